@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "benchdataset.h"
 #include "common/codes/codes.h"
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -47,20 +48,12 @@ constexpr std::uint32_t kEwes = 2000;
 
 class SilentPort : public QuietUserPort {};
 
-struct Flock {
-    bench::BenchFolder folder{"ewecards"};
-    SilentPort port;
-    ErrorManager errors{port};
-    std::unique_ptr<Database> db;
-    std::unique_ptr<DataContext> ctx;
+struct Flock : bench::BenchDataSet<SilentPort> {
     sqlite3* plain = nullptr;
     const Date today = Date::fromYmd(2024, 6, 1);
 
-    Flock()
+    Flock() : BenchDataSet("ewecards")
     {
-        const DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
-        db = openDataSet(paths, OpenMode::CreateData);
-        ctx = std::make_unique<DataContext>(*db, errors);
         fill();
         sqlite3_open_v2(paths.data.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
         const std::string attach = "ATTACH DATABASE '" + paths.program.string() + "' AS program";
@@ -203,8 +196,7 @@ struct Flock {
 
 Flock& flock()
 {
-    static Flock f;
-    return f;
+    return bench::shared<Flock>();
 }
 
 void BM_EweCards(benchmark::State& state)

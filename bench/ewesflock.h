@@ -34,6 +34,7 @@
 #include "runtime/scripteduserport.h"
 #include "runtime/tablesql.h"
 #include "runtime/writescope.h"
+#include "benchdataset.h"
 #include "benchfolder.h"
 #include "plaincolumns.h"
 
@@ -56,20 +57,12 @@ inline const std::uint32_t kRams = kEwes / 100 < 10 ? 10 : kEwes / 100;
 // bars and raises its warnings per animal.
 class SilentPort : public QuietUserPort {};
 
-struct EwesFlock {
-    BenchFolder folder;
-    SilentPort port;
-    ErrorManager errors{port};
-    std::unique_ptr<Database> db;
-    std::unique_ptr<DataContext> ctx;
+struct EwesFlock : BenchDataSet<SilentPort> {
     sqlite3* plain = nullptr;
     const Date today = Date::fromYmd(2024, 6, 1);
 
-    explicit EwesFlock(std::string_view tag) : folder(tag)
+    explicit EwesFlock(std::string_view tag) : BenchDataSet(tag)
     {
-        const DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
-        db = openDataSet(paths, OpenMode::CreateData);
-        ctx = std::make_unique<DataContext>(*db, errors);
         fill();
         sqlite3_open_v2(paths.data.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
         for (const char* pragma : {"PRAGMA main.cache_size = -65536", "PRAGMA temp_store = MEMORY"})
