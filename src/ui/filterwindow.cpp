@@ -1,4 +1,6 @@
 #include "ui/filterwindow.h"
+
+#include <algorithm>
 #include "ui/icons.h"
 
 #include <QApplication>
@@ -370,7 +372,13 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
     }
     case FilterCellKind::Entry: {
         auto* entry = new QLineEdit(parent);
-        if (cell.maxLength > 0) entry->setMaxLength(cell.maxLength);
+        if (cell.maxLength > 0) {
+            entry->setMaxLength(cell.maxLength);
+            // Never narrower than what it takes (a long text to twenty
+            // characters, scrolling beyond), beside a column that stretches too.
+            const int chars = std::min(cell.maxLength, 20) + 1;
+            entry->setMinimumWidth(entry->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + 12);
+        }
         entry->installEventFilter(this);
         if (cell.capitals)
             connect(entry, &QLineEdit::textEdited, this, [entry](const QString& text) {

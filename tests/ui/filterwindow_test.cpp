@@ -163,6 +163,9 @@ private slots:
         // A display given its widest text is never narrower than that text.
         const QString widest = QStringLiteral("Include Animals regardless of Flock Number");
         QVERIFY(w.entry(Description)->minimumWidth() > w.entry(Description)->fontMetrics().horizontalAdvance(widest));
+        // An entry is never narrower than what it takes, whatever column stretches beside it.
+        QVERIFY(w.entry(Code)->minimumWidth() > w.entry(Code)->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+        QVERIFY(w.entry(Code)->width() >= w.entry(Code)->minimumWidth());
         QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("sire")), w.entry(Sire));
         QCOMPARE(w.control(99), nullptr);
         QCOMPARE(w.idOf(w.entry(From)), int(From));
