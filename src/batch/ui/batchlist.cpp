@@ -20,6 +20,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
+#include "ui/listpane.h"
 #include "ui/procedureregistry.h"
 #include "ui/singlerecordform.h"
 #include "ui/ticklist.h"
@@ -162,6 +163,10 @@ ui::BrowseMember batchWindowMember(GroupBatchWindow window)
         });
         QPushButton* post = browse.addButton(at + 1, QStringLiteral("&Post"), w->postTip,
                                              [&browse, w, changesPosted, reread](const ui::Highlighted&) {
+                                                 // The right is the user's now, not as the button was shown.
+                                                 if (!browse.mainList().rights().require(
+                                                         browse.context().errors().port(), "PostBtn"))
+                                                     return;
                                                  if (w->post(browse)) *changesPosted = true;
                                                  reread(browse);
                                              });

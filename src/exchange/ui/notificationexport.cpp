@@ -39,6 +39,7 @@
 #include "runtime/userport.h"
 #include "ui/browseview.h"
 #include "ui/icons.h"
+#include "ui/listpane.h"
 #include "ui/lookupdefinition.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
@@ -184,6 +185,7 @@ void exportRows(ui::MaintenanceBrowse& w, const State& state, const ui::Highligh
 {
     if (!w.checkHeaderEntry()) return;
     UserPort& port = portOf(w);
+    if (!w.mainList().rights().require(port, "ExportBtn")) return;
     ExportRequest request{enteredFlock(w).value_or(0), enteredBreed(w), {}, Date::today()};
     if (const auto refused = exportRefusal(w.context(), state->pair, request)) {
         port.message(refused->message, "Warning", Icon::Exclamation, Button::Ok);

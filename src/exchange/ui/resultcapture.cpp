@@ -26,6 +26,7 @@
 #include "runtime/userport.h"
 #include "ui/browseview.h"
 #include "ui/icons.h"
+#include "ui/listpane.h"
 #include "ui/lookupdefinition.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
@@ -75,6 +76,7 @@ void compile(ui::MaintenanceBrowse& w, const State& state)
 
 void post(ui::MaintenanceBrowse& w, const State& state)
 {
+    if (!w.mainList().rights().require(w.context().errors().port(), "PostBtn")) return;
     if (state->breed.empty()) return;
     {
         const ui::WaitCursor wait;

@@ -118,6 +118,29 @@ private slots:
     }
     void cleanupTestCase() { set_.reset(); }
 
+    // A clerk without the Post right finds Post hidden, and a press that
+    // reaches it anyway is refused with the reason before any window opens.
+    void postChecksTheUsersRightItself()
+    {
+        AccessControl& access = set_->owner();
+        QCOMPARE(access.setRights("BatchUpdateProdGroups", "CLERK", "10"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        {
+            auto w = open("BatchUpdateProdGroups");
+            QVERIFY(w);
+            QPushButton* post = nullptr;
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("&Post")) post = b;
+            QVERIFY(post);
+            QVERIFY(!post->isVisible());
+            const std::size_t told = set_->port.messages().size();
+            emit post->clicked(false);
+            QVERIFY(set_->port.messages().size() > told);
+            QVERIFY(!QApplication::activeModalWidget());
+        }
+        QCOMPARE(access.logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+    }
+
     // A new user moves the mob to another production group from the Batch
     // menu's window: Compile, Select All, Post with the new group and date.
     void aNewUserMovesAMobToAnotherProductionGroup()
