@@ -23,6 +23,7 @@
 #include "runtime/userport.h"
 #include "ui/browseview.h"
 #include "ui/lookupdefinition.h"
+#include "ui/qtreporthost.h"
 
 namespace vlk::batch {
 
@@ -120,8 +121,29 @@ ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_
     def.updates = false;
     def.listTab = QStringLiteral("Dynamic Information");
     def.closeTip = QStringLiteral("Close the Browse Window");
+    if (kind.printAnalysis) {
+        def.printButton = true;
+        def.printTip = q(kind.printTip);
+        def.report = [p, &kind](DataContext& ctx, reports::ReportHost& host) {
+            // Nothing gathered: the list keeps the focus.
+            if (ctx.access<WRKTAB02>()->recordCount() == 0) return Response::Cancelled;
+            p->analysisDue = kind.printAnalysis(ctx, host, *p) == 1;
+            return Response::Completed;
+        };
+    }
     def.following = {treatmentLines(std::move(p), kind)};
     return def;
+}
+
+void offerAnalysis(ui::MaintenanceBrowse& w, ExaminationBatch& p, const ExaminationWindowKind& kind, bool closing)
+{
+    if (!p.analysisDue || !kind.printAnalysis) return;
+    if (w.context().errors().port().message(kind.analysisDue, "Warning", Icon::Exclamation, Button::Yes | Button::No,
+                                            Button::Yes) != Button::Yes)
+        return;
+    ui::QtReportHost host(w.context().errors().port(), w.procedure().settingsFile(), &w);
+    const bool unprinted = kind.printAnalysis(w.context(), host, p) == 1;
+    p.analysisDue = closing && unprinted;
 }
 
 void offerUnposted(ui::MaintenanceBrowse& w, const ExaminationBatch& p, std::string_view question,
@@ -165,6 +187,7 @@ ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, const Exami
         offerUnposted(w, *p, kind.unposted, [&] {
             if (access) kind.postUnposted(w.context(), *access, *p);
         });
+        offerAnalysis(w, *p, kind, true);
     };
     return openBatchWindow(host, std::move(def), ui::BrowsePage{QStringLiteral("Static Information"), std::move(page)});
 }
@@ -273,6 +296,7 @@ void ExaminationPage::remindUnposted()
     offerUnposted(window_, batch_, kind_.unposted, [this] {
         if (access_) kind_.postUnposted(ctx_, *access_, batch_);
     });
+    offerAnalysis(window_, batch_, kind_, false);
 }
 
 bool ExaminationPage::mayPost()
