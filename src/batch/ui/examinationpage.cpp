@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/pdresultscells.h"
+#include "batch/ui/examinationwindows.h"
 #include "common/ui/codelookups.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/ticklistwindows.h"
@@ -15,6 +16,8 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB08.h"
 #include "dictionary/globals.h"
+#include "reports/pdebatchfertility.h"
+#include "reports/ppebatchstatistics.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -133,6 +136,20 @@ ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_
     }
     def.following = {treatmentLines(std::move(p), kind)};
     return def;
+}
+
+void registerExaminationPrints(ui::ProcedureRegistry& registry)
+{
+    using Print = Response (*)(DataContext&, reports::ReportHost&, Date);
+    const auto add = [&registry](const char* procedure, Print print) {
+        registry.addAction(QString::fromLatin1(procedure), [print](ui::ProcedureHost& host) {
+            DataContext own(host.context().db(), host.context().errors());
+            ui::QtReportHost reportHost(host.port(), host.windowSettingsFile(), host.hostWidget());
+            print(own, reportHost, Date::today());
+        });
+    };
+    add("PrintPDEBatchFertilityAnalysis", &reports::PrintPDEBatchFertilityAnalysis);
+    add("PrintPPEBatchExaminationStatistics", &reports::PrintPPEBatchExaminationStatistics);
 }
 
 void offerAnalysis(ui::MaintenanceBrowse& w, ExaminationBatch& p, const ExaminationWindowKind& kind, bool closing)

@@ -393,6 +393,7 @@ void registerExaminationBatches(ui::ProcedureRegistry& registry)
     registry.addWindow(ui::fromUtf8(PostPartumProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         return openPostPartumBatch(host);
     });
+    registerExaminationPrints(registry);
 }
 
 }  // namespace vlk::batch

@@ -32,6 +32,7 @@
 #include "support/windowtestset.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
+#include "ui/reportoptionswindow.h"
 #include "ui/reportpreview.h"
 
 namespace vlk {
@@ -355,6 +356,52 @@ private slots:
         QCOMPARE(port().lastMessage().text,
                  std::string("Preganancy Determination Results was Posted...\r\rTo print the Fertility Analysis Answer "
                              "\"Yes\"...\r        Otherwise it would be lost!"));
+    }
+
+    // The menu's analysis asks for a period and prints the PDs stored in it,
+    // its rows apart from those of a batch window open meanwhile.
+    void theMenusAnalysisPrintsThePeriodAndLeavesAnOpenBatchAlone()
+    {
+        auto w = set_->openShown("BatchUpdatePDResults");
+        QVERIFY(w);
+        {
+            auto rows = w->context().access<WRKTAB02>();
+            rows->clear();
+            rows.rec().INTNUMB = rows.rec().ANIMNUMB = 11;
+            rows.rec().IDENNUMB = "PDE-11";
+            QVERIFY(rows->insert() == 0);
+        }
+        w->browse().refresh();
+        QCOMPARE(w->model().rowCount(), 1);
+
+        const ui::ProcedureRegistry::Action* run =
+            ui::ProcedureRegistry::instance().action(QStringLiteral("PrintPDEBatchFertilityAnalysis"));
+        QVERIFY(run);
+        const Date yesterday = Date::today().addDays(-1);
+        QString text, refusal;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* o = dynamic_cast<ui::ReportOptionsWindow*>(&dialog)) {
+                QCOMPARE(o->windowTitle(), QStringLiteral("Print Batch Fertility Analysis..."));
+                QVERIFY(test::screenshot(*o, "pdebatchfertility-period.png"));
+                o->setDate(0, yesterday);
+                QVERIFY(!o->runPressed());   // no end date: nothing qualifies
+                refusal = QString::fromStdString(port().lastMessage().text);
+                o->setDate(1, Date::today());
+                QVERIFY(o->runPressed());
+            } else if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                const auto pdf = test::writtenPdf(preview->document(), set_->set->dir.path(), "pdebatchfertility.pdf");
+                text = test::pdfPageText(pdf, 1);
+                preview->reject();
+            }
+        });
+        (*run)(*set_->host);
+        QCOMPARE(refusal, QStringLiteral("There is not any Pregnancy Determine Results for the Supplied Date"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Fertility Analysis Applicable to the PD Examinations from ") +
+                                   shown(yesterday) + QStringLiteral(" to ") + shown(Date::today()));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Confirmed Pregnant :- +[1-9]"));
+        w->browse().refresh();
+        QCOMPARE(w->model().rowCount(), 1);
+        w->close();
     }
 };
 

@@ -29,6 +29,7 @@
 #include "support/windowtestset.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
+#include "ui/reportoptionswindow.h"
 #include "ui/reportpreview.h"
 
 namespace vlk {
@@ -177,7 +178,9 @@ private slots:
         QVERIFY(w);
         QTRY_COMPARE(w->model().rowCount(), 3);
         ui::FilterWindow* p = Set::pageAnywhere(*w);
-        Set::type(*p, kActCode, QStringLiteral("pp1"), kExaminer);
+        // The activity the menu's statistics read the examinations of.
+        QVERIFY(set_->addActivity(42, "PPE", "PPE", "Post partum examination"));
+        Set::type(*p, kActCode, QStringLiteral("ppe"), kExaminer);
         Set::type(*p, kExaminer, QStringLiteral("vet"), kNextVet);
         Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kActCode);
         Set::press(*w, "Enter All Clean", 0);
@@ -214,6 +217,35 @@ private slots:
         QCOMPARE(port().lastMessage().text,
                  std::string("Post Partum Examination Results was Posted...\r\rTo print the Post Partum Statistics, "
                              "Answer \"Yes\"...\r        Otherwise it would be lost!"));
+    }
+
+    // The menu's statistics need the post-partum examination activity; with
+    // it they ask for a period and count the examinations stored in it.
+    void theMenusStatisticsPrintTheExaminationsOfAPeriod()
+    {
+        const ui::ProcedureRegistry::Action* run =
+            ui::ProcedureRegistry::instance().action(QStringLiteral("PrintPPEBatchExaminationStatistics"));
+        QVERIFY(run);
+        const Date due = Date::today().addDays(-3);
+        QString text;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* o = dynamic_cast<ui::ReportOptionsWindow*>(&dialog)) {
+                QCOMPARE(o->windowTitle(), QStringLiteral("Print Post Partum Examination Statistics..."));
+                o->setDate(0, due);
+                o->setDate(1, due);
+                QVERIFY(test::screenshot(*o, "ppebatchstatistics-period.png"));
+                QVERIFY(o->runPressed());
+            } else if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                const auto pdf = test::writtenPdf(preview->document(), set_->set->dir.path(), "ppebatchstatistics.pdf");
+                text = test::pdfPageText(pdf, 1);
+                preview->reject();
+            }
+        });
+        (*run)(*set_->host);
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Post Partum Statistics Applicable to Examinations from ") + shown(due) +
+                                   QStringLiteral(" to ") + shown(due));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Animals Examined :- +3"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Clean Animals :- +2"));
     }
 };
 
