@@ -840,7 +840,9 @@ std::uint32_t buildPDResultRows(DataContext& ctx, Date start, Date end)
         r->clear();
         r.rec().PDDATE = start;
         r->setPosition(ADOES::PDDATEK);
-        while (r->next() == 0 && r.rec().PDDATE <= end) pds.push_back(r.rec());
+        // A heat not yet diagnosed is no PD result of the period, whatever the start.
+        while (r->next() == 0 && r.rec().PDDATE <= end)
+            if (!r.rec().PDDATE.isNull()) pds.push_back(r.rec());
     }
     return addPeriodRows(
         ctx, kMenuProcedure, pds.size(), [&](std::size_t i) { return pds[i].ANIMNUMB; },

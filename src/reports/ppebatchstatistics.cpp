@@ -130,6 +130,7 @@ std::uint8_t PrtPPEBatchExaminationStatistics(DataContext& ctx, ReportHost& host
     const PPEStatistics s = compilePPEStatistics(ctx);
     HandDrivenReport report(ppeBatchStatisticsLayout(), haltingReads());
     report.setToday(today);
+    report.setCaption({"Print Post Partum Examination Statistics...", {}});
     report.previewToPrint(1);
     setHeading(report.variables(), start, end, today);
     report.run(ctx, host, 1, [&](HandDrivenRun& run) { printStatistics(run, s); });

@@ -141,7 +141,9 @@ protected:
         posted(2, 2, 2);
         posted(3, 3, 3);
         posted(4, 1, 4);
-        posted(5, 2, 1, kPD, 2);   // refused by the posting
+        ewe(5, 1, d(2, 1));
+        heat(5, 1, {.heat = d(5, 1), .mating = d(5, 1), .pd = kPD});
+        posted(5, 2, 1, kPD, 2);   // refused by the posting: not of the batch
     }
     void weigh(std::uint32_t animal, Date on, const char* kg)
     {
@@ -272,6 +274,18 @@ TEST_F(PDEBatchFertility, TheMeasuresOfEachEweSumIntoHerGroupAndTheBatch)
     EXPECT_EQ(a.findings.uterus.byCode().at(0).left, 1u);
 }
 
+TEST_F(PDEBatchFertility, AEweWithoutHerLambingDateOnFileCountsNoDaysFromIt)
+{
+    ewe(1, 1);
+    heat(1, 1, {.heat = d(5, 1), .mating = d(5, 1), .pd = kPD});
+    posted(1, 2, 1);
+    const PDEAnalysis a = compilePDEAnalysis(ctx(), 0);
+    ASSERT_TRUE(a.ewes);
+    EXPECT_EQ(a.ewes->services, 1u);
+    EXPECT_EQ(a.ewes->toFirstService, 0u);
+    EXPECT_EQ(a.ewes->servedBy80, Decimal());
+}
+
 TEST_F(PDEBatchFertility, TheReportPutsTheDissectionsAndTheFindingsOnPagesOfTheirOwn)
 {
     batch();
@@ -352,6 +366,9 @@ TEST_F(PDEBatchFertility, TheMenuTakesEachEwesFirstPDOfThePeriodInHerLactation)
         EXPECT_EQ(w.rec().POSTED, 1);
     }
     EXPECT_EQ(buildPDResultRows(ctx(), d(6, 1), Date()), 0u);
+    // Without a start the heats not yet diagnosed stay out.
+    heat(2, 2, {.heat = d(6, 20), .mating = d(6, 20), .sire = 100});
+    EXPECT_EQ(buildPDResultRows(ctx(), Date(), d(7, 31)), 1u);
 
     host_.pressPrint([](ReportOptions& o) { o.dates[0].value = Date::fromYmd(2027, 1, 1); });
     host_.pressPrint([](ReportOptions& o) {
