@@ -286,6 +286,25 @@ TEST_F(PDEBatchFertility, AEweWithoutHerLambingDateOnFileCountsNoDaysFromIt)
     EXPECT_EQ(a.ewes->servedBy80, Decimal());
 }
 
+TEST_F(PDEBatchFertility, OnlyTwoCycleHeatsInARowMakeAnIntervalAndAPostPDHeatWithANegativePDIsAResorption)
+{
+    ewe(1, 1, d(1, 1));
+    heat(1, 1, {.heat = d(3, 1)});
+    heat(1, 1, {.heat = d(3, 18), .code = "003", .pd = d(3, 20)});   // diagnosed open: a resorption
+    heat(1, 1, {.heat = d(4, 5), .code = "002"});
+    heat(1, 1, {.heat = d(4, 22), .code = "006", .mating = d(4, 22)});
+    heat(1, 1, {.heat = d(5, 10), .code = "999"});
+    heat(1, 1, {.heat = d(5, 20), .code = "005"});
+    posted(1, 2, 1);
+    const PDEAnalysis a = compilePDEAnalysis(ctx(), 0);
+    ASSERT_TRUE(a.ewes);
+    EXPECT_EQ(a.ewes->cntCycle, 2u);   // 002-006 and 006-999; the 003 broke 001-002
+    EXPECT_EQ(a.ewes->cycle, 18u);     // (17 + 18) / 2, the half up
+    EXPECT_EQ(a.ewes->resorptions, 1u);
+    EXPECT_EQ(a.ewes->postPD, 0u);
+    EXPECT_EQ(a.ewes->heatAbortions, 1u);
+}
+
 TEST_F(PDEBatchFertility, TheReportPutsTheDissectionsAndTheFindingsOnPagesOfTheirOwn)
 {
     batch();
