@@ -224,13 +224,21 @@ ReportOptions examinationPeriodOptions(std::string startPrompt, Date today,
 {
     ReportOptions options;
     options.dates = {{std::move(startPrompt), Date()}, {"End Date .:", Date()}};
-    options.check = [today, build = std::move(build), none = std::move(none)](
-                        const ReportOptions& o) -> std::optional<OptionRefusal> {
+    // The start left is checked against today and the end; the end left
+    // against the start only.
+    const auto refusal = [today](const ReportOptions& o, std::size_t left) -> std::optional<OptionRefusal> {
         const Date start = o.date(0), end = o.date(1);
-        if (start > today) return OptionRefusal{"The Start Date Cannot be a Date in the Future", "Warning...", 0};
+        if (left == 0 && start > today)
+            return OptionRefusal{"The Start Date Cannot be a Date in the Future", "Warning...", 0};
         if (!start.isNull() && !end.isNull() && end < start)
-            return OptionRefusal{"The End Date cannot be before the Start Date", "Warning...", 1};
-        if (build(start, end) == 0) return OptionRefusal{none, "Warning...", 0};
+            return OptionRefusal{"The End Date cannot be before the Start Date", "Warning...", left};
+        return std::nullopt;
+    };
+    options.leave = refusal;
+    options.check = [refusal, build = std::move(build), none = std::move(none)](
+                        const ReportOptions& o) -> std::optional<OptionRefusal> {
+        if (auto refused = refusal(o, 0)) return refused;
+        if (build(o.date(0), o.date(1)) == 0) return OptionRefusal{none, "Warning...", 0};
         return std::nullopt;
     };
     return options;

@@ -383,6 +383,14 @@ private slots:
             if (auto* o = dynamic_cast<ui::ReportOptionsWindow*>(&dialog)) {
                 QCOMPARE(o->windowTitle(), QStringLiteral("Print Batch Fertility Analysis..."));
                 QVERIFY(test::screenshot(*o, "pdebatchfertility-period.png"));
+                // A start to come is refused as it is left.
+                o->activateWindow();
+                o->entry(0)->setFocus();
+                QCoreApplication::processEvents();
+                o->entry(0)->setText(shown(Date::today().addDays(1)));
+                o->entry(1)->setFocus();
+                QCoreApplication::processEvents();
+                QCOMPARE(port().lastMessage().text, std::string("The Start Date Cannot be a Date in the Future"));
                 o->setDate(0, yesterday);
                 QVERIFY(!o->runPressed());   // no end date: nothing qualifies
                 refusal = QString::fromStdString(port().lastMessage().text);
