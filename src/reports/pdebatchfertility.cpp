@@ -9,9 +9,7 @@
 #include "common/animal/growth.h"
 #include "common/animal/parentinformation.h"
 #include "common/codes/codes.h"
-#include "common/errorhandler.h"
 #include "common/selection/worktables.h"
-#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/ADMED01D.h"
 #include "dictionary/generated/ADREP02A.h"
@@ -22,10 +20,8 @@
 #include "reports/haltingreads.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
-#include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
-#include "runtime/writescope.h"
 
 namespace vlk::reports {
 

@@ -4,21 +4,16 @@
 #include <vector>
 
 #include "common/codes/codes.h"
-#include "common/errorhandler.h"
 #include "common/selection/worktables.h"
-#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/ADMED01F.h"
 #include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "reportengine/handdrivenreport.h"
 #include "reports/haltingreads.h"
-#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
-#include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
-#include "runtime/writescope.h"
 
 namespace vlk::reports {
 
