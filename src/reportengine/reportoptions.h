@@ -38,6 +38,9 @@ struct ReportOptions {
     std::optional<ChoiceOption> choice;
     // Asked on Print: a refusal keeps the window open with what the user typed.
     std::function<std::optional<OptionRefusal>(const ReportOptions&)> check;
+    // Asked as date `left` is left for another control of the window, with
+    // the dates as typed: a refusal is told and the focus goes where it says.
+    std::function<std::optional<OptionRefusal>(const ReportOptions&, std::size_t left)> leave;
 
     Date date(std::size_t i) const { return dates.at(i).value; }
     const std::string& chosen() const

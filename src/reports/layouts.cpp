@@ -1,5 +1,8 @@
 #include "reports/layouts.h"
 
+#include "reports/pdebatchfertility.h"
+#include "reports/ppebatchstatistics.h"
+
 #include "dictionary/catalogue.h"
 #include "reports/actionplanprints.h"
 #include "reports/attentionlists.h"
@@ -120,6 +123,9 @@ std::vector<const ReportLayout*> registeredLayouts()
         all.push_back(layout);
     // The group and tag batches' logs.
     all.push_back(&apr600ImportErrorLogLayout());
+    // The examination batches' analyses.
+    all.push_back(&ppeBatchStatisticsLayout());
+    all.push_back(&pdeBatchFertilityLayout());
     return all;
 }
 

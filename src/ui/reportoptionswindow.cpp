@@ -31,9 +31,11 @@ FilterDefinition ReportOptionsWindow::definition(ReportOptionsWindow* self, std:
     FilterBox box;
     box.keepAtTop = true;
     box.stretchColumn = 1;
-    for (std::size_t i = 0; i < options.dates.size(); ++i)
-        box.lines.push_back({FilterCell::label(fromUtf8(options.dates[i].prompt)),
-                             FilterCell::entry(static_cast<int>(i), 10).through("@d6")});
+    for (std::size_t i = 0; i < options.dates.size(); ++i) {
+        FilterCell entry = FilterCell::entry(static_cast<int>(i), 10).through("@d6");
+        if (options.leave) entry = entry.onLeave([self, i](FilterWindow&) { self->dateLeft(i); });
+        box.lines.push_back({FilterCell::label(fromUtf8(options.dates[i].prompt)), std::move(entry)});
+    }
     if (options.choice) {
         std::vector<QString> texts;
         for (const auto& [value, shown] : options.choice->choices) texts.push_back(fromUtf8(shown));
@@ -58,7 +60,7 @@ FilterDefinition ReportOptionsWindow::definition(ReportOptionsWindow* self, std:
     return def;
 }
 
-bool ReportOptionsWindow::printPressed()
+reports::ReportOptions ReportOptionsWindow::typed() const
 {
     reports::ReportOptions typed = options_;
     for (std::size_t i = 0; i < typed.dates.size(); ++i)
@@ -67,6 +69,20 @@ bool ReportOptionsWindow::printPressed()
         const int c = choice(choiceControl());
         if (c >= 0) typed.choice->value = typed.choice->choices[static_cast<std::size_t>(c)].first;
     }
+    return typed;
+}
+
+void ReportOptionsWindow::dateLeft(std::size_t left)
+{
+    if (const auto refused = options_.leave(typed(), left)) {
+        port_.message(refused->text, refused->caption, Icon::Exclamation, Button::Ok);
+        focus(static_cast<int>(refused->focusDate));
+    }
+}
+
+bool ReportOptionsWindow::printPressed()
+{
+    reports::ReportOptions typed = this->typed();
     if (typed.check)
         if (auto refused = typed.check(typed)) {
             port_.message(refused->text, refused->caption, Icon::Exclamation, Button::Ok);

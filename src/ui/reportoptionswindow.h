@@ -41,6 +41,9 @@ private:
                                        const reports::ProgressCaption& caption, const reports::ReportOptions& options,
                                        UserPort& port, std::filesystem::path settingsFile);
     bool printPressed();
+    // The options as the window shows them now.
+    reports::ReportOptions typed() const;
+    void dateLeft(std::size_t date);
 
     reports::ReportOptions& options_;
     std::function<void()> print_;

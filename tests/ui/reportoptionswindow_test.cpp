@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <vector>
+
 #include "runtime/procedurehalted.h"
 #include "runtime/scripteduserport.h"
 #include "support/qtransactionguard.h"
@@ -121,6 +123,44 @@ private slots:
         }
         QVERIFY(halted);
         QCOMPARE(host.optionsWindow(), nullptr);
+    }
+
+    // A date left for another date is checked as the window shows it; left
+    // for Cancel it is not, and Cancel leaves.
+    void aDateLeftIsCheckedButNotOnTheWayOut()
+    {
+        ScriptedUserPort port;
+        ui::QtReportHost host(port, {});
+        reports::ReportOptions options = periodAndFilter();
+        std::vector<std::size_t> left;
+        options.leave = [&left](const reports::ReportOptions& typed,
+                                std::size_t date) -> std::optional<reports::OptionRefusal> {
+            left.push_back(date);
+            if (date == 0 && typed.date(0) > Date::fromYmd(2026, 12, 19))
+                return reports::OptionRefusal{"The Start Date Cannot be a Date in the Future", "Warning...", 0};
+            return std::nullopt;
+        };
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* w = dynamic_cast<ui::ReportOptionsWindow*>(&dialog);
+            QVERIFY(w);
+            w->activateWindow();
+            w->entry(0)->setFocus();
+            QCoreApplication::processEvents();
+            w->entry(0)->setText(QStringLiteral("20/12/2026"));
+            w->entry(1)->setFocus();
+            QCoreApplication::processEvents();
+            QCOMPARE(left, std::vector<std::size_t>{0});
+            QCOMPARE(QString::fromStdString(port.lastMessage().text),
+                     QStringLiteral("The Start Date Cannot be a Date in the Future"));
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->entry(0)));
+            const std::size_t told = port.messages().size();
+            w->cancelButton()->setFocus();
+            QCoreApplication::processEvents();
+            QCOMPARE(port.messages().size(), told);
+            w->cancelButton()->click();
+        });
+        QVERIFY(!host.waitForPrint("PrintSomething", {"Print Something...", {}}, options, [] {}));
+        QCOMPARE(left.size(), 1u);
     }
 
     void cancelPrintsNothing()

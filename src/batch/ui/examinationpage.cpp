@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/pdresultscells.h"
+#include "batch/ui/examinationwindows.h"
 #include "common/ui/codelookups.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/ticklistwindows.h"
@@ -15,6 +16,8 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB08.h"
 #include "dictionary/globals.h"
+#include "reports/pdebatchfertility.h"
+#include "reports/ppebatchstatistics.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -23,6 +26,7 @@
 #include "runtime/userport.h"
 #include "ui/browseview.h"
 #include "ui/lookupdefinition.h"
+#include "ui/qtreporthost.h"
 
 namespace vlk::batch {
 
@@ -120,8 +124,43 @@ ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_
     def.updates = false;
     def.listTab = QStringLiteral("Dynamic Information");
     def.closeTip = QStringLiteral("Close the Browse Window");
+    if (kind.printAnalysis) {
+        def.printButton = true;
+        def.printTip = q(kind.printTip);
+        def.report = [p, &kind](DataContext& ctx, reports::ReportHost& host) {
+            // Nothing gathered: the list keeps the focus.
+            if (ctx.access<WRKTAB02>()->recordCount() == 0) return Response::Cancelled;
+            p->analysisDue = kind.printAnalysis(ctx, host, *p) == 1;
+            return Response::Completed;
+        };
+    }
     def.following = {treatmentLines(std::move(p), kind)};
     return def;
+}
+
+void registerExaminationPrints(ui::ProcedureRegistry& registry)
+{
+    using Print = Response (*)(DataContext&, reports::ReportHost&, Date);
+    const auto add = [&registry](const char* procedure, Print print) {
+        registry.addAction(QString::fromLatin1(procedure), [print](ui::ProcedureHost& host) {
+            DataContext own(host.context().db(), host.context().errors());
+            ui::QtReportHost reportHost(host.port(), host.windowSettingsFile(), host.hostWidget());
+            print(own, reportHost, Date::today());
+        });
+    };
+    add("PrintPDEBatchFertilityAnalysis", &reports::PrintPDEBatchFertilityAnalysis);
+    add("PrintPPEBatchExaminationStatistics", &reports::PrintPPEBatchExaminationStatistics);
+}
+
+void offerAnalysis(ui::MaintenanceBrowse& w, ExaminationBatch& p, const ExaminationWindowKind& kind, bool closing)
+{
+    if (!p.analysisDue || !kind.printAnalysis) return;
+    if (w.context().errors().port().message(kind.analysisDue, "Warning", Icon::Exclamation, Button::Yes | Button::No,
+                                            Button::Yes) != Button::Yes)
+        return;
+    ui::QtReportHost host(w.context().errors().port(), w.procedure().settingsFile(), &w);
+    const bool unprinted = kind.printAnalysis(w.context(), host, p) == 1;
+    p.analysisDue = closing && unprinted;
 }
 
 void offerUnposted(ui::MaintenanceBrowse& w, const ExaminationBatch& p, std::string_view question,
@@ -165,6 +204,7 @@ ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, const Exami
         offerUnposted(w, *p, kind.unposted, [&] {
             if (access) kind.postUnposted(w.context(), *access, *p);
         });
+        offerAnalysis(w, *p, kind, true);
     };
     return openBatchWindow(host, std::move(def), ui::BrowsePage{QStringLiteral("Static Information"), std::move(page)});
 }
@@ -273,6 +313,7 @@ void ExaminationPage::remindUnposted()
     offerUnposted(window_, batch_, kind_.unposted, [this] {
         if (access_) kind_.postUnposted(ctx_, *access_, batch_);
     });
+    offerAnalysis(window_, batch_, kind_, false);
 }
 
 bool ExaminationPage::mayPost()

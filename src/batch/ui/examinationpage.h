@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ class AccessControl;
 struct RightsList;
 }  // namespace vlk
 
+namespace vlk::reports {
+class ReportHost;
+}
+
 namespace vlk::batch {
 
 struct ExaminationWindowKind {
@@ -37,6 +42,11 @@ struct ExaminationWindowKind {
     // The marks posted without the checks' questions, once the user said Yes
     // to `unposted`; the batch is always the window's own particulars.
     void (*postUnposted)(DataContext& ctx, AccessControl& access, ExaminationBatch& batch);
+    // Print's tip and its analysis of the rows posted, 1 while it stays
+    // unprinted; asked again on leaving while it is.
+    std::string_view printTip{};
+    std::uint8_t (*printAnalysis)(DataContext& ctx, reports::ReportHost& host, const ExaminationBatch& batch) = nullptr;
+    std::string_view analysisDue{};
 };
 
 // The list of a batch's ewes over the window's own rows, its counters of
@@ -82,6 +92,11 @@ ui::MaintenanceBrowse* openExaminationBatch(
 // gathering or the flocks change and as the window closes.
 void offerUnposted(ui::MaintenanceBrowse& w, const ExaminationBatch& p, std::string_view question,
                    const std::function<void()>& post);
+
+// The analysis of what was posted and not printed offered for printing;
+// leaving (`closing`) keeps whether it still is unprinted, the gathering
+// takes the offer as answered.
+void offerAnalysis(ui::MaintenanceBrowse& w, ExaminationBatch& p, const ExaminationWindowKind& kind, bool closing);
 
 // After a mark or a form: the list read again where it stood, its counters anew.
 void shownAgain(ui::MaintenanceBrowse& w);

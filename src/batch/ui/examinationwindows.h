@@ -18,6 +18,11 @@ ui::MaintenanceBrowse* openPDResultsBatch(ui::ProcedureHost& host);
 // veterinary examination.
 ui::MaintenanceBrowse* openPostPartumBatch(ui::ProcedureHost& host);
 
+// PrintPDEBatchFertilityAnalysis and PrintPPEBatchExaminationStatistics of
+// the menu, each on a context of its own, so that the rows they gather
+// leave every open batch window's alone.
+void registerExaminationPrints(ui::ProcedureRegistry& registry);
+
 // CapturePDEResults: the findings of the batch row `intNumb`, chosen among
 // the window's status codes; true when OK wrote them.
 bool CapturePDEResults(DataContext& ctx, std::uint32_t intNumb, const StatusCodeQueues& queues, QWidget* parent);

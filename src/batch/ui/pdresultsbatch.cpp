@@ -34,6 +34,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB08.h"
 #include "dictionary/globals.h"
+#include "reports/pdebatchfertility.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -199,8 +200,18 @@ void postUnposted(DataContext& ctx, AccessControl& access, ExaminationBatch& p)
     PostPDResults(ctx, access, static_cast<PDParticulars&>(p), true, clip(GBL.CURRENTLOGIN));
 }
 
+std::uint8_t printAnalysis(DataContext& ctx, reports::ReportHost& host, const ExaminationBatch& p)
+{
+    return reports::PrtPDEBatchFertilityAnalysis(ctx, host, static_cast<const PDParticulars&>(p).pdDate);
+}
+
+constexpr std::string_view kAnalysisDue =
+    "Preganancy Determination Results was Posted...\r\rTo print the Fertility Analysis Answer \"Yes\"...\r        "
+    "Otherwise it would be lost!";
+
 const ExaminationWindowKind kPDKind{PDProcedure, &PDExaminer, &pdResultsRights, &pdMayTreat, "OVA", kUnposted,
-                                    &postUnposted};
+                                    &postUnposted, "Print a Fertility Analysis Report for the Posted PD Results",
+                                    &printAnalysis, kAnalysisDue};
 
 class PDResultsPage : public ExaminationPage {
 public:
@@ -382,6 +393,7 @@ void registerExaminationBatches(ui::ProcedureRegistry& registry)
     registry.addWindow(ui::fromUtf8(PostPartumProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         return openPostPartumBatch(host);
     });
+    registerExaminationPrints(registry);
 }
 
 }  // namespace vlk::batch

@@ -21,6 +21,7 @@
 #include "common/codes/codes.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
+#include "reports/ppebatchstatistics.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -58,8 +59,19 @@ void postUnposted(DataContext& ctx, AccessControl& access, ExaminationBatch& p)
     PostPPEResults(ctx, access, static_cast<PostPartumParticulars&>(p), true, clip(GBL.CURRENTLOGIN));
 }
 
+std::uint8_t printStatistics(DataContext& ctx, reports::ReportHost& host, const ExaminationBatch& p)
+{
+    return reports::PrtPPEBatchExaminationStatistics(ctx, host, static_cast<const PostPartumParticulars&>(p).examDate);
+}
+
+constexpr std::string_view kStatisticsDue =
+    "Post Partum Examination Results was Posted...\r\rTo print the Post Partum Statistics, Answer \"Yes\"...\r    "
+    "    Otherwise it would be lost!";
+
 const ExaminationWindowKind kPPKind{PostPartumProcedure, &PostPartumExaminer, &postPartumRights, &postPartumMayTreat,
-                                    "PPE", kUnposted, &postUnposted};
+                                    "PPE", kUnposted, &postUnposted,
+                                    "Print a Summary of the Posted Post Partum Examination Results", &printStatistics,
+                                    kStatisticsDue};
 
 std::vector<BatchColumn> ppColumns()
 {

@@ -25,12 +25,15 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
+#include "reports/ui/pdfreadback.h"
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "support/windowtestset.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
+#include "ui/reportoptionswindow.h"
+#include "ui/reportpreview.h"
 
 namespace vlk {
 
@@ -266,6 +269,7 @@ private slots:
         QVERIFY(w->model().rowCount() > 0);
         Set::press(*w, "Mark All NOT Pregnant", 0);
         port().answer(Button::Yes);
+        port().answer(Button::No);   // the analysis of what it posted stays unprinted
         w->closeButton()->click();
         bool asked = false;
         for (const auto& m : port().messages())
@@ -274,6 +278,138 @@ private slots:
         auto rows = w->context().access<WRKTAB02>();
         rows->setPhysicalOrder();
         while (rows->next() == 0) QVERIFY(rows.rec().POSTED != 0);
+    }
+
+    // Print after Post shows the fertility analysis of the ewes posted; the
+    // preview closed without printing, leaving asks whether to print it.
+    void printShowsTheAnalysisOfWhatWasPostedAndLeavingAsksAgain()
+    {
+        GBL.CURRENTLOGIN = "NEWCOMER";
+        {
+            WriteScope scope(ctx());
+            auto e = ctx().access<ADATT01A>();
+            QVERIFY(e->removeAll() == 0);
+            const Date mated = Date::today().addDays(-40);
+            QVERIFY(set_->addSheep(20, "RAM-20", "002"));
+            for (std::uint32_t n = 11; n <= 13; ++n) {
+                QVERIFY(set_->addSheep(n, "PDE-" + std::to_string(n), "001"));
+                auto m = ctx().access<ADREP02A>();
+                m->clear();
+                m.rec().OESNUMB = n;
+                m.rec().ANIMNUMB = n;
+                m.rec().OESDATE = m.rec().MATDATE = mated;
+                m.rec().OESTIME = m.rec().MATTIME = Time::fromHms(8, 0);
+                m.rec().OESCODE = code("OESC", "001");
+                m.rec().IMPREGNATION = code("IMPC", "001");
+                m.rec().SIRENUMB = 20;
+                m.rec().OESHOPRNUMB = 3;
+                QVERIFY(m->insert() == 0);
+                e->clear();
+                e.rec().ANIMNUMB = n;
+                e.rec().SATTCODE = code("ATTC", "1PD");
+                e.rec().STRDUEDATE = Date::today().addDays(-1);
+                e.rec().OESNUMB = n;
+                QVERIFY(e->insert() == 0);
+            }
+            QVERIFY(scope.commit() == 0);
+        }
+        auto w = set_->openShown("BatchUpdatePDResults");
+        QVERIFY(w);
+        ui::FilterWindow* p = Set::pageAnywhere(*w);
+        choose(*p, QStringLiteral(" Attention List"));
+        Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kActCode);
+        Set::button(*w, QStringLiteral("Prime Dynamic Information"))->click();
+        QCOMPARE(w->model().rowCount(), 3);
+        // Nothing posted yet: the analysis refuses with its reason.
+        QVERIFY(w->printButton()->isVisible());
+        w->printButton()->click();
+        QCOMPARE(port().lastMessage().text, std::string("There is not any Animals whose PD results was Posted.\rFirst "
+                                                        "Post the PD Results before an Analysis can be Printed!"));
+        Set::press(*w, "Mark 1 Pregnant (Single)", 0);
+        Set::press(*w, "Mark One NOT Pregnant", 1);
+        Set::press(*w, "Mark One for Re-Check", 2);
+        port().answer(Button::Yes);
+        p->runButton()->click();
+
+        QString text, dissections;
+        test::driveModal<ui::ReportPreview>([&](ui::ReportPreview& preview) {
+            const auto pdf = test::writtenPdf(preview.document(), set_->set->dir.path(), "pdresultsbatch-analysis.pdf");
+            text = test::pdfPageText(pdf, 1);
+            dissections = test::pdfPageText(pdf, 2);
+            QVERIFY(test::screenshot(preview, "pdresultsbatch-analysis.png"));
+        });
+        w->sheet()->setCurrentIndex(0);
+        w->printButton()->click();
+        VLK_VERIFY_SHOWS(text, QStringLiteral("PD Batch Fertility Analysis"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Fertility Analysis Applicable to the PD Examination of ") +
+                                   shown(Date::today().addDays(-1)));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Confirmed Pregnant :- +1 +1"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Confirmed Not in Lamb :- +1 +1"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Undetermined \\(Re-Check\\) :- +1"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Total Services +2 +2"));
+        VLK_VERIFY_SHOWS(dissections, QStringLiteral("Sire Analysis"));
+        VLK_VERIFY_SHOWS(dissections, QStringLiteral("RAM-20 +2 +2 +100.00 +1 +1 +100.00 +2.00 +2.00 +50.00 +50.00"));
+        VLK_VERIFY_SHOWS(dissections, QStringLiteral("PD +2 +2 +100.00 +1 +1 +100.00 +2.00 +2.00 +50.00 +50.00"));
+
+        port().answer(Button::No);
+        w->closeButton()->click();
+        QCOMPARE(port().lastMessage().text,
+                 std::string("Preganancy Determination Results was Posted...\r\rTo print the Fertility Analysis Answer "
+                             "\"Yes\"...\r        Otherwise it would be lost!"));
+    }
+
+    // The menu's analysis asks for a period and prints the PDs stored in it,
+    // its rows apart from those of a batch window open meanwhile.
+    void theMenusAnalysisPrintsThePeriodAndLeavesAnOpenBatchAlone()
+    {
+        auto w = set_->openShown("BatchUpdatePDResults");
+        QVERIFY(w);
+        {
+            auto rows = w->context().access<WRKTAB02>();
+            rows->clear();
+            rows.rec().INTNUMB = rows.rec().ANIMNUMB = 11;
+            rows.rec().IDENNUMB = "PDE-11";
+            QVERIFY(rows->insert() == 0);
+        }
+        w->browse().refresh();
+        QCOMPARE(w->model().rowCount(), 1);
+
+        const ui::ProcedureRegistry::Action* run =
+            ui::ProcedureRegistry::instance().action(QStringLiteral("PrintPDEBatchFertilityAnalysis"));
+        QVERIFY(run);
+        const Date yesterday = Date::today().addDays(-1);
+        QString text, refusal;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* o = dynamic_cast<ui::ReportOptionsWindow*>(&dialog)) {
+                QCOMPARE(o->windowTitle(), QStringLiteral("Print Batch Fertility Analysis..."));
+                QVERIFY(test::screenshot(*o, "pdebatchfertility-period.png"));
+                // A start to come is refused as it is left.
+                o->activateWindow();
+                o->entry(0)->setFocus();
+                QCoreApplication::processEvents();
+                o->entry(0)->setText(shown(Date::today().addDays(1)));
+                o->entry(1)->setFocus();
+                QCoreApplication::processEvents();
+                QCOMPARE(port().lastMessage().text, std::string("The Start Date Cannot be a Date in the Future"));
+                o->setDate(0, yesterday);
+                QVERIFY(!o->runPressed());   // no end date: nothing qualifies
+                refusal = QString::fromStdString(port().lastMessage().text);
+                o->setDate(1, Date::today());
+                QVERIFY(o->runPressed());
+            } else if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                const auto pdf = test::writtenPdf(preview->document(), set_->set->dir.path(), "pdebatchfertility.pdf");
+                text = test::pdfPageText(pdf, 1);
+                preview->reject();
+            }
+        });
+        (*run)(*set_->host);
+        QCOMPARE(refusal, QStringLiteral("There is not any Pregnancy Determine Results for the Supplied Date"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Fertility Analysis Applicable to the PD Examinations from ") +
+                                   shown(yesterday) + QStringLiteral(" to ") + shown(Date::today()));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Confirmed Pregnant :- +[1-9]"));
+        w->browse().refresh();
+        QCOMPARE(w->model().rowCount(), 1);
+        w->close();
     }
 };
 

@@ -22,12 +22,15 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
+#include "reports/ui/pdfreadback.h"
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "support/windowtestset.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
+#include "ui/reportoptionswindow.h"
+#include "ui/reportpreview.h"
 
 namespace vlk {
 
@@ -150,6 +153,99 @@ private slots:
         QCOMPARE(pd->model().rowCount(), 0);
         QCOMPARE(Set::counter(*pd, 0), QStringLiteral("0"));
         QCOMPARE(Set::counter(*pp, 0), QString::number(pp->model().rowCount()));
+    }
+
+    // Print after Post shows the statistics of the ewes posted; the preview
+    // closed without printing, leaving asks whether to print them.
+    void printShowsTheStatisticsOfWhatWasPostedAndLeavingAsksAgain()
+    {
+        GBL.CURRENTLOGIN = "NEWCOMER";
+        const Date due = Date::today().addDays(-3);
+        {
+            WriteScope scope(ctx());
+            auto e = ctx().access<ADATT01A>();
+            QVERIFY(e->removeAll() == 0);
+            for (std::uint32_t n = 2; n <= Set::kEwes; n += 2) {
+                e->clear();
+                e.rec().ANIMNUMB = n;
+                e.rec().SATTCODE = set_->code("ATTC", "PPE");
+                e.rec().STRDUEDATE = due;
+                QVERIFY(e->insert() == 0);
+            }
+            QVERIFY(scope.commit() == 0);
+        }
+        auto w = set_->openShown("BatchUpdatePostPartum");
+        QVERIFY(w);
+        QTRY_COMPARE(w->model().rowCount(), 3);
+        ui::FilterWindow* p = Set::pageAnywhere(*w);
+        // The activity the menu's statistics read the examinations of.
+        QVERIFY(set_->addActivity(42, "PPE", "PPE", "Post partum examination"));
+        Set::type(*p, kActCode, QStringLiteral("ppe"), kExaminer);
+        Set::type(*p, kExaminer, QStringLiteral("vet"), kNextVet);
+        Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kActCode);
+        Set::press(*w, "Enter All Clean", 0);
+        test::driveModal<ui::FilterWindow>([](ui::FilterWindow& f) {
+            for (QRadioButton* b : f.findChildren<QRadioButton*>())
+                if (b->text() == QStringLiteral(" Recheck (Next Visit)")) b->click();
+            f.tabs()->setCurrentIndex(1);
+            for (QRadioButton* b : f.findChildren<QRadioButton*>())
+                if (b->text().trimmed() == QStringLiteral("002 - UTS finding 002")) b->click();
+            f.runButton()->click();
+        });
+        Set::press(*w, "Edit (Form)", 1);
+        port().answer(Button::Yes);
+        p->runButton()->click();
+
+        QString text;
+        test::driveModal<ui::ReportPreview>([&](ui::ReportPreview& preview) {
+            const auto pdf = test::writtenPdf(preview.document(), set_->set->dir.path(), "postpartumbatch-statistics.pdf");
+            text = test::pdfPageText(pdf, 1);
+            QVERIFY(test::screenshot(preview, "postpartumbatch-statistics.png"));
+        });
+        w->sheet()->setCurrentIndex(0);
+        w->printButton()->click();
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Post Partum Examination Statistics"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Post Partum Statistics Applicable to the Examination on ") + shown(due));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Animals Examined :- +3"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Clean Animals :- +2"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Re-Check \\(Next Visit\\) :- +1"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Uterus Status Dissection"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("002 +UTS finding 002 +1"));
+
+        port().answer(Button::No);
+        w->closeButton()->click();
+        QCOMPARE(port().lastMessage().text,
+                 std::string("Post Partum Examination Results was Posted...\r\rTo print the Post Partum Statistics, "
+                             "Answer \"Yes\"...\r        Otherwise it would be lost!"));
+    }
+
+    // The menu's statistics need the post-partum examination activity; with
+    // it they ask for a period and count the examinations stored in it.
+    void theMenusStatisticsPrintTheExaminationsOfAPeriod()
+    {
+        const ui::ProcedureRegistry::Action* run =
+            ui::ProcedureRegistry::instance().action(QStringLiteral("PrintPPEBatchExaminationStatistics"));
+        QVERIFY(run);
+        const Date due = Date::today().addDays(-3);
+        QString text;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* o = dynamic_cast<ui::ReportOptionsWindow*>(&dialog)) {
+                QCOMPARE(o->windowTitle(), QStringLiteral("Print Post Partum Examination Statistics..."));
+                o->setDate(0, due);
+                o->setDate(1, due);
+                QVERIFY(test::screenshot(*o, "ppebatchstatistics-period.png"));
+                QVERIFY(o->runPressed());
+            } else if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                const auto pdf = test::writtenPdf(preview->document(), set_->set->dir.path(), "ppebatchstatistics.pdf");
+                text = test::pdfPageText(pdf, 1);
+                preview->reject();
+            }
+        });
+        (*run)(*set_->host);
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Post Partum Statistics Applicable to Examinations from ") + shown(due) +
+                                   QStringLiteral(" to ") + shown(due));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Animals Examined :- +3"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Clean Animals :- +2"));
     }
 };
 
