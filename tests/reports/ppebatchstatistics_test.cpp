@@ -130,9 +130,11 @@ TEST_F(PPEBatchStatistics, CountsTheCleanTheRechecksAndTheFindingsOfTheAnimalsNo
     EXPECT_LT(findText(page, "OV1")->y, findText(page, "OV2")->y);
     // A right ovary's count stands under its head, the left one's blank.
     const TextItem* right = findText(page, "Ovary active");
-    for (const TextItem* t : textsOf(page))
-        if (t != right && std::abs(t->y - right->y) < 0.01 && t->x > right->x)
+    for (const TextItem* t : textsOf(page)) {
+        if (t != right && std::abs(t->y - right->y) < 0.01 && t->x > right->x) {
             EXPECT_GT(t->x, findText(page, "Right Ovary")->x - 5) << t->text;
+        }
+    }
     // Corpus luteum by its number, not its code.
     EXPECT_LT(findText(page, "CL9")->y, findText(page, "CL1")->y);
     EXPECT_EQ(findText(page, "Follicle Status Dissection"), nullptr);
