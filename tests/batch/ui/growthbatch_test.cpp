@@ -372,6 +372,22 @@ private slots:
         QCOMPARE(w->model().rowCount(), 1);
         QCOMPARE(weighings(set), std::int64_t{0});
 
+        // A row that has its mass is not weighed again as it is edited.
+        int scaleWindows = 0;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (dynamic_cast<devices::ScaleMassWindow*>(&dialog)) ++scaleWindows;
+            auto* row = dynamic_cast<ui::RowEditor*>(&dialog);
+            if (!row) return dialog.reject();
+            QTest::keyClick(row->cell(dict::WRK2::IDENNUMB), Qt::Key_Tab);
+            QCOMPARE(row->focusWidget(), row->cell(dict::WRK2::WEIGHT));
+            QTest::qWait(50);
+            QTest::keyClick(row->cell(dict::WRK2::WEIGHT), Qt::Key_Return);
+        });
+        w->browse().setCurrentRow(0);
+        w->editButton()->click();
+        QCOMPARE(scaleWindows, 0);
+        QCOMPARE(w->model().rowCount(), 1);
+
         ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
         set.set->port.answer(Button::Yes);
         w->close();
