@@ -1,5 +1,7 @@
 #include "batch/growthbatchentry.h"
 
+#include <functional>
+
 #include "batch/growthbatch.h"
 #include "common/animal/grouphistory.h"
 #include "common/codes/codes.h"
@@ -14,8 +16,6 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
-
-#include <functional>
 
 namespace vlk::batch {
 

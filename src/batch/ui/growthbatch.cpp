@@ -34,7 +34,6 @@
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
 #include "runtime/picture.h"
-#include "runtime/recordio.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
 #include "ui/listpane.h"
@@ -424,8 +423,12 @@ ui::FormField flockField(const std::shared_ptr<GrowthState>& state)
 {
     ui::FormField flock{WRK2::FLKNUMB, QStringLiteral("Numb"), QStringLiteral("The animal's flock number")};
     flock.picture = "@n2";
-    flock.openWhile = [state](ui::FormAccess&) { return !state->precompiled && !state->identityFound; };
+    // A changed row keeps its animal.
+    flock.openWhile = [state](ui::FormAccess& form) {
+        return !state->precompiled && !state->identityFound && rowOf(form).ANIMNUMB == 0;
+    };
     flock.check = [state](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
+        if (rowOf(form).ANIMNUMB != 0) return std::nullopt;
         const QString identity = form.text(WRK2::IDENNUMB).trimmed().toUpper();
         if (identity.isEmpty()) {
             form.moveTo(WRK2::IDENNUMB);

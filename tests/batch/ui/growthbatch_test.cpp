@@ -222,6 +222,7 @@ private slots:
         bool compiled = false;
         test::driveModal<ui::FilterWindow>([&](ui::FilterWindow& filter) {
             QCOMPARE(filter.windowTitle(), QStringLiteral("Filter Growth List Records..."));
+            test::screenshot(filter, "growthweighlist.png");
             compiled = true;
             filter.runButton()->click();
         });
@@ -400,6 +401,42 @@ private slots:
         ::unsetenv("VELKORA_SERIAL_DEVICE_1");
         dict::GBL.TAGTYPE = "N";
         dict::GBL.LFTPORT = 0;
+    }
+
+    // Rows captured and not posted are offered for posting before the weigh
+    // list replaces them and as the window closes; Yes there posts them, No
+    // leaves them unposted, and nothing of them stays once the window closed.
+    void unpostedRowsAreOfferedForPostingBeforeTheyGo()
+    {
+        test::BatchWindowSet set("growthunposted");
+        auto w = openWeighing(set);
+        QVERIFY(w);
+        ui::FilterWindow* options = test::BatchWindowSet::page(*w);
+        w->sheet()->setCurrentIndex(0);
+        set.set->port.answer(Button::No);
+        insertRow(*w, QStringLiteral("EWE-11"), QStringLiteral("50"));
+        QCOMPARE(w->model().rowCount(), 1);
+
+        set.set->port.answer(Button::Yes);
+        test::driveModal<ui::FilterWindow>([](ui::FilterWindow& filter) { filter.cancelButton()->click(); });
+        option(*options, " Pre-Compiled Animal List")->click();
+        QCOMPARE(set.set->port.lastMessage().text, std::string(batch::GrowthUnpostedQuestion));
+        QCOMPARE(weighings(set), std::int64_t{1});
+        QCOMPARE(w->model().rowCount(), 1);
+
+        // Edited again, the row is captured anew; No on closing posts nothing.
+        option(*options, " Random Entry of Growth Information")->click();
+        test::driveModal<ui::RowEditor>([](ui::RowEditor& row) {
+            typeIn(row.cell(dict::WRK2::WEIGHT), QStringLiteral("51"));
+            QTest::keyClick(row.cell(dict::WRK2::WEIGHT), Qt::Key_Return);
+        });
+        w->browse().setCurrentRow(0);
+        w->editButton()->click();
+        set.set->port.answer(Button::No);
+        w->close();
+        QCOMPARE(set.set->port.lastMessage().text, std::string(batch::GrowthClosingQuestion));
+        QCOMPARE(weighings(set), std::int64_t{1});
+        QCOMPARE(w->context().access<dict::WRKTAB02>()->recordCount(), std::int64_t{0});
     }
 };
 
