@@ -413,6 +413,30 @@ private slots:
         QVERIFY(w);
         ui::FilterWindow* options = test::BatchWindowSet::page(*w);
         w->sheet()->setCurrentIndex(0);
+        // An identity on no animal and a mass that is no number are refused
+        // with their reasons, the row staying as typed until Escape.
+        set.set->port.answer(Button::No);
+        std::vector<std::string> told;
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            typeIn(row.cell(dict::WRK2::IDENNUMB), QStringLiteral("NOBODY"));
+            QTest::keyClick(row.cell(dict::WRK2::IDENNUMB), Qt::Key_Tab);
+            told.push_back(set.set->port.lastMessage().text);
+            QCOMPARE(row.focusWidget(), row.cell(dict::WRK2::IDENNUMB));
+            typeIn(row.cell(dict::WRK2::IDENNUMB), QStringLiteral("EWE-11"));
+            QTest::keyClick(row.cell(dict::WRK2::IDENNUMB), Qt::Key_Tab);
+            typeIn(row.cell(dict::WRK2::WEIGHT), QStringLiteral("heavy"));
+            QTest::keyClick(row.cell(dict::WRK2::WEIGHT), Qt::Key_Return);
+            told.push_back(set.set->port.lastMessage().text);
+            QCOMPARE(row.cell(dict::WRK2::WEIGHT)->text(), QStringLiteral("heavy"));
+            QTest::keyClick(row.cell(dict::WRK2::WEIGHT), Qt::Key_Escape);
+        });
+        w->insertButton()->click();
+        QCOMPARE(told.size(), std::size_t{2});
+        QCOMPARE(told[0], std::string("Unable to Read Master Animal record for this Animal"));
+        QVERIFY2(told[1].find("Mass") != std::string::npos, told[1].c_str());
+        QCOMPARE(w->model().rowCount(), 0);
+
         set.set->port.answer(Button::No);
         insertRow(*w, QStringLiteral("EWE-11"), QStringLiteral("50"));
         QCOMPARE(w->model().rowCount(), 1);
