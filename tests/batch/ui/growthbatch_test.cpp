@@ -29,6 +29,7 @@
 #include "dictionary/generated/GDATA03B.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "support/flockbreedrow.h"
 #include "support/modaldriver.h"
 #include "support/pseudoterminal.h"
 #include "support/qtransactionguard.h"
@@ -461,6 +462,58 @@ private slots:
         QCOMPARE(set.set->port.lastMessage().text, std::string(batch::GrowthClosingQuestion));
         QCOMPARE(weighings(set), std::int64_t{1});
         QCOMPARE(w->context().access<dict::WRKTAB02>()->recordCount(), std::int64_t{0});
+    }
+
+    // An identity used in two flocks waits for its flock in the second
+    // cell; the same animal twice in one batch is refused at the second row.
+    void anIdentityOfTwoFlocksAsksForTheFlockAndAnAnimalComesOnce()
+    {
+        test::BatchWindowSet set("growthtwoflocks");
+        QCOMPARE(test::addFlockBreedRow(set.ctx(), 2, 2, "DOP"), 0);
+        QVERIFY(set.addSheep(20, "EWE-11", "001", [](dict::ADAMD::Record& r) { r.HRDNUMB = 2; }));
+        auto w = openWeighing(set);
+        QVERIFY(w);
+        w->sheet()->setCurrentIndex(0);
+        set.set->port.answer(Button::No);
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            typeIn(row.cell(dict::WRK2::IDENNUMB), QStringLiteral("EWE-11"));
+            QTest::keyClick(row.cell(dict::WRK2::IDENNUMB), Qt::Key_Tab);
+            QLineEdit* flock = row.cell(dict::WRK2::FLKNUMB);
+            QCOMPARE(row.focusWidget(), flock);
+            QCOMPARE(flock->text().trimmed(), QStringLiteral("0"));
+            QTest::keyClick(flock, Qt::Key_Tab);
+            QCOMPARE(row.focusWidget(), flock);
+            typeIn(flock, QStringLiteral("2"));
+            QTest::keyClick(flock, Qt::Key_Tab);
+            QCOMPARE(row.focusWidget(), row.cell(dict::WRK2::WEIGHT));
+            typeIn(row.cell(dict::WRK2::WEIGHT), QStringLiteral("44"));
+            QTest::keyClick(row.cell(dict::WRK2::WEIGHT), Qt::Key_Return);
+        });
+        w->insertButton()->click();
+        QCOMPARE(w->model().rowCount(), 1);
+        auto rows = w->context().access<dict::WRKTAB02>();
+        rows->clear();
+        rows->setOrder(dict::WRK2::INTNUMBK);
+        QCOMPARE(rows->next(), 0);
+        QCOMPARE(rows.rec().ANIMNUMB, std::uint32_t{20});
+
+        // Flock 2's EWE-11 again.
+        set.set->port.answer(Button::No);
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            typeIn(row.cell(dict::WRK2::IDENNUMB), QStringLiteral("EWE-11"));
+            QTest::keyClick(row.cell(dict::WRK2::IDENNUMB), Qt::Key_Tab);
+            typeIn(row.cell(dict::WRK2::FLKNUMB), QStringLiteral("2"));
+            QTest::keyClick(row.cell(dict::WRK2::FLKNUMB), Qt::Key_Tab);
+            QCOMPARE(set.set->port.lastMessage().text, std::string("There is already a Growth record for this Animal"));
+            QCOMPARE(row.focusWidget(), row.cell(dict::WRK2::FLKNUMB));
+            QTest::keyClick(row.cell(dict::WRK2::FLKNUMB), Qt::Key_Escape);
+        });
+        w->insertButton()->click();
+        QCOMPARE(w->model().rowCount(), 1);
+        set.set->port.answer(Button::No);
+        w->close();
     }
 };
 
