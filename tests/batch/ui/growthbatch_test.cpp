@@ -464,8 +464,9 @@ private slots:
         QCOMPARE(w->context().access<dict::WRKTAB02>()->recordCount(), std::int64_t{0});
     }
 
-    // An identity used in two flocks waits for its flock in the second
-    // cell; the same animal twice in one batch is refused at the second row.
+    // A tag reader that cannot be opened says so and the identity is typed;
+    // an identity used in two flocks waits for its flock in the second cell;
+    // the same animal twice in one batch is refused at the second row.
     void anIdentityOfTwoFlocksAsksForTheFlockAndAnAnimalComesOnce()
     {
         test::BatchWindowSet set("growthtwoflocks");
@@ -474,9 +475,13 @@ private slots:
         auto w = openWeighing(set);
         QVERIFY(w);
         w->sheet()->setCurrentIndex(0);
-        set.set->port.answer(Button::No);
+        dict::GBL.TAGTYPE = "H";
+        ::setenv("VELKORA_SERIAL_DEVICE_1", "/nonexistent/serial-device", 1);
+        set.set->port.answer(Button::Yes);
         test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
             QTRY_VERIFY(row.isActiveWindow());
+            QTRY_VERIFY(set.set->port.lastMessage().text == "Unable to Open the Tag Reader Port");
+            QCOMPARE(row.cell(dict::WRK2::IDENNUMB)->text().trimmed(), QString());
             typeIn(row.cell(dict::WRK2::IDENNUMB), QStringLiteral("EWE-11"));
             QTest::keyClick(row.cell(dict::WRK2::IDENNUMB), Qt::Key_Tab);
             QLineEdit* flock = row.cell(dict::WRK2::FLKNUMB);
@@ -491,6 +496,8 @@ private slots:
             QTest::keyClick(row.cell(dict::WRK2::WEIGHT), Qt::Key_Return);
         });
         w->insertButton()->click();
+        dict::GBL.TAGTYPE = "N";
+        ::unsetenv("VELKORA_SERIAL_DEVICE_1");
         QCOMPARE(w->model().rowCount(), 1);
         auto rows = w->context().access<dict::WRKTAB02>();
         rows->clear();
