@@ -260,6 +260,7 @@ private slots:
                 QCOMPARE(lookups, 1);
                 QCOMPARE(row->focusWidget(), group);
                 typeIn(group, QStringLiteral("dry"));
+                test::screenshot(*row, "growthbatch-rowedit.png");
                 QTest::keyClick(group, Qt::Key_Return);
                 return;
             }
