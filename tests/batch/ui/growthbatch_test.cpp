@@ -18,11 +18,15 @@
 #include <string>
 
 #include "batch/growthbatch.h"
+#include "batch/growthbatchentry.h"
 #include "batch/ui/batchwindowset.h"
 #include "batch/ui/growthoperatorrows.h"
 #include "batch/ui/growthwindows.h"
 #include "devices/scaleframes.h"
+#include "devices/hftagreader.h"
 #include "devices/serialdevices.h"
+#include "devices/ui/hftagpty.h"
+#include "devices/ui/hftagreader.h"
 #include "devices/ui/lftagreader.h"
 #include "devices/ui/scalereader.h"
 #include "dictionary/generated/ADGRW01A.h"
@@ -520,6 +524,62 @@ private slots:
         });
         w->insertButton()->click();
         QCOMPARE(w->model().rowCount(), 1);
+        set.set->port.answer(Button::No);
+        w->close();
+    }
+
+    // The high-frequency reader's "Lost Tag" tells how the animal is
+    // re-tagged; its identity is then typed.
+    void aLostTagTellsHowToReTagTheAnimal()
+    {
+        test::BatchWindowSet set("growthlosttag");
+        test::PtyTagReader reader;
+        dict::GBL.TAGTYPE = "H";
+        dict::GBL.TAGREADERNO = "RDR000123";
+        {
+            auto c = set.ctx().access<dict::GDATA03B>();
+            c->setPhysicalOrder();
+            QCOMPARE(c->next(), 0);
+            c.rec().HTAGPORT = 1;
+            c.rec().HTAGBAUD = 9600;
+            c.rec().HTAGPARITY = 0;
+            c.rec().HTAGDATA = 8;
+            c.rec().HTAGSTOP = 1;
+            QCOMPARE(c->update(), 0);
+        }
+        reader.line.script("SGTIN1?\r", "NO TAG IN THE FIELD\r\n");
+        auto w = openWeighing(set);
+        QVERIFY(w);
+        w->sheet()->setCurrentIndex(0);
+        set.set->port.answer(Button::Yes);
+        set.set->port.answer(devices::NoTagButton::LostTag);
+        bool told = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (dynamic_cast<devices::HfTagReadWindow*>(&dialog)) {
+                QVERIFY(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000));
+                return;
+            }
+            auto* row = dynamic_cast<ui::RowEditor*>(&dialog);
+            if (!row) return dialog.reject();
+            told = QTest::qWaitFor(
+                [&] {
+                    const auto shown = set.set->port.messages();
+                    return !shown.empty() && shown.back().text == batch::GrowthLostTagText;
+                },
+                10000);
+            QVERIFY(told);
+            QCOMPARE(set.set->port.lastMessage().caption, std::string("Information..."));
+            QCOMPARE(row->cell(dict::WRK2::IDENNUMB)->text().trimmed(), QString());
+            typeIn(row->cell(dict::WRK2::IDENNUMB), QStringLiteral("EWE-12"));
+            QTest::keyClick(row->cell(dict::WRK2::IDENNUMB), Qt::Key_Tab);
+            typeIn(row->cell(dict::WRK2::WEIGHT), QStringLiteral("58"));
+            QTest::keyClick(row->cell(dict::WRK2::WEIGHT), Qt::Key_Return);
+        });
+        w->insertButton()->click();
+        QVERIFY(told);
+        QCOMPARE(w->model().rowCount(), 1);
+        dict::GBL.TAGTYPE = "N";
+        dict::GBL.TAGREADERNO.clear();
         set.set->port.answer(Button::No);
         w->close();
     }
