@@ -474,6 +474,11 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
         while (w->next() == 0) order.push_back(w->currentRowid());
         UserPort& port = ctx.errors().port();
         port.progressStart(GrowthProgressCaption, static_cast<std::int64_t>(order.size()));
+        // The progress window goes however the pass ends, a halt included.
+        struct ProgressShown {
+            UserPort& port;
+            ~ProgressShown() { port.progressFinish(); }
+        } shown{port};
         std::int64_t walked = 0;
         for (const std::int64_t rowid : order) {
             if (!port.progressStep(++walked, GrowthProgressText)) {
@@ -516,7 +521,6 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
             w.rec() = row;
             writeOrHalt(ctx, w->tryUpdate(), "WRKTAB02", failStep, "Unable to Update Work Table Record");
         }
-        port.progressFinish();
         // Left uncommitted, the scope takes every row of the pass back.
         if (out.cancelled) return GrowthPosting{GrowthField::None, true, 0, 0, 0, 0, true};
         common::commitOrHalt(scope, ctx, GrowthProcedure, 22, GrowthTables);

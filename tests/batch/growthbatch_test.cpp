@@ -13,6 +13,7 @@
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "growth/growthfixture.h"
+#include "runtime/procedurehalted.h"
 
 namespace vlk::test {
 namespace {
@@ -360,6 +361,26 @@ TEST_F(GrowthBatchTest, CancelInTheProgressWindowStoresNothing)
     EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [](const ScriptedUserPort::Entry& e) {
         return e.caption == "Batch Data Capture Growth Details...";
     }));
+}
+
+// A pass that ends the procedure (a row's animal no longer on file) takes
+// its progress window down with it and stores nothing.
+TEST_F(GrowthBatchTest, APassThatHaltsTakesItsProgressWindowDown)
+{
+    tick({GrowthKind::Mass});
+    addRow(kRam, "RAM-20", [](Record& w) { w.WEIGHT = Decimal::fromUnits(900, 1); });
+    addRow(0, "GHOST-99", [](Record& w) {
+        w.ANIMNUMB = 999;
+        w.WEIGHT = Decimal::fromUnits(400, 1);
+    });
+    EXPECT_THROW(post(), ProcedureHalted);
+    EXPECT_EQ(count<dict::ADGRW01A>(), 0);
+    const auto entries = port_.entries();
+    const auto last = std::find_if(entries.rbegin(), entries.rend(), [](const ScriptedUserPort::Entry& e) {
+        return e.kind != ScriptedUserPort::Kind::Message;
+    });
+    ASSERT_NE(last, entries.rend());
+    EXPECT_EQ(last->kind, ScriptedUserPort::Kind::ProgressFinish);
 }
 
 }  // namespace
