@@ -259,9 +259,14 @@ private slots:
                 typeIn(row->cell(dict::WRK2::WEIGHT), QStringLiteral("50"));
                 QTest::keyClick(row->cell(dict::WRK2::WEIGHT), Qt::Key_Tab);
                 QCOMPARE(row->focusWidget(), group);
+                // F4 opens the groups; its Cancel leaves the cell as it was.
+                QTest::keyClick(group, Qt::Key_F4);
+                QCOMPARE(lookups, 1);
+                QCOMPARE(group->text().trimmed(), QString());
+                QCOMPARE(row->focusWidget(), group);
                 typeIn(group, QStringLiteral("NOPE"));
                 QTest::keyClick(group, Qt::Key_Tab);
-                QCOMPARE(lookups, 1);
+                QCOMPARE(lookups, 2);
                 QCOMPARE(row->focusWidget(), group);
                 typeIn(group, QStringLiteral("dry"));
                 test::screenshot(*row, "growthbatch-rowedit.png");
@@ -279,7 +284,7 @@ private slots:
         w->editButton()->click();
         w->browse().setCurrentRow(1);
         w->editButton()->click();
-        QCOMPARE(lookups, 1);
+        QCOMPARE(lookups, 2);
 
         ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
         options->runButton()->click();
