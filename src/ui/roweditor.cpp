@@ -137,7 +137,7 @@ void RowEditor::entered(Cell& cell)
 
 void RowEditor::runEntering()
 {
-    Cell* cell = const_cast<Cell*>(entered_);
+    Cell* cell = entered_;
     if (closing_ || !cell || !cell->def->cellEnter) return;
     procedure().guard([&] {
         const bool was = checking_;

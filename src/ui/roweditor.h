@@ -118,7 +118,7 @@ private:
     int moveTo_ = -1;         // the field a check sends the focus to
     bool moved_ = false;      // the last check sent the focus elsewhere
     bool back_ = false;       // the cell being checked is left backwards
-    const Cell* entered_ = nullptr;   // the cell the focus came to last
+    Cell* entered_ = nullptr;         // the cell the focus came to last
     QTimer* enterTimer_ = nullptr;    // runs its entering hook
     RowOnward onward_;
 };

@@ -33,8 +33,7 @@ struct BatchFilterSpec {
 
 // Runs the window modally; true after an accepted Compile. The window
 // empties the caller's work table as it opens (unless the spec keeps its
-// rows) and the selection queues as
-// it closes.
+// rows) and the selection queues as it closes.
 bool runBatchFilter(DataContext& ctx, BatchFilterSpec spec, QWidget* parent = nullptr);
 
 }  // namespace vlk::batch
