@@ -488,8 +488,8 @@ ui::FormField groupField(const std::shared_ptr<GrowthState>& state, GrowthKind k
             if (!chosen) return lookup ? std::nullopt : std::optional<std::string>(std::string());
             number = chosen->number;
             code = QString::fromStdString(chosen->code);
-            form.setText(field, code);
         }
+        form.setText(field, code);
         WRK2::Record& row = rowOf(form);
         if (kind == GrowthKind::ProductionGroup) row.PGNUMB = *number;
         if (kind == GrowthKind::FeedingGroup) row.FGNUMB = *number;

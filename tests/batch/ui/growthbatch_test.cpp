@@ -294,6 +294,7 @@ private slots:
         a.rec().ANIMNUMB = 1;
         QCOMPARE(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
         QCOMPARE(a.rec().PRODNUMB, std::uint32_t{5});
+        QCOMPARE(w->model().data(w->model().index(0, 12)).toString().trimmed(), QStringLiteral("DRY"));
         auto rows = w->context().access<dict::WRKTAB02>();
         rows->clear();
         rows.rec().INTNUMB = 2;
