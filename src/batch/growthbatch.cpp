@@ -21,6 +21,7 @@
 #include "runtime/picture.h"
 #include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
+#include "runtime/userport.h"
 #include "runtime/writescope.h"
 
 namespace vlk::batch {
@@ -295,13 +296,18 @@ bool takeOverOperator(DataContext& ctx, GrowthCapture& capture, GrowthKind kind)
 
 GrowthReadiness captureReadiness(const GrowthCapture& capture, bool needsOperators, Date today)
 {
-    if (capture.measDate.isNull()) return {GrowthField::MeasuringDate, 0, ""};
+    if (capture.measDate.isNull()) return {GrowthField::MeasuringDate, 0, std::string(GrowthNoDateText)};
     if (capture.measDate > today)
         return {GrowthField::MeasuringDate, 0, "The Measuring Date cannot be a Date in the Future"};
-    if (!capture.anyMeasurement()) return {GrowthField::MassTick, 0, ""};
+    if (!capture.anyMeasurement()) return {GrowthField::MassTick, 0, std::string(GrowthNoKindText)};
     if (needsOperators)
         for (std::size_t i = 0; i < kGrowthMeasurements; ++i)
-            if (capture.ticked[i] && capture.operators[i].number == 0) return {GrowthField::Operator, i, ""};
+            if (capture.ticked[i] && capture.operators[i].number == 0) {
+                std::string_view prompt = growthMeasurements()[i].prompt;
+                prompt = prompt.substr(0, prompt.find(" .:"));
+                return {GrowthField::Operator, i, "Please choose the Flock Operator of the " + std::string(prompt) +
+                                                      " first"};
+            }
     return {};
 }
 
@@ -447,8 +453,7 @@ bool writeRow(DataContext& ctx, const GrowthCapture& c, const WRK2::Record& row,
 
 }  // namespace
 
-GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_view login,
-                         const std::function<void(std::uint32_t)>& step)
+GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_view login)
 {
     GrowthPosting out;
     const GrowthReadiness ready = captureReadiness(capture, false);
@@ -467,9 +472,19 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
         w->clear();
         w->setOrder(WRK2::STRSORTK);
         while (w->next() == 0) order.push_back(w->currentRowid());
-        std::uint32_t walked = 0;
+        UserPort& port = ctx.errors().port();
+        port.progressStart(GrowthProgressCaption, static_cast<std::int64_t>(order.size()));
+        // The progress window goes however the pass ends, a halt included.
+        struct ProgressShown {
+            UserPort& port;
+            ~ProgressShown() { port.progressFinish(); }
+        } shown{port};
+        std::int64_t walked = 0;
         for (const std::int64_t rowid : order) {
-            if (step) step(++walked);
+            if (!port.progressStep(++walked, GrowthProgressText)) {
+                out.cancelled = true;
+                break;
+            }
             if (const int rc = w->fetchRowid(rowid); rc != 0)
                 halt(ctx, 25, rc, "WRKTAB02", "Unable to Update Work Table Record");
             WRK2::Record row = w.rec();
@@ -506,6 +521,8 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
             w.rec() = row;
             writeOrHalt(ctx, w->tryUpdate(), "WRKTAB02", failStep, "Unable to Update Work Table Record");
         }
+        // Left uncommitted, the scope takes every row of the pass back.
+        if (out.cancelled) return GrowthPosting{GrowthField::None, true, 0, 0, 0, 0, true};
         common::commitOrHalt(scope, ctx, GrowthProcedure, 22, GrowthTables);
     }
     capture.posted = true;

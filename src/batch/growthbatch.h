@@ -104,12 +104,23 @@ std::optional<std::string> operatorRefusal(DataContext& ctx, GrowthKind kind, st
 // it lacks this kind's responsibility. True when one was taken over.
 bool takeOverOperator(DataContext& ctx, GrowthCapture& capture, GrowthKind kind);
 
-// What Insert, Edit and Post need first; the field the focus goes to.
+inline constexpr std::string_view GrowthNoDateText = "Please enter the Measuring Date first";
+inline constexpr std::string_view GrowthNoKindText = "Please tick the Information to Capture first";
+inline constexpr std::string_view GrowthUnpostedQuestion =
+    "Growth Data were Captured but not Posted...\r\r      To Post the Data answer \"Yes\"...\r       Otherwise it "
+    "would be lost!";
+// Asked as the window closes.
+inline constexpr std::string_view GrowthClosingQuestion =
+    "Growth Data were Captured but not Posted...\r\r      To Post the Date answer \"Yes\"...\r       Otherwise it "
+    "would be lost!";
+
+// What Insert, Edit and Post need first; the field the focus goes to and
+// why.
 enum class GrowthField { None, MeasuringDate, MassTick, Operator };
 struct GrowthReadiness {
     GrowthField field = GrowthField::None;
     std::size_t operatorIndex = 0;
-    std::string warning;   // shown before the focus moves, when not empty
+    std::string warning;   // shown before the focus moves
 };
 GrowthReadiness captureReadiness(const GrowthCapture& capture, bool needsOperators, Date today = Date::today());
 
@@ -130,13 +141,17 @@ struct GrowthPosting {
     std::uint32_t refused = 0;
     std::uint32_t unchanged = 0;  // passed but had nothing to write
     std::uint32_t deleted = 0;    // rows without an animal
+    bool cancelled = false;       // Cancel in the progress window: nothing stored
 };
+
+inline constexpr std::string_view GrowthProgressCaption = "Batch Data Capture Growth Details...";
+inline constexpr std::string_view GrowthProgressText = "Post Captured Growth Data...";
 
 // The posting pass. Rows without an animal are deleted, rows whose state is
 // not pending are skipped; the rest are checked and written in STRSORT
-// order. `step` is called once a row with the count so far.
-GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_view login,
-                         const std::function<void(std::uint32_t)>& step = {});
+// order, the port's progress stepping once a row. Cancel there rolls the
+// whole pass back, and the batch stays unposted.
+GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_view login);
 
 // Edit's reset of a row: pending again and without reasons, so the next
 // pass takes it even when posted or refused before.

@@ -1,5 +1,7 @@
 #include "batch/growthbatchentry.h"
 
+#include <functional>
+
 #include "batch/growthbatch.h"
 #include "common/animal/grouphistory.h"
 #include "common/codes/codes.h"
@@ -47,7 +49,39 @@ std::optional<std::uint32_t> animalWithTag(DataContext& ctx, std::string_view ta
     return a.rec().ANIMNUMB;
 }
 
+// The number of the record of `Alias` whose code is `code` along `key`.
+template <class Alias, class Number>
+std::optional<std::uint32_t> numberOf(DataContext& ctx, KeyId key, Number Alias::Record::*number,
+                                      const std::function<void(typename Alias::Record&)>& code)
+{
+    auto t = ctx.access<Alias>();
+    t->clear();
+    code(t.rec());
+    if (t->fetch(key) != 0) return std::nullopt;
+    return static_cast<std::uint32_t>(t.rec().*number);
+}
+
 }  // namespace
+
+std::optional<std::uint32_t> growthGroupNumber(DataContext& ctx, GrowthKind kind, std::string_view code)
+{
+    const std::string c(clip(code));
+    if (c.empty()) return 0;
+    switch (kind) {
+    case GrowthKind::ProductionGroup:
+        return numberOf<HDGRTP99>(ctx, HDPGTZ::GROUPCODEK, &HDPGT::Record::GROUPNUMB,
+                                  [&](HDPGT::Record& r) { r.GROUPCODE = c; });
+    case GrowthKind::FeedingGroup:
+        return numberOf<HDGRTF99>(ctx, HDFGTZ::GROUPCODEK, &HDFGT::Record::GROUPNUMB,
+                                  [&](HDFGT::Record& r) { r.GROUPCODE = c; });
+    case GrowthKind::WhereIsAnimal:
+        return numberOf<GUSCDE99>(ctx, GUUCDZ::CATEGORYUSERCODEK, &GUUCD::Record::UCNUMBER, [&](GUUCD::Record& r) {
+            r.CATEGORY = "WIA";
+            r.USERCODE = c;
+        });
+    default: return std::nullopt;
+    }
+}
 
 GrowthTagReader growthTagReader(std::string_view tagType)
 {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "batch/growthbatch.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/WRKTAB02.h"
 
@@ -53,6 +54,13 @@ RowAnimal findRowAnimal(DataContext& ctx, std::string_view identity, std::uint16
 // production group, feeding group and where-is-animal code (each only when
 // it has one that is found). The row's number and values stay as they were.
 void fillGrowthRow(DataContext& ctx, dict::WRK2::Record& row, const dict::ADAMD::Record& animal);
+
+inline constexpr std::string_view LactatingGroupWarning = "Lactating Animals must be in a Lactating Production Group";
+
+// The number of the production group, feeding group or where-is-animal code
+// (by `kind`) whose code a row's cell holds: 0 for a blank code, nullopt
+// when none has it.
+std::optional<std::uint32_t> growthGroupNumber(DataContext& ctx, GrowthKind kind, std::string_view code);
 
 // Adds the completed new row, filled for its animal and holding what was
 // typed, numbered after the highest, in one write scope; its rowid.

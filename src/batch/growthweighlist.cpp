@@ -1,6 +1,7 @@
 #include "batch/growthweighlist.h"
 
 #include "batch/growthbatchentry.h"
+#include "batch/vetbatchfilter.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/selection/multianimalselection.h"
@@ -81,6 +82,22 @@ void setWeighGender(WeighListFilter& f, std::string_view code)
         c.insert(0, 3 - c.size(), '0');
     f.gender = c;
     if (notFemale(f.gender)) tickWeighFilter(f, WeighFilter::Lactation, false);
+}
+
+WeighListFilter weighListFilter(const VetFilter& f)
+{
+    WeighListFilter w;
+    const bool on[] = {f.flock,          f.breed,           f.lactation,     f.gender,
+                       f.breedingGroups, f.productionGroups, f.feedingGroups, f.whereIsAnimal};
+    for (std::size_t i = 0; i < w.flags.size(); ++i) w.flags[i] = on[i] ? 1 : 0;
+    if (f.flock) w.flock = f.flockNumber;
+    if (f.breed) w.breed = std::string(clip(f.breedCode));
+    if (f.lactation) {
+        w.minLactation = f.minLactation;
+        w.maxLactation = f.maxLactation;
+    }
+    if (f.gender) w.gender = std::string(clip(f.genderCode));
+    return w;
 }
 
 bool weighLactationRefused(const WeighListFilter& f)

@@ -18,7 +18,10 @@ class DataContext;
 
 namespace vlk::batch {
 
+struct VetFilter;
+
 inline constexpr std::string_view WeighListProcedure = "FilterGrowthWeighList";
+inline constexpr std::string_view WeighListCaption = "Filter Growth List Records...";
 // Rows without a group sort after every group.
 inline constexpr std::string_view NoGroupBreak = "ZZZZZZZZZZZZZZZZZZZZ";
 
@@ -52,6 +55,9 @@ struct WeighListFilter {
 bool tickWeighFilter(WeighListFilter& f, WeighFilter which, bool on);
 // The gender code typed: three digits, and the lactation filter settled.
 void setWeighGender(WeighListFilter& f, std::string_view code);
+// The weigh list's filter as the batches' filter window holds it: the
+// flags in the window's order and each ticked filter's values.
+WeighListFilter weighListFilter(const VetFilter& f);
 // Whether Compile refuses the lactation range (LactationRangeText).
 bool weighLactationRefused(const WeighListFilter& f);
 

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -27,6 +28,11 @@ RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request,
       table_(ctx.manager(*def.form.member.table))
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // A timer of the dispatcher's, so it also fires in a nested wait.
+    enterTimer_ = new QTimer(this);
+    enterTimer_->setSingleShot(true);
+    enterTimer_->setInterval(0);
+    connect(enterTimer_, &QTimer::timeout, this, [this] { runEntering(); });
     const TableDecl& decl = *def_.form.member.table;
     if (request_ == Request::Insert) {
         table_.clear();
@@ -66,7 +72,10 @@ RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request,
         if (c.def->field.index == startField && isOpen(c)) first = &c;
     for (Cell& c : cells_)
         if (!first && isOpen(c)) first = &c;
-    if (first) first->edit->setFocus();
+    if (first) {
+        first->edit->setFocus();
+        entered(*first);
+    }
 }
 
 QLineEdit* RowEditor::cell(FieldId field) const
@@ -112,6 +121,31 @@ void RowEditor::focusCell(Cell& cell)
     cell.edit->setFocus(Qt::TabFocusReason);
     cell.edit->selectAll();
     checking_ = was;
+    // A window that is not active yet tells the focus only once it is.
+    entered(cell);
+}
+
+void RowEditor::entered(Cell& cell)
+{
+    if (entered_ == &cell) return;
+    entered_ = &cell;
+    if (!cell.def->cellEnter) return;
+    // After the event that brought the focus: the hook may open a window of
+    // its own.
+    enterTimer_->start();
+}
+
+void RowEditor::runEntering()
+{
+    Cell* cell = entered_;
+    if (closing_ || !cell || !cell->def->cellEnter) return;
+    procedure().guard([&] {
+        const bool was = checking_;
+        checking_ = true;
+        cell->def->cellEnter(*this);
+        checking_ = was;
+        if (!closing_) cell->edit->setFocus();
+    });
 }
 
 void RowEditor::leave(Cell& cell, bool back)
@@ -262,10 +296,23 @@ bool RowEditor::eventFilter(QObject* watched, QEvent* event)
             procedure().guard([&] { leave(*c, key == Qt::Key_Backtab); });
             return true;
         }
+        if (key == Qt::Key_F4 && c->def->cellLookup) {
+            procedure().guard([&] {
+                const bool was = checking_;
+                checking_ = true;
+                c->def->cellLookup(*this);
+                checking_ = was;
+                updateOpen();
+                if (!closing_) c->edit->setFocus();
+            });
+            return true;
+        }
         if (key == Qt::Key_Down || key == Qt::Key_Up) {
             procedure().guard([&] { writeAndGo(key == Qt::Key_Down ? 1 : -1, c->def->field.index); });
             return true;
         }
+    } else if (c && event->type() == QEvent::FocusIn && !closing_) {
+        entered(*c);
     } else if (c && event->type() == QEvent::FocusOut && !closing_ && !checking_) {
         // Left for another cell (not by Escape, nor for a message).
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

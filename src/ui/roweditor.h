@@ -7,10 +7,13 @@
 // further one; Enter
 // writes the row through the member (the record check, the table's checks,
 // a change only while the stored row is as read) and Escape leaves the list
-// as it was.
+// as it was. F4 runs a cell's lookup; a cell the focus comes to runs its
+// entering hook once the event that brought it is done.
 #pragma once
 
 #include <QLineEdit>
+
+class QTimer;
 
 #include <cstdint>
 #include <optional>
@@ -96,6 +99,9 @@ private:
     // The row written and editing on to another, `field` focused there.
     void writeAndGo(int step, int field);
     void focusCell(Cell& cell);
+    // The focus came to `cell`: its entering hook, unless it came back.
+    void entered(Cell& cell);
+    void runEntering();
     void load();
 
     DataContext& ctx_;
@@ -112,6 +118,8 @@ private:
     int moveTo_ = -1;         // the field a check sends the focus to
     bool moved_ = false;      // the last check sent the focus elsewhere
     bool back_ = false;       // the cell being checked is left backwards
+    Cell* entered_ = nullptr;         // the cell the focus came to last
+    QTimer* enterTimer_ = nullptr;    // runs its entering hook
     RowOnward onward_;
 };
 

@@ -179,6 +179,10 @@ struct FormField {
     // In a row edited in a list: the cell takes the focus only while this
     // holds as the row stands; a closed cell is passed over and not checked.
     std::function<bool(FormAccess&)> openWhile{};
+    // In a row edited in a list: F4 in the cell, and what the cell does as the
+    // focus comes to it from elsewhere (not back from a window it opened).
+    std::function<void(FormAccess&)> cellLookup{};
+    std::function<void(FormAccess&)> cellEnter{};
 
     // The tab the field is on; tabs come in the order of their first field.
     // Empty: the first tab.

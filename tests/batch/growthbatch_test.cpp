@@ -6,12 +6,14 @@
 #include "batch/growthbatch.h"
 #include "common/animal/grouphistory.h"
 #include "dictionary/generated/ADATA01E.h"
+#include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW08A.h"
 #include "dictionary/generated/ADGRW09A.h"
 #include "dictionary/generated/ADGRW10A.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "growth/growthfixture.h"
+#include "runtime/procedurehalted.h"
 
 namespace vlk::test {
 namespace {
@@ -316,6 +318,7 @@ TEST_F(GrowthBatchTest, InsertEditAndPostNeedADateAKindAndItsOperator)
     batch::GrowthCapture c;
     const Date today = Date::fromYmd(2024, 6, 1);
     EXPECT_EQ(batch::captureReadiness(c, true, today).field, batch::GrowthField::MeasuringDate);
+    EXPECT_EQ(batch::captureReadiness(c, true, today).warning, "Please enter the Measuring Date first");
     c.measDate = today.addDays(1);
     EXPECT_EQ(batch::captureReadiness(c, true, today).warning, "The Measuring Date cannot be a Date in the Future");
     c.measDate = today;
@@ -324,11 +327,60 @@ TEST_F(GrowthBatchTest, InsertEditAndPostNeedADateAKindAndItsOperator)
     const auto r = batch::captureReadiness(c, true, today);
     EXPECT_EQ(r.field, batch::GrowthField::Operator);
     EXPECT_EQ(r.operatorIndex, 1u);
+    EXPECT_EQ(r.warning, "Please choose the Flock Operator of the Height first");
     EXPECT_EQ(batch::captureReadiness(c, false, today).field, batch::GrowthField::None);
 
     EXPECT_EQ(batch::nextGrowthRowNumber(ctx()), 1u);
     addRow(kEwe, "EWE-10", [](Record& w) { w.INTNUMB = 300; });
     EXPECT_EQ(batch::nextGrowthRowNumber(ctx()), 301u);
+}
+
+// Cancel in the progress window takes the whole pass back: no record, no
+// row posted, and the batch still waits for its posting.
+TEST_F(GrowthBatchTest, CancelInTheProgressWindowStoresNothing)
+{
+    tick({GrowthKind::Mass});
+    capture.captured = true;
+    const auto first = addRow(kRam, "RAM-20", [](Record& w) { w.WEIGHT = Decimal::fromUnits(900, 1); });
+    const auto second = addRow(kMaiden, "EWE-11", [](Record& w) { w.WEIGHT = Decimal::fromUnits(400, 1); });
+    port_.cancelProgressAt(2);
+    const auto out = post();
+    EXPECT_TRUE(out.cancelled);
+    EXPECT_EQ(out.posted, 0u);
+    EXPECT_EQ(count<dict::ADGRW01A>(), 0);
+    EXPECT_EQ(row(first).POSTED, 0);
+    EXPECT_EQ(row(second).POSTED, 0);
+    EXPECT_TRUE(capture.captured);
+    EXPECT_FALSE(capture.posted);
+
+    const auto again = post();
+    EXPECT_FALSE(again.cancelled);
+    EXPECT_EQ(again.posted, 2u);
+    EXPECT_EQ(count<dict::ADGRW01A>(), 2);
+    const auto progress = port_.entries();
+    EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [](const ScriptedUserPort::Entry& e) {
+        return e.caption == "Batch Data Capture Growth Details...";
+    }));
+}
+
+// A pass that ends the procedure (a row's animal no longer on file) takes
+// its progress window down with it and stores nothing.
+TEST_F(GrowthBatchTest, APassThatHaltsTakesItsProgressWindowDown)
+{
+    tick({GrowthKind::Mass});
+    addRow(kRam, "RAM-20", [](Record& w) { w.WEIGHT = Decimal::fromUnits(900, 1); });
+    addRow(0, "GHOST-99", [](Record& w) {
+        w.ANIMNUMB = 999;
+        w.WEIGHT = Decimal::fromUnits(400, 1);
+    });
+    EXPECT_THROW(post(), ProcedureHalted);
+    EXPECT_EQ(count<dict::ADGRW01A>(), 0);
+    const auto entries = port_.entries();
+    const auto last = std::find_if(entries.rbegin(), entries.rend(), [](const ScriptedUserPort::Entry& e) {
+        return e.kind != ScriptedUserPort::Kind::Message;
+    });
+    ASSERT_NE(last, entries.rend());
+    EXPECT_EQ(last->kind, ScriptedUserPort::Kind::ProgressFinish);
 }
 
 }  // namespace

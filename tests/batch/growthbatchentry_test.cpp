@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "batch/growthbatchentry.h"
+#include "dictionary/generated/GUSER01A.h"
 #include "dictionary/generated/HDATA06A.h"
+#include "dictionary/generated/HDATA07A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "growth/growthfixture.h"
 
@@ -99,6 +101,43 @@ TEST_F(GrowthEntryTest, ANewRowTakesTheAnimalsGroupsThatAreFoundAndTheNextNumber
     EXPECT_EQ(w.rec().WEIGHT, Decimal::fromUnits(500, 1));
     ASSERT_EQ(w->fetchRowid(second), 0);
     EXPECT_EQ(w.rec().INTNUMB, 2u);
+}
+
+// A group cell's code names its group's number; a blank code none, a code
+// of another table or category nothing at all.
+TEST_F(GrowthEntryTest, AGroupCellsCodeNamesItsNumber)
+{
+    auto p = ctx().access<dict::HDATA06A>();
+    p->clear();
+    p.rec().GROUPNUMB = 7;
+    p.rec().GROUPCODE = "LACT";
+    ASSERT_EQ(p->insert(), 0);
+    auto f = ctx().access<dict::HDATA07A>();
+    f->clear();
+    f.rec().GROUPNUMB = 9;
+    f.rec().GROUPCODE = "HAY";
+    ASSERT_EQ(f->insert(), 0);
+    auto u = ctx().access<dict::GUSER01A>();
+    for (const auto& [number, category] : {std::pair{901, "WIA"}, std::pair{902, "UTS"}}) {
+        u->clear();
+        u.rec().UCNUMBER = static_cast<std::uint16_t>(number);
+        u.rec().CATEGORY = category;
+        u.rec().USERCODE = number == 901 ? "K1" : "K2";
+        ASSERT_EQ(u->insert(), 0);
+    }
+    using batch::GrowthKind;
+    struct Case {
+        GrowthKind kind;
+        const char* code;
+        std::optional<std::uint32_t> number;
+    };
+    const Case cases[] = {
+        {GrowthKind::ProductionGroup, "LACT", 7},  {GrowthKind::ProductionGroup, "  ", 0},
+        {GrowthKind::ProductionGroup, "HAY", {}},  {GrowthKind::FeedingGroup, "HAY", 9},
+        {GrowthKind::WhereIsAnimal, "K1", 901},    {GrowthKind::WhereIsAnimal, "K2", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(batch::growthGroupNumber(ctx(), c.kind, c.code), c.number) << c.code;
 }
 
 }  // namespace

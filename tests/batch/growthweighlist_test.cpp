@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/growthweighlist.h"
+#include "batch/vetbatchfilter.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
@@ -125,6 +126,33 @@ TEST_F(WeighListTest, AGroupFilterSortsAndBreaksOnItsCode)
     EXPECT_EQ(rows().front().GRPBREAK, "LACT");
     EXPECT_EQ(rows().front().STRSORT, "LACT-EWE-10");
     dict::GQU.PGRP.clear();
+}
+
+// The filter window's values go back for the print's title as the ticked
+// filters hold them; an unticked filter hands back nothing it held.
+TEST_F(WeighListTest, TheFilterWindowsValuesAreHandedBackForTheTickedFiltersOnly)
+{
+    batch::VetFilter f;
+    f.flock = true;
+    f.flockNumber = 1;
+    f.breed = false;
+    f.breedCode = "DOP";
+    f.lactation = true;
+    f.minLactation = 1;
+    f.maxLactation = 3;
+    f.gender = true;
+    f.genderCode = "001";
+    f.feedingGroups = true;
+    const WeighListFilter w = batch::weighListFilter(f);
+    EXPECT_EQ(w.flags, (std::array<std::uint8_t, 8>{1, 0, 1, 1, 0, 0, 1, 0}));
+    EXPECT_EQ(w.flock, 1);
+    EXPECT_EQ(w.breed, "");
+    EXPECT_EQ(w.minLactation, 1);
+    EXPECT_EQ(w.maxLactation, 3);
+    EXPECT_EQ(w.gender, "001");
+    // The compile keeps the females of those lactations alone.
+    EXPECT_EQ(batch::compileWeighList(ctx(), w, {}, today), 1u);
+    EXPECT_EQ(rows().at(0).ANIMNUMB, kEwe);
 }
 
 }  // namespace

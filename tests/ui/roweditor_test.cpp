@@ -348,6 +348,40 @@ private slots:
         QCOMPARE(seen, (std::vector<int>{1, 0}));
         QCOMPARE(list->model().rowCount(), 2);
     }
+
+    // F4 runs a cell's lookup, its answer standing in the cell; a cell the
+    // focus comes to fills itself once, not again as the focus comes back
+    // from a message the hook showed.
+    void f4LooksUpAndACellFillsItselfAsTheFocusComes()
+    {
+        BrowseMember def = counters();
+        int entered = 0;
+        def.form.fields[1].cellEnter = [&entered](FormAccess& form) {
+            ++entered;
+            form.context().errors().port().message("Reading", "Scale", Icon::Information, Button::Ok);
+            if (form.text(HDSEQ::SEQNUMB).trimmed().toInt() == 0) form.setText(HDSEQ::SEQNUMB, QStringLiteral("7"));
+        };
+        def.form.fields[0].cellLookup = [](FormAccess& form) { form.setText(HDSEQ::YEAR, QStringLiteral("2030")); };
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), std::move(def), nullptr, {}));
+        list->show();
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            QLineEdit* year = row.cell(HDSEQ::YEAR);
+            QTest::keyClick(year, Qt::Key_F4);
+            QCOMPARE(year->text().trimmed(), QStringLiteral("2030"));
+            QCOMPARE(row.focusWidget(), year);
+            QCOMPARE(entered, 0);
+            QTest::keyClick(year, Qt::Key_Tab);
+            QTRY_COMPARE(entered, 1);
+            QCOMPARE(row.cell(HDSEQ::SEQNUMB)->text().trimmed(), QStringLiteral("7"));
+            QCOMPARE(row.focusWidget(), row.cell(HDSEQ::SEQNUMB));
+            QTest::qWait(20);
+            QCOMPARE(entered, 1);
+            QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Return);
+        });
+        QCOMPARE(list->run(Request::Insert), Response::Completed);
+        QCOMPARE(counter(2030), std::optional<std::uint32_t>(7));
+    }
 };
 
 VLK_QTEST_MAIN(RowEditorTest)

@@ -46,7 +46,7 @@ public:
     BatchFilterWindow(DataContext& ctx, BatchFilterSpec spec, QWidget* parent)
         : FilterWindow(definition(this, ctx, spec, parent), parent), ctx_(ctx), spec_(std::move(spec))
     {
-        common::EMPTYWORKTABLE02(ctx_, spec_.procedure);
+        if (!spec_.keepsRows) common::EMPTYWORKTABLE02(ctx_, spec_.procedure);
         open();
     }
 

@@ -23,14 +23,17 @@ struct BatchFilterSpec {
     std::string_view caption;
     bool gender = false;      // the gender filter too
     bool attention = false;   // the attention-list filter too
+    // The caller's rows stand until its compile replaces them, so Cancel
+    // keeps them.
+    bool keepsRows = false;
     // Compile: nullopt when it filled the work table (the window closes),
     // else the control the focus goes to (0: none) once it told why not.
     std::function<std::optional<int>(VetFilter& f, const std::function<void(int)>& progress)> compile;
 };
 
 // Runs the window modally; true after an accepted Compile. The window
-// empties the caller's work table as it opens and the selection queues as
-// it closes.
+// empties the caller's work table as it opens (unless the spec keeps its
+// rows) and the selection queues as it closes.
 bool runBatchFilter(DataContext& ctx, BatchFilterSpec spec, QWidget* parent = nullptr);
 
 }  // namespace vlk::batch

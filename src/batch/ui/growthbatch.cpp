@@ -1,7 +1,11 @@
 // BatchUpdateGrowth: the animals of one measuring day, each a row of the
-// window's own work table entered in the list itself, with what the batch
-// captures chosen on the Data Capturing Options tab, where Post writes them.
+// window's own work table entered in the list itself (found by its identity
+// or its RFID tag, its mass read from the scale) or gathered by the weigh
+// list, with what the batch captures chosen on the Data Capturing Options
+// tab, where Post writes them.
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <memory>
 #include <string>
@@ -14,8 +18,13 @@
 #include "batch/ui/growthwindows.h"
 #include "common/selection/growthoperators.h"
 #include "common/selection/worktables.h"
+#include "common/ui/chosenrecords.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/lookupcall.h"
+#include "devices/ui/hftagreader.h"
+#include "devices/ui/lftagreader.h"
+#include "devices/ui/scalereader.h"
+#include "devices/ui/uhftagsearch.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
@@ -24,8 +33,10 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
+#include "runtime/picture.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
+#include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
@@ -40,18 +51,36 @@ namespace {
 constexpr std::string_view kCaption = "Batch Data Capture Growth & Parasite Related Details Randomly...";
 constexpr const char* kDatePicture = "@d06B";
 
-enum : int { kMeasDate = 1, kTick = 10, kIdentity = 30, kName = 40, kReadTags = 50, kReadScale, kWeighType };
+enum : int { kMeasDate = 1, kTick = 10, kIdentity = 30, kName = 40, kReadTags = 50, kReadScale, kWeighType, kGather };
+
+class OptionsPage;
 
 // What the window and its tab share: the capture and the rows' state.
 struct GrowthState {
     GrowthCapture capture;
     WeighListFilter filter;
-    bool printPosted = false;  // Post with mass ticked prints the masses it posted
+    bool precompiled = false;   // the rows came from the weigh list
+    bool identityFound = false; // the identity cell named the row's animal: its flock cell is passed over
+    bool printPosted = false;   // Post with mass ticked prints the masses it posted
+    OptionsPage* page = nullptr;
 };
 
 void tell(DataContext& ctx, std::string_view text)
 {
     ctx.errors().port().message(text, "Warning", Icon::Exclamation, Button::Ok);
+}
+
+bool askToPost(DataContext& ctx, std::string_view question)
+{
+    return ctx.errors().port().message(question, "Warning", Icon::Exclamation, Button::Yes | Button::No,
+                                       Button::Yes) == Button::Yes;
+}
+
+// The rows shown anew after they changed underneath the list.
+void showRows(ui::MaintenanceBrowse& w)
+{
+    w.browse().refresh();
+    w.refreshSummaries();
 }
 
 class OptionsPage : public ui::FilterWindow {
@@ -61,6 +90,7 @@ public:
           window_(window), ctx_(window.context()), state_(std::move(state))
     {
         for (std::size_t k = 0; k < kGrowthMeasurements; ++k) setShaded(kName + int(k), true);
+        state_->page = this;
         open();
         redisplay();
     }
@@ -77,7 +107,17 @@ private:
         def.embedded = true;
         def.port = &port;
         def.enterChecks = true;
+        ui::FilterBox gathering;
+        gathering.caption = QStringLiteral("  Animal Gathering Options  ");
+        gathering.lines.push_back({FilterCell::options(kGather, {},
+                                                       {QStringLiteral(" Random Entry of Growth Information"),
+                                                        QStringLiteral(" Pre-Compiled Animal List")})
+                                       .onChoose([self](ui::FilterWindow&, int choice) { self->gather(choice == 1); })
+                                       .spanning(4)});
+        gathering.keepAtTop = true;
+        def.boxes.push_back(std::move(gathering));
         ui::FilterBox box;
+        box.row = 1;
         box.caption = QStringLiteral("  Data Capturing Options  ");
         box.lines.push_back({FilterCell::label(QStringLiteral("Measuring Date .:")),
                              FilterCell::entry(kMeasDate, 10).through(kDatePicture)
@@ -123,10 +163,65 @@ private:
         def.firstFocus = kMeasDate;
         def.display = [self](ui::FilterWindow&) { self->display(); };
         def.run = [self](ui::FilterWindow&) {
-            self->post();
+            self->post(true);
             return false;
         };
         return def;
+    }
+
+public:
+    // Where Insert, Edit or Post send the user when the options are not
+    // ready for them.
+    void showMissing(const GrowthReadiness& ready)
+    {
+        if (ready.field == GrowthField::None) return;
+        tell(ctx_, ready.warning);
+        if (window_.sheet()) window_.sheet()->setCurrentWidget(this);
+        if (ready.field == GrowthField::MeasuringDate) return focus(kMeasDate);
+        if (ready.field == GrowthField::MassTick) return focus(kTick);
+        focus(kIdentity + int(ready.operatorIndex));
+    }
+
+    // The posting pass; a pass Post started prints the masses it posted.
+    // False when it did not run to the end.
+    bool post(bool fromPost)
+    {
+        const GrowthReadiness ready = captureReadiness(c(), false);
+        if (ready.field == GrowthField::MeasuringDate || ready.field == GrowthField::MassTick) {
+            showMissing(ready);
+            return false;
+        }
+        const GrowthPosting out = postGrowth(ctx_, c(), clip(GBL.CURRENTLOGIN));
+        showRows(window_);
+        window_.browse().setFocus();
+        if (!out.ran || out.cancelled) return false;
+        if (fromPost && c().isTicked(GrowthKind::Mass) && window_.printButton()) {
+            state_->printPosted = true;
+            window_.printButton()->click();
+        }
+        return true;
+    }
+
+private:
+    // The animals gathered one by one in the list, or compiled by the weigh
+    // list (captured rows not yet posted are offered for posting first).
+    void gather(bool precompiled)
+    {
+        state_->precompiled = precompiled;
+        if (precompiled) {
+            if (c().unposted(ctx_) && askToPost(ctx_, GrowthUnpostedQuestion)) post(false);
+            FilterGrowthWeighList(ctx_, state_->filter, &window_);
+            c().readTags = false;
+            showRows(window_);
+            window_.browse().setCurrentRow(0);
+        }
+        // The pre-compiled list takes no animal typed in.
+        window_.mainList().setParentPresent(!precompiled);
+        redisplay();
+        if (precompiled && window_.sheet()) {
+            window_.sheet()->setCurrentIndex(0);
+            window_.browse().setFocus();
+        }
     }
 
     void display()
@@ -138,7 +233,9 @@ private:
             setText(kName + int(k), QString::fromStdString(c().operators[k].name));
             setActive(kIdentity + int(k), c().ticked[k], c().ticked[k]);
         }
+        setChoice(kGather, state_->precompiled ? 1 : 0);
         setTicked(kReadTags, c().readTags);
+        setActive(kReadTags, !state_->precompiled);
         setTicked(kReadScale, c().readScale);
         const bool mass = c().isTicked(GrowthKind::Mass);
         setActive(kReadScale, mass);
@@ -198,18 +295,6 @@ private:
         redisplay();
     }
 
-    void post()
-    {
-        const GrowthPosting out = postGrowth(ctx_, c(), clip(GBL.CURRENTLOGIN));
-        if (out.missing == GrowthField::MeasuringDate) return focus(kMeasDate);
-        if (out.missing == GrowthField::MassTick) return focus(kTick);
-        window_.browse().refresh();
-        window_.refreshSummaries();
-        if (!out.ran || !c().isTicked(GrowthKind::Mass) || !window_.printButton()) return;
-        state_->printPosted = true;
-        window_.printButton()->click();
-    }
-
     ui::MaintenanceBrowse& window_;
     DataContext& ctx_;
     std::shared_ptr<GrowthState> state_;
@@ -225,13 +310,6 @@ std::string grouped(const char* group, std::initializer_list<std::string> cells)
     std::string s = "[";
     for (const std::string& c : cells) s += c;
     return s + "]|M~" + group + "~C(0)";
-}
-
-ui::FormField numberField(FieldId field, const char* label, const char* picture)
-{
-    ui::FormField f{field, QString::fromLatin1(label), QString::fromLatin1(label)};
-    f.picture = picture;
-    return f;
 }
 
 // The columns in order, under their group headings, and the two tabs.
@@ -255,27 +333,174 @@ void listColumns(ui::BrowseMember& def)
     def.icons = {ui::ListIcon{WRK2::POSTED, {{1, ui::listMark(ui::ListMark::Tick)}, {2, ui::listMark(ui::ListMark::Red)}}}};
 }
 
+WRK2::Record& rowOf(ui::FormAccess& form)
+{
+    return *static_cast<WRK2::Record*>(form.record());
+}
+
+QWidget* widgetOf(ui::FormAccess& form)
+{
+    return dynamic_cast<QWidget*>(&form);
+}
+
+// The current groups of the animal a new row found, shown in its cells.
+void showCurrentGroups(ui::FormAccess& form, const ADAMD::Record& animal)
+{
+    WRK2::Record now;
+    fillGrowthRow(form.context(), now, animal);
+    WRK2::Record& row = rowOf(form);
+    row.PGNUMB = now.PGNUMB;
+    row.FGNUMB = now.FGNUMB;
+    row.WISANUMB = now.WISANUMB;
+    form.setText(WRK2::PRODGROUP, QString::fromStdString(now.PRODGROUP));
+    form.setText(WRK2::FEEDGROUP, QString::fromStdString(now.FEEDGROUP));
+    form.setText(WRK2::WISACODE, QString::fromStdString(now.WISACODE));
+}
+
+// The animal a new row's identity (and flock) name, its groups shown; the
+// warning that refuses it otherwise.
+std::optional<std::string> findAnimal(ui::FormAccess& form, GrowthState& state, const QString& identity,
+                                      std::uint16_t flock)
+{
+    const RowAnimal found = findRowAnimal(form.context(), identity.toStdString(), flock);
+    if (found.outcome == RowAnimal::Outcome::Refused) return found.warning;
+    form.setText(WRK2::IDENNUMB, identity);
+    if (found.outcome == RowAnimal::Outcome::NeedsFlock) {
+        form.setText(WRK2::FLKNUMB, QStringLiteral("0"));
+        form.moveTo(WRK2::FLKNUMB);
+        return std::nullopt;
+    }
+    state.identityFound = true;
+    form.setText(WRK2::FLKNUMB, QString::number(found.animal.HRDNUMB));
+    showCurrentGroups(form, found.animal);
+    return std::nullopt;
+}
+
+// The reader the system's tag type names, asked for the next animal's tag:
+// its identity into the cell, or why there is none.
+void readTag(ui::FormAccess& form, const GrowthState& state)
+{
+    DataContext& ctx = form.context();
+    if (!state.capture.readTags || state.precompiled || rowOf(form).ANIMNUMB != 0 ||
+        !form.text(WRK2::IDENNUMB).trimmed().isEmpty())
+        return;
+    UserPort& port = ctx.errors().port();
+    if (port.message(GrowthTagQuestion, "Question...", Icon::Question, Button::Yes | Button::No, Button::Yes) ==
+        Button::No)
+        return;
+    const GrowthTagReader reader = growthTagReader(clip(GBL.TAGTYPE));
+    std::string tag;
+    std::uint8_t answer = 0;
+    if (reader == GrowthTagReader::HighFrequency) answer = devices::ReadHighFrequencyTagNumbers(ctx, tag, widgetOf(form));
+    if (reader == GrowthTagReader::LowFrequency)
+        answer = devices::ReadLowFrequencyTagNumbers(ctx, tag, nullptr, widgetOf(form));
+    TagOutcome out = tagOutcome(ctx, reader, answer, tag);
+    if (out.searchRetag && devices::SearchAnimalUHFTagSeqNoReTag(ctx, tag, widgetOf(form)) == 1)
+        out = tagOutcome(ctx, reader, 1, tag);
+    if (!out.warning.empty()) tell(ctx, out.warning);
+    if (!out.information.empty()) port.message(out.information, "Information...", Icon::Information, Button::Ok);
+    if (!out.identity.empty()) form.setText(WRK2::IDENNUMB, QString::fromStdString(out.identity));
+}
+
 // The identity cell of a new row finds its animal; a row being changed keeps its own.
-ui::FormField identityField()
+ui::FormField identityField(const std::shared_ptr<GrowthState>& state)
 {
     ui::FormField identity{WRK2::IDENNUMB, QStringLiteral("Number"), QStringLiteral("Animal's identity number")};
-    identity.check = [](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
-        if (static_cast<const WRK2::Record*>(form.record())->ANIMNUMB != 0) return std::nullopt;
+    identity.openWhile = [state](ui::FormAccess&) { return !state->precompiled; };
+    identity.cellEnter = [state](ui::FormAccess& form) { readTag(form, *state); };
+    identity.check = [state](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
+        state->identityFound = rowOf(form).ANIMNUMB != 0;
+        if (state->identityFound) return std::nullopt;
         const QString typed = text.trimmed().toUpper();
         if (typed.isEmpty()) return std::string();
-        const auto flock = static_cast<std::uint16_t>(form.text(WRK2::FLKNUMB).trimmed().toUInt());
-        const RowAnimal found = findRowAnimal(form.context(), typed.toStdString(), flock);
-        if (found.outcome == RowAnimal::Outcome::Refused) return found.warning;
-        form.setText(WRK2::IDENNUMB, typed);
-        if (found.outcome == RowAnimal::Outcome::NeedsFlock) {
-            form.setText(WRK2::FLKNUMB, QStringLiteral("0"));
-            form.moveTo(WRK2::FLKNUMB);
-            return std::nullopt;
-        }
-        form.setText(WRK2::FLKNUMB, QString::number(found.animal.HRDNUMB));
-        return std::nullopt;
+        return findAnimal(form, *state, typed, static_cast<std::uint16_t>(form.text(WRK2::FLKNUMB).trimmed().toUInt()));
     };
     return identity;
+}
+
+// The flock cell names the animal of an identity used in more than one flock.
+ui::FormField flockField(const std::shared_ptr<GrowthState>& state)
+{
+    ui::FormField flock{WRK2::FLKNUMB, QStringLiteral("Numb"), QStringLiteral("The animal's flock number")};
+    flock.picture = "@n2";
+    // A changed row keeps its animal.
+    flock.openWhile = [state](ui::FormAccess& form) {
+        return !state->precompiled && !state->identityFound && rowOf(form).ANIMNUMB == 0;
+    };
+    flock.check = [state](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
+        if (rowOf(form).ANIMNUMB != 0) return std::nullopt;
+        const QString identity = form.text(WRK2::IDENNUMB).trimmed().toUpper();
+        if (identity.isEmpty()) {
+            form.moveTo(WRK2::IDENNUMB);
+            return std::string();
+        }
+        const auto number = static_cast<std::uint16_t>(text.trimmed().toUInt());
+        if (number == 0) return std::string();
+        return findAnimal(form, *state, identity, number);
+    };
+    return flock;
+}
+
+// A measurement's cell: open only while its kind is ticked, the scale read
+// into the mass of a row that has none.
+ui::FormField measurementField(const std::shared_ptr<GrowthState>& state, GrowthKind kind, FieldId field,
+                               const char* label, const char* picture)
+{
+    const GrowthMeasurement& m = growthMeasurement(kind);
+    const std::string_view prompt = m.prompt.substr(0, m.prompt.find(" .:"));
+    ui::FormField f{field, QString::fromLatin1(label),
+                    QStringLiteral("%1; taken only while \"%2\" is ticked on the Data Capturing Options")
+                        .arg(ui::fromUtf8(prompt), ui::fromUtf8(m.prompt))};
+    f.picture = picture;
+    f.openWhile = [state, kind](ui::FormAccess&) { return state->capture.isTicked(kind); };
+    if (kind != GrowthKind::Mass) return f;
+    f.cellEnter = [state](ui::FormAccess& form) {
+        if (!state->capture.readScale || !state->capture.isTicked(GrowthKind::Mass)) return;
+        const auto typed = Decimal::parse(form.text(WRK2::WEIGHT).trimmed().toStdString());
+        if (typed && !typed->isZero()) return;
+        Decimal mass = Decimal::fromInt(0).rounded(1);
+        if (!devices::ReadScaleMassElectronicly(form.context(), mass, widgetOf(form))) return;
+        form.setText(WRK2::WEIGHT, QString::fromStdString(Picture::parse("@n5.1")->format(mass)).trimmed());
+    };
+    return f;
+}
+
+// A group change's cell: a code of its table, the number kept beside it in
+// the row; a code not on file (or F4) opens the table's selection window.
+ui::FormField groupField(const std::shared_ptr<GrowthState>& state, GrowthKind kind, FieldId field,
+                         const char* label, const char* tip)
+{
+    ui::FormField f{field, QString::fromLatin1(label), QString::fromLatin1(tip)};
+    f.openWhile = [state, kind](ui::FormAccess&) { return state->capture.isTicked(kind); };
+    const auto take = [kind, field](ui::FormAccess& form, const QString& text,
+                                    bool lookup) -> std::optional<std::string> {
+        DataContext& ctx = form.context();
+        QString code = text.trimmed().toUpper();
+        std::optional<std::uint32_t> number = lookup ? std::nullopt : growthGroupNumber(ctx, kind, code.toStdString());
+        if (!number) {
+            const common::RecordLookup which = kind == GrowthKind::ProductionGroup ? common::RecordLookup::ProductionGroup
+                                               : kind == GrowthKind::FeedingGroup  ? common::RecordLookup::FeedingGroup
+                                                                                   : common::RecordLookup::UserCode;
+            ui::LookupContext context;
+            if (kind == GrowthKind::WhereIsAnimal) context.category = "WIA";
+            const auto chosen = common::chooseRecordFor(ctx, widgetOf(form), which, context);
+            // Cancelled: the cell keeps the focus (F4: as it was).
+            if (!chosen) return lookup ? std::nullopt : std::optional<std::string>(std::string());
+            number = chosen->number;
+            code = QString::fromStdString(chosen->code);
+        }
+        form.setText(field, code);
+        WRK2::Record& row = rowOf(form);
+        if (kind == GrowthKind::ProductionGroup) row.PGNUMB = *number;
+        if (kind == GrowthKind::FeedingGroup) row.FGNUMB = *number;
+        if (kind == GrowthKind::WhereIsAnimal) row.WISANUMB = static_cast<std::uint16_t>(*number);
+        if (kind == GrowthKind::ProductionGroup && *number == 0 && row.LACTSTATUS != 0 && !lookup)
+            tell(ctx, LactatingGroupWarning);
+        return std::nullopt;
+    };
+    f.check = [take](ui::FormAccess& form, const QString& text) { return take(form, text, false); };
+    f.cellLookup = [take, field](ui::FormAccess& form) { take(form, form.text(field), true); };
+    return f;
 }
 
 // The row edited in the list: a new one added for its animal, a changed one
@@ -285,15 +510,22 @@ void rowEditing(ui::BrowseMember& def, const std::shared_ptr<GrowthState>& state
     def.form.member.table = &WRKTAB02::decl();
     def.form.member.procedure = std::string(GrowthProcedure);
     def.editInPlace = true;
-    def.form.fields = {identityField(),
-                       numberField(WRK2::FLKNUMB, "Numb", "@n2"),
-                       numberField(WRK2::WEIGHT, "Mass", "@n5.1"),
-                       numberField(WRK2::HEIGHT, "Height", "@n3"),
-                       numberField(WRK2::CONDSCORE, "Score", "@n3.1"),
-                       numberField(WRK2::FAMACHA, "Fam", "@n1"),
-                       numberField(WRK2::DAGSCORE, "DAG", "@n1"),
-                       numberField(WRK2::DISCSCORE, "ND", "@n1"),
-                       numberField(WRK2::JSSSCORE, "JSS", "@n1")};
+    def.form.prime = [state](ui::FormAccess&) { state->identityFound = false; };
+    def.form.fields = {identityField(state),
+                       flockField(state),
+                       measurementField(state, GrowthKind::Mass, WRK2::WEIGHT, "Mass", "@n5.1B"),
+                       measurementField(state, GrowthKind::Height, WRK2::HEIGHT, "Height", "@n3B"),
+                       measurementField(state, GrowthKind::ConditionScore, WRK2::CONDSCORE, "Score", "@n3.1B"),
+                       measurementField(state, GrowthKind::Famacha, WRK2::FAMACHA, "Fam", "@n1B"),
+                       measurementField(state, GrowthKind::Dag, WRK2::DAGSCORE, "DAG", "@n1B"),
+                       measurementField(state, GrowthKind::NoseDischarge, WRK2::DISCSCORE, "ND", "@n1B"),
+                       measurementField(state, GrowthKind::JawSoftSwelling, WRK2::JSSSCORE, "JSS", "@n1B"),
+                       groupField(state, GrowthKind::ProductionGroup, WRK2::PRODGROUP, "Produc Group",
+                                  "The production group the animal is to be in (F4 to choose)"),
+                       groupField(state, GrowthKind::FeedingGroup, WRK2::FEEDGROUP, "Feeding Group",
+                                  "The feeding group the animal is to be in (F4 to choose)"),
+                       groupField(state, GrowthKind::WhereIsAnimal, WRK2::WISACODE, "WisA",
+                                  "Where the animal is to be (F4 to choose)")};
     def.form.member.insert = [state](DataContext& ctx, void* record) {
         WRK2::Record typed = *static_cast<const WRK2::Record*>(record);
         const RowAnimal found = findRowAnimal(ctx, clip(typed.IDENNUMB), typed.FLKNUMB);
@@ -302,7 +534,22 @@ void rowEditing(ui::BrowseMember& def, const std::shared_ptr<GrowthState>& state
                                             : std::string_view(found.warning));
             return static_cast<int>(ErrorCode::Cancelled);
         }
+        const WRK2::Record asTyped = typed;
         fillGrowthRow(ctx, typed, found.animal);
+        // The group changes the user typed stand over the animal's current ones.
+        const GrowthCapture& c = state->capture;
+        if (c.isTicked(GrowthKind::ProductionGroup)) {
+            typed.PRODGROUP = asTyped.PRODGROUP;
+            typed.PGNUMB = asTyped.PGNUMB;
+        }
+        if (c.isTicked(GrowthKind::FeedingGroup)) {
+            typed.FEEDGROUP = asTyped.FEEDGROUP;
+            typed.FGNUMB = asTyped.FGNUMB;
+        }
+        if (c.isTicked(GrowthKind::WhereIsAnimal)) {
+            typed.WISACODE = asTyped.WISACODE;
+            typed.WISANUMB = asTyped.WISANUMB;
+        }
         addGrowthRow(ctx, typed);
         state->capture.captured = true;
         state->capture.posted = false;
@@ -331,18 +578,18 @@ void analysisPrint(ui::BrowseMember& def, const std::shared_ptr<GrowthState>& st
     def.printButton = true;
     def.printTip = QStringLiteral("Print a Growth Analysis Report for the Posted Mass records");
     def.report = [state](DataContext& ctx, reports::ReportHost& host) {
-        if (std::exchange(state->printPosted, false)) return printGrowthAnalysis(ctx, host, true, state->filter);
+        const bool randomEntry = !state->precompiled;
+        if (std::exchange(state->printPosted, false))
+            return printGrowthAnalysis(ctx, host, randomEntry, state->filter);
         if (const auto refusal = analysisRefusal(state->capture)) {
             tell(ctx, *refusal);
             return Response::Cancelled;
         }
         if (state->capture.unposted(ctx)) {
-            if (ctx.errors().port().message(GrowthPostBeforePrintQuestion, "Warning", Icon::Exclamation,
-                                            Button::Yes | Button::No, Button::Yes) != Button::Yes)
-                return Response::Cancelled;
-            postGrowth(ctx, state->capture, clip(GBL.CURRENTLOGIN));
+            if (!askToPost(ctx, GrowthPostBeforePrintQuestion)) return Response::Cancelled;
+            if (state->page && !state->page->post(false)) return Response::Cancelled;
         }
-        return printGrowthAnalysis(ctx, host, true, state->filter);
+        return printGrowthAnalysis(ctx, host, randomEntry, state->filter);
     };
 }
 
@@ -376,13 +623,32 @@ ui::BrowseMember growthList(const std::shared_ptr<GrowthState>& state)
 ui::MaintenanceBrowse* openGrowthBatch(ui::ProcedureHost& host)
 {
     auto state = std::make_shared<GrowthState>();
-    common::EMPTYWORKTABLE02(host.context(), GrowthProcedure);
     ui::BrowseMember def = growthList(state);
     def.pages = {ui::BrowsePage{QStringLiteral("Data Capturing Options"),
                                 [state](ui::MaintenanceBrowse& w, QWidget* parent) {
                                     return new OptionsPage(w, state, parent);
                                 }}};
-    return ui::openMaintenanceBrowse(host.context(), std::move(def), host.accessControl(), host.windowSettingsFile());
+    // Captured rows not yet posted are offered for posting before the
+    // window's rows go with it.
+    def.closing = [state](ui::MaintenanceBrowse& w) {
+        if (state->capture.unposted(w.context()) && askToPost(w.context(), GrowthClosingQuestion) && state->page)
+            state->page->post(false);
+        state->page = nullptr;
+        common::EMPTYWORKTABLE02(w.context(), GrowthProcedure);
+    };
+    ui::MaintenanceBrowse* w =
+        ui::openMaintenanceBrowse(host.context(), std::move(def), host.accessControl(), host.windowSettingsFile());
+    if (!w) return nullptr;
+    common::EMPTYWORKTABLE02(w->context(), GrowthProcedure);
+    w->mainList().mayRun = [state](Request request) {
+        if (request == Request::Delete) return true;
+        if (request == Request::Insert && state->precompiled) return false;
+        const GrowthReadiness ready = captureReadiness(state->capture, true);
+        if (ready.field == GrowthField::None) return true;
+        if (state->page) state->page->showMissing(ready);
+        return false;
+    };
+    return w;
 }
 
 void registerGrowthBatchProcedures(ui::ProcedureRegistry& registry)

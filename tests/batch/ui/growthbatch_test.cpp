@@ -1,27 +1,46 @@
 // The growth batch's window on the batch windows' fixture flock (six ewes,
 // every second one lambed 40 days ago) with a weigher: opened as the Batch
 // menu opens it, the options set on their tab, the animals typed into the
-// list and posted, as a new user records a weighing day.
+// list (or read by their tags, their masses from the scale, on
+// pseudo-terminals) or gathered by the weigh list, and posted, as a new user
+// records a weighing day.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
+
+#include <stdlib.h>
 
 #include <memory>
 #include <string>
 
 #include "batch/growthbatch.h"
+#include "batch/growthbatchentry.h"
 #include "batch/ui/batchwindowset.h"
 #include "batch/ui/growthoperatorrows.h"
 #include "batch/ui/growthwindows.h"
+#include "devices/scaleframes.h"
+#include "devices/hftagreader.h"
+#include "devices/serialdevices.h"
+#include "devices/ui/hftagpty.h"
+#include "devices/ui/hftagreader.h"
+#include "devices/ui/lftagreader.h"
+#include "devices/ui/scalereader.h"
 #include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/GDATA03B.h"
+#include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "support/flockbreedrow.h"
 #include "support/modaldriver.h"
+#include "support/pseudoterminal.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "ui/browsemodel.h"
+#include "ui/listpane.h"
+#include "ui/lookupwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/reportpreview.h"
 #include "ui/roweditor.h"
@@ -33,7 +52,8 @@ using dict::WRK2::Record;
 class GrowthBatchWindowTest : public QObject {
     Q_OBJECT
 
-    static constexpr int kMeasDate = 1, kMassTick = 10, kFamachaTick = 13, kMassIdentity = 30, kMassName = 40;
+    static constexpr int kMeasDate = 1, kMassTick = 10, kFamachaTick = 13, kProductionTick = 17, kMassIdentity = 30,
+                         kMassName = 40, kReadTags = 50, kReadScale = 51;
 
     static void typeIn(QLineEdit* cell, const QString& text)
     {
@@ -53,8 +73,40 @@ class GrowthBatchWindowTest : public QObject {
         w.insertButton()->click();
     }
 
+    // The window as the Batch menu opens it, yesterday's weighing with the
+    // weigher chosen for the mass.
+    static std::unique_ptr<ui::MaintenanceBrowse> openWeighing(test::BatchWindowSet& set)
+    {
+        batch::registerGrowthBatchProcedures(ui::ProcedureRegistry::instance());
+        if (!test::addFlockOperator(set.ctx(), 4, "WGT", {"012"})) return nullptr;
+        auto w = set.openShown("BatchUpdateGrowth");
+        if (!w) return nullptr;
+        ui::FilterWindow* options = test::BatchWindowSet::page(*w);
+        options->setDate(kMeasDate, Date::today().addDays(-1));
+        options->entry(kMeasDate)->setFocus();
+        options->tick(kMassTick)->setFocus();
+        options->tick(kMassTick)->click();
+        options->entry(kMassIdentity)->setText(QStringLiteral("WGT"));
+        emit options->entry(kMassIdentity)->returnPressed();
+        return w;
+    }
+    static std::int64_t weighings(test::BatchWindowSet& set)
+    {
+        return set.ctx().access<dict::ADGRW01A>()->recordCount();
+    }
+    static QRadioButton* option(QWidget& w, const char* text)
+    {
+        for (QRadioButton* b : w.findChildren<QRadioButton*>())
+            if (b->text() == QString::fromLatin1(text)) return b;
+        return nullptr;
+    }
+
 private slots:
-    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        test::BatchWindowSet::closeAll();
+    }
 
     void aNewUserRecordsAWeighingDayFromTheBatchMenu()
     {
@@ -67,6 +119,13 @@ private slots:
         QVERIFY(test::BatchWindowSet::show(*w));
         QCOMPARE(w->windowTitle(),
                  QStringLiteral("Batch Data Capture Growth & Parasite Related Details Randomly..."));
+
+        // Insert before the day is set says what it needs and goes there.
+        w->sheet()->setCurrentIndex(0);
+        w->insertButton()->click();
+        QCOMPARE(set.set->port.lastMessage().text, std::string("Please enter the Measuring Date first"));
+        QCOMPARE(w->sheet()->currentIndex(), 1);
+        QCOMPARE(w->model().rowCount(), 0);
 
         ui::FilterWindow* options = test::BatchWindowSet::page(*w);
         QVERIFY(options);
@@ -82,8 +141,15 @@ private slots:
         QCOMPARE(options->entry(kMassName)->text(), QStringLiteral("Operator WGT"));
         QVERIFY(test::screenshot(*w, "growthbatch-options.png"));
 
+        // The RFID reading is ticked as the window opens: each new row asks
+        // for the tag first, and No lets the identity be typed.
+        QVERIFY(options->tick(kReadTags)->isChecked());
         w->sheet()->setCurrentIndex(0);
+        set.set->port.answer(Button::No);
         insertRow(*w, QStringLiteral("EWE-11"), QStringLiteral("52.5"));
+        QCOMPARE(set.set->port.lastMessage().text,
+                 std::string("Is the Next Animal in Position and Ready to Read the RFID Tag?"));
+        set.set->port.answer(Button::No);
         insertRow(*w, QStringLiteral("EWE-12"), QStringLiteral("61"));
         QCOMPARE(w->model().rowCount(), 2);
         QCOMPARE(w->summary(0, 0)->text().trimmed(), QStringLiteral("2"));
@@ -125,6 +191,402 @@ private slots:
         rows->clear();
         rows->setOrder(dict::WRK2::INTNUMBK);
         while (rows->next() == 0) QCOMPARE(int(rows.rec().POSTED), 1);
+        w->close();
+    }
+
+    // The weigh list gathers the flock: no animal is typed in or read by its
+    // tag, the identities stand as compiled, and the production group cell
+    // takes a group by its code (an unknown code opens the selection, whose
+    // Cancel keeps the cell); a lactating ewe left without a group is warned
+    // of and refused at posting. Cancel in the weigh list keeps the rows.
+    void thePreCompiledListWeighsTheFlockAndMovesItsGroups()
+    {
+        test::BatchWindowSet set("growthprecompiled");
+        {
+            auto g = set.ctx().access<dict::HDATA06A>();
+            g->clear();
+            g.rec().GROUPNUMB = 5;
+            g.rec().GROUPCODE = "DRY";
+            QCOMPARE(g->insert(), 0);
+            g->clear();
+            g.rec().GROUPNUMB = 6;
+            g.rec().GROUPCODE = "LACT";
+            QCOMPARE(g->insert(), 0);
+            auto a = set.ctx().access<dict::ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 2;
+            QCOMPARE(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+            a.rec().PRODNUMB = 6;
+            QCOMPARE(a->update(), 0);
+        }
+        auto w = openWeighing(set);
+        QVERIFY(w);
+        ui::FilterWindow* options = test::BatchWindowSet::page(*w);
+        options->tick(kProductionTick)->click();
+
+        bool compiled = false;
+        test::driveModal<ui::FilterWindow>([&](ui::FilterWindow& filter) {
+            QCOMPARE(filter.windowTitle(), QStringLiteral("Filter Growth List Records..."));
+            test::screenshot(filter, "growthweighlist.png");
+            compiled = true;
+            filter.runButton()->click();
+        });
+        option(*options, " Pre-Compiled Animal List")->click();
+        QVERIFY(compiled);
+        QCOMPARE(w->model().rowCount(), test::BatchWindowSet::kEwes);
+        QCOMPARE(test::BatchWindowSet::counter(*w, 0), QString::number(test::BatchWindowSet::kEwes));
+        QVERIFY(!w->insertButton()->isEnabled());
+        QVERIFY(!options->tick(kReadTags)->isEnabled());
+        QVERIFY(!options->tick(kReadTags)->isChecked());
+        QCOMPARE(w->sheet()->currentIndex(), 0);
+        QVERIFY(test::screenshot(*w, "growthbatch-precompiled.png"));
+
+        int lookups = 0;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (dynamic_cast<ui::LookupWindow*>(&dialog)) {
+                ++lookups;
+                return dialog.reject();
+            }
+            auto* row = dynamic_cast<ui::RowEditor*>(&dialog);
+            if (!row) return dialog.reject();
+            QTRY_VERIFY(row->isActiveWindow());
+            QVERIFY(!row->cell(dict::WRK2::IDENNUMB)->isEnabled());
+            QVERIFY(!row->cell(dict::WRK2::FLKNUMB)->isEnabled());
+            QVERIFY(!row->cell(dict::WRK2::HEIGHT)->isEnabled());
+            QVERIFY(!row->cell(dict::WRK2::FEEDGROUP)->isEnabled());
+            QLineEdit* group = row->cell(dict::WRK2::PRODGROUP);
+            if (w->browse().currentRow() == 0) {
+                typeIn(row->cell(dict::WRK2::WEIGHT), QStringLiteral("50"));
+                QTest::keyClick(row->cell(dict::WRK2::WEIGHT), Qt::Key_Tab);
+                QCOMPARE(row->focusWidget(), group);
+                // F4 opens the groups; its Cancel leaves the cell as it was.
+                QTest::keyClick(group, Qt::Key_F4);
+                QCOMPARE(lookups, 1);
+                QCOMPARE(group->text().trimmed(), QString());
+                QCOMPARE(row->focusWidget(), group);
+                typeIn(group, QStringLiteral("NOPE"));
+                QTest::keyClick(group, Qt::Key_Tab);
+                QCOMPARE(lookups, 2);
+                QCOMPARE(row->focusWidget(), group);
+                typeIn(group, QStringLiteral("dry"));
+                test::screenshot(*row, "growthbatch-rowedit.png");
+                QTest::keyClick(group, Qt::Key_Return);
+                return;
+            }
+            group->setFocus();
+            typeIn(group, QString());
+            QTest::keyClick(group, Qt::Key_Tab);
+            QCOMPARE(set.set->port.lastMessage().text,
+                     std::string("Lactating Animals must be in a Lactating Production Group"));
+            QTest::keyClick(row->focusWidget(), Qt::Key_Return);
+        });
+        w->browse().setCurrentRow(0);
+        w->editButton()->click();
+        w->browse().setCurrentRow(1);
+        w->editButton()->click();
+        QCOMPARE(lookups, 2);
+
+        ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
+        options->runButton()->click();
+        QCOMPARE(weighings(set), std::int64_t{1});
+        auto a = set.ctx().access<dict::ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 1;
+        QCOMPARE(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        QCOMPARE(a.rec().PRODNUMB, std::uint32_t{5});
+        QCOMPARE(w->model().data(w->model().index(0, 12)).toString().trimmed(), QStringLiteral("DRY"));
+        auto rows = w->context().access<dict::WRKTAB02>();
+        rows->clear();
+        rows.rec().INTNUMB = 2;
+        QCOMPARE(rows->fetch(dict::WRK2::INTNUMBK), 0);
+        QCOMPARE(int(rows.rec().POSTED), 2);
+        QCOMPARE(rows.rec().Rejections, std::string("A Lactating Production Group is Compulsory for a Lactating Animal"));
+
+        // Chosen again, the weigh list's Cancel leaves the rows standing.
+        option(*options, " Random Entry of Growth Information")->click();
+        QVERIFY(w->insertButton()->isEnabled());
+        test::driveModal<ui::FilterWindow>([](ui::FilterWindow& filter) { filter.cancelButton()->click(); });
+        option(*options, " Pre-Compiled Animal List")->click();
+        QCOMPARE(w->model().rowCount(), test::BatchWindowSet::kEwes);
+
+        // Closing empties the window's own rows.
+        w->close();
+        QCOMPARE(w->context().access<dict::WRKTAB02>()->recordCount(), std::int64_t{0});
+    }
+
+    // The stick reader names the next animal by its tag and the scale puts
+    // its mass in the row; closing with the row unposted offers to post it.
+    void theTagReaderAndTheScaleFillTheRow()
+    {
+        test::BatchWindowSet set("growthdevices");
+        test::PseudoTerminal stick;
+        test::PseudoTerminal scale;
+        ::setenv("VELKORA_SERIAL_DEVICE_3", stick.device().c_str(), 1);
+        ::setenv("VELKORA_SERIAL_DEVICE_1", scale.device().c_str(), 1);
+        dict::GBL.TAGTYPE = "L";
+        dict::GBL.LFRDRTYPE = "T";
+        dict::GBL.LFTPORT = 2;   // the third port; the scale on the first
+        dict::GBL.SCLPORT = 0;
+        {
+            auto c = set.ctx().access<dict::GDATA03B>();
+            c->setPhysicalOrder();
+            QCOMPARE(c->next(), 0);
+            c.rec().LTAGPORT = 3;
+            c.rec().SCLPORT = 1;
+            c.rec().SCLTYPE = "L";
+            c.rec().SCLREADS = 12;
+            c.rec().MINMASS = test::kg("10.0");
+            QCOMPARE(c->update(), 0);
+            auto a = set.ctx().access<dict::ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 3;
+            QCOMPARE(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+            a.rec().ELTNUMB = "982000012345678";
+            QCOMPARE(a->update(), 0);
+        }
+        auto w = openWeighing(set);
+        QVERIFY(w);
+        ui::FilterWindow* options = test::BatchWindowSet::page(*w);
+        options->tick(kReadScale)->click();
+        QVERIFY(options->tick(kReadScale)->isChecked());
+        w->sheet()->setCurrentIndex(0);
+
+        bool read = false, weighed = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (dynamic_cast<devices::LowFrequencyTagWindow*>(&dialog)) {
+                read = true;
+                stick.send("LA;982;000012345678\r\n");
+                QTRY_VERIFY(!dialog.isVisible());
+                return;
+            }
+            if (dynamic_cast<devices::ScaleMassWindow*>(&dialog)) {
+                weighed = true;
+                for (int k = 0; k <= 12 && dialog.isVisible(); ++k) {
+                    scale.send(test::loadtech("48.0"));
+                    QTRY_COMPARE(scale.waitingAtPort(), std::size_t{0});
+                    QTest::qWait(120);
+                }
+                QTRY_VERIFY(!dialog.isVisible());
+                return;
+            }
+            auto* row = dynamic_cast<ui::RowEditor*>(&dialog);
+            if (!row) return dialog.reject();
+            QTRY_COMPARE(row->cell(dict::WRK2::IDENNUMB)->text().trimmed(), QStringLiteral("EWE-13"));
+            QTest::keyClick(row->cell(dict::WRK2::IDENNUMB), Qt::Key_Tab);
+            // Found by itself, the animal's flock cell is passed over.
+            QCOMPARE(row->focusWidget(), row->cell(dict::WRK2::WEIGHT));
+            QTRY_COMPARE(row->cell(dict::WRK2::WEIGHT)->text().trimmed(), QStringLiteral("48.0"));
+            QTest::keyClick(row->cell(dict::WRK2::WEIGHT), Qt::Key_Return);
+        });
+        set.set->port.answer(Button::Yes);
+        w->insertButton()->click();
+        QVERIFY(read);
+        QVERIFY(weighed);
+        QCOMPARE(w->model().rowCount(), 1);
+        QCOMPARE(weighings(set), std::int64_t{0});
+
+        // A row that has its mass is not weighed again as it is edited.
+        int scaleWindows = 0;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (dynamic_cast<devices::ScaleMassWindow*>(&dialog)) ++scaleWindows;
+            auto* row = dynamic_cast<ui::RowEditor*>(&dialog);
+            if (!row) return dialog.reject();
+            QTest::keyClick(row->cell(dict::WRK2::IDENNUMB), Qt::Key_Tab);
+            QCOMPARE(row->focusWidget(), row->cell(dict::WRK2::WEIGHT));
+            QTest::qWait(50);
+            QTest::keyClick(row->cell(dict::WRK2::WEIGHT), Qt::Key_Return);
+        });
+        w->browse().setCurrentRow(0);
+        w->editButton()->click();
+        QCOMPARE(scaleWindows, 0);
+        QCOMPARE(w->model().rowCount(), 1);
+
+        ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
+        set.set->port.answer(Button::Yes);
+        w->close();
+        QCOMPARE(set.set->port.lastMessage().text, std::string(batch::GrowthClosingQuestion));
+        QCOMPARE(weighings(set), std::int64_t{1});
+        QCOMPARE(w->context().access<dict::WRKTAB02>()->recordCount(), std::int64_t{0});
+        QuietUserPort quiet;
+        devices::closeSerialDevices(quiet);
+        ::unsetenv("VELKORA_SERIAL_DEVICE_3");
+        ::unsetenv("VELKORA_SERIAL_DEVICE_1");
+        dict::GBL.TAGTYPE = "N";
+        dict::GBL.LFTPORT = 0;
+    }
+
+    // Rows captured and not posted are offered for posting before the weigh
+    // list replaces them and as the window closes; Yes there posts them, No
+    // leaves them unposted, and nothing of them stays once the window closed.
+    void unpostedRowsAreOfferedForPostingBeforeTheyGo()
+    {
+        test::BatchWindowSet set("growthunposted");
+        auto w = openWeighing(set);
+        QVERIFY(w);
+        ui::FilterWindow* options = test::BatchWindowSet::page(*w);
+        w->sheet()->setCurrentIndex(0);
+        // An identity on no animal and a mass that is no number are refused
+        // with their reasons, the row staying as typed until Escape.
+        set.set->port.answer(Button::No);
+        std::vector<std::string> told;
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            typeIn(row.cell(dict::WRK2::IDENNUMB), QStringLiteral("NOBODY"));
+            QTest::keyClick(row.cell(dict::WRK2::IDENNUMB), Qt::Key_Tab);
+            told.push_back(set.set->port.lastMessage().text);
+            QCOMPARE(row.focusWidget(), row.cell(dict::WRK2::IDENNUMB));
+            typeIn(row.cell(dict::WRK2::IDENNUMB), QStringLiteral("EWE-11"));
+            QTest::keyClick(row.cell(dict::WRK2::IDENNUMB), Qt::Key_Tab);
+            typeIn(row.cell(dict::WRK2::WEIGHT), QStringLiteral("heavy"));
+            QTest::keyClick(row.cell(dict::WRK2::WEIGHT), Qt::Key_Return);
+            told.push_back(set.set->port.lastMessage().text);
+            QCOMPARE(row.cell(dict::WRK2::WEIGHT)->text(), QStringLiteral("heavy"));
+            QTest::keyClick(row.cell(dict::WRK2::WEIGHT), Qt::Key_Escape);
+        });
+        w->insertButton()->click();
+        QCOMPARE(told.size(), std::size_t{2});
+        QCOMPARE(told[0], std::string("Unable to Read Master Animal record for this Animal"));
+        QVERIFY2(told[1].find("Mass") != std::string::npos, told[1].c_str());
+        QCOMPARE(w->model().rowCount(), 0);
+
+        set.set->port.answer(Button::No);
+        insertRow(*w, QStringLiteral("EWE-11"), QStringLiteral("50"));
+        QCOMPARE(w->model().rowCount(), 1);
+
+        set.set->port.answer(Button::Yes);
+        test::driveModal<ui::FilterWindow>([](ui::FilterWindow& filter) { filter.cancelButton()->click(); });
+        option(*options, " Pre-Compiled Animal List")->click();
+        QCOMPARE(set.set->port.lastMessage().text, std::string(batch::GrowthUnpostedQuestion));
+        QCOMPARE(weighings(set), std::int64_t{1});
+        QCOMPARE(w->model().rowCount(), 1);
+
+        // Edited again, the row is captured anew; No on closing posts nothing.
+        option(*options, " Random Entry of Growth Information")->click();
+        test::driveModal<ui::RowEditor>([](ui::RowEditor& row) {
+            typeIn(row.cell(dict::WRK2::WEIGHT), QStringLiteral("51"));
+            QTest::keyClick(row.cell(dict::WRK2::WEIGHT), Qt::Key_Return);
+        });
+        w->browse().setCurrentRow(0);
+        w->editButton()->click();
+        set.set->port.answer(Button::No);
+        w->close();
+        QCOMPARE(set.set->port.lastMessage().text, std::string(batch::GrowthClosingQuestion));
+        QCOMPARE(weighings(set), std::int64_t{1});
+        QCOMPARE(w->context().access<dict::WRKTAB02>()->recordCount(), std::int64_t{0});
+    }
+
+    // A tag reader that cannot be opened says so and the identity is typed;
+    // an identity used in two flocks waits for its flock in the second cell;
+    // the same animal twice in one batch is refused at the second row.
+    void anIdentityOfTwoFlocksAsksForTheFlockAndAnAnimalComesOnce()
+    {
+        test::BatchWindowSet set("growthtwoflocks");
+        QCOMPARE(test::addFlockBreedRow(set.ctx(), 2, 2, "DOP"), 0);
+        QVERIFY(set.addSheep(20, "EWE-11", "001", [](dict::ADAMD::Record& r) { r.HRDNUMB = 2; }));
+        auto w = openWeighing(set);
+        QVERIFY(w);
+        w->sheet()->setCurrentIndex(0);
+        dict::GBL.TAGTYPE = "H";
+        ::setenv("VELKORA_SERIAL_DEVICE_1", "/nonexistent/serial-device", 1);
+        set.set->port.answer(Button::Yes);
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            QTRY_VERIFY(set.set->port.lastMessage().text == "Unable to Open the Tag Reader Port");
+            QCOMPARE(row.cell(dict::WRK2::IDENNUMB)->text().trimmed(), QString());
+            typeIn(row.cell(dict::WRK2::IDENNUMB), QStringLiteral("EWE-11"));
+            QTest::keyClick(row.cell(dict::WRK2::IDENNUMB), Qt::Key_Tab);
+            QLineEdit* flock = row.cell(dict::WRK2::FLKNUMB);
+            QCOMPARE(row.focusWidget(), flock);
+            QCOMPARE(flock->text().trimmed(), QStringLiteral("0"));
+            QTest::keyClick(flock, Qt::Key_Tab);
+            QCOMPARE(row.focusWidget(), flock);
+            typeIn(flock, QStringLiteral("2"));
+            QTest::keyClick(flock, Qt::Key_Tab);
+            QCOMPARE(row.focusWidget(), row.cell(dict::WRK2::WEIGHT));
+            typeIn(row.cell(dict::WRK2::WEIGHT), QStringLiteral("44"));
+            QTest::keyClick(row.cell(dict::WRK2::WEIGHT), Qt::Key_Return);
+        });
+        w->insertButton()->click();
+        dict::GBL.TAGTYPE = "N";
+        ::unsetenv("VELKORA_SERIAL_DEVICE_1");
+        QCOMPARE(w->model().rowCount(), 1);
+        auto rows = w->context().access<dict::WRKTAB02>();
+        rows->clear();
+        rows->setOrder(dict::WRK2::INTNUMBK);
+        QCOMPARE(rows->next(), 0);
+        QCOMPARE(rows.rec().ANIMNUMB, std::uint32_t{20});
+
+        // Flock 2's EWE-11 again.
+        set.set->port.answer(Button::No);
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            typeIn(row.cell(dict::WRK2::IDENNUMB), QStringLiteral("EWE-11"));
+            QTest::keyClick(row.cell(dict::WRK2::IDENNUMB), Qt::Key_Tab);
+            typeIn(row.cell(dict::WRK2::FLKNUMB), QStringLiteral("2"));
+            QTest::keyClick(row.cell(dict::WRK2::FLKNUMB), Qt::Key_Tab);
+            QCOMPARE(set.set->port.lastMessage().text, std::string("There is already a Growth record for this Animal"));
+            QCOMPARE(row.focusWidget(), row.cell(dict::WRK2::FLKNUMB));
+            QTest::keyClick(row.cell(dict::WRK2::FLKNUMB), Qt::Key_Escape);
+        });
+        w->insertButton()->click();
+        QCOMPARE(w->model().rowCount(), 1);
+        set.set->port.answer(Button::No);
+        w->close();
+    }
+
+    // The high-frequency reader's "Lost Tag" tells how the animal is
+    // re-tagged; its identity is then typed.
+    void aLostTagTellsHowToReTagTheAnimal()
+    {
+        test::BatchWindowSet set("growthlosttag");
+        test::PtyTagReader reader;
+        dict::GBL.TAGTYPE = "H";
+        dict::GBL.TAGREADERNO = "RDR000123";
+        {
+            auto c = set.ctx().access<dict::GDATA03B>();
+            c->setPhysicalOrder();
+            QCOMPARE(c->next(), 0);
+            c.rec().HTAGPORT = 1;
+            c.rec().HTAGBAUD = 9600;
+            c.rec().HTAGPARITY = 0;
+            c.rec().HTAGDATA = 8;
+            c.rec().HTAGSTOP = 1;
+            QCOMPARE(c->update(), 0);
+        }
+        reader.line.script("SGTIN1?\r", "NO TAG IN THE FIELD\r\n");
+        auto w = openWeighing(set);
+        QVERIFY(w);
+        w->sheet()->setCurrentIndex(0);
+        set.set->port.answer(Button::Yes);
+        set.set->port.answer(devices::NoTagButton::LostTag);
+        bool told = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (dynamic_cast<devices::HfTagReadWindow*>(&dialog)) {
+                QVERIFY(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000));
+                return;
+            }
+            auto* row = dynamic_cast<ui::RowEditor*>(&dialog);
+            if (!row) return dialog.reject();
+            told = QTest::qWaitFor(
+                [&] {
+                    const auto shown = set.set->port.messages();
+                    return !shown.empty() && shown.back().text == batch::GrowthLostTagText;
+                },
+                10000);
+            QVERIFY(told);
+            QCOMPARE(set.set->port.lastMessage().caption, std::string("Information..."));
+            QCOMPARE(row->cell(dict::WRK2::IDENNUMB)->text().trimmed(), QString());
+            typeIn(row->cell(dict::WRK2::IDENNUMB), QStringLiteral("EWE-12"));
+            QTest::keyClick(row->cell(dict::WRK2::IDENNUMB), Qt::Key_Tab);
+            typeIn(row->cell(dict::WRK2::WEIGHT), QStringLiteral("58"));
+            QTest::keyClick(row->cell(dict::WRK2::WEIGHT), Qt::Key_Return);
+        });
+        w->insertButton()->click();
+        QVERIFY(told);
+        QCOMPARE(w->model().rowCount(), 1);
+        dict::GBL.TAGTYPE = "N";
+        dict::GBL.TAGREADERNO.clear();
+        set.set->port.answer(Button::No);
         w->close();
     }
 };

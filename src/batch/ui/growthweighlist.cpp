@@ -1,0 +1,35 @@
+// FilterGrowthWeighList: the growth batch's filter window, its Compile the
+// weigh list's compile beside it.
+#include "batch/growthweighlist.h"
+#include "batch/matingbatchfilter.h"
+#include "batch/ui/batchfilterwindow.h"
+#include "batch/ui/growthwindows.h"
+#include "batch/ui/recordbatchwindows.h"
+#include "batch/vetbatchfilter.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/userport.h"
+
+namespace vlk::batch {
+
+bool FilterGrowthWeighList(DataContext& ctx, WeighListFilter& filter, QWidget* parent)
+{
+    BatchFilterSpec spec;
+    spec.procedure = WeighListProcedure;
+    spec.caption = WeighListCaption;
+    spec.gender = true;
+    spec.keepsRows = true;
+    spec.compile = [&ctx, &filter](VetFilter& f, const std::function<void(int)>& progress) -> std::optional<int> {
+        if (lactationRangeRefused(f)) {
+            ctx.errors().port().message(LactationRangeText, "Warning", Icon::Exclamation, Button::Ok);
+            return VetMinLactation;
+        }
+        const WeighListFilter chosen = weighListFilter(f);
+        compileWeighList(ctx, chosen, progress);
+        filter = chosen;
+        return std::nullopt;
+    };
+    return runBatchFilter(ctx, std::move(spec), parent);
+}
+
+}  // namespace vlk::batch
