@@ -4,6 +4,7 @@
 // masses posted as weighings and the posted animals' analysis printed.
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -305,8 +306,9 @@ private slots:
     // Delete still removes it.
     void correctionsInTheList()
     {
-        scaleFile("FIX.CSV", "ANIMAL NUMBER,MASS\r\nEWE-1,44.1\r\nEWE-2,30\r\n");
+        scaleFile("FIX.CSV", "ANIMAL NUMBER,MASS\r\nEWE-3,44.1\r\nEWE-2,30\r\n");
         addWeighing(2, today().addDays(-5), 290);
+        addWeighing(3, today().addDays(-2), 400);   // after the weigh day below
         QPointer<ui::MaintenanceBrowse> w = openBrowse(1, today().addDays(-3));
         QVERIFY(w);
         const bool held = w->model().rowCount() > 0;
@@ -317,7 +319,7 @@ private slots:
         test::driveModal<ui::ReportPreview>([](ui::ReportPreview&) {});
         button(*w, QStringLiteral("Import"))->click();
         ui::setModalDriver({});
-        QCOMPARE(w->model().rowCount(), 1);          // EWE-1 has a weighing after the weigh day
+        QCOMPARE(w->model().rowCount(), 1);          // EWE-3 has a weighing after the weigh day
         QCOMPARE(w->browse().currentRow(), 0);
 
         const auto picture = [](Date d) { return QString::fromStdString(Picture::parse("@d06B")->format(d)); };
@@ -337,11 +339,23 @@ private slots:
         QCOMPARE(row->NEWADG, std::int16_t(0));
         QCOMPARE(row->VARFLAG, std::uint8_t(0));
 
-        // On a later day the row posts; posted, its cells stay closed.
-        editRow(*w, 0, picture(today()), QStringLiteral("31.0"));
+        // Weighed meanwhile on the same day: Post refuses the row and says why
+        // under the list; moved to a later day, it posts.
+        editRow(*w, 0, QString(), QStringLiteral("31.0"));
+        addWeighing(2, today().addDays(-3), 300);
+        button(*w, QStringLiteral("Post"))->click();
+        QCOMPARE(massRow("EWE-2")->POSTED, std::uint8_t(2));
+        QPlainTextEdit* remarks = w->memoBox(ADAMS::Remarks);
+        QVERIFY(remarks);
+        QCOMPARE(remarks->toPlainText().toStdString(),
+                 "There is already a Mass record on or after the new Measuring Data (" +
+                     picture(today().addDays(-3)).toStdString() + ")");
+        editRow(*w, 0, picture(today()), QString());
         QCOMPARE(massRow("EWE-2")->NEWMEASDATE, today());
         button(*w, QStringLiteral("Post"))->click();
         QCOMPARE(massRow("EWE-2")->POSTED, std::uint8_t(1));
+        QVERIFY(remarks->toPlainText().isEmpty());
+        // Posted, its cells stay closed.
         bool closed = false;
         test::driveModal<ui::RowEditor>([&](ui::RowEditor& editor) {
             closed = !editor.cell(ADAMS::NEWMASS)->isEnabled() && !editor.cell(ADAMS::NEWMEASDATE)->isEnabled();
