@@ -35,6 +35,7 @@
 #include "support/windowtestset.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
+#include "ui/lookupwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/reportpainter.h"
@@ -262,9 +263,19 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(set_->port.lastMessage().text, std::string("This Operator does not have the Mass Measurement Responsibility"));
         QVERIFY(weigher->text().isEmpty());
-        weigher->setText(QStringLiteral("wgh"));
+        // An identity nobody has opens the operators to choose from.
+        QString offered;
+        test::driveModal<ui::LookupWindow>([&offered](ui::LookupWindow& picker) {
+            offered = picker.windowTitle();
+            picker.browse().setCurrentRow(1);   // WGH after NOR
+            picker.selectHighlighted();
+        });
+        weigher->setText(QStringLiteral("zz"));
         w->browse().table()->setFocus();
         QCoreApplication::processEvents();
+        ui::setModalDriver({});
+        QVERIFY(!offered.isEmpty());
+        QCOMPARE(weigher->text(), QStringLiteral("WGH"));
         QCOMPARE(w->headerDescription(1), QStringLiteral("Operator WGH"));
 
         // Print before Post: nothing posted yet.
