@@ -222,6 +222,8 @@ private slots:
         test::driveModal<ui::ReportPreview>([&](ui::ReportPreview& preview) {
             printed.push_back(preview.document().title);
             logText += pageTexts(preview.document());
+            if (test::screenshotsWanted())
+                ui::writePdf(preview.document(), std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / "scaleerrors.pdf");
         });
         set_->port.clear();
         set_->port.answerFile(file);
