@@ -384,6 +384,22 @@ private slots:
         button(*w, QStringLiteral("Import"))->click();
         QCOMPARE(set_->port.lastMessage().text, std::string("Can the Browse List with Previous Mass Records be Cleared?"));
         QCOMPARE(w->model().rowCount(), 1);
+        // Yes proposes the system flock's weigher while none is chosen; a
+        // cancelled file dialog then clears nothing.
+        QLineEdit* weigher = w->headerEntry(1);
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        weigher->setFocus();
+        weigher->clear();   // a blank entry chooses nobody
+        w->browse().table()->setFocus();
+        QCoreApplication::processEvents();
+        QVERIFY(w->headerText(1).isEmpty() && w->headerDescription(1).isEmpty());
+        set_->port.clear();
+        set_->port.answer(Button::Yes);
+        set_->port.answerFile(std::nullopt);
+        button(*w, QStringLiteral("Import"))->click();
+        QCOMPARE(w->headerText(1), QStringLiteral("WGH"));
+        QCOMPARE(w->model().rowCount(), 1);
 
         set_->port.clear();
         set_->port.answer(Button::Yes);
