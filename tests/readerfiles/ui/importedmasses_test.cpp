@@ -319,10 +319,10 @@ private slots:
     // Delete still removes it.
     void correctionsInTheList()
     {
-        scaleFile("FIX.CSV", "ANIMAL NUMBER,MASS\r\nEWE-3,44.1\r\nEWE-2,30\r\n");
+        scaleFile("FIX.CSV", "Electronic Tag,Animal Number,Mass,Flock\r\n0,EWE-3,44.1,1\r\n,EWE-2,30,1\r\n");
         addWeighing(2, today().addDays(-5), 290);
         addWeighing(3, today().addDays(-2), 400);   // after the weigh day below
-        QPointer<ui::MaintenanceBrowse> w = openBrowse(1, today().addDays(-3));
+        QPointer<ui::MaintenanceBrowse> w = openBrowse(0, today().addDays(-3));   // the Rudd scale
         QVERIFY(w);
         const bool held = w->model().rowCount() > 0;
         set_->port.clear();
@@ -332,6 +332,10 @@ private slots:
         test::driveModal<ui::ReportPreview>([](ui::ReportPreview&) {});
         button(*w, QStringLiteral("Import"))->click();
         ui::setModalDriver({});
+        bool rudd = false;
+        for (const auto& e : set_->port.entries())
+            rudd = rudd || e.caption == "Select the Rudd Scale Import File...";
+        QVERIFY(rudd);
         QCOMPARE(w->model().rowCount(), 1);          // EWE-3 has a weighing after the weigh day
         QCOMPARE(w->browse().currentRow(), 0);
 
