@@ -34,6 +34,7 @@ private:
 
     ui::ProcedureHost& host_;
     MassBrowseCall call_;
+    std::optional<QString> refused_;   // the date text last refused, and told
 };
 
 ui::FilterDefinition WeighingEquipmentWindow::definition(WeighingEquipmentWindow* self, ui::ProcedureHost& host)
@@ -73,15 +74,19 @@ ui::FilterDefinition WeighingEquipmentWindow::definition(WeighingEquipmentWindow
 
 std::optional<Date> WeighingEquipmentWindow::takeDate(bool required)
 {
+    const QString shown = text(WeighDate);
     const Date typed = date(WeighDate).value_or(Date());
     std::optional<std::string> refusal = weighDateRefusal(typed, Date::today());
     // The rows of the import take this date: without it none could be posted.
     if (!refusal && required && typed.isNull()) refusal = requiredText("Weigh Date");
     if (refusal) {
-        warn(*refusal);
+        // Ok pressed from the entry checks it as leaving it does: told once.
+        if (!required || refused_ != shown) warn(*refusal);
+        refused_ = shown;
         focus(WeighDate);
         return std::nullopt;
     }
+    refused_.reset();
     call_.weighDate = typed;
     return typed;
 }

@@ -430,8 +430,17 @@ private slots:
             choice->runButton()->click();
             QCoreApplication::processEvents();
             QVERIFY(choice && choice->isVisible());
-            QCOMPARE(set_->port.lastMessage().text, warning);
+            QCOMPARE(texts(), std::vector<std::string>{warning});   // told once
         }
+        // Enter in the date presses Ok: the date is still told once.
+        QApplication::setActiveWindow(choice);
+        QVERIFY(QTest::qWaitForWindowActive(choice));
+        choice->entry(2)->setFocus();
+        choice->entry(2)->setText(QString::fromStdString(Picture::parse("@d06B")->format(today().addDays(2))));
+        set_->port.clear();
+        QTest::keyClick(choice->entry(2), Qt::Key_Return);
+        QVERIFY(choice && choice->isVisible());
+        QCOMPARE(texts(), std::vector<std::string>{"The Weigh Date cannot be a Date in the Future"});
         choice->cancelButton()->click();
         QVERIFY(!choice || !choice->isVisible());
         choice = test::openReaderWindow(set_->host, "SelWeighingEquipmentManufacturer");
