@@ -410,7 +410,8 @@ private slots:
         w->deleteButton()->click();
         QCOMPARE(w->model().rowCount(), 0);
         QVERIFY(!massRow("EWE-2"));
-        w->close();
+        QTest::keyClick(w->browse().table(), Qt::Key_Escape);   // the way out
+        QVERIFY(!w || !w->isVisible());
     }
 
     // The choice of equipment: a weigh date in the future or none at all
