@@ -111,6 +111,15 @@ bool acceptWeigher(ui::MaintenanceBrowse& w, const State& s, bool lookupAtOnce)
     return true;
 }
 
+// The weigher typed is taken before a button works, even when its check
+// has not run yet (the button was pressed straight from the entry).
+bool weigherTaken(ui::MaintenanceBrowse& w, const State& s)
+{
+    if (!w.checkHeaderEntry()) return false;
+    if (w.headerText(kWeigher).trimmed().toUpper().toStdString() == s->weigher.identity) return true;
+    return acceptWeigher(w, s, false);
+}
+
 void showFirstRow(ui::MaintenanceBrowse& w)
 {
     w.browse().refresh();
@@ -120,7 +129,7 @@ void showFirstRow(ui::MaintenanceBrowse& w)
 
 void importFile(ui::MaintenanceBrowse& w, const State& s)
 {
-    if (!w.checkHeaderEntry()) return;
+    if (!weigherTaken(w, s)) return;
     DataContext& ctx = w.context();
     UserPort& port = portOf(ctx);
     const bool held = rowsHeld(ctx) > 0;
@@ -137,7 +146,7 @@ void importFile(ui::MaintenanceBrowse& w, const State& s)
 
 void post(ui::MaintenanceBrowse& w, const State& s)
 {
-    if (!w.checkHeaderEntry()) return;
+    if (!weigherTaken(w, s)) return;
     DataContext& ctx = w.context();
     if (rowsHeld(ctx) == 0) {
         if (s->importButton) s->importButton->setFocus();

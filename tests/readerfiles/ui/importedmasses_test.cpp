@@ -287,6 +287,14 @@ private slots:
                  std::string("       None of the Imported Mass Records were Posted!\r\rPost the Data before the Growth "
                              "Analysis Report is Printed."));
 
+        // A weigher typed and Post pressed before the entry was left: the
+        // entry's check still runs first.
+        weigher->setText(QStringLiteral("NOR"));
+        set_->port.clear();
+        button(*w, QStringLiteral("Post"))->click();
+        QCOMPARE(set_->port.lastMessage().text, std::string("This Operator does not have the Mass Measurement Responsibility"));
+        QVERIFY(!weighing(1, weighDay));
+        weigher->setText(QStringLiteral("WGH"));
         button(*w, QStringLiteral("Post"))->click();
         const auto posted = weighing(1, weighDay);
         QVERIFY(posted);
