@@ -15,26 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The progress window of the import: the position in the block of 256 rows.
-class ImportProgress {
-public:
-    ImportProgress(UserPort& port, Scale scale) : port_(port)
-    {
-        port_.progressStart(scale == Scale::Rudd ? "Import Mass Data From Rudd Scale Equipment"
-                                                 : "Import Mass Data From LMI Scale Equipment",
-                            256);
-        // The rows read so far are committed: the import runs to the end.
-        port_.progressWithoutCancel();
-    }
-    ~ImportProgress() { port_.progressFinish(); }
-    ImportProgress(const ImportProgress&) = delete;
-    ImportProgress& operator=(const ImportProgress&) = delete;
-    void step(int block) { port_.progressStep(block, "Importing the Mass Data"); }
-
-private:
-    UserPort& port_;
-};
-
 void warn(UserPort& port, std::string_view text) { port.notify(text, "Warning", Icon::Exclamation); }
 
 }  // namespace
@@ -64,8 +44,12 @@ ScaleFileRun runScaleFileImport(DataContext& ctx, UserPort& port, reports::Repor
                                "Comma Separator Value (*.CSV) File|*.CSV", false);
     if (!run.file) return run;
     {
-        ImportProgress progress(port, scale);
-        run.import = importScaleMasses(ctx, scale, *run.file, weighDate, today, [&](int block) { progress.step(block); });
+        // The rows read so far are committed as they go: the import runs to the end.
+        ProgressScope progress(port, scale == Scale::Rudd ? "Import Mass Data From Rudd Scale Equipment"
+                                                          : "Import Mass Data From LMI Scale Equipment",
+                               256, false);
+        run.import = importScaleMasses(ctx, scale, *run.file, weighDate, today,
+                                       [&](int block) { progress.step(block, "Importing the Mass Data"); });
     }
     const ScaleImport& r = run.import;
     if (!r.headerFound) {

@@ -295,7 +295,12 @@ private slots:
         QCOMPARE(set_->port.lastMessage().text, std::string("This Operator does not have the Mass Measurement Responsibility"));
         QVERIFY(!weighing(1, weighDay));
         weigher->setText(QStringLiteral("WGH"));
+        set_->port.clear();
         button(*w, QStringLiteral("Post"))->click();
+        bool progress = false;
+        for (const auto& e : set_->port.entries())
+            progress = progress || (e.kind == ScriptedUserPort::Kind::ProgressStart && !e.cancelOffered);
+        QVERIFY(progress);
         const auto posted = weighing(1, weighDay);
         QVERIFY(posted);
         QCOMPARE(posted->WEIGHT.toString(), std::string("44.1"));
