@@ -51,7 +51,7 @@ std::string acceptNewMass(DataContext& ctx, ADAMS::Record& row)
 }
 
 MassPosting postImportedMasses(DataContext& ctx, std::uint16_t weigher, std::string_view login, Date today,
-                               Time now)
+                               Time now, const std::function<void(int)>& progress)
 {
     MassPosting result;
     BlockCommits blocks(ctx, Writes::DataSet, kProc, 3, 4, "ADGRW01A,ADGRW01B", 256);
@@ -59,7 +59,8 @@ MassPosting postImportedMasses(DataContext& ctx, std::uint16_t weigher, std::str
     rows->clear();
     rows->setOrder(ADAMS::IDENNUMBK);
     while (rows->next() == 0) {
-        blocks.nextRow();
+        const int block = blocks.nextRow();
+        if (progress) progress(block);
         ADAMS::Record& row = rows.rec();
         if (row.POSTED == 1 || row.NEWMEASDATE.isNull() || row.NEWMASS.isZero()) continue;
         auto a = ctx.access<ADATA01A>();
@@ -104,6 +105,7 @@ MassPosting postImportedMasses(DataContext& ctx, std::uint16_t weigher, std::str
                                        "Unable to Update Mass Work Table Record");
     }
     blocks.finish();
+    if (progress) progress(0);
     return result;
 }
 

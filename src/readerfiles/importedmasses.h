@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "dictionary/generated/ADGRW01B.h"
@@ -35,9 +36,10 @@ struct MassPosting {
 };
 
 // Every row not posted, with a date and a mass, in identity order, 256 rows a
-// commit; a row refused now is tried again at the next posting.
+// commit; a row refused now is tried again at the next posting. `progress`
+// is told each row's place in its block.
 MassPosting postImportedMasses(DataContext& ctx, std::uint16_t weigher, std::string_view login, Date today,
-                               Time now);
+                               Time now, const std::function<void(int)>& progress = {});
 
 // The rows posted (the growth analysis prints them).
 std::uint32_t countPostedMasses(DataContext& ctx);

@@ -258,6 +258,12 @@ FilterWindow::FilterWindow(FilterDefinition definition, QWidget* parent)
     setWindowTitle(def_.caption);
     if (!def_.objectName.isEmpty()) setObjectName(def_.objectName);
     build();
+    // A small window is still wide enough for its caption, beside the title
+    // bar's icon and buttons.
+    if (!def_.embedded) {
+        const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        setMinimumWidth(std::max(minimumWidth(), fontMetrics().horizontalAdvance(def_.caption) + 4 * titleBar + 16));
+    }
 }
 
 FilterWindow::~FilterWindow()

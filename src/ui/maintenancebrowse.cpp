@@ -573,6 +573,11 @@ bool MaintenanceBrowse::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
+        if (event->type() == QEvent::FocusIn && h.enter && !headerBusy_) {
+            headerBusy_ = true;
+            procedure().guard([&] { h.enter(*this); });
+            headerBusy_ = false;
+        }
         // The check waits until the focus has moved, so that its message
         // never stands inside the focus change.
         if (leftForAnotherControl(*event) && !headerBusy_)

@@ -151,8 +151,9 @@ struct BrowsePage {
 // when `describe`, F4's lookup and its check as the focus leaves it for
 // another control of the window, never for Close; a check that answers false
 // keeps the focus there. Text its picture cannot read is told, with the
-// prompt, before the check runs. The hooks run behind the window's barrier,
-// one at a time.
+// prompt, before the check runs. Gaining the focus runs `enter` (a value
+// proposed for it). The hooks run behind the window's barrier, one at a
+// time.
 struct HeaderEntry {
     int id = 0;
     QString prompt;
@@ -165,6 +166,7 @@ struct HeaderEntry {
     int describeChars = 30;            // the name's room
     std::function<bool(MaintenanceBrowse&)> leave{};
     std::function<void(MaintenanceBrowse&)> lookup{};
+    std::function<void(MaintenanceBrowse&)> enter{};
 };
 
 struct BrowseMember : ListDefinition {

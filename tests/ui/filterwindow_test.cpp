@@ -191,6 +191,22 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FilterWindow{std::move(offTab)});
     }
 
+    // A window of one small entry is still wide enough for a long caption.
+    void aSmallWindowShowsItsWholeCaption()
+    {
+        FilterDefinition def;
+        def.procedure = "TestCaption";
+        def.caption = QStringLiteral("Select the Equipment of a Rather Long Manufacturer's Name...");
+        FilterBox box;
+        box.lines = {{FilterCell::label(QStringLiteral("Day .:")), FilterCell::entry(1, 2)}};
+        def.boxes = {box};
+        FilterWindow w(std::move(def));
+        w.open();
+        w.show();
+        QCoreApplication::processEvents();
+        QVERIFY(w.width() > w.fontMetrics().horizontalAdvance(w.windowTitle()));
+    }
+
     void anOptionGroupHoldsOneChoiceOrNone()
     {
         enum : int { Sort = 50 };

@@ -1050,6 +1050,10 @@ private slots:
         };
         HeaderEntry breed{2, QStringLiteral("Breed Code .:"), QStringLiteral("Breed Code"), 3};
         breed.capitals = true;
+        // Entering proposes a code while none is typed.
+        breed.enter = [](MaintenanceBrowse& w) {
+            if (w.headerText(2).isEmpty()) w.setHeaderText(2, QStringLiteral("DOP"));
+        };
         breed.lookup = [lookups](MaintenanceBrowse& w) {
             ++*lookups;
             w.setHeaderText(2, QStringLiteral("MER"));
@@ -1086,7 +1090,9 @@ private slots:
         QCOMPARE(*checks, 2);
         QVERIFY(breedEntry->hasFocus());
         QCOMPARE(w.headerDescription(1), QStringLiteral("Seven Hills"));
+        QCOMPARE(w.headerText(2), QStringLiteral("DOP"));
 
+        breedEntry->clear();
         QTest::keyClicks(breedEntry, QStringLiteral("dor"));
         QCOMPARE(w.headerText(2), QStringLiteral("DOR"));
         QTest::keyClick(breedEntry, Qt::Key_F4);

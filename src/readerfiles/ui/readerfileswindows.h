@@ -11,5 +11,7 @@ void registerReaderFileProcedures(ui::ProcedureRegistry& registry);
 // Each window of the area.
 void registerTagNumberImport(ui::ProcedureRegistry& registry);
 void registerFlockFileExport(ui::ProcedureRegistry& registry);
+void registerWeighingEquipment(ui::ProcedureRegistry& registry);
+void registerImportedMasses(ui::ProcedureRegistry& registry);
 
 }  // namespace vlk::readerfiles

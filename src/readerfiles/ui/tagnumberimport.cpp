@@ -119,6 +119,8 @@ void registerReaderFileProcedures(ui::ProcedureRegistry& registry)
 {
     registerTagNumberImport(registry);
     registerFlockFileExport(registry);
+    registerWeighingEquipment(registry);
+    registerImportedMasses(registry);
 }
 
 }  // namespace vlk::readerfiles

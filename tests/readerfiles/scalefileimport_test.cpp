@@ -1,0 +1,167 @@
+#include "readerfiles/scalefileimport.h"
+
+#include "dictionary/generated/ADGRW01B.h"
+#include "dictionary/generated/SDATA02A.h"
+#include "readerfiles/readerfixture.h"
+#include "reportengine/headlesshost.h"
+
+namespace vlk::test {
+namespace {
+
+using readerfiles::runScaleFileImport;
+using readerfiles::Scale;
+
+const Date kWeighDay = Date::fromYmd(2026, 3, 20);
+const Date kToday = Date::fromYmd(2026, 4, 1);
+
+class ScaleFileImport : public StickReaderTest {
+protected:
+    std::filesystem::path importFolder() const { return dir_.path() / "import"; }
+    std::filesystem::path archiveFolder() const { return dir_.path() / "archive"; }
+    void SetUp() override
+    {
+        StickReaderTest::SetUp();
+        std::filesystem::create_directories(importFolder());
+        std::filesystem::create_directories(archiveFolder());
+        folders(importFolder().string(), archiveFolder().string());
+    }
+    void folders(const std::string& import, const std::string& archive)
+    {
+        auto paths = ctx().access<dict::SDATA02A>();
+        paths->clear();
+        paths->setPhysicalOrder();
+        const bool stored = paths->next() == 0;
+        paths.rec().GENDIRIMP = import;
+        paths.rec().GENDIRARC = archive;
+        ASSERT_EQ(stored ? paths->update() : paths->insert(), 0);
+    }
+    std::filesystem::path write(const std::string& name, const std::string& text,
+                                const std::filesystem::path& folder = {})
+    {
+        const auto file = (folder.empty() ? importFolder() : folder) / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+    readerfiles::ScaleFileRun run(Scale scale = Scale::Lmi)
+    {
+        return runScaleFileImport(ctx(), port_, host_, scale, kWeighDay, kToday, dir_.path() / "data");
+    }
+    std::size_t massRows() { return static_cast<std::size_t>(ctx().access<dict::ADGRW01B>()->recordCount()); }
+    std::vector<std::string> texts()
+    {
+        std::vector<std::string> out;
+        for (const auto& m : port_.messages()) out.push_back(m.text);
+        return out;
+    }
+    reports::HeadlessReportHost host_;
+};
+
+// A new user's scale file: chosen in the import folder, read with its bad
+// rows printed, the count told and the file moved to the archive on Yes,
+// replacing an older file of its name there.
+TEST_F(ScaleFileImport, TheFileIsReadTheErrorsPrintedAndTheFileArchived)
+{
+    const auto file = write("LMI.CSV", "ANIMAL NUMBER,MASS\r\nEWE-10,44.1\r\nEWE-11,abc\r\nNOBODY,30\r\nRAM-20,-2\r\n");
+    write("LMI.CSV", "older", archiveFolder());
+    port_.answerFile(file);
+    port_.answer(Button::Yes);
+    const auto r = run();
+    ASSERT_TRUE(r.file);
+    const auto entries = port_.entries();
+    EXPECT_EQ(entries.front().caption, "Select the LMI Scale Import File...");
+    EXPECT_EQ(entries.front().startFolder, importFolder());
+    EXPECT_EQ(entries.front().filter, "Comma Separator Value (*.CSV) File|*.CSV");
+    bool progress = false;
+    for (const auto& e : entries)
+        progress = progress || (e.kind == ScriptedUserPort::Kind::ProgressStart &&
+                                e.caption == "Import Mass Data From LMI Scale Equipment" && !e.cancelOffered);
+    EXPECT_TRUE(progress);
+    EXPECT_EQ(r.import.rows, 4u);
+    EXPECT_EQ(massRows(), 1u);
+    ASSERT_TRUE(host_.previewed());
+    EXPECT_EQ(host_.procedure(), "PrintImportErrorLogCon");
+    EXPECT_EQ(ctx().access<dict::WRKTAB01>()->recordCount(), 0);   // emptied once printed
+    EXPECT_EQ(texts(), (std::vector<std::string>{"4 Mass Records were Processed",
+                                                 "Can the Imported File be Moved to the Archive Folder"}));
+    EXPECT_TRUE(r.archive.moved);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    std::ifstream moved(archiveFolder() / "LMI.CSV");
+    std::string first;
+    std::getline(moved, first);
+    EXPECT_EQ(first, "ANIMAL NUMBER,MASS\r");
+}
+
+TEST_F(ScaleFileImport, ACancelledDialogOrAFileOfAnotherKindChangesNothing)
+{
+    write("OLD.CSV", "ANIMAL NUMBER,MASS\r\nEWE-10,44.1\r\n");
+    port_.answerFile(importFolder() / "OLD.CSV");
+    port_.answer(Button::No);
+    run();
+    ASSERT_EQ(massRows(), 1u);
+    port_.clear();
+    port_.answerFile(std::nullopt);
+    EXPECT_FALSE(run().file);
+    EXPECT_EQ(massRows(), 1u);
+    EXPECT_TRUE(port_.messages().empty());
+    // A Rudd file read as an LMI file, and a file without its header line.
+    for (const auto& [scale, text, warning] :
+         {std::tuple{Scale::Lmi, "ELECTRONIC TAG,ANIMAL NUMBER,MASS\r\n,EWE-10,40\r\n",
+                     "The Selected CSV File is not a LMI Scale Mass Import File"},
+          std::tuple{Scale::Rudd, ",EWE-10,40\r\n", "The Selected CSV File is not a Rudd Scale Mass Import File"}}) {
+        port_.clear();
+        port_.answerFile(write("OTHER.CSV", text));
+        const auto r = run(scale);
+        EXPECT_FALSE(r.import.headerFound);
+        EXPECT_EQ(texts(), std::vector<std::string>{warning});
+        EXPECT_EQ(massRows(), 1u);
+        EXPECT_TRUE(std::filesystem::exists(importFolder() / "OTHER.CSV"));
+    }
+}
+
+// A header alone clears the old rows but tells no count and offers no move;
+// with no archive folder, or the import folder as the archive, nothing is
+// asked either.
+TEST_F(ScaleFileImport, NoCountWithoutRowsAndNoQuestionWithoutAnArchiveFolder)
+{
+    write("ONE.CSV", "ANIMAL NUMBER,MASS\r\nEWE-10,44.1\r\n");
+    port_.answerFile(importFolder() / "ONE.CSV");
+    port_.answer(Button::No);
+    run();
+    port_.clear();
+    port_.answerFile(write("HEAD.CSV", "Animal Number ,Mass\r\n"));
+    EXPECT_TRUE(run().import.headerFound);
+    EXPECT_EQ(massRows(), 0u);
+    EXPECT_TRUE(port_.messages().empty());
+    for (const std::string& archive : {std::string(), importFolder().string()}) {
+        folders(importFolder().string(), archive);
+        port_.clear();
+        port_.answerFile(importFolder() / "ONE.CSV");
+        const auto r = run();
+        EXPECT_FALSE(r.archiveAsked);
+        EXPECT_EQ(texts(), std::vector<std::string>{"1 Mass Records were Processed"});
+        EXPECT_TRUE(std::filesystem::exists(importFolder() / "ONE.CSV"));
+    }
+    // No import folder: the dialog starts in the data folder.
+    folders("", "");
+    port_.clear();
+    port_.answerFile(std::nullopt);
+    run();
+    EXPECT_EQ(port_.entries().front().startFolder, dir_.path() / "data");
+}
+
+// A file picked from the archive folder itself stays there, with the warning.
+TEST_F(ScaleFileImport, AFileChosenInTheArchiveIsNotMoved)
+{
+    const auto file = write("ARC.CSV", "ANIMAL NUMBER,MASS\r\nEWE-10,44.1\r\n", archiveFolder());
+    folders(importFolder().string(), archiveFolder().string() + "/");
+    port_.answerFile(file);
+    port_.answer(Button::Yes);
+    const auto r = run();
+    EXPECT_FALSE(r.archive.moved);
+    EXPECT_EQ(port_.lastMessage().text, "The Archive Folder is the same as the Import Folder.\r\r"
+                                        "The Imported file was NOT Moved to the Archive Folder.");
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+}  // namespace
+}  // namespace vlk::test
