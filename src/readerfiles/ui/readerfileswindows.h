@@ -11,5 +11,6 @@ void registerReaderFileProcedures(ui::ProcedureRegistry& registry);
 // Each window of the area.
 void registerTagNumberImport(ui::ProcedureRegistry& registry);
 void registerFlockFileExport(ui::ProcedureRegistry& registry);
+void registerStickReaderCapture(ui::ProcedureRegistry& registry);
 
 }  // namespace vlk::readerfiles

@@ -119,6 +119,7 @@ void registerReaderFileProcedures(ui::ProcedureRegistry& registry)
 {
     registerTagNumberImport(registry);
     registerFlockFileExport(registry);
+    registerStickReaderCapture(registry);
 }
 
 }  // namespace vlk::readerfiles
