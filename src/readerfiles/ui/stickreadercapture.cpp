@@ -208,7 +208,7 @@ std::optional<CategoryChoice> runCategoryDialog(QWidget* parent, std::filesystem
 class StickReaderCaptureWindow : public FilterWindow {
 public:
     StickReaderCaptureWindow(ui::ProcedureHost& host, DataContext& ctx)
-        : FilterWindow(definition(this, host, ctx)), ctx_(ctx), port_(host.port())
+        : FilterWindow(definition(this, host, ctx), host.hostWidget()), ctx_(ctx), port_(host.port())
     {
         folders_ = handHeldFolders(ctx_, std::filesystem::path(std::string(clip(GAR.FOLDERS[1]))), kCaptureWindow);
         open();
@@ -217,6 +217,8 @@ public:
 
 private:
     static FilterDefinition definition(StickReaderCaptureWindow* self, ui::ProcedureHost& host, DataContext& ctx);
+    static ui::FilterBox rowsBox(StickReaderCaptureWindow* self);
+    static ui::FilterBox categoriesBox(StickReaderCaptureWindow* self);
     ui::ListPane& rows() { return *list(CaptureRows); }
     std::filesystem::path settings() const { return FilterWindow::definition().settingsFile; }
 
@@ -248,19 +250,9 @@ private:
     Date diagnosed_;
 };
 
-FilterDefinition StickReaderCaptureWindow::definition(StickReaderCaptureWindow* self, ui::ProcedureHost& host,
-                                                      DataContext& ctx)
+// The rows with the file and the buttons over every row.
+ui::FilterBox StickReaderCaptureWindow::rowsBox(StickReaderCaptureWindow* self)
 {
-    FilterDefinition def;
-    def.procedure = std::string(kCaptureWindow);
-    def.settingsFile = host.windowSettingsFile();
-    def.caption = QStringLiteral(
-        "Import & Update PDE Results, Weight,BCS, Famacha and/or DAG Scores from Tru-Test Stick Reader...");
-    def.port = &ctx.errors().port();
-    def.context = &ctx;
-    def.access = host.accessControl();
-    def.progress = true;
-
     ui::FilterBox list;
     list.caption = QStringLiteral(" Imported Tru-Test Data ");
     list.widens = true;
@@ -283,8 +275,12 @@ FilterDefinition StickReaderCaptureWindow::definition(StickReaderCaptureWindow* 
          FilterCell::button(CapturePrint, QStringLiteral("P&rint"))
              .tipped(QStringLiteral("Print the Analyses of what was Posted"))
              .onClick([self](FilterWindow&, bool) { self->print(); })});
-    def.boxes.push_back(std::move(list));
+    return list;
+}
 
+// Per category: its counts, its per-row buttons and its operator.
+ui::FilterBox StickReaderCaptureWindow::categoriesBox(StickReaderCaptureWindow* self)
+{
     ui::FilterBox categories;
     categories.caption = QStringLiteral(" Categories and their Responsible Operators ");
     categories.row = 1;
@@ -317,7 +313,23 @@ FilterDefinition StickReaderCaptureWindow::definition(StickReaderCaptureWindow* 
         name.push_back(shownName);
     }
     categories.lines = {heads, selected, posted, select, deselect, identity, name};
-    def.boxes.push_back(std::move(categories));
+    return categories;
+}
+
+FilterDefinition StickReaderCaptureWindow::definition(StickReaderCaptureWindow* self, ui::ProcedureHost& host,
+                                                      DataContext& ctx)
+{
+    FilterDefinition def;
+    def.procedure = std::string(kCaptureWindow);
+    def.settingsFile = host.windowSettingsFile();
+    def.caption = QStringLiteral(
+        "Import & Update PDE Results, Weight,BCS, Famacha and/or DAG Scores from Tru-Test Stick Reader...");
+    def.port = &ctx.errors().port();
+    def.context = &ctx;
+    def.access = host.accessControl();
+    def.progress = true;
+
+    def.boxes = {rowsBox(self), categoriesBox(self)};
 
     def.runButton = ui::FilterButton{QStringLiteral("&Post"),
                                      QStringLiteral("Post the Selected Readings of the Categories chosen"),

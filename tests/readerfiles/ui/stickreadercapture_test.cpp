@@ -139,8 +139,17 @@ private slots:
         QVERIFY(w->entry(of(CaptureOperatorIdentity, 2))->isReadOnly());   // nothing selected yet
 
         set_->port.answerFile(file);
-        set_->port.answer(Button::No);   // the error log is not printed
+        set_->port.answer(Button::Yes);   // the error log is printed
+        int logs = 0;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                ++logs;
+                QVERIFY(test::screenshot(*preview, "stickreadercapture-errorlog.png"));
+                preview->reject();
+            }
+        });
         w->button(CaptureImport)->click();
+        QCOMPARE(logs, 1);
         QCOMPARE(std::filesystem::current_path(), before);
         QCOMPARE(set_->port.entries().front().startFolder, importFolder());
         QVERIFY(told("Animal Records Read\t- 4\rAnimal Records Imported\t- 3\rRecords With Errors\t- 4\r"
@@ -173,6 +182,8 @@ private slots:
         QVERIFY(w->entry(of(CaptureOperatorIdentity, 1))->isReadOnly());
 
         // The weigher named; the inspector has no BCS responsibility and is cleared.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
         QLineEdit* weigher = w->entry(of(CaptureOperatorIdentity, 2));
         test::typeInto(weigher, QStringLiteral("WGH"));
         test::leaveFor(weigher, rows.browse().table());
@@ -189,6 +200,8 @@ private slots:
         ui::setModalDriver([&](QDialog& dialog) {
             auto* d = dynamic_cast<ui::FilterWindow*>(&dialog);
             if (!d) return;
+            QCOMPARE(d->windowTitle(), QStringLiteral("Select the Categories to Post of the Imported Tru-Test Data..."));
+            QVERIFY(test::screenshot(*d, "stickreadercapture-post.png"));
             for (int c = 1; c <= 5; ++c) {
                 boxes << d->tick(of(CategoryDialogBox, c))->text();
                 offered << d->tick(of(CategoryDialogBox, c))->isEnabled();
@@ -216,9 +229,10 @@ private slots:
         set_->port.clear();
         int previews = 0;
         ui::setModalDriver([&](QDialog& dialog) {
-            if (dynamic_cast<ui::ReportPreview*>(&dialog)) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
                 ++previews;
-                return dialog.reject();
+                QVERIFY(test::screenshot(*preview, "stickreadercapture-bcs.png"));
+                return preview->reject();
             }
             auto* d = dynamic_cast<ui::FilterWindow*>(&dialog);
             if (!d) return;
