@@ -50,7 +50,7 @@ namespace {
 int of(int first, ReaderCategory c) { return first + static_cast<int>(categoryIndex(c)); }
 
 const char* const kShort[] = {"PDR", "WGH", "BCS", "FAM", "DAG"};
-const char* const kHeading[] = {"PD Results", "Weights", "Body Condition", "Famacha", "DAG"};
+const char* const kHeading[] = {"PD Results .:", "Weights .:", "Body Condition .:", "Famacha .:", "DAG .:"};
 const char* const kOperatorPrompt[] = {"PDE Inspector Iden. .:", "Weight Oper Iden .:", "BCS Oper Iden .:",
                                        "Famacha Oper Iden .:", "DAG Oper Iden .:"};
 
@@ -263,7 +263,7 @@ ui::FilterBox StickReaderCaptureWindow::rowsBox(StickReaderCaptureWindow* self)
              .tipped(QStringLiteral("Choose the Tru-Test Export File and Import its Readings"))
              .onClick([self](FilterWindow&, bool) { self->importFile(); }),
          FilterCell::label(QStringLiteral("File .:")),
-         FilterCell::display(CaptureFileName).roomFor(QString(40, QLatin1Char('W'))),
+         FilterCell::display(CaptureFileName).roomFor(QString(48, QLatin1Char('n'))),
          FilterCell::label(QStringLiteral("No of Imported Records .:")),
          FilterCell::display(CaptureRecords).roomFor(QStringLiteral("99999")),
          FilterCell::button(CaptureSelectAll, QStringLiteral("Select All"))
@@ -285,34 +285,33 @@ ui::FilterBox StickReaderCaptureWindow::categoriesBox(StickReaderCaptureWindow* 
     categories.caption = QStringLiteral(" Categories and their Responsible Operators ");
     categories.row = 1;
     categories.widens = true;
-    ui::FilterLine heads{FilterCell::label({})}, selected{FilterCell::label(QStringLiteral("Selected .:"))},
-        posted{FilterCell::label(QStringLiteral("Posted .:"))}, select{FilterCell::label({})},
-        deselect{FilterCell::label({})}, identity{FilterCell::label(QStringLiteral("Operator Iden .:"))},
-        name{FilterCell::label(QStringLiteral("Operator Name .:"))};
+    categories.stretchColumn = 7;
+    categories.lines.push_back({FilterCell::label({}), FilterCell::label(QStringLiteral("Selected")),
+                                FilterCell::label(QStringLiteral("Posted")), FilterCell::label({}).spanning(2),
+                                FilterCell::label(QStringLiteral("Responsible Operator")).spanning(3)});
     for (ReaderCategory c : kReaderCategories) {
         const std::size_t i = categoryIndex(c);
         const QString what = ui::fromUtf8(categoryText(c));
-        heads.push_back(FilterCell::label(QString::fromLatin1(kHeading[i])));
-        selected.push_back(FilterCell::display(of(CaptureSelected, c)).roomFor(QStringLiteral("9999")));
-        posted.push_back(FilterCell::display(of(CapturePosted, c)).roomFor(QStringLiteral("9999")));
-        select.push_back(FilterCell::button(of(CaptureSelectOne, c), QStringLiteral("Select ") + QString::fromLatin1(kShort[i]))
-                             .tipped(QStringLiteral("Select the Highlighted Reading for ") + what)
-                             .onClick([self, c](FilterWindow&, bool) { self->markOne(c, true); }));
-        deselect.push_back(
-            FilterCell::button(of(CaptureDeselectOne, c), QStringLiteral("Deselect ") + QString::fromLatin1(kShort[i]))
-                .tipped(QStringLiteral("Deselect the Highlighted Reading for ") + what)
-                .onClick([self, c](FilterWindow&, bool) { self->markOne(c, false); }));
-        identity.push_back(FilterCell::entry(of(CaptureOperatorIdentity, c), 6)
-                               .inCapitals()
-                               .tipped(QString::fromLatin1(kOperatorPrompt[i]) +
-                                       QStringLiteral(" The Flock Operator responsible for the ") + what)
-                               .onLeave([self, c](FilterWindow&) { self->acceptOperator(c, false); })
-                               .onLookup([self, c](FilterWindow&) { self->acceptOperator(c, true); }));
-        FilterCell shownName = FilterCell::display(of(CaptureOperatorName, c)).roomFor(QString(24, QLatin1Char('n')));
-        shownName.maxLength = 30;
-        name.push_back(shownName);
+        FilterCell name = FilterCell::display(of(CaptureOperatorName, c)).roomFor(QString(30, QLatin1Char('n')));
+        name.maxLength = 30;
+        categories.lines.push_back(
+            {FilterCell::label(QString::fromLatin1(kHeading[i])),
+             FilterCell::display(of(CaptureSelected, c)).roomFor(QStringLiteral("99999")),
+             FilterCell::display(of(CapturePosted, c)).roomFor(QStringLiteral("99999")),
+             FilterCell::button(of(CaptureSelectOne, c), QStringLiteral("Select ") + QString::fromLatin1(kShort[i]))
+                 .tipped(QStringLiteral("Select the Highlighted Reading for ") + what)
+                 .onClick([self, c](FilterWindow&, bool) { self->markOne(c, true); }),
+             FilterCell::button(of(CaptureDeselectOne, c), QStringLiteral("Deselect ") + QString::fromLatin1(kShort[i]))
+                 .tipped(QStringLiteral("Deselect the Highlighted Reading for ") + what)
+                 .onClick([self, c](FilterWindow&, bool) { self->markOne(c, false); }),
+             FilterCell::label(QString::fromLatin1(kOperatorPrompt[i])),
+             FilterCell::entry(of(CaptureOperatorIdentity, c), 6)
+                 .inCapitals()
+                 .tipped(QStringLiteral("The Flock Operator responsible for the ") + what)
+                 .onLeave([self, c](FilterWindow&) { self->acceptOperator(c, false); })
+                 .onLookup([self, c](FilterWindow&) { self->acceptOperator(c, true); }),
+             name});
     }
-    categories.lines = {heads, selected, posted, select, deselect, identity, name};
     return categories;
 }
 

@@ -185,6 +185,18 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         QLineEdit* weigher = w->entry(of(CaptureOperatorIdentity, 2));
+        // An identity not on file opens the operators' lookup; cancelled, the
+        // entry keeps the focus with no operator named.
+        int lookups = 0;
+        ui::setModalDriver([&lookups](QDialog&) { ++lookups; });
+        test::typeInto(weigher, QStringLiteral("XYZ"));
+        test::leaveFor(weigher, rows.browse().table());
+        QCOMPARE(lookups, 1);
+        QCOMPARE(w->focusWidget(), weigher);
+        QCOMPARE(shown(*w, of(CaptureOperatorName, 2)), QString());
+        ui::setModalDriver({});
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
         test::typeInto(weigher, QStringLiteral("WGH"));
         test::leaveFor(weigher, rows.browse().table());
         QCOMPARE(shown(*w, of(CaptureOperatorName, 2)), QStringLiteral("Operator WGH"));
