@@ -34,6 +34,7 @@
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
 #include "ui/listpane.h"
+#include "ui/lookupwindow.h"
 #include "ui/procedureregistry.h"
 #include "ui/reportpreview.h"
 
@@ -89,6 +90,15 @@ class StickReaderCaptureWindowTest : public QObject {
         while (w->next() == 0) out.emplace_back(w.rec().WEIGHT.toString(), w.rec().HOPRNUMB);
         return out;
     }
+    // Who scored `animal`'s newest condition score.
+    std::uint16_t scores(std::uint32_t animal)
+    {
+        auto c = ctx().access<ADGRW03A>();
+        c->clear();
+        c.rec().ANIMNUMB = animal;
+        c->setRange(ADACS::ANIMNUMBEVALDATEDK, 1);
+        return c->next() == 0 ? c.rec().HOPRNUMB : std::uint16_t{0};
+    }
     static QString shown(ui::FilterWindow& w, int id) { return w.entry(id)->text(); }
     static int of(int first, int category) { return first + category - 1; }
     bool told(const std::string& text)
@@ -109,6 +119,7 @@ private slots:
             QVERIFY(test::addTaggedAnimal(ctx(), n, "EWE-" + std::to_string(n), "98200000000000" + std::to_string(n)));
         addOperator(1, "WGH", "012");
         addOperator(2, "INS", "006");
+        addOperator(3, "BCS", "014");
     }
     void cleanup()
     {
@@ -206,6 +217,21 @@ private slots:
         QVERIFY(told("This Operator does not have the Body Condition Score Responsibility"));
         QCOMPARE(shown(*w, of(CaptureOperatorIdentity, 3)), QString());
         QVERIFY(scorer->hasFocus());
+        // F4 picks the scorer from the operators' lookup.
+        ui::setModalDriver([](QDialog& dialog) {
+            auto* lookup = dynamic_cast<ui::LookupWindow*>(&dialog);
+            if (!lookup) return;
+            for (int row = 0; row < lookup->model().rowCount(); ++row)
+                if (std::get<std::string>(lookup->model().value(row, GUHOP::HOPRIDEN)).starts_with("BCS"))
+                    lookup->browse().setCurrentRow(row);
+            lookup->selectHighlighted();
+        });
+        QTest::keyClick(scorer, Qt::Key_F4);
+        QCOMPARE(shown(*w, of(CaptureOperatorIdentity, 3)), QStringLiteral("BCS"));
+        QCOMPARE(shown(*w, of(CaptureOperatorName, 3)), QStringLiteral("Operator BCS"));
+        ui::setModalDriver({});
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
 
         QStringList boxes;
         QList<bool> offered;
@@ -234,8 +260,18 @@ private slots:
         QVERIFY(!weigher->isReadOnly());
         QCOMPARE(shown(*w, of(CaptureOperatorName, 2)), QStringLiteral("Operator WGH"));
         QVERIFY(weighings(1).empty());
+        QCOMPARE(scores(3), std::uint16_t{3});
         QCOMPARE(weighings(2), (std::vector<std::pair<std::string, std::uint16_t>>{{"38.0", 1}}));
         QCOMPARE(weighings(3), (std::vector<std::pair<std::string, std::uint16_t>>{{"44.0", 1}}));
+
+        // A blank identity names no operator, silently.
+        set_->port.clear();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        test::typeInto(weigher, QString());
+        test::leaveFor(weigher, rows.browse().table());
+        QCOMPARE(shown(*w, of(CaptureOperatorName, 2)), QString());
+        QVERIFY(set_->port.messages().empty());
 
         // Print: BCS and FAMACHA ticked.
         set_->port.clear();
