@@ -224,5 +224,25 @@ TEST_F(StickReaderCapture, PostRunsTheTickedCategoriesAndPrintWarnsOfWhatWasNotP
     EXPECT_EQ(host.shown.size(), 1u);
 }
 
+// A ewe her breeding group does not list is posted, and told of once the
+// posting's scope has ended.
+TEST_F(StickReaderCapture, AEweHerGroupDoesNotListIsToldOfAfterThePosting)
+{
+    animal(kEwe, [](dict::ADAMD::Record& r) { r.BRDGNUMB = 7; });
+    nominate(kMaiden, 0);
+    animal(kEwe, [](dict::ADAMD::Record& r) { r.BRDGNUMB = 7; });
+    import("EID,VID,DATE,PD RESULT\r\n982000111,EWE-10,15/04/2026,0\r\n");
+    port_.clear();
+    const Date diagnosed = readerfiles::postReaderCategories(
+        ctx(), port_, {true, false, false, false, false}, countReaderRows(ctx()).selected, {3, 0, 0, 0, 0},
+        {"OWNER", Date::fromYmd(2026, 4, 16), Time()});
+    EXPECT_EQ(diagnosed, Date::fromYmd(2026, 4, 15));
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.messages()[0].text, "Unable to Read Breeding Group Nominated Ewe Record (EWE-10)");
+    EXPECT_EQ(port_.messages()[0].caption, "Warning...");
+    EXPECT_EQ(port_.messages()[0].openTransactions, 0);
+    EXPECT_EQ(countReaderRows(ctx()).posted[0], 1u);
+}
+
 }  // namespace
 }  // namespace vlk::test

@@ -284,6 +284,9 @@ private slots:
             }
             auto* d = dynamic_cast<ui::FilterWindow*>(&dialog);
             if (!d) return;
+            QCOMPARE(d->windowTitle(),
+                     QStringLiteral("Select the Categories to Select/Deselect of the Imported Tru-Test Data.."));
+            QVERIFY(test::screenshot(*d, "stickreadercapture-categories.png"));
             for (int c = 1; c <= 5; ++c) QVERIFY(!d->tick(of(CategoryDialogBox, c))->isChecked());
             d->tick(of(CategoryDialogBox, 3))->click();
             d->tick(of(CategoryDialogBox, 4))->click();
