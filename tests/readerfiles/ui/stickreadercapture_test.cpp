@@ -273,13 +273,14 @@ private slots:
         QCOMPARE(shown(*w, of(CaptureOperatorName, 2)), QString());
         QVERIFY(set_->port.messages().empty());
 
-        // Print: BCS and FAMACHA ticked.
+        // Print: weights, BCS and FAMACHA ticked.
         set_->port.clear();
         int previews = 0;
         ui::setModalDriver([&](QDialog& dialog) {
             if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
                 ++previews;
-                QVERIFY(test::screenshot(*preview, "stickreadercapture-bcs.png"));
+                QVERIFY(test::screenshot(*preview, previews == 1 ? "stickreadercapture-mass.png"
+                                                                 : "stickreadercapture-bcs.png"));
                 return preview->reject();
             }
             auto* d = dynamic_cast<ui::FilterWindow*>(&dialog);
@@ -288,12 +289,13 @@ private slots:
                      QStringLiteral("Select the Categories to Select/Deselect of the Imported Tru-Test Data.."));
             QVERIFY(test::screenshot(*d, "stickreadercapture-categories.png"));
             for (int c = 1; c <= 5; ++c) QVERIFY(!d->tick(of(CategoryDialogBox, c))->isChecked());
+            d->tick(of(CategoryDialogBox, 2))->click();
             d->tick(of(CategoryDialogBox, 3))->click();
             d->tick(of(CategoryDialogBox, 4))->click();
             d->runButton()->click();
         });
         w->button(CapturePrint)->click();
-        QCOMPARE(previews, 1);
+        QCOMPARE(previews, 2);   // the weights' and the condition scores' analyses
         QCOMPARE(set_->port.messages().size(), std::size_t{1});
         QVERIFY(told("There is not any Animals whose Eye Anameia (Famacha) Scores were Posted.\rFirst Post the Eye "
                      "Anameia (Famacha) Scores before an Analysis can be Printed!"));
