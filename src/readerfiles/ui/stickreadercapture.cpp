@@ -3,7 +3,6 @@
 // into the window's own rows, each row's pregnancy result, weight and scores
 // beside the animal's latest mating, previous values and groups, selected per
 // row and per category, posted with each category's operator and analysed.
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -45,7 +44,6 @@ using ui::FilterDefinition;
 using ui::FilterWindow;
 
 namespace {
-
 
 int of(int first, ReaderCategory c) { return first + static_cast<int>(categoryIndex(c)); }
 
