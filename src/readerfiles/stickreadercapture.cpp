@@ -3,6 +3,7 @@
 #include "common/errorhandler.h"
 #include "common/operatorresponsibilities.h"
 #include "common/selection/worktables.h"
+#include "readerfiles/readerimportsteps.h"
 #include "readerfiles/stickreaderanalyses.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
@@ -174,31 +175,22 @@ ReaderImportRun runStickReaderImport(DataContext& ctx, UserPort& port, const Han
                                      const std::function<void(const std::filesystem::path&)>& printLog,
                                      const std::function<void(int)>& progress)
 {
-    namespace fs = std::filesystem;
     ReaderImportRun run;
     run.file = port.chooseFile("Select the Tru-Test PDR, BCS, Famacha and/or DAG Scores Export File...",
                                folders.import, "Comma Separated Value (CSV)|*.CSV", false);
-    if (!run.file) return run;
-    const std::string name = upperAscii(trimmed(run.file->string()));
-    std::error_code ec;
-    if (name.find(".CSV") == std::string::npos || !fs::is_regular_file(*run.file, ec)) return run;
+    if (!run.file || !namesCsvFile(*run.file)) return run;
     run.import = importStickReaderData(ctx, *run.file, today, progress);
     const StickReaderImport& r = *run.import;
-    if (!r.headingsFound) {
-        port.notify(r.fileError.empty() ? std::string(kNoReaderHeadings) : r.fileError, "Warning...", Icon::Warning);
-    } else {
-        if (!r.fileError.empty()) port.notify(r.fileError, "Warning...", Icon::Warning);
-        port.notify(readerImportStatistics(r.counts), "Import Statistics...");
-        if (r.counts.skipped > 0 &&
-            port.askYesNo("Must the Error Log Records be Printed?", "Warning/Question...", false) && printLog)
-            printLog(*run.file);
-    }
+    tellReaderReading(port,
+                      {r.headingsFound, r.fileError, kNoReaderHeadings, readerImportStatistics(r.counts),
+                       r.counts.skipped},
+                      [&] {
+                          if (printLog) printLog(*run.file);
+                      });
     // The reader's log lives only until its statistics were told.
     common::EMPTYWORKTABLE01(ctx, kStickReaderProcedure);
-    if (r.counts.read > 0 && r.counts.imported > r.counts.skipped) {
-        run.archive = moveToArchive(*run.file, folders.archive, 255);
-        for (const std::string& w : run.archive.warnings) port.notify(w, "Warning", Icon::Exclamation);
-    }
+    if (r.counts.read > 0 && r.counts.imported > r.counts.skipped)
+        run.archive = archiveReaderFile(port, *run.file, folders.archive);
     return run;
 }
 

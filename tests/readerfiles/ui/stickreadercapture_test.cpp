@@ -17,8 +17,6 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW03A.h"
-#include "dictionary/generated/GUSER06A.h"
-#include "dictionary/generated/GUSER06B.h"
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
@@ -27,6 +25,7 @@
 #include "readerfiles/ui/stickreadercapture.h"
 #include "runtime/tablemanager.h"
 #include "support/flockbreedrow.h"
+#include "support/flockoperator.h"
 #include "support/formfocus.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
@@ -64,20 +63,6 @@ class StickReaderCaptureWindowTest : public QObject {
         const auto file = importFolder() / name;
         std::ofstream(file, std::ios::binary) << text;
         return file;
-    }
-    void addOperator(std::uint16_t number, const char* identity, const char* responsibility)
-    {
-        auto o = ctx().access<GUSER06A>();
-        o->clear();
-        o.rec().HOPRNUMB = number;
-        o.rec().HOPRIDEN = identity;
-        o.rec().HOPRNAME = std::string("Operator ") + identity;
-        QCOMPARE(o->insert(), 0);
-        auto r = ctx().access<GUSER06B>();
-        r->clear();
-        r.rec().HOPRNUMB = number;
-        r.rec().RESPCODE = common::GetIntSystemCodeData(ctx(), "RSPC", "000", responsibility);
-        QCOMPARE(r->insert(), 0);
     }
     // The weighings of `animal`, newest first, with their weighers.
     std::vector<std::pair<std::string, std::uint16_t>> weighings(std::uint32_t animal)
@@ -117,9 +102,9 @@ private slots:
         QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
         for (std::uint32_t n = 1; n <= 3; ++n)
             QVERIFY(test::addTaggedAnimal(ctx(), n, "EWE-" + std::to_string(n), "98200000000000" + std::to_string(n)));
-        addOperator(1, "WGH", "012");
-        addOperator(2, "INS", "006");
-        addOperator(3, "BCS", "014");
+        QVERIFY(test::addFlockOperator(ctx(), 1, "WGH", "012"));
+        QVERIFY(test::addFlockOperator(ctx(), 2, "INS", "006"));
+        QVERIFY(test::addFlockOperator(ctx(), 3, "BCS", "014"));
     }
     void cleanup()
     {
