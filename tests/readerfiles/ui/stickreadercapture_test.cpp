@@ -293,6 +293,35 @@ private slots:
         QCOMPARE(others->remove(), 0);
     }
 
+    // Two copies of the window each keep their own rows: an import or a
+    // close in one leaves the other's list as it stood.
+    void eachWindowKeepsItsOwnRows()
+    {
+        const auto opened = [this]() -> QPointer<ui::FilterWindow> {
+            QList<QWidget*> before = QApplication::topLevelWidgets();
+            if (!set_->host.startProcedure(QStringLiteral("Imp_Data_From_The_TruTest_Stick_Reader"))) return nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<ui::FilterWindow*>(w); f && f->isVisible() && !before.contains(w)) return f;
+            return nullptr;
+        };
+        QPointer<ui::FilterWindow> first = opened();
+        QVERIFY(first);
+        set_->port.answerFile(write("A.CSV", "EID,VID,DATE,C.SCORE\r\n982000000000001,EWE-1,17/04/2026,3\r\n"
+                                             "982000000000002,EWE-2,17/04/2026,3\r\n"));
+        first->button(CaptureImport)->click();
+        QCOMPARE(first->list(CaptureRows)->model().rowCount(), 2);
+        QPointer<ui::FilterWindow> second = opened();
+        QVERIFY(second && second != first);
+        QCOMPARE(second->list(CaptureRows)->model().rowCount(), 0);
+        set_->port.answerFile(write("B.CSV", "EID,VID,DATE,C.SCORE\r\n982000000000003,EWE-3,17/04/2026,3\r\n"));
+        second->button(CaptureImport)->click();
+        QCOMPARE(second->list(CaptureRows)->model().rowCount(), 1);
+        second->cancelButton()->click();
+        first->refreshList(CaptureRows);
+        QCOMPARE(first->list(CaptureRows)->model().rowCount(), 2);
+        QCOMPARE(shown(*first, of(CaptureSelected, 3)), QStringLiteral("2"));
+    }
+
     // A file without its two headings is refused with the reader's message
     // and stays where it is; Escape in the category dialog leaves without
     // marking; Post with nothing selected says so.
