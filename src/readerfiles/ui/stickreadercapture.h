@@ -12,6 +12,8 @@ enum StickReaderCaptureControl : int {
     CaptureSelected = 20, CapturePosted = 30, CaptureSelectOne = 40, CaptureDeselectOne = 50,
     CaptureOperatorIdentity = 60, CaptureOperatorName = 70,
 };
-enum ReaderCategoryDialogControl : int { CategoryDialogBox = 1, CategoryDialogSelectAll = 10, CategoryDialogDeselectAll };
+enum ReaderCategoryDialogControl : int {
+    CategoryDialogBox = 1, CategoryDialogSelectAll = 10, CategoryDialogDeselectAll,
+};
 
 }  // namespace vlk::readerfiles

@@ -52,7 +52,8 @@ class StickReaderCaptureWindowTest : public QObject {
 
     ui::FilterWindow* open()
     {
-        ui::FilterWindow* w = test::openReaderWindow(set_->host, QStringLiteral("Imp_Data_From_The_TruTest_Stick_Reader"));
+        ui::FilterWindow* w =
+            test::openReaderWindow(set_->host, QStringLiteral("Imp_Data_From_The_TruTest_Stick_Reader"));
         if (!w) return nullptr;
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w)) return nullptr;
@@ -223,7 +224,8 @@ private slots:
         ui::setModalDriver([&](QDialog& dialog) {
             auto* d = dynamic_cast<ui::FilterWindow*>(&dialog);
             if (!d) return;
-            QCOMPARE(d->windowTitle(), QStringLiteral("Select the Categories to Post of the Imported Tru-Test Data..."));
+            QCOMPARE(d->windowTitle(),
+                     QStringLiteral("Select the Categories to Post of the Imported Tru-Test Data..."));
             QVERIFY(test::screenshot(*d, "stickreadercapture-post.png"));
             for (int c = 1; c <= 5; ++c) {
                 boxes << d->tick(of(CategoryDialogBox, c))->text();
