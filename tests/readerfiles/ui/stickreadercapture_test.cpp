@@ -369,6 +369,14 @@ private slots:
         w->button(CaptureSelectAll)->click();
         QCOMPARE(shown(*w, of(CaptureSelected, 2)), QStringLiteral("0"));
         QVERIFY(w && w->isVisible());
+        // The row has no condition score: Select BCS changes nothing.
+        w->list(CaptureRows)->browse().setCurrentRow(0);
+        w->button(of(CaptureSelectOne, 3))->click();
+        QCOMPARE(shown(*w, of(CaptureSelected, 3)), QStringLiteral("0"));
+        QVERIFY(w->entry(of(CaptureOperatorIdentity, 3))->isReadOnly());
+        w->button(of(CaptureSelectOne, 2))->click();
+        QCOMPARE(shown(*w, of(CaptureSelected, 2)), QStringLiteral("1"));
+        QVERIFY(!w->entry(of(CaptureOperatorIdentity, 2))->isReadOnly());
         QTest::keyClick(w, Qt::Key_Escape);
         QVERIFY(!w || !w->isVisible());
     }
