@@ -377,6 +377,14 @@ private slots:
         w->button(of(CaptureSelectOne, 2))->click();
         QCOMPARE(shown(*w, of(CaptureSelected, 2)), QStringLiteral("1"));
         QVERIFY(!w->entry(of(CaptureOperatorIdentity, 2))->isReadOnly());
+        // Escape in the Post dialog posts nothing.
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* d = dynamic_cast<ui::FilterWindow*>(&dialog)) QTest::keyClick(d, Qt::Key_Escape);
+        });
+        w->runButton()->click();
+        QCOMPARE(shown(*w, of(CapturePosted, 2)), QStringLiteral("0"));
+        QCOMPARE(shown(*w, of(CaptureSelected, 2)), QStringLiteral("1"));
+        QVERIFY(weighings(2).empty() || weighings(2).front().first != "39.0");
         QTest::keyClick(w, Qt::Key_Escape);
         QVERIFY(!w || !w->isVisible());
     }
