@@ -17,6 +17,8 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW03A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
@@ -293,6 +295,70 @@ private slots:
         others.rec().INTNUMB = 77;
         QCOMPARE(others->fetch(WRK2::INTNUMBK), 0);   // the window emptied only its own rows
         QCOMPARE(others->remove(), 0);
+    }
+
+    // A pregnancy result of a mated ewe posts with the inspector named, the
+    // ewe expected to lamb the average gestation after her mating; Print of
+    // the results posted warns of nothing.
+    void aPregnancyResultPostsWithItsInspector()
+    {
+        {
+            auto m = ctx().access<ADREP02A>();
+            m->clear();
+            m.rec().OESNUMB = 1;
+            m.rec().ANIMNUMB = 3;
+            m.rec().OESDATE = m.rec().MATDATE = Date::fromYmd(2026, 3, 1);
+            QCOMPARE(m->insert(), 0);
+        }
+        QPointer<ui::FilterWindow> w = open();
+        QVERIFY(w);
+        set_->port.answerFile(write("PD.CSV", "EID,VID,DATE,PD RESULT\r\n982000000000003,EWE-3,15/04/2026,2\r\n"));
+        w->button(CaptureImport)->click();
+        QCOMPARE(shown(*w, of(CaptureSelected, 1)), QStringLiteral("1"));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QLineEdit* inspector = w->entry(of(CaptureOperatorIdentity, 1));
+        test::typeInto(inspector, QStringLiteral("INS"));
+        test::leaveFor(inspector, w->list(CaptureRows)->browse().table());
+        QCOMPARE(shown(*w, of(CaptureOperatorName, 1)), QStringLiteral("Operator INS"));
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* d = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                if (d->tick(of(CategoryDialogBox, 1))->isEnabled() && !d->tick(of(CategoryDialogBox, 1))->isChecked())
+                    d->tick(of(CategoryDialogBox, 1))->click();
+                d->runButton()->click();
+            }
+        });
+        w->runButton()->click();
+        QCOMPARE(shown(*w, of(CapturePosted, 1)), QStringLiteral("1"));
+        auto m = ctx().access<ADREP02A>();
+        m->clear();
+        m.rec().OESNUMB = 1;
+        QCOMPARE(m->fetch(ADOES::OESNUMBK), 0);
+        QCOMPARE(m.rec().PDHOPRNUMB, std::uint16_t{2});
+        QCOMPARE(m.rec().PDDATE, Date::fromYmd(2026, 4, 15));
+        QCOMPARE(m.rec().MULTPROG, std::uint8_t{2});
+        auto params = ctx().access<HDATA01B>();
+        params->clear();
+        params.rec().HRDNUMB = 1;
+        params.rec().BRDCODE = "DOP";
+        QCOMPARE(params->fetch(HDHBT::FLKNUMBBRDCODEK), 0);
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 3;
+        QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+        QCOMPARE(a.rec().PREGSTATUS, std::uint8_t{1});
+        QCOMPARE(a.rec().EXPCALFDATE, Date::fromYmd(2026, 3, 1).addDays(params.rec().AVGGESTATION));
+
+        set_->port.clear();
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* d = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                d->tick(of(CategoryDialogBox, 1))->click();
+                d->runButton()->click();
+            }
+        });
+        w->button(CapturePrint)->click();
+        QVERIFY(set_->port.messages().empty());
+        w->cancelButton()->click();
     }
 
     // Two copies of the window each keep their own rows: an import or a
