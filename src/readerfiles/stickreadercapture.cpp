@@ -164,6 +164,15 @@ PostCategories openPostCategories(const PerCategory& selected)
     return dialog;
 }
 
+std::string_view postingMessage(ReaderCategory c)
+{
+    constexpr std::string_view texts[] = {
+        "Post the Selected PD Result Records...", "Post the Selected Weight Records...",
+        "Post the Selected Body Condition Score Records...", "Post the Selected Famacha Score Records...",
+        "Post the Selected DAG Score Records..."};
+    return texts[categoryIndex(c)];
+}
+
 std::string readerImportStatistics(const StickReaderCounts& counts)
 {
     return "Animal Records Read\t- " + std::to_string(counts.read) + "\rAnimal Records Imported\t- " +
@@ -173,13 +182,17 @@ std::string readerImportStatistics(const StickReaderCounts& counts)
 
 ReaderImportRun runStickReaderImport(DataContext& ctx, UserPort& port, const HandHeldFolders& folders, Date today,
                                      const std::function<void(const std::filesystem::path&)>& printLog,
-                                     const std::function<void(int)>& progress)
+                                     const ReaderProgress& progress)
 {
     ReaderImportRun run;
     run.file = port.chooseFile("Select the Tru-Test PDR, BCS, Famacha and/or DAG Scores Export File...",
                                folders.import, "Comma Separated Value (CSV)|*.CSV", false);
     if (!run.file || !namesCsvFile(*run.file)) return run;
-    run.import = importStickReaderData(ctx, *run.file, today, progress);
+    progress.tell("Import PDE Results, BCS, Famacha & DAG Scores...");
+    run.import = importStickReaderData(ctx, *run.file, today, [&](int block) {
+        progress.at(static_cast<std::uint32_t>(block), kReaderBlock);
+    });
+    progress.tell({});
     const StickReaderImport& r = *run.import;
     tellReaderReading(port,
                       {r.headingsFound, r.fileError, kNoReaderHeadings, readerImportStatistics(r.counts),
@@ -196,16 +209,17 @@ ReaderImportRun runStickReaderImport(DataContext& ctx, UserPort& port, const Han
 
 Date postReaderCategories(DataContext& ctx, UserPort& port, const CategoryChoice& chosen, const PerCategory& selected,
                           const ReaderOperators& operators, const PostingStamp& stamp,
-                          const std::function<void(std::uint32_t, std::uint32_t)>& progress)
+                          const ReaderProgress& progress)
 {
     Date diagnosed;
     for (ReaderCategory c : kReaderCategories) {
         const std::size_t i = categoryIndex(c);
         if (!chosen[i] || selected[i] == 0) continue;
-        const ReaderPosting done = postReaderCategory(ctx, c, operators, stamp, [&](std::uint32_t n) {
-            if (progress) progress(n, selected[i]);
-        });
-        if (progress) progress(0, selected[i]);
+        progress.tell(postingMessage(c));
+        const ReaderPosting done =
+            postReaderCategory(ctx, c, operators, stamp, [&](std::uint32_t n) { progress.at(n, selected[i]); });
+        progress.at(0, selected[i]);
+        progress.tell({});
         if (c == ReaderCategory::Pregnancy) diagnosed = done.lastDiagnosisDate;
         for (const std::string& w : done.warnings) port.notify(w, "Warning...", Icon::Exclamation);
     }

@@ -89,6 +89,21 @@ struct PostCategories {
 };
 PostCategories openPostCategories(const PerCategory& selected);
 
+// What a long step tells as it goes: the window's message line (emptied
+// once the step is done) and how far it is.
+struct ReaderProgress {
+    std::function<void(std::string_view text)> message{};
+    std::function<void(std::uint32_t done, std::uint32_t total)> step{};
+    void tell(std::string_view text) const
+    {
+        if (message) message(text);
+    }
+    void at(std::uint32_t done, std::uint32_t total) const
+    {
+        if (step) step(done, total);
+    }
+};
+
 // Import: the reader's file chosen in the hand-held import folder (the
 // program's own folder stays where it is), read into the window's rows, the
 // statistics told, the error log printed on request and the file moved to
@@ -100,8 +115,11 @@ struct ReaderImportRun {
 };
 ReaderImportRun runStickReaderImport(DataContext& ctx, UserPort& port, const HandHeldFolders& folders, Date today,
                                      const std::function<void(const std::filesystem::path&)>& printLog,
-                                     const std::function<void(int)>& progress = {});
+                                     const ReaderProgress& progress = {});
 std::string readerImportStatistics(const StickReaderCounts& counts);
+
+// The message line of a category's posting.
+std::string_view postingMessage(ReaderCategory c);
 
 // Post: each category ticked that has selected rows, in the order of the
 // categories, with its operator; a ewe her breeding group does not list is
@@ -109,7 +127,7 @@ std::string readerImportStatistics(const StickReaderCounts& counts);
 // posting, or a null date when none ran.
 Date postReaderCategories(DataContext& ctx, UserPort& port, const CategoryChoice& chosen, const PerCategory& selected,
                           const ReaderOperators& operators, const PostingStamp& stamp,
-                          const std::function<void(std::uint32_t done, std::uint32_t total)>& progress = {});
+                          const ReaderProgress& progress = {});
 
 // Print: the analysis of each category ticked, or its warning when nothing
 // of it was posted. `diagnosed` is where the pregnancy analysis starts.

@@ -1,5 +1,6 @@
 #include "readerfiles/stickreadercapture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -91,10 +92,14 @@ protected:
         port_.answerFile(file);
         printed_.clear();
         if (archive.empty()) archive = archiveFolder().string();
-        return readerfiles::runStickReaderImport(ctx(), port_, {importFolder(), archive}, Date::fromYmd(2026, 4, 1),
-                                                 [this](const std::filesystem::path& f) { printed_.push_back(f); });
+        told_.clear();
+        return readerfiles::runStickReaderImport(
+            ctx(), port_, {importFolder(), archive}, Date::fromYmd(2026, 4, 1),
+            [this](const std::filesystem::path& f) { printed_.push_back(f); },
+            {[this](std::string_view text) { told_.emplace_back(text); }, {}});
     }
     std::vector<std::filesystem::path> printed_;
+    std::vector<std::string> told_;   // the message line as it went
 };
 
 TEST_F(StickReaderImportRun, TellsTheStatisticsOffersTheLogAndArchivesTheFile)
@@ -116,6 +121,7 @@ TEST_F(StickReaderImportRun, TellsTheStatisticsOffersTheLogAndArchivesTheFile)
     EXPECT_EQ(port_.lastMessage().text, "Must the Error Log Records be Printed?");
     EXPECT_EQ(port_.lastMessage().defaultButton, Button::No);
     EXPECT_EQ(printed_, std::vector<std::filesystem::path>{file});
+    EXPECT_EQ(told_, (std::vector<std::string>{"Import PDE Results, BCS, Famacha & DAG Scores...", ""}));
     EXPECT_TRUE(errorRows().empty());   // the log lives until it was offered
     EXPECT_EQ(workRows().size(), 2u);
     EXPECT_TRUE(r.archive.moved);
@@ -202,8 +208,15 @@ TEST_F(StickReaderCapture, PostRunsTheTickedCategoriesAndPrintWarnsOfWhatWasNotP
     readerfiles::postReaderCategories(ctx(), port_, {false, false, false, false, false}, selected, {0, 4, 0, 0, 0},
                                       stamp);
     EXPECT_EQ(countReaderRows(ctx()).posted, (readerfiles::PerCategory{}));
+    std::vector<std::string> told;
+    std::uint32_t furthest = 0;
     readerfiles::postReaderCategories(ctx(), port_, {true, false, true, false, false}, selected, {0, 4, 0, 0, 0},
-                                      stamp);
+                                      stamp,
+                                      {[&](std::string_view text) { told.emplace_back(text); },
+                                       [&](std::uint32_t done, std::uint32_t) { furthest = std::max(furthest, done); }});
+    // Pregnancy results were ticked but none selected: only the scores ran.
+    EXPECT_EQ(told, (std::vector<std::string>{"Post the Selected Body Condition Score Records...", ""}));
+    EXPECT_EQ(furthest, 1u);
     const auto counts = countReaderRows(ctx());
     EXPECT_EQ(counts.posted, (readerfiles::PerCategory{0, 0, 1, 0, 0}));
     EXPECT_EQ(counts.selected, (readerfiles::PerCategory{0, 1, 0, 0, 0}));

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -230,9 +231,16 @@ private:
     void acceptOperator(ReaderCategory c, bool lookup);
     bool post();
     void print();
-    void progress(std::uint32_t done, std::uint32_t total)
+    // The message line and progress bar of a long step, shown as it goes.
+    ReaderProgress progress()
     {
-        setProgress(total == 0 ? 0 : static_cast<int>(done * 256 / total));
+        return {[this](std::string_view text) {
+                    setText(CaptureMessage, ui::fromUtf8(text));
+                    control(CaptureMessage)->repaint();
+                },
+                [this](std::uint32_t done, std::uint32_t total) {
+                    setProgress(total == 0 ? 0 : static_cast<int>(std::min(done, total) * 256 / total));
+                }};
     }
     std::optional<CategoryChoice> chooseDataCategories();
 
@@ -310,6 +318,10 @@ ui::FilterBox StickReaderCaptureWindow::categoriesBox(StickReaderCaptureWindow* 
                  .onLookup([self, c](FilterWindow&) { self->acceptOperator(c, true); }),
              name});
     }
+    categories.lines.push_back({FilterCell::label({}),
+                                FilterCell::display(CaptureMessage)
+                                    .spanning(7)
+                                    .tipped(QStringLiteral("What the window is busy with"))});
     return categories;
 }
 
@@ -392,7 +404,7 @@ void StickReaderCaptureWindow::importFile()
         [&](const std::filesystem::path& f) {
             printReaderErrorLog(ctx_, host, "Recorded Tru-Test (XRS2) Data from CSV Import File - Error Log", f);
         },
-        [this](int block) { setProgress(block * 256 / 48); });
+        progress());
     if (run.file) file_ = upperAscii(trimmed(run.file->string()));
     refresh();
 }
@@ -487,7 +499,7 @@ bool StickReaderCaptureWindow::post()
         const Date diagnosed =
             postReaderCategories(ctx_, port_, *chosen, selected, ops,
                                  PostingStamp{std::string(clip(GBL.CURRENTLOGIN)), Date::today(), Time::now()},
-                                 [this](std::uint32_t done, std::uint32_t total) { progress(done, total); });
+                                 progress());
         if (!diagnosed.isNull()) diagnosed_ = diagnosed;
     }
     recount();

@@ -8,7 +8,7 @@ namespace vlk::readerfiles {
 // category's place (PD 0, weights 1, BCS 2, FAMACHA 3, DAG 4).
 enum StickReaderCaptureControl : int {
     CaptureRows = 1, CaptureImport, CaptureFileName, CaptureRecords, CaptureSelectAll, CaptureDeselectAll,
-    CapturePrint,
+    CapturePrint, CaptureMessage,
     CaptureSelected = 20, CapturePosted = 30, CaptureSelectOne = 40, CaptureDeselectOne = 50,
     CaptureOperatorIdentity = 60, CaptureOperatorName = 70,
 };
