@@ -2,9 +2,13 @@
 
 #include "common/errorhandler.h"
 #include "common/operatorresponsibilities.h"
+#include "common/selection/worktables.h"
+#include "readerfiles/readerimportsteps.h"
+#include "readerfiles/stickreaderanalyses.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/userport.h"
 #include "runtime/writescope.h"
 
 namespace vlk::readerfiles {
@@ -14,9 +18,6 @@ using namespace vlk::dict;
 namespace {
 
 constexpr std::string_view kProc = kCaptureWindow;
-
-constexpr ReaderCategory kCategories[] = {ReaderCategory::Pregnancy, ReaderCategory::Weight,
-                                          ReaderCategory::Condition, ReaderCategory::Famacha, ReaderCategory::Dag};
 
 void mark(WRK2::Record& row, ReaderCategory c, bool select)
 {
@@ -68,8 +69,8 @@ void markAllReaderRows(DataContext& ctx, const CategoryChoice& categories, bool 
     rows->clear();
     rows->setOrder(WRK2::ANIMNUMBK);
     while (rows->next() == 0) {
-        for (ReaderCategory c : kCategories)
-            if (categories[static_cast<std::size_t>(c) - 1]) mark(rows.rec(), c, select);
+        for (ReaderCategory c : kReaderCategories)
+            if (categories[categoryIndex(c)]) mark(rows.rec(), c, select);
         put(ctx, rows.manager(), select ? 6 : 8);
     }
     common::commitOrHalt(scope, ctx, kProc, select ? 5 : 7, "WRK02TAB");
@@ -83,8 +84,8 @@ ReaderCounts countReaderRows(DataContext& ctx)
     rows->setOrder(WRK2::INTNUMBK);
     while (rows->next() == 0) {
         ++counts.rows;
-        for (ReaderCategory c : kCategories) {
-            const std::size_t i = static_cast<std::size_t>(c) - 1;
+        for (ReaderCategory c : kReaderCategories) {
+            const std::size_t i = categoryIndex(c);
             if (rows.rec().*readerMarks(c).selected == 1) ++counts.selected[i];
             if (rows.rec().*readerMarks(c).posted == 1) ++counts.posted[i];
         }
@@ -95,7 +96,7 @@ ReaderCounts countReaderRows(DataContext& ctx)
 std::string_view responsibilityCode(ReaderCategory c)
 {
     constexpr std::string_view codes[] = {"006", "012", "014", "022", "024"};
-    return codes[static_cast<std::size_t>(c) - 1];
+    return codes[categoryIndex(c)];
 }
 
 std::string_view responsibilityWarning(ReaderCategory c)
@@ -107,7 +108,7 @@ std::string_view responsibilityWarning(ReaderCategory c)
         "This Operator does not have the Famacha (Eye Anaemia) Responsibility",
         "This Operator does not have the DAG (Tail Soiling) Responsibility",
     };
-    return texts[static_cast<std::size_t>(c) - 1];
+    return texts[categoryIndex(c)];
 }
 
 std::string checkReaderOperator(DataContext& ctx, ReaderCategory c, std::uint16_t flockOperator)
@@ -120,7 +121,7 @@ std::string checkReaderOperator(DataContext& ctx, ReaderCategory c, std::uint16_
         "Unable the Read DAG (Tail Soiling) Responsibility System Code Record",
     };
     if (flockOperator == 0) return {};
-    const std::size_t i = static_cast<std::size_t>(c) - 1;
+    const std::size_t i = categoryIndex(c);
     if (common::holdsResponsibility(ctx, flockOperator, responsibilityCode(c), kProc,
                                     static_cast<std::uint16_t>(9 + i), missing[i]))
         return {};
@@ -131,9 +132,121 @@ std::string nothingPostedWarning(ReaderCategory c)
 {
     constexpr std::string_view what[] = {"PD Results", "Weights", "Body Condition Scores",
                                          "Eye Anameia (Famacha) Scores", "Tail Soiling (DAG) Scores"};
-    const std::string w(what[static_cast<std::size_t>(c) - 1]);
+    const std::string w(what[categoryIndex(c)]);
     return "There is not any Animals whose " + w + " were Posted.\rFirst Post the " + w +
            " before an Analysis can be Printed!";
+}
+
+std::string_view categoryText(ReaderCategory c)
+{
+    constexpr std::string_view texts[] = {"Pregnancy Determination Results", "Animal Weights (Mass) Statistics",
+                                          "Body Condition Scores", "Famacha (Eye Anaemia) Scores",
+                                          "DAG (Tail Soiling) Scores"};
+    return texts[categoryIndex(c)];
+}
+
+std::string PostCategories::text(ReaderCategory c) const
+{
+    return std::string(categoryText(c)) + " (" + std::to_string(counts[categoryIndex(c)]) + ")";
+}
+
+void PostCategories::selectAll()
+{
+    for (ReaderCategory c : kReaderCategories) ticked[categoryIndex(c)] = offered(c);
+}
+
+void PostCategories::deselectAll() { ticked = {}; }
+
+PostCategories openPostCategories(const PerCategory& selected)
+{
+    PostCategories dialog{selected, {}};
+    dialog.selectAll();
+    return dialog;
+}
+
+std::string_view postingMessage(ReaderCategory c)
+{
+    constexpr std::string_view texts[] = {
+        "Post the Selected PD Result Records...", "Post the Selected Weight Records...",
+        "Post the Selected Body Condition Score Records...", "Post the Selected Famacha Score Records...",
+        "Post the Selected DAG Score Records..."};
+    return texts[categoryIndex(c)];
+}
+
+std::string readerImportStatistics(const StickReaderCounts& counts)
+{
+    return "Animal Records Read\t- " + std::to_string(counts.read) + "\rAnimal Records Imported\t- " +
+           std::to_string(counts.imported) + "\rRecords With Errors\t- " + std::to_string(counts.warnings) +
+           "\rRecords Skipped (Errors)\t- " + std::to_string(counts.skipped);
+}
+
+ReaderImportRun runStickReaderImport(DataContext& ctx, UserPort& port, const HandHeldFolders& folders, Date today,
+                                     const std::function<void(const std::filesystem::path&)>& printLog,
+                                     const ReaderProgress& progress)
+{
+    ReaderImportRun run;
+    run.file = port.chooseFile("Select the Tru-Test PDR, BCS, Famacha and/or DAG Scores Export File...",
+                               folders.import, "Comma Separated Value (CSV)|*.CSV", false);
+    if (!run.file || !namesCsvFile(*run.file)) return run;
+    progress.tell("Import PDE Results, BCS, Famacha & DAG Scores...");
+    run.import = importStickReaderData(ctx, *run.file, today, [&](int block) {
+        progress.at(static_cast<std::uint32_t>(block), kReaderBlock);
+    });
+    progress.tell({});
+    const StickReaderImport& r = *run.import;
+    tellReaderReading(port,
+                      {r.headingsFound, r.fileError, kNoReaderHeadings, readerImportStatistics(r.counts),
+                       r.counts.skipped},
+                      [&] {
+                          if (printLog) printLog(*run.file);
+                      });
+    // The reader's log lives only until its statistics were told.
+    common::EMPTYWORKTABLE01(ctx, kStickReaderProcedure);
+    if (r.counts.read > 0 && r.counts.imported > r.counts.skipped)
+        run.archive = archiveReaderFile(port, *run.file, folders.archive);
+    return run;
+}
+
+Date postReaderCategories(DataContext& ctx, UserPort& port, const CategoryChoice& chosen, const PerCategory& selected,
+                          const ReaderOperators& operators, const PostingStamp& stamp,
+                          const ReaderProgress& progress)
+{
+    Date diagnosed;
+    for (ReaderCategory c : kReaderCategories) {
+        const std::size_t i = categoryIndex(c);
+        if (!chosen[i] || selected[i] == 0) continue;
+        progress.tell(postingMessage(c));
+        const ReaderPosting done =
+            postReaderCategory(ctx, c, operators, stamp, [&](std::uint32_t n) { progress.at(n, selected[i]); });
+        progress.at(0, selected[i]);
+        progress.tell({});
+        if (c == ReaderCategory::Pregnancy) diagnosed = done.lastDiagnosisDate;
+        for (const std::string& w : done.warnings) port.notify(w, "Warning...", Icon::Exclamation);
+    }
+    return diagnosed;
+}
+
+void printReaderAnalyses(DataContext& ctx, UserPort& port, reports::ReportHost& host, const CategoryChoice& chosen,
+                         const PerCategory& posted, Date diagnosed, Date today)
+{
+    for (ReaderCategory c : kReaderCategories) {
+        const std::size_t i = categoryIndex(c);
+        if (!chosen[i]) continue;
+        if (posted[i] == 0) {
+            port.notify(nothingPostedWarning(c), "Warning", Icon::Exclamation);
+            continue;
+        }
+        if (c == ReaderCategory::Pregnancy)
+            printReaderPregnancyAnalysis(ctx, host, diagnosed);
+        else
+            printReaderAnalysis(ctx, host, c, today);
+    }
+}
+
+void printReaderPregnancyAnalysis(DataContext&, reports::ReportHost&, Date)
+{
+    // The batch fertility analysis is built apart; it is called from here
+    // with the PD date, reading the window's posted rows itself.
 }
 
 }  // namespace vlk::readerfiles

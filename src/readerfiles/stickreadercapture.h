@@ -1,20 +1,31 @@
 // What the stick reader's capture window decides over its own work rows:
 // which rows may be selected in a category, the per-row and every-row marks,
 // the counts per category, whether a category's operator is asked for, the
-// operator's responsibility, and the warnings of Post and Print.
+// operator's responsibility, its two category dialogs, and its Import, Post
+// and Print with what they tell the user.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "dictionary/generated/WRKTAB02.h"
+#include "readerfiles/archivemove.h"
+#include "readerfiles/stickreaderdata.h"
 #include "readerfiles/stickreaderposting.h"
+#include "readerfiles/tagnumberimport.h"
 
 namespace vlk {
 class DataContext;
+class UserPort;
+}
+
+namespace vlk::reports {
+class ReportHost;
 }
 
 namespace vlk::readerfiles {
@@ -24,6 +35,11 @@ inline constexpr std::string_view kNothingSelected = "You did not Select any Rec
 
 using PerCategory = std::array<std::uint32_t, 5>;   // PD, weights, BCS, FAMACHA, DAG
 using CategoryChoice = std::array<bool, 5>;
+
+inline constexpr std::array<ReaderCategory, 5> kReaderCategories{ReaderCategory::Pregnancy, ReaderCategory::Weight,
+                                                                  ReaderCategory::Condition, ReaderCategory::Famacha,
+                                                                  ReaderCategory::Dag};
+inline std::size_t categoryIndex(ReaderCategory c) { return static_cast<std::size_t>(c) - 1; }
 
 // A row takes a category's mark only with a value of it and no refusal in it.
 bool maySelect(const dict::WRK2::Record& row, ReaderCategory category);
@@ -44,7 +60,7 @@ ReaderCounts countReaderRows(DataContext& ctx);
 // A category's operator entry is open only while rows are selected in it.
 inline bool operatorAsked(const ReaderCounts& counts, ReaderCategory c)
 {
-    return counts.selected[static_cast<std::size_t>(c) - 1] > 0;
+    return counts.selected[categoryIndex(c)] > 0;
 }
 
 // The responsibility code a category's operator must hold, and the warning
@@ -57,5 +73,69 @@ std::string checkReaderOperator(DataContext& ctx, ReaderCategory c, std::uint16_
 
 // Print's warning for a ticked category nothing was posted in.
 std::string nothingPostedWarning(ReaderCategory c);
+
+// The category as the two dialogs name it ("Body Condition Scores").
+std::string_view categoryText(ReaderCategory c);
+
+// The Post dialog: a category without selected rows cannot be ticked, the
+// others start ticked, each named with its count ("Body Condition Scores (12)").
+struct PostCategories {
+    PerCategory counts{};
+    CategoryChoice ticked{};
+    bool offered(ReaderCategory c) const { return counts[categoryIndex(c)] > 0; }
+    std::string text(ReaderCategory c) const;
+    void selectAll();
+    void deselectAll();
+};
+PostCategories openPostCategories(const PerCategory& selected);
+
+// What a long step tells as it goes: the window's message line (emptied
+// once the step is done) and how far it is.
+struct ReaderProgress {
+    std::function<void(std::string_view text)> message{};
+    std::function<void(std::uint32_t done, std::uint32_t total)> step{};
+    void tell(std::string_view text) const
+    {
+        if (message) message(text);
+    }
+    void at(std::uint32_t done, std::uint32_t total) const
+    {
+        if (step) step(done, total);
+    }
+};
+
+// Import: the reader's file chosen in the hand-held import folder (the
+// program's own folder stays where it is), read into the window's rows, the
+// statistics told, the error log printed on request and the file moved to
+// the archive folder when more rows were taken than refused.
+struct ReaderImportRun {
+    std::optional<std::filesystem::path> file;   // nullopt: the dialog was cancelled
+    std::optional<StickReaderImport> import;     // nullopt: no CSV file to read
+    ArchiveMove archive;
+};
+ReaderImportRun runStickReaderImport(DataContext& ctx, UserPort& port, const HandHeldFolders& folders, Date today,
+                                     const std::function<void(const std::filesystem::path&)>& printLog,
+                                     const ReaderProgress& progress = {});
+std::string readerImportStatistics(const StickReaderCounts& counts);
+
+// The message line of a category's posting.
+std::string_view postingMessage(ReaderCategory c);
+
+// Post: each category ticked that has selected rows, in the order of the
+// categories, with its operator; a ewe her breeding group does not list is
+// told after its category's posting. The PD date of the last pregnancy
+// posting, or a null date when none ran.
+Date postReaderCategories(DataContext& ctx, UserPort& port, const CategoryChoice& chosen, const PerCategory& selected,
+                          const ReaderOperators& operators, const PostingStamp& stamp,
+                          const ReaderProgress& progress = {});
+
+// Print: the analysis of each category ticked, or its warning when nothing
+// of it was posted. `diagnosed` is where the pregnancy analysis starts.
+void printReaderAnalyses(DataContext& ctx, UserPort& port, reports::ReportHost& host, const CategoryChoice& chosen,
+                         const PerCategory& posted, Date diagnosed, Date today);
+
+// The fertility analysis of the pregnancy results posted from `diagnosed`
+// on: the one place Print reaches it from.
+void printReaderPregnancyAnalysis(DataContext& ctx, reports::ReportHost& host, Date diagnosed);
 
 }  // namespace vlk::readerfiles

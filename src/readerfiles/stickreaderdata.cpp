@@ -34,7 +34,6 @@ using namespace vlk::dict;
 namespace {
 
 constexpr std::string_view kProc = kStickReaderProcedure;
-constexpr int kBlock = 48;
 
 Decimal oneDecimal(std::string_view text, int digits)
 {
@@ -270,7 +269,7 @@ StickReaderImport importStickReaderData(DataContext& ctx, const std::filesystem:
     }
     result.headingsFound = true;
     const std::uint16_t ewes = common::GetIntSystemCodeData(ctx, "GENC", "000", "001");
-    BlockCommits blocks(ctx, Writes::WorkOnly, kProc, 1, 2, "WRKTAB01,WRK02TAB", kBlock);
+    BlockCommits blocks(ctx, Writes::WorkOnly, kProc, 1, 2, "WRKTAB01,WRK02TAB", static_cast<int>(kReaderBlock));
     while (f.next()) {
         const int block = blocks.nextRow();
         if (progress) progress(block);

@@ -39,6 +39,8 @@ struct StickReaderImport {
     std::string fileError;
 };
 
+inline constexpr std::uint32_t kReaderBlock = 48;
+
 // Rows are committed in blocks of 48 file rows (the first 47); `progress` is
 // told the position within the block. Ages are worked out as of `today`.
 StickReaderImport importStickReaderData(DataContext& ctx, const std::filesystem::path& file, Date today,

@@ -3,6 +3,7 @@
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/SDATA02A.h"
+#include "readerfiles/readerimportsteps.h"
 #include "reports/batchlogs.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -56,26 +57,16 @@ TagImportRun runTagNumberImport(DataContext& ctx, UserPort& port, const TagImpor
     // The dialog starts in the import folder; the program's own folder stays as it is.
     run.file = port.chooseFile("Select the Tru-Test Lifetime Export File...", folders.import,
                                "Comma Separated Value (CSV)|*.CSV", false);
-    if (!run.file) return run;
-    const std::string name = upperAscii(trimmed(run.file->string()));
-    std::error_code ec;
-    if (name.find(".CSV") == std::string::npos || !fs::is_regular_file(*run.file, ec)) return run;
+    if (!run.file || !namesCsvFile(*run.file)) return run;
     run.import = importReaderTags(ctx, *run.file, choices.update == 'D');
     const ReaderTagImport& r = *run.import;
-    if (!r.headingsFound) {
-        port.notify(r.fileError.empty() ? std::string(kNoTagHeadings) : r.fileError, "Warning...", Icon::Warning);
-    } else {
-        if (!r.fileError.empty()) port.notify(r.fileError, "Warning...", Icon::Warning);
-        port.notify(tagImportStatistics(r.counts), "Import Statistics...");
-        if (r.counts.skipped > 0 &&
-            port.askYesNo("Must the Error Log Records be Printed?", "Warning/Question...", false) && print)
-            print(*run.file);
-    }
+    tellReaderReading(port,
+                      {r.headingsFound, r.fileError, kNoTagHeadings, tagImportStatistics(r.counts), r.counts.skipped},
+                      [&] {
+                          if (print) print(*run.file);
+                      });
     common::EMPTYWORKTABLE01(ctx, kReaderTagsProcedure);
-    if (r.archivable()) {
-        run.archive = moveToArchive(*run.file, folders.archive, 255);
-        for (const std::string& w : run.archive.warnings) port.notify(w, "Warning", Icon::Exclamation);
-    }
+    if (r.archivable()) run.archive = archiveReaderFile(port, *run.file, folders.archive);
     return run;
 }
 

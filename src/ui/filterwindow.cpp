@@ -302,6 +302,11 @@ void FilterWindow::build()
             auto* group = new QGroupBox(box.caption, parent);
             grid->addWidget(group, box.row, box.column);
             if (box.widens) grid->setColumnStretch(box.column, 1);
+            // A box holding a list takes the page's spare height, so the
+            // boxes of entries beside and under it keep theirs.
+            for (const FilterLine& line : box.lines)
+                for (const FilterCell& cell : line)
+                    if (cell.kind == FilterCellKind::List) grid->setRowStretch(box.row, 1);
             parent = group;
             grid = new QGridLayout(group);
         }

@@ -477,6 +477,26 @@ private slots:
         w.refreshList(Rows);
         QCOMPARE(pane->model().rowCount(), 3);
 
+        // Captioned, the list's box takes the page's spare height; the
+        // box of entries above it keeps its own, its lines at its top.
+        {
+            Window tall([&](FilterDefinition& def) {
+                def.context = ds.ctx.get();
+                def.boxes[0].keepAtTop = true;
+                FilterBox rows;
+                rows.caption = QStringLiteral("Rows");
+                rows.row = 1;
+                rows.lines.push_back({FilterCell::list(Rows, member)});
+                def.boxes.push_back(std::move(rows));
+            });
+            auto* entries = qobject_cast<QGroupBox*>(tall.w->control(Code)->parentWidget());
+            QVERIFY(entries);
+            tall.w->resize(tall.w->width(), tall.w->sizeHint().height() + 300);
+            QCoreApplication::processEvents();
+            QVERIFY2(entries->height() <= entries->sizeHint().height() + 4,
+                     qPrintable(QStringLiteral("%1 > %2").arg(entries->height()).arg(entries->sizeHint().height())));
+        }
+
         // A list needs the context it reads on.
         Editor e;
         FilterDefinition without = definition(e, {});

@@ -13,5 +13,6 @@ void registerTagNumberImport(ui::ProcedureRegistry& registry);
 void registerFlockFileExport(ui::ProcedureRegistry& registry);
 void registerWeighingEquipment(ui::ProcedureRegistry& registry);
 void registerImportedMasses(ui::ProcedureRegistry& registry);
+void registerStickReaderCapture(ui::ProcedureRegistry& registry);
 
 }  // namespace vlk::readerfiles

@@ -121,6 +121,7 @@ void registerReaderFileProcedures(ui::ProcedureRegistry& registry)
     registerFlockFileExport(registry);
     registerWeighingEquipment(registry);
     registerImportedMasses(registry);
+    registerStickReaderCapture(registry);
 }
 
 }  // namespace vlk::readerfiles

@@ -538,6 +538,14 @@ private slots:
         QVERIFY(item);
         QCOMPARE(item->statusTip(), QStringLiteral("Import Recorded Data from the Tru-Test Stick Reader -:- \n"
                                                    "PDR, Weights, BCS, Famacha and/or Dag Scores"));
+        // The item opens the stick reader's window inside the frame.
+        frame.resize(1366, 768);
+        frame.show();
+        QCoreApplication::processEvents();
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        QCOMPARE(frame.children(QStringLiteral("Imp_Data_From_The_TruTest_Stick_Reader")).size(), 1);
+        QVERIFY(test::screenshot(frame, "frame-stickreader.png"));
     }
 
     void terminateClosesTheFrameWithinATick()

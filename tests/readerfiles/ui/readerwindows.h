@@ -6,13 +6,16 @@
 #include <QApplication>
 #include <QtTest>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/SDATA02A.h"
+#include "dictionary/globals.h"
 #include "runtime/tablemanager.h"
+#include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "ui/filterwindow.h"
 
@@ -35,6 +38,20 @@ inline bool setFolderPaths(DataContext& ctx, const std::function<void(dict::SDDI
     const bool stored = paths->next() == 0;
     change(paths.rec());
     return (stored ? paths->update() : paths->insert()) == 0;
+}
+
+// The hand-held import and archive folders made and kept in the folder
+// paths, with the data set's folder as the data folder.
+inline bool useHandHeldFolders(QtDataSet& set, const std::filesystem::path& import,
+                               const std::filesystem::path& archive)
+{
+    std::filesystem::create_directories(import);
+    std::filesystem::create_directories(archive);
+    dict::GAR.FOLDERS[1] = set.dir.path().string();
+    return setFolderPaths(*set.ctx, [&](dict::SDDIR::Record& r) {
+        r.HHEDIRIMP = import.string();
+        r.HHEDIRARC = archive.string();
+    });
 }
 
 inline bool addTaggedAnimal(DataContext& ctx, std::uint32_t number, const std::string& identity, const std::string& tag)

@@ -53,13 +53,7 @@ private slots:
     {
         set_ = std::make_unique<test::WindowTestSet>("tagimportwin");
         readerfiles::registerReaderFileProcedures(ui::ProcedureRegistry::instance());
-        std::filesystem::create_directories(importFolder());
-        std::filesystem::create_directories(archiveFolder());
-        GAR.FOLDERS[1] = set_->dir.path().string();
-        QVERIFY(test::setFolderPaths(ctx(), [&](SDDIR::Record& r) {
-            r.HHEDIRIMP = importFolder().string();
-            r.HHEDIRARC = archiveFolder().string();
-        }));
+        QVERIFY(test::useHandHeldFolders(*set_, importFolder(), archiveFolder()));
         for (std::uint32_t n = 1; n <= 3; ++n)
             QVERIFY(test::addTaggedAnimal(ctx(), n, "EWE-" + std::to_string(n), n == 3 ? "982000000000003" : ""));
     }

@@ -50,6 +50,7 @@
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "reproduction/ui/reproductionlists.h"
+#include "support/flockoperator.h"
 #include "support/flockbreedrow.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
@@ -154,20 +155,6 @@ class ReproductionWindowsTest : public QObject {
         a.rec().FERTSTATUS = 1;
         a.rec().ACTSTATUS = 1;
         QCOMPARE(a->insert(), 0);
-    }
-    void addOperator(std::uint16_t number, const char* identity, const char* responsibility)
-    {
-        auto o = ctx().access<GUSER06A>();
-        o->clear();
-        o.rec().HOPRNUMB = number;
-        o.rec().HOPRIDEN = identity;
-        o.rec().HOPRNAME = std::string("Operator ") + identity;
-        QCOMPARE(o->insert(), 0);
-        auto r = ctx().access<GUSER06B>();
-        r->clear();
-        r.rec().HOPRNUMB = number;
-        r.rec().RESPCODE = code("RSPC", responsibility);
-        QCOMPARE(r->insert(), 0);
     }
     void addStock(std::uint32_t sire, std::int64_t straws, std::int64_t inCanister)
     {
@@ -312,9 +299,9 @@ private slots:
         addAnimal(kEwe, "EWE-10", "Bella", "001", today.addDays(-3 * 365), today.addDays(-200));
         addAnimal(kRam, "RAM-20", "Brutus", "002", today.addDays(-5 * 365));
         addAnimal(kBareRam, "RAM-21", "Bruno", "002", today.addDays(-5 * 365));
-        addOperator(1, "OBS", "002");
-        addOperator(2, "AI", "004");
-        addOperator(3, "PD", "006");
+        QVERIFY(test::addFlockOperator(ctx(), 1, "OBS", "002"));
+        QVERIFY(test::addFlockOperator(ctx(), 2, "AI", "004"));
+        QVERIFY(test::addFlockOperator(ctx(), 3, "PD", "006"));
         addStock(kRam, 10, 10);
         auto u = ctx().access<GUSER01A>();
         u->clear();
