@@ -22,9 +22,7 @@ FormMember semenSupplierMember()
         auto& s = *static_cast<ADSSA::Record*>(record);
         if (auto refusal = semenSireRefusal(ctx, s.ANIMNUMB)) return RecordRefusal{ADSSA::ANIMNUMB, *refusal};
         if (s.SEMAVAIL == 0) return RecordRefusal{ADSSA::SEMAVAIL};
-        s.USERNAME = GBL.CURRENTLOGIN;
-        s.USERDATE = Date::today();
-        s.USERTIME = Time::now();
+        stampSemenRecord(s);
         return std::nullopt;
     };
     return m;
