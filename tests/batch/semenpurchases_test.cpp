@@ -154,6 +154,15 @@ TEST_F(SemenPurchasesTest, TheSireMustBeAMaleAtPubertyWhereHisFlockAndBreedSayWh
             << c.animal << " " << (c.today - Date::fromYmd(2026, 9, 1));
 }
 
+TEST_F(SemenPurchasesTest, OnlyASupplierRecordWithoutSemenAvailableAsksFirst)
+{
+    EXPECT_FALSE(noSemenAvailable(ctx(), kRam, kAgent));   // no supplier record yet
+    ASSERT_EQ(purchase(1, 1, 1000, "F1"), 0);
+    EXPECT_FALSE(noSemenAvailable(ctx(), kRam, kAgent));   // "001", available
+    ASSERT_EQ(db().exec("UPDATE ADCSS02A SET SEMAVAIL = " + std::to_string(codeNumber("SEMC", "000"))), 0);
+    EXPECT_TRUE(noSemenAvailable(ctx(), kRam, kAgent));
+}
+
 TEST_F(SemenPurchasesTest, ANewPurchaseBooksTheDeliveredStrawsAndTheWholeOrder)
 {
     // Ordered 10, delivered 4, for a sire without any stock yet.

@@ -19,6 +19,8 @@
 #include "dictionary/generated/GUSER03A.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
 #include "semenwindowfixture.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
@@ -214,6 +216,72 @@ private slots:
         browse->run(Request::Change);
         QCOMPARE(set_->port.messages().front().text, std::string(batch::EditPurchaseWarning));
         QCOMPARE(headerStock(), Decimal::fromUnits(800, 2));
+    }
+
+    // Escape leaves a new purchase unwritten; a delete warns first and takes
+    // the purchase alone, the stock staying as it is.
+    void escapeAndDeleteBookNothing()
+    {
+        book(10, 4);
+        auto browse = open();
+        QVERIFY(browse);
+        test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
+            test::typeInto(form.editor(kSire), QStringLiteral("RAM10"));
+            test::leaveFor(form.editor(kSire), form.editor(ADSPU::AGTNUMB));
+            set_->port.clear();
+            QTest::keyClick(form.editor(ADSPU::AGTNUMB), Qt::Key_Escape);
+            QCOMPARE(set_->port.messages().size(), std::size_t{0});
+        });
+        QCOMPARE(browse->run(Request::Insert), Response::Cancelled);
+        QCOMPARE(ctx().manager(ADCSS03A::decl()).recordCount(), 1);
+
+        browse->browse().setCurrentRow(0);
+        set_->port.clear();
+        set_->port.answer(Button::Yes);
+        QCOMPARE(browse->run(Request::Delete), Response::Completed);
+        QCOMPARE(set_->port.messages().front().text, std::string(batch::DeletePurchaseWarning));
+        QCOMPARE(ctx().manager(ADCSS03A::decl()).recordCount(), 0);
+        QCOMPARE(headerStock(), Decimal::fromUnits(400, 2));
+        QCOMPARE(browse->model().rowCount(), 0);
+    }
+
+    // A late delivery into a flask the sire does not have, when he has
+    // others: asked whether to use one of them; No makes a new one.
+    void aLateDeliveryIntoANewFlaskAsksFirst()
+    {
+        book(2, 2, "F1");
+        book(10, 4, "F2");
+        auto browse = open();
+        QVERIFY(browse);
+        int row = -1;
+        for (int r = 0; r < browse->model().rowCount(); ++r)
+            if (browse->model().data(browse->model().index(r, 5)).toString().trimmed() == QStringLiteral("6")) row = r;
+        QVERIFY(row >= 0);
+        browse->browse().setCurrentRow(row);
+        test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
+            QCOMPARE(form.editor(kFlask)->text().trimmed(), QString());   // two: none proposed
+            test::typeInto(form.editor(ADSPU::QNTDELIVERED), QStringLiteral("6"));
+            test::leaveFor(form.editor(ADSPU::QNTDELIVERED), form.editor(ADSPU::DELIVDATE));
+            test::typeInto(form.editor(ADSPU::DELIVDATE), day(Date::today()));
+            test::leaveFor(form.editor(ADSPU::DELIVDATE), form.editor(kFlask));
+            test::typeInto(form.editor(kFlask), QStringLiteral("F7"));
+            test::typeInto(form.editor(kCanister), QStringLiteral("C7"));
+            set_->port.clear();
+            set_->port.answer(Button::No);
+            test::leaveFor(form.editor(kCanister), form.editor(ADSPU::QNTDELIVERED));
+            QCOMPARE(set_->port.messages().front().text, std::string(batch::UseOtherFlaskQuestion));
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        buttonOf(*browse, QStringLiteral("Late Deliveries"))->click();
+        auto d = ctx().access<ADCSS01B>();
+        d->clear();
+        d.rec().ANIMNUMB = 10;
+        d.rec().FLASK = "F7";
+        d.rec().CANISTER = "C7";
+        QCOMPARE(d->fetch(ADSSD::ANIMNUMBFLASKCANISTERK), 0);
+        QCOMPARE(d.rec().SEMSTOCK, Decimal::fromUnits(600, 2));
+        QCOMPARE(headerStock(), Decimal::fromUnits(1200, 2));
     }
 
     void aLateDeliveryWhoseSupplierIsGoneIsRefused()
