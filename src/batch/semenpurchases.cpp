@@ -283,7 +283,7 @@ std::optional<std::string> lateDeliveryRefusal(DataContext& ctx, const ADSPU::Re
     return std::nullopt;
 }
 
-int bookLateDelivery(DataContext& ctx, const WindowRights& rights, const LateDelivery& d)
+int bookLateDelivery(DataContext& ctx, const WindowRights& rights, LateDelivery& d)
 {
     UserPort& port = ctx.errors().port();
     if (!rights.require(port, AccessEntry)) return ErrorCode::Cancelled;
@@ -301,8 +301,13 @@ int bookLateDelivery(DataContext& ctx, const WindowRights& rights, const LateDel
     common::haltUnlessStarted(scope, ctx, procedure, 5, "ADCSS01A,ADCSS01B,ADCSS02A");
     // Deleted or changed since the form opened: nothing is booked.
     if (auto refusal = lateDeliveryRefusal(ctx, d.asRead)) return warn(*refusal);
+    // The buffer is the form's: a refusal leaves it as the user typed it.
     auto purchase = ctx.access<ADCSS03A>();
-    if (purchase->fetchRowid(d.purchase) != 0) return warn("The Semen Purchase record no longer exists.");
+    const ADSPU::Record typed = purchase.rec();
+    if (purchase->fetchRowid(d.purchase) != 0) {
+        purchase.rec() = typed;
+        return warn("The Semen Purchase record no longer exists.");
+    }
     ADSPU::Record asRead = d.asRead;
     ADSPU::Record& p = purchase.rec();
     p.QNTDELIVERED = static_cast<std::uint16_t>(d.asRead.QNTDELIVERED + d.straws);
@@ -310,7 +315,12 @@ int bookLateDelivery(DataContext& ctx, const WindowRights& rights, const LateDel
     p.DELIVDATE = d.date;
     p.Remarks = d.remarks;
     stampSemenRecord(p);
-    if (const int rc = ctx.relation(ADCSS03A_decl).updateIfUnchanged(&asRead); rc != 0) return rc;
+    if (const int rc = ctx.relation(ADCSS03A_decl).updateIfUnchanged(&asRead); rc != 0) {
+        purchase.rec() = typed;
+        // What the other user stored is what the next try starts from.
+        if (rc == ErrorCode::ChangedByOther) d.asRead = asRead;
+        return rc;
+    }
 
     bookStraws(ctx, d.asRead.ANIMNUMB, d.flask, d.canister, Decimal::fromUnits(d.straws * 100, 2), nullptr, false,
                BookingSteps{procedure, 11, 7, 6, 8, 11});

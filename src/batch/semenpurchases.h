@@ -121,9 +121,10 @@ struct LateDelivery {
 std::optional<std::string> lateDeliveryRefusal(DataContext& ctx, const dict::ADSPU::Record& purchase);
 
 // The late delivery's checks, then in one scope: the purchase as stored
-// (another user's change meanwhile refuses, message 42), the stock, the
-// supplier's outstanding figure and the purchase written. The logged-in user
-// needs the browse's Access. 0, or the refusal's code (told).
-int bookLateDelivery(DataContext& ctx, const WindowRights& rights, const LateDelivery& delivery);
+// (another user's change meanwhile refuses, message 42, and `asRead` takes
+// what is stored now), the stock, the supplier's outstanding figure and the
+// purchase written. The logged-in user needs the browse's Access. 0, or the
+// refusal's code (told).
+int bookLateDelivery(DataContext& ctx, const WindowRights& rights, LateDelivery& delivery);
 
 }  // namespace vlk::batch

@@ -116,6 +116,8 @@ protected:
         const auto [row, p] = stored();
         return LateDelivery{row, p, straws, on, "late", flask, "C1"};
     }
+    // A late delivery as the form's OK books it.
+    int deliver(LateDelivery d) { return bookLateDelivery(ctx(), WindowRights{access_, semenPurchaseRights()}, d); }
     AccessControl* access_ = nullptr;
 };
 
@@ -276,13 +278,12 @@ TEST_F(SemenPurchasesTest, ALateDeliveryBooksWhatWasOutstanding)
     };
     for (const auto& r : refused) {
         port_.clear();
-        EXPECT_NE(bookLateDelivery(ctx(), WindowRights{nullptr, semenPurchaseRights()}, late(r.straws, r.on)), 0);
+        EXPECT_NE(deliver(late(r.straws, r.on)), 0);
         EXPECT_EQ(port_.lastMessage().text, r.refusal);
     }
     EXPECT_EQ(header().SEMSTOCK, money(400));
 
-    ASSERT_EQ(
-        bookLateDelivery(ctx(), WindowRights{nullptr, semenPurchaseRights()}, late(4, Date::fromYmd(2026, 12, 5))), 0);
+    ASSERT_EQ(deliver(late(4, Date::fromYmd(2026, 12, 5))), 0);
     const ADSPU::Record p = stored().second;
     EXPECT_EQ(p.QNTDELIVERED, 8);
     EXPECT_EQ(p.QNTOUTSTANDING, 2);
@@ -294,9 +295,7 @@ TEST_F(SemenPurchasesTest, ALateDeliveryBooksWhatWasOutstanding)
     EXPECT_EQ(supplier().TOTSEMOUTSTD, Decimal::fromInt(2));
     EXPECT_EQ(supplier().TOTSEMPURCH, Decimal::fromInt(10));
     // The rest into a new flask: a new detail.
-    ASSERT_EQ(bookLateDelivery(ctx(), WindowRights{nullptr, semenPurchaseRights()},
-                               late(2, Date::fromYmd(2026, 12, 6), "F9")),
-              0);
+    ASSERT_EQ(deliver(late(2, Date::fromYmd(2026, 12, 6), "F9")), 0);
     EXPECT_EQ(detail("F9").SEMSTOCK, money(200));
     EXPECT_EQ(header().SEMSTOCK, money(1000));
     EXPECT_EQ(stored().second.QNTOUTSTANDING, 0);
@@ -309,7 +308,7 @@ TEST_F(SemenPurchasesTest, ALateDeliveryWhoseSupplierOrHeaderIsGoneIsRefusedWith
     const auto refusedWith = [&](std::string_view warning) {
         EXPECT_EQ(lateDeliveryRefusal(ctx(), d.asRead), std::string(warning));
         port_.clear();
-        EXPECT_NE(bookLateDelivery(ctx(), WindowRights{nullptr, semenPurchaseRights()}, d), 0);
+        EXPECT_NE(deliver(d), 0);
         EXPECT_EQ(port_.lastMessage().text, warning);
         EXPECT_EQ(stored().second.QNTDELIVERED, 4);
         EXPECT_EQ(detail("F1").SEMSTOCK, money(400));
@@ -328,13 +327,22 @@ TEST_F(SemenPurchasesTest, ALateDeliveryWhoseSupplierOrHeaderIsGoneIsRefusedWith
 TEST_F(SemenPurchasesTest, ALateDeliveryOnAPurchaseChangedMeanwhileBooksNothing)
 {
     ASSERT_EQ(purchase(10, 4, 1000, "F1"), 0);
-    const LateDelivery d = late(2, Date::fromYmd(2026, 12, 5));
+    LateDelivery d = late(2, Date::fromYmd(2026, 12, 5));
     // Another user took a delivery of 3 meanwhile.
     ASSERT_EQ(db().exec("UPDATE ADCSS03A SET QNTDELIVERED = 7, QNTOUTSTANDING = 3"), 0);
-    EXPECT_NE(bookLateDelivery(ctx(), WindowRights{nullptr, semenPurchaseRights()}, d), 0);
+    auto buffer = ctx().access<ADCSS03A>();
+    buffer.rec().Remarks = "as typed";
+    EXPECT_EQ(bookLateDelivery(ctx(), WindowRights{nullptr, semenPurchaseRights()}, d), ErrorCode::ChangedByOther);
+    EXPECT_EQ(buffer.rec().Remarks, "as typed");
     EXPECT_EQ(header().SEMSTOCK, money(400));
     EXPECT_EQ(supplier().TOTSEMOUTSTD, Decimal::fromInt(6));
     EXPECT_EQ(stored().second.QNTDELIVERED, 7);
+    // Tried again, it starts from what the other user stored.
+    EXPECT_EQ(d.asRead.QNTOUTSTANDING, 3);
+    EXPECT_EQ(bookLateDelivery(ctx(), WindowRights{nullptr, semenPurchaseRights()}, d), 0);
+    EXPECT_EQ(stored().second.QNTDELIVERED, 9);
+    EXPECT_EQ(stored().second.QNTOUTSTANDING, 1);
+    EXPECT_EQ(header().SEMSTOCK, money(600));
 }
 
 TEST_F(SemenPurchasesTest, TheRightsAreCheckedByTheWritesThemselves)
@@ -346,7 +354,7 @@ TEST_F(SemenPurchasesTest, TheRightsAreCheckedByTheWritesThemselves)
     ASSERT_EQ(users().logIn("CLERK", ClerkPassword), AccessResult::Ok);
     access_ = &users();
     EXPECT_NE(purchase(1, 1, 1000, "F1"), 0);
-    EXPECT_NE(bookLateDelivery(ctx(), WindowRights{access_, rights}, d), 0);
+    EXPECT_NE(deliver(d), 0);
     EXPECT_EQ(count(ADCSS03A_decl), 1);
     EXPECT_EQ(header().SEMSTOCK, money(400));
 }

@@ -92,8 +92,10 @@ ui::FormField held(FieldId id, const char* label, const char* tip, int length, s
                                    return ui::fromUtf8(stockOf(w, form).*shown);
                                return ui::fromUtf8((*w->booking).*text);
                            },
-                           [w, text](ui::UpdateForm&, const QString& typed) {
-                               (*w->booking).*text = upperAscii(typed.trimmed().toStdString());
+                           [w, text, shown](ui::UpdateForm&, const QString& typed) {
+                               // The flask and canister in capitals, the straws as typed.
+                               const std::string t = typed.trimmed().toStdString();
+                               (*w->booking).*text = shown ? t : upperAscii(t);
                            },
                            length};
     // Left, the text is stored at once: later fields' rules read it.
@@ -401,9 +403,11 @@ ui::FormDefinition lateDeliveryForm(std::int64_t row)
     };
     def.write = [w](ui::UpdateForm& form) {
         const ADSPU::Record& p = purchase(form);
-        const LateDelivery delivery{w->row,       w->asRead,          p.QNTDELIVERED,      p.DELIVDATE,
-                                    p.Remarks,    w->booking->flask,  w->booking->canister};
-        return bookLateDelivery(form.context(), form.formRights(), delivery);
+        LateDelivery delivery{w->row,    w->asRead,         p.QNTDELIVERED,      p.DELIVDATE,
+                              p.Remarks, w->booking->flask, w->booking->canister};
+        const int rc = bookLateDelivery(form.context(), form.formRights(), delivery);
+        w->asRead = delivery.asRead;
+        return rc;
     };
     return def;
 }

@@ -122,7 +122,7 @@ private slots:
             test::typeInto(form.editor(kSire), QStringLiteral("RAM10"));
             test::leaveFor(form.editor(kSire), form.editor(kStrawIdentity));
             QVERIFY(!form.editor(kStrawIdentity)->isReadOnly());
-            test::typeInto(form.editor(kStrawIdentity), QStringLiteral("st10"));
+            test::typeInto(form.editor(kStrawIdentity), QStringLiteral("St10"));
             test::typeInto(form.editor(ui::heldField(2)), QStringLiteral("RED"));
             test::typeInto(form.editor(ADSPU::AGTNUMB), QStringLiteral("GENET"));
             test::leaveFor(form.editor(ADSPU::AGTNUMB), form.editor(ADSPU::QNTORDERED));
@@ -141,7 +141,7 @@ private slots:
             test::typeInto(form.editor(ADSPU::PURCDATE), day(Date::today()));
             test::leaveFor(form.editor(ADSPU::PURCDATE), form.editor(kFlask));
             QCOMPARE(form.editor(ADSPU::DELIVDATE)->text(), form.editor(ADSPU::PURCDATE)->text());
-            test::typeInto(form.editor(kFlask), QStringLiteral("F1"));
+            test::typeInto(form.editor(kFlask), QStringLiteral("f1"));
             test::typeInto(form.editor(kCanister), QStringLiteral("C1"));
             form.memoEditor(ADSPU::Remarks)->setPlainText(QStringLiteral("First straws of the ram"));
             form.resize(form.width(), std::min(form.height(), 740));
@@ -161,7 +161,13 @@ private slots:
         QCOMPARE(browse->model().data(browse->model().index(0, 1), Qt::DecorationRole).value<QIcon>().isNull(), false);
         QCOMPARE(headerStock(), Decimal::fromUnits(400, 2));
         auto h = ctx().access<ADCSS01A>();
-        QCOMPARE(clip(h.rec().STRAWIDEN), std::string_view("ST10"));
+        QCOMPARE(clip(h.rec().STRAWIDEN), std::string_view("St10"));
+        auto d = ctx().access<ADCSS01B>();
+        d->clear();
+        d.rec().ANIMNUMB = 10;
+        d.rec().FLASK = "F1";   // typed "f1": flasks are kept in capitals
+        d.rec().CANISTER = "C1";
+        QCOMPARE(d->fetch(ADSSD::ANIMNUMBFLASKCANISTERK), 0);
         auto s = ctx().access<ADCSS02A>();
         s->clear();
         s.rec().AGTNUMB = 1;
