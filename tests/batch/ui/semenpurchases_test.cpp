@@ -224,6 +224,48 @@ private slots:
         QCOMPARE(headerStock(), Decimal::fromUnits(800, 2));
     }
 
+    // A supplier without semen available asks before the agent is taken, and
+    // an inactive sire whether to make him active, before anything is written.
+    void theQuestionsComeBeforeTheBooking()
+    {
+        book(1, 1);
+        auto code = ctx().access<GDSCDE99>();
+        code.rec().CATEGORY = "SEMC";
+        code.rec().BRDCODE = "000";
+        code.rec().SYSCODE = "000";
+        QCOMPARE(code->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK), 0);
+        QCOMPARE(ctx().db().exec("UPDATE ADCSS02A SET SEMAVAIL = " + std::to_string(code.rec().SCNUMBER)), 0);
+        QCOMPARE(ctx().db().exec("UPDATE ADATA01A SET ACTSTATUS = 0 WHERE ANIMNUMB = 10"), 0);
+        auto browse = open();
+        QVERIFY(browse);
+        test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
+            test::typeInto(form.editor(kSire), QStringLiteral("RAM10"));
+            test::leaveFor(form.editor(kSire), form.editor(ADSPU::AGTNUMB));
+            QCOMPARE(form.editor(kFlask)->text().trimmed(), QStringLiteral("F1"));   // his only flask
+            test::typeInto(form.editor(ADSPU::AGTNUMB), QStringLiteral("GENET"));
+            set_->port.clear();
+            set_->port.answer(Button::No);
+            test::leaveFor(form.editor(ADSPU::AGTNUMB), form.editor(ADSPU::QNTORDERED));
+            QCOMPARE(set_->port.lastMessage().text, std::string(batch::NoSemenAvailableQuestion));
+            QTRY_VERIFY(form.editor(ADSPU::AGTNUMB)->hasFocus());
+            set_->port.answer(Button::Yes);
+            test::leaveFor(form.editor(ADSPU::AGTNUMB), form.editor(ADSPU::QNTORDERED));
+            test::typeInto(form.editor(ADSPU::QNTORDERED), QStringLiteral("2"));
+            test::typeInto(form.editor(ADSPU::QNTDELIVERED), QStringLiteral("2"));
+            test::typeInto(form.editor(ADSPU::PURCDATE), day(Date::today()));
+            test::leaveFor(form.editor(ADSPU::PURCDATE), form.editor(kFlask));
+            set_->port.clear();
+            set_->port.answer(Button::Yes);
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+            QCOMPARE(set_->port.messages().front().text, std::string(batch::MakeActiveQuestion));
+            form.cancelButton()->click();
+        });
+        QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        QCOMPARE(int(reproduction::readAnimal(ctx(), 10)->ACTSTATUS), 1);
+        QCOMPARE(headerStock(), Decimal::fromUnits(300, 2));
+    }
+
     // Escape leaves a new purchase unwritten; a delete warns first and takes
     // the purchase alone, the stock staying as it is.
     void escapeAndDeleteBookNothing()
