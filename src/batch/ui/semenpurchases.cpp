@@ -365,8 +365,7 @@ ui::FormDefinition purchaseForm(Request request)
             look.required = w->inserts();
         }
         if (oneOf(id, {kSire, ADSPU::AGTNUMB, ADSPU::PURCDATE})) look.required = true;
-        // What the form works out is shown on aqua, as every read-only field.
-        if (id.index == ADSPU::DELIVDATE.index || f.displayOnly) look.locked = true;
+        if (id.index == ADSPU::DELIVDATE.index) look.locked = true;
         return look;
     };
     return def;

@@ -218,7 +218,13 @@ private slots:
 
         // Edit warns that the stock is not corrected; Cancel leaves all as it was.
         set_->port.clear();
-        test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) { form.cancelButton()->click(); });
+        test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Edit the Semen Purchase record"));
+            QVERIFY(form.editor(kFlask)->isHidden());   // a change books nothing
+            QVERIFY(form.editor(kStrawIdentity)->isReadOnly());
+            QVERIFY(test::screenshot(form, "semenpurchases-edit.png"));
+            form.cancelButton()->click();
+        });
         browse->run(Request::Change);
         QCOMPARE(set_->port.messages().front().text, std::string(batch::EditPurchaseWarning));
         QCOMPARE(headerStock(), Decimal::fromUnits(800, 2));
