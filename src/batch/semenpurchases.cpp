@@ -322,6 +322,11 @@ int bookLateDelivery(DataContext& ctx, const WindowRights& rights, LateDelivery&
         return rc;
     }
 
+    // A delivery of no straws changes the date and remarks alone.
+    if (d.straws == 0) {
+        common::commitOrHalt(scope, ctx, procedure, 5, "ADCSS01A,ADCSS01B,ADCSS02A");
+        return 0;
+    }
     bookStraws(ctx, d.asRead.ANIMNUMB, d.flask, d.canister, Decimal::fromUnits(d.straws * 100, 2), nullptr, false,
                BookingSteps{procedure, 11, 7, 6, 8, 11});
     auto s = ctx.access<ADCSS02A>();

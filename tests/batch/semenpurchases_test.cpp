@@ -299,6 +299,14 @@ TEST_F(SemenPurchasesTest, ALateDeliveryBooksWhatWasOutstanding)
     EXPECT_EQ(detail("F9").SEMSTOCK, money(200));
     EXPECT_EQ(header().SEMSTOCK, money(1000));
     EXPECT_EQ(stored().second.QNTOUTSTANDING, 0);
+    // Nothing outstanding: a delivery of none changes the date and remarks alone.
+    LateDelivery none = late(0, Date::fromYmd(2026, 12, 7), "F8");
+    none.remarks = "none came";
+    ASSERT_EQ(deliver(none), 0);
+    EXPECT_EQ(stored().second.DELIVDATE, Date::fromYmd(2026, 12, 7));
+    EXPECT_EQ(stored().second.Remarks, "none came");
+    EXPECT_EQ(count(ADCSS01B_decl), 2);
+    EXPECT_EQ(header().SEMSTOCK, money(1000));
 }
 
 TEST_F(SemenPurchasesTest, ALateDeliveryWhoseSupplierOrHeaderIsGoneIsRefusedWithAWarning)
