@@ -2,6 +2,7 @@
 // purchase typed in (a wrong delivered quantity first), its straws in the
 // stock; a late delivery of what was outstanding; the flask/canister option
 // for a sire with several; a late delivery whose supplier is gone refused.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,6 +29,7 @@
 #include "support/screenshot.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/lookupwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/updateform.h"
 
@@ -270,6 +272,68 @@ private slots:
         QCOMPARE(browse->run(Request::Insert), Response::Completed);
         QCOMPARE(int(reproduction::readAnimal(ctx(), 10)->ACTSTATUS), 1);
         QCOMPARE(headerStock(), Decimal::fromUnits(300, 2));
+    }
+
+    // The pick list: cancelled, the flask and canister are typed again; a
+    // flask picked from it takes the straws.
+    void thePickListGivesTheFlaskOrSendsTheUserBack()
+    {
+        book(2, 2, "F1");
+        book(2, 2, "F2");
+        int picks = 0;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* lookup = dynamic_cast<ui::LookupWindow*>(&dialog)) {
+                QCOMPARE(lookup->model().rowCount(), 2);
+                if (++picks == 1) {
+                    lookup->reject();
+                    return;
+                }
+                lookup->browse().setCurrentRow(1);
+                lookup->selectHighlighted();
+                return;
+            }
+            if (auto* form = dynamic_cast<ui::UpdateForm*>(&dialog)) {
+                test::typeInto(form->editor(kSire), QStringLiteral("RAM10"));
+                test::leaveFor(form->editor(kSire), form->editor(ADSPU::AGTNUMB));
+                test::typeInto(form->editor(ADSPU::AGTNUMB), QStringLiteral("GENET"));
+                test::leaveFor(form->editor(ADSPU::AGTNUMB), form->editor(ADSPU::QNTORDERED));
+                test::typeInto(form->editor(ADSPU::QNTORDERED), QStringLiteral("3"));
+                test::typeInto(form->editor(ADSPU::QNTDELIVERED), QStringLiteral("3"));
+                test::typeInto(form->editor(ADSPU::PURCDATE), day(Date::today()));
+                test::leaveFor(form->editor(ADSPU::PURCDATE), form->editor(kFlask));
+                for (int attempt = 0; attempt < 2; ++attempt) {
+                    // Back from the pick list, the form is the active window again.
+                    QApplication::setActiveWindow(form);
+                    QTRY_VERIFY(form->isActiveWindow());
+                    test::typeInto(form->editor(kFlask), QStringLiteral("F9"));
+                    test::typeInto(form->editor(kCanister), QStringLiteral("C9"));
+                    test::leaveFor(form->editor(kCanister), form->okButton());
+                    // The pick list cancelled: both typed again.
+                    if (attempt == 0) QCOMPARE(form->editor(kFlask)->text().trimmed(), QString());
+                }
+                QCOMPARE(picks, 2);
+                QCOMPARE(form->editor(kFlask)->text().trimmed(), QStringLiteral("F2"));
+                QCOMPARE(form->editor(kCanister)->text().trimmed(), QStringLiteral("C1"));
+                form->okButton()->click();
+                QCOMPARE(form->added(), 1);
+                form->cancelButton()->click();
+                return;
+            }
+            // The option window: the pick list.
+            dialog.findChildren<QRadioButton*>().at(2)->setChecked(true);
+            dialog.accept();
+        });
+        auto browse = open();
+        QVERIFY(browse);
+        QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        auto d = ctx().access<ADCSS01B>();
+        d->clear();
+        d.rec().ANIMNUMB = 10;
+        d.rec().FLASK = "F2";
+        d.rec().CANISTER = "C1";
+        QCOMPARE(d->fetch(ADSSD::ANIMNUMBFLASKCANISTERK), 0);
+        QCOMPARE(d.rec().SEMSTOCK, Decimal::fromUnits(500, 2));
+        QCOMPARE(ctx().manager(ADCSS01B::decl()).recordCount(), 2);
     }
 
     // Escape leaves a new purchase unwritten; a delete warns first and takes
