@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <optional>
+
 #include "batch/semenpurchases.h"
 #include "batch/semenstock.h"
 #include "batch/ui/semenstockwindows.h"
@@ -73,6 +75,29 @@ class SemenPurchasesWindowTest : public QObject {
         h->clear();
         h.rec().ANIMNUMB = 10;
         return h->fetch(ADSSH::ANIMNUMBK) == 0 ? h.rec().SEMSTOCK : Decimal::fromUnits(-1, 0);
+    }
+    // The sire's detail in that flask and canister, if he has one.
+    std::optional<ADSSD::Record> detail(const char* flask, const char* canister)
+    {
+        auto d = ctx().access<ADCSS01B>();
+        d->clear();
+        d.rec().ANIMNUMB = 10;
+        d.rec().FLASK = flask;
+        d.rec().CANISTER = canister;
+        if (d->fetch(ADSSD::ANIMNUMBFLASKCANISTERK) != 0) return std::nullopt;
+        return d.rec();
+    }
+    // RAM10 from GENET, three straws ordered and delivered today; the focus on the flask.
+    void typeThreeStraws(ui::UpdateForm& form)
+    {
+        test::typeInto(form.editor(kSire), QStringLiteral("RAM10"));
+        test::leaveFor(form.editor(kSire), form.editor(ADSPU::AGTNUMB));
+        test::typeInto(form.editor(ADSPU::AGTNUMB), QStringLiteral("GENET"));
+        test::leaveFor(form.editor(ADSPU::AGTNUMB), form.editor(ADSPU::QNTORDERED));
+        test::typeInto(form.editor(ADSPU::QNTORDERED), QStringLiteral("3"));
+        test::typeInto(form.editor(ADSPU::QNTDELIVERED), QStringLiteral("3"));
+        test::typeInto(form.editor(ADSPU::PURCDATE), day(Date::today()));
+        test::leaveFor(form.editor(ADSPU::PURCDATE), form.editor(kFlask));
     }
     // A purchase of ordered and delivered straws into F1/C1, ten days ago.
     void book(std::uint16_t ordered, std::uint16_t delivered, const char* flask = "F1")
@@ -164,12 +189,9 @@ private slots:
         QCOMPARE(headerStock(), Decimal::fromUnits(400, 2));
         auto h = ctx().access<ADCSS01A>();
         QCOMPARE(clip(h.rec().STRAWIDEN), std::string_view("St10"));
-        auto d = ctx().access<ADCSS01B>();
-        d->clear();
-        d.rec().ANIMNUMB = 10;
-        d.rec().FLASK = "F1";   // typed "f1": flasks are kept in capitals
-        d.rec().CANISTER = "C1";
-        QCOMPARE(d->fetch(ADSSD::ANIMNUMBFLASKCANISTERK), 0);
+        // Typed "f1": flasks are kept in capitals.
+        const auto d = detail("F1", "C1");
+        QVERIFY(d);
         auto s = ctx().access<ADCSS02A>();
         s->clear();
         s.rec().AGTNUMB = 1;
@@ -293,14 +315,7 @@ private slots:
                 return;
             }
             if (auto* form = dynamic_cast<ui::UpdateForm*>(&dialog)) {
-                test::typeInto(form->editor(kSire), QStringLiteral("RAM10"));
-                test::leaveFor(form->editor(kSire), form->editor(ADSPU::AGTNUMB));
-                test::typeInto(form->editor(ADSPU::AGTNUMB), QStringLiteral("GENET"));
-                test::leaveFor(form->editor(ADSPU::AGTNUMB), form->editor(ADSPU::QNTORDERED));
-                test::typeInto(form->editor(ADSPU::QNTORDERED), QStringLiteral("3"));
-                test::typeInto(form->editor(ADSPU::QNTDELIVERED), QStringLiteral("3"));
-                test::typeInto(form->editor(ADSPU::PURCDATE), day(Date::today()));
-                test::leaveFor(form->editor(ADSPU::PURCDATE), form->editor(kFlask));
+                typeThreeStraws(*form);
                 for (int attempt = 0; attempt < 2; ++attempt) {
                     // Back from the pick list, the form is the active window again.
                     QApplication::setActiveWindow(form);
@@ -326,13 +341,9 @@ private slots:
         auto browse = open();
         QVERIFY(browse);
         QCOMPARE(browse->run(Request::Insert), Response::Completed);
-        auto d = ctx().access<ADCSS01B>();
-        d->clear();
-        d.rec().ANIMNUMB = 10;
-        d.rec().FLASK = "F2";
-        d.rec().CANISTER = "C1";
-        QCOMPARE(d->fetch(ADSSD::ANIMNUMBFLASKCANISTERK), 0);
-        QCOMPARE(d.rec().SEMSTOCK, Decimal::fromUnits(500, 2));
+        const auto d = detail("F2", "C1");
+        QVERIFY(d);
+        QCOMPARE(d->SEMSTOCK, Decimal::fromUnits(500, 2));
         QCOMPARE(ctx().manager(ADCSS01B::decl()).recordCount(), 2);
     }
 
@@ -392,13 +403,9 @@ private slots:
             QCOMPARE(form.response(), Response::Completed);
         });
         buttonOf(*browse, QStringLiteral("Late Deliveries"))->click();
-        auto d = ctx().access<ADCSS01B>();
-        d->clear();
-        d.rec().ANIMNUMB = 10;
-        d.rec().FLASK = "F7";
-        d.rec().CANISTER = "C7";
-        QCOMPARE(d->fetch(ADSSD::ANIMNUMBFLASKCANISTERK), 0);
-        QCOMPARE(d.rec().SEMSTOCK, Decimal::fromUnits(600, 2));
+        const auto d = detail("F7", "C7");
+        QVERIFY(d);
+        QCOMPARE(d->SEMSTOCK, Decimal::fromUnits(600, 2));
         QCOMPARE(headerStock(), Decimal::fromUnits(1200, 2));
     }
 
@@ -428,16 +435,9 @@ private slots:
         bool asked = false;
         ui::setModalDriver([&](QDialog& dialog) {
             if (auto* form = dynamic_cast<ui::UpdateForm*>(&dialog)) {
-                test::typeInto(form->editor(kSire), QStringLiteral("RAM10"));
-                test::leaveFor(form->editor(kSire), form->editor(ADSPU::AGTNUMB));
+                typeThreeStraws(*form);
                 QVERIFY(form->editor(kStrawIdentity)->isReadOnly());
                 QCOMPARE(form->editor(kFlask)->text().trimmed(), QString());   // two: none proposed
-                test::typeInto(form->editor(ADSPU::AGTNUMB), QStringLiteral("GENET"));
-                test::leaveFor(form->editor(ADSPU::AGTNUMB), form->editor(ADSPU::QNTORDERED));
-                test::typeInto(form->editor(ADSPU::QNTORDERED), QStringLiteral("3"));
-                test::typeInto(form->editor(ADSPU::QNTDELIVERED), QStringLiteral("3"));
-                test::typeInto(form->editor(ADSPU::PURCDATE), day(Date::today()));
-                test::leaveFor(form->editor(ADSPU::PURCDATE), form->editor(kFlask));
                 test::typeInto(form->editor(kFlask), QStringLiteral("F9"));
                 test::typeInto(form->editor(kCanister), QStringLiteral("C9"));
                 test::leaveFor(form->editor(kCanister), form->okButton());
@@ -459,13 +459,9 @@ private slots:
         auto browse = open();
         QVERIFY(browse);
         QCOMPARE(browse->run(Request::Insert), Response::Completed);
-        auto d = ctx().access<ADCSS01B>();
-        d->clear();
-        d.rec().ANIMNUMB = 10;
-        d.rec().FLASK = "F9";
-        d.rec().CANISTER = "C9";
-        QCOMPARE(d->fetch(ADSSD::ANIMNUMBFLASKCANISTERK), 0);
-        QCOMPARE(d.rec().SEMSTOCK, Decimal::fromUnits(300, 2));
+        const auto d = detail("F9", "C9");
+        QVERIFY(d);
+        QCOMPARE(d->SEMSTOCK, Decimal::fromUnits(300, 2));
         QCOMPARE(headerStock(), Decimal::fromUnits(700, 2));
     }
 };
