@@ -46,6 +46,7 @@ struct PurchaseWindow {
     PurchaseSireStock stock;
     std::uint32_t stockOf = 0;       // the sire `stock` was read for
     std::uint32_t proposedFor = 0;   // the sire whose flask and canister were proposed
+    std::uint32_t warnedYoung = 0;   // the sire last told he is not at puberty
     ADSPU::Record asRead;            // a late delivery's purchase as opened
     std::int64_t row = 0;
     bool inserts() const { return request == Request::Insert && !late; }
@@ -119,7 +120,12 @@ ui::FormField sireField(const Window& w)
         if (!male(form)) return false;
         const std::uint32_t sire = purchase(form).ANIMNUMB;
         if (form.completing() || sire == 0) return true;
-        if (refused(form, kSire, purchaseSireRefusal(form.context(), sire, Date::today()))) return false;
+        // Not at puberty is told once for the sire: left again, he stays in the purchase.
+        if (w->warnedYoung != sire) {
+            const auto refusal = purchaseSireRefusal(form.context(), sire, Date::today());
+            if (refusal) w->warnedYoung = sire;
+            if (refused(form, kSire, refusal)) return false;
+        }
         if (w->inserts() && sire != w->proposedFor) {
             // What the user typed is stored first, then the sire's own shown.
             form.apply([&](DataContext&, void*) {

@@ -15,11 +15,13 @@
 #include "batch/semenpurchases.h"
 #include "batch/semenstock.h"
 #include "batch/ui/semenstockwindows.h"
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/ADCSS01B.h"
 #include "dictionary/generated/ADCSS02A.h"
 #include "dictionary/generated/ADCSS03A.h"
 #include "dictionary/generated/GUSER03A.h"
+#include "dictionary/generated/HDATA01B.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -345,6 +347,45 @@ private slots:
         QVERIFY(d);
         QCOMPARE(d->SEMSTOCK, Decimal::fromUnits(500, 2));
         QCOMPARE(ctx().manager(ADCSS01B::decl()).recordCount(), 2);
+    }
+
+    // A ram not yet at puberty is told so once; left again, he stays.
+    void aYoungRamIsToldOnceAndStays()
+    {
+        QVERIFY(w_->addAnimal(30, "YOUNG30"));
+        auto ram = ctx().access<ADATA01A>();
+        ram->clear();
+        ram.rec().ANIMNUMB = 30;
+        QCOMPARE(ram->fetch(ADAMD::ANIMNUMBK), 0);
+        ram.rec().BRTDATE = Date::today().addDays(-30);
+        QCOMPARE(ram->update(), 0);
+        auto params = ctx().access<HDATA01B>();
+        params->clear();
+        params.rec().HRDNUMB = 1;
+        const bool found = params->fetch(HDHBT::FLKNUMBBRDCODEK) == 0;
+        if (!found) {
+            params->clear();
+            params.rec().BRDNUMB = 99;
+            params.rec().HRDNUMB = 1;
+        }
+        params.rec().PUBERTYMALE = 6;
+        QCOMPARE(found ? params->update() : params->insert(), 0);
+        auto browse = open();
+        QVERIFY(browse);
+        test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
+            test::typeInto(form.editor(kSire), QStringLiteral("YOUNG30"));
+            set_->port.clear();
+            test::leaveFor(form.editor(kSire), form.editor(kStrawIdentity));
+            QCOMPARE(set_->port.lastMessage().text, std::string(batch::NotAtPubertyText));
+            QTRY_VERIFY(form.editor(kSire)->hasFocus());
+            set_->port.clear();
+            test::leaveFor(form.editor(kSire), form.editor(kStrawIdentity));
+            QCOMPARE(set_->port.messages().size(), std::size_t{0});
+            QTRY_VERIFY(form.editor(kStrawIdentity)->hasFocus());
+            QVERIFY(!form.editor(kStrawIdentity)->isReadOnly());
+            form.cancelButton()->click();
+        });
+        browse->run(Request::Insert);
     }
 
     // Escape leaves a new purchase unwritten; a delete warns first and takes
