@@ -184,16 +184,6 @@ const GroupMember& groupMember(GroupKind kind)
     return kMembers[static_cast<int>(kind)];
 }
 
-std::string codeAsLookedUp(std::string_view typed)
-{
-    std::string_view trimmed = clip(typed);
-    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
-    const std::string text(trimmed);
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return upperAscii(text);
-    return text.size() < 3 ? std::string(3 - text.size(), '0') + text : text;
-}
-
 std::optional<GroupChoice> findGroupCode(DataContext& ctx, GroupKind kind, std::string_view typed)
 {
     switch (kind) {

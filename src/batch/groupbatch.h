@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "batch/batchframework.h"
+#include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "runtime/date.h"
@@ -43,8 +44,8 @@ struct GroupMember {
 
 const GroupMember& groupMember(GroupKind kind);
 
-// A code as it is looked up: a numeric one as three figures ("5" is "005").
-std::string codeAsLookedUp(std::string_view typed);
+// A code as it is looked up ("5" is "005").
+using common::codeAsLookedUp;
 
 // The new value typed or chosen: the code's or group's internal number (0:
 // none), its code and description; a production group's default

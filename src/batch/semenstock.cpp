@@ -23,14 +23,6 @@ using namespace vlk::dict;
 
 namespace {
 
-template <class Record>
-void stamp(Record& r)
-{
-    r.USERNAME = GBL.CURRENTLOGIN;
-    r.USERDATE = Date::today();
-    r.USERTIME = Time::now();
-}
-
 // Inside the caller's scope: the detail written, then the header's stock.
 int writeDetail(DataContext& ctx, void* record, void* asRead)
 {
@@ -104,7 +96,7 @@ FormMember semenStockHeaderMember()
     m.recordCheck = [](DataContext& ctx, void* record) -> std::optional<RecordRefusal> {
         auto& h = *static_cast<ADSSH::Record*>(record);
         if (auto refusal = semenSireRefusal(ctx, h.ANIMNUMB)) return RecordRefusal{ADSSH::ANIMNUMB, *refusal};
-        stamp(h);
+        stampSemenRecord(h);
         return std::nullopt;
     };
     // A new header's stock is what its details hold (none yet); its usage
@@ -130,7 +122,7 @@ FormMember semenStockDetailMember()
     m.rights = rights;
     m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
     m.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
-        stamp(*static_cast<ADSSD::Record*>(record));
+        stampSemenRecord(*static_cast<ADSSD::Record*>(record));
         return std::nullopt;
     };
     m.insert = [](DataContext& ctx, void* record) { return writeDetail(ctx, record, nullptr); };

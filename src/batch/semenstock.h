@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/globals.h"
 #include "runtime/datacontext.h"
+#include "runtime/date.h"
 #include "runtime/decimal.h"
 #include "runtime/formmember.h"
 
@@ -25,6 +27,15 @@ inline constexpr std::string_view NotAMaleText = "The Selected Animal is not a M
 // Which headers the stock list holds: every header, the active breeding
 // sires and the sires with stock, or only the sires with stock.
 enum class SemenStockFilter : std::uint8_t { All = 0, ActiveOrStock = 1, StockOnly = 2 };
+
+// A semen record saved by the logged-in user now.
+template <class Record>
+void stampSemenRecord(Record& r)
+{
+    r.USERNAME = dict::GBL.CURRENTLOGIN;
+    r.USERDATE = Date::today();
+    r.USERTIME = Time::now();
+}
 
 // The Filter button's cycle: only with stock, all, active or with stock.
 SemenStockFilter nextSemenStockFilter(SemenStockFilter mode);

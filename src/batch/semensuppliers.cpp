@@ -22,9 +22,7 @@ FormMember semenSupplierMember()
         auto& s = *static_cast<ADSSA::Record*>(record);
         if (auto refusal = semenSireRefusal(ctx, s.ANIMNUMB)) return RecordRefusal{ADSSA::ANIMNUMB, *refusal};
         if (s.SEMAVAIL == 0) return RecordRefusal{ADSSA::SEMAVAIL};
-        s.USERNAME = GBL.CURRENTLOGIN;
-        s.USERDATE = Date::today();
-        s.USERTIME = Time::now();
+        stampSemenRecord(s);
         return std::nullopt;
     };
     return m;
@@ -47,9 +45,15 @@ std::optional<Decimal> averageSemenPrice(const Decimal& cost, const Decimal& pur
     return Decimal::divide(cost, purchased, 2);
 }
 
+std::string semenAvailabilityCode(std::string_view typed)
+{
+    const std::string code = common::codeAsLookedUp(typed);
+    return code.empty() ? std::string("000") : code;
+}
+
 std::optional<SemenAvailability> semenAvailability(DataContext& ctx, std::string_view code)
 {
-    const std::string typed(clip(code).empty() ? std::string_view("000") : clip(code));
+    const std::string typed = semenAvailabilityCode(code);
     const common::SystemCodeRead read = common::FindSystemCode(ctx, SemenAvailabilityCategory, "000", typed);
     if (!read.found()) return std::nullopt;
     return SemenAvailability{read.number, read.code, read.description};

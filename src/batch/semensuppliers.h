@@ -30,6 +30,10 @@ RightsList semenSupplierFormRights();
 // kept stands.
 std::optional<Decimal> averageSemenPrice(const Decimal& cost, const Decimal& purchased);
 
+// The availability code as typed is looked up: a blank one is "000", a
+// number has three digits ("2" is "002").
+std::string semenAvailabilityCode(std::string_view typed);
+
 // An availability code of the flock's codes: its number and description,
 // or nothing when there is no such code. A blank code is "000".
 struct SemenAvailability {

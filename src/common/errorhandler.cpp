@@ -87,6 +87,12 @@ void haltOnFailedRead(TableManager& table, std::string_view procedure, std::uint
     GLOBALERRORHANDLER(ctx, procedure, step, 1, code, table.decl().main().label, readErrorText(ctx, code), message);
 }
 
+void haltOnFailure(DataContext& ctx, int code, std::string_view procedure, std::uint16_t step, std::string_view table,
+                   std::string_view message)
+{
+    if (code != 0) GLOBALERRORHANDLER(ctx, procedure, step, 1, code, table, readErrorText(ctx, code), message);
+}
+
 void fetchOrHalt(TableManager& table, KeyId key, std::string_view procedure, std::uint16_t step,
                  std::string_view message)
 {

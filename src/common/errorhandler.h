@@ -46,6 +46,11 @@ std::string readErrorText(DataContext& ctx, int code);
 void haltOnFailedRead(TableManager& table, std::string_view procedure, std::uint16_t step, int code,
                       std::string_view message);
 
+// A table operation that answered `code`: 0 passes, anything else ends the
+// procedure with the operation's text.
+void haltOnFailure(DataContext& ctx, int code, std::string_view procedure, std::uint16_t step, std::string_view table,
+                   std::string_view message);
+
 // Reads the record of `table` whose `key` fields the caller set; a read that
 // fails clears the buffer and ends the procedure.
 void fetchOrHalt(TableManager& table, KeyId key, std::string_view procedure, std::uint16_t step,

@@ -15,13 +15,6 @@ using namespace vlk::dict;
 
 namespace {
 
-void haltUnless(DataContext& ctx, int rc, std::string_view procedure, std::uint16_t step, const TableDecl& table,
-                std::string_view message)
-{
-    if (rc != 0)
-        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, table.label, common::readErrorText(ctx, rc), message);
-}
-
 bool limitedAvailability(DataContext& ctx, std::uint32_t sire)
 {
     const std::uint16_t limited = codeNumberOf(ctx, "SEMC", "002");
@@ -94,23 +87,25 @@ std::optional<std::string> debitSemen(DataContext& ctx, const SemenUse& use, con
     auto row = ctx.access<ADCSS01B>();
     row->clear();
     row.rec().STKNUMB = use.row;
-    haltUnless(ctx, row->fetch(ADSSD::STKNUMBK), procedure, 30, ADCSS01B_decl,
-               "Unable to Read Semen Stock - Detail record");
+    common::haltOnFailure(ctx, row->fetch(ADSSD::STKNUMBK), procedure, 30, ADCSS01B_decl.label,
+                          "Unable to Read Semen Stock - Detail record");
     if (row.rec().SEMSTOCK < use.straws) return std::string(NotEnoughInCanisterText);
     row.rec().SEMSTOCK = row.rec().SEMSTOCK - use.straws;
-    haltUnless(ctx, row->tryUpdate(), procedure, 31, ADCSS01B_decl, "Unable to Update Semen Stock - Detail record");
+    common::haltOnFailure(ctx, row->tryUpdate(), procedure, 31, ADCSS01B_decl.label,
+                          "Unable to Update Semen Stock - Detail record");
 
     auto header = ctx.access<ADCSS01A>();
     header->clear();
     header.rec().ANIMNUMB = use.sire;
-    haltUnless(ctx, header->fetch(ADSSH::ANIMNUMBK), procedure, 32, ADCSS01A_decl,
-               "Unable to Read Semen Stock - Header record");
+    common::haltOnFailure(ctx, header->fetch(ADSSH::ANIMNUMBK), procedure, 32, ADCSS01A_decl.label,
+                          "Unable to Read Semen Stock - Header record");
     ADSSH::Record& h = header.rec();
     if (h.SEMSTOCK < use.straws) return std::string(NotEnoughForSireText);
     h.SEMSTOCK = h.SEMSTOCK - use.straws;
     h.SEMUSED = h.SEMUSED + use.straws;
     if (codeIn(use.impregnation, {"007"})) h.SEMUSEDEF = h.SEMUSEDEF + use.straws;
-    haltUnless(ctx, header->tryUpdate(), procedure, 33, ADCSS01A_decl, "Unable to Update Semen Stock - Header record");
+    common::haltOnFailure(ctx, header->tryUpdate(), procedure, 33, ADCSS01A_decl.label,
+                          "Unable to Update Semen Stock - Header record");
 
     const std::uint16_t level = limitedAvailability(ctx, use.sire) ? params.SSLREORDER : params.SSREORDER;
     if (h.SEMSTOCK < Decimal::fromInt(level))
@@ -126,7 +121,8 @@ void countEmbryoTransfer(DataContext& ctx, std::uint32_t sire, std::string_view 
     header.rec().ANIMNUMB = sire;
     if (sire == 0 || header->fetch(ADSSH::ANIMNUMBK) != 0) return;
     ++header.rec().EMBRYOTRP;
-    haltUnless(ctx, header->tryUpdate(), procedure, 34, ADCSS01A_decl, "Unable to Update Semen Stock Header record");
+    common::haltOnFailure(ctx, header->tryUpdate(), procedure, 34, ADCSS01A_decl.label,
+                          "Unable to Update Semen Stock Header record");
 }
 
 void countPositiveConception(DataContext& ctx, std::uint32_t sire, std::string_view impregnation,
@@ -142,7 +138,8 @@ void countPositiveConception(DataContext& ctx, std::uint32_t sire, std::string_v
         ++header.rec().POSCONAI;
     else
         ++header.rec().POSCONET;
-    haltUnless(ctx, header->tryUpdate(), procedure, step, ADCSS01A_decl, "Unable to Update Semen Stock record");
+    common::haltOnFailure(ctx, header->tryUpdate(), procedure, step, ADCSS01A_decl.label,
+                          "Unable to Update Semen Stock record");
 }
 
 }  // namespace vlk::reproduction

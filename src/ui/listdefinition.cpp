@@ -122,16 +122,16 @@ int ListDefinition::columnOf(FieldId field, int join) const
     throw std::invalid_argument(fieldName(*this, field, join) + " is shown in no column of the list");
 }
 
-int ListDefinition::columnOfElement(FieldId field, int element) const
+int ListDefinition::columnOfElement(FieldId field, int element, int join) const
 {
     const std::vector<int> columns = ListFormat::parse(format).columnFields();
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const int q = columns[c];
         if (q < 0 || q >= static_cast<int>(queue.size())) continue;
         const ListField& f = queue[static_cast<std::size_t>(q)];
-        if (f.names(field, -1) && f.element == element) return static_cast<int>(c);
+        if (f.names(field, join) && f.element == element) return static_cast<int>(c);
     }
-    throw std::invalid_argument(fieldName(*this, field, -1) + "[" + std::to_string(element) +
+    throw std::invalid_argument(fieldName(*this, field, join) + "[" + std::to_string(element) +
                                 "] is shown in no column of the list");
 }
 
@@ -239,10 +239,14 @@ QIcon letterMark(QChar letter, const QColor& colour)
 
 namespace {
 
+// What a queue entry of a row holds, a joined field's value read through its join.
+using QueuedValue = std::function<SqlValue(const BrowseModel&, int row, int queued)>;
+
 // The icon columns' cells: the value's icon in place of its text; `fields`
 // holds the queue entry of each list column.
 std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> iconCells(const ListDefinition& def,
-                                                                                     const std::vector<int>& fields)
+                                                                                     const std::vector<int>& fields,
+                                                                                     QueuedValue valueOf)
 {
     if (def.icons.empty()) return {};
     // Each icon column with the queue entry it reads (an array's element among them).
@@ -254,17 +258,17 @@ std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> iconCe
     };
     std::vector<Column> columns;
     for (const ListIcon& icon : def.icons) {
-        const int at = def.columnOfElement(icon.field, icon.element);
+        const int at = def.columnOfElement(icon.field, icon.element, icon.join);
         const int queued = fields[static_cast<std::size_t>(at)];
         columns.push_back({at, queued, def.queue[static_cast<std::size_t>(queued)].drawn, icon});
     }
-    return [columns](const BrowseModel& model, int row, int column, int role) -> std::optional<QVariant> {
+    return [columns, valueOf](const BrowseModel& model, int row, int column, int role) -> std::optional<QVariant> {
         for (const auto& [at, queued, drawn, icon] : columns) {
             if (at != column) continue;
             if (role == Qt::DisplayRole) return QVariant(QString());
             if (role != Qt::DecorationRole) return std::nullopt;
             // A drawn column reads the field where the queue carries it.
-            const SqlValue value = drawn ? model.value(row, icon.field) : model.value(row, queued);
+            const SqlValue value = drawn ? model.value(row, icon.field) : valueOf(model, row, queued);
             if (const auto* number = std::get_if<std::int64_t>(&value)) {
                 for (const auto& [held, shown] : icon.icons)
                     if (*number == held) return QVariant(shown);
@@ -288,8 +292,7 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
     const std::vector<ListJoin>& joins = def.joins;
     const bool joined = std::any_of(queue.begin(), queue.end(), [](const ListField& f) { return f.join >= 0; });
     const std::vector<int> columnFields = model.format().columnFields();
-    const auto icons = iconCells(def, columnFields);
-    if (!joined && !extra && !icons) return;
+    if (!joined && !extra && def.icons.empty()) return;
     auto cells = std::make_shared<JoinCells>(ctx, joins);
     // Each column's picture, parsed once rather than for every cell drawn.
     auto pictures = std::make_shared<std::vector<std::optional<Picture>>>();
@@ -338,6 +341,12 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
                                                       around(bm, row));
                               });
     }
+    const auto icons = iconCells(def, columnFields, [cells, queue, linkOf, around](const BrowseModel& bm, int row,
+                                                                                    int queued) {
+        const ListField& f = queue[static_cast<std::size_t>(queued)];
+        if (f.join < 0) return bm.value(row, queued);
+        return cells->value(f.join, (*linkOf)(bm, row, f.join), f.field, around(bm, row));
+    });
     model.setCellProvider([=](int row, int column, int role) -> std::optional<QVariant> {
         if (extra) {
             if (auto v = extra(*m, row, column, role)) return v;

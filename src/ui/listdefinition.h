@@ -88,6 +88,8 @@ struct ListIcon {
     int element = 0;
     // The icons of a text field's values (compared without trailing blanks).
     std::vector<std::pair<QString, QIcon>> textIcons{};
+    // The join whose field it is (-1: the list's own table).
+    int join = -1;
 };
 
 // The marks lists show: a tick, and a red mark (what the user should notice).
@@ -123,8 +125,9 @@ struct ListDefinition {
     // The list column that shows `field` (of join `join`, -1: the list's
     // table). Throws std::invalid_argument when no column shows it.
     int columnOf(FieldId field, int join = -1) const;
-    // The column of element `element` of an array field of the list's table.
-    int columnOfElement(FieldId field, int element) const;
+    // The column of element `element` of an array field of the list's table
+    // (or of join `join`'s).
+    int columnOfElement(FieldId field, int element, int join = -1) const;
     // Refuses, as columnOf does, a carried field that is not in the queue.
     void requireQueued(FieldId field, int join = -1) const;
 };

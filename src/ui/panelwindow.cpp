@@ -124,7 +124,7 @@ int chooseOption(const OptionChoice& choice, const std::filesystem::path& settin
     ProcedureDialog dialog(choice.procedure, settingsFile, parent);
     dialog.setWindowTitle(choice.caption);
     auto* box = new QGroupBox(choice.group, &dialog);
-    auto* row = new QHBoxLayout(box);
+    QBoxLayout* row = choice.stacked ? static_cast<QBoxLayout*>(new QVBoxLayout(box)) : new QHBoxLayout(box);
     auto* group = new QButtonGroup(&dialog);
     for (std::size_t i = 0; i < choice.options.size(); ++i) {
         auto* radio = new QRadioButton(choice.options[i], box);
@@ -132,7 +132,8 @@ int chooseOption(const OptionChoice& choice, const std::filesystem::path& settin
         group->addButton(radio, static_cast<int>(i));
         row->addWidget(radio);
     }
-    auto* go = new QPushButton(appIcon(AppIcon::Print), choice.go, &dialog);
+    auto* go = choice.plainGo ? new QPushButton(choice.go, &dialog)
+                              : new QPushButton(appIcon(AppIcon::Print), choice.go, &dialog);
     go->setToolTip(choice.goTip);
     go->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
@@ -143,6 +144,14 @@ int chooseOption(const OptionChoice& choice, const std::filesystem::path& settin
     buttons->addStretch();
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(&dialog);
+    if (!choice.message.isEmpty()) {
+        auto* message = new QPlainTextEdit(choice.message, &dialog);
+        message->setReadOnly(true);
+        message->setFocusPolicy(Qt::NoFocus);
+        message->setFixedHeight(message->fontMetrics().lineSpacing() * (int(choice.message.count(QLatin1Char('\n'))) + 2) +
+                                2 * message->frameWidth() + 8);
+        layout->addWidget(message);
+    }
     layout->addWidget(box);
     layout->addLayout(buttons);
     dialog.finishOpening();

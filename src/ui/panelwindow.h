@@ -97,6 +97,12 @@ struct OptionChoice {
     int chosen = 0;
     QString go;
     QString goTip{};
+    // Read-only text above the options (what the user is choosing about).
+    QString message{};
+    // The options one under another, not side by side.
+    bool stacked = false;
+    // Go goes on to the work rather than printing: no printer on it.
+    bool plainGo = false;
 };
 int chooseOption(const OptionChoice& choice, const std::filesystem::path& settingsFile, QWidget* parent);
 

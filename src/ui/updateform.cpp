@@ -412,6 +412,14 @@ void UpdateForm::buildFields()
     for (std::size_t at = 0; at < def_.fields.size(); ++at) {
         const FormField& f = def_.fields[at];
         const bool rowGoesOn = at + 1 < def_.fields.size() && def_.fields[at + 1].sameRow;
+        for (const FormNote& note : def_.notes)
+            if (note.before.index == f.field.index) {
+                QFormLayout& form = groupFor(f);
+                auto* text = new QLabel(note.text, form.parentWidget());
+                text->setWordWrap(true);
+                form.addRow(text);
+                lastRow_ = nullptr;
+            }
         Control c = makeControl(f, groupFor(f), rowGoesOn);
         controls_.push_back(c);
         // A rule's deciding field is followed as it changes, typed or chosen.

@@ -356,11 +356,19 @@ struct HeldList {
     int rowsShown = 5;
 };
 
+// Lines of text on the form before a field, across the whole row: what the
+// fields after them are and how they are kept.
+struct FormNote {
+    FieldId before;
+    QString text;
+};
+
 struct FormDefinition {
     FormMember member;
     QString insertCaption;                    // "Add a new System Code record"
     QString changeCaption;                    // "Edit the System Code record"
     std::vector<FormField> fields;            // in tab order
+    std::vector<FormNote> notes{};
     bool batchInsert = false;                 // an insert stays open for the next record
     // The level test of a single-record form: below level 3 Cancel is the
     // default button. A single-record form whose window makes no such test

@@ -64,6 +64,9 @@ TEST_F(SemenSuppliersTest, AvailabilityCodesAreLookedUpWithBlankAsNone)
     ASSERT_TRUE(available);
     EXPECT_EQ(available->number, codeNumber("SEMC", "001"));
     EXPECT_FALSE(semenAvailability(ctx(), "999"));
+    const auto typed = semenAvailability(ctx(), " 1");
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->code, "001");
 }
 
 TEST(AverageSemenPrice, IsTakenOnlyFromBothFiguresToTheNearerHundredth)

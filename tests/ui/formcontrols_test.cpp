@@ -15,6 +15,7 @@
 #include "support/screenshot.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -352,6 +353,25 @@ private slots:
         form.okButton()->click();
         QVERIFY2(form.response() == Response::Completed, set_->port.lastMessage().text.c_str());
         QVERIFY(itemRowid("VAC2") != 0);
+    }
+
+    // A note stands across its row before the field it names, between that
+    // field and the one before it, and takes no part in the tab order.
+    void aNoteStandsBeforeItsField()
+    {
+        FormDefinition def = dispensaryItems();
+        def.notes = {{GUDID::REPINTER, QStringLiteral("The interval counts in the repeat's units.")}};
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QLabel* note = nullptr;
+        for (QLabel* l : form.findChildren<QLabel*>())
+            if (l->text() == def.notes[0].text) note = l;
+        QVERIFY(note);
+        QVERIFY(note->isVisible());
+        const int at = note->mapTo(&form, QPoint()).y();
+        QVERIFY(at > form.editor(GUDID::DPENCODE)->mapTo(&form, QPoint()).y());
+        QVERIFY(at < form.editor(GUDID::REPINTER)->mapTo(&form, QPoint()).y());
+        QCOMPARE(note->focusPolicy(), Qt::NoFocus);
     }
 
     // A field the rights disable stays disabled whatever its rule says.

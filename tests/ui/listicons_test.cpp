@@ -164,6 +164,23 @@ private slots:
         QVERIFY(list->viewport()->width() >= columns);
     }
 
+    // A joined table's field shows its icon too: each table's mark read
+    // through the list's join to the catalogue.
+    void aJoinedFieldShowsItsIcon()
+    {
+        BrowseMember def = tables();
+        def.joins = {ListJoin{&GDATA00C::decl(), GDTAB::TABNAMEK, GDTAB::TABNAME}};
+        def.queue[2] = ListField(0, GDTAB::TABSELECT);
+        def.icons = {ListIcon{GDTAB::TABTYPE, {{1, listMark(ListMark::Red)}}},
+                     ListIcon{GDTAB::TABSELECT, {{1, listMark(ListMark::Tick)}}, 0, {}, 0}};
+        MaintenanceBrowse browse(*set_->ctx, def, nullptr, {});
+        const BrowseModel& model = browse.model();
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(model.data(model.index(row, 2), Qt::DisplayRole).toString(), QString());
+            QCOMPARE(model.data(model.index(row, 2), Qt::DecorationRole).value<QIcon>().isNull(), row != 1);
+        }
+    }
+
     // A text's values have icons of their own: the table's name shows the
     // tick for "BMARKED" alone.
     void aTextColumnShowsTheIconOfItsValue()

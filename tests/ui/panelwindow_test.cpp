@@ -81,6 +81,24 @@ private slots:
         QCOMPARE(chooseOption(choice, {}, nullptr), 1);
         setModalDriver([](QDialog& dialog) { dialog.reject(); });
         QCOMPARE(chooseOption(choice, {}, nullptr), -1);
+
+        // With its text above the options, stacked, and Go without a printer.
+        OptionChoice asked = choice;
+        asked.message = QStringLiteral("There are other records\nthan the one supplied");
+        asked.stacked = true;
+        asked.plainGo = true;
+        setModalDriver([&](QDialog& dialog) {
+            const auto texts = dialog.findChildren<QPlainTextEdit*>();
+            QVERIFY(texts.size() == 1 && texts[0]->isReadOnly());
+            QCOMPARE(texts[0]->toPlainText(), asked.message);
+            const auto radios = dialog.findChildren<QRadioButton*>();
+            QVERIFY(radios.size() == 2);
+            QVERIFY(radios[1]->mapTo(&dialog, QPoint()).y() > radios[0]->mapTo(&dialog, QPoint()).y());
+            for (QPushButton* b : dialog.findChildren<QPushButton*>())
+                if (b->text() == asked.go) QVERIFY(b->icon().isNull());
+            dialog.accept();
+        });
+        QCOMPARE(chooseOption(asked, {}, nullptr), 0);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "batch/semenpurchases.h"
 #include "batch/ui/semenstockwindows.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADCSS01A.h"
@@ -331,6 +332,7 @@ void registerSemenStockProcedures(ui::ProcedureRegistry& registry)
 {
     ui::registerBrowse(registry, ui::fromUtf8(SemenStockBrowseProcedure), BrwSemenStock);
     ui::registerBrowse(registry, QStringLiteral("BrwSemenSuppliers"), BrwSemenSuppliers);
+    ui::registerBrowse(registry, ui::fromUtf8(SemenPurchasesBrowseProcedure), BrwSemenPurchases);
 }
 
 }  // namespace vlk::batch

@@ -1,5 +1,6 @@
 // The semen stock's windows from Flock > Semen Stock & Purchases: the stock
-// browse with its header and detail forms, and the suppliers' browse.
+// browse with its header and detail forms, the suppliers' browse and the
+// purchases' browse with its purchase and late-delivery forms.
 #pragma once
 
 #include <filesystem>
@@ -16,10 +17,15 @@ namespace vlk::batch {
 // chosen with F4, his name beside it; a female is refused.
 ui::FormField semenSireField(const TableDecl& table, FieldId number);
 
+// The semen agent whose number the record's `field` holds, typed by his
+// code (one not on file opens the agents' lookup), his company beside it.
+ui::FormField semenAgentField(FieldId field);
+
 // The three audit fields after a semen form's own, display only.
 void semenAuditFields(std::vector<ui::FormField>& fields, FieldId name, FieldId date, FieldId time);
 
 ui::BrowseMember BrwSemenStock(AccessControl* access, const std::filesystem::path& settings);
 ui::BrowseMember BrwSemenSuppliers(AccessControl* access, const std::filesystem::path& settings);
+ui::BrowseMember BrwSemenPurchases(AccessControl* access, const std::filesystem::path& settings);
 
 }  // namespace vlk::batch

@@ -51,15 +51,12 @@ ui::FormDefinition supplierForm()
         if (const auto available = semenAvailability(form.context(), DefaultSemenAvailability))
             supplier(form).SEMAVAIL = available->number;
     };
-    // The agent by its code, the company's name beside it.
-    ui::LookupDefinition agents = common::SelSemenSupplierAgent();
-    agents.codeKey = GUSAG::SEMAGENTK;
-    agents.description = GUSAG::COMPNAME;
-    agents.number = GUSAG::AGTNUMB;
-    agents.numberKey = GUSAG::AGTNUMBK;
-    ui::FormField agent = ui::codeField(ADSSA::AGTNUMB, QStringLiteral("Semen Agent .:"), QStringLiteral("The semen agent"),
-                                        ui::lookupThrough(agents));
-    agent.lookup->storesNumber = true;
+    ui::FormField availability = reproduction::systemCodeField(
+        ADSSA::SEMAVAIL, "Semen Availability .:", "The semen availability", SemenAvailabilityCategory, "");
+    // A blank code is looked up as "000", not refused.
+    availability.lookup->code = [](ui::UpdateForm&, const std::string& typed) -> std::optional<std::string> {
+        return semenAvailabilityCode(typed);
+    };
     ui::FormField cost = figure(ADSSA::TOTSEMCOST, "Total Semen Cost .:", "@n-12.2", "SemCost");
     // Left, with or without the right to change it: the average from both totals.
     cost.leave = [](ui::UpdateForm& form) {
@@ -73,20 +70,37 @@ ui::FormDefinition supplierForm()
     ui::FormField average{ADSSA::AVGSEMPRICE, QStringLiteral("Average Semen Price .:"), QString()};
     average.picture = "@n-12.2";
     average.displayOnly = true;
-    def.fields = {agent,
+    def.fields = {semenAgentField(ADSSA::AGTNUMB),
                   semenSireField(ADCSS02A::decl(), ADSSA::ANIMNUMB),
-                  reproduction::systemCodeField(ADSSA::SEMAVAIL, "Semen Availability .:", "The semen availability",
-                                                SemenAvailabilityCategory, ""),
+                  availability,
                   figure(ADSSA::TOTSEMPURCH, "Total Semen Purchased .:", "@n-9", "SemPurch"),
                   figure(ADSSA::TOTSEMOUTSTD, "Tot Semen Outstanding .:", "@n-9", "SemenOut"),
                   cost,
                   average,
                   figure(ADSSA::CURSEMPRICE, "Current Semen Price .:", "@n-12.2", "SemPrice")};
     semenAuditFields(def.fields, ADSSA::USERNAME, ADSSA::USERDATE, ADSSA::USERTIME);
+    def.notes = {{ADSSA::TOTSEMPURCH,
+                  QStringLiteral("The following fields will be automatically updated when a new Semen Purchase "
+                                 "Transaction is created. However, the editing or deletion of a Semen Purchase "
+                                 "Transaction will not update these fields and must be manually corrected !")}};
     return def;
 }
 
 }  // namespace
+
+ui::FormField semenAgentField(FieldId field)
+{
+    // The agent by its code, the company's name beside it.
+    ui::LookupDefinition agents = common::SelSemenSupplierAgent();
+    agents.codeKey = GUSAG::SEMAGENTK;
+    agents.description = GUSAG::COMPNAME;
+    agents.number = GUSAG::AGTNUMB;
+    agents.numberKey = GUSAG::AGTNUMBK;
+    ui::FormField agent =
+        ui::codeField(field, QStringLiteral("Semen Agent .:"), QStringLiteral("The semen agent"), ui::lookupThrough(agents));
+    agent.lookup->storesNumber = true;
+    return agent;
+}
 
 ui::BrowseMember BrwSemenSuppliers(AccessControl*, const std::filesystem::path&)
 {

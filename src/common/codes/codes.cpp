@@ -1,5 +1,6 @@
 #include "common/codes/codes.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -269,6 +270,16 @@ void haltOnFailedRead(DataContext& ctx, const SystemCodeRead& read, std::string_
                       std::string_view message)
 {
     haltOnFailedRead(ctx.access<GDSCDE99>().manager(), procedure, step, read.rc, message);
+}
+
+std::string codeAsLookedUp(std::string_view typed)
+{
+    std::string_view trimmed = clip(typed);
+    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
+    const std::string text(trimmed);
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return upperAscii(text);
+    return text.size() < 3 ? std::string(3 - text.size(), '0') + text : text;
 }
 
 GenderClass genderClass(std::string_view code)

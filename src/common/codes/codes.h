@@ -84,6 +84,10 @@ SystemCodeRead FindSystemCodeNumber(DataContext& ctx, std::uint16_t number);
 void haltOnFailedRead(DataContext& ctx, const SystemCodeRead& read, std::string_view procedure, std::uint16_t step,
                       std::string_view message);
 
+// A code as it is looked up: a numeric one as three figures ("5" is "005"),
+// other text in capitals.
+std::string codeAsLookedUp(std::string_view typed);
+
 enum class GenderClass { Female, Male, Neither };
 
 // "001" and "003" count as female, "002" and "004" as male.

@@ -38,11 +38,7 @@ private slots:
     {
         w_ = std::make_unique<test::SemenWindowSet>("semensuppliers");
         set_ = w_->set.get();
-        auto agent = set_->ctx->access<GUSER03A>();
-        agent.rec().AGTNUMB = 1;
-        agent.rec().SEMAGENT = "GENET";
-        agent.rec().COMPNAME = "Genetics Co-op";
-        QCOMPARE(agent->insert(), 0);
+        QVERIFY(w_->addAgent());
         QVERIFY(w_->addAnimal(10, "RAM10"));
         QVERIFY(w_->addAnimal(11, "RAM11"));
     }
@@ -95,6 +91,43 @@ private slots:
         QCOMPARE(s.rec().AVGSEMPRICE, Decimal::fromUnits(3333, 2));
         browse->resize(1366, 600);
         QVERIFY(test::screenshot(*browse, "semensuppliers-browse.png"));
+    }
+
+    // A blank availability is "000", no availability, and the record saves;
+    // the form says which figures a purchase keeps.
+    void aBlankAvailabilityIsNoneAndSaves()
+    {
+        auto browse = open();
+        QVERIFY(browse);
+        bool noted = false;
+        test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
+            for (const QLabel* l : form.findChildren<QLabel*>())
+                noted = noted || l->text().startsWith(QStringLiteral("The following fields will be automatically updated"));
+            test::typeInto(form.editor(ADSSA::AGTNUMB), QStringLiteral("GENET"));
+            test::leaveFor(form.editor(ADSSA::AGTNUMB), form.editor(ui::heldField(0)));
+            test::typeInto(form.editor(ui::heldField(0)), QStringLiteral("RAM10"));
+            test::leaveFor(form.editor(ui::heldField(0)), form.editor(ADSSA::SEMAVAIL));
+            form.editor(ADSSA::SEMAVAIL)->clear();
+            test::leaveFor(form.editor(ADSSA::SEMAVAIL), form.editor(ADSSA::TOTSEMPURCH));
+            QCOMPARE(form.editor(ADSSA::SEMAVAIL)->text().trimmed(), QStringLiteral("000"));
+            QVERIFY(!form.description(ADSSA::SEMAVAIL)->text().isEmpty());
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+            form.cancelButton()->click();
+        });
+        QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        QVERIFY(noted);
+        auto s = set_->ctx->access<ADCSS02A>();
+        s->clear();
+        s.rec().AGTNUMB = 1;
+        s.rec().ANIMNUMB = 10;
+        QCOMPARE(s->fetch(ADSSA::AGTANIMNUMBK), 0);
+        auto code = set_->ctx->access<GDSCDE99>();
+        code.rec().CATEGORY = "SEMC";
+        code.rec().BRDCODE = "000";
+        code.rec().SYSCODE = "000";
+        QCOMPARE(code->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK), 0);
+        QCOMPARE(s.rec().SEMAVAIL, code.rec().SCNUMBER);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "batch/ui/semenstockwindows.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER03A.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "ui/maintenancebrowse.h"
@@ -30,6 +31,16 @@ struct SemenWindowSet {
         const auto* factory = registry.window(procedure);
         if (!factory) return nullptr;
         return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host, {})));
+    }
+    // The semen agent GENET, number 1.
+    bool addAgent()
+    {
+        auto agent = set->ctx->access<dict::GUSER03A>();
+        agent->clear();
+        agent.rec().AGTNUMB = 1;
+        agent.rec().SEMAGENT = "GENET";
+        agent.rec().COMPNAME = "Genetics Co-op";
+        return agent->insert() == 0;
     }
     // An active animal of flock 1; `gender` a GENC code.
     bool addAnimal(std::uint32_t number, const char* identity, const char* gender = "002")

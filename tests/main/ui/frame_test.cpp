@@ -399,7 +399,7 @@ private slots:
     }
 
     // Flock > Semen Stock & Purchases: the stock browse opens on the sires
-    // with stock, and the suppliers' browse beside it.
+    // with stock, the suppliers' and the purchases' browses beside it.
     void theSemenStockWindowsOpenFromTheFlockMenu()
     {
         StartedRun started;
@@ -408,7 +408,8 @@ private slots:
         frame.show();
         const std::pair<const char*, const char*> windows[] = {
             {"BrwSemenStock", "Browse Semen Stock Statistics - Only Animals with Semen Stock"},
-            {"BrwSemenSuppliers", "Browse Semen Supplier Information"}};
+            {"BrwSemenSuppliers", "Browse Semen Supplier Information"},
+            {"BrwSemenPurchases", "Browse Semen Purchase Statistics"}};
         for (const auto& [procedure, caption] : windows) {
             QAction* action = frame.menuAction(QString::fromLatin1(procedure));
             QVERIFY2(action && action->isEnabled(), procedure);
