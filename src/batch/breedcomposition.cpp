@@ -36,10 +36,10 @@ class Breeds {
 public:
     std::uint16_t of(std::string_view text)
     {
-        // Rows of one breed mostly follow each other.
-        if (last_ < texts_.size() && texts_[last_] == text) return last_;
-        last_ = lookUp(text);
-        return last_;
+        // A flock keeps a few breeds: looked along before they are hashed.
+        for (std::size_t id = 0; id < texts_.size() && id < kFew; ++id)
+            if (texts_[id] == text) return static_cast<std::uint16_t>(id);
+        return lookUp(text);
     }
     const std::string& text(std::uint16_t id) const { return texts_[id]; }
     // Once every breed has been met: the ranks, and each breed's key.
@@ -69,7 +69,7 @@ private:
     std::vector<std::string> texts_;
     std::vector<std::uint16_t> rank_;
     std::vector<std::uint16_t> key_;
-    std::uint16_t last_ = UINT16_MAX;
+    static constexpr std::size_t kFew = 12;
 };
 
 // A share in units of 0.0001 per cent, the places of a composition row.
@@ -342,7 +342,7 @@ CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx, std::string_vie
         if (whole || changed[i]) order.push_back(i);
     std::sort(order.begin(), order.end(),
               [&](std::uint32_t x, std::uint32_t y) { return animals[x].number < animals[y].number; });
-    BulkInsert bulk(rows.manager());
+    BulkInsert bulk(rows.manager(), whole ? Filling::WholeTable : Filling::Rows);
     std::vector<std::uint32_t> writtenFor;  // the animal of each row handed in
     const auto refused = [&](int rc) {
         const std::uint32_t animal = writtenFor[static_cast<std::size_t>(bulk.added())];
