@@ -240,6 +240,9 @@ CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx, std::string_vie
     readPedigrees(ctx, procedure, animals, places);
     ProgressScope progress(ctx.errors().port(), kCaption, static_cast<std::int64_t>(animals.size()), false);
     progress.step(0, "Clearing Breed Composition Table...");
+    // A step paints the progress window: one in each five hundredth is
+    // all its bar shows.
+    const std::size_t stride = std::max<std::size_t>(1, animals.size() / 500);
     std::vector<StoredRow> stored = storedCompositions(ctx, procedure, places, breeds);
     breeds.rank();
     stored = byAnimal(std::move(stored), animals.size(), breeds);
@@ -315,7 +318,8 @@ CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx, std::string_vie
         }
         next = last;
         done.rows += static_cast<std::uint32_t>(built.end(i) - first);
-        progress.step(++done.animals, "Calculate Breed Composition Percentages...");
+        if (++done.animals % stride == 0 || done.animals == animals.size())
+            progress.step(done.animals, "Calculate Breed Composition Percentages...");
     }
     // Whatever stored row is not left standing goes: the changed animals'
     // old rows and those of animals no longer there.
