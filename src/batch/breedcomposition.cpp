@@ -346,7 +346,7 @@ CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx, std::string_vie
         if (whole || changed[i]) order.push_back(i);
     std::sort(order.begin(), order.end(),
               [&](std::uint32_t x, std::uint32_t y) { return animals[x].number < animals[y].number; });
-    BulkInsert bulk(rows.manager(), whole ? Filling::WholeTable : Filling::Rows);
+    BulkInsert bulk(rows.manager());
     std::vector<std::uint32_t> writtenFor;  // the animal of each row handed in
     const auto refused = [&](int rc) {
         const std::uint32_t animal = writtenFor[static_cast<std::size_t>(bulk.added())];

@@ -9,21 +9,13 @@
 
 namespace vlk {
 
-BulkInsert::BulkInsert(TableManager& table, Filling filling)
-    : table_(table), wholeTable_(filling == Filling::WholeTable)
+BulkInsert::BulkInsert(TableManager& table) : table_(table)
 {
     const TableDecl& decl = table.decl();
     TableSql& sql = table.context().db().tableSql(decl, table.context().workInstanceFor(decl));
     blockRows_ = sql.blockRows();
     // Numbers taken as highest + 1 are taken a record at a time.
     for (const KeyDecl& k : decl.main().keys) rowByRow_ = rowByRow_ || k.autoNumber;
-}
-
-BulkInsert::~BulkInsert()
-{
-    Database& db = table_.context().db();
-    if (indexesDropped_ && db.transactionDepth() > 0 && db.transactionSerial() == droppedIn_)
-        db.tableSql(table_.decl(), table_.context().workInstanceFor(table_.decl())).buildDuplicateKeyIndexes();
 }
 
 int BulkInsert::add()
@@ -41,14 +33,7 @@ int BulkInsert::add()
 
 int BulkInsert::finish()
 {
-    if (const int rc = held_ == 0 ? ErrorCode::None : flush(); rc != ErrorCode::None) return rc;
-    if (!indexesDropped_) return ErrorCode::None;
-    Database& db = table_.context().db();
-    indexesDropped_ = false;
-    if (db.tableSql(table_.decl(), table_.context().workInstanceFor(table_.decl())).buildDuplicateKeyIndexes())
-        return ErrorCode::None;
-    ErrorManager::setLastError(ErrorCode::DataError, db.errorText(), table_.decl().main().label);
-    return ErrorCode::DataError;
+    return held_ == 0 ? ErrorCode::None : flush();
 }
 
 int BulkInsert::oneByOne()
@@ -77,12 +62,6 @@ int BulkInsert::flush()
     const bool scoped = db.transactionDepth() > 0
                         && (db.transactionWrites() != Writes::WorkOnly || decl.main().location == Location::Work);
     if (!scoped || !sql.ensureCreated()) return oneByOne();
-    if (wholeTable_ && !indexesDropped_ && droppedIn_ != db.transactionSerial()) {
-        // Whatever could not be dropped is only kept in step row by row.
-        sql.dropDuplicateKeyIndexes();
-        indexesDropped_ = true;
-        droppedIn_ = db.transactionSerial();
-    }
     for (std::size_t i = 0; i < held_; ++i)
         if (std::size_t bad = 0; !normaliseRecord(sql.columnSlots(), block_[i].get(), &bad)) return oneByOne();
     sqlite3_stmt* st = held_ == 1 ? sql.insert() : sql.insertBlock(static_cast<int>(held_));

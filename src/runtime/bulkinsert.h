@@ -8,11 +8,6 @@
 // an auto-numbered key), its records are added one at a time through the
 // manager's own insert, so each failure is refused and told exactly as an
 // insert's is, and the records before it stand as they would.
-//
-// A table emptied in the scope to be written whole builds the indexes of
-// its duplicate keys once, after its rows (TableSql::dropDuplicateKeyIndexes):
-// finish() builds them, and so does the destructor of one left unfinished
-// while its transaction is open, so call finish() before the scope commits.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +17,9 @@
 
 namespace vlk {
 
-enum class Filling { Rows, WholeTable };
-
 class BulkInsert {
 public:
-    explicit BulkInsert(TableManager& table, Filling filling = Filling::Rows);
-    ~BulkInsert();
+    explicit BulkInsert(TableManager& table);
     BulkInsert(const BulkInsert&) = delete;
     BulkInsert& operator=(const BulkInsert&) = delete;
 
@@ -35,9 +27,7 @@ public:
     // written: 0, or the insert's error code of the first record refused
     // (the block's later records are not added).
     int add();
-    // Writes the records still held, and builds the indexes a whole table's
-    // filling left for the end; as add(), or DataError when an index could
-    // not be built.
+    // Writes the records still held; as add().
     int finish();
     // Records added to the table so far.
     std::int64_t added() const { return added_; }
@@ -49,10 +39,6 @@ private:
     TableManager& table_;
     int blockRows_ = 1;
     bool rowByRow_ = false;
-    bool wholeTable_ = false;
-    // The duplicate keys' indexes wait for finish() in this transaction.
-    bool indexesDropped_ = false;
-    std::uint64_t droppedIn_ = 0;
     std::vector<RecordPtr> block_;
     std::size_t held_ = 0;
     std::int64_t added_ = 0;

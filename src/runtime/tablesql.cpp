@@ -182,27 +182,6 @@ void TableSql::dropReadIndexes()
     }
 }
 
-bool TableSql::dropDuplicateKeyIndexes()
-{
-    bool dropped = true;
-    for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
-        if (decl_.keys[k].unique() || indexedOnRead(static_cast<int>(k))) continue;
-        dropped = db_.exec("DROP INDEX IF EXISTS " + sqlName(schema_) + "." + sqlName(indexName(decl_.keys[k])))
-                      == SQLITE_OK
-                  && dropped;
-    }
-    return dropped;
-}
-
-bool TableSql::buildDuplicateKeyIndexes()
-{
-    for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
-        if (decl_.keys[k].unique() || indexedOnRead(static_cast<int>(k))) continue;
-        if (db_.exec(createIndex(static_cast<int>(k))) != SQLITE_OK) return false;
-    }
-    return true;
-}
-
 void TableSql::forgetCreated()
 {
     created_ = false;

@@ -107,14 +107,6 @@ public:
     // and an index built or dropped in it.
     void forgetCreated();
 
-    // A table written whole builds the indexes of its duplicate keys once,
-    // from its rows, rather than row by row out of their order: dropped
-    // before the rows are added and built again after, in one transaction.
-    // The unique keys' indexes stay, so a duplicate is refused as it is
-    // written. False when one could not be dropped or built.
-    bool dropDuplicateKeyIndexes();
-    bool buildDuplicateKeyIndexes();
-
     // Whether `key`'s index waits for the first read along it.
     bool indexedOnRead(int key) const;
     // Builds `key`'s index when it waits for a read; every read along a key

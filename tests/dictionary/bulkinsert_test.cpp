@@ -105,56 +105,5 @@ TEST_F(BulkInsertTest, OutsideAScopeOrOnAnAutoNumberedKeyEachRecordIsAnInsertOfI
     EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3}));
 }
 
-// A table written whole has its duplicate keys' indexes built after its
-// rows; they are there after the commit, after a rollback, and after a fill
-// left unfinished.
-TEST_F(BulkInsertTest, AWholeTablesIndexesStandHoweverItsFillingEnds)
-{
-    auto parent = ctx().access<TST01A>();
-    const auto indexes = [&] {
-        return count("sqlite_master WHERE type = 'index' AND tbl_name = 'TST01A'");
-    };
-    ASSERT_EQ(parent->recordCount(), 0);  // the table is made on first use
-    const long long all = indexes();
-    ASSERT_EQ(all, 4);
-    {
-        WriteScope scope(ctx());
-        BulkInsert bulk(parent.manager(), Filling::WholeTable);
-        ASSERT_EQ(addParents(bulk, 1, 150), 0);
-        ASSERT_EQ(scope.commit(), 0);
-    }
-    EXPECT_EQ(indexes(), all);
-    parent->clear();
-    parent.rec().GRPCODE = "";
-    parent->setRange(TSTA::GRPCODEK, 0);
-    int walked = 0;
-    while (parent->next() == 0) ++walked;
-    EXPECT_EQ(walked, 150);
-    {
-        WriteScope scope(ctx());
-        ASSERT_EQ(parent->removeAll(), 0);
-        BulkInsert bulk(parent.manager(), Filling::WholeTable);
-        ASSERT_EQ(addParents(bulk, 1, 120), 0);  // a block written: its indexes wait
-        // Rolled back unfinished.
-    }
-    EXPECT_EQ(indexes(), all);
-    EXPECT_EQ(count("TST01A"), 150);
-    {
-        WriteScope scope(ctx());
-        {
-            BulkInsert bulk(parent.manager(), Filling::WholeTable);
-            for (std::uint32_t n = 500; n < 620; ++n) {
-                parent->clear();
-                parent.rec().NUMB = n;
-                parent.rec().CODE = "N" + std::to_string(n);
-                ASSERT_EQ(bulk.add(), 0);
-            }
-        }  // never finished
-        ASSERT_EQ(scope.commit(), 0);
-    }
-    EXPECT_EQ(indexes(), all);
-    EXPECT_EQ(count("TST01A"), 250);
-}
-
 }  // namespace
 }  // namespace vlk::test
