@@ -25,7 +25,8 @@ public:
 
     // A copy of the manager's buffer joins the block, a full block is
     // written: 0, or the insert's error code of the first record refused
-    // (the block's later records are not added).
+    // (the block's later records are not added). The buffer and the
+    // manager's current record are left as they were.
     int add();
     // Writes the records still held; as add().
     int finish();
