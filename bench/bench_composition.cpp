@@ -8,13 +8,15 @@
 // statement. Two runs are timed: a recalculation over the compositions it
 // made before (the usual run), and one over an emptied table, which writes
 // all 50,000 rows. The ratios are printed after the table; the goal is at
-// most 3.
+// most 3. A third twin writes those rows alone with plain SQLite, into the
+// emptied table in one transaction: what no rebuild from empty can go under.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "batch/breedcomposition.h"
 #include "benchdataset.h"
@@ -119,6 +121,52 @@ void BM_CompositionPlain(benchmark::State& state)
 }
 BENCHMARK(BM_CompositionPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// What writing the rows alone costs SQLite: the rows a rebuild writes into
+// the emptied table, one prepared insert each, in one transaction.
+void BM_CompositionPlainWrite(benchmark::State& state)
+{
+    Flock& f = flock();
+    batch::ReCalculateBreedComposition(*f.ctx);
+    sqlite3* plain = nullptr;
+    sqlite3_open(f.paths.data.c_str(), &plain);
+    sqlite3_exec(plain, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr);
+    struct Row {
+        std::int64_t animal;
+        std::string breed;
+        std::int64_t percentage;
+    };
+    std::vector<Row> rows;
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(plain, "SELECT ANIMNUMB, BRDCODE, PERCENTAGE FROM ADATA01D ORDER BY ANIMNUMB, BRDCODE", -1, &read,
+                       nullptr);
+    while (sqlite3_step(read) == SQLITE_ROW)
+        rows.push_back({sqlite3_column_int64(read, 0), reinterpret_cast<const char*>(sqlite3_column_text(read, 1)),
+                        sqlite3_column_int64(read, 2)});
+    sqlite3_finalize(read);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(plain, "INSERT INTO ADATA01D (ANIMNUMB, BRDCODE, PERCENTAGE) VALUES (?, ?, ?)", -1, &insert,
+                       nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(plain, "DELETE FROM ADATA01D", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_exec(plain, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (const Row& r : rows) {
+            sqlite3_bind_int64(insert, 1, r.animal);
+            sqlite3_bind_text(insert, 2, r.breed.data(), static_cast<int>(r.breed.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(insert, 3, r.percentage);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close_v2(plain);
+    state.counters["rows"] = static_cast<double>(rows.size());
+    state.SetItemsProcessed(state.iterations() * kAnimals);
+}
+BENCHMARK(BM_CompositionPlainWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -129,6 +177,9 @@ int main(int argc, char** argv)
             return std::pair<std::string, std::string>{"BM_CompositionPlain", "Composition, from empty"};
         if (name.starts_with("BM_CompositionEngine"))
             return std::pair<std::string, std::string>{"BM_CompositionPlain", "Composition, recalculated"};
+        // What the rows' write alone costs against the same read.
+        if (name.starts_with("BM_CompositionPlainWrite"))
+            return std::pair<std::string, std::string>{"BM_CompositionPlain", "Plain write of the rows, for scale"};
         return std::pair<std::string, std::string>{};
     });
 }

@@ -1,6 +1,7 @@
 #include "batch/breedcomposition.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,13 +11,12 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADATA01D.h"
+#include "runtime/bulkinsert.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
-#include "runtime/database.h"
 #include "runtime/fixedstring.h"
-#include "runtime/keysetcursor.h"
-#include "runtime/tablesql.h"
 #include "runtime/tablemanager.h"
+#include "runtime/tablescan.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
 
@@ -27,120 +27,200 @@ using namespace vlk::dict;
 namespace {
 
 constexpr std::string_view kCaption = "Re-Calculate Breed Composition Percentages...";
-constexpr int kPage = 4096;  // rows a narrow read takes at a time
+constexpr std::string_view kTables = "ADATA01A,ADATA01D";
+constexpr std::uint32_t kNone = UINT32_MAX;
+
+// Every breed text met, each once: a share carries its breed's number, and
+// the numbers' ranks give the texts' order.
+class Breeds {
+public:
+    std::uint16_t of(std::string_view text)
+    {
+        // A flock keeps a few breeds: looked along before they are hashed.
+        for (std::size_t id = 0; id < texts_.size() && id < kFew; ++id)
+            if (texts_[id] == text) return static_cast<std::uint16_t>(id);
+        return lookUp(text);
+    }
+    const std::string& text(std::uint16_t id) const { return texts_[id]; }
+    // Once every breed has been met: the ranks, and each breed's key.
+    void rank()
+    {
+        for (std::size_t id = 0, met = texts_.size(); id < met; ++id) key_.push_back(lookUp(upperAscii(texts_[id])));
+        for (std::size_t id = key_.size(); id < texts_.size(); ++id) key_.push_back(static_cast<std::uint16_t>(id));
+        std::vector<std::uint16_t> order(texts_.size());
+        std::iota(order.begin(), order.end(), std::uint16_t{0});
+        std::sort(order.begin(), order.end(), [&](std::uint16_t x, std::uint16_t y) { return texts_[x] < texts_[y]; });
+        rank_.assign(texts_.size(), 0);
+        for (std::size_t r = 0; r < order.size(); ++r) rank_[order[r]] = static_cast<std::uint16_t>(r);
+    }
+    std::uint16_t rankOf(std::uint16_t id) const { return rank_[id]; }
+    // The breed the shares handed down are summed under.
+    std::uint16_t keyOf(std::uint16_t id) const { return key_[id]; }
+
+private:
+    std::uint16_t lookUp(std::string_view text)
+    {
+        const auto [at, added] = ids_.try_emplace(std::string(text), static_cast<std::uint16_t>(texts_.size()));
+        if (added) texts_.push_back(at->first);
+        return at->second;
+    }
+
+    std::unordered_map<std::string, std::uint16_t> ids_;
+    std::vector<std::string> texts_;
+    std::vector<std::uint16_t> rank_;
+    std::vector<std::uint16_t> key_;
+    static constexpr std::size_t kFew = 12;
+};
+
+// A share in units of 0.0001 per cent, the places of a composition row.
+struct Share {
+    std::uint16_t breed;
+    std::int64_t units;
+};
+
+Decimal asDecimal(std::int64_t units)
+{
+    return Decimal::fromUnits(units, 4);
+}
+
+// Compositions of the animals by their place in age order, one after
+// another in one list.
+struct Compositions {
+    std::vector<Share> shares;
+    std::vector<std::uint32_t> from{0};
+    void close() { from.push_back(static_cast<std::uint32_t>(shares.size())); }
+    std::size_t begin(std::size_t animal) const { return from[animal]; }
+    std::size_t end(std::size_t animal) const { return from[animal + 1]; }
+};
 
 struct Animal {
     std::uint32_t number = 0;
-    Date born;
+    std::int32_t born = 0;
+    std::uint16_t breed = 0;
     std::string identity;
-    std::string breed;
+    std::uint32_t sire = 0;
+    std::uint32_t dam = 0;
+    bool pedigree = false;
 };
 
-// Only the four fields the rebuild needs are read, a page at a time.
-std::vector<Animal> animalsByAge(DataContext& ctx)
+// The animals from the oldest to the youngest, those without a birth date
+// (the lowest count) first, equal dates by number.
+std::vector<Animal> animalsByAge(DataContext& ctx, std::string_view procedure, Breeds& breeds)
 {
     std::vector<Animal> animals;
-    TableSql& sql = ctx.db().tableSql(ADATA01A::decl());
-    const std::vector<int> columns = {sql.firstColumn(ADAMD::ANIMNUMB.index), sql.firstColumn(ADAMD::BRTDATE.index),
-                                      sql.firstColumn(ADAMD::IDENNUMB.index), sql.firstColumn(ADAMD::BRDCODE.index)};
-    KeysetCursor cursor(ctx.db(), sql);
-    cursor.setColumns(columns);
-    cursor.setOrder({CursorTerm{columns[0], false}}, ADAMD::ANIMNUMBK.index);
-    std::vector<SqlValue> after;
-    for (;;) {
-        std::vector<KeysetCursor::Row> page =
-            cursor.page(true, after.empty() ? KeysetCursor::Position::Start : KeysetCursor::Position::After, after, kPage);
-        for (KeysetCursor::Row& row : page) {
-            const auto number = static_cast<std::uint32_t>(std::get<std::int64_t>(row.values[0]));
-            const auto born = Date(static_cast<std::int32_t>(std::get<std::int64_t>(row.values[1])));
-            animals.push_back({number, born, std::string(clip(std::get<std::string>(row.values[2]))),
-                               std::string(clip(std::get<std::string>(row.values[3])))});
-        }
-        if (page.size() < static_cast<std::size_t>(kPage)) break;
-        after = {page.back().values[0], SqlValue(page.back().rowid)};
-    }
-    // No birth date sorts first, being the lowest count.
-    std::stable_sort(animals.begin(), animals.end(),
-                     [](const Animal& x, const Animal& y) { return x.born < y.born; });
+    const FieldId fields[] = {ADAMD::ANIMNUMB, ADAMD::BRTDATE, ADAMD::IDENNUMB, ADAMD::BRDCODE};
+    const int rc = scanTable(ctx, ADATA01A::decl(), fields, [&](const ScanRow& row) {
+        animals.push_back({static_cast<std::uint32_t>(row.integer(0)), static_cast<std::int32_t>(row.integer(1)),
+                           breeds.of(clip(row.text(3))), std::string(clip(row.text(2)))});
+    });
+    if (rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, 7, 1, rc, ADATA01A_decl.label, common::readErrorText(ctx, rc),
+                                   "Unable to Read Animal record");
+    std::sort(animals.begin(), animals.end(), [](const Animal& x, const Animal& y) {
+        return x.born != y.born ? x.born < y.born : x.number < y.number;
+    });
     return animals;
 }
 
-struct Parents {
-    std::uint32_t sire = 0;
-    std::uint32_t dam = 0;
-};
-
-std::unordered_map<std::uint32_t, Parents> pedigrees(DataContext& ctx)
-{
-    std::unordered_map<std::uint32_t, Parents> parents;
-    auto p = ctx.access<ADATA01B>();
-    p->clear();
-    p->setOrder(ADPED::ANIMNUMBK);
-    while (p->next() == 0) parents.emplace(p.rec().ANIMNUMB, Parents{p.rec().SIRENUMB, p.rec().GDAMNUMB});
-    return parents;
-}
-
-void emptyCompositions(DataContext& ctx, std::string_view procedure)
-{
-    auto rows = ctx.access<ADATA01D>();
-    if (const int rc = rows->removeAll(); rc != 0)
-        common::GLOBALERRORHANDLER(ctx, procedure, 4, 1, rc, ADATA01D_decl.label, common::readErrorText(ctx, rc),
-                                   "Unable to Delete Breed Composition record");
-}
-
-// A stored composition row: its breed, share and place in the table.
-struct StoredShare {
-    std::string breed;
-    Decimal percentage;
-    std::int64_t rowid = 0;
-};
-
-// The compositions as they stand, by animal, each in breed order; only the
-// three fields compared are read, a page at a time.
-std::unordered_map<std::uint32_t, std::vector<StoredShare>> storedCompositions(DataContext& ctx)
-{
-    std::unordered_map<std::uint32_t, std::vector<StoredShare>> stored;
-    const TableDecl& decl = ADATA01D::decl();
-    TableSql& sql = ctx.db().tableSql(decl);
-    const std::vector<int> columns = {sql.firstColumn(ADBCP::ANIMNUMB.index), sql.firstColumn(ADBCP::BRDCODE.index),
-                                      sql.firstColumn(ADBCP::PERCENTAGE.index)};
-    KeysetCursor cursor(ctx.db(), sql);
-    cursor.setColumns(columns);
-    cursor.setOrder({CursorTerm{columns[0], false}, CursorTerm{columns[1], false}}, ADBCP::ANIMNUMBBRDCODEK.index);
-    ADBCP::Record scratch;
-    std::vector<SqlValue> after;
-    for (;;) {
-        std::vector<KeysetCursor::Row> page = cursor.page(
-            true, after.empty() ? KeysetCursor::Position::Start : KeysetCursor::Position::After, after, kPage);
-        for (KeysetCursor::Row& row : page) {
-            setElementFromSql(decl, &scratch, ADBCP::PERCENTAGE.index, 0, row.values[2]);
-            stored[static_cast<std::uint32_t>(std::get<std::int64_t>(row.values[0]))].push_back(
-                {std::string(clip(std::get<std::string>(row.values[1]))), scratch.PERCENTAGE, row.rowid});
+// An animal's place in age order by its number.
+class Places {
+public:
+    explicit Places(const std::vector<Animal>& animals)
+    {
+        std::uint32_t highest = 0;
+        for (const Animal& a : animals) highest = std::max(highest, a.number);
+        // Internal numbers are handed out one after another: a list by
+        // number, unless they are spread too thinly for one.
+        dense_ = highest < animals.size() * 8 + 4096;
+        if (dense_) byNumber_.assign(std::size_t{highest} + 1, kNone);
+        else sparse_.reserve(animals.size());
+        for (std::size_t i = 0; i < animals.size(); ++i) {
+            if (dense_) byNumber_[animals[i].number] = static_cast<std::uint32_t>(i);
+            else sparse_.emplace(animals[i].number, static_cast<std::uint32_t>(i));
         }
-        if (page.size() < static_cast<std::size_t>(kPage)) break;
-        after = {page.back().values[0], page.back().values[1], SqlValue(page.back().rowid)};
     }
+    std::uint32_t of(std::uint32_t number) const
+    {
+        if (dense_) return number < byNumber_.size() ? byNumber_[number] : kNone;
+        const auto it = sparse_.find(number);
+        return it == sparse_.end() ? kNone : it->second;
+    }
+
+private:
+    bool dense_ = true;
+    std::vector<std::uint32_t> byNumber_;
+    std::unordered_map<std::uint32_t, std::uint32_t> sparse_;
+};
+
+void readPedigrees(DataContext& ctx, std::string_view procedure, std::vector<Animal>& animals, const Places& places)
+{
+    const FieldId fields[] = {ADPED::ANIMNUMB, ADPED::SIRENUMB, ADPED::GDAMNUMB};
+    const int rc = scanTable(ctx, ADATA01B::decl(), fields, [&](const ScanRow& row) {
+        const std::uint32_t at = places.of(static_cast<std::uint32_t>(row.integer(0)));
+        if (at == kNone || animals[at].pedigree) return;
+        Animal& a = animals[at];
+        a.sire = static_cast<std::uint32_t>(row.integer(1));
+        a.dam = static_cast<std::uint32_t>(row.integer(2));
+        a.pedigree = true;
+    });
+    if (rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, 9, 1, rc, ADATA01B_decl.label, common::readErrorText(ctx, rc),
+                                   "Unable the Read Pedigree Record");
+}
+
+struct StoredRow {
+    std::uint32_t animal;   // place in age order; kNone: no longer there
+    std::uint16_t breed;
+    std::int64_t units;
+    std::int64_t rowid;
+};
+
+// The compositions as they stand, by animal, each in breed order.
+std::vector<StoredRow> storedCompositions(DataContext& ctx, std::string_view procedure, const Places& places,
+                                          Breeds& breeds)
+{
+    std::vector<StoredRow> stored;
+    const FieldId fields[] = {ADBCP::ANIMNUMB, ADBCP::BRDCODE, ADBCP::PERCENTAGE};
+    const int rc = scanTable(ctx, ADATA01D::decl(), fields, [&](const ScanRow& row) {
+        stored.push_back({places.of(static_cast<std::uint32_t>(row.integer(0))), breeds.of(clip(row.text(1))),
+                          row.decimal(2).units(), row.rowid()});
+    });
+    if (rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, 4, 1, rc, ADATA01D_decl.label, common::readErrorText(ctx, rc),
+                                   "Unable to Read Breed Composition record");
     return stored;
 }
 
-bool sameShares(const std::vector<StoredShare>& stored, std::vector<common::BreedShare> shares)
+// Each animal's stored rows together in age order, each animal's in breed
+// order; those of animals no longer there last.
+std::vector<StoredRow> byAnimal(std::vector<StoredRow> stored, std::size_t animals, const Breeds& breeds)
 {
-    if (stored.size() != shares.size()) return false;
-    std::sort(shares.begin(), shares.end(),
-              [](const common::BreedShare& x, const common::BreedShare& y) { return x.breed < y.breed; });
-    for (std::size_t i = 0; i < shares.size(); ++i)
-        if (stored[i].breed != clip(shares[i].breed) || !(stored[i].percentage == shares[i].percentage)) return false;
-    return true;
+    std::vector<std::uint32_t> from(animals + 2, 0);
+    const auto slot = [&](const StoredRow& r) { return r.animal == kNone ? animals : std::size_t{r.animal}; };
+    for (const StoredRow& r : stored) ++from[slot(r) + 1];
+    std::partial_sum(from.begin(), from.end(), from.begin());
+    std::vector<StoredRow> out(stored.size());
+    for (const StoredRow& r : stored) out[from[slot(r)]++] = r;
+    // from[a] now ends animal a's rows.
+    for (std::size_t a = 0, first = 0; a <= animals; first = from[a++])
+        std::sort(out.begin() + first, out.begin() + from[a], [&](const StoredRow& x, const StoredRow& y) {
+            return breeds.rankOf(x.breed) < breeds.rankOf(y.breed);
+        });
+    return out;
 }
 
-void removeRow(DataContext& ctx, std::string_view procedure, std::int64_t rowid)
+// Half of each of the animal's shares, summed under its breed's key: what
+// it hands down. Its shares hold each key once.
+void handDown(const Compositions& built, std::size_t animal, const Breeds& breeds, Compositions& halves)
 {
-    auto rows = ctx.access<ADATA01D>();
-    int rc = rows->fetchRowid(rowid);
-    if (rc == 0) rc = rows->remove();
-    if (rc != 0)
-        common::GLOBALERRORHANDLER(ctx, procedure, 4, 1, rc, ADATA01D_decl.label, common::readErrorText(ctx, rc),
-                                   "Unable to Delete Breed Composition record");
+    const std::size_t first = halves.shares.size();
+    for (std::size_t i = built.begin(animal); i < built.end(animal); ++i) {
+        const Share& s = built.shares[i];
+        halves.shares.push_back({breeds.keyOf(s.breed), common::halfShare(asDecimal(s.units)).units()});
+    }
+    std::sort(halves.shares.begin() + static_cast<std::ptrdiff_t>(first), halves.shares.end(),
+              [&](const Share& x, const Share& y) { return breeds.rankOf(x.breed) < breeds.rankOf(y.breed); });
+    halves.close();
 }
 
 }  // namespace
@@ -153,72 +233,138 @@ CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx, std::string_vie
 {
     CompositionRebuilt done;
     WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, procedure, 7, "ADATA01A,ADATA01D");
-    const std::vector<Animal> animals = animalsByAge(ctx);
-    const std::unordered_map<std::uint32_t, Parents> parents = pedigrees(ctx);
+    common::haltUnlessStarted(scope, ctx, procedure, 7, std::string(kTables));
+    Breeds breeds;
+    std::vector<Animal> animals = animalsByAge(ctx, procedure, breeds);
+    const Places places(animals);
+    readPedigrees(ctx, procedure, animals, places);
     ProgressScope progress(ctx.errors().port(), kCaption, static_cast<std::int64_t>(animals.size()), false);
     progress.step(0, "Clearing Breed Composition Table...");
-    std::unordered_map<std::uint32_t, std::vector<StoredShare>> stored = storedCompositions(ctx);
+    // A step paints the progress window: one in each five hundredth is
+    // all its bar shows.
+    const std::size_t stride = std::max<std::size_t>(1, animals.size() / 500);
+    std::vector<StoredRow> stored = storedCompositions(ctx, procedure, places, breeds);
+    breeds.rank();
+    stored = byAnimal(std::move(stored), animals.size(), breeds);
 
-    struct Rebuilt {
-        const Animal* animal;
-        bool fromParents;
-        bool changed;
-    };
-    std::vector<Rebuilt> order;
-    order.reserve(animals.size());
-    std::unordered_map<std::uint32_t, std::vector<common::BreedShare>> rebuilt;
-    rebuilt.reserve(animals.size());
-    static const std::vector<common::BreedShare> none;
-    const auto sharesOf = [&](std::uint32_t parent) -> const std::vector<common::BreedShare>& {
-        const auto it = parent == 0 ? rebuilt.end() : rebuilt.find(parent);
-        return it == rebuilt.end() ? none : it->second;
-    };
-    std::size_t changed = 0;
-    for (const Animal& animal : animals) {
-        const auto links = parents.find(animal.number);
-        if (links == parents.end())
+    Compositions built;
+    Compositions halves;
+    built.shares.reserve(stored.size() + animals.size());
+    halves.shares.reserve(stored.size() + animals.size());
+    std::vector<bool> changed(animals.size(), false);
+    std::vector<bool> fromParents(animals.size(), false);
+    std::size_t changes = 0;
+    std::size_t next = 0;  // the first stored row not yet compared
+    for (std::size_t i = 0; i < animals.size(); ++i) {
+        const Animal& animal = animals[i];
+        if (!animal.pedigree)
             common::GLOBALERRORHANDLER(ctx, procedure, 9, 1, ErrorCode::NoRecord, ADATA01B_decl.label,
                                        common::readErrorText(ctx, ErrorCode::NoRecord),
                                        "Unable the Read Pedigree Record (" + animal.identity + " - " +
                                            std::to_string(animal.number) + ")");
-        const Parents& p = links->second;
-        std::vector<common::BreedShare> halves = common::halvesOf(sharesOf(p.sire), sharesOf(p.dam));
-        const bool fromParents = !halves.empty() && ((p.sire != 0 && p.dam != 0) || common::crossBreedCode(animal.breed));
-        std::vector<common::BreedShare> shares =
-            common::compositionRows(std::move(halves), p.sire != 0 && p.dam != 0, animal.breed);
-        const auto was = stored.find(animal.number);
-        const bool same = was != stored.end() && sameShares(was->second, shares);
-        if (same) stored.erase(was);  // stands as it would be written
-        changed += same ? 0 : 1;
-        order.push_back({&animal, fromParents, !same});
-        done.rows += static_cast<std::uint32_t>(shares.size());
-        rebuilt.emplace(animal.number, std::move(shares));
-        progress.step(++done.animals, "Calculate Breed Composition Percentages...");
+        // A parent counts once rebuilt, that is older in the order; any
+        // other (younger, itself, not there) has no composition yet.
+        const auto handedDown = [&](std::uint32_t parent, std::size_t& from, std::size_t& to) {
+            const std::uint32_t at = parent == 0 ? kNone : places.of(parent);
+            from = to = 0;
+            if (at != kNone && at < i) {
+                from = halves.begin(at);
+                to = halves.end(at);
+            }
+        };
+        std::size_t s = 0, sEnd = 0, d = 0, dEnd = 0;
+        handedDown(animal.sire, s, sEnd);
+        handedDown(animal.dam, d, dEnd);
+        const std::size_t first = built.shares.size();
+        const bool both = animal.sire != 0 && animal.dam != 0;
+        const std::string& breed = breeds.text(animal.breed);
+        fromParents[i] = common::sharesFromParents(s != sEnd || d != dEnd, both, breed);
+        if (fromParents[i]) {
+            // Both parents' halves are in breed order: merged, equal breeds summed.
+            while (s != sEnd || d != dEnd) {
+                const Share* x = s != sEnd ? &halves.shares[s] : nullptr;
+                const Share* y = d != dEnd ? &halves.shares[d] : nullptr;
+                if (x && y && x->breed == y->breed) {
+                    built.shares.push_back({x->breed, (asDecimal(x->units) + asDecimal(y->units)).units()});
+                    ++s;
+                    ++d;
+                } else if (x && (!y || breeds.rankOf(x->breed) < breeds.rankOf(y->breed))) {
+                    built.shares.push_back(*x);
+                    ++s;
+                } else {
+                    built.shares.push_back(*y);
+                    ++d;
+                }
+            }
+        } else if (!common::crossBreedCode(breed)) {
+            built.shares.push_back({animal.breed, common::wholeShare().units()});
+        }
+        built.close();
+        handDown(built, i, breeds, halves);
+
+        // Compared with the rows that stand for it.
+        while (next < stored.size() && stored[next].animal < i) ++next;
+        std::size_t last = next;
+        while (last < stored.size() && stored[last].animal == i) ++last;
+        bool same = last - next == built.end(i) - first;
+        for (std::size_t k = 0; same && k < last - next; ++k)
+            same = stored[next + k].breed == built.shares[first + k].breed
+                   && stored[next + k].units == built.shares[first + k].units;
+        if (same) {
+            for (std::size_t k = next; k < last; ++k) stored[k].rowid = 0;  // stands as it would be written
+        } else {
+            changed[i] = true;
+            ++changes;
+        }
+        next = last;
+        done.rows += static_cast<std::uint32_t>(built.end(i) - first);
+        if (++done.animals % stride == 0 || done.animals == animals.size())
+            progress.step(done.animals, "Calculate Breed Composition Percentages...");
     }
-    // Whatever is still in `stored` goes: the changed animals' old rows and
-    // those of animals no longer there.
-    const bool whole = changed * 2 > animals.size();
-    if (whole) {
-        emptyCompositions(ctx, procedure);
-    } else {
-        for (const auto& [number, rows] : stored)
-            for (const StoredShare& row : rows) removeRow(ctx, procedure, row.rowid);
-    }
+    // Whatever stored row is not left standing goes: the changed animals'
+    // old rows and those of animals no longer there.
+    const bool whole = changes * 2 > animals.size();
     auto rows = ctx.access<ADATA01D>();
-    for (const Rebuilt& r : order) {
-        if (!whole && !r.changed) continue;
-        for (const common::BreedShare& share : rebuilt[r.animal->number]) {
-            rows->clear();
-            rows.rec().ANIMNUMB = r.animal->number;
-            rows.rec().BRDCODE = share.breed;
-            rows.rec().PERCENTAGE = share.percentage;
-            if (const int rc = rows->tryInsert(); rc != 0)
-                common::GLOBALERRORHANDLER(ctx, procedure, r.fromParents ? 16 : 17, 1, rc, ADATA01D_decl.label,
-                                           common::readErrorText(ctx, rc), "Unable to Add Breed Composition record");
+    if (whole) {
+        if (const int rc = rows->removeAll(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, procedure, 4, 1, rc, ADATA01D_decl.label, common::readErrorText(ctx, rc),
+                                       "Unable to Delete Breed Composition record");
+    } else {
+        for (const StoredRow& row : stored) {
+            if (row.rowid == 0) continue;
+            int rc = rows->fetchRowid(row.rowid);
+            if (rc == 0) rc = rows->remove();
+            if (rc != 0)
+                common::GLOBALERRORHANDLER(ctx, procedure, 4, 1, rc, ADATA01D_decl.label,
+                                           common::readErrorText(ctx, rc), "Unable to Delete Breed Composition record");
         }
     }
-    common::commitOrHalt(scope, ctx, procedure, 7, "ADATA01A,ADATA01D");
+    // Written in the table's key order, so its indexes grow at their ends.
+    std::vector<std::uint32_t> order;
+    order.reserve(animals.size());
+    for (std::uint32_t i = 0; i < animals.size(); ++i)
+        if (whole || changed[i]) order.push_back(i);
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t x, std::uint32_t y) { return animals[x].number < animals[y].number; });
+    BulkInsert bulk(rows.manager());
+    std::vector<std::uint32_t> writtenFor;  // the animal of each row handed in
+    const auto refused = [&](int rc) {
+        const std::uint32_t animal = writtenFor[static_cast<std::size_t>(bulk.added())];
+        common::GLOBALERRORHANDLER(ctx, procedure, fromParents[animal] ? 16 : 17, 1, rc, ADATA01D_decl.label,
+                                   common::readErrorText(ctx, rc), "Unable to Add Breed Composition record");
+    };
+    for (const std::uint32_t i : order) {
+        for (std::size_t k = built.begin(i); k < built.end(i); ++k) {
+            rows->clear();
+            rows.rec().ANIMNUMB = animals[i].number;
+            rows.rec().BRDCODE = breeds.text(built.shares[k].breed);
+            rows.rec().PERCENTAGE = asDecimal(built.shares[k].units);
+            writtenFor.push_back(i);
+            if (const int rc = bulk.add(); rc != 0) refused(rc);
+        }
+    }
+    if (const int rc = bulk.finish(); rc != 0) refused(rc);
+    common::commitOrHalt(scope, ctx, procedure, 7, std::string(kTables));
     return done;
 }
 

@@ -361,6 +361,11 @@ sqlite3_stmt* Database::prepare(std::string_view sql)
     return cachedStatement(db_, statements_, sql);
 }
 
+int Database::parameterLimit() const
+{
+    return sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+}
+
 bool Database::readsApart(Location location) const
 {
     return apart_ && depth_ > 0

@@ -88,6 +88,8 @@ public:
     // As prepare(), for a statement that only reads tables of `location`: on
     // the connection that reads them now.
     sqlite3_stmt* prepareRead(std::string_view sql, Location location);
+    // The most values one statement binds on this connection.
+    int parameterLimit() const;
     // Runs SQL without results; SQLITE_OK or the error code.
     int exec(std::string_view sql);
     // Runs one statement once with bound values (numbered from 1) and gives

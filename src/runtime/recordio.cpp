@@ -48,16 +48,6 @@ bool integerFits(FieldType type, std::int64_t v)
     }
 }
 
-// A stored count of units that no decimal holds (a restored or damaged row)
-// becomes the largest decimal of its sign. No field narrower than that holds
-// it either: its picture shows # fill, and a write of the record is refused
-// (normaliseRecord), so the stored value is never replaced unawares.
-Decimal decimalOfStoredUnits(std::int64_t units, int places)
-{
-    constexpr std::int64_t most = 999'999'999'999'999'999;
-    return Decimal::fromUnits(std::clamp(units, -most, most), places);
-}
-
 bool isText(FieldType t)
 {
     return t == FieldType::STRING || t == FieldType::CSTRING;
@@ -143,6 +133,16 @@ std::int64_t getInteger(const TableDecl& decl, const void* record, int field, in
 }
 
 }  // namespace
+
+// A stored count of units that no decimal holds (a restored or damaged row)
+// becomes the largest decimal of its sign. No field narrower than that holds
+// it either: its picture shows # fill, and a write of the record is refused
+// (normaliseRecord), so the stored value is never replaced unawares.
+Decimal decimalOfStoredUnits(std::int64_t units, int places)
+{
+    constexpr std::int64_t most = 999'999'999'999'999'999;
+    return Decimal::fromUnits(std::clamp(units, -most, most), places);
+}
 
 SqlValue elementSqlValue(const TableDecl& decl, const void* record, int field, int element)
 {

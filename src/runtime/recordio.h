@@ -40,6 +40,10 @@ void bindSqlValue(sqlite3_stmt* st, int index, const SqlValue& value);
 // (a link or key copied between tables); a decimal as readSlots() reads it.
 void setElementFromSql(const TableDecl& decl, void* record, int field, int element, const SqlValue& value);
 
+// A stored count of units as a record reads it: one that no decimal holds
+// (a restored or damaged row) becomes the largest decimal of its sign.
+Decimal decimalOfStoredUnits(std::int64_t units, int places);
+
 // Where one column of a table's statements lives in the table's records and
 // how it is held there, worked out once per table (TableSql::columnSlots()),
 // so that a row is read, bound or compared with one decision per column.

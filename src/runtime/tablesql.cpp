@@ -33,7 +33,7 @@ std::string typeSql(ColumnKind kind)
 
 // Cache keys of the statements a table keeps.
 enum Op : std::uint64_t { SelectByRowid = 1, Insert, Update, Remove, FetchByKey, RowidsByPrefix, ExistsByPrefix,
-                          MaxOfLast, Walk, DuplicateOf, RemoveAll, CountAll, FirstOfEach };
+                          MaxOfLast, Walk, DuplicateOf, RemoveAll, CountAll, FirstOfEach, InsertBlock };
 
 std::uint64_t cacheKey(Op op, int key = 0, int a = 0, int b = 0, int c = 0)
 {
@@ -301,6 +301,40 @@ sqlite3_stmt* TableSql::removeAll()
     // Emptied to be filled again: the indexes come back with the reads.
     dropReadIndexes();
     return writing(cacheKey(RemoveAll), [&] { return "DELETE FROM " + qualified_; });
+}
+
+sqlite3_stmt* TableSql::scan(const std::vector<int>& columns)
+{
+    std::string sql = "SELECT rowid";
+    for (const int c : columns) sql += ", " + sqlName(columns_[static_cast<std::size_t>(c)].name);
+    sql += " FROM " + qualified_ + " ORDER BY rowid";
+    if (std::find(prepared_.begin(), prepared_.end(), sql) == prepared_.end()) prepared_.push_back(sql);
+    return db_.prepareRead(sql, decl_.location);
+}
+
+int TableSql::blockRows() const
+{
+    // A hundred rows take most of what a statement costs per row away; a
+    // wide table takes as many as the connection's parameters allow.
+    constexpr int kRows = 100;
+    const int columns = std::max<int>(1, static_cast<int>(columns_.size()));
+    return std::clamp(db_.parameterLimit() / columns, 1, kRows);
+}
+
+sqlite3_stmt* TableSql::insertBlock(int rows)
+{
+    return writing(cacheKey(InsertBlock, 0, rows), [&] {
+        std::string cols;
+        std::string row = "(";
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            cols += (i ? ", " : "") + sqlName(columns_[i].name);
+            row += i ? ", ?" : "?";
+        }
+        row += ")";
+        std::string sql = "INSERT INTO " + qualified_ + " (" + cols + ") VALUES ";
+        for (int r = 0; r < rows; ++r) sql += (r ? ", " : "") + row;
+        return sql;
+    });
 }
 
 sqlite3_stmt* TableSql::countAll()

@@ -125,6 +125,13 @@ public:
     sqlite3_stmt* remove();     // by rowid
     sqlite3_stmt* removeAll();
     sqlite3_stmt* countAll();
+    // Every record's `columns` (indexes into columns()) after its rowid, in
+    // the order records were added.
+    sqlite3_stmt* scan(const std::vector<int>& columns);
+    // `rows` records added by one statement, bound as insert() binds one
+    // after another; blockRows() is the most one statement takes.
+    sqlite3_stmt* insertBlock(int rows);
+    int blockRows() const;
     // Equality on every component of `key`; the first record in key order.
     sqlite3_stmt* fetchByKey(int key);
     // Equality on the first `count` components of `key`; rowids only.

@@ -7,6 +7,8 @@
 #include "common/flockfixture.h"
 #include "runtime/procedurehalted.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <variant>
 
@@ -120,6 +122,75 @@ TEST_F(BreedCompositionTest, ARunAgainMendsWhatChangedAndLeavesTheRest)
     EXPECT_EQ(composition(1), (Shares{{"AAA", "100.0000"}}));
 }
 
+// A tangled pedigree rebuilt as the animal record rebuilds a lamb's
+// composition, one animal at a time from the oldest: crosses, a breed
+// written in small letters, unknown and missing parents, parents younger
+// than their lambs, an animal its own sire, two animals each other's, equal
+// and missing birth dates. The run from empty, and one over a table partly
+// spoilt, both end with those compositions.
+TEST_F(BreedCompositionTest, EveryAnimalEndsAsTheAnimalRecordsRuleBuildsItOneByOne)
+{
+    struct Lamb {
+        std::uint32_t number;
+        int day;   // -1: no birth date
+        const char* breed;
+        std::uint32_t sire;
+        std::uint32_t dam;
+    };
+    std::vector<Lamb> flock = {
+        {1, 0, "AAA", 0, 0},   {2, 0, "BBB", 0, 0},   {3, 0, "Ccc", 0, 0},  {4, -1, "SXS", 0, 0},
+        {5, 10, "AAA", 1, 2},  {6, 10, "SXS", 3, 0},  {7, 10, "GXG", 0, 2}, {8, 20, "BBB", 5, 6},
+        {9, 20, "CCC", 9, 3},  {10, 30, "AAA", 11, 8}, {11, 30, "BBB", 10, 5}, {12, 40, "SXS", 7, 99},
+        {13, 40, "DDD", 14, 1}, {14, 50, "AAA", 8, 12}, {15, -1, "BBB", 1, 4}, {16, 60, "SXS", 13, 14},
+        {17, 60, "ccc", 16, 15}, {18, 70, "AAA", 17, 17},
+    };
+    // Lambs of lambs, by sires and dams picked across the generations.
+    for (std::uint32_t n = 19; n <= 60; ++n) {
+        const char* breeds[] = {"AAA", "BBB", "SXS", "Ccc", "GXG"};
+        flock.push_back({n, 80 + static_cast<int>(n / 6) * 10, breeds[n % 5], (n * 7) % (n - 1) + 1,
+                         n % 9 == 0 ? 0 : (n * 11) % (n - 2) + 1});
+    }
+    for (const Lamb& l : flock) {
+        addAnimal(l.number, "A" + std::to_string(l.number), "001",
+                  l.day < 0 ? Date() : Date::fromYmd(2020, 1, 1).addDays(l.day), l.breed);
+        addPedigree(l.number, l.sire, l.dam);
+    }
+    // Oldest first, equal dates by number; a parent not rebuilt yet has none.
+    std::vector<Lamb> byAge = flock;
+    std::sort(byAge.begin(), byAge.end(), [](const Lamb& x, const Lamb& y) {
+        return x.day != y.day ? x.day < y.day : x.number < y.number;
+    });
+    std::map<std::uint32_t, std::vector<common::BreedShare>> rebuilt;
+    std::map<std::uint32_t, Shares> expected;
+    for (const Lamb& l : byAge) {
+        const auto sharesOf = [&](std::uint32_t parent) {
+            const auto it = rebuilt.find(parent);
+            return it == rebuilt.end() ? std::vector<common::BreedShare>{} : it->second;
+        };
+        std::vector<common::BreedShare> rows = common::compositionRows(
+            common::halvesOf(sharesOf(l.sire), sharesOf(l.dam)), l.sire != 0 && l.dam != 0, l.breed);
+        std::sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.breed < y.breed; });
+        for (const auto& r : rows) expected[l.number].emplace_back(r.breed, r.percentage.toString());
+        rebuilt[l.number] = rows;
+    }
+    const auto check = [&](const char* run) {
+        SCOPED_TRACE(run);
+        for (const Lamb& l : flock) {
+            SCOPED_TRACE(l.number);
+            EXPECT_EQ(composition(l.number), expected[l.number]);
+        }
+    };
+    ReCalculateBreedComposition(ctx());
+    check("from empty");
+    // Its sire is its own lamb, not rebuilt yet: the dam's halves alone.
+    EXPECT_EQ(composition(10), (Shares{{"AAA", "12.5000"}, {"BBB", "12.5000"}, {"CCC", "12.5000"}}));
+    ASSERT_EQ(db().exec("UPDATE ADATA01D SET PERCENTAGE = PERCENTAGE + 1 WHERE ANIMNUMB IN (8, 14, 40)"), 0);
+    ASSERT_EQ(db().exec("DELETE FROM ADATA01D WHERE ANIMNUMB = 5"), 0);
+    addComposition(20, "ZZZ", 10);
+    ReCalculateBreedComposition(ctx());
+    check("partly spoilt");
+}
+
 TEST_F(BreedCompositionTest, AnAnimalWithoutAPedigreeEndsTheRunLeavingTheOldCompositions)
 {
     lamb(1, 0, "AAA");
@@ -128,6 +199,29 @@ TEST_F(BreedCompositionTest, AnAnimalWithoutAPedigreeEndsTheRunLeavingTheOldComp
     EXPECT_THROW(ReCalculateBreedComposition(ctx()), ProcedureHalted);
     EXPECT_EQ(composition(1), (Shares{{"BBB", "100.0000"}}));
     EXPECT_NE(port_.lastMessage().text.find("Unable the Read Pedigree Record (A2 - 2)"), std::string::npos);
+}
+
+// A row refused part-way through writing the table whole: the emptying and
+// every row written before it are taken back.
+TEST_F(BreedCompositionTest, ARowRefusedWhileTheTableIsWrittenWholeLeavesTheOldCompositions)
+{
+    lamb(1, 0, "AAA");
+    lamb(2, 0, "BBB");
+    for (std::uint32_t n = 3; n <= 300; ++n) lamb(n, 100, "AAA", 1, 2);
+    addComposition(1, "BBB", 1000000);
+    addComposition(250, "CCC", 1000000);
+    ASSERT_EQ(db().exec("CREATE TRIGGER refuse BEFORE INSERT ON ADATA01D WHEN NEW.ANIMNUMB = 200 "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              0);
+    EXPECT_THROW(ReCalculateBreedComposition(ctx()), ProcedureHalted);
+    EXPECT_NE(port_.lastMessage().text.find("Unable to Add Breed Composition record"), std::string::npos);
+    EXPECT_EQ(single("SELECT COUNT(*) FROM ADATA01D"), 2);
+    EXPECT_EQ(composition(1), (Shares{{"BBB", "100.0000"}}));
+    EXPECT_EQ(composition(250), (Shares{{"CCC", "100.0000"}}));
+
+    ASSERT_EQ(db().exec("DROP TRIGGER refuse"), 0);
+    EXPECT_EQ(ReCalculateBreedComposition(ctx()).rows, 2u + 298u * 2u);
+    EXPECT_EQ(composition(200), (Shares{{"AAA", "50.0000"}, {"BBB", "50.0000"}}));
 }
 
 }  // namespace

@@ -31,9 +31,8 @@ std::vector<BreedShare> storedRows(DataContext& ctx, std::uint32_t parent)
 
 void addHalves(const std::vector<BreedShare>& parent, std::map<std::string, Decimal>& shares)
 {
-    static const Decimal two = Decimal::fromInt(2);
     for (const BreedShare& share : parent) {
-        const Decimal half = Decimal::divide(share.percentage, two, kPlaces);
+        const Decimal half = halfShare(share.percentage);
         auto [at, added] = shares.try_emplace(upperAscii(clip(share.breed)), half);
         if (!added) at->second = at->second + half;
     }
@@ -45,6 +44,22 @@ bool crossBreedCode(std::string_view breed)
 {
     const std::string_view b = clip(breed);
     return equalKeyText(b, "SXS") || equalKeyText(b, "GXG");
+}
+
+Decimal halfShare(const Decimal& share)
+{
+    static const Decimal two = Decimal::fromInt(2);
+    return Decimal::divide(share, two, kPlaces);
+}
+
+Decimal wholeShare()
+{
+    return Decimal::fromUnits(1000000, kPlaces);
+}
+
+bool sharesFromParents(bool parentsHaveShares, bool bothParents, std::string_view breed)
+{
+    return parentsHaveShares && (bothParents || crossBreedCode(breed));
 }
 
 std::vector<BreedShare> parentsComposition(DataContext& ctx, std::uint32_t sire, std::uint32_t dam)
@@ -73,9 +88,9 @@ std::vector<BreedShare> byShare(std::vector<BreedShare> shares)
 
 std::vector<BreedShare> compositionRows(std::vector<BreedShare> parents, bool bothParents, std::string_view breed)
 {
-    if (!parents.empty() && (bothParents || crossBreedCode(breed))) return parents;
+    if (sharesFromParents(!parents.empty(), bothParents, breed)) return parents;
     if (crossBreedCode(breed)) return {};
-    return {BreedShare{std::string(clip(breed)), Decimal::fromUnits(1000000, kPlaces)}};
+    return {BreedShare{std::string(clip(breed)), wholeShare()}};
 }
 
 std::string percentText(const Decimal& percentage)
@@ -93,7 +108,7 @@ std::vector<BreedShare> WriteBreedComposition(DataContext& ctx, std::uint32_t an
 {
     std::vector<BreedShare> parents = parentsComposition(ctx, sire, dam);
     const bool both = sire != 0 && dam != 0;
-    const bool fromParents = !parents.empty() && (both || crossBreedCode(breed));
+    const bool fromParents = sharesFromParents(!parents.empty(), both, breed);
     auto rows = ctx.access<ADATA01D>();
     for (const BreedShare& share : compositionRows(parents, both, breed)) {
         rows->clear();

@@ -29,6 +29,16 @@ struct BreedShare {
 
 bool crossBreedCode(std::string_view breed);
 
+// The one rounding rule of every composition: half of a share, to four
+// places, a half rounding up.
+Decimal halfShare(const Decimal& share);
+// The share of an animal's own breed where it stands alone: 100.
+Decimal wholeShare();
+// Whether an animal of `breed` takes its parents' shares (it has some, and
+// both parents are known or the breed is a cross-breed code) rather than its
+// own breed at 100.
+bool sharesFromParents(bool parentsHaveShares, bool bothParents, std::string_view breed);
+
 // Half of each parent's rows (a parent of 0 has none), in breed-code order.
 std::vector<BreedShare> parentsComposition(DataContext& ctx, std::uint32_t sire, std::uint32_t dam);
 // The same from the parents' rows in hand: each share halved to four places,

@@ -1,0 +1,93 @@
+#include "runtime/bulkinsert.h"
+
+#include <sqlite3.h>
+
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/tablesql.h"
+
+namespace vlk {
+
+BulkInsert::BulkInsert(TableManager& table) : table_(table)
+{
+    const TableDecl& decl = table.decl();
+    TableSql& sql = table.context().db().tableSql(decl, table.context().workInstanceFor(decl));
+    blockRows_ = sql.blockRows();
+    // Numbers taken as highest + 1 are taken a record at a time.
+    for (const KeyDecl& k : decl.main().keys) rowByRow_ = rowByRow_ || k.autoNumber;
+}
+
+int BulkInsert::add()
+{
+    if (rowByRow_) {
+        const int rc = table_.tryInsert();
+        if (rc == ErrorCode::None) ++added_;
+        return rc;
+    }
+    if (block_.size() <= held_) block_.push_back(makeRecord(table_.decl()));
+    table_.decl().copyRecord(block_[held_].get(), table_.record());
+    ++held_;
+    return held_ == static_cast<std::size_t>(blockRows_) ? flush() : ErrorCode::None;
+}
+
+int BulkInsert::finish()
+{
+    return held_ == 0 ? ErrorCode::None : flush();
+}
+
+int BulkInsert::oneByOne()
+{
+    // The manager's buffer is the caller's: it gets it back as it was.
+    const TableState state = table_.saveState();
+    int rc = ErrorCode::None;
+    for (std::size_t i = 0; i < held_ && rc == ErrorCode::None; ++i) {
+        table_.copyRecordFrom(block_[i].get());
+        rc = table_.tryInsert();
+        if (rc == ErrorCode::None) ++added_;
+    }
+    held_ = 0;
+    table_.restoreState(state);
+    return rc;
+}
+
+int BulkInsert::flush()
+{
+    DataContext& ctx = table_.context();
+    Database& db = ctx.db();
+    const TableDecl& decl = table_.decl();
+    TableSql& sql = db.tableSql(decl, ctx.workInstanceFor(decl));
+    // Outside a transaction, or one that writes only work tables where this
+    // is none, the manager's insert does what it does there.
+    const bool scoped = db.transactionDepth() > 0
+                        && (db.transactionWrites() != Writes::WorkOnly || decl.main().location == Location::Work);
+    if (!scoped || !sql.ensureCreated()) return oneByOne();
+    for (std::size_t i = 0; i < held_; ++i)
+        if (std::size_t bad = 0; !normaliseRecord(sql.columnSlots(), block_[i].get(), &bad)) return oneByOne();
+    sqlite3_stmt* st = held_ == 1 ? sql.insert() : sql.insertBlock(static_cast<int>(held_));
+    if (!st) return oneByOne();
+    const int columns = static_cast<int>(sql.columnSlots().size());
+    for (std::size_t i = 0; i < held_; ++i)
+        for (int c = 0; c < columns; ++c)
+            bindSlot(st, static_cast<int>(i) * columns + c + 1, sql.columnSlots()[static_cast<std::size_t>(c)],
+                     block_[i].get());
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    // A key refused undoes the statement's rows alone; they are tried again
+    // one by one, so the refusal names its record as an insert's would. Any
+    // other failure may have ended the transaction, so nothing is retried.
+    if ((rc & 0xff) == SQLITE_CONSTRAINT) return oneByOne();
+    if (rc != SQLITE_DONE) {
+        const int primary = rc & 0xff;
+        const int code = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? ErrorCode::IsLocked : ErrorCode::DataError;
+        ErrorManager::setLastError(code, db.errorText(), decl.main().label);
+        held_ = 0;
+        return code;
+    }
+    db.noteWrite();
+    added_ += static_cast<std::int64_t>(held_);
+    held_ = 0;
+    return ErrorCode::None;
+}
+
+}  // namespace vlk

@@ -1,0 +1,48 @@
+// Many records added to one table inside the caller's open write scope, a
+// block of them to each statement: a rebuild of a whole table pays for a
+// statement a block at a time, not a row at a time.
+//
+// A record is taken as the table manager's insert takes it (texts cut to
+// their length, decimals rounded to their places). Where a block cannot be
+// written as one (a duplicate key, a value too large, no open transaction,
+// an auto-numbered key), its records are added one at a time through the
+// manager's own insert, so each failure is refused and told exactly as an
+// insert's is, and the records before it stand as they would.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/tablemanager.h"
+
+namespace vlk {
+
+class BulkInsert {
+public:
+    explicit BulkInsert(TableManager& table);
+    BulkInsert(const BulkInsert&) = delete;
+    BulkInsert& operator=(const BulkInsert&) = delete;
+
+    // A copy of the manager's buffer joins the block, a full block is
+    // written: 0, or the insert's error code of the first record refused
+    // (the block's later records are not added). The buffer and the
+    // manager's current record are left as they were.
+    int add();
+    // Writes the records still held; as add().
+    int finish();
+    // Records added to the table so far.
+    std::int64_t added() const { return added_; }
+
+private:
+    int flush();
+    int oneByOne();
+
+    TableManager& table_;
+    int blockRows_ = 1;
+    bool rowByRow_ = false;
+    std::vector<RecordPtr> block_;
+    std::size_t held_ = 0;
+    std::int64_t added_ = 0;
+};
+
+}  // namespace vlk

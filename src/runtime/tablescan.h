@@ -1,0 +1,52 @@
+// One pass over every record of a table, a few of its fields, in the order
+// records were added: for the whole-data-set jobs that read each row once
+// and keep what they need, without a walk's batches and record buffers.
+//
+// The pass is one statement, kept for the connection as the engine's
+// statements are, stepped to the end; the values are handed over in place.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "runtime/decimal.h"
+#include "runtime/recordio.h"
+#include "runtime/tabledecl.h"
+
+struct sqlite3_stmt;
+
+namespace vlk {
+
+class DataContext;
+
+// One record of a scan: the fields asked for, numbered from 0 in the order
+// they were asked for.
+class ScanRow {
+public:
+    std::int64_t rowid() const;
+    // As stored: dates and times as their counts, text without its trailing
+    // blanks (valid until the call returns), a decimal in its field's places
+    // as a record would read it.
+    std::int64_t integer(std::size_t field) const;
+    std::string_view text(std::size_t field) const;
+    Decimal decimal(std::size_t field) const;
+
+private:
+    friend int scanTable(DataContext&, const TableDecl&, std::span<const FieldId>,
+                         const std::function<void(const ScanRow&)>&);
+    ScanRow(sqlite3_stmt* st, const std::vector<ColumnSlot>& slots) : st_(st), slots_(slots) {}
+    sqlite3_stmt* st_;
+    const std::vector<ColumnSlot>& slots_;
+};
+
+// Hands `each` every record's `fields` (element 0 of each). `each` must not
+// write the table; it may end the procedure (the statement is let go). 0, or
+// IsLocked or DataError, with the last error set, when the table cannot be
+// read to the end.
+int scanTable(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> fields,
+              const std::function<void(const ScanRow&)>& each);
+
+}  // namespace vlk
