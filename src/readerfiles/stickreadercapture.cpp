@@ -5,6 +5,7 @@
 #include "common/selection/worktables.h"
 #include "readerfiles/readerimportsteps.h"
 #include "readerfiles/stickreaderanalyses.h"
+#include "reports/pdebatchfertility.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -243,10 +244,11 @@ void printReaderAnalyses(DataContext& ctx, UserPort& port, reports::ReportHost& 
     }
 }
 
-void printReaderPregnancyAnalysis(DataContext&, reports::ReportHost&, Date)
+void printReaderPregnancyAnalysis(DataContext& ctx, reports::ReportHost& host, Date diagnosed)
 {
-    // The batch fertility analysis is built apart; it is called from here
-    // with the PD date, reading the window's posted rows itself.
+    // The analysis reads the window's posted rows itself; whether it was
+    // printed does not matter here, as the rows stay until the window closes.
+    reports::PrtPDEBatchFertilityAnalysis(ctx, host, diagnosed);
 }
 
 }  // namespace vlk::readerfiles

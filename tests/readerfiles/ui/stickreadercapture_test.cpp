@@ -25,6 +25,7 @@
 #include "readerfiles/ui/readerfileswindows.h"
 #include "readerfiles/ui/readerwindows.h"
 #include "readerfiles/ui/stickreadercapture.h"
+#include "reports/ui/pdfreadback.h"
 #include "runtime/tablemanager.h"
 #include "support/flockbreedrow.h"
 #include "support/flockoperator.h"
@@ -299,7 +300,7 @@ private slots:
 
     // A pregnancy result of a mated ewe posts with the inspector named, the
     // ewe expected to lamb the average gestation after her mating; Print of
-    // the results posted warns of nothing.
+    // the results posted shows their fertility analysis.
     void aPregnancyResultPostsWithItsInspector()
     {
         {
@@ -350,14 +351,21 @@ private slots:
         QCOMPARE(a.rec().EXPCALFDATE, Date::fromYmd(2026, 3, 1).addDays(params.rec().AVGGESTATION));
 
         set_->port.clear();
-        ui::setModalDriver([](QDialog& dialog) {
+        QString analysis;
+        ui::setModalDriver([&](QDialog& dialog) {
             if (auto* d = dynamic_cast<ui::FilterWindow*>(&dialog)) {
                 d->tick(of(CategoryDialogBox, 1))->click();
                 d->runButton()->click();
+            } else if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                const auto pdf = test::writtenPdf(preview->document(), set_->dir.path(), "stickreader-pd.pdf");
+                analysis = test::pdfPageText(pdf, 1);
+                preview->reject();
             }
         });
         w->button(CapturePrint)->click();
-        QVERIFY(set_->port.messages().empty());
+        // The fertility analysis of the day's PD results, from the PD date.
+        VLK_VERIFY_SHOWS(analysis, QStringLiteral("Fertility Analysis Applicable to the PD Examination of 15/04/2026"));
+        VLK_VERIFY_SHOWS(analysis, QStringLiteral("Confirmed Pregnant :- +1"));
         w->cancelButton()->click();
     }
 
