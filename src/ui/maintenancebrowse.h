@@ -216,7 +216,8 @@ struct BrowseMember : ListDefinition {
     // (nor their keys), as in a view.
     bool updates = true;
     // Insert and Edit edit the row in the list itself, the form's fields each
-    // over its column (ui/roweditor.h), in place of opening the form.
+    // over its column (ui/roweditor.h), in place of opening the form; with
+    // `runForm` that runs Insert and Delete, Edit alone.
     bool editInPlace = false;
     // Further tabs beside the list, each a page the member makes on the
     // window (a filter window laid in as a page: FilterDefinition::embedded);

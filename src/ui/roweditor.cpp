@@ -66,7 +66,27 @@ RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request,
         if (c.def->field.index == startField && isOpen(c)) first = &c;
     for (Cell& c : cells_)
         if (!first && isOpen(c)) first = &c;
-    if (first) first->edit->setFocus();
+    if (first) {
+        first->edit->setFocus();
+        enter(*first);
+    }
+}
+
+bool RowEditor::anyOpen()
+{
+    for (const Cell& c : cells_)
+        if (isOpen(c)) return true;
+    return false;
+}
+
+void RowEditor::enter(Cell& cell)
+{
+    if (entered_ == &cell) return;
+    entered_ = &cell;
+    cell.visited = true;
+    if (!cell.def->entering) return;
+    procedure().guard([&] { cell.def->entering(*this); });
+    if (cell.edit->hasFocus()) cell.edit->selectAll();
 }
 
 QLineEdit* RowEditor::cell(FieldId field) const
@@ -112,6 +132,7 @@ void RowEditor::focusCell(Cell& cell)
     cell.edit->setFocus(Qt::TabFocusReason);
     cell.edit->selectAll();
     checking_ = was;
+    enter(cell);
 }
 
 void RowEditor::leave(Cell& cell, bool back)
@@ -201,6 +222,7 @@ bool RowEditor::check(Cell& cell)
             tell(*next, wanted(*next));
         else
             next->edit->setFocus();
+        enter(*next);
         return !refusal;
     }
     if (!refusal) return true;
@@ -215,6 +237,12 @@ bool RowEditor::check(Cell& cell)
 
 void RowEditor::accept()
 {
+    // The cells Enter skipped stand as the user passing through would leave them.
+    for (Cell& c : cells_)
+        if (!c.visited && c.def->entering && isOpen(c)) {
+            c.visited = true;
+            procedure().guard([&] { c.def->entering(*this); });
+        }
     for (Cell& c : cells_)
         if ((isOpen(c) && !check(c)) || !store(c)) return;
     std::optional<RecordRefusal> refused;
@@ -266,6 +294,8 @@ bool RowEditor::eventFilter(QObject* watched, QEvent* event)
             procedure().guard([&] { writeAndGo(key == Qt::Key_Down ? 1 : -1, c->def->field.index); });
             return true;
         }
+    } else if (c && event->type() == QEvent::FocusIn && !closing_) {
+        enter(*c);
     } else if (c && event->type() == QEvent::FocusOut && !closing_ && !checking_) {
         // Left for another cell (not by Escape, nor for a message).
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -284,6 +314,11 @@ Response runRowEditor(DataContext& ctx, const BrowseMember& def, Request request
                       int startField)
 {
     RowEditor editor(ctx, def, request, rowid, access, view, startField);
+    if (!editor.anyOpen()) {
+        if (written) *written = 0;
+        if (onward) *onward = {};
+        return Response::Cancelled;
+    }
     editor.runModal();
     editor.procedure().passHaltOn();
     if (written) *written = editor.writtenRowid();

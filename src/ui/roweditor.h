@@ -7,7 +7,7 @@
 // further one; Enter
 // writes the row through the member (the record check, the table's checks,
 // a change only while the stored row is as read) and Escape leaves the list
-// as it was.
+// as it was. A row none of whose cells is open is not edited at all.
 #pragma once
 
 #include <QLineEdit>
@@ -50,6 +50,8 @@ public:
 
     // The entry of a field of the row, or null.
     QLineEdit* cell(FieldId field) const;
+    // Some cell of the row takes the focus as it stands.
+    bool anyOpen();
 
     Response response() const { return response_; }
     // The row written, 0 when none was.
@@ -76,6 +78,7 @@ private:
         const FormField* def;
         QLineEdit* edit;
         std::optional<Picture> picture;
+        bool visited = false;  // entered once at least
     };
     // The cell's check on its text; false (told, focused) when it refuses.
     bool check(Cell& cell);
@@ -96,6 +99,8 @@ private:
     // The row written and editing on to another, `field` focused there.
     void writeAndGo(int step, int field);
     void focusCell(Cell& cell);
+    // The cell entered: its `entering` hook, once per arrival.
+    void enter(Cell& cell);
     void load();
 
     DataContext& ctx_;
@@ -112,6 +117,7 @@ private:
     int moveTo_ = -1;         // the field a check sends the focus to
     bool moved_ = false;      // the last check sent the focus elsewhere
     bool back_ = false;       // the cell being checked is left backwards
+    const Cell* entered_ = nullptr;  // the cell the focus last arrived in
     RowOnward onward_;
 };
 

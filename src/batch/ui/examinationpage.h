@@ -37,7 +37,29 @@ struct ExaminationWindowKind {
     // The marks posted without the checks' questions, once the user said Yes
     // to `unposted`; the batch is always the window's own particulars.
     void (*postUnposted)(DataContext& ctx, AccessControl& access, ExaminationBatch& batch);
+    // The tip of the treatment list's Edit, which edits a line's dose in place.
+    const char* treatmentEditTip = "Edit the Highlighted Dispensary Item Record";
 };
+
+// A cell of a batch row typed in place in the list: open while `open` holds
+// as the row stands; entered blank it shows what `before` gives; left, its
+// rule `leave` takes the text typed (in capitals) into the row or refuses it
+// with the reason (empty: the user was shown why, a lookup left unchosen).
+struct ExaminationCell {
+    FieldId field;
+    const char* label;
+    const char* tip;
+    std::function<bool(const dict::WRK2::Record&)> open;
+    std::function<std::string(DataContext&, const dict::WRK2::Record&)> before{};
+    std::function<Refusal(ui::FormAccess&, dict::WRK2::Record&, const std::string& typed)> leave{};
+};
+// The seven status cells, each open while `open` holds for it; a code its
+// category lacks is chosen among the category's codes.
+std::vector<ExaminationCell> statusCellsOf(
+    const std::function<bool(const dict::WRK2::Record&, const StatusCell&)>& open);
+// The list's rows typed in place through `cells`, by "Edit (Inline)" with
+// `editTip`; the batch's rows are never added nor deleted there.
+void typedInPlace(ui::BrowseMember& def, std::vector<ExaminationCell> cells, const char* editTip);
 
 // The list of a batch's ewes over the window's own rows, its counters of
 // rows and marks under it, its ewes' treatment lines beneath.
@@ -82,6 +104,10 @@ ui::MaintenanceBrowse* openExaminationBatch(
 // gathering or the flocks change and as the window closes.
 void offerUnposted(ui::MaintenanceBrowse& w, const ExaminationBatch& p, std::string_view question,
                    const std::function<void()>& post);
+
+// The right-click on the list: the views of the highlighted ewe, then the
+// list's own row menu.
+void animalViewsPopup(ui::ProcedureHost& host, ui::ListPane& pane, const QPoint& at);
 
 // After a mark or a form: the list read again where it stood, its counters anew.
 void shownAgain(ui::MaintenanceBrowse& w);

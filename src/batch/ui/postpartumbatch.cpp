@@ -4,6 +4,7 @@
 // the particulars of the examination and its treatments, entered once for
 // the batch, the category gathered and Post.
 #include <QMetaObject>
+#include <QPushButton>
 #include <QTableView>
 
 #include <memory>
@@ -27,6 +28,7 @@
 #include "runtime/userport.h"
 #include "ui/browseview.h"
 #include "ui/listdefinition.h"
+#include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
@@ -59,7 +61,7 @@ void postUnposted(DataContext& ctx, AccessControl& access, ExaminationBatch& p)
 }
 
 const ExaminationWindowKind kPPKind{PostPartumProcedure, &PostPartumExaminer, &postPartumRights, &postPartumMayTreat,
-                                    "PPE", kUnposted, &postUnposted};
+                                    "PPE", kUnposted, &postUnposted, "Edit the Highlighted Treatment Record"};
 
 std::vector<BatchColumn> ppColumns()
 {
@@ -217,6 +219,7 @@ ui::FilterDefinition PostPartumPage::definition(PostPartumPage* self, UserPort& 
 // or her findings on their form.
 void rowButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues)
 {
+    w.mainList().editButton()->setText(QStringLiteral("Edit (&Inline)"));
     w.addButton(0, QStringLiteral("Enter All Clean"), QStringLiteral("Enter a Clean Uterus Result for All the Animals"),
                 [&w, p](const ui::Highlighted&) {
                     enterAllClean(w.context(), *p);
@@ -239,9 +242,33 @@ void rowButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues)
                 });
 }
 
+// The result and findings typed in place; a posted row takes none.
+std::vector<ExaminationCell> ppCells(const Shared& p)
+{
+    std::vector<ExaminationCell> cells = {
+        {WRK2::PPRESULT, "PP Result", "C clean, R recheck at the next visit, or a recheck period; blank: none",
+         [](const WRK2::Record& row) { return postPartumCellOpen(row, PostPartumCell::Result); }, {},
+         [p](ui::FormAccess&, WRK2::Record& row, const std::string& typed) {
+             return leavePostPartumResult(*p, row, typed);
+         }},
+        {WRK2::EXAMTYPE, "Examination Type", "S speculum, R rectal, T speculum and rectal",
+         [](const WRK2::Record& row) { return postPartumCellOpen(row, PostPartumCell::ExamType); },
+         [](DataContext& ctx, const WRK2::Record& row) { return postPartumExamTypeBefore(ctx, row); },
+         [](ui::FormAccess&, WRK2::Record& row, const std::string& typed) {
+             return acceptPostPartumExamType(row, typed);
+         }},
+    };
+    for (ExaminationCell& c : statusCellsOf([](const WRK2::Record& row, const StatusCell& cell) {
+             return postPartumCellOpen(row, PostPartumCell::Finding, &cell);
+         }))
+        cells.push_back(std::move(c));
+    return cells;
+}
+
 ui::BrowseMember postPartumList(const Shared& p, const Queues& queues)
 {
     ui::BrowseMember def = examinationList(kPPKind, kCaption, ppColumns(), ppOrders(), p);
+    typedInPlace(def, ppCells(p), "Edit Inline Post Partum Examination Result Records");
     def.icons = {ui::ListIcon{WRK2::POSTED, {{1, ui::listMark(ui::ListMark::Tick)}, {2, ui::listMark(ui::ListMark::Red)}}}};
     def.memos = {ui::MemoField{WRK2::Remarks, QStringLiteral("Post Partum Examination Remarks"),
                                QStringLiteral("The ewe's post-partum examination remarks")},
