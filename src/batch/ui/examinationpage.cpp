@@ -1,6 +1,8 @@
 #include "batch/ui/examinationpage.h"
 
+#include <QHBoxLayout>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 
 #include <algorithm>
@@ -140,6 +142,15 @@ void typedInPlace(ui::BrowseMember& def, std::vector<ExaminationCell> cells, con
         };
         def.form.fields.push_back(std::move(f));
     }
+}
+
+void inlineEditAfter(ui::MaintenanceBrowse& w, QPushButton* after)
+{
+    QPushButton* edit = w.mainList().editButton();
+    edit->setText(QStringLiteral("Edit (&Inline)"));
+    QHBoxLayout* row = w.buttonRow();
+    row->removeWidget(edit);
+    row->insertWidget(row->indexOf(after) + 1, edit);
 }
 
 ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const ExaminationWindowKind& kind)

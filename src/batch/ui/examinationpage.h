@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QPushButton;
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +62,9 @@ std::vector<ExaminationCell> statusCellsOf(
 // The list's rows typed in place through `cells`, by "Edit (Inline)" with
 // `editTip`; the batch's rows are never added nor deleted there.
 void typedInPlace(ui::BrowseMember& def, std::vector<ExaminationCell> cells, const char* editTip);
+
+// The list's Edit, named "Edit (Inline)", placed after the row button `after`.
+void inlineEditAfter(ui::MaintenanceBrowse& w, QPushButton* after);
 
 // The list of a batch's ewes over the window's own rows, its counters of
 // rows and marks under it, its ewes' treatment lines beneath.

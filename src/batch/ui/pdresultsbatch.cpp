@@ -181,8 +181,7 @@ void markButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues
                         shownAgain(w);
                     });
     // The findings of a ewe found not pregnant, on a form of their own.
-    w.mainList().editButton()->setText(QStringLiteral("Edit (&Inline)"));
-    w.addButton(at++, QStringLiteral("Edit (Form)"),
+    QPushButton* form = w.addButton(at++, QStringLiteral("Edit (Form)"),
                 QStringLiteral("Edit the Ovary/Uterus Results of an Animal Not Pregnant on a Form"),
                 [&w, queues](const ui::Highlighted& at) {
                     if (!at.record) return;
@@ -191,6 +190,7 @@ void markButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues
                     CapturePDEResults(w.context(), row.INTNUMB, *queues, &w);
                     shownAgain(w);
                 });
+    inlineEditAfter(w, form);
 }
 
 constexpr std::string_view kUnposted =

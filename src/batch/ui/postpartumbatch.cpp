@@ -219,7 +219,6 @@ ui::FilterDefinition PostPartumPage::definition(PostPartumPage* self, UserPort& 
 // or her findings on their form.
 void rowButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues)
 {
-    w.mainList().editButton()->setText(QStringLiteral("Edit (&Inline)"));
     w.addButton(0, QStringLiteral("Enter All Clean"), QStringLiteral("Enter a Clean Uterus Result for All the Animals"),
                 [&w, p](const ui::Highlighted&) {
                     enterAllClean(w.context(), *p);
@@ -231,7 +230,7 @@ void rowButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues)
                     if (at.rowid > 0) clearPostPartumRow(w.context(), at.rowid);
                     shownAgain(w);
                 });
-    w.addButton(2, QStringLiteral("Edit (Form)"),
+    QPushButton* form = w.addButton(2, QStringLiteral("Edit (Form)"),
                 QStringLiteral("Edit Post Partum Examination Result Records using an Update Form"),
                 [&w, p, queues](const ui::Highlighted& at) {
                     if (!at.record) return;
@@ -240,6 +239,7 @@ void rowButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues)
                     if (CapturePPEResults(w.context(), row.INTNUMB, *queues, &w)) p->unposted = true;
                     shownAgain(w);
                 });
+    inlineEditAfter(w, form);
 }
 
 // The result and findings typed in place; a posted row takes none.
