@@ -205,6 +205,9 @@ struct BrowseMember : ListDefinition {
     std::vector<SummaryLabel> summaries{};
     // The lists that follow this one's highlighted record (main list only).
     std::vector<FollowingList> following;
+    // The main list's share of the window's height beside the shares of the
+    // lists under it (a list of many rows over a short one takes more).
+    int listShare = 1;
 
     // Memos of the table shown read-only under the list (a following
     // list's under its own), the highlighted record's as stored now.
@@ -248,7 +251,7 @@ struct FollowingList {
     // Beside the main list, in place of under it or on a tab.
     bool beside = false;
     // The share of the window's height the list takes under the main list,
-    // whose share is 1; lists on tabs take their first list's.
+    // whose share is its `listShare`; lists on tabs take their first list's.
     int stretch = 1;
 };
 

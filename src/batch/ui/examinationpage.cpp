@@ -229,6 +229,8 @@ ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_
     def.listTab = QStringLiteral("Dynamic Information");
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.following = {treatmentLines(std::move(p), kind)};
+    // A vet day's ewes are many, a ewe's treatments few.
+    def.listShare = 2;
     return def;
 }
 
