@@ -231,7 +231,12 @@ private slots:
         w->following(0).insertButton()->click();
         QCOMPARE(w->following(0).model().rowCount(), 1);
         ui::setModalDriver([&](QDialog& d) {
-            if (auto* row = dynamic_cast<ui::RowEditor*>(&d)) leave(row->cell(WRK8::DOSAGE), "4", Qt::Key_Return);
+            auto* row = dynamic_cast<ui::RowEditor*>(&d);
+            if (!row) return;
+            leave(row->cell(WRK8::DOSAGE), "two", Qt::Key_Return);
+            QVERIFY(told().startsWith(QStringLiteral("Dosage takes")));
+            QCOMPARE(row->response(), Response::Cancelled);
+            leave(row->cell(WRK8::DOSAGE), "4", Qt::Key_Return);
         });
         w->following(0).editButton()->click();
         auto line = w->context().access<WRKTAB08>();
