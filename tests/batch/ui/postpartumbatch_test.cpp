@@ -3,7 +3,9 @@
 // found clean all at once, one of them for a recheck on her form with a
 // treatment, and Post writing each examination; beside a PD results batch,
 // each keeps its own rows.
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTabWidget>
@@ -84,7 +86,8 @@ private slots:
     // The results are typed in the list: a refused result keeps the user
     // there with the reason, a recheck opens the findings, a clean result
     // empties and closes them, a blank one takes the mark off; a double
-    // click starts the edit too, and Escape leaves the row as it was.
+    // click starts the edit too, and Escape leaves the row as it was; the
+    // right-click offers the ewe's views.
     void theResultsAreTypedInTheList()
     {
         auto w = set_->openShown("BatchUpdatePostPartum");
@@ -167,6 +170,13 @@ private slots:
         QCOMPARE(QString::fromStdString(first.EXAMTYPE), QString());
         QCOMPARE(Set::counter(*w, 1), QStringLiteral("0"));
         ui::setModalDriver({});
+
+        // The right-click offers the ewe's views.
+        QTest::mouseClick(table->viewport(), Qt::RightButton, {}, at);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("View Reproduction Statistics"));
+        menu->close();
         port().answer(Button::No);
         w->closeButton()->click();
     }
