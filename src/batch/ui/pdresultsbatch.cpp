@@ -213,13 +213,16 @@ public:
     {
         categoryDescription_ = q(common::FindSystemCode(ctx_, "AHAC", "000", p_->categoryCode).description);
         open();
-        // The list chosen while it holds no ewe gathers them from the source chosen.
+        // The list chosen while it holds no ewe gathers them from the source
+        // chosen. Connected to the page itself, so that the tabs going as the
+        // window closes gather nothing; the one other tab is the list's.
         if (QTabWidget* sheet = window.sheet())
-            window.procedure().on(sheet, &QTabWidget::currentChanged, [this, sheet](int index) {
+            QObject::connect(sheet, &QTabWidget::currentChanged, this, [this, sheet](int index) {
                 const QWidget* chosen = sheet->widget(index);
-                if (chosen && chosen->isAncestorOf(window_.browse().table()) &&
-                    ctx_.access<WRKTAB02>()->recordCount() == 0)
-                    gather();
+                if (!chosen || chosen == this || chosen->isAncestorOf(this)) return;
+                window_.procedure().guard([this] {
+                    if (ctx_.access<WRKTAB02>()->recordCount() == 0) gather();
+                });
             });
     }
 
