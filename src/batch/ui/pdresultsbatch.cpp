@@ -5,6 +5,7 @@
 // batch, the gathering of the ewes and Post.
 #include <QColor>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -219,7 +220,7 @@ public:
         if (QTabWidget* sheet = window.sheet())
             QObject::connect(sheet, &QTabWidget::currentChanged, this, [this, sheet](int index) {
                 const QWidget* chosen = sheet->widget(index);
-                if (!chosen || chosen == this || chosen->isAncestorOf(this)) return;
+                if (!chosen || chosen == this || chosen->isAncestorOf(this) || gathering_) return;
                 window_.procedure().guard([this] {
                     if (ctx_.access<WRKTAB02>()->recordCount() == 0) gather();
                 });
@@ -239,6 +240,7 @@ private:
 
     Shared p_;
     QString categoryDescription_;
+    bool gathering_ = false;
 };
 
 void PDResultsPage::display()
@@ -276,6 +278,8 @@ void PDResultsPage::acceptPDDate()
 
 void PDResultsPage::gather()
 {
+    // The list brought forward by this gathering gathers nothing again.
+    const QScopedValueRollback busy(gathering_, true);
     PDParticulars& p = *p_;
     if (p.gathering == "A") {
         CompilePDFromAttentionList(ctx_, p);
