@@ -150,8 +150,11 @@ private slots:
         std::function<void(ui::RowEditor&)> drive;
         ui::setModalDriver([&](QDialog& d) {
             if (auto* lookup = dynamic_cast<ui::LookupWindow*>(&d)) {
-                ++lookups;
-                return lookup->reject();
+                if (++lookups == 1) return lookup->reject();
+                // The uterus codes alone, the second chosen.
+                QCOMPARE(lookup->model().rowCount(), 3);
+                lookup->browse().setCurrentRow(1);
+                return lookup->selectHighlighted();
             }
             if (auto* row = dynamic_cast<ui::RowEditor*>(&d)) {
                 ++edits;
@@ -189,7 +192,8 @@ private slots:
             leave(uterus, "9");  // no such uterus code: looked up, none chosen
             QCOMPARE(lookups, 1);
             QCOMPARE(row.focusWidget(), uterus);
-            leave(uterus, "2");
+            leave(uterus, "8");  // looked up again, one chosen
+            QCOMPARE(lookups, 2);
             QCOMPARE(uterus->text(), QStringLiteral("002"));
             QCOMPARE(row.focusWidget(), row.cell(WRK2::ROCORPUSSTATUS));
             QTest::keyClick(row.cell(WRK2::ROCORPUSSTATUS), Qt::Key_Backtab);
