@@ -147,7 +147,7 @@ void typedInPlace(ui::BrowseMember& def, std::vector<ExaminationCell> cells, con
 void inlineEditAfter(ui::MaintenanceBrowse& w, QPushButton* after)
 {
     QPushButton* edit = w.mainList().editButton();
-    edit->setText(QStringLiteral("Edit (&Inline)"));
+    edit->setText(QStringLiteral("Edit (In&line)"));
     QHBoxLayout* row = w.buttonRow();
     row->removeWidget(edit);
     row->insertWidget(row->indexOf(after) + 1, edit);

@@ -162,7 +162,7 @@ private slots:
                 else row->reject();
             }
         });
-        Set::press(*w, "Edit (&Inline)", 1);
+        Set::press(*w, "Edit (In&line)", 1);
         QCOMPARE(edits, 0);
 
         const auto leave = [](QLineEdit* cell, const char* text, Qt::Key key = Qt::Key_Tab) {
@@ -202,7 +202,7 @@ private slots:
             QVERIFY(test::screenshot(row, "pdresultsbatch-inline-row.png"));
             QTest::keyClick(uterus, Qt::Key_Return);
         };
-        Set::press(*w, "Edit (&Inline)", 0);
+        Set::press(*w, "Edit (In&line)", 0);
         QCOMPARE(edits, 1);
         const auto stored = [&] {
             auto r = w->context().access<WRKTAB02>();
@@ -223,7 +223,7 @@ private slots:
             leave(row.cell(WRK2::PPRESULT), "c");
             QTest::keyClick(row.cell(WRK2::EXAMTYPE), Qt::Key_Escape);
         };
-        Set::press(*w, "Edit (&Inline)", 0);
+        Set::press(*w, "Edit (In&line)", 0);
         QCOMPARE(QString::fromStdString(stored().PPRESULT), QStringLiteral("R"));
 
         // Her treatment line's dose.

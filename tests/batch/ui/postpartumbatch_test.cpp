@@ -128,7 +128,7 @@ private slots:
             leave(exam, "s");
             leave(row.cell(WRK2::UTERUSSTATUS), "1", Qt::Key_Return);
         };
-        Set::press(*w, "Edit (&Inline)", 0);
+        Set::press(*w, "Edit (In&line)", 0);
         WRK2::Record first = stored();
         QCOMPARE(QString::fromStdString(first.PPRESULT), QStringLiteral("R"));
         QCOMPARE(QString::fromStdString(first.EXAMTYPE), QStringLiteral("S"));
@@ -143,7 +143,7 @@ private slots:
             QCOMPARE(row.cell(WRK2::UTERUSSTATUS)->text(), QString());
             QTest::keyClick(row.cell(WRK2::EXAMTYPE), Qt::Key_Return);
         };
-        Set::press(*w, "Edit (&Inline)", 0);
+        Set::press(*w, "Edit (In&line)", 0);
         first = stored();
         QCOMPARE(QString::fromStdString(first.PPRESULT), QStringLiteral("C"));
         QCOMPARE(QString::fromStdString(first.UTERUSSTATUS), QString());
@@ -163,8 +163,12 @@ private slots:
         QCOMPARE(edits, 3);
         QCOMPARE(QString::fromStdString(stored().PPRESULT), QStringLiteral("C"));
 
+        // From the keyboard: Alt+L edits the highlighted row.
         drive = [&](ui::RowEditor& row) { leave(row.cell(WRK2::PPRESULT), "", Qt::Key_Return); };
-        Set::press(*w, "Edit (&Inline)", 0);
+        w->browse().setCurrentRow(0);
+        QVERIFY(Set::show(*w));
+        QTest::keyClick(w->browse().table(), Qt::Key_L, Qt::AltModifier);
+        QTRY_COMPARE(edits, 4);
         first = stored();
         QCOMPARE(int{first.SELECTED}, 0);
         QCOMPARE(QString::fromStdString(first.EXAMTYPE), QString());
