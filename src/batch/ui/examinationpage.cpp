@@ -286,13 +286,16 @@ const std::vector<common::AnimalViewItem> kViews = {
 
 void animalViewsPopup(ui::ProcedureHost& host, ui::ListPane& pane, const QPoint& at)
 {
+    // The ewe clicked on is the one whose views are offered.
+    QTableView* table = pane.browse().table();
+    if (const QModelIndex under = table->indexAt(table->viewport()->mapFromGlobal(at)); under.isValid())
+        pane.browse().setCurrentRow(under.row());
     const int row = pane.browse().currentRow();
     if (row < 0 || pane.model().rowCount() == 0) return;
     const SqlValue value = pane.model().value(row, WRK2::ANIMNUMB);
     const auto* number = std::get_if<std::int64_t>(&value);
     if (!number || *number == 0) return;
-    QMenu* menu = common::animalViewsMenu(host, kViews, static_cast<std::uint32_t>(*number), GBL.ANIMNUMB,
-                                          pane.browse().table());
+    QMenu* menu = common::animalViewsMenu(host, kViews, static_cast<std::uint32_t>(*number), GBL.ANIMNUMB, table);
     // The list's own row menu (the rarer marks) follows the views.
     if (QMenu* own = pane.rowMenu(); own && !own->actions().isEmpty()) {
         menu->addSeparator();

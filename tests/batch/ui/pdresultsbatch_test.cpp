@@ -250,10 +250,13 @@ private slots:
         QCOMPARE(line.rec().TRTCOST, Decimal::fromInt(12).rounded(2));
         ui::setModalDriver({});
 
-        // The right-click on a ewe: her views, then the rarer marks.
+        // The right-click on a ewe: she is highlighted, her views offered,
+        // then the rarer marks.
         QTableView* table = w->browse().table();
-        const QPoint at = table->visualRect(table->model()->index(0, 2)).center();
+        w->browse().setCurrentRow(0);
+        const QPoint at = table->visualRect(table->model()->index(1, 2)).center();
         QTest::mouseClick(table->viewport(), Qt::RightButton, {}, at);
+        QCOMPARE(w->browse().currentRow(), 1);
         QMenu* menu = nullptr;
         QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
         QStringList texts;
