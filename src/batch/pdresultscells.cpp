@@ -232,6 +232,11 @@ void insertTreatmentLines(DataContext& ctx, const ExaminationBatch& p, std::stri
     common::commitOrHalt(scope, ctx, procedure, 40, "WRKTAB08");
 }
 
+void costDosage(DataContext& ctx, const ExaminationBatch& p, WRK8::Record& line)
+{
+    if (line.DPENNUMB != 0) line.TRTCOST = CalcTreatmentCost(ctx, line.DPENNUMB, p.treatDate, line.DOSAGE);
+}
+
 void changeDosage(DataContext& ctx, const ExaminationBatch& p, std::int64_t line, const Decimal& dose,
                   std::string_view procedure)
 {
@@ -240,7 +245,7 @@ void changeDosage(DataContext& ctx, const ExaminationBatch& p, std::int64_t line
     auto t = ctx.access<WRKTAB08>();
     if (t->fetchRowid(line) != 0) return;
     t.rec().DOSAGE = dose.rounded(1);
-    if (t.rec().DPENNUMB != 0) t.rec().TRTCOST = CalcTreatmentCost(ctx, t.rec().DPENNUMB, p.treatDate, t.rec().DOSAGE);
+    costDosage(ctx, p, t.rec());
     failed(ctx, t->update(), procedure, 44, "WRKTAB08", "Unable to Update Work Table record");
     common::commitOrHalt(scope, ctx, procedure, 43, "WRKTAB08");
 }

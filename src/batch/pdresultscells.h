@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "batch/pdresultscompile.h"
+#include "dictionary/generated/WRKTAB08.h"
 #include "runtime/recordio.h"
 
 namespace vlk {
@@ -80,6 +81,9 @@ Refusal pdMayTreat(const dict::WRK2::Record& row);
 void insertTreatmentLines(DataContext& ctx, const ExaminationBatch& p, std::string_view category,
                           std::uint32_t ewe, const std::vector<std::uint32_t>& items, std::string_view procedure);
 void deleteTreatmentLines(DataContext& ctx, std::uint32_t ewe, std::string_view procedure);
+// A line's dose typed: its cost anew from the item and the batch's
+// treatment date (a line without an item keeps its cost).
+void costDosage(DataContext& ctx, const ExaminationBatch& p, dict::WRK8::Record& line);
 // A line's dose edited: its cost anew.
 void changeDosage(DataContext& ctx, const ExaminationBatch& p, std::int64_t line, const Decimal& dose,
                   std::string_view procedure);

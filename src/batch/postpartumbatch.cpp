@@ -153,6 +153,20 @@ CellStart startPostPartumCell(WRK2::Record& row, PostPartumCell cell, const Stat
     return CellStart::Edit;
 }
 
+bool postPartumCellOpen(const WRK2::Record& row, PostPartumCell cell, const StatusCell* finding)
+{
+    WRK2::Record asItStands = row;
+    return startPostPartumCell(asItStands, cell, finding) == CellStart::Edit;
+}
+
+Refusal leavePostPartumResult(PostPartumParticulars& p, WRK2::Record& row, std::string_view text)
+{
+    if (auto refused = acceptPostPartumResult(p, row, text)) return refused;
+    startPostPartumCell(row, PostPartumCell::ExamType);
+    for (const StatusCell& cell : statusCells()) startPostPartumCell(row, PostPartumCell::Finding, &cell);
+    return std::nullopt;
+}
+
 Refusal postPartumMayTreat(const WRK2::Record& row)
 {
     if (postPartumMarked(row)) return std::nullopt;

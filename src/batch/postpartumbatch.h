@@ -43,6 +43,13 @@ Refusal acceptPostPartumExamType(dict::WRK2::Record& row, std::string_view text)
 // emptied and passed over.
 enum class PostPartumCell { Result, ExamType, Finding, Remarks };
 CellStart startPostPartumCell(dict::WRK2::Record& row, PostPartumCell cell, const StatusCell* finding = nullptr);
+// Whether the cell takes the focus as the row stands (its start above,
+// nothing changed).
+bool postPartumCellOpen(const dict::WRK2::Record& row, PostPartumCell cell, const StatusCell* finding = nullptr);
+// The result left in place: as acceptPostPartumResult, and what the result
+// closed (the examination type without a result, the findings without a
+// recheck) emptied as the edit passes over it.
+Refusal leavePostPartumResult(PostPartumParticulars& p, dict::WRK2::Record& row, std::string_view text);
 // Only a marked ewe takes treatment lines.
 Refusal postPartumMayTreat(const dict::WRK2::Record& row);
 

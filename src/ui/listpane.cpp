@@ -184,10 +184,11 @@ Response ListPane::run(Request request)
     std::int64_t written = 0;
     ctx_.GLOBALREQUEST = request;
     Response response = Response::Cancelled;
-    if (def_.runForm)
-        response = def_.runForm(ctx_, request, rowid, &written, &window_);
-    else if (def_.editInPlace && request != Request::Delete)
+    // A row edited in place is so even where the member runs its own Insert and Delete.
+    if (def_.editInPlace && (request == Request::Change || (request == Request::Insert && !def_.runForm)))
         response = editInPlace(request, rowid, written);
+    else if (def_.runForm)
+        response = def_.runForm(ctx_, request, rowid, &written, &window_);
     else
         response = runUpdateForm(ctx_, def_.form, rowid, access_, procedure_.settingsFile(), &window_, &written);
     ctx_.GLOBALREQUEST = Request::None;

@@ -154,7 +154,7 @@ void MaintenanceBrowse::layOut()
         if (QWidget* labels = summaryRow(summaries_[0], def_.summaries, this)) mainColumn->addWidget(labels);
         mainColumn->addLayout(buttons_);
         top->addLayout(mainColumn, 3);
-        layout->addLayout(top, 1);
+        layout->addLayout(top, std::max(def_.listShare, 1));
         layOutFollowing(*layout, *top);
         auto* closing = new QHBoxLayout;
         closing->addStretch(1);

@@ -207,6 +207,9 @@ struct BrowseMember : ListDefinition {
     std::vector<SummaryLabel> summaries{};
     // The lists that follow this one's highlighted record (main list only).
     std::vector<FollowingList> following;
+    // The main list's share of the window's height beside the shares of the
+    // lists under it (a list of many rows over a short one takes more).
+    int listShare = 1;
 
     // Memos of the table shown read-only under the list (a following
     // list's under its own), the highlighted record's as stored now.
@@ -218,7 +221,8 @@ struct BrowseMember : ListDefinition {
     // (nor their keys), as in a view.
     bool updates = true;
     // Insert and Edit edit the row in the list itself, the form's fields each
-    // over its column (ui/roweditor.h), in place of opening the form.
+    // over its column (ui/roweditor.h), in place of opening the form; with
+    // `runForm` that runs Insert and Delete, Edit alone.
     bool editInPlace = false;
     // Further tabs beside the list, each a page the member makes on the
     // window (a filter window laid in as a page: FilterDefinition::embedded);
@@ -249,7 +253,7 @@ struct FollowingList {
     // Beside the main list, in place of under it or on a tab.
     bool beside = false;
     // The share of the window's height the list takes under the main list,
-    // whose share is 1; lists on tabs take their first list's.
+    // whose share is its `listShare`; lists on tabs take their first list's.
     int stretch = 1;
 };
 

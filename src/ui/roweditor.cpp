@@ -78,6 +78,40 @@ RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request,
     }
 }
 
+bool RowEditor::anyOpen()
+{
+    for (const Cell& c : cells_)
+        if (isOpen(c)) return true;
+    return false;
+}
+
+void RowEditor::entered(Cell& cell)
+{
+    if (entered_ == &cell) return;
+    entered_ = &cell;
+    cell.visited = true;
+    if (cell.def->entering) {
+        procedure().guard([&] { cell.def->entering(*this); });
+        if (cell.edit->hasFocus()) cell.edit->selectAll();
+    }
+    // After the event that brought the focus: the hook may open a window of
+    // its own.
+    if (cell.def->cellEnter) enterTimer_->start();
+}
+
+void RowEditor::runEntering()
+{
+    Cell* cell = entered_;
+    if (closing_ || !cell || !cell->def->cellEnter) return;
+    procedure().guard([&] {
+        const bool was = checking_;
+        checking_ = true;
+        cell->def->cellEnter(*this);
+        checking_ = was;
+        if (!closing_) cell->edit->setFocus();
+    });
+}
+
 QLineEdit* RowEditor::cell(FieldId field) const
 {
     for (const Cell& c : cells_)
@@ -123,29 +157,6 @@ void RowEditor::focusCell(Cell& cell)
     checking_ = was;
     // A window that is not active yet tells the focus only once it is.
     entered(cell);
-}
-
-void RowEditor::entered(Cell& cell)
-{
-    if (entered_ == &cell) return;
-    entered_ = &cell;
-    if (!cell.def->cellEnter) return;
-    // After the event that brought the focus: the hook may open a window of
-    // its own.
-    enterTimer_->start();
-}
-
-void RowEditor::runEntering()
-{
-    Cell* cell = entered_;
-    if (closing_ || !cell || !cell->def->cellEnter) return;
-    procedure().guard([&] {
-        const bool was = checking_;
-        checking_ = true;
-        cell->def->cellEnter(*this);
-        checking_ = was;
-        if (!closing_) cell->edit->setFocus();
-    });
 }
 
 void RowEditor::leave(Cell& cell, bool back)
@@ -235,6 +246,7 @@ bool RowEditor::check(Cell& cell)
             tell(*next, wanted(*next));
         else
             next->edit->setFocus();
+        entered(*next);
         return !refusal;
     }
     if (!refusal) return true;
@@ -249,6 +261,12 @@ bool RowEditor::check(Cell& cell)
 
 void RowEditor::accept()
 {
+    // The cells Enter skipped stand as the user passing through would leave them.
+    for (Cell& c : cells_)
+        if (!c.visited && c.def->entering && isOpen(c)) {
+            c.visited = true;
+            procedure().guard([&] { c.def->entering(*this); });
+        }
     for (Cell& c : cells_)
         if ((isOpen(c) && !check(c)) || !store(c)) return;
     std::optional<RecordRefusal> refused;
@@ -331,6 +349,11 @@ Response runRowEditor(DataContext& ctx, const BrowseMember& def, Request request
                       int startField)
 {
     RowEditor editor(ctx, def, request, rowid, access, view, startField);
+    if (!editor.anyOpen()) {
+        if (written) *written = 0;
+        if (onward) *onward = {};
+        return Response::Cancelled;
+    }
     editor.runModal();
     editor.procedure().passHaltOn();
     if (written) *written = editor.writtenRowid();

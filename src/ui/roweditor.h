@@ -7,8 +7,9 @@
 // further one; Enter
 // writes the row through the member (the record check, the table's checks,
 // a change only while the stored row is as read) and Escape leaves the list
-// as it was. F4 runs a cell's lookup; a cell the focus comes to runs its
-// entering hook once the event that brought it is done.
+// as it was. F4 runs a cell's lookup; a cell the focus comes to fills its
+// blank at once and runs its entering hook once the event that brought it
+// is done. A row none of whose cells is open is not edited at all.
 #pragma once
 
 #include <QLineEdit>
@@ -53,6 +54,8 @@ public:
 
     // The entry of a field of the row, or null.
     QLineEdit* cell(FieldId field) const;
+    // Some cell of the row takes the focus as it stands.
+    bool anyOpen();
 
     Response response() const { return response_; }
     // The row written, 0 when none was.
@@ -79,6 +82,7 @@ private:
         const FormField* def;
         QLineEdit* edit;
         std::optional<Picture> picture;
+        bool visited = false;  // entered once at least
     };
     // The cell's check on its text; false (told, focused) when it refuses.
     bool check(Cell& cell);
@@ -99,7 +103,8 @@ private:
     // The row written and editing on to another, `field` focused there.
     void writeAndGo(int step, int field);
     void focusCell(Cell& cell);
-    // The focus came to `cell`: its entering hook, unless it came back.
+    // The focus came to `cell`: its `entering` and `cellEnter` hooks, once
+    // per arrival, not as it comes back.
     void entered(Cell& cell);
     void runEntering();
     void load();

@@ -183,6 +183,12 @@ struct FormField {
     // focus comes to it from elsewhere (not back from a window it opened).
     std::function<void(FormAccess&)> cellLookup{};
     std::function<void(FormAccess&)> cellEnter{};
+    // In a row edited in a list: run as the cell is entered from another cell
+    // or first as the row opens, before the user types (a blank filled with
+    // its default through FormAccess::setText); not again while a refusal
+    // keeps the focus in the cell. Enter runs it for every open cell never
+    // entered before the row's checks.
+    std::function<void(FormAccess&)> entering{};
 
     // The tab the field is on; tabs come in the order of their first field.
     // Empty: the first tab.

@@ -99,6 +99,35 @@ TEST_F(PostPartumBatchTest, TheCellsFollowTheResult)
     EXPECT_EQ(startPostPartumCell(r, PostPartumCell::Remarks), CellStart::MoveOn);
 }
 
+// Typed in place, the result empties what it closes as the edit passes
+// over it: the findings without a recheck, the examination type too without
+// a result; a posted row takes no cell at all.
+TEST_F(PostPartumBatchTest, TheResultTypedInPlaceEmptiesTheCellsItCloses)
+{
+    const StatusCell& uterus = statusCells()[0];
+    dict::WRK2::Record r = batchRow(row(kEwe, "R"));
+    EXPECT_TRUE(postPartumCellOpen(r, PostPartumCell::Finding, &uterus));
+    EXPECT_TRUE(leavePostPartumResult(p_, r, "/"));
+    EXPECT_EQ(r.UTERUSSTS, 301);
+    EXPECT_FALSE(leavePostPartumResult(p_, r, "C"));
+    EXPECT_EQ(r.EXAMTYPE, "R");
+    EXPECT_EQ(r.UTERUSSTATUS, "");
+    EXPECT_EQ(r.UTERUSSTS, 0);
+    EXPECT_FALSE(postPartumCellOpen(r, PostPartumCell::Finding, &uterus));
+    EXPECT_TRUE(postPartumCellOpen(r, PostPartumCell::ExamType));
+    EXPECT_FALSE(leavePostPartumResult(p_, r, ""));
+    EXPECT_EQ(r.SELECTED, 0);
+    EXPECT_EQ(r.EXAMTYPE, "");
+    EXPECT_FALSE(postPartumCellOpen(r, PostPartumCell::ExamType));
+    EXPECT_TRUE(postPartumCellOpen(r, PostPartumCell::Result));
+
+    dict::WRK2::Record posted = batchRow(row(kEwe + 1, "R", 1));
+    for (const PostPartumCell cell : {PostPartumCell::Result, PostPartumCell::ExamType})
+        EXPECT_FALSE(postPartumCellOpen(posted, cell));
+    EXPECT_FALSE(postPartumCellOpen(posted, PostPartumCell::Finding, &uterus));
+    EXPECT_EQ(posted.UTERUSSTS, 301);  // asking changes nothing
+}
+
 TEST_F(PostPartumBatchTest, TheParticularsWantTheirExaminerAndANextVisitAfterTheExamination)
 {
     p_.examDate = day(2024, 2, 20);

@@ -225,6 +225,26 @@ private slots:
         QVERIFY(purchases.editButton()->isEnabled());
     }
 
+    // The main list's share of the height: twice the list under it gives it
+    // the taller table.
+    void theMainListTakesItsShareOfTheHeight()
+    {
+        const auto heights = [this](int share) {
+            BrowseMember def = dispensary();
+            def.listShare = share;
+            MaintenanceBrowse browse(ctx(), def, nullptr, {});
+            browse.resize(900, 700);
+            browse.show();
+            QCoreApplication::processEvents();
+            return std::pair{browse.browse().height(), browse.following(0).browse().height()};
+        };
+        const auto [even, under] = heights(1);
+        const auto [twice, underTwice] = heights(2);
+        QVERIFY(twice > even);
+        QVERIFY(underTwice < under);
+        QVERIFY(twice > underTwice);
+    }
+
     // A label that starts a line of its own stands under those before it.
     void aLabelOnALineOfItsOwnStandsBelowTheOthers()
     {

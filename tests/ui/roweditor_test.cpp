@@ -382,6 +382,85 @@ private slots:
         QCOMPARE(list->run(Request::Insert), Response::Completed);
         QCOMPARE(counter(2030), std::optional<std::uint32_t>(7));
     }
+
+    // A cell entered fills its blank before the user types, once per
+    // arrival: a refusal that keeps the user there leaves the cell as
+    // typed, and Enter fills the cells never entered. A row none of whose
+    // cells is open is not edited; with a form of
+    // the member's own for Insert, Edit still edits in place.
+    void aCellEnteredFillsItsBlankOnce()
+    {
+        BrowseMember def = counters();
+        int entered = 0;
+        def.form.fields[1].entering = [&entered](FormAccess& form) {
+            ++entered;
+            const QString now = form.text(HDSEQ::SEQNUMB).trimmed();
+            if (now.isEmpty() || now == QLatin1String("0")) form.setText(HDSEQ::SEQNUMB, QStringLiteral("1"));
+        };
+        def.form.fields[1].check = [](FormAccess&, const QString& text) -> std::optional<std::string> {
+            if (text.trimmed().isEmpty()) return std::string("Type a number");
+            return std::nullopt;
+        };
+        bool open = true;
+        for (FormField& f : def.form.fields) f.openWhile = [&open](FormAccess&) { return open; };
+        int formRuns = 0;
+        def.runForm = [&formRuns](DataContext&, Request, std::int64_t, std::int64_t*, QWidget*) {
+            ++formRuns;
+            return Response::Cancelled;
+        };
+        {
+            auto c = ctx().access<HDATA01E>();
+            c->clear();
+            c.rec().HRDNUMB = 1;
+            c.rec().YEAR = 2024;
+            QCOMPARE(c->insert(), 0);
+        }
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), std::move(def), nullptr, {}));
+        list->show();
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            QLineEdit* year = row.cell(HDSEQ::YEAR);
+            QLineEdit* number = row.cell(HDSEQ::SEQNUMB);
+            QCOMPARE(entered, 0);
+            QTest::keyClick(year, Qt::Key_Tab);
+            QCOMPARE(row.focusWidget(), number);
+            QCOMPARE(number->text(), QStringLiteral("1"));
+            type(number, QString());
+            QTest::keyClick(number, Qt::Key_Backtab);
+            QCOMPARE(lastText(), QStringLiteral("Type a number"));
+            QCOMPARE(row.focusWidget(), number);
+            QCOMPARE(number->text(), QString());
+            QCOMPARE(entered, 1);
+            type(number, QStringLiteral("6"));
+            QTest::keyClick(number, Qt::Key_Return);
+        });
+        QCOMPARE(list->run(Request::Change), Response::Completed);
+        QCOMPARE(counter(2024), std::optional<std::uint32_t>(6));
+        QCOMPARE(formRuns, 0);
+        QCOMPARE(list->run(Request::Insert), Response::Cancelled);
+        QCOMPARE(formRuns, 1);
+
+        // Enter at once: the cell never entered takes its default first.
+        {
+            auto c = ctx().access<HDATA01E>();
+            c->setPhysicalOrder();
+            QCOMPARE(c->next(), 0);
+            c.rec().SEQNUMB = 0;
+            QCOMPARE(c->update(), 0);
+        }
+        list->browse().refresh();
+        test::driveModal<RowEditor>([&](RowEditor& row) { QTest::keyClick(row.cell(HDSEQ::YEAR), Qt::Key_Return); });
+        QCOMPARE(list->run(Request::Change), Response::Completed);
+        QCOMPARE(counter(2024), std::optional<std::uint32_t>(1));
+
+        open = false;
+        int edits = 0;
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            ++edits;
+            row.reject();
+        });
+        QCOMPARE(list->run(Request::Change), Response::Cancelled);
+        QCOMPARE(edits, 0);
+    }
 };
 
 VLK_QTEST_MAIN(RowEditorTest)

@@ -1,5 +1,8 @@
 #include "batch/ui/examinationpage.h"
 
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 
 #include <algorithm>
@@ -8,9 +11,11 @@
 
 #include "batch/pdresultscells.h"
 #include "batch/ui/examinationwindows.h"
+#include "common/ui/animalframe.h"
 #include "common/ui/codelookups.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/ticklistwindows.h"
+#include "dictionary/generated/GUSER01A.h"
 #include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -24,9 +29,13 @@
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/listpane.h"
 #include "ui/lookupdefinition.h"
 #include "ui/qtreporthost.h"
+#include "ui/qtstring.h"
+#include "ui/updateform.h"
 
 namespace vlk::batch {
 
@@ -62,6 +71,92 @@ ui::BrowseMember examinationMember(const TableDecl& table, const ExaminationWind
 
 }  // namespace
 
+namespace {
+
+dict::WRK2::Record& rowOf(ui::FormAccess& form)
+{
+    return *static_cast<WRK2::Record*>(form.record());
+}
+
+}  // namespace
+
+std::vector<ExaminationCell> statusCellsOf(
+    const std::function<bool(const WRK2::Record&, const StatusCell&)>& open)
+{
+    static constexpr const char* kTips[] = {
+        "The uterus status code",           "The right ovary's corpus luteum status code",
+        "The right ovary's follicle status code", "The right ovary's status code",
+        "The left ovary's corpus luteum status code", "The left ovary's follicle status code",
+        "The left ovary's status code"};
+    static constexpr const char* kLabels[] = {"Ute Sts", "Right CL", "Right FOL", "Right OVA",
+                                              "Left CL", "Left FOL", "Left OVA"};
+    std::vector<ExaminationCell> cells;
+    for (std::size_t i = 0; i < statusCells().size(); ++i) {
+        const StatusCell& sc = statusCells()[i];
+        cells.push_back({sc.code, kLabels[i], kTips[i], [open, &sc](const WRK2::Record& row) { return open(row, sc); },
+                         {}, [&sc](ui::FormAccess& form, WRK2::Record& row, const std::string& typed) -> Refusal {
+                             DataContext& ctx = form.context();
+                             if (acceptStatusCode(ctx, row, sc, typed)) return std::nullopt;
+                             auto* parent = dynamic_cast<QWidget*>(&form);
+                             ui::LookupContext context;
+                             context.category = std::string(sc.category);
+                             const auto chosen = ui::choose<GUSER01A>(ui::callFrom(ctx, parent, context),
+                                                                      common::SelUserCode(), parent);
+                             if (chosen && acceptStatusCode(ctx, row, sc, clip(chosen->USERCODE))) return std::nullopt;
+                             return std::string();
+                         }});
+    }
+    return cells;
+}
+
+void typedInPlace(ui::BrowseMember& def, std::vector<ExaminationCell> cells, const char* editTip)
+{
+    auto all = std::make_shared<const std::vector<ExaminationCell>>(std::move(cells));
+    def.updates = true;
+    def.inserts = false;
+    def.deletes = false;
+    def.editInPlace = true;
+    def.editTip = QString::fromLatin1(editTip);
+    def.form.fields.clear();
+    for (std::size_t i = 0; i < all->size(); ++i) {
+        const ExaminationCell& c = (*all)[i];
+        ui::FormField f{c.field, QString::fromLatin1(c.label), QString::fromLatin1(c.tip)};
+        f.openWhile = [all, i](ui::FormAccess& form) { return (*all)[i].open(rowOf(form)); };
+        if (c.before)
+            f.entering = [all, i](ui::FormAccess& form) {
+                const ExaminationCell& cell = (*all)[i];
+                if (form.text(cell.field).trimmed().isEmpty())
+                    form.setText(cell.field, q(cell.before(form.context(), rowOf(form))));
+            };
+        f.check = [all, i](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
+            const ExaminationCell& cell = (*all)[i];
+            WRK2::Record& row = rowOf(form);
+            const WRK2::Record before = row;
+            const Refusal refusal = cell.leave(form, row, text.trimmed().toUpper().toStdString());
+            // The cell shows what its rule took; every other cell the rule
+            // changed shows it anew, so the row is written as it now stands.
+            const TableDecl& decl = WRKTAB02::decl();
+            for (const ExaminationCell& other : *all) {
+                const QString now = ui::fieldText(decl, &row, other.field).trimmed();
+                const bool own = other.field.index == cell.field.index;
+                if (own ? !refusal : now != ui::fieldText(decl, &before, other.field).trimmed())
+                    form.setText(other.field, now);
+            }
+            return refusal;
+        };
+        def.form.fields.push_back(std::move(f));
+    }
+}
+
+void inlineEditAfter(ui::MaintenanceBrowse& w, QPushButton* after)
+{
+    QPushButton* edit = w.mainList().editButton();
+    edit->setText(QStringLiteral("Edit (In&line)"));
+    QHBoxLayout* row = w.buttonRow();
+    row->removeWidget(edit);
+    row->insertWidget(row->indexOf(after) + 1, edit);
+}
+
 ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const ExaminationWindowKind& kind)
 {
     const std::vector<BatchColumn> columns = {
@@ -82,7 +177,20 @@ ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const Exam
         WRKTAB08::decl(), kind, columns,
         {ui::BrowseOrder{QStringLiteral("Item"), WRK8::ANIMNUMBDPENCODEK, ui::LocatorKind::Step}});
     def.listTip = QStringLiteral("The Treatments of the Highlighted Animal");
-    def.edits = false;
+    // A line's dose is typed in place, its cost following it.
+    def.editInPlace = true;
+    def.editTip = QString::fromLatin1(kind.treatmentEditTip);
+    ui::FormField dosage{WRK8::DOSAGE, QStringLiteral("Dosage"), QStringLiteral("The dose given")};
+    dosage.picture = "@n8.1";
+    dosage.check = [p](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
+        auto& line = *static_cast<WRK8::Record*>(form.record());
+        // Text the dose cannot take is told as the row is written.
+        static const Picture picture = *Picture::parse("@n8.1");
+        if (ui::setFieldText(WRKTAB08::decl(), &line, WRK8::DOSAGE, text, &picture))
+            costDosage(form.context(), *p, line);
+        return std::nullopt;
+    };
+    def.form.fields = {dosage};
     def.insertTip = QStringLiteral("Insert Multiple Dispensary Item Records");
     def.deleteTip = QStringLiteral("Delete all the Listed Dispensary Items(s)");
     def.memos = {ui::MemoField{WRK8::Remarks, QStringLiteral("Treatment Remarks"), QStringLiteral("Treatment remarks")}};
@@ -135,6 +243,8 @@ ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_
         };
     }
     def.following = {treatmentLines(std::move(p), kind)};
+    // A vet day's ewes are many, a ewe's treatments few.
+    def.listShare = 2;
     return def;
 }
 
@@ -196,10 +306,48 @@ std::vector<BatchColumn> findingsColumns(const char* result)
     };
 }
 
+namespace {
+
+// The views of the highlighted ewe the list's right-click offers, in order.
+const std::vector<common::AnimalViewItem> kViews = {
+    {"View Reproduction Statistics", "ViewReproductionStatistics"},
+    {"View Lambing Statistics", "ViewLambingStatistics"},
+    {"View Veterinary Statistics", "ViewVeterinaryStatistics"},
+    {"View Hoof Care Statistics", "ViewHoofCareStats"},
+    {"View Growth Statistics", "ViewGrowthStatistics"},
+    {"View Ruminant Statistics", "ViewRuminantStatistics"},
+    {"View Sire Recommendations", "ViewSireRecommendations"},
+    {"View Production Group History", "ViewProductionGroupHistory"},
+    {"View Feeding Group History", "ViewFeedingGroupHistory"},
+};
+
+}  // namespace
+
+void animalViewsPopup(ui::ProcedureHost& host, ui::ListPane& pane, const QPoint& at)
+{
+    // The ewe clicked on is the one whose views are offered.
+    QTableView* table = pane.browse().table();
+    if (const QModelIndex under = table->indexAt(table->viewport()->mapFromGlobal(at)); under.isValid())
+        pane.browse().setCurrentRow(under.row());
+    const int row = pane.browse().currentRow();
+    if (row < 0 || pane.model().rowCount() == 0) return;
+    const SqlValue value = pane.model().value(row, WRK2::ANIMNUMB);
+    const auto* number = std::get_if<std::int64_t>(&value);
+    if (!number || *number == 0) return;
+    QMenu* menu = common::animalViewsMenu(host, kViews, static_cast<std::uint32_t>(*number), GBL.ANIMNUMB, table);
+    // The list's own row menu (the rarer marks) follows the views.
+    if (QMenu* own = pane.rowMenu(); own && !own->actions().isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(own->actions());
+    }
+    menu->popup(at);
+}
+
 ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, const ExaminationWindowKind& kind,
                                             std::shared_ptr<ExaminationBatch> p, ui::BrowseMember def,
                                             std::function<QWidget*(ui::MaintenanceBrowse&, QWidget* parent)> page)
 {
+    def.popup = [&host](ui::ListPane& pane, const QPoint& at) { animalViewsPopup(host, pane, at); };
     def.closing = [access = host.accessControl(), p = std::move(p), &kind](ui::MaintenanceBrowse& w) {
         offerUnposted(w, *p, kind.unposted, [&] {
             if (access) kind.postUnposted(w.context(), *access, *p);

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QPushButton;
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,7 +49,32 @@ struct ExaminationWindowKind {
     std::string_view printTip{};
     std::uint8_t (*printAnalysis)(DataContext& ctx, reports::ReportHost& host, const ExaminationBatch& batch) = nullptr;
     std::string_view analysisDue{};
+    // The tip of the treatment list's Edit, which edits a line's dose in place.
+    const char* treatmentEditTip = "Edit the Highlighted Dispensary Item Record";
 };
+
+// A cell of a batch row typed in place in the list: open while `open` holds
+// as the row stands; entered blank it shows what `before` gives; left, its
+// rule `leave` takes the text typed (in capitals) into the row or refuses it
+// with the reason (empty: the user was shown why, a lookup left unchosen).
+struct ExaminationCell {
+    FieldId field;
+    const char* label;
+    const char* tip;
+    std::function<bool(const dict::WRK2::Record&)> open;
+    std::function<std::string(DataContext&, const dict::WRK2::Record&)> before{};
+    std::function<Refusal(ui::FormAccess&, dict::WRK2::Record&, const std::string& typed)> leave{};
+};
+// The seven status cells, each open while `open` holds for it; a code its
+// category lacks is chosen among the category's codes.
+std::vector<ExaminationCell> statusCellsOf(
+    const std::function<bool(const dict::WRK2::Record&, const StatusCell&)>& open);
+// The list's rows typed in place through `cells`, by "Edit (Inline)" with
+// `editTip`; the batch's rows are never added nor deleted there.
+void typedInPlace(ui::BrowseMember& def, std::vector<ExaminationCell> cells, const char* editTip);
+
+// The list's Edit, named "Edit (Inline)", placed after the row button `after`.
+void inlineEditAfter(ui::MaintenanceBrowse& w, QPushButton* after);
 
 // The list of a batch's ewes over the window's own rows, its counters of
 // rows and marks under it, its ewes' treatment lines beneath.
@@ -97,6 +124,10 @@ void offerUnposted(ui::MaintenanceBrowse& w, const ExaminationBatch& p, std::str
 // leaving (`closing`) keeps whether it still is unprinted, the gathering
 // takes the offer as answered.
 void offerAnalysis(ui::MaintenanceBrowse& w, ExaminationBatch& p, const ExaminationWindowKind& kind, bool closing);
+
+// The right-click on the list: the views of the highlighted ewe, then the
+// list's own row menu.
+void animalViewsPopup(ui::ProcedureHost& host, ui::ListPane& pane, const QPoint& at);
 
 // After a mark or a form: the list read again where it stood, its counters anew.
 void shownAgain(ui::MaintenanceBrowse& w);

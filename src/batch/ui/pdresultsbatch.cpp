@@ -5,6 +5,8 @@
 // batch, the gathering of the ewes and Post.
 #include <QColor>
 #include <QMenu>
+#include <QScopedValueRollback>
+#include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -181,7 +183,8 @@ void markButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues
                         shownAgain(w);
                     });
     // The findings of a ewe found not pregnant, on a form of their own.
-    w.addButton(at++, QStringLiteral("Edit (Form)"), QStringLiteral("Edit Ovary/Uterus Results for Animals Not Pregnant"),
+    QPushButton* form = w.addButton(at++, QStringLiteral("Edit (Form)"),
+                QStringLiteral("Edit the Ovary/Uterus Results of an Animal Not Pregnant on a Form"),
                 [&w, queues](const ui::Highlighted& at) {
                     if (!at.record) return;
                     const auto& row = *static_cast<const WRK2::Record*>(at.record);
@@ -189,6 +192,7 @@ void markButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues
                     CapturePDEResults(w.context(), row.INTNUMB, *queues, &w);
                     shownAgain(w);
                 });
+    inlineEditAfter(w, form);
 }
 
 constexpr std::string_view kUnposted =
@@ -221,6 +225,17 @@ public:
     {
         categoryDescription_ = q(common::FindSystemCode(ctx_, "AHAC", "000", p_->categoryCode).description);
         open();
+        // The list chosen while it holds no ewe gathers them from the source
+        // chosen. Connected to the page itself, so that the tabs going as the
+        // window closes gather nothing; the one other tab is the list's.
+        if (QTabWidget* sheet = window.sheet())
+            QObject::connect(sheet, &QTabWidget::currentChanged, this, [this, sheet](int index) {
+                const QWidget* chosen = sheet->widget(index);
+                if (!chosen || chosen == this || chosen->isAncestorOf(this) || gathering_) return;
+                window_.procedure().guard([this] {
+                    if (ctx_.access<WRKTAB02>()->recordCount() == 0) gather();
+                });
+            });
     }
 
 private:
@@ -236,6 +251,7 @@ private:
 
     Shared p_;
     QString categoryDescription_;
+    bool gathering_ = false;
 };
 
 void PDResultsPage::display()
@@ -273,6 +289,8 @@ void PDResultsPage::acceptPDDate()
 
 void PDResultsPage::gather()
 {
+    // The list brought forward by this gathering gathers nothing again.
+    const QScopedValueRollback busy(gathering_, true);
     PDParticulars& p = *p_;
     if (p.gathering == "A") {
         CompilePDFromAttentionList(ctx_, p);
@@ -357,9 +375,38 @@ ui::FilterDefinition PDResultsPage::definition(PDResultsPage* self, UserPort& po
                                kSource, [self] { self->display(); }, [self] { return self->post(); });
 }
 
+// The findings typed in place: a ewe found not pregnant takes them all, a
+// ewe marked otherwise none.
+std::vector<ExaminationCell> pdCells()
+{
+    const auto open = [](const WRK2::Record& row) {
+        bool doubleClicked = false;
+        return startPDCell(row, false, doubleClicked) == CellStart::Edit;
+    };
+    std::vector<ExaminationCell> cells = {
+        {WRK2::PPRESULT, "PD Result", "C clean, R recheck at the next visit, or a recheck period of the flock", open,
+         [](DataContext&, const WRK2::Record& row) { return resultBefore(row.PPRESULT); },
+         [](ui::FormAccess&, WRK2::Record& row, const std::string& typed) {
+             return acceptResult(row, typed, PDCleanText);
+         }},
+        {WRK2::EXAMTYPE, "Examination Type", "R rectal, U ultrasound scan, B both, S speculum, T speculum and rectal",
+         open, [](DataContext& ctx, const WRK2::Record& row) { return examTypeBefore(ctx, row); },
+         [](ui::FormAccess&, WRK2::Record& row, const std::string& typed) { return acceptExamType(row, typed); }},
+    };
+    for (ExaminationCell& c : statusCellsOf([open](const WRK2::Record& row, const StatusCell&) { return open(row); }))
+        cells.push_back(std::move(c));
+    cells.push_back({WRK2::HEATSPOT, "Heat Detection Aid", "Y or N: a heat detection aid was used", open,
+                     [](DataContext&, const WRK2::Record&) { return std::string("N"); },
+                     [](ui::FormAccess&, WRK2::Record& row, const std::string& typed) {
+                         return acceptHeatSpot(row, typed);
+                     }});
+    return cells;
+}
+
 ui::BrowseMember pdResultsList(const Shared& p, const Queues& queues)
 {
     ui::BrowseMember def = examinationList(kPDKind, kCaption, pdColumns(), pdOrders(), p);
+    typedInPlace(def, pdCells(), "Edit Ovary/Uterus Results for Animals Not Pregnant");
     def.icons = pdIcons();
     def.memos = {ui::MemoField{WRK2::Remarks, QStringLiteral("Ovary/Uterus Examination Remarks"),
                                QStringLiteral("The ewe's ovary and uterus examination remarks")}};

@@ -4,6 +4,7 @@
 // the particulars of the examination and its treatments, entered once for
 // the batch, the category gathered and Post.
 #include <QMetaObject>
+#include <QPushButton>
 #include <QTableView>
 
 #include <memory>
@@ -28,6 +29,7 @@
 #include "runtime/userport.h"
 #include "ui/browseview.h"
 #include "ui/listdefinition.h"
+#include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
@@ -71,7 +73,8 @@ constexpr std::string_view kStatisticsDue =
 const ExaminationWindowKind kPPKind{PostPartumProcedure, &PostPartumExaminer, &postPartumRights, &postPartumMayTreat,
                                     "PPE", kUnposted, &postUnposted,
                                     "Print a Summary of the Posted Post Partum Examination Results", &printStatistics,
-                                    kStatisticsDue};
+                                    kStatisticsDue,
+                                    "Edit the Highlighted Treatment Record"};
 
 std::vector<BatchColumn> ppColumns()
 {
@@ -240,7 +243,7 @@ void rowButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues)
                     if (at.rowid > 0) clearPostPartumRow(w.context(), at.rowid);
                     shownAgain(w);
                 });
-    w.addButton(2, QStringLiteral("Edit (Form)"),
+    QPushButton* form = w.addButton(2, QStringLiteral("Edit (Form)"),
                 QStringLiteral("Edit Post Partum Examination Result Records using an Update Form"),
                 [&w, p, queues](const ui::Highlighted& at) {
                     if (!at.record) return;
@@ -249,11 +252,36 @@ void rowButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues)
                     if (CapturePPEResults(w.context(), row.INTNUMB, *queues, &w)) p->unposted = true;
                     shownAgain(w);
                 });
+    inlineEditAfter(w, form);
+}
+
+// The result and findings typed in place; a posted row takes none.
+std::vector<ExaminationCell> ppCells(const Shared& p)
+{
+    std::vector<ExaminationCell> cells = {
+        {WRK2::PPRESULT, "PP Result", "C clean, R recheck at the next visit, or a recheck period; blank: none",
+         [](const WRK2::Record& row) { return postPartumCellOpen(row, PostPartumCell::Result); }, {},
+         [p](ui::FormAccess&, WRK2::Record& row, const std::string& typed) {
+             return leavePostPartumResult(*p, row, typed);
+         }},
+        {WRK2::EXAMTYPE, "Examination Type", "S speculum, R rectal, T speculum and rectal",
+         [](const WRK2::Record& row) { return postPartumCellOpen(row, PostPartumCell::ExamType); },
+         [](DataContext& ctx, const WRK2::Record& row) { return postPartumExamTypeBefore(ctx, row); },
+         [](ui::FormAccess&, WRK2::Record& row, const std::string& typed) {
+             return acceptPostPartumExamType(row, typed);
+         }},
+    };
+    for (ExaminationCell& c : statusCellsOf([](const WRK2::Record& row, const StatusCell& cell) {
+             return postPartumCellOpen(row, PostPartumCell::Finding, &cell);
+         }))
+        cells.push_back(std::move(c));
+    return cells;
 }
 
 ui::BrowseMember postPartumList(const Shared& p, const Queues& queues)
 {
     ui::BrowseMember def = examinationList(kPPKind, kCaption, ppColumns(), ppOrders(), p);
+    typedInPlace(def, ppCells(p), "Edit Inline Post Partum Examination Result Records");
     def.icons = {ui::ListIcon{WRK2::POSTED, {{1, ui::listMark(ui::ListMark::Tick)}, {2, ui::listMark(ui::ListMark::Red)}}}};
     def.memos = {ui::MemoField{WRK2::Remarks, QStringLiteral("Post Partum Examination Remarks"),
                                QStringLiteral("The ewe's post-partum examination remarks")},

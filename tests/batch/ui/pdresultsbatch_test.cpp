@@ -3,6 +3,9 @@
 // buttons with the counters following, and Post writing each diagnosis, a
 // ewe with a later diagnosis refused and told; beside a PD results plus
 // matings batch, each keeps its own rows.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -19,6 +22,8 @@
 #include "dictionary/generated/ADATT01A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/ADMED01B.h"
+#include "dictionary/generated/GUSER02C.h"
+#include "dictionary/generated/WRKTAB08.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
 #include "runtime/picture.h"
@@ -34,6 +39,8 @@
 #include "ui/listpane.h"
 #include "ui/reportoptionswindow.h"
 #include "ui/reportpreview.h"
+#include "ui/lookupwindow.h"
+#include "ui/roweditor.h"
 
 namespace vlk {
 
@@ -114,6 +121,158 @@ private slots:
         test::endWindowTest();
     }
     void cleanupTestCase() { set_.reset(); }
+
+    // The list chosen while empty gathers the ewes. A ewe found not pregnant
+    // has her findings typed in the list: each cell refuses what it cannot
+    // take with the reason and keeps the user there, Shift+Tab goes back, a
+    // code its list lacks is looked up, and Escape leaves the row as it was;
+    // a ewe found pregnant has none to type. Her treatment line's dose is
+    // typed in place, its cost following. The right-click offers her views.
+    void theFindingsOfAnEweNotPregnantAreTypedInTheList()
+    {
+        {
+            WriteScope scope(ctx());
+            auto price = ctx().access<GUSER02C>();
+            price->clear();
+            price.rec().DPENNUMB = 60;
+            price.rec().PURDATE = Date::today().addDays(-30);
+            price.rec().UNITPRICE = Decimal::fromInt(3);
+            QCOMPARE(price->insert(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        auto w = set_->openShown("BatchUpdatePDResults");
+        QVERIFY(w);
+        ui::FilterWindow* p = Set::pageAnywhere(*w);
+        choose(*p, QStringLiteral(" Attention List"));
+        Set::type(*p, kTreatTime, QStringLiteral("09:00"), kActCode);
+        w->sheet()->setCurrentIndex(0);
+        QVERIFY(w->model().rowCount() > 1);
+        Set::press(*w, "Mark One NOT Pregnant", 0);
+        Set::press(*w, "Mark 1 Pregnant (Single)", 1);
+        int edits = 0, lookups = 0;
+        std::function<void(ui::RowEditor&)> drive;
+        ui::setModalDriver([&](QDialog& d) {
+            if (auto* lookup = dynamic_cast<ui::LookupWindow*>(&d)) {
+                if (++lookups == 1) return lookup->reject();
+                // The uterus codes alone, the second chosen.
+                QCOMPARE(lookup->model().rowCount(), 3);
+                lookup->browse().setCurrentRow(1);
+                return lookup->selectHighlighted();
+            }
+            if (auto* row = dynamic_cast<ui::RowEditor*>(&d)) {
+                ++edits;
+                if (drive) drive(*row);
+                else row->reject();
+            }
+        });
+        Set::press(*w, "Edit (In&line)", 1);
+        QCOMPARE(edits, 0);
+
+        const auto leave = [](QLineEdit* cell, const char* text, Qt::Key key = Qt::Key_Tab) {
+            cell->selectAll();
+            cell->insert(QString::fromLatin1(text));
+            QTest::keyClick(cell, key);
+        };
+        const auto told = [this] { return QString::fromStdString(port().lastMessage().text); };
+        drive = [&](ui::RowEditor& row) {
+            QLineEdit* result = row.cell(WRK2::PPRESULT);
+            QLineEdit* exam = row.cell(WRK2::EXAMTYPE);
+            QLineEdit* uterus = row.cell(WRK2::UTERUSSTATUS);
+            QCOMPARE(row.focusWidget(), result);
+            QCOMPARE(result->text(), QStringLiteral("C"));
+            leave(result, "1");  // her flock offers no recheck periods
+            QVERIFY(told().startsWith(QStringLiteral("Use one of the following PPE Result Codes:-")));
+            QCOMPARE(row.focusWidget(), result);
+            leave(result, "r");
+            QCOMPARE(result->text(), QStringLiteral("R"));
+            QCOMPARE(row.focusWidget(), exam);
+            QCOMPARE(exam->text(), QStringLiteral("R"));
+            leave(exam, "x");
+            QVERIFY(told().startsWith(QStringLiteral("    Use \"R\" (Rectal)")));
+            QCOMPARE(row.focusWidget(), exam);
+            leave(exam, "u");
+            QCOMPARE(row.focusWidget(), uterus);
+            leave(uterus, "9");  // no such uterus code: looked up, none chosen
+            QCOMPARE(lookups, 1);
+            QCOMPARE(row.focusWidget(), uterus);
+            leave(uterus, "8");  // looked up again, one chosen
+            QCOMPARE(lookups, 2);
+            QCOMPARE(uterus->text(), QStringLiteral("002"));
+            QCOMPARE(row.focusWidget(), row.cell(WRK2::ROCORPUSSTATUS));
+            QTest::keyClick(row.cell(WRK2::ROCORPUSSTATUS), Qt::Key_Backtab);
+            QCOMPARE(row.focusWidget(), uterus);
+            QVERIFY(test::screenshot(*w, "pdresultsbatch-inline.png"));
+            QVERIFY(test::screenshot(row, "pdresultsbatch-inline-row.png"));
+            QTest::keyClick(uterus, Qt::Key_Return);
+        };
+        Set::press(*w, "Edit (In&line)", 0);
+        QCOMPARE(edits, 1);
+        const auto stored = [&] {
+            auto r = w->context().access<WRKTAB02>();
+            r->setPhysicalOrder();
+            while (r->next() == 0)
+                if (r.rec().SELECTED == batch::NotPregnant) return r.rec();
+            return WRK2::Record{};
+        };
+        WRK2::Record open = stored();
+        QCOMPARE(QString::fromStdString(open.PPRESULT), QStringLiteral("R"));
+        QCOMPARE(QString::fromStdString(open.EXAMTYPE), QStringLiteral("U"));
+        QCOMPARE(QString::fromStdString(open.UTERUSSTATUS), QStringLiteral("002"));
+        QCOMPARE(open.UTERUSSTS, std::uint16_t{902});  // the second of the fixture's codes
+        QCOMPARE(QString::fromStdString(open.HEATSPOT), QStringLiteral("N"));
+
+        // Escape: the row stays as it was.
+        drive = [&](ui::RowEditor& row) {
+            leave(row.cell(WRK2::PPRESULT), "c");
+            QTest::keyClick(row.cell(WRK2::EXAMTYPE), Qt::Key_Escape);
+        };
+        Set::press(*w, "Edit (In&line)", 0);
+        QCOMPARE(QString::fromStdString(stored().PPRESULT), QStringLiteral("R"));
+
+        // Her treatment line's dose.
+        test::driveModal<common::QueueTickList>([](common::QueueTickList& t) {
+            t.selectAllButton()->click();
+            t.okButton()->click();
+        });
+        w->browse().setCurrentRow(0);
+        w->following(0).insertButton()->click();
+        QCOMPARE(w->following(0).model().rowCount(), 1);
+        ui::setModalDriver([&](QDialog& d) {
+            auto* row = dynamic_cast<ui::RowEditor*>(&d);
+            if (!row) return;
+            leave(row->cell(WRK8::DOSAGE), "two", Qt::Key_Return);
+            QVERIFY(told().startsWith(QStringLiteral("Dosage takes")));
+            QCOMPARE(row->response(), Response::Cancelled);
+            leave(row->cell(WRK8::DOSAGE), "4", Qt::Key_Return);
+        });
+        w->following(0).editButton()->click();
+        auto line = w->context().access<WRKTAB08>();
+        line->setPhysicalOrder();
+        QCOMPARE(line->next(), 0);
+        QCOMPARE(line.rec().DOSAGE, Decimal::fromInt(4).rounded(1));
+        QCOMPARE(line.rec().TRTCOST, Decimal::fromInt(12).rounded(2));
+        ui::setModalDriver({});
+
+        // The right-click on a ewe: she is highlighted, her views offered,
+        // then the rarer marks.
+        QTableView* table = w->browse().table();
+        w->browse().setCurrentRow(0);
+        const QPoint at = table->visualRect(table->model()->index(1, 2)).center();
+        QTest::mouseClick(table->viewport(), Qt::RightButton, {}, at);
+        QCOMPARE(w->browse().currentRow(), 1);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) texts << a->text();
+        QCOMPARE(texts.first(), QStringLiteral("View Reproduction Statistics"));
+        QCOMPARE(texts.at(8), QStringLiteral("View Feeding Group History"));
+        QVERIFY(texts.contains(QStringLiteral("Mark 1 Pregnant (Sextuplet)")));
+        menu->close();
+
+        port().answer(Button::No);
+        w->closeButton()->click();
+    }
 
     // A new user opens the batch, gathers the ewes due for their first PD,
     // types the activity, examiner and next visit, marks the ewes and posts:

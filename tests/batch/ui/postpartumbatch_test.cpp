@@ -3,7 +3,11 @@
 // found clean all at once, one of them for a recheck on her form with a
 // treatment, and Post writing each examination; beside a PD results batch,
 // each keeps its own rows.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -31,6 +35,7 @@
 #include "ui/listpane.h"
 #include "ui/reportoptionswindow.h"
 #include "ui/reportpreview.h"
+#include "ui/roweditor.h"
 
 namespace vlk {
 
@@ -80,6 +85,108 @@ private slots:
         test::endWindowTest();
     }
     void cleanupTestCase() { set_.reset(); }
+
+    // The results are typed in the list: a refused result keeps the user
+    // there with the reason, a recheck opens the findings, a clean result
+    // empties and closes them, a blank one takes the mark off; a double
+    // click starts the edit too, and Escape leaves the row as it was; the
+    // right-click offers the ewe's views.
+    void theResultsAreTypedInTheList()
+    {
+        auto w = set_->openShown("BatchUpdatePostPartum");
+        QVERIFY(w);
+        QTRY_COMPARE(w->model().rowCount(), 3);
+        w->sheet()->setCurrentIndex(0);
+        std::function<void(ui::RowEditor&)> drive;
+        int edits = 0;
+        ui::setModalDriver([&](QDialog& d) {
+            if (auto* row = dynamic_cast<ui::RowEditor*>(&d)) {
+                ++edits;
+                drive(*row);
+            }
+        });
+        const auto leave = [](QLineEdit* cell, const char* text, Qt::Key key = Qt::Key_Tab) {
+            cell->selectAll();
+            cell->insert(QString::fromLatin1(text));
+            QTest::keyClick(cell, key);
+        };
+        const auto stored = [&] {
+            auto r = w->context().access<WRKTAB02>();
+            r->clear();
+            r->setOrder(WRK2::STRSORTK);
+            r->next();
+            return r.rec();
+        };
+        drive = [&](ui::RowEditor& row) {
+            QLineEdit* result = row.cell(WRK2::PPRESULT);
+            QLineEdit* exam = row.cell(WRK2::EXAMTYPE);
+            QVERIFY(!exam->isEnabled());
+            leave(result, "x");
+            QVERIFY(QString::fromStdString(port().lastMessage().text)
+                        .startsWith(QStringLiteral("Use one of the following PPE Result Codes:-")));
+            QCOMPARE(row.focusWidget(), result);
+            leave(result, "r");
+            QCOMPARE(row.focusWidget(), exam);
+            QCOMPARE(exam->text(), QStringLiteral("S"));
+            leave(exam, "s");
+            leave(row.cell(WRK2::UTERUSSTATUS), "1", Qt::Key_Return);
+        };
+        Set::press(*w, "Edit (In&line)", 0);
+        WRK2::Record first = stored();
+        QCOMPARE(QString::fromStdString(first.PPRESULT), QStringLiteral("R"));
+        QCOMPARE(QString::fromStdString(first.EXAMTYPE), QStringLiteral("S"));
+        QCOMPARE(QString::fromStdString(first.UTERUSSTATUS), QStringLiteral("001"));
+        QCOMPARE(int{first.SELECTED}, 1);
+        QCOMPARE(Set::counter(*w, 2), QStringLiteral("1"));
+
+        drive = [&](ui::RowEditor& row) {
+            QCOMPARE(row.cell(WRK2::UTERUSSTATUS)->text(), QStringLiteral("001"));
+            leave(row.cell(WRK2::PPRESULT), "c");
+            QVERIFY(!row.cell(WRK2::UTERUSSTATUS)->isEnabled());
+            QCOMPARE(row.cell(WRK2::UTERUSSTATUS)->text(), QString());
+            QTest::keyClick(row.cell(WRK2::EXAMTYPE), Qt::Key_Return);
+        };
+        Set::press(*w, "Edit (In&line)", 0);
+        first = stored();
+        QCOMPARE(QString::fromStdString(first.PPRESULT), QStringLiteral("C"));
+        QCOMPARE(QString::fromStdString(first.UTERUSSTATUS), QString());
+        QCOMPARE(first.UTERUSSTS, std::uint16_t{0});
+        QCOMPARE(Set::counter(*w, 1), QStringLiteral("1"));
+        QCOMPARE(Set::counter(*w, 2), QStringLiteral("0"));
+
+        // A double click starts the edit; Escape leaves the row clean.
+        drive = [&](ui::RowEditor& row) {
+            leave(row.cell(WRK2::PPRESULT), "", Qt::Key_Escape);
+        };
+        QTableView* table = w->browse().table();
+        w->browse().setCurrentRow(0);
+        const QPoint at = table->visualRect(table->model()->index(0, 2)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(edits, 3);
+        QCOMPARE(QString::fromStdString(stored().PPRESULT), QStringLiteral("C"));
+
+        // From the keyboard: Alt+L edits the highlighted row.
+        drive = [&](ui::RowEditor& row) { leave(row.cell(WRK2::PPRESULT), "", Qt::Key_Return); };
+        w->browse().setCurrentRow(0);
+        QVERIFY(Set::show(*w));
+        QTest::keyClick(w->browse().table(), Qt::Key_L, Qt::AltModifier);
+        QTRY_COMPARE(edits, 4);
+        first = stored();
+        QCOMPARE(int{first.SELECTED}, 0);
+        QCOMPARE(QString::fromStdString(first.EXAMTYPE), QString());
+        QCOMPARE(Set::counter(*w, 1), QStringLiteral("0"));
+        ui::setModalDriver({});
+
+        // The right-click offers the ewe's views.
+        QTest::mouseClick(table->viewport(), Qt::RightButton, {}, at);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("View Reproduction Statistics"));
+        menu->close();
+        port().answer(Button::No);
+        w->closeButton()->click();
+    }
 
     // A new user opens the batch, types the activity, vet and next visit,
     // gathers the ewes due, finds them all clean, sends one to a recheck on

@@ -385,15 +385,16 @@ private slots:
         button(*w, QStringLiteral("Post"))->click();
         QCOMPARE(massRow("EWE-2")->POSTED, std::uint8_t(1));
         QVERIFY(remarks->toPlainText().isEmpty());
-        // Posted, its cells stay closed.
-        bool closed = false;
+        // Posted, its cells stay closed: Edit opens no row to type in.
+        int edits = 0;
         test::driveModal<ui::RowEditor>([&](ui::RowEditor& editor) {
-            closed = !editor.cell(ADAMS::NEWMASS)->isEnabled() && !editor.cell(ADAMS::NEWMEASDATE)->isEnabled();
+            ++edits;
             editor.reject();
         });
         w->editButton()->click();
         ui::setModalDriver({});
-        QVERIFY(closed);
+        QCOMPARE(edits, 0);
+        QCOMPARE(massRow("EWE-2")->POSTED, std::uint8_t(1));
 
         // Import again with rows held: No leaves them.
         set_->port.clear();
