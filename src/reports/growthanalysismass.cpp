@@ -103,8 +103,11 @@ ReportLayout makeLayout(const Member& m)
     Band row(BandKind::Detail, 4, {}, -1, "row");
     for (std::size_t i = 0; i < m.columns.size(); ++i) {
         const Column& c = m.columns[i];
-        const double next = i + 1 < m.columns.size() ? m.columns[i + 1].x : kWidth;
-        row.controls.push_back(field(c.x, 0, std::string("WRK2:") + c.field, c.picture, next - c.x));
+        const bool last = i + 1 == m.columns.size();
+        const double next = last ? kWidth : m.columns[i + 1].x;
+        // A number is set to its right edge: one before a date keeps clear of it.
+        const double gap = !last && c.picture[0] == 'n' && m.columns[i + 1].picture[0] == 'd' ? 2 : 0;
+        row.controls.push_back(field(c.x, 0, std::string("WRK2:") + c.field, c.picture, next - c.x - gap));
     }
     for (const std::string& name : bandFieldNames(row, WRKTAB02::decl())) l.variables.push_back(name);
 

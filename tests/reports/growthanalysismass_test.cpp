@@ -87,6 +87,32 @@ TEST_F(GrowthAnalysisMass, EachGroupOnItsPagesClosedByItsStatistics)
     EXPECT_EQ(valueAfter(second, "Number of Animals .:"), "1");
 }
 
+// A mass is set to its right edge: the date after it keeps clear, so
+// "40.0" and "19/12/26" never read as one.
+TEST_F(GrowthAnalysisMass, AMassStandsClearOfTheDateAfterIt)
+{
+    add({"PG1", "A1", 350, "4.5", "44.1"});
+    {
+        auto w = ctx().access<dict::WRKTAB02>();
+        w->clear();
+        w.rec().IDENNUMB = "A1";
+        ASSERT_EQ(w->fetch(dict::WRK2::IDENNUMBK), 0);
+        w.rec().PREVMASS = dec("40.0");
+        w.rec().PRVWMDATE = Date::fromYmd(2026, 11, 19);
+        w.rec().LASTWMDATE = Date::fromYmd(2026, 12, 18);
+        ASSERT_EQ(w->update(), 0);
+    }
+    ASSERT_EQ(PrintGrowthAnalysisMass(ctx(), host_, noFilter(), kToday), Response::Completed);
+    const Page& page = previewed().pages[0];
+    for (const auto& [mass, date] : {std::pair{"40.0", "18/12/26"}, std::pair{"4.5", "19/11/26"}}) {
+        const TextItem* m = findText(page, mass);
+        const TextItem* d = findText(page, date);
+        ASSERT_NE(m, nullptr) << mass;
+        ASSERT_NE(d, nullptr) << date;
+        EXPECT_LE(m->x + m->width, d->x - 1.5) << mass;
+    }
+}
+
 TEST_F(GrowthAnalysisMass, RowsWithoutAGroupPrintWithoutASummary)
 {
     add({"", "A1", 30, "4.0"});
