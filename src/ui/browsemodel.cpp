@@ -75,9 +75,52 @@ BrowseModel::BrowseModel(TableManager& table, BrowseSpec spec, QObject* parent, 
 
 BrowseModel::~BrowseModel() = default;
 
+QString memoOnOneLine(const QString& text)
+{
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral("\u21B5"));
+    line.replace(QLatin1Char('\n'), QChar(0x21B5));
+    line.replace(QLatin1Char('\r'), QChar(0x21B5));
+    return line;
+}
+
+QString memoFromOneLine(const QString& line, const QString& stored)
+{
+    if (line == memoOnOneLine(stored)) return stored;
+    QString lineBreak = QStringLiteral("\r\n");
+    if (!stored.contains(lineBreak)) {
+        if (stored.contains(QLatin1Char('\n')))
+            lineBreak = QStringLiteral("\n");
+        else if (stored.contains(QLatin1Char('\r')))
+            lineBreak = QStringLiteral("\r");
+    }
+    QString text = line;
+    text.replace(QChar(0x21B5), lineBreak);
+    return text;
+}
+
+std::size_t memoLength(const QString& text)
+{
+    return text.toStdU32String().size();
+}
+
+int BrowseModel::tableColumn(int field, int element) const
+{
+    const int memo = memoNamed(field);
+    if (memo < 0) return sql_.firstColumn(field) + element;
+    const auto& columns = sql_.columns();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].field < 0 && columns[c].element == memo) return static_cast<int>(c);
+    throw std::invalid_argument(std::string(sql_.decl().label) + " has no memo #" + std::to_string(memo));
+}
+
 int BrowseModel::selectedIndex(int field, int element)
 {
-    const int column = sql_.firstColumn(field) + element;
+    return selectedColumn(tableColumn(field, element));
+}
+
+int BrowseModel::selectedColumn(int column)
+{
     const auto it = std::find(selected_.begin(), selected_.end(), column);
     if (it != selected_.end()) return static_cast<int>(it - selected_.begin());
     selected_.push_back(column);
@@ -94,8 +137,8 @@ void BrowseModel::buildTerms()
     if (sortColumn_ >= 0) {
         const int q = columnField_[static_cast<std::size_t>(sortColumn_)];
         const BrowseField& f = spec_.queue[static_cast<std::size_t>(q)];
-        if (f.field >= 0)
-            terms_.push_back({f.field, f.element, sql_.firstColumn(f.field) + f.element,
+        if (f.field >= 0 || memoNamed(f.field) >= 0)
+            terms_.push_back({f.field, f.element, tableColumn(f.field, f.element),
                               sortDirection_ == Qt::DescendingOrder});
         else
             memoryColumn_ = sortColumn_;   // a joined column: the key's order, sorted again in memory
@@ -118,7 +161,7 @@ void BrowseModel::buildTerms()
         if (!present) terms_.push_back({field, 0, column, false});
     }
     for (const BrowseField& f : spec_.queue)
-        queueSelected_.push_back(f.field < 0 ? -1 : selectedIndex(f.field, f.element));
+        queueSelected_.push_back(f.field < 0 && memoNamed(f.field) < 0 ? -1 : selectedIndex(f.field, f.element));
     for (const Term& t : terms_) termSelected_.push_back(selectedIndex(t.field, t.element));
     const int locator = spec_.orders[static_cast<std::size_t>(order_)].locatorField;
     if (locator >= 0) selectedIndex(locator, 0);
@@ -219,6 +262,7 @@ void BrowseModel::setHeaderSort(int column, Qt::SortOrder direction)
 {
     if (column >= static_cast<int>(spec_.format.columns.size())) column = -1;
     if (column >= 0 && spec_.queue[static_cast<std::size_t>(columnField_[static_cast<std::size_t>(column)])].field < 0
+        && memoNamed(spec_.queue[static_cast<std::size_t>(columnField_[static_cast<std::size_t>(column)])].field) < 0
         && sources_.count(column) == 0)
         column = -1;   // a drawn column has nothing stored to order by
     sortColumn_ = column;
@@ -503,9 +547,17 @@ QString BrowseModel::text(int row, int column) const
     const int q = columnField_[static_cast<std::size_t>(column)];
     if (q >= static_cast<int>(spec_.queue.size())) return {};
     const BrowseField& f = spec_.queue[static_cast<std::size_t>(q)];
+    if (memoNamed(f.field) >= 0) return memoOnOneLine(memoText(row, q).trimmed());
     if (f.field < 0) return {};
     return cellText(value(row, q), sql_.decl().fields[static_cast<std::size_t>(f.field)],
                     pictures_[static_cast<std::size_t>(column)]);
+}
+
+QString BrowseModel::memoText(int row, int queueIndex) const
+{
+    const SqlValue v = value(row, queueIndex);
+    const auto* text = std::get_if<std::string>(&v);
+    return text ? QString::fromStdString(*text) : QString();
 }
 
 void BrowseModel::redrawAll()
@@ -532,6 +584,14 @@ QVariant BrowseModel::data(const QModelIndex& index, int role) const
     const ListColumn& col = spec_.format.columns[static_cast<std::size_t>(index.column())];
     switch (role) {
     case Qt::DisplayRole: return text(index.row(), index.column());
+    case Qt::ToolTipRole: {
+        // A memo's column is narrower than most of its texts: the tip holds it whole.
+        const int q = columnField_[static_cast<std::size_t>(index.column())];
+        if (q >= static_cast<int>(spec_.queue.size()) || memoNamed(spec_.queue[static_cast<std::size_t>(q)].field) < 0)
+            return {};
+        const QString whole = memoText(index.row(), q).trimmed();
+        return whole.isEmpty() ? QVariant() : QVariant(whole);
+    }
     case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(col.align));
     case Qt::BackgroundRole:
         if (index.column() == sortColumn_) return marked(spec_.sortColours.cells(sortDirection_));

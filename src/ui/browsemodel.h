@@ -35,8 +35,29 @@ namespace vlk::ui {
 
 enum class LocatorKind { None, Entry, Incremental, Step };
 
+// A memo of the list's table where a field id is taken (a list column, a
+// cell of a row edited in the list): an id no field or held value has.
+constexpr FieldId memoField(MemoId memo)
+{
+    return FieldId{-1000 - memo.index};
+}
+// The memo such an id names, -1 for a field.
+constexpr int memoNamed(int field)
+{
+    return field <= -1000 ? -1000 - field : -1;
+}
+// A memo's text on one line: each line break shown as a mark.
+QString memoOnOneLine(const QString& text);
+// The memo's text from its one line as typed over `stored`: the stored text
+// itself while the line is as shown, else the marks back to the line breaks
+// `stored` uses.
+QString memoFromOneLine(const QString& line, const QString& stored);
+// The characters a memo's text takes as stored.
+std::size_t memoLength(const QString& text);
+
 // One field of the browse queue; field -1 is a value the window supplies
-// itself (a tick, a priority) through BrowseModel::setCellProvider.
+// itself (a tick, a priority) through BrowseModel::setCellProvider; a
+// memoField is the memo's text.
 struct BrowseField {
     int field = -1;
     int element = 0;
@@ -153,6 +174,8 @@ public:
     int queueIndexOf(FieldId field) const;
     // A list column's value through its picture.
     QString text(int row, int column) const;
+    // The whole text of the memo that queue entry `queueIndex` names.
+    QString memoText(int row, int queueIndex) const;
     // Every row within the conditions, in the order records were added: what
     // "all rows" means to a tick list.
     std::vector<std::int64_t> allRowids() const { return cursor_.allRowids(); }
@@ -196,6 +219,9 @@ private:
 
     void buildTerms();
     int selectedIndex(int field, int element);
+    int selectedColumn(int column);
+    // The table column of the queue field `field`, a memo's too.
+    int tableColumn(int field, int element) const;
     std::vector<SqlValue> tuple(const Row& row) const;
     // One page: `forward` along the order or against it; the position is a
     // tuple of the terms and the rowid (After, From).

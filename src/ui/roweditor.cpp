@@ -12,6 +12,7 @@
 #include "runtime/formmember.h"
 #include "runtime/recordio.h"
 #include "runtime/userport.h"
+#include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/updateform.h"
@@ -187,10 +188,27 @@ void RowEditor::load()
         c.edit->setText(fieldText(*def_.form.member.table, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
 }
 
+std::optional<std::string> RowEditor::tooLong(const Cell& cell) const
+{
+    const int memo = memoNamed(cell.def->field.index);
+    if (memo < 0) return std::nullopt;
+    const TableDecl& decl = *def_.form.member.table;
+    const auto* stored = static_cast<const std::string*>(decl.memoAddress(table_.record(), memo));
+    const std::size_t length = memoLength(memoFromOneLine(cell.edit->text(), QString::fromStdString(*stored)));
+    const std::size_t limit = decl.memos[static_cast<std::size_t>(memo)].size;
+    if (length <= limit) return std::nullopt;
+    return fieldName(cell.def->label.toStdString()) + " takes at most " + std::to_string(limit) +
+           " characters; the text typed has " + std::to_string(length) + ".";
+}
+
 bool RowEditor::store(Cell& cell)
 {
     const TableDecl& decl = *def_.form.member.table;
     const Picture* picture = cell.picture ? &*cell.picture : nullptr;
+    if (const auto refusal = tooLong(cell)) {
+        tell(cell, *refusal);
+        return false;
+    }
     if (setFieldText(decl, table_.record(), cell.def->field, cell.edit->text(), picture)) return true;
     tell(cell, entryRefusalText(fieldName(cell.def->label.toStdString()),
                                 fieldTakes(decl.fields[static_cast<std::size_t>(cell.def->field.index)], picture),
@@ -227,6 +245,10 @@ void RowEditor::formSetText(FieldId field, const QString& text)
 
 bool RowEditor::check(Cell& cell)
 {
+    if (const auto refusal = tooLong(cell)) {
+        tell(cell, *refusal);
+        return false;
+    }
     if (!cell.def->check) return true;
     UserPort& port = ctx_.errors().port();
     const std::uint64_t told = port.told() + modalsRun();

@@ -86,6 +86,9 @@ private:
     };
     // The cell's check on its text; false (told, focused) when it refuses.
     bool check(Cell& cell);
+    // Why a memo's cell cannot take its text (too long for the memo); nullopt
+    // for any other cell.
+    std::optional<std::string> tooLong(const Cell& cell) const;
     // The cell's text into the record; false (told, focused) when the field cannot take it.
     bool store(Cell& cell);
     void tell(Cell& cell, const std::string& warning);

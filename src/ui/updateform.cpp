@@ -64,8 +64,24 @@ std::string threeDigitCode(std::string_view text)
     return std::string(3 - clipped.size(), '0') + std::string(clipped);
 }
 
+namespace {
+
+std::string& memoOf(const TableDecl& decl, void* record, MemoId memo)
+{
+    return *static_cast<std::string*>(decl.memoAddress(record, memo.index));
+}
+
+const std::string& memoOf(const TableDecl& decl, const void* record, MemoId memo)
+{
+    return memoOf(decl, const_cast<void*>(record), memo);
+}
+
+}  // namespace
+
 QString fieldText(const TableDecl& decl, const void* record, FieldId field)
 {
+    if (const int memo = memoNamed(field.index); memo >= 0)
+        return memoOnOneLine(QString::fromStdString(memoOf(decl, record, MemoId{memo})));
     const SqlValue value = elementSqlValue(decl, record, field.index, 0);
     if (const auto* text = std::get_if<std::string>(&value)) return QString::fromStdString(std::string(clip(*text)));
     return QString::fromStdString(shownValue(value, declOf(decl, field), nullptr));
@@ -73,6 +89,13 @@ QString fieldText(const TableDecl& decl, const void* record, FieldId field)
 
 bool setFieldText(const TableDecl& decl, void* record, FieldId field, const QString& text)
 {
+    if (const int memo = memoNamed(field.index); memo >= 0) {
+        std::string& stored = memoOf(decl, record, MemoId{memo});
+        const QString whole = memoFromOneLine(text, QString::fromStdString(stored));
+        if (memoLength(whole) > decl.memos[static_cast<std::size_t>(memo)].size) return false;
+        stored = whole.toStdString();
+        return true;
+    }
     const std::string typed = text.trimmed().toStdString();
     if (isText(declOf(decl, field))) return setFieldValue(decl, record, field.index, 0, FieldValue(typed));
     if (typed.empty()) return setFieldValue(decl, record, field.index, 0, FieldValue(std::int64_t{0}));
@@ -85,14 +108,14 @@ bool setFieldText(const TableDecl& decl, void* record, FieldId field, const QStr
 
 QString fieldText(const TableDecl& decl, const void* record, FieldId field, const Picture* picture)
 {
-    if (!picture) return fieldText(decl, record, field);
+    if (!picture || memoNamed(field.index) >= 0) return fieldText(decl, record, field);
     const SqlValue value = elementSqlValue(decl, record, field.index, 0);
     return QString::fromStdString(shownValue(value, declOf(decl, field), picture));
 }
 
 bool setFieldText(const TableDecl& decl, void* record, FieldId field, const QString& text, const Picture* picture)
 {
-    if (!picture) return setFieldText(decl, record, field, text);
+    if (!picture || memoNamed(field.index) >= 0) return setFieldText(decl, record, field, text);
     const auto value = picture->deformat(text.trimmed().toStdString());
     if (!value) return false;
     FieldValue stored;
@@ -1232,15 +1255,6 @@ QPlainTextEdit* UpdateForm::memoEditor(MemoId memo) const
         if (m.def->memo.index == memo.index) return m.edit;
     return nullptr;
 }
-
-namespace {
-
-std::string& memoOf(const TableDecl& decl, void* record, MemoId memo)
-{
-    return *static_cast<std::string*>(decl.memoAddress(record, memo.index));
-}
-
-}  // namespace
 
 void UpdateForm::loadMemos()
 {

@@ -7,11 +7,13 @@
 
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01E.h"
+#include "dictionary/generated/GUSER03A.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/tablemanager.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
 
@@ -53,6 +55,24 @@ BrowseMember counters()
     return def;
 }
 
+// Agents with a remarks memo shown in a narrow column and typed in its cell.
+BrowseMember remarkedAgents()
+{
+    BrowseMember def;
+    def.table = &GUSER03A::decl();
+    def.procedure = "BrwRemarkedAgents";
+    def.format = groupedListFormat({{"", "Code", GUSAG::SEMAGENT, 6, "s6"}, {"", "Remarks", memoField(GUSAG::Remarks), 10, "s255"}, {"", "Company", GUSAG::COMPNAME, 20, "s45"}});
+    def.queue = listQueueOf({{"", "Code", GUSAG::SEMAGENT, 6, "s6"}, {"", "Remarks", memoField(GUSAG::Remarks), 10, "s255"}, {"", "Company", GUSAG::COMPNAME, 20, "s45"}});
+    def.orders = {BrowseOrder{QString(), GUSAG::SEMAGENTK}};
+    def.editInPlace = true;
+    def.inserts = false;
+    def.deletes = false;
+    def.form.member.table = &GUSER03A::decl();
+    def.form.member.procedure = "BrwRemarkedAgents";
+    def.form.fields = {FormField{memoField(GUSAG::Remarks), QStringLiteral("Remarks"), QString()}};
+    return def;
+}
+
 }  // namespace
 
 class RowEditorTest : public QObject {
@@ -71,6 +91,23 @@ class RowEditorTest : public QObject {
         c.rec().YEAR = year;
         if (c->fetch(HDSEQ::FLKNUMBYEARK) != 0) return std::nullopt;
         return c.rec().SEQNUMB;
+    }
+    void addLine(const char* code, const std::string& remarks)
+    {
+        auto w = ctx().access<GUSER03A>();
+        w->clear();
+        w.rec().AGTNUMB = static_cast<std::uint32_t>(code[0]);
+        w.rec().SEMAGENT = code;
+        w.rec().Remarks = remarks;
+        QCOMPARE(w->insert(), 0);
+    }
+    std::string remarksOf(const char* code)
+    {
+        auto w = ctx().access<GUSER03A>();
+        w->clear();
+        w.rec().SEMAGENT = code;
+        if (w->fetch(GUSAG::SEMAGENTK) != 0) return "(none)";
+        return w.rec().Remarks;
     }
     static void type(QLineEdit* cell, const QString& text)
     {
@@ -147,6 +184,66 @@ private slots:
         list->showRecord(list->model().rowid(0));
         QCOMPARE(list->run(Request::Change), Response::Completed);
         QCOMPARE(counter(2024), std::optional<std::uint32_t>(13));
+    }
+
+    // A memo as a column: on one line, its breaks marked, cut by the view
+    // where the column is narrower, whole in the cell's tip; a header click
+    // sorts by it.
+    void aMemoIsAListColumn()
+    {
+        addLine("A", "second opinion wanted on the left ovary after the next heat");
+        addLine("B", "cyst\r\nrecheck");
+        addLine("C", "");
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), remarkedAgents(), nullptr, {}));
+        list->show();
+        BrowseModel& model = list->model();
+        QTableView* table = list->browse().table();
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.text(0, 1), QStringLiteral("second opinion wanted on the left ovary after the next heat"));
+        QCOMPARE(model.text(1, 1), QStringLiteral("cyst\u21B5recheck"));
+        QCOMPARE(model.data(model.index(1, 1), Qt::ToolTipRole).toString(), QStringLiteral("cyst\r\nrecheck"));
+        QVERIFY(!model.data(model.index(2, 1), Qt::ToolTipRole).isValid());
+        QVERIFY(!model.data(model.index(0, 0), Qt::ToolTipRole).isValid());
+        QVERIFY(!table->wordWrap());
+        QCOMPARE(table->textElideMode(), Qt::ElideRight);
+        QVERIFY(table->columnWidth(1) < table->fontMetrics().horizontalAdvance(model.text(0, 1)));
+        model.setHeaderSort(1, Qt::AscendingOrder);
+        QCOMPARE(model.text(0, 0), QStringLiteral("C"));
+        QCOMPARE(model.text(1, 0), QStringLiteral("B"));
+    }
+
+    // A memo's cell: its breaks shown and kept while the line is as shown,
+    // too long a text told with the memo's limit and the focus kept, a new
+    // text stored.
+    void aMemoCellKeepsItsTextAndLimit()
+    {
+        addLine("A", "cyst\r\nrecheck");
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), remarkedAgents(), nullptr, {}));
+        list->show();
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            QLineEdit* remarks = row.cell(memoField(GUSAG::Remarks));
+            QVERIFY(remarks);
+            QCOMPARE(remarks->text(), QStringLiteral("cyst\u21B5recheck"));
+            QTest::keyClick(remarks, Qt::Key_Return);
+        });
+        QCOMPARE(list->run(Request::Change), Response::Completed);
+        QCOMPARE(remarksOf("A"), std::string("cyst\r\nrecheck"));
+
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            QLineEdit* remarks = row.cell(memoField(GUSAG::Remarks));
+            type(remarks, QString(1025, QLatin1Char('x')));
+            QTest::keyClick(remarks, Qt::Key_Tab);
+            QCOMPARE(lastText(), QStringLiteral("Remarks takes at most 1024 characters; the text typed has 1025."));
+            QCOMPARE(row.response(), Response::Cancelled);
+            QCOMPARE(row.focusWidget(), remarks);
+            QTest::keyClick(remarks, Qt::Key_Return);
+            QCOMPARE(row.response(), Response::Cancelled);
+            type(remarks, QStringLiteral("cyst gone\u21B5no recheck"));
+            QTest::keyClick(remarks, Qt::Key_Return);
+        });
+        QCOMPARE(list->run(Request::Change), Response::Completed);
+        QCOMPARE(remarksOf("A"), std::string("cyst gone\r\nno recheck"));
+        QCOMPARE(list->model().text(0, 1), QStringLiteral("cyst gone\u21B5no recheck"));
     }
 
     // A cell whose text its field cannot take says which and what it takes,

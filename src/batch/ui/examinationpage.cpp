@@ -128,22 +128,24 @@ void typedInPlace(ui::BrowseMember& def, std::vector<ExaminationCell> cells, con
                 if (form.text(cell.field).trimmed().isEmpty())
                     form.setText(cell.field, q(cell.before(form.context(), rowOf(form))));
             };
-        f.check = [all, i](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
-            const ExaminationCell& cell = (*all)[i];
-            WRK2::Record& row = rowOf(form);
-            const WRK2::Record before = row;
-            const Refusal refusal = cell.leave(form, row, text.trimmed().toUpper().toStdString());
-            // The cell shows what its rule took; every other cell the rule
-            // changed shows it anew, so the row is written as it now stands.
-            const TableDecl& decl = WRKTAB02::decl();
-            for (const ExaminationCell& other : *all) {
-                const QString now = ui::fieldText(decl, &row, other.field).trimmed();
-                const bool own = other.field.index == cell.field.index;
-                if (own ? !refusal : now != ui::fieldText(decl, &before, other.field).trimmed())
-                    form.setText(other.field, now);
-            }
-            return refusal;
-        };
+        // A cell without a rule (the remarks) is free text, stored as typed.
+        if (c.leave)
+            f.check = [all, i](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
+                const ExaminationCell& cell = (*all)[i];
+                WRK2::Record& row = rowOf(form);
+                const WRK2::Record before = row;
+                const Refusal refusal = cell.leave(form, row, text.trimmed().toUpper().toStdString());
+                // The cell shows what its rule took; every other cell the rule
+                // changed shows it anew, so the row is written as it now stands.
+                const TableDecl& decl = WRKTAB02::decl();
+                for (const ExaminationCell& other : *all) {
+                    const QString now = ui::fieldText(decl, &row, other.field).trimmed();
+                    const bool own = other.field.index == cell.field.index;
+                    if (own ? !refusal : now != ui::fieldText(decl, &before, other.field).trimmed())
+                        form.setText(other.field, now);
+                }
+                return refusal;
+            };
         def.form.fields.push_back(std::move(f));
     }
 }
@@ -170,6 +172,7 @@ ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const Exam
         {"WD", "Meat", WRK8::MEATWDRAW, 5, "n5"},
         {"", "Dosage", WRK8::DOSAGE, 8, "n8.1"},
         {"Total", "Cost", WRK8::TRTCOST, 10, "n-10.2"},
+        {"Treatment", "Remarks", ui::memoField(WRK8::Remarks), 40, "s255"},
         {"", "", WRK8::DPENNUMB, 0, "n_7"},
         {"", "", WRK8::ANIMNUMB, 0, "n_7"},
     };
@@ -177,7 +180,7 @@ ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const Exam
         WRKTAB08::decl(), kind, columns,
         {ui::BrowseOrder{QStringLiteral("Item"), WRK8::ANIMNUMBDPENCODEK, ui::LocatorKind::Step}});
     def.listTip = QStringLiteral("The Treatments of the Highlighted Animal");
-    // A line's dose is typed in place, its cost following it.
+    // A line's dose and remarks are typed in place, its cost following the dose.
     def.editInPlace = true;
     def.editTip = QString::fromLatin1(kind.treatmentEditTip);
     ui::FormField dosage{WRK8::DOSAGE, QStringLiteral("Dosage"), QStringLiteral("The dose given")};
@@ -190,10 +193,10 @@ ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const Exam
             costDosage(form.context(), *p, line);
         return std::nullopt;
     };
-    def.form.fields = {dosage};
+    def.form.fields = {dosage, {ui::memoField(WRK8::Remarks), QStringLiteral("Remarks"),
+                                QStringLiteral("Remarks on the treatment")}};
     def.insertTip = QStringLiteral("Insert Multiple Dispensary Item Records");
     def.deleteTip = QStringLiteral("Delete all the Listed Dispensary Items(s)");
-    def.memos = {ui::MemoField{WRK8::Remarks, QStringLiteral("Treatment Remarks"), QStringLiteral("Treatment remarks")}};
     def.runForm = [p, &kind](DataContext& ctx, Request request, std::int64_t, std::int64_t*, QWidget* parent) {
         const WRK2::Record ewe = *static_cast<const WRK2::Record*>(ctx.manager(WRKTAB02::decl()).record());
         UserPort& port = ctx.errors().port();

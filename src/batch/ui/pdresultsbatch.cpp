@@ -89,6 +89,7 @@ std::vector<BatchColumn> pdColumns()
     };
     for (BatchColumn& c : findingsColumns("P")) columns.push_back(std::move(c));
     columns.push_back({"H", "S", WRK2::HEATSPOT, 2, "s1"});
+    columns.push_back({"Ovary/Uterus", "Examination Remarks", ui::memoField(WRK2::Remarks), 40, "s255"});
     columns.push_back({"", "", WRK2::BRDCODE, 0, "s3"});
     return columns;
 }
@@ -376,7 +377,7 @@ ui::FilterDefinition PDResultsPage::definition(PDResultsPage* self, UserPort& po
 }
 
 // The findings typed in place: a ewe found not pregnant takes them all, a
-// ewe marked otherwise none.
+// ewe marked otherwise only remarks, an unmarked ewe none.
 std::vector<ExaminationCell> pdCells()
 {
     const auto open = [](const WRK2::Record& row) {
@@ -400,6 +401,12 @@ std::vector<ExaminationCell> pdCells()
                      [](ui::FormAccess&, WRK2::Record& row, const std::string& typed) {
                          return acceptHeatSpot(row, typed);
                      }});
+    // Any marked ewe takes remarks, a ewe found pregnant nothing else.
+    cells.push_back({ui::memoField(WRK2::Remarks), "Examination Remarks", "The ewe's ovary and uterus examination remarks",
+                     [](const WRK2::Record& row) {
+                         bool doubleClicked = false;
+                         return startPDCell(row, true, doubleClicked) == CellStart::Edit;
+                     }});
     return cells;
 }
 
@@ -408,8 +415,6 @@ ui::BrowseMember pdResultsList(const Shared& p, const Queues& queues)
     ui::BrowseMember def = examinationList(kPDKind, kCaption, pdColumns(), pdOrders(), p);
     typedInPlace(def, pdCells(), "Edit Ovary/Uterus Results for Animals Not Pregnant");
     def.icons = pdIcons();
-    def.memos = {ui::MemoField{WRK2::Remarks, QStringLiteral("Ovary/Uterus Examination Remarks"),
-                               QStringLiteral("The ewe's ovary and uterus examination remarks")}};
     def.doubleClick = [p](ui::MaintenanceBrowse& w) {
         if (const std::int64_t row = highlightedRow(w); row > 0) cycleMark(w.context(), *p, row);
         shownAgain(w);

@@ -95,6 +95,7 @@ std::vector<BatchColumn> ppColumns()
         {"Days", "Lact", WRK2::DAYSLACTAT, 6, "n6"},
     };
     for (BatchColumn& c : findingsColumns("PP")) columns.push_back(std::move(c));
+    columns.push_back({"Post Partum", "Examination Remarks", ui::memoField(WRK2::Remarks), 40, "s255"});
     return columns;
 }
 
@@ -255,7 +256,7 @@ void rowButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues)
     inlineEditAfter(w, form);
 }
 
-// The result and findings typed in place; a posted row takes none.
+// The result, findings and remarks typed in place; a posted row takes none.
 std::vector<ExaminationCell> ppCells(const Shared& p)
 {
     std::vector<ExaminationCell> cells = {
@@ -275,6 +276,8 @@ std::vector<ExaminationCell> ppCells(const Shared& p)
              return postPartumCellOpen(row, PostPartumCell::Finding, &cell);
          }))
         cells.push_back(std::move(c));
+    cells.push_back({ui::memoField(WRK2::Remarks), "Examination Remarks", "The ewe's post-partum examination remarks",
+                     [](const WRK2::Record& row) { return postPartumCellOpen(row, PostPartumCell::Remarks); }});
     return cells;
 }
 
@@ -283,9 +286,7 @@ ui::BrowseMember postPartumList(const Shared& p, const Queues& queues)
     ui::BrowseMember def = examinationList(kPPKind, kCaption, ppColumns(), ppOrders(), p);
     typedInPlace(def, ppCells(p), "Edit Inline Post Partum Examination Result Records");
     def.icons = {ui::ListIcon{WRK2::POSTED, {{1, ui::listMark(ui::ListMark::Tick)}, {2, ui::listMark(ui::ListMark::Red)}}}};
-    def.memos = {ui::MemoField{WRK2::Remarks, QStringLiteral("Post Partum Examination Remarks"),
-                               QStringLiteral("The ewe's post-partum examination remarks")},
-                 ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
+    def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
                                QStringLiteral("Why the Animal was not posted")}};
     def.dress = [p, queues](ui::MaintenanceBrowse& w) { rowButtons(w, p, queues); };
     def.summaries = {

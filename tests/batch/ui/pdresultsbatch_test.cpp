@@ -165,8 +165,35 @@ private slots:
                 else row->reject();
             }
         });
-        Set::press(*w, "Edit (In&line)", 1);
+        // An unmarked ewe has nothing to type; one found pregnant her remarks alone.
+        Set::press(*w, "Edit (In&line)", 2);
         QCOMPARE(edits, 0);
+        drive = [&](ui::RowEditor& row) {
+            QLineEdit* remarks = row.cell(ui::memoField(WRK2::Remarks));
+            QCOMPARE(row.focusWidget(), remarks);
+            QVERIFY(!row.cell(WRK2::PPRESULT)->isEnabled());
+            QVERIFY(!row.cell(WRK2::HEATSPOT)->isEnabled());
+            remarks->insert(QStringLiteral("Twins likely, scan again"));
+            QVERIFY(test::screenshot(*w, "pdresultsbatch-remarks.png"));
+            QVERIFY(test::screenshot(row, "pdresultsbatch-remarks-row.png"));
+            QTest::keyClick(remarks, Qt::Key_Return);
+        };
+        Set::press(*w, "Edit (In&line)", 1);
+        QCOMPARE(edits, 1);
+        edits = 0;
+        {
+            auto r = w->context().access<WRKTAB02>();
+            r->setPhysicalOrder();
+            bool found = false;
+            while (r->next() == 0)
+                if (r.rec().SELECTED == batch::Pregnant) found = r.rec().Remarks == "Twins likely, scan again";
+            QVERIFY(found);
+        }
+        // The remarks shown in their column, the whole text in its tip.
+        const int remarksColumn = w->member().columnOf(ui::memoField(WRK2::Remarks));
+        QCOMPARE(w->model().text(1, remarksColumn), QStringLiteral("Twins likely, scan again"));
+        QCOMPARE(w->model().data(w->model().index(1, remarksColumn), Qt::ToolTipRole).toString(),
+                 QStringLiteral("Twins likely, scan again"));
 
         const auto leave = [](QLineEdit* cell, const char* text, Qt::Key key = Qt::Key_Tab) {
             cell->selectAll();
@@ -316,6 +343,23 @@ private slots:
         w->following(0).insertButton()->click();
         QCOMPARE(w->following(0).model().rowCount(), 1);
         QCOMPARE(w->following(0).model().text(0, 0).trimmed(), QStringLiteral("OXY"));
+        // Her line's remarks typed beside its dose.
+        test::driveModal<ui::RowEditor>([](ui::RowEditor& row) {
+            QTest::keyClick(row.cell(WRK8::DOSAGE), Qt::Key_Tab);
+            QLineEdit* remarks = row.cell(ui::memoField(WRK8::Remarks));
+            QCOMPARE(row.focusWidget(), remarks);
+            remarks->insert(QStringLiteral("Left flank"));
+            QTest::keyClick(remarks, Qt::Key_Return);
+        });
+        w->following(0).editButton()->click();
+        // The ewe found pregnant takes her remarks in the list.
+        test::driveModal<ui::RowEditor>([](ui::RowEditor& row) {
+            QLineEdit* remarks = row.cell(ui::memoField(WRK2::Remarks));
+            QCOMPARE(row.focusWidget(), remarks);
+            remarks->insert(QStringLiteral("Twins"));
+            QTest::keyClick(remarks, Qt::Key_Return);
+        });
+        Set::press(*w, "Edit (In&line)", 0);
         // Her findings on their form: a rectal examination, to be seen again at the next visit.
         test::driveModal<ui::FilterWindow>([](ui::FilterWindow& f) {
             QCOMPARE(f.windowTitle(), QStringLiteral("Capture Pregnancy Determination Examination Results"));
@@ -375,6 +419,13 @@ private slots:
         treated->setPhysicalOrder();
         QCOMPARE(treated->next(), 0);
         QCOMPARE(treated.rec().DPENNUMB, 60u);
+        QCOMPARE(treated.rec().Remarks, std::string("Left flank"));
+        auto matings = ctx().access<ADREP02A>();
+        matings->setPhysicalOrder();
+        bool remarked = false;
+        while (matings->next() == 0)
+            if (matings.rec().PDRemarks == "Twins") remarked = matings.rec().ANIMNUMB == 1;
+        QVERIFY(remarked);
         QCOMPARE(treated->recordCount(), std::int64_t{1});
         QCOMPARE(Set::counter(*w, 0), QString::number(kDiagnosed));
     }

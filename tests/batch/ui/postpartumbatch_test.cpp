@@ -214,6 +214,17 @@ private slots:
 
         Set::press(*w, "Enter All Clean", 0);
         QCOMPARE(Set::counter(*w, 1), QStringLiteral("3"));
+        // Her remarks typed last, past the findings a clean uterus closes.
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTest::keyClick(row.cell(WRK2::PPRESULT), Qt::Key_Tab);
+            QTest::keyClick(row.cell(WRK2::EXAMTYPE), Qt::Key_Tab);
+            QLineEdit* remarks = row.cell(ui::memoField(WRK2::Remarks));
+            QCOMPARE(row.focusWidget(), remarks);
+            remarks->insert(QStringLiteral("Uterus well involuted"));
+            QVERIFY(test::screenshot(*w, "postpartumbatch-remarks.png"));
+            QTest::keyClick(remarks, Qt::Key_Return);
+        });
+        Set::press(*w, "Edit (In&line)", 0);
         test::driveModal<ui::FilterWindow>([](ui::FilterWindow& f) {
             QCOMPARE(f.windowTitle(), QStringLiteral("Capture Post Partum Examination Results"));
             for (QRadioButton* b : f.findChildren<QRadioButton*>())
@@ -243,6 +254,22 @@ private slots:
         rows->setPhysicalOrder();
         while (rows->next() == 0) QCOMPARE(int{rows.rec().POSTED}, 1);
         QCOMPARE(ctx().access<ADMED01F>()->recordCount(), std::int64_t{3});
+        auto examined = ctx().access<ADMED01F>();
+        examined->setPhysicalOrder();
+        int remarked = 0;
+        while (examined->next() == 0) remarked += examined.rec().Remarks == "Uterus well involuted";
+        QCOMPARE(remarked, 1);
+        // A posted ewe's remarks stay as posted.
+        int edits = 0;
+        ui::setModalDriver([&](QDialog& d) {
+            if (auto* row = dynamic_cast<ui::RowEditor*>(&d)) {
+                ++edits;
+                row->reject();
+            }
+        });
+        Set::press(*w, "Edit (In&line)", 0);
+        ui::setModalDriver({});
+        QCOMPARE(edits, 0);
         QCOMPARE(ctx().access<ADMED01B>()->recordCount(), std::int64_t{1});
     }
 
