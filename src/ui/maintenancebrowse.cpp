@@ -145,6 +145,7 @@ void MaintenanceBrowse::layOut()
         if (QWidget* labels = summaryRow(summaries_[0], def_.summaries, this)) layout->addWidget(labels);
         buttons_->addWidget(close_);
         layout->addLayout(buttons_);
+        buttonsBox_ = layout;
     } else {
         // Each list keeps its buttons under it; Close closes the window below them all.
         auto* top = new QHBoxLayout;
@@ -153,6 +154,7 @@ void MaintenanceBrowse::layOut()
         mainColumn->addWidget(&main_->browse(), 1);
         if (QWidget* labels = summaryRow(summaries_[0], def_.summaries, this)) mainColumn->addWidget(labels);
         mainColumn->addLayout(buttons_);
+        buttonsBox_ = mainColumn;
         top->addLayout(mainColumn, 3);
         layout->addLayout(top, std::max(def_.listShare, 1));
         layOutFollowing(*layout, *top);
@@ -446,6 +448,26 @@ QPushButton* MaintenanceBrowse::addButton(int at, const QString& text, const QSt
 {
     QPushButton* button = browseButton(QIcon(), text, tip, this);
     buttons_->insertWidget(at, button);
+    procedure().on(button, &QPushButton::clicked, [this, work = std::move(work)] { work(highlighted()); });
+    return button;
+}
+
+QHBoxLayout* MaintenanceBrowse::upperButtonRow()
+{
+    if (!upperButtons_) {
+        upperButtons_ = new QHBoxLayout;
+        upperButtons_->addStretch(1);
+        buttonsBox_->insertLayout(buttonsBox_->indexOf(buttons_), upperButtons_);
+    }
+    return upperButtons_;
+}
+
+QPushButton* MaintenanceBrowse::addUpperButton(int at, const QString& text, const QString& tip,
+                                               std::function<void(const Highlighted&)> work)
+{
+    QHBoxLayout* row = upperButtonRow();
+    QPushButton* button = browseButton(QIcon(), text, tip, this);
+    row->insertWidget(at < 0 ? row->count() - 1 : at, button);
     procedure().on(button, &QPushButton::clicked, [this, work = std::move(work)] { work(highlighted()); });
     return button;
 }

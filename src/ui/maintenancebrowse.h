@@ -300,6 +300,12 @@ public:
     // told where the user stands, behind the window's barrier.
     QPushButton* addButton(int at, const QString& text, const QString& tip,
                            std::function<void(const Highlighted&)> work);
+    // A row of the member's buttons above the row of buttons (at the left),
+    // made at the first call: for windows whose buttons would not fit one row.
+    QHBoxLayout* upperButtonRow();
+    // `addButton` on the upper row.
+    QPushButton* addUpperButton(int at, const QString& text, const QString& tip,
+                                std::function<void(const Highlighted&)> work);
     // The entries above the list, by their ids.
     QLineEdit* headerEntry(int id) const;
     QString headerText(int id) const;
@@ -372,6 +378,8 @@ private:
     QPushButton* print_ = nullptr;
     QPushButton* close_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
+    QBoxLayout* buttonsBox_ = nullptr;      // where the row of buttons stands
+    QHBoxLayout* upperButtons_ = nullptr;   // made by upperButtonRow()
     std::vector<QHBoxLayout*> followingButtons_;   // one per following list
     std::vector<MemoBoxes*> followingMemos_;       // one per following list, null for none
     std::int64_t followed_ = -1;

@@ -707,6 +707,31 @@ private slots:
         QCOMPARE(readAnew, std::vector<bool>(4, true));
     }
 
+    // Buttons that would not fit one row stand on a row above it, in the
+    // order added, each told the highlighted record like the others.
+    void anUpperRowHoldsTheButtonsAboveTheRow()
+    {
+        MaintenanceBrowse browse(ctx(), systemCodes(), nullptr, {});
+        int pressed = 0;
+        QPushButton* second = browse.addUpperButton(-1, QStringLiteral("Second"), QStringLiteral("Two"),
+                                                    [&](const Highlighted& at) { pressed += at.record ? 1 : 100; });
+        QPushButton* first = browse.addUpperButton(0, QStringLiteral("First"), QStringLiteral("One"),
+                                                   [&](const Highlighted&) {});
+        QCOMPARE(browse.upperButtonRow()->indexOf(first), 0);
+        QCOMPARE(browse.upperButtonRow()->indexOf(second), 1);
+        QCOMPARE(browse.buttonRow()->indexOf(second), -1);
+        browse.resize(800, 500);
+        browse.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browse));
+        QVERIFY(first->isVisible());
+        QVERIFY(first->mapTo(&browse, QPoint()).y() + first->height() <= browse.printButton()->mapTo(&browse, QPoint()).y());
+        QVERIFY(first->mapTo(&browse, QPoint()).x() < second->mapTo(&browse, QPoint()).x());
+        QVERIFY(browse.model().rowCount() > 0);
+        browse.browse().setCurrentRow(0);
+        second->click();
+        QCOMPARE(pressed, 1);
+    }
+
     // After every field passed, the member's record check has the last word:
     // its warning names the field, the focus goes there and nothing is written.
     // Each OK runs it once, on an insert and on a change.

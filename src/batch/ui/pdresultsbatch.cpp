@@ -130,7 +130,8 @@ std::int64_t highlightedRow(ui::MaintenanceBrowse& w)
 }
 
 // The row buttons: each marks the highlighted ewe (or every ewe) and shows
-// the list again.
+// the list again. The marks take a row of their own above the list's
+// buttons, which would not hold them all at 1366 pixels.
 void markButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues)
 {
     struct One {
@@ -154,7 +155,7 @@ void markButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues
     for (const One& one : ones) {
         const QString text = one.text ? QString::fromLatin1(one.text)
                                       : QStringLiteral("Mark 1 Pregnant (%1)").arg(QLatin1String(kFoetuses[foetus++]));
-        w.addButton(at++, text, QString::fromLatin1(one.tip), [&w, p, mark = one.mark](const ui::Highlighted&) {
+        w.addUpperButton(at++, text, QString::fromLatin1(one.tip), [&w, p, mark = one.mark](const ui::Highlighted&) {
             if (const std::int64_t row = highlightedRow(w); row > 0) mark(w.context(), *p, row);
             shownAgain(w);
         });
@@ -178,13 +179,13 @@ void markButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues
                         &markAllPregnant},
                        {"Mark All NOT Pregnant", "Mark all the Animals NOT Pregnant ('x')", &markAllNotPregnant}};
     for (const All& a : all)
-        w.addButton(at++, QString::fromLatin1(a.text), QString::fromLatin1(a.tip),
+        w.addUpperButton(at++, QString::fromLatin1(a.text), QString::fromLatin1(a.tip),
                     [&w, p, mark = a.mark](const ui::Highlighted&) {
                         mark(w.context(), *p);
                         shownAgain(w);
                     });
     // The findings of a ewe found not pregnant, on a form of their own.
-    QPushButton* form = w.addButton(at++, QStringLiteral("Edit (Form)"),
+    QPushButton* form = w.addButton(0, QStringLiteral("Edit (Form)"),
                 QStringLiteral("Edit the Ovary/Uterus Results of an Animal Not Pregnant on a Form"),
                 [&w, queues](const ui::Highlighted& at) {
                     if (!at.record) return;

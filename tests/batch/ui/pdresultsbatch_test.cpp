@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -394,6 +395,13 @@ private slots:
         QCOMPARE(Set::counter(*w, 2), QStringLiteral("1"));
         QCOMPARE(Set::counter(*w, 3), QStringLiteral("1"));
         QVERIFY(test::screenshot(*w, "pdresultsbatch-list.png"));
+        // Every button within reach at 1366 pixels, nothing to scroll to.
+        for (QPushButton* b : w->findChildren<QPushButton*>()) {
+            if (!b->isVisible()) continue;
+            const int right = b->mapTo(b->window(), QPoint(b->width(), 0)).x();
+            QVERIFY2(right <= b->window()->width() && b->window()->width() <= 1366,
+                     qPrintable(b->text() + QStringLiteral(" ends at ") + QString::number(right)));
+        }
         Set::pageAnywhere(*w);
         QVERIFY(test::screenshot(*w, "pdresultsbatch-particulars.png"));
 
