@@ -1,5 +1,7 @@
 #include "reportengine/reportvalues.h"
 
+#include <algorithm>
+
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 
@@ -17,7 +19,11 @@ FieldValue ReportVariables::get(std::string_view name) const
 
 int ReportVariables::slot(std::string_view name) const
 {
-    std::string key = upperAscii(clip(name));
+    const std::string_view clipped = clip(name);
+    const bool folded = std::none_of(clipped.begin(), clipped.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (folded)
+        if (const auto at = index_.find(clipped); at != index_.end()) return at->second;
+    std::string key = upperAscii(clipped);
     if (const auto at = index_.find(key); at != index_.end()) return at->second;
     names_.emplace_back(name);
     values_.emplace_back(std::string());

@@ -148,6 +148,18 @@ int TableManager::fetchRowid(std::int64_t rowid)
 int TableManager::readFirstOfEach(int key, const std::vector<SqlValue>& values, void* into,
                                   const std::function<void(std::size_t index)>& found)
 {
+    return readEach(false, key, values, into, found);
+}
+
+int TableManager::readAllOfEach(int key, const std::vector<SqlValue>& values, void* into,
+                                const std::function<void(std::size_t index)>& found)
+{
+    return readEach(true, key, values, into, found);
+}
+
+int TableManager::readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
+                           const std::function<void(std::size_t index)>& found)
+{
     // A few statement sizes serve every batch: up to 64 values a statement,
     // sized to the next power of two, the places left over bound to NULL,
     // which equals nothing.
@@ -156,7 +168,8 @@ int TableManager::readFirstOfEach(int key, const std::vector<SqlValue>& values, 
         const std::size_t n = std::min(batch, values.size() - from);
         std::size_t size = 1;
         while (size < n) size *= 2;
-        sqlite3_stmt* st = sql().firstOfEach(key, static_cast<int>(size));
+        sqlite3_stmt* st =
+            all ? sql().allOfEach(key, static_cast<int>(size)) : sql().firstOfEach(key, static_cast<int>(size));
         if (!st) return ErrorCode::DataError;
         StatementScope scope{st};
         // The statement is kept between batches: a reset keeps its bindings,
@@ -392,6 +405,7 @@ int TableManager::reportFailure(int code, int messageId, bool show, std::string_
 bool TableManager::beginOwn(std::optional<WriteScope>& own, bool numbering)
 {
     Database& db = context_.db();
+    db.endOpenRead();
     if (numbering)
         own.emplace(db, decl_.main().location == Location::Work ? Writes::WorkOnly : Writes::DataSet);
     else if (db.transactionDepth() == 0 && sql().schema() != "wrk")
