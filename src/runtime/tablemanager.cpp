@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include "runtime/datacontext.h"
@@ -51,6 +52,27 @@ bool sameRow(const TableSql& sql, const TableDecl& decl, const void* a, const vo
 bool isBusy(int rc)
 {
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+// A key value as the key compares it: text without regard to the case of
+// its ASCII letters, as the columns' collation does.
+SqlValue asCompared(SqlValue v)
+{
+    if (auto* text = std::get_if<std::string>(&v))
+        for (char& c : *text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return v;
+}
+
+SqlValue columnValue(sqlite3_stmt* st, int column, ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Integer: return std::int64_t{sqlite3_column_int64(st, column)};
+    case ColumnKind::Real: return sqlite3_column_double(st, column);
+    case ColumnKind::Text: break;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    return std::string(text ? text : "");
 }
 
 }  // namespace
@@ -178,10 +200,22 @@ int TableManager::readEach(bool all, int key, const std::vector<SqlValue>& value
         sqlite3_clear_bindings(st);
         for (std::size_t i = 0; i < n; ++i) bindSqlValue(st, static_cast<int>(i) + 1, values[from + i]);
         const int indexColumn = static_cast<int>(sql().columns().size()) + 1;
+        // Every record comes once, in key order: it is handed to each value
+        // it equals.
+        std::multimap<SqlValue, std::size_t> valueAt;
+        const int first = all ? sql().firstColumn(decl_.keys[static_cast<std::size_t>(key)].components[0].field) : 0;
+        if (all)
+            for (std::size_t i = 0; i < n; ++i) valueAt.emplace(asCompared(values[from + i]), from + i);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             sql().readRow(st, into);
-            found(from + static_cast<std::size_t>(sqlite3_column_int64(st, indexColumn)));
+            if (!all) {
+                found(from + static_cast<std::size_t>(sqlite3_column_int64(st, indexColumn)));
+                continue;
+            }
+            const auto [lo, hi] =
+                valueAt.equal_range(asCompared(columnValue(st, first + 1, sql().columns()[first].kind)));
+            for (auto at = lo; at != hi; ++at) found(at->second);
         }
         if (rc != SQLITE_DONE) return isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
     }

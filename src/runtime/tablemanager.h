@@ -144,8 +144,8 @@ public:
     int readFirstOfEach(int key, const std::vector<SqlValue>& values, void* into,
                         const std::function<void(std::size_t index)>& found);
     // The same with every record whose first component equals each value
-    // (what a range walk of that component reads): those of the first value
-    // in `key`'s order, then the next value's. A report reading the history
+    // (what a range walk of that component reads), all in `key`'s order,
+    // each handed with every value it equals. A report reading the history
     // of a page of animals meets each table once, not once per animal.
     int readAllOfEach(int key, const std::vector<SqlValue>& values, void* into,
                       const std::function<void(std::size_t index)>& found);

@@ -371,14 +371,15 @@ sqlite3_stmt* TableSql::firstOfEach(int key, int count)
 sqlite3_stmt* TableSql::allOfEach(int key, int count)
 {
     indexForRead(key);
+    // In the key's order, which its index gives without a sort: the caller
+    // tells each record's value by its first component.
     return reading(cacheKey(AllOfEach, key, count), [&] {
-        const std::string values = eachValues(count);
-        const std::string columns = eachColumns(columns_);
+        std::string values;
+        for (int i = 0; i < count; ++i) values += (i ? ", ?" : "?");
         const std::string optional = optionalCondition(key);
-        return "WITH vlk_v(vlk_i, vlk_x) AS (VALUES " + values + ") SELECT " + columns + ", vlk_v.vlk_i FROM vlk_v JOIN "
-               + qualified_ + " AS o ON o." + sqlName(componentColumn(key, 0).name) + " = vlk_v.vlk_x"
-               + (optional.empty() ? "" : " AND " + optional) + " ORDER BY vlk_v.vlk_i, "
-               + keyColumns(key, true, false) + ", o.rowid";
+        return "SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + sqlName(componentColumn(key, 0).name)
+               + " IN (" + values + ")" + (optional.empty() ? "" : " AND " + optional) + " ORDER BY "
+               + keyColumns(key, true, true);
     });
 }
 

@@ -133,8 +133,8 @@ public:
     // For each of `count` bound values, the first record in `key`'s order
     // whose first component equals it; the value's index follows the columns.
     sqlite3_stmt* firstOfEach(int key, int count);
-    // The same with every record whose first component equals each value,
-    // by value in the order bound, then in `key`'s order.
+    // Every record whose first component is one of `count` bound values, in
+    // `key`'s order.
     sqlite3_stmt* allOfEach(int key, int count);
     // Another record (rowid bound after the components) with the same key.
     sqlite3_stmt* duplicateOf(int key);

@@ -304,11 +304,8 @@ TEST_F(KeysetOrderTest, TheRecordsOfEachValueAreTheOnesALookupOfItAloneFinds)
             EXPECT_EQ(found[i], firstAlone(c.key.index, c.values[i])) << "value " << i;
 
         std::vector<std::vector<std::uint32_t>> every(c.values.size());
-        std::size_t last = 0;
         ASSERT_EQ(m.readAllOfEach(c.key.index, c.values, into.get(), [&](std::size_t i) {
             ASSERT_LT(i, c.values.size());
-            EXPECT_GE(i, last) << "the values' records come in the values' order";
-            last = i;
             every[i].push_back(static_cast<Rec*>(into.get())->NUMB);
         }), 0);
         for (std::size_t i = 0; i < c.values.size(); ++i)
