@@ -399,22 +399,22 @@ public:
 
     bool heats(std::uint16_t fromLactation, std::uint16_t currentLactation, const std::vector<ADOES::Record>& all)
     {
-        std::vector<ADOES::Record> records;
+        std::vector<const ADOES::Record*> records;
         for (const ADOES::Record& r : all) {
             if (r.LACTNUMB > fromLactation) continue;
             if (currentHeats_ && r.LACTNUMB != fromLactation) break;
-            records.push_back(r);
+            records.push_back(&r);
         }
         if (records.empty()) return false;
         run_.print("reproductionHeading");
         for (std::size_t i = 0; i < records.size(); ++i) {
-            const ADOES::Record& r = records[i];
-            const bool newest = i == 0 || records[i - 1].LACTNUMB != r.LACTNUMB;
+            const ADOES::Record& r = *records[i];
+            const bool newest = i == 0 || records[i - 1]->LACTNUMB != r.LACTNUMB;
             heatFields_.apply(v_, &r);
             std::int64_t services = 0;
             if (!r.MATDATE.isNull())
-                for (const ADOES::Record& o : records)
-                    services += o.LACTNUMB == r.LACTNUMB && !o.MATDATE.isNull() && o.MATDATE <= r.MATDATE;
+                for (const ADOES::Record* o : records)
+                    services += o->LACTNUMB == r.LACTNUMB && !o->MATDATE.isNull() && o->MATDATE <= r.MATDATE;
             v_.set("LOC:SERVICES", services);
             v_.set("LOC:OESCODE", look_.system(r.OESCODE));
             v_.set("LOC:IMPREGNATION", look_.system(r.IMPREGNATION));
@@ -453,7 +453,7 @@ public:
             if (remarks.size() >= 2 && remarks.back() == '\n') remarks.resize(remarks.size() - 2);
             v_.set("LOC:REMARKS", remarks);
             run_.print("heat");
-            if (i + 1 == records.size() || records[i + 1].LACTNUMB != r.LACTNUMB) run_.print("DETAIL1");
+            if (i + 1 == records.size() || records[i + 1]->LACTNUMB != r.LACTNUMB) run_.print("DETAIL1");
         }
         return true;
     }
