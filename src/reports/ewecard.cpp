@@ -332,6 +332,9 @@ public:
         b.lambings.assign(animals.size(), {});
         b.heats.assign(animals.size(), {});
         b.ailments.assign(animals.size(), {});
+        b.ppe.clear();
+        b.ova.clear();
+        b.treatments.clear();
         if (sections[0] == 1) b.lambings = readOfEach<ADREP01A>(ctx, ADREP::ANIMNUMBCALFDATEPROGIDENDK, animals);
         if (sections[1] == 1) b.heats = readOfEach<ADREP02A>(ctx, ADOES::ANIMLACTNUMBOESDATETIME3DK, animals);
         if (sections[5] != 1) return;
@@ -609,6 +612,7 @@ Response PrintAttentionsFDR(DataContext& ctx, ReportHost& host, std::uint8_t kin
         EweCard card(run, v, first, clip(examinations) == "C", clip(reproduction) == "C");
         auto rows = rc.access<WRKTAB01>();
         CardBlock block;
+        block.rows.reserve(kCardBlock);
         const auto print = [&] {
             // The block's reads take the data set's read lock once.
             ReadScope reading(rc.db());
@@ -633,7 +637,7 @@ Response PrintAttentionsFDR(DataContext& ctx, ReportHost& host, std::uint8_t kin
                 if (!printed) run.print("DETAIL2");
                 run.endPage();
             }
-            block = CardBlock();
+            block.rows.clear();
         };
         bool going = true;
         run.walk(rows.manager(), WRK1::STRSORTK, 1, [&] {

@@ -21,6 +21,7 @@
 #include "dictionary/generated/WRKTAB01.h"
 #include "documentdigest.h"
 #include "referencelistfixture.h"
+#include "reportengine/reportvalues.h"
 #include "reports/ewecard.h"
 
 namespace vlk::test {
@@ -266,6 +267,43 @@ TEST_F(EweCard, AListedAnimalNoLongerOnFileIsToldAndGetsNoPage)
     EXPECT_EQ(previewed().pageCount(), 1u);
     EXPECT_EQ(port_.lastMessage().text, "Unable to Read Master Animal Record for: GONE-77");
     EXPECT_EQ(port_.lastMessage().caption, "Warning");
+}
+
+// Cards are read a block of ewes at a time: past a block's end each card
+// still shows its own ewe's history, and a listed ewe no longer on file
+// costs only her own card.
+TEST_F(EweCard, EveryCardOfAFlockLargerThanABlockShowsItsOwnEwe)
+{
+    constexpr int kEwes = 70;
+    char iden[16];
+    for (int n = 1; n <= kEwes; ++n) {
+        std::snprintf(iden, sizeof iden, "EW-%03d", n);
+        ewe(static_cast<std::uint32_t>(n), iden, 1);
+        // Ewe n's only heat is n days before the first of October.
+        if (n != 66) heat(static_cast<std::uint32_t>(n), 1, Date::fromYmd(2026, 10, 1).addDays(-n), true);
+    }
+    add<dict::WRKTAB01>([](auto& r) {
+        r.STRSORT = "EW-065Z";
+        r.ANIMNUMB = 999;
+        r.IDENNUMB = "GONE-999";
+    });
+    PrintAttentionsFDR(ctx(), host_, 11, kToday, kToday, "A", "A", "A", {0, 1, 0, 0, 0, 0}, kToday);
+    const PageDocument& doc = previewed();
+    ASSERT_EQ(doc.pageCount(), static_cast<std::size_t>(kEwes));
+    EXPECT_EQ(port_.lastMessage().text, "Unable to Read Master Animal Record for: GONE-999");
+    for (int n = 1; n <= kEwes; ++n) {
+        const Page& page = doc.pages[static_cast<std::size_t>(n - 1)];
+        std::snprintf(iden, sizeof iden, "EW-%03d", n);
+        EXPECT_NE(findText(page, iden), nullptr) << n;
+        // The heat date column (the body's x 10 and the field's 8).
+        std::vector<std::string> heatDates;
+        for (const TextItem* t : textsOf(page))
+            if (t->x == 18 && t->y > 45 && t->y < 270 && t->text.size() == 8) heatDates.push_back(t->text);
+        const Date heat = Date::fromYmd(2026, 10, 1).addDays(-n);
+        EXPECT_EQ(heatDates, n == 66 ? std::vector<std::string>{}
+                                     : std::vector<std::string>{formatValue(std::int64_t{heat.count()}, "d05B")})
+            << n;
+    }
 }
 
 // Every item of two full cards, where it stands and how it reads, pinned as
