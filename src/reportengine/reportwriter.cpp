@@ -194,6 +194,10 @@ struct ReportWriter::Impl {
 
     static std::string shown(const Prepared& p, const FieldValue& v)
     {
+        // An empty text through a text picture is only blanks, trimmed away.
+        if (const auto* text = std::get_if<std::string>(&v);
+            text && text->empty() && (!p.picture || p.picture->kind() == PictureKind::String))
+            return {};
         std::string s;
         if (p.picture) s = std::visit([&](const auto& x) { return p.picture->format(x); }, v);
         else s = plainText(v);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/animal/parentinformation.h"
@@ -645,7 +646,8 @@ Response PrintAttentionsFDR(DataContext& ctx, ReportHost& host, std::uint8_t kin
                 going = false;
                 return false;
             }
-            block.rows.push_back(rows.rec());
+            // The buffer is read over by the walk's next record.
+            block.rows.push_back(std::move(rows.rec()));
             if (block.rows.size() == kCardBlock) print();
             return true;
         });
