@@ -1,5 +1,7 @@
 #include "reportengine/headlesshost.h"
 
+#include <utility>
+
 #include "reportengine/textmetrics.h"
 
 namespace vlk::reports {
@@ -49,15 +51,15 @@ bool HeadlessReportHost::waitForPrint(const std::string& procedure, const Progre
     return false;
 }
 
-void HeadlessReportHost::preview(const PageDocument& document, const std::string& procedure)
+void HeadlessReportHost::preview(PageDocument document, const std::string& procedure)
 {
-    previewed_ = document;
+    previewed_ = std::move(document);
     procedure_ = procedure;
 }
 
 bool HeadlessReportHost::previewToPrint(const PageDocument& document, const std::string& procedure, int copies)
 {
-    preview(document, procedure);
+    preview(PageDocument(document), procedure);
     copies_ = copies > 1 ? copies : 1;
     return prints_;
 }

@@ -35,7 +35,7 @@ public:
     void closeProgress() override;
     bool waitForPrint(const std::string& procedure, const ProgressCaption& caption, ReportOptions& options,
                       const std::function<void()>& print) override;
-    void preview(const PageDocument& document, const std::string& procedure) override;
+    void preview(PageDocument document, const std::string& procedure) override;
     bool previewToPrint(const PageDocument& document, const std::string& procedure, int copies) override;
 
     // What the last run showed: the document previewed (none when no

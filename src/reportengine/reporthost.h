@@ -49,7 +49,9 @@ public:
 
     // The preview at 100 %, from which the user prints or saves a PDF; returns
     // when it is closed. Closing without printing still completes the report.
-    virtual void preview(const PageDocument& document, const std::string& procedure) = 0;
+    // The document is the host's: a finished run moves it in rather than
+    // copying every page.
+    virtual void preview(PageDocument document, const std::string& procedure) = 0;
     // The preview of a form whose caller must know whether it reached the
     // printer (the breed society's forms, marked as notified only then): true
     // when the user printed from it. `copies` above 1 stand in the print job
@@ -57,7 +59,7 @@ public:
     virtual bool previewToPrint(const PageDocument& document, const std::string& procedure, int copies)
     {
         (void)copies;
-        preview(document, procedure);
+        preview(PageDocument(document), procedure);
         return false;
     }
 };

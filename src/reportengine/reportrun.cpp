@@ -1,6 +1,7 @@
 #include "reportengine/reportrun.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "reportengine/readfailure.h"
 #include "reportengine/reportwriter.h"
@@ -46,9 +47,9 @@ void ProgressWindow::close()
 Response showDocument(DataContext& caller, ReportHost& host, ReportWriter& writer, ProgressWindow& progress,
                       const std::string& procedure)
 {
-    const PageDocument document = writer.finish();
+    PageDocument document = writer.finish();
     progress.close();
-    host.preview(document, procedure);
+    host.preview(std::move(document), procedure);
     caller.GLOBALRESPONSE = Response::Completed;
     return caller.GLOBALRESPONSE;
 }

@@ -1,5 +1,8 @@
 #include "reportengine/reportvalues.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 
@@ -15,15 +18,54 @@ FieldValue ReportVariables::get(std::string_view name) const
     return value(slot(name));
 }
 
+namespace {
+
+// The slot a name's text was last found at, by where the caller keeps that
+// text (a literal, a binding's name): a data step that sets the same
+// variables row after row finds each without hashing it again. An entry
+// counts only while the slot still holds that very name, so one left by
+// another set of variables, or by text since freed, is looked up afresh.
+struct RecentSlot {
+    const void* owner = nullptr;
+    const char* text = nullptr;
+    std::size_t size = 0;
+    int slot = -1;
+};
+constexpr std::size_t kRecentSlots = 256;
+
+RecentSlot& recentSlot(std::string_view name)
+{
+    thread_local RecentSlot recent[kRecentSlots];
+    const auto at = (reinterpret_cast<std::uintptr_t>(name.data()) >> 3) ^ name.size();
+    return recent[at % kRecentSlots];
+}
+
+}  // namespace
+
 int ReportVariables::slot(std::string_view name) const
 {
-    std::string key = upperAscii(clip(name));
-    if (const auto at = index_.find(key); at != index_.end()) return at->second;
-    names_.emplace_back(name);
-    values_.emplace_back(std::string());
-    const int slot = static_cast<int>(names_.size() - 1);
-    index_.emplace(std::move(key), slot);
-    return slot;
+    RecentSlot& recent = recentSlot(name);
+    if (recent.owner == this && recent.text == name.data() && recent.size == name.size()
+        && static_cast<std::size_t>(recent.slot) < names_.size()
+        && names_[static_cast<std::size_t>(recent.slot)] == name)
+        return recent.slot;
+    const auto lookUp = [&] {
+        const std::string_view clipped = clip(name);
+        const bool folded =
+            std::none_of(clipped.begin(), clipped.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        if (folded)
+            if (const auto at = index_.find(clipped); at != index_.end()) return at->second;
+        std::string key = upperAscii(clipped);
+        if (const auto at = index_.find(key); at != index_.end()) return at->second;
+        names_.emplace_back(name);
+        values_.emplace_back(std::string());
+        const int added = static_cast<int>(names_.size() - 1);
+        index_.emplace(std::move(key), added);
+        return added;
+    };
+    const int found = lookUp();
+    recent = {this, name.data(), name.size(), found};
+    return found;
 }
 
 FieldValue ReportVariables::value(int slot) const

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -38,8 +39,13 @@ private:
     mutable std::vector<std::string> names_;
     mutable std::vector<FieldValue> values_;
     // The slots by the name's case-folded text: a data step that sets many
-    // variables per row finds each without a walk over all the names.
-    mutable std::unordered_map<std::string, int> index_;
+    // variables per row finds each without a walk over all the names, and
+    // one already in capitals without making a copy to look it up.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> index_;
 };
 
 // The value as text, for a break compare or a picture-less control.

@@ -74,6 +74,7 @@ struct ReportWriter::Impl {
         const Band* band = nullptr;
         std::vector<Prepared> controls;
         double width = 0;
+        bool grows = false;   // a control of it wraps
     };
     struct Total {
         int resetGroup = -1;   // started again with this group; -1: the whole report
@@ -96,6 +97,9 @@ struct ReportWriter::Impl {
     std::vector<std::string> hiddenSets;
 
     PageDocument doc;
+    // The items the last page held: the next is made room for at once
+    // rather than grown item by item.
+    std::size_t lastPageItems = 0;
     bool pageOpen = false;
     double cursor = 0;   // mm used of the body on the open page
     std::uint32_t placedRows = 0;
@@ -147,6 +151,7 @@ struct ReportWriter::Impl {
             p.cut = cutAtItsBox(c);
             if (c.kind == ControlKind::Field || c.kind == ControlKind::Sum) p.bound = bind(c.text);
             if (c.kind == ControlKind::Field && b.kind == BandKind::GroupFooter) p.fromLastRow = true;
+            pb.grows = pb.grows || c.grows;
             if (c.kind == ControlKind::Count || c.kind == ControlKind::Sum) {
                 Total t;
                 t.resetGroup = b.kind == BandKind::GroupFooter || b.kind == BandKind::GroupHeader ? b.group : -1;
@@ -189,6 +194,10 @@ struct ReportWriter::Impl {
 
     static std::string shown(const Prepared& p, const FieldValue& v)
     {
+        // An empty text through a text picture is only blanks, trimmed away.
+        if (const auto* text = std::get_if<std::string>(&v);
+            text && text->empty() && (!p.picture || p.picture->kind() == PictureKind::String))
+            return {};
         std::string s;
         if (p.picture) s = std::visit([&](const auto& x) { return p.picture->format(x); }, v);
         else s = plainText(v);
@@ -249,7 +258,8 @@ struct ReportWriter::Impl {
 
     void openPage()
     {
-        doc.pages.emplace_back();
+        if (!doc.pages.empty()) lastPageItems = doc.pages.back().items.size();
+        doc.pages.emplace_back().items.reserve(lastPageItems);
         pageOpen = true;
         cursor = 0;
         for (const PreparedBand& pb : bands)
@@ -266,9 +276,9 @@ struct ReportWriter::Impl {
 
     void place(const PreparedBand& pb)
     {
-        std::vector<std::vector<std::string>> wrapped(pb.controls.size());
+        std::vector<std::vector<std::string>> wrapped(pb.grows ? pb.controls.size() : 0);
         double height = pb.band->height;
-        for (std::size_t i = 0; i < pb.controls.size(); ++i) {
+        for (std::size_t i = 0; pb.grows && i < pb.controls.size(); ++i) {
             const Prepared& p = pb.controls[i];
             if (!p.control->grows) continue;
             const double w = p.control->width > 0 ? p.control->width : pb.width - p.control->x;
@@ -282,7 +292,7 @@ struct ReportWriter::Impl {
             closePage();
             openPage();
         }
-        emit(pb, layout.body.x, layout.body.y + cursor, &wrapped);
+        emit(pb, layout.body.x, layout.body.y + cursor, pb.grows ? &wrapped : nullptr);
         cursor += height;
     }
 

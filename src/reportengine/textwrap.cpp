@@ -33,6 +33,14 @@ void breakWord(const std::string& word, double width, const FontSpec& font, cons
 void wrapParagraph(const std::string& para, double width, const FontSpec& font, const TextMeasure& measure,
                    std::vector<std::string>& out)
 {
+    // Words single-spaced that fit as they stand are their own line: one
+    // measure instead of one a word.
+    const bool spaced = !para.empty() && para.front() != ' ' && para.back() != ' '
+                        && para.find("  ") == std::string::npos;
+    if (spaced && measure.width(para, font) <= width) {
+        out.push_back(para);
+        return;
+    }
     std::string line;
     std::size_t i = 0;
     bool any = false;

@@ -1,6 +1,8 @@
 #include "reports/columnpager.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "reportengine/handdrivenreport.h"
 #include "reportengine/reportrun.h"
@@ -41,9 +43,10 @@ Response printColumns(DataContext& caller, ReportHost& host, const ColumnPages& 
             for (std::size_t i = 0; i < pageLines; ++i) {
                 for (std::size_t c = 0; c < std::size(kColumnLetters); ++c) {
                     const std::size_t at = i + c * lines;
+                    // Each cell prints once: it moves into its variable.
                     for (std::size_t n = 0; n < pages.stems.size(); ++n)
                         run.variables().set(names[c * pages.stems.size() + n],
-                                            at < page.size() ? page[at][n] : std::string());
+                                            at < page.size() ? std::move(page[at][n]) : std::string());
                 }
                 run.print(pages.band);
             }
@@ -65,7 +68,11 @@ Response printColumns(DataContext& caller, ReportHost& host, const ColumnPages& 
         while (rc == 0) {
             std::vector<std::string> cell;
             cell.reserve(slots.size());
-            for (int slot : slots) cell.push_back(plainText(view.value(slot)));
+            for (int slot : slots) {
+                FieldValue value = view.value(slot);
+                auto* text = std::get_if<std::string>(&value);
+                cell.push_back(text ? std::move(*text) : plainText(value));
+            }
             page.push_back(std::move(cell));
             if (!run.step()) {
                 going = false;

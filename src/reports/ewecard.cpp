@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/animal/parentinformation.h"
@@ -29,6 +30,7 @@
 #include "reports/recordbinding.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
+#include "runtime/readscope.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 
@@ -242,6 +244,59 @@ private:
     std::map<std::uint32_t, std::string> identity_, activities_, items_;
 };
 
+// The records a block of cards print, read table by table for all their
+// ewes at once: by ewe in the block's order, each table's records in the
+// order its key walks them.
+struct CardBlock {
+    std::vector<WRK1::Record> rows;
+    std::vector<std::vector<ADAMD::Record>> master;
+    std::vector<std::vector<ADAWS::Record>> mass;
+    std::vector<std::vector<ADAHS::Record>> height;
+    std::vector<std::vector<ADACS::Record>> score;
+    std::vector<std::vector<ADREP::Record>> lambings;
+    std::vector<std::vector<ADOES::Record>> heats;
+    std::vector<std::vector<ADMED::Record>> ailments;
+    // By ailment number.
+    std::map<std::uint32_t, std::vector<ADPPE::Record>> ppe;
+    std::map<std::uint32_t, std::vector<ADOVA::Record>> ova;
+    std::map<std::uint32_t, std::vector<ADMTS::Record>> treatments;
+};
+
+// The cards of one block: each table is met once for all its ewes, not
+// once a ewe.
+constexpr std::size_t kCardBlock = 64;
+
+// The records of `Table` whose first component of `key` is each of `values`
+// (`all`: every one, else the first), by value; a read that fails ends the
+// report.
+template <class Table>
+std::vector<std::vector<typename Table::Record>> readOfEach(DataContext& ctx, KeyId key,
+                                                            const std::vector<SqlValue>& values, bool all = true)
+{
+    auto t = ctx.access<Table>();
+    std::vector<std::vector<typename Table::Record>> out(values.size());
+    const auto found = [&](std::size_t i) { out[i].push_back(t.rec()); };
+    const int rc = all ? t->readAllOfEach(key.index, values, t.manager().record(), found)
+                       : t->readFirstOfEach(key.index, values, t.manager().record(), found);
+    if (rc != 0) readFailed(haltingReads(), t.manager(), kProcedure, 2, rc);
+    return out;
+}
+
+template <class Table>
+void readByAilment(DataContext& ctx, KeyId key, const std::vector<SqlValue>& ailments,
+                   std::map<std::uint32_t, std::vector<typename Table::Record>>& into)
+{
+    auto each = readOfEach<Table>(ctx, key, ailments);
+    for (std::size_t i = 0; i < ailments.size(); ++i)
+        into[static_cast<std::uint32_t>(std::get<std::int64_t>(ailments[i]))] = std::move(each[i]);
+}
+
+template <class Rec>
+const Rec* firstOf(const std::vector<Rec>& records)
+{
+    return records.empty() ? nullptr : &records.front();
+}
+
 class EweCard {
 public:
     EweCard(HandDrivenRun& run, ReportVariables& v, Date start, bool currentExams, bool currentHeats)
@@ -250,7 +305,8 @@ public:
     {
     }
 
-    void header(const WRK1::Record& row, const ADAMD::Record& animal)
+    void header(const WRK1::Record& row, const ADAMD::Record& animal, const ADAWS::Record* mass,
+                const ADAHS::Record* height, const ADACS::Record* score)
     {
         workFields_.apply(v_, &row);
         const std::uint16_t marks[] = {animal.BLACKMARK1, animal.BLACKMARK2, animal.BLACKMARK3};
@@ -260,22 +316,44 @@ public:
             v_.set("LOC:CMT" + std::to_string(i + 1) + "CODE", code);
             v_.set("LOC:CMT" + std::to_string(i + 1) + "DESC", description);
         }
-        auto mass = ctx_.access<ADWGHT99>();
-        mass->clear();
-        mass.rec().ANIMNUMB = animal.ANIMNUMB;
-        mass->setRange(ADAWSZ::ANIMNUMBMEASDATEDK, 1);
-        v_.set("LOC:MASS", mass->next() == 0 ? FieldValue(mass.rec().WEIGHT) : FieldValue(std::int64_t{0}));
-        auto height = ctx_.access<ADHGHT99>();
-        height->clear();
-        height.rec().ANIMNUMB = animal.ANIMNUMB;
-        height->setRange(ADAHSZ::ANIMNUMBMEASDATEDK, 1);
-        v_.set("LOC:HEIGHT", std::int64_t{height->next() == 0 ? height.rec().HEIGHT : 0});
-        auto score = ctx_.access<ADCDSC99>();
-        score->clear();
-        score.rec().ANIMNUMB = animal.ANIMNUMB;
-        score->setRange(ADACSZ::ANIMNUMBEVALDATEDK, 1);
-        v_.set("LOC:CONDSCORE", score->next() == 0 ? FieldValue(score.rec().CONDSCORE) : FieldValue(std::int64_t{0}));
+        v_.set("LOC:MASS", mass ? FieldValue(mass->WEIGHT) : FieldValue(std::int64_t{0}));
+        v_.set("LOC:HEIGHT", std::int64_t{height ? height->HEIGHT : 0});
+        v_.set("LOC:CONDSCORE", score ? FieldValue(score->CONDSCORE) : FieldValue(std::int64_t{0}));
     }
+
+    // Reads what the block's cards print of the sections asked for.
+    static void read(DataContext& ctx, CardBlock& b, const EweCardSections& sections, Lookups& look)
+    {
+        std::vector<SqlValue> animals;
+        for (const WRK1::Record& row : b.rows) animals.emplace_back(std::int64_t{row.ANIMNUMB});
+        b.master = readOfEach<ADATA01A>(ctx, ADAMD::ANIMNUMBK, animals, false);
+        b.mass = readOfEach<ADWGHT99>(ctx, ADAWSZ::ANIMNUMBMEASDATEDK, animals, false);
+        b.height = readOfEach<ADHGHT99>(ctx, ADAHSZ::ANIMNUMBMEASDATEDK, animals, false);
+        b.score = readOfEach<ADCDSC99>(ctx, ADACSZ::ANIMNUMBEVALDATEDK, animals, false);
+        b.lambings.assign(animals.size(), {});
+        b.heats.assign(animals.size(), {});
+        b.ailments.assign(animals.size(), {});
+        b.ppe.clear();
+        b.ova.clear();
+        b.treatments.clear();
+        if (sections[0] == 1) b.lambings = readOfEach<ADREP01A>(ctx, ADREP::ANIMNUMBCALFDATEPROGIDENDK, animals);
+        if (sections[1] == 1) b.heats = readOfEach<ADREP02A>(ctx, ADOES::ANIMLACTNUMBOESDATETIME3DK, animals);
+        if (sections[5] != 1) return;
+        b.ailments = readOfEach<ADMAHS99>(ctx, ADMEDZ::ANIMLACTNUMBAILDATEDK, animals);
+        std::vector<SqlValue> ppe, ova;
+        for (const auto& ofEwe : b.ailments)
+            for (const ADMED::Record& a : ofEwe) {
+                const std::string& category = look.activityCategory(a.AHNUMBER);
+                if (category == "PPE") ppe.emplace_back(std::int64_t{a.AILNUMB});
+                if (category == "OVA") ova.emplace_back(std::int64_t{a.AILNUMB});
+            }
+        readByAilment<ADMED01F>(ctx, ADPPE::AILNUMBEXAMDATEK, ppe, b.ppe);
+        readByAilment<ADMED01D>(ctx, ADOVA::AILNUMBEXAMDATEK, ova, b.ova);
+        ppe.insert(ppe.end(), ova.begin(), ova.end());
+        readByAilment<ADMTRT99>(ctx, ADMTSZ::AILNUMBTREATDATETIMEK, ppe, b.treatments);
+    }
+
+    Lookups& lookups() { return look_; }
 
     // A new animal: what was read of the last one is forgotten.
     void startAnimal()
@@ -284,18 +362,13 @@ public:
         lambDates_.clear();
     }
 
-    bool lambings(std::uint32_t animal)
+    bool lambings(std::uint32_t animal, const std::vector<ADREP::Record>& records)
     {
         lambDatesOf_ = animal;
-        auto l = ctx_.access<ADREP01A>();
-        l->clear();
-        l.rec().ANIMNUMB = animal;
-        l->setRange(ADREP::ANIMNUMBCALFDATEPROGIDENDK, 1);
         bool any = false;
-        while (l->next() == 0) {
+        for (const ADREP::Record& r : records) {
             if (!any) run_.print("lambingHeading");
             any = true;
-            const ADREP::Record r = l.rec();
             lambDates_.emplace(r.LACTNUMB, r.CALFDATE);
             lambingFields_.apply(v_, &r);
             v_.set("LOC:BRTSTATUS", look_.system(r.BRTSTATUS));
@@ -328,29 +401,24 @@ public:
         return any;
     }
 
-    bool heats(std::uint32_t animal, std::uint16_t fromLactation, std::uint16_t currentLactation)
+    bool heats(std::uint16_t fromLactation, std::uint16_t currentLactation, const std::vector<ADOES::Record>& all)
     {
-        auto h = ctx_.access<ADREP02A>();
-        h->clear();
-        h.rec().ANIMNUMB = animal;
-        h->setRange(ADOES::ANIMLACTNUMBOESDATETIME3DK, 1);
-        std::vector<ADOES::Record> records;
-        while (h->next() == 0) {
-            const ADOES::Record& r = h.rec();
+        std::vector<const ADOES::Record*> records;
+        for (const ADOES::Record& r : all) {
             if (r.LACTNUMB > fromLactation) continue;
             if (currentHeats_ && r.LACTNUMB != fromLactation) break;
-            records.push_back(r);
+            records.push_back(&r);
         }
         if (records.empty()) return false;
         run_.print("reproductionHeading");
         for (std::size_t i = 0; i < records.size(); ++i) {
-            const ADOES::Record& r = records[i];
-            const bool newest = i == 0 || records[i - 1].LACTNUMB != r.LACTNUMB;
+            const ADOES::Record& r = *records[i];
+            const bool newest = i == 0 || records[i - 1]->LACTNUMB != r.LACTNUMB;
             heatFields_.apply(v_, &r);
             std::int64_t services = 0;
             if (!r.MATDATE.isNull())
-                for (const ADOES::Record& o : records)
-                    services += o.LACTNUMB == r.LACTNUMB && !o.MATDATE.isNull() && o.MATDATE <= r.MATDATE;
+                for (const ADOES::Record* o : records)
+                    services += o->LACTNUMB == r.LACTNUMB && !o->MATDATE.isNull() && o->MATDATE <= r.MATDATE;
             v_.set("LOC:SERVICES", services);
             v_.set("LOC:OESCODE", look_.system(r.OESCODE));
             v_.set("LOC:IMPREGNATION", look_.system(r.IMPREGNATION));
@@ -389,12 +457,13 @@ public:
             if (remarks.size() >= 2 && remarks.back() == '\n') remarks.resize(remarks.size() - 2);
             v_.set("LOC:REMARKS", remarks);
             run_.print("heat");
-            if (i + 1 == records.size() || records[i + 1].LACTNUMB != r.LACTNUMB) run_.print("DETAIL1");
+            if (i + 1 == records.size() || records[i + 1]->LACTNUMB != r.LACTNUMB) run_.print("DETAIL1");
         }
         return true;
     }
 
-    bool examinations(std::uint32_t animal, std::uint16_t fromLactation)
+    bool examinations(std::uint32_t animal, std::uint16_t fromLactation, const std::vector<ADMED::Record>& ailments,
+                      const CardBlock& b)
     {
         struct Exam {
             std::uint16_t lactation;
@@ -405,32 +474,21 @@ public:
             std::string text;
         };
         std::vector<Exam> queue;
-        auto ail = ctx_.access<ADMAHS99>();
-        ail->clear();
-        ail.rec().ANIMNUMB = animal;
-        ail->setRange(ADMEDZ::ANIMLACTNUMBAILDATEDK, 1);
-        while (ail->next() == 0) {
-            const ADMED::Record a = ail.rec();
+        for (const ADMED::Record& a : ailments) {
             if (a.LACTNUMB > fromLactation) continue;
             if (currentExams_ && a.LACTNUMB != fromLactation) break;
             const std::string& category = look_.activityCategory(a.AHNUMBER);
             if (category != "OVA" && category != "PPE") continue;
             Exam e{a.LACTNUMB, category, a.AILDATE, 0, {}, {}};
             std::string remarks;
+            // The examination of the ailment's own date, as a look-up of
+            // the number and the date finds it first.
             if (category == "PPE") {
-                auto x = ctx_.access<ADMED01F>();
-                x->clear();
-                x.rec().AILNUMB = a.AILNUMB;
-                x.rec().EXAMDATE = a.AILDATE;
-                if (x->fetch(ADPPE::AILNUMBEXAMDATEK) == 0) statuses(e, x.rec(), remarks);
-            } else {
-                auto x = ctx_.access<ADMED01D>();
-                x->clear();
-                x.rec().AILNUMB = a.AILNUMB;
-                x.rec().EXAMDATE = a.AILDATE;
-                if (x->fetch(ADOVA::AILNUMBEXAMDATEK) == 0) statuses(e, x.rec(), remarks);
+                if (const ADPPE::Record* x = onDate(b.ppe, a)) statuses(e, *x, remarks);
+            } else if (const ADOVA::Record* x = onDate(b.ova, a)) {
+                statuses(e, *x, remarks);
             }
-            e.text = treatments(a, category);
+            e.text = treatments(a, category, b);
             if (!remarks.empty()) appendLine(e.text, "Remarks: " + remarks);
             const bool anyStatus = std::any_of(e.statuses.begin(), e.statuses.end(),
                                                [](const std::string& s) { return !s.empty(); });
@@ -459,6 +517,16 @@ public:
     }
 
 private:
+    template <class Rec>
+    static const Rec* onDate(const std::map<std::uint32_t, std::vector<Rec>>& byAilment, const ADMED::Record& a)
+    {
+        const auto at = byAilment.find(a.AILNUMB);
+        if (at == byAilment.end()) return nullptr;
+        for (const Rec& x : at->second)
+            if (x.EXAMDATE == a.AILDATE) return &x;
+        return nullptr;
+    }
+
     // The date the animal lambed in `lactation`: from her lambings when the
     // card read them, else read for it.
     Date lambingOf(std::uint32_t animal, std::uint16_t lactation)
@@ -484,16 +552,13 @@ private:
         remarks = std::string(clip(r.Remarks));
     }
 
-    std::string treatments(const ADMED::Record& a, const std::string& category)
+    std::string treatments(const ADMED::Record& a, const std::string& category, const CardBlock& b)
     {
         std::string text;
         bool first = true;
-        auto t = ctx_.access<ADMTRT99>();
-        t->clear();
-        t.rec().AILNUMB = a.AILNUMB;
-        t->setRange(ADMTSZ::AILNUMBTREATDATETIMEK, 1);
-        while (t->next() == 0) {
-            const ADMTS::Record r = t.rec();
+        const auto given = b.treatments.find(a.AILNUMB);
+        if (given == b.treatments.end()) return text;
+        for (const ADMTS::Record& r : given->second) {
             if (first) {
                 text = (category == "PPE" ? "Treatments during Post Partum Examination on "
                                           : "Treatments during Pregnancy Determination on ") +
@@ -547,28 +612,46 @@ Response PrintAttentionsFDR(DataContext& ctx, ReportHost& host, std::uint8_t kin
         DataContext& rc = run.context();
         EweCard card(run, v, first, clip(examinations) == "C", clip(reproduction) == "C");
         auto rows = rc.access<WRKTAB01>();
-        auto master = rc.access<ADATA01A>();
-        run.walk(rows.manager(), WRK1::STRSORTK, 1, [&] {
-            if (!run.step()) return false;
-            const WRK1::Record row = rows.rec();
-            master->clear();
-            master.rec().ANIMNUMB = row.ANIMNUMB;
-            if (master->fetch(ADAMD::ANIMNUMBK) != 0) {
-                rc.errors().port().notify("Unable to Read Master Animal Record for: " + std::string(clip(row.IDENNUMB)),
-                                          "Warning", Icon::Warning);
-                return true;
+        CardBlock block;
+        block.rows.reserve(kCardBlock);
+        const auto print = [&] {
+            // The block's reads take the data set's read lock once.
+            ReadScope reading(rc.db());
+            EweCard::read(rc, block, sections, card.lookups());
+            for (std::size_t i = 0; i < block.rows.size(); ++i) {
+                const WRK1::Record& row = block.rows[i];
+                if (block.master[i].empty()) {
+                    reading.end();
+                    rc.errors().port().notify("Unable to Read Master Animal Record for: " +
+                                                  std::string(clip(row.IDENNUMB)),
+                                              "Warning", Icon::Warning);
+                    continue;
+                }
+                const ADAMD::Record& animal = block.master[i].front();
+                card.startAnimal();
+                card.header(row, animal, firstOf(block.mass[i]), firstOf(block.height[i]), firstOf(block.score[i]));
+                bool printed = false;
+                if (sections[0] == 1) printed |= card.lambings(animal.ANIMNUMB, block.lambings[i]);
+                if (sections[1] == 1) printed |= card.heats(row.LACTNUMB, animal.LACTNUMB, block.heats[i]);
+                if (sections[5] == 1)
+                    printed |= card.examinations(animal.ANIMNUMB, row.LACTNUMB, block.ailments[i], block);
+                if (!printed) run.print("DETAIL2");
+                run.endPage();
             }
-            const ADAMD::Record animal = master.rec();
-            card.startAnimal();
-            card.header(row, animal);
-            bool printed = false;
-            if (sections[0] == 1) printed |= card.lambings(animal.ANIMNUMB);
-            if (sections[1] == 1) printed |= card.heats(animal.ANIMNUMB, row.LACTNUMB, animal.LACTNUMB);
-            if (sections[5] == 1) printed |= card.examinations(animal.ANIMNUMB, row.LACTNUMB);
-            if (!printed) run.print("DETAIL2");
-            run.endPage();
+            block.rows.clear();
+        };
+        bool going = true;
+        run.walk(rows.manager(), WRK1::STRSORTK, 1, [&] {
+            if (!run.step()) {
+                going = false;
+                return false;
+            }
+            // The buffer is read over by the walk's next record.
+            block.rows.push_back(std::move(rows.rec()));
+            if (block.rows.size() == kCardBlock) print();
             return true;
         });
+        if (going && !block.rows.empty()) print();
     });
 }
 

@@ -553,8 +553,41 @@ bool Database::createTables(std::span<const TableDecl* const> decls)
     return commit() == SQLITE_OK;
 }
 
+std::uint64_t Database::beginRead()
+{
+    if (depth_ > 0 || read_ != 0) return 0;
+    sqlite3_stmt* st = prepare("BEGIN");
+    if (!st) return 0;
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) return 0;
+    read_ = ++reads_;
+    return read_;
+}
+
+void Database::endRead(std::uint64_t number)
+{
+    if (number != 0 && number == read_) endOpenRead();
+}
+
+void Database::endOpenRead()
+{
+    if (read_ == 0) return;
+    read_ = 0;
+    sqlite3_stmt* st = prepare("COMMIT");
+    const int rc = st ? sqlite3_step(st) : SQLITE_ERROR;
+    if (st) sqlite3_reset(st);
+    if (rc == SQLITE_DONE) return;
+    // A read that could not be closed is taken back whole, with whatever
+    // index a read built on the way.
+    exec("ROLLBACK");
+    ++writes_;
+    for (auto& entry : tables_) entry.second->forgetCreated();
+}
+
 int Database::begin(Writes writes)
 {
+    endOpenRead();
     int rc = SQLITE_OK;
     // Work tables kept in the data set's database are written there.
     const bool locksDataSet = writes != Writes::WorkOnly || paths_.work.empty();

@@ -156,6 +156,17 @@ public:
 
     int commit();
     void rollback();
+
+    // A read transaction outside any other (runtime/readscope.h): the
+    // statements until it ends share the databases' read locks instead of
+    // each taking and leaving them. Answers its number, 0 when none began
+    // (a transaction or a read is open already). A transaction begun or a
+    // table written meanwhile ends it first, so a read never writes.
+    std::uint64_t beginRead();
+    // Ends read `number` if it is still the open one.
+    void endRead(std::uint64_t number);
+    // Ends whatever read is open.
+    void endOpenRead();
     int transactionDepth() const { return depth_; }
     // Counts outermost transactions, so a WriteScope can tell that the one
     // it began has already been ended by someone else (the error handler).
@@ -211,6 +222,8 @@ private:
     std::unordered_map<TableKey, std::unique_ptr<TableSql>, TableKeyHash> tables_;
     int depth_ = 0;
     std::uint64_t serial_ = 0;
+    std::uint64_t read_ = 0;   // the open read's number; 0: none
+    std::uint64_t reads_ = 0;
     std::uint64_t writes_ = 0;
     int contexts_ = 0;
     Writes outerWrites_ = Writes::DataSet;

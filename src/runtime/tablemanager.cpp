@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include "runtime/datacontext.h"
@@ -51,6 +52,27 @@ bool sameRow(const TableSql& sql, const TableDecl& decl, const void* a, const vo
 bool isBusy(int rc)
 {
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+// A key value as the key compares it: text without regard to the case of
+// its ASCII letters, as the columns' collation does.
+SqlValue asCompared(SqlValue v)
+{
+    if (auto* text = std::get_if<std::string>(&v))
+        for (char& c : *text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return v;
+}
+
+SqlValue columnValue(sqlite3_stmt* st, int column, ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Integer: return std::int64_t{sqlite3_column_int64(st, column)};
+    case ColumnKind::Real: return sqlite3_column_double(st, column);
+    case ColumnKind::Text: break;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    return std::string(text ? text : "");
 }
 
 }  // namespace
@@ -148,6 +170,18 @@ int TableManager::fetchRowid(std::int64_t rowid)
 int TableManager::readFirstOfEach(int key, const std::vector<SqlValue>& values, void* into,
                                   const std::function<void(std::size_t index)>& found)
 {
+    return readEach(false, key, values, into, found);
+}
+
+int TableManager::readAllOfEach(int key, const std::vector<SqlValue>& values, void* into,
+                                const std::function<void(std::size_t index)>& found)
+{
+    return readEach(true, key, values, into, found);
+}
+
+int TableManager::readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
+                           const std::function<void(std::size_t index)>& found)
+{
     // A few statement sizes serve every batch: up to 64 values a statement,
     // sized to the next power of two, the places left over bound to NULL,
     // which equals nothing.
@@ -156,7 +190,8 @@ int TableManager::readFirstOfEach(int key, const std::vector<SqlValue>& values, 
         const std::size_t n = std::min(batch, values.size() - from);
         std::size_t size = 1;
         while (size < n) size *= 2;
-        sqlite3_stmt* st = sql().firstOfEach(key, static_cast<int>(size));
+        sqlite3_stmt* st =
+            all ? sql().allOfEach(key, static_cast<int>(size)) : sql().firstOfEach(key, static_cast<int>(size));
         if (!st) return ErrorCode::DataError;
         StatementScope scope{st};
         // The statement is kept between batches: a reset keeps its bindings,
@@ -165,10 +200,22 @@ int TableManager::readFirstOfEach(int key, const std::vector<SqlValue>& values, 
         sqlite3_clear_bindings(st);
         for (std::size_t i = 0; i < n; ++i) bindSqlValue(st, static_cast<int>(i) + 1, values[from + i]);
         const int indexColumn = static_cast<int>(sql().columns().size()) + 1;
+        // Every record comes once, in key order: it is handed to each value
+        // it equals.
+        std::multimap<SqlValue, std::size_t> valueAt;
+        const int first = all ? sql().firstColumn(decl_.keys[static_cast<std::size_t>(key)].components[0].field) : 0;
+        if (all)
+            for (std::size_t i = 0; i < n; ++i) valueAt.emplace(asCompared(values[from + i]), from + i);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             sql().readRow(st, into);
-            found(from + static_cast<std::size_t>(sqlite3_column_int64(st, indexColumn)));
+            if (!all) {
+                found(from + static_cast<std::size_t>(sqlite3_column_int64(st, indexColumn)));
+                continue;
+            }
+            const auto [lo, hi] =
+                valueAt.equal_range(asCompared(columnValue(st, first + 1, sql().columns()[first].kind)));
+            for (auto at = lo; at != hi; ++at) found(at->second);
         }
         if (rc != SQLITE_DONE) return isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
     }
@@ -392,6 +439,7 @@ int TableManager::reportFailure(int code, int messageId, bool show, std::string_
 bool TableManager::beginOwn(std::optional<WriteScope>& own, bool numbering)
 {
     Database& db = context_.db();
+    db.endOpenRead();
     if (numbering)
         own.emplace(db, decl_.main().location == Location::Work ? Writes::WorkOnly : Writes::DataSet);
     else if (db.transactionDepth() == 0 && sql().schema() != "wrk")

@@ -143,9 +143,17 @@ public:
     // the lookups of a page of rows meets the table a few times, not per row.
     int readFirstOfEach(int key, const std::vector<SqlValue>& values, void* into,
                         const std::function<void(std::size_t index)>& found);
+    // The same with every record whose first component equals each value
+    // (what a range walk of that component reads), all in `key`'s order,
+    // each handed with every value it equals. A report reading the history
+    // of a page of animals meets each table once, not once per animal.
+    int readAllOfEach(int key, const std::vector<SqlValue>& values, void* into,
+                      const std::function<void(std::size_t index)>& found);
 
 private:
     TableSql& sql();
+    int readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
+                 const std::function<void(std::size_t index)>& found);
     int keyComponents(int key) const;
     int read(int step);
     int fillBatch(bool forward);

@@ -33,7 +33,23 @@ std::string typeSql(ColumnKind kind)
 
 // Cache keys of the statements a table keeps.
 enum Op : std::uint64_t { SelectByRowid = 1, Insert, Update, Remove, FetchByKey, RowidsByPrefix, ExistsByPrefix,
-                          MaxOfLast, Walk, DuplicateOf, RemoveAll, CountAll, FirstOfEach, InsertBlock };
+                          MaxOfLast, Walk, DuplicateOf, RemoveAll, CountAll, FirstOfEach, InsertBlock, AllOfEach };
+
+// The values an each-of statement binds, numbered in the order bound, and
+// the table's columns read as `o` beside them.
+std::string eachValues(int count)
+{
+    std::string values;
+    for (int i = 0; i < count; ++i) values += (i ? ", (" : "(") + std::to_string(i) + ", ?)";
+    return values;
+}
+
+std::string eachColumns(const std::vector<Column>& columns)
+{
+    std::string out = "o.rowid";
+    for (const Column& c : columns) out += ", o." + sqlName(c.name);
+    return out;
+}
 
 std::uint64_t cacheKey(Op op, int key = 0, int a = 0, int b = 0, int c = 0)
 {
@@ -376,15 +392,28 @@ sqlite3_stmt* TableSql::firstOfEach(int key, int count)
 {
     indexForRead(key);
     return reading(cacheKey(FirstOfEach, key, count), [&] {
-        std::string values;
-        for (int i = 0; i < count; ++i) values += (i ? ", (" : "(") + std::to_string(i) + ", ?)";
-        std::string columns = "o.rowid";
-        for (const Column& c : columns_) columns += ", o." + sqlName(c.name);
+        const std::string values = eachValues(count);
+        const std::string columns = eachColumns(columns_);
         return "WITH vlk_v(vlk_i, vlk_x) AS (VALUES " + values + ") SELECT " + columns + ", vlk_v.vlk_i FROM vlk_v JOIN "
                + qualified_ + " AS o ON o.rowid = (SELECT rowid FROM " + qualified_ + " WHERE "
                + sqlName(componentColumn(key, 0).name) + " = vlk_v.vlk_x"
                + (optionalCondition(key).empty() ? "" : " AND " + optionalCondition(key)) + " ORDER BY "
                + keyColumns(key, true, true) + " LIMIT 1)";
+    });
+}
+
+sqlite3_stmt* TableSql::allOfEach(int key, int count)
+{
+    indexForRead(key);
+    // In the key's order, which its index gives without a sort: the caller
+    // tells each record's value by its first component.
+    return reading(cacheKey(AllOfEach, key, count), [&] {
+        std::string values;
+        for (int i = 0; i < count; ++i) values += (i ? ", ?" : "?");
+        const std::string optional = optionalCondition(key);
+        return "SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + sqlName(componentColumn(key, 0).name)
+               + " IN (" + values + ")" + (optional.empty() ? "" : " AND " + optional) + " ORDER BY "
+               + keyColumns(key, true, true);
     });
 }
 

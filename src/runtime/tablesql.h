@@ -140,6 +140,9 @@ public:
     // For each of `count` bound values, the first record in `key`'s order
     // whose first component equals it; the value's index follows the columns.
     sqlite3_stmt* firstOfEach(int key, int count);
+    // Every record whose first component is one of `count` bound values, in
+    // `key`'s order.
+    sqlite3_stmt* allOfEach(int key, int count);
     // Another record (rowid bound after the components) with the same key.
     sqlite3_stmt* duplicateOf(int key);
     // The highest value of the key's last component among records equal in

@@ -59,7 +59,7 @@ void QtReportHost::closeProgress()
     delete progress_.data();
 }
 
-void QtReportHost::preview(const reports::PageDocument& document, const std::string& procedure)
+void QtReportHost::preview(reports::PageDocument document, const std::string& procedure)
 {
     closeProgress();
     ReportPreview window(document, procedure, settingsFile_, port_, over());

@@ -37,7 +37,7 @@ public:
     bool waitForPrint(const std::string& procedure, const reports::ProgressCaption& caption,
                       reports::ReportOptions& options, const std::function<void()>& print) override;
 
-    void preview(const reports::PageDocument& document, const std::string& procedure) override;
+    void preview(reports::PageDocument document, const std::string& procedure) override;
     bool previewToPrint(const reports::PageDocument& document, const std::string& procedure, int copies) override;
 
     // The open progress window, or null.

@@ -13,9 +13,9 @@ using attention::HealthFamily;
 
 class CountingHost : public reports::HeadlessReportHost {
 public:
-    void preview(const reports::PageDocument& document, const std::string& procedure) override
+    void preview(reports::PageDocument document, const std::string& procedure) override
     {
-        HeadlessReportHost::preview(document, procedure);
+        HeadlessReportHost::preview(std::move(document), procedure);
         ++shown;
     }
     int shown = 0;

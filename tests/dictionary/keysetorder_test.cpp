@@ -245,18 +245,28 @@ TEST_F(KeysetOrderTest, APageAfterAPositionSeeksOnTheWholePosition)
 
 }  // namespace
 // A list reads the joined record of many link values at once: for each, the
-// record a lookup of that value alone finds first, in the key's order.
-TEST_F(KeysetOrderTest, TheFirstRecordOfEachValueIsTheOneALookupOfItAloneFinds)
+// record a lookup of that value alone finds first, in the key's order. A
+// report reads every record of each value at once: those a range of that
+// value alone holds, in the key's order.
+TEST_F(KeysetOrderTest, TheRecordsOfEachValueAreTheOnesALookupOfItAloneFinds)
 {
     auto p = ctx().access<TST01A>();
     TableManager& m = p.manager();
     using Rec = std::remove_reference_t<decltype(p.rec())>;
-    const auto firstAlone = [&](int key, const SqlValue& v) -> std::uint32_t {
-        const auto rows = m.rowidsWhere(key, {v});
-        if (!rows || rows->empty()) return 0;
+    const auto allAlone = [&](int key, const SqlValue& v) {
+        std::vector<std::uint32_t> out;
         RecordPtr rec = makeRecord(TST01A_decl);
-        EXPECT_EQ(m.readStored(rows->front(), rec.get()), 0);
-        return static_cast<Rec*>(rec.get())->NUMB;
+        const auto rowids = m.rowidsWhere(key, {v});
+        EXPECT_TRUE(rowids.has_value());
+        for (const std::int64_t rowid : rowids.value_or(std::vector<std::int64_t>{})) {
+            EXPECT_EQ(m.readStored(rowid, rec.get()), 0);
+            out.push_back(static_cast<Rec*>(rec.get())->NUMB);
+        }
+        return out;
+    };
+    const auto firstAlone = [&](int key, const SqlValue& v) -> std::uint32_t {
+        const std::vector<std::uint32_t> all = allAlone(key, v);
+        return all.empty() ? 0 : all.front();
     };
     struct Case {
         const char* name;
@@ -292,6 +302,14 @@ TEST_F(KeysetOrderTest, TheFirstRecordOfEachValueIsTheOneALookupOfItAloneFinds)
         }), 0);
         for (std::size_t i = 0; i < c.values.size(); ++i)
             EXPECT_EQ(found[i], firstAlone(c.key.index, c.values[i])) << "value " << i;
+
+        std::vector<std::vector<std::uint32_t>> every(c.values.size());
+        ASSERT_EQ(m.readAllOfEach(c.key.index, c.values, into.get(), [&](std::size_t i) {
+            ASSERT_LT(i, c.values.size());
+            every[i].push_back(static_cast<Rec*>(into.get())->NUMB);
+        }), 0);
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_EQ(every[i], allAlone(c.key.index, c.values[i])) << "value " << i;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "dictionary/generated/GDATA03A.h"
+#include "documentdigest.h"
 #include "reportfixture.h"
 #include "reports/flockrollcall.h"
 #include "runtime/procedurehalted.h"
@@ -163,6 +164,28 @@ TEST_F(FlockRollCall, AFailedReadEndsTheRegisterRatherThanPrintingAShortOne)
     ASSERT_EQ(db().exec("DROP TABLE " + db().tableSql(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
     EXPECT_THROW(PrintFlockRollCallRegister(ctx(), host_, 1, kToday), ProcedureHalted);
     EXPECT_FALSE(host_.previewed().has_value());
+}
+
+// Every item of a two-page register, where it stands and how it reads,
+// pinned as it prints, so that a faster layout cannot change a page
+// unnoticed. A group too long for its column is cut at the box.
+TEST_F(FlockRollCall, TheRegisterPrintsItemForItemAsPinned)
+{
+    setLines(3);
+    for (int i = 1; i <= 11; ++i) {
+        auto w = ctx().access<dict::WRKTAB01>();
+        w->clear();
+        w.rec().STRSORT = w.rec().IDENNUMB = "ZA" + std::to_string(1000 + i);
+        w.rec().BRD_GROUP = i == 4 ? "A group name far too long" : "BG" + std::to_string(i % 3);
+        w.rec().PRODGROUP = "PG" + std::to_string(i % 4);
+        w.rec().FEEDGROUP = i % 2 ? "FG1" : "";
+        w.rec().WISACODE = "C" + std::to_string(i % 5);
+        ASSERT_EQ(w->insert(), 0);
+    }
+    PrintFlockRollCallRegister(ctx(), host_, 1, kToday);
+    const PageDocument& doc = previewed();
+    ASSERT_EQ(doc.pageCount(), 2u);
+    EXPECT_EQ(documentDigest(doc), 13989635718682382766ull) << describeDocument(doc);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reportengine/headlesshost.h"
@@ -11,9 +12,9 @@ namespace vlk::test {
 
 class PreviewLog : public reports::HeadlessReportHost {
 public:
-    void preview(const reports::PageDocument& document, const std::string& procedure) override
+    void preview(reports::PageDocument document, const std::string& procedure) override
     {
-        HeadlessReportHost::preview(document, procedure);
+        HeadlessReportHost::preview(std::move(document), procedure);
         shown.push_back(procedure);
     }
     std::vector<std::string> shown;

@@ -1,0 +1,152 @@
+// Reads held together under one read lock: while the scope stands another
+// station cannot commit over what it reads, and the moment it ends (or a
+// write of its own ends it) that station writes at once.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/readscope.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/tablesql.h"
+#include "runtime/writescope.h"
+#include "support/tempdir.h"
+#include "testdict/generated/tables.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::testdict;
+
+class ReadScopeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        paths_ = {dir_.path() / "data.db", dir_.path() / "program.db", dir_.path() / "work.db", false};
+        reading_ = station(OpenMode::CreateData);
+        ASSERT_TRUE(reading_);
+        ASSERT_TRUE(reading_->createTables(allTables()));
+        ctx_ = std::make_unique<DataContext>(*reading_, errors_);
+        writing_ = station();
+        other_ = std::make_unique<DataContext>(*writing_, errors_);
+        ASSERT_EQ(addParent(*ctx_, 1), 0);
+    }
+    void TearDown() override
+    {
+        other_.reset();
+        ctx_.reset();
+    }
+
+    // A station with its run's own work database; it waits for no lock.
+    std::unique_ptr<Database> station(OpenMode mode = OpenMode::Existing)
+    {
+        std::string error;
+        DatabasePaths own = paths_;
+        own.work = dir_.path() / ("work" + std::to_string(++runs_) + ".db");
+        auto db = Database::open(own, mode, &error);
+        EXPECT_TRUE(db) << error;
+        if (db) db->setBusyTimeout(0);
+        return db;
+    }
+
+    // 0, or the write's error.
+    static int addParent(DataContext& ctx, std::uint32_t numb)
+    {
+        auto p = ctx.access<TST01A>();
+        p->clear();
+        p.rec().NUMB = numb;
+        p.rec().CODE = "P" + std::to_string(numb);
+        p.rec().KIND = "A";
+        return p->tryInsert();
+    }
+    int readParent(std::uint32_t numb)
+    {
+        auto p = ctx_->access<TST01A>();
+        p->clear();
+        p.rec().NUMB = numb;
+        return p->fetch(TSTA::NUMBK);
+    }
+
+    TempDir dir_{"readscope"};
+    DatabasePaths paths_;
+    int runs_ = 0;
+    ScriptedUserPort port_;
+    ErrorManager errors_{port_};
+    std::unique_ptr<Database> reading_, writing_;
+    std::unique_ptr<DataContext> ctx_, other_;
+};
+
+TEST_F(ReadScopeTest, ItsReadsShareOneLockThatEndsWithTheScope)
+{
+    {
+        ReadScope together(*reading_);
+        ASSERT_EQ(readParent(1), 0);
+        auto walk = ctx_->access<TST01A>();
+        walk->clear();
+        walk->setOrder(TSTA::NUMBK);
+        ASSERT_EQ(walk->next(), 0);
+        // Each statement done, the lock still stands: the other station
+        // cannot commit, and the scope's reads see the data as it was.
+        EXPECT_NE(addParent(*other_, 2), 0);
+        EXPECT_EQ(readParent(2), ErrorCode::NoRecord);
+    }
+    EXPECT_EQ(addParent(*other_, 3), 0) << "the read lock outlived its scope";
+    EXPECT_EQ(readParent(3), 0);
+
+    // Ended early, before a message, it lets go there and then.
+    ReadScope together(*reading_);
+    ASSERT_EQ(readParent(1), 0);
+    together.end();
+    EXPECT_EQ(addParent(*other_, 4), 0);
+}
+
+TEST_F(ReadScopeTest, AWriteOfItsOwnEndsTheReadFirst)
+{
+    struct Case {
+        const char* what;
+        bool workTable;   // a work row changed on its own; else a write scope
+    };
+    auto row = ctx_->access<TST05A>();
+    row->clear();
+    ASSERT_EQ(row->tryInsert(), 0);
+    for (const Case c : {Case{"a write scope", false}, Case{"a work row", true}}) {
+        ReadScope together(*reading_);
+        ASSERT_EQ(readParent(1), 0) << c.what;
+        if (c.workTable) {
+            row->clear();
+            row.rec().ID = 1;
+            ASSERT_EQ(row->fetch(TSTE::IDK), 0);
+            row.rec().TOTAL = Decimal::fromUnits(5, 0);
+            ASSERT_EQ(row->tryUpdate(), 0) << c.what;
+        } else {
+            WriteScope scope(*ctx_);
+            ASSERT_TRUE(scope.started()) << c.what;
+            ASSERT_EQ(addParent(*ctx_, 10), 0);
+            ASSERT_EQ(scope.commit(), 0) << c.what;
+        }
+        // The scope still stands, but holds nothing now.
+        EXPECT_EQ(addParent(*other_, c.workTable ? 11 : 12), 0) << c.what;
+    }
+    const std::string rows = reading_->tableSql(TST05A::decl(), ctx_->workInstanceFor(TST05A::decl())).qualifiedName();
+    EXPECT_EQ(reading_->query("SELECT COUNT(*) FROM " + rows)->front().front(), SqlValue(std::int64_t{1}));
+}
+
+TEST_F(ReadScopeTest, InsideATransactionItLeavesTheTransactionAlone)
+{
+    WriteScope scope(*ctx_);
+    ASSERT_TRUE(scope.started());
+    {
+        ReadScope together(*reading_);
+        ASSERT_EQ(readParent(1), 0);
+        ASSERT_EQ(addParent(*ctx_, 20), 0);
+    }
+    EXPECT_EQ(reading_->transactionDepth(), 1);
+    ASSERT_EQ(scope.commit(), 0);
+    EXPECT_EQ(readParent(20), 0);
+}
+
+}  // namespace
+}  // namespace vlk::test
