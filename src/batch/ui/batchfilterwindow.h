@@ -32,7 +32,7 @@ struct BatchFilterSpec {
 };
 
 // Runs the window modally; true after an accepted Compile. The window
-// empties the caller's work table as it opens (unless the spec keeps its
+// empties the caller's work table as it opens (unless `spec` keeps its
 // rows) and the selection queues as it closes.
 bool runBatchFilter(DataContext& ctx, BatchFilterSpec spec, QWidget* parent = nullptr);
 
