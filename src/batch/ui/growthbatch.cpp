@@ -25,7 +25,6 @@
 #include "devices/ui/lftagreader.h"
 #include "devices/ui/scalereader.h"
 #include "devices/ui/uhftagsearch.h"
-#include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
 #include "runtime/errormanager.h"
@@ -276,9 +275,7 @@ private:
             op = {};
             return redisplay();
         }
-        auto found = lookup ? std::nullopt : common::flockOperatorByIdentity(ctx_, typed);
-        if (!found && common::runLookup(ctx_, common::SelFlockOperator(), this))
-            found = common::flockOperatorByNumber(ctx_, ctx_.access<GUSER06A>().rec().HOPRNUMB);
+        auto found = common::typedOrChosenOperator(ctx_, typed, lookup, this);
         if (!found) {
             op.number = 0;
             op.name.clear();

@@ -53,6 +53,15 @@ LookupDefinition SelFlock()
     return def;
 }
 
+std::optional<FlockOperator> typedOrChosenOperator(DataContext& ctx, std::string_view typed, bool chooseAtOnce,
+                                                   QWidget* parent)
+{
+    if (!chooseAtOnce)
+        if (auto found = flockOperatorByIdentity(ctx, typed)) return found;
+    if (!runLookup(ctx, SelFlockOperator(), parent)) return std::nullopt;
+    return flockOperatorByNumber(ctx, ctx.access<GUSER06A>().rec().HOPRNUMB);
+}
+
 LookupDefinition SelFlockOperator()
 {
     LookupDefinition def;

@@ -2,7 +2,13 @@
 // breeding groups, each a definition run as lookupdefinition.h says.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
+#include "common/selection/growthoperators.h"
 #include "ui/lookupdefinition.h"
+
+class QWidget;
 
 namespace vlk::common {
 
@@ -14,6 +20,11 @@ ui::LookupDefinition SelFlock();
 // one; on completion the responsibility highlighted there is in the GUSER06B
 // and GDSCDE01 buffers (cleared when there is none).
 ui::LookupDefinition SelFlockOperator();
+// The operator an entry names: the identity typed, else the one chosen in
+// SelFlockOperator (at once when `chooseAtOnce`, as F4 asks); none when
+// neither gives one.
+std::optional<FlockOperator> typedOrChosenOperator(DataContext& ctx, std::string_view typed, bool chooseAtOnce,
+                                                   QWidget* parent);
 // HDATA01B, the breeds of GBL:FLKNUMB; on completion the breed's GDATA01A
 // record is in that table's buffer too.
 ui::LookupDefinition SelFlockBreed();

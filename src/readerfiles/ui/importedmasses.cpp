@@ -15,7 +15,6 @@
 #include "common/ui/flocklookups.h"
 #include "common/ui/lookupcall.h"
 #include "dictionary/generated/ADGRW01B.h"
-#include "dictionary/generated/GUSER06A.h"
 #include "dictionary/globals.h"
 #include "readerfiles/importedmasses.h"
 #include "readerfiles/postedmassanalysis.h"
@@ -90,9 +89,7 @@ bool acceptWeigher(ui::MaintenanceBrowse& w, const State& s, bool lookupAtOnce)
         showWeigher(w, s->weigher);
         return true;
     }
-    auto found = lookupAtOnce ? std::nullopt : common::flockOperatorByIdentity(ctx, typed);
-    if (!found && common::runLookup(ctx, common::SelFlockOperator(), &w))
-        found = common::flockOperatorByNumber(ctx, ctx.access<GUSER06A>().rec().HOPRNUMB);
+    auto found = common::typedOrChosenOperator(ctx, typed, lookupAtOnce, &w);
     if (!found) {
         if (lookupAtOnce) return true;   // the choice was cancelled: the entry stays as it was
         s->weigher = {};

@@ -17,7 +17,6 @@
 #include "common/selection/worktables.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/lookupcall.h"
-#include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
 #include "readerfiles/stickreadercapture.h"
@@ -449,9 +448,7 @@ void StickReaderCaptureWindow::acceptOperator(ReaderCategory c, bool lookup)
         op = {};
         return redisplay();
     }
-    auto found = lookup ? std::nullopt : common::flockOperatorByIdentity(ctx_, typed);
-    if (!found && common::runLookup(ctx_, common::SelFlockOperator(), this))
-        found = common::flockOperatorByNumber(ctx_, ctx_.access<GUSER06A>().rec().HOPRNUMB);
+    auto found = common::typedOrChosenOperator(ctx_, typed, lookup, this);
     if (!found) {
         if (lookup) return;   // F4 cancelled keeps what stood
         op.number = 0;
