@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/matingbatch.h"
-#include "batch/reprobatch.h"
+#include "batch/repro/matingbatch.h"
+#include "batch/frame/reprobatch.h"
 #include "benchdataset.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"

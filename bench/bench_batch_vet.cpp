@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/reprobatch.h"
-#include "batch/vetbatch.h"
+#include "batch/frame/reprobatch.h"
+#include "batch/records/vetbatch.h"
 #include "benchdataset.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "batch/breedcomposition.h"
+#include "batch/groups/breedcomposition.h"
 #include "benchdataset.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"

@@ -28,7 +28,7 @@
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "reportengine/headlesshost.h"
-#include "reports/ewecard.h"
+#include "reports/attention/ewecard.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "benchfolder.h"
-#include "reports/haltingreads.h"
+#include "reports/common/haltingreads.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "reportengine/headlesshost.h"
 #include "reportengine/reportwriter.h"

@@ -12,7 +12,7 @@
 #include "dictionary/generated/WRKTAB01.h"
 #include "ratioreporter.h"
 #include "reportengine/headlesshost.h"
-#include "reports/flockrollcall.h"
+#include "reports/summaries/flockrollcall.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"

@@ -14,7 +14,7 @@
 
 #include "common/animal/ancestors.h"
 #include "dictionary/generated/ADATA01A.h"
-#include "reports/pedigreereport.h"
+#include "reports/registers/pedigreereport.h"
 #include "runtime/date.h"
 
 namespace vlk {

@@ -6,10 +6,10 @@
 #include "attention/fillexaminationhistory.h"
 #include "attention/printrowdetails.h"
 #include "dictionary/generated/ADMED01A.h"
-#include "reports/vetattentions.h"
+#include "reports/attention/vetattentions.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
-#include "reports/attentionlists.h"
+#include "reports/attention/attentionlists.h"
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
 

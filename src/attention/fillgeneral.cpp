@@ -8,7 +8,7 @@
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/ADCSS02A.h"
 #include "dictionary/generated/GUSER03A.h"
-#include "reports/attentionlists.h"
+#include "reports/attention/attentionlists.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"

@@ -8,7 +8,7 @@
 #include "common/selection/selectionchecks.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/GUSER02A.h"
-#include "reports/attentionlists.h"
+#include "reports/attention/attentionlists.h"
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"

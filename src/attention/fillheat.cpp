@@ -3,7 +3,7 @@
 #include "attention/printrowdetails.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADREP02A.h"
-#include "reports/attentionlists.h"
+#include "reports/attention/attentionlists.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"

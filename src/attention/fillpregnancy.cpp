@@ -7,7 +7,7 @@
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA01B.h"
-#include "reports/attentionlists.h"
+#include "reports/attention/attentionlists.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"

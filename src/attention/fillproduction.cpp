@@ -5,7 +5,7 @@
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA04A.h"
-#include "reports/attentionlists.h"
+#include "reports/attention/attentionlists.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"

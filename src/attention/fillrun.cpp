@@ -9,7 +9,7 @@
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW03A.h"
 #include "common/selection/worktables.h"
-#include "reports/ewecard.h"
+#include "reports/attention/ewecard.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"

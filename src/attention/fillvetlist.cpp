@@ -14,7 +14,7 @@
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/HDATA01B.h"
-#include "reports/vetattentions.h"
+#include "reports/attention/vetattentions.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"

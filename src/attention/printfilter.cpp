@@ -7,7 +7,7 @@
 #include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA07A.h"
-#include "reports/attentionrow.h"
+#include "reports/attention/attentionrow.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 

@@ -18,7 +18,7 @@
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/HDATA07A.h"
-#include "reports/attentionrules.h"
+#include "reports/attention/attentionrules.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 

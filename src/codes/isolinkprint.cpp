@@ -3,7 +3,7 @@
 #include "codes/isolinks.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/GDATA07A.h"
-#include "reports/isolinkprint.h"
+#include "reports/reference/isolinkprint.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"

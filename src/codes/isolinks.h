@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "codes/isocopy.h"
-#include "reports/isolinkprint.h"
+#include "reports/reference/isolinkprint.h"
 #include "runtime/datacontext.h"
 #include "runtime/formmember.h"
 

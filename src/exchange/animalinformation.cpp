@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "batch/breedcomposition.h"
+#include "batch/groups/breedcomposition.h"
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/WRKTAB12.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <system_error>
 
-#include "batch/batchframework.h"
+#include "batch/frame/batchframework.h"
 #include "common/animal/identitystructure.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "batch/batchframework.h"
+#include "batch/frame/batchframework.h"
 #include "common/animal/tattoo.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/batchframework.h"
+#include "batch/frame/batchframework.h"
 #include "dictionary/generated/WRKTAB02.h"
 
 namespace vlk {

@@ -8,8 +8,8 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "inflock/problemdetail.h"
-#include "reports/attentionlists.h"
-#include "reports/potentialproblemlist.h"
+#include "reports/attention/attentionlists.h"
+#include "reports/attention/potentialproblemlist.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::inflock {

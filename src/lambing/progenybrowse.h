@@ -15,7 +15,7 @@
 
 #include "dictionary/generated/ADATA01A.h"
 #include "reportengine/reporthost.h"
-#include "reports/progenyinformation.h"
+#include "reports/registers/progenyinformation.h"
 #include "runtime/date.h"
 
 namespace vlk {

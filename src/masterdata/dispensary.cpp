@@ -10,7 +10,7 @@
 #include "dictionary/generated/GDATA00A.h"
 #include "dictionary/generated/GUSER02L.h"
 #include "dictionary/generated/WRKTAB09.h"
-#include "reports/dispensaryprints.h"
+#include "reports/reference/dispensaryprints.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"

@@ -12,7 +12,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "readerfiles/animalagetext.h"
 #include "readerfiles/blockcommits.h"
-#include "reports/growthanalysismass.h"
+#include "reports/summaries/growthanalysismass.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"

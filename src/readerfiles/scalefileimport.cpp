@@ -3,7 +3,7 @@
 #include "common/selection/worktables.h"
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/generated/WRKTAB01.h"
-#include "reports/batchlogs.h"
+#include "reports/registers/batchlogs.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"

@@ -5,7 +5,7 @@
 #include "common/selection/worktables.h"
 #include "readerfiles/readerimportsteps.h"
 #include "readerfiles/stickreaderanalyses.h"
-#include "reports/pdebatchfertility.h"
+#include "reports/analyses/pdebatchfertility.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"

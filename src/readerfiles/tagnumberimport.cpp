@@ -4,7 +4,7 @@
 #include "common/selection/worktables.h"
 #include "dictionary/generated/SDATA02A.h"
 #include "readerfiles/readerimportsteps.h"
-#include "reports/batchlogs.h"
+#include "reports/registers/batchlogs.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"

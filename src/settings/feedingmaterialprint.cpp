@@ -1,6 +1,6 @@
 #include "settings/feedingmaterialprint.h"
 
-#include "reports/feedingmaterialinformation.h"
+#include "reports/reference/feedingmaterialinformation.h"
 
 namespace vlk::settings {
 

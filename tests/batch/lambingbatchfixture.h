@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "batch/lambingbatch.h"
+#include "batch/repro/lambingbatch.h"
 #include "dictionary/generated/ADATA01D.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "animals/buyersellers.h"
-#include "batch/lambingbatchposting.h"
-#include "batch/pdresultsposting.h"
-#include "batch/postpartumposting.h"
-#include "batch/matingbatch.h"
-#include "batch/pdmatingbatch.h"
+#include "batch/repro/lambingbatchposting.h"
+#include "batch/repro/pdresultsposting.h"
+#include "batch/repro/postpartumposting.h"
+#include "batch/repro/matingbatch.h"
+#include "batch/repro/pdmatingbatch.h"
 #include "animals/grouphistoryviews.h"
 #include "animals/historybrowse.h"
 #include "animals/historytransaction.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "batch/batchrows.h"
+#include "batch/frame/batchrows.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"

@@ -8,11 +8,11 @@
 
 #include "batch/ui/batchfilterwindow.h"
 
-#include "batch/matingbatchfilter.h"
+#include "batch/repro/matingbatchfilter.h"
 #include "batch/ui/batchwindow.h"
 
 #include "batch/ui/recordbatchwindows.h"
-#include "batch/vetbatchfilter.h"
+#include "batch/records/vetbatchfilter.h"
 #include "common/codes/codes.h"
 #include "common/selection/worktables.h"
 #include "common/ui/breedinggroupwindow.h"

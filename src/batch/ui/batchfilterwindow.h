@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "batch/vetbatchfilter.h"
+#include "batch/records/vetbatchfilter.h"
 
 class QWidget;
 

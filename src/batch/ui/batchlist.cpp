@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "batch/reprobatch.h"
+#include "batch/frame/reprobatch.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/datacontext.h"

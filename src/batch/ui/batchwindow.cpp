@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "batch/reprobatch.h"
+#include "batch/frame/reprobatch.h"
 #include "runtime/datacontext.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "batch/breedcomposition.h"
+#include "batch/groups/breedcomposition.h"
 #include "batch/ui/groupbatchwindows.h"
 #include "runtime/datacontext.h"
 #include "ui/procedureregistry.h"

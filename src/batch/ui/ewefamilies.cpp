@@ -1,7 +1,7 @@
 // BrwEweFamilyInformation: the families of every flock by flock and name,
 // and their form (UpdEweFamilyInformation), which proposes the flock of the
 // family saved last for the next one and names the flock beside its number.
-#include "batch/ewefamilies.h"
+#include "batch/groups/ewefamilies.h"
 
 #include <QLineEdit>
 

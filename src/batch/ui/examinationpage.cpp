@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "batch/pdresultscells.h"
+#include "batch/repro/pdresultscells.h"
 #include "batch/ui/examinationwindows.h"
 #include "common/ui/animalframe.h"
 #include "common/ui/codelookups.h"
@@ -21,8 +21,8 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB08.h"
 #include "dictionary/globals.h"
-#include "reports/pdebatchfertility.h"
-#include "reports/ppebatchstatistics.h"
+#include "reports/analyses/pdebatchfertility.h"
+#include "reports/analyses/ppebatchstatistics.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"

@@ -14,8 +14,8 @@ class QPushButton;
 #include <string_view>
 #include <vector>
 
-#include "batch/pdresultsbatch.h"
-#include "batch/pdresultscells.h"
+#include "batch/repro/pdresultsbatch.h"
+#include "batch/repro/pdresultscells.h"
 #include "batch/ui/matingbatchparts.h"
 #include "ui/filterwindow.h"
 #include "ui/maintenancebrowse.h"

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "batch/flockbatch.h"
-#include "batch/groupbatchfilter.h"
+#include "batch/groups/flockbatch.h"
+#include "batch/groups/groupbatchfilter.h"
 #include "batch/ui/batchlist.h"
 #include "batch/ui/groupbatchfilter.h"
 #include "batch/ui/groupbatchwindows.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/WRKTAB02.h"
-#include "reports/batchlogs.h"
+#include "reports/registers/batchlogs.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "batch/getflockoperators.h"
+#include "batch/growth/getflockoperators.h"
 #include "batch/ui/growthwindows.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/lookupcall.h"

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "batch/flockbatch.h"
-#include "batch/groupbatch.h"
-#include "batch/tagbatch.h"
-#include "batch/reprobatch.h"
+#include "batch/groups/flockbatch.h"
+#include "batch/groups/groupbatch.h"
+#include "batch/groups/tagbatch.h"
+#include "batch/frame/reprobatch.h"
 #include "batch/ui/batchlist.h"
 #include "batch/ui/groupbatchfilter.h"
 #include "batch/ui/groupbatchwindows.h"
@@ -25,7 +25,7 @@
 #include "dictionary/generated/HDATA07A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
-#include "reports/batchlogs.h"
+#include "reports/registers/batchlogs.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/formmember.h"

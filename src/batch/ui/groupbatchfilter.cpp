@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "batch/groupbatchfilter.h"
-#include "batch/matingbatchfilter.h"
+#include "batch/groups/groupbatchfilter.h"
+#include "batch/repro/matingbatchfilter.h"
 #include "common/codes/codes.h"
 #include "common/flockbreed.h"
 #include "dictionary/generated/GDATA02A.h"

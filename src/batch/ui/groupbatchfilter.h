@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "batch/groupbatch.h"
+#include "batch/groups/groupbatch.h"
 #include "common/ui/selectionhooks.h"
 
 class QWidget;

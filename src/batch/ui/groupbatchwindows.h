@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "batch/groupbatch.h"
+#include "batch/groups/groupbatch.h"
 #include "batch/ui/batchlist.h"
 #include "batch/ui/batchregistry.h"
 

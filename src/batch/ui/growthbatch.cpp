@@ -11,10 +11,10 @@
 #include <string>
 #include <utility>
 
-#include "batch/batchframework.h"
-#include "batch/growthbatch.h"
-#include "batch/growthbatchanalysis.h"
-#include "batch/growthbatchentry.h"
+#include "batch/frame/batchframework.h"
+#include "batch/growth/growthbatch.h"
+#include "batch/growth/growthbatchanalysis.h"
+#include "batch/growth/growthbatchentry.h"
 #include "batch/ui/growthwindows.h"
 #include "common/selection/growthoperators.h"
 #include "common/selection/worktables.h"

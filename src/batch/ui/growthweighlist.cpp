@@ -1,11 +1,11 @@
 // FilterGrowthWeighList: the growth batch's filter window, its Compile the
 // weigh list's compile beside it.
-#include "batch/growthweighlist.h"
-#include "batch/matingbatchfilter.h"
+#include "batch/growth/growthweighlist.h"
+#include "batch/repro/matingbatchfilter.h"
 #include "batch/ui/batchfilterwindow.h"
 #include "batch/ui/growthwindows.h"
 #include "batch/ui/recordbatchwindows.h"
-#include "batch/vetbatchfilter.h"
+#include "batch/records/vetbatchfilter.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/userport.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/batchrows.h"
-#include "batch/feedlotexport.h"
-#include "batch/historical.h"
-#include "batch/reprobatch.h"
+#include "batch/frame/batchrows.h"
+#include "batch/records/feedlotexport.h"
+#include "batch/records/historical.h"
+#include "batch/frame/reprobatch.h"
 #include "batch/ui/batchcolumns.h"
 #include "batch/ui/batchwindow.h"
 #include "batch/ui/recordbatchwindows.h"
@@ -28,7 +28,7 @@
 #include "dictionary/generated/GUSER04A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
-#include "reports/historicaltransactions.h"
+#include "reports/registers/historicaltransactions.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"

@@ -1,7 +1,7 @@
 // FilterHistorical: the historical batch's filter window, its Compile the
 // Qt-free compile beside it.
-#include "batch/historicalfilter.h"
-#include "batch/matingbatchfilter.h"
+#include "batch/records/historicalfilter.h"
+#include "batch/repro/matingbatchfilter.h"
 #include "batch/ui/batchfilterwindow.h"
 #include "batch/ui/recordbatchwindows.h"
 #include "runtime/datacontext.h"

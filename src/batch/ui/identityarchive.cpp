@@ -1,7 +1,7 @@
 // ArchiveIdentityNumbers: the letter and birth year typed, Execute archives
 // the identities of the ewes gone from the flock and says how many changed;
 // the window stays for the next letter until Cancel.
-#include "batch/identityarchive.h"
+#include "batch/groups/identityarchive.h"
 
 #include "batch/ui/upkeepwindows.h"
 #include "runtime/datacontext.h"

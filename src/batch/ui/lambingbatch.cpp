@@ -14,11 +14,11 @@
 #include <string>
 #include <utility>
 
-#include "batch/lambingbatchcells.h"
-#include "batch/lambingbatchdefaults.h"
+#include "batch/repro/lambingbatchcells.h"
+#include "batch/repro/lambingbatchdefaults.h"
 #include "batch/ui/batchwindows.h"
 #include "batch/ui/lambingwindows.h"
-#include "batch/reprobatch.h"
+#include "batch/frame/reprobatch.h"
 #include "batch/ui/matingbatchparts.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "dictionary/globals.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "batch/lambingreporttype.h"
+#include "batch/repro/lambingreporttype.h"
 #include "batch/ui/batchregistry.h"
 
 namespace vlk::batch {

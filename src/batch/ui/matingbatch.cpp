@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "batch/matingbatch.h"
-#include "batch/pdmatingbatch.h"
+#include "batch/repro/matingbatch.h"
+#include "batch/repro/pdmatingbatch.h"
 #include "batch/ui/batchwindows.h"
 #include "batch/ui/matingbatchparts.h"
 #include "common/ui/lookupcall.h"

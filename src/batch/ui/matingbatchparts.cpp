@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "batch/matingbatchfilter.h"
-#include "batch/reprobatch.h"
+#include "batch/repro/matingbatchfilter.h"
+#include "batch/frame/reprobatch.h"
 #include "batch/ui/batchcolumns.h"
 #include "batch/ui/batchlist.h"
 #include "batch/ui/batchwindows.h"
@@ -26,7 +26,7 @@
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
-#include "reports/batchlogs.h"
+#include "reports/registers/batchlogs.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"

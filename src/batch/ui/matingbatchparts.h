@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/matingbatch.h"
+#include "batch/repro/matingbatch.h"
 #include "batch/ui/batchlist.h"
 #include "ui/filterwindow.h"
 #include "ui/maintenancebrowse.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "batch/pdmatingbatch.h"
+#include "batch/repro/pdmatingbatch.h"
 #include "batch/ui/batchwindows.h"
 #include "batch/ui/matingbatchparts.h"
 #include "dictionary/globals.h"

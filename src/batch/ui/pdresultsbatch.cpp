@@ -17,12 +17,12 @@
 #include <utility>
 #include <vector>
 
-#include "batch/pdresultsbatch.h"
-#include "batch/pdresultscompile.h"
-#include "batch/pdresultscells.h"
-#include "batch/pdresultsposting.h"
-#include "batch/postpartumcompile.h"
-#include "batch/reprobatch.h"
+#include "batch/repro/pdresultsbatch.h"
+#include "batch/repro/pdresultscompile.h"
+#include "batch/repro/pdresultscells.h"
+#include "batch/repro/pdresultsposting.h"
+#include "batch/repro/postpartumcompile.h"
+#include "batch/frame/reprobatch.h"
 #include "batch/ui/examinationpage.h"
 #include "batch/ui/examinationwindows.h"
 #include "batch/ui/matingbatchparts.h"
@@ -36,7 +36,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB08.h"
 #include "dictionary/globals.h"
-#include "reports/pdebatchfertility.h"
+#include "reports/analyses/pdebatchfertility.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"

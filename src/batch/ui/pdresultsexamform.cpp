@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "batch/pdresultsexamform.h"
+#include "batch/repro/pdresultsexamform.h"
 #include "batch/ui/examinationwindows.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/datacontext.h"

@@ -12,17 +12,17 @@
 #include <utility>
 #include <vector>
 
-#include "batch/pdresultscells.h"
-#include "batch/pdresultsexamform.h"
-#include "batch/postpartumbatch.h"
-#include "batch/postpartumcompile.h"
-#include "batch/postpartumposting.h"
+#include "batch/repro/pdresultscells.h"
+#include "batch/repro/pdresultsexamform.h"
+#include "batch/repro/postpartumbatch.h"
+#include "batch/repro/postpartumcompile.h"
+#include "batch/repro/postpartumposting.h"
 #include "batch/ui/examinationpage.h"
 #include "batch/ui/examinationwindows.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
-#include "reports/ppebatchstatistics.h"
+#include "reports/analyses/ppebatchstatistics.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"

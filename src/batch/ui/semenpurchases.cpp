@@ -2,7 +2,7 @@
 // list; the purchase form (UpdSemenPurchases), whose insert books the
 // delivered straws and the order, and the late-delivery form
 // (UpdSemenDeliveries), which books straws still outstanding.
-#include "batch/semenpurchases.h"
+#include "batch/groups/semenpurchases.h"
 
 #include <QPushButton>
 #include <memory>

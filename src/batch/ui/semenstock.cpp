@@ -2,19 +2,19 @@
 // highlighted sire's flasks and canisters under them; the header form
 // (UpdSemenStockHeader) and the detail form (UpdSemenStockDetail), whose
 // every closing sets the header's stock from the details as stored.
-#include "batch/semenstock.h"
+#include "batch/groups/semenstock.h"
 
 #include <QPushButton>
 #include <functional>
 #include <memory>
 
-#include "batch/semenpurchases.h"
+#include "batch/groups/semenpurchases.h"
 #include "batch/ui/semenstockwindows.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/ADCSS01B.h"
 #include "dictionary/generated/WRKTAB04.h"
-#include "reports/semenstockprints.h"
+#include "reports/analyses/semenstockprints.h"
 #include "reproduction/ui/formparts.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"

@@ -1,7 +1,7 @@
 // BrwSemenSuppliers: every sire's supplier figures by agent, and their form
 // (UpdSemenSuppliers), which runs on for the same agent after each insert
 // and takes the average price again whenever the cost is left.
-#include "batch/semensuppliers.h"
+#include "batch/groups/semensuppliers.h"
 
 #include "batch/ui/semenstockwindows.h"
 #include "common/ui/servicelookups.h"

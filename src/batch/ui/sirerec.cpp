@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "batch/batchrows.h"
-#include "batch/reprobatch.h"
-#include "batch/sirerec.h"
-#include "batch/sirerecfilter.h"
-#include "batch/sirerecreplace.h"
+#include "batch/frame/batchrows.h"
+#include "batch/frame/reprobatch.h"
+#include "batch/records/sirerec.h"
+#include "batch/records/sirerecfilter.h"
+#include "batch/records/sirerecreplace.h"
 #include "batch/ui/batchcolumns.h"
 #include "batch/ui/batchwindow.h"
 #include "batch/ui/recordbatchwindows.h"
@@ -28,7 +28,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
 #include "health/healthrecords.h"
-#include "reports/transactionlogs.h"
+#include "reports/registers/transactionlogs.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"

@@ -1,7 +1,7 @@
 // FilterSireRecommendations: the sire recommendation batch's filter window,
 // its Compile the Qt-free compile beside it.
-#include "batch/matingbatchfilter.h"
-#include "batch/sirerecfilter.h"
+#include "batch/repro/matingbatchfilter.h"
+#include "batch/records/sirerecfilter.h"
 #include "batch/ui/batchfilterwindow.h"
 #include "batch/ui/recordbatchwindows.h"
 #include "runtime/datacontext.h"

@@ -3,7 +3,7 @@
 // batch; the window stays open for the next sire.
 #include <QLineEdit>
 
-#include "batch/sirerecreplace.h"
+#include "batch/records/sirerecreplace.h"
 #include "batch/ui/recordbatchwindows.h"
 #include "common/ui/selanimals.h"
 #include "dictionary/generated/ADATA01A.h"

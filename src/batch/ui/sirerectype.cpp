@@ -2,7 +2,7 @@
 // recommendation batch is about, asked as its window opens.
 #include <QPushButton>
 
-#include "batch/sirerecfilter.h"
+#include "batch/records/sirerecfilter.h"
 #include "batch/ui/recordbatchwindows.h"
 #include "ui/filterwindow.h"
 #include "ui/procedurewindow.h"

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "batch/reprobatch.h"
+#include "batch/frame/reprobatch.h"
 #include "common/errorhandler.h"
-#include "batch/tagbatch.h"
-#include "batch/tagfileimport.h"
+#include "batch/groups/tagbatch.h"
+#include "batch/groups/tagfileimport.h"
 #include "batch/ui/batchlist.h"
 #include "batch/ui/groupbatchfilter.h"
 #include "batch/ui/groupbatchwindows.h"
@@ -24,9 +24,9 @@
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
-#include "reports/tagimportlog.h"
-#include "reports/tagnumberlist.h"
-#include "reports/transactionlogs.h"
+#include "reports/registers/tagimportlog.h"
+#include "reports/registers/tagnumberlist.h"
+#include "reports/registers/transactionlogs.h"
 #include "runtime/errormanager.h"
 #include "runtime/relationmanager.h"
 #include "runtime/fixedstring.h"

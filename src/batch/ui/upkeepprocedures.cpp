@@ -1,10 +1,10 @@
 // The recalculations run from the menu on the frame's context: each asks
 // its question and shows its own progress, so no window of its own stands.
-#include "batch/ewefamilies.h"
-#include "batch/identityarchive.h"
-#include "batch/semenusage.h"
+#include "batch/groups/ewefamilies.h"
+#include "batch/groups/identityarchive.h"
+#include "batch/groups/semenusage.h"
 #include "batch/ui/upkeepwindows.h"
-#include "batch/whereisreallocation.h"
+#include "batch/groups/whereisreallocation.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "batch/batchrows.h"
-#include "batch/historical.h"
-#include "batch/reprobatch.h"
-#include "batch/sirerec.h"
+#include "batch/frame/batchrows.h"
+#include "batch/records/historical.h"
+#include "batch/frame/reprobatch.h"
+#include "batch/records/sirerec.h"
 #include "batch/ui/batchcolumns.h"
 #include "batch/ui/batchwindow.h"
 #include "batch/ui/recordbatchwindows.h"
-#include "batch/vetbatch.h"
-#include "batch/vetbatchfilter.h"
+#include "batch/records/vetbatch.h"
+#include "batch/records/vetbatchfilter.h"
 #include "common/selection/worktables.h"
 #include "common/ui/codelookups.h"
 #include "common/ui/flocklookups.h"

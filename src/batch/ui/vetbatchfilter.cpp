@@ -2,7 +2,7 @@
 // Qt-free compile beside it.
 #include "batch/ui/batchfilterwindow.h"
 #include "batch/ui/recordbatchwindows.h"
-#include "batch/vetbatchfilter.h"
+#include "batch/records/vetbatchfilter.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/userport.h"

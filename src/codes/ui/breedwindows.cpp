@@ -22,7 +22,7 @@
 #include "dictionary/generated/GDATA01C.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/globals.h"
-#include "reports/codelists.h"
+#include "reports/reference/codelists.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"

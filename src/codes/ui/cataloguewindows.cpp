@@ -19,7 +19,7 @@
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/globals.h"
-#include "reports/definitionlists.h"
+#include "reports/reference/definitionlists.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/userport.h"

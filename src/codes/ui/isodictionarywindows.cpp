@@ -22,7 +22,7 @@
 #include "dictionary/generated/GDATA07D.h"
 #include "dictionary/generated/GDATA07E.h"
 #include "dictionary/generated/GDATA07F.h"
-#include "reports/isodictionarylist.h"
+#include "reports/reference/isodictionarylist.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"

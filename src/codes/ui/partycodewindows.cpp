@@ -15,7 +15,7 @@
 #include "dictionary/generated/GDATA07F.h"
 #include "dictionary/generated/GDATA08C.h"
 #include "dictionary/globals.h"
-#include "reports/codelists.h"
+#include "reports/reference/codelists.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "ui/browsemodel.h"

@@ -5,7 +5,7 @@
 #include "common/ui/codelookups.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
-#include "reports/codelists.h"
+#include "reports/reference/codelists.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 

@@ -9,7 +9,7 @@
 #include "dictionary/generated/GDATA04A.h"
 #include "dictionary/generated/GDATA04B.h"
 #include "dictionary/generated/GDATA04C.h"
-#include "reports/definitionlists.h"
+#include "reports/reference/definitionlists.h"
 #include "runtime/tablemanager.h"
 #include "ui/procedureregistry.h"
 

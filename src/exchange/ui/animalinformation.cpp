@@ -17,7 +17,7 @@
 #include "exchange/animalinformation.h"
 #include "exchange/notificationexport.h"
 #include "exchange/ui/exchangewindows.h"
-#include "reports/notificationimporterrors.h"
+#include "reports/notifications/notificationimporterrors.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"

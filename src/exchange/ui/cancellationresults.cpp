@@ -9,7 +9,7 @@
 
 #include "exchange/cancellationresults.h"
 #include "exchange/ui/exchangewindows.h"
-#include "reports/notificationimporterrors.h"
+#include "reports/notifications/notificationimporterrors.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/userport.h"

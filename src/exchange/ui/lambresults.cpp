@@ -9,7 +9,7 @@
 
 #include "exchange/lambresults.h"
 #include "exchange/ui/exchangewindows.h"
-#include "reports/transactionlogs.h"
+#include "reports/registers/transactionlogs.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "ui/filterwindow.h"

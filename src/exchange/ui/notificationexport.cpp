@@ -16,7 +16,7 @@
 #include <tuple>
 #include <vector>
 
-#include "batch/batchframework.h"
+#include "batch/frame/batchframework.h"
 #include "common/folderutils.h"
 #include "common/ui/flocklookups.h"
 #include "dictionary/generated/HDATA01A.h"
@@ -28,9 +28,9 @@
 #include "exchange/resultcapture.h"
 #include "exchange/ui/exchangewindows.h"
 #include "exchange/ui/flockbreedentries.h"
-#include "reports/cancellationtransferforms.h"
-#include "reports/lambnotifications.h"
-#include "reports/notificationlogs.h"
+#include "reports/notifications/cancellationtransferforms.h"
+#include "reports/notifications/lambnotifications.h"
+#include "reports/notifications/notificationlogs.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/batchframework.h"
+#include "batch/frame/batchframework.h"
 #include "common/ui/codelookups.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/WRKTAB02.h"

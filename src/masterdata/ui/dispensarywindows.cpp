@@ -24,7 +24,7 @@
 #include "masterdata/dispensary.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "masterdata/ui/operatorwindows.h"
-#include "reports/dispensaryprints.h"
+#include "reports/reference/dispensaryprints.h"
 #include "runtime/fixedstring.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"

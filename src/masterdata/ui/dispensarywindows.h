@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "reports/dispensaryprints.h"
+#include "reports/reference/dispensaryprints.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/updateform.h"
 

@@ -7,7 +7,7 @@
 #include "dictionary/generated/GUSER04A.h"
 #include "dictionary/generated/GUSER05A.h"
 #include "masterdata/ui/masterlistwindows.h"
-#include "reports/tradelists.h"
+#include "reports/reference/tradelists.h"
 #include "runtime/errormanager.h"
 #include "runtime/userport.h"
 

@@ -7,7 +7,7 @@
 #include "dictionary/generated/GUSER01A.h"
 #include "dictionary/globals.h"
 #include "masterdata/ui/masterlistwindows.h"
-#include "reports/codelists.h"
+#include "reports/reference/codelists.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 

@@ -16,7 +16,7 @@
 #include "dictionary/generated/HDATA01C.h"
 #include "dictionary/generated/HDATA01D.h"
 #include "dictionary/generated/HDATA01E.h"
-#include "reports/standardssheet.h"
+#include "reports/reference/standardssheet.h"
 #include "settings/datedhistories.h"
 #include "settings/flockbreederbrowse.h"
 #include "settings/flockbreedgeneral.h"

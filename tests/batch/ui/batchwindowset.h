@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "batch/matingbatchfilter.h"
+#include "batch/repro/matingbatchfilter.h"
 #include "batch/ui/batchwindows.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"

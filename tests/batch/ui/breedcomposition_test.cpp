@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "batch/breedcomposition.h"
+#include "batch/groups/breedcomposition.h"
 #include "batch/ui/groupbatchwindows.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "batch/flockbatch.h"
+#include "batch/groups/flockbatch.h"
 #include "batch/ui/groupbatchwindows.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"

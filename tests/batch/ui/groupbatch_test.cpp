@@ -16,7 +16,7 @@
 #include <variant>
 #include <string>
 
-#include "batch/groupbatch.h"
+#include "batch/groups/groupbatch.h"
 #include "batch/ui/groupbatchwindows.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"

@@ -17,8 +17,8 @@
 #include <memory>
 #include <string>
 
-#include "batch/growthbatch.h"
-#include "batch/growthbatchentry.h"
+#include "batch/growth/growthbatch.h"
+#include "batch/growth/growthbatchentry.h"
 #include "batch/ui/batchwindowset.h"
 #include "batch/ui/growthoperatorrows.h"
 #include "batch/ui/growthwindows.h"

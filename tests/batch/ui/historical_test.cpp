@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "batch/historical.h"
+#include "batch/records/historical.h"
 #include "batch/ui/batchwindowtest.h"
 #include "batch/ui/recordbatchwindows.h"
 #include "common/codes/codes.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "batch/lambingbatchposting.h"
+#include "batch/repro/lambingbatchposting.h"
 #include "batch/ui/batchwindowset.h"
 #include "batch/ui/lambingwindows.h"
 #include "dictionary/generated/ADATA01A.h"

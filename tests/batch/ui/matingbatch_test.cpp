@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "batch/matingbatch.h"
-#include "batch/matingbatchfilter.h"
-#include "batch/reprobatch.h"
+#include "batch/repro/matingbatch.h"
+#include "batch/repro/matingbatchfilter.h"
+#include "batch/frame/reprobatch.h"
 #include "batch/ui/batchwindows.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"

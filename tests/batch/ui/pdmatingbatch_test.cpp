@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "batch/reprobatch.h"
+#include "batch/frame/reprobatch.h"
 #include "batch/ui/batchwindowset.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP02A.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "batch/pdresultscompile.h"
+#include "batch/repro/pdresultscompile.h"
 #include "batch/ui/batchwindowset.h"
 #include "batch/ui/examinationwindows.h"
 #include "common/ui/ticklistwindows.h"

@@ -12,8 +12,8 @@
 
 #include <optional>
 
-#include "batch/semenpurchases.h"
-#include "batch/semenstock.h"
+#include "batch/groups/semenpurchases.h"
+#include "batch/groups/semenstock.h"
 #include "batch/ui/semenstockwindows.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADCSS01A.h"

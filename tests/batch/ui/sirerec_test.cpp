@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "batch/sirerec.h"
+#include "batch/records/sirerec.h"
 #include "batch/ui/recordbatchwindows.h"
 #include "batch/ui/batchwindowtest.h"
 #include "common/codes/codes.h"

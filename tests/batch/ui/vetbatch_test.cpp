@@ -15,7 +15,7 @@
 
 #include "batch/ui/recordbatchwindows.h"
 #include "batch/ui/batchwindowtest.h"
-#include "batch/vetbatch.h"
+#include "batch/records/vetbatch.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADMED01A.h"

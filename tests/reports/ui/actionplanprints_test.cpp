@@ -6,7 +6,7 @@
 
 #include "dictionary/generated/WRKTAB08.h"
 #include "dictionary/generated/WRKTAB09.h"
-#include "reports/actionplanprints.h"
+#include "reports/plans/actionplanprints.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"

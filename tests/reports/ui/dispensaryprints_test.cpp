@@ -10,7 +10,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "reportengine/headlesshost.h"
-#include "reports/dispensaryprints.h"
+#include "reports/reference/dispensaryprints.h"
 #include "runtime/tablemanager.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"

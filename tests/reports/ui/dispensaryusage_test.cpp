@@ -9,7 +9,7 @@
 #include "dictionary/generated/GUSER02C.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "reportengine/headlesshost.h"
-#include "reports/dispensaryusage.h"
+#include "reports/summaries/dispensaryusage.h"
 #include "runtime/tablemanager.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"

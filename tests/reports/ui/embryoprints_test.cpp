@@ -9,7 +9,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB10.h"
 #include "reportengine/headlesshost.h"
-#include "reports/embryoprints.h"
+#include "reports/plans/embryoprints.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "pdfreadback.h"

@@ -13,7 +13,7 @@
 #include "dictionary/generated/GUSER16D.h"
 #include "dictionary/generated/GUSER16E.h"
 #include "reportengine/headlesshost.h"
-#include "reports/feedingmaterialinformation.h"
+#include "reports/reference/feedingmaterialinformation.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "ui/reportfixture.h"

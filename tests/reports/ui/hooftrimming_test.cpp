@@ -7,7 +7,7 @@
 
 #include "dictionary/generated/WRKTAB08.h"
 #include "reportengine/headlesshost.h"
-#include "reports/hooftrimming.h"
+#include "reports/summaries/hooftrimming.h"
 #include "runtime/tablemanager.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"

@@ -10,7 +10,7 @@
 #include "dictionary/generated/GDATA07B.h"
 #include "dictionary/generated/GDATA07C.h"
 #include "reportengine/headlesshost.h"
-#include "reports/isodictionarylist.h"
+#include "reports/reference/isodictionarylist.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "ui/reportfixture.h"

@@ -15,7 +15,7 @@
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "reportengine/headlesshost.h"
-#include "reports/lambnotifications.h"
+#include "reports/notifications/lambnotifications.h"
 #include "runtime/decimal.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "reportengine/headlesshost.h"
-#include "reports/notificationimporterrors.h"
+#include "reports/notifications/notificationimporterrors.h"
 #include "reports/ui/pdfreadback.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"

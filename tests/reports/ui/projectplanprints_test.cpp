@@ -13,7 +13,7 @@
 #include "dictionary/generated/GUSER20F.h"
 #include "dictionary/generated/GUSER20G.h"
 #include "reportengine/headlesshost.h"
-#include "reports/projectplanprints.h"
+#include "reports/plans/projectplanprints.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "pdfreadback.h"

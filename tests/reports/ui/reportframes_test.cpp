@@ -2,7 +2,7 @@
 // page goes through the preview, written to PDF and read back.
 #include <QtTest>
 
-#include "reports/reportframes.h"
+#include "reports/common/reportframes.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "pdfreadback.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "reportengine/headlesshost.h"
-#include "reports/codelists.h"
+#include "reports/reference/codelists.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"

@@ -9,7 +9,7 @@
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "reportengine/headlesshost.h"
-#include "reports/standardssheet.h"
+#include "reports/reference/standardssheet.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "ui/reportfixture.h"

@@ -1,0 +1,260 @@
+#include "batch/frame/batchframework.h"
+
+#include <optional>
+
+#include "common/errorhandler.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/writescope.h"
+
+namespace vlk::batch {
+
+using dict::WRKTAB02;
+namespace WRK2 = dict::WRK2;
+
+const std::vector<BatchMember>& batchMembers()
+{
+    static const std::vector<BatchMember> members = [] {
+        std::vector<BatchMember> m;
+        BatchMember exportWindow{.procedure = "ExpVozeLambNotificationTransactions",
+                                 .guardedButtons = {"ExportBtn"},
+                                 .opening = MemberOpening::FlockThenDefaultBreed,
+                                 .compilesAtOpening = true,
+                                 .marking = MemberMarking::SixCommands,
+                                 .walk = PassWalk::KindAndIdentity,
+                                 .skip = MemberSkip::PostedAndRefused,
+                                 .report = MemberReport::ExportLog};
+        m.push_back(exportWindow);
+        exportWindow.procedure = "ExpGradeLambNotificationTransactions";
+        m.push_back(exportWindow);
+        m.push_back({.procedure = "BatchUpdateNotificationTransactions",
+                     .guardedButtons = {"EditBtn", "PostBtn"},
+                     .opening = MemberOpening::FlockAndBreed,
+                     .compilesAtOpening = true,
+                     .marking = MemberMarking::AnswerColumn,
+                     .walk = PassWalk::RowKey,
+                     .closing = MemberClosing::AsksToPost});
+        m.push_back({.procedure = "BatchUpdateVeterinary",
+                     .guardedButtons = {"PostBtn"},
+                     .filling = MemberFilling::CompileThroughSelection,
+                     .marking = MemberMarking::FourCommands,
+                     .skip = MemberSkip::Nothing,
+                     .failedAnimalReadIsFatal = true,
+                     .progress = MemberProgress::RangeOfMarkedRows});
+        m.push_back({.procedure = "BatchUpdateSireRecommendations",
+                     .guardedButtons = {"PostBtn"},
+                     .filling = MemberFilling::CompileThroughSelection,
+                     .marking = MemberMarking::SiresDiffer,
+                     .progress = MemberProgress::RangeOfMarkedRows,
+                     .closing = MemberClosing::PostsWhenComplete,
+                     .report = MemberReport::SireRecommendations});
+        m.push_back({.procedure = "BatchUpdateHistoricalTransactions",
+                     .guardedButtons = {"PostBtn"},
+                     .filling = MemberFilling::CompileThroughSelection,
+                     .marking = MemberMarking::FourCommands,
+                     .failedAnimalReadIsFatal = true,
+                     .progress = MemberProgress::RangeOfMarkedRows,
+                     .closing = MemberClosing::AsksToPrint,
+                     .report = MemberReport::HistoricalTransactions});
+        m.push_back({.procedure = "BatchUpdateGrowthTransactions",
+                     .guardedButtons = {},
+                     .asksRights = false,
+                     .filling = MemberFilling::RowByRow,
+                     .walk = PassWalk::SortString,
+                     .skip = MemberSkip::AnyState,
+                     .gathersReasons = true,
+                     .progress = MemberProgress::ProgressWindow,
+                     .closing = MemberClosing::AsksToPost,
+                     .report = MemberReport::GrowthAnalysis});
+        return m;
+    }();
+    return members;
+}
+
+const BatchMember* findBatchMember(std::string_view procedure)
+{
+    for (const BatchMember& m : batchMembers())
+        if (m.procedure == procedure) return &m;
+    return nullptr;
+}
+
+std::string memberControlList(const BatchMember& member)
+{
+    std::string list = "Access";
+    for (std::string_view b : member.guardedButtons) (list += '|') += b;
+    return list;
+}
+
+bool rightsOpenWindow(std::string_view rights) { return !rights.empty() && rights[0] == '1'; }
+
+bool rightsAllowButton(std::string_view rights, std::size_t index)
+{
+    return index + 1 < rights.size() && rights[index + 1] == '1';
+}
+
+std::string joinReasons(const std::vector<std::string>& reasons)
+{
+    std::string text;
+    for (const std::string& r : reasons) {
+        if (!text.empty()) text += "\r\n";
+        text += r;
+    }
+    return text;
+}
+
+namespace {
+
+// Every row along `key`, read before anything of them changes.
+std::optional<std::vector<std::int64_t>> allRows(TableManager& m, KeyId key)
+{
+    std::vector<std::int64_t> rows;
+    m.setOrder(key);
+    while (m.next() == 0) rows.push_back(m.currentRowid());
+    return rows;
+}
+
+std::vector<std::int64_t> rowsOf(DataContext& ctx, const PostingPass& pass)
+{
+    TableManager& m = ctx.manager(WRKTAB02::decl());
+    std::optional<std::vector<std::int64_t>> rows;
+    switch (pass.walk) {
+    case PassWalk::Marked: rows = m.rowidsWhere(WRK2::SELECTEDK.index, {std::int64_t{1}}); break;
+    case PassWalk::KindAndIdentity: rows = m.rowidsWhere(WRK2::PRODGROUPIDENNUMBK.index, {pass.kind}); break;
+    case PassWalk::RowKey: rows = allRows(m, WRK2::INTNUMBK); break;
+    case PassWalk::SortString: rows = allRows(m, WRK2::STRSORTK); break;
+    }
+    if (!rows)
+        common::GLOBALERRORHANDLER(ctx, pass.procedure, pass.firstStep, 1, ErrorManager::lastError().code, "WRKTAB02",
+                                   ErrorManager::lastError().text, "Unable to Read Work Table record");
+    return rows ? *rows : std::vector<std::int64_t>{};
+}
+
+bool skipped(const PostingPass& pass, const WRK2::Record& r)
+{
+    if (pass.walk == PassWalk::KindAndIdentity && r.SELECTED == 0) return true;
+    switch (pass.skip) {
+    case MemberSkip::PostedAndRefused: return r.POSTED == kPosted || !clip(r.Rejections).empty();
+    case MemberSkip::PostedRows: return r.POSTED == kPosted;
+    case MemberSkip::Nothing: return false;
+    case MemberSkip::AnyState: return r.POSTED != kPending;
+    }
+    return false;
+}
+
+void fetchRow(DataContext& ctx, std::string_view procedure, std::uint16_t step, TableManager& m, std::int64_t rowid)
+{
+    if (const int rc = m.fetchRowid(rowid); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, "WRKTAB02", ErrorManager::lastError().text,
+                                   "Unable to Read Work Table record");
+}
+
+void updateRow(DataContext& ctx, std::string_view procedure, std::uint16_t step, TableManager& m)
+{
+    if (const int rc = m.tryUpdate(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, "WRKTAB02", ErrorManager::lastError().text,
+                                   "Unable to Update Work Table record");
+}
+
+}  // namespace
+
+PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass)
+{
+    PassOutcome outcome;
+    WrappingProgress progress;
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, pass.procedure, pass.firstStep, pass.tables);
+    auto row = ctx.access<WRKTAB02>();
+    for (const std::int64_t rowid : rowsOf(ctx, pass)) {
+        fetchRow(ctx, pass.procedure, pass.firstStep + 1, row.manager(), rowid);
+        ++outcome.walked;
+        if (pass.progress) pass.progress(progress.step());
+        if (skipped(pass, row.rec())) continue;
+        if (pass.passOver && pass.passOver(ctx, row.rec())) continue;
+        // The member's checks and writes may read other rows of the work table,
+        // so they work on a copy that is put back over this row afterwards.
+        WRK2::Record r = row.rec();
+        if (pass.skip == MemberSkip::Nothing) r.SELECTED = 0;
+        std::vector<std::string> reasons = pass.check ? pass.check(ctx, r) : std::vector<std::string>{};
+        if (!reasons.empty()) {
+            if (!pass.gathersReasons) reasons.resize(1);
+            r.POSTED = kRefused;
+            r.Rejections = joinReasons(reasons);
+            ++outcome.refused;
+        } else {
+            if (pass.write) pass.write(ctx, r);
+            r.POSTED = kPosted;
+            r.Rejections.clear();
+            ++outcome.posted;
+        }
+        fetchRow(ctx, pass.procedure, pass.firstStep + 1, row.manager(), rowid);
+        row.rec() = r;
+        updateRow(ctx, pass.procedure, pass.firstStep + 2, row.manager());
+    }
+    if (pass.beforeCommit && !pass.beforeCommit(ctx)) {
+        scope.rollback();
+        outcome.rolledBack = true;
+    } else {
+        common::commitOrHalt(scope, ctx, pass.procedure, pass.firstStep + 3, pass.tables);
+    }
+    if (pass.progress) pass.progress(0);
+    return outcome;
+}
+
+std::uint32_t markRows(DataContext& ctx, std::string_view procedure, MarkCommand command, std::string_view kind)
+{
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, procedure, 1, "WRKTAB02");
+    auto row = ctx.access<WRKTAB02>();
+    const auto rows = command == MarkCommand::SelectKind
+                          ? row->rowidsWhere(WRK2::PRODGROUPIDENNUMBK.index, {std::string(kind)})
+                          : allRows(row.manager(), WRK2::INTNUMBK);
+    std::uint32_t changed = 0;
+    for (const std::int64_t rowid : rows.value_or(std::vector<std::int64_t>{})) {
+        if (row->fetchRowid(rowid) != 0) continue;
+        WRK2::Record& r = row.rec();
+        const std::uint8_t want =
+            command == MarkCommand::DeselectAll ? 0 : (r.POSTED == kPending ? 1 : r.SELECTED);
+        if (r.SELECTED == want) continue;
+        r.SELECTED = want;
+        updateRow(ctx, procedure, 2, row.manager());
+        ++changed;
+    }
+    common::commitOrHalt(scope, ctx, procedure, 2, "WRKTAB02");
+    return changed;
+}
+
+bool markRow(DataContext& ctx, std::string_view procedure, std::int64_t rowid, bool selected)
+{
+    auto row = ctx.access<WRKTAB02>();
+    if (row->fetchRowid(rowid) != 0) return false;
+    WRK2::Record& r = row.rec();
+    if (selected && r.POSTED != kPending) return false;
+    if (r.SELECTED == (selected ? 1 : 0)) return false;
+    r.SELECTED = selected ? 1 : 0;
+    updateRow(ctx, procedure, 3, row.manager());
+    return true;
+}
+
+bool toggleRow(DataContext& ctx, std::string_view procedure, std::int64_t rowid)
+{
+    auto row = ctx.access<WRKTAB02>();
+    if (row->fetchRowid(rowid) != 0) return false;
+    return markRow(ctx, procedure, rowid, row.rec().SELECTED == 0);
+}
+
+RowCounts countRows(DataContext& ctx, std::string_view kind)
+{
+    RowCounts counts;
+    auto row = ctx.access<WRKTAB02>();
+    for (const std::int64_t rowid :
+         row->rowidsWhere(WRK2::PRODGROUPIDENNUMBK.index, {std::string(kind)}).value_or(std::vector<std::int64_t>{})) {
+        if (row->fetchRowid(rowid) != 0) continue;
+        ++counts.rows;
+        if (row.rec().SELECTED) ++counts.selected;
+        if (row.rec().POSTED == kPosted) ++counts.posted;
+    }
+    return counts;
+}
+
+}  // namespace vlk::batch

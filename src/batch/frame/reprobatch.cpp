@@ -1,0 +1,105 @@
+#include "batch/frame/reprobatch.h"
+
+#include "common/errorhandler.h"
+#include "dictionary/generated/WRKTAB01.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+
+namespace vlk::batch {
+
+using namespace vlk::dict;
+
+namespace {
+
+std::uint32_t countMarked(DataContext& ctx, KeyId key, std::uint8_t WRK2::Record::*field)
+{
+    auto rows = ctx.access<WRK02TAB>();
+    rows->clear();
+    rows.rec().*field = 1;
+    rows->setRange(key, 1);
+    std::uint32_t n = 0;
+    while (rows->next() == 0) ++n;
+    return n;
+}
+
+void put(DataContext& ctx, TableManager& rows, std::string_view procedure, std::uint16_t step)
+{
+    if (const int rc = rows.update(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
+                                   "Unable to Update Work Table record");
+}
+
+}  // namespace
+
+std::uint32_t countSelected(DataContext& ctx)
+{
+    return countMarked(ctx, WRK2Z::SELECTEDK, &WRK2::Record::SELECTED);
+}
+
+std::uint32_t countPosted(DataContext& ctx)
+{
+    return countMarked(ctx, WRK2Z::POSTEDK, &WRK2::Record::POSTED);
+}
+
+void markAllRows(DataContext& ctx, bool selected, std::string_view procedure)
+{
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, procedure, selected ? 1 : 4, "WRKTAB02");
+    auto rows = ctx.access<WRKTAB02>();
+    rows->setPhysicalOrder();
+    while (rows->next() == 0) {
+        if (rows.rec().SELECTED == (selected ? 1 : 0)) continue;
+        rows.rec().SELECTED = selected ? 1 : 0;
+        put(ctx, rows.manager(), procedure, selected ? 2 : 5);
+    }
+    common::commitOrHalt(scope, ctx, procedure, selected ? 1 : 4, "WRKTAB02");
+}
+
+namespace {
+
+// The row in the buffer, as read, marked and put; false when it has no animal.
+bool putMark(DataContext& ctx, TableManager& rows, WRK2::Record& row, std::optional<bool> selected,
+             std::string_view procedure, std::uint16_t step)
+{
+    if (row.ANIMNUMB == 0) return false;
+    row.SELECTED = selected ? (*selected ? 1 : 0) : (row.SELECTED == 1 ? 0 : 1);
+    put(ctx, rows, procedure, step);
+    return true;
+}
+
+}  // namespace
+
+bool toggleRow(DataContext& ctx, std::uint32_t intNumb, std::string_view procedure)
+{
+    auto rows = ctx.access<WRKTAB02>();
+    rows->clear();
+    rows.rec().INTNUMB = intNumb;
+    if (rows->fetch(WRK2::INTNUMBK) != 0) return false;
+    return putMark(ctx, rows.manager(), rows.rec(), std::nullopt, procedure, 33);
+}
+
+bool markBatchRow(DataContext& ctx, std::int64_t rowid, std::optional<bool> selected, std::string_view procedure)
+{
+    auto rows = ctx.access<WRKTAB02>();
+    if (rows->fetchRowid(rowid) != 0) return false;
+    const std::uint16_t step = !selected ? 33 : *selected ? 3 : 6;
+    return putMark(ctx, rows.manager(), rows.rec(), selected, procedure, step);
+}
+
+void addRejection(DataContext& ctx, WRK2::Record& row, std::string_view text, std::string_view procedure)
+{
+    row.Rejections = std::string(text.substr(0, 1000));
+    auto log = ctx.access<WRKTAB01>();
+    log->clear();
+    log.rec().INTNUMB = row.ANIMNUMB;
+    log.rec().STRSORT = assignString(row.IDENNUMB, 255);
+    log.rec().IDENNUMB = row.IDENNUMB;
+    log.rec().Remarks = std::string(text.substr(0, 1024));
+    if (const int rc = log->insert(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, 32, 1, rc, "WRKTAB01", common::readErrorText(ctx, rc),
+                                   "Unable to Add Work Table record");
+}
+
+}  // namespace vlk::batch

@@ -1,0 +1,118 @@
+#include "batch/groups/semenusage.h"
+
+#include <map>
+#include <string>
+
+#include "common/codes/codes.h"
+#include "common/errorhandler.h"
+#include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "runtime/errormanager.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+
+namespace vlk::batch {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::string_view kTables = "ADCSS01A";
+
+bool pregnant(const ADOES::Record& m)
+{
+    return !m.PDDATE.isNull() && m.PDRESULT != 0;
+}
+
+void add(SemenUsage& u, std::string_view code, const ADOES::Record& m)
+{
+    const bool insemination = code == "003" || code == "006" || code == "007" || code == "008";
+    if (insemination) u.used = u.used + m.NOSTRAWS;
+    if (code == "007") u.usedForFlushing = u.usedForFlushing + m.NOSTRAWS;
+    if (insemination && code != "007" && pregnant(m)) ++u.aiConceptions;
+    if (code == "004") {
+        ++u.transfers;
+        if (pregnant(m)) ++u.transferConceptions;
+    }
+}
+
+// The impregnation codes are few: each is read once a run.
+class ImpregnationCodes {
+public:
+    explicit ImpregnationCodes(DataContext& ctx) : ctx_(ctx) {}
+    const std::string& operator()(std::uint16_t number)
+    {
+        auto it = codes_.find(number);
+        if (it == codes_.end()) it = codes_.emplace(number, common::GetExtSystemCodeData(ctx_, number)).first;
+        return it->second;
+    }
+
+private:
+    DataContext& ctx_;
+    std::map<std::uint16_t, std::string> codes_;
+};
+
+SemenUsage count(DataContext& ctx, std::uint32_t sire, ImpregnationCodes& codes)
+{
+    SemenUsage u;
+    auto matings = ctx.access<ADREP02A>();
+    matings->clear();
+    matings.rec().SIRENUMB = sire;
+    matings->setRange(ADOES::SIRENUMBK, 1);
+    while (matings->next() == 0) {
+        const ADOES::Record& m = matings.rec();
+        if (m.MATDATE.isNull() || m.IMPREGNATION == 0) continue;
+        add(u, codes(m.IMPREGNATION), m);
+    }
+    return u;
+}
+
+bool agrees(const ADSSH::Record& h, const SemenUsage& u)
+{
+    return h.SEMUSED == u.used && h.SEMUSEDEF == u.usedForFlushing && h.EMBRYOTRP == u.transfers &&
+           h.POSCONAI == u.aiConceptions && h.POSCONET == u.transferConceptions;
+}
+
+}  // namespace
+
+SemenUsage countSemenUsage(DataContext& ctx, std::uint32_t sire)
+{
+    ImpregnationCodes codes(ctx);
+    return count(ctx, sire, codes);
+}
+
+RecalculationResult ReCalculateSemenUsedStatistics(DataContext& ctx)
+{
+    UserPort& port = ctx.errors().port();
+    if (!port.askYesNo(SemenUsageQuestion, "Warning/Question", false)) return {};
+    RecalculationResult result{RecalculationOutcome::Cancelled, 0};
+    auto headers = ctx.access<ADCSS01A>();
+    ProgressScope progress(port, SemenUsageCaption, headers->recordCount());
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, SemenUsageProcedure, 1, kTables);
+    ImpregnationCodes codes(ctx);
+    std::int64_t done = 0;
+    headers->clear();
+    headers->setOrder(ADSSH::ANIMNUMBK);
+    while (headers->next() == 0) {
+        if (!progress.step(++done, "Re-Calculate Semen Usage Statistics")) return result;
+        ADSSH::Record& h = headers.rec();
+        const SemenUsage u = count(ctx, h.ANIMNUMB, codes);
+        if (agrees(h, u)) continue;
+        h.SEMUSED = u.used;
+        h.SEMUSEDEF = u.usedForFlushing;
+        h.EMBRYOTRP = u.transfers;
+        h.POSCONAI = u.aiConceptions;
+        h.POSCONET = u.transferConceptions;
+        if (const int rc = headers->tryUpdate(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, SemenUsageProcedure, 2, 1, rc, ADCSS01A_decl.label,
+                                       common::readErrorText(ctx, rc), "Unable to Update Semen Stock Header Record");
+        ++result.written;
+    }
+    common::commitOrHalt(scope, ctx, SemenUsageProcedure, 1, kTables);
+    result.outcome = RecalculationOutcome::Done;
+    return result;
+}
+
+}  // namespace vlk::batch

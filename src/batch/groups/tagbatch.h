@@ -1,0 +1,44 @@
+// The tag batch without its window: new electronic tag numbers for the marked
+// rows of the window's own WRKTAB02 (typed, read, programmed with a new
+// identity number, or imported), posted to the animals in one pass; a tag
+// or identity another animal already carries refuses the row with its
+// reason, and the others post.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "batch/frame/batchframework.h"
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::batch {
+
+inline constexpr std::string_view TagBatchProcedure = "BatchUpdateRFIDTagNumbers";
+
+// Why the tag typed for `animal`'s row is refused, or nullopt: it must be
+// figures only, and no other animal, nor another animal's row, may carry it.
+// A blank tag is taken without checks.
+std::optional<std::string> typedTagRefusal(DataContext& ctx, std::uint32_t animal, std::string_view tag);
+
+// The checks and question before the posting; false stops it. With
+// `skipQuestion` the user already agreed to post.
+bool checkTagPosting(DataContext& ctx, bool skipQuestion);
+
+// The marked rows' tags (and with tag type "H" their identity numbers)
+// written to the animals in one write scope.
+PassOutcome postTagNumbers(DataContext& ctx, std::string_view tagType);
+
+// WRKTAB01 emptied and filled with one line per posted row; the lines written.
+std::uint32_t buildTagChangeLog(DataContext& ctx);
+
+// WRKTAB01 emptied and filled with every row's animal as now stored, for the
+// list of identities beside their tags: `sort` 1 by identity, 2 by tag. The
+// lines written.
+std::uint32_t fillTagNumberList(DataContext& ctx, std::uint8_t sort);
+
+}  // namespace vlk::batch

@@ -1,0 +1,204 @@
+#include "batch/groups/tagfileimport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+#include <optional>
+
+#include "batch/groups/groupbatchfilter.h"
+#include "common/codes/codes.h"
+#include "common/errorhandler.h"
+#include "common/selection/worktables.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/WRKTAB01.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "runtime/csvfile.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+
+namespace vlk::batch {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::size_t kTagRoom = 24;   // WRK2:ELTNUMB and ADAMD:ELTNUMB
+constexpr std::uint32_t kBlock = 100;  // lines read between commits
+
+std::string trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+std::string field(const std::vector<std::string>& fields, std::size_t n)
+{
+    // Each field holds 80 characters at most.
+    return n < fields.size() ? fields[n].substr(0, 80) : std::string();
+}
+
+std::optional<ADAMD::Record> animalOf(DataContext& ctx, std::string_view identity)
+{
+    auto a = ctx.access<ZADATA01AA>();
+    a->clear();
+    a.rec().IDENNUMB = std::string(identity.substr(0, 14));
+    if (a->fetch(ADAMDA::IDENNUMBK) != 0) return std::nullopt;
+    return a.rec();
+}
+
+// Why the line is refused, or nullopt with its row built.
+std::optional<std::string> lineRefusal(DataContext& ctx, const std::string& identity, const std::string& tag,
+                                       WRK2::Record& row)
+{
+    const std::optional<ADAMD::Record> animal = animalOf(ctx, identity);
+    if (!animal) return "There is not a Master Animal Record for this Identity Number";
+    const common::SystemCodeRead status = common::FindSystemCodeNumber(ctx, animal->INHRDSTATUS);
+    if (status.code != "000" && status.code != "001")
+        return "This Animal is not an Active Animal in the Flock (" + std::string(clip(status.description)) + ")";
+    const std::optional<std::string> stored = importedTag(tag);
+    if (!stored)
+        return "The RFID Tag Number for this Animal is not Numeric (" + std::string(clip(tag)) + ")";
+    row = tagBatchRow(ctx, *animal, Date::today());
+    row.SELECTED = 1;
+    row.ELTNUMB = *stored;
+    row.ELTNUMB_ORIG = animal->ELTNUMB;
+    row.SUBGRPNUM = 0;
+    row.SUBGRPCDE.clear();
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> importedTag(std::string_view tag)
+{
+    std::string figures;
+    for (const char c : tag)
+        if (c != ' ') figures += c;
+    if (figures.empty() || figures.size() > kTagRoom) return std::nullopt;
+    if (!std::all_of(figures.begin(), figures.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    return figures;
+}
+
+TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::path& file)
+{
+    TagImport done;
+    common::EMPTYWORKTABLE02(ctx, TagImportProcedure);
+    CsvReader reader;
+    if (!reader.open(file)) {
+        done.fileError = reader.error();
+        return done;
+    }
+    auto rows = ctx.access<WRKTAB02>();
+    std::optional<WriteScope> block;
+    const auto begin = [&](std::uint16_t step) {
+        block.emplace(ctx, Writes::WorkOnly);
+        common::haltUnlessStarted(*block, ctx, TagImportProcedure, step, "WRK02TAB");
+    };
+    begin(3);
+    std::uint32_t inBlock = 0;
+    std::vector<std::string> fields;
+    while (reader.next(fields)) {
+        if (++inBlock == kBlock) {
+            common::commitOrHalt(*block, ctx, TagImportProcedure, 4, "WRK02TAB");
+            inBlock = 0;
+            begin(4);
+        }
+        ++done.received;
+        const std::string tag = field(fields, 3);
+        const std::string identity = field(fields, 4);
+        if (trimmed(tag).empty() || trimmed(identity).empty()) continue;
+        WRK2::Record row;
+        if (const auto refusal = lineRefusal(ctx, identity, tag, row)) {
+            done.log.push_back({identity.substr(0, 15), *refusal});
+            continue;
+        }
+        rows->clear();
+        rows.rec() = row;
+        if (const int rc = rows->tryInsert(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, TagImportProcedure, 5, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
+                                       "Unable to Add Work Table Record");
+        ++done.recorded;
+    }
+    common::commitOrHalt(*block, ctx, TagImportProcedure, 4, "WRK02TAB");
+    done.fileError = reader.error();
+    std::stable_sort(done.log.begin(), done.log.end(),
+                     [](const TagImportError& x, const TagImportError& y) { return x.identity < y.identity; });
+    return done;
+}
+
+std::uint32_t fillTagImportLog(DataContext& ctx, const std::vector<TagImportError>& log)
+{
+    common::EMPTYWORKTABLE01(ctx, TagImportProcedure);
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, TagImportProcedure, 7, "WRKTAB01");
+    auto lines = ctx.access<WRKTAB01>();
+    std::uint32_t written = 0;
+    for (const TagImportError& e : log) {
+        lines->clear();
+        lines.rec().IDENNUMB = e.identity.substr(0, 14);
+        // The identity orders the lines, then the order they were logged in.
+        const std::string place = std::to_string(100000 + written);
+        lines.rec().STRSORT = e.identity + " " + place;
+        lines.rec().ERRORMSG = e.message.substr(0, 125);
+        if (const int rc = lines->tryInsert(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, TagImportProcedure, 7, 1, rc, "WRKTAB01", common::readErrorText(ctx, rc),
+                                       "Unable to Add Memory Queue record");
+        ++written;
+    }
+    common::commitOrHalt(scope, ctx, TagImportProcedure, 7, "WRKTAB01");
+    return written;
+}
+
+namespace {
+
+std::string lowered(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void tellWarning(UserPort& port, const std::string& text)
+{
+    port.message(text, "Warning", Icon::Exclamation, Button::Ok);
+}
+
+}  // namespace
+
+bool offerArchiveMove(UserPort& port, const std::filesystem::path& file, const std::filesystem::path& importFolder,
+                      const std::filesystem::path& archiveFolder)
+{
+    namespace fs = std::filesystem;
+    if (archiveFolder.empty() || fs::path(archiveFolder).lexically_normal() == fs::path(importFolder).lexically_normal())
+        return false;
+    if (!port.askYesNo("Can the Imported File be Moved to the Archive Folder", "Question", true)) return false;
+    const fs::path name = file.filename();
+    const fs::path destination = archiveFolder / name;
+    if (archiveFolder.string().size() + name.string().size() >= 256) {
+        tellWarning(port, "The Destination Folder + File Name is more than 255 Characters\r\rThe Imported File was "
+                          "therefore not moved to the Archive Folder");
+        return false;
+    }
+    if (lowered(fs::absolute(destination).lexically_normal().string()) ==
+        lowered(fs::absolute(file).lexically_normal().string())) {
+        tellWarning(port, "The Archive Folder is the same as the Import Folder.\r\rThe Imported file was NOT Moved to "
+                          "the Archive Folder.");
+        return false;
+    }
+    std::error_code ec;
+    if (fs::exists(destination, ec) && !fs::remove(destination, ec))
+        tellWarning(port, "Unable to Remove an older Imported File from the Archive Folder:\rError: " +
+                              std::to_string(ec.value()) + " - " + ec.message());
+    fs::rename(file, destination, ec);
+    if (ec) {
+        tellWarning(port, "Unable to Move the Imported File to an Archive Folder:\rError: " + std::to_string(ec.value()) +
+                              " - " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vlk::batch

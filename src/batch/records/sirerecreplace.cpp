@@ -1,0 +1,181 @@
+#include "batch/records/sirerecreplace.h"
+
+#include <memory>
+#include <vector>
+
+#include "batch/frame/batchframework.h"
+#include "batch/records/sirerec.h"
+#include "common/animal/animalchecks.h"
+#include "common/animal/inbreeding.h"
+#include "common/codes/codes.h"
+#include "common/errorhandler.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+
+namespace vlk::batch {
+
+using namespace vlk::dict;
+
+namespace {
+
+SireFound asSire(DataContext& ctx, const ADAMD::Record& a)
+{
+    const common::SystemCodeRead gender = common::FindSystemCodeNumber(ctx, a.GENDER);
+    if (!gender.found())
+        common::haltOnFailedRead(ctx, gender, ReplaceSireProcedure, 1, "Unable to read Gender System Code record");
+    if (gender.code != "002") return {std::string(NotMaleSireText), {}};
+    return {std::nullopt,
+            {a.ANIMNUMB, std::string(clip(a.IDENNUMB)), std::string(clip(a.NAME)), std::string(clip(a.BRDCODE))}};
+}
+
+// Work rows written in blocks of 256, each block committed on its own, so a
+// long list never holds the work file for its whole length.
+class BlockScope {
+public:
+    explicit BlockScope(DataContext& ctx) : ctx_(ctx) { begin(); }
+    void step(const std::function<void(int)>& progress)
+    {
+        count_ = (count_ + 1) % 256;
+        if (progress) progress(count_);
+        if (count_ != 0) return;
+        commit();
+        begin();
+    }
+    void commit() { common::commitOrHalt(*scope_, ctx_, ReplaceSireProcedure, 3, "WRK02TAB"); }
+
+private:
+    void begin()
+    {
+        scope_ = std::make_unique<WriteScope>(ctx_, Writes::WorkOnly);
+        common::haltUnlessStarted(*scope_, ctx_, ReplaceSireProcedure, 2, "WRK02TAB");
+    }
+    DataContext& ctx_;
+    std::unique_ptr<WriteScope> scope_;
+    int count_ = 0;
+};
+
+void updateRow(DataContext& ctx, TableManager& rows)
+{
+    if (const int rc = rows.tryUpdate(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, ReplaceSireProcedure, 4, 1, rc, "WRK02TAB", common::readErrorText(ctx, rc),
+                                   "Unable to Update Work Table record");
+}
+
+std::vector<std::int64_t> rowsAlong(TableManager& rows, KeyId key, std::optional<std::int64_t> selected)
+{
+    std::vector<std::int64_t> ids;
+    if (selected) return rows.rowidsWhere(key.index, {*selected}).value_or(ids);
+    rows.clear();
+    rows.setOrder(key);
+    while (rows.next() == 0) ids.push_back(rows.currentRowid());
+    return ids;
+}
+
+// The row's ticked slots of the search sire: replaced, the replacement kept
+// once; true when one matched.
+bool replaceInRow(WRK2::Record& row, const SireReplacement& r)
+{
+    bool matched = false;
+    for (int slot = 1; slot <= 4; ++slot) {
+        if (!r.choices[static_cast<std::size_t>(slot - 1)] || slotSire(row, slot) != r.search.number) continue;
+        matched = true;
+        if (r.replacement.number == 0) {
+            setSlot(row, slot, 0, {});
+            continue;
+        }
+        setSlot(row, slot, r.replacement.number, r.replacement.identity);
+        for (int other = 1; other <= 4; ++other)
+            if (other != slot && slotSire(row, other) == r.replacement.number) {
+                setSlot(row, other, 0, {});
+                break;
+            }
+    }
+    return matched;
+}
+
+}  // namespace
+
+std::optional<SireFound> findSire(DataContext& ctx, std::string_view identity)
+{
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a.rec().IDENNUMB = assignString(clip(identity), 14);
+    a->setRange(ADAMDZ::IDENNUMBK, 1);
+    if (a->next() != 0) return std::nullopt;
+    return asSire(ctx, a.rec());
+}
+
+SireFound sireOf(DataContext& ctx, std::uint32_t animal)
+{
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a.rec().ANIMNUMB = animal;
+    if (animal == 0 || a->fetch(ADAMDZ::ANIMNUMBK) != 0) return {std::string(), {}};
+    return asSire(ctx, a.rec());
+}
+
+std::optional<std::string> replacementRefusal(const SireReplacement& r)
+{
+    for (const bool ticked : r.choices)
+        if (ticked) return std::nullopt;
+    return std::string(NoChoiceTickedText);
+}
+
+std::string clearAllQuestion(const SireReplacement& r)
+{
+    return "You did not Supply a Replacement Sire...!\r\rIs it your Intention to Clear all the Occurrences of: " +
+           std::string(clip(r.search.identity));
+}
+
+std::uint32_t replaceRecommendedSire(DataContext& ctx, const SireReplacement& r, const std::function<void(int)>& progress)
+{
+    std::uint32_t changed = 0;
+    auto rows = ctx.access<WRK02TAB>();
+    {
+        BlockScope block(ctx);
+        for (const std::int64_t rowid : rowsAlong(rows.manager(), WRK2Z::INTNUMBK, std::nullopt)) {
+            block.step(progress);
+            if (rows->fetchRowid(rowid) != 0) continue;
+            WRK2::Record& row = rows.rec();
+            if (!replaceInRow(row, r)) continue;
+            std::string species;
+            if (r.replacement.breed.empty() ||
+                common::CheckSpecieCode(ctx, r.replacement.breed, row.BRDCODE, species) == 1) {
+                const std::int32_t bits = r.replacement.number == 0
+                                              ? 0
+                                              : common::CheckInbreedingLevel(ctx, row.ANIMNUMB, r.replacement.number);
+                if (bits != 0) {
+                    row.WARNERR = 1;
+                    row.Rejections = "Potential In-Breeding Problem with: " + r.replacement.identity + " - " +
+                                     common::BUILDINBREEDINGMESSAGE(static_cast<std::uint32_t>(bits), clip(row.IDENNUMB));
+                }
+                row.SELECTED = 1;
+            } else {
+                row.WARNERR = 2;
+                row.Rejections = "Specie Violation between " + std::string(clip(row.IDENNUMB)) + " and " +
+                                 r.replacement.identity + " - " + std::string(clip(species));
+            }
+            row.POSTED = kPending;
+            updateRow(ctx, rows.manager());
+            ++changed;
+        }
+        block.commit();
+    }
+    {
+        BlockScope block(ctx);
+        for (const std::int64_t rowid : rowsAlong(rows.manager(), WRK2Z::SELECTEDK, std::int64_t{1})) {
+            block.step(progress);
+            if (rows->fetchRowid(rowid) != 0) continue;
+            if (closeGaps(rows.rec())) updateRow(ctx, rows.manager());
+        }
+        block.commit();
+    }
+    if (progress) progress(0);
+    return changed;
+}
+
+}  // namespace vlk::batch

@@ -1,0 +1,403 @@
+#include "batch/repro/pdresultsposting.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "batch/repro/pdtreatments.h"
+#include "common/animal/grouphistory.h"
+#include "common/animal/reprocounters.h"
+#include "common/errorhandler.h"
+#include "dictionary/generated/ADATA01E.h"
+#include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/GUSER11A.h"
+#include "dictionary/generated/HDATA04D.h"
+#include "dictionary/generated/HDATA06A.h"
+#include "dictionary/generated/HDATA07A.h"
+#include "dictionary/generated/WRKTAB08.h"
+#include "health/healthrecords.h"
+#include "reproduction/reproductioncycle.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+
+namespace vlk::batch {
+
+using namespace vlk::dict;
+using reproduction::codeOf;
+
+namespace {
+
+constexpr ExaminationSteps PDExamSteps{PDProcedure, 81, 82, 83, 84, 96, 85, 86};
+
+void writeOrHalt(DataContext& ctx, int rc, std::string_view table, std::uint16_t step, std::string_view message)
+{
+    if (rc != 0)
+        common::GLOBALERRORHANDLER(ctx, PDProcedure, step, 1, rc, table, common::readErrorText(ctx, rc), message);
+}
+
+void warn(DataContext& ctx, std::string_view text)
+{
+    reproduction::tellWarning(ctx.errors().port(), text);
+}
+
+PDField missingField(DataContext& ctx, const PDParticulars& p)
+{
+    if (p.pdDate.isNull()) return PDField::PdDate;
+    if (p.treatTime.isNull() && ctx.access<WRKTAB08>()->recordCount() > 0) return PDField::TreatmentTime;
+    // Without it the schedule would get a visit on no day at all.
+    if (p.nextVetDate.isNull()) return PDField::NextVetDate;
+    return PDField::None;
+}
+
+// The rows to post, unmarked first as the mark key orders them.
+std::vector<std::int64_t> rowsToPost(DataContext& ctx, std::uint32_t& all)
+{
+    std::vector<std::int64_t> rows;
+    auto w = ctx.access<WRK02TAB>();
+    w->clear();
+    w->setOrder(WRK2Z::SELECTEDK);
+    while (w->next() == 0) {
+        ++all;
+        if (w.rec().SELECTED != Unmarked && w.rec().POSTED == 0) rows.push_back(w->currentRowid());
+    }
+    return rows;
+}
+
+std::uint32_t markedRows(DataContext& ctx)
+{
+    auto w = ctx.access<WRK02TAB>();
+    w->clear();
+    w.rec().SELECTED = Pregnant;
+    w->setPosition(WRK2Z::SELECTEDK);
+    std::uint32_t n = 0;
+    while (w->next() == 0) ++n;
+    return n;
+}
+
+// The heat a pregnancy counts from, with the impregnation it came of.
+struct Conception {
+    Date heat;
+    std::string code;
+    std::uint32_t embryo = 0;
+};
+Conception conceptionOf(DataContext& ctx, const ADOES::Record& mating, const ADAMD::Record& ewe)
+{
+    const auto of = [&](const ADOES::Record& r) {
+        Conception c{r.OESDATE, codeOf(ctx, r.IMPREGNATION), 0};
+        if (c.code == "004") c.embryo = r.EMBNUMB;
+        return c;
+    };
+    if (!mating.MATDATE.isNull()) return of(mating);
+    auto r = ctx.access<ADOEST99>();
+    r->clear();
+    r.rec().ANIMNUMB = ewe.ANIMNUMB;
+    r.rec().LACTNUMB = ewe.LACTNUMB;
+    r->setRange(ADOESZ::ANIMLACTNUMBMATDATETIME2DK, 2);
+    if (r->next() == 0) return of(r.rec());
+    return {};
+}
+
+void registerEntry(DataContext& ctx, const PDParticulars& p, const WRK2::Record& row, std::uint8_t status,
+                   std::uint8_t progeny, std::uint16_t step)
+{
+    if (p.gathering != "B") return;
+    auto n = ctx.access<HDATA04D>();
+    n->clear();
+    n.rec().SUBGRPNUM = row.SUBGRPNUM;
+    n.rec().ANIMNUMB = row.ANIMNUMB;
+    if (n->fetch(HDBGE::SUBGRPANIMNUMBK) != 0) return;
+    n.rec().PREGSTATUS = status;
+    n.rec().MULTPROG = progeny;
+    writeOrHalt(ctx, n->update(), "HDATA04D", step, "Unable to Update Nominated Ewe Record");
+}
+
+// The diagnosis into the PD slot of the examination the row is.
+void diagnosisSlot(ADOES::Record& m, WRK2::Record& row, Date pdDate, std::uint8_t result)
+{
+    const std::string_view code = clip(row.ATTCODE);
+    if (code == "1PD") {
+        m.PDDATE1 = pdDate;
+        m.PDRESULT1 = result;
+        row.SEQNUMB = 1;
+    } else if (code == "2PD") {
+        m.PDDATE2 = pdDate;
+        m.PDRESULT2 = result;
+        row.SEQNUMB = 2;
+    } else if (code == "3PD") {
+        m.PDDATE3 = pdDate;
+        m.PDRESULT3 = result;
+        row.SEQNUMB = 3;
+    }
+}
+
+void diagnosis(DataContext& ctx, ADOES::Record& m, const WRK2::Record& row, const ADAMD::Record& ewe,
+               const PDParticulars& p, std::uint8_t result)
+{
+    m.PDDATE = p.pdDate;
+    m.PDRESULT = result;
+    m.PDHOPRNUMB = p.examiner;
+    m.NOSERVICES = static_cast<std::uint16_t>(common::GETNUMBERSERVICES(ctx, ewe.ANIMNUMB, ewe.LACTNUMB, p.pdDate));
+    m.DAYSCIC = result != 0 ? row.DAYSINLAMB : 0;
+    m.MULTPROG = row.MULTPROG;
+    m.RECHECK = 0;
+    m.PDRemarks = row.Remarks;
+}
+
+std::string groupCode(DataContext& ctx, bool production, std::uint32_t number)
+{
+    if (production) {
+        auto g = ctx.access<HDGRTP99>();
+        g->clear();
+        g.rec().GROUPNUMB = number;
+        return g->fetch(HDPGTZ::GROUPNUMBK) == 0 ? g.rec().GROUPCODE : std::string();
+    }
+    auto g = ctx.access<HDGRTF99>();
+    g->clear();
+    g.rec().GROUPNUMB = number;
+    return g->fetch(HDFGTZ::GROUPNUMBK) == 0 ? g.rec().GROUPCODE : std::string();
+}
+
+void postPregnant(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const ADAMD::Record& ewe,
+                  const HDHBT::Record& params, TableManager& mating, bool moves, std::string_view login)
+{
+    ADOES::Record& m = *static_cast<ADOES::Record*>(mating.record());
+    const Conception c = conceptionOf(ctx, m, ewe);
+    const bool feeds = p.applyFeedingDefault && ewe.LACTNUMB == 0 && ewe.FEEDNUMB != params.PHFGNUMB;
+    const Time now = Time::now();
+    if (moves) {
+        row.PGNUMB = params.PHPGNUMB;
+        row.PRODDATE = params.PHPGNUMB != 0 ? p.pdDate : Date();
+        if (params.PHPGNUMB == 0)
+            row.PRODGROUP.clear();
+        else if (const std::string code = groupCode(ctx, true, params.PHPGNUMB); !code.empty())
+            row.PRODGROUP = code;
+    }
+    if (feeds) {
+        row.FGNUMB = params.PHFGNUMB;
+        row.FEEDDATE = params.PHFGNUMB != 0 ? p.pdDate : Date();
+        if (params.PHFGNUMB == 0)
+            row.FEEDGROUP.clear();
+        else if (const std::string code = groupCode(ctx, false, params.PHFGNUMB); !code.empty())
+            row.FEEDGROUP = code;
+    }
+    reproduction::updateEwe(ctx, ewe.ANIMNUMB, PDProcedure, 72, [&](ADAMD::Record& e) {
+        e.PREGSTATUS = 1;
+        if (!c.heat.isNull()) e.EXPCALFDATE = c.heat.addDays(params.AVGGESTATION);
+        if (moves) {
+            e.PRODNUMB = params.PHPGNUMB;
+            e.PGDATE = params.PHPGNUMB != 0 ? p.pdDate : Date();
+        }
+        if (feeds) {
+            e.FEEDNUMB = params.PHFGNUMB;
+            e.FGDATE = params.PHFGNUMB != 0 ? p.pdDate : Date();
+        }
+    });
+    if (moves && params.PHPGNUMB != 0) {
+        auto h = ctx.access<ADATA01E>();
+        h->clear();
+        h.rec().ANIMNUMB = ewe.ANIMNUMB;
+        h.rec().LACTNUMB = ewe.LACTNUMB;
+        h.rec().PRODNUMB = params.PHPGNUMB;
+        h.rec().PGDATE = p.pdDate;
+        h.rec().PGTIME = now;
+        writeOrHalt(ctx, h->insert(), "ADATA01E", 73, "Unable to Add Production Group Change History Record");
+    }
+    diagnosis(ctx, m, row, ewe, p, 1);
+    diagnosisSlot(m, row, p.pdDate, 1);
+    health::stamp(m.PDUSERNAME, m.PDUSERDATE, m.PDUSERTIME, login);
+    writeOrHalt(ctx, mating.update(), "ADREP02A", 74, "Unable to Update Reproduction record");
+    registerEntry(ctx, p, row, 1, row.MULTPROG, 75);
+    if (c.code == "004" && c.embryo != 0) common::CNTPOSITIVECONCEPTIONS(ctx, m.OESNUMB);
+    if (reproduction::codeIn(c.code, {"003", "004", "006"})) {
+        auto s = ctx.access<ADCSS01A>();
+        s->clear();
+        s.rec().ANIMNUMB = m.SIRENUMB;
+        if (m.SIRENUMB != 0 && s->fetch(ADSSH::ANIMNUMBK) == 0) {
+            if (c.code == "004")
+                ++s.rec().POSCONET;
+            else
+                ++s.rec().POSCONAI;
+            writeOrHalt(ctx, s->update(), "ADCSS01A", 76, "Unable to Update Semen Stock record");
+        }
+    }
+}
+
+// A heat "003" of a ewe found open is taken as a resorption or as the end of
+// an early pregnancy by the days since her previous heat.
+void recodeHeat(DataContext& ctx, ADOES::Record& m, const HDHBT::Record& params)
+{
+    if (codeOf(ctx, m.OESCODE) != "003") return;
+    const std::uint16_t recoded =
+        reproduction::codeNumberOf(ctx, "OESC", m.OESINTER < params.RESGESTATION ? "004" : "005");
+    if (recoded != 0) m.OESCODE = recoded;
+}
+
+void postOpen(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const ADAMD::Record& ewe,
+              const HDHBT::Record& params, TableManager& mating, bool recheck, std::string_view login)
+{
+    ADOES::Record& m = *static_cast<ADOES::Record*>(mating.record());
+    reproduction::updateEwe(ctx, ewe.ANIMNUMB, PDProcedure, recheck ? 87 : 77, reproduction::clearPregnancy);
+    diagnosis(ctx, m, row, ewe, p, 0);
+    health::stamp(m.PDUSERNAME, m.PDUSERDATE, m.PDUSERTIME, login);
+    if (recheck) {
+        m.RECHECK = 1;
+        writeOrHalt(ctx, mating.update(), "ADREP02A", 88, "Unable to Update Reproduction");
+        registerEntry(ctx, p, row, 2, 0, 89);
+        return;
+    }
+    diagnosisSlot(m, row, p.pdDate, 0);
+    recodeHeat(ctx, m, params);
+    writeOrHalt(ctx, mating.update(), "ADREP02A", 79, "Unable to Update Reproduction record");
+    registerEntry(ctx, p, row, 3, 0, 80);
+    const ExaminationParticulars exam{p.pdDate, p.activity, p.fupType, p.fupDate,
+                                      p.examiner, p.treatDate, p.treatTime, p.treater};
+    postExamination(ctx, exam, ewe, row, ExaminationKind::Ovary, PDExamSteps, login);
+}
+
+// Why the row cannot be posted, before anything of it is written.
+bool refused(DataContext& ctx, const PDParticulars& p, const WRK2::Record& row, const ADAMD::Record& ewe,
+             const HDHBT::Record& params, bool& moves)
+{
+    if (const auto latest = reproduction::newestDiagnosis(ctx, ewe.ANIMNUMB, ewe.LACTNUMB);
+        latest && latest->PDDATE >= p.pdDate)
+        return true;
+    if (row.SELECTED == NotPregnant && !clip(row.EXAMTYPE).empty() && recheckRefusal(row)) return true;
+    moves = row.SELECTED == Pregnant && p.applyProductionDefault && ewe.LACTNUMB == 0 &&
+            ewe.PRODNUMB != params.PHPGNUMB;
+    return moves && ewe.PRODNUMB != 0 && common::GetLastPGChangeDate(ctx, ewe.ANIMNUMB) > p.pdDate;
+}
+
+}  // namespace
+
+void keepVetVisits(DataContext& ctx, Date visited, bool tookPlace, Date next, const VetVisitSteps& steps)
+{
+    auto v = ctx.access<GUSER11A>();
+    const auto within = [&](Date around) -> bool {
+        v->clear();
+        v.rec().SCHVETDATE = around.addDays(-7);
+        v->setPosition(GUVET::SCHVETDATEK);
+        return v->next() == 0 && v.rec().SCHVETDATE <= around.addDays(7);
+    };
+    const auto fail = [&](int rc, std::uint16_t step, std::string_view message) {
+        if (rc != 0)
+            common::GLOBALERRORHANDLER(ctx, steps.procedure, step, 1, rc, "GUSER11A", common::readErrorText(ctx, rc),
+                                       message);
+    };
+    if (tookPlace && within(visited)) {
+        v.rec().ACTVETDATE = visited;
+        fail(v->update(), steps.actual, "Unable to Update VET Visit Dates Table record");
+    }
+    if (within(next)) {
+        if (v.rec().SCHVETDATE == next) return;
+        fail(v->remove(), steps.remove, "Unable to Delete VET Visit Dates Table record");
+    }
+    // A visit already on that very day, beyond the nearer one just moved,
+    // stands for the next visit as it is.
+    v->clear();
+    v.rec().SCHVETDATE = next;
+    if (v->fetch(GUVET::SCHVETDATEK) == 0) return;
+    v->clear();
+    v.rec().SCHVETDATE = next;
+    fail(v->insert(), steps.add, "Unable to Add VET Visit Dates Table record");
+}
+
+RightsList pdResultsRights()
+{
+    return RightsList{std::string(PDProcedure), paddedControlList({"Access", PostEntry}), RefusedControl::Hide,
+                      KitEntries{"", "", "", ""}};
+}
+
+PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& p, bool silent,
+                        std::string_view login)
+{
+    PDPosting out;
+    if (!requireEntry(access, ctx.errors().port(), pdResultsRights(), PostEntry)) {
+        out.refused = true;
+        return out;
+    }
+    if ((out.missing = missingField(ctx, p)) != PDField::None) {
+        if (silent)
+            warn(ctx, "There is Compulsory Fields that were not Completed!\r\r     Consequently, the PD Results was "
+                      "NOT Posted!");
+        return out;
+    }
+    if (markedRows(ctx) == 0) {
+        if (!silent) warn(ctx, "You did not select any Animals");
+        return out;
+    }
+    if (!silent && !reproduction::askWarning(ctx.errors().port(),
+                                             "Are you satisfied that you have selected the animals that should\rbe "
+                                             "Confirmed Pregnant, Not Pregnant and/or Re-Checked correctly...\r",
+                                             Icon::Exclamation))
+        return out;
+
+    out.ran = true;
+    {
+        WriteScope scope(ctx);
+        common::haltUnlessStarted(scope, ctx, PDProcedure, 64, PDTables);
+        std::uint32_t all = 0;
+        const std::vector<std::int64_t> rows = rowsToPost(ctx, all);
+        std::set<std::pair<std::uint16_t, std::string>> stamped;
+        auto w = ctx.access<WRKTAB02>();
+        for (const std::int64_t rowid : rows) {
+            if (const int rc = w->fetchRowid(rowid); rc != 0)
+                common::haltOnFailedRead(w.manager(), PDProcedure, 90, rc, "Unable to Update Work Table record");
+            WRK2::Record& row = w.rec();
+            auto a = ctx.access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = row.ANIMNUMB;
+            common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, PDProcedure, 65, "Unable to Read Animal record");
+            const ADAMD::Record ewe = a.rec();
+            auto b = ctx.access<HDATA01B>();
+            b->clear();
+            b.rec().HRDNUMB = ewe.HRDNUMB;
+            b.rec().BRDCODE = ewe.BRDCODE;
+            common::fetchOrHalt(b.manager(), HDHBT::FLKNUMBBRDCODEK, PDProcedure, 66,
+                                "Unable to Read Flock/Breed Parameter record");
+            if (stamped.emplace(ewe.HRDNUMB, std::string(clip(ewe.BRDCODE))).second) {
+                b.rec().LASTVETDATE = p.pdDate;
+                b.rec().NEXTVETDATE = p.nextVetDate;
+                writeOrHalt(ctx, b->update(), "HDATA01B", 68, "Unable to Update Flock/Breed Parameter record");
+            }
+            const HDHBT::Record params = b.rec();
+            auto m = ctx.access<ADREP02A>();
+            m->clear();
+            m.rec().OESNUMB = row.OESNUMB;
+            common::fetchOrHalt(m.manager(), ADOES::OESNUMBK, PDProcedure, 69, "Unable to Read Mating record");
+
+            bool moves = false;
+            if (refused(ctx, p, row, ewe, params, moves)) {
+                row.POSTED = 2;
+                writeOrHalt(ctx, w->update(), "WRKTAB02", 70, "Unable to Update Work Table record");
+                ++out.rejected;
+                continue;
+            }
+            if (row.SELECTED == Pregnant)
+                postPregnant(ctx, p, row, ewe, params, m.manager(), moves, login);
+            else
+                postOpen(ctx, p, row, ewe, params, m.manager(), row.SELECTED == Recheck, login);
+            row.POSTED = 1;
+            row.PDDATE = p.pdDate;
+            writeOrHalt(ctx, w->update(), "WRKTAB02", 90, "Unable to Update Work Table record");
+            ++out.posted;
+        }
+        keepVetVisits(ctx, p.pdDate, out.rejected == 0, p.nextVetDate, {PDProcedure, 91, 92, 93});
+        common::commitOrHalt(scope, ctx, PDProcedure, 64, PDTables);
+    }
+    if (p.gathering == "B")
+        for (const BGrpRow& g : p.groups) common::UpdBreedingGroupRecords(ctx, g.GROUPNUMB);
+    p.analysisDue = true;
+    if (out.rejected == 0)
+        p.unposted = false;
+    else if (silent)
+        warn(ctx, "There is " + std::to_string(out.rejected) +
+                      " PD Records with Faults in them!\r\rConsequently, these PD Results were NOT Posted!");
+    return out;
+}
+
+}  // namespace vlk::batch

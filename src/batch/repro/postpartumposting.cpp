@@ -1,0 +1,156 @@
+#include "batch/repro/postpartumposting.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "batch/repro/pdresultsposting.h"
+#include "batch/repro/pdtreatments.h"
+#include "common/errorhandler.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/generated/WRKTAB08.h"
+#include "reproduction/reproductioncycle.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+
+namespace vlk::batch {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr ExaminationSteps PostPartumSteps{PostPartumProcedure, 47, 48, 49, 50, 58, 51, 52};
+
+void writeOrHalt(DataContext& ctx, int rc, std::string_view table, std::uint16_t step, std::string_view message)
+{
+    if (rc != 0)
+        common::GLOBALERRORHANDLER(ctx, PostPartumProcedure, step, 1, rc, table, common::readErrorText(ctx, rc),
+                                   message);
+}
+
+PostPartumField missingField(DataContext& ctx, const PostPartumParticulars& p)
+{
+    if (p.activity == 0) return PostPartumField::Activity;
+    if (p.examiner == 0) return PostPartumField::Examiner;
+    if (p.treatTime.isNull() && ctx.access<WRKTAB08>()->recordCount() > 0) return PostPartumField::TreatmentTime;
+    if (p.nextVetDate.isNull()) return PostPartumField::NextVetDate;
+    return PostPartumField::None;
+}
+
+std::vector<std::int64_t> selectedRows(DataContext& ctx)
+{
+    std::vector<std::int64_t> rows;
+    auto w = ctx.access<WRK02TAB>();
+    w->clear();
+    w.rec().SELECTED = 1;
+    w->setRange(WRK2Z::SELECTEDK, 1);
+    while (w->next() == 0) rows.push_back(w->currentRowid());
+    return rows;
+}
+
+std::optional<std::string> refusal(const WRK2::Record& row)
+{
+    const std::string_view result = clip(row.PPRESULT);
+    if (result != "C" && !asksRecheck(result))
+        return std::string("The Post Partum Examination Result Code (\"C\", \"R\", \"1\", \"2\", \"3\" or \"4\") was not "
+                           "Supplied");
+    if (clip(row.EXAMTYPE).empty()) return std::string("The Post Partum Examination Type was not Supplied");
+    return recheckRefusal(row);
+}
+
+}  // namespace
+
+RightsList postPartumRights()
+{
+    return RightsList{std::string(PostPartumProcedure), paddedControlList({"Access", PostEntry}), RefusedControl::Hide,
+                      KitEntries{"", "", "", ""}};
+}
+
+PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPartumParticulars& p, bool silent,
+                                 std::string_view login)
+{
+    PostPartumPosting out;
+    UserPort& port = ctx.errors().port();
+    if (!requireEntry(access, port, postPartumRights(), PostEntry)) {
+        out.refused = true;
+        return out;
+    }
+    if ((out.missing = missingField(ctx, p)) != PostPartumField::None) {
+        if (silent)
+            reproduction::tellWarning(port, "There is Compulsory Fields that were not Completed!\r\rConsequently, the "
+                                            "Post Partum Results were NOT Posted!");
+        return out;
+    }
+    if (selectedRows(ctx).empty()) {
+        if (!silent) reproduction::tellWarning(port, "You did not Mark any Animals either as Clean or for Recheck");
+        return out;
+    }
+    if (!silent && !reproduction::askWarning(port,
+                                             "Are you Satisfied that you Record all the\rPost Partum Results as well as "
+                                             "any Treatments\rfor the Animals that were marked for Recheck?",
+                                             Icon::Exclamation))
+        return out;
+
+    out.ran = true;
+    {
+        WriteScope scope(ctx);
+        common::haltUnlessStarted(scope, ctx, PostPartumProcedure, 40, PostPartumTables);
+        std::set<std::pair<std::uint16_t, std::string>> stamped;
+        const ExaminationParticulars exam{p.examDate, p.activity, p.fupType, p.fupDate,
+                                          p.examiner, p.treatDate, p.treatTime, p.treater};
+        auto w = ctx.access<WRKTAB02>();
+        for (const std::int64_t rowid : selectedRows(ctx)) {
+            if (const int rc = w->fetchRowid(rowid); rc != 0)
+                common::haltOnFailedRead(w.manager(), PostPartumProcedure, 53, rc, "Unable to Update Work Table record");
+            WRK2::Record& row = w.rec();
+            if (row.POSTED == 1 || clip(row.PPRESULT).empty()) continue;
+            if (const auto reason = refusal(row)) {
+                row.POSTED = 2;
+                row.Rejections = *reason;
+                writeOrHalt(ctx, w->update(), "WRKTAB02", 41, "Unable to Update Work Table record");
+                ++out.rejected;
+                continue;
+            }
+            auto a = ctx.access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = row.ANIMNUMB;
+            common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, PostPartumProcedure, 43, "Unable to Read Animal record");
+            const ADAMD::Record ewe = a.rec();
+            if (stamped.emplace(ewe.HRDNUMB, std::string(clip(ewe.BRDCODE))).second) {
+                auto b = ctx.access<HDATA01B>();
+                b->clear();
+                b.rec().HRDNUMB = ewe.HRDNUMB;
+                b.rec().BRDCODE = ewe.BRDCODE;
+                common::fetchOrHalt(b.manager(), HDHBT::FLKNUMBBRDCODEK, PostPartumProcedure, 46,
+                                    "Unable to Read Flock/Breed Parameter record:" + std::to_string(ewe.HRDNUMB) +
+                                        " - " + std::string(clip(ewe.BRDCODE)));
+                b.rec().LASTVETDATE = p.examDate;
+                b.rec().NEXTVETDATE = p.nextVetDate;
+                writeOrHalt(ctx, b->update(), "HDATA01B", 45, "Unable to Update Flock/Breed Parameter record");
+            }
+            postExamination(ctx, exam, ewe, row, ExaminationKind::PostPartum, PostPartumSteps, login);
+            row.POSTED = 1;
+            row.SELECTED = 0;
+            row.Rejections.clear();
+            writeOrHalt(ctx, w->update(), "WRKTAB02", 42, "Unable to Update Work Table record");
+            ++out.posted;
+        }
+        keepVetVisits(ctx, p.examDate, out.rejected == 0, p.nextVetDate, {PostPartumProcedure, 54, 55, 56});
+        common::commitOrHalt(scope, ctx, PostPartumProcedure, 40, PostPartumTables);
+    }
+    p.analysisDue = true;
+    if (out.rejected == 0)
+        p.unposted = false;
+    else if (silent)
+        reproduction::tellWarning(port, "There is " + std::to_string(out.rejected) +
+                                            " Post Partum Records with Faults in them!\r\rConsequently, these Post "
+                                            "Partum Results were NOT Posted!");
+    return out;
+}
+
+}  // namespace vlk::batch

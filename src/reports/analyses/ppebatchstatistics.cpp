@@ -1,0 +1,209 @@
+#include "reports/analyses/ppebatchstatistics.h"
+
+#include <string>
+#include <vector>
+
+#include "common/codes/codes.h"
+#include "common/selection/worktables.h"
+#include "dictionary/generated/ADMED01A.h"
+#include "dictionary/generated/ADMED01F.h"
+#include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "reportengine/handdrivenreport.h"
+#include "reports/common/haltingreads.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+
+namespace vlk::reports {
+
+using namespace dict;
+
+namespace {
+
+constexpr const char* kProcedure = "PrtPPEBatchExaminationStatistics";
+constexpr const char* kMenuProcedure = "PrintPPEBatchExaminationStatistics";
+constexpr double kWidth = 190;
+
+ReportLayout makeLayout()
+{
+    Band counts(BandKind::Detail, 17,
+                {text(40, 1, "Animals Examined :-"), field(110, 1, "LOC:EXAMINED", "n6B", 14),
+                 text(40, 6, "Clean Animals :-"), field(110, 6, "LOC:CLEAN", "n6B", 14),
+                 text(40, 11, "Re-Check (Next Visit) :-"), field(110, 11, "LOC:NEXTVISIT", "n6B", 14)},
+                -1, "counts");
+    Band recheck(BandKind::Detail, 5,
+                 {field(40, 0, "LOC:RECHECK", "s30", 66), field(110, 0, "LOC:RECHECKED", "n6B", 14)}, -1,
+                 "recheck");
+    Band rule(BandKind::Detail, 3, {line(0, 1, kWidth, 1)}, -1, "rule");
+    return examinationPrintLayout(kProcedure, {counts, recheck, rule},
+                                  {"LOC:EXAMINED", "LOC:CLEAN", "LOC:NEXTVISIT", "LOC:RECHECK", "LOC:RECHECKED"});
+}
+
+void printStatistics(HandDrivenRun& run, const PPEStatistics& s)
+{
+    ReportVariables& vars = run.variables();
+    run.step();
+    vars.set("LOC:EXAMINED", std::int64_t{s.examined});
+    vars.set("LOC:CLEAN", std::int64_t{s.clean});
+    vars.set("LOC:NEXTVISIT", std::int64_t{s.nextVisit});
+    run.print("counts");
+    for (const auto& [days, animals] : s.rechecks) {
+        vars.set("LOC:RECHECK", "Re-Check (After " + std::to_string(days) + " Days) :-");
+        vars.set("LOC:RECHECKED", std::int64_t{animals});
+        run.print("recheck");
+    }
+    run.print("rule");
+    printStatusDissections(run, s.findings, "rule");
+    run.endPage();
+}
+
+void setHeading(ReportVariables& vars, Date start, std::optional<Date> end, Date today)
+{
+    setExaminationHeading(vars, "Post Partum Examination Statistics", ppeStatisticsPeriod(start, end), today);
+}
+
+}  // namespace
+
+const ReportLayout& ppeBatchStatisticsLayout()
+{
+    static const ReportLayout layout = makeLayout();
+    return layout;
+}
+
+std::string ppeStatisticsPeriod(Date start, std::optional<Date> end)
+{
+    return examinationPeriod("Post Partum Statistics Applicable to the Examination on",
+                             "Post Partum Statistics Applicable to Examinations from", start, end);
+}
+
+PPEStatistics compilePPEStatistics(DataContext& ctx)
+{
+    PPEStatistics s;
+    std::vector<WRK2::Record> rows;
+    {
+        auto w = ctx.access<WRKTAB02>();
+        w->clear();
+        w.rec().POSTED = 1;
+        w->setRange(WRK2::POSTEDK, 1);
+        while (w->next() == 0) rows.push_back(w.rec());
+    }
+    s.examined = static_cast<std::uint32_t>(rows.size());
+    for (const WRK2::Record& row : rows) {
+        if (!batchRowAnimal(ctx, row)) continue;
+        if (clip(row.PPRESULT) == "C") {
+            ++s.clean;
+            continue;
+        }
+        if (row.DAYSPPR != 0)
+            ++s.rechecks[row.DAYSPPR];
+        else
+            ++s.nextVisit;
+        s.findings.count(ctx, {row.UTERUSSTS, row.LOVARYSTS, row.ROVARYSTS, row.LOFOSTS, row.ROFOSTS, row.LOCLSTS,
+                               row.ROCLSTS});
+    }
+    return s;
+}
+
+std::uint8_t PrtPPEBatchExaminationStatistics(DataContext& ctx, ReportHost& host, Date start, std::optional<Date> end,
+                                              Date today)
+{
+    std::int64_t posted = 0;
+    {
+        auto w = ctx.access<WRKTAB02>();
+        w->clear();
+        w.rec().POSTED = 1;
+        w->setRange(WRK2::POSTEDK, 1);
+        while (w->next() == 0) ++posted;
+    }
+    if (posted == 0) {
+        ctx.errors().port().notify("There is not any Animals whose PP results were Posted.\rFirst Post the PP Results "
+                                   "before an Analysis can be Printed!",
+                                   "Warning", Icon::Exclamation);
+        return 0;
+    }
+    const PPEStatistics s = compilePPEStatistics(ctx);
+    HandDrivenReport report(ppeBatchStatisticsLayout(), haltingReads());
+    report.setToday(today);
+    report.setCaption({"Print Post Partum Examination Statistics...", {}});
+    report.previewToPrint(1);
+    setHeading(report.variables(), start, end, today);
+    report.run(ctx, host, 1, [&](HandDrivenRun& run) { printStatistics(run, s); });
+    return report.printed() ? 0 : 1;
+}
+
+std::uint32_t postPartumActivity(DataContext& ctx)
+{
+    const std::uint16_t category = common::GetIntSystemCodeData(ctx, "AHAC", "000", "PPE");
+    auto a = ctx.access<GUSER02A>();
+    a->clear();
+    a.rec().AHACODE = category;
+    a.rec().ACTCODE = "PPE";
+    return a->fetch(GUAHA::AHACODEACTCODEK) == 0 ? a.rec().AHNUMBER : 0;
+}
+
+std::uint32_t buildPPEResultRows(DataContext& ctx, std::uint32_t activity, Date start, Date end)
+{
+    std::vector<ADMED::Record> activities;
+    {
+        auto m = ctx.access<ADMED01A>();
+        m->clear();
+        m.rec().AILDATE = start;
+        m->setPosition(ADMED::AILDATEK);
+        while (m->next() == 0 && m.rec().AILDATE <= end)
+            if (m.rec().AHNUMBER == activity) activities.push_back(m.rec());
+    }
+    return addPeriodRows(
+        ctx, kMenuProcedure, activities.size(), [&](std::size_t i) { return activities[i].ANIMNUMB; },
+        [&](std::size_t i, const ADAMD::Record& ewe, WRK2::Record& row) {
+            const ADMED::Record& act = activities[i];
+            if (act.AILDATE < ewe.LASTCALFDATE) return false;
+            auto e = ctx.access<ADMED01F>();
+            e->clear();
+            e.rec().AILNUMB = act.AILNUMB;
+            e->setRange(ADPPE::AILNUMBEXAMDATEDK, 1);
+            if (e->next() != 0) return false;
+            const ADPPE::Record& exam = e.rec();
+            row.PPDATE = act.AILDATE;
+            row.UTERUSSTS = exam.UTERUSSTS;
+            row.LOVARYSTS = exam.LOVARYSTS;
+            row.ROVARYSTS = exam.ROVARYSTS;
+            row.LOFOSTS = exam.LOFOLSTS;
+            row.ROFOSTS = exam.ROFOLSTS;
+            row.LOCLSTS = exam.LOCLSTS;
+            row.ROCLSTS = exam.ROCLSTS;
+            row.PPRESULT = exam.RECHECK == 1 ? "R" : "C";
+            row.DAYSPPR = exam.PPRDAYS;
+            row.SELECTED = 1;
+            return true;
+        });
+}
+
+Response PrintPPEBatchExaminationStatistics(DataContext& ctx, ReportHost& host, Date today)
+{
+    const std::uint32_t activity = postPartumActivity(ctx);
+    if (activity == 0) {
+        ctx.errors().port().notify("There is not a Post Partum Examination Animal Health Activity\rRecord with the "
+                                   "code \"PPE\" under the Ovary (PPE) Category....",
+                                   "Warning...", Icon::Exclamation);
+        ctx.GLOBALRESPONSE = Response::Cancelled;
+        return ctx.GLOBALRESPONSE;
+    }
+    ReportOptions options = examinationPeriodOptions(
+        "Vet Visit (PPE) Date .:", today,
+        [&ctx, activity](Date start, Date end) { return buildPPEResultRows(ctx, activity, start, end); },
+        "There is not any Post Partum Examination Results for the Supplied Date(s)");
+    HandDrivenReport report(ppeBatchStatisticsLayout(), haltingReads());
+    report.setToday(today);
+    report.setCaption({"Print Post Partum Examination Statistics...", {}});
+    report.waitForPrint(std::move(options));
+    const Response response = report.run(ctx, host, 1, [&](HandDrivenRun& run) {
+        const ReportOptions& o = report.options();
+        setHeading(run.variables(), o.date(0), o.date(1), today);
+        printStatistics(run, compilePPEStatistics(ctx));
+    });
+    common::EMPTYWORKTABLE02(ctx, kMenuProcedure);
+    return response;
+}
+
+}  // namespace vlk::reports

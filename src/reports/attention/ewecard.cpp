@@ -1,0 +1,658 @@
+#include "reports/attention/ewecard.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/animal/parentinformation.h"
+#include "common/codes/codes.h"
+#include "common/textutils.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADGRW02A.h"
+#include "dictionary/generated/ADGRW03A.h"
+#include "dictionary/generated/ADMED01A.h"
+#include "dictionary/generated/ADMED01B.h"
+#include "dictionary/generated/ADMED01D.h"
+#include "dictionary/generated/ADMED01F.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/GUSER01A.h"
+#include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/GUSER06A.h"
+#include "dictionary/generated/WRKTAB01.h"
+#include "reportengine/handdrivenreport.h"
+#include "reports/attention/attentionrules.h"
+#include "reports/common/haltingreads.h"
+#include "reports/common/recordbinding.h"
+#include "runtime/fixedstring.h"
+#include "runtime/picture.h"
+#include "runtime/readscope.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+
+namespace vlk::reports {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::string_view kProcedure = "PrintAttentionsFDR";
+constexpr std::string_view kNominatedSireTag = "\"/ Nominated Service Sire:";
+
+Band labelled(Band band, std::initializer_list<std::pair<double, const char*>> labels, double y)
+{
+    for (const auto& [x, label] : labels) band.controls.push_back(text(x, y, label));
+    return band;
+}
+
+ReportLayout makeLayout()
+{
+    ReportLayout l = ReportLayout::a4(std::string(kProcedure));
+    l.header = {10, 10, 185, 35};
+    l.body = {10, 45, 185, 225};
+    l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:CMT1CODE", "LOC:CMT1DESC", "LOC:CMT2CODE", "LOC:CMT2DESC",
+                   "LOC:CMT3CODE", "LOC:CMT3DESC", "LOC:MASS", "LOC:HEIGHT", "LOC:CONDSCORE",
+                   // the lambing section
+                   "LOC:BRTSTATUS", "LOC:DYSTOKIA", "LOC:IMPREGNATION", "LOC:SIREIDEN", "LOC:GENDER",
+                   "LOC:PROGIDEN", "LOC:PROGSTATUS", "LOC:PROGOUTDATE", "LOC:REMARKS",
+                   // the heats
+                   "LOC:OESCODE", "LOC:UTERUS", "LOC:SPOTTER", "LOC:INSEMINATOR", "LOC:PDRESULT", "LOC:SERVICES",
+                   "LOC:DAYSINLAMB",
+                   // the examinations
+                   "LOC:EXALACT", "LOC:EXATYPE", "LOC:EXADATE", "LOC:EXADAYS", "LOC:UTS", "LOC:RCL", "LOC:RFOL",
+                   "LOC:ROVA", "LOC:LCL", "LOC:LFOL", "LOC:LOVA", "LOC:EXATEXT"};
+    FontSpec big;
+    big.pointSize = 10;
+    FontSpec bigBold = big;
+    bigBold.bold = true;
+
+    Band header(BandKind::PageHeader, 35);
+    header.controls = {
+        field(0, 1, "LOC:HEAD00", "s80", 185).withFont(titleFont()).centred(),
+        field(2, 7, "LOC:HEAD01", "s80", 150).withFont(big),
+        field(157, 7, "WRK1:IDENNUMB", "s14", 28).withFont(bigBold),
+        line(0, 12, 185, 12),
+        text(4, 13, "Iden:"), field(13, 13, "WRK1:IDENNUMB", "s14", 25.5),
+        text(39, 13, "DOB:"), field(47, 13, "WRK1:BRTDATE", "d05B", 19),
+        text(67, 13, "Dam:"), field(76, 13, "WRK1:DAMIDEN", "s14", 25.5),
+        text(102, 13, "Sire:"), field(110, 13, "WRK1:SIREIDEN", "s14", 25.5),
+        text(167, 13, "DL:"), field(173, 13, "WRK1:DAYSLACTAT", "n3B", 8),
+        text(3, 17, "Comment-1:"), field(22, 17, "LOC:CMT1CODE", "s3", 5.5), field(28, 17, "LOC:CMT1DESC", "s68", 72),
+        text(102, 17, "Production Group:"), field(129, 17, "WRK1:PRODGROUP", "s8", 22.5),
+        text(152, 17, "Lactation No .:"), field(173, 17, "WRK1:LACTNUMB", "n3B", 8),
+        text(3, 21, "Comment-2:"), field(22, 21, "LOC:CMT2CODE", "s3", 5.5), field(28, 21, "LOC:CMT2DESC", "s68", 72),
+        text(106, 21, "Feeding Group:"), field(129, 21, "WRK1:FEEDGROUP", "s8", 22.5),
+        text(3, 25, "Comment-3:"), field(22, 25, "LOC:CMT3CODE", "s3", 5.5), field(28, 25, "LOC:CMT3DESC", "s68", 72),
+        text(103, 25, "Where-is-Animal:"), field(129, 25, "WRK1:SYSCODE03", "s8", 22.5),
+        text(3, 29, "Current Mass:"), field(26, 29, "LOC:MASS", "n5.1B", 9),
+        text(36, 29, "Height:"), field(47, 29, "LOC:HEIGHT", "n3B", 7),
+        text(55, 29, "Condition Score:"), field(80, 29, "LOC:CONDSCORE", "n3.1B", 8),
+        text(93, 29, "RFQ:"), field(101, 29, "WRK1:RWFIELD01", "s8", 38.5),
+        text(140, 29, "LFQ:"), field(147, 29, "WRK1:RWFIELD03", "s8", 38),
+        line(0, 33, 185, 33),
+    };
+
+    Band lambHead = labelled(Band(BandKind::Detail, 9, {text(0, 0, "Lambing Statistics", 185).centred(), line(0, 8, 185, 8)}, -1, "lambingHeading"),
+                             {{2, "LN"}, {8, "Lamb Date"}, {23, "PB"}, {30, "Age"}, {40, "ILP"}, {47, "Dry"},
+                              {53, "Ges"}, {61, "BSC"}, {68, "DYS"}, {77, "IMP"}, {83, "Serv Sire"}, {108, "Gen"},
+                              {117, "Progeny Idn"}, {141, "Progeny InH"}},
+                             4);
+    Band lambing(BandKind::Detail, 4, {}, -1, "lambing");
+    lambing.controls = {
+        field(2, 0, "ADREP:LACTNUMB", "n02", 5.5), field(8, 0, "ADREP:CALFDATE", "d05B", 14),
+        field(23, 0, "ADREP:PROGBORN", "n1", 4), field(28, 0, "ADREP:DAMAGE", "s5", 9.5),
+        field(38, 0, "ADREP:DAMICP", "n3", 7), field(46, 0, "ADREP:DAMDRY", "n3", 6),
+        field(53, 0, "ADREP:GESTATION", "n3", 7), field(61, 0, "LOC:BRTSTATUS", "s3", 6.5),
+        field(68, 0, "LOC:DYSTOKIA", "s3", 7.5), field(76, 0, "LOC:IMPREGNATION", "s3", 6.5),
+        field(83, 0, "LOC:SIREIDEN", "s14", 24.5), field(108, 0, "LOC:GENDER", "s3", 8.5),
+        field(117, 0, "LOC:PROGIDEN", "s14", 23.5), field(141, 0, "LOC:PROGSTATUS", "s3", 6.5),
+        field(148, 0, "LOC:PROGOUTDATE", "d05B", 14),
+        field(2, 4, "LOC:REMARKS", "", 180).growing(),
+    };
+    Band reproHead = labelled(Band(BandKind::Detail, 9, {text(0, 0, "Reproduction Statistics", 185).centred(), line(0, 8, 185, 8)}, -1, "reproductionHeading"),
+                              {{2, "LN"}, {8, "Heat Date & Time"}, {33, "OBS"}, {45, "DL"}, {52, "H.Int"},
+                               {59, "H-HOpr"}, {71, "Mating Date & Time"}, {97, "IMP"}, {103, "UTS"}, {111, "AI-HOpr"},
+                               {123, "Sire"}, {149, "PD Date"}, {163, "R"}, {166, "AI's"}, {173, "DiL"}},
+                              4);
+    Band heat(BandKind::Detail, 4, {}, -1, "heat");
+    heat.controls = {
+        field(2, 0, "ADOES:LACTNUMB", "n02", 5.5), field(8, 0, "ADOES:OESDATE", "d05B", 14),
+        field(23, 0, "ADOES:OESTIME", "t01B", 9), field(33, 0, "LOC:OESCODE", "s3", 6.5),
+        field(40, 0, "ADOES:OESDIM", "s6", 8.5), field(49, 0, "ADOES:OESINTER", "n_4B", 9),
+        field(59, 0, "LOC:SPOTTER", "s6", 11.5), field(71, 0, "ADOES:MATDATE", "d05B", 14),
+        field(86, 0, "ADOES:MATTIME", "t01B", 9), field(96, 0, "LOC:IMPREGNATION", "s3", 6.5),
+        field(103, 0, "LOC:UTERUS", "s3", 7.5), field(111, 0, "LOC:INSEMINATOR", "s6", 11.5),
+        field(123, 0, "LOC:SIREIDEN", "s14", 24.5), field(148, 0, "ADOES:PDDATE", "d05B", 14),
+        field(163, 0, "LOC:PDRESULT", "s1", 2.5), field(166, 0, "LOC:SERVICES", "n2B", 6),
+        field(173, 0, "LOC:DAYSINLAMB", "s5", 12),
+        field(2, 4, "LOC:REMARKS", "", 180).growing(),
+    };
+    Band examHead(BandKind::Detail, 14, {}, -1, "examinationHeading");
+    examHead.controls = {
+        text(0, 0, "Post Partum or Pregnancy Determination (Speculum) Examination Statistics", 185).centred(),
+        line(0, 13, 185, 13)};
+    examHead = labelled(examHead, {{9, "Exa"}, {47, "Utr"}, {53, "Right Ovary Status"}, {79, "Left Ovary Status"}}, 6);
+    examHead = labelled(examHead,
+                        {{2, "LN"}, {8, "Type"}, {18, "Exa Date"}, {39, "DL"}, {46, "Sts"}, {55, "CL"}, {63, "FOL"},
+                         {70, "OVA"}, {80, "CL"}, {88, "FOL"}, {96, "OVA"}, {103, "Treatment Statistics"}},
+                        9);
+    Band exam(BandKind::Detail, 4, {}, -1, "examination");
+    exam.controls = {
+        field(2, 0, "LOC:EXALACT", "n02", 6.5), field(9, 0, "LOC:EXATYPE", "s3", 6.5),
+        field(16, 0, "LOC:EXADATE", "d06B", 17), field(34, 0, "LOC:EXADAYS", "n6B", 11),
+        field(46, 0, "LOC:UTS", "s3", 7.5), field(54, 0, "LOC:RCL", "s3", 8.5), field(63, 0, "LOC:RFOL", "s3", 7.5),
+        field(71, 0, "LOC:ROVA", "s3", 7.5), field(79, 0, "LOC:LCL", "s3", 8.5), field(88, 0, "LOC:LFOL", "s3", 7.5),
+        field(96, 0, "LOC:LOVA", "s3", 6.5), field(103, 0, "LOC:EXATEXT", "", 80).growing(),
+    };
+    Band separator(BandKind::Detail, 2, {line(0, 1, 185, 1)}, -1, "DETAIL1");
+    Band empty(BandKind::Detail, 2, {}, -1, "DETAIL2");
+    l.bands = {header, lambHead, lambing, reproHead, heat, examHead, exam, separator, empty, handDrivenPageFooter()};
+    return l;
+}
+
+std::string systemCode(DataContext& ctx, std::uint16_t number)
+{
+    if (number == 0) return {};
+    const common::SystemCodeRead read = common::FindSystemCodeNumber(ctx, number);
+    return read.found() ? std::string(clip(read.code)) : std::string();
+}
+
+std::string userCode(DataContext& ctx, std::uint16_t number, std::string* description = nullptr)
+{
+    if (description) description->clear();
+    if (number == 0) return {};
+    auto u = ctx.access<GUSCDE99>();
+    u->clear();
+    u.rec().UCNUMBER = number;
+    if (u->fetch(GUUCDZ::UCNUMBERK) != 0) return {};
+    if (description) *description = std::string(clip(u.rec().UCDESCRIP));
+    return std::string(clip(u.rec().USERCODE));
+}
+
+std::string identityOf(DataContext& ctx, std::uint32_t animal)
+{
+    return std::string(clip(common::identityOfAnimal(ctx, animal)));
+}
+
+std::string operatorOf(DataContext& ctx, std::uint16_t number)
+{
+    if (number == 0) return {};
+    auto o = ctx.access<GUHOPR99>();
+    o->clear();
+    o.rec().HOPRNUMB = number;
+    return o->fetch(GUHOPZ::HOPRNUMBK) == 0 ? std::string(clip(o.rec().HOPRIDEN)) : std::string();
+}
+
+// Joins `more` under `text` on a line of its own.
+void appendLine(std::string& text, std::string_view more)
+{
+    if (more.empty()) return;
+    if (!text.empty()) {
+        const std::string_view done = clip(text);
+        if (done.empty() || (done.back() != '\r' && done.back() != '\n')) text += "\r\n";
+    }
+    text += more;
+}
+
+// The codes, operators and sires a run looks up again and again, read once.
+class Lookups {
+public:
+    explicit Lookups(DataContext& ctx) : ctx_(ctx) {}
+    const std::string& system(std::uint16_t number) { return once(system_, number, [&] { return systemCode(ctx_, number); }); }
+    const std::string& user(std::uint16_t number) { return once(user_, number, [&] { return userCode(ctx_, number); }); }
+    const std::string& identity(std::uint32_t animal) { return once(identity_, animal, [&] { return identityOf(ctx_, animal); }); }
+    // The system code of a health activity's category.
+    const std::string& activityCategory(std::uint32_t activity)
+    {
+        return once(activities_, activity, [&] {
+            auto act = ctx_.access<GUSER02A>();
+            act->clear();
+            act.rec().AHNUMBER = activity;
+            return act->fetch(GUAHA::AHNUMBERK) == 0 ? std::string(system(act.rec().AHACODE)) : std::string();
+        });
+    }
+    // A dispensary item's description; none when it is not on file.
+    const std::string& item(std::uint32_t number)
+    {
+        return once(items_, number, [&] {
+            auto i = ctx_.access<GUDITD99>();
+            i->clear();
+            i.rec().DPENNUMB = number;
+            return i->fetch(GUDIDZ::DPENNUMBK) == 0 ? "\x01" + std::string(clip(i.rec().DPENDESC)) : std::string();
+        });
+    }
+    const std::string& operatorIdentity(std::uint16_t number)
+    {
+        return once(operators_, number, [&] { return operatorOf(ctx_, number); });
+    }
+
+private:
+    template <class Key, class Read>
+    const std::string& once(std::map<Key, std::string>& known, Key key, Read read)
+    {
+        auto at = known.find(key);
+        if (at == known.end()) at = known.emplace(key, read()).first;
+        return at->second;
+    }
+
+    DataContext& ctx_;
+    std::map<std::uint16_t, std::string> system_, user_, operators_;
+    std::map<std::uint32_t, std::string> identity_, activities_, items_;
+};
+
+// The records a block of cards print, read table by table for all their
+// ewes at once: by ewe in the block's order, each table's records in the
+// order its key walks them.
+struct CardBlock {
+    std::vector<WRK1::Record> rows;
+    std::vector<std::vector<ADAMD::Record>> master;
+    std::vector<std::vector<ADAWS::Record>> mass;
+    std::vector<std::vector<ADAHS::Record>> height;
+    std::vector<std::vector<ADACS::Record>> score;
+    std::vector<std::vector<ADREP::Record>> lambings;
+    std::vector<std::vector<ADOES::Record>> heats;
+    std::vector<std::vector<ADMED::Record>> ailments;
+    // By ailment number.
+    std::map<std::uint32_t, std::vector<ADPPE::Record>> ppe;
+    std::map<std::uint32_t, std::vector<ADOVA::Record>> ova;
+    std::map<std::uint32_t, std::vector<ADMTS::Record>> treatments;
+};
+
+// The cards of one block: each table is met once for all its ewes, not
+// once a ewe.
+constexpr std::size_t kCardBlock = 64;
+
+// The records of `Table` whose first component of `key` is each of `values`
+// (`all`: every one, else the first), by value; a read that fails ends the
+// report.
+template <class Table>
+std::vector<std::vector<typename Table::Record>> readOfEach(DataContext& ctx, KeyId key,
+                                                            const std::vector<SqlValue>& values, bool all = true)
+{
+    auto t = ctx.access<Table>();
+    std::vector<std::vector<typename Table::Record>> out(values.size());
+    const auto found = [&](std::size_t i) { out[i].push_back(t.rec()); };
+    const int rc = all ? t->readAllOfEach(key.index, values, t.manager().record(), found)
+                       : t->readFirstOfEach(key.index, values, t.manager().record(), found);
+    if (rc != 0) readFailed(haltingReads(), t.manager(), kProcedure, 2, rc);
+    return out;
+}
+
+template <class Table>
+void readByAilment(DataContext& ctx, KeyId key, const std::vector<SqlValue>& ailments,
+                   std::map<std::uint32_t, std::vector<typename Table::Record>>& into)
+{
+    auto each = readOfEach<Table>(ctx, key, ailments);
+    for (std::size_t i = 0; i < ailments.size(); ++i)
+        into[static_cast<std::uint32_t>(std::get<std::int64_t>(ailments[i]))] = std::move(each[i]);
+}
+
+template <class Rec>
+const Rec* firstOf(const std::vector<Rec>& records)
+{
+    return records.empty() ? nullptr : &records.front();
+}
+
+class EweCard {
+public:
+    EweCard(HandDrivenRun& run, ReportVariables& v, Date start, bool currentExams, bool currentHeats)
+        : run_(run), ctx_(run.context()), v_(v), look_(run.context()), start_(start), currentExams_(currentExams),
+          currentHeats_(currentHeats)
+    {
+    }
+
+    void header(const WRK1::Record& row, const ADAMD::Record& animal, const ADAWS::Record* mass,
+                const ADAHS::Record* height, const ADACS::Record* score)
+    {
+        workFields_.apply(v_, &row);
+        const std::uint16_t marks[] = {animal.BLACKMARK1, animal.BLACKMARK2, animal.BLACKMARK3};
+        for (int i = 0; i < 3; ++i) {
+            std::string description;
+            const std::string code = userCode(ctx_, marks[i], &description);
+            v_.set("LOC:CMT" + std::to_string(i + 1) + "CODE", code);
+            v_.set("LOC:CMT" + std::to_string(i + 1) + "DESC", description);
+        }
+        v_.set("LOC:MASS", mass ? FieldValue(mass->WEIGHT) : FieldValue(std::int64_t{0}));
+        v_.set("LOC:HEIGHT", std::int64_t{height ? height->HEIGHT : 0});
+        v_.set("LOC:CONDSCORE", score ? FieldValue(score->CONDSCORE) : FieldValue(std::int64_t{0}));
+    }
+
+    // Reads what the block's cards print of the sections asked for.
+    static void read(DataContext& ctx, CardBlock& b, const EweCardSections& sections, Lookups& look)
+    {
+        std::vector<SqlValue> animals;
+        for (const WRK1::Record& row : b.rows) animals.emplace_back(std::int64_t{row.ANIMNUMB});
+        b.master = readOfEach<ADATA01A>(ctx, ADAMD::ANIMNUMBK, animals, false);
+        b.mass = readOfEach<ADWGHT99>(ctx, ADAWSZ::ANIMNUMBMEASDATEDK, animals, false);
+        b.height = readOfEach<ADHGHT99>(ctx, ADAHSZ::ANIMNUMBMEASDATEDK, animals, false);
+        b.score = readOfEach<ADCDSC99>(ctx, ADACSZ::ANIMNUMBEVALDATEDK, animals, false);
+        b.lambings.assign(animals.size(), {});
+        b.heats.assign(animals.size(), {});
+        b.ailments.assign(animals.size(), {});
+        b.ppe.clear();
+        b.ova.clear();
+        b.treatments.clear();
+        if (sections[0] == 1) b.lambings = readOfEach<ADREP01A>(ctx, ADREP::ANIMNUMBCALFDATEPROGIDENDK, animals);
+        if (sections[1] == 1) b.heats = readOfEach<ADREP02A>(ctx, ADOES::ANIMLACTNUMBOESDATETIME3DK, animals);
+        if (sections[5] != 1) return;
+        b.ailments = readOfEach<ADMAHS99>(ctx, ADMEDZ::ANIMLACTNUMBAILDATEDK, animals);
+        std::vector<SqlValue> ppe, ova;
+        for (const auto& ofEwe : b.ailments)
+            for (const ADMED::Record& a : ofEwe) {
+                const std::string& category = look.activityCategory(a.AHNUMBER);
+                if (category == "PPE") ppe.emplace_back(std::int64_t{a.AILNUMB});
+                if (category == "OVA") ova.emplace_back(std::int64_t{a.AILNUMB});
+            }
+        readByAilment<ADMED01F>(ctx, ADPPE::AILNUMBEXAMDATEK, ppe, b.ppe);
+        readByAilment<ADMED01D>(ctx, ADOVA::AILNUMBEXAMDATEK, ova, b.ova);
+        ppe.insert(ppe.end(), ova.begin(), ova.end());
+        readByAilment<ADMTRT99>(ctx, ADMTSZ::AILNUMBTREATDATETIMEK, ppe, b.treatments);
+    }
+
+    Lookups& lookups() { return look_; }
+
+    // A new animal: what was read of the last one is forgotten.
+    void startAnimal()
+    {
+        lambDatesOf_ = 0;
+        lambDates_.clear();
+    }
+
+    bool lambings(std::uint32_t animal, const std::vector<ADREP::Record>& records)
+    {
+        lambDatesOf_ = animal;
+        bool any = false;
+        for (const ADREP::Record& r : records) {
+            if (!any) run_.print("lambingHeading");
+            any = true;
+            lambDates_.emplace(r.LACTNUMB, r.CALFDATE);
+            lambingFields_.apply(v_, &r);
+            v_.set("LOC:BRTSTATUS", look_.system(r.BRTSTATUS));
+            v_.set("LOC:DYSTOKIA", look_.system(r.DYSTOKIA));
+            v_.set("LOC:IMPREGNATION", look_.system(r.IMPREGNATION));
+            v_.set("LOC:GENDER", look_.system(r.GENDER));
+            v_.set("LOC:SIREIDEN", look_.identity(r.SIRENUMB));
+            std::string progeny, status;
+            std::int64_t out = 0;
+            if (r.PROGNUMB != 0) {
+                auto p = ctx_.access<ZADATA01AZ>();
+                p->clear();
+                p.rec().ANIMNUMB = r.PROGNUMB;
+                if (p->fetch(ADAMDZ::ANIMNUMBK) == 0) {
+                    progeny = std::string(clip(p.rec().IDENNUMB));
+                    if (r.GENDER != 0) {
+                        const ADAMD::Record lamb = p.rec();
+                        status = look_.system(lamb.INHRDSTATUS);
+                        out = lamb.OUTDATE.count();
+                    }
+                }
+            }
+            v_.set("LOC:PROGIDEN", progeny);
+            v_.set("LOC:PROGSTATUS", status);
+            v_.set("LOC:PROGOUTDATE", out);
+            v_.set("LOC:REMARKS", std::string(clip(r.Remarks)));
+            run_.print("lambing");
+        }
+        if (any) run_.print("DETAIL1");
+        return any;
+    }
+
+    bool heats(std::uint16_t fromLactation, std::uint16_t currentLactation, const std::vector<ADOES::Record>& all)
+    {
+        std::vector<const ADOES::Record*> records;
+        for (const ADOES::Record& r : all) {
+            if (r.LACTNUMB > fromLactation) continue;
+            if (currentHeats_ && r.LACTNUMB != fromLactation) break;
+            records.push_back(&r);
+        }
+        if (records.empty()) return false;
+        run_.print("reproductionHeading");
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const ADOES::Record& r = *records[i];
+            const bool newest = i == 0 || records[i - 1]->LACTNUMB != r.LACTNUMB;
+            heatFields_.apply(v_, &r);
+            std::int64_t services = 0;
+            if (!r.MATDATE.isNull())
+                for (const ADOES::Record* o : records)
+                    services += o->LACTNUMB == r.LACTNUMB && !o->MATDATE.isNull() && o->MATDATE <= r.MATDATE;
+            v_.set("LOC:SERVICES", services);
+            v_.set("LOC:OESCODE", look_.system(r.OESCODE));
+            v_.set("LOC:IMPREGNATION", look_.system(r.IMPREGNATION));
+            v_.set("LOC:UTERUS", look_.system(r.UTERUSSTATUS));
+            v_.set("LOC:SIREIDEN", look_.identity(r.SIRENUMB));
+            v_.set("LOC:SPOTTER", look_.operatorIdentity(r.OESHOPRNUMB));
+            v_.set("LOC:INSEMINATOR", look_.operatorIdentity(r.MATHOPRNUMB));
+            std::string result, days;
+            const std::int32_t sinceHeat = start_ - r.OESDATE;
+            const std::string inLamb = sinceHeat >= 0 && sinceHeat < 1000
+                                           ? std::to_string(sinceHeat)
+                                           : std::string(trimmed(formatPicture(std::int64_t{sinceHeat}, "@n3")));
+            const bool current = r.LACTNUMB == currentLactation;
+            if (newest) {
+                if (!r.MATDATE.isNull()) {
+                    if (r.PDDATE.isNull()) {
+                        if (current) days = "(" + inLamb + ")";
+                    } else if (r.PDRESULT != 0) {
+                        result = "+";
+                        if (current) days = inLamb;
+                    } else if (r.RECHECK != 0) {
+                        result = "R";
+                        if (current) days = "(" + inLamb + ")";
+                    } else {
+                        result = "-";
+                    }
+                }
+            } else if (!r.PDDATE.isNull()) {
+                result = r.PDRESULT != 0 ? "+" : r.RECHECK != 0 ? "R" : "-";
+            }
+            v_.set("LOC:PDRESULT", result);
+            v_.set("LOC:DAYSINLAMB", days);
+            std::string remarks(clip(common::STRIPMEMOTEXT(1, r.OesRemarks, kNominatedSireTag)));
+            appendLine(remarks, clip(r.MatRemarks));
+            appendLine(remarks, clip(r.PDRemarks));
+            if (remarks.size() >= 2 && remarks.back() == '\n') remarks.resize(remarks.size() - 2);
+            v_.set("LOC:REMARKS", remarks);
+            run_.print("heat");
+            if (i + 1 == records.size() || records[i + 1]->LACTNUMB != r.LACTNUMB) run_.print("DETAIL1");
+        }
+        return true;
+    }
+
+    bool examinations(std::uint32_t animal, std::uint16_t fromLactation, const std::vector<ADMED::Record>& ailments,
+                      const CardBlock& b)
+    {
+        struct Exam {
+            std::uint16_t lactation;
+            std::string type;
+            Date date;
+            std::int64_t days;
+            std::array<std::string, 7> statuses;   // uterus; right CL, follicle, ovary; left CL, follicle, ovary
+            std::string text;
+        };
+        std::vector<Exam> queue;
+        for (const ADMED::Record& a : ailments) {
+            if (a.LACTNUMB > fromLactation) continue;
+            if (currentExams_ && a.LACTNUMB != fromLactation) break;
+            const std::string& category = look_.activityCategory(a.AHNUMBER);
+            if (category != "OVA" && category != "PPE") continue;
+            Exam e{a.LACTNUMB, category, a.AILDATE, 0, {}, {}};
+            std::string remarks;
+            // The examination of the ailment's own date, as a look-up of
+            // the number and the date finds it first.
+            if (category == "PPE") {
+                if (const ADPPE::Record* x = onDate(b.ppe, a)) statuses(e, *x, remarks);
+            } else if (const ADOVA::Record* x = onDate(b.ova, a)) {
+                statuses(e, *x, remarks);
+            }
+            e.text = treatments(a, category, b);
+            if (!remarks.empty()) appendLine(e.text, "Remarks: " + remarks);
+            const bool anyStatus = std::any_of(e.statuses.begin(), e.statuses.end(),
+                                               [](const std::string& s) { return !s.empty(); });
+            if (!anyStatus && e.text.empty()) continue;
+            if (const Date lambed = lambingOf(animal, a.LACTNUMB); !lambed.isNull()) e.days = a.AILDATE - lambed;
+            queue.push_back(std::move(e));
+        }
+        if (queue.empty()) return false;
+        std::stable_sort(queue.begin(), queue.end(), [](const Exam& x, const Exam& y) { return x.date > y.date; });
+        run_.print("examinationHeading");
+        static constexpr const char* kStatus[] = {"LOC:UTS", "LOC:RCL", "LOC:RFOL", "LOC:ROVA",
+                                                  "LOC:LCL", "LOC:LFOL", "LOC:LOVA"};
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            const Exam& e = queue[i];
+            if (i > 0 && queue[i - 1].lactation != e.lactation) run_.print("DETAIL1");
+            v_.set("LOC:EXALACT", std::int64_t{e.lactation});
+            v_.set("LOC:EXATYPE", e.type);
+            v_.set("LOC:EXADATE", std::int64_t{e.date.count()});
+            v_.set("LOC:EXADAYS", e.days);
+            for (std::size_t s = 0; s < e.statuses.size(); ++s) v_.set(kStatus[s], e.statuses[s]);
+            v_.set("LOC:EXATEXT", e.text);
+            run_.print("examination");
+        }
+        run_.print("DETAIL1");
+        return true;
+    }
+
+private:
+    template <class Rec>
+    static const Rec* onDate(const std::map<std::uint32_t, std::vector<Rec>>& byAilment, const ADMED::Record& a)
+    {
+        const auto at = byAilment.find(a.AILNUMB);
+        if (at == byAilment.end()) return nullptr;
+        for (const Rec& x : at->second)
+            if (x.EXAMDATE == a.AILDATE) return &x;
+        return nullptr;
+    }
+
+    // The date the animal lambed in `lactation`: from her lambings when the
+    // card read them, else read for it.
+    Date lambingOf(std::uint32_t animal, std::uint16_t lactation)
+    {
+        if (lambDatesOf_ == animal) {
+            const auto at = lambDates_.find(lactation);
+            return at == lambDates_.end() ? Date() : at->second;
+        }
+        auto lamb = ctx_.access<ADCALF99>();
+        lamb->clear();
+        lamb.rec().ANIMNUMB = animal;
+        lamb.rec().LACTNUMB = lactation;
+        lamb->setRange(ADREPZ::ANIMLACTNUMBK, 2);
+        return lamb->next() == 0 ? lamb.rec().CALFDATE : Date();
+    }
+
+    template <class Rec, class E>
+    void statuses(E& e, const Rec& r, std::string& remarks)
+    {
+        const std::uint16_t numbers[] = {r.UTERUSSTS, r.ROCLSTS, r.ROFOLSTS, r.ROVARYSTS,
+                                         r.LOCLSTS,   r.LOFOLSTS, r.LOVARYSTS};
+        for (std::size_t s = 0; s < 7; ++s) e.statuses[s] = look_.user(numbers[s]);
+        remarks = std::string(clip(r.Remarks));
+    }
+
+    std::string treatments(const ADMED::Record& a, const std::string& category, const CardBlock& b)
+    {
+        std::string text;
+        bool first = true;
+        const auto given = b.treatments.find(a.AILNUMB);
+        if (given == b.treatments.end()) return text;
+        for (const ADMTS::Record& r : given->second) {
+            if (first) {
+                text = (category == "PPE" ? "Treatments during Post Partum Examination on "
+                                          : "Treatments during Pregnancy Determination on ") +
+                       std::string(clip(formatPicture(a.AILDATE, "@d06B"))) + ":-";
+            }
+            // A known item's description is marked by a leading \x01, so
+            // that one without a description still counts as found.
+            if (const std::string& known = look_.item(r.DPENNUMB); !known.empty()) {
+                const std::string given = known.substr(1) + " (" +
+                                          std::string(trimmed(formatPicture(r.DOSAGE, "@n8.1B"))) + ")";
+                text += (first ? "\r\n" : " ;   ") + given;
+            }
+            first = false;
+        }
+        return text;
+    }
+
+    HandDrivenRun& run_;
+    DataContext& ctx_;
+    ReportVariables& v_;
+    Lookups look_;
+    RecordBinding workFields_{eweCardLayout(), "WRK1", WRKTAB01_decl};
+    RecordBinding lambingFields_{eweCardLayout(), "ADREP", ADREP01A_decl};
+    RecordBinding heatFields_{eweCardLayout(), "ADOES", ADREP02A_decl};
+    std::uint32_t lambDatesOf_ = 0;
+    std::map<std::uint16_t, Date> lambDates_;
+    Date start_;
+    bool currentExams_;
+    bool currentHeats_;
+};
+
+}  // namespace
+
+const ReportLayout& eweCardLayout()
+{
+    static const ReportLayout layout = makeLayout();
+    return layout;
+}
+
+Response PrintAttentionsFDR(DataContext& ctx, ReportHost& host, std::uint8_t kind, Date first, Date second,
+                            std::string_view examinations, std::string_view, std::string_view reproduction,
+                            const EweCardSections& sections, Date today)
+{
+    HandDrivenReport report(eweCardLayout(), haltingReads());
+    report.setToday(today);
+    ReportVariables& v = report.variables();
+    v.set("LOC:HEAD00", eweCardTitle(kind));
+    v.set("LOC:HEAD01", kind < 11 ? attentionWindowLine(first, second) : std::string());
+    const std::int64_t animals = ctx.manager(WRKTAB01_decl).recordCount();
+    return report.run(ctx, host, animals, [&](HandDrivenRun& run) {
+        DataContext& rc = run.context();
+        EweCard card(run, v, first, clip(examinations) == "C", clip(reproduction) == "C");
+        auto rows = rc.access<WRKTAB01>();
+        CardBlock block;
+        block.rows.reserve(kCardBlock);
+        const auto print = [&] {
+            // The block's reads take the data set's read lock once.
+            ReadScope reading(rc.db());
+            EweCard::read(rc, block, sections, card.lookups());
+            for (std::size_t i = 0; i < block.rows.size(); ++i) {
+                const WRK1::Record& row = block.rows[i];
+                if (block.master[i].empty()) {
+                    reading.end();
+                    rc.errors().port().notify("Unable to Read Master Animal Record for: " +
+                                                  std::string(clip(row.IDENNUMB)),
+                                              "Warning", Icon::Warning);
+                    continue;
+                }
+                const ADAMD::Record& animal = block.master[i].front();
+                card.startAnimal();
+                card.header(row, animal, firstOf(block.mass[i]), firstOf(block.height[i]), firstOf(block.score[i]));
+                bool printed = false;
+                if (sections[0] == 1) printed |= card.lambings(animal.ANIMNUMB, block.lambings[i]);
+                if (sections[1] == 1) printed |= card.heats(row.LACTNUMB, animal.LACTNUMB, block.heats[i]);
+                if (sections[5] == 1)
+                    printed |= card.examinations(animal.ANIMNUMB, row.LACTNUMB, block.ailments[i], block);
+                if (!printed) run.print("DETAIL2");
+                run.endPage();
+            }
+            block.rows.clear();
+        };
+        bool going = true;
+        run.walk(rows.manager(), WRK1::STRSORTK, 1, [&] {
+            if (!run.step()) {
+                going = false;
+                return false;
+            }
+            // The buffer is read over by the walk's next record.
+            block.rows.push_back(std::move(rows.rec()));
+            if (block.rows.size() == kCardBlock) print();
+            return true;
+        });
+        if (going && !block.rows.empty()) print();
+    });
+}
+
+}  // namespace vlk::reports

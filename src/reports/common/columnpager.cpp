@@ -1,0 +1,92 @@
+#include "reports/common/columnpager.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "reportengine/handdrivenreport.h"
+#include "reportengine/reportrun.h"
+#include "reportengine/reportvalues.h"
+#include "reportengine/tableview.h"
+#include "reports/common/haltingreads.h"
+#include "runtime/errormanager.h"
+#include "runtime/tablemanager.h"
+
+namespace vlk::reports {
+
+std::string columnVariable(const char* stem, char column)
+{
+    return std::string("LOC:") + stem + column;
+}
+
+Response printColumns(DataContext& caller, ReportHost& host, const ColumnPages& pages, Date today)
+{
+    const std::size_t lines = static_cast<std::size_t>(std::max(pages.lines, 1));
+    HandDrivenReport report(*pages.layout, haltingReads());
+    report.setToday(today);
+    ReportContext counter(caller);
+    const std::int64_t counted = counter.manager(*pages.table).recordCount();
+    const std::int64_t rows = std::max<std::int64_t>(counted, 0);
+    report.variables().set("LOC:HEAD00", pages.title);
+    report.variables().set("LOC:HEAD01", pages.heading);
+    report.variables().set("LOC:HEAD02", "Animals on List = " + std::to_string(rows));
+
+    return report.run(caller, host, rows, [&](HandDrivenRun& run) {
+        const std::size_t perPage = lines * std::size(kColumnLetters);
+        std::vector<std::vector<std::string>> page;
+        page.reserve(perPage);
+        std::vector<std::string> names;   // the line's variables, column by column
+        for (char col : kColumnLetters)
+            for (const char* stem : pages.stems) names.push_back(columnVariable(stem, col));
+        auto printPage = [&] {
+            const std::size_t pageLines = std::min(page.size(), lines);
+            for (std::size_t i = 0; i < pageLines; ++i) {
+                for (std::size_t c = 0; c < std::size(kColumnLetters); ++c) {
+                    const std::size_t at = i + c * lines;
+                    // Each cell prints once: it moves into its variable.
+                    for (std::size_t n = 0; n < pages.stems.size(); ++n)
+                        run.variables().set(names[c * pages.stems.size() + n],
+                                            at < page.size() ? std::move(page[at][n]) : std::string());
+                }
+                run.print(pages.band);
+            }
+            run.endPage();
+            page.clear();
+        };
+        // A table that cannot even be counted is a failed read, not an empty one.
+        if (counted < 0)
+            readFailed(haltingReads(), run.context().manager(*pages.table), pages.layout->name, 4, ErrorCode::DataError);
+        // Only the fields the columns show are read, a page of rows at a time.
+        ViewDefinition definition;
+        definition.table = pages.table;
+        definition.orders = {pages.order};
+        TableView view(run.context(), definition);
+        std::vector<int> slots;
+        for (const char* f : pages.fields) slots.push_back(view.slot(f));
+        bool going = true;
+        int rc = view.first();
+        while (rc == 0) {
+            std::vector<std::string> cell;
+            cell.reserve(slots.size());
+            for (int slot : slots) {
+                FieldValue value = view.value(slot);
+                auto* text = std::get_if<std::string>(&value);
+                cell.push_back(text ? std::move(*text) : plainText(value));
+            }
+            page.push_back(std::move(cell));
+            if (!run.step()) {
+                going = false;
+                break;
+            }
+            if (page.size() == perPage) printPage();
+            rc = view.next();
+        }
+        // Rows missing from what the work table held at the start are a read
+        // that failed, not its end.
+        if (going && rc == ErrorCode::NoRecord && view.rowsRead() < rows) rc = ErrorCode::DataError;
+        if (going && rc != ErrorCode::NoRecord) readFailed(haltingReads(), view.table(), pages.layout->name, 4, rc);
+        if (going && !page.empty()) printPage();
+    });
+}
+
+}  // namespace vlk::reports

@@ -1,0 +1,67 @@
+#include "reports/notifications/notificationimporterrors.h"
+
+#include <algorithm>
+
+#include "reportengine/handdrivenreport.h"
+#include "reports/common/haltingreads.h"
+
+namespace vlk::reports {
+
+namespace {
+
+constexpr const char* kProcedure = "PrintNotificationImportErrorLog";
+constexpr double kWidth = 185;
+
+ReportLayout makeLayout()
+{
+    ReportLayout l = ReportLayout::a4(kProcedure);
+    l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:IDENNUMB", "LOC:MESSAGE", "LOC:FOOTNOTE"};
+    // The page's header area is 20 mm high.
+    Band header(BandKind::PageHeader, 20);
+    header.controls = {
+        field(0, 1, "LOC:HEAD00", "s80", kWidth).withFont(titleFont()).centred(),
+        field(2, 7, "LOC:HEAD01", "s80", kWidth - 2),
+        text(2, 13, "Iden. Number", 30),
+        text(36, 13, "Error Message", 60),
+        line(0, 18, kWidth, 18),
+    };
+    Band entry(BandKind::Detail, 5,
+               {field(2, 0, "LOC:IDENNUMB", "s15", 32), field(36, 0, "LOC:MESSAGE", "s100", kWidth - 36)}, -1, "entry");
+    Band footer = handDrivenPageFooter();
+    footer.controls.push_back(field(45, 1, "LOC:FOOTNOTE", "s40", 95).centred());
+    l.bands = {header, entry, footer};
+    return l;
+}
+
+}  // namespace
+
+const ReportLayout& notificationImportErrorLogLayout()
+{
+    static const ReportLayout layout = makeLayout();
+    return layout;
+}
+
+Response PrintNotificationImportErrorLog(DataContext& ctx, ReportHost& host, const std::string& title,
+                                         const std::string& file, std::vector<ImportErrorLine> lines, Date today,
+                                         const std::string& footerNote)
+{
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const ImportErrorLine& a, const ImportErrorLine& b) { return a.identity < b.identity; });
+    HandDrivenReport report(notificationImportErrorLogLayout(), haltingReads());
+    report.setToday(today);
+    ReportVariables& vars = report.variables();
+    vars.set("LOC:HEAD00", title.substr(0, 80));
+    vars.set("LOC:HEAD01", ("Import File: " + file).substr(0, 80));
+    vars.set("LOC:FOOTNOTE", footerNote.substr(0, 40));
+    return report.run(ctx, host, static_cast<std::int64_t>(lines.size()), [&lines, &vars](HandDrivenRun& run) {
+        for (const ImportErrorLine& line : lines) {
+            if (!run.step()) return;
+            vars.set("LOC:IDENNUMB", line.identity.substr(0, 15));
+            vars.set("LOC:MESSAGE", line.message.substr(0, 100));
+            run.print("entry");
+        }
+        run.endPage();
+    });
+}
+
+}  // namespace vlk::reports

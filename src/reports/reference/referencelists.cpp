@@ -1,0 +1,14 @@
+#include "reports/reference/referencelists.h"
+
+namespace vlk::reports {
+
+std::vector<const ReportLayout*> referenceListLayouts()
+{
+    return {
+        &systemCodesLayout(),          &breedCodesLayout(),       &userCodesLayout(),
+        &userTableCodesLayout(),       &classificationTraitsLayout(), &blupTraitsLayout(),
+        &tableDefinitionsLayout(),     &buyerInformationLayout(), &sellerInformationLayout(),
+    };
+}
+
+}  // namespace vlk::reports

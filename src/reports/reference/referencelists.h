@@ -1,0 +1,15 @@
+// The reference lists of the code and master-data browses, gathered so that
+// the layouts can be checked with every other fixed report's.
+#pragma once
+
+#include <vector>
+
+#include "reports/reference/codelists.h"
+#include "reports/reference/definitionlists.h"
+#include "reports/reference/tradelists.h"
+
+namespace vlk::reports {
+
+std::vector<const ReportLayout*> referenceListLayouts();
+
+}  // namespace vlk::reports

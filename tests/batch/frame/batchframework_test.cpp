@@ -1,0 +1,226 @@
+#include "batch/frame/batchframework.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "common/flockfixture.h"
+
+namespace vlk::batch {
+namespace {
+
+using dict::WRKTAB02;
+namespace WRK2 = dict::WRK2;
+
+class BatchFrameTest : public test::FlockTest {
+protected:
+    std::int64_t addRow(DataContext& c, const std::string& kind, const std::string& iden, std::uint8_t selected,
+                        std::uint8_t posted = kPending, const std::string& reasons = {})
+    {
+        auto w = c.access<WRKTAB02>();
+        w->clear();
+        w.rec().INTNUMB = ++number_;
+        w.rec().PRODGROUP = kind;
+        w.rec().IDENNUMB = iden;
+        w.rec().STRSORT = kind + "-" + iden;
+        w.rec().SELECTED = selected;
+        w.rec().POSTED = posted;
+        w.rec().Rejections = reasons;
+        EXPECT_EQ(w->insert(), 0);
+        return w->currentRowid();
+    }
+    std::int64_t addRow(const std::string& kind, const std::string& iden, std::uint8_t selected,
+                        std::uint8_t posted = kPending, const std::string& reasons = {})
+    {
+        return addRow(ctx(), kind, iden, selected, posted, reasons);
+    }
+    WRK2::Record row(std::int64_t rowid, DataContext* c = nullptr)
+    {
+        auto w = (c ? *c : ctx()).access<WRKTAB02>();
+        EXPECT_EQ(w->fetchRowid(rowid), 0);
+        return w.rec();
+    }
+    PostingPass pass(PassWalk walk, MemberSkip skip)
+    {
+        PostingPass p;
+        p.procedure = "BatchFrameTest";
+        p.tables = "WRKTAB02";
+        p.walk = walk;
+        p.skip = skip;
+        p.kind = "LNT";
+        p.check = [](DataContext&, WRK2::Record& r) {
+            std::vector<std::string> reasons;
+            if (clip(r.IDENNUMB).starts_with("BAD")) reasons = {"first reason", "second reason"};
+            return reasons;
+        };
+        p.write = [this](DataContext&, WRK2::Record& r) {
+            written_.push_back(std::string(clip(r.IDENNUMB)));
+            r.BNOTFLAG = "T";
+        };
+        return p;
+    }
+
+    std::uint32_t number_ = 0;
+    std::vector<std::string> written_;
+};
+
+TEST(BatchMembers, KeepTheirGuardedButtonsAndRights)
+{
+    EXPECT_EQ(memberControlList(*findBatchMember("ExpVozeLambNotificationTransactions")), "Access|ExportBtn");
+    EXPECT_EQ(memberControlList(*findBatchMember("BatchUpdateNotificationTransactions")), "Access|EditBtn|PostBtn");
+    EXPECT_FALSE(findBatchMember("BatchUpdateGrowthTransactions")->asksRights);
+    EXPECT_EQ(findBatchMember("ExpGradeLambNotificationTransactions")->walk, PassWalk::KindAndIdentity);
+    EXPECT_EQ(findBatchMember("Nothing"), nullptr);
+
+    EXPECT_FALSE(rightsOpenWindow("0111"));
+    EXPECT_FALSE(rightsOpenWindow(""));
+    EXPECT_TRUE(rightsOpenWindow("10"));
+    EXPECT_FALSE(rightsAllowButton("10", 0));
+    EXPECT_TRUE(rightsAllowButton("101", 1));
+    EXPECT_FALSE(rightsAllowButton("1", 0));   // a short rights string allows nothing
+}
+
+TEST_F(BatchFrameTest, APassPostsWhatPassesRefusesWithTheFirstReasonAndSkipsPostedRows)
+{
+    const auto good = addRow("LNT", "GOOD", 1);
+    const auto bad = addRow("LNT", "BAD", 1);
+    const auto done = addRow("LNT", "DONE", 1, kPosted);
+    const auto idle = addRow("LNT", "IDLE", 0);
+    std::vector<std::uint32_t> steps;
+    PostingPass p = pass(PassWalk::Marked, MemberSkip::PostedRows);
+    p.progress = [&](std::uint32_t v) { steps.push_back(v); };
+
+    const PassOutcome out = runPostingPass(ctx(), p);
+    EXPECT_EQ(out.walked, 3u);
+    EXPECT_EQ(out.posted, 1u);
+    EXPECT_EQ(out.refused, 1u);
+    EXPECT_EQ(written_, std::vector<std::string>{"GOOD"});
+    EXPECT_EQ(row(good).POSTED, kPosted);
+    EXPECT_EQ(row(good).BNOTFLAG, "T");
+    EXPECT_EQ(row(bad).POSTED, kRefused);
+    EXPECT_EQ(row(bad).Rejections, "first reason");
+    EXPECT_EQ(row(done).POSTED, kPosted);
+    EXPECT_EQ(row(idle).POSTED, kPending);
+    EXPECT_EQ(steps, (std::vector<std::uint32_t>{1, 2, 3, 0}));
+
+    // Corrected in its cells, the refused row posts in the next pass and loses its reason.
+    {
+        auto w = ctx().access<WRKTAB02>();
+        ASSERT_EQ(w->fetchRowid(bad), 0);
+        w.rec().IDENNUMB = "FIXED";
+        ASSERT_EQ(w->update(), 0);
+    }
+    written_.clear();
+    EXPECT_EQ(runPostingPass(ctx(), p).posted, 1u);
+    EXPECT_EQ(written_, std::vector<std::string>{"FIXED"});
+    EXPECT_EQ(row(bad).POSTED, kPosted);
+    EXPECT_EQ(row(bad).Rejections, "");
+    // All posted now: the pass writes nothing and still commits.
+    written_.clear();
+    EXPECT_EQ(runPostingPass(ctx(), p).posted, 0u);
+    EXPECT_TRUE(written_.empty());
+}
+
+TEST_F(BatchFrameTest, TheKindWalkTakesMarkedUnrefusedRowsOfItsKindAndGathersReasons)
+{
+    const auto lamb = addRow("LNT", "A1", 1);
+    const auto unmarked = addRow("LNT", "A2", 0);
+    const auto checked = addRow("LNT", "A3", 1, kRefused, "No registration number");
+    const auto cancel = addRow("CNT", "C1", 1);
+    const auto bad = addRow("LNT", "BAD", 1);
+    PostingPass p = pass(PassWalk::KindAndIdentity, MemberSkip::PostedAndRefused);
+    p.gathersReasons = true;
+    runPostingPass(ctx(), p);
+    EXPECT_EQ(written_, std::vector<std::string>{"A1"});
+    EXPECT_EQ(row(lamb).POSTED, kPosted);
+    EXPECT_EQ(row(unmarked).POSTED, kPending);
+    EXPECT_EQ(row(checked).Rejections, "No registration number");
+    EXPECT_EQ(row(cancel).POSTED, kPending);
+    EXPECT_EQ(row(bad).Rejections, "first reason\r\nsecond reason");
+    EXPECT_EQ(row(bad).SELECTED, 1);   // a writer's refusal keeps the mark
+}
+
+TEST_F(BatchFrameTest, WholeTableWalksTakeEveryRowTheirSkipAllows)
+{
+    addRow("LNT", "B", 0);
+    addRow("LNT", "A", 0, kRefused, "refused before");
+    addRow("LNT", "C", 0, kPosted);
+    runPostingPass(ctx(), pass(PassWalk::SortString, MemberSkip::AnyState));
+    EXPECT_EQ(written_, std::vector<std::string>{"B"});
+    written_.clear();
+    runPostingPass(ctx(), pass(PassWalk::RowKey, MemberSkip::PostedRows));
+    EXPECT_EQ(written_, std::vector<std::string>{"A"});
+}
+
+TEST_F(BatchFrameTest, ARowTheMemberDoesNotTakeIsNeitherPostedNorRefused)
+{
+    const std::int64_t unanswered = addRow("LNT", "BAD-U", 0);
+    addRow("LNT", "A", 0);
+    PostingPass p = pass(PassWalk::RowKey, MemberSkip::PostedRows);
+    p.passOver = [](DataContext&, const WRK2::Record& r) { return clip(r.IDENNUMB).ends_with("-U"); };
+    const PassOutcome outcome = runPostingPass(ctx(), p);
+    EXPECT_EQ(written_, std::vector<std::string>{"A"});
+    EXPECT_EQ(outcome.posted + outcome.refused, 1u);
+    EXPECT_EQ(row(unanswered).POSTED, kPending);
+    EXPECT_TRUE(clip(row(unanswered).Rejections).empty());
+}
+
+TEST_F(BatchFrameTest, AFailureInThePassTakesBackEveryRowOfIt)
+{
+    const auto first = addRow("LNT", "A1", 1);
+    addRow("LNT", "A2", 1);
+    PostingPass p = pass(PassWalk::Marked, MemberSkip::PostedRows);
+    p.write = [](DataContext&, WRK2::Record& r) {
+        if (clip(r.IDENNUMB) == "A2") throw std::runtime_error("write failed");
+    };
+    EXPECT_THROW(runPostingPass(ctx(), p), std::runtime_error);
+    EXPECT_EQ(row(first).POSTED, kPending);
+
+    // What must stand with the rows refused at the end takes the pass back too.
+    p = pass(PassWalk::Marked, MemberSkip::PostedRows);
+    p.beforeCommit = [](DataContext&) { return false; };
+    EXPECT_TRUE(runPostingPass(ctx(), p).rolledBack);
+    EXPECT_EQ(row(first).POSTED, kPending);
+}
+
+TEST_F(BatchFrameTest, MarksNeverSelectRefusedOrPostedRows)
+{
+    const auto pending = addRow("LNT", "A1", 0);
+    const auto refused = addRow("LNT", "A2", 0, kRefused, "reason");
+    const auto posted = addRow("CNT", "C1", 0, kPosted);
+    const auto cancel = addRow("CNT", "C2", 0);
+
+    EXPECT_EQ(markRows(ctx(), "T", MarkCommand::SelectKind, "CNT"), 1u);
+    EXPECT_EQ(row(cancel).SELECTED, 1);
+    EXPECT_EQ(row(pending).SELECTED, 0);
+    EXPECT_EQ(markRows(ctx(), "T", MarkCommand::SelectAll), 1u);
+    EXPECT_EQ(row(pending).SELECTED, 1);
+    EXPECT_EQ(row(refused).SELECTED, 0);
+    EXPECT_EQ(row(posted).SELECTED, 0);
+    const RowCounts lambs = countRows(ctx(), "LNT");
+    EXPECT_EQ(lambs.rows, 2u);
+    EXPECT_EQ(lambs.selected, 1u);
+    EXPECT_EQ(countRows(ctx(), "CNT").posted, 1u);
+
+    EXPECT_FALSE(toggleRow(ctx(), "T", refused));
+    EXPECT_TRUE(toggleRow(ctx(), "T", pending));
+    EXPECT_EQ(row(pending).SELECTED, 0);
+    EXPECT_FALSE(markRow(ctx(), "T", posted, true));
+    EXPECT_EQ(markRows(ctx(), "T", MarkCommand::DeselectAll), 1u);
+    EXPECT_EQ(row(cancel).SELECTED, 0);
+}
+
+TEST_F(BatchFrameTest, TwoWindowsNeverShareRows)
+{
+    ErrorManager otherErrors(errors_.port());
+    DataContext other(db(), otherErrors);
+    addRow("LNT", "MINE", 0);
+    const auto theirs = addRow(other, "LNT", "THEIRS", 0);
+    EXPECT_EQ(markRows(ctx(), "T", MarkCommand::SelectAll), 1u);
+    EXPECT_EQ(row(theirs, &other).SELECTED, 0);
+    EXPECT_EQ(countRows(other, "LNT").rows, 1u);
+    EXPECT_EQ(runPostingPass(other, pass(PassWalk::Marked, MemberSkip::PostedRows)).walked, 0u);
+}
+
+}  // namespace
+}  // namespace vlk::batch

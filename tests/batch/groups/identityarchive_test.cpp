@@ -1,0 +1,106 @@
+// Identity numbers freed for re-use: which ewes take "-" and their birth
+// year, the lambing record renamed with them, and who keeps their number.
+#include <gtest/gtest.h>
+
+#include "batch/groups/identityarchive.h"
+#include "common/flockfixture.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "support/animalrows.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::batch;
+using namespace vlk::dict;
+
+TEST(IdentityArchive, QualifyingNumbersTakeTheYear)
+{
+    const struct {
+        const char* identity;
+        int born;
+        const char* archived;   // nullptr: left as it is
+    } cases[] = {
+        {"B0303", 1997, "B0303-1997"},
+        {"  B0303  ", 1997, "B0303-1997"},   // blanks around are dropped
+        {"B12345678", 1997, "B12345678-1997"},
+        {"B123456789", 1997, nullptr},        // ten characters leave no room
+        {"B0303-1997", 1997, nullptr},        // archived already
+        {"A0303", 1997, nullptr},
+        {"B0303", 1998, nullptr},
+        {"", 1997, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto got = archivedIdentity(c.identity, 'B', "1997", c.born);
+        EXPECT_EQ(got.value_or("-"), c.archived ? c.archived : "-") << c.identity;
+    }
+    EXPECT_EQ(archiveYear("97"), "0097");
+    EXPECT_EQ(archiveYear("1997"), "1997");
+    EXPECT_EQ(archivedIdentity("B0303", 'B', archiveYear("97"), 1997), std::nullopt);
+}
+
+class IdentityArchiveTest : public FlockTest {
+protected:
+    std::uint32_t ewe(std::uint32_t number, const std::string& iden, const std::string& status, int born = 1997,
+                      const std::string& gender = "001")
+    {
+        addAnimal(number, iden, gender, Date::fromYmd(born, 8, 20));
+        changeAnimal(ctx(), number, [&](ADAMD::Record& a) { a.INHRDSTATUS = codeNumber("CANC", status); });
+        return number;
+    }
+    void lambing(std::uint32_t progeny, const std::string& iden)
+    {
+        auto l = ctx().access<ADREP01A>();
+        l->clear();
+        l.rec().BNOTNUMB = progeny + 500;
+        l.rec().PROGNUMB = progeny;
+        l.rec().PROGIDEN = iden;
+        ASSERT_EQ(l->insert(), 0);
+    }
+    std::string identity(std::uint32_t number) { return std::string(clip(storedAnimal(ctx(), number).IDENNUMB)); }
+    std::string lambingIdentity(std::uint32_t progeny)
+    {
+        auto l = ctx().access<ADREP01A>();
+        l->clear();
+        l.rec().PROGNUMB = progeny;
+        EXPECT_EQ(l->fetch(ADREP::PROGNUMBK), 0);
+        return std::string(clip(l.rec().PROGIDEN));
+    }
+};
+
+TEST_F(IdentityArchiveTest, OnlyEwesOutOfTheFlockAreRenamedWithTheirLambingRecord)
+{
+    ewe(1, "B0303", "012");   // sold
+    lambing(1, "B0303");
+    ewe(2, "B0304", "000");   // in the flock
+    ewe(3, "B0305", "001");   // alive on commercial status
+    ewe(4, "B0306", "011", 1997, "002");   // a ram
+    ewe(5, "B0307", "011");   // died, no lambing record
+    ewe(6, "B0308", "011");   // her new number is taken
+    ewe(7, "B0308-1997", "000");
+    ewe(8, "B123456789", "011");
+
+    EXPECT_EQ(ArchiveIdentityNumbers(ctx(), 'B', "1997"), 2);
+    EXPECT_EQ(identity(1), "B0303-1997");
+    EXPECT_EQ(lambingIdentity(1), "B0303-1997");
+    EXPECT_EQ(identity(5), "B0307-1997");
+    for (const auto& [n, iden] : {std::pair{2u, "B0304"}, {3u, "B0305"}, {4u, "B0306"}, {6u, "B0308"},
+                                  {8u, "B123456789"}})
+        EXPECT_EQ(identity(n), iden);
+
+    EXPECT_EQ(ArchiveIdentityNumbers(ctx(), 'B', "1997"), 0);   // a second run finds them done
+    EXPECT_EQ(identity(1), "B0303-1997");
+    EXPECT_EQ(archiveChangedText(0), "0 Animal Identity Numbers were Changed!");
+}
+
+TEST_F(IdentityArchiveTest, CancelRenamesNobody)
+{
+    ewe(1, "B0303", "012");
+    ewe(2, "B0304", "012");
+    port_.cancelProgressAt(2);
+    EXPECT_EQ(ArchiveIdentityNumbers(ctx(), 'B', "1997"), std::nullopt);
+    EXPECT_EQ(identity(1), "B0303");
+    EXPECT_EQ(identity(2), "B0304");
+}
+
+}  // namespace
+}  // namespace vlk::test

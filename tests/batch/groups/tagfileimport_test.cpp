@@ -1,0 +1,112 @@
+// The reader's tag file read into the tag batch's rows from real files: the
+// lines taken, skipped and logged with their reasons, every character of a
+// tag checked, and a long file committed in blocks.
+#include "batch/groups/tagfileimport.h"
+
+#include "batch/batchrowsfixture.h"
+#include "support/tempdir.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::batch;
+
+class TagFileImportTest : public BatchRowsTest {
+protected:
+    void SetUp() override
+    {
+        BatchRowsTest::SetUp();
+        addAnimal(1, "EWE-1", "001");
+        addAnimal(2, "EWE-2", "001");
+        addAnimal(3, "EWE-3", "001");
+        changeAnimal(1, [](auto& a) { a.ELTNUMB = "111"; });
+        changeAnimal(3, [this](auto& a) { a.INHRDSTATUS = codeNumber("CANC", "003"); });
+    }
+    TagImport import(const std::string& lines)
+    {
+        const auto file = dir_.path() / "tags.csv";
+        writeFile(file, lines);
+        return ImportAgridentAPR600CSVFile(ctx(), file);
+    }
+};
+
+TEST_F(TagFileImportTest, ATagIsAllFiguresOnceItsBlanksAreGone)
+{
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"98200 0123", "982000123"},
+        {"982000123456789", "982000123456789"},
+        // A letter past the fifteenth character refuses the tag too.
+        {"9820001234567890A", std::nullopt},
+        {"98A", std::nullopt},
+        {"   ", std::nullopt},
+        {"1234567890123456789012345", std::nullopt},  // more than a tag number holds
+    };
+    for (const auto& [tag, stored] : cases) EXPECT_EQ(importedTag(tag), stored) << tag;
+}
+
+TEST_F(TagFileImportTest, EachLineIsTakenSkippedOrLoggedWithItsReason)
+{
+    const TagImport done = import(
+        "Task,Date,Time,EID,VID,a,b,c\n"
+        "1,,,98200 0123,EWE-1,,,\n"
+        "2,,,,EWE-2,,,\n"                       // no tag: skipped, not logged
+        "3,,,982000999,EWE-3,,,\n"              // out of the flock
+        "4,,,9820001234567890A,EWE-2,,,\n"
+        "5,,,982000555,NOBODY,,,\n");
+    EXPECT_EQ(done.received, 6u);
+    EXPECT_EQ(done.recorded, 1u);
+    ASSERT_EQ(done.log.size(), 4u);
+    EXPECT_EQ(done.log[0].identity, "EWE-2");
+    EXPECT_EQ(done.log[0].message, "The RFID Tag Number for this Animal is not Numeric (9820001234567890A)");
+    EXPECT_EQ(done.log[1].identity, "EWE-3");
+    EXPECT_TRUE(done.log[1].message.starts_with("This Animal is not an Active Animal in the Flock ("));
+    EXPECT_EQ(done.log[2].message, "There is not a Master Animal Record for this Identity Number");  // NOBODY
+    EXPECT_EQ(done.log[3].identity, "VID");  // the titles' line
+    const dict::WRK2::Record r = row(1);
+    EXPECT_EQ(r.SELECTED, 1);
+    EXPECT_EQ(clip(r.ELTNUMB), "982000123");
+    EXPECT_EQ(clip(r.ELTNUMB_ORIG), "111");
+    EXPECT_EQ(animal(1).ELTNUMB, std::string("111"));  // nothing of the animal is written
+}
+
+TEST_F(TagFileImportTest, ALongFileIsCommittedInBlocksAndRecordedWhole)
+{
+    std::string lines;
+    for (int n = 0; n < 250; ++n) lines += "1,,,98200" + std::to_string(1000 + n) + ",EWE-" + std::to_string(1 + n % 2) + "\n";
+    const TagImport done = import(lines);
+    EXPECT_EQ(done.received, 250u);
+    EXPECT_EQ(done.recorded, 250u);
+    EXPECT_TRUE(done.log.empty());
+    EXPECT_EQ(ctx().access<dict::WRKTAB02>()->recordCount(), 250);
+}
+
+// The imported file goes to the archive folder on Yes, replacing a file of
+// its name there; it is not offered where there is no archive folder apart.
+TEST_F(TagFileImportTest, TheImportedFileMovesToTheArchiveFolderOnYes)
+{
+    namespace fs = std::filesystem;
+    const fs::path in = dir_.path() / "in";
+    const fs::path archive = dir_.path() / "archive";
+    fs::create_directories(in);
+    fs::create_directories(archive);
+    writeFile(in / "tags.csv", "new");
+    writeFile(archive / "tags.csv", "old");
+    EXPECT_FALSE(offerArchiveMove(port_, in / "tags.csv", in, {}));
+    EXPECT_FALSE(offerArchiveMove(port_, in / "tags.csv", in, in));
+    port_.answer(Button::No);
+    EXPECT_FALSE(offerArchiveMove(port_, in / "tags.csv", in, archive));
+    EXPECT_TRUE(fs::exists(in / "tags.csv"));
+    port_.answer(Button::Yes);
+    EXPECT_TRUE(offerArchiveMove(port_, in / "tags.csv", in, archive));
+    EXPECT_FALSE(fs::exists(in / "tags.csv"));
+    EXPECT_EQ(readFile(archive / "tags.csv"), "new");
+
+    writeFile(in / "tags.csv", "again");
+    port_.answer(Button::Yes);
+    EXPECT_FALSE(offerArchiveMove(port_, in / "tags.csv", in, fs::path(std::string(250, 'a'))));
+    EXPECT_TRUE(port_.lastMessage().text.starts_with("The Destination Folder + File Name is more than 255 Characters"));
+    EXPECT_TRUE(fs::exists(in / "tags.csv"));
+}
+
+}  // namespace
+}  // namespace vlk::test

@@ -1,0 +1,298 @@
+#include "batch/records/historical.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "batch/records/feedlotexport.h"
+#include "batch/records/historicalfilter.h"
+#include "batch/frame/reprobatch.h"
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/ADHIS01B.h"
+#include "dictionary/generated/ADHIS01C.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/GUSER04A.h"
+#include "dictionary/generated/WRKTAB01.h"
+#include "common/selection/worktables.h"
+#include "reportengine/headlesshost.h"
+#include "reports/registers/historicaltransactions.h"
+#include "reproduction/reproductionfixture.h"
+
+namespace vlk::batch {
+namespace {
+
+using namespace vlk::dict;
+
+class HistoricalTest : public test::ReproductionTest {
+protected:
+    const Date today_ = Date::today();
+
+    void SetUp() override
+    {
+        ReproductionTest::SetUp();
+        auto b = ctx().access<GUSER04A>();
+        b->clear();
+        b.rec().BUYNUMB = 7;
+        b.rec().BUYERCODE = "FEED";
+        b.rec().BUYERNAME = "Karoo Feedlot";
+        ASSERT_EQ(b->insert(), 0);
+        params([](HDHBT::Record& p) { p.BNOTTYPE = "E"; });
+    }
+    HistoricalCapture capture(const char* code)
+    {
+        HistoricalCapture c;
+        c.date = today_;
+        EXPECT_FALSE(acceptCancellationCode(ctx(), c, code).refusal);
+        return c;
+    }
+    void list(std::uint32_t animal)
+    {
+        auto w = ctx().access<WRKTAB02>();
+        w->clear();
+        w.rec() = historicalRow(ctx(), stored(animal), today_, true, HistoricalProcedure, 27);
+        ASSERT_EQ(w->insert(), 0);
+    }
+    WRK2::Record row(std::uint32_t animal)
+    {
+        auto w = ctx().access<WRK02TAB>();
+        w->clear();
+        w.rec().INTNUMB = animal;
+        EXPECT_EQ(w->fetch(WRK2Z::INTNUMBK), 0);
+        return w.rec();
+    }
+    std::vector<ADHIS::Record> history(std::uint32_t animal)
+    {
+        std::vector<ADHIS::Record> rows;
+        auto h = ctx().access<ADHIST99>();
+        h->clear();
+        h.rec().ANIMNUMB = animal;
+        h->setRange(ADHISZ::ANIMNUMBTRNDATEK, 1);
+        while (h->next() == 0) rows.push_back(h.rec());
+        return rows;
+    }
+    void addHistory(std::uint32_t number, std::uint32_t animal, Date on)
+    {
+        auto h = ctx().access<ADHIS01A>();
+        h->clear();
+        h.rec().HISNUMB = number;
+        h.rec().ANIMNUMB = animal;
+        h.rec().TRNDATE = on;
+        h.rec().CANCODE = codeNumber("CANC", "001");
+        ASSERT_EQ(h->insert(), 0);
+    }
+};
+
+TEST_F(HistoricalTest, TheCancellationCodeOpensTheFieldsItUses)
+{
+    HistoricalCapture c = capture("11");
+    EXPECT_EQ(c.cancellation.code, "011");
+    EXPECT_TRUE(fieldsOf(c).mortality);
+    EXPECT_FALSE(fieldsOf(c).transfer);
+    EXPECT_FALSE(acceptMortalityCategory(ctx(), c, "UNK").refusal);
+    EXPECT_FALSE(mortalityReasonRequired(c));
+
+    c.transfer.code = "001";
+    EXPECT_FALSE(acceptCancellationCode(ctx(), c, "013").refusal);
+    EXPECT_TRUE(fieldsOf(c).culling);
+    EXPECT_TRUE(c.mortalityCategory.code.empty());   // closed and cleared
+    EXPECT_TRUE(c.transfer.code.empty());
+
+    EXPECT_TRUE(acceptCancellationCode(ctx(), c, "001").refusal->starts_with("Use one of the Following Cancellation Codes:"));
+    EXPECT_EQ(c.cancellation.number, 0U);
+    EXPECT_TRUE(acceptCancellationCode(ctx(), c, "886").lookup);
+
+    c = capture("012");
+    EXPECT_TRUE(acceptTransferCode(ctx(), c, "002").refusal->starts_with("Only Tranfer Code \"001"));
+    EXPECT_TRUE(acceptTransferCode(ctx(), c, "").refusal.has_value());   // looked up as "000"
+    EXPECT_FALSE(acceptTransferCode(ctx(), c, "1").refusal);
+    EXPECT_FALSE(acceptBuyer(ctx(), c, "FEED").lookup);
+    EXPECT_EQ(c.buyer.number, 7U);
+    c.date = today_.addDays(1);
+    EXPECT_EQ(acceptCancellationDate(c, today_), "The Cancellation Date cannot be a Date in the Future");
+}
+
+TEST_F(HistoricalTest, PostIsRefusedUntilACodeAndDateAreGiven)
+{
+    HistoricalCapture c;
+    EXPECT_EQ(historicalPostRefusal(c), std::string(NoCancellationText));
+    c = capture("014");
+    EXPECT_EQ(historicalPostRefusal(c), std::nullopt);
+    c.date = Date();
+    EXPECT_EQ(historicalPostRefusal(c), std::string(NoCancellationText));
+}
+
+TEST_F(HistoricalTest, HistoryDatesBeforeTheLatestOrTheBirthAreRefused)
+{
+    addHistory(1, kEwe, today_.addDays(-10));
+    addHistory(2, kMaiden, today_);
+    animal(kRam, [this](ADAMD::Record& r) { r.BRTDATE = today_.addDays(-5); });
+    list(kEwe);
+    list(kRam);
+    list(kMaiden);
+    HistoricalCapture c = capture("014");
+    c.date = today_.addDays(-11);
+    const PassOutcome refused = postHistorical(ctx(), c, "OWNER");
+    EXPECT_EQ(refused.refused, 3U);
+    EXPECT_EQ(clip(row(kEwe).Rejections),
+              "The Historical Transaction Cannot be before previously recorded History records");
+    EXPECT_EQ(clip(row(kRam).Rejections), "The Historical Transaction Cannot be before the Animal's Lamb Date");
+    EXPECT_EQ(row(kEwe).SELECTED, 0);
+
+    markAllRows(ctx(), true, HistoricalProcedure);
+    c.date = today_;   // the same day as the maiden's latest is allowed
+    EXPECT_EQ(postHistorical(ctx(), c, "OWNER").posted, 3U);
+    EXPECT_EQ(history(kMaiden).size(), 2U);
+    EXPECT_EQ(stored(kMaiden).INHRDSTATUS, codeNumber("CANC", "014"));
+
+    // Selected again once posted: unmarked, nothing written again.
+    markAllRows(ctx(), true, HistoricalProcedure);
+    postHistorical(ctx(), c, "OWNER");
+    EXPECT_EQ(history(kMaiden).size(), 2U);
+    EXPECT_EQ(row(kMaiden).SELECTED, 0);
+    EXPECT_EQ(row(kMaiden).POSTED, kPosted);
+}
+
+TEST_F(HistoricalTest, ASaleKeepsThePregnancyACullEndsItAndBothDryTheEweOff)
+{
+    for (const std::uint32_t ewe : {kEwe, kMaiden})
+        animal(ewe, [](ADAMD::Record& r) {
+            r.PREGSTATUS = 1;
+            r.EXPCALFDATE = Date::today().addDays(60);
+            r.LACTSTATUS = 1;
+            r.PRODNUMB = 3;
+        });
+    list(kEwe);
+    HistoricalCapture sale = capture("012");
+    acceptTransferCode(ctx(), sale, "001");
+    acceptBuyer(ctx(), sale, "FEED");
+    EXPECT_EQ(postHistorical(ctx(), sale, "OWNER").posted, 1U);
+    EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
+    EXPECT_EQ(stored(kEwe).LACTSTATUS, 0);
+    EXPECT_EQ(stored(kEwe).PRODNUMB, 0U);
+    EXPECT_EQ(stored(kEwe).OUTDATE, today_);
+    const ADHIS::Record sold = history(kEwe).at(0);
+    EXPECT_EQ(clip(sold.CNOTTYPE), "E");
+    EXPECT_EQ(clip(sold.CNOTFLAG), "U");
+    auto buyer = ctx().access<ADHISBUY>();
+    buyer->clear();
+    buyer.rec().HISNUMB = sold.HISNUMB;
+    ASSERT_EQ(buyer->fetch(ADBUYZ::HISNUMBK), 0);
+    EXPECT_EQ(buyer.rec().BUYNUMB, 7U);
+    EXPECT_EQ(buyer.rec().PRMOWNER, 1);
+    EXPECT_EQ(row(kEwe).BUYERCODE, "FEED");
+
+    common::EMPTYWORKTABLE02(ctx(), "HistoricalTest");
+    list(kMaiden);
+    HistoricalCapture cull = capture("013");
+    acceptCullingReason(ctx(), cull, "005");
+    postHistorical(ctx(), cull, "OWNER");
+    EXPECT_EQ(stored(kMaiden).PREGSTATUS, 0);
+    EXPECT_TRUE(stored(kMaiden).EXPCALFDATE.isNull());
+
+    EXPECT_EQ(fillHistoricalReport(ctx()), 1U);
+    auto report = ctx().access<WRKTAB01>();
+    report->clear();
+    report.rec().INTNUMB = kMaiden;
+    ASSERT_EQ(report->fetch(WRK1::INTNUMBK), 0);
+    EXPECT_EQ(clip(report.rec().STRSORT), "013-005-EWE-11");
+    EXPECT_EQ(clip(report.rec().SYSCODE05), "005");
+    reports::HeadlessReportHost host;
+    reports::PrintHistoricalTransactions(ctx(), host, today_);
+    ASSERT_TRUE(host.previewed());
+    std::string printed;
+    for (const auto& page : host.previewed()->pages)
+        for (const auto& item : page.items)
+            if (const auto* text = std::get_if<reports::TextItem>(&item)) printed += text->text + "|";
+    EXPECT_NE(printed.find("EWE-11"), std::string::npos) << printed;
+}
+
+TEST_F(HistoricalTest, AnAnimalWhoseNotificationWasNeverAcceptedLeavesNoNotification)
+{
+    animal(kMaiden, [this](ADAMD::Record& r) { r.REGSTATUS = codeNumber("REGC", "002"); });
+    auto birth = ctx().access<ADREP01A>();
+    birth->clear();
+    birth.rec().BNOTNUMB = 900;
+    birth.rec().ANIMNUMB = kEwe;
+    birth.rec().PROGNUMB = kMaiden;
+    birth.rec().BNOTFLAG = "U";
+    ASSERT_EQ(birth->insert(), 0);
+    list(kMaiden);
+    postHistorical(ctx(), capture("011"), "OWNER");
+    const ADHIS::Record h = history(kMaiden).at(0);
+    EXPECT_EQ(clip(h.CNOTTYPE), "N");
+    EXPECT_EQ(clip(h.CNOTFLAG), "A");
+    birth->clear();
+    birth.rec().PROGNUMB = kMaiden;
+    ASSERT_EQ(birth->fetch(ADREP::PROGNUMBK), 0);
+    EXPECT_EQ(birth.rec().REQREGSTS, codeNumber("REQC", "003"));
+}
+
+TEST_F(HistoricalTest, ATypedInAnimalAndTheFilterGiveTheAnimalRow)
+{
+    ASSERT_EQ(addHistoricalAnimal(ctx(), 1, "EWE-10"), std::nullopt);
+    EXPECT_EQ(row(kEwe).SELECTED, 1);
+    EXPECT_EQ(row(kEwe).BRDCODE, "DOP");
+    EXPECT_EQ(addHistoricalAnimal(ctx(), 1, "EWE-10"), "There is already a Work File Record for this Animal");
+    VetFilter f;
+    f.lactation = true;   // females only, both ends 0: those that never lambed
+    ASSERT_EQ(compileHistorical(ctx(), f, today_), 1U);
+    EXPECT_EQ(row(kMaiden).SELECTED, 0);
+    f.minLactation = 2;
+    f.maxLactation = 1;
+    EXPECT_EQ(compileHistorical(ctx(), f, today_), std::nullopt);
+    VetFilter gender;
+    gender.gender = true;   // no code chosen: only animals without a gender
+    EXPECT_EQ(compileHistorical(ctx(), gender, today_), 0U);
+}
+
+TEST_F(HistoricalTest, TheFeedlotFileAnnouncesItsAnimalsInItsCodes)
+{
+    addSheep(40, 1, "DOP", "LAMB,40", "003");
+    addSheep(41, 1, "DOP", "LAMB-41", "004");
+    addSheep(42, 1, "DOP", "LAMB-42", "001");
+    addSheep(43, 1, "DOP", "LAMB-43", "002");
+    auto mass = ctx().access<ADGRW01A>();
+    for (const auto& [day, kg] : {std::pair{-40, 250}, std::pair{-20, 312}}) {
+        mass->clear();
+        mass.rec().ANIMNUMB = 40;
+        mass.rec().MEASDATE = today_.addDays(day);
+        mass.rec().WEIGHT = Decimal::fromUnits(kg, 1);
+        mass.rec().WGHTYPE = 3;
+        ASSERT_EQ(mass->insert(), 0);
+    }
+    for (const std::uint32_t n : {40U, 41U, 42U, 43U}) list(n);
+    postHistorical(ctx(), capture("015"), "OWNER");
+    animal(42, [](ADAMD::Record& r) { r.BRDCODE = "XYZ"; });   // a breed without a feedlot code
+
+    const Time at = Time::fromHms(14, 5, 9);
+    const std::filesystem::path file = feedlotFileName(dir_.path(), "../FE/ED", today_, at);
+    EXPECT_EQ(file.parent_path(), dir_.path());
+    EXPECT_TRUE(file.filename().string().starts_with("PB-__FE_ED _ "));
+    EXPECT_TRUE(file.filename().string().ends_with(" _ 14-05-09.CSV"));
+    const std::string identity = feedlotBatchIdentity(today_, at);
+    EXPECT_EQ(identity.size(), 10U);
+    EXPECT_EQ(ExportSold_to_FeedlotInformation(ctx(), file, identity, today_, 4, "OWNER"), 4);
+
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    std::vector<std::string> lines;
+    for (std::size_t from = 0, at2; (at2 = text.find("\r\n", from)) != std::string::npos; from = at2 + 2)
+        lines.push_back(text.substr(from, at2 - from));
+    ASSERT_EQ(lines.size(), 5U);   // the header and one record per animal announced
+    const std::string empties(FeedlotColumns - 9, ',');
+    EXPECT_TRUE(lines[0].starts_with(identity + ",N,"));
+    EXPECT_TRUE(lines[0].ends_with(",4,4,0,0,OWNER" + empties));
+    EXPECT_TRUE(lines[1].starts_with(identity + ",n,\"LAMB,40\",,31.2,04,DR,")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with(identity + ",n,LAMB-41,,,03,DR,")) << lines[2];
+    EXPECT_TRUE(lines[3].starts_with(identity + ",n,LAMB-42,,,01,,")) << lines[3];
+    EXPECT_TRUE(lines[4].starts_with(identity + ",n,LAMB-43,,,02,DR,")) << lines[4];
+    EXPECT_EQ(std::count(lines[4].begin(), lines[4].end(), ','), FeedlotColumns - 1);
+    EXPECT_EQ(row(40).EXPORTED, 1);
+}
+
+}  // namespace
+}  // namespace vlk::batch

@@ -1,0 +1,139 @@
+// The post-partum batch's posting on a real data set.
+#include "batch/repro/postpartumposting.h"
+
+#include "batch/examinationbatchfixture.h"
+#include "runtime/procedurehalted.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::batch;
+
+class PostPartumPostingTest : public ExaminationBatchTest {
+protected:
+    void SetUp() override
+    {
+        ExaminationBatchTest::SetUp();
+        p_ = openPostPartumParticulars(ctx(), day(2024, 6, 1));
+        addActivity(50, "PPE", "PPE1");
+        p_.activity = 50;
+        p_.fupType = "N";
+        p_.examiner = kVet;
+        p_.treater = kVet;
+        p_.examDate = p_.treatDate = day(2024, 2, 20);
+        p_.treatTime = Time::fromHms(9, 0);
+        p_.nextVetDate = day(2024, 3, 20);
+        addEwe(12, "EWE-12", day(2021, 1, 1), day(2024, 1, 5), 1);
+    }
+    std::int64_t rowFor(std::uint32_t ewe, const char* result, const char* exam = "S")
+    {
+        return addBatchRow([&](dict::WRK2::Record& r) {
+            r.INTNUMB = r.ANIMNUMB = ewe;
+            r.IDENNUMB = ewe == kEwe ? "EWE-10" : "EWE-12";
+            r.SELECTED = 1;
+            r.PPRESULT = result;
+            r.PPRDAYS = std::string(result) == "2" ? 2 : 0;
+            r.PPRDAYS2 = 21;
+            r.EXAMTYPE = exam;
+            r.UTERUSSTS = 7;
+        });
+    }
+    std::vector<dict::ADPPE::Record> examinations()
+    {
+        std::vector<dict::ADPPE::Record> out;
+        auto e = ctx().access<dict::ADMED01F>();
+        e->setOrder(dict::ADPPE::PPENUMBK);
+        while (e->next() == 0) out.push_back(e.rec());
+        return out;
+    }
+    PostPartumParticulars p_;
+};
+
+TEST_F(PostPartumPostingTest, EachResultIsStoredWithItsRecheckDaysAndTreatments)
+{
+    const std::int64_t recheck = rowFor(kEwe, "2");
+    const std::int64_t clean = rowFor(12, "C");
+    addItem(60, "OXY", Decimal::fromInt(10));
+    addLine(kEwe, 60, "OXY", Decimal::fromInt(3));
+    addLine(kEwe, 99, "GONE", Decimal::fromInt(1));
+
+    const PostPartumPosting out = PostPPEResults(ctx(), users(), p_, true, "TESTER");
+    EXPECT_EQ(out.posted, 2u);
+    const auto exams = examinations();
+    ASSERT_EQ(exams.size(), 2u);
+    EXPECT_EQ(exams[0].RECHECK, 1);
+    EXPECT_EQ(exams[0].PPRDAYS, 21);
+    EXPECT_EQ(exams[0].EXAMTYPE, "S");
+    EXPECT_EQ(exams[1].RECHECK, 0);
+    EXPECT_EQ(exams[1].PPRDAYS, 0);
+    EXPECT_EQ(batchRow(recheck).DAYSPPR, 21);
+    EXPECT_EQ(batchRow(clean).POSTED, 1);
+    EXPECT_EQ(batchRow(clean).SELECTED, 0);
+    EXPECT_EQ(count<dict::ADMED01A>(), 2);
+    EXPECT_EQ(count<dict::ADMED01B>(), 2);
+    EXPECT_EQ(stock(60), Decimal::fromInt(7));
+    EXPECT_FALSE(p_.unposted);
+    // Posting again passes over the posted rows.
+    EXPECT_FALSE(PostPPEResults(ctx(), users(), p_, true, "TESTER").ran);
+    EXPECT_EQ(count<dict::ADMED01A>(), 2);
+}
+
+TEST_F(PostPartumPostingTest, ARowWithoutItsExaminationTypeIsRefusedAndStaysMarked)
+{
+    const std::int64_t refused = rowFor(kEwe, "C", " ");
+    rowFor(12, "R");
+    addVisit(day(2024, 2, 18));
+    p_.unposted = true;
+
+    const PostPartumPosting out = PostPPEResults(ctx(), users(), p_, true, "TESTER");
+    EXPECT_EQ(out.posted, 1u);
+    EXPECT_EQ(out.rejected, 1u);
+    const auto row = batchRow(refused);
+    EXPECT_EQ(row.POSTED, 2);
+    EXPECT_EQ(row.SELECTED, 1);
+    EXPECT_EQ(row.Rejections, "The Post Partum Examination Type was not Supplied");
+    EXPECT_EQ(visits(), (std::vector<std::pair<Date, Date>>{{day(2024, 2, 18), Date()}, {day(2024, 3, 20), Date()}}));
+    EXPECT_TRUE(p_.unposted);
+    EXPECT_EQ(lastText(), "There is 1 Post Partum Records with Faults in them!\r\rConsequently, these Post Partum "
+                          "Results were NOT Posted!");
+}
+
+TEST_F(PostPartumPostingTest, ARecheckPeriodLongerThanAByteIsRefusedUncut)
+{
+    const std::int64_t row = addBatchRow([&](dict::WRK2::Record& r) {
+        r.INTNUMB = r.ANIMNUMB = kEwe;
+        r.SELECTED = 1;
+        r.PPRESULT = "3";
+        r.PPRDAYS = 3;
+        r.PPRDAYS3 = 400;
+        r.EXAMTYPE = "S";
+    });
+    EXPECT_EQ(PostPPEResults(ctx(), users(), p_, true, "TESTER").rejected, 1u);
+    EXPECT_EQ(batchRow(row).Rejections,
+              "The Recheck Period of 400 Days is longer than the 255 Days that can be Recorded");
+    EXPECT_TRUE(examinations().empty());
+}
+
+TEST_F(PostPartumPostingTest, AFailedReadOfTheLastTreatmentNumberGoesToTheErrorHandler)
+{
+    rowFor(kEwe, "C");
+    addLine(kEwe, 60, "OXY", Decimal::fromInt(3));
+    ASSERT_EQ(db().exec("DROP TABLE ADMED01B"), 0);
+    EXPECT_THROW(PostPPEResults(ctx(), users(), p_, true, "TESTER"), ProcedureHalted);
+    EXPECT_EQ(lastLogged().MESSAGE, "Unable to Read Last Treatment Record");
+    EXPECT_EQ(lastLogged().MODULE, "BatchUpdatePostPartum");
+    EXPECT_TRUE(examinations().empty());
+}
+
+TEST_F(PostPartumPostingTest, NothingMarkedIsToldOnlyWhenAsked)
+{
+    EXPECT_FALSE(PostPPEResults(ctx(), users(), p_, true, "TESTER").ran);
+    EXPECT_TRUE(port_.messages().empty());
+    EXPECT_FALSE(PostPPEResults(ctx(), users(), p_, false, "TESTER").ran);
+    EXPECT_EQ(lastText(), "You did not Mark any Animals either as Clean or for Recheck");
+    p_.nextVetDate = Date();
+    EXPECT_EQ(PostPPEResults(ctx(), users(), p_, false, "TESTER").missing, PostPartumField::NextVetDate);
+}
+
+}  // namespace
+}  // namespace vlk::test

@@ -1,0 +1,321 @@
+// The layout engine on small layouts of its own: growing bands, page breaks,
+// groups, totals and page numbers, checked on the placed items.
+#include <gtest/gtest.h>
+
+#include "reportengine/reportwriter.h"
+#include "reportengine/textmetrics.h"
+#include "reportengine/textwrap.h"
+#include "reports/reportfixture.h"
+
+namespace vlk::reports {
+namespace {
+
+using test::columnAt;
+using test::countText;
+using test::findText;
+using test::textsOf;
+
+const Date kToday = Date::fromYmd(2026, 12, 17);
+
+// A portrait layout with a page header that shows LOC:NAME, a one-line
+// detail of LOC:NAME and the standard work-table page footer.
+ReportLayout smallLayout()
+{
+    ReportLayout l = ReportLayout::a4("Small");
+    l.variables = {"LOC:NAME", "LOC:GROUP", "LOC:SUB", "LOC:AMOUNT", "LOC:REMARK"};
+    l.bands = {
+        {BandKind::PageHeader, 20, {field(0, 0, "LOC:GROUP", "s20", 60), line(0, 19, 185, 19)}},
+        {BandKind::Detail, 4, {field(1, 0, "LOC:NAME", "s14", 30), field(1, 4, "LOC:REMARK", "", 100).growing()}},
+        workTablePageFooter(),
+    };
+    return l;
+}
+
+struct Rows {
+    ReportVariables vars;
+    const ReportLayout& layout;
+    ReportWriter writer;
+    explicit Rows(const ReportLayout& l) : layout(l), writer(l, standardTextMeasure(), {&vars}, kToday) {}
+    void row(const std::string& name, const std::string& group = {}, const std::string& remark = {})
+    {
+        vars.set("LOC:NAME", name);
+        vars.set("LOC:GROUP", group);
+        vars.set("LOC:REMARK", remark);
+        writer.row();
+    }
+};
+
+TEST(ReportWriter, FullBodyMovesTheNextRowToAPageWithItsHeaderAndNumber)
+{
+    const ReportLayout layout = smallLayout();
+    Rows run(layout);
+    for (int i = 0; i < 61; ++i) run.row("A" + std::to_string(100 + i), "G");   // 60 rows of 4 mm fill 240 mm
+    const PageDocument doc = run.writer.finish();
+
+    ASSERT_EQ(doc.pageCount(), 2u);
+    EXPECT_EQ(columnAt(doc.pages[0], 11).size(), 60u);
+    EXPECT_EQ(columnAt(doc.pages[1], 11), std::vector<std::string>{"A160"});
+    EXPECT_DOUBLE_EQ(findText(doc.pages[1], "A160")->y, 30.0);
+    for (std::size_t p = 0; p < 2; ++p) {
+        ASSERT_NE(findText(doc.pages[p], "G"), nullptr) << p;
+        const TextItem* number = findText(doc.pages[p], std::to_string(p + 1));
+        ASSERT_NE(number, nullptr) << p;
+        EXPECT_DOUBLE_EQ(number->y, 271.0);
+        EXPECT_EQ(number->align, HAlign::Right);
+        EXPECT_EQ(findText(doc.pages[p], "17/12/2026")->x, 11.0);
+    }
+}
+
+// A text value wider than its box is left off at the box's edge, whole
+// characters at a time, so it never runs into the next column; one that fits
+// and a fixed text are printed whole, and so is a value whose width the
+// design gives as its picture's characters.
+TEST(ReportWriter, ATextValueIsCutAtItsBox)
+{
+    ReportLayout l = ReportLayout::a4("Cut");
+    l.variables = {"LOC:NAME"};
+    l.bands = {{BandKind::Detail,
+                4,
+                {field(5, 0, "LOC:NAME", "s14", 14), text(19, 0, "Fixed text wider than it", 5),
+                 field(100, 0, "LOC:NAME", "s5", 4).printedWhole()}}};
+    ReportVariables vars;
+    ReportWriter writer(l, standardTextMeasure(), {&vars}, kToday);
+    for (const char* name : {"IVOMEC", "WWWWWWWWWWWW", "Ab\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"}) {
+        vars.set("LOC:NAME", std::string(name));
+        writer.row();
+    }
+    const PageDocument doc = writer.finish();
+    const auto names = columnAt(doc.pages.at(0), 15);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "IVOMEC");
+    for (const std::string& n : names) {
+        EXPECT_LE(standardTextMeasure().width(n, l.font), 14.0 + 1e-6) << n;
+        EXPECT_FALSE(n.empty());
+    }
+    EXPECT_LT(names[1].size(), 12u);
+    EXPECT_EQ(names[2].rfind("Ab", 0), 0u);
+    EXPECT_EQ((static_cast<unsigned char>(names[2].back()) & 0xC0), 0x80) << "a character cut in half";
+    EXPECT_EQ(countText(doc, "Fixed text wider than it"), 3);
+    EXPECT_EQ(columnAt(doc.pages.at(0), 110), (std::vector<std::string>{"IVOME", "WWWWW", "Ab\u00e9\u00e9\u00e9"}));
+}
+
+TEST(ReportWriter, GrowingTextWrapsOnWordsAndPushesTheNextRowDown)
+{
+    const ReportLayout layout = smallLayout();
+    Rows run(layout);
+    const std::string remark =
+        "The ewe lambed twice this season and was treated for foot rot before the second lambing; "
+        "watch her udder at the next weighing.\nSecond paragraph.";
+    run.row("A1", "", remark);
+    run.row("A2");
+    const PageDocument doc = run.writer.finish();
+
+    const Page& page = doc.pages.at(0);
+    std::vector<const TextItem*> lines;
+    for (const TextItem* t : textsOf(page))
+        if (t->x == 11 && t->y > 30 && t->y < 260 && t->text != "A2") lines.push_back(t);
+    ASSERT_GE(lines.size(), 3u);
+    std::string joined;
+    for (const TextItem* t : lines) {
+        EXPECT_LE(standardTextMeasure().width(t->text, t->font), 100.0) << t->text;
+        EXPECT_NE(t->text.front(), ' ');
+        joined += (joined.empty() ? "" : " ") + t->text;
+    }
+    EXPECT_EQ(lines.back()->text, "Second paragraph.");
+    EXPECT_EQ(joined, std::string(remark).replace(remark.find('\n'), 1, " "));
+    const double lineHeight = standardTextMeasure().lineHeight(layout.font);
+    EXPECT_NEAR(findText(page, "A2")->y, lines.back()->y + lineHeight, 1e-9);
+}
+
+TEST(ReportWriter, WrapKeepsBlankLinesAndBreaksAWordWiderThanTheColumn)
+{
+    const FontSpec font;
+    const auto& m = standardTextMeasure();
+    EXPECT_TRUE(wrapText("", 50, font, m).empty());
+    EXPECT_TRUE(wrapText("  \r\n\n", 50, font, m).empty());
+    EXPECT_EQ(wrapText("one\r\n\r\ntwo", 50, font, m), (std::vector<std::string>{"one", "", "two"}));
+    const auto pieces = wrapText(std::string(40, 'W'), 20, font, m);
+    ASSERT_GT(pieces.size(), 1u);
+    std::string whole;
+    for (const auto& p : pieces) {
+        EXPECT_LE(m.width(p, font), 20.0);
+        whole += p;
+    }
+    EXPECT_EQ(whole, std::string(40, 'W'));
+    // Accented letters are never cut inside their bytes.
+    for (const auto& p : wrapText("ÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉ", 10, font, m)) EXPECT_EQ(p.size() % 2, 0u) << p;
+}
+
+TEST(ReportWriter, ABandTallerThanTheBodyTakesAPageOfItsOwnAndTheRunEnds)
+{
+    const ReportLayout layout = smallLayout();
+    Rows run(layout);
+    std::string huge;
+    for (int i = 0; i < 3000; ++i) huge += "word ";
+    run.row("A1");
+    run.row("A2", "", huge);
+    run.row("A3");
+    const PageDocument doc = run.writer.finish();
+    ASSERT_EQ(doc.pageCount(), 3u);
+    EXPECT_EQ(columnAt(doc.pages[1], 11).front(), "A2");
+    EXPECT_EQ(columnAt(doc.pages[2], 11), std::vector<std::string>{"A3"});
+}
+
+// Groups on LOC:GROUP (a page each) and LOC:SUB, with count and sum totals
+// in their footers and the report's in the closing footer.
+ReportLayout groupedLayout()
+{
+    ReportLayout l = smallLayout();
+    l.groups = {{"LOC:GROUP", true}, {"LOC:SUB", false}};
+    l.bands.push_back({BandKind::GroupHeader, 5, {field(1, 0, "LOC:GROUP", "s10", 40)}, 0});
+    l.bands.push_back({BandKind::GroupFooter,
+                       5,
+                       {text(1, 0, "Sub"), field(20, 0, "LOC:SUB", "s4", 20), countTotal(60, 0, "n4", 20),
+                        sumTotal(100, 0, "LOC:AMOUNT", "n9.2", 30)},
+                       1});
+    l.bands.push_back({BandKind::GroupFooter, 5, {text(1, 0, "Group"), countTotal(60, 0, "n4", 20)}, 0});
+    l.bands.push_back({BandKind::ClosingFooter, 5, {text(1, 0, "All"), countTotal(60, 0, "n4", 20),
+                                                    sumTotal(100, 0, "LOC:AMOUNT", "n9.2", 30)}});
+    l.bands.push_back({BandKind::PageFooter, 10, {runningCount(120, 1, "n5", 20)}});
+    return l;
+}
+
+TEST(ReportWriter, GroupsBreakPagesNestAndTotalTheirRows)
+{
+    const ReportLayout layout = groupedLayout();
+    Rows run(layout);
+    struct R {
+        const char *group, *sub, *name;
+        double amount;
+    };
+    const R rows[] = {{"NORTH", "S1", "A1", 1.5}, {"NORTH", "S1", "A2", 2.25}, {"NORTH", "S2", "A3", 10},
+                      {"SOUTH", "S2", "A4", 4}};
+    for (const R& r : rows) {
+        run.vars.set("LOC:SUB", r.sub);
+        run.vars.set("LOC:AMOUNT", Decimal::fromDouble(r.amount, 2));
+        run.row(r.name, r.group);
+    }
+    const PageDocument doc = run.writer.finish();
+
+    ASSERT_EQ(doc.pageCount(), 2u);
+    // The header of each page shows the group of the row that opened it.
+    EXPECT_EQ(findText(doc.pages[0], "NORTH")->y, 10.0);
+    EXPECT_EQ(findText(doc.pages[1], "SOUTH")->y, 10.0);
+    EXPECT_NE(findText(doc.pages[1], "2"), nullptr);   // page numbering continues
+    EXPECT_EQ(columnAt(doc.pages[0], 11),
+              (std::vector<std::string>{"NORTH", "A1", "A2", "Sub", "A3", "Sub", "Group"}));
+    EXPECT_EQ(columnAt(doc.pages[0], 30), (std::vector<std::string>{"S1", "S2"}));   // the ending group's value
+    EXPECT_EQ(columnAt(doc.pages[0], 70), (std::vector<std::string>{"2", "1", "3"}));
+    EXPECT_EQ(columnAt(doc.pages[0], 110), (std::vector<std::string>{"3.75", "10.00"}));
+    EXPECT_EQ(columnAt(doc.pages[1], 11), (std::vector<std::string>{"SOUTH", "A4", "Sub", "Group", "All"}));
+    EXPECT_EQ(columnAt(doc.pages[1], 70), (std::vector<std::string>{"1", "1", "4"}));
+    EXPECT_EQ(columnAt(doc.pages[1], 110), (std::vector<std::string>{"4.00", "17.75"}));
+    // The running count in the footers: rows printed by the end of each page.
+    EXPECT_NE(findText(doc.pages[0], "3"), nullptr);
+    EXPECT_EQ(countText(doc, "4"), 2);   // the closing count and the last footer
+    EXPECT_EQ(countText(doc, "All"), 1);
+}
+
+// Sums too wide for their columns' room alternate between two lines of a
+// closing footer, each ending under the column it adds up: they total every
+// row of every page, a sum of 0 prints blank through its picture, and a
+// filter line that wraps on one of the lines pushes the band that follows.
+TEST(ReportWriter, SumsOnTwoStaggeredFooterLinesTotalEveryPage)
+{
+    ReportLayout l = ReportLayout::a4("Staggered");
+    l.variables = {"LOC:A", "LOC:B", "LOC:C", "LOC:REMARK"};
+    l.bands = {
+        {BandKind::Detail, 4,
+         {field(20, 0, "LOC:A", "n3B", 6), field(27, 0, "LOC:B", "n3B", 6), field(34, 0, "LOC:C", "n3B", 6)}},
+        {BandKind::ClosingFooter, 9,
+         {sumTotal(17, 1, "LOC:A", "n5B", 9), sumTotal(24, 5, "LOC:B", "n5B", 9), sumTotal(31, 1, "LOC:C", "n5B", 9),
+          field(1, 5, "LOC:REMARK", "", 12).growing()}},
+        {BandKind::ClosingFooter, 1, {line(0, 0, 185, 0)}},
+    };
+    EXPECT_TRUE(overprintingControls(l, standardTextMeasure()).empty());
+    Rows run(l);
+    run.vars.set("LOC:C", std::int64_t{0});
+    for (int i = 0; i < 70; ++i) {
+        run.vars.set("LOC:A", std::int64_t{i % 2 ? 3 : 4});
+        run.vars.set("LOC:B", std::int64_t{20});
+        run.writer.row();
+    }
+    run.vars.set("LOC:REMARK", std::string("one two three four five"));
+    const PageDocument doc = run.writer.finish();
+    ASSERT_EQ(doc.pageCount(), 2u);
+    const Page& last = doc.pages[1];
+    const TextItem* a = findText(last, "245");
+    const TextItem* b = findText(last, "1,400");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const double top = 30 + 10 * 4;
+    EXPECT_DOUBLE_EQ(a->y, top + 1);
+    EXPECT_DOUBLE_EQ(b->y, top + 5);
+    EXPECT_DOUBLE_EQ(a->x + a->width, 10 + 20 + 6.0);   // right-aligned with the column it sums
+    EXPECT_DOUBLE_EQ(b->x + b->width, 10 + 27 + 6.0);
+    EXPECT_EQ(a->align, HAlign::Right);
+    EXPECT_EQ(columnAt(last, 41), std::vector<std::string>{});   // LOC:C summed to nothing
+    // The remark took several lines: the closing rule stands below them.
+    const auto wrapped = columnAt(last, 11);
+    ASSERT_GE(wrapped.size(), 3u);
+    double rule = 0;
+    for (const auto& item : last.items)
+        if (const auto* ln = std::get_if<LineItem>(&item); ln && ln->y1 > top) rule = ln->y1;
+    EXPECT_GT(rule, top + 5 + 2 * standardTextMeasure().lineHeight(FontSpec{}));
+}
+
+TEST(ReportWriter, PagePicturesAndAnEmptyRun)
+{
+    ReportLayout layout = ReportLayout::a4("Hand");
+    layout.bands = {handDrivenPageFooter()};
+    ReportWriter writer(layout, standardTextMeasure(), {}, kToday);
+    const PageDocument doc = writer.finish();
+    ASSERT_EQ(doc.pageCount(), 1u);
+    const TextItem* number = findText(doc.pages[0], "Page:    1");
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->x, 176.0);
+    EXPECT_NE(findText(doc.pages[0], "17/12/2026"), nullptr);
+    EXPECT_EQ(test::lineCount(doc.pages[0]), 1u);
+}
+
+// Two caption sets in one page header: the page shows the set shown when it
+// opened, and the two never count as printing over each other.
+TEST(ReportWriter, CaptionSetsShowPerSectionFromTheNextPage)
+{
+    ReportLayout l = ReportLayout::a4("Sets");
+    l.variables = {"LOC:NAME"};
+    l.bands = {
+        {BandKind::PageHeader, 20, {text(2, 15, "Summary caption").inSet("summary"), text(2, 15, "Detail caption").inSet("detail"),
+                                    text(100, 0, "Always")}},
+        {BandKind::Detail, 4, {field(1, 0, "LOC:NAME", "s14", 30).inSet("detail"), text(60, 0, "row")}, -1, "line"},
+    };
+    EXPECT_TRUE(overprintingControls(l, standardTextMeasure()).empty());
+
+    ReportVariables vars;
+    ReportWriter writer(l, standardTextMeasure(), {&vars}, kToday);
+    vars.set("LOC:NAME", "A1");
+    writer.showSet("summary", false);
+    writer.print("line");
+    writer.showSet("summary", true);
+    writer.print("line");   // the open page keeps the header it opened with
+    writer.endPage();
+    writer.showSet("detail", false);
+    writer.print("line");
+    const PageDocument doc = writer.finish();
+
+    ASSERT_EQ(doc.pageCount(), 2u);
+    EXPECT_NE(findText(doc.pages[0], "Detail caption"), nullptr);
+    EXPECT_EQ(findText(doc.pages[0], "Summary caption"), nullptr);
+    EXPECT_EQ(columnAt(doc.pages[0], 11).size(), 2u);
+    EXPECT_NE(findText(doc.pages[1], "Summary caption"), nullptr);
+    EXPECT_EQ(findText(doc.pages[1], "Detail caption"), nullptr);
+    EXPECT_EQ(findText(doc.pages[1], "A1"), nullptr);
+    EXPECT_NE(findText(doc.pages[1], "Always"), nullptr);
+    EXPECT_NE(findText(doc.pages[1], "row"), nullptr);
+
+    l.bands[0].controls.push_back(text(2, 15, "Unnamed over both"));
+    EXPECT_EQ(overprintingControls(l, standardTextMeasure()).size(), 2u);
+}
+
+}  // namespace
+}  // namespace vlk::reports

@@ -1,0 +1,118 @@
+// The logs of the notification transactions: the export log lists the
+// posted rows of the kinds asked, a group per kind with its count; the
+// import log gives each row's code and its reason, as tall as the reason.
+#include <gtest/gtest.h>
+
+#include "reports/notificationfixture.h"
+#include "reports/notifications/notificationlogs.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::reports;
+
+const Date kToday = Date::fromYmd(2026, 12, 19);
+
+class NotificationLogs : public NotificationTest {
+protected:
+    void addLogged(const std::string& kind, const std::string& iden, std::uint8_t posted = 1,
+                   const std::string& rejection = {})
+    {
+        auto& r = addNotification(kind, iden);
+        r.STRSORT = kind + "-" + iden;
+        r.POSTED = posted;
+        r.PGDESC = kind == "LNT" ? "Lamb Notifications" : "Cancellation Notifications";
+        r.NAME = "Karoo " + iden;
+        r.PRODDATE = Date::fromYmd(2026, 12, 1);
+        r.SYSCODE01 = rejection.empty() ? "A" : "R";
+        r.Rejections = rejection;
+        store();
+    }
+};
+
+// As the notification export calls it: the flock, the kinds it exported,
+// the member number in seven figures and the breed, each by its name.
+TEST_F(NotificationLogs, TheExportLogListsThePostedRowsOfTheKindsAskedByKind)
+{
+    for (const char* iden : {"L-1", "L-2", "L-3"}) addLogged("LNT", iden);
+    addLogged("LNT", "L-4", 0);
+    for (const char* iden : {"C-1", "C-2"}) addLogged("CNT", iden);
+    addLogged("TNT", "T-1");
+    NotificationLogRequest asExported;
+    asExported.flock = 1;
+    asExported.kinds = "LNT/CNT";
+    asExported.member = "0004711";
+    asExported.breed = "MER";
+    EXPECT_EQ(PrintNotificationExportLog(ctx(), host_, asExported, kToday), Response::Completed);
+    const PageDocument& doc = previewed();
+    ASSERT_EQ(doc.pageCount(), 1u);
+    const Page& page = doc.pages[0];
+    EXPECT_NE(findText(page, "Notification Transaction Log for Flock: 1 Breed: MER Member: 0004711"), nullptr);
+    // The landscape page footer's date stands in the same column.
+    EXPECT_EQ(columnAt(page, 11), (std::vector<std::string>{"C-1", "C-2", "L-1", "L-2", "L-3", "19/12/2026"}));
+    EXPECT_EQ(columnAt(page, 42), (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(countText(doc, "Transactions Printed:"), 2);
+    EXPECT_NE(findText(page, "Cancellation Notifications"), nullptr) << "the kind that starts the page";
+    EXPECT_NE(findText(page, "01/12/2026"), nullptr);
+}
+
+TEST_F(NotificationLogs, KindsAfterTheTwentiethCharacterAreNotListed)
+{
+    addLogged("LNT", "L-1");
+    addLogged("CNT", "C-1");
+    NotificationLogRequest r;
+    r.flock = 1;
+    r.kinds = "LNT/XXX/XXX/XXX/XXX/CNT";
+    PrintNotificationExportLog(ctx(), host_, r, kToday);
+    EXPECT_EQ(columnAt(previewed().pages.at(0), 11), (std::vector<std::string>{"L-1", "19/12/2026"}));
+
+    NotificationLogRequest none = r;
+    none.kinds = "TNT";
+    EXPECT_EQ(PrintNotificationExportLog(ctx(), host_, none, kToday), Response::Cancelled);
+}
+
+// Each window fills work tables of its own: the log reads its caller's rows,
+// never another window's.
+TEST_F(NotificationLogs, TheLogReadsTheWorkTableItsCallerHandsIt)
+{
+    addLogged("LNT", "L-1");
+    DataContext otherWindow(db(), ctx().errors());
+    {
+        auto w = otherWindow.access<dict::WRKTAB02>();
+        w->clear();
+        w.rec().PRODGROUP = "LNT";
+        w.rec().IDENNUMB = "OTHER-1";
+        w.rec().STRSORT = "LNT-OTHER-1";
+        w.rec().POSTED = 1;
+        ASSERT_EQ(w->insert(), 0);
+    }
+    NotificationLogRequest r;
+    r.flock = 1;
+    r.kinds = "LNT";
+    PrintNotificationExportLog(ctx(), host_, r, kToday);
+    EXPECT_EQ(columnAt(previewed().pages.at(0), 11), (std::vector<std::string>{"L-1", "19/12/2026"}));
+    PrintNotificationExportLog(otherWindow, host_, r, kToday);
+    EXPECT_EQ(columnAt(previewed().pages.at(0), 11), (std::vector<std::string>{"OTHER-1", "19/12/2026"}));
+}
+
+TEST_F(NotificationLogs, TheImportLogShowsTheReasonWholeAndPushesTheNextRowDown)
+{
+    addLogged("LNT", "L-1", 1, "Sire not registered\r\nDam not registered\r\nLate notification");
+    addLogged("LNT", "L-2");
+    NotificationLogRequest r;
+    r.flock = 1;
+    r.breed = "MER";
+    r.member = "0004711";
+    EXPECT_EQ(PrintNotificationImportLog(ctx(), host_, r, kToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    EXPECT_NE(findText(page, "Notification Transaction Import Log for Flock: 1 Breed: MER Member: 0004711"),
+              nullptr);
+    const TextItem* last = findText(page, "Late notification");
+    const TextItem* next = findText(page, "L-2");
+    ASSERT_TRUE(last && next);
+    EXPECT_GT(next->y, last->y);
+    EXPECT_EQ(columnAt(page, 38), (std::vector<std::string>{"R", "A"}));
+}
+
+}  // namespace
+}  // namespace vlk::test

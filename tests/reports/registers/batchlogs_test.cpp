@@ -1,0 +1,101 @@
+// The batch and import logs: a change log groups its animals under their old
+// value; the error logs show a rejection whole and the import's sender and
+// version as the heading holds them.
+#include <gtest/gtest.h>
+
+#include "reports/reportfixture.h"
+#include "reports/registers/batchlogs.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::reports;
+
+const Date kToday = Date::fromYmd(2026, 12, 19);
+
+class BatchLogs : public ReportTest {
+protected:
+    void addChange(const std::string& oldGroup, const std::string& iden, const std::string& newGroup)
+    {
+        auto w = ctx().access<dict::WRKTAB01>();
+        w->clear();
+        auto& r = w.rec();
+        r.STRSORT = oldGroup + " - " + iden;
+        r.GRPBREAK = oldGroup;
+        r.PRODGROUP = oldGroup;
+        r.SCDESC01 = "Group " + oldGroup;
+        r.IDENNUMB = iden;
+        r.NAME = "Karoo " + iden;
+        r.FLKNUMB = 12;
+        r.FEEDGROUP = newGroup;
+        r.SCDESC02 = "Group " + newGroup;
+        r.LAMBDATE = Date::fromYmd(2026, 12, 18);
+        ASSERT_EQ(w->insert(), 0);
+    }
+};
+
+TEST_F(BatchLogs, AChangeLogGroupsTheAnimalsUnderTheirOldValue)
+{
+    addChange("RAMS", "A-2", "EWES");
+    addChange("LAMBS", "A-3", "WEAN");
+    addChange("RAMS", "A-1", "EWES");
+    EXPECT_EQ(PrintBatchGroupChanges(ctx(), host_, "Production Group Changes", kToday), Response::Completed);
+    const PageDocument& doc = previewed();
+    ASSERT_EQ(doc.pageCount(), 1u);
+    const Page& page = doc.pages[0];
+    EXPECT_NE(findText(page, "Production Group Changes"), nullptr);
+    EXPECT_EQ(countText(doc, "Original Group:"), 2);
+    // Each group: its heading and the animals it held, in sort order.
+    std::vector<std::string> shown;
+    for (const TextItem* t : textsOf(page))
+        if (t->text == "LAMBS" || t->text == "RAMS" || t->text.starts_with("A-")) shown.push_back(t->text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"LAMBS", "A-3", "RAMS", "A-1", "A-2"}));
+    EXPECT_NE(findText(page, "18/12/2026"), nullptr);
+    // Two group heads' lines, two group feet's lines.
+    EXPECT_EQ(lineCount(page), 4u);
+}
+
+TEST_F(BatchLogs, TheFlockAndWhereIsAnimalLogsHeadTheirGroupsAlike)
+{
+    addChange("001", "A-1", "002");
+    PrintFlockNumberChanges(ctx(), host_, kToday);
+    EXPECT_NE(findText(previewed().pages.at(0), "Flock Number Changes"), nullptr);
+    EXPECT_NE(findText(previewed().pages.at(0), "Original Flock:"), nullptr);
+    PrintBatchWisAChanges(ctx(), host_, "Where-is-Animal Changes", kToday);
+    EXPECT_NE(findText(previewed().pages.at(0), "Original Where-is-Animal:"), nullptr);
+    EXPECT_NE(findText(previewed().pages.at(0), "Where-is-Animal Changes"), nullptr);
+}
+
+TEST_F(BatchLogs, AMatingRejectionOfSeveralLinesMakesItsLineAsTallAsItNeeds)
+{
+    addWork1("1", "A-1", "Not in flock\r\nNo sire given\r\nToo young");
+    addWork1("2", "A-2", "Not in flock");
+    PrintBatchMatingsErrorLog(ctx(), host_, kToday);
+    const Page& page = previewed().pages.at(0);
+    EXPECT_NE(findText(page, "Batch Matings Error Log"), nullptr);
+    const TextItem* last = findText(page, "Too young");
+    const TextItem* next = findText(page, "A-2");
+    ASSERT_TRUE(last && next);
+    EXPECT_GT(next->y, last->y);
+}
+
+TEST_F(BatchLogs, TheImportHeadingTakesSenderAndVersionAsItHoldsThem)
+{
+    addWork1("1", "A-1");
+    ImportLogHeading h;
+    h.title = "Electronic Scale Import Error Log";
+    h.sender = "   Rudd Scale of the Karoo Stud Farm";   // 24 characters end after "Karoo"
+    h.version = "XRS2 build 17";
+    PrintImportErrorLogCon(ctx(), host_, h, kToday);
+    const Page& page = previewed().pages.at(0);
+    EXPECT_NE(findText(page, "Rudd Scale of the Karoo"), nullptr) << "no leading blanks, 24 characters";
+    EXPECT_NE(findText(page, "XRS2 bui"), nullptr);
+    EXPECT_NE(findText(page, "Electronic Scale Import Error Log"), nullptr);
+
+    h.file = "/home/stud/import.csv";
+    PrintImportErrorLog(ctx(), host_, h, kToday);
+    EXPECT_NE(findText(previewed().pages.at(0), "Raw Imported File Record"), nullptr);
+}
+
+}  // namespace
+}  // namespace vlk::test

@@ -1,0 +1,197 @@
+// The printed three-generation pedigree: a page per animal of the work
+// table, each box with its ancestor's particulars, a cross-bred animal's
+// share in the section column, the dams' lambing line, and the heading the
+// lactation option names.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/ADATA01D.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "reports/referencelistfixture.h"
+#include "reports/registers/pedigreereport.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::reports;
+
+const Date kToday = Date::fromYmd(2024, 6, 1);
+
+class PedigreeReport : public ReferenceListTest {
+protected:
+    void animal(std::uint32_t number, const std::string& iden, const std::string& gender,
+                const std::string& breed = "DOP", const std::string& section = "051")
+    {
+        add<dict::ADATA01A>([&](auto& r) {
+            r.ANIMNUMB = number;
+            r.HRDNUMB = 1;
+            r.IDENNUMB = iden;
+            r.NAME = "Name of " + iden;
+            r.REGNUMB = "R" + iden;
+            r.BRDCODE = breed;
+            r.BRTDATE = Date::fromYmd(2020, 3, 4);
+            r.GENDER = codeNumber("GENC", gender);
+            r.HBSECTION = codeNumber("SECC", section, breed);
+            r.COUNTRY = codeNumber("CTYC", "ZA");
+        });
+    }
+    void row(const std::string& sort, std::uint32_t number, const std::string& iden, const std::string& name)
+    {
+        add<dict::WRKTAB09>([&](auto& r) {
+            r.INTNUMB = number;
+            r.STRSORT = sort;
+            r.IDENNUMB = iden;
+            r.GROUPDESC = name;
+        });
+    }
+    // The text placed right of the box's first row: its column at x.
+    std::string at(const Page& page, double x, double y)
+    {
+        for (const TextItem* t : textsOf(page))
+            if (std::abs(t->x - x) < 0.01 && std::abs(t->y - y) < 0.01) return t->text;
+        return "<none>";
+    }
+};
+
+TEST_F(PedigreeReport, APagePerAnimalWithItsAncestors)
+{
+    animal(1, "A-1", "001");
+    animal(2, "SIRE-2", "002", "MER", "091");
+    animal(3, "DAM-3", "001");
+    animal(7, "MGD-7", "001", "SXS", "091");
+    animal(9, "R-9", "002");
+    add<dict::ADATA01B>([](auto& r) {
+        r.ANIMNUMB = 1;
+        r.SIRENUMB = 2;
+        r.GDAMNUMB = 3;
+    });
+    add<dict::ADATA01B>([](auto& r) {
+        r.ANIMNUMB = 3;
+        r.GDAMNUMB = 7;
+    });
+    add<dict::ADATA01D>([](auto& r) {
+        r.ANIMNUMB = 7;
+        r.BRDCODE = "DOP";
+        r.PERCENTAGE = Decimal::fromUnits(750000, 4);
+    });
+    // Her lambings and, for the animal itself, her newest service.
+    {
+        auto a = ctx().access<dict::ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 3;
+        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        a.rec().EXPCALFDATE = Date::fromYmd(2024, 9, 1);
+        ASSERT_EQ(a->update(), 0);
+        a->clear();
+        a.rec().ANIMNUMB = 1;
+        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        a.rec().LASTCALFDATE = Date::fromYmd(2024, 1, 2);
+        a.rec().LACTNUMB = 1;
+        ASSERT_EQ(a->update(), 0);
+    }
+    add<dict::ADREP02A>([](auto& r) {
+        r.OESNUMB = 1;
+        r.ANIMNUMB = 1;
+        r.LACTNUMB = 1;
+        r.OESDATE = Date::fromYmd(2024, 3, 9);
+        r.MATDATE = Date::fromYmd(2024, 3, 10);
+        r.SIRENUMB = 9;
+    });
+    row("A-1", 1, "A-1", "Name of A-1");
+    row("R-9", 9, "R-9", "Name of R-9");
+
+    EXPECT_EQ(Print3GenPedigreeReport(ctx(), host_, LactationOption::Official305, kToday), Response::Completed);
+    const PageDocument& doc = previewed();
+    ASSERT_EQ(doc.pageCount(), 2u);
+    const Page& page = doc.pages[0];
+    EXPECT_NE(findText(page, "TORVAN Pedigree Report"), nullptr);
+    EXPECT_NE(findText(page, "A-1 - Name of A-1"), nullptr);
+    EXPECT_NE(findText(page, "3-Generations with Official Lactation data (305 Day Production Values)"), nullptr);
+    // The body starts at (10, 20); a box's first row at x0 = box x + 1.
+    EXPECT_EQ(at(page, 12, 22), "A-1");
+    EXPECT_EQ(at(page, 12 + 23, 22), "RA-1");
+    EXPECT_EQ(at(page, 12 + 42, 22), "04/03/20");
+    EXPECT_EQ(at(page, 12 + 62, 22), "Pure Bred");
+    EXPECT_EQ(at(page, 12, 28), "Last Lamb Date: 02/01/24");
+    EXPECT_EQ(at(page, 12, 34), "Service Date: 10/03/24    Service Sire: R-9");
+    EXPECT_EQ(at(page, 12, 79), "SIRE-2");
+    EXPECT_EQ(at(page, 12 + 55, 79), "MER");
+    EXPECT_EQ(at(page, 12 + 62, 79), "Commercial");
+    EXPECT_EQ(at(page, 12, 130), "DAM-3");
+    EXPECT_EQ(at(page, 12, 136), "Exp Lamb Date: 01/09/24");
+    // The maternal granddam (84, 134): a cross-bred animal's largest share.
+    EXPECT_EQ(at(page, 95, 155), "MGD-7");
+    EXPECT_EQ(at(page, 95 + 55, 155), "DOP");
+    EXPECT_EQ(at(page, 95 + 63, 155), "(75%)");
+    EXPECT_NE(findText(page, "Paternal Sire"), nullptr);
+    // The paternal grandsire is not recorded: its box is empty.
+    EXPECT_EQ(at(page, 95, 28), "<none>");
+
+    // A ram on the first box: no body lines.
+    const Page& ram = doc.pages[1];
+    EXPECT_EQ(at(ram, 12, 22), "R-9");
+    EXPECT_EQ(at(ram, 12, 28), "<none>");
+    EXPECT_EQ(countText(doc, "01/06/2024"), 2);
+}
+
+TEST_F(PedigreeReport, TwoEqualSharesShowTheSiresBreed)
+{
+    animal(1, "X-1", "001", "SXS", "091");
+    animal(2, "SIRE-2", "002", "MER");
+    add<dict::ADATA01B>([](auto& r) {
+        r.ANIMNUMB = 1;
+        r.SIRENUMB = 2;
+    });
+    for (const char* breed : {"DOP", "SAM"})
+        add<dict::ADATA01D>([&](auto& r) {
+            r.ANIMNUMB = 1;
+            r.BRDCODE = breed;
+            r.PERCENTAGE = Decimal::fromUnits(500000, 4);
+        });
+    row("X-1", 1, "X-1", "Name of X-1");
+    Print3GenPedigreeReport(ctx(), host_, LactationOption::Unofficial, kToday);
+    const Page& page = previewed().pages.at(0);
+    EXPECT_EQ(at(page, 12 + 55, 22), "MER");
+    EXPECT_EQ(at(page, 12 + 62, 22), "(50%)");
+    EXPECT_NE(findText(page, "3-Generations with Un-Official Lactation data"), nullptr);
+}
+
+// An animal without a pedigree record stands alone on its page; a recorded
+// parent whose master record is gone leaves its box empty, while the
+// parents its own pedigree record names still print.
+TEST_F(PedigreeReport, MissingPedigreesAndAnimalsLeaveTheirBoxesEmpty)
+{
+    animal(1, "LONE-1", "001");
+    animal(5, "ORPHAN-5", "001");
+    animal(8, "GS-8", "002");
+    add<dict::ADATA01B>([](auto& r) {
+        r.ANIMNUMB = 5;
+        r.SIRENUMB = 6;   // no master record
+    });
+    add<dict::ADATA01B>([](auto& r) {
+        r.ANIMNUMB = 6;
+        r.SIRENUMB = 8;
+    });
+    row("1", 1, "LONE-1", "Name of LONE-1");
+    row("2", 5, "ORPHAN-5", "Name of ORPHAN-5");
+    Print3GenPedigreeReport(ctx(), host_, LactationOption::Unofficial, kToday);
+    const PageDocument& doc = previewed();
+    ASSERT_EQ(doc.pageCount(), 2u);
+    const Page& lone = doc.pages[0];
+    EXPECT_EQ(at(lone, 12, 22), "LONE-1");
+    const std::set<std::string> labels{"Sire", "Dam", "Paternal Sire", "Paternal Dam", "Maternal Sire", "Maternal Dam"};
+    for (const TextItem* t : textsOf(lone))
+        if (t->y > 30 && t->y < 190 && !labels.count(t->text)) ADD_FAILURE() << "another box holds " << t->text;
+    const Page& orphan = doc.pages[1];
+    EXPECT_EQ(at(orphan, 12, 79), "<none>");   // the sire's box
+    EXPECT_EQ(at(orphan, 95, 28), "GS-8");     // his sire, from his own pedigree record
+}
+
+}  // namespace
+}  // namespace vlk::test

@@ -1,0 +1,60 @@
+// The ready-for-mating list: a line per heat seen in the period, with the
+// period in its heading and the rows counted at the end.
+#include <gtest/gtest.h>
+
+#include "reports/captionvalues.h"
+#include "reports/reportfixture.h"
+#include "reports/registers/readyformating.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::reports;
+
+const Date kToday = Date::fromYmd(2026, 12, 19);
+
+class ReadyForMating : public ReportTest {};
+
+TEST_F(ReadyForMating, TheHeadingGivesThePeriodAndAZeroTimeNothing)
+{
+    const std::array<Date, 2> dates{Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 3, 2)};
+    EXPECT_EQ(heatPeriodLine({Time::fromHms(6, 0), Time::fromHms(18, 0)}, dates),
+              "List of Animals on Heat from: 01/03/2024 at: 06:00 to: 02/03/2024 at: 18:00");
+    EXPECT_EQ(heatPeriodLine({Time(), Time::fromHms(18, 0)}, dates),
+              "List of Animals on Heat from: 01/03/2024 at:  to: 02/03/2024 at: 18:00");
+}
+
+TEST_F(ReadyForMating, EveryRowPrintsAndCountsWithZeroFiguresBlank)
+{
+    {
+        auto w = ctx().access<dict::WRKTAB01>();
+        w->clear();
+        w.rec().STRSORT = "E-1";
+        w.rec().IDENNUMB = "E-1";
+        w.rec().OESDATE = Date::fromYmd(2024, 3, 1);
+        w.rec().OESTIME = Time::fromHms(7, 30);
+        w.rec().BULLIDEN = "RAM-2";
+        ASSERT_EQ(w->insert(), 0);
+    }
+    addWork1("E-1b", "E-1", "second heat");
+    const std::array<Date, 2> dates{Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 3, 2)};
+    EXPECT_EQ(PrintReadyForMatingAnimals(ctx(), host_, {Time::fromHms(6, 0), Time::fromHms(18, 0)}, dates, kToday),
+              Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    EXPECT_NE(findText(page, "Serviceable Animals"), nullptr);
+    EXPECT_NE(findText(page, "List of Animals on Heat from: 01/03/2024 at: 06:00 to: 02/03/2024 at: 18:00"), nullptr);
+    EXPECT_EQ(valueAfter(page, "E-1"), "01/03/24");
+    EXPECT_NE(findText(page, "07:30"), nullptr);
+    EXPECT_NE(findText(page, "second heat"), nullptr);
+    EXPECT_EQ(findText(page, "0"), nullptr);          // no zero mass, score or counts
+    EXPECT_EQ(valueAfter(page, "Records Printed .:"), "2");   // an animal of two rows counts twice
+}
+
+TEST_F(ReadyForMating, AnEmptyTableSaysSo)
+{
+    EXPECT_EQ(PrintReadyForMatingAnimals(ctx(), host_, {}, {}, kToday), Response::Cancelled);
+    EXPECT_EQ(port_.lastMessage().caption, "No Records");
+}
+
+}  // namespace
+}  // namespace vlk::test

@@ -1,0 +1,103 @@
+// The standard reproduction list: its title and service headings by kind,
+// two lines and the remarks for each female, the count once at the end.
+#include <gtest/gtest.h>
+
+#include "reports/captionvalues.h"
+#include "reports/reportfixture.h"
+#include "reports/registers/reproductionlist.h"
+#include "runtime/procedurehalted.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::reports;
+
+const Date kToday = Date::fromYmd(2026, 12, 19);
+
+class ReproductionList : public ReportTest {};
+
+TEST_F(ReproductionList, TheKindChoosesTheTitleAndServiceHeadings)
+{
+    addWork1("1", "E-1");
+    struct Case {
+        std::uint8_t kind;
+        const char* title;
+        std::vector<std::string> headings;
+    };
+    const Case cases[] = {
+        {1, "Reproduction List - 1st, 2nd and Last Services", {"1st Serv", "2nd Serv", "Last Serv"}},
+        {2, "Reproduction List - Last 3 Services", {"Serv Date", "Serv Date", "Serv Date"}},
+        {3, "", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PrintReproductionListStandard(ctx(), host_, 0, c.kind, kToday), Response::Completed);
+        const Page& page = previewed().pages.at(0);
+        EXPECT_NE(findText(page, "All the Flocks"), nullptr);
+        if (*c.title) {
+            EXPECT_NE(findText(page, c.title), nullptr) << int(c.kind);
+        }
+        std::vector<std::string> headings;
+        for (const TextItem* t : textsOf(page))
+            if (std::abs(t->y - 22) < 0.01 && t->x > 69 && t->x < 118) headings.push_back(t->text);
+        EXPECT_EQ(headings, c.headings) << int(c.kind);
+    }
+}
+
+TEST_F(ReproductionList, TheCountClosesTheListOnceAndEachPageIsNumbered)
+{
+    for (int i = 0; i < 25; ++i) addWork1(std::to_string(100 + i), "E-" + std::to_string(i), i == 3 ? "Lame" : "");
+    PrintReproductionListStandard(ctx(), host_, 0, 1, kToday);
+    const PageDocument& doc = previewed();
+    EXPECT_EQ(countText(doc, "Records Printed:"), 1);
+    EXPECT_EQ(countText(doc, "25"), 1);
+    EXPECT_EQ(countText(doc, "Lame"), 1);
+    EXPECT_EQ(countText(doc, "Page:"), static_cast<int>(doc.pageCount()));
+    EXPECT_NE(findText(doc.pages.back(), std::to_string(doc.pageCount())), nullptr);
+}
+
+TEST_F(ReproductionList, TheHandDrivenListPrintsTwoLinesAndRemarksPerFemale)
+{
+    {
+        auto w = ctx().access<dict::WRKTAB01>();
+        w->clear();
+        w.rec().STRSORT = "E-1";
+        w.rec().IDENNUMB = "E-1";
+        w.rec().SIREIDEN = "RAM-9";
+        w.rec().BULLIDEN = "RAM-2";
+        w.rec().Remarks = "Lame";
+        ASSERT_EQ(w->insert(), 0);
+    }
+    addWork1("E-2", "E-2");
+    EXPECT_EQ(PrintReproductionList(ctx(), host_, 0, 2, kToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    EXPECT_NE(findText(page, "All the Flocks"), nullptr);
+    EXPECT_NE(findText(page, "Reproduction List - Last 3 Services"), nullptr);
+    int servDate = 0;
+    for (const TextItem* t : textsOf(page)) servDate += t->text == "Serv Date";
+    EXPECT_EQ(servDate, 3);
+    const TextItem* ewe = findText(page, "E-1");
+    EXPECT_EQ(findText(page, "RAM-9")->y, ewe->y + 4);      // the sire on the second line
+    EXPECT_EQ(findText(page, "RAM-2")->y, ewe->y + 4);
+    EXPECT_EQ(findText(page, "Lame")->y, ewe->y + 8);       // the remarks under both
+    EXPECT_EQ(findText(page, "E-2")->y, ewe->y + 8 + host_.measure().lineHeight(FontSpec{}) + 1);
+    // The flock, lactation and service numbers show 0 rather than blank.
+    std::vector<std::string> firstColumn = columnAt(page, 11);
+    EXPECT_EQ(std::count(firstColumn.begin(), firstColumn.end(), "0"), 4);
+    EXPECT_EQ(valueAfter(page, "Records Printed:"), "2");
+}
+
+TEST_F(ReproductionList, AnEmptyHandDrivenListStillShowsItsCountOfNone)
+{
+    EXPECT_EQ(PrintReproductionList(ctx(), host_, 0, 1, kToday), Response::Completed);
+    EXPECT_EQ(valueAfter(previewed().pages.at(0), "Records Printed:"), "0");
+}
+
+TEST_F(ReproductionList, AFlockWithoutItsRecordEndsTheList)
+{
+    addWork1("1", "E-1");
+    EXPECT_THROW(PrintReproductionListStandard(ctx(), host_, 9, 1, kToday), ProcedureHalted);
+    EXPECT_THROW(PrintReproductionList(ctx(), host_, 9, 1, kToday), ProcedureHalted);
+}
+
+}  // namespace
+}  // namespace vlk::test

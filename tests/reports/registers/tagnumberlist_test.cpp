@@ -1,0 +1,65 @@
+// The allocated tag list: the sort line by kind, the rows in the caller's
+// order, zero figures blank and long values cut at their columns.
+#include <gtest/gtest.h>
+
+#include "reports/reportfixture.h"
+#include "reports/registers/tagnumberlist.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::reports;
+
+const Date kToday = Date::fromYmd(2026, 12, 19);
+
+class TagNumberList : public ReportTest {
+protected:
+    void add(const std::string& sort, const std::string& iden, std::uint16_t lactation = 0)
+    {
+        auto w = ctx().access<dict::WRKTAB01>();
+        w->clear();
+        w.rec().STRSORT = sort;
+        w.rec().IDENNUMB = iden;
+        w.rec().ELTNUMB = "982 000" + iden;
+        w.rec().BRD_GROUP = "SPRINGJOIN";
+        w.rec().LACTNUMB = lactation;
+        w.rec().EXPLAMBDATE = lactation ? Date::fromYmd(2027, 2, 3) : Date();
+        ASSERT_EQ(w->insert(), 0);
+    }
+};
+
+TEST_F(TagNumberList, TheKindNamesTheSortAndTheRowsKeepTheCallersOrder)
+{
+    add("2", "EWE-A", 2);
+    add("1", "EWE-B");
+    const std::pair<std::uint8_t, const char*> cases[] = {
+        {1, "Sorted by PRX Identity Number"}, {2, "Sorted by RFID Tag Number"}, {3, nullptr}};
+    for (const auto& [kind, line] : cases) {
+        HeadlessReportHost host;
+        EXPECT_EQ(PrintVID_EID_RFIDTagNumbers(ctx(), host, kind, kToday), Response::Completed);
+        const Page& page = host.previewed()->pages.at(0);
+        EXPECT_NE(findText(page, "Allocated Tru-Test RFID Tag Identity Number List"), nullptr);
+        if (line) {
+            EXPECT_NE(findText(page, line), nullptr) << int(kind);
+        } else {
+            EXPECT_EQ(findText(page, "Sorted by PRX Identity Number"), nullptr);
+            EXPECT_EQ(findText(page, "Sorted by RFID Tag Number"), nullptr);
+        }
+        EXPECT_LT(findText(page, "EWE-B")->y, findText(page, "EWE-A")->y) << int(kind);
+    }
+}
+
+TEST_F(TagNumberList, ZeroFiguresAreBlankAndTheGroupShowsItsFirstEight)
+{
+    add("1", "EWE-A", 2);
+    add("2", "EWE-B");
+    PrintVID_EID_RFIDTagNumbers(ctx(), host_, 1, kToday);
+    const Page& page = previewed().pages.at(0);
+    EXPECT_EQ(countText(previewed(), "SPRINGJO"), 2);
+    EXPECT_NE(findText(page, "03/02/27"), nullptr);
+    EXPECT_EQ(countText(previewed(), "2"), 1);   // the one lactation number, no zero beside the other
+    EXPECT_EQ(countText(previewed(), "0"), 2);   // the flock number alone shows its 0
+}
+
+}  // namespace
+}  // namespace vlk::test

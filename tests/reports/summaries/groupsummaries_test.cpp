@@ -1,0 +1,161 @@
+// The group summaries: a line per group and the totals line, the stored
+// header's figures for production and feeding, weighted sums for where-is.
+#include <gtest/gtest.h>
+
+#include "dictionary/generated/HDATA06B.h"
+#include "dictionary/generated/HDATA07B.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "reports/referencelistfixture.h"
+#include "reports/reportfixture.h"
+#include "reports/summaries/groupsummaries.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::reports;
+using Rows = std::vector<std::string>;
+
+const Date kToday = Date::fromYmd(2026, 12, 19);
+
+Decimal dec(const char* text)
+{
+    return *Decimal::parse(text);
+}
+
+class GroupSummaries : public ReportTest {
+protected:
+    template <typename Fill>
+    void addRow(const std::string& code, Fill fill)
+    {
+        auto w = ctx().access<dict::WRKTAB02>();
+        w->clear();
+        w.rec().STRSORT = code;
+        w.rec().PRODGROUP = code;
+        fill(w.rec());
+        ASSERT_EQ(w->insert(), 0) << code;
+    }
+
+    template <typename Header>
+    void addHeader(std::uint32_t number)
+    {
+        auto h = ctx().access<Header>();
+        h->clear();
+        auto& r = h.rec();
+        r.SUMMNUMB = number;
+        r.SUMMDATE = Date::fromYmd(2026, 11, 30);
+        r.ANIMALS = 123;   // not the sum of the lines: the stored figure prints
+        r.ANIMLACTAT = 40;
+        r.ANIMPREG = 0;
+        r.AVGDL = 88;
+        r.AVGMASSPRV = dec("45.6");
+        r.AVGMASS = dec("44.3");
+        r.MASSVAR = dec("-1.3");
+        r.ADG = -12;
+        r.AVGCS = dec("3.1");
+        ASSERT_EQ(h->insert(), 0);
+    }
+
+    void addGroupLines()
+    {
+        addRow("PG2", [](auto& r) {
+            r.ANIMNUMB = 7;
+            r.ANIMLACTAT = 5;
+            r.AVGMASS = dec("50.5");
+            r.MASSVAR = dec("-2.0");
+            r.ADG = -30;
+        });
+        addRow("PG1", [](auto& r) {
+            r.ANIMNUMB = 3;
+            r.ANIMPREG = 2;
+        });
+    }
+};
+
+TEST_F(GroupSummaries, StoredSummariesCloseWithTheHeadersFigures)
+{
+    addHeader<dict::HDATA06B>(5);
+    addHeader<dict::HDATA07B>(5);
+    addGroupLines();
+    using Print = Response (*)(DataContext&, ReportHost&, std::uint32_t, Date);
+    const struct {
+        Print print;
+        const char* title;
+        const char* procedure;
+    } summaries[] = {{PrintProductionGroupSummary, "Production Group Summary", "PrintProductionGroupSummary"},
+                     {PrintFeedingGroupSummary, "Feeding Group Summary", "PrintFeedingGroupSummary"}};
+    for (const auto& s : summaries) {
+        SCOPED_TRACE(s.title);
+        ASSERT_EQ(s.print(ctx(), host_, 5, kToday), Response::Completed);
+        EXPECT_EQ(host_.procedure(), s.procedure);
+        const Page& page = previewed().pages.at(0);
+        EXPECT_EQ(findText(page, s.title)->align, HAlign::Centre);
+        EXPECT_NE(findText(page, "Summary Date: 30/11/2026"), nullptr);
+        // In code order; zero counts blank, a fall in mass and gain signed.
+        EXPECT_EQ(bodyRows(page, 30, 39), (Rows{"PG1 | 3 | 2", "PG2 | 7 | 5 | 50.5 | -2.0 | -30"}));
+        // The header's figures, not the lines' sums; no pregnant animals stays blank.
+        EXPECT_EQ(bodyRows(page, 39, 50), (Rows{"Totals | 123 | 40", "Averages | 88 | 45.6 | 44.3 | -1.3 | -12 | 3.1"}));
+    }
+}
+
+TEST_F(GroupSummaries, AMissingHeaderPrintsTheLinesWithBlankTotals)
+{
+    addGroupLines();
+    ASSERT_EQ(PrintProductionGroupSummary(ctx(), host_, 99, kToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    EXPECT_EQ(bodyRows(page, 30, 39).size(), 2u);
+    EXPECT_EQ(bodyRows(page, 39, 50), (Rows{"Totals", "Averages"}));
+    EXPECT_EQ(bodyRows(page, 10, 30)[1].find("Summary Date"), std::string::npos);
+}
+
+TEST_F(GroupSummaries, WhereisTotalsWeighTheGroupsByTheirAnimals)
+{
+    addRow("W02", [](auto& r) {
+        r.PGDESC = "Camp two";
+        r.ANIMNUMB = 30;
+        r.ANIMLACTAT = 30;
+        r.SUMDL = 1500;
+        r.AVGDL = 50;
+        // A lactation count without its sum adds nothing.
+        r.CNTLACT = 4;
+        r.SUMMASS = dec("200.0");
+        r.CNTMASS = 4;
+        r.AVGMASS = dec("50.0");
+    });
+    addRow("W01", [](auto& r) {
+        r.PGDESC = "Camp one";
+        r.ANIMNUMB = 10;
+        r.ANIMLACTAT = 10;
+        r.SUMDL = 1000;
+        r.AVGDL = 100;
+        r.SUMLACT = 25;
+        r.CNTLACT = 10;
+        r.AVGLACT = dec("2.5");
+        r.SUMMASS = dec("40.0");
+        r.CNTMASS = 1;
+        r.AVGMASS = dec("40.0");
+    });
+    addRow("W03", [](auto& r) {
+        r.PGDESC = "Kraal";
+        r.ANIMNUMB = 2;
+    });
+    ASSERT_EQ(PrintWhereisAnimalSummary(ctx(), host_, kToday), Response::Completed);
+    EXPECT_EQ(host_.procedure(), "PrintWhereisAnimalSummary");
+    const Page& page = previewed().pages.at(0);
+    // Zeros print on the lines, where the pictures do not blank them.
+    EXPECT_EQ(bodyRows(page, 30, 42),
+              (Rows{"W01 | Camp one | 10 | 10 | 0 | 100 | 0 | 2.5 | 40.0 | 0 | 0.0",
+                    "W02 | Camp two | 30 | 30 | 0 | 50 | 0 | 0.0 | 50.0 | 0 | 0.0",
+                    "W03 | Kraal | 2 | 0 | 0 | 0 | 0 | 0.0 | 0.0 | 0 | 0.0"}));
+    // 2500 days over 40 animals is 62.5: 63, not the mean 75 of the lines; no
+    // pregnant animals leaves "DiL" blank; 240 kg over 5 animals is 48.0.
+    EXPECT_EQ(bodyRows(page, 42, 50), (Rows{"Totals & Averages .: | 42 | 40 | 63 | 2.5 | 48.0"}));
+}
+
+TEST_F(GroupSummaries, AnEmptyWorkTableEndsWithNoRecords)
+{
+    EXPECT_EQ(PrintWhereisAnimalSummary(ctx(), host_, kToday), Response::Cancelled);
+    EXPECT_FALSE(host_.previewed().has_value());
+}
+
+}  // namespace
+}  // namespace vlk::test
