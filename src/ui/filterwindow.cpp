@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
 #include <QFont>
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -22,12 +25,20 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <exception>
 #include <memory>
 #include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
 
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
 #include "runtime/formmember.h"
 #include "runtime/picture.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "ui/browseview.h"
 #include "ui/focushighlight.h"
 #include "ui/listpane.h"
@@ -751,6 +762,63 @@ void FilterWindow::setProgress(int value)
     if (progress_) progress_->setValue(value);
 }
 
+bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int textCell)
+{
+    WorkerProgress progress;
+    std::exception_ptr failure;
+    std::atomic<bool> finished{false};
+    bool cancelled = false;
+    // Everything but Cancel (and the bar) waits with the window.
+    std::vector<QPointer<QWidget>> stilled;
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != cancel_ && child != progress_ && child->isEnabled()) {
+            child->setEnabled(false);
+            stilled.emplace_back(child);
+        }
+    const bool wasBusy = std::exchange(busy_, true);
+    working_ = &progress;
+    std::thread worker([&] {
+        try {
+            std::string error;
+            const std::unique_ptr<Database> db = Database::open(ctx.db().paths(), OpenMode::Existing, &error);
+            if (!db) throw std::runtime_error("the work's connection cannot be opened: " + error);
+            DataContext own(*db, ctx.errors());
+            own.shareWorkTablesWith(ctx);
+            work(own, progress);
+        } catch (const WorkCancelled&) {
+            cancelled = true;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        finished = true;
+    });
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(40);
+    const auto show = [&] {
+        setProgress(progress.value());
+        if (textCell >= 0 && control(textCell)) setText(textCell, QString::fromStdString(progress.text()));
+        if (finished) loop.quit();
+    };
+    connect(&tick, &QTimer::timeout, &loop, show);
+    tick.start();
+    loop.exec();
+    worker.join();
+    working_ = nullptr;
+    busy_ = wasBusy;
+    for (const QPointer<QWidget>& child : stilled)
+        if (child) child->setEnabled(true);
+    setProgress(0);
+    if (textCell >= 0 && control(textCell)) setText(textCell, {});
+    if (closeAfterWork_) {
+        // The close the user asked for while the work ran.
+        const int result = *std::exchange(closeAfterWork_, std::nullopt);
+        QMetaObject::invokeMethod(this, [this, result] { done(result); }, Qt::QueuedConnection);
+    }
+    if (failure) std::rethrow_exception(failure);
+    return !cancelled;
+}
+
 bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
 {
     if (const auto picture = Picture::parse(cell.picture)) {
@@ -800,6 +868,12 @@ bool FilterWindow::eventFilter(QObject* watched, QEvent* event)
 
 void FilterWindow::done(int result)
 {
+    if (working_) {
+        // The work stops first; the window closes once it has.
+        working_->cancel();
+        if (!closeAfterWork_) closeAfterWork_ = result;
+        return;
+    }
     if (def_.embedded) {
         // Escape or a halt on a page leaves the window it stands on.
         QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;

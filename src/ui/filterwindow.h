@@ -68,6 +68,7 @@ namespace vlk {
 class AccessControl;
 class DataContext;
 class UserPort;
+class WorkerProgress;
 }
 
 namespace vlk::ui {
@@ -297,6 +298,18 @@ public:
     void erasePressed();
     void setProgress(int value);
 
+    // Runs `work` on a worker thread, on a connection of its own whose
+    // context shares the work tables of `ctx` (the window's), while the
+    // window waits with its events flowing: the progress bar shows the work's
+    // count (and the display `textCell`, when given, its line of text), every
+    // control but Cancel is disabled, and Cancel, Escape or closing the window
+    // asks the work to stop (the window closes once it has). True when the
+    // work ran to its end, false when it was cancelled; a halt or any other
+    // exception that ended it is thrown again here, on the window's thread.
+    using WorkerJob = std::function<void(DataContext& worker, WorkerProgress& progress)>;
+    bool runOnWorker(DataContext& ctx, const WorkerJob& work, int textCell = -1);
+    bool working() const { return working_ != nullptr; }
+
     // Runs `work` as the window runs its hooks: one at a time, behind the
     // barrier, a focus it moves checking nothing. False when a hook runs
     // already, the window closed, or the procedure halted.
@@ -346,6 +359,9 @@ private:
     QPushButton* cancel_ = nullptr;
     bool busy_ = false;
     bool closed_ = false;
+    // The work running on a worker, and a close asked meanwhile.
+    WorkerProgress* working_ = nullptr;
+    std::optional<int> closeAfterWork_;
     // Following the focus; cut before the controls go, whose going moves it.
     QMetaObject::Connection focusWatch_;
 };

@@ -7,6 +7,8 @@
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/workerprogress.h"
+#include "runtime/writescope.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
@@ -26,11 +28,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vlk;
@@ -572,6 +577,88 @@ private slots:
         QCOMPARE(compiles, 2);
         QCOMPARE(model.rowCount(), 5);
         QCOMPARE(compiled->text(), QStringLiteral("Filtered"));
+    }
+    // Work handed to a worker fills the window's own rows on a connection of
+    // its own while the window waits: the bar moves, Compile waits, and the
+    // rows stand in the window's work table once the work has ended.
+    void workOnAWorkerFillsTheWindowsOwnRows()
+    {
+        test::QtDataSet ds("worker");
+        bool ranWhileStill = false;
+        std::thread::id workThread;
+        Window t([&](FilterDefinition& def) {
+            def.run = [&](FilterWindow& w) {
+                const bool ended = w.runOnWorker(*ds.ctx, [&](DataContext& worker, WorkerProgress& progress) {
+                    workThread = std::this_thread::get_id();
+                    WriteScope scope(worker, Writes::WorkOnly);
+                    auto row = worker.access<WRKTAB02>();
+                    for (std::uint32_t n = 1; n <= 300; ++n) {
+                        progress.step();
+                        row->clear();
+                        row.rec().INTNUMB = n;
+                        if (row->insert() != 0) throw std::runtime_error("row not added");
+                    }
+                    progress.setText("Rows added");
+                    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                    ranWhileStill = !w.runButton()->isEnabled() && w.cancelButton()->isEnabled();
+                    scope.commit();
+                });
+                return !ended;   // stays open
+            };
+        });
+        QVERIFY(!t.w->runPressed());
+        QVERIFY(t.w->isVisible());
+        QVERIFY(workThread != std::this_thread::get_id());
+        QVERIFY(ranWhileStill);
+        QVERIFY(t.w->runButton()->isEnabled());
+        QCOMPARE(t.w->progressBar()->value(), 0);
+        QCOMPARE(ds.ctx->access<WRKTAB02>()->recordCount(), std::int64_t{300});
+    }
+
+    // Cancel while the work runs stops it: what it wrote rolls back and the
+    // window stays; closing it meanwhile closes it once the work has stopped;
+    // a halt of the work closes the window as a halt of any hook does.
+    void cancellingTheWorkTakesItBack()
+    {
+        test::QtDataSet ds("workercancel");
+        bool cancelled = false;
+        const auto endless = [&](DataContext& worker, WorkerProgress& progress) {
+            WriteScope scope(worker, Writes::WorkOnly);
+            auto row = worker.access<WRKTAB02>();
+            for (std::uint32_t n = 1;; ++n) {
+                row->clear();
+                row.rec().INTNUMB = n;
+                if (row->insert() != 0) throw std::runtime_error("row not added");
+                progress.step();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        };
+        Window t([&](FilterDefinition& def) {
+            def.run = [&](FilterWindow& w) {
+                cancelled = !w.runOnWorker(*ds.ctx, endless);
+                return false;
+            };
+        });
+        QTimer::singleShot(150, t.w.get(), [&] { t.w->cancelButton()->click(); });
+        QVERIFY(!t.w->runPressed());
+        QVERIFY(cancelled);
+        QVERIFY(t.w->isVisible());
+        QCOMPARE(ds.ctx->access<WRKTAB02>()->recordCount(), std::int64_t{0});
+        QCOMPARE(t.editor.closings, 0);
+
+        QTimer::singleShot(150, t.w.get(), [&] { t.w->close(); });
+        t.w->runPressed();
+        QTRY_VERIFY(!t.w->isVisible());
+        QCOMPARE(t.editor.closings, 1);
+
+        Window halting([&](FilterDefinition& def) {
+            def.run = [&](FilterWindow& w) {
+                return w.runOnWorker(*ds.ctx, [](DataContext&, WorkerProgress&) { throw ProcedureHalted(7, "halted"); });
+            };
+        });
+        QVERIFY(!halting.w->runPressed());
+        QVERIFY(!halting.w->isVisible());
+        QVERIFY(halting.w->procedure().halted());
     }
 };
 

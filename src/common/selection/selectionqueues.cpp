@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "common/codes/codes.h"
 #include "dictionary/generated/GUSER01A.h"
@@ -66,15 +67,19 @@ std::uint8_t CheckWhereIsAnimalGroup(std::uint16_t code)
     return code != 0 && selected(GQU.WISA, &WisaRow::UCNUMBER, code) ? 1 : 0;
 }
 
-std::uint8_t CheckBreedingGroup(DataContext& ctx, std::uint32_t group, std::uint32_t animal, std::uint16_t gender)
+namespace {
+
+std::uint8_t breedingGroupChosen(DataContext& ctx, const std::vector<BGrpRow>& groups,
+                                 const std::vector<SBGrpRow>& subGroups, std::uint32_t group, std::uint32_t animal,
+                                 std::uint16_t gender)
 {
     if (group == 0) return 0;
     const std::string code = GetExtSystemCodeData(ctx, gender);
-    if (!selected(GQU.BGRP, &BGrpRow::GROUPNUMB, group)) return 0;
+    if (!selected(groups, &BGrpRow::GROUPNUMB, group)) return 0;
     const bool ewe = code == "001";
     if (!ewe && code != "002") return 0;
 
-    for (const SBGrpRow& sub : GQU.SBGRP) {
+    for (const SBGrpRow& sub : subGroups) {
         if (sub.GROUPNUMB != group) continue;
         if (ewe) {
             auto ewes = ctx.access<ZHDATA04D>();
@@ -91,6 +96,33 @@ std::uint8_t CheckBreedingGroup(DataContext& ctx, std::uint32_t group, std::uint
         }
     }
     return 0;
+}
+
+bool passesChosenGroups(DataContext& ctx, const GroupCriteria& on, const dict::ADAMD::Record& a,
+                        const std::vector<BGrpRow>& bgrp, const std::vector<SBGrpRow>& sbgrp,
+                        const std::vector<PGrpRow>& pgrp, const std::vector<FGrpRow>& fgrp,
+                        const std::vector<WisaRow>& wisa)
+{
+    if (on.breedingGroups
+        && !passesGroupSelection(bgrp.empty(), a.BRDGNUMB,
+                                 bgrp.empty() ? 0 : breedingGroupChosen(ctx, bgrp, sbgrp, a.BRDGNUMB, a.ANIMNUMB, a.GENDER)))
+        return false;
+    const auto in = [](const auto& queue, auto field, std::uint32_t number) -> std::uint8_t {
+        return number != 0 && selected(queue, field, number) ? 1 : 0;
+    };
+    if (on.productionGroups
+        && !passesGroupSelection(pgrp.empty(), a.PRODNUMB, in(pgrp, &PGrpRow::GROUPNUMB, a.PRODNUMB)))
+        return false;
+    if (on.feedingGroups && !passesGroupSelection(fgrp.empty(), a.FEEDNUMB, in(fgrp, &FGrpRow::GROUPNUMB, a.FEEDNUMB)))
+        return false;
+    return !on.whereIsAnimal || passesGroupSelection(wisa.empty(), a.WISA, in(wisa, &WisaRow::UCNUMBER, a.WISA));
+}
+
+}  // namespace
+
+std::uint8_t CheckBreedingGroup(DataContext& ctx, std::uint32_t group, std::uint32_t animal, std::uint16_t gender)
+{
+    return breedingGroupChosen(ctx, GQU.BGRP, GQU.SBGRP, group, animal, gender);
 }
 
 std::string PackSelBreedGroupCodes(DataContext& ctx)
@@ -119,15 +151,24 @@ std::string PackSelWisAnimalCodes(DataContext& ctx)
 
 bool passesGroupCriteria(DataContext& ctx, const GroupCriteria& on, const dict::ADAMD::Record& a)
 {
-    if (on.breedingGroups &&
-        !passesGroupSelection(GQU.BGRP.empty(), a.BRDGNUMB,
-                              GQU.BGRP.empty() ? 0 : CheckBreedingGroup(ctx, a.BRDGNUMB, a.ANIMNUMB, a.GENDER)))
-        return false;
-    if (on.productionGroups && !passesGroupSelection(GQU.PGRP.empty(), a.PRODNUMB, CheckProductionGroup(a.PRODNUMB)))
-        return false;
-    if (on.feedingGroups && !passesGroupSelection(GQU.FGRP.empty(), a.FEEDNUMB, CheckFeedingGroup(a.FEEDNUMB)))
-        return false;
-    return !on.whereIsAnimal || passesGroupSelection(GQU.WISA.empty(), a.WISA, CheckWhereIsAnimalGroup(a.WISA));
+    return passesChosenGroups(ctx, on, a, GQU.BGRP, GQU.SBGRP, GQU.PGRP, GQU.FGRP, GQU.WISA);
+}
+
+bool passesGroupCriteria(DataContext& ctx, const GroupCriteria& on, const dict::ADAMD::Record& a,
+                         const GroupSelection& chosen)
+{
+    return passesChosenGroups(ctx, on, a, chosen.BGRP, chosen.SBGRP, chosen.PGRP, chosen.FGRP, chosen.WISA);
+}
+
+void GroupSelection::take(const GroupCriteria& which)
+{
+    if (which.breedingGroups) {
+        BGRP = std::exchange(GQU.BGRP, {});
+        SBGRP = std::exchange(GQU.SBGRP, {});
+    }
+    if (which.productionGroups) PGRP = std::exchange(GQU.PGRP, {});
+    if (which.feedingGroups) FGRP = std::exchange(GQU.FGRP, {});
+    if (which.whereIsAnimal) WISA = std::exchange(GQU.WISA, {});
 }
 
 }  // namespace vlk::common

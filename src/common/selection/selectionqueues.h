@@ -14,8 +14,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/globals.h"
 
 namespace vlk {
 class DataContext;
@@ -58,5 +60,22 @@ struct GroupCriteria {
     bool whereIsAnimal = false;
 };
 bool passesGroupCriteria(DataContext& ctx, const GroupCriteria& on, const dict::ADAMD::Record& a);
+
+// A window's own copy of what the selection windows chose, taken from the
+// global queues as soon as they are filled (`take`, which empties them), so
+// that a compile reads the window's choice whatever another window does with
+// the queues meanwhile, on whichever thread it runs.
+struct GroupSelection {
+    std::vector<dict::BGrpRow> BGRP;
+    std::vector<dict::SBGrpRow> SBGRP;
+    std::vector<dict::PGrpRow> PGRP;
+    std::vector<dict::FGrpRow> FGRP;
+    std::vector<dict::WisaRow> WISA;
+
+    // The queues of the criteria `which` names moved out of the globals.
+    void take(const GroupCriteria& which);
+};
+bool passesGroupCriteria(DataContext& ctx, const GroupCriteria& on, const dict::ADAMD::Record& a,
+                         const GroupSelection& chosen);
 
 }  // namespace vlk::common

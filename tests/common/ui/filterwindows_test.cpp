@@ -1,4 +1,5 @@
 #include "common/ui/attentionfilterdialog.h"
+#include "common/ui/filterblockcells.h"
 #include "common/ui/multianimalwindows.h"
 #include "common/ui/selanimalfilters.h"
 #include "common/ui/selanimals.h"
@@ -158,11 +159,119 @@ std::unique_ptr<MultiAnimalTickList> twoEwesCompiled(DataSet& ds)
 
 }  // namespace
 
+// A filter window carrying the whole block and a code row of its own.
+struct BlockWindow {
+    FilterBlock block;
+    FilterBlockCells cells;
+    CodeRowCells status;
+    std::unique_ptr<vlk::ui::FilterWindow> w;
+
+    explicit BlockWindow(DataSet& ds)
+        : cells(*ds.ctx, block), status(*ds.ctx, "REQC", 1, 2, 3)
+    {
+        vlk::ui::FilterDefinition def;
+        def.procedure = "TestBlock";
+        def.caption = QStringLiteral("Filter Block");
+        def.port = &ds.port;
+        vlk::ui::FilterBox ticks;
+        ticks.caption = QStringLiteral(" Filter Options ");
+        ticks.lines = {cells.tick(BlockRow::Flock, QStringLiteral(" Flock Number")),
+                       cells.tick(BlockRow::Breed, QStringLiteral(" Breed Code")),
+                       cells.tick(BlockRow::Lactation, QStringLiteral(" Lactation Number")),
+                       cells.tick(BlockRow::Gender, QStringLiteral(" Gender")),
+                       status.tick(QStringLiteral(" Req. Reg. Sts.")),
+                       cells.tick(BlockRow::ProductionGroups, QStringLiteral(" Production Group(s)"))};
+        vlk::ui::FilterBox values;
+        values.caption = QStringLiteral(" Filter Parameters ");
+        values.column = 1;
+        values.lines = {cells.entries(BlockRow::Flock, QStringLiteral("Flock Number .:")),
+                        cells.entries(BlockRow::Breed, QStringLiteral("Breed Code .:")),
+                        cells.entries(BlockRow::Lactation, {}),
+                        cells.entries(BlockRow::Gender, QStringLiteral("Gender Code .:")),
+                        status.entries(QStringLiteral("Reg. Status .:"))};
+        def.boxes = {ticks, values};
+        def.display = [this](vlk::ui::FilterWindow& window) {
+            cells.display(window);
+            status.display(window);
+        };
+        w = std::make_unique<vlk::ui::FilterWindow>(def);
+        w->open();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+    }
+    void leave(int id, const char* text)
+    {
+        QApplication::setActiveWindow(w.get());
+        w->control(id)->setFocus();
+        w->entry(id)->setText(QString::fromLatin1(text));
+        w->tick(kBlockFlockTick)->setFocus();
+        QCoreApplication::processEvents();
+    }
+};
+
 class FilterWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
     void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
+
+    // The block on a window: the breed's tick waits for the flock's, the
+    // flock's fills in the only flock, a breed the flock does not keep opens
+    // its lookup (cancelled: the code stays without its name), a male gender
+    // typed as "2" clears the lactation range, a group's tick opens its
+    // selection, and a code row of the window's own looks its code up alike.
+    void theFilterBlockWorksItsRowsOnAWindow()
+    {
+        DataSet ds;
+        BlockWindow t(ds);
+        vlk::ui::FilterWindow& w = *t.w;
+        QVERIFY(w.entry(kBlockFlockNumber)->isReadOnly());
+        w.tick(kBlockBreedTick)->click();
+        QVERIFY(!w.ticked(kBlockBreedTick));
+        QVERIFY(w.tick(kBlockFlockTick)->hasFocus());
+
+        w.tick(kBlockFlockTick)->click();
+        QCOMPARE(w.text(kBlockFlockNumber), QStringLiteral("1"));
+        QCOMPARE(w.text(kBlockFlockName), QStringLiteral("Home"));
+        QVERIFY(!w.entry(kBlockFlockNumber)->isReadOnly());
+
+        int lookups = 0;
+        vlk::ui::setModalDriver([&lookups](QDialog& d) {
+            ++lookups;
+            d.reject();
+        });
+        w.tick(kBlockBreedTick)->click();
+        t.leave(kBlockBreedCode, "mer");
+        QCOMPARE(lookups, 1);
+        QCOMPARE(w.text(kBlockBreedCode), QStringLiteral("MER"));
+        QVERIFY(w.text(kBlockBreedName).isEmpty());
+        t.leave(kBlockBreedCode, "DOR");
+        QCOMPARE(lookups, 1);
+        QCOMPARE(t.block.breedCode, std::string("DOR"));
+
+        w.tick(kBlockLactationTick)->click();
+        t.leave(kBlockMinLactation, "2");
+        w.entry(kBlockMaxLactation)->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.text(kBlockMaxLactation), QStringLiteral("2"));
+        w.tick(kBlockGenderTick)->click();
+        t.leave(kBlockGenderCode, "2");
+        QCOMPARE(w.text(kBlockGenderCode), QStringLiteral("002"));
+        QVERIFY(!w.ticked(kBlockLactationTick));
+        QVERIFY(w.entry(kBlockMinLactation)->isReadOnly());
+
+        w.tick(kBlockProductionTick)->click();
+        QCOMPARE(lookups, 2);
+        QVERIFY(t.block.groups.productionGroups);
+
+        w.tick(1)->click();
+        t.leave(2, "1");
+        QCOMPARE(w.text(2), QStringLiteral("001"));
+        QCOMPARE(t.status.choice.number, ds.code("REQC", "001"));
+        QVERIFY(!w.text(3).isEmpty());
+        vlk::ui::setModalDriver({});
+        w.reject();
+    }
     void filterDialogWritesCodesAsTheSystemKeepsThem()
     {
         DataSet ds;

@@ -1,0 +1,56 @@
+// What long work on a worker thread (a compile into a window's work table)
+// and the window waiting for it tell each other: the records read, as a
+// count that starts again at 0 after 255 so that a bar moves without the
+// records being counted first; a line naming the pass under way; and the
+// user's Cancel.
+//
+// The work calls step() for every record it reads; once the user cancelled,
+// step() throws WorkCancelled, so the work's write scope rolls back as it
+// unwinds and nothing of it stands. Every member may be called from either
+// thread.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace vlk {
+
+// Thrown out of the work when the user cancelled it; not a failure.
+struct WorkCancelled {};
+
+class WorkerProgress {
+public:
+    // One record read.
+    void step()
+    {
+        count_.store((count_.load(std::memory_order_relaxed) + 1) % 256, std::memory_order_relaxed);
+        if (cancelled()) throw WorkCancelled{};
+    }
+    // The bar back at 0 (a new pass, or the work done).
+    void reset() { count_.store(0, std::memory_order_relaxed); }
+    int value() const { return count_.load(std::memory_order_relaxed); }
+
+    void setText(std::string_view text)
+    {
+        const std::lock_guard lock(mutex_);
+        text_ = std::string(text);
+    }
+    std::string text() const
+    {
+        const std::lock_guard lock(mutex_);
+        return text_;
+    }
+
+    void cancel() { cancelled_.store(true); }
+    bool cancelled() const { return cancelled_.load(); }
+
+private:
+    std::atomic<int> count_{0};
+    std::atomic<bool> cancelled_{false};
+    mutable std::mutex mutex_;
+    std::string text_;
+};
+
+}  // namespace vlk
