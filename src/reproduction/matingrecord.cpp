@@ -169,26 +169,6 @@ void writeMeasurements(DataContext& ctx, const MatingForm& form, std::string_vie
     }
 }
 
-void clearMatingPart(ADOES::Record& r)
-{
-    r.MATDATE = Date();
-    r.MATTIME = Time();
-    r.IMPREGNATION = 0;
-    r.UTERUSSTATUS = 0;
-    r.SIRENUMB = 0;
-    r.GDAMNUMB = 0;
-    r.MATHOPRNUMB = 0;
-    r.NOSTRAWS = Decimal::fromUnits(0, 2);
-    r.BATNUMB.clear();
-    r.RECOCODE = 0;
-    r.EMBNUMB = 0;
-    r.EMBRYOAGE = 0;
-    r.MatRemarks.clear();
-    r.MATUSERNAME.clear();
-    r.MATUSERDATE = Date();
-    r.MATUSERTIME = Time();
-    clearDiagnosis(r);
-}
 
 }  // namespace
 
@@ -499,7 +479,7 @@ bool deleteMating(DataContext& ctx, AccessControl& access, std::uint32_t number,
     stored.rec().OESNUMB = number;
     int rc = stored->fetch(ADOES::OESNUMBK);
     if (rc == 0) {
-        clearMatingPart(stored.rec());
+        clearMating(stored.rec());
         rc = stored->tryUpdate();
     }
     if (rc != 0)

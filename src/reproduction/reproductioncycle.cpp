@@ -392,6 +392,27 @@ void clearDiagnosis(ADOES::Record& r)
     r.PDUSERTIME = Time();
 }
 
+void clearMating(ADOES::Record& r)
+{
+    r.MATDATE = Date();
+    r.MATTIME = Time();
+    r.IMPREGNATION = 0;
+    r.UTERUSSTATUS = 0;
+    r.SIRENUMB = 0;
+    r.GDAMNUMB = 0;
+    r.MATHOPRNUMB = 0;
+    r.NOSTRAWS = Decimal::fromUnits(0, 2);
+    r.BATNUMB.clear();
+    r.RECOCODE = 0;
+    r.EMBNUMB = 0;
+    r.EMBRYOAGE = 0;
+    r.MatRemarks.clear();
+    r.MATUSERNAME.clear();
+    r.MATUSERDATE = Date();
+    r.MATUSERTIME = Time();
+    clearDiagnosis(r);
+}
+
 void clearRechecks(DataContext& ctx, const std::vector<std::uint32_t>& rows, std::string_view procedure,
                    std::uint16_t step)
 {

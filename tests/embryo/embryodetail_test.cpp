@@ -1,0 +1,271 @@
+// The embryos of a flushing: their codes and breed, the surrogate dam's
+// checks, a fresh transfer completing her heat in the embryo's one write
+// scope, the transfer of a frozen embryo, and the undoing of a transfer.
+#include "embryo/embryodetail.h"
+
+#include "dictionary/generated/WRKTAB10.h"
+#include "embryo/embryostock.h"
+#include "embryo/embryotransfer.h"
+#include "embryo/flushingbrowse.h"
+#include "embryo/flushingrefint.h"
+#include "embryo/embryofixture.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::embryo;
+
+class EmbryoDetailTest : public EmbryoTest {
+protected:
+    void SetUp() override
+    {
+        EmbryoTest::SetUp();
+        addFlushing(1, day(), 5);
+    }
+    // The surrogate's synchronisation heat `hours` before the flushing day at 10:00.
+    std::uint32_t surrogateHeat(std::uint32_t row, std::uint32_t ewe, int hours)
+    {
+        const std::int64_t at = static_cast<std::int64_t>(day().count()) * 24 + 10 - hours;
+        return addHeat(row, ewe, 1, Date(static_cast<std::int32_t>(at / 24)), hour(static_cast<int>(at % 24)), "008");
+    }
+    // A new embryo of flushing 1 going in fresh to `surrogate` on the flushing day.
+    EmbryoForm freshEmbryo(std::uint32_t surrogate)
+    {
+        auto form = openEmbryoForm(ctx(), 1, Request::Insert, 0, port_);
+        EXPECT_TRUE(form);
+        dict::ADFLD::Record& r = form->rec;
+        r.EMBQUALITY = codeNumber("EQTC", "M");
+        r.EMBQGRADE = codeNumber("EQGC", "1");
+        r.EMBSTATUS = codeNumber("EMSC", "002");
+        r.EMBPRESMETH = codeNumber("EPMC", "F");
+        r.FLASK = "FL9";
+        enterTransferDate(ctx(), *form);
+        r.TRPTIME = hour(10);
+        r.SDAMNUMB = surrogate;
+        r.THOPRNUMB = 1;
+        r.CLSTATUS = "Good";
+        r.TRPSTATUS = "OK";
+        return *form;
+    }
+    Date today() { return day().addDays(30); }
+};
+
+
+TEST_F(EmbryoDetailTest, CodesAsTypedAndTheBreedProposed)
+{
+    EXPECT_EQ(embryoCodeAsTyped("2", true), "002");
+    EXPECT_EQ(embryoCodeAsTyped("", true), "000");
+    EXPECT_EQ(embryoCodeAsTyped("1", false), "1");
+    EXPECT_TRUE(gradeRequiredFor("M"));
+    EXPECT_TRUE(gradeless("UFO"));
+
+    auto form = openEmbryoForm(ctx(), 1, Request::Insert, 0, port_);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->rec.EMBBRDCODE, "DOP");
+    EXPECT_TRUE(form->breedLocked);
+    for (const char* refused : {"BCM", "MCM", "000"}) {
+        form->rec.EMBBRDCODE = refused;
+        EXPECT_EQ(acceptBreed(ctx(), *form, port_), EmbryoFocus::Breed) << refused;
+        EXPECT_EQ(port_.lastMessage().text, "The Selected Breed Code is not Allowed");
+    }
+    addFlushing(2, day(), 3, kRamA, kMerino);
+    form = openEmbryoForm(ctx(), 2, Request::Insert, 0, port_);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->rec.EMBBRDCODE, "UNK");
+    EXPECT_FALSE(form->breedLocked);
+}
+
+TEST_F(EmbryoDetailTest, OkRemovesAGradeOfAnUnfertilisedOvumAndWantsTheSoldDate)
+{
+    auto form = openEmbryoForm(ctx(), 1, Request::Insert, 0, port_);
+    ASSERT_TRUE(form);
+    form->rec.EMBQUALITY = codeNumber("EQTC", "UFO");
+    form->rec.EMBQGRADE = codeNumber("EQGC", "2");
+    form->rec.EMBSTATUS = codeNumber("EMSC", "001");
+    form->rec.EMBPRESMETH = codeNumber("EPMC", "000");
+    EXPECT_EQ(embryoOkChecks(ctx(), *form, port_, today()), EmbryoFocus::None);
+    EXPECT_EQ(form->rec.EMBQGRADE, 0);
+
+    form->okChecked = false;
+    form->rec.EMBQUALITY = codeNumber("EQTC", "M");
+    EXPECT_EQ(embryoOkChecks(ctx(), *form, port_, today()), EmbryoFocus::Grade);
+    form->rec.EMBQGRADE = codeNumber("EQGC", "1");
+    form->rec.EMBSTATUS = codeNumber("EMSC", "003");
+    EXPECT_TRUE(embryoLooks(ctx(), *form).soldDate);
+    EXPECT_EQ(embryoOkChecks(ctx(), *form, port_, today()), EmbryoFocus::TransferDate);
+    EXPECT_EQ(port_.lastMessage().text, "A value is required for: Sold Date");
+}
+
+TEST_F(EmbryoDetailTest, TheSurrogatesHeatSetsTheSynchronisationPeriod)
+{
+    struct Case {
+        int hours;
+        EmbryoFocus focus;
+        int days;
+    };
+    const Case cases[] = {{240, EmbryoFocus::None, 10}, {36, EmbryoFocus::None, 2}, {241, EmbryoFocus::TransferDate, 0}};
+    std::uint32_t row = 100;
+    for (const Case& c : cases) {
+        auto h = ctx().access<dict::ADREP02A>();
+        h->removeAll();
+        surrogateHeat(++row, kSurrogate, c.hours);
+        const SurrogateCheck check = checkSurrogateDam(ctx(), kSurrogate, day(), hour(10), true, port_);
+        EXPECT_EQ(check.focus, c.focus) << c.hours;
+        EXPECT_EQ(check.syncPeriod, c.days) << c.hours;
+        EXPECT_EQ(check.heat, c.focus == EmbryoFocus::None ? row : 0u) << c.hours;
+    }
+    EXPECT_NE(port_.lastMessage().text.find(" is 241 Hours\r"), std::string::npos);
+
+    // A maiden under the puberty age is refused, under the bred age asked.
+    changeAnimal(ctx(), kMaiden, [](dict::ADAMD::Record& r) { r.BRTDATE = Date::fromYmd(2024, 9, 1); });
+    EXPECT_EQ(surrogateOkChecks(ctx(), kMaiden, kDonor, day(), port_), EmbryoFocus::TransferDate);
+    EXPECT_EQ(port_.lastMessage().text, "This animal has not reached puberty on the Transfer Date");
+    changeAnimal(ctx(), kMaiden, [](dict::ADAMD::Record& r) { r.BRTDATE = Date::fromYmd(2024, 6, 1); });
+    port_.answer(Button::No);
+    EXPECT_EQ(surrogateOkChecks(ctx(), kMaiden, kDonor, day(), port_), EmbryoFocus::TransferDate);
+    EXPECT_EQ(port_.lastMessage().text,
+              "The Theave has not reached the Minimum Bred Age\r   Accept the entered Transfer Information");
+    port_.answer(Button::Yes);
+    EXPECT_EQ(surrogateOkChecks(ctx(), kMaiden, kDonor, day(), port_), EmbryoFocus::None);
+}
+
+TEST_F(EmbryoDetailTest, AFreshTransferCompletesTheSurrogatesHeatAndRecountsTheHeader)
+{
+    const std::uint32_t heat = surrogateHeat(50, kSurrogate, 180);
+    EmbryoForm form = freshEmbryo(kSurrogate);
+    ASSERT_EQ(acceptSurrogate(ctx(), form, port_), EmbryoFocus::None);
+    ASSERT_EQ(embryoOkChecks(ctx(), form, port_, today()), EmbryoFocus::None) << port_.lastMessage().text;
+    bool closes = true;
+    ASSERT_EQ(saveEmbryo(ctx(), form, nullptr, port_, &closes), 0);
+    EXPECT_FALSE(closes);
+
+    const dict::ADFLD::Record stored = embryo(1);
+    EXPECT_EQ(stored.FLASK, "");
+    EXPECT_EQ(stored.SYNCPERIOD, 8);
+    const dict::ADOES::Record m = cycle(heat);
+    EXPECT_EQ(m.MATDATE, day());
+    EXPECT_EQ(m.MATTIME, hour(10));
+    EXPECT_EQ(m.IMPREGNATION, codeNumber("IMPC", "004"));
+    EXPECT_EQ(m.UTERUSSTATUS, codeNumber("UTSC", "000"));
+    EXPECT_EQ(m.SIRENUMB, kRamA);
+    EXPECT_EQ(m.GDAMNUMB, kDonor);
+    EXPECT_EQ(m.EMBNUMB, 1u);
+    EXPECT_EQ(m.EMBRYOAGE, 6);
+    EXPECT_EQ(header(1).NOIMPEMB, 1);
+    // The next embryo carries the codes; its surrogate is its own.
+    EXPECT_EQ(form.rec.EMBSTATUS, codeNumber("EMSC", "002"));
+    EXPECT_EQ(form.rec.SDAMNUMB, 0u);
+    EXPECT_EQ(form.rec.FLASK, "FL9");
+
+    // A positive diagnosis counts on the next recount; two sires name none.
+    changeCycle(heat, [](dict::ADOES::Record& r) {
+        r.PDDATE = day().addDays(40);
+        r.PDRESULT = 1;
+    });
+    EXPECT_EQ(countFlushing(ctx(), 1, day()).positive, 1);
+    dict::ADFLH::Record twoSires = header(1);
+    twoSires.SIRENUMB2 = kRamB;
+    EXPECT_EQ(matingSire(twoSires), 0u);
+}
+
+TEST_F(EmbryoDetailTest, AHeatMatedMeanwhileLeavesEmbryoHeatAndHeaderAsTheyWere)
+{
+    const std::uint32_t heat = surrogateHeat(50, kSurrogate, 100);
+    EmbryoForm form = freshEmbryo(kSurrogate);
+    ASSERT_EQ(embryoOkChecks(ctx(), form, port_, today()), EmbryoFocus::None) << port_.lastMessage().text;
+    // Another user records a mating on her heat after the checks.
+    changeCycle(heat, [](dict::ADOES::Record& r) {
+        r.MATDATE = day();
+        r.MATTIME = hour(8);
+    });
+    EXPECT_NE(saveEmbryo(ctx(), form, nullptr, port_), 0);
+    EXPECT_EQ(rowsOf<dict::ADREP04B>(), 0);
+    EXPECT_EQ(header(1).NOIMPEMB, 0);
+    EXPECT_EQ(cycle(heat).EMBNUMB, 0u);
+    EXPECT_EQ(cycle(heat).MATTIME, hour(8));
+    EXPECT_EQ(form.rec.SDAMNUMB, kSurrogate);  // the form keeps what was typed
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+}
+
+TEST_F(EmbryoDetailTest, AFrozenEmbryoIsTransferredAndTheTransferRemovedAgain)
+{
+    addEmbryo(1, 1);
+    addEmbryo(2, 1);
+    const std::uint32_t heat = surrogateHeat(60, kSurrogate2, 150);
+    ASSERT_EQ(BldEmbryoStockTable(ctx()), 2);
+
+    auto refused = openTransferForm(ctx(), 1, port_);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(transferOkChecks(ctx(), *refused, port_, today()), EmbryoFocus::SurrogateDam);
+    EXPECT_EQ(port_.lastMessage().text, "A value is required for: Surrogate Dam Identity");
+
+    TransferForm form = *refused;
+    form.rec.TRPDATE = day().addDays(1);
+    form.rec.TRPTIME = hour(9);
+    form.rec.SDAMNUMB = kSurrogate2;
+    form.rec.THOPRNUMB = 1;
+    form.rec.EMBBRDCODE = "DOP";
+    ASSERT_EQ(transferOkChecks(ctx(), form, port_, today()), EmbryoFocus::None) << port_.lastMessage().text;
+    ASSERT_EQ(saveTransfer(ctx(), form, port_, true), 0);
+    EXPECT_EQ(embryo(1).EMBSTATUS, codeNumber("EMSC", "002"));
+    EXPECT_EQ(cycle(heat).EMBNUMB, 1u);
+    EXPECT_EQ(header(1).NOIMPEMB, 1);
+    auto row = ctx().access<dict::WRKTAB10>();
+    row->clear();
+    row.rec().EMBNUMB = 1;
+    ASSERT_EQ(row->fetch(dict::WRKA::EMBNUMBK), 0);
+    EXPECT_EQ(row.rec().SDAMIDEN, "SURR-31");
+    EXPECT_EQ(row.rec().TRPDATE, day().addDays(1));
+    EXPECT_FALSE(openTransferForm(ctx(), 1, port_));
+    EXPECT_EQ(port_.lastMessage().text, "The Embryo was already Transfered !");
+
+    // Remove: refused on one never transferred, then undone on the transfer.
+    EXPECT_FALSE(removeTransfer(ctx(), 2, nullptr, port_));
+    EXPECT_EQ(port_.lastMessage().text, "The Embryo was not Transfered yet... Nothing to Remove !");
+    changeAnimal(ctx(), kSurrogate2, [](dict::ADAMD::Record& r) {
+        r.PREGSTATUS = 1;
+        r.EXPCALFDATE = day().addDays(150);
+    });
+    port_.answer(Button::Yes);
+    ASSERT_TRUE(removeTransfer(ctx(), 1, nullptr, port_));
+    const dict::ADFLD::Record back = embryo(1);
+    EXPECT_EQ(back.SDAMNUMB, 0u);
+    EXPECT_EQ(back.EMBSTATUS, codeNumber("EMSC", "001"));
+    EXPECT_TRUE(back.TRPDATE.isNull());
+    EXPECT_TRUE(cycle(heat).MATDATE.isNull());
+    EXPECT_EQ(cycle(heat).OESCODE, codeNumber("OESC", "008"));
+    EXPECT_EQ(storedAnimal(ctx(), kSurrogate2).PREGSTATUS, 0);
+    EXPECT_EQ(header(1).NOIMPEMB, 0);
+}
+
+TEST_F(EmbryoDetailTest, ATransferWithALaterHeatOrALambingIsNotUndone)
+{
+    const std::uint32_t heat = surrogateHeat(60, kSurrogate2, 150);
+    addEmbryo(1, 1, "002", kSurrogate2, day());
+    changeCycle(heat, [](dict::ADOES::Record& r) {
+        r.MATDATE = day();
+        r.EMBNUMB = 1;
+    });
+    addHeat(61, kSurrogate2, 1, day().addDays(17), hour(8), "001");
+    EXPECT_FALSE(removeTransfer(ctx(), 1, nullptr, port_));
+    EXPECT_EQ(port_.lastMessage().caption, "Referential Integrity Deletion Error...");
+    EXPECT_NE(port_.lastMessage().text.find("There is Reproduction records that follow"), std::string::npos);
+
+    // Delete: the question answered No keeps everything.
+    auto h = ctx().access<dict::ADREP02A>();
+    h->clear();
+    h.rec().OESNUMB = 61;
+    ASSERT_EQ(h->fetch(dict::ADOES::OESNUMBK), 0);
+    ASSERT_EQ(h->remove(), 0);
+    port_.answer(Button::No);
+    EXPECT_FALSE(deleteEmbryo(ctx(), embryoRow(1), nullptr, port_));
+    EXPECT_EQ(rowsOf<dict::ADREP04B>(), 1);
+    port_.answer(Button::Yes);
+    EXPECT_TRUE(deleteEmbryo(ctx(), embryoRow(1), nullptr, port_));
+    EXPECT_EQ(rowsOf<dict::ADREP04B>(), 0);
+    EXPECT_TRUE(cycle(heat).MATDATE.isNull());
+    EXPECT_EQ(freshTransferMismatch(ctx(), 1), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vlk::test
