@@ -68,6 +68,7 @@ function(vlk_precompiled_headers)
   target_precompile_headers(vlk_pch_qttest PRIVATE ${VLK_PCH_STD} ${VLK_PCH_QT} <QtTest>)
   vlk_warnings(vlk_pch_qttest)
   vlk_test_options(vlk_pch_qttest)
+  vlk_window_test_sanitizers(vlk_pch_qttest)
 
   if(TARGET GTest::gtest)
     # Compiled as the GoogleTest programs are: position-independent for an
@@ -118,10 +119,34 @@ function(vlk_window_options target)
 endfunction()
 
 # The undefined-behaviour sanitizer of the asan preset, on a target of the
-# windows (see VLK_SANITIZE).
+# windows (see VLK_SANITIZE); under VLK_SANITIZE_WINDOWS the address sanitizer
+# too, and every program that links the target links the sanitizers' runtime.
+# g++ warns of values "maybe used uninitialized" along the paths the
+# sanitizers' checks add to optimised code, where none is: the warning stays on
+# in every build without them.
+set(VLK_WINDOW_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+  -Wno-maybe-uninitialized)
 function(vlk_window_sanitizers target)
   if(VLK_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=undefined -fno-sanitize-recover=undefined)
+  elseif(VLK_SANITIZE_WINDOWS)
+    target_compile_options(${target} PRIVATE ${VLK_WINDOW_SANITIZERS})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    else()
+      target_link_options(${target} INTERFACE -fsanitize=address,undefined)
+    endif()
+  endif()
+endfunction()
+
+# A window test's own code under VLK_SANITIZE_WINDOWS: the address sanitizer,
+# as over the windows it drives (the asan preset's global options give it the
+# same), and the sanitizers' settings for its run.
+function(vlk_window_test_sanitizers target)
+  if(VLK_SANITIZE_WINDOWS)
+    target_compile_options(${target} PRIVATE -fsanitize=address -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()
 

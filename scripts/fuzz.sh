@@ -25,20 +25,27 @@ export TMPDIR=$PWD/build/fuzz/tmp
 rm -rf "$TMPDIR"
 mkdir -p "$TMPDIR"
 
+# One target's run; what it finds is kept in a corpus of its own, and the
+# seeds stay as they are.
+run_target() {
+  local target=$1 name corpus
+  name=$(basename "$target" _fuzz)
+  corpus=build/fuzz/corpus/$name
+  mkdir -p "$corpus"
+  echo "Fuzzing $name for ${seconds}s"
+  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+    -artifact_prefix="build/fuzz/$name-" "$corpus" "fuzz/seeds/$name" 2>"build/fuzz/$name.log" || {
+    tail -n 40 "build/fuzz/$name.log" >&2
+    echo "The $name fuzz target found a fault: see build/fuzz/$name.log" >&2
+    return 1
+  }
+}
+export -f run_target
+export seconds
+
+# The targets run side by side, one to a core, so that the run takes its
+# time once for every core rather than once for every target.
 run_targets() {
-  local target name corpus
-  for target in build/fuzz/fuzz/*_fuzz; do
-    name=$(basename "$target" _fuzz)
-    # What a run finds is kept in a corpus of its own; the seeds stay as they are.
-    corpus=build/fuzz/corpus/$name
-    mkdir -p "$corpus"
-    echo "Fuzzing $name for ${seconds}s"
-    "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-      -artifact_prefix="build/fuzz/$name-" "$corpus" "fuzz/seeds/$name" 2>"build/fuzz/$name.log" || {
-      tail -n 40 "build/fuzz/$name.log" >&2
-      echo "The $name fuzz target found a fault: see build/fuzz/$name.log" >&2
-      return 1
-    }
-  done
+  ls build/fuzz/fuzz/*_fuzz | xargs -P "$jobs" -I{} bash -c 'run_target "$1"' _ {}
 }
 phase "run fuzz targets" run_targets
