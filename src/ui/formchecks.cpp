@@ -1,0 +1,321 @@
+// The update form's checks: a field accepted as it is left (its picture,
+// its lookup, its hooks), every field again at OK, and a refusal told with
+// what the field wants.
+#include "ui/updateform.h"
+
+#include <variant>
+
+#include "runtime/accesscontrol.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/recordio.h"
+#include "runtime/relationmanager.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "ui/browseview.h"
+#include "ui/formparts.h"
+#include "ui/listpane.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/memobox.h"
+#include "ui/rowlist.h"
+
+namespace vlk::ui {
+
+std::uint64_t UpdateForm::told() const
+{
+    return ctx_.errors().port().told() + modalsRun();
+}
+
+void UpdateForm::refuseAt(FieldId field, std::uint64_t toldBefore)
+{
+    if (told() == toldBefore)
+        for (Control& c : controls_)
+            if (c.def->field.index == field.index) {
+                ctx_.errors().port().message(wanted(c), "Warning", Icon::Exclamation, Button::Ok);
+                break;
+            }
+    focusField(field);
+}
+
+std::string UpdateForm::nameOf(const Control& control) const
+{
+    // A field sharing a row, or under its row's prompt, goes by that prompt.
+    const QString* prompt = nullptr;
+    for (const Control& c : controls_) {
+        if (!c.def->label.trimmed().isEmpty()) prompt = &c.def->label;
+        if (&c == &control) break;
+    }
+    if (!control.def->label.trimmed().isEmpty()) prompt = &control.def->label;
+    if (!prompt) return fieldName(control.def->tip.toStdString());
+    return fieldName(prompt->toStdString());
+}
+
+std::optional<std::string> UpdateForm::entryRefusal(const Control& control) const
+{
+    const FormField& f = *control.def;
+    if (displayOnly(f) || numbered(f) || control.edit->isReadOnly() || control.check || control.options)
+        return std::nullopt;
+    const QString typed = control.edit->text().trimmed();
+    if (f.lookup && f.lookup->keepWhenEmpty && typed.isEmpty()) return std::nullopt;
+    const std::string name = nameOf(control);
+    if (f.held) {
+        // What the form's state keeps is its own to read; a picture still says what it takes.
+        const auto picture = Picture::parse(f.picture);
+        if (!picture || picture->deformat(typed.toStdString())) return std::nullopt;
+        return entryRefusalText(name, picture->takes(), typed.toStdString());
+    }
+    const TableDecl& decl = *def_.member.table;
+    const RecordPtr trial = makeRecord(decl);
+    decl.copyRecord(trial.get(), table_.record());
+    const Picture* picture = control.picture ? &*control.picture : nullptr;
+    if (setFieldText(decl, trial.get(), f.field, control.edit->text(), picture)) return std::nullopt;
+    return entryRefusalText(name, fieldTakes(declOf(decl, f.field), picture), typed.toStdString());
+}
+
+std::string UpdateForm::wanted(const Control& control) const
+{
+    if (const auto refused = entryRefusal(control)) return *refused;
+    return wantedText(nameOf(control), control.edit->text().toStdString());
+}
+
+void UpdateForm::tellRefused(Control& control, const std::string& warning)
+{
+    ctx_.errors().port().message(warning, "Warning", Icon::Exclamation, Button::Ok);
+    focusTarget(control)->setFocus();
+}
+
+LookupContext UpdateForm::lookupContext(const LookupField& lookup)
+{
+    return lookup.context ? lookup.context(*this) : LookupContext{};
+}
+
+RecordPtr UpdateForm::findCode(const LookupField& lookup, const std::string& code)
+{
+    return ui::findCode(ctx_, lookup.lookup, lookupContext(lookup), code);
+}
+
+QString UpdateForm::descriptionOf(const LookupField& lookup, const void* found) const
+{
+    const LookupDefinition& l = lookup.lookup;
+    return l.description.index >= 0 ? fieldText(*l.table, found, l.description) : QString();
+}
+
+void UpdateForm::takeFound(Control& control, const void* found, bool chosen)
+{
+    const LookupField& lookup = *control.def->lookup;
+    const TableDecl& decl = *def_.member.table;
+    if (numbered(*control.def)) {
+        setElementFromSql(decl, table_.record(), control.def->field.index, 0,
+                          elementSqlValue(*lookup.lookup.table, found, lookup.lookup.number.index, 0));
+        // The code as stored ("7" typed, "000007" kept); a code meaning none shows blank.
+        showNumbered(control);
+        return;
+    }
+    // A typed code stays as typed; a chosen one is shown as its record holds it.
+    if (chosen) control.edit->setText(fieldText(*lookup.lookup.table, found, lookup.lookup.codeField()));
+    control.description->setText(descriptionOf(lookup, found));
+    setFieldText(decl, table_.record(), control.def->field, control.edit->text());
+}
+
+bool UpdateForm::pick(Control& control, bool byKey)
+{
+    const LookupField& lookup = *control.def->lookup;
+    RecordPtr chosen;
+    if (!lookup.asTyped || !lookup.asTyped(*this))
+        chosen = chooseRecord(callFrom(ctx_, this, lookupContext(lookup)), lookup.lookup, this);
+    if (!chosen) {
+        if (byKey && lookup.keepOnCancel) return false;
+        // A cancelled lookup leaves neither the code nor its description.
+        clearLookup(control);
+        control.edit->setFocus();
+        return false;
+    }
+    takeFound(control, chosen.get(), true);
+    return true;
+}
+
+void UpdateForm::showField(Control& control)
+{
+    QString text = control.def->shows(*this);
+    if (const auto picture = Picture::parse(control.def->picture); picture && !text.isEmpty())
+        text = QString::fromStdString(std::string(clip(picture->format(text.toStdString()))));
+    control.edit->setText(text);
+    control.edit->setCursorPosition(0);
+}
+
+void UpdateForm::showNumbered(Control& control)
+{
+    const LookupField& lookup = *control.def->lookup;
+    const SqlValue stored = elementSqlValue(*def_.member.table, table_.record(), control.def->field.index, 0);
+    const auto* number = std::get_if<std::int64_t>(&stored);
+    const RecordPtr shown = number ? findNumber(ctx_, lookup.lookup, *number) : nullptr;
+    control.edit->setText(shown ? fieldText(*lookup.lookup.table, shown.get(), lookup.lookup.codeField()) : QString());
+    if (control.description) control.description->setText(shown ? descriptionOf(lookup, shown.get()) : QString());
+}
+
+bool UpdateForm::numbered(const FormField& field)
+{
+    return field.lookup && field.lookup->storesNumber;
+}
+
+void UpdateForm::clearLookup(Control& control)
+{
+    const TableDecl& decl = *def_.member.table;
+    if (numbered(*control.def)) {
+        setFieldValue(decl, table_.record(), control.def->field.index, 0, FieldValue(std::int64_t{0}));
+        control.edit->clear();
+    } else {
+        setFieldText(decl, table_.record(), control.def->field, QString());
+        control.edit->setText(fieldText(decl, table_.record(), control.def->field));
+    }
+    if (control.description) control.description->clear();
+}
+
+bool UpdateForm::acceptField(Control& control)
+{
+    const FormField& f = *control.def;
+    if (displayOnly(f) || control.edit->isReadOnly()) return true;
+    if (completing_ && control.required && !control.check && !control.options &&
+        control.edit->text().trimmed().isEmpty()) {
+        ctx_.errors().port().message(requiredText(nameOf(control)), "Warning", Icon::Exclamation, Button::Ok);
+        focusField(f.field);
+        return false;
+    }
+    UserPort& port = ctx_.errors().port();
+    const std::uint64_t toldBefore = told();
+    const bool asTyped = f.lookup && f.lookup->asTyped && f.lookup->asTyped(*this);
+    if (!keepCode(control)) {
+        if (told() == toldBefore) tellRefused(control, wanted(control));
+        return false;
+    }
+    if (f.lookup)
+        if (const auto answer = acceptLookup(control, asTyped)) return *answer;
+    // Text the field cannot take is told, never just refused; a check of the
+    // field's own speaks first.
+    const auto cannotTake = entryRefusal(control);
+    if (cannotTake && !f.check) {
+        tellRefused(control, *cannotTake);
+        return false;
+    }
+    bool stored = false;
+    if (control.picture && !cannotTake) {
+        // What the picture reads is shown as the picture writes it.
+        storeField(control);
+        stored = true;
+        control.edit->setText(fieldText(*def_.member.table, table_.record(), f.field, &*control.picture));
+    }
+    if (f.describe) {
+        const auto text = f.describe(*this, control.edit->text());
+        control.description->setText(text.value_or(QString()));
+    }
+    if (f.check) {
+        if (const auto refusal = f.check(*this, control.edit->text())) {
+            if (!refusal->empty()) port.message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
+            // A check that refused without a word of its own or anyone's is told what the field wants.
+            if (told() == toldBefore) port.message(wanted(control), "Warning", Icon::Exclamation, Button::Ok);
+            focusTarget(control)->setFocus();
+            return false;
+        }
+    }
+    if (cannotTake) {
+        tellRefused(control, *cannotTake);
+        return false;
+    }
+    if (f.tableCheck) {
+        if (!stored) storeField(control);
+        stored = true;
+        if (table_.validateField(f.field.index + 1, true) != 0) {
+            focusTarget(control)->setFocus();
+            return false;
+        }
+    }
+    if (f.leave) {
+        if (!stored) storeField(control);
+        if (f.leave(*this)) return true;
+        // A hook that refused without a word: the field it left the focus on says what it wants.
+        if (told() == toldBefore) {
+            Control* focused = controlOf(focusWidget());
+            Control& at = focused ? *focused : control;
+            tellRefused(at, wanted(at));
+        }
+        return false;
+    }
+    return true;
+}
+
+bool UpdateForm::keepCode(Control& control)
+{
+    const FormField& f = *control.def;
+    if (f.lookup && f.lookup->code) {
+        const auto kept = f.lookup->code(*this, control.edit->text().toStdString());
+        if (!kept) {
+            control.edit->setFocus();
+            return false;
+        }
+        control.edit->setText(QString::fromStdString(*kept));
+    } else if (f.threeDigits || (f.lookup && !numbered(f))) {
+        control.edit->setText(QString::fromStdString(threeDigitCode(control.edit->text().toStdString())));
+    }
+    return true;
+}
+
+std::optional<bool> UpdateForm::acceptLookup(Control& control, bool asTyped)
+{
+    const LookupField& lookup = *control.def->lookup;
+    const std::string code = control.edit->text().toStdString();
+    if (code.empty()) {
+        if (lookup.keepWhenEmpty)
+            control.description->clear();
+        else
+            clearLookup(control);
+        if (!lookup.required) return true;
+        tellRefused(control, requiredText(nameOf(control)));
+        return false;
+    }
+    if (asTyped) {
+        control.description->clear();
+        setFieldText(*def_.member.table, table_.record(), control.def->field, control.edit->text());
+    } else if (const RecordPtr found = findCode(lookup, code)) {
+        takeFound(control, found.get(), false);
+    } else if (!pick(control)) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+bool UpdateForm::acceptAll()
+{
+    if (accepting_) return false;
+    accepting_ = true;
+    bool passed = true;
+    for (Control& c : controls_) {
+        if (!acceptField(c)) {
+            passed = false;
+            break;
+        }
+    }
+    accepting_ = false;
+    return passed;
+}
+
+void UpdateForm::restoreHistory(Control& control)
+{
+    void* last = lastWritten();
+    if (!last || !control.def->history || control.def->held || control.edit->isReadOnly()) return;
+    if (numbered(*control.def)) {
+        const TableDecl& decl = *def_.member.table;
+        setElementFromSql(decl, table_.record(), control.def->field.index, 0,
+                          elementSqlValue(decl, last, control.def->field.index, 0));
+        showNumbered(control);
+        control.edit->selectAll();
+        return;
+    }
+    control.edit->setText(
+        fieldText(*def_.member.table, last, control.def->field, control.picture ? &*control.picture : nullptr));
+    control.edit->setModified(true);
+    control.edit->selectAll();
+    // A box or a button takes up its value as a click would.
+    if (control.check || control.options || control.combo) acceptField(control);
+}
+
+}  // namespace vlk::ui
