@@ -1,0 +1,259 @@
+// A plan made from a template for a breeding group: its activities dated
+// from the start date, its elements copied, the stock-control activities
+// and their stock rows worked from the group's head counts, all in the
+// header's own write scope; the numbering of the stock-control activities;
+// and the plan's delete.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "plans/headcounts.h"
+#include "plans/planelementsdelete.h"
+#include "plans/planheader.h"
+#include "planfixture.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::plans;
+using namespace vlk::dict;
+
+const Date kStart = Date::fromYmd(2024, 3, 1);
+
+class PlanHeaderTest : public PlanTest {
+protected:
+    void SetUp() override
+    {
+        PlanTest::SetUp();
+        material(1, "LUC", "Lucerne");
+        material(2, "MAIZE", "Maize meal");
+        item(1, "DRN", "Drench", "2.5");
+        group(1, "BG01", 200, 6);
+    }
+    // Stores plan `code` made from template `tpl` for group 1, as OK does.
+    int store(const char* code, std::uint32_t tpl, std::uint8_t nutDays = 14, std::uint8_t hthDays = 14)
+    {
+        auto state = std::make_shared<PlanHeaderState>();
+        auto h = ctx().access<GUSER20A>();
+        h->clear();
+        auto t = ctx().access<GUSER21A>();
+        t->clear();
+        t.rec().PROJNUMB = tpl;
+        if (tpl != 0) {
+            EXPECT_EQ(t->fetch(GUPPP::PROJNUMBK), 0);
+            takeTemplate(*state, h.rec(), t.rec());
+        }
+        h.rec().PROJCODE = code;
+        h.rec().PROJNAME = "Autumn";
+        h.rec().BGRPNUMB = 1;
+        h.rec().STRDATE = kStart;
+        h.rec().NUTORDDAYS = nutDays;
+        h.rec().HTHORDDAYS = hthDays;
+        const FormMember member = planHeaderMember(state);
+        return insertRecord(ctx(), member, WindowRights(nullptr, member.rights));
+    }
+    // Template 1: 1.00 and 2.00 a month before day 0, 3.00 on it.
+    void threeActivities()
+    {
+        templateHeader(1, "ILS");
+        templateActivity(1, "1.00", -30, 0, "Preparation of Rams");
+        templateActivity(1, "2.00", -30, 0, "Preparation of Ewes");
+        templateActivity(1, "3.00", 0, 1, "Put CIDR's in Ewes");
+    }
+    GUNSC::Record feedRow(std::uint32_t plan, const char* act, std::uint32_t mat)
+    {
+        auto r = ctx().access<GUSER20F>();
+        r->clear();
+        r.rec().PROJNUMB = plan;
+        r.rec().ACTNUMB = dec(act);
+        r.rec().MATNUMB = mat;
+        EXPECT_EQ(r->fetch(GUNSC::PROJACTMATNUMBK), 0) << act;
+        return r.rec();
+    }
+};
+
+TEST(HeadCounts, LambsComeFromProgenyThenFurtherLambsThenThePercentage)
+{
+    EXPECT_EQ(headCounts(200, 6, 0, 0, dec("150.00")).lambs, 300u);
+    EXPECT_EQ(headCounts(200, 6, 40, 90, dec("150.00")).lambs, 40u);
+    EXPECT_EQ(headCounts(200, 6, 0, 90, dec("150.00")).lambs, 90u);
+    EXPECT_EQ(headCounts(3, 0, 0, 0, dec("150.00")).lambs, 5u);   // 4.5 rounds up
+    EXPECT_EQ(headCounts(0, 0, 0, 0, dec("150.00")).lambs, 0u);
+    const HeadCounts c{200, 6, 300};
+    const std::pair<const char*, std::optional<std::uint32_t>> targets[] = {
+        {"1", 200u}, {"2", 6u}, {"3", 300u}, {"4", 206u}, {"5", 500u}, {"0", std::nullopt}, {"", std::nullopt}};
+    for (auto [t, n] : targets) EXPECT_EQ(targetCount(c, t), n) << t;
+}
+
+TEST_F(PlanHeaderTest, TheCopyDatesTheActivitiesAndAddsTheStockControlActivityBeforeTheirOrderDate)
+{
+    threeActivities();
+    templateNutrition(1, "3.00", 1, 250, 14, "5");
+    templateHealth(1, "3.00", 1, "2.5", "2");
+    templateGeneral(1, "3.00", "Check the CIDRs", "1");
+    ASSERT_EQ(store("P1", 1), 0);
+
+    EXPECT_EQ(activityNumbers(1), (std::vector<std::string>{"1.00", "2.00", "2.01", "3.00"}));
+    const GUPPD::Record stock = storedActivity(1, "2.01");
+    EXPECT_EQ(stock.ACTDESC, "Stock Control Activity");
+    EXPECT_EQ(stock.ACTDATE, kStart.addDays(-14));
+    EXPECT_EQ(stock.ACTCOMP, 2);
+    EXPECT_EQ(stock.MATORDCOMP, 2);
+    EXPECT_EQ(stock.DISORDCOMP, 2);   // equal order days: the same stock-control activity
+    EXPECT_EQ(storedActivity(1, "1.00").ACTDATE, kStart.addDays(-30));
+    const GUPPD::Record cidr = storedActivity(1, "3.00");
+    EXPECT_EQ(cidr.ACTDATE, kStart);
+    EXPECT_EQ(cidr.ACTTYPE, 1);
+    EXPECT_EQ(cidr.ACTCOMP, 2);
+    EXPECT_EQ(cidr.NUTACTCOMP, 2);
+    EXPECT_EQ(cidr.HTHACTCOMP, 2);
+    EXPECT_EQ(cidr.GENACTCOMP, 2);
+    EXPECT_EQ(cidr.MATORDCOMP, 0);
+
+    // 250 g x 14 days x (200 ewes + 300 lambs); 2.5 x 6 rams.
+    EXPECT_EQ(feedRow(1, "2.01", 1).STOCKREQ.toString(), "1750.000");
+    const auto units = rows<GUSER20G>(GUDSC::PROJACTDPENNUMBK);
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(units[0].STOCKREQ.toString(), "15.0");
+    const auto links = rows<GUSER20H>(GUANA::PROJACTMATASSACTNOK);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].ACTNUMB.toString(), "2.01");
+    EXPECT_EQ(links[0].ASSACTNO.toString(), "3.00");
+    EXPECT_EQ(rows<GUSER20I>(GUADA::PROJACTDPENASSACTNOK).size(), 1u);
+    const auto general = rows<GUSER20E>(GUPPG::PROJACTNUMBK);
+    ASSERT_EQ(general.size(), 1u);
+    EXPECT_EQ(general[0].ACTCOMP, 2);
+}
+
+TEST_F(PlanHeaderTest, OneMaterialOnOneOrderDateSharesItsRowAndAGenderOfNoneCountsNothing)
+{
+    templateHeader(1, "ILS");
+    templateActivity(1, "1.00", 0);
+    templateActivity(1, "2.00", 10);
+    templateActivity(1, "3.00", 10);
+    templateNutrition(1, "2.00", 1, 100, 10, "1");
+    templateNutrition(1, "3.00", 1, 50, 10, "2");
+    templateNutrition(1, "3.00", 2, 500, 10, "0");
+    ASSERT_EQ(store("P1", 1, 0, 0), 0);   // order days 0: on the activities' own date
+
+    EXPECT_EQ(activityNumbers(1), (std::vector<std::string>{"1.00", "1.01", "2.00", "3.00"}));
+    EXPECT_EQ(storedActivity(1, "1.01").ACTDATE, kStart.addDays(10));
+    EXPECT_EQ(feedRow(1, "1.01", 1).STOCKREQ.toString(), "203.000");   // 100x10x200 + 50x10x6 grams
+    EXPECT_EQ(feedRow(1, "1.01", 2).STOCKREQ.toString(), "0.000");
+    EXPECT_EQ(rows<GUSER20H>(GUANA::PROJACTMATASSACTNOK).size(), 3u);
+}
+
+TEST_F(PlanHeaderTest, StockControlNumbersStayFreeAndBelowTheActivityTheyServe)
+{
+    // (activities before, the order date's activity) -> the number taken.
+    struct Case {
+        std::vector<const char*> earlier;   // dated before the order date
+        const char* next;                   // dated after it
+        const char* taken;
+    };
+    const Case cases[] = {
+        {{"1.00", "2.00"}, "3.00", "2.01"},
+        {{"1.00", "2.99"}, "3.00", "2.49"},
+        {{}, "3.00", "0.01"},
+        {{"2.49", "2.99"}, "3.00", "2.50"},
+        {{"2.49", "2.50", "2.98", "2.99"}, "3.00", "2.51"},
+    };
+    std::uint32_t plan = 0;
+    for (const Case& c : cases) {
+        ++plan;
+        for (const char* n : c.earlier) activity(plan, n, kStart.addDays(-60));
+        activity(plan, c.next, kStart);
+        EXPECT_EQ(GetStockControlActivity(ctx(), plan, kStart.addDays(-14)).toString(), c.taken) << c.taken;
+        // Asked again for the same date, it finds the one it added.
+        EXPECT_EQ(GetStockControlActivity(ctx(), plan, kStart.addDays(-14)).toString(), c.taken);
+    }
+    EXPECT_EQ(GetStockControlActivity(ctx(), 99, kStart).toString(), "0.00");
+}
+
+TEST_F(PlanHeaderTest, AFailureDuringTheCopyLeavesNoPlan)
+{
+    threeActivities();
+    templateGeneral(1, "3.00", "Check the CIDRs");
+    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON GUSER20E BEGIN SELECT RAISE(ABORT, 'no'); END"),
+              0);
+    EXPECT_THROW(store("P1", 1), ProcedureHalted);
+    EXPECT_TRUE(rows<GUSER20A>(GUPPH::PROJNUMBK).empty());
+    EXPECT_TRUE(rows<GUSER20B>(GUPPD::PROJACTNUMBK).empty());
+}
+
+TEST_F(PlanHeaderTest, RefusedHeadersCopyNothingUntilOKStoresThemOnce)
+{
+    threeActivities();
+    EXPECT_NE(store("P1", 0), 0);
+    EXPECT_EQ(port_.lastMessage().text, NoTemplateText);
+    EXPECT_EQ(port_.lastMessage().caption, "Warning...");
+    ASSERT_EQ(store("P1", 1), 0);
+    EXPECT_NE(store("P1", 1), 0);   // the code is taken
+    EXPECT_EQ(rows<GUSER20A>(GUPPH::PROJNUMBK).size(), 1u);
+    ASSERT_EQ(store("P2", 1), 0);
+    EXPECT_EQ(activityNumbers(2).size(), 3u);
+    EXPECT_EQ(rows<GUSER20B>(GUPPD::PROJACTNUMBK).size(), 6u);
+}
+
+TEST_F(PlanHeaderTest, AQuantityMoreThanItsRowHoldsIsRefusedAndNothingStored)
+{
+    group(2, "BIG", 65535, 65535);
+    threeActivities();
+    templateNutrition(1, "3.00", 1, 65535, 65535, "4");
+    auto state = std::make_shared<PlanHeaderState>();
+    auto h = ctx().access<GUSER20A>();
+    h->clear();
+    auto t = ctx().access<GUSER21A>();
+    t.rec().PROJNUMB = 1;
+    ASSERT_EQ(t->fetch(GUPPP::PROJNUMBK), 0);
+    takeTemplate(*state, h.rec(), t.rec());
+    h.rec().PROJCODE = "BIG";
+    h.rec().BGRPNUMB = 2;
+    h.rec().STRDATE = kStart;
+    const FormMember member = planHeaderMember(state);
+    EXPECT_NE(insertRecord(ctx(), member, WindowRights(nullptr, member.rights)), 0);
+    EXPECT_EQ(port_.lastMessage().caption, QuantityRefusedCaption);
+    EXPECT_NE(port_.lastMessage().text.find("Feeding Material LUC on Activity 2.01"), std::string::npos);
+    EXPECT_EQ(h.rec().PROJNUMB, 0u);   // the form keeps what was typed
+    EXPECT_EQ(h.rec().PROJCODE, "BIG");
+    EXPECT_TRUE(rows<GUSER20A>(GUPPH::PROJNUMBK).empty());
+    EXPECT_TRUE(rows<GUSER20F>(GUNSC::PROJACTMATNUMBK).empty());
+}
+
+TEST_F(PlanHeaderTest, TheDeleteTakesThePlanWithEverythingUnderItOrNothing)
+{
+    threeActivities();
+    templateNutrition(1, "3.00", 1, 250, 14, "5");
+    templateHealth(1, "3.00", 1, "2.5", "2");
+    templateGeneral(1, "3.00", "Check");
+    ASSERT_EQ(store("P1", 1), 0);
+    ASSERT_EQ(store("P2", 1), 0);
+
+    port_.answer(Button::No);
+    EXPECT_EQ(BatchDeleteProjectPlanElements(ctx(), 1), 3);
+    EXPECT_EQ(rows<GUSER20A>(GUPPH::PROJNUMBK).size(), 2u);
+    EXPECT_EQ(BatchDeleteProjectPlanElements(ctx(), 0), 3);
+
+    // A clerk without the right is refused before anything is asked.
+    AccessControl& access = users();
+    ASSERT_EQ(access.setRights("BrwProjectPlan", "CLERK", "1110"), AccessResult::Ok);
+    ASSERT_EQ(access.logIn("CLERK", ClerkPassword), AccessResult::Ok);
+    const std::size_t told = port_.messages().size();
+    EXPECT_EQ(deleteProjectPlan(ctx(), &access, 1), 3);
+    EXPECT_EQ(port_.messages().size(), told + 1);
+    EXPECT_EQ(rows<GUSER20A>(GUPPH::PROJNUMBK).size(), 2u);
+
+    port_.answer(Button::Yes);
+    EXPECT_EQ(BatchDeleteProjectPlanElements(ctx(), 1), 0);
+    for (const auto& h : rows<GUSER20A>(GUPPH::PROJNUMBK)) EXPECT_EQ(h.PROJNUMB, 2u);
+    EXPECT_EQ(rows<GUSER20B>(GUPPD::PROJACTNUMBK).size(), 4u);
+    for (const auto& r : rows<GUSER20C>(GUPPN::PROJACTNUMBK)) EXPECT_EQ(r.PROJNUMB, 2u);
+    for (const auto& r : rows<GUSER20F>(GUNSC::PROJACTNUMBK)) EXPECT_EQ(r.PROJNUMB, 2u);
+    for (const auto& r : rows<GUSER20H>(GUANA::PROJACTMATNUMBK)) EXPECT_EQ(r.PROJNUMB, 2u);
+    for (const auto& r : rows<GUSER20I>(GUADA::PROJACTDPENNUMBK)) EXPECT_EQ(r.PROJNUMB, 2u);
+    EXPECT_EQ(rows<GUSER20E>(GUPPG::PROJACTNUMBK).size(), 1u);
+    EXPECT_EQ(rows<GUSER20D>(GUPPV::PROJACTNUMBK).size(), 1u);
+}
+
+}  // namespace
+}  // namespace vlk::test
