@@ -131,6 +131,7 @@ bool UpdateForm::pick(Control& control, bool byKey)
         return false;
     }
     takeFound(control, chosen.get(), true);
+    if (lookup.chosen) apply([&](DataContext&, void*) { lookup.chosen(*this, chosen.get(), byKey); });
     return true;
 }
 

@@ -72,6 +72,10 @@ struct LookupField {
     // While it holds, the code is taken as typed: nothing is looked up and F4
     // opens nothing.
     std::function<bool(UpdateForm&)> asTyped{};
+    // Run once a record chosen in the lookup is in the field (and in the
+    // record), `byKey` when F4 opened the lookup rather than a code not found:
+    // what a choice sets beyond the field (a default it brings).
+    std::function<void(UpdateForm&, const void* chosen, bool byKey)> chosen{};
 };
 
 // A code field's lookup in one line: the lookup, told `context` each time.
@@ -202,7 +206,8 @@ struct FormField {
     // A field the form shows and never stores: its text, worked out from the
     // record whenever the form loads it (a heading read through an internal
     // number the record holds, the code or the description of the record
-    // behind it). Display only; with a `picture` ("@s8") cut and sized by it.
+    // behind it). Display only; with a `picture` ("@s8") cut and sized by it;
+    // with `describe`, its description beside it.
     std::function<QString(UpdateForm&)> shows{};
     // F4 in the field where a lookup field does not fit; the value is stored first.
     std::function<void(UpdateForm&)> lookupKey{};

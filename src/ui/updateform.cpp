@@ -350,6 +350,7 @@ void UpdateForm::load()
     for (Control& c : controls_) {
         if (c.def->shows) {
             showField(c);
+            if (c.def->describe) c.description->setText(c.def->describe(*this, c.edit->text()).value_or(QString()));
             continue;
         }
         if (c.def->held)

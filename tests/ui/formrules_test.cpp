@@ -283,6 +283,58 @@ private slots:
         QCOMPARE(row.HEIFREQREG, std::uint16_t{0});
         QCOMPARE(form.editor(HDHBT::HEIFREQREG)->text(), QString());
     }
+
+    // A choice in the lookup is told to the field's `chosen`, with whether F4
+    // opened it or a code not found did; a code found as typed is not.
+    void aChoiceInTheLookupIsToldWhetherF4OpenedIt()
+    {
+        FormDefinition def;
+        def.member.table = &HDATA01B::decl();
+        def.member.procedure = "UpdFlockBreedDefaults";
+        FormField ewes{HDHBT::HEIFREQREG, QStringLiteral("Ewe Req Reg .:"), QString()};
+        ewes.lookup = lookupThrough(test::systemCodeLookup("GENC"));
+        ewes.lookup->storesNumber = true;
+        std::vector<std::pair<std::uint16_t, bool>> told;
+        ewes.lookup->chosen = [&](UpdateForm& form, const void* chosen, bool byKey) {
+            QCOMPARE(static_cast<const GDSCD::Record*>(chosen)->SYSCODE, std::string("002"));
+            told.emplace_back(static_cast<HDHBT::Record*>(form.record())->HEIFREQREG, byKey);
+        };
+        def.fields = {ewes, {HDHBT::PUBERTYMALE, QStringLiteral("Puberty .:"), QString()}};
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        test::driveModal<LookupWindow>([&](LookupWindow& lookup) {
+            QVERIFY(lookup.browse().locate(QStringLiteral("002")));
+            lookup.selectHighlighted();
+        });
+        QTest::keyClick(form.editor(HDHBT::HEIFREQREG), Qt::Key_F4);
+        form.editor(HDHBT::HEIFREQREG)->setText(QStringLiteral("001"));
+        QVERIFY(form.acceptAll());
+        test::driveModal<LookupWindow>([&](LookupWindow& lookup) {
+            QVERIFY(lookup.browse().locate(QStringLiteral("002")));
+            lookup.selectHighlighted();
+        });
+        form.editor(HDHBT::HEIFREQREG)->setText(QStringLiteral("EDC"));
+        QVERIFY(form.acceptAll());
+        const std::uint16_t male = codeNumber("GENC", "002");
+        QCOMPARE(told.size(), std::size_t{2});
+        QCOMPARE(told[0], std::make_pair(male, true));
+        QCOMPARE(told[1], std::make_pair(male, false));
+    }
+
+    // A field shown only carries the description its rule gives beside it.
+    void aFieldShownOnlyCarriesItsDescription()
+    {
+        FormDefinition def;
+        def.member.table = &HDATA01B::decl();
+        def.member.procedure = "UpdFlockBreedDefaults";
+        FormField shown{HDHBT::BRDNUMB, QStringLiteral("Breed .:"), QString()};
+        shown.displayOnly = true;
+        shown.shows = [](UpdateForm&) { return QStringLiteral("DOP"); };
+        shown.describe = [](UpdateForm&, const QString& text) { return std::optional<QString>(text + " Dorper"); };
+        def.fields = {shown};
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        QCOMPARE(form.editor(HDHBT::BRDNUMB)->text(), QStringLiteral("DOP"));
+        QCOMPARE(form.description(HDHBT::BRDNUMB)->text(), QStringLiteral("DOP Dorper"));
+    }
 };
 
 VLK_QTEST_MAIN(FormRulesTest)

@@ -25,6 +25,10 @@ LookupDefinition SelFeedingMaterial()
     def.queue = {GUFMI::MATCODE, GUFMI::MATDESC, GUFMI::TONNAGE, GUFMI::MATNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Code"), GUFMI::MATCODEK},
                   BrowseOrder{QStringLiteral("Description"), GUFMI::MATDESCK}};
+    def.codeKey = GUFMI::MATCODEK;
+    def.description = GUFMI::MATDESC;
+    def.number = GUFMI::MATNUMB;
+    def.numberKey = GUFMI::MATNUMBK;
     return def;
 }
 

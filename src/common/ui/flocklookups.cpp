@@ -167,6 +167,10 @@ LookupDefinition SelBreedingGroup()
                  "[45L(2)|M~Start~C(0)@d06b@45L(2)|M~End~L(15)@d06b@]|~Breeding Period~L(19)";
     def.queue = {HDBGT::GROUPCODE, HDBGT::GROUPDESC, HDBGT::STRDATE, HDBGT::ENDDATE, HDBGT::GROUPNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Group Code"), HDBGT::GROUPCODEK}};
+    def.codeKey = HDBGT::GROUPCODEK;
+    def.description = HDBGT::GROUPDESC;
+    def.number = HDBGT::GROUPNUMB;
+    def.numberKey = HDBGT::GROUPNUMBK;
     return def;
 }
 
