@@ -370,16 +370,16 @@ Decimal GetStockControlActivity(DataContext& ctx, std::uint32_t plan, Date order
     return a.ACTNUMB;
 }
 
-FormMember planHeaderMember(std::shared_ptr<const PlanHeaderState> state)
+FormMember planHeaderMember(std::shared_ptr<const PlanHeaderState> state, FieldId templateField)
 {
     FormMember m = common::numberedMember(GUSER20A::decl(), std::string(PlanHeaderProcedure), ZGUSER20A::decl(),
                                           GUPPHZ::PROJNUMBK, GUPPH::PROJNUMB, "Unable to Read Last Record");
     m.rights = projectPlanRights();
-    m.recordCheck = [state](DataContext&, void* record) -> std::optional<RecordRefusal> {
+    m.recordCheck = [state, templateField](DataContext&, void* record) -> std::optional<RecordRefusal> {
         // Only a new plan (not numbered yet) is made from a template.
         if (static_cast<const GUPPH::Record*>(record)->PROJNUMB != 0 || state->templateNumber != 0)
             return std::nullopt;
-        return RecordRefusal{FieldId{-1}, std::string(NoTemplateText), "Warning..."};
+        return RecordRefusal{templateField, std::string(NoTemplateText), "Warning..."};
     };
     m.insert = [state](DataContext& ctx, void* record) {
         auto header = ctx.access<GUSER20A>();

@@ -50,8 +50,9 @@ void forgetTemplate(PlanHeaderState& state, dict::GUPPH::Record& plan);
 // The header's member. A new plan without a template is refused
 // (NoTemplateText); its insert stores the header and copies the template in
 // the same scope; a quantity more than a stock row holds refuses the whole
-// insert with its message.
-FormMember planHeaderMember(std::shared_ptr<const PlanHeaderState> state);
+// insert with its message. The refusal of a plan without a template goes to
+// `templateField`, the form's field of the template.
+FormMember planHeaderMember(std::shared_ptr<const PlanHeaderState> state, FieldId templateField = FieldId{-1});
 
 // The copy of template `templateNumber` into the stored plan `plan`, inside
 // the caller's write scope. A failed write ends the procedure; a quantity

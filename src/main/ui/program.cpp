@@ -11,6 +11,7 @@
 #include "exchange/ui/exchangewindows.h"
 #include "readerfiles/ui/readerfileswindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
+#include "plans/ui/planwindows.h"
 #include "settings/ui/settingsprocedures.h"
 #include "reproduction/ui/reproductionwindows.h"
 #include "common/ui/selectionhooks.h"
@@ -64,6 +65,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     batch::registerGrowthBatchProcedures(registry);
     batch::registerExaminationBatches(registry);
     batch::registerSemenStockProcedures(registry);
+    plans::registerPlanProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

@@ -28,13 +28,18 @@
 #include "ui/procedureregistry.h"
 #include "ui/reportfixture.h"
 #include "ui/reportpainter.h"
+#include "ui/reportoptionswindow.h"
 #include "ui/reportpreview.h"
+#include "ui/qtreporthost.h"
+#include "plans/templateheader.h"
+#include "dictionary/generated/WRKTAB09.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QProcess>
 #include <QtTest>
 
 using namespace vlk;
@@ -48,6 +53,15 @@ enum { Activities = 0, Nutrition = 1, Health = 2, General = 3 };
 Decimal dec(const char* text)
 {
     return *Decimal::parse(text);
+}
+
+QString pdfText(const std::filesystem::path& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf.string()),
+                                          QStringLiteral("-")});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 }  // namespace
@@ -194,6 +208,141 @@ private slots:
         QVERIFY(lastText().contains(QStringLiteral("Mating\" Type Records\t\t = 2")));
         QCOMPARE(activities.model().rowCount(), 24);
         QVERIFY(test::screenshot(*browse, "plan-template-browse.png"));
+    }
+
+    // A plan made from the template for a breeding group: the template chosen
+    // with the button brings its settings, the copy dates the activities and
+    // adds the stock-control activity; an activity marked performed; the
+    // action plan compiled as it opens and printed for the month.
+    void aPlanFromTheTemplateMarkedAndTheActionPlanPrinted()
+    {
+        // Template ILS1 without follow-up rams, a nutrition element on 3.00 (day 0).
+        {
+            auto h = ctx().access<GUSER21A>();
+            h->clear();
+            plans::primeTemplateHeader(h.rec());
+            h.rec().PROJCODE = "ILS1";
+            h.rec().PROJNAME = "Autumn intensive lambing";
+            h.rec().ANTLAMPERC = dec("150.00");
+            const FormMember member = plans::templateHeaderMember();
+            QCOMPARE(insertRecord(ctx(), member, WindowRights(nullptr, member.rights)), 0);
+        }
+        add<GUSER21C>([](auto& r) {
+            r.PROJNUMB = 1;
+            r.ACTNUMB = dec("3.00");
+            r.MATNUMB = 1;
+            r.GRANIMDAY = 250;
+            r.DURATION = 14;
+            r.GENDER = "5";
+        });
+
+        auto browse = open("BrwProjectPlan");
+        QVERIFY(browse);
+        QCOMPARE(browse->windowTitle(), QStringLiteral("Browse Olvany Project Plan Records..."));
+        int lookups = 0;
+        bool refused = false;
+        setModalDriver([&](QDialog& dialog) {
+            if (auto* lookup = dynamic_cast<LookupWindow*>(&dialog)) {
+                ++lookups;
+                QCOMPARE(lookup->windowTitle(), QStringLiteral("Select a Project Plan Template Record..."));
+                lookup->selectHighlighted();
+                return;
+            }
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return;
+            QCOMPARE(form->windowTitle(), QStringLiteral("Add a New Project Plan Header Record"));
+            QVERIFY(form->optionButton(GUPPH::PLANTYPE, QStringLiteral("2"))->isEnabled() == false);
+            test::typeInto(form->editor(GUPPH::PROJCODE), QStringLiteral("AUT24"));
+            test::typeInto(form->editor(GUPPH::PROJNAME), QStringLiteral("Autumn 2024"));
+            test::typeInto(form->editor(GUPPH::BGRPNUMB), QStringLiteral("BG01"));
+            test::leaveFor(form->editor(GUPPH::BGRPNUMB), form->editor(GUPPH::STRDATE));
+            QCOMPARE(form->description(GUPPH::BGRPNUMB)->text(), QStringLiteral("Autumn ewes"));
+            test::typeInto(form->editor(GUPPH::STRDATE), QStringLiteral("01/04/2024"));
+            form->okButton()->click();   // no template yet
+            refused = lastText() == QStringLiteral("Please Select a Project Plan Template to base the new Plan Upon");
+            form->fieldButton(ui::heldField(0))->click();
+            QCOMPARE(form->editor(ui::heldField(0))->text(), QStringLiteral("ILS1"));
+            QCOMPARE(form->description(ui::heldField(0))->text(), QStringLiteral("Autumn intensive lambing"));
+            QCOMPARE(form->editor(GUPPH::ANTLAMPERC)->text().trimmed(), QStringLiteral("150.00"));
+            QCOMPARE(form->editor(GUPPH::PROJCODE)->text().trimmed(), QStringLiteral("AUT24"));
+            QVERIFY(form->optionButton(GUPPH::FUP_RAMS, QStringLiteral("1"))->isChecked());
+            QVERIFY(form->optionButton(GUPPH::PLANTYPE, QStringLiteral("2"))->isEnabled());
+            QVERIFY(!form->optionButton(GUPPH::PLANTYPE, QStringLiteral("3"))->isEnabled());
+            QVERIFY(test::screenshot(*form, "plan-header.png"));
+            form->okButton()->click();
+            QCOMPARE(form->response(), Response::Completed);
+        });
+        QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        setModalDriver({});
+        QVERIFY(refused);
+        QCOMPARE(lookups, 1);
+        QCOMPARE(browse->model().rowCount(), 1);
+        ListPane& activities = browse->following(Activities);
+        // 23 activities and the stock-control activity 2.01 fourteen days before the start.
+        QCOMPARE(activities.model().rowCount(), 24);
+        activities.browse().setCurrentRow(2);
+        QCoreApplication::processEvents();
+        QCOMPARE(activities.model().text(2, 1).trimmed(), QStringLiteral("Stock Control Activity"));
+        QCOMPARE(browse->listTabs()->currentIndex(), 3);
+        QCOMPARE(browse->following(4).model().rowCount(), 1);   // the feed stock row
+        QVERIFY(test::screenshot(*browse, "plan-browse-stock.png"));
+
+        // 1.00 performed as a whole.
+        activities.browse().setCurrentRow(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(browse->listTabs()->currentIndex(), 0);
+        QPushButton* performed = nullptr;
+        for (QPushButton* b : browse->findChildren<QPushButton*>())
+            if (b->toolTip() == QStringLiteral("Mark Over-All Activity as Performed")) performed = b;
+        QVERIFY(performed);
+        performed->click();
+        auto a = ctx().access<GUSER20B>();
+        a->clear();
+        a.rec().PROJNUMB = 1;
+        a.rec().ACTNUMB = dec("1.00");
+        QCOMPARE(a->fetch(GUPPD::PROJACTNUMBK), 0);
+        QCOMPARE(a.rec().ACTCOMP, std::uint8_t{1});
+        activities.browse().setCurrentRow(3);
+        QCoreApplication::processEvents();
+        QVERIFY(test::screenshot(*browse, "plan-browse.png"));
+        browse.reset();
+
+        // The action plan: every activity but the performed one, printed for April.
+        auto plan = open("BrwActionPlan");
+        QVERIFY(plan);
+        QCOMPARE(plan->windowTitle(), QStringLiteral("Browse the Project Action Plan..."));
+        QCOMPARE(plan->model().rowCount(), 23);
+        QVERIFY(test::screenshot(*plan, "action-plan.png"));
+        const std::filesystem::path pdf = set_->dir.path() / "actionplan.pdf";
+        setModalDriver([&](QDialog& dialog) {
+            if (auto* w = dynamic_cast<ReportOptionsWindow*>(&dialog)) {
+                w->setDate(0, Date::fromYmd(2024, 3, 1));
+                w->setDate(1, Date::fromYmd(2024, 4, 30));
+                QVERIFY(w->runPressed());
+            } else if (auto* preview = dynamic_cast<ReportPreview*>(&dialog)) {
+                QCOMPARE(writePdf(preview->document(), pdf), QString());
+                preview->reject();
+            }
+        });
+        QPushButton* activitiesPrint = nullptr;
+        for (QPushButton* b : plan->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Print &Activities")) activitiesPrint = b;
+        QVERIFY(activitiesPrint);
+        activitiesPrint->click();
+        setModalDriver({});
+        if (test::screenshotsWanted())
+            std::filesystem::copy_file(pdf, std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / "action-plan.pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Action Plan for the Period: 01/03/2024 to 30/04/2024")), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("18/03/2024 +BG01 +2\\.01 +Stock Control Activity"))),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Lucerne - Kilogram: 1750.000")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Lucerne - Gr/Anim/Day: 250 - Duration: 14 - Gender: (5) - Ewes & Lambs")),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("Preparation of Rams")));   // performed
+        plan.reset();
+        QCOMPARE(ctx().access<WRKTAB09>()->recordCount(), std::int64_t{0});
     }
 };
 
