@@ -17,7 +17,7 @@
 #include "dictionary/generated/WRKTAB09.h"
 #include "plans/completionflags.h"
 #include "plans/headcounts.h"
-#include "reports/planstocksummary.h"
+#include "reports/plans/planstocksummary.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"

@@ -22,7 +22,7 @@
 #include "dictionary/generated/GUSER21E.h"
 #include "dictionary/generated/HDATA04A.h"
 #include "plans/headcounts.h"
-#include "reports/planstocksummary.h"
+#include "reports/plans/planstocksummary.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"

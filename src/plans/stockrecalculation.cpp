@@ -15,7 +15,7 @@
 #include "dictionary/generated/HDATA04A.h"
 #include "plans/headcounts.h"
 #include "plans/planheader.h"
-#include "reports/planstocksummary.h"
+#include "reports/plans/planstocksummary.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"

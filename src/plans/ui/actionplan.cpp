@@ -9,7 +9,7 @@
 
 #include "dictionary/generated/WRKTAB09.h"
 #include "plans/ui/planwindows.h"
-#include "reports/actionplanprints.h"
+#include "reports/plans/actionplanprints.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
 #include "ui/qtreporthost.h"

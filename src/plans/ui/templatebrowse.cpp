@@ -14,7 +14,7 @@
 #include "plans/templatedelete.h"
 #include "plans/ui/elementfields.h"
 #include "plans/ui/planwindows.h"
-#include "reports/projectplanprints.h"
+#include "reports/plans/projectplanprints.h"
 #include "runtime/tablemanager.h"
 #include "ui/listpane.h"
 
