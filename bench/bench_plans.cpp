@@ -58,6 +58,9 @@ struct PlanSet : bench::BenchDataSet<QuietUserPort> {
     {
         fill();
         sqlite3_open_v2(paths.data.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
+        // The user tables stand in the program folder's database.
+        const std::string attach = "ATTACH '" + paths.program.string() + "' AS prg";
+        sqlite3_exec(plain, attach.c_str(), nullptr, nullptr, nullptr);
         sqlite3_exec(plain, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr);
     }
     ~PlanSet()

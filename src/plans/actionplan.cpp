@@ -1,6 +1,9 @@
 #include "plans/actionplan.h"
 
 #include <cstdio>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "common/codes/codes.h"
 #include "common/dispensarystock.h"
@@ -18,9 +21,11 @@
 #include "plans/completionflags.h"
 #include "plans/headcounts.h"
 #include "reports/plans/planstocksummary.h"
+#include "runtime/bulkinsert.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/readscope.h"
 #include "runtime/tablemanager.h"
 #include "runtime/textencoding.h"
 #include "runtime/userport.h"
@@ -55,168 +60,213 @@ void halt(DataContext& ctx, int rc, std::uint16_t step, std::string_view message
     common::haltOnFailure(ctx, rc, ActionPlanProcedure, step, kTables, message);
 }
 
+// Every row of `Alias` under `plan`, in the order of its key on plan and activity.
+template <class Alias>
+std::vector<typename Alias::Record> rowsOf(DataContext& ctx, KeyId key, std::uint32_t plan)
+{
+    std::vector<typename Alias::Record> rows;
+    auto t = ctx.access<Alias>();
+    t->clear();
+    t.rec().PROJNUMB = plan;
+    t->setRange(key, 1);
+    while (t->next() == 0) rows.push_back(t.rec());
+    return rows;
+}
+
+// The rows of one activity not yet performed, from rows sorted by activity
+// number; rows of no activity are passed over.
+template <class Record>
+class ActivityRows {
+public:
+    explicit ActivityRows(std::vector<Record> rows) : rows_(std::move(rows)) {}
+    template <class F>
+    void of(const Decimal& activity, F&& f)
+    {
+        while (next_ < rows_.size() && rows_[next_].ACTNUMB < activity) ++next_;
+        for (; next_ < rows_.size() && rows_[next_].ACTNUMB == activity; ++next_)
+            if (rows_[next_].ACTCOMP != Performed) f(rows_[next_]);
+    }
+
+private:
+    std::vector<Record> rows_;
+    std::size_t next_ = 0;
+};
+
+// A code and description, read once a compile.
+struct Named {
+    std::string code;
+    std::string description;
+};
+
+// What a day's stock-control activities order of one material or item.
+struct Stock {
+    Named item;
+    Decimal required;
+    Decimal cost{};
+};
+
 class Compile {
 public:
     explicit Compile(DataContext& ctx) : ctx_(ctx) {}
 
-    std::int64_t run(ProgressScope& progress)
+    // The plans not completed, each read under one read lock, and the stock's
+    // prices; false when the user cancelled.
+    bool read(ProgressScope& progress)
     {
-        auto plans = ctx_.access<ZGUSER20A>();
-        plans->clear();
-        plans.rec().PROJCOMP = 0;
-        plans->setRange(GUPPHZ::PROJCOMPK, 1);
-        std::int64_t done = 0;
-        while (plans->next() == 0) {
-            if (!progress.step(++done)) return -1;
-            plan(plans.rec());
+        std::vector<GUPPH::Record> open;
+        {
+            ReadScope reading(ctx_.db());
+            auto plans = ctx_.access<ZGUSER20A>();
+            plans->clear();
+            plans.rec().PROJCOMP = 0;
+            plans->setRange(GUPPHZ::PROJCOMPK, 1);
+            while (plans->next() == 0) open.push_back(plans.rec());
         }
-        return rows_;
+        std::int64_t done = 0;
+        for (const GUPPH::Record& p : open) {
+            if (!progress.step(++done)) return false;
+            ReadScope reading(ctx_.db());
+            plan(p);
+        }
+        // The latest prices, once per material and item.
+        ReadScope reading(ctx_.db());
+        for (auto& [at, s] : feed_) {
+            auto [price, added] = materialPrices_.try_emplace(at.second, Decimal::fromUnits(0, 3));
+            if (added) common::GetLastMaterialPrice(ctx_, at.second, price->second);
+            s.cost = cost(s.required, price->second, "Feeding Material " + s.item.code);
+        }
+        for (auto& [at, s] : dispensary_) {
+            auto [price, added] = itemPrices_.try_emplace(at.second, Decimal::fromUnits(0, 4));
+            if (added) common::GetLastDispensaryPrice(ctx_, at.second, price->second);
+            s.cost = cost(s.required, price->second, "Dispensary Item " + s.item.code);
+        }
+        return true;
+    }
+
+    // The activity rows and the stock rows with their cost, written in
+    // blocks; the number of activity rows.
+    std::int64_t write()
+    {
+        auto rows = ctx_.access<WRK09TAB>();
+        BulkInsert activities(rows.manager());
+        for (WRK9::Record& r : rows_) {
+            rows.rec() = std::move(r);
+            halt(ctx_, activities.add(), 2, "Unable to Update Work Table Record");
+        }
+        halt(ctx_, activities.finish(), 2, "Unable to Update Work Table Record");
+        auto stock = ctx_.access<WRK08TAB>();
+        BulkInsert stocks(stock.manager());
+        for (const auto& [at, s] : feed_) {
+            stock->clear();
+            WRK8::Record& w = stock.rec();
+            w.ACTDATE = Date(at.first);
+            w.MATNUMB = at.second;
+            w.MATCODE = s.item.code;
+            w.MATDESC = s.item.description;
+            w.MATSTKREQ = s.required;
+            w.REQMATCOST = s.cost;
+            halt(ctx_, stocks.add(), 1, "Unable to Add Work Table Record");
+        }
+        for (const auto& [at, s] : dispensary_) {
+            stock->clear();
+            WRK8::Record& w = stock.rec();
+            w.ACTDATE = Date(at.first);
+            w.DPENNUMB = at.second;
+            w.DPENCODE = s.item.code;
+            w.DPENDESC = s.item.description;
+            w.DISSTKREQ = s.required;
+            w.REQDISCOST = s.cost;
+            halt(ctx_, stocks.add(), 1, "Unable to Add Work Table Record");
+        }
+        halt(ctx_, stocks.finish(), 1, "Unable to Add Work Table Record");
+        return activities.added();
     }
 
 private:
     void plan(const GUPPH::Record& p)
     {
-        std::string groupDesc;
-        const std::string groupCode = common::GetExtBreedingGroup(ctx_, p.BGRPNUMB, &groupDesc);
-        auto acts = ctx_.access<ZGUSER20B>();
-        acts->clear();
-        acts.rec().PROJNUMB = p.PROJNUMB;
-        acts->setRange(GUPPDZ::PROJACTNUMBK, 1);
-        while (acts->next() == 0) {
-            const GUPPD::Record& a = acts.rec();
+        const Named group = named(groups_, p.BGRPNUMB, common::GetExtBreedingGroup);
+        ActivityRows<GUPPN::Record> nutrition(rowsOf<ZGUSER20C>(ctx_, GUPPNZ::PROJACTNUMBK, p.PROJNUMB));
+        ActivityRows<GUPPV::Record> health(rowsOf<ZGUSER20D>(ctx_, GUPPVZ::PROJACTNUMBK, p.PROJNUMB));
+        ActivityRows<GUPPG::Record> general(rowsOf<ZGUSER20E>(ctx_, GUPPGZ::PROJACTNUMBK, p.PROJNUMB));
+        ActivityRows<GUNSC::Record> feed(rowsOf<ZGUSER20F>(ctx_, GUNSCZ::PROJACTNUMBK, p.PROJNUMB));
+        ActivityRows<GUDSC::Record> units(rowsOf<ZGUSER20G>(ctx_, GUDSCZ::PROJACTNUMBK, p.PROJNUMB));
+        const auto none = [](const auto&) {};
+        for (const GUPPD::Record& a : rowsOf<ZGUSER20B>(ctx_, GUPPDZ::PROJACTNUMBK, p.PROJNUMB)) {
             if (a.ACTCOMP == Performed) continue;
-            auto row = ctx_.access<WRK09TAB>();
-            row->clear();
-            WRK9::Record& r = row.rec();
+            WRK9::Record& r = rows_.emplace_back();
             r.PROJNUMB = p.PROJNUMB;
             r.PROJNAME = p.PROJNAME;
-            r.BGRP_CODE = groupCode;
-            r.BGRP_DESC = groupDesc;
+            r.BGRP_CODE = group.code;
+            r.BGRP_DESC = group.description;
             r.ACTNUMB = a.ACTNUMB.rounded(2);
             r.ACTDESC = a.ACTDESC;
             r.ACTDATE = a.ACTDATE;
-            r.STRSORT = actionPlanSort(a.ACTDATE, groupCode, a.ACTNUMB);
+            r.STRSORT = actionPlanSort(a.ACTDATE, group.code, a.ACTNUMB);
             r.ActRemark = memoOf(a.Remark);
-            if (reports::isStockControlActivity(a.ACTDESC))
-                orders(a, r);
-            else
-                instructions(a, r);
-            halt(ctx_, row->tryInsert(), 2, "Unable to Update Work Table Record");
-            ++rows_;
+            const bool stockControl = reports::isStockControlActivity(a.ACTDESC);
+            // A stock-control activity gives its orders, any other its instructions.
+            if (!stockControl) {
+                nutrition.of(a.ACTNUMB, [&](const GUPPN::Record& e) {
+                    const Named& m = named(materials_, e.MATNUMB, common::GetExtFeedingMaterial);
+                    appendInstruction(r.NutRemark, nutritionInstruction(m.description, e.GRANIMDAY, e.DURATION,
+                                                                        e.GENDER, e.Remarks));
+                });
+                health.of(a.ACTNUMB, [&](const GUPPV::Record& e) {
+                    const Named& i = named(items_, e.DPENNUMB, common::GetExtDispensaryItem);
+                    appendInstruction(r.TrtRemark, healthInstruction(i.description, e.DOSAGE, e.GENDER, e.Remarks));
+                });
+                general.of(a.ACTNUMB, [&](const GUPPG::Record& e) {
+                    appendInstruction(r.GenRemark, generalInstruction(e.ACTDESC, e.GENDER, e.Remarks));
+                });
+                feed.of(a.ACTNUMB, none);
+                units.of(a.ACTNUMB, none);
+                continue;
+            }
+            nutrition.of(a.ACTNUMB, none);
+            health.of(a.ACTNUMB, none);
+            general.of(a.ACTNUMB, none);
+            feed.of(a.ACTNUMB, [&](const GUNSC::Record& e) {
+                const Named& m = named(materials_, e.MATNUMB, common::GetExtFeedingMaterial);
+                appendInstruction(r.NSORemark, feedOrderInstruction(m.description, e.STOCKREQ, e.Remarks));
+                order(feed_, a.ACTDATE, e.MATNUMB, m, e.STOCKREQ.rounded(3), kMaterialStock, "Kg");
+            });
+            units.of(a.ACTNUMB, [&](const GUDSC::Record& e) {
+                const Named& i = named(items_, e.DPENNUMB, common::GetExtDispensaryItem);
+                appendInstruction(r.TSORemark, dispensaryOrderInstruction(i.description, e.STOCKREQ, e.Remarks));
+                order(dispensary_, a.ACTDATE, e.DPENNUMB, i, e.STOCKREQ.rounded(1), kDispensaryStock, "Units");
+            });
         }
     }
 
-    void instructions(const GUPPD::Record& a, WRK9::Record& r)
+    using Lookup = std::string (*)(DataContext&, std::uint32_t, std::string*);
+    const Named& named(std::map<std::uint32_t, Named>& cache, std::uint32_t number, Lookup lookup)
     {
-        auto n = ctx_.access<ZGUSER20C>();
-        each(n, GUPPNZ::PROJACTNUMBK, a, [&](const GUPPN::Record& e) {
-            std::string desc;
-            common::GetExtFeedingMaterial(ctx_, e.MATNUMB, &desc);
-            appendInstruction(r.NutRemark, nutritionInstruction(desc, e.GRANIMDAY, e.DURATION, e.GENDER, e.Remarks));
-        });
-        auto h = ctx_.access<ZGUSER20D>();
-        each(h, GUPPVZ::PROJACTNUMBK, a, [&](const GUPPV::Record& e) {
-            std::string desc;
-            common::GetExtDispensaryItem(ctx_, e.DPENNUMB, &desc);
-            appendInstruction(r.TrtRemark, healthInstruction(desc, e.DOSAGE, e.GENDER, e.Remarks));
-        });
-        auto g = ctx_.access<ZGUSER20E>();
-        each(g, GUPPGZ::PROJACTNUMBK, a, [&](const GUPPG::Record& e) {
-            appendInstruction(r.GenRemark, generalInstruction(e.ACTDESC, e.GENDER, e.Remarks));
-        });
+        if (const auto it = cache.find(number); it != cache.end()) return it->second;
+        Named n;
+        n.code = lookup(ctx_, number, &n.description);
+        return cache.emplace(number, std::move(n)).first->second;
     }
 
-    void orders(const GUPPD::Record& a, WRK9::Record& r)
+    using StockRows = std::map<std::pair<std::int32_t, std::uint32_t>, Stock>;
+    static void order(StockRows& rows, Date day, std::uint32_t number, const Named& item, const Decimal& qty,
+                      DecimalSpec spec, std::string_view unit)
     {
-        auto feed = ctx_.access<ZGUSER20F>();
-        each(feed, GUNSCZ::PROJACTNUMBK, a, [&](const GUNSC::Record& e) {
-            std::string desc;
-            const std::string code = common::GetExtFeedingMaterial(ctx_, e.MATNUMB, &desc);
-            appendInstruction(r.NSORemark, feedOrderInstruction(desc, e.STOCKREQ, e.Remarks));
-            auto stock = ctx_.access<WRK08TAB>();
-            stock->clear();
-            stock.rec().ACTDATE = a.ACTDATE;
-            stock.rec().MATNUMB = e.MATNUMB;
-            if (stock->fetch(WRK8Z::ACTDATEMATNUMBK) == 0) {
-                stock.rec().MATSTKREQ = stockQuantity(stock.rec().MATSTKREQ + e.STOCKREQ, kMaterialStock,
-                                                      "Feeding Material " + code, "Kg");
-                halt(ctx_, stock->tryUpdate(), 1, "Unable to Update Work Table Record");
-                return;
-            }
-            stock->clear();
-            WRK8::Record& s = stock.rec();
-            s.ACTDATE = a.ACTDATE;
-            s.MATNUMB = e.MATNUMB;
-            s.MATCODE = code;
-            s.MATDESC = desc;
-            s.MATSTKREQ = e.STOCKREQ.rounded(3);
-            halt(ctx_, stock->tryInsert(), 1, "Unable to Add Work Table Record");
-        });
-        auto units = ctx_.access<ZGUSER20G>();
-        each(units, GUDSCZ::PROJACTNUMBK, a, [&](const GUDSC::Record& e) {
-            std::string desc;
-            const std::string code = common::GetExtDispensaryItem(ctx_, e.DPENNUMB, &desc);
-            appendInstruction(r.TSORemark, dispensaryOrderInstruction(desc, e.STOCKREQ, e.Remarks));
-            auto stock = ctx_.access<WRK08TAB>();
-            stock->clear();
-            stock.rec().ACTDATE = a.ACTDATE;
-            stock.rec().DPENNUMB = e.DPENNUMB;
-            if (stock->fetch(WRK8Z::ACTDATEDPENNUMBK) == 0) {
-                stock.rec().DISSTKREQ = stockQuantity(stock.rec().DISSTKREQ + e.STOCKREQ, kDispensaryStock,
-                                                      "Dispensary Item " + code, "Units");
-                halt(ctx_, stock->tryUpdate(), 1, "Unable to Update Work Table Record");
-                return;
-            }
-            stock->clear();
-            WRK8::Record& s = stock.rec();
-            s.ACTDATE = a.ACTDATE;
-            s.DPENNUMB = e.DPENNUMB;
-            s.DPENCODE = code;
-            s.DPENDESC = desc;
-            s.DISSTKREQ = e.STOCKREQ.rounded(1);
-            halt(ctx_, stock->tryInsert(), 1, "Unable to Add Work Table Record");
-        });
+        auto [it, added] = rows.try_emplace({day.count(), number}, Stock{item, qty, Decimal::fromUnits(0, 2)});
+        if (!added) it->second.required = stockQuantity(it->second.required + qty, spec, item.code, unit);
     }
 
-    // The elements of the activity not yet performed, in key order.
-    template <class Alias, class F>
-    void each(Table<Alias>& t, KeyId key, const GUPPD::Record& a, F&& f)
+    static Decimal cost(const Decimal& quantity, const Decimal& price, const std::string& what)
     {
-        t->clear();
-        t.rec().PROJNUMB = a.PROJNUMB;
-        t.rec().ACTNUMB = a.ACTNUMB;
-        t->setRange(key, 2);
-        while (t->next() == 0)
-            if (t.rec().ACTCOMP != Performed) f(t.rec());
+        return stockQuantity((quantity * price).rounded(2), kCost, "the cost of " + what, "");
     }
 
     DataContext& ctx_;
-    std::int64_t rows_ = 0;
+    std::vector<WRK9::Record> rows_;
+    StockRows feed_, dispensary_;
+    std::map<std::uint32_t, Named> groups_, materials_, items_;
+    std::map<std::uint32_t, Decimal> materialPrices_, itemPrices_;
 };
-
-// The cost of every stock row at the latest price.
-void cost(DataContext& ctx)
-{
-    auto stock = ctx.access<WRK08TAB>();
-    stock->clear();
-    stock->setOrder(WRK8Z::ACTDATEK);
-    while (stock->next() == 0) {
-        WRK8::Record& s = stock.rec();
-        if (s.MATNUMB > 0) {
-            Decimal price = Decimal::fromUnits(0, 3);
-            common::GetLastMaterialPrice(ctx, s.MATNUMB, price);
-            s.REQMATCOST = stockQuantity((s.MATSTKREQ * price).rounded(2), kCost,
-                                         "the cost of Feeding Material " + std::string(clip(s.MATCODE)), "");
-        }
-        if (s.DPENNUMB > 0) {
-            Decimal price = Decimal::fromUnits(0, 4);
-            common::GetLastDispensaryPrice(ctx, s.DPENNUMB, price);
-            s.REQDISCOST = stockQuantity((s.DISSTKREQ * price).rounded(2), kCost,
-                                         "the cost of Dispensary Item " + std::string(clip(s.DPENCODE)), "");
-        }
-        halt(ctx, stock->tryUpdate(), 1, "Unable to Update Work Table Record");
-    }
-}
 
 }  // namespace
 
@@ -279,20 +329,21 @@ std::int64_t compileActionPlan(DataContext& ctx)
 {
     UserPort& port = ctx.errors().port();
     emptyActionPlan(ctx);
-    ProgressScope progress(port, "Compiling the Action Plan", ctx.access<ZGUSER20A>()->recordCount());
-    std::int64_t rows = 0;
     try {
+        Compile compile(ctx);
+        {
+            ProgressScope progress(port, "Compiling the Action Plan", ctx.access<ZGUSER20A>()->recordCount());
+            if (!compile.read(progress)) return 0;   // cancelled: the lists stay empty
+        }
         WriteScope scope(ctx, Writes::WorkOnly);
         common::haltUnlessStarted(scope, ctx, ActionPlanProcedure, 1, kTables);
-        rows = Compile(ctx).run(progress);
-        if (rows < 0) return 0;   // cancelled: rolled back, the lists empty
-        cost(ctx);
+        const std::int64_t rows = compile.write();
         common::commitOrHalt(scope, ctx, ActionPlanProcedure, 1, kTables);
+        return rows;
     } catch (const QuantityRefused& refused) {
         port.message(refused.what(), QuantityRefusedCaption, Icon::Exclamation, Button::Ok);
         return 0;
     }
-    return rows;
 }
 
 void emptyActionPlan(DataContext& ctx)

@@ -25,6 +25,7 @@
 #include "plans/planheader.h"
 #include "plans/stockrecalculation.h"
 #include "plans/ui/elementfields.h"
+#include "plans/ui/planlists.h"
 #include "plans/ui/planwindows.h"
 #include "reports/plans/planstocksummary.h"
 #include "reports/plans/projectplanprints.h"
@@ -35,9 +36,7 @@
 namespace vlk::plans {
 
 using namespace vlk::dict;
-using ui::BrowseCondition;
 using ui::BrowseOrder;
-using ui::Compare;
 using ui::ListField;
 using ui::ListJoin;
 
@@ -47,43 +46,11 @@ constexpr const char* kProcedure = "BrwProjectPlan";
 // The following lists, in the member's order.
 enum : std::size_t { Activities, Nutrition, Health, General, FeedStock, DispensaryStock };
 
-std::vector<std::pair<std::int64_t, QIcon>> flagIcons()
-{
-    return {{1, ui::listMark(ui::ListMark::Tick)}, {2, ui::listMark(ui::ListMark::Red)}};
-}
-
-std::vector<std::pair<std::int64_t, QIcon>> typeIcons()
-{
-    return {{1, ui::letterMark(QLatin1Char('M'), QColor(0, 160, 160))},
-            {2, ui::letterMark(QLatin1Char('P'), QColor(0, 128, 0))},
-            {3, ui::letterMark(QLatin1Char('L'), QColor(0, 0, 160))},
-            {4, ui::letterMark(QLatin1Char('W'), QColor(0, 0, 160))}};
-}
-
-ui::FollowingList following(const TableDecl& table, int control, FieldId link, FieldId key)
-{
-    ui::FollowingList f;
-    f.link = link;
-    f.key = key;
-    f.member.table = &table;
-    f.member.procedure = kProcedure;
-    f.member.listControl = control;
-    return f;
-}
-
-// A list under the highlighted activity: its rows of the activity's plan.
 ui::FollowingList rowList(const TableDecl& table, int control, FieldId actnumb, FieldId projnumb, KeyId key,
                           const QString& tab)
 {
-    ui::FollowingList f = following(table, control, actnumb, GUPPD::ACTNUMB);
-    f.follows = Activities;
-    f.tab = tab;
-    f.member.orders = {BrowseOrder{QString(), key, ui::LocatorKind::None}};
-    f.member.conditions = [projnumb](const ui::LookupContext&, TableManager& own) {
-        const std::uint32_t plan = own.context().access<GUSER20B>().rec().PROJNUMB;
-        return std::vector<BrowseCondition>{{projnumb, Compare::Equal, SqlValue(std::int64_t{plan})}};
-    };
-    return f;
+    return activityRows(table, {&GUSER20B::decl(), GUPPD::ACTNUMB, GUPPD::PROJNUMB}, kProcedure, control, actnumb,
+                        projnumb, key, tab);
 }
 
 void tips(ui::BrowseMember& m, const char* what)
@@ -97,7 +64,7 @@ const char* kRemarksTip = "Any remarks partaining to the activity";
 
 ui::FollowingList activityList()
 {
-    ui::FollowingList f = following(GUSER20B::decl(), 2, GUPPD::PROJNUMB, GUPPH::PROJNUMB);
+    ui::FollowingList f = followingList(GUSER20B::decl(), kProcedure, 2, GUPPD::PROJNUMB, GUPPH::PROJNUMB);
     ui::BrowseMember& m = f.member;
     m.format = "[36R(2)|M~Number~C(0)@n6.2@200L(2)|M~Description~C(0)@s68@16C|M~AT~@n1@]|M~Over-all Activities~C(0)"
                "[44R(2)|M~Date~C(0)@d06b@]|M~Action~C(0)"
@@ -106,10 +73,10 @@ ui::FollowingList activityList()
     m.queue = {GUPPD::ACTNUMB,    GUPPD::ACTDESC,    GUPPD::ACTTYPE,    GUPPD::ACTDATE,    GUPPD::ACTCOMP,
                GUPPD::NUTACTCOMP, GUPPD::HTHACTCOMP, GUPPD::GENACTCOMP, GUPPD::MATORDCOMP, GUPPD::DISORDCOMP,
                GUPPD::PROJNUMB};
-    m.icons = {ui::ListIcon{GUPPD::ACTTYPE, typeIcons()}};
+    m.icons = {ui::ListIcon{GUPPD::ACTTYPE, activityTypeIcons()}};
     for (FieldId flag : {GUPPD::ACTCOMP, GUPPD::NUTACTCOMP, GUPPD::HTHACTCOMP, GUPPD::GENACTCOMP, GUPPD::MATORDCOMP,
                          GUPPD::DISORDCOMP})
-        m.icons.push_back(ui::ListIcon{flag, flagIcons()});
+        m.icons.push_back(ui::ListIcon{flag, completionIcons()});
     m.orders = {BrowseOrder{QString(), GUPPD::PROJACTNUMBK, ui::LocatorKind::Step}};
     tips(m, "Over-all Activity Record");
     m.form = UpdProjectPlanDetail();
@@ -129,7 +96,7 @@ ui::FollowingList nutritionList()
     m.joins = {ListJoin{&GUSER16A::decl(), GUFMI::MATNUMBK, GUPPN::MATNUMB}};
     m.queue = {GUPPN::ACTNUMB, ListField(0, GUFMI::MATDESC), GUPPN::GRANIMDAY, GUPPN::DURATION, GUPPN::GENDER,
                GUPPN::ACTCOMP, GUPPN::PROJNUMB, GUPPN::MATNUMB};
-    m.icons = {ui::ListIcon{GUPPN::ACTCOMP, flagIcons()}};
+    m.icons = {ui::ListIcon{GUPPN::ACTCOMP, completionIcons()}};
     tips(m, "Nutrition Element");
     m.form = UpdNutritionActivityElements();
     m.memos = {{GUPPN::Remarks, QString(), QString::fromUtf8(kRemarksTip)}};
@@ -146,7 +113,7 @@ ui::FollowingList healthList()
     m.joins = {ListJoin{&GUSER02B::decl(), GUDID::DPENNUMBK, GUPPV::DPENNUMB}};
     m.queue = {GUPPV::ACTNUMB, ListField(0, GUDID::DPENDESC), GUPPV::DOSAGE, GUPPV::GENDER, GUPPV::ACTCOMP,
                GUPPV::PROJNUMB, GUPPV::DPENNUMB};
-    m.icons = {ui::ListIcon{GUPPV::ACTCOMP, flagIcons()}};
+    m.icons = {ui::ListIcon{GUPPV::ACTCOMP, completionIcons()}};
     tips(m, "Vaccination/Dosing Element");
     m.form = UpdHealthActivityElements();
     m.memos = {{GUPPV::Remarks, QString(), QString::fromUtf8(kRemarksTip)}};
@@ -161,7 +128,7 @@ ui::FollowingList generalList()
     m.format = "[30R(2)|M~Number~C(0)@n6.2@]|M~Activity~C(0)130L(2)|M~General Activity Elements~C(0)@s68@"
                "14C|M~Gen~@s1@14C|M~AP~@n1@";
     m.queue = {GUPPG::ACTNUMB, GUPPG::ACTDESC, GUPPG::GENDER, GUPPG::ACTCOMP, GUPPG::PROJNUMB};
-    m.icons = {ui::ListIcon{GUPPG::ACTCOMP, flagIcons()}};
+    m.icons = {ui::ListIcon{GUPPG::ACTCOMP, completionIcons()}};
     tips(m, "General Activity Element");
     m.form = UpdGeneralActivityElemets();
     m.memos = {{GUPPG::Remarks, QString(), QString::fromUtf8(kRemarksTip)}};
@@ -178,7 +145,7 @@ ui::FollowingList feedStockList()
     m.joins = {ListJoin{&GUSER16A::decl(), GUFMI::MATNUMBK, GUNSC::MATNUMB}};
     m.queue = {GUNSC::ACTNUMB,  ListField(0, GUFMI::MATCODE), ListField(0, GUFMI::MATDESC), GUNSC::STOCKREQ,
                GUNSC::ACTCOMP,  GUNSC::PROJNUMB,              GUNSC::MATNUMB};
-    m.icons = {ui::ListIcon{GUNSC::ACTCOMP, flagIcons()}};
+    m.icons = {ui::ListIcon{GUNSC::ACTCOMP, completionIcons()}};
     tips(m, "Nutrition Stock Control Record");
     m.form = UpdNutritionStockControlElements();
     m.memos = {{GUNSC::Remarks, QString(), QString::fromUtf8(kRemarksTip)}};
@@ -195,7 +162,7 @@ ui::FollowingList dispensaryStockList()
     m.joins = {ListJoin{&GUSER02B::decl(), GUDID::DPENNUMBK, GUDSC::DPENNUMB}};
     m.queue = {GUDSC::ACTNUMB,  ListField(0, GUDID::DPENCODE), ListField(0, GUDID::DPENDESC), GUDSC::STOCKREQ,
                GUDSC::ACTCOMP,  GUDSC::PROJNUMB,               GUDSC::DPENNUMB};
-    m.icons = {ui::ListIcon{GUDSC::ACTCOMP, flagIcons()}};
+    m.icons = {ui::ListIcon{GUDSC::ACTCOMP, completionIcons()}};
     tips(m, "Health Stock Control Record");
     m.form = UpdVaccinationStockControlElements();
     m.memos = {{GUDSC::Remarks, QString(), QString::fromUtf8(kRemarksTip)}};
@@ -329,9 +296,7 @@ ui::BrowseMember BrwProjectPlan(AccessControl* access, const std::filesystem::pa
                  ListField(0, HDBGT::GROUPCODE),       GUPPH::ANTLAMPERC, GUPPH::NUTORDDAYS,
                  GUPPH::HTHORDDAYS, GUPPH::MATEPERIOD, GUPPH::RESTPERIOD, GUPPH::STRDATE,
                  GUPPH::PROJCOMP,   GUPPH::PROJNUMB,   GUPPH::BGRPNUMB};
-    def.icons = {ui::ListIcon{GUPPH::FUP_RAMS,
-                              {{1, ui::letterMark(QLatin1Char('E'), QColor(160, 0, 0))},
-                               {2, ui::letterMark(QLatin1Char('I'), QColor(0, 0, 160))}}},
+    def.icons = {ui::ListIcon{GUPPH::FUP_RAMS, followUpIcons()},
                  ui::ListIcon{GUPPH::PROJCOMP, {{1, ui::listMark(ui::ListMark::Tick)}}}};
     def.orders = {BrowseOrder{QString(), GUPPH::PROJCODEDK, ui::LocatorKind::Step}};
     tips(def, "Project Plan Record");

@@ -13,6 +13,7 @@
 #include "plans/activitytypecheck.h"
 #include "plans/templatedelete.h"
 #include "plans/ui/elementfields.h"
+#include "plans/ui/planlists.h"
 #include "plans/ui/planwindows.h"
 #include "reports/plans/projectplanprints.h"
 #include "runtime/tablemanager.h"
@@ -21,9 +22,7 @@
 namespace vlk::plans {
 
 using namespace vlk::dict;
-using ui::BrowseCondition;
 using ui::BrowseOrder;
-using ui::Compare;
 using ui::ListField;
 using ui::ListJoin;
 
@@ -31,50 +30,22 @@ namespace {
 
 constexpr const char* kProcedure = "BrwProjectPlanTemplate";
 
-// The activity types as the lists mark them.
-std::vector<std::pair<std::int64_t, QIcon>> typeIcons()
-{
-    return {{1, ui::letterMark(QLatin1Char('M'), QColor(0, 160, 160))},
-            {2, ui::letterMark(QLatin1Char('P'), QColor(0, 128, 0))},
-            {3, ui::letterMark(QLatin1Char('L'), QColor(0, 128, 0))},
-            {4, ui::letterMark(QLatin1Char('W'), QColor(0, 0, 160))}};
-}
-
-ui::FollowingList following(const TableDecl& table, int control, FieldId link, FieldId key)
-{
-    ui::FollowingList f;
-    f.link = link;
-    f.key = key;
-    f.member.table = &table;
-    f.member.procedure = kProcedure;
-    f.member.listControl = control;
-    return f;
-}
-
 // An element list: the elements of the highlighted activity, of its template.
-template <class Record>
 ui::FollowingList elementList(const TableDecl& table, int control, FieldId actnumb, FieldId projnumb, KeyId key,
                               const char* tab)
 {
-    ui::FollowingList f = following(table, control, actnumb, GUPAD::ACTNUMB);
-    f.follows = 0;
-    f.tab = QString::fromUtf8(tab);
-    f.member.orders = {BrowseOrder{QString(), key, ui::LocatorKind::None}};
-    f.member.conditions = [projnumb](const ui::LookupContext&, TableManager& own) {
-        const std::uint32_t tpl = own.context().access<GUSER21B>().rec().PROJNUMB;
-        return std::vector<BrowseCondition>{{projnumb, Compare::Equal, SqlValue(std::int64_t{tpl})}};
-    };
-    return f;
+    return activityRows(table, {&GUSER21B::decl(), GUPAD::ACTNUMB, GUPAD::PROJNUMB}, kProcedure, control, actnumb,
+                        projnumb, key, QString::fromUtf8(tab));
 }
 
 ui::FollowingList activityList()
 {
-    ui::FollowingList f = following(GUSER21B::decl(), 2, GUPAD::PROJNUMB, GUPPP::PROJNUMB);
+    ui::FollowingList f = followingList(GUSER21B::decl(), kProcedure, 2, GUPAD::PROJNUMB, GUPPP::PROJNUMB);
     ui::BrowseMember& m = f.member;
     m.format = "[36R(2)|M~Number~C(0)@n6.2@200L(2)|M~Description~C(0)@s68@16C|M~AT~@n1@28R(2)|M~Days~C(0)@n-7@]"
                "|M~Over-all Activities~C(0)";
     m.queue = {GUPAD::ACTNUMB, GUPAD::ACTDESC, GUPAD::ACTTYPE, GUPAD::ACTDAYS, GUPAD::PROJNUMB};
-    m.icons = {ui::ListIcon{GUPAD::ACTTYPE, typeIcons()}};
+    m.icons = {ui::ListIcon{GUPAD::ACTTYPE, activityTypeIcons()}};
     m.orders = {BrowseOrder{QString(), GUPAD::PROJACTNUMBK, ui::LocatorKind::Step}};
     m.insertTip = QStringLiteral("Add a new Over-all Activity Record");
     m.editTip = QStringLiteral("Edit the Over-all Activity Record");
@@ -87,7 +58,7 @@ ui::FollowingList activityList()
 
 ui::FollowingList nutritionList()
 {
-    ui::FollowingList f = elementList<GUPNR::Record>(GUSER21C::decl(), 3, GUPNR::ACTNUMB, GUPNR::PROJNUMB,
+    ui::FollowingList f = elementList(GUSER21C::decl(), 3, GUPNR::ACTNUMB, GUPNR::PROJNUMB,
                                                      GUPNR::PROJACTNUMBK, "Nutrition");
     ui::BrowseMember& m = f.member;
     m.format = "[36R(2)|M~Number~C(0)@n6.2@]|M~Activity~C(0)180L(2)|M~Feeding Material Description~C(0)@s68@"
@@ -106,7 +77,7 @@ ui::FollowingList nutritionList()
 
 ui::FollowingList healthList()
 {
-    ui::FollowingList f = elementList<GUPHR::Record>(GUSER21D::decl(), 4, GUPHR::ACTNUMB, GUPHR::PROJNUMB,
+    ui::FollowingList f = elementList(GUSER21D::decl(), 4, GUPHR::ACTNUMB, GUPHR::PROJNUMB,
                                                      GUPHR::PROJACTNUMBK, "Health");
     ui::BrowseMember& m = f.member;
     m.format = "[36R(2)|M~Number~C(0)@n6.2@]|M~Activity~C(0)200L(2)|M~Dispensary Item Description~C(0)@s68@"
@@ -124,7 +95,7 @@ ui::FollowingList healthList()
 
 ui::FollowingList generalList()
 {
-    ui::FollowingList f = elementList<GUPGA::Record>(GUSER21E::decl(), 5, GUPGA::ACTNUMB, GUPGA::PROJNUMB,
+    ui::FollowingList f = elementList(GUSER21E::decl(), 5, GUPGA::ACTNUMB, GUPGA::PROJNUMB,
                                                      GUPGA::PROJACTNUMBK, "General");
     ui::BrowseMember& m = f.member;
     m.format = "[36R(2)|M~Number~C(0)@n6.2@]|M~Activity~C(0)240L(2)|M~General Activity Elements~C(0)@s68@"
@@ -155,9 +126,7 @@ ui::BrowseMember BrwProjectPlanTemplate(AccessControl* access, const std::filesy
                  "[30R(2)|M~Mating~C(0)@n6@30R(2)|M~Resting~C(0)@n6@]|M~Periods~C(0)";
     def.queue = {GUPPP::PROJCODE,   GUPPP::PROJNAME,   GUPPP::PLANTYPE,   GUPPP::FUP_RAMS, GUPPP::ANTLAMPERC,
                  GUPPP::NUTORDDAYS, GUPPP::HTHORDDAYS, GUPPP::MATEPERIOD, GUPPP::RESTPERIOD, GUPPP::PROJNUMB};
-    def.icons = {ui::ListIcon{GUPPP::FUP_RAMS,
-                              {{1, ui::letterMark(QLatin1Char('E'), QColor(160, 0, 0))},
-                               {2, ui::letterMark(QLatin1Char('I'), QColor(0, 0, 160))}}}};
+    def.icons = {ui::ListIcon{GUPPP::FUP_RAMS, followUpIcons()}};
     def.orders = {BrowseOrder{QString(), GUPPP::PROJCODEK, ui::LocatorKind::Step}};
     def.insertTip = QStringLiteral("Add a new Project Plan Template Record");
     def.editTip = QStringLiteral("Edit the Project Plan Template Record");
