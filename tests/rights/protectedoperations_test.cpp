@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@
 #include "dictionary/generated/GUSER15A.h"
 #include "dictionary/generated/GUSER16A.h"
 #include "dictionary/generated/GUSER16C.h"
+#include "dictionary/generated/GUSER20A.h"
+#include "dictionary/generated/GUSER20B.h"
+#include "dictionary/generated/GUSER21A.h"
+#include "dictionary/generated/GUSER21B.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "growth/evaluationrecord.h"
@@ -54,6 +59,8 @@
 #include "lambing/lambingbrowse.h"
 #include "lambing/lambingdelete.h"
 #include "maintenance/restore.h"
+#include "plans/planelementsdelete.h"
+#include "plans/planheader.h"
 #include "masterdata/dispensary.h"
 #include "masterdata/operators.h"
 #include "masterdata/parameters.h"
@@ -265,6 +272,39 @@ public:
         p.TOTCOST = Decimal::fromInt(4).rounded(2);
         masterdata::computeUnitPrice(p);
         return p;
+    }
+    // A template of one activity, breeding group 1, and (`stored`) plan 1 made from it.
+    void plan(bool stored)
+    {
+        add<HDATA04A>([](HDBGT::Record& g) {
+            g.GROUPNUMB = 1;
+            g.GROUPCODE = "BG01";
+            g.NOEWES = 20;
+        });
+        add<GUSER21A>([](GUPPP::Record& r) {
+            r.PROJNUMB = 1;
+            r.PROJCODE = "ILS";
+            r.PLANTYPE = 2;
+            r.FUP_RAMS = 1;
+        });
+        add<GUSER21B>([](GUPAD::Record& r) {
+            r.PROJNUMB = 1;
+            r.ACTNUMB = Decimal::fromUnits(100, 2);
+            r.ACTDESC = "Preparation of Rams";
+        });
+        if (!stored) return;
+        add<GUSER20A>([](GUPPH::Record& r) {
+            r.PROJNUMB = 1;
+            r.PROJCODE = "AUT23";
+            r.PLANTYPE = 2;
+            r.FUP_RAMS = 1;
+            r.BGRPNUMB = 1;
+        });
+        add<GUSER20B>([](GUPPD::Record& r) {
+            r.PROJNUMB = 1;
+            r.ACTNUMB = Decimal::fromUnits(100, 2);
+            r.ACTCOMP = 2;
+        });
     }
     // What a result that tells nobody itself is told by its window.
     void tellRefused(bool refused)
@@ -726,6 +766,35 @@ std::vector<Operation> operations()
          0,
          std::string(maintenance::SupervisorOnlyText),
          false},
+        // The project plans' Insert, Edit and Delete, guarded by the plan browse's entries.
+        {"AProjectPlanMadeFromItsTemplate", plans::projectPlanRights(), "Insert PPH Button", [](T& t) { t.plan(false); },
+         [](T& t, AccessControl& a) {
+             auto state = std::make_shared<plans::PlanHeaderState>();
+             state->templateNumber = 1;
+             auto h = t.ctx().access<GUSER20A>();
+             h->clear();
+             h.rec().PROJCODE = "AUT24";
+             h.rec().PLANTYPE = 2;
+             h.rec().FUP_RAMS = 1;
+             h.rec().BGRPNUMB = 1;
+             h.rec().STRDATE = kDay;
+             const FormMember m = plans::planHeaderMember(state);
+             insertRecord(t.ctx(), m, WindowRights(&a, m.rights));
+         },
+         0},
+        {"AProjectPlanChanged", plans::projectPlanRights(), "Edit PPH Button", [](T& t) { t.plan(true); },
+         [](T& t, AccessControl& a) {
+             auto h = t.ctx().access<GUSER20A>();
+             ASSERT_EQ(h->fetchRowid(t.lastRowid(GUSER20A::decl())), 0);
+             auto asRead = makeRecord(GUSER20A::decl());
+             GUSER20A::decl().copyRecord(asRead.get(), h->record());
+             h.rec().PROJNAME = "Renamed";
+             const FormMember m = plans::planHeaderMember(std::make_shared<plans::PlanHeaderState>());
+             changeRecord(t.ctx(), m, WindowRights(&a, m.rights), asRead.get());
+         },
+         0},
+        {"AProjectPlanDeleted", plans::projectPlanRights(), "Delete PPH Button", [](T& t) { t.plan(true); },
+         [](T& t, AccessControl& a) { plans::deleteProjectPlan(t.ctx(), &a, 1); }},
         {"AUserAdded",
          kSupervisor,
          {},

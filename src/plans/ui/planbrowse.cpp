@@ -275,6 +275,34 @@ void dressMarks(ui::MaintenanceBrowse& browse)
     }
 }
 
+// Re-Calculate, the activity-type check after the activity form, the tab
+// that follows the highlighted activity, and the marks.
+void dressPlanBrowse(ui::MaintenanceBrowse& browse)
+{
+    ui::ListPane& activities = browse.following(Activities);
+    browse.addButton(0, QStringLiteral("Re-&Calculate"),
+                     QStringLiteral("Re-Calculate Nutrition and Health Order Requirements"),
+                     [&browse, &activities](const ui::Highlighted& at) {
+                         const auto* p = static_cast<const GUPPH::Record*>(at.record);
+                         if (p) recalculateStockRequirements(browse.context(), p->PROJNUMB);
+                         refreshAll(browse, activities);
+                     });
+    // After the activity form, whatever it answered, the plan's activity types are checked.
+    activities.ran = [&browse, ran = std::move(activities.ran)](Response response) {
+        if (ran) ran(response);
+        const auto* p = static_cast<const GUPPH::Record*>(browse.highlighted().record);
+        if (p) checkPlanActivityTypes(browse.context(), p->PROJNUMB);
+    };
+    // A stock-control activity shows its feed stock rows, any other its nutrition elements.
+    browse.procedure().on(&activities.browse(), &ui::BrowseView::currentRowChanged, [&browse](int) {
+        const auto a = highlightedActivity(browse);
+        const bool stock = a && reports::isStockControlActivity(a->ACTDESC);
+        if (QTabWidget* tabs = browse.listTabs())
+            tabs->setCurrentIndex(static_cast<int>(stock ? FeedStock : Nutrition) - 1);
+    });
+    dressMarks(browse);
+}
+
 }  // namespace
 
 ui::BrowseMember BrwProjectPlan(AccessControl* access, const std::filesystem::path&)
@@ -316,30 +344,7 @@ ui::BrowseMember BrwProjectPlan(AccessControl* access, const std::filesystem::pa
     };
     def.following = {activityList(), nutritionList(), healthList(), generalList(), feedStockList(),
                      dispensaryStockList()};
-    def.dress = [](ui::MaintenanceBrowse& browse) {
-        ui::ListPane& activities = browse.following(Activities);
-        browse.addButton(0, QStringLiteral("Re-&Calculate"),
-                         QStringLiteral("Re-Calculate Nutrition and Health Order Requirements"),
-                         [&browse, &activities](const ui::Highlighted& at) {
-                             const auto* p = static_cast<const GUPPH::Record*>(at.record);
-                             if (p) recalculateStockRequirements(browse.context(), p->PROJNUMB);
-                             refreshAll(browse, activities);
-                         });
-        // After the activity form, whatever it answered, the plan's activity types are checked.
-        activities.ran = [&browse, ran = std::move(activities.ran)](Response response) {
-            if (ran) ran(response);
-            const auto* p = static_cast<const GUPPH::Record*>(browse.highlighted().record);
-            if (p) checkPlanActivityTypes(browse.context(), p->PROJNUMB);
-        };
-        // A stock-control activity shows its feed stock rows, any other its nutrition elements.
-        browse.procedure().on(&activities.browse(), &ui::BrowseView::currentRowChanged, [&browse](int) {
-            const auto a = highlightedActivity(browse);
-            const bool stock = a && reports::isStockControlActivity(a->ACTDESC);
-            if (QTabWidget* tabs = browse.listTabs())
-                tabs->setCurrentIndex(static_cast<int>(stock ? FeedStock : Nutrition) - 1);
-        });
-        dressMarks(browse);
-    };
+    def.dress = dressPlanBrowse;
     return def;
 }
 

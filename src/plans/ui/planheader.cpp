@@ -29,17 +29,10 @@ const GUPPH::Record& plan(ui::UpdateForm& form)
     return *static_cast<const GUPPH::Record*>(form.record());
 }
 
-}  // namespace
-
-ui::FormDefinition UpdProjectPlanHeader(AccessControl*)
+// The template chosen with the button, shown with its name; a new choice
+// brings the template's values.
+ui::FormField templateField(const std::shared_ptr<PlanHeaderState>& state)
 {
-    auto state = std::make_shared<PlanHeaderState>();
-    ui::FormDefinition def;
-    def.member = planHeaderMember(state, kTemplate);
-    def.insertCaption = QStringLiteral("Add a New Project Plan Header Record");
-    def.changeCaption = QStringLiteral("Edit the Project Plan Header Record");
-    def.historyKey = ui::HistoryKey::LetterH;
-
     ui::FormField chosen{kTemplate, QStringLiteral("Project Plan Template Code .:"), QString()};
     chosen.displayOnly = true;
     chosen.held = ui::HeldValue{[state](ui::UpdateForm&) { return ui::fromUtf8(state->templateCode); },
@@ -61,6 +54,39 @@ ui::FormDefinition UpdProjectPlanHeader(AccessControl*)
             form.focusField(GUPPH::PROJCODE);
         }};
 
+    return chosen;
+}
+
+// The type and follow-up option are the template's (or the stored plan's):
+// only their own radios are open, and none before a template is chosen; the
+// template's button is for a new plan, the completed flag for a stored one.
+ui::FieldLook headerLook(const PlanHeaderState& state, ui::UpdateForm& form, const ui::FormField& f)
+{
+    ui::FieldLook look;
+    const bool inserting = form.request() == Request::Insert;
+    if (f.field.index == kTemplate.index) look.hidden = !inserting;
+    if (f.field.index == GUPPH::PROJCOMP.index) look.hidden = inserting;
+    if (f.field.index == GUPPH::STRDATE.index) look.required = true;
+    if (f.field.index != GUPPH::PLANTYPE.index && f.field.index != GUPPH::FUP_RAMS.index) return look;
+    const bool chosenOne = !inserting || state.templateNumber != 0;
+    const QString own =
+        QString::number(f.field.index == GUPPH::PLANTYPE.index ? plan(form).PLANTYPE : plan(form).FUP_RAMS);
+    for (const auto& [value, text] : f.options)
+        if (!chosenOne || value != own) look.lockedOptions.push_back(value);
+    return look;
+}
+
+}  // namespace
+
+ui::FormDefinition UpdProjectPlanHeader(AccessControl*)
+{
+    auto state = std::make_shared<PlanHeaderState>();
+    ui::FormDefinition def;
+    def.member = planHeaderMember(state, kTemplate);
+    def.insertCaption = QStringLiteral("Add a New Project Plan Header Record");
+    def.changeCaption = QStringLiteral("Edit the Project Plan Header Record");
+    def.historyKey = ui::HistoryKey::LetterH;
+
     ui::FormField type{GUPPH::PLANTYPE, QStringLiteral("Project Plan Type/Period"), QString()};
     type.options = {{QStringLiteral("1"), QStringLiteral("8½-Month (1)")},
                     {QStringLiteral("2"), QStringLiteral("9-Month (2)")},
@@ -80,7 +106,7 @@ ui::FormDefinition UpdProjectPlanHeader(AccessControl*)
     ui::FormField completed{GUPPH::PROJCOMP, QStringLiteral("Project Completed Flag .:"), QString()};
     completed.checkBox = true;
 
-    def.fields = {chosen,
+    def.fields = {templateField(state),
                   type,
                   followUp,
                   entry(GUPPH::PROJCODE, "Project Plan Code .:", "@s8"),
@@ -94,22 +120,7 @@ ui::FormDefinition UpdProjectPlanHeader(AccessControl*)
                   start,
                   completed};
     def.prime = [state](ui::FormAccess&) { *state = PlanHeaderState{}; };
-    // The type and follow-up option are the template's (or the stored plan's):
-    // only their own radios are open; before a template is chosen none is.
-    def.looks = [state](ui::UpdateForm& form, const ui::FormField& f) {
-        ui::FieldLook look;
-        const bool inserting = form.request() == Request::Insert;
-        if (f.field.index == kTemplate.index) look.hidden = !inserting;
-        if (f.field.index == GUPPH::PROJCOMP.index) look.hidden = inserting;
-        if (f.field.index == GUPPH::STRDATE.index) look.required = true;
-        if (f.field.index != GUPPH::PLANTYPE.index && f.field.index != GUPPH::FUP_RAMS.index) return look;
-        const bool chosenOne = !inserting || state->templateNumber != 0;
-        const QString own =
-            QString::number(f.field.index == GUPPH::PLANTYPE.index ? plan(form).PLANTYPE : plan(form).FUP_RAMS);
-        for (const auto& [value, text] : f.options)
-            if (!chosenOne || value != own) look.lockedOptions.push_back(value);
-        return look;
-    };
+    def.looks = [state](ui::UpdateForm& form, const ui::FormField& f) { return headerLook(*state, form, f); };
     return def;
 }
 
