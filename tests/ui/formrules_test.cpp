@@ -320,6 +320,30 @@ private slots:
         QCOMPARE(told[1], std::make_pair(male, false));
     }
 
+    // A text shown through its picture is not padded to the picture's width,
+    // so that an entry as long as the picture takes what is typed after it.
+    void aTextShownThroughItsPictureTakesWhatIsTypedAfterIt()
+    {
+        FormDefinition def;
+        def.member.table = &HDATA01A::decl();
+        def.member.procedure = "UpdFlockRecord";
+        FormField name{HDHBS::HERDNAME, QStringLiteral("Flock Name .:"), QString()};
+        name.picture = "@s8";
+        def.fields = {name};
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        QLineEdit* edit = form.editor(HDHBS::HERDNAME);
+        QCOMPARE(edit->text(), QString());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClicks(edit, QStringLiteral("ABC"));
+        QCOMPARE(edit->text(), QStringLiteral("ABC"));
+        QVERIFY(form.acceptAll());
+        form.refresh();
+        QCOMPARE(edit->text(), QStringLiteral("ABC"));
+        edit->setCursorPosition(3);
+        QTest::keyClicks(edit, QStringLiteral("DE"));
+        QCOMPARE(edit->text(), QStringLiteral("ABCDE"));
+    }
+
     // A field shown only carries the description its rule gives beside it.
     void aFieldShownOnlyCarriesItsDescription()
     {

@@ -141,7 +141,10 @@ private slots:
             form.optionButton(GUPPP::PLANTYPE, QStringLiteral("5"))->click();
             QCOMPARE(form.editor(GUPPP::RESTPERIOD)->text().trimmed(), QStringLiteral("108"));
             QCOMPARE(form.editor(GUPPP::NUTORDDAYS)->text().trimmed(), QStringLiteral("14"));
-            test::typeInto(form.editor(GUPPP::PROJCODE), QStringLiteral("ILS1"));
+            // Clicked into and typed, as the user does.
+            QTest::mouseClick(form.editor(GUPPP::PROJCODE), Qt::LeftButton);
+            QTest::keyClicks(form.editor(GUPPP::PROJCODE), QStringLiteral("ILS1"));
+            QCOMPARE(form.editor(GUPPP::PROJCODE)->text(), QStringLiteral("ILS1"));
             test::typeInto(form.editor(GUPPP::PROJNAME), QStringLiteral("Autumn intensive lambing"));
             test::typeInto(form.editor(GUPPP::ANTLAMPERC), QStringLiteral("150"));
             QVERIFY(test::screenshot(form, "plan-template-header.png"));
