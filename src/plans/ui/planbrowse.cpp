@@ -81,7 +81,7 @@ ui::FollowingList activityList()
     tips(m, "Over-all Activity Record");
     m.form = UpdProjectPlanDetail();
     m.memos = {{GUPPD::Remark, QStringLiteral("Activity Remarks"), QStringLiteral("Activity Remarks")}};
-    f.stretch = 1;
+    f.stretch = 2;
     return f;
 }
 

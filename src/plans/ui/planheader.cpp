@@ -23,23 +23,21 @@ using namespace vlk::dict;
 namespace {
 
 const FieldId kTemplate = ui::heldField(0);
+const FieldId kTemplateName = ui::heldField(1);
 
 const GUPPH::Record& plan(ui::UpdateForm& form)
 {
     return *static_cast<const GUPPH::Record*>(form.record());
 }
 
-// The template chosen with the button, shown with its name; a new choice
-// brings the template's values.
+// The code of the template chosen with the button; a new choice brings the
+// template's values.
 ui::FormField templateField(const std::shared_ptr<PlanHeaderState>& state)
 {
     ui::FormField chosen{kTemplate, QStringLiteral("Project Plan Template Code .:"), QString()};
     chosen.displayOnly = true;
     chosen.held = ui::HeldValue{[state](ui::UpdateForm&) { return ui::fromUtf8(state->templateCode); },
                                 [](ui::UpdateForm&, const QString&) {}, 8};
-    chosen.describe = [state](ui::UpdateForm&, const QString&) {
-        return std::optional<QString>(ui::fromUtf8(state->templateName));
-    };
     chosen.button = ui::FieldButton{
         QStringLiteral("Select Project Plan Template Record"),
         QStringLiteral("Choose the template the new plan is made from"), [state](ui::UpdateForm& form) {
@@ -57,6 +55,16 @@ ui::FormField templateField(const std::shared_ptr<PlanHeaderState>& state)
     return chosen;
 }
 
+// The name of the template chosen.
+ui::FormField templateNameField(const std::shared_ptr<PlanHeaderState>& state)
+{
+    ui::FormField name{kTemplateName, QStringLiteral("Project Plan Template Name .:"), QString()};
+    name.displayOnly = true;
+    name.held = ui::HeldValue{[state](ui::UpdateForm&) { return ui::fromUtf8(state->templateName); },
+                              [](ui::UpdateForm&, const QString&) {}, 45};
+    return name;
+}
+
 // The type and follow-up option are the template's (or the stored plan's):
 // only their own radios are open, and none before a template is chosen; the
 // template's button is for a new plan, the completed flag for a stored one.
@@ -64,7 +72,7 @@ ui::FieldLook headerLook(const PlanHeaderState& state, ui::UpdateForm& form, con
 {
     ui::FieldLook look;
     const bool inserting = form.request() == Request::Insert;
-    if (f.field.index == kTemplate.index) look.hidden = !inserting;
+    if (f.field.index == kTemplate.index || f.field.index == kTemplateName.index) look.hidden = !inserting;
     if (f.field.index == GUPPH::PROJCOMP.index) look.hidden = inserting;
     if (f.field.index == GUPPH::STRDATE.index) look.required = true;
     if (f.field.index != GUPPH::PLANTYPE.index && f.field.index != GUPPH::FUP_RAMS.index) return look;
@@ -107,6 +115,7 @@ ui::FormDefinition UpdProjectPlanHeader(AccessControl*)
     completed.checkBox = true;
 
     def.fields = {templateField(state),
+                  templateNameField(state),
                   type,
                   followUp,
                   entry(GUPPH::PROJCODE, "Project Plan Code .:", "@s8"),

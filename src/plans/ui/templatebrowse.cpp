@@ -52,7 +52,7 @@ ui::FollowingList activityList()
     m.deleteTip = QStringLiteral("Delete the Over-all Activity Record");
     m.form = UpdOverallActivityTemplateElements();
     m.memos = {{GUPAD::Remarks, QString(), QStringLiteral("Remarks of the over-all activity")}};
-    f.stretch = 2;
+    f.stretch = 3;
     return f;
 }
 
@@ -146,7 +146,6 @@ ui::BrowseMember BrwProjectPlanTemplate(AccessControl* access, const std::filesy
         return reports::Print_ILS_ProjectPlanTemplate(ctx, host, t ? t->PROJNUMB : 0);
     };
     def.following = {activityList(), nutritionList(), healthList(), generalList()};
-    def.listShare = 2;
     def.dress = [](ui::MaintenanceBrowse& browse) {
         // After the activity form, whatever it answered, the template's activity types are checked.
         ui::ListPane& activities = browse.following(0);

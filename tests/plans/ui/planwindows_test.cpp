@@ -265,7 +265,7 @@ private slots:
             refused = lastText() == QStringLiteral("Please Select a Project Plan Template to base the new Plan Upon");
             form->fieldButton(ui::heldField(0))->click();
             QCOMPARE(form->editor(ui::heldField(0))->text(), QStringLiteral("ILS1"));
-            QCOMPARE(form->description(ui::heldField(0))->text(), QStringLiteral("Autumn intensive lambing"));
+            QCOMPARE(form->editor(ui::heldField(1))->text(), QStringLiteral("Autumn intensive lambing"));
             QCOMPARE(form->editor(GUPPH::ANTLAMPERC)->text().trimmed(), QStringLiteral("150.00"));
             QCOMPARE(form->editor(GUPPH::PROJCODE)->text().trimmed(), QStringLiteral("AUT24"));
             QVERIFY(form->optionButton(GUPPH::FUP_RAMS, QStringLiteral("1"))->isChecked());
