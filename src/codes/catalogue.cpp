@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <map>
 
 #include "common/errorhandler.h"
 #include "dictionary/catalogue.h"
@@ -21,20 +20,6 @@ namespace {
 
 using namespace vlk::dict;
 
-// Every "PREFIX:FIELD" of the declarations, built once.
-const std::map<std::string, KnownField, std::less<>>& knownFields()
-{
-    static const auto fields = [] {
-        std::map<std::string, KnownField, std::less<>> map;
-        for (const TableDecl* table : allTables())
-            for (std::size_t f = 0; f < table->fields.size(); ++f)
-                map.emplace(upperAscii(table->prefix) + ":" + upperAscii(table->fields[f].name),
-                            KnownField{table, static_cast<int>(f)});
-        return map;
-    }();
-    return fields;
-}
-
 struct TypeWord {
     std::string_view word;
     char typeClass;
@@ -46,14 +31,6 @@ constexpr std::array<TypeWord, 15> kTypeWords{{
 }};
 
 }  // namespace
-
-std::optional<KnownField> resolveFieldName(std::string_view name)
-{
-    const auto& fields = knownFields();
-    const auto found = fields.find(upperAscii(clip(name)));
-    if (found == fields.end()) return std::nullopt;
-    return found->second;
-}
 
 char typeClassOf(std::string_view typeWord)
 {

@@ -13,22 +13,17 @@
 #include <string>
 #include <string_view>
 
+#include "dictionary/fieldregistry.h"
 #include "runtime/datacontext.h"
 #include "runtime/formmember.h"
 #include "runtime/tabledecl.h"
 
 namespace vlk::codes {
 
-// A field of a declared table or alias, named "PREFIX:FIELD".
-struct KnownField {
-    const TableDecl* table = nullptr;   // the declaration the prefix names (an alias stays an alias)
-    int field = -1;
-};
-
-// "ADAMD:ANIMNUMB" (trailing blanks and case aside) to the field it names;
-// nullopt for anything else: unknown prefixes and fields, memos, wild cards,
-// quotes, spaces inside, SQL.
-std::optional<KnownField> resolveFieldName(std::string_view name);
+// A field of a declared table or alias, named "PREFIX:FIELD", and the one way
+// a stored name reaches it (dictionary/fieldregistry.h).
+using KnownField = dict::FieldRef;
+using dict::resolveFieldName;
 
 // The fifteen type words a field definition may carry, and the class each
 // gives ('D' 'L' 'N' 'S' 'T' 'U'); 0 for any other word (compared exactly).

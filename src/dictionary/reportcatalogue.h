@@ -4,7 +4,8 @@
 // reportCatalogue() is written by vlk_dictgen --report-catalogue: one entry per
 // main table the reports may read (the import and export layouts are files,
 // not tables, and are left out), its fields in record order. Loading the rows
-// into GDATA00C/GDATA00D is seedReportCatalogue (seed.h).
+// into GDATA00C/GDATA00D is seedReportCatalogue (seed.h); what the catalogue
+// holds beyond the declared fields is dictionary/reporttables.h.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,17 @@ struct CatalogueFieldRow {
     std::string_view headline2;
     std::string_view picture;      // "@n13", "@s20", "@d6"
     std::uint16_t width;           // print width in characters
+    // The name the report engine reads the value by (GDFLD:PREFIXFIELD) is
+    // the table's prefix and `name`, or the table's prefix and `field` (a
+    // look-up row reads a declared field under a name of its own), or
+    // `prefixField` whole (a related-animal statistic reads another
+    // table's). A computed field (cffName "CFF...") reads none.
+    std::string_view field{};
+    std::string_view prefixField{};
+    std::string_view relField{};   // the related record's key (a look-up row)
+    std::string_view expRelFld{};  // the related record's field shown and tested
+    std::string_view cffName{};    // a computed field or related-animal statistic
+    std::uint32_t cffParam = 0;
 };
 
 struct CatalogueTableRow {

@@ -14,6 +14,7 @@
 #include "dictionary/generated/GDATA05A.h"
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/reportcatalogue.h"
+#include "dictionary/reporttables.h"
 #include "dictionary/seeddata.h"
 #include "runtime/csvfile.h"
 #include "runtime/database.h"
@@ -332,6 +333,14 @@ int readCatalogue(DataContext& ctx, StoredCatalogue& stored)
     return rc == ErrorCode::NoRecord ? 0 : rc;
 }
 
+// The name the report engine reads a catalogue row's value by.
+std::string cataloguedName(const CatalogueTableRow& row, const CatalogueFieldRow& f)
+{
+    if (f.cffName.starts_with("CFF")) return {};
+    if (!f.prefixField.empty()) return std::string(f.prefixField);
+    return std::string(row.prefix) + ":" + std::string(f.field.empty() ? f.name : f.field);
+}
+
 // Adds what the catalogue lacks; with `write` false only says whether it
 // lacks anything.
 bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows, const std::set<std::string>& offered,
@@ -383,7 +392,11 @@ bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows
             r.PRTWIDTH = f.width;
             r.PICTURE = std::string(f.picture);
             r.SUMAVGFLD = std::string(1, f.sumAverage);
-            r.PREFIXFIELD = std::string(row.prefix) + ":" + std::string(f.name);
+            r.PREFIXFIELD = cataloguedName(row, f);
+            r.RELFIELD = std::string(f.relField);
+            r.EXPRELFLD = std::string(f.expRelFld);
+            r.CFFNAME = std::string(f.cffName);
+            r.CFFPARAM = f.cffParam;
             if (field->tryInsert() != 0)
                 return fail(error, "Unable to Add Report Fields Field Definition record " + r.PREFIXFIELD + ": "
                                        + ErrorManager::lastError().text);
@@ -453,7 +466,8 @@ bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFol
     bool seedsLeft = anyEmpty(ctx, {"GDATA05A"})
                      || (parameters == ParameterRecords::Seeded && anyEmpty(ctx, {"GDATA03A", "GDATA03B"}));
     for (const SeedTable& seed : kSeedTables) seedsLeft = seedsLeft || anyEmpty(ctx, {seed.table});
-    if (!seedReportCatalogue(ctx, reportCatalogue(), error, programFolder / ReportCatalogueRecord)) return false;
+    if (!seedReportCatalogue(ctx, offeredReportCatalogue(), error, programFolder / ReportCatalogueRecord))
+        return false;
     if (!seedsLeft) return true;
     return inTransaction(ctx, error, [&] {
         for (const SeedTable& seed : kSeedTables)

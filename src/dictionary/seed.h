@@ -70,7 +70,7 @@ bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFol
 // `offeredRecord` (a file; empty: none) remembers every table and field the
 // catalogue was ever given, so that one the user deleted is not given again:
 // a start adds only what a newer version declares.
-// seedProgramTables runs it with reportCatalogue() and the program folder's
+// seedProgramTables runs it with offeredReportCatalogue() and the program folder's
 // ReportCatalogueRecord.
 bool seedReportCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows, std::string* error = nullptr,
                          const std::filesystem::path& offeredRecord = {});

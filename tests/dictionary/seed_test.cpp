@@ -16,7 +16,9 @@
 #include "dictionary/generated/GDATA03B.h"
 #include "dictionary/generated/GDATA05A.h"
 #include "dictionary/generated/SDATA02A.h"
+#include "dictionary/fieldregistry.h"
 #include "dictionary/reportcatalogue.h"
+#include "dictionary/reporttables.h"
 #include "dictionary/seeddata.h"
 #include "runtime/csvfile.h"
 #include "runtime/datacontext.h"
@@ -185,15 +187,18 @@ protected:
             out[std::string(clip(t.rec().TABNAME))] = {t.rec().TABNUMB, std::string(clip(t.rec().TABPREFIX))};
         return out;
     }
-    // Field name "PREFIX:FIELD" -> its row.
+    // The table's prefix and the row's field name ("ADAMD:ANIMNUMB",
+    // "ADAMD:GENDER.CODE") -> the row.
     std::map<std::string, StoredField> fields()
     {
+        std::map<std::uint32_t, std::string> prefixes;
+        for (const auto& [label, t] : tables()) prefixes[t.first] = t.second;
         std::map<std::string, StoredField> out;
         auto f = ctx_->access<GDATA00D>();
         f->setPhysicalOrder();
         while (f->next() == 0) {
             const auto& r = f.rec();
-            out[std::string(clip(r.PREFIXFIELD))] = {r.FLDNUMB,
+            out[prefixes[r.TABNUMB] + ":" + std::string(clip(r.FLDNAME))] = {r.FLDNUMB,
                                                      r.TABNUMB,
                                                      std::string(clip(r.PREFIXFIELD)),
                                                      std::string(clip(r.FIELDTYPE)),
@@ -214,12 +219,14 @@ TEST_F(ReportCatalogue, ANewInstallationListsEveryDeclaredTableAndField)
     std::size_t declaredFields = 0;
     std::set<std::uint32_t> tableNumbers;
     for (const TableDecl* decl : allTables()) {
-        // Aliases are added by hand through the alias form; import and export
-        // layouts describe files, not tables.
-        if (decl->aliasOf || decl->location == Location::Import || decl->location == Location::Export) {
+        // Import and export layouts describe files, not tables; aliases are
+        // added by hand through the alias form, but for those the reports
+        // read look-ups into and the related animals (reporttables.h).
+        if (decl->location == Location::Import || decl->location == Location::Export) {
             EXPECT_FALSE(stored.contains(std::string(decl->label))) << decl->label;
             continue;
         }
+        if (decl->aliasOf) continue;
         ++declaredTables;
         const auto table = stored.find(std::string(decl->label));
         ASSERT_NE(table, stored.end()) << decl->label;
@@ -231,6 +238,7 @@ TEST_F(ReportCatalogue, ANewInstallationListsEveryDeclaredTableAndField)
             const auto field = storedFields.find(name);
             ASSERT_NE(field, storedFields.end()) << name;
             EXPECT_EQ(field->second.table, table->second.first) << name;
+            EXPECT_EQ(field->second.prefixField, name);
             // What reports format, sort and print the value by follows the declaration.
             switch (f.type) {
             case FieldType::STRING:
@@ -255,15 +263,19 @@ TEST_F(ReportCatalogue, ANewInstallationListsEveryDeclaredTableAndField)
             }
         }
     }
-    EXPECT_EQ(stored.size(), declaredTables);
-    EXPECT_EQ(storedFields.size(), declaredFields);
+    // The declared tables first, then what the catalogue adds.
+    std::size_t offeredFields = 0;
+    for (const CatalogueTableRow& row : offeredReportCatalogue()) offeredFields += row.fields.size();
+    EXPECT_EQ(stored.size(), offeredReportCatalogue().size());
+    EXPECT_EQ(storedFields.size(), offeredFields);
+    EXPECT_GT(offeredFields, declaredFields);
     // Numbered 1 upwards without gaps, fields over the whole catalogue.
     EXPECT_EQ(*tableNumbers.begin(), 1u);
     EXPECT_EQ(*tableNumbers.rbegin(), declaredTables);
     std::set<std::uint32_t> fieldNumbers;
     for (const auto& [name, f] : storedFields) fieldNumbers.insert(f.number);
-    EXPECT_EQ(fieldNumbers.size(), declaredFields);
-    EXPECT_EQ(*fieldNumbers.rbegin(), declaredFields);
+    EXPECT_EQ(fieldNumbers.size(), offeredFields);
+    EXPECT_EQ(*fieldNumbers.rbegin(), offeredFields);
 
     // Every stored row passes the catalogue's own checks.
     auto f = ctx_->access<GDATA00D>();
@@ -279,6 +291,84 @@ TEST_F(ReportCatalogue, ANewInstallationListsEveryDeclaredTableAndField)
     ASSERT_EQ(t->fetch(GDTAB::TABNAMEK), 0);
     EXPECT_EQ(t.rec().TABTYPE, 0);
     EXPECT_EQ(clip(t.rec().TABDESC), "The animal master table");
+}
+
+// Beyond the declared fields: the look-ups a field's relation reaches, the
+// related animals, the computed fields and the related-animal statistics,
+// each naming only fields the program declares.
+TEST_F(ReportCatalogue, OffersLookUpsRelatedAnimalsComputedFieldsAndStatistics)
+{
+    struct Row {
+        std::string table, prefixField, type, status, rel, exp, cff;
+        std::uint32_t param;
+    };
+    std::map<std::uint32_t, std::pair<std::string, std::string>> labels;   // number -> (label, prefix)
+    for (const auto& [label, t] : tables()) labels[t.first] = {label, t.second};
+    std::map<std::string, Row> rows;   // prefix:FLDNAME
+    std::set<std::string> catalogued;  // every PREFIXFIELD
+    auto f = ctx_->access<GDATA00D>();
+    f->setPhysicalOrder();
+    while (f->next() == 0) {
+        const auto& r = f.rec();
+        const auto& [label, prefix] = labels[r.TABNUMB];
+        rows[prefix + ":" + std::string(clip(r.FLDNAME))] = {label, std::string(clip(r.PREFIXFIELD)),
+                                                             std::string(clip(r.FLDTYPE)), std::string(clip(r.FLDSTATUS)),
+                                                             std::string(clip(r.RELFIELD)), std::string(clip(r.EXPRELFLD)),
+                                                             std::string(clip(r.CFFNAME)), r.CFFPARAM};
+        catalogued.insert(std::string(clip(r.PREFIXFIELD)));
+    }
+
+    const Row& gender = rows.at("ADAMD:GENDER.CODE");
+    EXPECT_EQ(gender.prefixField, "ADAMD:GENDER");
+    EXPECT_EQ(gender.rel, "GDSCDA:SCNUMBER");
+    EXPECT_EQ(gender.exp, "GDSCDA:SYSCODE");
+    EXPECT_EQ(gender.type, "S");
+    EXPECT_EQ(rows.at("ADAMD:GENDER.DESC").exp, "GDSCDA:SCDESCRIP");
+    EXPECT_EQ(rows.at("ADOES:SIRENUMB.CODE").exp, "ADAMDA:IDENNUMB");
+    EXPECT_EQ(rows.at("ADAMDA:GENDER.CODE").prefixField, "ADAMDA:GENDER");
+    EXPECT_EQ(rows.at("ADAMDC:IDENNUMB").table, "ADMAST03");
+    EXPECT_EQ(rows.at("GDSCDA:SYSCODE").table, "GDSCDE01");
+
+    const Row& toWean = rows.at("ADCFF:CFFDAYSTOWEAN");
+    EXPECT_EQ(toWean.type, "N");
+    EXPECT_EQ(toWean.cff, "CFFDAYSTOWEAN");
+    EXPECT_EQ(toWean.prefixField, "");
+    EXPECT_EQ(rows.at("ADCFF:CFFANIMALSAGEYEARS").status, "R");
+    EXPECT_EQ(rows.at("ADCFF:CFFVWPENDDATE").type, "D");
+
+    const Row& previous = rows.at("ADRAT:MASS1");
+    EXPECT_EQ(previous.prefixField, "ADAWSZ:WEIGHT");
+    EXPECT_EQ(previous.cff, "RATWEIGHTSTATISTICS");
+    EXPECT_EQ(previous.param, 1u);
+    EXPECT_EQ(rows.at("ADRAT:PATERNALGRANDSIRE").cff, "RATPATERNALSIREIDENTITY");
+
+    std::set<std::string> statistics;
+    std::size_t computed = 0;
+    for (const auto& [name, row] : rows) {
+        if (row.table == "ADATACFF") ++computed;
+        if (row.table == "ADATARAT") statistics.insert(row.cff);
+        if (!row.prefixField.empty()) {
+            EXPECT_TRUE(resolveFieldName(row.prefixField)) << name;
+        }
+        // A related field names a catalogued field, as the catalogue's form asks.
+        for (const std::string& related : {row.rel, row.exp}) {
+            if (related.empty()) continue;
+            EXPECT_TRUE(resolveFieldName(related)) << name << " " << related;
+            EXPECT_TRUE(catalogued.contains(related)) << name << " " << related;
+        }
+    }
+    EXPECT_EQ(computed, 19u);
+    EXPECT_EQ(statistics.size(), 24u);   // each statistic but the traits, whose numbers are the flock's own
+
+    auto t = ctx_->access<GDATA00C>();
+    for (const auto& [label, restricted] :
+         std::vector<std::pair<std::string, int>>{{"GDSCDE01", 1}, {"ADMAST01", 0}, {"ADATACFF", 0},
+                                                  {"ADATARAT", 0}, {"GUSER02A", 0}, {"GUSER06A", 1}}) {
+        t->clear();
+        t.rec().TABNAME = label;
+        ASSERT_EQ(t->fetch(GDTAB::TABNAMEK), 0) << label;
+        EXPECT_EQ(t.rec().TABTYPE, restricted) << label;
+    }
 }
 
 TEST_F(ReportCatalogue, ASecondStartChangesNothingAndKeepsWhatTheUserChanged)

@@ -33,8 +33,13 @@ std::string numberPicture(unsigned width, int places, bool sign)
     return p;
 }
 
+// The system, user and work tables are not offered to reports, except the
+// user tables that report categories of their own print: the user codes,
+// the health activities, the dispensary items and their purchases.
 bool isRestricted(std::string_view label)
 {
+    for (std::string_view offered : {"GUSER01A", "GUSER02A", "GUSER02B", "GUSER02C"})
+        if (label == offered) return false;
     return label.starts_with("GD") || label.starts_with("GU") || label.starts_with("WR");
 }
 

@@ -1,0 +1,385 @@
+#include "dictionary/reporttables.h"
+
+#include <deque>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dictionary/catalogue.h"
+#include "dictionary/reportlookups.h"
+
+namespace vlk::dict {
+namespace {
+
+constexpr CatalogueFieldRow computed(std::string_view name, std::string_view typeWord, char typeClass, char status,
+                                     std::string_view description, std::string_view headline1,
+                                     std::string_view headline2, std::string_view picture, std::uint16_t width)
+{
+    return CatalogueFieldRow{name,      typeWord, typeClass, status, typeClass == 'N' ? 'S' : 'N', description,
+                             headline1, headline2, picture,  width,  {},   {},   {},   {},   name};
+}
+
+// The computed report fields, one per function. The age in years and months
+// is a text that only reports print: no selection tests it.
+constexpr CatalogueFieldRow kComputed[] = {
+    computed("CFFDAYSLACTATING", "LONG", 'N', 'I', "Days Lactating", "Days", "Lactating", "@n-6", 6),
+    computed("CFFDAYSINLAMB", "LONG", 'N', 'I', "Days in Lamb", "Days", "in Lamb", "@n-6", 6),
+    computed("CFFDAYSINCEHEAT", "LONG", 'N', 'I', "Days since the last Heat", "Days since", "Heat", "@n-6", 6),
+    computed("CFFDAYSINCEMATING", "LONG", 'N', 'I', "Days since the last Mating", "Days since", "Mating", "@n-6", 6),
+    computed("CFFAVGINTERLAMBING", "LONG", 'N', 'I', "Average Inter-Lambing Period (Days)", "Average", "ILP",
+             "@n-6", 6),
+    computed("CFFNUMBERMATINGS", "LONG", 'N', 'I', "Number of Matings in the current Lactation", "Number of",
+             "Matings", "@n-6", 6),
+    computed("CFFAVGGESTATIONPERIOD", "LONG", 'N', 'I', "Average Gestation Period (Days)", "Average",
+             "Gestation", "@n-6", 6),
+    computed("CFFVWPENDDATE", "DATE", 'D', 'I', "Voluntary Waiting Period End Date", "VWP End", "Date", "@d6", 10),
+    computed("CFFDAYSTOWEAN", "LONG", 'N', 'I', "Days to Weaning", "Days to", "Weaning", "@n-6", 6),
+    computed("CFFDAYSTOLAMB", "LONG", 'N', 'I', "Days to Lambing", "Days to", "Lambing", "@n-6", 6),
+    computed("CFFDAYSTOSTEAMUP", "LONG", 'N', 'I', "Days to Steam-up", "Days to", "Steam-up", "@n-6", 6),
+    computed("CFFESTINTERLAMBING", "LONG", 'N', 'I', "Estimated Inter-Lambing Period (Days)", "Estimated", "ILP",
+             "@n-6", 6),
+    computed("CFFNOMASTITISINCIDENTS", "LONG", 'N', 'I', "Number of Mastitis Incidents", "Mastitis",
+             "Incidents", "@n-6", 6),
+    computed("CFFSEMENPRICE", "DECIMAL", 'N', 'I', "Current Semen Price of the Sire", "Semen", "Price",
+             "@n-12.2", 12),
+    computed("CFFCONCEIVEDCODE", "STRING", 'S', 'I', "Conception Method Code of the Animal's Birth", "Conceived",
+             "Code", "@s3", 9),
+    computed("CFFBIRTHMASS", "DECIMAL", 'N', 'I', "Birth Mass (Kg)", "Birth", "Mass", "@n-7.1", 7),
+    computed("CFFANIMALSAGEDAYS", "LONG", 'N', 'I', "Age in Days", "Age", "Days", "@n-6", 6),
+    computed("CFFANIMALSAGEMONTHS", "LONG", 'N', 'I', "Age in Months", "Age", "Months", "@n-5", 6),
+    computed("CFFANIMALSAGEYEARS", "STRING", 'S', 'R', "Age in Years and Months (y:mm)", "Age", "Years",
+             "@s6", 6),
+};
+
+// One value of a related-animal statistic: the field of the record the
+// statistic primes, for the record `param` places behind the newest (0 the
+// newest) where the statistic takes a position.
+struct Statistic {
+    std::string_view name;        // the catalogue's field name
+    std::string_view statistic;   // "RATWEIGHTSTATISTICS"
+    std::uint32_t param;
+    std::string_view prefixField; // "ADAWSZ:WEIGHT"
+    std::string_view typeWord;
+    char typeClass;
+    std::string_view description;
+    std::string_view headline1;
+    std::string_view headline2;
+    std::string_view picture;
+    std::uint16_t width;
+    std::string_view relField{};
+    std::string_view expRelFld{};
+};
+
+constexpr Statistic kStatistics[] = {
+    {"MASSDATE0", "RATWEIGHTSTATISTICS", 0, "ADAWSZ:MEASDATE", "DATE", 'D', "Latest Mass Date", "Latest Mass",
+     "Date", "@d6", 10},
+    {"MASS0", "RATWEIGHTSTATISTICS", 0, "ADAWSZ:WEIGHT", "DECIMAL", 'N', "Latest Mass (Kg)", "Latest", "Mass",
+     "@n-7.1", 7},
+    {"MASSDATE1", "RATWEIGHTSTATISTICS", 1, "ADAWSZ:MEASDATE", "DATE", 'D', "Previous Mass Date", "Previous Mass",
+     "Date", "@d6", 10},
+    {"MASS1", "RATWEIGHTSTATISTICS", 1, "ADAWSZ:WEIGHT", "DECIMAL", 'N', "Previous Mass (Kg)", "Previous", "Mass",
+     "@n-7.1", 7},
+    {"HEIGHTDATE0", "RATHEIGHTSTATISTICS", 0, "ADAHSZ:MEASDATE", "DATE", 'D', "Latest Height Date",
+     "Latest Height", "Date", "@d6", 10},
+    {"HEIGHT0", "RATHEIGHTSTATISTICS", 0, "ADAHSZ:HEIGHT", "USHORT", 'N', "Latest Height (cm)", "Latest",
+     "Height", "@n5", 6},
+    {"HEIGHTDATE1", "RATHEIGHTSTATISTICS", 1, "ADAHSZ:MEASDATE", "DATE", 'D', "Previous Height Date",
+     "Previous Height", "Date", "@d6", 10},
+    {"HEIGHT1", "RATHEIGHTSTATISTICS", 1, "ADAHSZ:HEIGHT", "USHORT", 'N', "Previous Height (cm)", "Previous",
+     "Height", "@n5", 6},
+    {"CONDDATE0", "RATCONDSCORESTATISTICS", 0, "ADACSZ:EVALDATE", "DATE", 'D', "Latest Condition Score Date",
+     "Latest Cond.", "Score Date", "@d6", 10},
+    {"COND0", "RATCONDSCORESTATISTICS", 0, "ADACSZ:CONDSCORE", "DECIMAL", 'N', "Latest Condition Score",
+     "Latest Cond.", "Score", "@n4.1", 6},
+    {"CONDDATE1", "RATCONDSCORESTATISTICS", 1, "ADACSZ:EVALDATE", "DATE", 'D', "Previous Condition Score Date",
+     "Prev. Cond.", "Score Date", "@d6", 10},
+    {"COND1", "RATCONDSCORESTATISTICS", 1, "ADACSZ:CONDSCORE", "DECIMAL", 'N', "Previous Condition Score",
+     "Prev. Cond.", "Score", "@n4.1", 6},
+    {"FAMACHADATE0", "RATFAMACHASTATISTICS", 0, "ADAFSZ:EVALDATE", "DATE", 'D', "Latest FAMACHA Score Date",
+     "Latest FAMACHA", "Date", "@d6", 10},
+    {"FAMACHA0", "RATFAMACHASTATISTICS", 0, "ADAFSZ:FAMACHA", "BYTE", 'N', "Latest FAMACHA Score", "Latest",
+     "FAMACHA", "@n3", 7},
+    {"FAMACHADATE1", "RATFAMACHASTATISTICS", 1, "ADAFSZ:EVALDATE", "DATE", 'D', "Previous FAMACHA Score Date",
+     "Prev. FAMACHA", "Date", "@d6", 10},
+    {"FAMACHA1", "RATFAMACHASTATISTICS", 1, "ADAFSZ:FAMACHA", "BYTE", 'N', "Previous FAMACHA Score", "Previous",
+     "FAMACHA", "@n3", 7},
+    {"DAGDATE0", "RATTAILSOILINGSTATISTICS", 0, "ADDAGZ:EVALDATE", "DATE", 'D', "Latest DAG Score Date",
+     "Latest DAG", "Date", "@d6", 10},
+    {"DAG0", "RATTAILSOILINGSTATISTICS", 0, "ADDAGZ:DAGSCORE", "BYTE", 'N', "Latest DAG Score", "Latest", "DAG",
+     "@n3", 6},
+    {"DAGDATE1", "RATTAILSOILINGSTATISTICS", 1, "ADDAGZ:EVALDATE", "DATE", 'D', "Previous DAG Score Date",
+     "Previous DAG", "Date", "@d6", 10},
+    {"DAG1", "RATTAILSOILINGSTATISTICS", 1, "ADDAGZ:DAGSCORE", "BYTE", 'N', "Previous DAG Score", "Previous",
+     "DAG", "@n3", 6},
+    {"NOSEDATE0", "RATNOSEDISCHARGESTATISTICS", 0, "ADNDSZ:EVALDATE", "DATE", 'D',
+     "Latest Nose Discharge Score Date", "Latest Nose", "Discharge Date", "@d6", 10},
+    {"NOSE0", "RATNOSEDISCHARGESTATISTICS", 0, "ADNDSZ:DISCSCORE", "BYTE", 'N', "Latest Nose Discharge Score",
+     "Latest Nose", "Discharge", "@n3", 9},
+    {"NOSEDATE1", "RATNOSEDISCHARGESTATISTICS", 1, "ADNDSZ:EVALDATE", "DATE", 'D',
+     "Previous Nose Discharge Score Date", "Prev. Nose", "Discharge Date", "@d6", 10},
+    {"NOSE1", "RATNOSEDISCHARGESTATISTICS", 1, "ADNDSZ:DISCSCORE", "BYTE", 'N', "Previous Nose Discharge Score",
+     "Prev. Nose", "Discharge", "@n3", 9},
+    {"JAWDATE0", "RATJAWSOFTSWELLINGSTATISTICS", 0, "ADJSSZ:EVALDATE", "DATE", 'D',
+     "Latest Jaw Soft Swelling Score Date", "Latest Jaw", "Swelling Date", "@d6", 10},
+    {"JAW0", "RATJAWSOFTSWELLINGSTATISTICS", 0, "ADJSSZ:JSSSCORE", "BYTE", 'N', "Latest Jaw Soft Swelling Score",
+     "Latest Jaw", "Swelling", "@n3", 8},
+    {"JAWDATE1", "RATJAWSOFTSWELLINGSTATISTICS", 1, "ADJSSZ:EVALDATE", "DATE", 'D',
+     "Previous Jaw Soft Swelling Score Date", "Prev. Jaw", "Swelling Date", "@d6", 10},
+    {"JAW1", "RATJAWSOFTSWELLINGSTATISTICS", 1, "ADJSSZ:JSSSCORE", "BYTE", 'N',
+     "Previous Jaw Soft Swelling Score", "Prev. Jaw", "Swelling", "@n3", 8},
+    {"FAECALCONSISDATE", "RATFAECALCONSISSTATISTICS", 0, "ADAFCZ:EVALDATE", "DATE", 'D',
+     "Latest Faecal Consistency Score Date", "Latest Faecal", "Consist. Date", "@d6", 10},
+    {"FAECALCONSIS", "RATFAECALCONSISSTATISTICS", 0, "ADAFCZ:FAECALCONSIS", "BYTE", 'N',
+     "Latest Faecal Consistency Score", "Latest Faecal", "Consistency", "@n3", 11},
+    {"FAECALDIGESTDATE", "RATFAECALDIGESTSTATISTICS", 0, "ADAFDZ:EVALDATE", "DATE", 'D',
+     "Latest Faecal Digestibility Score Date", "Latest Faecal", "Digest. Date", "@d6", 10},
+    {"FAECALDIGEST", "RATFAECALDIGESTSTATISTICS", 0, "ADAFDZ:FAECALDIGEST", "BYTE", 'N',
+     "Latest Faecal Digestibility Score", "Latest Faecal", "Digestibility", "@n3", 13},
+    {"RUMENFILLDATE", "RATRUMENFILLSTATISTICS", 0, "ADARFZ:EVALDATE", "DATE", 'D',
+     "Latest Rumen Fill Score Date", "Latest Rumen", "Fill Date", "@d6", 10},
+    {"RUMENFILL", "RATRUMENFILLSTATISTICS", 0, "ADARFZ:RUMENFILL", "BYTE", 'N', "Latest Rumen Fill Score",
+     "Latest Rumen", "Fill", "@n3", 12},
+    {"HISTORYDATE", "RATHISTORICALSTATISTICS", 0, "ADHISZ:TRNDATE", "DATE", 'D',
+     "Latest Historical Transaction Date", "Latest History", "Date", "@d6", 10},
+    {"HISTORYCODE", "RATHISTORICALSTATISTICS", 0, "ADHISZ:CANCODE", "STRING", 'S',
+     "Latest Historical Transaction Cancellation Code", "Latest History", "Code", "@s3", 14, "GDSCDA:SCNUMBER",
+     "GDSCDA:SYSCODE"},
+    {"HISTORYREASON", "RATHISTORICALSTATISTICS", 0, "ADHISZ:CANCODE", "STRING", 'S',
+     "Latest Historical Transaction Cancellation Reason", "Latest History", "Reason", "@s68", 30,
+     "GDSCDA:SCNUMBER", "GDSCDA:SCDESCRIP"},
+    {"LAMBINGDATE", "RATLAMBINGSTATISTICS", 0, "ADREPZ:CALFDATE", "DATE", 'D', "Latest Lambing Date",
+     "Latest Lambing", "Date", "@d6", 10},
+    {"LAMBINGPROGENY", "RATLAMBINGSTATISTICS", 0, "ADREPZ:PROGIDEN", "STRING", 'S',
+     "Latest Lambing Progeny Identity", "Latest Lambing", "Progeny", "@s14", 14},
+    {"LAMBINGBORN", "RATLAMBINGSTATISTICS", 0, "ADREPZ:PROGBORN", "USHORT", 'N', "Latest Lambing Progeny Born",
+     "Latest Lambing", "Born", "@n5", 7},
+    {"LAMBINGMASS", "RATLAMBINGSTATISTICS", 0, "ADREPZ:BRTMASS", "DECIMAL", 'N',
+     "Latest Lambing Progeny Birth Mass (Kg)", "Latest Lambing", "Birth Mass", "@n-7.1", 10},
+    {"HEALTHDATE", "RATMEDICALSTATISTICS", 0, "ADMEDZ:AILDATE", "DATE", 'D', "Latest Health Activity Date",
+     "Latest Health", "Activity Date", "@d6", 13},
+    {"HEALTHCODE", "RATMEDICALSTATISTICS", 0, "ADMEDZ:AHNUMBER", "STRING", 'S', "Latest Health Activity Code",
+     "Latest Health", "Activity", "@s6", 13, "GUAHA:AHNUMBER", "GUAHA:ACTCODE"},
+    {"HEALTHACTIVITY", "RATMEDICALSTATISTICS", 0, "ADMEDZ:AHNUMBER", "STRING", 'S',
+     "Latest Health Activity Description", "Latest Health", "Activity", "@s68", 30, "GUAHA:AHNUMBER",
+     "GUAHA:ACTDESC"},
+    {"SEMENPRICE", "RATSEMENSTATISTICS", 0, "ADSSAZ:CURSEMPRICE", "DECIMAL", 'N', "Current Semen Price",
+     "Current Semen", "Price", "@n-12.2", 13},
+    {"SEMENOUTSTANDING", "RATSEMENSTATISTICS", 0, "ADSSAZ:TOTSEMOUTSTD", "DECIMAL", 'N',
+     "Semen Straws Outstanding", "Semen Straws", "Outstanding", "@n-8", 12},
+    {"HEATDATE", "RATHEATREPRODUCTIONSTATISTICS", 0, "ADOESZ:OESDATE", "DATE", 'D',
+     "Latest Heat Date of the Lactation", "Latest Heat", "Date", "@d6", 11},
+    {"HEATTIME", "RATHEATREPRODUCTIONSTATISTICS", 0, "ADOESZ:OESTIME", "TIME", 'T',
+     "Latest Heat Time of the Lactation", "Latest Heat", "Time", "@t1", 11},
+    {"MATINGDATE", "RATMATINGREPRODUCTIONSTATISTICS", 0, "ADOESZ:MATDATE", "DATE", 'D',
+     "Latest Mating Date of the Lactation", "Latest Mating", "Date", "@d6", 13},
+    {"MATINGSIRE", "RATMATINGREPRODUCTIONSTATISTICS", 0, "ADOESZ:SIRENUMB", "STRING", 'S',
+     "Latest Mating Sire of the Lactation", "Latest Mating", "Sire", "@s14", 14, "ADAMDA:ANIMNUMB",
+     "ADAMDA:IDENNUMB"},
+    {"PDDATE", "RATPDREPRODUCTIONSTATISTICS", 0, "ADOESZ:PDDATE", "DATE", 'D',
+     "Latest Pregnancy Diagnosis Date of the Lactation", "Latest PD", "Date", "@d6", 10},
+    {"PDRESULT", "RATPDREPRODUCTIONSTATISTICS", 0, "ADOESZ:PDRESULT", "BYTE", 'N',
+     "Latest Pregnancy Diagnosis Result of the Lactation", "Latest PD", "Result", "@n3", 9},
+    {"NORMALRECODATE", "RATNORRECOMSIRESTATISTICS", 0, "ADRESZ:RECODATE", "DATE", 'D',
+     "Latest Sire Recommendation Date", "Latest Sire", "Recom. Date", "@d6", 11},
+    {"NORMALRECOSIRE", "RATNORRECOMSIRESTATISTICS", 0, "ADRESZ:SIRENUMB1", "STRING", 'S',
+     "Latest Recommended Sire", "Latest Recom.", "Sire", "@s14", 14, "ADAMDA:ANIMNUMB", "ADAMDA:IDENNUMB"},
+    {"EMBRYORECODATE", "RATEMBRECOMSIRESTATISTICS", 0, "ADRESZ:RECODATE", "DATE", 'D',
+     "Latest Embryo Flushing Sire Recommendation Date", "Latest Flush", "Recom. Date", "@d6", 11},
+    {"EMBRYORECOSIRE", "RATEMBRECOMSIRESTATISTICS", 0, "ADRESZ:SIRENUMB1", "STRING", 'S',
+     "Latest Recommended Embryo Flushing Sire", "Latest Flush", "Recom. Sire", "@s14", 14, "ADAMDA:ANIMNUMB",
+     "ADAMDA:IDENNUMB"},
+    {"CLASSIFICATIONDATE", "RATLINEARCLASSIFICATIONS", 0, "ADLCHZ:CLSDATE", "DATE", 'D',
+     "Latest Linear Classification Date", "Latest Class.", "Date", "@d6", 13},
+    {"CLASSIFICATIONTYPE", "RATLINEARCLASSIFICATIONS", 0, "ADLCHZ:CLSTYPE", "STRING", 'S',
+     "Latest Linear Classification Type", "Latest Class.", "Type", "@s1", 13},
+    {"CLASSIFIER", "RATLINEARCLASSIFICATIONS", 0, "ADLCHZ:CLASSIFIER", "STRING", 'S',
+     "Latest Linear Classification Classifier", "Latest Class.", "Classifier", "@s40", 30},
+    {"MATERNALGRANDDAM", "RATMATERNALDAMIDENTITY", 0, "ADAMDZ:IDENNUMB", "STRING", 'S',
+     "Maternal Grand Dam Identity", "Maternal", "Grand Dam", "@s14", 14},
+    {"MATERNALGRANDSIRE", "RATMATERNALSIREIDENTITY", 0, "ADAMDZ:IDENNUMB", "STRING", 'S',
+     "Maternal Grand Sire Identity", "Maternal", "Grand Sire", "@s14", 14},
+    {"PATERNALGRANDDAM", "RATPATERNALDAMIDENTITY", 0, "ADAMDZ:IDENNUMB", "STRING", 'S',
+     "Paternal Grand Dam Identity", "Paternal", "Grand Dam", "@s14", 14},
+    {"PATERNALGRANDSIRE", "RATPATERNALSIREIDENTITY", 0, "ADAMDZ:IDENNUMB", "STRING", 'S',
+     "Paternal Grand Sire Identity", "Paternal", "Grand Sire", "@s14", 14},
+};
+
+// The related animals a report shows beside the animal, under their own prefixes.
+struct RelatedAnimal {
+    std::string_view label;
+    std::string_view prefix;
+    std::string_view description;
+};
+constexpr RelatedAnimal kRelatedAnimals[] = {
+    {"ADMAST01", "ADAMDA", "The Sire's Master Record"},
+    {"ADMAST02", "ADAMDB", "The Genetic Dam's Master Record"},
+    {"ADMAST03", "ADAMDC", "The Surrogate Dam's Master Record"},
+};
+
+// What a look-up row shows of its related record, in words.
+struct LookUpWords {
+    std::string_view table;
+    std::string_view code;
+    std::string_view description;
+};
+constexpr LookUpWords kLookUpWords[] = {
+    {"ADATA01C", "", "Ewe Family"},        {"ADATA01A", "Identity", "Name"},
+    {"GDATA02A", "Code", "Description"},   {"GUSER06A", "Operator", "Operator Name"},
+    {"GUSER01A", "Code", "Description"},   {"GUSER02A", "Activity Code", "Activity"},
+    {"GUSER02B", "Item Code", "Item"},     {"GUSER03A", "Agent Code", "Agent Name"},
+    {"GUSER04A", "Buyer Code", "Buyer Name"}, {"GUSER05A", "Seller Code", "Seller Name"},
+    {"HDATA06A", "Group Code", "Group"},   {"HDATA07A", "Group Code", "Group"},
+};
+
+const LookUpWords& wordsOf(const ReportLookUp& lookUp)
+{
+    for (const LookUpWords& w : kLookUpWords)
+        if (w.table == lookUp.table->main().label) return w;
+    return kLookUpWords[0];
+}
+
+const CatalogueTableRow* declaredRow(std::string_view label)
+{
+    for (const CatalogueTableRow& row : reportCatalogue())
+        if (row.label == label) return &row;
+    return nullptr;
+}
+
+std::string trimmedText(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// The rows, and the texts and field lists they point into.
+class Built {
+public:
+    Built()
+    {
+        const auto lookUps = relatedFields();
+        for (const CatalogueTableRow& row : reportCatalogue()) rows_.push_back(withLookUps(row, row.prefix, lookUps));
+        addLookUpAliases();
+        if (const CatalogueTableRow* animal = declaredRow("ADATA01A"))
+            for (const RelatedAnimal& related : kRelatedAnimals) {
+                CatalogueTableRow row = withLookUps(*animal, related.prefix, lookUps);
+                row.label = related.label;
+                row.prefix = related.prefix;
+                row.description = related.description;
+                rows_.push_back(row);
+            }
+        rows_.push_back({"ADATACFF", "ADCFF", "Calculated Report Fields", false, kComputed});
+        addStatistics();
+    }
+    std::span<const CatalogueTableRow> rows() const { return rows_; }
+
+private:
+    // Which look-up each related field reaches: (table label, field) -> look-up.
+    using Related = std::vector<std::tuple<std::string_view, std::string_view, const ReportLookUp*>>;
+
+    static Related relatedFields()
+    {
+        Related related;
+        std::set<std::pair<std::string_view, std::string_view>> seen;
+        for (const TableDecl* parent : allTables()) {
+            const ReportLookUp* lookUp = reportLookUp(parent->prefix);
+            if (!lookUp || lookUp->table != parent) continue;
+            const int keyField = parent->keys[static_cast<std::size_t>(lookUp->key.index)].components[0].field;
+            for (const RelationDecl& relation : parent->relations) {
+                if (relation.links.size() != 1 || relation.links[0].parentField != keyField) continue;
+                const TableDecl& child = relation.child->main();
+                if (child.location == Location::Work) continue;
+                const std::string_view field = child.fields[relation.links[0].childField].name;
+                if (seen.insert({child.label, field}).second) related.emplace_back(child.label, field, lookUp);
+            }
+        }
+        return related;
+    }
+
+    std::string_view keep(std::string text) { return texts_.emplace_back(std::move(text)); }
+
+    // The table's own rows, then a code row and a description row for each
+    // of its fields that reach a look-up.
+    CatalogueTableRow withLookUps(const CatalogueTableRow& row, std::string_view prefix, const Related& related)
+    {
+        std::vector<CatalogueFieldRow> fields;
+        for (const auto& [label, name, lookUp] : related) {
+            if (label != row.label) continue;
+            const CatalogueFieldRow* own = nullptr;
+            for (const CatalogueFieldRow& f : row.fields)
+                if (f.name == name) own = &f;
+            if (!own) continue;
+            const std::string base = trimmedText(own->description);
+            const LookUpWords& words = wordsOf(*lookUp);
+            const TableDecl& shown = *lookUp->table;
+            const std::string key = std::string(lookUp->prefix) + ":" +
+                                    std::string(shown.fields[static_cast<std::size_t>(
+                                        shown.keys[static_cast<std::size_t>(lookUp->key.index)].components[0].field)]
+                                                    .name);
+            const auto add = [&](FieldId shownField, std::string_view word, std::string_view suffix) {
+                if (shownField.index < 0) return;
+                const FieldDecl& f = shown.fields[static_cast<std::size_t>(shownField.index)];
+                const auto length = static_cast<std::uint16_t>(f.textLength());
+                fields.push_back(CatalogueFieldRow{
+                    keep(std::string(name) + std::string(suffix)), f.type == FieldType::CSTRING ? "CSTRING" : "STRING", 'S', 'I',
+                    'N', keep((base + " - " + std::string(word)).substr(0, 80)), keep(base.substr(0, 20)),
+                    keep(std::string(word).substr(0, 20)), keep("@s" + std::to_string(length)),
+                    static_cast<std::uint16_t>(std::min<std::uint16_t>(length, 30)), name, {}, keep(key),
+                    keep(std::string(lookUp->prefix) + ":" + std::string(f.name))});
+            };
+            add(lookUp->code, words.code, ".CODE");
+            add(lookUp->description, words.description, ".DESC");
+        }
+        CatalogueTableRow out = row;
+        out.prefix = prefix;
+        if (fields.empty()) return out;
+        std::vector<CatalogueFieldRow>& all = fieldLists_.emplace_back(row.fields.begin(), row.fields.end());
+        all.insert(all.end(), fields.begin(), fields.end());
+        out.fields = all;
+        return out;
+    }
+
+    // The look-ups read into an alias: catalogued so that a related field
+    // names a field of the catalogue, and never offered themselves. The
+    // animal aliases that stand as related animals are catalogued so already.
+    void addLookUpAliases()
+    {
+        for (const ReportLookUp& lookUp : reportLookUps()) {
+            const TableDecl& alias = *lookUp.table;
+            if (!alias.isAlias()) continue;
+            bool related = false;
+            for (const RelatedAnimal& r : kRelatedAnimals) related = related || r.prefix == alias.prefix;
+            if (related) continue;
+            const CatalogueTableRow* main = declaredRow(alias.main().label);
+            if (!main) continue;
+            rows_.push_back({alias.label, alias.prefix,
+                             keep(trimmedText(main->description).substr(0, 110) + " (" + std::string(alias.label) + ")"),
+                             true, main->fields});
+        }
+    }
+
+    void addStatistics()
+    {
+        std::vector<CatalogueFieldRow>& fields = fieldLists_.emplace_back();
+        for (const Statistic& s : kStatistics)
+            fields.push_back(CatalogueFieldRow{s.name, s.typeWord, s.typeClass, 'I', s.typeClass == 'N' ? 'S' : 'N',
+                                               s.description, s.headline1, s.headline2, s.picture, s.width, {},
+                                               s.prefixField, s.relField, s.expRelFld, s.statistic, s.param});
+        rows_.push_back({"ADATARAT", "ADRAT", "Related Animal Statistics", false, fields});
+    }
+
+    std::deque<std::string> texts_;
+    std::deque<std::vector<CatalogueFieldRow>> fieldLists_;
+    std::vector<CatalogueTableRow> rows_;
+};
+
+}  // namespace
+
+std::span<const CatalogueTableRow> offeredReportCatalogue()
+{
+    static const Built built;
+    return built.rows();
+}
+
+}  // namespace vlk::dict

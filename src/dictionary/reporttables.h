@@ -1,0 +1,30 @@
+// What the user-defined reports' catalogue of tables and fields holds beyond
+// the declared tables' own fields (reportcatalogue.h), made once from the
+// declarations and the report look-ups (reportlookups.h):
+//
+// - a look-up row for each field a relation of the declarations ties to a
+//   report look-up: the field's code and its description (a code's, an
+//   operator's, a group's, an animal's identity and name), shown through the
+//   related record (GDFLD:RELFIELD its key, GDFLD:EXPRELFLD the field shown);
+// - the look-ups that are aliases, as tables of restricted usage, so that a
+//   related field names a catalogued field;
+// - the pseudo tables: ADMAST01 to ADMAST03, the sire's, genetic dam's and
+//   surrogate dam's master records (prefixes ADAMDA to ADAMDC), ADATACFF, the
+//   computed report fields (prefix ADCFF), and ADATARAT, the related-animal
+//   statistics (prefix ADRAT: an animal's newest or n-th newest weighing,
+//   score, lambing, heat, recommendation..., a grandparent's identity).
+//
+// The rows are only added to a catalogue, never renumbered, so the stored
+// layouts and selections keep their field numbers.
+#pragma once
+
+#include <span>
+
+#include "dictionary/reportcatalogue.h"
+
+namespace vlk::dict {
+
+// The declared tables with their look-up rows, then the added tables.
+std::span<const CatalogueTableRow> offeredReportCatalogue();
+
+}  // namespace vlk::dict

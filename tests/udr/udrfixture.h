@@ -1,0 +1,132 @@
+// A small flock with the user-defined reports' seeded catalogue, and helpers
+// that store layouts, selections and their rows as the design windows do.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/flockfixture.h"
+#include "dictionary/generated/GDATA00C.h"
+#include "dictionary/generated/GDATA00D.h"
+#include "dictionary/generated/GDERRLOG.h"
+#include "dictionary/generated/GUSER07A.h"
+#include "dictionary/generated/GUSER07B.h"
+#include "dictionary/generated/GUSER08A.h"
+#include "dictionary/generated/GUSER08B.h"
+#include "runtime/fixedstring.h"
+
+namespace vlk::test {
+
+// What a stored criterion compares with, and a stored column.
+struct Value {
+    std::string text{};
+    std::int64_t units = 0;   // of 4 places
+    std::int32_t date = 0;
+    std::int32_t time = 0;
+    std::uint8_t logical = 0;
+};
+struct Column {
+    std::string picture = "@s14";
+    std::uint16_t width = 14;
+    std::string total = "N";
+    std::string totalPicture{};
+    std::uint8_t sort = 0;
+    std::string sortPicture{};
+    std::uint16_t sortWidth = 0;
+    std::string heading1 = "Heading";
+    std::string heading2{};
+};
+class UdrTest : public FlockTest {
+protected:
+    // The catalogue's field `name` (its FLDNAME) of the table labelled `table`.
+    std::uint32_t field(std::string_view table, std::string_view name)
+    {
+        auto t = ctx().access<dict::GDATA00C>();
+        t->clear();
+        t.rec().TABNAME = std::string(table);
+        EXPECT_EQ(t->fetch(dict::GDTAB::TABNAMEK), 0) << table;
+        auto f = ctx().access<dict::GDATA00D>();
+        f->clear();
+        f.rec().TABNUMB = t.rec().TABNUMB;
+        f.rec().FLDNAME = std::string(name);
+        EXPECT_EQ(f->fetch(dict::GDFLD::TABNUMBFLDNAMEK), 0) << table << " " << name;
+        return f.rec().FLDNUMB;
+    }
+    std::uint16_t category(const std::string& code) { return codeNumber("UDRC", code); }
+
+    dict::GURSH::Record addSelection(std::uint32_t number, const std::string& identity, const std::string& code = "001")
+    {
+        auto h = ctx().access<dict::GUSER08A>();
+        h->clear();
+        h.rec().SELNUMB = number;
+        h.rec().SELIDEN = identity;
+        h.rec().SELDESC = "Selection " + identity;
+        h.rec().SELCATEG = category(code);
+        EXPECT_EQ(h->insert(), 0);
+        return h.rec();
+    }
+    void addCriterion(std::uint32_t selection, std::uint8_t sequence, std::uint32_t fieldNumber, std::uint8_t op,
+                      const Value& value = {}, std::uint8_t boolean = 1)
+    {
+        auto d = ctx().access<dict::GUSER08B>();
+        d->clear();
+        d.rec().SELNUMB = selection;
+        d.rec().SEQNUMB = sequence;
+        d.rec().FLDNUMB = fieldNumber;
+        d.rec().CONDOPER = op;
+        d.rec().BOOLOPER = boolean;
+        d.rec().STRVALUE = value.text;
+        d.rec().NUMVALUE = Decimal::fromUnits(value.units, 4);
+        d.rec().DATVALUE = Date(value.date);
+        d.rec().TIMVALUE = Time(value.time);
+        d.rec().LOGVALUE = value.logical;
+        EXPECT_EQ(d->insert(), 0);
+    }
+
+    dict::GUSRH::Record addLayout(std::uint32_t number, const std::string& identity, const std::string& code = "001",
+                                  const std::string& order = "A")
+    {
+        auto h = ctx().access<dict::GUSER07A>();
+        h->clear();
+        h.rec().REPNUMB = number;
+        h.rec().REPIDEN = identity;
+        h.rec().REPDESC = "Layout " + identity;
+        h.rec().REPCATEG = category(code);
+        h.rec().REPSORTSEQ = order;
+        EXPECT_EQ(h->insert(), 0);
+        return h.rec();
+    }
+    void addColumn(std::uint32_t layout, std::int16_t sequence, std::uint32_t fieldNumber, const Column& c = {})
+    {
+        auto d = ctx().access<dict::GUSER07B>();
+        d->clear();
+        d.rec().REPNUMB = layout;
+        d.rec().SEQNUMB = sequence;
+        d.rec().FLDNUMB = fieldNumber;
+        d.rec().HEADLINE1 = c.heading1;
+        d.rec().HEADLINE2 = c.heading2;
+        d.rec().PICTURE = c.picture;
+        d.rec().PRTWIDTH = c.width;
+        d.rec().SUMAVGFLD = c.total;
+        d.rec().SAPICTURE = c.totalPicture;
+        d.rec().SORTFIELD = c.sort;
+        d.rec().SORTPICTURE = c.sortPicture;
+        d.rec().SORTWIDTH = c.sortWidth;
+        EXPECT_EQ(d->insert(), 0);
+    }
+
+    // The error text of the last row of the error log, "" when it has none.
+    std::string loggedError()
+    {
+        auto log = ctx().access<dict::GDERRLOG>();
+        log->setPhysicalOrder();
+        std::string last;
+        while (log->next() == 0) last = std::string(clip(log.rec().ERROR_));
+        return last;
+    }
+};
+
+}  // namespace vlk::test
