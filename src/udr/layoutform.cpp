@@ -282,19 +282,36 @@ void pruneColumns(DataContext& ctx)
     common::commitOrHalt(scope, ctx, LayoutFormProcedure, 25, "WRKTAB02");
 }
 
+namespace {
+
+std::uint16_t lineOf(int widths, int columns)
+{
+    return static_cast<std::uint16_t>(columns >= 2 ? widths + columns - 1 : widths);
+}
+
+}  // namespace
+
 std::uint16_t printLineWidth(DataContext& ctx)
 {
     auto w = ctx.access<WRK02TAB>();
     w->clear();
     w->setOrder(WRK2Z::SEQNUMBK);
-    int width = 0;
-    int count = 0;
-    while (w->next() == 0) {
-        width += w.rec().PRTWIDTH;
-        ++count;
-    }
-    if (count >= 2) width += count - 1;
-    return static_cast<std::uint16_t>(width);
+    int widths = 0;
+    int columns = 0;
+    for (; w->next() == 0; ++columns) widths += w.rec().PRTWIDTH;
+    return lineOf(widths, columns);
+}
+
+std::uint16_t storedPrintLineWidth(DataContext& ctx, std::uint32_t layout)
+{
+    auto c = ctx.access<GUSRDD99>();
+    c->clear();
+    c.rec().REPNUMB = layout;
+    c->setRange(GUSRDZ::REPSEQNUMBK, 1);
+    int widths = 0;
+    int columns = 0;
+    for (; c->next() == 0; ++columns) widths += c.rec().PRTWIDTH;
+    return lineOf(widths, columns);
 }
 
 namespace {

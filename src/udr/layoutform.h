@@ -73,8 +73,10 @@ void moveColumn(DataContext& ctx, std::int64_t rowid, int by);
 void renumberColumns(DataContext& ctx);
 // The columns whose tables the category does not print are removed.
 void pruneColumns(DataContext& ctx);
-// The characters of a print line: the widths and one space between columns.
+// The characters of a print line: the widths and one space between columns,
+// of the work list or of a stored layout's columns (read through GUSRDD99).
 std::uint16_t printLineWidth(DataContext& ctx);
+std::uint16_t storedPrintLineWidth(DataContext& ctx, std::uint32_t layout);
 
 // OK: the header and the columns written (0), or the refusal's code with the
 // form as typed.

@@ -79,4 +79,14 @@ QDialogButtonBox* okCancel(QDialog* dialog)
     return buttons;
 }
 
+void typeInCapitals(QLineEdit* entry)
+{
+    QObject::connect(entry, &QLineEdit::textEdited, entry, [entry](const QString& text) {
+        if (text == text.toUpper()) return;
+        const int at = entry->cursorPosition();
+        entry->setText(text.toUpper());
+        entry->setCursorPosition(at);
+    });
+}
+
 }  // namespace vlk::ui

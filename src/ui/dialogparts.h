@@ -1,6 +1,6 @@
 // Small parts the kit's dialogs share: password fields whose text is wiped
-// after use, the message line in which a dialog shows a refusal, and the
-// standard button rows.
+// after use, the message line in which a dialog shows a refusal, entries
+// typed in capitals, and the standard button rows.
 #pragma once
 
 #include <QByteArray>
@@ -51,6 +51,8 @@ QString storageFailureText(const AccessControl* access);
 // Hidden until showMessage; plain text, so a typed login is never read as markup.
 QLabel* messageField(QWidget* parent);
 void showMessage(QLabel* label, const QString& text);
+// What the user types into `entry` is kept in capitals, the cursor where it was.
+void typeInCapitals(QLineEdit* entry);
 // OK (the default) and Cancel, wired to accept and reject.
 QDialogButtonBox* okCancel(QDialog* dialog);
 

@@ -1,5 +1,7 @@
 #include "ui/filterwindow.h"
 
+#include "ui/dialogparts.h"
+
 #include <algorithm>
 #include "ui/icons.h"
 
@@ -311,7 +313,7 @@ void FilterWindow::build()
         QGridLayout* grid = pageGrids[static_cast<std::size_t>(box.tab)];
         if (!box.caption.isEmpty()) {
             auto* group = new QGroupBox(box.caption, parent);
-            grid->addWidget(group, box.row, box.column);
+            grid->addWidget(group, box.row, box.column, box.rowSpan, box.columnSpan);
             if (box.widens) grid->setColumnStretch(box.column, 1);
             // A box holding a list takes the page's spare height, so the
             // boxes of entries beside and under it keep theirs.
@@ -402,12 +404,7 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
             entry->setMinimumWidth(entry->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + 12);
         }
         entry->installEventFilter(this);
-        if (cell.capitals)
-            connect(entry, &QLineEdit::textEdited, this, [entry](const QString& text) {
-                const int at = entry->cursorPosition();
-                entry->setText(text.toUpper());
-                entry->setCursorPosition(at);
-            });
+        if (cell.capitals) typeInCapitals(entry);
         if (cell.edited)
             connect(entry, &QLineEdit::textEdited, this, [this, &cell](const QString& text) {
                 if (!busy_ && !closed_) procedure().guard([&] { cell.edited(*this, text); });
@@ -480,6 +477,10 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         column->setContentsMargins(0, 0, 0, 0);
         auto* pane = new ListPane(*def_.context, *cell.member, def_.access, Request::None, procedure(), *box);
         column->addWidget(&pane->browse(), 1);
+        // Room for the widest row it may show, its scroll bar and frame besides.
+        if (!cell.widest.isEmpty())
+            box->setMinimumWidth(box->fontMetrics().horizontalAdvance(cell.widest) +
+                                 box->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16);
         MemoBoxes* memos = nullptr;
         if (!cell.member->memos.empty()) {
             memos = new MemoBoxes(*def_.context, *cell.member->table, cell.member->memos, pane->browse(), box);
@@ -700,6 +701,16 @@ void FilterWindow::setActive(int id, bool active, bool required)
     if (!optionGroup(&control)) control.setFocusPolicy(active ? Qt::StrongFocus : Qt::NoFocus);
     setRequired(control, active && required);
     shade(control, !active);
+}
+
+void FilterWindow::setChoiceActive(int id, int chosen, bool active)
+{
+    QButtonGroup* group = optionGroup(placed(id).widget);
+    if (!group) return;
+    if (QAbstractButton* option = group->button(chosen)) {
+        option->setEnabled(active);
+        option->setFocusPolicy(active ? Qt::StrongFocus : Qt::NoFocus);
+    }
 }
 
 void FilterWindow::setShaded(int id, bool shaded)

@@ -106,7 +106,7 @@ struct FilterCell {
     int maxLength = 0;
     bool capitals = false;
     std::string picture{};
-    // A label or display whose text changes: room for the widest it may show.
+    // A label, display or list whose text changes: room for the widest it may show.
     QString widest{};
     std::function<void(FilterWindow&)> leave{};
     std::function<void(FilterWindow&)> enter{};
@@ -175,6 +175,10 @@ struct FilterBox {
     int tab = 0;
     int row = 0;
     int column = 0;
+    // The page's grid cells the box takes, from its row and column on (a
+    // heading box across the boxes below it, a list beside two boxes).
+    int rowSpan = 1;
+    int columnSpan = 1;
     std::vector<FilterLine> lines{};
     int stretchColumn = -1;           // the column of the lines that takes the spare width
     bool widens = false;              // the box's column of the page takes the spare width
@@ -275,6 +279,10 @@ public:
     // An option group's choice, -1 when none is chosen; -1 clears it.
     int choice(int id) const;
     void setChoice(int id, int choice);
+    // One choice of an active option group offered or not (a condition's
+    // operators that its field's type admits): inactive, it is disabled and
+    // skipped by Tab.
+    void setChoiceActive(int id, int choice, bool active);
     // An entry's value through its picture; nullopt when the text does not read as one.
     std::optional<std::int64_t> number(int id) const;
     std::optional<Date> date(int id) const;

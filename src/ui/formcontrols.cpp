@@ -27,6 +27,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
+#include "ui/dialogparts.h"
 #include "ui/formparts.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
@@ -300,6 +301,7 @@ QGroupBox* UpdateForm::makeEntry(Control& c, QWidget& page)
         c.edit = c.combo->lineEdit();
     } else {
         c.edit = new QLineEdit(&page);
+        if (f.capitals) typeInCapitals(c.edit);
     }
     return group;
 }

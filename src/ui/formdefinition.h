@@ -148,6 +148,7 @@ struct FormField {
     bool history = false;             // the history key restores the last written value
     bool displayOnly = false;
     bool threeDigits = false;         // numeric text is stored with three digits ("n03")
+    bool capitals = false;            // what the user types is kept in capitals
     std::optional<LookupField> lookup{};
     // Run when the field is left and again before OK: the warning (under
     // "Warning"; empty: the check told nothing, and unless it showed the user

@@ -1,5 +1,7 @@
 #include "ui/maintenancebrowse.h"
 
+#include "ui/dialogparts.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -203,14 +205,7 @@ QHBoxLayout* MaintenanceBrowse::layOutHeader()
         entry->setFixedWidth(entry->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('W'))) + 12);
         prompt->setBuddy(entry);
         entry->installEventFilter(this);
-        if (h.capitals)
-            connect(entry, &QLineEdit::textEdited, entry, [entry](const QString& text) {
-                if (text != text.toUpper()) {
-                    const int at = entry->cursorPosition();
-                    entry->setText(text.toUpper());
-                    entry->setCursorPosition(at);
-                }
-            });
+        if (h.capitals) typeInCapitals(entry);
         line->addWidget(prompt);
         line->addWidget(entry);
         QLabel* name = nullptr;

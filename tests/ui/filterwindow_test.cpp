@@ -196,6 +196,37 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FilterWindow{std::move(offTab)});
     }
 
+    // A box may span the grid's rows and columns: a heading across two boxes
+    // and a box beside both.
+    void aBoxSpansTheCellsItIsGiven()
+    {
+        FilterDefinition def;
+        def.procedure = "TestSpans";
+        def.caption = QStringLiteral("Spans");
+        const auto box = [](const char* caption, int row, int column, int rows, int columns, int id) {
+            FilterBox b;
+            b.caption = QString::fromLatin1(caption);
+            b.row = row;
+            b.column = column;
+            b.rowSpan = rows;
+            b.columnSpan = columns;
+            b.lines = {{FilterCell::label(QStringLiteral("Value .:")), FilterCell::entry(id, 10)}};
+            return b;
+        };
+        def.boxes = {box("Heading", 0, 0, 1, 2, 1), box("Upper", 1, 0, 1, 1, 2), box("Lower", 2, 0, 1, 1, 3),
+                     box("Beside", 1, 1, 2, 1, 4)};
+        FilterWindow w(std::move(def));
+        w.open();
+        w.show();
+        QCoreApplication::processEvents();
+        const auto group = [&w](int id) { return w.entry(id)->parentWidget()->geometry(); };
+        QVERIFY(group(1).right() >= group(4).right());
+        QVERIFY(group(1).left() <= group(2).left());
+        QVERIFY(group(4).top() <= group(2).top());
+        QVERIFY(group(4).bottom() >= group(3).bottom());
+        QVERIFY(group(4).left() > group(3).right());
+    }
+
     // A window of one small entry is still wide enough for a long caption.
     void aSmallWindowShowsItsWholeCaption()
     {
@@ -252,6 +283,14 @@ private slots:
         w.focus(Sort);
         QVERIFY(options[1]->hasFocus());
         QCOMPARE(w.tabs()->currentIndex(), 1);
+
+        // One choice may be withheld while the group stays open.
+        w.setChoiceActive(Sort, 0, false);
+        QVERIFY(!options[0]->isEnabled());
+        QCOMPARE(options[0]->focusPolicy(), Qt::NoFocus);
+        QVERIFY(options[1]->isEnabled());
+        w.setChoiceActive(Sort, 0, true);
+        QVERIFY(options[0]->isEnabled());
     }
 
     void aTickSwitchesItsValuesOnAndOff()
@@ -491,9 +530,12 @@ private slots:
                 FilterBox rows;
                 rows.caption = QStringLiteral("Rows");
                 rows.row = 1;
-                rows.lines.push_back({FilterCell::list(Rows, member)});
+                rows.lines.push_back({FilterCell::list(Rows, member).roomFor(QString(40, QLatin1Char('M')))});
                 def.boxes.push_back(std::move(rows));
             });
+            // Room for its widest row, given.
+            QVERIFY(tall.w->list(Rows)->browse().width() >=
+                    tall.w->fontMetrics().horizontalAdvance(QString(40, QLatin1Char('M'))));
             auto* entries = qobject_cast<QGroupBox*>(tall.w->control(Code)->parentWidget());
             QVERIFY(entries);
             tall.w->resize(tall.w->width(), tall.w->sizeHint().height() + 300);

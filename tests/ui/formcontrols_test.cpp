@@ -374,6 +374,22 @@ private slots:
         QCOMPARE(note->focusPolicy(), Qt::NoFocus);
     }
 
+    // A field kept in capitals takes what is typed in capitals and stores it so.
+    void aFieldInCapitalsKeepsWhatIsTypedInCapitals()
+    {
+        FormDefinition def = dispensaryItems();
+        def.fields[0].capitals = true;
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QLineEdit* code = form.editor(GUDID::DPENCODE);
+        code->setFocus();
+        QTest::keyClicks(code, QStringLiteral("ab1c"));
+        QCOMPARE(code->text(), QStringLiteral("AB1C"));
+        QCOMPARE(code->cursorPosition(), 4);
+        form.accept();
+        QVERIFY(itemRowid("AB1C") != 0);
+    }
+
     // A field the rights disable stays disabled whatever its rule says.
     void aFieldTheRightsRefuseIsNotOpenedByItsRule()
     {

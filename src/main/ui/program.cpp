@@ -14,6 +14,7 @@
 #include "plans/ui/planwindows.h"
 #include "settings/ui/settingsprocedures.h"
 #include "reproduction/ui/reproductionwindows.h"
+#include "udr/ui/udrwindows.h"
 #include "common/ui/selectionhooks.h"
 #include "devices/serialdevices.h"
 #include "dictionary/globals.h"
@@ -66,6 +67,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     batch::registerExaminationBatches(registry);
     batch::registerSemenStockProcedures(registry);
     plans::registerPlanProcedures(registry);
+    udr::registerUdrProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

@@ -1,0 +1,18 @@
+// The user-defined reports' procedures the frame's menu starts.
+#include "udr/designcategory.h"
+#include "udr/ui/udrwindows.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/qtstring.h"
+
+namespace vlk::udr {
+
+void registerUdrProcedures(ui::ProcedureRegistry& registry)
+{
+    ui::registerBrowse(registry, ui::fromUtf8(LayoutBrowseProcedure),
+                       [](AccessControl* access, const std::filesystem::path&) { return layoutBrowse(access); });
+    ui::registerBrowse(registry, ui::fromUtf8(SelectionBrowseProcedure),
+                       [](AccessControl* access, const std::filesystem::path&) { return selectionBrowse(access); });
+}
+
+}  // namespace vlk::udr

@@ -1,0 +1,232 @@
+// The report design windows on a real data set, opened from the procedure
+// registry as the Report Writer menu opens them: a new user makes a
+// selection of category 018 with two conditions and a layout of five
+// columns, opens both again and finds them as saved.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dictionary/generated/GDATA00C.h"
+#include "dictionary/generated/GDATA00D.h"
+#include "dictionary/generated/GUSER07A.h"
+#include "dictionary/generated/GUSER07B.h"
+#include "dictionary/generated/GUSER08A.h"
+#include "dictionary/generated/GUSER08B.h"
+#include "dictionary/generated/WRKTAB06.h"
+#include "runtime/fixedstring.h"
+#include "support/modaldriver.h"
+#include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "udr/ui/udrwindows.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/updateform.h"
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::udr;
+
+namespace {
+
+using Host = test::QtProcedureHost;
+
+// Puts the highlight of `list` on the row whose field `field` shows `text`.
+bool highlight(ui::ListPane& list, FieldId field, const QString& text)
+{
+    ui::BrowseModel& model = list.model();
+    while (model.canFetchMore({})) model.fetchMore({});
+    const int column = list.member().columnOf(field);
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (model.text(row, column).trimmed() == text) {
+            list.browse().setCurrentRow(row);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+class DesignWindowsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::QtDataSet> set_;
+    DataContext& ctx() { return *set_->ctx; }
+
+    std::unique_ptr<ui::MaintenanceBrowse> open(const char* procedure, Host& host)
+    {
+        ui::ProcedureRegistry registry;
+        registerUdrProcedures(registry);
+        const auto* factory = registry.window(QString::fromLatin1(procedure));
+        if (!factory) return nullptr;
+        return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(host, {})));
+    }
+
+    // The condition form's field of table `table` chosen, its operator and value.
+    static void condition(ConditionWindow& w, const QString& table, const QString& field, int op, const QString& value,
+                          bool stop)
+    {
+        QVERIFY(highlight(*w.list(ConditionTables), WRK5::TABDESC, table));
+        QVERIFY(highlight(*w.list(ConditionFields), WRK6::DESCRIPTION, field));
+        w.takeField();
+        w.setChoice(ConditionOperator, op - 1);
+        w.setText(ConditionNumber, value);
+        w.setChoice(ConditionNext, stop ? 1 : 0);
+    }
+
+private slots:
+    void init() { set_ = std::make_unique<test::QtDataSet>("designwindows"); }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        ui::setModalDriver({});
+        set_.reset();
+    }
+
+    void aNewUserMakesASelectionAndFindsItAsSaved()
+    {
+        Host host(*set_);
+        auto browse = open("BrwGenUserDefSelections", host);
+        QVERIFY(browse);
+        QCOMPARE(browse->windowTitle(), QStringLiteral("Browse Selection Criteria Records"));
+
+        test::driveModal<ui::UpdateForm>([](ui::UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Selection Criteria Header"));
+            QTest::keyClicks(form.editor(GURSH::SELIDEN), QStringLiteral("heavy"));
+            form.editor(GURSH::SELDESC)->setText(QStringLiteral("Heavy weaners"));
+            form.editor(GURSH::SELCATEG)->setText(QStringLiteral("18"));
+            QVERIFY(test::screenshot(form, "selectionheader.png"));
+            form.accept();
+        });
+        QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        auto header = ctx().access<GUSER08A>();
+        header->clear();
+        header.rec().SELIDEN = "HEAVY";
+        QCOMPARE(header->fetch(GURSH::SELIDENK), 0);
+        const std::uint32_t selection = header.rec().SELNUMB;
+        QCOMPARE(selection, 1u);
+
+        test::driveModal<ConditionWindow>([](ConditionWindow& w) {
+            QCOMPARE(w.text(ConditionSequence), QStringLiteral("1"));
+            condition(w, QStringLiteral("The weighings"), QStringLiteral("WEIGHT"), 6, QStringLiteral("40"), false);
+            // A number opens its value and the six comparisons, not the substring.
+            QVERIFY(!w.entry(ConditionNumber)->isReadOnly());
+            QVERIFY(w.entry(ConditionText)->isReadOnly());
+            const auto operators = w.control(ConditionOperator)->findChildren<QRadioButton*>();
+            QVERIFY(!operators[6]->isEnabled());
+            QVERIFY(operators[5]->isEnabled());
+            QVERIFY(!w.runPressed());   // saved; "And" keeps the form open for the next
+            QCOMPARE(w.text(ConditionSequence), QStringLiteral("2"));
+            condition(w, QStringLiteral("Calculated Report Fields"), QStringLiteral("Age in Days"), 3,
+                      QStringLiteral("30"), true);
+            QVERIFY(test::screenshot(w, "conditionform.png"));
+            QVERIFY(w.runPressed());
+        });
+        QVERIFY(highlight(browse->mainList(), GURSH::SELIDEN, QStringLiteral("HEAVY")));
+        QCOMPARE(browse->following(0).run(Request::Insert), Response::Completed);
+
+        // Opened again: the two conditions as saved, the last one "Stop".
+        ui::ListPane& conditions = browse->following(0);
+        conditions.browse().refresh();
+        QCOMPARE(conditions.model().rowCount(), 2);
+        auto rows = ctx().access<GUSER08B>();
+        rows->clear();
+        rows.rec().SELNUMB = selection;
+        rows->setRange(GURSD::SELSEQNUMBK, 1);
+        std::vector<std::string> saved;
+        while (rows->next() == 0)
+            saved.push_back(std::to_string(rows.rec().SEQNUMB) + " " + std::to_string(rows.rec().CONDOPER) + " " +
+                            rows.rec().NUMVALUE.toString() + " " + std::to_string(rows.rec().BOOLOPER));
+        QCOMPARE(saved, (std::vector<std::string>{"1 6 40.0000 1", "2 3 30.0000 3"}));
+        conditions.browse().setCurrentRow(0);
+        test::driveModal<ConditionWindow>([](ConditionWindow& w) {
+            QCOMPARE(w.windowTitle(), QStringLiteral("Edit the Selection Criteria Record"));
+            QCOMPARE(w.text(ConditionField), QStringLiteral("WEIGHT"));
+            QCOMPARE(w.choice(ConditionOperator), 5);
+            QCOMPARE(w.text(ConditionNumber), QStringLiteral("40.0000"));
+            w.reject();
+        });
+        QCOMPARE(conditions.run(Request::Change), Response::Cancelled);
+        test::driveModal<ui::UpdateForm>([](ui::UpdateForm& form) {
+            QCOMPARE(form.editor(GURSH::SELCATEG)->text(), QStringLiteral("018"));
+            form.reject();
+        });
+        QCOMPARE(browse->run(Request::Change), Response::Cancelled);
+    }
+
+    void aNewUserMakesALayoutOfFiveColumnsAndFindsItAsSaved()
+    {
+        Host host(*set_);
+        auto browse = open("BrwGenUserDefReports", host);
+        QVERIFY(browse);
+        test::driveModal<LayoutWindow>([](LayoutWindow& w) {
+            QCOMPARE(w.windowTitle(), QStringLiteral("Add a new User Defined Report"));
+            w.setText(LayoutIdentity, QStringLiteral("WGHT2024"));
+            w.setText(LayoutDescription, QStringLiteral("Weights of 2024"));
+            w.setText(LayoutCode, QStringLiteral("18"));
+            w.categoryLeft();
+            QCOMPARE(w.text(LayoutCode), QStringLiteral("018"));
+            QCOMPARE(w.text(LayoutCodeName), QStringLiteral("Mass"));
+            const auto include = [&w](const char* table, const char* field) {
+                QVERIFY(highlight(*w.list(LayoutTables), WRK5::TABDESC, QString::fromLatin1(table)));
+                QVERIFY(highlight(*w.list(LayoutFields), WRK6::DESCRIPTION, QString::fromLatin1(field)));
+                w.include();
+            };
+            include("The animal master table", "IDENNUMB");
+            include("The animal master table", "NAME");
+            include("The animal master table", "BRTDATE");
+            include("The weighings", "MEASDATE");
+            include("The weighings", "WEIGHT");
+            QCOMPARE(w.list(LayoutWork)->model().rowCount(), 5);
+            QCOMPARE(w.text(LayoutWidth), QStringLiteral("110"));   // 14 + 65 + 10 + 10 + 7 and four spaces
+            QVERIFY(test::screenshot(w, "layoutform.png"));
+            QVERIFY(w.runPressed());
+        });
+        QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        QCOMPARE(browse->model().rowCount(), 1);
+
+        // Its columns as stored, and the layout opened again holds them.
+        ui::ListPane& columns = browse->following(0);
+        QCOMPARE(columns.model().rowCount(), 5);
+        test::driveModal<LayoutWindow>([](LayoutWindow& w) {
+            QCOMPARE(w.windowTitle(), QStringLiteral("Edit the User Defined Report"));
+            QCOMPARE(w.text(LayoutIdentity), QStringLiteral("WGHT2024"));
+            QCOMPARE(w.text(LayoutCode), QStringLiteral("018"));
+            QCOMPARE(w.list(LayoutWork)->model().rowCount(), 5);
+            w.reject();
+        });
+        QCOMPARE(browse->run(Request::Change), Response::Cancelled);
+
+        columns.browse().setCurrentRow(4);
+        test::driveModal<ui::UpdateForm>([](ui::UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Edit the User Defined Report Detail Rec"));
+            form.optionButton(GUSRD::SUMAVGFLD, QStringLiteral("S"))->click();
+            QVERIFY(!form.editor(GUSRD::SAPICTURE)->isReadOnly());
+            form.checkBox(GUSRD::SORTFIELD)->click();
+            QVERIFY(test::screenshot(form, "columnform.png"));
+            form.accept();
+        });
+        QCOMPARE(columns.run(Request::Change), Response::Completed);
+        auto column = ctx().access<GUSER07B>();
+        column->clear();
+        column.rec().REPNUMB = 1;
+        column.rec().SEQNUMB = 5;
+        QCOMPARE(column->fetch(GUSRD::REPSEQNUMBK), 0);
+        QCOMPARE(clip(column.rec().SUMAVGFLD), std::string_view("S"));
+        QCOMPARE(clip(column.rec().SAPICTURE), clip(column.rec().PICTURE));
+        QCOMPARE(column.rec().SORTWIDTH, 17);
+        QVERIFY(test::screenshot(*browse, "layoutbrowse.png"));
+    }
+};
+
+VLK_QTEST_MAIN(DesignWindowsTest)
+#include "designwindows_test.moc"
