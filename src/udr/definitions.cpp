@@ -374,4 +374,16 @@ void bind(std::vector<Criterion>& criteria, DataContext& ctx)
     }
 }
 
+bool PrimeLookUpRecordExport(DataContext& ctx, const ReportColumn& column)
+{
+    if (column.reachFault) raise(ctx, *column.reachFault);
+    return column.lookUp && primeLookUp(ctx, *column.lookUp, valueOf(column.own));
+}
+
+bool PrimeLookUpRecordSelect(DataContext& ctx, const Criterion& criterion)
+{
+    if (criterion.reachFault) raise(ctx, *criterion.reachFault);
+    return criterion.lookUp && primeLookUp(ctx, *criterion.lookUp, valueOf(criterion.own));
+}
+
 }  // namespace vlk::udr

@@ -123,6 +123,13 @@ std::vector<ReportColumn> LoadUserDefReportColumns(DataContext& ctx, const dict:
 // Criteria Detail Records for: ").
 std::vector<Criterion> LoadUserDefSelections(DataContext& ctx, const dict::GURSH::Record& selection);
 
+// The look-up dispatchers: the related record a column shows or a criterion
+// tests, read by the key the row's own field holds into the look-up's buffer;
+// false, the buffer cleared, when there is none. A row whose related prefix
+// names no look-up ends the run with its fault.
+bool PrimeLookUpRecordExport(DataContext& ctx, const ReportColumn& column);
+bool PrimeLookUpRecordSelect(DataContext& ctx, const Criterion& criterion);
+
 // Binds every handle to the run's context.
 void bind(std::vector<ReportColumn>& columns, DataContext& ctx);
 void bind(std::vector<Criterion>& criteria, DataContext& ctx);

@@ -132,8 +132,7 @@ bool Selection::names(std::string_view prefix) const { return rowsOf(prefix) != 
 bool Selection::testField(const Criterion& c)
 {
     if (!c.looksUp()) return passes(ctx_, c, valueOf(c.own));
-    if (c.reachFault) raise(ctx_, *c.reachFault);
-    if (!primeLookUp(ctx_, *c.lookUp, valueOf(c.own))) return false;
+    if (!PrimeLookUpRecordSelect(ctx_, c)) return false;
     return passes(ctx_, c, valueOf(c.related));
 }
 

@@ -42,6 +42,9 @@
 #include "dictionary/generated/GUSER20B.h"
 #include "dictionary/generated/GUSER21A.h"
 #include "dictionary/generated/GUSER21B.h"
+#include "dictionary/generated/GUSER07A.h"
+#include "dictionary/generated/GUSER08A.h"
+#include "dictionary/generated/WRKTAB06.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "growth/evaluationrecord.h"
@@ -82,6 +85,9 @@
 #include "settings/groupinbreeding.h"
 #include "settings/lambingstatistics.h"
 #include "settings/nominatedanimals.h"
+#include "udr/designcategory.h"
+#include "udr/layoutform.h"
+#include "udr/selectionforms.h"
 
 namespace vlk::test {
 namespace {
@@ -130,6 +136,7 @@ public:
     using HealthTest::addAilment;
     using HealthTest::addItem;
     using HealthTest::addUserCode;
+    using FlockTest::codeNumber;
     using ReproductionTest::addRecommendation;
     using ReproductionTest::kEwe;
     using ReproductionTest::kMaiden;
@@ -340,6 +347,13 @@ std::vector<Operation> operations()
     const settings::NomineeEntries ewes = settings::nomineeEntries(settings::Nominee::Ewe);
     const RightsList groups = settings::breedingGroupRights();
     const RightsList operators = masterdata::flockOperatorMember().rights;
+    const auto selectionHeader = [](T& t) {
+        t.add<GUSER08A>([&t](GURSH::Record& h) {
+            h.SELNUMB = 1;
+            h.SELIDEN = "HEAVY";
+            h.SELCATEG = t.codeNumber("UDRC", "001");
+        });
+    };
     const auto postResponsibilities = [](T& t, AccessControl& a) { masterdata::postResponsibilities(t.ctx(), a, 1); };
     const auto primeResponsibilities = [](T& t) {
         // Every responsibility ticked: operator 1 holds one of them.
@@ -722,6 +736,49 @@ std::vector<Operation> operations()
         {"AUserCodesDelete", masterdata::userCodeMember().rights, std::string(DeleteEntry),
          [](T& t) { t.addUserCode(1, "WIA", "001"); },
          [](T& t, AccessControl& a) { masterdata::deleteUserCode(t.ctx(), a, t.lastRowid(GUSER01A::decl())); }},
+
+        // The user-defined reports' layouts and selections.
+        {"AUserDefinedLayoutSaved", udr::layoutRights(), "InsHdrBtn", nothing,
+         [](T& t, AccessControl& a) {
+             udr::LayoutForm form = udr::openLayoutForm(t.ctx(), Request::Insert);
+             form.header.REPIDEN = "WEIGHTS";
+             form.header.REPDESC = "The weights";
+             ASSERT_EQ(udr::acceptLayoutCategory(t.ctx(), form, "001"), udr::CategoryStep::Accepted);
+             udr::saveLayout(t.ctx(), form, &a);
+         },
+         0},
+        {"AUserDefinedLayoutDeleted", udr::layoutRights(), "DelHdrBtn",
+         [](T& t) {
+             t.add<GUSER07A>([&t](GUSRH::Record& h) {
+                 h.REPNUMB = 1;
+                 h.REPIDEN = "WEIGHTS";
+                 h.REPCATEG = t.codeNumber("UDRC", "001");
+             });
+         },
+         [](T& t, AccessControl& a) {
+             const FormMember m = udr::layoutMember(&a);
+             deleteRecord(t.ctx(), m, WindowRights(&a, m.rights), t.lastRowid(GUSER07A::decl()));
+         }},
+        {"AUserDefinedSelectionDeleted", udr::selectionRights(), "DelHdrBtn", selectionHeader,
+         [](T& t, AccessControl& a) {
+             const FormMember m = udr::selectionMember();
+             deleteRecord(t.ctx(), m, WindowRights(&a, m.rights), t.lastRowid(GUSER08A::decl()));
+         }},
+        {"AUserDefinedConditionSaved", udr::conditionRights(), "InsDtlBtn", selectionHeader,
+         [](T& t, AccessControl& a) {
+             auto form = udr::openConditionForm(t.ctx(), Request::Insert, 1);
+             ASSERT_TRUE(form);
+             auto field = t.ctx().access<WRKTAB06>();
+             field->clear();
+             field->setPhysicalOrder();
+             while (field->next() == 0 && clip(field.rec().FLDNAME) != "IDENNUMB") {
+             }
+             ASSERT_EQ(clip(field.rec().FLDNAME), std::string_view("IDENNUMB"));
+             udr::chooseConditionField(*form, field.rec());
+             form->row.STRVALUE = "EWE-10";
+             udr::saveCondition(t.ctx(), *form, &a);
+         },
+         0},
 
         // The parameters, the data sets, the restore and the users.
         {"TheSystemParametersWritten", masterdata::systemParametersMember().rights, "Ok Button",

@@ -18,6 +18,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "udr/designcategory.h"
+#include "udr/ui/designlists.h"
 #include "udr/ui/udrwindows.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
@@ -33,42 +34,9 @@ using ui::FilterWindow;
 
 namespace {
 
-std::shared_ptr<ui::BrowseMember> listOf(const TableDecl& table, const char* tip, std::string format,
-                                         std::vector<ui::ListField> queue, ui::BrowseOrder order)
-{
-    auto def = std::make_shared<ui::BrowseMember>();
-    def->table = &table;
-    def->procedure = std::string(LayoutFormProcedure);
-    def->listTip = QString::fromUtf8(tip);
-    def->format = std::move(format);
-    def->queue = std::move(queue);
-    def->orders = {std::move(order)};
-    def->updates = false;
-    def->headerSort = false;
-    return def;
-}
-
-std::shared_ptr<ui::BrowseMember> tableList()
-{
-    auto def = listOf(WRKTAB05_decl, "The Tables the Report's Category Prints", "230L(2)|M~Database Tables~@s128@",
-                      {WRK5::TABDESC, WRK5::TABNUMB},
-                      ui::BrowseOrder{QStringLiteral("Tables"), WRK5::TABLEVELDESCK, ui::LocatorKind::None});
-    def->conditions = [](const ui::LookupContext&, TableManager&) {
-        return std::vector<ui::BrowseCondition>{{WRK5::TABSELECT, Compare::Equal, SqlValue{std::int64_t{1}}}};
-    };
-    return def;
-}
-
-std::shared_ptr<ui::BrowseMember> fieldList()
-{
-    return listOf(WRKTAB06_decl, "The Fields of the Highlighted Table", "230L(2)|M~Table Fields~@s80@",
-                  {WRK6::DESCRIPTION, WRK6::FLDNUMB, WRK6::TABNUMB},
-                  ui::BrowseOrder{QStringLiteral("Fields"), WRK6::TABNUMBDESCRIPTIONK, ui::LocatorKind::Step});
-}
-
 std::shared_ptr<ui::BrowseMember> workList()
 {
-    return listOf(WRKTAB02_decl, "The Fields Selected for Printing",
+    return designList(LayoutFormProcedure, WRKTAB02_decl, "The Fields Selected for Printing",
                   "20R(2)|M~Seq~C(0)@n3@120L(2)|M~Table Description~C(0)S(300)@s128@"
                   "130L(2)|M~Field Description~C(0)S(200)@s80@24R(2)|M~Width~C(0)@n5@",
                   {WRK2::SEQNUMB, WRK2::TABDESC, WRK2::FLDDESC, WRK2::PRTWIDTH, WRK2::INTNUMB},
@@ -111,13 +79,13 @@ std::vector<ui::FilterBox> listBoxes(LayoutWindow* self)
     tables.caption = QStringLiteral(" Table ");
     tables.row = 1;
     tables.lines.push_back(
-        {FilterCell::list(LayoutTables, tableList()).onRowChange([self](FilterWindow&) { self->tableMoved(); })});
+        {FilterCell::list(LayoutTables, offeredTables(LayoutFormProcedure, "The Tables the Report's Category Prints", "Database Tables")).onRowChange([self](FilterWindow&) { self->tableMoved(); })});
     ui::FilterBox fields;
     fields.caption = QStringLiteral(" Field ");
     fields.row = 2;
     fields.stretchColumn = 0;
     fields.lines.push_back(
-        {FilterCell::list(LayoutFields, fieldList()).onActivate([self](FilterWindow&) { self->include(); }).spanning(2)});
+        {FilterCell::list(LayoutFields, offeredFields(LayoutFormProcedure, "Table Fields")).onActivate([self](FilterWindow&) { self->include(); }).spanning(2)});
     fields.lines.push_back({button(LayoutInclude, "&Include \u2192", "Add the Highlighted Field to the Report",
                                    [self] { self->include(); }),
                             button(LayoutExclude, "\u2190 E&xclude", "Remove the Highlighted from the Report",
@@ -198,12 +166,8 @@ void LayoutWindow::workChanged()
 
 void LayoutWindow::tableMoved()
 {
-    const std::int64_t rowid = list(LayoutTables)->browse().currentRowid();
-    auto table = ctx_.access<WRKTAB05>();
-    const std::int64_t number = rowid != 0 && table->fetchRowid(rowid) == 0 ? table.rec().TABNUMB : -1;
-    list(LayoutFields)->model().setConditions({{WRK6::TABNUMB, Compare::Equal, SqlValue{number}},
-                                               {WRK6::FLDSTATUS, Compare::NotEqual, SqlValue{std::string("S")}}});
-    list(LayoutFields)->browse().setCurrentRow(0);
+    showFieldsOf(ctx_, *list(LayoutTables), *list(LayoutFields),
+                 {WRK6::FLDSTATUS, Compare::NotEqual, SqlValue{std::string("S")}});
 }
 
 void LayoutWindow::categoryLeft()

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "common/ui/codelookups.h"
@@ -22,6 +23,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "udr/designcategory.h"
+#include "udr/ui/designlists.h"
 #include "udr/ui/udrwindows.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
@@ -82,21 +84,6 @@ ui::FormDefinition selectionForm()
 
 namespace {
 
-std::shared_ptr<ui::BrowseMember> listOf(const TableDecl& table, const char* tip, std::string format,
-                                         std::vector<ui::ListField> queue, ui::BrowseOrder order)
-{
-    auto def = std::make_shared<ui::BrowseMember>();
-    def->table = &table;
-    def->procedure = std::string(ConditionFormProcedure);
-    def->listTip = QString::fromUtf8(tip);
-    def->format = std::move(format);
-    def->queue = std::move(queue);
-    def->orders = {std::move(order)};
-    def->updates = false;
-    def->headerSort = false;
-    return def;
-}
-
 const Picture& picture(const char* text)
 {
     static std::map<std::string, Picture> pictures;
@@ -127,15 +114,8 @@ ui::FilterBox selectionBox()
 
 std::vector<ui::FilterBox> listBoxes(ConditionWindow* self)
 {
-    auto tables = listOf(WRKTAB05_decl, "The Tables the Selection's Category Tests", "230L(2)|M~Table Description~@s128@",
-                         {WRK5::TABDESC, WRK5::TABNUMB},
-                         ui::BrowseOrder{QStringLiteral("Tables"), WRK5::TABLEVELDESCK, ui::LocatorKind::None});
-    tables->conditions = [](const ui::LookupContext&, TableManager&) {
-        return std::vector<ui::BrowseCondition>{{WRK5::TABSELECT, Compare::Equal, SqlValue{std::int64_t{1}}}};
-    };
-    auto fields = listOf(WRKTAB06_decl, "The Fields of the Highlighted Table", "230L(2)|M~Table Field~@s80@",
-                         {WRK6::DESCRIPTION, WRK6::FLDNUMB, WRK6::TABNUMB},
-                         ui::BrowseOrder{QStringLiteral("Fields"), WRK6::TABNUMBDESCRIPTIONK, ui::LocatorKind::Step});
+    auto tables = offeredTables(ConditionFormProcedure, "The Tables the Selection's Category Tests", "Table Description");
+    auto fields = offeredFields(ConditionFormProcedure, "Table Field");
     ui::FilterBox tableBox;
     tableBox.caption = QStringLiteral(" Tables ");
     tableBox.row = 1;
@@ -223,6 +203,7 @@ ConditionWindow::ConditionWindow(DataContext& ctx, AccessControl* access, Condit
     resize(std::max(width(), metrics.averageCharWidth() * 140), std::max(height(), metrics.height() * 44));
     open();
     tableMoved();
+    if (form_.request == Request::Change) showStoredField();
     procedure().on(&list(ConditionTables)->browse(), &ui::BrowseView::currentRowChanged, [this](int) { tableMoved(); });
 }
 
@@ -261,12 +242,45 @@ void ConditionWindow::openControls()
 
 void ConditionWindow::tableMoved()
 {
-    const std::int64_t rowid = list(ConditionTables)->browse().currentRowid();
-    auto table = ctx_.access<WRKTAB05>();
-    const std::int64_t number = rowid != 0 && table->fetchRowid(rowid) == 0 ? table.rec().TABNUMB : -1;
-    list(ConditionFields)->model().setConditions({{WRK6::TABNUMB, Compare::Equal, SqlValue{number}},
-                                                  {WRK6::FLDSTATUS, Compare::Equal, SqlValue{std::string("I")}}});
-    list(ConditionFields)->browse().setCurrentRow(0);
+    showFieldsOf(ctx_, *list(ConditionTables), *list(ConditionFields),
+                 {WRK6::FLDSTATUS, Compare::Equal, SqlValue{std::string("I")}});
+}
+
+namespace {
+
+// Puts the highlight of `list` on the first row whose rowid `wanted` takes;
+// false when none does.
+bool highlightRow(ui::ListPane& list, const std::function<bool(std::int64_t)>& wanted)
+{
+    ui::BrowseModel& model = list.model();
+    for (int row = 0;; ++row) {
+        while (row >= model.rowCount() && model.canFetchMore({})) model.fetchMore({});
+        if (row >= model.rowCount()) return false;
+        if (wanted(model.rowid(row))) {
+            list.browse().setCurrentRow(row);
+            return true;
+        }
+    }
+}
+
+}  // namespace
+
+// A stored condition opens on its field: its table and the field highlighted.
+void ConditionWindow::showStoredField()
+{
+    auto field = ctx_.access<WRKTAB06>();
+    field->clear();
+    field.rec().FLDNUMB = form_.row.FLDNUMB;
+    if (form_.row.FLDNUMB == 0 || field->fetch(WRK6::FLDNUMBERK) != 0) return;
+    const std::uint32_t table = field.rec().TABNUMB;
+    const std::int64_t stored = field->currentRowid();
+    auto tables = ctx_.access<WRKTAB05>();
+    if (!highlightRow(*list(ConditionTables), [&](std::int64_t rowid) {
+            return tables->fetchRowid(rowid) == 0 && tables.rec().TABNUMB == table;
+        }))
+        return;
+    tableMoved();
+    highlightRow(*list(ConditionFields), [stored](std::int64_t rowid) { return rowid == stored; });
 }
 
 void ConditionWindow::sequenceLeft()

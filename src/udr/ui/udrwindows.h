@@ -126,6 +126,7 @@ private:
     void display();
     void openControls();
     void tableMoved();
+    void showStoredField();
     bool store();
     bool ok();
 

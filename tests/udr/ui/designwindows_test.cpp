@@ -151,6 +151,13 @@ private slots:
         test::driveModal<ConditionWindow>([](ConditionWindow& w) {
             QCOMPARE(w.windowTitle(), QStringLiteral("Edit the Selection Criteria Record"));
             QCOMPARE(w.text(ConditionField), QStringLiteral("WEIGHT"));
+            // It opens on its field, in its table.
+            ui::ListPane& tables = *w.list(ConditionTables);
+            QCOMPARE(tables.model().text(tables.browse().currentRow(), tables.member().columnOf(WRK5::TABDESC)).trimmed(),
+                     QStringLiteral("The weighings"));
+            ui::ListPane& fields = *w.list(ConditionFields);
+            QCOMPARE(fields.model().text(fields.browse().currentRow(), fields.member().columnOf(WRK6::DESCRIPTION)).trimmed(),
+                     QStringLiteral("WEIGHT"));
             QCOMPARE(w.choice(ConditionOperator), 5);
             QCOMPARE(w.text(ConditionNumber), QStringLiteral("40.0000"));
             w.reject();

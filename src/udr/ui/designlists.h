@@ -1,0 +1,33 @@
+// The lists the layout and condition forms show of the window's copy of the
+// design catalogue: the tables its category offers (the WRKTAB05 rows it
+// marked) and the fields of the table highlighted among them (WRKTAB06).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/datacontext.h"
+#include "ui/browsemodel.h"
+#include "ui/maintenancebrowse.h"
+
+namespace vlk::ui {
+class ListPane;
+}
+
+namespace vlk::udr {
+
+// A list of one of the window's work tables: read only, in the one order.
+std::shared_ptr<ui::BrowseMember> designList(std::string_view procedure, const TableDecl& table, const char* tip,
+                                             std::string format, std::vector<ui::ListField> queue,
+                                             ui::BrowseOrder order);
+// The tables offered, under the heading `heading`; the fields, likewise.
+std::shared_ptr<ui::BrowseMember> offeredTables(std::string_view procedure, const char* tip, const char* heading);
+std::shared_ptr<ui::BrowseMember> offeredFields(std::string_view procedure, const char* heading);
+
+// The field list shows the fields of the table highlighted in `tables` that
+// `status` admits, from its first.
+void showFieldsOf(DataContext& ctx, ui::ListPane& tables, ui::ListPane& fields, const ui::BrowseCondition& status);
+
+}  // namespace vlk::udr
