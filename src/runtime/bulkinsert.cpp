@@ -90,4 +90,56 @@ int BulkInsert::flush()
     return ErrorCode::None;
 }
 
+SparseInsert::SparseInsert(TableManager& table) : table_(table), cleared_(makeRecord(table.decl()))
+{
+    clearRecord(table.decl(), cleared_.get());
+}
+
+int SparseInsert::throughManager(const void* record)
+{
+    const TableState state = table_.saveState();
+    table_.copyRecordFrom(record);
+    const int rc = table_.tryInsert();
+    table_.restoreState(state);
+    return rc;
+}
+
+int SparseInsert::add(void* record)
+{
+    DataContext& ctx = table_.context();
+    Database& db = ctx.db();
+    const TableDecl& decl = table_.decl();
+    TableSql& sql = db.tableSql(decl, ctx.workInstanceFor(decl));
+    const bool scoped = db.transactionDepth() > 0
+                        && (db.transactionWrites() != Writes::WorkOnly || decl.main().location == Location::Work);
+    bool autoNumbered = false;
+    for (const KeyDecl& k : decl.main().keys) autoNumbered = autoNumbered || k.autoNumber;
+    if (!scoped || autoNumbered || !sql.ensureCreated()) return throughManager(record);
+    const std::vector<ColumnSlot>& slots = sql.columnSlots();
+    columns_.clear();
+    written_.clear();
+    for (std::size_t c = 0; c < slots.size(); ++c)
+        if (!sameInSlot(slots[c], record, cleared_.get())) {
+            columns_.push_back(static_cast<int>(c));
+            written_.push_back(slots[c]);
+        }
+    // Only what is written is cut to its length; a cleared value needs no cutting.
+    if (std::size_t bad = 0; !normaliseRecord(written_, record, &bad)) return throughManager(record);
+    sqlite3_stmt* st = sql.insertOf(columns_);
+    if (!st) return throughManager(record);
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        bindSlot(st, static_cast<int>(i) + 1, slots[static_cast<std::size_t>(columns_[i])], record);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if ((rc & 0xff) == SQLITE_CONSTRAINT) return throughManager(record);
+    if (rc != SQLITE_DONE) {
+        const int primary = rc & 0xff;
+        const int code = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? ErrorCode::IsLocked : ErrorCode::DataError;
+        ErrorManager::setLastError(code, db.errorText(), decl.main().label);
+        return code;
+    }
+    db.noteWrite();
+    return ErrorCode::None;
+}
+
 }  // namespace vlk

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk {
@@ -43,6 +44,32 @@ private:
     std::vector<RecordPtr> block_;
     std::size_t held_ = 0;
     std::int64_t added_ = 0;
+};
+
+// Records of a scratch table of many columns that hold values in a few of
+// them (a compile's rows), each added by a statement that binds only the
+// columns whose values differ from a cleared record's: the others take the
+// table's defaults, which are those values. Inside the caller's open write
+// scope; a record that cannot be written so (no open transaction, a refused
+// key, a value too large) goes through the manager's own insert, refused and
+// told as an insert is.
+class SparseInsert {
+public:
+    explicit SparseInsert(TableManager& table);
+    SparseInsert(const SparseInsert&) = delete;
+    SparseInsert& operator=(const SparseInsert&) = delete;
+
+    // Adds `record` (a record of the table), which may be changed as an
+    // insert changes it (texts cut, decimals rounded): 0, or the insert's error code.
+    int add(void* record);
+
+private:
+    int throughManager(const void* record);
+
+    TableManager& table_;
+    RecordPtr cleared_;
+    std::vector<int> columns_;
+    std::vector<ColumnSlot> written_;
 };
 
 }  // namespace vlk

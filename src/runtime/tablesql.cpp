@@ -353,6 +353,28 @@ sqlite3_stmt* TableSql::insertBlock(int rows)
     });
 }
 
+sqlite3_stmt* TableSql::insertOf(const std::vector<int>& columns)
+{
+    constexpr std::size_t kMostShapes = 64;
+    std::string shape;
+    for (const int c : columns) shape.append(reinterpret_cast<const char*>(&c), sizeof c);
+    if (const auto it = inserts_.find(shape); it != inserts_.end()) return it->second;
+    if (inserts_.size() >= kMostShapes) return nullptr;
+    std::string cols;
+    std::string params;
+    for (const int c : columns) {
+        cols += (cols.empty() ? "" : ", ") + sqlName(columns_[static_cast<std::size_t>(c)].name);
+        params += params.empty() ? "?" : ", ?";
+    }
+    const std::string sql = columns.empty() ? "INSERT INTO " + qualified_ + " DEFAULT VALUES"
+                                            : "INSERT INTO " + qualified_ + " (" + cols + ") VALUES (" + params + ")";
+    sqlite3_stmt* st = db_.prepare(sql);
+    if (!st) return nullptr;
+    prepared_.push_back(sql);
+    inserts_.emplace(std::move(shape), st);
+    return st;
+}
+
 sqlite3_stmt* TableSql::countAll()
 {
     return reading(cacheKey(CountAll), [&] { return "SELECT COUNT(*) FROM " + qualified_; });

@@ -131,6 +131,10 @@ public:
     // `rows` records added by one statement, bound as insert() binds one
     // after another; blockRows() is the most one statement takes.
     sqlite3_stmt* insertBlock(int rows);
+    // An insert binding only `columns` (their indexes, in order), the others
+    // taking their defaults; each set of columns a statement of its own, kept
+    // for the few shapes a table's rows take (nullptr beyond them).
+    sqlite3_stmt* insertOf(const std::vector<int>& columns);
     int blockRows() const;
     // Equality on every component of `key`; the first record in key order.
     sqlite3_stmt* fetchByKey(int key);
@@ -189,6 +193,7 @@ private:
     std::vector<Column> columns_;
     std::vector<ColumnSlot> slots_;
     std::unordered_map<std::string, sqlite3_stmt*> updates_;
+    std::unordered_map<std::string, sqlite3_stmt*> inserts_;
     std::vector<int> fieldColumn_;
     std::string selectList_;
     bool created_ = false;

@@ -105,5 +105,42 @@ TEST_F(BulkInsertTest, OutsideAScopeOrOnAnAutoNumberedKeyEachRecordIsAnInsertOfI
     EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3}));
 }
 
+// A sparse insert binds only what differs from a cleared record: the rest
+// takes the table's defaults, so the row reads back as the insert's would;
+// a duplicate key is refused as an insert refuses it.
+TEST_F(BulkInsertTest, ASparseInsertStoresWhatAnInsertWouldAndRefusesAlike)
+{
+    auto parent = ctx().access<TST01A>();
+    {
+        WriteScope scope(ctx());
+        SparseInsert sparse(parent.manager());
+        TST01A::Record r;
+        r.NUMB = 7;
+        r.CODE = "SEVEN";
+        r.PRICE = Decimal::fromUnits(1235, 3);   // rounded to two places as written
+        EXPECT_EQ(sparse.add(&r), 0);
+        TST01A::Record nothing;
+        nothing.NUMB = 8;
+        nothing.CODE = "EIGHT";
+        EXPECT_EQ(sparse.add(&nothing), 0);
+        TST01A::Record again = r;
+        again.NUMB = 9;
+        again.CODE = "seven";   // the code's key ignores case
+        EXPECT_EQ(sparse.add(&again), ErrorCode::DuplicateKey);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    const std::vector<Parent> rows = scanned();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows.front(), (Parent{7, "SEVEN", "1.24"}));
+    EXPECT_EQ(rows.back(), (Parent{8, "EIGHT", "0.00"}));
+    // Outside a scope it goes through the manager's own insert.
+    SparseInsert sparse(parent.manager());
+    TST01A::Record alone;
+    alone.NUMB = 10;
+    alone.CODE = "TEN";
+    EXPECT_EQ(sparse.add(&alone), 0);
+    EXPECT_EQ(count("TST01A"), 3);
+}
+
 }  // namespace
 }  // namespace vlk::test

@@ -154,6 +154,18 @@ std::string GetExtUserCodeData(DataContext& ctx, std::uint16_t number, std::stri
     return u.rec().USERCODE;
 }
 
+std::string userCodeOrBlank(DataContext& ctx, std::uint16_t number, std::string* description)
+{
+    clearOut(description);
+    if (number == 0) return {};
+    auto u = ctx.access<GUSCDE99>();
+    u->clear();
+    u.rec().UCNUMBER = number;
+    if (u->fetch(GUUCDZ::UCNUMBERK) != 0) return {};
+    if (description) *description = std::string(clip(u.rec().UCDESCRIP));
+    return std::string(clip(u.rec().USERCODE));
+}
+
 std::string GetExtProductionGroup(DataContext& ctx, std::uint32_t number, std::string* description)
 {
     return codeAndDescription<HDGRTP99>(ctx, number, description, HDPGTZ::GROUPNUMBK, &HDPGT::Record::GROUPNUMB,

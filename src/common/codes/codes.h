@@ -42,6 +42,8 @@ std::uint16_t GetIntSystemCodeData(DataContext& ctx, std::string_view category, 
                                    std::string_view code, std::string* description = nullptr);
 std::string GetExtUserCodeData(DataContext& ctx, std::uint16_t number, std::string* description = nullptr,
                                std::string* category = nullptr);
+// The user code and its description; blank for 0 and for a number not on file.
+std::string userCodeOrBlank(DataContext& ctx, std::uint16_t number, std::string* description = nullptr);
 
 std::string GetExtProductionGroup(DataContext& ctx, std::uint32_t number, std::string* description = nullptr);
 std::string GetExtFeedingGroup(DataContext& ctx, std::uint32_t number, std::string* description = nullptr);

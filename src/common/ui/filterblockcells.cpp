@@ -88,27 +88,6 @@ ui::FilterLine FilterBlockCells::entries(BlockRow row, QString prompt, QString t
                     .onLookup([this](FilterWindow& w) { follow(w, editor_.lookupBreed(), BlockRow::Breed); }),
                 FilterCell::display(kBlockBreedName).roomFor(QString(50, QLatin1Char('W')))
                     .tipped(QStringLiteral("Breed name/description"))};
-    case BlockRow::Lactation: {
-        ui::FilterLine line = ui::rangeField(QStringLiteral("Minimum .:"), kBlockMinLactation, QStringLiteral("Maximum .:"),
-                                             kBlockMaxLactation, 5);
-        line[1] = line[1].through("@n5").tipped(QStringLiteral("Minimum Lactation Number")).onLeave([this](FilterWindow& w) {
-            editor_.setLactation(numberIn(w, kBlockMinLactation), numberIn(w, kBlockMaxLactation));
-        });
-        line[3] = line[3]
-                      .through("@n5")
-                      .tipped(QStringLiteral("Maximum Lactation Number"))
-                      .onEnter([this](FilterWindow& w) {
-                          editor_.setLactation(numberIn(w, kBlockMinLactation), numberIn(w, kBlockMaxLactation));
-                          editor_.enterMaxLactation();
-                          w.setNumber(kBlockMaxLactation, editor_.block().maxLactation);
-                      })
-                      .onLeave([this](FilterWindow& w) {
-                          follow(w, editor_.leaveMaxLactation(numberIn(w, kBlockMaxLactation)), BlockRow::Lactation);
-                      });
-        line.insert(line.begin(), FilterCell::label(std::move(prompt)));
-        if (line.front().text.isEmpty()) line.erase(line.begin());
-        return line;
-    }
     case BlockRow::Gender:
         return {FilterCell::label(std::move(prompt)),
                 FilterCell::entry(kBlockGenderCode, 3)
@@ -120,6 +99,33 @@ ui::FilterLine FilterBlockCells::entries(BlockRow row, QString prompt, QString t
     default: break;
     }
     return {};
+}
+
+std::vector<ui::FilterLine> FilterBlockCells::lactationLines()
+{
+    ui::FilterLine minimum = {FilterCell::label(QStringLiteral("Minimum .:")),
+                              FilterCell::entry(kBlockMinLactation, 5)
+                                  .through("@n5")
+                                  .tipped(QStringLiteral("Minimum Lactation Number"))
+                                  .onLeave([this](FilterWindow& w) {
+                                      editor_.setLactation(numberIn(w, kBlockMinLactation),
+                                                           numberIn(w, kBlockMaxLactation));
+                                  })};
+    ui::FilterLine maximum = {FilterCell::label(QStringLiteral("Maximum .:")),
+                              FilterCell::entry(kBlockMaxLactation, 5)
+                                  .through("@n5")
+                                  .tipped(QStringLiteral("Maximum Lactation Number"))
+                                  .onEnter([this](FilterWindow& w) {
+                                      editor_.setLactation(numberIn(w, kBlockMinLactation),
+                                                           numberIn(w, kBlockMaxLactation));
+                                      editor_.enterMaxLactation();
+                                      w.setNumber(kBlockMaxLactation, editor_.block().maxLactation);
+                                  })
+                                  .onLeave([this](FilterWindow& w) {
+                                      follow(w, editor_.leaveMaxLactation(numberIn(w, kBlockMaxLactation)),
+                                             BlockRow::Lactation);
+                                  })};
+    return {std::move(minimum), std::move(maximum)};
 }
 
 void FilterBlockCells::display(FilterWindow& w)
@@ -159,9 +165,15 @@ void FilterBlockCells::display(FilterWindow& w)
     }
 }
 
+void FilterBlockCells::take(const FilterWindow& w)
+{
+    if (w.control(kBlockMinLactation) && editor_.block().lactation)
+        editor_.setLactation(numberIn(w, kBlockMinLactation), numberIn(w, kBlockMaxLactation));
+}
+
 bool FilterBlockCells::compileAllowed(FilterWindow& w)
 {
-    editor_.setLactation(numberIn(w, kBlockMinLactation), numberIn(w, kBlockMaxLactation));
+    take(w);
     const auto refused = editor_.compileRefusal();
     if (!refused) return true;
     follow(w, *refused, BlockRow::Lactation);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/selection/filterblock.h"
 #include "ui/filterwindow.h"
@@ -57,14 +58,20 @@ public:
 
     // A row's tick, its caption as the window gives it (" Dam's Flock Number").
     ui::FilterLine tick(BlockRow row, QString caption, QString tip = {});
-    // A row's prompt and entries (flock, breed, lactation and gender rows).
+    // A row's prompt and entries (flock, breed and gender rows).
     ui::FilterLine entries(BlockRow row, QString prompt, QString tip = {});
+    // The lactation range's lines: "Minimum .:" and "Maximum .:", each
+    // entry under the other.
+    std::vector<ui::FilterLine> lactationLines();
 
     // The block into the window's controls, each row's entries active while
     // its tick is on; for the definition's display.
     void display(ui::FilterWindow& w);
-    // Compile's check of the block: false, told and the focus moved, when it
-    // refuses.
+    // The values of the entries as they stand into the block (Compile takes
+    // them so, whichever entry was left last).
+    void take(const ui::FilterWindow& w);
+    // Compile's check of the block, after take: false, told and the focus
+    // moved, when it refuses.
     bool compileAllowed(ui::FilterWindow& w);
     // Runs after a rule of the block ran and before the block is shown again
     // (a window whose own rows follow the gender's or the lactation's).

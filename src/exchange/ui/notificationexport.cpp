@@ -27,7 +27,8 @@
 #include "exchange/registrylines.h"
 #include "exchange/resultcapture.h"
 #include "exchange/ui/exchangewindows.h"
-#include "exchange/ui/flockbreedentries.h"
+#include "exchange/ui/notificationrows.h"
+#include "common/ui/flockbreedentries.h"
 #include "reports/notifications/cancellationtransferforms.h"
 #include "reports/notifications/lambnotifications.h"
 #include "reports/notifications/notificationlogs.h"
@@ -73,7 +74,7 @@ UserPort& portOf(ui::MaintenanceBrowse& w)
 }
 
 // The export takes the breed by its lists, the commercial one by its species.
-BreedRule breedRule(const State& state)
+common::BreedRule breedRule(const State& state)
 {
     return [commercial = state->commercial](DataContext& ctx, std::uint16_t flock,
                                             std::string_view breed) -> std::optional<std::string> {
@@ -92,13 +93,13 @@ void refreshList(ui::MaintenanceBrowse& w)
 
 void compile(ui::MaintenanceBrowse& w, const State& state)
 {
-    if (!flockAndBreedHold(w, breedRule(state))) return;
+    if (!common::flockAndBreedHold(w, breedRule(state))) return;
     {
         const ui::WaitCursor wait;
         if (state->commercial)
-            compileCommercialNotifications(w.context(), *enteredFlock(w), enteredBreed(w), state->pair);
+            compileCommercialNotifications(w.context(), *common::enteredFlock(w), common::enteredBreed(w), state->pair);
         else
-            compileRegisteredNotifications(w.context(), *enteredFlock(w), enteredBreed(w), state->pair);
+            compileRegisteredNotifications(w.context(), *common::enteredFlock(w), common::enteredBreed(w), state->pair);
     }
     refreshList(w);
     w.browse().table()->setFocus();
@@ -186,10 +187,10 @@ void exportRows(ui::MaintenanceBrowse& w, const State& state, const ui::Highligh
     if (!w.checkHeaderEntry()) return;
     UserPort& port = portOf(w);
     if (!w.mainList().rights().require(port, "ExportBtn")) return;
-    ExportRequest request{enteredFlock(w).value_or(0), enteredBreed(w), {}, Date::today()};
+    ExportRequest request{common::enteredFlock(w).value_or(0), common::enteredBreed(w), {}, Date::today()};
     if (const auto refused = exportRefusal(w.context(), state->pair, request)) {
         port.message(refused->message, "Warning", Icon::Exclamation, Button::Ok);
-        if (refused->breed) w.headerEntry(kBreedEntry)->setFocus();
+        if (refused->breed) w.headerEntry(common::kBreedEntry)->setFocus();
         return;
     }
     const auto folder = exportFolder(w, state);
@@ -222,20 +223,7 @@ void exportRows(ui::MaintenanceBrowse& w, const State& state, const ui::Highligh
 
 const std::vector<ui::HeadedColumn>& columns()
 {
-    static const std::vector<ui::HeadedColumn> list = {
-        {"Transaction", "Code", WRK2::PRODGROUP, 4, "s3"},
-        {"Transaction", "Sel", WRK2::SELECTED, 3, "n3"},
-        {"Transaction", "Ex", WRK2::POSTED, 3, "n3"},
-        {"Lamb", "Date", WRK2::BRTDATE, 10, "d06B"},
-        {"Animals", "Identity Number", WRK2::IDENNUMB, 14, "s14"},
-        {"Act", "Req", WRK2::SYSCODE02, 3, "s3"},
-        {"Can or Trf", "Date", WRK2::LAMBDATE, 10, "d06B"},
-        {"Biological", "Dam Identity", WRK2::BDAMIDENNUMB, 15, "s15"},
-        {"Sire", "Identity", WRK2::SIREIDENNUMB, 15, "s15"},
-        {"Surrogate", "Dam Identity", WRK2::SDAMIDENNUMB, 14, "s14"},
-        {"Transac", "Typ", WRK2::BNOTTYPE, 3, "s1"},
-        {"Transac", "Sts", WRK2::BNOTFLAG, 3, "s1"},
-    };
+    static const std::vector<ui::HeadedColumn> list = notificationColumns("Ex", "Can or Trf");
     return list;
 }
 
@@ -249,40 +237,6 @@ std::vector<ui::BrowseOrder> listOrders()
             tab("Sire Identity", WRK2::PRODGROUPSIREIDENK)};
 }
 
-std::vector<ui::ListIcon> listIcons()
-{
-    return {ui::ListIcon{WRK2::SELECTED, {{1, ui::listMark(ui::ListMark::Tick)}}},
-            ui::ListIcon{WRK2::POSTED,
-                         {{batch::kPosted, ui::listMark(ui::ListMark::Tick)},
-                          {batch::kRefused, ui::listMark(ui::ListMark::Red)}}}};
-}
-
-ui::ListMarks rowMarks(std::string_view procedure)
-{
-    ui::TickButtonTexts texts;
-    texts.selectAll = QStringLiteral("Select All");
-    texts.selectAllTip = QStringLiteral("Mark all the records in the list for Printing/Export");
-    texts.selectOne = QStringLiteral("Select One");
-    texts.selectOneTip = QStringLiteral("Mark the Highlighted record for Printing/Export");
-    texts.deselectAll = QStringLiteral("Deselect All");
-    texts.deselectAllTip = QStringLiteral("Clear the selection of all the records in the list");
-    texts.deselectOne = QStringLiteral("Deselect One");
-    texts.deselectOneTip = QStringLiteral("Clear the selection of the highlighted record");
-    return ui::ListMarks{
-        [procedure](DataContext& ctx, bool on) {
-            batch::markRows(ctx, procedure, on ? batch::MarkCommand::SelectAll : batch::MarkCommand::DeselectAll);
-        },
-        [procedure](DataContext& ctx, std::int64_t rowid, bool on) { batch::markRow(ctx, procedure, rowid, on); },
-        [procedure](DataContext& ctx, std::int64_t rowid) { batch::toggleRow(ctx, procedure, rowid); },
-        texts};
-}
-
-QString counter(std::uint32_t n)
-{
-    static const std::optional<Picture> picture = Picture::parse("@n6");
-    return QString::fromStdString(std::string(picture->format(static_cast<std::int64_t>(n)))).trimmed();
-}
-
 // Lambs and cancellations: compiled, selected and exported, a line each.
 std::vector<ui::SummaryLabel> counters()
 {
@@ -290,12 +244,12 @@ std::vector<ui::SummaryLabel> counters()
     for (const auto& [kind, caption] : {std::pair{"LNT", "Lambs .:"}, std::pair{"CNT", "Cancellations .:"}}) {
         const std::string k = kind;
         labels.push_back({QString::fromLatin1(caption),
-                          [k](DataContext& ctx, const void*) { return counter(batch::countRows(ctx, k).rows); },
+                          [k](DataContext& ctx, const void*) { return notificationCount(batch::countRows(ctx, k).rows); },
                           k == "CNT"});
         labels.push_back({QStringLiteral("Sel .:"),
-                          [k](DataContext& ctx, const void*) { return counter(batch::countRows(ctx, k).selected); }});
+                          [k](DataContext& ctx, const void*) { return notificationCount(batch::countRows(ctx, k).selected); }});
         labels.push_back({QStringLiteral("Exp .:"),
-                          [k](DataContext& ctx, const void*) { return counter(batch::countRows(ctx, k).posted); }});
+                          [k](DataContext& ctx, const void*) { return notificationCount(batch::countRows(ctx, k).posted); }});
     }
     return labels;
 }
@@ -305,19 +259,13 @@ std::vector<ui::SummaryLabel> counters()
 void dress(ui::MaintenanceBrowse& w, const State& state)
 {
     const std::string_view procedure = state->procedure();
-    const auto selectKind = [&w, procedure](const char* kind) {
-        return [&w, procedure, kind](const ui::Highlighted&) {
-            w.mark([&w, procedure, kind](std::int64_t) {
-                batch::markRows(w.context(), procedure, batch::MarkCommand::SelectKind, kind);
-            });
-        };
-    };
+    const auto kind = [&w, procedure](const char* k) { return selectKind(w, procedure, k); };
     w.addButton(0, QStringLiteral("Select LNT"),
                 state->commercial ? QString() : QStringLiteral("Select all the Lamb Notification Transactions"),
-                selectKind("LNT"));
+                kind("LNT"));
     w.addButton(1, QStringLiteral("Select CNT"),
                 state->commercial ? QString() : QStringLiteral("Select all the Cancellation Notification Transactions"),
-                selectKind("CNT"));
+                kind("CNT"));
     // Compile and Export stand before Close.
     const auto beforeClose = [&w] { return w.buttonRow()->indexOf(w.closeButton()); };
     w.addButton(beforeClose(), QStringLiteral("Compile"),
@@ -331,7 +279,7 @@ void dress(ui::MaintenanceBrowse& w, const State& state)
     exportButton->setStatusTip(QStringLiteral("Export the Selected Transactions to a text file"));
     w.protectControl(exportButton, "ExportBtn");
     const ExportOpening opening = exportOpening(w.context(), state->commercial);
-    showFlockAndBreed(w, opening.flock, opening.flockName, opening.breed, opening.breedName);
+    common::showFlockAndBreed(w, opening.flock, opening.flockName, opening.breed, opening.breedName);
     if (opening.compileAtOnce) compile(w, state);
 }
 
@@ -350,15 +298,15 @@ ui::BrowseMember exportMember(const State& state)
     def.format = ui::groupedListFormat(columns());
     def.queue = ui::listQueueOf(columns());
     def.orders = listOrders();
-    def.icons = listIcons();
-    def.header = flockBreedEntries(state->commercial ? 5 : 3, state->commercial ? "@n6" : "@n3", breedRule(state));
+    def.icons = notificationIcons();
+    def.header = common::flockBreedEntries(state->commercial ? 5 : 3, state->commercial ? "@n6" : "@n3", breedRule(state));
     def.updates = false;
     def.form.member.table = &WRKTAB02::decl();
     def.form.member.procedure = procedure;
     def.form.member.rights = RightsList{procedure, paddedControlList({"Access", "ExportBtn"}), RefusedControl::Disable,
                                         KitEntries{"", "", "", ""}};
     def.closeTip = QStringLiteral("Close the Browse Window");
-    def.marks = rowMarks(state->procedure());
+    def.marks = notificationMarks(state->procedure());
     def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
                                QStringLiteral("Why the Transaction cannot be Exported")}};
     def.summaries = counters();

@@ -18,7 +18,7 @@
 #include "exchange/notificationexport.h"
 #include "exchange/resultcapture.h"
 #include "exchange/ui/exchangewindows.h"
-#include "exchange/ui/flockbreedentries.h"
+#include "common/ui/flockbreedentries.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -58,17 +58,17 @@ void refreshList(ui::MaintenanceBrowse& w)
 
 void compile(ui::MaintenanceBrowse& w, const State& state)
 {
-    if (!flockAndBreedHold(w, {})) return;
-    state->breed = enteredBreed(w);
+    if (!common::flockAndBreedHold(w, {})) return;
+    state->breed = common::enteredBreed(w);
     state->unposted = false;
     {
         const ui::WaitCursor wait;
-        compileNotificationResults(w.context(), *enteredFlock(w), state->breed);
+        compileNotificationResults(w.context(), *common::enteredFlock(w), state->breed);
     }
     refreshList(w);
     if (w.model().rowCount() == 0) {
         portOf(w.context()).message(kNoTransmittedNotifications, "Warning", Icon::Exclamation, Button::Ok);
-        w.headerEntry(kFlockEntry)->setFocus();
+        w.headerEntry(common::kFlockEntry)->setFocus();
         return;
     }
     w.browse().table()->setFocus();
@@ -230,7 +230,7 @@ void dress(ui::MaintenanceBrowse& w, const State& state)
                                           [&w, state](const ui::Highlighted&) { post(w, state); });
     w.protectControl(postButton, "PostBtn");
     const ExportOpening opening = exportOpening(w.context(), false);
-    showFlockAndBreed(w, opening.flock, opening.flockName, opening.breed, opening.breedName);
+    common::showFlockAndBreed(w, opening.flock, opening.flockName, opening.breed, opening.breedName);
     if (opening.compileAtOnce) compile(w, state);
 }
 
@@ -249,7 +249,7 @@ ui::BrowseMember captureMember(const State& state)
     def.orders = listOrders();
     def.icons = {ui::ListIcon{WRK2::POSTED, {{batch::kPosted, ui::listMark(ui::ListMark::Tick)},
                                              {batch::kRefused, ui::listMark(ui::ListMark::Red)}}}};
-    def.header = flockBreedEntries(3, "@n3", {});
+    def.header = common::flockBreedEntries(3, "@n3", {});
     def.form.member.table = &WRKTAB02::decl();
     def.form.member.procedure = procedure;
     def.form.member.rights = RightsList{procedure, paddedControlList({"Access", "EditBtn", "PostBtn"}),

@@ -1,5 +1,6 @@
 #include "main/ui/program.h"
 
+#include "analyses/ui/breedingreports.h"
 #include "animals/ui/animalwindows.h"
 #include "codes/ui/codesprocedures.h"
 #include "growth/ui/growthwindows.h"
@@ -68,6 +69,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     batch::registerSemenStockProcedures(registry);
     plans::registerPlanProcedures(registry);
     udr::registerUdrProcedures(registry);
+    analyses::registerBreedingReportProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

@@ -54,7 +54,9 @@ ReportLayout makeLayout(bool weaned)
         if (*c.upper) header.controls.push_back(text(c.x, 13, c.upper));
         header.controls.push_back(text(c.x, 16, c.lower));
         const double next = i + 1 < std::size(columns) ? columns[i + 1].x : kWidth;
-        Control f = field(c.x, 0, std::string("WRK1:") + c.field, c.picture, next - c.x);
+        // A number stands clear of the text after it, which starts where its box ends.
+        const double gap = c.picture[0] == 'n' && i + 1 < std::size(columns) ? 1.5 : 0;
+        Control f = field(c.x, 0, std::string("WRK1:") + c.field, c.picture, next - c.x - gap);
         row.controls.push_back(c.picture[0] == 's' && next - c.x < 12 ? f.printedWhole() : f);
     }
     if (weaned) {

@@ -161,18 +161,6 @@ std::string systemCode(DataContext& ctx, std::uint16_t number)
     return read.found() ? std::string(clip(read.code)) : std::string();
 }
 
-std::string userCode(DataContext& ctx, std::uint16_t number, std::string* description = nullptr)
-{
-    if (description) description->clear();
-    if (number == 0) return {};
-    auto u = ctx.access<GUSCDE99>();
-    u->clear();
-    u.rec().UCNUMBER = number;
-    if (u->fetch(GUUCDZ::UCNUMBERK) != 0) return {};
-    if (description) *description = std::string(clip(u.rec().UCDESCRIP));
-    return std::string(clip(u.rec().USERCODE));
-}
-
 std::string identityOf(DataContext& ctx, std::uint32_t animal)
 {
     return std::string(clip(common::identityOfAnimal(ctx, animal)));
@@ -203,7 +191,7 @@ class Lookups {
 public:
     explicit Lookups(DataContext& ctx) : ctx_(ctx) {}
     const std::string& system(std::uint16_t number) { return once(system_, number, [&] { return systemCode(ctx_, number); }); }
-    const std::string& user(std::uint16_t number) { return once(user_, number, [&] { return userCode(ctx_, number); }); }
+    const std::string& user(std::uint16_t number) { return once(user_, number, [&] { return common::userCodeOrBlank(ctx_, number); }); }
     const std::string& identity(std::uint32_t animal) { return once(identity_, animal, [&] { return identityOf(ctx_, animal); }); }
     // The system code of a health activity's category.
     const std::string& activityCategory(std::uint32_t activity)
@@ -312,7 +300,7 @@ public:
         const std::uint16_t marks[] = {animal.BLACKMARK1, animal.BLACKMARK2, animal.BLACKMARK3};
         for (int i = 0; i < 3; ++i) {
             std::string description;
-            const std::string code = userCode(ctx_, marks[i], &description);
+            const std::string code = common::userCodeOrBlank(ctx_, marks[i], &description);
             v_.set("LOC:CMT" + std::to_string(i + 1) + "CODE", code);
             v_.set("LOC:CMT" + std::to_string(i + 1) + "DESC", description);
         }

@@ -184,9 +184,11 @@ struct BlockWindow {
         vlk::ui::FilterBox values;
         values.caption = QStringLiteral(" Filter Parameters ");
         values.column = 1;
+        const std::vector<vlk::ui::FilterLine> lactation = cells.lactationLines();
         values.lines = {cells.entries(BlockRow::Flock, QStringLiteral("Flock Number .:")),
                         cells.entries(BlockRow::Breed, QStringLiteral("Breed Code .:")),
-                        cells.entries(BlockRow::Lactation, {}),
+                        lactation[0],
+                        lactation[1],
                         cells.entries(BlockRow::Gender, QStringLiteral("Gender Code .:")),
                         status.entries(QStringLiteral("Reg. Status .:"))};
         def.boxes = {ticks, values};

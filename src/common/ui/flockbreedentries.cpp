@@ -1,20 +1,21 @@
-#include "exchange/ui/flockbreedentries.h"
+#include "common/ui/flockbreedentries.h"
 
 #include <QLineEdit>
 
+#include "common/codes/codes.h"
 #include "common/ui/flocklookups.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/globals.h"
-#include "exchange/notificationexport.h"
+#include "runtime/tablemanager.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
 #include "ui/lookupdefinition.h"
 
-namespace vlk::exchange {
+namespace vlk::common {
 
 using namespace vlk::dict;
 
@@ -25,6 +26,25 @@ QString q(std::string_view s)
     return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
 
+// The flock's name, nullopt when the flocks hold none such.
+std::optional<std::string> flockName(DataContext& ctx, std::uint16_t flock)
+{
+    auto f = ctx.access<HDATA01A>();
+    f->clear();
+    f.rec().HRDNUMB = flock;
+    if (f->fetch(HDHBS::FLKNUMBK) != 0) return std::nullopt;
+    return std::string(clip(f.rec().HERDNAME));
+}
+
+bool flockKeeps(DataContext& ctx, std::uint16_t flock, std::string_view breed)
+{
+    auto fb = ctx.access<HDATA01B>();
+    fb->clear();
+    fb.rec().HRDNUMB = flock;
+    fb.rec().BRDCODE = std::string(breed);
+    return fb->fetch(HDHBT::FLKNUMBBRDCODEK) == 0;
+}
+
 bool leaveFlock(ui::MaintenanceBrowse& w)
 {
     if (w.headerText(kFlockEntry).trimmed().isEmpty()) {
@@ -32,11 +52,11 @@ bool leaveFlock(ui::MaintenanceBrowse& w)
         return true;
     }
     if (const auto flock = enteredFlock(w))
-        if (const auto name = readFlockName(w.context(), *flock)) {
+        if (const auto name = flockName(w.context(), *flock)) {
             w.setHeaderDescription(kFlockEntry, q(*name));
             return true;
         }
-    if (const auto chosen = ui::choose<HDATA01A>(ui::callFrom(w.context(), &w), common::SelFlock(), &w)) {
+    if (const auto chosen = ui::choose<HDATA01A>(ui::callFrom(w.context(), &w), SelFlock(), &w)) {
         w.setHeaderText(kFlockEntry, QString::number(chosen->HRDNUMB));
         w.setHeaderDescription(kFlockEntry, q(clip(chosen->HERDNAME)));
         return true;
@@ -45,7 +65,7 @@ bool leaveFlock(ui::MaintenanceBrowse& w)
     return false;
 }
 
-bool leaveBreed(ui::MaintenanceBrowse& w, const BreedRule& rule)
+bool leaveBreed(ui::MaintenanceBrowse& w, const BreedRule& rule, const BreedAccepted& accepted)
 {
     const auto flock = enteredFlock(w);
     if (!flock) {
@@ -56,17 +76,18 @@ bool leaveBreed(ui::MaintenanceBrowse& w, const BreedRule& rule)
     GBL.FLKNUMB = *flock;
     std::string breed = enteredBreed(w);
     if (breed.empty()) return true;
-    BreedEntry entry = readBreedEntry(w.context(), false, *flock, breed);
-    if (!entry.pairExists) {
-        const auto chosen = ui::choose<HDATA01B>(ui::callFrom(w.context(), &w), common::SelFlockBreed(), &w);
+    if (!flockKeeps(w.context(), *flock, breed)) {
+        const auto chosen = ui::choose<HDATA01B>(ui::callFrom(w.context(), &w), SelFlockBreed(), &w);
         if (!chosen) return false;
         breed = std::string(clip(chosen->BRDCODE));
         w.setHeaderText(kBreedEntry, q(breed));
-        entry = readBreedEntry(w.context(), false, *flock, breed);
     }
-    w.setHeaderDescription(kBreedEntry, q(entry.name));
+    w.setHeaderDescription(kBreedEntry, q(GETEXTBREEDNAME(w.context(), breed)));
     const auto refused = rule ? rule(w.context(), *flock, breed) : std::nullopt;
-    if (!refused) return true;
+    if (!refused) {
+        if (accepted) accepted(w, breed);
+        return true;
+    }
     w.context().errors().port().message(*refused, "Warning", Icon::Exclamation, Button::Ok);
     return false;
 }
@@ -93,7 +114,7 @@ bool flockAndBreedHold(ui::MaintenanceBrowse& w, const BreedRule& rule)
         w.headerEntry(kFlockEntry)->setFocus();
         return false;
     }
-    if (enteredBreed(w).empty() || !leaveBreed(w, rule)) {
+    if (enteredBreed(w).empty() || !leaveBreed(w, rule, {})) {
         w.headerEntry(kBreedEntry)->setFocus();
         return false;
     }
@@ -109,7 +130,8 @@ void showFlockAndBreed(ui::MaintenanceBrowse& w, std::uint16_t flock, std::strin
     w.setHeaderDescription(kBreedEntry, q(breedName));
 }
 
-std::vector<ui::HeaderEntry> flockBreedEntries(int flockChars, const std::string& flockPicture, BreedRule rule)
+std::vector<ui::HeaderEntry> flockBreedEntries(int flockChars, const std::string& flockPicture, BreedRule rule,
+                                               BreedAccepted accepted)
 {
     ui::HeaderEntry flock{kFlockEntry, QStringLiteral("Flock Number .:"), QStringLiteral("The Flock number"), flockChars,
                           flockPicture};
@@ -118,7 +140,7 @@ std::vector<ui::HeaderEntry> flockBreedEntries(int flockChars, const std::string
     flock.describeTip = QStringLiteral("The Flock name");
     flock.leave = leaveFlock;
     flock.lookup = [](ui::MaintenanceBrowse& w) {
-        if (const auto chosen = ui::choose<HDATA01A>(ui::callFrom(w.context(), &w), common::SelFlock(), &w)) {
+        if (const auto chosen = ui::choose<HDATA01A>(ui::callFrom(w.context(), &w), SelFlock(), &w)) {
             w.setHeaderText(kFlockEntry, QString::number(chosen->HRDNUMB));
             w.setHeaderDescription(kFlockEntry, q(clip(chosen->HERDNAME)));
         }
@@ -127,15 +149,19 @@ std::vector<ui::HeaderEntry> flockBreedEntries(int flockChars, const std::string
     breed.capitals = true;
     breed.describe = true;
     breed.describeTip = QStringLiteral("Breed name/description");
-    breed.leave = [rule](ui::MaintenanceBrowse& w) { return leaveBreed(w, rule); };
-    breed.lookup = [](ui::MaintenanceBrowse& w) {
+    breed.leave = [rule, accepted](ui::MaintenanceBrowse& w) { return leaveBreed(w, rule, accepted); };
+    breed.lookup = [accepted](ui::MaintenanceBrowse& w) {
         const auto flock = enteredFlock(w);
         if (!flock) return w.headerEntry(kFlockEntry)->setFocus();
         GBL.FLKNUMB = *flock;
-        if (const auto chosen = ui::choose<HDATA01B>(ui::callFrom(w.context(), &w), common::SelFlockBreed(), &w))
-            w.setHeaderText(kBreedEntry, q(clip(chosen->BRDCODE)));
+        if (const auto chosen = ui::choose<HDATA01B>(ui::callFrom(w.context(), &w), SelFlockBreed(), &w)) {
+            const std::string code(clip(chosen->BRDCODE));
+            w.setHeaderText(kBreedEntry, q(code));
+            w.setHeaderDescription(kBreedEntry, q(GETEXTBREEDNAME(w.context(), code)));
+            if (accepted) accepted(w, code);
+        }
     };
     return {flock, breed};
 }
 
-}  // namespace vlk::exchange
+}  // namespace vlk::common

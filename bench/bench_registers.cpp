@@ -1,0 +1,247 @@
+// The breeding registers over a registered flock with a year of 20,000
+// lambings (a lamb on file for each, out of 10,000 ewes by 100 sires) and
+// 5,000 animals that left it (culled or died, each with its reason): the
+// lambing register's compile of the year and the registered notification
+// compile of the lambings not yet sent, each against reading once with plain
+// SQLite the rows it reads (the lambings and every master record); the
+// cancellation register of the exits against reading the master records,
+// the history transactions and their reasons once.
+//
+// VLK_BENCH_LAMBINGS sets the number of lambings (20,000 unless given), the
+// exits a quarter of them.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "analyses/cancellationregisteroptions.h"
+#include "analyses/lambingregisteroptions.h"
+#include "analyses/notificationcompile.h"
+#include "benchdataset.h"
+#include "common/codes/codes.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/ADHIS01B.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/HDATA01D.h"
+#include "plaincolumns.h"
+#include "ratioreporter.h"
+#include "runtime/workerprogress.h"
+
+namespace {
+
+using namespace vlk;
+using namespace vlk::dict;
+
+std::uint32_t lambingsAsked()
+{
+    const char* given = std::getenv("VLK_BENCH_LAMBINGS");
+    const long n = given ? std::atol(given) : 0;
+    return n > 0 ? static_cast<std::uint32_t>(n) : 20000;
+}
+
+const std::uint32_t kLambings = lambingsAsked();
+const std::uint32_t kEwes = kLambings / 2;
+const std::uint32_t kExits = kLambings / 4;
+constexpr std::uint32_t kSires = 100;
+const Date kToday = Date::fromYmd(2024, 6, 30);
+
+struct RegisterFlock : bench::BenchDataSet<QuietUserPort> {
+    sqlite3* plain = nullptr;
+
+    RegisterFlock() : BenchDataSet("registers")
+    {
+        fill();
+        sqlite3_open_v2(paths.data.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(plain, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr);
+    }
+    ~RegisterFlock()
+    {
+        sqlite3_close_v2(plain);
+        ctx.reset();
+        db.reset();
+    }
+
+    std::uint16_t code(const char* category, const char* value)
+    {
+        return common::GetIntSystemCodeData(*ctx, category, "000", value);
+    }
+
+    void fill()
+    {
+        const std::uint16_t female = code("GENC", "001"), male = code("GENC", "002");
+        const std::uint16_t alive = code("CANC", "000"), registered = code("REGC", "001");
+        const std::uint16_t culled = code("CANC", "013"), died = code("CANC", "011");
+        const std::uint16_t required = code("REQC", "001"), natural = code("IMPC", "001");
+        const std::uint16_t country = code("CTYC", "ZA"), cull = code("CULC", "001"), unknown = code("MOCC", "UNK");
+        WriteScope scope(*ctx);
+        bench::addFlockAndBreed(*ctx, [](HDHBT::Record& b) { b.MEMNUMB = "1234"; });
+        auto mark = ctx->access<HDATA01D>();
+        mark->clear();
+        mark.rec().INTNUMB = 1;
+        mark.rec().BRDNUMB = 1;
+        mark.rec().HDM = "BV";
+        mark.rec().ACTDATE = Date::fromYmd(2015, 1, 1);
+        mark->insert();
+        auto animal = ctx->access<ADATA01A>();
+        auto pedigree = ctx->access<ADATA01B>();
+        const auto add = [&](std::uint32_t n, std::string iden, std::uint16_t gender, std::uint16_t status) {
+            animal->clear();
+            bench::fillAnimal(animal.rec(), n, std::move(iden), gender, status);
+            animal.rec().REGNUMB = "1230";
+            animal.rec().REGSTATUS = registered;
+            animal.rec().LACTNUMB = gender == female ? 2 : 0;
+            animal->insert();
+            pedigree->clear();
+            pedigree.rec().ANIMNUMB = n;
+            pedigree.rec().SIRENUMB = n > kSires ? 1 + n % kSires : 0;
+            pedigree->insert();
+        };
+        for (std::uint32_t s = 1; s <= kSires; ++s) add(s, "SIRE" + std::to_string(1000 + s), male, alive);
+        for (std::uint32_t e = 1; e <= kEwes; ++e) add(kSires + e, "EWE" + std::to_string(100000 + e), female, alive);
+        auto lambing = ctx->access<ADREP01A>();
+        const std::uint32_t firstLamb = kSires + kEwes + 1;
+        for (std::uint32_t l = 1; l <= kLambings; ++l) {
+            const std::uint32_t lamb = firstLamb + l;
+            const std::string iden = "BV24" + std::to_string(100000 + l);
+            add(lamb, iden, l % 2 ? female : male, alive);
+            lambing->clear();
+            auto& r = lambing.rec();
+            r.BNOTNUMB = l;
+            r.ANIMNUMB = r.GDAMNUMB = kSires + 1 + (l - 1) % kEwes;
+            r.SIRENUMB = 1 + l % kSires;
+            r.CALFDATE = kToday.addDays(-static_cast<std::int32_t>(l % 365));
+            r.LACTNUMB = 2;
+            r.PROGNUMB = lamb;
+            r.PROGIDEN = iden;
+            r.PROGNAME = "Lamb " + std::to_string(l);
+            r.PROGHRDNUMB = 1;
+            r.BRDCODE = r.DAMBRDCODE = "DOP";
+            r.GENDER = l % 2 ? female : male;
+            r.REQREGSTS = required;
+            r.IMPREGNATION = natural;
+            r.COUNTRY = country;
+            r.BNOTFLAG = "U";
+            r.BNOTTYPE = "P";
+            lambing->insert();
+        }
+        auto history = ctx->access<ADHIS01A>();
+        auto reason = ctx->access<ADHIS01B>();
+        const std::uint32_t firstExit = firstLamb + kLambings + 1;
+        for (std::uint32_t x = 0; x < kExits; ++x) {
+            const std::uint32_t n = firstExit + x;
+            const bool culling = x % 2 == 0;
+            const Date out = kToday.addDays(-static_cast<std::int32_t>(x % 300));
+            add(n, "OUT" + std::to_string(100000 + x), female, culling ? culled : died);
+            animal.rec().OUTDATE = out;
+            animal->update();
+            history->clear();
+            history.rec().HISNUMB = x + 1;
+            history.rec().ANIMNUMB = n;
+            history.rec().CANCODE = culling ? culled : died;
+            history.rec().TRNDATE = out;
+            history->insert();
+            reason->clear();
+            reason.rec().HISNUMB = x + 1;
+            reason.rec().CULLREASON = culling ? cull : unknown;
+            reason->insert();
+        }
+        scope.commit();
+    }
+
+    void readAll(const TableDecl& decl, const std::string& order) { bench::readAllRows(plain, *db, decl, order); }
+};
+
+RegisterFlock& flock()
+{
+    return bench::shared<RegisterFlock>();
+}
+
+// A compile run again and again on a window context of its own, the rows it
+// wrote counted.
+template <class Compile>
+void compileRows(benchmark::State& state, Compile compile)
+{
+    RegisterFlock& f = flock();
+    DataContext window(*f.db, f.errors);
+    std::uint32_t rows = 0;
+    for (auto _ : state) {
+        WorkerProgress progress;
+        rows = compile(window, progress);
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_LambingRegister(benchmark::State& state)
+{
+    analyses::LambingRegisterOptions options;
+    options.first = kToday.addDays(-364);
+    options.last = kToday;
+    compileRows(state, [&](DataContext& window, WorkerProgress& progress) {
+        return analyses::compileLambingRegister(window, options, progress).rows;
+    });
+}
+BENCHMARK(BM_LambingRegister)->Unit(benchmark::kMillisecond);
+
+void BM_RegisteredNotifications(benchmark::State& state)
+{
+    const analyses::NotificationPair pair{1, "DOP", "021"};
+    compileRows(state, [&](DataContext& window, WorkerProgress& progress) {
+        return analyses::compileNotifications(window, false, pair, progress).lambs;
+    });
+}
+BENCHMARK(BM_RegisteredNotifications)->Unit(benchmark::kMillisecond);
+
+// The lambings and every master record, once each.
+void BM_LambingsPlainRead(benchmark::State& state)
+{
+    RegisterFlock& f = flock();
+    for (auto _ : state) {
+        f.readAll(ADREP01A_decl, "BNOTNUMB");
+        f.readAll(ADATA01A_decl, "ANIMNUMB");
+    }
+}
+BENCHMARK(BM_LambingsPlainRead)->Unit(benchmark::kMillisecond);
+
+void BM_CancellationRegister(benchmark::State& state)
+{
+    analyses::CancellationRegisterOptions options;
+    options.first = kToday.addDays(-364);
+    options.last = kToday;
+    compileRows(state, [&](DataContext& window, WorkerProgress& progress) {
+        return analyses::compileCancellationRegister(window, options, progress).rows;
+    });
+}
+BENCHMARK(BM_CancellationRegister)->Unit(benchmark::kMillisecond);
+
+void BM_ExitsPlainRead(benchmark::State& state)
+{
+    RegisterFlock& f = flock();
+    for (auto _ : state) {
+        f.readAll(ADATA01A_decl, "ANIMNUMB");
+        f.readAll(ADHIS01A_decl, "ANIMNUMB, TRNDATE");
+        f.readAll(ADHIS01B_decl, "HISNUMB");
+    }
+}
+BENCHMARK(BM_ExitsPlainRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const std::string lambings = std::to_string(kLambings) + " lambings";
+    vlk::bench::RatioReporter reporter("compile time / plain SQLite reading its rows once", [&](const std::string& name) {
+        using Twin = std::pair<std::string, std::string>;
+        if (name == "BM_LambingRegister") return Twin{"BM_LambingsPlainRead", "lambing register, " + lambings};
+        if (name == "BM_RegisteredNotifications")
+            return Twin{"BM_LambingsPlainRead", "registered notifications, " + lambings};
+        if (name == "BM_CancellationRegister")
+            return Twin{"BM_ExitsPlainRead", "cancellation register, " + std::to_string(kExits) + " exits"};
+        return Twin{};
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

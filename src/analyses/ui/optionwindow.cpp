@@ -1,0 +1,207 @@
+#include "analyses/ui/optionwindow.h"
+
+#include <QEvent>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "analyses/reportoptionwindow.h"
+#include "common/ui/filterblockcells.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/userport.h"
+#include "ui/procedureregistry.h"
+#include "ui/qtreporthost.h"
+#include "ui/qtstring.h"
+
+namespace vlk::analyses {
+
+RightsList printRights(std::string_view procedure)
+{
+    return RightsList{std::string(procedure), paddedControlList({"Access", "PrintBtn"}), RefusedControl::Hide,
+                      KitEntries{"", "", "", ""}};
+}
+
+OptionWindow::OptionWindow(ui::FilterDefinition def, std::optional<RightsList> rights, ui::ProcedureHost& host)
+    : FilterWindow(std::move(def))
+{
+    if (!rights) return;
+    rights_.emplace(host.accessControl(), *rights);
+    applyRights();
+    auto* setUp = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
+    connect(setUp, &QShortcut::activated, this, [this, &host] {
+        if (rights_->requireSetUp(port())) host.setUpRights(*this, rights_->list());
+    });
+}
+
+UserPort& OptionWindow::port() const
+{
+    return context().errors().port();
+}
+
+void OptionWindow::warn(std::string_view text, std::string_view caption) const
+{
+    port().message(text, caption, Icon::Exclamation, Button::Ok);
+}
+
+bool OptionWindow::compile(const WorkerJob& job, int textCell)
+{
+    return runOnWorker(context(), job, textCell);
+}
+
+OptionWindow::Compiled OptionWindow::compileRows(const RowsJob& job, std::string_view nothing, int textCell)
+{
+    CompileOutcome outcome;
+    if (!compile([&](DataContext& ctx, WorkerProgress& progress) { outcome = job(ctx, progress); }, textCell))
+        return Compiled::Cancelled;
+    for (const std::string& warning : outcome.warnings) warn(warning, "Warning...");
+    outcome.misses.tell(port());
+    if (outcome.rows > 0) return Compiled::Rows;
+    warn(nothing);
+    return Compiled::Nothing;
+}
+
+bool OptionWindow::mayUse(std::string_view entry)
+{
+    if (!rights_) return true;
+    rights_->refresh();
+    return rights_->require(port(), entry);
+}
+
+void OptionWindow::print(const std::function<void(reports::ReportHost&)>& print)
+{
+    ui::QtReportHost host(port(), definition().settingsFile, this);
+    print(host);
+}
+
+void OptionWindow::changeEvent(QEvent* event)
+{
+    if (rights_ && event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        rights_->refresh();
+        applyRights();
+    }
+    FilterWindow::changeEvent(event);
+}
+
+void OptionWindow::applyRights()
+{
+    runButton()->setVisible(rights_->allowed("PrintBtn"));
+}
+
+ui::FilterDefinition optionDefinition(std::string_view procedure, QString caption, DataContext& ctx,
+                                      std::filesystem::path settings, QString runTip)
+{
+    ui::FilterDefinition def;
+    def.procedure = std::string(procedure);
+    def.settingsFile = std::move(settings);
+    def.caption = std::move(caption);
+    def.port = &ctx.errors().port();
+    def.context = &ctx;
+    def.progress = true;
+    def.runButton = ui::FilterButton{QStringLiteral("C&ompile && Print"), std::move(runTip), QStringLiteral("CmpPrintBtn"),
+                                     QStringLiteral("document-print"), QStyle::SP_DialogApplyButton};
+    def.cancelButton = ui::FilterButton{QStringLiteral("Cancel"), {}, QStringLiteral("CancelBtn"), {},
+                                        QStyle::SP_DialogCancelButton};
+    return def;
+}
+
+QWidget* openOptionWindow(ui::ProcedureHost& host, std::optional<RightsList> rights,
+                          const MakeDefinition& make)
+{
+    if (rights && !WindowRights(host.accessControl(), *rights).require(host.port(), AccessEntry)) return nullptr;
+    auto own = std::make_unique<DataContext>(host.context().db(), host.context().errors());
+    auto* window = new OptionWindow(make(*own, host.windowSettingsFile()), std::move(rights), host);
+    window->procedure().adoptContext(std::move(own));
+    window->open();
+    return window;
+}
+
+Date dateIn(const ui::FilterWindow& w, int id)
+{
+    return w.date(id).value_or(Date());
+}
+
+ui::FilterBox filterOptionsBox(std::vector<ui::FilterLine> ticks)
+{
+    ui::FilterBox box;
+    box.caption = QStringLiteral(" Filter Options ");
+    box.keepAtTop = true;
+    box.lines = std::move(ticks);
+    return box;
+}
+
+ui::FilterBox filterParametersBox(std::vector<ui::FilterLine> entries)
+{
+    ui::FilterBox box;
+    box.caption = QStringLiteral(" Filter Parameters ");
+    box.column = 1;
+    box.widens = true;
+    box.stretchColumn = 2;
+    box.keepAtTop = true;
+    box.lines = std::move(entries);
+    return box;
+}
+
+ui::FilterBox optionGroupBox(QString caption, int row, int column, ui::FilterCell options)
+{
+    ui::FilterBox box;
+    box.caption = std::move(caption);
+    box.row = row;
+    box.column = column;
+    box.keepAtTop = true;
+    options.text.clear();
+    box.lines = {{std::move(options)}};
+    return box;
+}
+
+std::vector<ui::FilterLine> groupTicks(common::FilterBlockCells& cells)
+{
+    using common::BlockRow;
+    return {cells.tick(BlockRow::BreedingGroups, QStringLiteral(" Breeding Group(s)")),
+            cells.tick(BlockRow::ProductionGroups, QStringLiteral(" Production Group(s)")),
+            cells.tick(BlockRow::FeedingGroups, QStringLiteral(" Feeding Group(s)")),
+            cells.tick(BlockRow::WhereIsAnimal, QStringLiteral(" Where-is-Animal(s)"))};
+}
+
+ui::FilterBox eweFilterOptions(common::FilterBlockCells& cells)
+{
+    std::vector<ui::FilterLine> ticks = {cells.tick(common::BlockRow::Flock, QStringLiteral(" Flock Number")),
+                                         cells.tick(common::BlockRow::Breed, QStringLiteral(" Breed Code")),
+                                         cells.tick(common::BlockRow::Lactation, QStringLiteral(" Lactation Number"))};
+    for (ui::FilterLine& line : groupTicks(cells)) ticks.push_back(std::move(line));
+    return filterOptionsBox(std::move(ticks));
+}
+
+ui::FilterBox eweFilterParameters(common::FilterBlockCells& cells)
+{
+    std::vector<ui::FilterLine> lines = {
+        cells.entries(common::BlockRow::Flock, QStringLiteral("Flock Number .:")),
+        cells.entries(common::BlockRow::Breed, QStringLiteral("Breed Code .:"), QStringLiteral("Breed Code"))};
+    for (ui::FilterLine& line : cells.lactationLines()) lines.push_back(std::move(line));
+    return filterParametersBox(std::move(lines));
+}
+
+ui::FilterLine periodDateLine(QString prompt, int id, int start, int end, PeriodTaken taken)
+{
+    return {ui::FilterCell::label(std::move(prompt)),
+            ui::FilterCell::entry(id, 10).through("@d06B").onLeave([id, start, end, taken](ui::FilterWindow& w) {
+                const Date first = dateIn(w, start);
+                if (taken) taken(first, dateIn(w, end));
+                const auto refusal = id == start ? startDateLeft(first, Date::today())
+                                                 : endDateLeft(first, dateIn(w, end), Date::today());
+                if (!refusal) return;
+                if (!refusal->warning.empty()) optionWindow(w).warn(refusal->warning);
+                w.focus(refusal->focus == PeriodField::Start ? start : end);
+            })};
+}
+
+bool periodAllowed(OptionWindow& w, Date first, Date last, int start)
+{
+    const auto refusal = periodAtCompile(first, last);
+    if (!refusal) return true;
+    w.warn(refusal->warning);
+    w.focus(start);
+    return false;
+}
+
+}  // namespace vlk::analyses

@@ -1,0 +1,87 @@
+// A flock for the breeding reports' tests: the selection fixture's flocks,
+// codes and groups, with helpers for lambings and history transactions, the
+// rows the compiles leave in the test's own work tables, and a progress that
+// is never cancelled.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/selection/selectionfixture.h"
+#include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/WRKTAB01.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "runtime/workerprogress.h"
+
+namespace vlk::test {
+
+class BreedingTest : public SelectionTest {
+protected:
+    // A lambing of `dam` on `date`: its lamb `lamb` (0: none on file) of the
+    // gender given, by `sire`, in the dam's lactation `lactation`.
+    void addLambing(std::uint32_t number, std::uint32_t dam, Date date, std::uint32_t lamb = 0,
+                    const std::string& gender = "001", std::uint32_t sire = 0, std::uint16_t lactation = 1)
+    {
+        auto l = ctx().access<dict::ADREP01A>();
+        l->clear();
+        dict::ADREP::Record& r = l.rec();
+        r.BNOTNUMB = number;
+        r.ANIMNUMB = dam;
+        r.GDAMNUMB = dam;
+        r.CALFDATE = date;
+        r.LACTNUMB = lactation;
+        r.PROGNUMB = lamb;
+        r.PROGIDEN = "L-" + std::to_string(number);
+        r.PROGHRDNUMB = 1;
+        r.SIRENUMB = sire;
+        r.GENDER = codeNumber("GENC", gender);
+        r.BRDCODE = "DOR";
+        r.DAMBRDCODE = "DOR";
+        r.BNOTFLAG = "U";
+        r.BNOTTYPE = "P";
+        ASSERT_EQ(l->insert(), 0);
+    }
+    // Changes stored fields of a lambing.
+    template <class Change>
+    void changeLambing(std::uint32_t number, Change change)
+    {
+        auto l = ctx().access<dict::ADREP01A>();
+        l->clear();
+        l.rec().BNOTNUMB = number;
+        ASSERT_EQ(l->fetch(dict::ADREP::BNOTNUMBK), 0);
+        change(l.rec());
+        ASSERT_EQ(l->update(), 0);
+    }
+    void addHistory(std::uint32_t number, std::uint32_t animal, const std::string& code, Date date,
+                    const std::string& state = "U")
+    {
+        auto h = ctx().access<dict::ADHIS01A>();
+        h->clear();
+        h.rec().HISNUMB = number;
+        h.rec().ANIMNUMB = animal;
+        h.rec().CANCODE = codeNumber("CANC", code);
+        h.rec().TRNDATE = date;
+        h.rec().CNOTTYPE = "P";
+        h.rec().CNOTFLAG = state;
+        ASSERT_EQ(h->insert(), 0);
+    }
+
+    // The rows of a work table in the order of `key`.
+    template <class Tag>
+    std::vector<typename Tag::Record> rowsOf(KeyId key)
+    {
+        std::vector<typename Tag::Record> rows;
+        auto w = ctx().access<Tag>();
+        w->clear();
+        w->setOrder(key);
+        while (w->next() == 0) rows.push_back(w.rec());
+        return rows;
+    }
+    std::vector<dict::WRK1::Record> work1() { return rowsOf<dict::WRKTAB01>(dict::WRK1::STRSORTK); }
+    std::vector<dict::WRK2::Record> work2() { return rowsOf<dict::WRKTAB02>(dict::WRK2::STRSORTK); }
+
+    WorkerProgress progress;
+};
+
+}  // namespace vlk::test

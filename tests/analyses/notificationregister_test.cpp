@@ -1,0 +1,288 @@
+// The notification registers without their window: the rows the registered
+// and commercial compiles make of the outstanding lambings and history
+// transactions with their rejections, what Print asks and marks, and the
+// export log of what waits for the registry.
+#include "analyses/exportlogoptions.h"
+#include "analyses/notificationcompile.h"
+#include "analyses/notificationregister.h"
+
+#include "analyses/breedingfixture.h"
+#include "batch/frame/batchframework.h"
+#include "common/textutils.h"
+#include "dictionary/generated/ADHIS01C.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/HDATA01D.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::analyses;
+using namespace vlk::dict;
+
+// Flock 1 with its Merino membership (member 1234) and a mark from 2020; a
+// registered dam and sire, a commercial dam.
+class NotificationRegisterTest : public BreedingTest {
+protected:
+    void SetUp() override
+    {
+        BreedingTest::SetUp();
+        addFlock(1, "Seven Hills", "MER");
+        {
+            auto m = ctx().access<HDATA01B>();
+            m->clear();
+            m.rec().HRDNUMB = 1;
+            m.rec().BRDCODE = "MER";
+            ASSERT_EQ(m->fetch(HDHBT::FLKNUMBBRDCODEK), 0);
+            m.rec().MEMNUMB = "1234";
+            ASSERT_EQ(m->update(), 0);
+            auto d = ctx().access<HDATA01D>();
+            d->clear();
+            d.rec().INTNUMB = 1;
+            d.rec().BRDNUMB = m.rec().BRDNUMB;
+            d.rec().HDM = "SH";
+            d.rec().ACTDATE = Date::fromYmd(2020, 1, 1);
+            ASSERT_EQ(d->insert(), 0);
+        }
+        registered(addAnimal(10, "DAM-1", "001", Date::fromYmd(2019, 1, 1), "MER"), "1230", "001");
+        registered(addAnimal(11, "SIRE-1", "002", Date::fromYmd(2018, 1, 1), "MER"), "987654", "001");
+        registered(addAnimal(12, "DAM-C", "001", Date::fromYmd(2019, 1, 1), "MER"), "", "004");
+        ASSERT_EQ(common::VALIDATEREGISTRATIONNUMBER("1230"), 1);
+    }
+    void registered(std::uint32_t animal, const std::string& number, const std::string& status)
+    {
+        changeAnimal(animal, [&](ADAMD::Record& a) {
+            a.REGNUMB = number;
+            a.REGSTATUS = codeNumber("REGC", status);
+        });
+    }
+    // A lambing of `dam` by SIRE-1 whose lamb is to be registered ("001")
+    // or recorded ("002").
+    void lambing(std::uint32_t number, std::uint32_t dam, const std::string& required, const std::string& state = "U",
+                 const std::string& name = "Bella")
+    {
+        addLambing(number, dam, Date::fromYmd(2024, 2, 20), 0, "001", 11);
+        changeLambing(number, [&](ADREP::Record& l) {
+            l.DAMBRDCODE = "MER";
+            l.BRDCODE = "MER";
+            l.REQREGSTS = codeNumber("REQC", required);
+            l.PROGIDEN = "SH24" + std::to_string(1000 + number);
+            l.PROGNAME = name;
+            l.BNOTFLAG = state;
+            l.IMPREGNATION = codeNumber("IMPC", "001");
+        });
+    }
+    NotificationPair pair{1, "MER", "021"};
+    std::vector<WRK2::Record> compile(bool commercial = false)
+    {
+        counts = compileNotifications(ctx(), commercial, pair, progress);
+        return work2();
+    }
+    const WRK2::Record* rowOf(const std::vector<WRK2::Record>& rows, const std::string& identity)
+    {
+        for (const WRK2::Record& r : rows)
+            if (clip(r.IDENNUMB) == identity) return &r;
+        return nullptr;
+    }
+    NotificationCounts counts;
+};
+
+// A registered dam's lambs and the registered animals' cancellations and
+// transfers: a printed medium selects a row, a rejected one is neither
+// selectable nor printable, its reasons one a line in the order of the checks.
+TEST_F(NotificationRegisterTest, TheRegisteredCompileListsAndRejectsAsTheFormNeeds)
+{
+    lambing(1, 10, "001");
+    lambing(2, 10, "001", "U", "");
+    changeLambing(2, [](ADREP::Record& l) { l.PROGIDEN = "SH24ABCD"; });
+    lambing(3, 10, "001", "A");   // accepted: not outstanding
+    addHistory(20, 11, "011", Date::fromYmd(2024, 3, 1));
+    addHistory(21, 10, "012", Date::fromYmd(2024, 3, 2), "R");
+    addPedigree(10, 11, 0);
+    addPedigree(11, 0, 0);
+
+    const std::vector<WRK2::Record> rows = compile();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(counts.lambs, 2u);
+    EXPECT_EQ(counts.cancellations, 1u);
+    EXPECT_EQ(counts.transfers, 1u);
+    const WRK2::Record* good = rowOf(rows, "SH241001");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->STRSORT, "LNT-DAM-1-SH241001");
+    EXPECT_EQ(good->SELECTED, 1);
+    EXPECT_EQ(good->POSTED, 0);
+    EXPECT_TRUE(clip(good->Rejections).empty()) << good->Rejections;
+    EXPECT_EQ(good->SYSCODE02, "001");
+    EXPECT_EQ(clip(good->SIREIDENNUMB), "SIRE-1");
+
+    const WRK2::Record* nameless = rowOf(rows, "SH24ABCD");
+    ASSERT_TRUE(nameless);
+    EXPECT_EQ(nameless->SELECTED, 0);
+    EXPECT_EQ(nameless->POSTED, batch::kRefused);
+    EXPECT_EQ(std::string(nameless->Rejections),
+              "An Animal Name is Compulsory for Progeny that are to be Recorded\r\nThere is not a Tattoo Number and the "
+              "Last 4 Characters of the Progeny Identity is not Numeric.\r\nAssign a Tattoo Number to the Progeny if an "
+              "Alpha or Alphanumeric Number is used as the Progeny Identity.");
+
+    const WRK2::Record* died = rowOf(rows, "SIRE-1");
+    ASSERT_TRUE(died);
+    EXPECT_EQ(clip(died->PRODGROUP), "CNT");
+    EXPECT_EQ(died->LAMBDATE, Date::fromYmd(2024, 3, 1));
+    EXPECT_FALSE(clip(died->SYSCODE01).empty());
+    const WRK2::Record* sold = rowOf(rows, "DAM-1");
+    ASSERT_TRUE(sold);
+    EXPECT_EQ(clip(sold->PRODGROUP), "TNT");
+    EXPECT_EQ(std::string(sold->Rejections), "There is not Particulars regarding a Primary Buyer for: DAM-1");
+}
+
+// Without a mark of the flock on the lamb's birth date, and without a
+// membership of the lamb's breed at all, the row is rejected rather than the
+// compile ended; a genetic dam of status "003" lists only unresolved lambs.
+TEST_F(NotificationRegisterTest, MissingMarksAndMembershipsRejectTheRowOnly)
+{
+    lambing(1, 10, "001");
+    changeLambing(1, [](ADREP::Record& l) { l.CALFDATE = Date::fromYmd(2019, 6, 1); });
+    lambing(2, 10, "002");
+    changeLambing(2, [](ADREP::Record& l) { l.PROGHRDNUMB = 9; });
+    const std::vector<WRK2::Record> rows = compile();
+    ASSERT_EQ(rows.size(), 2u);
+    for (const WRK2::Record& r : rows)
+        EXPECT_EQ(std::string(r.Rejections).rfind("A Flock Designation Mark (FDM) is Compulsory", 0), 0u) << r.Rejections;
+
+    registered(10, "1230", "003");
+    lambing(3, 10, "001", "R");
+    EXPECT_EQ(compile().size(), 2u);   // the rejected one of a recorded dam is not listed
+}
+
+// The commercial register: lambs to be recorded of the flock's dams without a
+// registration number yet, its texts joined by "; "; cancellations of
+// commercial animals with a number, "012" among them.
+TEST_F(NotificationRegisterTest, TheCommercialCompileJoinsItsTextsWithSemicolons)
+{
+    addAnimal(30, "SH241001", "001", Date::fromYmd(2024, 2, 20), "MER");
+    changeAnimal(30, [&](ADAMD::Record& a) { a.INHRDSTATUS = codeNumber("CANC", "000"); });
+    lambing(1, 12, "002", "U", "");
+    changeLambing(1, [](ADREP::Record& l) {
+        l.PROGNUMB = 30;
+        l.COUNTRY = 0;
+    });
+    registered(11, "98A654", "001");
+    changeLambing(1, [&](ADREP::Record& l) { l.COUNTRY = codeNumber("CTYC", "ZA"); });
+    addAnimal(31, "GONE", "001", Date::fromYmd(2020, 1, 1), "MER");
+    registered(31, "5555", "004");
+    addHistory(40, 31, "012", Date::fromYmd(2024, 3, 1));
+    addPedigree(31, 0, 0);
+    const std::vector<WRK2::Record> rows = compile(true);
+    ASSERT_EQ(rows.size(), 2u);
+    const WRK2::Record* lamb = rowOf(rows, "SH241001");
+    ASSERT_TRUE(lamb);
+    EXPECT_EQ(std::string(lamb->Rejections),
+              "The Registration Number for: SIRE-1 is not Numeric; An Animal Name is Compulsory for Progeny that are to "
+              "be Recorded");
+    const WRK2::Record* cancelled = rowOf(rows, "GONE");
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(clip(cancelled->PRODGROUP), "CNT");
+    EXPECT_TRUE(readsAsNumber(" -12.5 "));
+    EXPECT_FALSE(readsAsNumber("12A"));
+}
+
+// Print counts the rows selected and open; the forms' breeds come from the
+// species' lists; after the form printed only the rows it printed become
+// "T" with today's date; a second Print after selecting one more row marks
+// only that one.
+TEST_F(NotificationRegisterTest, PrintMarksOnlyWhatTheFormPrintedThisTime)
+{
+    lambing(1, 10, "001");
+    lambing(2, 10, "001");
+    compile();
+    EXPECT_FALSE(formsAvailable("XYZ", "021"));
+    EXPECT_TRUE(formsAvailable("MER", "021"));
+    EXPECT_EQ(notAvailableText(NotificationKind::Lamb, "XYZ"),
+              "The Printing of Lamb Notifications for Breed XYZ is Currently not Available");
+    batch::markRows(ctx(), kRegisteredNotifications, batch::MarkCommand::DeselectAll);
+    EXPECT_EQ(printRefusal(ctx(), countToPrint(ctx())), std::string("There is not any Selected Transactions to print"));
+
+    auto select = [&](const std::string& identity) {
+        auto w = ctx().access<WRKTAB02>();
+        w->clear();
+        w.rec().IDENNUMB = identity;
+        ASSERT_EQ(w->fetch(WRK2::IDENNUMBK), 0);
+        ASSERT_TRUE(batch::markRow(ctx(), kRegisteredNotifications, w->currentRowid(), true));
+    };
+    // The form prints what it walks; here the first lamb only.
+    auto printed = [&](const std::string& identity) {
+        auto w = ctx().access<WRKTAB02>();
+        w->clear();
+        w.rec().IDENNUMB = identity;
+        ASSERT_EQ(w->fetch(WRK2::IDENNUMBK), 0);
+        w.rec().SORTFIELD = 1;
+        ASSERT_EQ(w->update(), 0);
+    };
+    select("SH241001");
+    EXPECT_EQ(countToPrint(ctx()).lambs, 1);
+    printed("SH241001");
+    const Date today = Date::fromYmd(2024, 4, 2);
+    EXPECT_EQ(markPrinted(ctx(), kRegisteredNotifications, NotificationKind::Lamb, today), 1);
+    EXPECT_EQ(printedInformation(NotificationKind::Lamb, 1, 1),
+              "Lamb Notifications Printed = 1\rLamb Notifications Selected = 1");
+    changeLambing(1, [&](ADREP::Record& l) {
+        EXPECT_EQ(l.BNOTFLAG, "T");
+        EXPECT_EQ(l.BNOTDATE, today);
+    });
+    changeLambing(2, [&](ADREP::Record& l) { EXPECT_EQ(l.BNOTFLAG, "U"); });
+    EXPECT_EQ(countToPrint(ctx()).lambs, 0);
+
+    select("SH241002");
+    EXPECT_FALSE(batch::toggleRow(ctx(), kRegisteredNotifications, [&] {
+        auto w = ctx().access<WRKTAB02>();
+        w->clear();
+        w.rec().IDENNUMB = "SH241001";
+        EXPECT_EQ(w->fetch(WRK2::IDENNUMBK), 0);
+        return w->currentRowid();
+    }()));   // a printed row is not selected again
+    printed("SH241002");
+    EXPECT_EQ(markPrinted(ctx(), kRegisteredNotifications, NotificationKind::Lamb, today.addDays(1)), 1);
+    changeLambing(1, [&](ADREP::Record& l) { EXPECT_EQ(l.BNOTDATE, today); });
+    changeLambing(2, [&](ADREP::Record& l) { EXPECT_EQ(l.BNOTDATE, today.addDays(1)); });
+    EXPECT_EQ(sortOrderOfTab(4), 3);
+    EXPECT_EQ(orderQuestion(0, false),
+              "The Lamb Date Sort Tab is Active\rand the Lamb Notifications would be\rPrinted according to the Lamb "
+              "Date.\r\r    Continue with the Printing?");
+}
+
+// The export log: what waits for the registry ("T"), the lambs of the
+// breed whose ewe is of the flock, the history in its kinds, in the order
+// cancellations, lambs, transfers; the member number in seven figures.
+TEST_F(NotificationRegisterTest, TheExportLogListsWhatWaitsForTheRegistry)
+{
+    lambing(1, 10, "001", "T");
+    lambing(2, 10, "001", "U");
+    const char* codes[] = {"001", "002", "011", "012", "013", "014", "015", "003"};
+    std::uint32_t history = 50;
+    for (const char* code : codes) {
+        addAnimal(history, std::string("A-") + code, "001", Date::fromYmd(2020, 1, 1), "MER");
+        addPedigree(history, 0, 0);
+        addHistory(history, history, code, Date::fromYmd(2024, 3, 1), "T");
+        ++history;
+    }
+    const CompileOutcome compiled = CompileNotificationExportLog(ctx(), 1, "MER", progress);
+    EXPECT_EQ(compiled.rows, 8u);
+    std::vector<std::string> kinds;
+    std::string order;
+    for (const WRK2::Record& r : work2()) {
+        kinds.push_back(std::string(clip(r.PRODGROUP)) + ":" + std::string(clip(r.IDENNUMB)));
+        EXPECT_EQ(r.POSTED, 1);
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"CNT:A-001", "CNT:A-011", "CNT:A-013", "CNT:A-014", "LNT:SH241001",
+                                               "TNT:A-002", "TNT:A-012", "TNT:A-015"}));
+    EXPECT_EQ(memberNumberText("1234"), "0001234");
+    EXPECT_EQ(memberOf(ctx(), 1, "MER"), "0001234");
+    EXPECT_EQ(CompileNotificationExportLog(ctx(), 1, "DOR", progress).rows, 0u);
+
+    const ExportLogOpening opening = exportLogOpening(ctx());
+    EXPECT_EQ(opening.flock, 1);
+    EXPECT_EQ(opening.breed, "MER");
+    EXPECT_EQ(opening.member, "0001234");
+}
+
+}  // namespace
+}  // namespace vlk::test

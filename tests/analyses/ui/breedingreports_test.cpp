@@ -1,0 +1,296 @@
+// The breeding reports' windows, opened from their procedures as the Reports
+// menu does: a new user filters the registered notifications by flock and
+// breed, compiles and prints them and finds them marked; the option windows
+// compile on their worker into their own rows and print into the preview,
+// whose PDF reads back; the protected export log and the refusals of bad
+// input.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "analyses/ui/breedingreports.h"
+#include "common/ui/filterblockcells.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/globals.h"
+#include "exchange/ui/registryflock.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/filterwindow.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/reportfixture.h"
+#include "ui/reportpreview.h"
+
+namespace vlk {
+
+using namespace vlk::dict;
+
+namespace {
+
+// The preview saved as a PDF (or printed into one) and closed; the box of
+// named buttons answered with its first; every other dialog rejected.
+struct Driver {
+    std::filesystem::path printTo;
+    bool print = false;
+    int previews = 0;
+    QStringList boxes;
+
+    void install()
+    {
+        ui::setModalDriver([this](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                ++previews;
+                if (print) preview->print();
+                preview->accept();
+            } else if (auto* printing = dynamic_cast<QPrintDialog*>(&dialog)) {
+                printing->printer()->setOutputFormat(QPrinter::PdfFormat);
+                printing->printer()->setOutputFileName(QString::fromStdString(printTo.string()));
+                printing->done(QDialog::Accepted);
+            } else if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
+                boxes << box->text();
+                box->buttons().front()->click();
+            } else {
+                dialog.reject();
+            }
+        });
+    }
+};
+
+}  // namespace
+
+class BreedingReportsWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::RegistryFlock> flock_;
+    test::QtDataSet& set() { return *flock_->set; }
+    DataContext& ctx() { return flock_->ctx(); }
+    QWidget* open(const char* procedure)
+    {
+        const auto* factory = ui::ProcedureRegistry::instance().window(QString::fromLatin1(procedure));
+        return factory ? (*factory)(*flock_->host, {}) : nullptr;
+    }
+    std::unique_ptr<ui::MaintenanceBrowse> openRegister(const char* procedure)
+    {
+        return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>(open(procedure)));
+    }
+    std::unique_ptr<ui::FilterWindow> openOptions(const char* procedure)
+    {
+        auto w = std::unique_ptr<ui::FilterWindow>(dynamic_cast<ui::FilterWindow*>(open(procedure)));
+        if (w) {
+            w->resize(1366, 700);
+            w->show();
+            QApplication::setActiveWindow(w.get());
+        }
+        return w;
+    }
+    // The button of that text the window shows (the kit's own Print is hidden).
+    static QPushButton* button(ui::MaintenanceBrowse& w, const char* text)
+    {
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->text() == QLatin1String(text) && b->isVisible()) return b;
+        return nullptr;
+    }
+    Date lambDate(std::uint32_t number)
+    {
+        auto l = ctx().access<ADREP01A>();
+        l->clear();
+        l.rec().BNOTNUMB = number;
+        return l->fetch(ADREP::BNOTNUMBK) == 0 ? l.rec().BNOTDATE : Date();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        flock_ = std::make_unique<test::RegistryFlock>("breedingreports");
+        analyses::registerBreedingReportProcedures(ui::ProcedureRegistry::instance());
+        WriteScope scope(ctx());
+        flock_->addLambing(77, "LAMB-1", "002", "P");
+        flock_->addLambing(78, "LAMB-2", "002", "E");
+        QCOMPARE(scope.commit(), 0);
+    }
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+    }
+    void cleanupTestCase() { flock_.reset(); }
+
+    // A new user types the flock and breed, compiles, selects the lambs and
+    // prints them one line each: the form reads back from its PDF, and the
+    // lambings printed stand transmitted with today's date; a second Print
+    // finds nothing selected to print again.
+    void aNewUserPrintsTheRegisteredNotificationsAndFindsThemMarked()
+    {
+        auto w = openRegister("PrtNotificationTransactionsRegistered");
+        QVERIFY(w);
+        w->resize(1366, 700);
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Print Notification Transactions"));
+        QCOMPARE(w->model().rowCount(), 2);   // compiled at once on the system's flock and breed
+        w->setHeaderText(1, QStringLiteral("1"));
+        w->setHeaderText(2, QStringLiteral("MER"));
+        button(*w, "Compile")->click();
+        QCOMPARE(w->model().rowCount(), 2);
+        QCOMPARE(test::RegistryFlock::counter(*w, 0), QStringLiteral("2"));
+        QCOMPARE(test::RegistryFlock::counter(*w, 1), QStringLiteral("(1)"));   // the printed medium
+        button(*w, "Select LNT")->click();
+        QCOMPARE(test::RegistryFlock::counter(*w, 1), QStringLiteral("(2)"));
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "notification-register.png"));
+
+        Driver driver;
+        driver.print = true;
+        driver.printTo = set().dir.path() / "lamb-forms.pdf";
+        driver.install();
+        set().port.clear();
+        set().port.answer(Button::Yes);   // print in the order of the lamb date
+        button(*w, "Print")->click();
+        QCOMPARE(set().port.unusedAnswers(), std::size_t{0});
+        QCOMPARE(driver.previews, 1);
+        QCOMPARE(driver.boxes.size(), 1);   // one line or one page per lamb
+        QVERIFY(set().port.lastMessage().text.find("Lamb Notifications Printed = 2") != std::string::npos);
+        QCOMPARE(flock_->lambState(77), std::string("T"));
+        QCOMPARE(flock_->lambState(78), std::string("T"));
+        QCOMPARE(lambDate(77), Date::today());
+        const QString form = test::pdfPageText(driver.printTo, 1);
+        QVERIFY2(form.contains(QStringLiteral("LAMB NOTIFICATION")) && form.count(QStringLiteral("20/02/2024")) == 2,
+                 qPrintable(form));
+        QCOMPARE(test::RegistryFlock::counter(*w, 1), QStringLiteral("(0)"));
+
+        set().port.clear();
+        button(*w, "Select All")->click();
+        button(*w, "Print")->click();
+        QCOMPARE(set().port.lastMessage().text, std::string("There is not any Selected Transactions to print"));
+    }
+
+    // The lambing register: the dam's flock ticked fills in the only flock, a
+    // start date in the future is refused as it is left, the compile runs on
+    // the worker into the window's rows and the register reads back from its
+    // PDF; the window closes after the preview.
+    void theLambingRegisterCompilesAndPrintsItsPeriod()
+    {
+        auto w = openOptions("PrtLambingRegister");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Print Lambing Register..."));
+        w->tick(common::kBlockFlockTick)->click();
+        QCOMPARE(w->text(common::kBlockFlockNumber), QStringLiteral("1"));
+        QCOMPARE(w->text(common::kBlockFlockName), QStringLiteral("Seven Hills"));
+        enum : int { StartDate = 6, EndDate = 7 };   // the window's own entries
+        set().port.clear();
+        w->entry(StartDate)->setFocus();
+        w->entry(StartDate)->setText(QStringLiteral("01/01/2099"));
+        w->entry(EndDate)->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(set().port.lastMessage().text, std::string("The Period Start Date cannot be a Date in the Future"));
+        w->setDate(StartDate, Date::fromYmd(2024, 2, 1));
+        w->setDate(EndDate, Date::fromYmd(2024, 2, 29));
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "lambing-register-options.png"));
+
+        Driver driver;
+        driver.install();
+        const auto pdf = set().dir.path() / "lambing-register.pdf";
+        set().port.clear();
+        set().port.answerFile(pdf);
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                preview->saveAsPdf();
+                preview->accept();
+            } else {
+                dialog.reject();
+            }
+        });
+        QVERIFY(w->runPressed());
+        const QString text = test::pdfPageText(pdf, 1);
+        QVERIFY2(text.contains(QStringLiteral("Lambing Register")) && text.contains(QStringLiteral("DAM-1")),
+                 qPrintable(text));
+        QVERIFY(!w->isVisible());
+    }
+
+    // A period without lambings tells so and keeps the window with its values;
+    // the cancellation register stays open after its preview.
+    void anEmptyPeriodKeepsTheWindowOpen()
+    {
+        auto w = openOptions("PrtLambingRegister");
+        QVERIFY(w);
+        enum : int { StartDate = 6, EndDate = 7 };
+        w->setDate(StartDate, Date::fromYmd(2023, 1, 1));
+        w->setDate(EndDate, Date::fromYmd(2023, 1, 31));
+        set().port.clear();
+        QVERIFY(!w->runPressed());
+        QCOMPARE(set().port.lastMessage().text, std::string("There is not any Births that Qualify"));
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->date(StartDate), Date::fromYmd(2023, 1, 1));
+
+        auto c = openOptions("PrtCancellationRegister");
+        QVERIFY(c);
+        set().port.clear();
+        QVERIFY(!c->runPressed());
+        QCOMPARE(set().port.lastMessage().text, std::string("There is not any Mortalities that Qualify"));
+        QVERIFY(c->isVisible());
+    }
+
+    // The inter-lambing statistics refuse a lowest lactation below 2; the
+    // tabular pedigrees and the progeny weaned open as the menu opens them.
+    void theStatisticsRefuseWhatCannotHaveAnIlp()
+    {
+        auto w = openOptions("PrtInterLambingStatistics");
+        QVERIFY(w);
+        w->tick(common::kBlockLactationTick)->click();
+        w->setText(common::kBlockMinLactation, QStringLiteral("1"));
+        set().port.clear();
+        QVERIFY(!w->runPressed());
+        QVERIFY(set().port.lastMessage().text.rfind("A Minimum Lactation Number Smaller then \"2\" is not Realistic", 0)
+                == 0);
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "inter-lambing-options.png"));
+
+        for (const char* procedure : {"PrtNumber_of_ProgenyWeaned", "PrtTabularPedigreeList"}) {
+            auto other = openOptions(procedure);
+            QVERIFY(other);
+            QVERIFY(other->runButton()->isVisible());
+        }
+    }
+
+    // The export log opens on the system's flock and breed with the member
+    // number; with nothing waiting for the registry it tells so and closes.
+    void theExportLogTellsWhenNothingWaits()
+    {
+        auto w = openOptions("PrtNotificationExportLog");
+        QVERIFY(w);
+        QCOMPARE(w->text(1), QStringLiteral("1"));
+        QCOMPARE(w->text(3), QStringLiteral("MER"));
+        {
+            WriteScope scope(ctx());
+            auto rows = ctx().access<ADREP01A>();
+            rows->clear();
+            rows->setOrder(ADREP::BNOTNUMBK);
+            while (rows->next() == 0) {
+                rows.rec().BNOTFLAG = "A";
+                QCOMPARE(rows->update(), 0);
+            }
+            QCOMPARE(scope.commit(), 0);
+        }
+        set().port.clear();
+        QVERIFY(w->runPressed());
+        QCOMPARE(set().port.lastMessage().text,
+                 std::string("There is not any Outstanding Printed/Exported\rNotification Transactions for the Flock/Breed"));
+    }
+};
+
+}  // namespace vlk
+
+VLK_QTEST_MAIN(vlk::BreedingReportsWindowTest)
+#include "breedingreports_test.moc"
