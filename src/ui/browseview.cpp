@@ -291,6 +291,17 @@ void BrowseView::applyColumnWidths()
         const bool resizable = columns[c].resizable;
         header->setSectionResizeMode(column, resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
     }
+    // A group's heading is not cut either: its last column shown takes what the heading wants beyond them.
+    for (const ListGroup& g : model_.format().groups) {
+        int shown = 0, last = -1;
+        for (int column = g.firstColumn; column < g.firstColumn + g.columnCount; ++column)
+            if (!table_->isColumnHidden(column)) {
+                shown += table_->columnWidth(column);
+                last = column;
+            }
+        const int wanted = header->fontMetrics().horizontalAdvance(QString::fromStdString(g.header)) + 2 * dluX(3);
+        if (last >= 0 && wanted > shown) table_->setColumnWidth(last, table_->columnWidth(last) + wanted - shown);
+    }
     header->setUpdatesEnabled(updates);
 }
 

@@ -355,6 +355,9 @@ struct FormDefinition {
     std::vector<FormField> fields;            // in tab order
     std::vector<FormNote> notes{};
     bool batchInsert = false;                 // an insert stays open for the next record
+    // Asked after each record a batch insert wrote: true closes the form
+    // (its parent holds every record it may); unset, the batch goes on.
+    std::function<bool(UpdateForm&)> batchFull{};
     // The level test of a single-record form: below level 3 Cancel is the
     // default button. A single-record form whose window makes no such test
     // leaves it unset.

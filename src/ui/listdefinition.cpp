@@ -69,6 +69,12 @@ public:
         return elementSqlValue(*joins_[static_cast<std::size_t>(join)].table, it->second.get(), field, 0);
     }
 
+    // What was read goes once the list is read anew: a joined record changed meanwhile shows as stored now.
+    void forget()
+    {
+        for (auto& cache : cache_) cache.clear();
+    }
+
 private:
     void read(int join, const std::vector<SqlValue>& links)
     {
@@ -294,6 +300,7 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
     const std::vector<int> columnFields = model.format().columnFields();
     if (!joined && !extra && def.icons.empty()) return;
     auto cells = std::make_shared<JoinCells>(ctx, joins);
+    QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset, &model, [cells] { cells->forget(); });
     // Each column's picture, parsed once rather than for every cell drawn.
     auto pictures = std::make_shared<std::vector<std::optional<Picture>>>();
     for (const ListColumn& c : model.format().columns)

@@ -411,7 +411,7 @@ void UpdateForm::accept()
         keepWritten();
         ++added_;
         response_ = Response::Completed;
-        if (!def_.batchInsert) {
+        if (!def_.batchInsert || (def_.batchFull && def_.batchFull(*this))) {
             QDialog::accept();
             return;
         }
@@ -447,7 +447,7 @@ void UpdateForm::writeOwn()
     keepWritten();
     if (request_ == Request::Insert) {
         ++added_;
-        if (def_.batchInsert) {
+        if (def_.batchInsert && !(def_.batchFull && def_.batchFull(*this))) {
             freshRecord();
             load();
             focusFirst();

@@ -540,6 +540,22 @@ private slots:
         }
     }
 
+    // A group's heading is never cut: the last column under a heading wider
+    // than its columns takes the difference.
+    void aGroupIsAsWideAsItsHeading()
+    {
+        DataSet ds;
+        addAnimals(*ds.db, 2);
+        BrowseSpec spec = animalSpec();
+        spec.format = ListFormat::parse("[10R(2)|M~No~@n3@]|M~A Heading Wider Than Its Column~60L(2)|M~Ident~@s14@"
+                                        "80L(2)|M~Name~@s65@");
+        BrowseModel model(ds.ctx->manager(ADATA01A_decl), spec);
+        BrowseView view(model);
+        const QFontMetrics headings = view.table()->horizontalHeader()->fontMetrics();
+        QVERIFY(view.table()->columnWidth(0) >=
+                headings.horizontalAdvance(QStringLiteral("A Heading Wider Than Its Column")));
+    }
+
     // A column of identity numbers is as wide as the widest one their
     // structure allows (a four-letter mark, figures for the rest), in a
     // list of the engine and in a list of held rows alike, so that twins'

@@ -2,9 +2,10 @@
 // control list of the form's own beside the browse's, a record check that
 // sends the user to a memo, an option group accepted as a button is chosen,
 // hooks that set other fields (and leave them alone at OK), fields sharing a
-// row, fields a batch carries into the next record, the table's own check of
-// a field as it is left, and code fields found by their lookup's definition
-// and stored as the number of the record behind the code.
+// row, fields a batch carries into the next record (and a batch that closes
+// once its parent is full), the table's own check of a field as it is left,
+// and code fields found by their lookup's definition and stored as the
+// number of the record behind the code.
 #include "ui/updateform.h"
 
 #include "dictionary/generated/GDATA02A.h"
@@ -247,6 +248,19 @@ private slots:
         QCOMPARE(form.editor(HDSEQ::YEAR)->text(), QStringLiteral("0"));
         QCOMPARE(form.editor(HDSEQ::SEQNUMB)->text(), QStringLiteral("41"));
         QCOMPARE(static_cast<const HDSEQ::Record*>(form.record())->HRDNUMB, std::uint16_t{1});
+
+        // A batch whose parent holds all it may closes after its last record.
+        def.batchFull = [](UpdateForm& f) { return f.added() == 2; };
+        UpdateForm full(ctx(), def, Request::Insert, 0, nullptr);
+        full.show();
+        full.editor(HDSEQ::YEAR)->setText(QStringLiteral("2021"));
+        full.okButton()->click();
+        QVERIFY(full.isVisible());
+        full.editor(HDSEQ::YEAR)->setText(QStringLiteral("2022"));
+        full.okButton()->click();
+        QCOMPARE(full.added(), 2);
+        QVERIFY(!full.isVisible());
+        QCOMPARE(full.response(), Response::Completed);
     }
 
     // A code is found under the category and breed its lookup lists, typed

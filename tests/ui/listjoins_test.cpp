@@ -102,6 +102,23 @@ private slots:
         QCOMPARE(cell(2, 1), QStringLiteral("MAS"));
     }
 
+    // A joined record changed after the list showed it shows as it is
+    // stored now once the list is read again.
+    void aJoinedRecordChangedShowsOnceTheListIsReadAgain()
+    {
+        const BrowseMember def = ailments();
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        QCOMPARE(browse.model().index(0, 2).data().toString(), QStringLiteral("TEAT"));
+        auto a = ctx().access<GUSER02A>();
+        a->clear();
+        a.rec().AHNUMBER = 1;
+        QCOMPARE(a->fetch(GUAHA::AHNUMBERK), 0);
+        a.rec().ACTCODE = "TEAT2";
+        QCOMPARE(a->update(), 0);
+        browse.browse().refresh();
+        QCOMPARE(browse.model().index(0, 2).data().toString(), QStringLiteral("TEAT2"));
+    }
+
     // The joined values of many rows are read a batch at a time: every row,
     // down past the first batch and page, shows its own, a missing one blank.
     void manyRowsEachShowTheirOwnJoinedValues()
