@@ -237,9 +237,9 @@ EmbryoFocus embryoOkChecks(DataContext& ctx, EmbryoForm& form, UserPort& port, D
         {r.TRPTIME.isNull(), {"Time", EmbryoFocus::TransferTime}},
         {r.SDAMNUMB == 0, {"Surrogate Dam Identity", EmbryoFocus::SurrogateDam}},
         {r.THOPRNUMB == 0, {"Flock Operator Iden", EmbryoFocus::Operator}},
-        {clip(r.CLSTATUS).empty(), {"Corpus Luteum Status", EmbryoFocus::Operator}},
-        {clip(r.TRPSTATUS).empty(), {"Transfer Status", EmbryoFocus::Operator}},
-        {r.SYNCPERIOD == 0, {"Sync period (days)", EmbryoFocus::Operator}},
+        {clip(r.CLSTATUS).empty(), {"Corpus Luteum Status", EmbryoFocus::ClStatus}},
+        {clip(r.TRPSTATUS).empty(), {"Transfer Status", EmbryoFocus::TransferStatus}},
+        {r.SYNCPERIOD == 0, {"Sync period (days)", EmbryoFocus::SyncPeriod}},
     };
     for (const auto& [missing, what] : fresh)
         if (const EmbryoFocus f = required(port, missing, what.first, what.second); f != EmbryoFocus::None) return f;

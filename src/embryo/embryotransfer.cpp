@@ -118,6 +118,10 @@ int saveTransfer(DataContext& ctx, TransferForm& form, UserPort& port, bool stoc
                 w.rec().SDAMIDEN.clear();
                 if (const auto dam = reproduction::readAnimal(ctx, copy.SDAMNUMB)) w.rec().SDAMIDEN = dam->IDENNUMB;
                 w.rec().TRPDATE = copy.TRPDATE;
+                // The remarks typed with the transfer show under the list too.
+                const bool remarked = !clip(copy.Remarks).empty();
+                w.rec().Remark.assign(copy.Remarks);
+                w.rec().REMFLAG.assign(remarked ? 1 : 0, 'R');
                 common::haltOnFailure(ctx, w->tryUpdate(), TransferProcedure, 22, WRKTAB10_decl.label,
                                       "Unable to Update Work Table record");
             }

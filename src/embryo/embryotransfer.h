@@ -4,7 +4,7 @@
 // the remarks; its surrogate rules are the embryo form's. OK needs a
 // surrogate whose heat was accepted, and writes in one scope: the embryo
 // transferred, the header recounted, the mating on her heat and, from the
-// stock browse, the row of its list.
+// stock browse, the row of its list (its surrogate, date and remarks).
 #pragma once
 
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
@@ -77,11 +78,84 @@ int embryosInStock(DataContext& ctx, std::uint32_t flushing)
 
 }  // namespace
 
-std::optional<std::string> flushingDatesRefusal(Date from, Date to, Date today)
+void FlushingFilterEditor::tick(int n, bool on)
 {
-    if (from > today || to > today) return std::string("The Flushing Date cannot be a date in the Future");
-    if (!to.isNull() && to < from) return std::string("The End Flushing Date cannot be before the Start Flushing Date");
-    return std::nullopt;
+    filter_.flags.at(static_cast<std::size_t>(n - 1)) = on ? 1 : 0;
+    if (on) return;
+    switch (n) {
+        case 1: dam_ = {}, filter_.dam = 0; return;
+        case 2: sire_ = {}, filter_.sire = 0; return;
+        case 3: filter_.category.clear(); return;
+        case 4: filter_.from = filter_.to = Date(); return;
+    }
+}
+
+void FlushingFilterEditor::keep(AnimalEntry& entry, std::uint32_t& number, bool cancelled)
+{
+    if (cancelled) animalLookupCancelled(entry);
+    number = entry.number;
+}
+
+EntryOutcome FlushingFilterEditor::acceptDam(DataContext& ctx, std::string_view typed, UserPort& port)
+{
+    const EntryOutcome out = acceptAnimal(ctx, dam_, typed, ticked(1), BiologicalDamRule, port);
+    keep(dam_, filter_.dam, false);
+    return out;
+}
+
+EntryOutcome FlushingFilterEditor::acceptSire(DataContext& ctx, std::string_view typed, UserPort& port)
+{
+    const EntryOutcome out = acceptAnimal(ctx, sire_, typed, ticked(2), BiologicalSireRule, port);
+    keep(sire_, filter_.sire, false);
+    return out;
+}
+
+EntryOutcome FlushingFilterEditor::chooseDam(DataContext& ctx, std::uint32_t animal, UserPort& port)
+{
+    const EntryOutcome out = chooseAnimal(ctx, dam_, animal, BiologicalDamRule, port);
+    keep(dam_, filter_.dam, false);
+    return out;
+}
+
+EntryOutcome FlushingFilterEditor::chooseSire(DataContext& ctx, std::uint32_t animal, UserPort& port)
+{
+    const EntryOutcome out = chooseAnimal(ctx, sire_, animal, BiologicalSireRule, port);
+    keep(sire_, filter_.sire, false);
+    return out;
+}
+
+FlushingFilterField FlushingFilterEditor::acceptFrom(Date from, UserPort& port, Date today)
+{
+    filter_.from = from;
+    return checkRangeStart(from, FlushingRange, port, today) == RangeEnd::None ? FlushingFilterField::None
+                                                                                : FlushingFilterField::From;
+}
+
+FlushingFilterField FlushingFilterEditor::acceptTo(Date to, UserPort& port, Date today)
+{
+    filter_.to = to;
+    switch (checkRangeEnd(filter_.from, to, FlushingRange, port, today)) {
+        case RangeEnd::None: return FlushingFilterField::None;
+        case RangeEnd::From: return FlushingFilterField::From;
+        case RangeEnd::To: return FlushingFilterField::To;
+    }
+    return FlushingFilterField::None;
+}
+
+FlushingFilterField FlushingFilterEditor::runRefusal(UserPort& port) const
+{
+    const std::pair<bool, std::pair<const char*, FlushingFilterField>> wanted[] = {
+        {ticked(1) && filter_.dam == 0, {"Biological Dam Identity", FlushingFilterField::Dam}},
+        {ticked(2) && filter_.sire == 0, {"Biological Sire Identity", FlushingFilterField::Sire}},
+        {ticked(3) && clip(filter_.category).empty(), {"Embryo Category Rating", FlushingFilterField::Category}},
+        {ticked(4) && filter_.from.isNull(), {"Flush Dates (Start & End)", FlushingFilterField::From}},
+    };
+    for (const auto& [missing, what] : wanted)
+        if (missing) {
+            reproduction::tellWarning(port, requiredText(what.first));
+            return what.second;
+        }
+    return FlushingFilterField::None;
 }
 
 std::int64_t compileFlushingReport(DataContext& ctx, std::uint8_t order, const FlushingReportFilter& f)

@@ -36,6 +36,9 @@ enum class EmbryoFocus {
     TransferTime,
     SurrogateDam,
     Operator,
+    ClStatus,
+    TransferStatus,
+    SyncPeriod,
     Price,
 };
 

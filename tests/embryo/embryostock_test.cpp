@@ -7,6 +7,7 @@
 #include "dictionary/generated/WRKTAB10.h"
 #include "embryo/embryofixture.h"
 #include "embryo/flushingfilter.h"
+#include "runtime/formmember.h"
 
 namespace vlk::test {
 namespace {
@@ -123,8 +124,42 @@ TEST_F(EmbryoStockTest, TheFlushingReportCountsItsStockAndSortsByItsOrder)
     filter.flags[1] = 1;
     filter.sire = kRamB;
     EXPECT_EQ(compileFlushingReport(ctx(), 1, filter), 1);
-    EXPECT_EQ(flushingDatesRefusal(day(), day().addDays(-1), day()),
-              "The End Flushing Date cannot be before the Start Flushing Date");
+}
+
+// The report's filter window: a tick opens its values and unticked empties
+// them, the dam and sire are held to their sex, and the dates to their order.
+TEST_F(EmbryoStockTest, TheFlushingFilterKeepsItsEntriesToTheirTicks)
+{
+    FlushingFilterEditor e;
+    e.tick(1, true);
+    EXPECT_EQ(e.acceptDam(ctx(), "", port_), EntryOutcome::Lookup);   // required: the lookup opens
+    EXPECT_EQ(e.acceptDam(ctx(), "RAM-A", port_), EntryOutcome::Refused);
+    EXPECT_EQ(port_.lastMessage().text, "The Selected Biological Dam is not a Female Animal");
+    EXPECT_EQ(e.dam().identity, "");
+    EXPECT_EQ(e.acceptDam(ctx(), "NOBODY", port_), EntryOutcome::Lookup);
+    e.damLookupCancelled();
+    EXPECT_EQ(e.filter().dam, 0u);
+    EXPECT_EQ(e.acceptDam(ctx(), "donor-10", port_), EntryOutcome::Accepted);
+    EXPECT_EQ(e.filter().dam, kDonor);
+    e.tick(1, false);
+    EXPECT_EQ(e.filter().dam, 0u);
+    EXPECT_EQ(e.dam().identity, "");
+
+    e.tick(2, true);
+    EXPECT_EQ(e.runRefusal(port_), FlushingFilterField::Sire);
+    EXPECT_EQ(port_.lastMessage().text, requiredText("Biological Sire Identity"));
+    EXPECT_EQ(e.chooseSire(ctx(), kRamB, port_), EntryOutcome::Accepted);
+    EXPECT_EQ(e.runRefusal(port_), FlushingFilterField::None);
+
+    e.tick(4, true);
+    EXPECT_EQ(e.acceptTo(day(), port_, day()), FlushingFilterField::From);   // no start: to the start, unsaid
+    EXPECT_EQ(e.acceptFrom(day().addDays(1), port_, day()), FlushingFilterField::From);
+    EXPECT_EQ(port_.lastMessage().text, "The Flushing Date cannot be a date in the Future");
+    EXPECT_EQ(e.acceptFrom(day(), port_, day()), FlushingFilterField::None);
+    EXPECT_EQ(e.acceptTo(day().addDays(-1), port_, day()), FlushingFilterField::From);
+    EXPECT_EQ(port_.lastMessage().text, "The End Flushing Date cannot be before the Start Flushing Date");
+    e.tick(4, false);
+    EXPECT_TRUE(e.filter().from.isNull() && e.filter().to.isNull());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
@@ -35,6 +36,18 @@ inline int addFlockBreedRow(DataContext& ctx, std::uint32_t number, std::uint16_
     if (const int rc = b->insert(); rc != 0) return rc;
     settings::SeedGrowthStandards(ctx, number, species);
     return scope.commit();
+}
+
+// Flock `flock` named `name` keeping `breed` in row 1 as the form stores it:
+// 0 when both were written.
+inline int addFlockKeeping(DataContext& ctx, std::uint16_t flock, const char* name, const char* breed)
+{
+    auto f = ctx.access<dict::HDATA01A>();
+    f->clear();
+    f.rec().HRDNUMB = flock;
+    f.rec().HERDNAME = name;
+    if (const int rc = f->insert(); rc != 0) return rc;
+    return addFlockBreedRow(ctx, 1, flock, breed);
 }
 
 }  // namespace vlk::test

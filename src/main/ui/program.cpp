@@ -3,6 +3,7 @@
 #include "analyses/ui/breedingreports.h"
 #include "animals/ui/animalwindows.h"
 #include "codes/ui/codesprocedures.h"
+#include "embryo/ui/embryowindows.h"
 #include "growth/ui/growthwindows.h"
 #include "inflock/ui/inflockwindows.h"
 #include "lambing/ui/lambingwindows.h"
@@ -70,6 +71,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     plans::registerPlanProcedures(registry);
     udr::registerUdrProcedures(registry);
     analyses::registerBreedingReportProcedures(registry);
+    embryo::registerEmbryoProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

@@ -34,7 +34,6 @@
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GUSER07A.h"
 #include "dictionary/generated/GUSER07B.h"
-#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/globals.h"
 #include "lambing/lambingbrowse.h"
 #include "lambing/ui/lambingwindows.h"
@@ -299,12 +298,7 @@ private slots:
     {
         set_ = std::make_unique<test::QtDataSet>("lambingwindows");
         host_ = std::make_unique<test::QtProcedureHost>(*set_);
-        auto f = ctx().access<HDATA01A>();
-        f->clear();
-        f.rec().HRDNUMB = 1;
-        f.rec().HERDNAME = "Bergvlei";
-        QCOMPARE(f->insert(), 0);
-        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        QCOMPARE(test::addFlockKeeping(ctx(), 1, "Bergvlei", "DOP"), 0);
         GBL.TAGTYPE = "N";
         GBL.CURRENTLOGIN = "OWNER";
         addSheep(kRam, "RAM-1", "Brutus", "002");

@@ -40,7 +40,6 @@
 #include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/GUSER06B.h"
-#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "health/ui/healthwindows.h"
@@ -53,6 +52,7 @@
 #include "support/flockoperator.h"
 #include "support/flockbreedrow.h"
 #include "support/formfocus.h"
+#include "support/formtyping.h"
 #include "support/modaldriver.h"
 #include "support/ownerandclerk.h"
 #include "support/qtdataset.h"
@@ -77,35 +77,9 @@ constexpr std::uint32_t kEwe = 10;
 constexpr std::uint32_t kRam = 20;
 constexpr std::uint32_t kBareRam = 21;
 
-QString dateText(Date date)
-{
-    return QString::fromStdString(Picture::parse("@d06")->format(date));
-}
-
-QLineEdit* entry(UpdateForm& form, const char* label)
-{
-    QLineEdit* edit = form.editor(QString::fromUtf8(label));
-    if (!edit) qFatal("no field %s", label);
-    return edit;
-}
-
-// Enters a field as the user does (what entering it runs runs first), types
-// into it and leaves it for OK, so that leaving it runs what it runs.
-void type(UpdateForm& form, const char* label, const QString& text)
-{
-    QLineEdit* edit = entry(form, label);
-    test::showTabOf(edit);
-    QTRY_VERIFY(form.isActiveWindow());
-    edit->setFocus();
-    QTRY_VERIFY2(edit->hasFocus(), label);
-    test::typeInto(edit, text);
-    test::leaveFor(edit, form.okButton());
-}
-
-void type(UpdateForm& form, const char* label, const char* text)
-{
-    type(form, label, QString::fromUtf8(text));
-}
+using test::dateText;
+using test::entry;
+using test::type;
 
 // The frame the popup's procedure opened.
 AnimalFrame* openFrame()
@@ -289,12 +263,7 @@ private slots:
     {
         set_ = std::make_unique<test::QtDataSet>("reproductionwindows");
         host_ = std::make_unique<test::QtProcedureHost>(*set_);
-        auto f = ctx().access<HDATA01A>();
-        f->clear();
-        f.rec().HRDNUMB = 1;
-        f.rec().HERDNAME = "Bergvlei";
-        QCOMPARE(f->insert(), 0);
-        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        QCOMPARE(test::addFlockKeeping(ctx(), 1, "Bergvlei", "DOP"), 0);
         const Date today = Date::today();
         addAnimal(kEwe, "EWE-10", "Bella", "001", today.addDays(-3 * 365), today.addDays(-200));
         addAnimal(kRam, "RAM-20", "Brutus", "002", today.addDays(-5 * 365));
