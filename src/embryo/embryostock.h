@@ -1,8 +1,10 @@
 // BldEmbryoStockTable: the embryo stock list in the context's own WRKTAB10,
 // one row per embryo of every flushing (or those the eleven filters keep),
 // with its identities, codes and storage place in display form, its
-// flushing's data and its pregnancy status, written in one work-only scope.
-// FilterEmbryoStock's choices as they are kept between its openings.
+// flushing's data and its pregnancy status. The flushings and embryos are
+// read in one walk each and the matings, lambings and identities in one pass
+// per table, all under one read lock, before the rows are written in one
+// work-only scope. The stock list's filters as the build takes them.
 #pragma once
 
 #include <array>
