@@ -5,18 +5,34 @@
 # fields, lists, rights and hooks, are functions of their own: its body
 # stays within 60 lines.
 #
+# A report procedure (any function of a report's source: a print, a compile,
+# a layout or a band) is held to the same length, so that a long print reads
+# as its named parts do.
+#
 # Included, it gives vlk_long_window_definitions(); run as a script
 # (cmake "-DSOURCES=src/*/ui/*.cpp|other.cpp" -P WindowDefinitionLength.cmake,
-# each part a file or a glob) it fails naming every definition over the limit.
-# A definition is found as the code base writes one: its return type at the
-# start of the line, its body's braces counted with strings, characters and
-# comments left out.
+# each part a file or a glob; -DKIND=procedure for report sources) it fails
+# naming every definition over the limit. A definition is found as the code
+# base writes one: its return type at the start of the line, its body's braces
+# counted with strings, characters and comments left out.
 
 set(VLK_WINDOW_DEFINITION_LINES 60)
 
+# The return types that open a window definition, and those that open any
+# procedure: a type, perhaps qualified, templated, a pointer or a reference.
+set(VLK_WINDOW_DEFINITION_TYPE
+  "([A-Za-z_]+::)*[A-Za-z]*(Definition|BrowseMember|FrameList|FollowingList|FormList|Setup)")
+set(VLK_PROCEDURE_TYPE "[A-Za-z_][A-Za-z_0-9:<>, ]*[*&]?")
+
 # Appends to `result` "file:line name (N lines)" for each definition in
-# `source` whose body is longer than `most` lines.
+# `source` whose body is longer than `most` lines; `type` is the pattern of
+# the return types that open one.
 function(vlk_long_window_definitions source most result)
+  if(ARGC GREATER 3)
+    set(type "${ARGV3}")
+  else()
+    set(type "${VLK_WINDOW_DEFINITION_TYPE}")
+  endif()
   file(READ "${source}" text)
   # Strings, characters and comments hold braces that are no code's; the
   # leftmost match wins, so a "//" inside a string stays the string's.
@@ -35,12 +51,15 @@ function(vlk_long_window_definitions source most result)
   set(name "")      # the definition whose body is being read
   set(depth 0)
   set(opened 0)     # the line of its opening brace; 0 while still seeking it
-  set(type "([A-Za-z_]+::)*[A-Za-z]*(Definition|BrowseMember|FrameList|FollowingList|FormList|Setup)")
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
     if(name STREQUAL "")
-      if(line MATCHES "^(static )?${type} +([A-Za-z_:]+) *\\(")
-        set(name "${CMAKE_MATCH_4}")
+      if(line MATCHES "^(static |inline |constexpr )*(${type}) +[*&]?~?[A-Za-z_][A-Za-z_0-9:~]* *\\(")
+        # The name is the last word before the first parenthesis.
+        string(FIND "${line}" "(" paren)
+        string(SUBSTRING "${line}" 0 ${paren} head)
+        string(REGEX MATCH "[A-Za-z_0-9:~]+ *$" name "${head}")
+        string(STRIP "${name}" name)
         set(start ${number})
         set(depth 0)
         set(opened 0)
@@ -90,15 +109,23 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   if(NOT sources)
     message(FATAL_ERROR "WindowDefinitionLength.cmake: no source matches ${SOURCES}")
   endif()
+  if(KIND STREQUAL "procedure")
+    set(type "${VLK_PROCEDURE_TYPE}")
+    set(what "Report procedures")
+    set(advice "build their bands, columns and compile steps in named parts")
+  else()
+    set(type "${VLK_WINDOW_DEFINITION_TYPE}")
+    set(what "Window definitions")
+    set(advice "build their fields, lists, rights and hooks in named parts")
+  endif()
   set(long "")
   foreach(source IN LISTS sources)
-    vlk_long_window_definitions("${source}" ${VLK_WINDOW_DEFINITION_LINES} long)
+    vlk_long_window_definitions("${source}" ${VLK_WINDOW_DEFINITION_LINES} long "${type}")
   endforeach()
   if(long)
     list(JOIN long "\n  " named)
-    message(FATAL_ERROR "Window definitions over ${VLK_WINDOW_DEFINITION_LINES} lines; "
-                        "build their fields, lists, rights and hooks in named parts:\n  ${named}")
+    message(FATAL_ERROR "${what} over ${VLK_WINDOW_DEFINITION_LINES} lines; ${advice}:\n  ${named}")
   endif()
   list(LENGTH sources count)
-  message(STATUS "${count} window sources, no definition over ${VLK_WINDOW_DEFINITION_LINES} lines")
+  message(STATUS "${count} sources, no definition over ${VLK_WINDOW_DEFINITION_LINES} lines")
 endif()

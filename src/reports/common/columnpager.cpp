@@ -19,6 +19,29 @@ std::string columnVariable(const char* stem, char column)
     return std::string("LOC:") + stem + column;
 }
 
+namespace {
+
+// Prints a page of cells down its columns, `lines` to a column, and empties it.
+void printColumnPage(HandDrivenRun& run, const ColumnPages& pages, const std::vector<std::string>& names,
+                     std::size_t lines, std::vector<std::vector<std::string>>& page)
+{
+    const std::size_t pageLines = std::min(page.size(), lines);
+    for (std::size_t i = 0; i < pageLines; ++i) {
+        for (std::size_t c = 0; c < std::size(kColumnLetters); ++c) {
+            const std::size_t at = i + c * lines;
+            // Each cell prints once: it moves into its variable.
+            for (std::size_t n = 0; n < pages.stems.size(); ++n)
+                run.variables().set(names[c * pages.stems.size() + n],
+                                    at < page.size() ? std::move(page[at][n]) : std::string());
+        }
+        run.print(pages.band);
+    }
+    run.endPage();
+    page.clear();
+}
+
+}  // namespace
+
 Response printColumns(DataContext& caller, ReportHost& host, const ColumnPages& pages, Date today)
 {
     const std::size_t lines = static_cast<std::size_t>(std::max(pages.lines, 1));
@@ -38,21 +61,7 @@ Response printColumns(DataContext& caller, ReportHost& host, const ColumnPages& 
         std::vector<std::string> names;   // the line's variables, column by column
         for (char col : kColumnLetters)
             for (const char* stem : pages.stems) names.push_back(columnVariable(stem, col));
-        auto printPage = [&] {
-            const std::size_t pageLines = std::min(page.size(), lines);
-            for (std::size_t i = 0; i < pageLines; ++i) {
-                for (std::size_t c = 0; c < std::size(kColumnLetters); ++c) {
-                    const std::size_t at = i + c * lines;
-                    // Each cell prints once: it moves into its variable.
-                    for (std::size_t n = 0; n < pages.stems.size(); ++n)
-                        run.variables().set(names[c * pages.stems.size() + n],
-                                            at < page.size() ? std::move(page[at][n]) : std::string());
-                }
-                run.print(pages.band);
-            }
-            run.endPage();
-            page.clear();
-        };
+        auto printPage = [&] { printColumnPage(run, pages, names, lines, page); };
         // A table that cannot even be counted is a failed read, not an empty one.
         if (counted < 0)
             readFailed(haltingReads(), run.context().manager(*pages.table), pages.layout->name, 4, ErrorCode::DataError);

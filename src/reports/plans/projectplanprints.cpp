@@ -49,17 +49,9 @@ Control title()
     return field(0, 0, "LOC:HEAD00", "s128", kWidth).withFont(titleFont()).centred();
 }
 
-ReportLayout makePlanLayout()
+// The plan's heading: its code, name, breeding group and periods.
+Band planHeaderBand()
 {
-    ReportLayout l = ReportLayout::a4("Print_ILS_ProjectPlan");
-    l.header.height = 25;
-    l.body.y = 35;
-    l.body.height = 235;   // to the page footer
-    l.variables = {"LOC:HEAD00",  "LOC:HEAD01",  "LOC:BG_CODE",    "LOC:NA_MATDESC", "LOC:HA_DPIDESC",
-                   "LOC:SC_MATDESC", "LOC:SC_DPIDESC", "LOC:SC_MATCODE", "LOC:SC_DPICODE", "LOC:PNRGENDER",
-                   "LOC:PHRGENDER", "LOC:PGAGENDER"};
-    for (const std::string& v : stockSummaryVariables()) l.variables.push_back(v);
-
     Band header(BandKind::PageHeader, 25);
     header.controls = {
         title(),
@@ -80,12 +72,24 @@ ReportLayout makePlanLayout()
         field(174, 18, "GUPPHZ:RESTPERIOD", "n5", 10).inSet(kHeaderSet),
         line(0, 23, kWidth, 23),
     };
-    auto flag = [](double x, const char* name) { return field(x, 0, name, "n1b", 4); };
-    auto remarkBand = [](int n, double captionX, double x, const char* memo, double width) {
-        return named(n, 4, {text(captionX, 0, "Remark .:"), field(x, 0, memo, "", width).growing()});
-    };
-    std::vector<Band> bands = {
-        header,
+    return header;
+}
+
+Control flag(double x, const char* name)
+{
+    return field(x, 0, name, "n1b", 4);
+}
+
+Band remarkBand(int n, double captionX, double x, const char* memo, double width)
+{
+    return named(n, 4, {text(captionX, 0, "Remark .:"), field(x, 0, memo, "", width).growing()});
+}
+
+// An activity with its completion flags, then its nutrition, health and
+// general elements, each with its heading, its line and its remark.
+std::vector<Band> activityBands()
+{
+    return {
         named(1, 5,
               {text(1, 0, "Act No."), text(14, 0, "Over-All Activity Description"), text(125, 0, "Due Date"),
                text(140, 0, "OvA"), text(148, 0, "Nut"), text(156, 0, "Hth"), text(163, 0, "Gen"), text(170, 0, "NSO"),
@@ -116,6 +120,13 @@ ReportLayout makePlanLayout()
               {field(22, 0, "GUPPGZ:ACTDESC", "s68", 110), field(150, 0, "LOC:PGAGENDER", "s15", 26),
                flag(179, "GUPPGZ:ACTCOMP")}),
         remarkBand(12, 7, 22, "GUPPGZ:Remarks", 162),
+    };
+}
+
+// The feeding and the vaccination stock that the plan's activities require.
+std::vector<Band> stockRequiredBands()
+{
+    return {
         named(13, 5, {text(20, 0, "Feeding/Nutrition Stock Required"), text(162, 0, "Kg"), text(178, 0, "Sts")}),
         named(14, 4,
               {field(22, 0, "LOC:SC_MATCODE", "s8", 15), field(38, 0, "LOC:SC_MATDESC", "s68", 100),
@@ -127,6 +138,21 @@ ReportLayout makePlanLayout()
                field(146, 0, "GUDSCZ:STOCKREQ", "n11.1", 21), flag(179, "GUDSCZ:ACTCOMP")}),
         remarkBand(18, 7, 22, "GUDSCZ:Remarks", 162),
     };
+}
+
+ReportLayout makePlanLayout()
+{
+    ReportLayout l = ReportLayout::a4("Print_ILS_ProjectPlan");
+    l.header.height = 25;
+    l.body.y = 35;
+    l.body.height = 235;   // to the page footer
+    l.variables = {"LOC:HEAD00",  "LOC:HEAD01",  "LOC:BG_CODE",    "LOC:NA_MATDESC", "LOC:HA_DPIDESC",
+                   "LOC:SC_MATDESC", "LOC:SC_DPIDESC", "LOC:SC_MATCODE", "LOC:SC_DPICODE", "LOC:PNRGENDER",
+                   "LOC:PHRGENDER", "LOC:PGAGENDER"};
+    for (const std::string& v : stockSummaryVariables()) l.variables.push_back(v);
+    std::vector<Band> bands = {planHeaderBand()};
+    for (Band& b : activityBands()) bands.push_back(std::move(b));
+    for (Band& b : stockRequiredBands()) bands.push_back(std::move(b));
     for (Band& b : stockSummaryBands(19)) bands.push_back(std::move(b));
     bands.push_back(rule("DETLINE:1", 2, 10, 1));
     bands.push_back(rule("DETLINE:2", 2, 0, 1));
@@ -269,6 +295,125 @@ const ReportLayout& projectPlanTemplateLayout()
     return layout;
 }
 
+namespace {
+
+// One plan's print: its activities with their elements, or, for a
+// stock-control activity, the stock it requires, summed for the summaries.
+class PlanPrint {
+public:
+    PlanPrint(HandDrivenRun& run, const ReportLayout& layout, std::uint32_t plan)
+        : run_(run), layout_(layout), plan_(plan), c_(run.context()), vars_(run.variables())
+    {
+    }
+
+    void printActivities()
+    {
+        activity_->clear();
+        activity_.rec().PROJNUMB = plan_;
+        run_.walkRange(activity_.manager(), dict::GUPPDZ::PROJACTNUMBK, 1, 18, [&] {
+            if (!run_.step()) return false;
+            const auto& a = activity_.rec();
+            run_.print("DETAIL:1");
+            printRow(run_, layout_, 2, dict::ZGUSER20B::decl(), a);
+            if (hasText(a.Remark)) printRow(run_, layout_, 3, dict::ZGUSER20B::decl(), a);
+            if (isStockControlActivity(a.ACTDESC)) {
+                printStockRequired();
+            } else {
+                printElements();
+            }
+            run_.print("DETLINE:2");
+            return true;
+        });
+    }
+
+    // Each cost is taken once, on the summed quantity, and then rounded.
+    void printSummaries()
+    {
+        for (StockEntry& e : feed_.entries()) {
+            Decimal price = Decimal::fromUnits(0, 3);
+            common::GetLastMaterialPrice(c_, e.number, price);
+            e.cost = (e.required * price).rounded(2);
+        }
+        for (StockEntry& e : dispensary_.entries()) {
+            Decimal price = Decimal::fromUnits(0, 4);
+            common::GetLastDispensaryPrice(c_, e.number, price);
+            e.cost = (e.required * price).rounded(2);
+        }
+        printStockSummaries(run_, feed_, dispensary_, 19);
+        if (!feed_.empty() || !dispensary_.empty()) run_.endPage();
+    }
+
+private:
+    // A section's heading prints before its first row, after that row's rule.
+    template <class Rows>
+    void section(Rows& table, KeyId key, std::uint16_t step, int heading, const std::function<void()>& row)
+    {
+        bool first = true;
+        walkSection(run_, table, plan_, activity_.rec().ACTNUMB, key, step, [&] {
+            run_.print("DETLINE:1");
+            if (first) run_.print("DETAIL:" + std::to_string(heading));
+            first = false;
+            row();
+        });
+    }
+
+    void printElements()
+    {
+        section(nutrition_, dict::GUPPNZ::PROJACTNUMBK, 19, 4, [&] {
+            printInstruction(run_, layout_, 5, dict::ZGUSER20C::decl(), nutrition_.rec(), "LOC:PNRGENDER",
+                             "LOC:NA_MATDESC", materialDescription(c_, nutrition_.rec().MATNUMB));
+        });
+        section(health_, dict::GUPPVZ::PROJACTNUMBK, 20, 7, [&] {
+            printInstruction(run_, layout_, 8, dict::ZGUSER20D::decl(), health_.rec(), "LOC:PHRGENDER",
+                             "LOC:HA_DPIDESC", itemDescription(c_, health_.rec().DPENNUMB));
+        });
+        section(general_, dict::GUPPGZ::PROJACTNUMBK, 21, 10, [&] {
+            printInstruction(run_, layout_, 11, dict::ZGUSER20E::decl(), general_.rec(), "LOC:PGAGENDER");
+        });
+    }
+
+    void printStockRequired()
+    {
+        section(feedStock_, dict::GUNSCZ::PROJACTNUMBK, 22, 13, [&] {
+            const auto& r = feedStock_.rec();
+            std::string description;
+            const std::string code = common::GetExtFeedingMaterial(c_, r.MATNUMB, &description);
+            vars_.set("LOC:SC_MATCODE", code);
+            vars_.set("LOC:SC_MATDESC", description);
+            printRow(run_, layout_, 14, dict::ZGUSER20F::decl(), r);
+            if (hasText(r.Remarks)) printRow(run_, layout_, 15, dict::ZGUSER20F::decl(), r);
+            StockEntry& e = feed_.entry(r.MATNUMB, code, description);
+            e.required = e.required + r.STOCKREQ;
+        });
+        section(dispensaryStock_, dict::GUDSCZ::PROJACTNUMBK, 23, 16, [&] {
+            const auto& r = dispensaryStock_.rec();
+            std::string description;
+            const std::string code = common::GetExtDispensaryItem(c_, r.DPENNUMB, &description);
+            vars_.set("LOC:SC_DPICODE", code);
+            vars_.set("LOC:SC_DPIDESC", description);
+            printRow(run_, layout_, 17, dict::ZGUSER20G::decl(), r);
+            if (hasText(r.Remarks)) printRow(run_, layout_, 18, dict::ZGUSER20G::decl(), r);
+            StockEntry& e = dispensary_.entry(r.DPENNUMB, code, description);
+            e.required = e.required + r.STOCKREQ;
+        });
+    }
+
+    HandDrivenRun& run_;
+    const ReportLayout& layout_;
+    std::uint32_t plan_;
+    DataContext& c_;
+    ReportVariables& vars_;
+    StockSummary feed_, dispensary_;
+    Table<dict::ZGUSER20B> activity_ = c_.access<dict::ZGUSER20B>();
+    Table<dict::ZGUSER20C> nutrition_ = c_.access<dict::ZGUSER20C>();
+    Table<dict::ZGUSER20D> health_ = c_.access<dict::ZGUSER20D>();
+    Table<dict::ZGUSER20E> general_ = c_.access<dict::ZGUSER20E>();
+    Table<dict::ZGUSER20F> feedStock_ = c_.access<dict::ZGUSER20F>();
+    Table<dict::ZGUSER20G> dispensaryStock_ = c_.access<dict::ZGUSER20G>();
+};
+
+}  // namespace
+
 Response Print_ILS_ProjectPlan(DataContext& ctx, ReportHost& host, std::uint32_t plan, Date today)
 {
     const ReportLayout& layout = projectPlanLayout();
@@ -288,85 +433,10 @@ Response Print_ILS_ProjectPlan(DataContext& ctx, ReportHost& host, std::uint32_t
         vars.set("LOC:HEAD01", std::string(clip(header.rec().PROJNAME)));
         vars.set("LOC:BG_CODE", common::GetExtBreedingGroup(c, header.rec().BGRPNUMB));
         setBandFields(vars, *layout.band(BandKind::PageHeader), dict::ZGUSER20A::decl(), &header.rec());
-
-        StockSummary feed, dispensary;
-        auto activity = c.access<dict::ZGUSER20B>();
-        auto nutrition = c.access<dict::ZGUSER20C>();
-        auto health = c.access<dict::ZGUSER20D>();
-        auto general = c.access<dict::ZGUSER20E>();
-        auto feedStock = c.access<dict::ZGUSER20F>();
-        auto dispensaryStock = c.access<dict::ZGUSER20G>();
-        // A section's heading prints before its first row, after that row's rule.
-        auto section = [&](auto& table, KeyId key, std::uint16_t step, int heading, const std::function<void()>& row) {
-            bool first = true;
-            walkSection(run, table, plan, activity.rec().ACTNUMB, key, step, [&] {
-                run.print("DETLINE:1");
-                if (first) run.print("DETAIL:" + std::to_string(heading));
-                first = false;
-                row();
-            });
-        };
-        activity->clear();
-        activity.rec().PROJNUMB = plan;
-        run.walkRange(activity.manager(), dict::GUPPDZ::PROJACTNUMBK, 1, 18, [&] {
-            if (!run.step()) return false;
-            const auto& a = activity.rec();
-            run.print("DETAIL:1");
-            printRow(run, layout, 2, dict::ZGUSER20B::decl(), a);
-            if (hasText(a.Remark)) printRow(run, layout, 3, dict::ZGUSER20B::decl(), a);
-            if (!isStockControlActivity(a.ACTDESC)) {
-                section(nutrition, dict::GUPPNZ::PROJACTNUMBK, 19, 4, [&] {
-                    printInstruction(run, layout, 5, dict::ZGUSER20C::decl(), nutrition.rec(), "LOC:PNRGENDER",
-                                     "LOC:NA_MATDESC", materialDescription(c, nutrition.rec().MATNUMB));
-                });
-                section(health, dict::GUPPVZ::PROJACTNUMBK, 20, 7, [&] {
-                    printInstruction(run, layout, 8, dict::ZGUSER20D::decl(), health.rec(), "LOC:PHRGENDER",
-                                     "LOC:HA_DPIDESC", itemDescription(c, health.rec().DPENNUMB));
-                });
-                section(general, dict::GUPPGZ::PROJACTNUMBK, 21, 10, [&] {
-                    printInstruction(run, layout, 11, dict::ZGUSER20E::decl(), general.rec(), "LOC:PGAGENDER");
-                });
-            } else {
-                section(feedStock, dict::GUNSCZ::PROJACTNUMBK, 22, 13, [&] {
-                    const auto& r = feedStock.rec();
-                    std::string description;
-                    const std::string code = common::GetExtFeedingMaterial(c, r.MATNUMB, &description);
-                    vars.set("LOC:SC_MATCODE", code);
-                    vars.set("LOC:SC_MATDESC", description);
-                    printRow(run, layout, 14, dict::ZGUSER20F::decl(), r);
-                    if (hasText(r.Remarks)) printRow(run, layout, 15, dict::ZGUSER20F::decl(), r);
-                    StockEntry& e = feed.entry(r.MATNUMB, code, description);
-                    e.required = e.required + r.STOCKREQ;
-                });
-                section(dispensaryStock, dict::GUDSCZ::PROJACTNUMBK, 23, 16, [&] {
-                    const auto& r = dispensaryStock.rec();
-                    std::string description;
-                    const std::string code = common::GetExtDispensaryItem(c, r.DPENNUMB, &description);
-                    vars.set("LOC:SC_DPICODE", code);
-                    vars.set("LOC:SC_DPIDESC", description);
-                    printRow(run, layout, 17, dict::ZGUSER20G::decl(), r);
-                    if (hasText(r.Remarks)) printRow(run, layout, 18, dict::ZGUSER20G::decl(), r);
-                    StockEntry& e = dispensary.entry(r.DPENNUMB, code, description);
-                    e.required = e.required + r.STOCKREQ;
-                });
-            }
-            run.print("DETLINE:2");
-            return true;
-        });
+        PlanPrint print(run, layout, plan);
+        print.printActivities();
         run.endPage();
-        // Each cost is taken once, on the summed quantity, and then rounded.
-        for (StockEntry& e : feed.entries()) {
-            Decimal price = Decimal::fromUnits(0, 3);
-            common::GetLastMaterialPrice(c, e.number, price);
-            e.cost = (e.required * price).rounded(2);
-        }
-        for (StockEntry& e : dispensary.entries()) {
-            Decimal price = Decimal::fromUnits(0, 4);
-            common::GetLastDispensaryPrice(c, e.number, price);
-            e.cost = (e.required * price).rounded(2);
-        }
-        printStockSummaries(run, feed, dispensary, 19);
-        if (!feed.empty() || !dispensary.empty()) run.endPage();
+        print.printSummaries();
     });
 }
 

@@ -95,6 +95,46 @@ std::optional<typename Tag::Record> linked(DataContext& ctx, KeyId key, Number T
     return t.rec();
 }
 
+// A table group's items in their numbers' order, each with its unit, type
+// and table.
+void printGroupItems(HandDrivenRun& run, const dict::GDTGR::Record& group)
+{
+    using namespace dict;
+    DataContext& rc = run.context();
+    auto items = rc.access<GDATA07B>();
+    items->clear();
+    items.rec().DDTGNUMB = group.DDTGNUMB;
+    items->setRange(GDITM::DDTGNUMBK, 1);
+    std::vector<GDITM::Record> rows;
+    int itemRead = 0;
+    while ((itemRead = items->next()) == 0) rows.push_back(items.rec());
+    if (itemRead != ErrorCode::NoRecord)
+        common::haltOnFailedRead(items.manager(), kProcedure, 2, itemRead, "Unable to read DD Item record");
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return clip(a.DDINUMB) < clip(b.DDINUMB); });
+    run.variables().set("LOC:TABLEGROUP", text(group.TABLEGROUP));
+    run.print("group");
+    for (const GDITM::Record& r : rows) {
+        ReportVariables& v = run.variables();
+        v.set("LOC:DDINUMB", text(r.DDINUMB));
+        v.set("LOC:DDIDESC", text(r.DDIDESC));
+        v.set("LOC:DDILEN", std::int64_t{r.DDILEN});
+        v.set("LOC:DDIRES", std::int64_t{r.DDIRES});
+        v.set("LOC:DDIMIN", std::int64_t{r.DDIMIN});
+        v.set("LOC:DDIMAX", std::int64_t{r.DDIMAX});
+        const auto unit = linked<GDUNIT99>(rc, GDUNTZ::DDUDNUMBK, &GDUNT::Record::DDUDNUMB, r.DDUDNUMB);
+        v.set("LOC:UNITCODE", unit ? text(unit->UNITCODE) : std::string());
+        v.set("LOC:UNITFORM", unit ? text(unit->UNITFORM) : std::string());
+        v.set("LOC:DDIRO", std::int64_t{r.DDIRO});
+        const auto type = linked<GDTYPE99>(rc, GDTYPZ::DDFTNUMBK, &GDTYP::Record::DDFTNUMB, r.DDFTNUMB);
+        v.set("LOC:TYPECODE", type ? text(type->TYPECODE) : std::string());
+        const auto table = linked<GDUSER99>(rc, GDUSRZ::DDUTNUMBK, &GDUSR::Record::DDUTNUMB, r.DDUTNUMB);
+        v.set("LOC:UTCODE", table ? text(table->UTCODE) : std::string());
+        v.set("LOC:DDINOTES", r.DDINotes);
+        run.print("item");
+    }
+}
+
 }  // namespace
 
 const ReportLayout& dataDictionaryTableLayout()
@@ -140,38 +180,7 @@ Response PrintDataDictionaryTable(DataContext& ctx, ReportHost& host, std::uint3
         int read = 0;
         while ((read = g->next()) == 0) {
             if (!run.step()) return;
-            auto items = rc.access<GDATA07B>();
-            items->clear();
-            items.rec().DDTGNUMB = g.rec().DDTGNUMB;
-            items->setRange(GDITM::DDTGNUMBK, 1);
-            std::vector<GDITM::Record> rows;
-            int itemRead = 0;
-            while ((itemRead = items->next()) == 0) rows.push_back(items.rec());
-            if (itemRead != ErrorCode::NoRecord)
-                common::haltOnFailedRead(items.manager(), kProcedure, 2, itemRead, "Unable to read DD Item record");
-            std::stable_sort(rows.begin(), rows.end(),
-                             [](const auto& a, const auto& b) { return clip(a.DDINUMB) < clip(b.DDINUMB); });
-            run.variables().set("LOC:TABLEGROUP", text(g.rec().TABLEGROUP));
-            run.print("group");
-            for (const GDITM::Record& r : rows) {
-                ReportVariables& v = run.variables();
-                v.set("LOC:DDINUMB", text(r.DDINUMB));
-                v.set("LOC:DDIDESC", text(r.DDIDESC));
-                v.set("LOC:DDILEN", std::int64_t{r.DDILEN});
-                v.set("LOC:DDIRES", std::int64_t{r.DDIRES});
-                v.set("LOC:DDIMIN", std::int64_t{r.DDIMIN});
-                v.set("LOC:DDIMAX", std::int64_t{r.DDIMAX});
-                const auto unit = linked<GDUNIT99>(rc, GDUNTZ::DDUDNUMBK, &GDUNT::Record::DDUDNUMB, r.DDUDNUMB);
-                v.set("LOC:UNITCODE", unit ? text(unit->UNITCODE) : std::string());
-                v.set("LOC:UNITFORM", unit ? text(unit->UNITFORM) : std::string());
-                v.set("LOC:DDIRO", std::int64_t{r.DDIRO});
-                const auto type = linked<GDTYPE99>(rc, GDTYPZ::DDFTNUMBK, &GDTYP::Record::DDFTNUMB, r.DDFTNUMB);
-                v.set("LOC:TYPECODE", type ? text(type->TYPECODE) : std::string());
-                const auto table = linked<GDUSER99>(rc, GDUSRZ::DDUTNUMBK, &GDUSR::Record::DDUTNUMB, r.DDUTNUMB);
-                v.set("LOC:UTCODE", table ? text(table->UTCODE) : std::string());
-                v.set("LOC:DDINOTES", r.DDINotes);
-                run.print("item");
-            }
+            printGroupItems(run, g.rec());
             run.print("groupEnd");
         }
         if (read != ErrorCode::NoRecord)
