@@ -70,18 +70,10 @@ bool isText(std::string_view picture)
     return !picture.empty() && (picture[0] == 's' || picture[0] == 'S');
 }
 
-ReportLayout build(AttentionMember member, Shape s)
+// The page heading with each column's captions, and the row with each
+// column's field.
+void headingAndRow(AttentionMember member, const Shape& s, double width, Band& header, Band& row)
 {
-    const bool landscape = s.orientation == Orientation::Landscape;
-    ReportLayout l = ReportLayout::a4(std::string(procedureName(member)), s.orientation);
-    const double width = l.body.width;
-    if (s.footer == Footer::Short) {
-        l.body.height = 155;
-        l.footer.y = 185;
-    }
-    l.variables = {"LOC:HEAD00", "LOC:HEAD01"};
-
-    Band header{BandKind::PageHeader, 20, {}};
     header.controls.push_back(field(0, 0, "LOC:HEAD00", s.titlePicture, s.titleWidth > 0 ? s.titleWidth : width)
                                   .withFont(titleFont())
                                   .centred());
@@ -89,8 +81,6 @@ ReportLayout build(AttentionMember member, Shape s)
         header.controls.push_back(field(2, 7, "LOC:HEAD01", "s80", 148).withFont(headingFont()));
     const double upperY = s.threeHeadingRows ? 8 : 12;
     const double lowerY = s.threeHeadingRows ? 11 : 15;
-
-    Band row{BandKind::Detail, s.rowHeight, {}};
     for (std::size_t i = 0; i < s.cols.size(); ++i) {
         const Col& c = s.cols[i];
         // The last column takes the room its picture needs, so that a number
@@ -108,13 +98,13 @@ ReportLayout build(AttentionMember member, Shape s)
     header.controls.push_back(line(0, 19, width, 19));
     for (const Control& c : s.rowExtras) row.controls.push_back(c);
     if (s.remarks) row.controls.push_back(field(1, s.remarksY, "WRK1:Remarks", "", width - 2).growing());
+}
 
-    l.bands = {header, row};
-    if (s.separator) {
-        const double w = s.separatorWidth > 0 ? s.separatorWidth : width;
-        l.bands.push_back(Band{BandKind::Detail, 2, {line(0, 1, w, 1)}});
-    }
-
+// The count of records printed, with the averages where the list has them.
+Band closingBand(const Shape& s, ReportLayout& l)
+{
+    const double width = l.body.width;
+    const bool landscape = s.orientation == Orientation::Landscape;
     Band closing{BandKind::ClosingFooter, 5, {}};
     const double labelX = s.closingX > 0 ? s.closingX : landscape ? 224 : 136;
     switch (s.closing) {
@@ -136,15 +126,39 @@ ReportLayout build(AttentionMember member, Shape s)
                             countTotal(160, 1, "n13", 25), line(0, 5, width, 5)};
         break;
     }
-    l.bands.push_back(closing);
+    return closing;
+}
 
+Band pageFooter(const Shape& s, double width)
+{
     Band footer = workTablePageFooter(s.orientation);
     if (s.footer == Footer::Ruled)
         footer.controls = {line(0, 0, width, 0), dateStamp(1, 1), text(248, 1, "Page:", 10),
                            pageNumber(259, 1, "N3", 8)};
     if (s.footer == Footer::Short)
         footer.controls = {dateStamp(1, 1), text(255, 1, "Page:", 8), pageNumber(263, 1, "N3", 8)};
-    l.bands.push_back(footer);
+    return footer;
+}
+
+ReportLayout build(AttentionMember member, Shape s)
+{
+    ReportLayout l = ReportLayout::a4(std::string(procedureName(member)), s.orientation);
+    const double width = l.body.width;
+    if (s.footer == Footer::Short) {
+        l.body.height = 155;
+        l.footer.y = 185;
+    }
+    l.variables = {"LOC:HEAD00", "LOC:HEAD01"};
+    Band header{BandKind::PageHeader, 20, {}};
+    Band row{BandKind::Detail, s.rowHeight, {}};
+    headingAndRow(member, s, width, header, row);
+    l.bands = {header, row};
+    if (s.separator) {
+        const double w = s.separatorWidth > 0 ? s.separatorWidth : width;
+        l.bands.push_back(Band{BandKind::Detail, 2, {line(0, 1, w, 1)}});
+    }
+    l.bands.push_back(closingBand(s, l));
+    l.bands.push_back(pageFooter(s, width));
     return l;
 }
 
@@ -464,10 +478,11 @@ constexpr Col kUAR[] = {
     {"Fert", "Sts", "WRK1:FERTSTATUS", "s1", 153},
 };
 
-Shape shapeOf(AttentionMember member)
+// The pregnancy-diagnosis lists and the landscape lists with a current
+// heading; false for every other member.
+bool shapeOfPdOrCurrentList(AttentionMember member, Shape& s)
 {
     using M = AttentionMember;
-    Shape s;
     switch (member) {
     case M::PD1Condensed:
         s.orientation = Orientation::Landscape;
@@ -503,6 +518,17 @@ Shape shapeOf(AttentionMember member)
         s.cols = kNIL;
         s.headerExtras = currentHeading(114, 89, 113, 125, 149);
         break;
+    default: return false;
+    }
+    return true;
+}
+
+Shape shapeOf(AttentionMember member)
+{
+    using M = AttentionMember;
+    Shape s;
+    if (shapeOfPdOrCurrentList(member, s)) return s;
+    switch (member) {
     case M::D21: s.cols = k21D; break;
     case M::DTL: s.cols = kDTL; break;
     case M::DTS: s.cols = kDTS; break;
@@ -539,6 +565,7 @@ Shape shapeOf(AttentionMember member)
         s.rowExtras = {field(1, 4, "WRK1:SCDESC02", "s68", 56).sized(56, 5),
                        field(59, 4, "WRK1:SCDESC03", "s68", 56).sized(56, 5)};
         break;
+    default: break;
     }
     return s;
 }

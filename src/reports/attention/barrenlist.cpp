@@ -24,12 +24,8 @@ namespace {
 constexpr std::string_view kProcedure = "PrintAttentionsBAR";
 constexpr std::string_view kReasonsTag = "\"/ Reason(s) for marking an Animal Barren:";
 
-ReportLayout makeLayout()
+Band pageHeader()
 {
-    ReportLayout l = ReportLayout::a4(std::string(kProcedure));
-    l.header = {10, 10, 185, 25};
-    l.body = {10, 35, 185, 235};
-    l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:RECORDS"};
     FontSpec heading;
     heading.pointSize = 10;
     Band header(BandKind::PageHeader, 25);
@@ -44,6 +40,12 @@ ReportLayout makeLayout()
         text(1, 20, "Culling Reason No. 1"), text(63, 20, "Culling Reason No. 2"), text(126, 20, "Culling Reason No. 3"),
         line(0, 24, 185, 24),
     };
+    return header;
+}
+
+// A barren animal's row with its three culling reasons and its remarks.
+Band animalBand()
+{
     Band animal(BandKind::Detail, 8, {}, -1, "animal");
     animal.controls = {
         field(1, 0, "WRK1:IDENNUMB", "s14", 24.5),
@@ -64,10 +66,13 @@ ReportLayout makeLayout()
     };
     // The animal band's least height takes the two rows; its remarks add to it.
     animal.height = 8;
-    Band separator(BandKind::Detail, 2, {line(0, 1, 185, 1)}, -1, "separator");
-    Band count(BandKind::Detail, 5, {}, -1, "count");
-    count.controls = {text(136, 0, "Records Printed .:", 24), field(160, 0, "LOC:RECORDS", "n13", 25),
-                      line(0, 4, 185, 4)};
+    return animal;
+}
+
+// The summary of the culling reasons: its heading, a row per reason with its
+// counts and shares by lactation, and its note.
+std::vector<Band> summaryBands()
+{
     Band summaryHeading(BandKind::Detail, 20, {}, -1, "summaryHeading");
     summaryHeading.controls = {
         text(0, 2, "SUMMARY OF CULLING REASONS FOR MARKING ANIMALS BARREN", 185).centred(),
@@ -95,9 +100,24 @@ ReportLayout makeLayout()
                           185)
                          .centred(),
                      line(0, 4, 184, 4)};
+    return {summaryHeading, summaryRow, note};
+}
+
+ReportLayout makeLayout()
+{
+    ReportLayout l = ReportLayout::a4(std::string(kProcedure));
+    l.header = {10, 10, 185, 25};
+    l.body = {10, 35, 185, 235};
+    l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:RECORDS"};
+    Band separator(BandKind::Detail, 2, {line(0, 1, 185, 1)}, -1, "separator");
+    Band count(BandKind::Detail, 5, {}, -1, "count");
+    count.controls = {text(136, 0, "Records Printed .:", 24), field(160, 0, "LOC:RECORDS", "n13", 25),
+                      line(0, 4, 185, 4)};
     Band footer = handDrivenPageFooter(185, 167);
     footer.controls[1] = dateStamp(2, 1);
-    l.bands = {header, animal, separator, count, summaryHeading, summaryRow, note, footer};
+    l.bands = {pageHeader(), animalBand(), separator, count};
+    for (Band& b : summaryBands()) l.bands.push_back(std::move(b));
+    l.bands.push_back(footer);
     return l;
 }
 

@@ -54,20 +54,9 @@ constexpr Wording kTransferWords[] = {
     {"LOC:HEAD11", "Cell No", "Sel Nr"},
 };
 
-ReportLayout makeLayout(const Form& form)
+// The form's title and its column headings, with the buyer's on a transfer.
+Band formHeader(bool t)
 {
-    const bool t = form.transfer;
-    ReportLayout l = ReportLayout::a4(form.procedure);
-    l.font = formFont(10);
-    l.header = {10, 10, 185, t ? 25.0 : 20.0};
-    l.body = t ? Area{10, 35, 185, 235} : Area{10, 30, 185, 240};
-    for (const Wording& w : kShared) l.variables.emplace_back(w.name);
-    for (const Wording& w : t ? std::span<const Wording>(kTransferWords) : std::span<const Wording>(kCancellationWords))
-        l.variables.emplace_back(w.name);
-    for (const char* v : {"LOC:HEAD00", "LOC:REGNUMB", "LOC:BREEDER", "LOC:MEMNUMB", "LOC:ADDRESS", "LOC:SOURCE",
-                          "LOC:REPDATE"})
-        l.variables.emplace_back(v);
-
     const FontSpec small = formFont(8);
     const double headingY = t ? 16 : 15;
     Band header(BandKind::PageHeader, t ? 25 : 20);
@@ -88,6 +77,13 @@ ReportLayout makeLayout(const Form& form)
         header.controls.push_back(field(83, 20, "LOC:HEAD10", "s14", 34).withFont(small));
         header.controls.push_back(field(118, 20, "LOC:HEAD11", "s14", 40).withFont(small));
     }
+    return header;
+}
+
+// An animal's line, with the buyer's particulars under it on a transfer.
+Band animalBand(bool t)
+{
+    const FontSpec small = formFont(8);
     Band animal(BandKind::Detail, t ? 8 : 4, {}, -1, "animal");
     animal.controls = {
         field(2, 0, "LOC:REGNUMB", "s10", 17).withFont(small),
@@ -103,9 +99,13 @@ ReportLayout makeLayout(const Form& form)
         animal.controls.push_back(field(119, 4, "WRK2:CELLNUMBER", "s20", 40).withFont(small));
         animal.controls.push_back(field(20, 8, "WRK2:PosAddr", "", 80).withFont(small).growing());
     }
-    Band rule(BandKind::Detail, 2, {line(0, 1, 185, 1)}, -1, "rule");
-    // The breeder's block: the name and the address, which takes the room
-    // its lines need, then the lines to sign 42 mm below the block's top.
+    return animal;
+}
+
+// The breeder's block: the name and the address, which takes the room its
+// lines need, then the lines to sign 42 mm below the block's top.
+std::vector<Band> breederBands(bool t)
+{
     Band breeder(BandKind::Detail, 42, {}, -1, "breeder");
     breeder.controls = {
         field(12, 2, "LOC:FTRHDG04", "s40", 120),
@@ -125,13 +125,34 @@ ReportLayout makeLayout(const Form& form)
         field(t ? 103 : 102, 21, "LOC:FTRHDG05", "s20", t ? 26 : 25),
         field(t ? 130 : 128, 21, "LOC:SOURCE", "s28", t ? 55 : 57),
     };
+    return {breeder, signature};
+}
+
+ReportLayout makeLayout(const Form& form)
+{
+    const bool t = form.transfer;
+    ReportLayout l = ReportLayout::a4(form.procedure);
+    l.font = formFont(10);
+    l.header = {10, 10, 185, t ? 25.0 : 20.0};
+    l.body = t ? Area{10, 35, 185, 235} : Area{10, 30, 185, 240};
+    for (const Wording& w : kShared) l.variables.emplace_back(w.name);
+    for (const Wording& w : t ? std::span<const Wording>(kTransferWords) : std::span<const Wording>(kCancellationWords))
+        l.variables.emplace_back(w.name);
+    for (const char* v : {"LOC:HEAD00", "LOC:REGNUMB", "LOC:BREEDER", "LOC:MEMNUMB", "LOC:ADDRESS", "LOC:SOURCE",
+                          "LOC:REPDATE"})
+        l.variables.emplace_back(v);
+
+    const Band animal = animalBand(t);
+    Band rule(BandKind::Detail, 2, {line(0, 1, 185, 1)}, -1, "rule");
     Band footer(BandKind::PageFooter, 10);
     footer.controls = {
         line(0, 0, 185, 0),
         field(2, 1, "LOC:REPDATE", "d06B", 25),
         pageNumber(164, 1, "pPage: <<<#p", 21),
     };
-    l.bands = {header, animal, rule, breeder, signature, footer};
+    l.bands = {formHeader(t), animal, rule};
+    for (Band& b : breederBands(t)) l.bands.push_back(std::move(b));
+    l.bands.push_back(footer);
     for (std::string& name : bandFieldNames(animal, dict::WRKTAB02::decl())) l.variables.push_back(std::move(name));
     return l;
 }

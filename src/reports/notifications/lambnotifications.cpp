@@ -314,6 +314,71 @@ std::string massText(const Decimal& mass, const char* picture)
     return std::string(trimmed(formatValue(mass, picture)));
 }
 
+// The lamb's parents' credentials; hands back the sire's and the dam's
+// registration numbers.
+std::pair<std::string, std::string> fillParents(DataContext& ctx, ReportVariables& vars, const dict::ADREP::Record& lamb)
+{
+    std::string name, iden;
+    const std::string sireReg = common::GetAnimalCredentials(ctx, lamb.SIRENUMB, &name, &iden);
+    vars.set("LOC:SIREREG", sireReg);
+    vars.set("LOC:SIRENAME", name);
+    vars.set("LOC:SIREIDEN", iden);
+    const std::string damReg = common::GetAnimalCredentials(ctx, lamb.GDAMNUMB, &name, &iden);
+    vars.set("LOC:BDAMREG", damReg);
+    vars.set("LOC:BDAMNAME", name);
+    vars.set("LOC:BDAMIDEN", iden);
+    return {sireReg, damReg};
+}
+
+// The birth and dam masses, which only the upright form shows.
+void fillMasses(ReportVariables& vars, const dict::ADREP::Record& lamb)
+{
+    if (lamb.BRTWMEASDATE.count() != 0) {
+        vars.set("LOC:BRTMASSDATE", std::int64_t{lamb.BRTWMEASDATE.count()});
+        vars.set("LOC:BRTMASS", massText(lamb.BRTMASS, "n_4.1"));
+    }
+    if (lamb.DAMWMEASDATE.count() != 0) {
+        vars.set("LOC:DAMMASSDATE", std::int64_t{lamb.DAMWMEASDATE.count()});
+        vars.set("LOC:DAMMASS", massText(lamb.DAMMASS, "n_5.1"));
+    }
+}
+
+// What the registry codes of a lamb to be recorded.
+struct LambCodes {
+    std::string breed, species, gender, registered, required;
+};
+
+// The identity of a lamb that is to be recorded: its marks, name, colour,
+// animal identity, sibling and prefix.
+void fillRecordedLamb(DataContext& ctx, ReportVariables& vars, const dict::ADREP::Record& lamb, const LambCodes& codes,
+                      bool landscape)
+{
+    const std::string& lambBreed = codes.breed;
+    const std::string& species = codes.species;
+    if (!landscape) {
+        vars.set("LOC:OFFIDM", common::EncodeRegisAuthorityIDMC(ctx, lambBreed, species, lamb.MATIDM));
+        vars.set("LOC:FARMIDM", common::EncodeRegisAuthorityIDMC(ctx, lambBreed, species, lamb.CALFIDM));
+    }
+    vars.set("LOC:PROGIDEN", std::string(trimmed(lamb.PROGIDEN)));
+    if (!landscape || codes.registered == "R")
+        vars.set("LOC:HORNPOLL", common::EncodeRegisAuthorityHORC(ctx, lambBreed, species, lamb.HORNPOLL));
+    std::string prefix = common::GetFlockPrefixSuffix(ctx, lamb.PROGHRDNUMB, lambBreed, lamb.PROGIDEN, lamb.CALFDATE);
+    std::string tattoo;
+    vars.set("LOC:PROGNAME", NameWithoutFlockPrefix(ctx, lamb, prefix, &tattoo));
+    vars.set("LOC:COLOUR", common::EncodeRegisAuthorityCOLC(ctx, lambBreed, species, lamb.COLOUR));
+    if (!trimmed(tattoo).empty()) {
+        // A lamb the registry cannot take as registered and required is marked.
+        const bool plain = codes.registered == "R" && codes.required == "001";
+        vars.set("LOC:ANIMALID", lambBreed + std::string(clip(codes.gender)) +
+                                     std::string(trimmed(tattoo)).substr(0, 10) + (plain ? "" : "*"));
+    }
+    if (lamb.PROGBORN > 1)
+        vars.set("LOC:SIBLING", common::EncodeRegisAuthorityGENC(
+                                    ctx, common::GetSiblingGender(ctx, lamb.CALFDATE, lamb.ANIMNUMB, lamb.BNOTNUMB)));
+    if (!landscape && codes.registered != "R") prefix.clear();
+    if (!landscape) vars.set("LOC:PREFIX", prefix);
+}
+
 // Fills the variables of one lamb; the landscape refuses an embryo-transfer lamb.
 std::string fillLamb(DataContext& ctx, ReportVariables& vars, const dict::WRK2::Record& row,
                      const NotificationFrame& frame, bool landscape, const char* procedure)
@@ -334,33 +399,22 @@ std::string fillLamb(DataContext& ctx, ReportVariables& vars, const dict::WRK2::
     common::fetchOrHalt(ewe.manager(), dict::ADAMD::ANIMNUMBK, procedure, 7, "Unable to Read Master Aninal Record");
     const std::uint16_t eweStatus = ewe.rec().REGSTATUS;
 
-    const std::string required = std::string(clip(common::GetExtSystemCodeData(ctx, lamb.REQREGSTS)));
-    std::string name, iden;
-    const std::string sireReg = common::GetAnimalCredentials(ctx, lamb.SIRENUMB, &name, &iden);
-    vars.set("LOC:SIREREG", sireReg);
-    vars.set("LOC:SIRENAME", name);
-    vars.set("LOC:SIREIDEN", iden);
-    const std::string damReg = common::GetAnimalCredentials(ctx, lamb.GDAMNUMB, &name, &iden);
-    vars.set("LOC:BDAMREG", damReg);
-    vars.set("LOC:BDAMNAME", name);
-    vars.set("LOC:BDAMIDEN", iden);
-
-    std::string purpose, docType, registered;
-    const std::string breedCode =
-        common::EncodeRegisAuthorityPDRC(ctx, eweStatus, damReg, lamb.DAMBRDCODE, sireReg, &purpose, &docType,
-                                         &registered);
+    LambCodes codes;
+    codes.required = std::string(clip(common::GetExtSystemCodeData(ctx, lamb.REQREGSTS)));
+    const auto [sireReg, damReg] = fillParents(ctx, vars, lamb);
+    std::string purpose, docType;
+    const std::string breedCode = common::EncodeRegisAuthorityPDRC(ctx, eweStatus, damReg, lamb.DAMBRDCODE, sireReg,
+                                                                   &purpose, &docType, &codes.registered);
     vars.set("LOC:PURPOSE", purpose);
     vars.set("LOC:DOCTYPE", docType);
-    vars.set("LOC:REGISTERED", registered);
+    vars.set("LOC:REGISTERED", codes.registered);
     vars.set("LOC:PARTICIPANT", frame.membership + std::string(clip(breedCode)));
-    const std::string gender = common::EncodeRegisAuthorityGENC(ctx, lamb.GENDER);
-    vars.set("LOC:GENDER", gender);
-    std::string species;
-    const std::string lambBreed =
-        std::string(clip(common::GetProgenyBreedCode(ctx, lamb.DAMBRDCODE, lamb.BRDCODE, &species)));
-    vars.set("LOC:PRGBRDCODE", lambBreed);
-    const std::string nfr =
-        std::string(clip(common::EncodeRegisAuthorityREQC(ctx, lamb.REQREGSTS, lamb.PROGHRDNUMB, lambBreed, gender)));
+    codes.gender = common::EncodeRegisAuthorityGENC(ctx, lamb.GENDER);
+    vars.set("LOC:GENDER", codes.gender);
+    codes.breed = std::string(clip(common::GetProgenyBreedCode(ctx, lamb.DAMBRDCODE, lamb.BRDCODE, &codes.species)));
+    vars.set("LOC:PRGBRDCODE", codes.breed);
+    const std::string nfr = std::string(
+        clip(common::EncodeRegisAuthorityREQC(ctx, lamb.REQREGSTS, lamb.PROGHRDNUMB, codes.breed, codes.gender)));
     vars.set("LOC:NFR", nfr);
     vars.set("LOC:BRTDATE", std::int64_t{lamb.CALFDATE.count()});
     const std::string service = std::string(clip(common::EncodeRegisAuthorityIMPC(ctx, lamb.IMPREGNATION)));
@@ -368,48 +422,16 @@ std::string fillLamb(DataContext& ctx, ReportVariables& vars, const dict::WRK2::
     vars.set("LOC:DYSTOKIA", common::EncodeRegisAuthorityDYSC(ctx, lamb.DYSTOKIA));
     vars.set("LOC:LAMBSTS", common::EncodeRegisAuthorityBRSC(ctx, lamb.BRTSTATUS));
     vars.set("LOC:NOSIBLINGS", common::EncodeRegisAuthoritySIBC(lamb.PROGBORN));
-    if (!landscape) {
-        if (lamb.BRTWMEASDATE.count() != 0) {
-            vars.set("LOC:BRTMASSDATE", std::int64_t{lamb.BRTWMEASDATE.count()});
-            vars.set("LOC:BRTMASS", massText(lamb.BRTMASS, "n_4.1"));
-        }
-        if (lamb.DAMWMEASDATE.count() != 0) {
-            vars.set("LOC:DAMMASSDATE", std::int64_t{lamb.DAMWMEASDATE.count()});
-            vars.set("LOC:DAMMASS", massText(lamb.DAMMASS, "n_5.1"));
-        }
-    }
-    if (nfr == "N") {
-        if (!landscape) {
-            vars.set("LOC:OFFIDM", common::EncodeRegisAuthorityIDMC(ctx, lambBreed, species, lamb.MATIDM));
-            vars.set("LOC:FARMIDM", common::EncodeRegisAuthorityIDMC(ctx, lambBreed, species, lamb.CALFIDM));
-        }
-        vars.set("LOC:PROGIDEN", std::string(trimmed(lamb.PROGIDEN)));
-        if (!landscape || registered == "R")
-            vars.set("LOC:HORNPOLL", common::EncodeRegisAuthorityHORC(ctx, lambBreed, species, lamb.HORNPOLL));
-        std::string prefix = common::GetFlockPrefixSuffix(ctx, lamb.PROGHRDNUMB, lambBreed, lamb.PROGIDEN,
-                                                          lamb.CALFDATE);
-        std::string tattoo;
-        vars.set("LOC:PROGNAME", NameWithoutFlockPrefix(ctx, lamb, prefix, &tattoo));
-        vars.set("LOC:COLOUR", common::EncodeRegisAuthorityCOLC(ctx, lambBreed, species, lamb.COLOUR));
-        if (!trimmed(tattoo).empty()) {
-            // A lamb the registry cannot take as registered and required is marked.
-            const bool plain = registered == "R" && required == "001";
-            vars.set("LOC:ANIMALID", lambBreed + std::string(clip(gender)) +
-                                         std::string(trimmed(tattoo)).substr(0, 10) + (plain ? "" : "*"));
-        }
-        if (lamb.PROGBORN > 1)
-            vars.set("LOC:SIBLING", common::EncodeRegisAuthorityGENC(
-                                        ctx, common::GetSiblingGender(ctx, lamb.CALFDATE, lamb.ANIMNUMB, lamb.BNOTNUMB)));
-        if (!landscape && registered != "R") prefix.clear();
-        if (!landscape) vars.set("LOC:PREFIX", prefix);
-    }
+    if (!landscape) fillMasses(vars, lamb);
+    if (nfr == "N") fillRecordedLamb(ctx, vars, lamb, codes, landscape);
     if (service == "3") {
         if (landscape) return kEmbryoLambsRefused;
+        std::string name, iden;
         const std::string surrogate = common::GetAnimalCredentials(ctx, lamb.ANIMNUMB, &name, &iden);
         vars.set("LOC:SDAMREG", surrogate);
         vars.set("LOC:SDAMNAME", name);
         vars.set("LOC:SDAMIDEN", iden);
-        if (registered == "R") vars.set("LOC:DNABLOOD", common::GETANIMALDNABLOODTYPING(ctx, lamb.PROGNUMB));
+        if (codes.registered == "R") vars.set("LOC:DNABLOOD", common::GETANIMALDNABLOODTYPING(ctx, lamb.PROGNUMB));
     }
     return {};
 }
