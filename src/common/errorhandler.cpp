@@ -1,5 +1,6 @@
 #include "common/errorhandler.h"
 
+#include "common/errorlog.h"
 #include "dictionary/catalogue.h"
 #include "dictionary/generated/GDERRLOG.h"
 #include "dictionary/globals.h"
@@ -27,6 +28,25 @@ std::string_view loggedTableName(std::string_view table)
 
 }  // namespace
 
+int appendErrorLog(DataContext& ctx, std::string_view procedure, std::uint16_t step, int code, std::string_view table,
+                   std::string_view error, std::string_view message)
+{
+    auto log = ctx.access<GDERRLOG>();
+    log->clear();
+    auto& r = log.rec();
+    r.LOGDATE = Date::today();
+    r.LOGTIME = Time::now();
+    r.SYSUSER = std::string(clip(GBL.CURRENTLOGIN));
+    r.VERSION = std::string(clip(GBL.VERSION));
+    r.MODULE = std::string(procedure);
+    r.POSITION = step;
+    r.ERRCODE = code;
+    r.TABLE = std::string(loggedTableName(table));
+    r.ERROR_ = std::string(error);
+    r.MESSAGE = std::string(message);
+    return log->tryInsert();
+}
+
 int GLOBALERRORHANDLER(DataContext& ctx, std::string_view procedure, std::uint16_t step, std::uint8_t halt, int code,
                        std::string_view table, std::string_view error, std::string_view message)
 {
@@ -39,20 +59,7 @@ int GLOBALERRORHANDLER(DataContext& ctx, std::string_view procedure, std::uint16
     Database& db = ctx.db();
     while (db.transactionDepth() > 0) db.rollback();
 
-    auto log = ctx.access<GDERRLOG>();
-    log->clear();
-    auto& r = log.rec();
-    r.LOGDATE = Date::today();
-    r.LOGTIME = Time::now();
-    r.SYSUSER = std::string(clip(GBL.CURRENTLOGIN));
-    r.VERSION = std::string(clip(GBL.VERSION));
-    r.MODULE = std::string(procedure);
-    r.POSITION = step;
-    r.ERRCODE = code;
-    r.TABLE = std::string(table);
-    r.ERROR_ = std::string(error);
-    r.MESSAGE = std::string(message);
-    if (log->tryInsert() != 0) {
+    if (appendErrorLog(ctx, procedure, step, code, table, error, message) != 0) {
         // Nothing can be recorded: this text is the end, with no report box
         // and no termination text after it, whatever the halt flag says.
         const std::string text =

@@ -78,6 +78,40 @@ bool enterDataFolder(UserPort& port, const fs::path& programFolder, const fs::pa
     return true;
 }
 
+MaintenanceFolders readMaintenanceFolders(const fs::path& programFolder)
+{
+    const session::CurrentDataSet current = session::readCurrentDataSet(programFolder);
+    MaintenanceFolders folders{current.dataFolder.is_relative() ? programFolder / current.dataFolder
+                                                                : current.dataFolder,
+                               std::string(clip(current.flock))};
+    GAR.FOLDERS[0] = programFolder.string();
+    GAR.FOLDERS[1] = folders.dataFolder.string();
+    GAR.FOLDERS[2] = folders.flock;
+    GAR.FOLDERS[3] = folders.flock + " - " + folders.dataFolder.string();
+    return folders;
+}
+
+std::uint32_t takeRunNumber(DataContext& ctx, UserPort& port, const fs::path& programFolder, std::string_view login,
+                            std::uint16_t addPosition, std::string_view addMessage)
+{
+    try {
+        const session::RunStart started = session::startRun(ctx, programFolder, login);
+        if (started.ok()) return started.run;
+        if (started.step == 18) {
+            port.message("Work File Log Number Exceed 999,999 ...\rClear the User Log file GDATA00B.TPS...\r"
+                         "Before the Program can continue !!!",
+                         "Velkora", Icon::Exclamation, Button::Ok);
+            return 0;
+        }
+        const bool locked = started.step == 17;
+        common::GLOBALERRORHANDLER(ctx, "Main", locked ? 1 : addPosition, 1, started.code, "GDATA00B", started.error,
+                                   locked ? "Unable to Lock the Table" : addMessage);
+    } catch (const common::ProcedureHalted& halt) {
+        common::showTerminationText(port, halt);
+    }
+    return 0;
+}
+
 BackupProgram::BackupProgram(fs::path programFolder, UserPort& port)
     : programFolder_(std::move(programFolder)), port_(port), errors_(std::make_unique<ErrorManager>(port))
 {
@@ -113,13 +147,9 @@ bool BackupProgram::start(const CommandTail& tail)
     method = tail.method;
     volumeSize = tail.volumeSize;
 
-    const session::CurrentDataSet current = session::readCurrentDataSet(programFolder_);
-    dataFolder_ = current.dataFolder.is_relative() ? programFolder_ / current.dataFolder : current.dataFolder;
-    flock_ = std::string(clip(current.flock));
-    GAR.FOLDERS[0] = programFolder_.string();
-    GAR.FOLDERS[1] = dataFolder_.string();
-    GAR.FOLDERS[2] = flock_;
-    GAR.FOLDERS[3] = flock_ + " - " + dataFolder_.string();
+    const MaintenanceFolders folders = readMaintenanceFolders(programFolder_);
+    dataFolder_ = folders.dataFolder;
+    flock_ = folders.flock;
 
     if (!enterDataFolder(port_, programFolder_, dataFolder_, flock_)) return false;
 
@@ -134,23 +164,8 @@ bool BackupProgram::start(const CommandTail& tail)
     }
     db_->setBusyTimeout(5000);
     ctx_ = std::make_unique<DataContext>(*db_, *errors_, WorkTables::Shared);
-    try {
-        const session::RunStart started = session::startRun(*ctx_, programFolder_, ProgramName);
-        if (!started.ok()) {
-            if (started.step == 18) {
-                port_.message("Work File Log Number Exceed 999,999 ...\rClear the User Log file GDATA00B.TPS...\r"
-                              "Before the Program can continue !!!",
-                              "Velkora", Icon::Exclamation, Button::Ok);
-                return false;
-            }
-            common::GLOBALERRORHANDLER(*ctx_, "Main", 1, 1, started.code, "GDATA00B", started.error,
-                                       started.step == 17 ? "Unable to Lock the Table" : "Unable to Add to Table");
-        }
-        run_ = started.run;
-    } catch (const common::ProcedureHalted& halt) {
-        common::showTerminationText(port_, halt);
-        return false;
-    }
+    run_ = takeRunNumber(*ctx_, port_, programFolder_, ProgramName, 1, "Unable to Add to Table");
+    if (run_ == 0) return false;
 
     auto system = ctx_->access<GDATA03A>();
     system->setPhysicalOrder();

@@ -45,6 +45,21 @@ std::string commandTailOf(int argc, char** argv);
 bool enterDataFolder(UserPort& port, const std::filesystem::path& programFolder,
                      const std::filesystem::path& dataFolder, std::string_view flock);
 
+// The current data set's folder (relative to the program folder when
+// recorded so) and flock, with the folder globals set from them.
+struct MaintenanceFolders {
+    std::filesystem::path dataFolder;
+    std::string flock;
+};
+MaintenanceFolders readMaintenanceFolders(const std::filesystem::path& programFolder);
+
+// This run's number from the work-file log, its record written under
+// `login`; 0 when the program must end (the reason has been shown). A lock
+// not obtained and a record not added go to the error handler at the
+// positions given, the second with `addMessage`.
+std::uint32_t takeRunNumber(DataContext& ctx, UserPort& port, const std::filesystem::path& programFolder,
+                            std::string_view login, std::uint16_t addPosition, std::string_view addMessage);
+
 class BackupProgram {
 public:
     BackupProgram(std::filesystem::path programFolder, UserPort& port);

@@ -1,8 +1,17 @@
 // The main program from its first start on a new machine to its end, with the
-// real structure upgrade program, its dialogs answered as a user would.
+// real structure upgrade program, its dialogs answered as a user would; and
+// on a data set of the previous version, with the real version upgrade too.
 #include "main/ui/program.h"
 
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADREP01A.h"
 #include "dictionary/library.h"
+#include "session/programrun.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/tablemanager.h"
 #include "session/startupsettings.h"
 #include "runtime/inifile.h"
 #include "support/qtransactionguard.h"
@@ -187,6 +196,82 @@ private slots:
                  qPrintable(session.dialogs.join('|')));
         QCOMPARE(vlk::session::readDataVersion(root_.path() / "prog" / "DATA001"), std::string());
         QVERIFY(session.frameTitle.isEmpty());
+    }
+
+    // The data set a first start made, taken back to the previous version
+    // with a twin of the old breed code DOH and, when `failing`, an animal
+    // whose gender no code names.
+    void makePreviousVersion(bool failing)
+    {
+        const fs::path prog = root_.path() / "prog";
+        const fs::path data = prog / "DATA001";
+        QVERIFY(vlk::writeIniEntry(data / "VLK-DATA.INI", "SYSTEM", "Version", "V9.0k"));
+        QVERIFY(vlk::writeIniEntry(data / "VLK-DATA.INI", "PROGRAM", "Date", "01/02/2020 10:00 - V9.0k"));
+        auto db = vlk::Database::open({data / "velkora-data.db", prog / "velkora-program.db", {}, false},
+                                      vlk::OpenMode::Existing);
+        QVERIFY(db);
+        vlk::ScriptedUserPort port;
+        vlk::ErrorManager errors(port);
+        vlk::DataContext ctx(*db, errors);
+        auto a = ctx.access<vlk::dict::ADATA01A>();
+        auto l = ctx.access<vlk::dict::ADREP01A>();
+        const std::uint32_t first = failing ? 10 : 1;
+        for (std::uint32_t n = first; n < first + 2; ++n) {
+            a->clear();
+            a.rec().ANIMNUMB = n;
+            a.rec().HRDNUMB = 1;
+            a.rec().IDENNUMB = "TWIN" + std::to_string(n);
+            a.rec().BRDCODE = "DOH";
+            a.rec().GENDER = failing ? 9999 : 0;
+            QCOMPARE(a->insert(), 0);
+            l->clear();
+            l.rec().BNOTNUMB = n;
+            l.rec().PROGNUMB = n;
+            l.rec().PROGBORN = 2;
+            l.rec().BRDCODE = l.rec().DAMBRDCODE = l.rec().SIREBRDCODE = "DOH";
+            QCOMPARE(l->insert(), 0);
+        }
+    }
+
+    void previousVersionIsUpgradedByBothProgramsAndStamped()
+    {
+        Session first;
+        QCOMPARE(vlk::main::runProgram(*qApp, scripted(root_.path(), first, VLK00_PROGRAM)), 0);
+        makePreviousVersion(false);
+        const fs::path prog = root_.path() / "prog";
+        const fs::path data = prog / "DATA001";
+
+        Session second;
+        ProgramOptions options = scripted(root_.path(), second, VLK00_PROGRAM);
+        options.environment.programs.version = KRN_PROGRAM;
+        QCOMPARE(vlk::main::runProgram(*qApp, options), 0);
+        QCOMPARE(second.dialogs, QStringList{QStringLiteral("LoginDialog")});
+        QCOMPARE(vlk::session::readDataVersion(data), std::string(vlk::dict::FCVERSION()));
+        {
+            auto db = vlk::Database::open({data / "velkora-data.db", prog / "velkora-program.db", {}, false},
+                                          vlk::OpenMode::Existing);
+            vlk::ScriptedUserPort port;
+            vlk::ErrorManager errors(port);
+            vlk::DataContext ctx(*db, errors);
+            auto a = ctx.access<vlk::dict::ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 2;
+            QCOMPARE(a->fetch(vlk::dict::ADAMD::ANIMNUMBK), 0);
+            QCOMPARE(std::string(vlk::clip(a.rec().BRDCODE)), std::string("PRX"));
+            QCOMPARE(int(a.rec().NUMBSIBL), 2);
+        }
+
+        // A version upgrade that stops leaves the folder unstamped, and the
+        // program says so and ends.
+        makePreviousVersion(true);
+        Session third;
+        options = scripted(root_.path(), third, VLK00_PROGRAM);
+        options.environment.programs.version = KRN_PROGRAM;
+        QCOMPARE(vlk::main::runProgram(*qApp, options), vlk::main::ExitFailure);
+        QVERIFY2(third.dialogs.last().contains(QStringLiteral("The program krn failed with exit status 1")),
+                 qPrintable(third.dialogs.join('|')));
+        QCOMPARE(vlk::session::readDataVersion(data), std::string("V9.0k"));
+        QVERIFY(third.frameTitle.isEmpty());
     }
 
     void cleanup()

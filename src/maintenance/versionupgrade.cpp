@@ -1,0 +1,167 @@
+#include "maintenance/versionupgrade.h"
+
+#include <exception>
+
+#include "common/errorhandler.h"
+#include "common/errorlog.h"
+#include "dictionary/globals.h"
+#include "maintenance/animaldata.h"
+#include "maintenance/backupprogram.h"
+#include "maintenance/breedcodes.h"
+#include "maintenance/mortalitycodes.h"
+#include "session/programrun.h"
+#include "session/startupsettings.h"
+#include "session/workfiles.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/folders.h"
+#include "runtime/userport.h"
+
+namespace vlk::maintenance {
+
+namespace fs = std::filesystem;
+using namespace vlk::dict;
+
+void UpgradeStep::begin(std::string_view text, std::uint32_t bound)
+{
+    counter_ = 0;
+    progress_.bound(bound);
+    progress_.value(0);
+    progress_.text(text);
+}
+
+void UpgradeStep::tick()
+{
+    progress_.value(++counter_);
+}
+
+void UpgradeStep::reset()
+{
+    counter_ = 0;
+    progress_.value(0);
+}
+
+void UpgradeStep::end()
+{
+    reset();
+    progress_.text({});
+}
+
+void logUpgradeNote(DataContext& ctx, std::uint16_t position, std::string_view table, std::string_view message)
+{
+    // A note that cannot be written takes nothing else with it.
+    (void)common::appendErrorLog(ctx, UpgradeProcedure, position, 0, table, {}, message);
+}
+
+void runUpgradeSteps(UpgradeStep& step)
+{
+    for (const MortalityMember& member : mortalityMembers()) CreateMortalityUserCodes(step, member);
+    RemoveRedundantTables(step);
+    CountProgeny(step);
+    RecalculateSemenUsage(step);
+    UpdateInternalTattooNumbers(step);
+    ChangeBreedCodes(step);
+    UpdateBirthSiblings(step);
+}
+
+VersionUpgrade::VersionUpgrade(fs::path programFolder, UserPort& port)
+    : programFolder_(std::move(programFolder)), port_(port), errors_(std::make_unique<ErrorManager>(port))
+{
+}
+
+VersionUpgrade::~VersionUpgrade()
+{
+    finish();
+}
+
+std::string VersionUpgrade::caption() const
+{
+    return "VLK Utility - [" + flock_ + " - " + dataFolder_.string() + "]";
+}
+
+bool VersionUpgrade::start(std::string_view tail)
+{
+    // The error log shows who wrote a row: this program.
+    GBL.CURRENTLOGIN = std::string(UpgradeErrorUser);
+    const MaintenanceFolders folders = readMaintenanceFolders(programFolder_);
+    dataFolder_ = folders.dataFolder;
+    flock_ = folders.flock;
+    if (!enterDataFolder(port_, programFolder_, dataFolder_, flock_)) return false;
+    userTablesInData_ = parseCommandTail(tail).userType == 'B';
+
+    // Files an old version left; the names exactly, without an extension.
+    std::error_code ec;
+    for (const char* leftover : {"HDATA08A", "HDATA08B"}) fs::remove(dataFolder_ / leftover, ec);
+
+    DatabasePaths paths;
+    paths.data = Folders::joinFolderFile(dataFolder_, session::DataSetDatabaseName);
+    paths.program = Folders::joinFolderFile(programFolder_, session::ProgramDatabaseName);
+    paths.userTablesInData = userTablesInData_;
+    std::string error;
+    for (const fs::path& needed : {paths.data, paths.program})
+        if (!fs::exists(needed, ec)) {
+            port_.message("The database " + needed.string() + " does not exist.", "Velkora", Icon::Exclamation,
+                          Button::Ok);
+            return false;
+        }
+    if (!(db_ = Database::open(paths, OpenMode::Existing, &error))) {
+        port_.message("The data set cannot be opened.\r" + error, "Velkora", Icon::Exclamation, Button::Ok);
+        return false;
+    }
+    db_->setBusyTimeout(5000);
+    ctx_ = std::make_unique<DataContext>(*db_, *errors_, WorkTables::Shared);
+    run_ = takeRunNumber(*ctx_, port_, programFolder_, UpgradeRunName, 2, "Unable to Add Work File Record");
+    if (run_ == 0) return false;
+    return true;
+}
+
+bool VersionUpgrade::run(UpgradeProgress& progress)
+{
+    if (!ctx_ || run_ == 0) return false;
+    progress.heading(UpgradeHeading);
+    progress.text({});
+    UpgradeStep step(*ctx_, progress);
+    try {
+        try {
+            runUpgradeSteps(step);
+        } catch (const std::exception& e) {
+            if (dynamic_cast<const common::ProcedureHalted*>(&e)) throw;
+            // Logged and told as the step's fatal error; the run ends there.
+            common::reportEscapedFailure(*ctx_, UpgradeProcedure, e.what());
+        }
+    } catch (const common::ProcedureHalted& halt) {
+        common::showTerminationText(port_, halt);
+        return false;
+    }
+    return true;
+}
+
+void VersionUpgrade::finish()
+{
+    if (ctx_ && run_ != 0) {
+        std::string error;
+        if (!session::endRun(*ctx_, programFolder_, run_, &error)) {
+            try {
+                common::GLOBALERRORHANDLER(*ctx_, UpgradeProcedure, 3, 1, 1, "GDATA00B", error,
+                                           "Unable to Delete Work File Table record");
+            } catch (const common::ProcedureHalted& halt) {
+                common::showTerminationText(port_, halt);
+            }
+        }
+    }
+    run_ = 0;
+    ctx_.reset();
+    db_.reset();
+}
+
+int runVersionUpgrade(VersionUpgrade& program, std::string_view tail, UpgradeProgress& progress)
+{
+    if (!program.start(tail)) return 1;
+    const bool done = program.run(progress);
+    program.finish();
+    return done ? 0 : 1;
+}
+
+}  // namespace vlk::maintenance
