@@ -21,8 +21,8 @@
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB02.h"
-#include "plainbatch.h"
 #include "plaincolumns.h"
+#include "plainconnection.h"
 #include "ratioreporter.h"
 
 namespace {
@@ -30,7 +30,7 @@ namespace {
 using namespace vlk;
 using namespace vlk::dict;
 
-constexpr std::uint32_t kEwes = 2000;
+const std::uint32_t kEwes = bench::animalsAsked(2000);
 
 struct Flock : bench::BenchDataSet<QuietUserPort> {
     Flock() : BenchDataSet("batchmatings")
@@ -79,7 +79,7 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
 
 Flock& flock() { return bench::shared<Flock>(); }
 
-sqlite3* openPlain(const Flock& f) { return bench::openPlainBatch(f.paths); }
+sqlite3* openPlain(const Flock& f) { return bench::openPlain(f.paths); }
 
 void BM_PostMatingsEngine(benchmark::State& state)
 {
@@ -139,13 +139,13 @@ void BM_PostMatingsPlain(benchmark::State& state)
             else if (name == "LACTNUMB") sqlite3_bind_int(insert, at, 2);
             else if (name == "OESDATE") sqlite3_bind_int(insert, at, Date::fromYmd(2024, 3, 30).count());
             else if (name == "MATDATE") sqlite3_bind_int(insert, at, Date::fromYmd(2024, 3, 31).count());
-            else if (name == "OESDIM") sqlite3_bind_text(insert, at, " 212", -1, SQLITE_STATIC);
-            else if (name == "OESUSERNAME" || name == "MATUSERNAME") sqlite3_bind_text(insert, at, "BENCH", -1, SQLITE_STATIC);
+            else if (name == "OESDIM") bench::bindText(insert, at, " 212");
+            else if (name == "OESUSERNAME" || name == "MATUSERNAME") bench::bindText(insert, at, "BENCH");
             else sqlite3_bind_int(insert, at, 1);
         }
     };
     for (auto _ : state) {
-        sqlite3_exec(plain, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        bench::PlainTransaction tx(plain);
         std::vector<std::pair<std::int64_t, std::int64_t>> rows;  // rowid, animal
         while (sqlite3_step(selected) == SQLITE_ROW) {
             workRow.read(selected);
@@ -161,7 +161,7 @@ void BM_PostMatingsPlain(benchmark::State& state)
             }
             sqlite3_reset(ewe);
             sqlite3_bind_int(params, 1, 1);
-            sqlite3_bind_text(params, 2, "DOP", -1, SQLITE_STATIC);
+            bench::bindText(params, 2, "DOP");
             if (sqlite3_step(params) == SQLITE_ROW) paramsRow.read(params);
             sqlite3_reset(params);
             sqlite3_bind_int64(latest, 1, animal);
@@ -182,7 +182,7 @@ void BM_PostMatingsPlain(benchmark::State& state)
             sqlite3_step(mark);
             sqlite3_reset(mark);
         }
-        sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
+        tx.commit();
         state.PauseTiming();
         posted = static_cast<std::uint32_t>(rows.size());
         f.reset(plain);

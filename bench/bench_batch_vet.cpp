@@ -6,8 +6,8 @@
 // records of the activity that day and the items' applications looked for,
 // the activity and both treatments numbered and added, both items' stock
 // lowered and the row marked posted, in one write scope. The twin reads the
-// marked rows and each animal and writes the same rows through prepared
-// statements. The ratio is printed after the table; the goal is at most 3.
+// marked rows, each animal, its records of the activity and the items' stock
+// rows, and writes the same rows through prepared statements. The ratio is printed after the table; the goal is at most 3.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -25,8 +25,8 @@
 #include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/WRKTAB02.h"
-#include "plainbatch.h"
 #include "plaincolumns.h"
+#include "plainconnection.h"
 #include "ratioreporter.h"
 
 namespace {
@@ -34,7 +34,7 @@ namespace {
 using namespace vlk;
 using namespace vlk::dict;
 
-constexpr std::uint32_t kAnimals = 2000;
+const std::uint32_t kAnimals = bench::animalsAsked(2000);
 constexpr std::uint32_t kActivity = 1;
 const Date kOn = Date::fromYmd(2024, 3, 1);
 
@@ -97,9 +97,7 @@ Flock& flock() { return bench::shared<Flock>(); }
 
 sqlite3* openPlain(const Flock& f)
 {
-    sqlite3* plain = bench::openPlainBatch(f.paths);
-    sqlite3_exec(plain, ("ATTACH '" + f.paths.program.string() + "' AS prg").c_str(), nullptr, nullptr, nullptr);
-    return plain;
+    return bench::openPlain(f.paths);
 }
 
 void BM_PostVetEngine(benchmark::State& state)
@@ -147,22 +145,28 @@ void run(const Insert& ins, Bind bind)
     sqlite3_reset(ins.st);
 }
 
-// By hand: the marked rows walked, and for each animal its row and master
-// record read with every column by its type, the activity and two
-// treatments inserted with every column bound and numbered by the highest
-// number read, both items' stock lowered and the row marked posted; one
-// transaction.
+// By hand: the marked rows walked, and for each animal its row, master
+// record and records of the activity read with every column by its type,
+// the activity and two treatments inserted with every column bound and
+// numbered by the highest number read, both items' stock rows read and
+// lowered and the row marked posted; one transaction.
 void BM_PostVetPlain(benchmark::State& state)
 {
     Flock& f = flock();
     sqlite3* plain = openPlain(f);
     bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
     bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
+    bench::TypedRow activityRow(bench::rowidAndKinds(*f.db, ADMED01A_decl));
+    bench::TypedRow itemRow(bench::rowidAndKinds(*f.db, GUSER02B_decl));
     const int animalColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ANIMNUMB");
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
     const std::string work = f.db->tableSql(WRKTAB02_decl, f.ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
     sqlite3_stmt* marked = prepare("SELECT rowid, * FROM " + work + " WHERE SELECTED = 1 ORDER BY SELECTED, rowid");
     sqlite3_stmt* animal = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
+    sqlite3_stmt* activities = prepare("SELECT rowid, * FROM ADMED01A WHERE ANIMNUMB = ? AND AHNUMBER = ? "
+                                       "ORDER BY AILDATE DESC, rowid");
+    sqlite3_stmt* item = prepare("SELECT rowid, * FROM " + f.db->tableSql(GUSER02B_decl).qualifiedName() +
+                                 " WHERE DPENNUMB = ? LIMIT 1");
     sqlite3_stmt* highestAil = prepare("SELECT AILNUMB FROM ADMED01A ORDER BY AILNUMB DESC LIMIT 1");
     sqlite3_stmt* highestTrt = prepare("SELECT TRTNUMB FROM ADMED01B ORDER BY TRTNUMB DESC LIMIT 1");
     sqlite3_stmt* stock = prepare("UPDATE " + f.db->tableSql(GUSER02B_decl).qualifiedName() +
@@ -178,7 +182,7 @@ void BM_PostVetPlain(benchmark::State& state)
     };
     std::uint32_t posted = 0;
     for (auto _ : state) {
-        sqlite3_exec(plain, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        bench::PlainTransaction tx(plain);
         std::vector<std::pair<std::int64_t, std::int64_t>> rows;  // rowid, animal
         while (sqlite3_step(marked) == SQLITE_ROW) {
             workRow.read(marked);
@@ -189,26 +193,33 @@ void BM_PostVetPlain(benchmark::State& state)
             sqlite3_bind_int64(animal, 1, number);
             if (sqlite3_step(animal) == SQLITE_ROW) animalRow.read(animal);
             sqlite3_reset(animal);
+            sqlite3_bind_int64(activities, 1, number);
+            sqlite3_bind_int64(activities, 2, kActivity);
+            while (sqlite3_step(activities) == SQLITE_ROW) activityRow.read(activities);
+            sqlite3_reset(activities);
             const std::int64_t ail = highest(highestAil);
             run(ailment, [&](const std::string& name, int at) {
                 if (name == "AILNUMB") return sqlite3_bind_int64(ailment.st, at, ail) == SQLITE_OK;
                 if (name == "ANIMNUMB") return sqlite3_bind_int64(ailment.st, at, number) == SQLITE_OK;
                 if (name == "AILDATE") return sqlite3_bind_int(ailment.st, at, kOn.count()) == SQLITE_OK;
-                if (name == "FUPTYPE") return sqlite3_bind_text(ailment.st, at, "N", -1, SQLITE_STATIC) == SQLITE_OK;
-                if (name == "USERNAME") return sqlite3_bind_text(ailment.st, at, "BENCH", -1, SQLITE_STATIC) == SQLITE_OK;
+                if (name == "FUPTYPE") return bench::bindText(ailment.st, at, "N") == SQLITE_OK;
+                if (name == "USERNAME") return bench::bindText(ailment.st, at, "BENCH") == SQLITE_OK;
                 return false;
             });
-            for (std::int64_t item : {1, 2}) {
+            for (std::int64_t line : {1, 2}) {
                 const std::int64_t trt = highest(highestTrt);
                 run(treatment, [&](const std::string& name, int at) {
                     if (name == "TRTNUMB") return sqlite3_bind_int64(treatment.st, at, trt) == SQLITE_OK;
                     if (name == "AILNUMB") return sqlite3_bind_int64(treatment.st, at, ail) == SQLITE_OK;
-                    if (name == "DPENNUMB") return sqlite3_bind_int64(treatment.st, at, item) == SQLITE_OK;
+                    if (name == "DPENNUMB") return sqlite3_bind_int64(treatment.st, at, line) == SQLITE_OK;
                     if (name == "Remarks" || name == "USERNAME")
-                        return sqlite3_bind_text(treatment.st, at, "BENCH", -1, SQLITE_STATIC) == SQLITE_OK;
+                        return bench::bindText(treatment.st, at, "BENCH") == SQLITE_OK;
                     return false;
                 });
-                sqlite3_bind_int64(stock, 1, item);
+                sqlite3_bind_int64(item, 1, line);
+                if (sqlite3_step(item) == SQLITE_ROW) itemRow.read(item);
+                sqlite3_reset(item);
+                sqlite3_bind_int64(stock, 1, line);
                 sqlite3_step(stock);
                 sqlite3_reset(stock);
             }
@@ -216,13 +227,13 @@ void BM_PostVetPlain(benchmark::State& state)
             sqlite3_step(mark);
             sqlite3_reset(mark);
         }
-        sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
+        tx.commit();
         state.PauseTiming();
         posted = static_cast<std::uint32_t>(rows.size());
         f.reset(plain);
         state.ResumeTiming();
     }
-    for (sqlite3_stmt* st : {marked, animal, highestAil, highestTrt, stock, mark, ailment.st, treatment.st})
+    for (sqlite3_stmt* st : {marked, animal, activities, item, highestAil, highestTrt, stock, mark, ailment.st, treatment.st})
         sqlite3_finalize(st);
     state.counters["posted"] = posted;
     sqlite3_close_v2(plain);

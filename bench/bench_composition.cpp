@@ -23,6 +23,7 @@
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
+#include "plainconnection.h"
 #include "ratioreporter.h"
 
 namespace {
@@ -97,9 +98,7 @@ BENCHMARK(BM_CompositionEngineFromEmpty)->Unit(benchmark::kMillisecond)->Iterati
 void BM_CompositionPlain(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = nullptr;
-    sqlite3_open(f.paths.data.c_str(), &plain);
-    sqlite3_exec(plain, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3* plain = bench::openPlain(f.paths);
     sqlite3_stmt* read = nullptr;
     sqlite3_prepare_v2(plain,
                        "SELECT a.ANIMNUMB, a.BRTDATE, a.IDENNUMB, a.BRDCODE, p.SIRENUMB, p.GDAMNUMB FROM ADATA01A a "
@@ -127,9 +126,7 @@ void BM_CompositionPlainWrite(benchmark::State& state)
 {
     Flock& f = flock();
     batch::ReCalculateBreedComposition(*f.ctx);
-    sqlite3* plain = nullptr;
-    sqlite3_open(f.paths.data.c_str(), &plain);
-    sqlite3_exec(plain, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3* plain = bench::openPlain(f.paths);
     struct Row {
         std::int64_t animal;
         std::string breed;
@@ -150,15 +147,14 @@ void BM_CompositionPlainWrite(benchmark::State& state)
         state.PauseTiming();
         sqlite3_exec(plain, "DELETE FROM ADATA01D", nullptr, nullptr, nullptr);
         state.ResumeTiming();
-        sqlite3_exec(plain, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        bench::PlainTransaction tx(plain);
         for (const Row& r : rows) {
             sqlite3_bind_int64(insert, 1, r.animal);
-            sqlite3_bind_text(insert, 2, r.breed.data(), static_cast<int>(r.breed.size()), SQLITE_STATIC);
+            bench::bindText(insert, 2, r.breed);
             sqlite3_bind_int64(insert, 3, r.percentage);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
+            bench::stepWrite(insert);
         }
-        sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
+        tx.commit();
     }
     sqlite3_finalize(insert);
     sqlite3_close_v2(plain);

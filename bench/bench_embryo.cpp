@@ -9,6 +9,7 @@
 #include <string>
 
 #include "benchdataset.h"
+#include "plainconnection.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP01A.h"
@@ -37,9 +38,7 @@ struct EmbryoFlock : bench::BenchDataSet<SilentPort> {
     EmbryoFlock() : BenchDataSet("embryo")
     {
         fill();
-        sqlite3_open_v2(paths.data.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
-        for (const char* pragma : {"PRAGMA main.cache_size = -65536", "PRAGMA temp_store = MEMORY"})
-            sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
+        plain = bench::openPlain(paths);
     }
     ~EmbryoFlock()
     {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "benchdataset.h"
+#include "plainconnection.h"
 #include "common/codes/codes.h"
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -55,11 +56,7 @@ struct Flock : bench::BenchDataSet<SilentPort> {
     Flock() : BenchDataSet("ewecards")
     {
         fill();
-        sqlite3_open_v2(paths.data.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
-        const std::string attach = "ATTACH DATABASE '" + paths.program.string() + "' AS program";
-        sqlite3_exec(plain, attach.c_str(), nullptr, nullptr, nullptr);
-        for (const char* pragma : {"PRAGMA main.cache_size = -65536", "PRAGMA temp_store = MEMORY"})
-            sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
+        plain = bench::openPlain(paths);
     }
     ~Flock()
     {

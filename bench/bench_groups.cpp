@@ -24,8 +24,8 @@
 #include "dictionary/generated/HDATA04B.h"
 #include "dictionary/generated/HDATA04C.h"
 #include "dictionary/generated/HDATA04D.h"
-#include "plainbatch.h"
 #include "plaincolumns.h"
+#include "plainconnection.h"
 #include "ratioreporter.h"
 #include "runtime/syncwatch.h"
 #include "settings/groupmatings.h"
@@ -135,7 +135,7 @@ BENCHMARK(BM_PostGroupMatingsEngine)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_PostGroupMatingsPlain(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlainDurable(f.paths);
+    sqlite3* plain = bench::openPlain(f.paths);
     const auto columnsOf = [&](const char* table) {
         std::vector<std::string> names;
         sqlite3_stmt* info = nullptr;
@@ -172,9 +172,9 @@ void BM_PostGroupMatingsPlain(benchmark::State& state)
             else if (name == "LACTNUMB") sqlite3_bind_int(insert, at, 2);
             else if (name == "OESDATE") sqlite3_bind_int(insert, at, Date::fromYmd(2024, 3, 30).count());
             else if (name == "MATDATE") sqlite3_bind_int(insert, at, Date::fromYmd(2024, 3, 31).count());
-            else if (name == "OESDIM") sqlite3_bind_text(insert, at, "211", -1, SQLITE_STATIC);
+            else if (name == "OESDIM") bench::bindText(insert, at, "211");
             else if (name == "OESUSERNAME" || name == "MATUSERNAME" || name == "PDUSERNAME" || name == "BATNUMB")
-                sqlite3_bind_text(insert, at, "BENCH", -1, SQLITE_STATIC);
+                bench::bindText(insert, at, "BENCH");
             else sqlite3_bind_int(insert, at, 1);
         }
     };
@@ -183,7 +183,7 @@ void BM_PostGroupMatingsPlain(benchmark::State& state)
     for (auto _ : state) {
         watch.reset();
         for (int s = 1; s <= kSubGroups; ++s) {
-            sqlite3_exec(plain, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            bench::PlainTransaction tx(plain);
             std::int64_t number = 1;
             if (sqlite3_step(highest) == SQLITE_ROW) {
                 matingRow.read(highest);
@@ -217,7 +217,7 @@ void BM_PostGroupMatingsPlain(benchmark::State& state)
             sqlite3_bind_int(posted, 1, s);
             sqlite3_step(posted);
             sqlite3_reset(posted);
-            sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
+            tx.commit();
         }
         state.PauseTiming();
         syncs = watch.syncs();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "benchdataset.h"
+#include "plainconnection.h"
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/GUSER16A.h"
 #include "dictionary/generated/GUSER20A.h"
@@ -57,11 +58,8 @@ struct PlanSet : bench::BenchDataSet<QuietUserPort> {
     PlanSet() : BenchDataSet("plans")
     {
         fill();
-        sqlite3_open_v2(paths.data.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
-        // The user tables stand in the program folder's database.
-        const std::string attach = "ATTACH '" + paths.program.string() + "' AS prg";
-        sqlite3_exec(plain, attach.c_str(), nullptr, nullptr, nullptr);
-        sqlite3_exec(plain, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr);
+        // The user tables stand in the program folder's database, prg.
+        plain = bench::openPlain(paths);
     }
     ~PlanSet()
     {

@@ -18,6 +18,7 @@
 #include "analyses/lambingregisteroptions.h"
 #include "analyses/notificationcompile.h"
 #include "benchdataset.h"
+#include "plainconnection.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -53,8 +54,7 @@ struct RegisterFlock : bench::BenchDataSet<QuietUserPort> {
     RegisterFlock() : BenchDataSet("registers")
     {
         fill();
-        sqlite3_open_v2(paths.data.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(plain, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr);
+        plain = bench::openPlain(paths);
     }
     ~RegisterFlock()
     {

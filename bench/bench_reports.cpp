@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "benchfolder.h"
+#include "plainconnection.h"
 #include "reports/common/haltingreads.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "reportengine/headlesshost.h"
@@ -62,11 +63,12 @@ struct Fixture {
     ErrorManager errors{port};
     std::unique_ptr<Database> db;
     std::unique_ptr<DataContext> ctx;
-    std::string table;   // the work table's name in the work database
+    DatabasePaths paths{folder.dir / "data.db", {}, folder.dir / "work.db", false};
+    std::string table;   // the work table's name, with its schema
 
     Fixture()
     {
-        db = Database::open({folder.dir / "data.db", {}, folder.dir / "work.db", false}, OpenMode::CreateData);
+        db = Database::open(paths, OpenMode::CreateData);
         ctx = std::make_unique<DataContext>(*db, errors);
         auto w = ctx->access<dict::WRKTAB01>();
         {
@@ -84,7 +86,7 @@ struct Fixture {
         }
         const std::string qualified = db->tableSql(dict::WRKTAB01::decl(), ctx->workInstanceFor(dict::WRKTAB01::decl()))
                                           .qualifiedName();
-        table = qualified.substr(qualified.find('.') + 1);
+        table = qualified;
     }
 };
 
@@ -98,8 +100,7 @@ Fixture& fixture()
 void BM_ReadRowsSqlite(benchmark::State& state)
 {
     Fixture& f = fixture();
-    sqlite3* plain = nullptr;
-    sqlite3_open((f.folder.dir / "work.db").c_str(), &plain);
+    sqlite3* plain = bench::openPlain(f.paths);
     const std::string sql = "SELECT STRSORT, IDENNUMB, Remarks FROM " + f.table + " ORDER BY STRSORT, rowid";
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "benchfolder.h"
+#include "plainconnection.h"
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "ratioreporter.h"
@@ -32,12 +33,12 @@ struct Fixture {
     ErrorManager errors{port};
     std::unique_ptr<Database> db;
     std::unique_ptr<DataContext> ctx;
-    std::string table;
+    DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
+    std::string table;   // the work table's name, with its schema
 
     Fixture()
     {
-        db = dict::openDataSet({folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false},
-                         OpenMode::CreateData);
+        db = dict::openDataSet(paths, OpenMode::CreateData);
         ctx = std::make_unique<DataContext>(*db, errors);
         auto w = ctx->access<dict::WRKTAB01>();
         WriteScope scope(*ctx, Writes::WorkOnly);
@@ -56,7 +57,7 @@ struct Fixture {
         scope.commit();
         const std::string qualified =
             db->tableSql(dict::WRKTAB01::decl(), ctx->workInstanceFor(dict::WRKTAB01::decl())).qualifiedName();
-        table = qualified.substr(qualified.find('.') + 1);
+        table = qualified;
     }
 };
 
@@ -69,8 +70,7 @@ Fixture& fixture()
 void BM_RollCallPlainRead(benchmark::State& state)
 {
     Fixture& f = fixture();
-    sqlite3* plain = nullptr;
-    sqlite3_open_v2((f.folder.dir / "work.db").c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3* plain = bench::openPlain(f.paths);
     const std::string sql = "SELECT IDENNUMB, BRD_GROUP, PRODGROUP, FEEDGROUP, WISACODE FROM " + f.table +
                             " ORDER BY STRSORT, rowid";
     for (auto _ : state) {

@@ -23,8 +23,8 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW01B.h"
-#include "plainbatch.h"
 #include "plaincolumns.h"
+#include "plainconnection.h"
 #include "ratioreporter.h"
 #include "readerfiles/scalemassimport.h"
 
@@ -90,7 +90,7 @@ BENCHMARK(BM_ScaleImportEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_ScaleImportPlain(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlainDurable(f.paths);
+    sqlite3* plain = bench::openPlain(f.paths);
     bench::TypedRow animal(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     const std::vector<std::string> columns = bench::columnNames(*f.db, ADGRW01B_decl);
     const std::string sql = bench::insertEveryColumn("ADGRW01B", columns);
@@ -102,7 +102,7 @@ void BM_ScaleImportPlain(benchmark::State& state)
         std::ifstream in(f.file, std::ios::binary);
         std::string line;
         std::getline(in, line);
-        sqlite3_exec(plain, "BEGIN IMMEDIATE; DELETE FROM ADGRW01B", nullptr, nullptr, nullptr);
+        sqlite3_exec(plain, "BEGIN; DELETE FROM ADGRW01B", nullptr, nullptr, nullptr);
         int block = 0;
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -110,7 +110,7 @@ void BM_ScaleImportPlain(benchmark::State& state)
             std::stringstream split(line);
             for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
             if (++block == 256) {
-                sqlite3_exec(plain, "COMMIT; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                sqlite3_exec(plain, "COMMIT; BEGIN", nullptr, nullptr, nullptr);
                 block = 0;
             }
             sqlite3_bind_text(byTag, 1, fields[0].c_str(), -1, SQLITE_TRANSIENT);

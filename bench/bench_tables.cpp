@@ -24,6 +24,7 @@
 #include "runtime/writescope.h"
 #include "benchfolder.h"
 #include "plaincolumns.h"
+#include "plainconnection.h"
 #include "ratioreporter.h"
 
 namespace {
@@ -48,12 +49,7 @@ struct Fixture {
     {
         db = Database::open({dir / "data.db", {}, {}, false}, OpenMode::CreateData);
         ctx = std::make_unique<DataContext>(*db, errors);
-        sqlite3_open((dir / "data.db").c_str(), &plain);
-        // As Database::open sets up its connection.
-        for (const char* pragma : {"PRAGMA main.journal_mode = DELETE", "PRAGMA main.synchronous = FULL",
-                                   "PRAGMA main.cache_size = -65536", "PRAGMA temp_store = MEMORY"})
-            sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
-        sqlite3_busy_timeout(plain, 5000);
+        plain = bench::openPlain({dir / "data.db", {}, {}, false});
         kinds.push_back(ColumnKind::Integer);
         for (const Column& c : db->tableSql(ADATA01A_decl).columns()) kinds.push_back(c.kind);
         row = std::make_unique<bench::TypedRow>(kinds);
@@ -117,7 +113,7 @@ void fillPlain(Fixture& f)
         sqlite3_bind_int(st, 1, i);
         sqlite3_bind_int(st, 2, i % 7);
         const std::string id = iden(i);
-        sqlite3_bind_text(st, 3, "F", 1, SQLITE_STATIC);
+        bench::bindText(st, 3, "F");
         sqlite3_bind_text(st, 4, id.c_str(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
         sqlite3_step(st);
         sqlite3_reset(st);
@@ -283,7 +279,7 @@ void BM_ChangeOneFieldPlain(benchmark::State& state)
     const std::int64_t at = std::get<std::int64_t>(rowid->front().front());
     int status = 0;
     for (auto _ : state) {
-        sqlite3_exec(f.plain, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_exec(f.plain, "BEGIN", nullptr, nullptr, nullptr);
         for (int i = 0; i < kChangesPerCommit; ++i) {
             status ^= 1;
             sqlite3_bind_int(st, 1, status);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "benchdataset.h"
+#include "plainconnection.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -57,11 +58,7 @@ struct SelectionFlock : bench::BenchDataSet<SilentPort> {
     {
         fill();
         select();
-        sqlite3_open_v2(paths.data.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(plain, ("ATTACH DATABASE '" + paths.program.string() + "' AS prg").c_str(), nullptr, nullptr,
-                     nullptr);
-        for (const char* pragma : {"PRAGMA main.cache_size = -65536", "PRAGMA temp_store = MEMORY"})
-            sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
+        plain = bench::openPlain(paths);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(plain, "SELECT WEIGHT FROM ADGRW01A WHERE ANIMNUMB = 1 AND MEASDATE = ?", -1, &st, nullptr);
         sqlite3_bind_int64(st, 1, kToday.addDays(-10).count());

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,15 @@ struct BenchDataSet {
         ctx = std::make_unique<DataContext>(*db, errors);
     }
 };
+
+// VLK_BENCH_ANIMALS sets how many animals a posting's benchmark posts
+// (`otherwise` unless given), so that one program measures 2,000 and 100,000.
+inline std::uint32_t animalsAsked(std::uint32_t otherwise)
+{
+    const char* given = std::getenv("VLK_BENCH_ANIMALS");
+    const long n = given ? std::atol(given) : 0;
+    return n > 0 ? static_cast<std::uint32_t>(n) : otherwise;
+}
 
 // One program-wide fixture, made when the first benchmark asks for it.
 template <class Fixture>

@@ -35,6 +35,7 @@
 #include "runtime/tablesql.h"
 #include "runtime/writescope.h"
 #include "benchdataset.h"
+#include "plainconnection.h"
 #include "benchfolder.h"
 #include "plaincolumns.h"
 
@@ -64,9 +65,7 @@ struct EwesFlock : BenchDataSet<SilentPort> {
     explicit EwesFlock(std::string_view tag) : BenchDataSet(tag)
     {
         fill();
-        sqlite3_open_v2(paths.data.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
-        for (const char* pragma : {"PRAGMA main.cache_size = -65536", "PRAGMA temp_store = MEMORY"})
-            sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
+        plain = bench::openPlain(paths);
     }
     ~EwesFlock()
     {

@@ -1,0 +1,90 @@
+// Every plain twin's connection to a data set: opened exactly as the engine
+// opens its own (read and write, without SQLite's mutexes, extended result
+// codes, the same journal, sync, cache and temporary-store settings, the
+// same busy wait), with the program database attached as prg and the work
+// database as wrk where the data set has them. A twin opened any other way
+// measures SQLite's settings, not the engine.
+//
+// And what a fair write twin does: the same writes in the same transactions
+// as the engine, texts bound as copies, as a record buffer copies them out.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "runtime/database.h"
+
+namespace vlk::bench {
+
+inline void attachPlain(sqlite3* plain, const std::filesystem::path& file, const char* schema)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(plain, ("ATTACH DATABASE ? AS " + std::string(schema)).c_str(), -1, &st, nullptr);
+    const std::string name = file.string();
+    sqlite3_bind_text(st, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+}
+
+inline sqlite3* openPlain(const DatabasePaths& paths)
+{
+    sqlite3* plain = nullptr;
+    sqlite3_open_v2(paths.data.c_str(), &plain, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_extended_result_codes(plain, 1);
+    sqlite3_busy_timeout(plain, 5000);
+    if (!paths.program.empty()) attachPlain(plain, paths.program, "prg");
+    if (!paths.work.empty()) attachPlain(plain, paths.work, "wrk");
+    for (const char* pragma : {"PRAGMA main.journal_mode = DELETE", "PRAGMA main.synchronous = FULL",
+                               "PRAGMA main.cache_size = -65536", "PRAGMA temp_store = MEMORY"})
+        sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
+    if (!paths.program.empty())
+        for (const char* pragma : {"PRAGMA prg.journal_mode = DELETE", "PRAGMA prg.synchronous = FULL"})
+            sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
+    if (!paths.work.empty())
+        for (const char* pragma : {"PRAGMA wrk.synchronous = OFF", "PRAGMA wrk.cache_size = -65536"})
+            sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
+    return plain;
+}
+
+// A write twin's transaction: begun as a write scope begins one, committed
+// when asked, rolled back if left open.
+class PlainTransaction {
+public:
+    explicit PlainTransaction(sqlite3* plain) : plain_(plain)
+    {
+        sqlite3_exec(plain_, "BEGIN", nullptr, nullptr, nullptr);
+    }
+    ~PlainTransaction()
+    {
+        if (plain_) sqlite3_exec(plain_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    PlainTransaction(const PlainTransaction&) = delete;
+    PlainTransaction& operator=(const PlainTransaction&) = delete;
+    void commit()
+    {
+        sqlite3_exec(plain_, "COMMIT", nullptr, nullptr, nullptr);
+        plain_ = nullptr;
+    }
+
+private:
+    sqlite3* plain_;
+};
+
+// A text bound as a record's is: copied.
+inline int bindText(sqlite3_stmt* st, int at, std::string_view text)
+{
+    return sqlite3_bind_text(st, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+// One write statement run with what is bound, its bindings kept for the next.
+inline int stepWrite(sqlite3_stmt* st)
+{
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc;
+}
+
+}  // namespace vlk::bench
