@@ -84,7 +84,7 @@ int BulkInsert::flush()
         held_ = 0;
         return code;
     }
-    db.noteWrite();
+    sql.noteWrite();
     added_ += static_cast<std::int64_t>(held_);
     held_ = 0;
     return ErrorCode::None;
@@ -138,7 +138,7 @@ int SparseInsert::add(void* record)
         ErrorManager::setLastError(code, db.errorText(), decl.main().label);
         return code;
     }
-    db.noteWrite();
+    sql.noteWrite();
     return ErrorCode::None;
 }
 

@@ -582,6 +582,7 @@ void Database::endOpenRead()
     // index a read built on the way.
     exec("ROLLBACK");
     ++writes_;
+    ++rollbacks_;
     for (auto& entry : tables_) entry.second->forgetCreated();
 }
 
@@ -684,6 +685,7 @@ void Database::rollback()
     }
     --depth_;
     ++writes_;   // whatever was cached may now be stale
+    ++rollbacks_;
     for (auto& entry : tables_) entry.second->forgetCreated();
     if (depth_ == 0) {
         if (queue_) queue_->leave();

@@ -180,6 +180,8 @@ public:
     // Counts writes, so cached reads can tell when they may be stale.
     std::uint64_t writeCount() const { return writes_; }
     void noteWrite() { ++writes_; }
+    // Counts rollbacks: after one, nothing read of any table may be as stored.
+    std::uint64_t rollbackCount() const { return rollbacks_; }
 
     // The data contexts working on this connection, counted by the contexts
     // themselves: whoever owns the connection keeps it open while one still
@@ -225,6 +227,7 @@ private:
     std::uint64_t read_ = 0;   // the open read's number; 0: none
     std::uint64_t reads_ = 0;
     std::uint64_t writes_ = 0;
+    std::uint64_t rollbacks_ = 0;
     int contexts_ = 0;
     Writes outerWrites_ = Writes::DataSet;
     bool apart_ = false;   // the open transaction reads the data set apart

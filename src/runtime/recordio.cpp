@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 #include "runtime/date.h"
 #include "runtime/fixedstring.h"
@@ -226,6 +228,9 @@ ColumnSlot columnSlot(const TableDecl& decl, const void* sample, int field, int 
 
 void readSlots(sqlite3_stmt* st, int first, std::span<const ColumnSlot> slots, void* record)
 {
+    // Every row of every read passes here: each column is read once and
+    // stored in its slot in the one switch, its range held as
+    // storeSaturated() holds it.
     char* base = static_cast<char*>(record);
     int column = first;
     for (const ColumnSlot& slot : slots) {
@@ -237,12 +242,30 @@ void readSlots(sqlite3_stmt* st, int first, std::span<const ColumnSlot> slots, v
                                                   static_cast<std::size_t>(sqlite3_column_bytes(st, column)));
             break;
         }
+        case SlotKind::Byte:
+            *static_cast<std::uint8_t*>(at) =
+                static_cast<std::uint8_t>(std::clamp<std::int64_t>(sqlite3_column_int64(st, column), 0, 255));
+            break;
+        case SlotKind::Short:
+            *static_cast<std::int16_t*>(at) =
+                static_cast<std::int16_t>(std::clamp<std::int64_t>(sqlite3_column_int64(st, column), -32768, 32767));
+            break;
+        case SlotKind::UShort:
+            *static_cast<std::uint16_t*>(at) =
+                static_cast<std::uint16_t>(std::clamp<std::int64_t>(sqlite3_column_int64(st, column), 0, 65535));
+            break;
+        case SlotKind::Long: *static_cast<std::int32_t*>(at) = clamped32(sqlite3_column_int64(st, column)); break;
+        case SlotKind::ULong:
+            *static_cast<std::uint32_t*>(at) = static_cast<std::uint32_t>(std::clamp<std::int64_t>(
+                sqlite3_column_int64(st, column), 0, std::numeric_limits<std::uint32_t>::max()));
+            break;
+        case SlotKind::Date: *static_cast<Date*>(at) = Date(clamped32(sqlite3_column_int64(st, column))); break;
+        case SlotKind::Time: *static_cast<Time*>(at) = Time(clamped32(sqlite3_column_int64(st, column))); break;
         case SlotKind::Float: *static_cast<float*>(at) = static_cast<float>(sqlite3_column_double(st, column)); break;
         case SlotKind::Double: *static_cast<double*>(at) = sqlite3_column_double(st, column); break;
         case SlotKind::Decimal:
             *static_cast<Decimal*>(at) = decimalOfStoredUnits(sqlite3_column_int64(st, column), slot.places);
             break;
-        default: storeSaturated(slot.kind, at, sqlite3_column_int64(st, column)); break;
         }
         ++column;
     }
@@ -333,26 +356,40 @@ void setElementFromSql(const TableDecl& decl, void* record, int field, int eleme
     }
 }
 
+namespace {
+
+// Every element and memo of the table's record, where it stands in any
+// record of it, taken from the first record cleared: a record is cleared
+// without asking the table where each of its fields is.
+const std::vector<ColumnSlot>& clearingSlots(const TableDecl& decl, const void* record)
+{
+    thread_local std::unordered_map<const TableDecl*, std::vector<ColumnSlot>> known;
+    auto [it, added] = known.try_emplace(&decl);
+    if (added) {
+        for (std::size_t fi = 0; fi < decl.fields.size(); ++fi)
+            for (int e = 0; e < decl.fields[fi].elements(); ++e)
+                it->second.push_back(columnSlot(decl, record, static_cast<int>(fi), e));
+        for (std::size_t m = 0; m < decl.memos.size(); ++m)
+            it->second.push_back(columnSlot(decl, record, -1, static_cast<int>(m)));
+    }
+    return it->second;
+}
+
+}  // namespace
+
 void clearRecord(const TableDecl& decl, void* record)
 {
-    for (std::size_t fi = 0; fi < decl.fields.size(); ++fi) {
-        const FieldDecl& f = decl.fields[fi];
-        const int field = static_cast<int>(fi);
-        for (int e = 0; e < f.elements(); ++e) {
-            if (isText(f.type))
-                at<std::string>(decl, record, field, e).clear();
-            else if (f.type == FieldType::SREAL || f.type == FieldType::BFLOAT4)
-                at<float>(decl, record, field, e) = 0;
-            else if (f.type == FieldType::REAL)
-                at<double>(decl, record, field, e) = 0;
-            else if (f.type == FieldType::DECIMAL)
-                at<Decimal>(decl, record, field, e) = Decimal::fromUnits(0, f.places);
-            else
-                setInteger(decl, record, field, e, 0);
+    char* base = static_cast<char*>(record);
+    for (const ColumnSlot& slot : clearingSlots(decl, record)) {
+        void* at = base + slot.offset;
+        switch (slot.kind) {
+        case SlotKind::Text: static_cast<std::string*>(at)->clear(); break;
+        case SlotKind::Float: *static_cast<float*>(at) = 0; break;
+        case SlotKind::Double: *static_cast<double*>(at) = 0; break;
+        case SlotKind::Decimal: *static_cast<Decimal*>(at) = Decimal::fromUnits(0, slot.places); break;
+        default: storeSaturated(slot.kind, at, 0); break;
         }
     }
-    for (std::size_t m = 0; m < decl.memos.size(); ++m)
-        static_cast<std::string*>(decl.memoAddress(record, static_cast<int>(m)))->clear();
 }
 
 namespace {

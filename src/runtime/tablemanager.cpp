@@ -331,7 +331,7 @@ int TableManager::fillBatch(bool forward)
     batchNext_ = 0;
     batchForward_ = forward;
     batchAtEnd_ = count < static_cast<std::size_t>(limit);
-    batchWrites_ = context_.db().writeCount();
+    batchWrites_ = s.writeStamp();
     return static_cast<int>(count);
 }
 
@@ -353,14 +353,14 @@ void TableManager::keepAsRead()
     decl_.copyRecord(readCopy_.get(), record_.get());
     asRead_ = readCopy_.get();
     readRowid_ = rowid_;
-    readWrites_ = context_.db().writeCount();
+    readWrites_ = sql().writeStamp();
 }
 
 int TableManager::read(int step)
 {
     if (!position_.active) return ErrorCode::RecordNotAvailable;
     const bool forward = step > 0;
-    const bool batchUsable = batchForward_ == forward && batchWrites_ == context_.db().writeCount();
+    const bool batchUsable = batchForward_ == forward && batchWrites_ == sql().writeStamp();
     if (!batchUsable || batchNext_ >= batchSize_) {
         if (batchUsable && batchSize_ > 0 && batchAtEnd_) return ErrorCode::NoRecord;
         if (!batchUsable) batchSize_ = 0;
@@ -507,7 +507,7 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     bool deleted = false;
     bool changedAsRead = false;
     if (!inserting) {
-        changedAsRead = !storedRead && readRowid_ == rowid_ && readWrites_ == db.writeCount();
+        changedAsRead = !storedRead && readRowid_ == rowid_ && readWrites_ == s.writeStamp();
         const void* base = storedRead ? stored_.get() : changedAsRead ? asRead_ : nullptr;
         if (!base) {
             if (const int rc = readStored(rowid_, storedRecord()); rc == ErrorCode::NoRecord) {
@@ -565,12 +565,12 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     if (!inserting && db.changes() == 0)
         return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "The record has been deleted");
     if (inserting) rowid_ = db.lastInsertRowid();
-    db.noteWrite();
+    s.noteWrite();
     // The record as read becomes the record as written: of a change compared
     // with it, the columns written are all that differ.
     if (changedAsRead) {
         for (const int c : changed) copySlot(s.columnSlots()[static_cast<std::size_t>(c)], asRead_, record_.get());
-        readWrites_ = db.writeCount();
+        readWrites_ = s.writeStamp();
     } else {
         keepAsRead();
     }
@@ -665,7 +665,7 @@ int TableManager::remove()
     if (rc != SQLITE_DONE)
         return reportFailure(isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError, Msg::DeleteError, false);
     if (context_.db().changes() == 0) return ErrorCode::RecordNotAvailable;
-    context_.db().noteWrite();
+    s.noteWrite();
     if (own && own->commit() != SQLITE_OK)
         return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     rowid_ = 0;
@@ -684,7 +684,7 @@ int TableManager::removeAll()
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE)
         return reportFailure(isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError, Msg::DeleteError, false);
-    context_.db().noteWrite();
+    sql().noteWrite();
     if (own && own->commit() != SQLITE_OK)
         return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     rowid_ = 0;

@@ -576,6 +576,17 @@ int runKeyset(const std::vector<sqlite3_stmt*>& queries, int limit, const std::f
     return count;
 }
 
+std::uint64_t TableSql::writeStamp() const
+{
+    return writes_ + db_.rollbackCount();
+}
+
+void TableSql::noteWrite()
+{
+    ++writes_;
+    db_.noteWrite();
+}
+
 bool TableSql::walkTiesOnRowid(int key, int fixed) const
 {
     if (key < 0) return true;

@@ -107,6 +107,12 @@ public:
     // and an index built or dropped in it.
     void forgetCreated();
 
+    // Changes with every write of this table through the engine and every
+    // rollback of the connection: what was read of the table is as stored
+    // while it stays the same, whatever other tables were written meanwhile.
+    std::uint64_t writeStamp() const;
+    void noteWrite();
+
     // Whether `key`'s index waits for the first read along it.
     bool indexedOnRead(int key) const;
     // Builds `key`'s index when it waits for a read; every read along a key
@@ -197,6 +203,7 @@ private:
     std::vector<int> fieldColumn_;
     std::string selectList_;
     bool created_ = false;
+    std::uint64_t writes_ = 0;
     std::unordered_map<std::uint64_t, sqlite3_stmt*> cache_;
     std::unordered_map<std::uint64_t, std::vector<sqlite3_stmt*>> walks_;
 };

@@ -192,5 +192,55 @@ TEST_F(TableManagerTest, AWalkGoesOnFromTheRecordReadWhateverTheBufferWasGiven)
     EXPECT_EQ(parent.rec().Notes, "");
 }
 
+// The rows a walk read ahead stand for its table until the table is written,
+// through whichever buffer of whichever window, or a rollback takes a write
+// back; a write of another table leaves them, and the walk goes on in order.
+TEST_F(TableManagerTest, AWalkReadsAgainWhatItsTableHadWrittenOrRolledBackMeanwhile)
+{
+    auto walk = ctx().access<TST01A>();
+    auto window = otherContext();
+    auto elsewhere = window->access<TST01A>();
+    const auto change = [&](std::uint32_t numb, const char* code) {
+        elsewhere->clear();
+        elsewhere.rec().NUMB = numb;
+        ASSERT_EQ(elsewhere->fetch(TSTA::NUMBK), 0);
+        elsewhere.rec().CODE = code;
+        ASSERT_EQ(elsewhere->tryUpdate(), 0);
+    };
+    walk->setOrder(TSTA::NUMBK);
+    ASSERT_EQ(walk->next(), 0);
+    auto child = ctx().access<TST02A>();
+    child->clear();
+    child.rec().NUMB = 1;
+    child.rec().SEQ = 1;
+    ASSERT_EQ(child->insert(), 0);
+    change(2, "Q2");
+    ASSERT_EQ(walk->next(), 0);
+    EXPECT_EQ(walk.rec().NUMB, 2u);
+    EXPECT_EQ(walk.rec().CODE, "Q2");
+    // Read ahead after a change that is then rolled back: read again.
+    {
+        WriteScope scope(ctx());
+        ASSERT_TRUE(scope.started());
+        change(3, "Q3");
+        walk->setOrder(TSTA::NUMBK);
+        ASSERT_EQ(walk->next(), 0);
+        EXPECT_EQ(walk.rec().NUMB, 1u);
+    }
+    ASSERT_EQ(walk->next(), 0);
+    ASSERT_EQ(walk->next(), 0);
+    EXPECT_EQ(walk.rec().NUMB, 3u);
+    EXPECT_EQ(walk.rec().CODE, "P3");
+    // The record as read still counts after other tables were written: a
+    // change writes only its own column.
+    written();
+    child.rec().SEQ = 2;
+    ASSERT_EQ(child->insert(), 0);
+    walk.rec().KIND = "B";
+    ASSERT_EQ(walk->tryUpdate(), 0);
+    EXPECT_EQ(written(), (std::vector<std::string>{"*", "KIND"}));
+    EXPECT_EQ(walk->next(), ErrorCode::NoRecord);
+}
+
 }  // namespace
 }  // namespace vlk::test
