@@ -359,10 +359,19 @@ int writeCycleRow(DataContext& ctx, const ADOES::Record& rec, ADOES::Record& asR
 void updateEwe(DataContext& ctx, std::uint32_t ewe, std::string_view procedure, std::uint16_t step,
                const std::function<void(ADAMD::Record&)>& change)
 {
+    updateEwe(ctx, ewe, 0, procedure, step, change);
+}
+
+void updateEwe(DataContext& ctx, std::uint32_t ewe, std::int64_t rowid, std::string_view procedure,
+               std::uint16_t step, const std::function<void(ADAMD::Record&)>& change)
+{
     auto a = ctx.access<ADATA01A>();
-    a->clear();
-    a.rec().ANIMNUMB = ewe;
-    int rc = a->fetch(ADAMD::ANIMNUMBK);
+    int rc = 0;
+    if (rowid == 0 || a->currentRowid() != rowid || a.rec().ANIMNUMB != ewe) {
+        a->clear();
+        a.rec().ANIMNUMB = ewe;
+        rc = a->fetch(ADAMD::ANIMNUMBK);
+    }
     if (rc == 0) {
         change(a.rec());
         rc = a->tryUpdate();

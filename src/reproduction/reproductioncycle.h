@@ -157,6 +157,10 @@ int writeCycleRow(DataContext& ctx, const dict::ADOES::Record& rec, dict::ADOES:
 // The ewe re-read in the scope, changed and written; a failure ends the procedure.
 void updateEwe(DataContext& ctx, std::uint32_t ewe, std::string_view procedure, std::uint16_t step,
                const std::function<void(dict::ADAMD::Record&)>& change);
+// The same for a ewe the scope read at `rowid` into the context's animal
+// buffer: read again only where the buffer has moved on to another record.
+void updateEwe(DataContext& ctx, std::uint32_t ewe, std::int64_t rowid, std::string_view procedure,
+               std::uint16_t step, const std::function<void(dict::ADAMD::Record&)>& change);
 void clearPregnancy(dict::ADAMD::Record& ewe);
 // A row's diagnosis cleared; the batch capture's results and the re-check
 // flag and expected lambs stay for the caller to decide.

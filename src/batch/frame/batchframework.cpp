@@ -187,7 +187,8 @@ PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass)
             r.Rejections.clear();
             ++outcome.posted;
         }
-        fetchRow(ctx, pass.procedure, pass.firstStep + 1, row.manager(), rowid);
+        // Read again only where the member moved the buffer to another row.
+        if (row->currentRowid() != rowid) fetchRow(ctx, pass.procedure, pass.firstStep + 1, row.manager(), rowid);
         row.rec() = r;
         updateRow(ctx, pass.procedure, pass.firstStep + 2, row.manager());
     }

@@ -336,8 +336,9 @@ std::uint32_t itemApplications(DataContext& ctx, std::uint32_t ailment, std::uin
     return count;
 }
 
+// `group`: the activity's treatment group code, the same for every row.
 std::vector<std::string> checkRow(DataContext& ctx, const VetHeader& h, const std::vector<WRK8::Record>& lines,
-                                  const WRK2::Record& row, RowPlan& plan)
+                                  const std::string& group, const WRK2::Record& row, RowPlan& plan)
 {
     plan = {};
     auto a = ctx.access<ZADATA01AZ>();
@@ -345,7 +346,6 @@ std::vector<std::string> checkRow(DataContext& ctx, const VetHeader& h, const st
     a.rec().ANIMNUMB = row.ANIMNUMB;
     common::fetchOrHalt(a.manager(), ADAMDZ::ANIMNUMBK, VetProcedure, 17, "Unable to Read Animal record");
     plan.animal = a.rec();
-    const std::string group = common::GetExtSystemCodeData(ctx, h.activity.treatmentGroup);
     std::string reason;
     if (common::CheckTreatmentGroup(ctx, plan.animal.ANIMNUMB, group, reason) < 0)
         return {"The Treatment Group (" + group + " - " + std::string(clip(reason)) +
@@ -371,16 +371,26 @@ std::vector<std::string> checkRow(DataContext& ctx, const VetHeader& h, const st
     return {};
 }
 
+// The numbers the next activity and treatment added take, 0 until the first
+// of each is taken: the pass's scope holds the write lock, so nobody else
+// takes one meanwhile.
+struct NextNumbers {
+    std::uint32_t ailment = 0;
+    std::uint32_t treatment = 0;
+};
+
 void writeRow(DataContext& ctx, const VetHeader& h, const std::vector<WRK8::Record>& lines, const RowPlan& plan,
-              std::string_view login)
+              std::string_view login, NextNumbers& next)
 {
     std::uint32_t ailment = plan.existing;
     if (ailment == 0) {
         auto t = ctx.access<ADMED01A>();
         t->clear();
         ADMED::Record& r = t.rec();
-        r.AILNUMB = health::takeNumber<ADMAHS99>(ctx, ADMEDZ::AILNUMBK, &ADMED::Record::AILNUMB, VetProcedure, 21,
-                                                 "Unable to read ADMAHS99 Table");
+        if (next.ailment == 0)
+            next.ailment = health::takeNumber<ADMAHS99>(ctx, ADMEDZ::AILNUMBK, &ADMED::Record::AILNUMB, VetProcedure,
+                                                        21, "Unable to read ADMAHS99 Table");
+        r.AILNUMB = next.ailment++;
         r.ANIMNUMB = plan.animal.ANIMNUMB;
         r.AILDATE = h.activityDate;
         r.LACTNUMB = plan.animal.LACTNUMB;
@@ -400,8 +410,10 @@ void writeRow(DataContext& ctx, const VetHeader& h, const std::vector<WRK8::Reco
         t->clear();
         ADMTS::Record& r = t.rec();
         // A failed read of the highest number ends the procedure like every other failure.
-        r.TRTNUMB = health::takeNumber<ADMTRT99>(ctx, ADMTSZ::TRTNUMBK, &ADMTS::Record::TRTNUMB, VetProcedure, 31,
-                                                 "Unable to Read Last Treatment Record");
+        if (next.treatment == 0)
+            next.treatment = health::takeNumber<ADMTRT99>(ctx, ADMTSZ::TRTNUMBK, &ADMTS::Record::TRTNUMB, VetProcedure,
+                                                          31, "Unable to Read Last Treatment Record");
+        r.TRTNUMB = next.treatment++;
         r.AILNUMB = ailment;
         r.TREATDATE = h.treatmentDate;
         r.TREATTIME = h.treatmentTime;
@@ -433,6 +445,7 @@ PassOutcome postVeterinary(DataContext& ctx, VetHeader& h, std::string_view logi
         ctx.access<WRK02TAB>()->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{1}}).value_or(
             std::vector<std::int64_t>{}).size());
     RowPlan plan;
+    NextNumbers next;
     std::uint32_t done = 0;
     PostingPass pass;
     pass.procedure = std::string(VetProcedure);
@@ -440,8 +453,9 @@ PassOutcome postVeterinary(DataContext& ctx, VetHeader& h, std::string_view logi
     pass.walk = PassWalk::Marked;
     pass.skip = MemberSkip::Nothing;
     pass.firstStep = 16;
-    pass.check = [&](DataContext& c, WRK2::Record& row) { return checkRow(c, h, lines, row, plan); };
-    pass.write = [&](DataContext& c, WRK2::Record&) { writeRow(c, h, lines, plan, login); };
+    const std::string group = common::GetExtSystemCodeData(ctx, h.activity.treatmentGroup);
+    pass.check = [&](DataContext& c, WRK2::Record& row) { return checkRow(c, h, lines, group, row, plan); };
+    pass.write = [&](DataContext& c, WRK2::Record&) { writeRow(c, h, lines, plan, login, next); };
     // Stepped once a row walked, then once more as the pass ends.
     pass.progress = [&](std::uint32_t) {
         if (progress) progress(done < marked ? ++done : 0, marked);

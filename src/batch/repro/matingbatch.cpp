@@ -1,5 +1,9 @@
 #include "batch/repro/matingbatch.h"
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include "batch/frame/batchrows.h"
 #include "batch/repro/matingbatchfilter.h"
 #include "batch/frame/reprobatch.h"
@@ -63,8 +67,11 @@ void writeOrHalt(DataContext& ctx, std::string_view procedure, int rc, std::stri
 }
 
 // The heat and mating of one ewe: the heat she showed completed, or a new row.
+// `nextNumber`: the number the next heat added takes, 0 until the first is
+// taken; the scope holds the write lock, so nobody else takes one meanwhile.
 void writeCycle(DataContext& ctx, const MatingParticulars& p, const ADAMD::Record& ewe, const RowVerdict& verdict,
-                std::uint16_t generatedHeat, std::string_view login, const CyclePosting& how)
+                std::uint16_t generatedHeat, std::string_view login, const CyclePosting& how,
+                std::uint32_t& nextNumber)
 {
     const std::string user = assignString(login, 12);
     const Date today = Date::today();
@@ -98,7 +105,8 @@ void writeCycle(DataContext& ctx, const MatingParticulars& p, const ADAMD::Recor
         writeOrHalt(ctx, how.procedure, r->update(), "ADREP02A", steps.updateHeat, "Unable to Update Mating record");
         return;
     }
-    const std::uint32_t number = reproduction::takeCycleNumber(ctx, how.procedure, steps.highest);
+    if (nextNumber == 0) nextNumber = reproduction::takeCycleNumber(ctx, how.procedure, steps.highest);
+    const std::uint32_t number = nextNumber++;
     r->clear();
     ADOES::Record& o = r.rec();
     o.OESNUMB = number;
@@ -354,6 +362,9 @@ PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::stri
         while (rows->next() == 0) selected.push_back(rows.rec().INTNUMB);
     }
     auto row = ctx.access<WRKTAB02>();
+    // A flock's breed parameters hold for every ewe of it: read once each.
+    std::map<std::pair<std::uint16_t, std::string>, HDHBT::Record> paramsOf;
+    std::uint32_t nextNumber = 0;
     for (const std::uint32_t intNumb : selected) {
         row->clear();
         row.rec().INTNUMB = intNumb;
@@ -365,13 +376,18 @@ PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::stri
         a.rec().ANIMNUMB = w.ANIMNUMB;
         common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, how.procedure, steps.ewe, "Unable to Read Animal record");
         const ADAMD::Record ewe = a.rec();
-        auto fb = ctx.access<HDATA01B>();
-        fb->clear();
-        fb.rec().HRDNUMB = ewe.HRDNUMB;
-        fb.rec().BRDCODE = ewe.BRDCODE;
-        common::fetchOrHalt(fb.manager(), HDHBT::FLKNUMBBRDCODEK, how.procedure, steps.params,
-                            "Unable to Read Flock/Breed Parameter record");
-        const HDHBT::Record params = fb.rec();
+        const std::int64_t eweRowid = a->currentRowid();
+        auto known = paramsOf.find({ewe.HRDNUMB, ewe.BRDCODE});
+        if (known == paramsOf.end()) {
+            auto fb = ctx.access<HDATA01B>();
+            fb->clear();
+            fb.rec().HRDNUMB = ewe.HRDNUMB;
+            fb.rec().BRDCODE = ewe.BRDCODE;
+            common::fetchOrHalt(fb.manager(), HDHBT::FLKNUMBBRDCODEK, how.procedure, steps.params,
+                                "Unable to Read Flock/Breed Parameter record");
+            known = paramsOf.emplace(std::pair{ewe.HRDNUMB, ewe.BRDCODE}, fb.rec()).first;
+        }
+        const HDHBT::Record& params = known->second;
 
         RowVerdict verdict;
         if (how.firstCheck) verdict.rejection = how.firstCheck(ctx, ewe);
@@ -390,8 +406,8 @@ PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::stri
             ++result.rejected;
             continue;
         }
-        writeCycle(ctx, p, ewe, verdict, generatedHeat, login, how);
-        reproduction::updateEwe(ctx, ewe.ANIMNUMB, how.procedure, steps.updateEwe,
+        writeCycle(ctx, p, ewe, verdict, generatedHeat, login, how, nextNumber);
+        reproduction::updateEwe(ctx, ewe.ANIMNUMB, eweRowid, how.procedure, steps.updateEwe,
                                 [&](ADAMD::Record& r) { how.ewe(r, params); });
         w.POSTED = 1;
         w.SELECTED = 0;
