@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
@@ -85,10 +89,27 @@ std::string plainText(const FieldValue& value)
     return std::visit(Visitor{}, value);
 }
 
+namespace {
+
+// A report formats the same few pictures row after row: each is parsed
+// once per thread.
+const std::optional<Picture>& parsedPicture(std::string_view text)
+{
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>()(t); }
+    };
+    thread_local std::unordered_map<std::string, std::optional<Picture>, TextHash, std::equal_to<>> parsed;
+    if (const auto at = parsed.find(text); at != parsed.end()) return at->second;
+    return parsed.emplace(std::string(text), Picture::parse(text)).first->second;
+}
+
+}  // namespace
+
 std::string formatValue(const FieldValue& value, std::string_view picture)
 {
     if (picture.empty()) return plainText(value);
-    const auto p = Picture::parse(picture);
+    const std::optional<Picture>& p = parsedPicture(picture);
     if (!p) return plainText(value);
     return std::visit([&](const auto& v) { return p->format(v); }, value);
 }
