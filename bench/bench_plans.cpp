@@ -3,7 +3,8 @@
 // (two nutrition, two health and one general), with their stock-control
 // activities and stock rows, against reading once, with plain SQLite, the
 // rows the compile reads: the plans, their activities, elements and stock
-// rows in the order of the keys it walks.
+// rows in the order of the keys it walks; and writing again, in one
+// transaction, the activity and element rows the compile writes.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -27,6 +28,7 @@
 #include "dictionary/generated/GUSER21D.h"
 #include "dictionary/generated/GUSER21E.h"
 #include "dictionary/generated/HDATA04A.h"
+#include "dictionary/generated/WRKTAB08.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "plaincolumns.h"
 #include "plans/actionplan.h"
@@ -171,9 +173,18 @@ void BM_ActionPlanCompile(benchmark::State& state)
 }
 BENCHMARK(BM_ActionPlanCompile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The rows read once, and the rows the compile writes written again in one
+// transaction of the work database: what the compile must do at the least.
 void BM_ActionPlanPlainRead(benchmark::State& state)
 {
     PlanSet& s = plans();
+    DataContext run(*s.db, s.errors);
+    plans::compileActionPlan(run);
+    const auto workTable = [&](const TableDecl& decl) {
+        return s.db->tableSql(decl, run.workInstanceFor(decl)).qualifiedName();
+    };
+    const bench::StoredRows activities(s.plain, workTable(WRKTAB08_decl));
+    const bench::StoredRows elements(s.plain, workTable(WRKTAB09_decl));
     for (auto _ : state) {
         s.readPlain(GUSER20A_decl, "PROJCOMP, PROJNUMB");
         s.readPlain(GUSER20B_decl, "PROJNUMB, ACTNUMB");
@@ -182,7 +193,12 @@ void BM_ActionPlanPlainRead(benchmark::State& state)
         s.readPlain(GUSER20E_decl, "PROJNUMB, ACTNUMB");
         s.readPlain(GUSER20F_decl, "PROJNUMB, ACTNUMB");
         s.readPlain(GUSER20G_decl, "PROJNUMB, ACTNUMB");
+        bench::PlainTransaction tx(s.plain);
+        activities.writeAgain(s.plain);
+        elements.writeAgain(s.plain);
+        tx.commit();
     }
+    state.counters["activities"] = static_cast<double>(activities.rows());
 }
 BENCHMARK(BM_ActionPlanPlainRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -191,7 +207,7 @@ BENCHMARK(BM_ActionPlanPlainRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    vlk::bench::RatioReporter reporter("compile time / plain SQLite reading its rows once", [](const std::string& name) {
+    vlk::bench::RatioReporter reporter("compile time / plain SQLite reading its rows once and writing its rows", [](const std::string& name) {
         if (name != "BM_ActionPlanCompile") return std::pair<std::string, std::string>{};
         return std::pair<std::string, std::string>{"BM_ActionPlanPlainRead", "50 plans of 34 activities, 5 elements each"};
     });

@@ -13,7 +13,9 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <string_view>
+#include <vector>
 
 #include "runtime/database.h"
 
@@ -86,5 +88,61 @@ inline int stepWrite(sqlite3_stmt* st)
     sqlite3_reset(st);
     return rc;
 }
+
+// The rows an engine run left in a table, every column as stored, for a
+// write twin to write the same rows again: the table emptied and each row
+// inserted with every column bound (texts copied), in the caller's
+// transaction.
+class StoredRows {
+public:
+    StoredRows(sqlite3* plain, std::string table) : table_(std::move(table))
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(plain, ("SELECT * FROM " + table_ + " ORDER BY rowid").c_str(), -1, &st, nullptr);
+        const int n = sqlite3_column_count(st);
+        for (int c = 0; c < n; ++c) columns_.emplace_back(sqlite3_column_name(st, c));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < n; ++c) values_.push_back(sqlite3_value_dup(sqlite3_column_value(st, c)));
+        sqlite3_finalize(st);
+    }
+    ~StoredRows()
+    {
+        for (sqlite3_value* v : values_) sqlite3_value_free(v);
+    }
+    StoredRows(const StoredRows&) = delete;
+    StoredRows& operator=(const StoredRows&) = delete;
+    std::size_t rows() const { return columns_.empty() ? 0 : values_.size() / columns_.size(); }
+
+    void writeAgain(sqlite3* plain) const
+    {
+        sqlite3_exec(plain, ("DELETE FROM " + table_).c_str(), nullptr, nullptr, nullptr);
+        std::string sql = "INSERT INTO " + table_ + " (";
+        std::string params;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            sql += (c ? ", \"" : "\"") + columns_[c] + "\"";
+            params += c ? ", ?" : "?";
+        }
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(plain, (sql + ") VALUES (" + params + ")").c_str(), -1, &st, nullptr);
+        for (std::size_t at = 0; at < values_.size(); at += columns_.size()) {
+            for (std::size_t c = 0; c < columns_.size(); ++c) {
+                sqlite3_value* v = values_[at + c];
+                const int i = static_cast<int>(c) + 1;
+                if (sqlite3_value_type(v) == SQLITE_TEXT)
+                    bindText(st, i, {reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                     static_cast<std::size_t>(sqlite3_value_bytes(v))});
+                else
+                    sqlite3_bind_value(st, i, v);
+            }
+            stepWrite(st);
+        }
+        sqlite3_finalize(st);
+    }
+
+private:
+    std::string table_;
+    std::vector<std::string> columns_;
+    std::vector<sqlite3_value*> values_;
+};
 
 }  // namespace vlk::bench
