@@ -479,21 +479,21 @@ void BM_MasterReportBuildPlain(benchmark::State& state)
             r.cells.reserve(10);
             r.cells.push_back(text(animals, iden, 14));
             r.cells.push_back(text(animals, name, 30));
-            r.cells.push_back(date.format(sqlite3_column_int64(animals, born)));
+            r.cells.push_back(date.format(static_cast<std::int64_t>(sqlite3_column_int64(animals, born))));
             r.cells.push_back(one(code, sqlite3_column_int64(animals, gender), codeRow) ? text(code, syscode, 3) : "");
             std::int64_t age = 0;
             if (one(master, animal, masterRow)) age = kToday.count() - sqlite3_column_int64(master, born);
             r.cells.push_back(n6.format(age));
-            r.cells.push_back(n5.format(sqlite3_column_int64(animals, flockNo)));
+            r.cells.push_back(n5.format(static_cast<std::int64_t>(sqlite3_column_int64(animals, flockNo))));
             r.cells.push_back(text(animals, breed, 4));
             r.cells.push_back(n8.format(animal));
-            r.cells.push_back(n8.format(sqlite3_column_int64(pedigree, sire)));
-            r.cells.push_back(n8.format(sqlite3_column_int64(pedigree, dam)));
+            r.cells.push_back(n8.format(static_cast<std::int64_t>(sqlite3_column_int64(pedigree, sire))));
+            r.cells.push_back(n8.format(static_cast<std::int64_t>(sqlite3_column_int64(pedigree, dam))));
             r.key = std::string(255, ' ');
             std::string slice = text(animals, iden, 14);
             slice.resize(14, ' ');
             r.key.replace(0, 14, slice);
-            r.key.replace(14, 8, sortDate.format(sqlite3_column_int64(animals, born)));
+            r.key.replace(14, 8, sortDate.format(static_cast<std::int64_t>(sqlite3_column_int64(animals, born))));
             rows.push_back(std::move(r));
         }
         std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });

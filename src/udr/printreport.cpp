@@ -4,10 +4,8 @@
 
 #include "common/errorhandler.h"
 #include "dictionary/generated/GDATA02A.h"
-#include "dictionary/generated/GDATA05A.h"
 #include "dictionary/generated/GUSER07A.h"
 #include "dictionary/generated/GUSER08A.h"
-#include "dictionary/seed.h"
 #include "reports/userdefined/userdefinedreport.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -90,22 +88,11 @@ reports::UserDefinedPrint printOf(DataContext& ctx, const BuildMember& member, c
     }
     p.rows = built.rows.size();
     p.row = [&built](std::uint64_t i) -> const std::vector<std::string>& { return built.rows[i].cells; };
-    p.landscape = landscapeSettings(ctx);
+    p.landscape = reports::landscapeSettings(ctx);
     return p;
 }
 
 }  // namespace
-
-GDLSS::Record landscapeSettings(DataContext& ctx)
-{
-    auto l = ctx.access<GDATA05A>();
-    l->clear();
-    l->setPhysicalOrder();
-    if (l->next() == 0) return l.rec();
-    GDLSS::Record defaults;
-    primeLandscapeSettings(&defaults);
-    return defaults;
-}
 
 Response BldPrtUserDefRep(DataContext& ctx, reports::ReportHost& host, const BuildMember& member, std::uint32_t report,
                           std::vector<ReportColumn> columns, std::vector<Criterion> criteria, Date today)

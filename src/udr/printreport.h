@@ -22,10 +22,6 @@
 
 namespace vlk::udr {
 
-// The landscape settings (GDATA05A's one record), or their defaults where
-// a data set has none.
-dict::GDLSS::Record landscapeSettings(DataContext& ctx);
-
 // The member's print of standard report `report` with its loaded columns
 // and criteria: Completed once printed, else Cancelled. A report number of
 // 0 does nothing; a standard report or header that cannot be read is told.

@@ -70,7 +70,6 @@ std::vector<const ReportLayout*> registeredLayouts()
         &feedingMaterialInformationLayout(),
         &linkRecordLayout(),
         &pedigreeReportLayout(),
-        &progenyInformationLayout(),
         &userDefinedReportLayout(),
     };
     for (const ReportLayout* layout : referenceListLayouts()) all.push_back(layout);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "dictionary/seed.h"
 #include "reportengine/handdrivenreport.h"
 #include "reports/common/haltingreads.h"
+#include "runtime/tablemanager.h"
 
 namespace vlk::reports {
 
@@ -160,6 +162,17 @@ std::string cutHeading(std::string_view text, std::uint16_t width)
 }
 
 }  // namespace
+
+dict::GDLSS::Record landscapeSettings(DataContext& ctx)
+{
+    auto l = ctx.access<dict::GDATA05A>();
+    l->clear();
+    l->setPhysicalOrder();
+    if (l->next() == 0) return l.rec();
+    dict::GDLSS::Record defaults;
+    dict::primeLandscapeSettings(&defaults);
+    return defaults;
+}
 
 std::vector<int> PlaceColumnSlots(const std::vector<UserDefinedColumn>& columns)
 {

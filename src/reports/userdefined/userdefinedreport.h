@@ -47,6 +47,10 @@ struct UserDefinedPrint {
     dict::GDLSS::Record landscape;
 };
 
+// The landscape settings (GDATA05A's one record), or their defaults where
+// a data set has none.
+dict::GDLSS::Record landscapeSettings(DataContext& ctx);
+
 // The slots' x in report units: widths 10, 5, 12 give 3, 47, 71.
 std::vector<int> PlaceColumnSlots(const std::vector<UserDefinedColumn>& columns);
 // The width the landscape test compares: the widths and one between each two.

@@ -195,6 +195,31 @@ private slots:
                                        std::filesystem::copy_options::overwrite_existing);
         // Closed unprinted: nothing is told.
         for (const auto& m : set_->port.messages()) QVERIFY(m.text.find("was Printed") == std::string::npos);
+
+        // The name's column widened past the print width: the page turns.
+        auto name = ctx().access<GUSER07B>();
+        name->clear();
+        name.rec().REPNUMB = 1;
+        name.rec().SEQNUMB = 2;
+        QCOMPARE(name->fetch(GUSRD::REPSEQNUMBK), 0);
+        name.rec().PRTWIDTH = 120;
+        QCOMPARE(name->update(), 0);
+        const std::filesystem::path wide = set_->dir.path() / "wght2024-landscape.pdf";
+        bool landscape = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                landscape = preview->document().orientation == reports::Orientation::Landscape;
+                QCOMPARE(ui::writePdf(preview->document(), wide), QString());
+                preview->reject();
+            }
+        });
+        print->click();
+        ui::setModalDriver({});
+        QVERIFY(landscape);
+        if (test::screenshotsWanted())
+            std::filesystem::copy_file(wide,
+                                       std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / "wght2024-landscape.pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
     }
 };
 
