@@ -6,7 +6,16 @@
 // makes the same reads in the same order, each test stopping at the first
 // that fails: the gender code, the pedigree, the master record the age is
 // computed from, and the newest weighing.
+//
+// The master animal report (member 001) over 100,000 animals with a layout
+// of ten columns (one a look-up, one a computed field, two sort columns):
+// its rows built and sorted, against a twin making the same reads with plain
+// prepared statements, formatting the same texts through the same pictures
+// and sorting them; and the whole print up to its preview (every page laid
+// out), against the build alone.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <optional>
 #include <string>
@@ -22,7 +31,14 @@
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER08A.h"
 #include "dictionary/generated/GUSER08B.h"
+#include "dictionary/generated/GUSER07A.h"
+#include "dictionary/generated/GUSER07B.h"
+#include "dictionary/generated/GUSER09A.h"
 #include "plaincolumns.h"
+#include "reportengine/headlesshost.h"
+#include "runtime/picture.h"
+#include "udr/buildreport.h"
+#include "udr/printreport.h"
 #include "ratioreporter.h"
 #include "runtime/bulkinsert.h"
 #include "runtime/readscope.h"
@@ -39,6 +55,21 @@ const Date kToday = Date::fromYmd(2024, 6, 1);
 const Date kBornFrom = Date::fromYmd(2021, 1, 1);
 
 class SilentPort : public QuietUserPort {};
+
+// The catalogue's number of field `name` of the table labelled `table`.
+std::uint32_t catalogued(DataContext& ctx, std::string_view table, std::string_view name)
+{
+    auto t = ctx.access<GDATA00C>();
+    t->clear();
+    t.rec().TABNAME = std::string(table);
+    t->fetch(GDTAB::TABNAMEK);
+    auto f = ctx.access<GDATA00D>();
+    f->clear();
+    f.rec().TABNUMB = t.rec().TABNUMB;
+    f.rec().FLDNAME = std::string(name);
+    if (f->fetch(GDFLD::TABNUMBFLDNAMEK) != 0) std::abort();
+    return f.rec().FLDNUMB;
+}
 
 // A text column's value as the record holds it, trailing blanks aside.
 std::string_view clipped(sqlite3_stmt* st, int column)
@@ -112,19 +143,7 @@ struct SelectionFlock : bench::BenchDataSet<SilentPort> {
         tx.commit();
     }
 
-    std::uint32_t field(std::string_view table, std::string_view name)
-    {
-        auto t = ctx->access<GDATA00C>();
-        t->clear();
-        t.rec().TABNAME = std::string(table);
-        t->fetch(GDTAB::TABNAMEK);
-        auto f = ctx->access<GDATA00D>();
-        f->clear();
-        f.rec().TABNUMB = t.rec().TABNUMB;
-        f.rec().FLDNAME = std::string(name);
-        if (f->fetch(GDFLD::TABNUMBFLDNAMEK) != 0) std::abort();
-        return f.rec().FLDNUMB;
-    }
+    std::uint32_t field(std::string_view table, std::string_view name) { return catalogued(*ctx, table, name); }
 
     // Selection 1: the six criteria as the condition form stores them.
     void select()
@@ -248,6 +267,249 @@ void BM_UserDefinedSelectionPlain(benchmark::State& state)
 }
 BENCHMARK(BM_UserDefinedSelectionPlain)->Unit(benchmark::kMillisecond);
 
+// The master report's flock: 100,000 animals (or VLK_BENCH_ANIMALS) with
+// their pedigrees, a selection every animal passes and the layout of ten
+// columns, sorted by birth date and identity.
+struct MasterFlock : bench::BenchDataSet<SilentPort> {
+    sqlite3* plain = nullptr;
+    std::uint32_t animals = 100000;
+
+    MasterFlock() : BenchDataSet("udrmaster")
+    {
+        if (const char* n = std::getenv("VLK_BENCH_ANIMALS")) animals = static_cast<std::uint32_t>(std::atoi(n));
+        fill();
+        define();
+        plain = bench::openPlain(paths);
+    }
+    GUSRP::Record report() const
+    {
+        GUSRP::Record r;
+        r.RPTNUMB = 1;
+        r.SELNUMB = 1;
+        r.REPNUMB = 1;
+        return r;
+    }
+    ~MasterFlock()
+    {
+        sqlite3_close_v2(plain);
+        ctx.reset();
+        db.reset();
+    }
+
+    void fill()
+    {
+        bench::addFlockAndBreed(*ctx);
+        const std::uint16_t female = common::GetIntSystemCodeData(*ctx, "GENC", "000", "001");
+        const std::uint16_t male = common::GetIntSystemCodeData(*ctx, "GENC", "000", "002");
+        const std::uint16_t active = common::GetIntSystemCodeData(*ctx, "CANC", "000", "001");
+        WriteScope tx(*ctx);
+        auto a = ctx->access<ADATA01A>();
+        BulkInsert master(a.manager());
+        auto p = ctx->access<ADATA01B>();
+        BulkInsert pedigrees(p.manager());
+        for (std::uint32_t n = 1; n <= animals; ++n) {
+            const bool ewe = n % 2 == 1;
+            a->clear();
+            bench::fillAnimal(a.rec(), n, (ewe ? "EWE" : "RAM") + std::to_string((n * 7919) % 1000003), ewe ? female : male,
+                              active);
+            a.rec().NAME = (ewe ? "Ewe " : "Ram ") + std::to_string(n);
+            a.rec().BRTDATE = Date::fromYmd(2018, 1, 1).addDays(static_cast<std::int32_t>(n % 2190));
+            master.add();
+            p->clear();
+            p.rec().ANIMNUMB = n;
+            p.rec().SIRENUMB = n % 10 == 0 ? 0 : n % 50 + 1;
+            p.rec().GDAMNUMB = n % 300 + 1;
+            pedigrees.add();
+        }
+        for (BulkInsert* b : {&master, &pedigrees}) b->finish();
+        tx.commit();
+    }
+
+    std::uint32_t field(std::string_view table, std::string_view name) { return catalogued(*ctx, table, name); }
+
+    struct ColumnShape {
+        const char* table;
+        const char* name;
+        const char* picture;
+        std::uint16_t width;
+        const char* sortPicture;
+        std::uint16_t sortWidth;
+    };
+    static constexpr ColumnShape kColumns[10] = {
+        {"ADATA01A", "IDENNUMB", "@s14", 14, "@s14", 14},   {"ADATA01A", "NAME", "@s30", 30, "", 0},
+        {"ADATA01A", "BRTDATE", "@d06B", 10, "@d012", 8},   {"ADATA01A", "GENDER.CODE", "@s3", 3, "", 0},
+        {"ADATACFF", "CFFANIMALSAGEDAYS", "@n6", 6, "", 0}, {"ADATA01A", "HRDNUMB", "@n5", 5, "", 0},
+        {"ADATA01A", "BRDCODE", "@s4", 4, "", 0},           {"ADATA01A", "ANIMNUMB", "@n8", 8, "", 0},
+        {"ADATA01B", "SIRENUMB", "@n8", 8, "", 0},          {"ADATA01B", "GDAMNUMB", "@n8", 8, "", 0},
+    };
+
+    void define()
+    {
+        WriteScope tx(*ctx);
+        const std::uint16_t category = common::GetIntSystemCodeData(*ctx, "UDRC", "000", "001");
+        auto h = ctx->access<GUSER08A>();
+        h->clear();
+        h.rec().SELNUMB = 1;
+        h.rec().SELIDEN = "ALL";
+        h.rec().SELCATEG = category;
+        h->insert();
+        auto c = ctx->access<GUSER08B>();
+        c->clear();
+        c.rec().SELNUMB = 1;
+        c.rec().SEQNUMB = 1;
+        c.rec().FLDNUMB = field("ADATA01A", "IDENNUMB");
+        c.rec().CONDOPER = 4;
+        c.rec().STRVALUE = "NONE";
+        c->insert();
+        auto l = ctx->access<GUSER07A>();
+        l->clear();
+        l.rec().REPNUMB = 1;
+        l.rec().REPIDEN = "MASTER";
+        l.rec().REPCATEG = category;
+        l.rec().REPSORTSEQ = "A";
+        l->insert();
+        auto d = ctx->access<GUSER07B>();
+        std::int16_t seq = 0;
+        for (const ColumnShape& s : kColumns) {
+            d->clear();
+            d.rec().REPNUMB = 1;
+            d.rec().SEQNUMB = ++seq;
+            d.rec().FLDNUMB = field(s.table, s.name);
+            d.rec().HEADLINE1 = s.name;
+            d.rec().PICTURE = s.picture;
+            d.rec().PRTWIDTH = s.width;
+            d.rec().SUMAVGFLD = "N";
+            d.rec().SORTFIELD = s.sortWidth > 0;
+            d.rec().SORTPICTURE = s.sortPicture;
+            d.rec().SORTWIDTH = s.sortWidth;
+            d->insert();
+        }
+        auto r = ctx->access<GUSER09A>();
+        r->clear();
+        r.rec().RPTNUMB = 1;
+        r.rec().RPTIDEN = "MASTER";
+        r.rec().REPHEAD1 = "Every animal";
+        r.rec().SELNUMB = 1;
+        r.rec().REPNUMB = 1;
+        r->insert();
+        tx.commit();
+    }
+};
+
+MasterFlock& masterFlock()
+{
+    return bench::shared<MasterFlock>();
+}
+
+void BM_MasterReportBuild(benchmark::State& state)
+{
+    MasterFlock& f = masterFlock();
+    DataContext run(*f.db, f.errors);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        auto plan = udr::printPlan(run, f.report());
+        udr::Selection selection(run, std::move(plan->criteria), kToday);
+        udr::ReportBuild build(run, *plan->member, std::move(plan->columns), selection, kToday);
+        udr::BuiltRows built = build.run();
+        std::stable_sort(built.rows.begin(), built.rows.end(),
+                         [](const udr::ReportRow& a, const udr::ReportRow& b) { return a.key < b.key; });
+        rows = built.rows.size();
+        benchmark::DoNotOptimize(built.rows.data());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_MasterReportBuild)->Unit(benchmark::kMillisecond);
+
+void BM_MasterReportBuildPlain(benchmark::State& state)
+{
+    MasterFlock& f = masterFlock();
+    Database& db = *f.db;
+    const auto kindsOf = [&db](const TableDecl& decl) { return bench::rowidAndKinds(db, decl); };
+    sqlite3_stmt* animals = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A ORDER BY IDENNUMB");
+    sqlite3_stmt* pedigree = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01B WHERE ANIMNUMB = ?");
+    sqlite3_stmt* code = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM prg.GDATA02A WHERE SCNUMBER = ?");
+    sqlite3_stmt* master = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ?");
+    bench::TypedRow animalRow(kindsOf(ADATA01A_decl)), pedigreeRow(kindsOf(ADATA01B_decl)),
+        codeRow(kindsOf(GDATA02A_decl)), masterRow(kindsOf(ADATA01A_decl));
+    const auto at = [&db](const TableDecl& decl, const char* name) { return bench::columnAfterRowid(db, decl, name); };
+    const int iden = at(ADATA01A_decl, "IDENNUMB"), name = at(ADATA01A_decl, "NAME"), born = at(ADATA01A_decl, "BRTDATE"),
+              gender = at(ADATA01A_decl, "GENDER"), flockNo = at(ADATA01A_decl, "HRDNUMB"),
+              breed = at(ADATA01A_decl, "BRDCODE"), number = at(ADATA01A_decl, "ANIMNUMB"),
+              sire = at(ADATA01B_decl, "SIRENUMB"), dam = at(ADATA01B_decl, "GDAMNUMB"),
+              syscode = at(GDATA02A_decl, "SYSCODE");
+    const Picture date = *Picture::parse("@d06B"), sortDate = *Picture::parse("@d012"), n5 = *Picture::parse("@n5"),
+                  n6 = *Picture::parse("@n6"), n8 = *Picture::parse("@n8");
+    const auto one = [](sqlite3_stmt* st, std::int64_t key, bench::TypedRow& row) {
+        sqlite3_reset(st);
+        sqlite3_bind_int64(st, 1, key);
+        if (sqlite3_step(st) != SQLITE_ROW) return false;
+        row.read(st);
+        return true;
+    };
+    const auto text = [](sqlite3_stmt* st, int column, std::size_t width) {
+        std::string_view s = clipped(st, column);
+        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+        return std::string(s.substr(0, width));
+    };
+    struct Row {
+        std::string key;
+        std::vector<std::string> cells;
+    };
+    std::size_t count = 0;
+    for (auto _ : state) {
+        std::vector<Row> rows;
+        sqlite3_reset(animals);
+        while (sqlite3_step(animals) == SQLITE_ROW) {
+            animalRow.read(animals);
+            if (clipped(animals, iden) == "NONE") continue;
+            const std::int64_t animal = sqlite3_column_int64(animals, number);
+            if (!one(pedigree, animal, pedigreeRow)) continue;
+            Row r;
+            r.cells.reserve(10);
+            r.cells.push_back(text(animals, iden, 14));
+            r.cells.push_back(text(animals, name, 30));
+            r.cells.push_back(date.format(static_cast<std::int64_t>(sqlite3_column_int64(animals, born))));
+            r.cells.push_back(one(code, sqlite3_column_int64(animals, gender), codeRow) ? text(code, syscode, 3) : "");
+            std::int64_t age = 0;
+            if (one(master, animal, masterRow)) age = kToday.count() - sqlite3_column_int64(master, born);
+            r.cells.push_back(n6.format(age));
+            r.cells.push_back(n5.format(static_cast<std::int64_t>(sqlite3_column_int64(animals, flockNo))));
+            r.cells.push_back(text(animals, breed, 4));
+            r.cells.push_back(n8.format(animal));
+            r.cells.push_back(n8.format(static_cast<std::int64_t>(sqlite3_column_int64(pedigree, sire))));
+            r.cells.push_back(n8.format(static_cast<std::int64_t>(sqlite3_column_int64(pedigree, dam))));
+            r.key = std::string(255, ' ');
+            std::string slice = text(animals, iden, 14);
+            slice.resize(14, ' ');
+            r.key.replace(0, 14, slice);
+            r.key.replace(14, 8, sortDate.format(static_cast<std::int64_t>(sqlite3_column_int64(animals, born))));
+            rows.push_back(std::move(r));
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
+        count = rows.size();
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["rows"] = static_cast<double>(count);
+    for (sqlite3_stmt* st : {animals, pedigree, code, master}) sqlite3_finalize(st);
+}
+BENCHMARK(BM_MasterReportBuildPlain)->Unit(benchmark::kMillisecond);
+
+// Print to the preview: the build, the sort, the totals and every page.
+void BM_MasterReportPreview(benchmark::State& state)
+{
+    MasterFlock& f = masterFlock();
+    DataContext run(*f.db, f.errors);
+    reports::HeadlessReportHost host;
+    host.userPrints(false);
+    std::size_t pages = 0;
+    for (auto _ : state) {
+        udr::printStandardReport(run, host, f.report(), kToday);
+        pages = host.previewed() ? host.previewed()->pages.size() : 0;
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+}
+BENCHMARK(BM_MasterReportPreview)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -257,6 +519,10 @@ int main(int argc, char** argv)
         using Twin = std::pair<std::string, std::string>;
         if (name == "BM_UserDefinedSelection")
             return Twin{"BM_UserDefinedSelectionPlain", "six criteria, 20,000 animals"};
+        if (name == "BM_MasterReportBuild")
+            return Twin{"BM_MasterReportBuildPlain", "master report rows built and sorted, 100,000 animals"};
+        if (name == "BM_MasterReportPreview")
+            return Twin{"BM_MasterReportBuild", "print to the preview / the build alone"};
         return Twin{};
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -214,6 +214,8 @@ ReportColumn makeColumn(const GUSRD::Record& stored, const GDFLD::Record& field,
     r.SORTPICTURE = std::string(clip(stored.SORTPICTURE));
     r.SORTWIDTH = stored.SORTWIDTH;
 
+    c.picture = Picture::parse(r.PICTURE);
+    c.sortPicture = Picture::parse(r.SORTPICTURE);
     c.own = resolveField(r.PREFIXFIELD);
     if (r.TABPREFIX == "ADCFF") {
         resolveComputedColumn(c);

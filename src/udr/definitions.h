@@ -29,6 +29,7 @@
 #include "dictionary/generated/GUSER08B.h"
 #include "dictionary/globals.h"
 #include "dictionary/reportlookups.h"
+#include "runtime/picture.h"
 #include "runtime/recordio.h"
 #include "udr/computedfields.h"
 #include "udr/primers.h"
@@ -85,6 +86,9 @@ struct ReportColumn {
     // and where its value is stored (its type is not what the function gives).
     std::optional<Fault> reachFault;
     std::optional<Fault> storeFault;
+    // PICTURE and SORTPICTURE read once; none for a text no picture reads.
+    std::optional<Picture> picture;
+    std::optional<Picture> sortPicture;
 
     bool looksUp() const;               // EXPRELFLD is set
 };

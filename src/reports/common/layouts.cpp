@@ -5,6 +5,7 @@
 
 #include "dictionary/catalogue.h"
 #include "reports/plans/actionplanprints.h"
+#include "reports/userdefined/userdefinedreport.h"
 #include "reports/attention/attentionlists.h"
 #include "reports/attention/barrenlist.h"
 #include "reports/registers/batchlogs.h"
@@ -69,7 +70,7 @@ std::vector<const ReportLayout*> registeredLayouts()
         &feedingMaterialInformationLayout(),
         &linkRecordLayout(),
         &pedigreeReportLayout(),
-        &progenyInformationLayout(),
+        &userDefinedReportLayout(),
     };
     for (const ReportLayout* layout : referenceListLayouts()) all.push_back(layout);
     // The breed society's forms, the registers and the logs.

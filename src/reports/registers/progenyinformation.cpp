@@ -8,8 +8,9 @@
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GUSER07B.h"
 #include "dictionary/generated/WRKTAB09.h"
-#include "reportengine/handdrivenreport.h"
 #include "reports/common/haltingreads.h"
+#include "reports/userdefined/userdefinedreport.h"
+#include "runtime/picture.h"
 #include "reportengine/reportvalues.h"
 #include "runtime/csvfile.h"
 #include "runtime/fixedstring.h"
@@ -25,33 +26,7 @@ namespace {
 
 constexpr const char* kPrintProcedure = "BldPrtProgenyInformation";
 constexpr const char* kExportProcedure = "BldExpProgenyInformation";
-constexpr double kWidth = 185;
-// A column's width in millimetres per character of its print width, and the
-// space between columns.
-constexpr double kPerCharacter = 1.9;
-constexpr double kGap = 2;
 constexpr std::size_t kMostColumns = 50;
-
-std::string variableOf(std::size_t column)
-{
-    return "LOC:COL" + std::to_string(column + 1);
-}
-
-ReportLayout makeFrame()
-{
-    ReportLayout l = ReportLayout::a4(kPrintProcedure);
-    l.variables = {"LOC:HEAD00"};
-    for (std::size_t i = 0; i < kMostColumns; ++i) {
-        l.variables.push_back(variableOf(i));
-        l.variables.push_back("LOC:HEAD1_" + std::to_string(i + 1));
-        l.variables.push_back("LOC:HEAD2_" + std::to_string(i + 1));
-    }
-    Band header(BandKind::PageHeader, 20);
-    header.controls = {field(0, 1, "LOC:HEAD00", "s128", kWidth).withFont(titleFont()).centred(),
-                       line(0, 19, kWidth, 19)};
-    l.bands = {header, Band(BandKind::Detail, 4, {}, -1, "detail"), handDrivenPageFooter()};
-    return l;
-}
 
 // The picture a column prints through, as the engine reads it.
 std::string enginePicture(std::string_view picture)
@@ -121,59 +96,36 @@ std::string columnText(const UserReportColumn& column, const ADAMD::Record& anim
     return std::string(trimmed(formatValue(getFieldValue(ADATA01A_decl, &animal, at), enginePicture(column.picture))));
 }
 
-const ReportLayout& progenyInformationLayout()
-{
-    static const ReportLayout layout = makeFrame();
-    return layout;
-}
-
-ReportLayout progenyInformationLayoutFor(std::span<const UserReportColumn> columns)
-{
-    ReportLayout l = progenyInformationLayout();
-    Band& header = l.bands[0];
-    Band& detail = l.bands[1];
-    double x = 0;
-    for (std::size_t i = 0; i < columns.size() && i < kMostColumns; ++i) {
-        const double width = std::max<double>(columns[i].width, 1) * kPerCharacter;
-        if (x + width > kWidth) break;
-        header.controls.push_back(field(x, 10, "LOC:HEAD1_" + std::to_string(i + 1), "s20", width));
-        header.controls.push_back(field(x, 14, "LOC:HEAD2_" + std::to_string(i + 1), "s20", width));
-        detail.controls.push_back(field(x, 0, variableOf(i), "s255", width));
-        x += width + kGap;
-    }
-    return l;
-}
-
 Response BldPrtProgenyInformation(DataContext& ctx, ReportHost& host, UserPort& port,
                                   std::span<const UserReportColumn> columns, std::string_view heading, Date today)
 {
     ctx.GLOBALRESPONSE = Response::Cancelled;
-    std::uint16_t rows = 0;
-    requireRows(ctx, rows);
-    if (rows == 0) {
+    std::uint16_t count = 0;
+    requireRows(ctx, count);
+    if (count == 0) {
         port.message("There is not any qualifying records that can be printed", "Warning", Icon::Exclamation,
                      Button::Ok);
         return Response::Cancelled;
     }
-    const ReportLayout layout = progenyInformationLayoutFor(columns);
-    HandDrivenReport report(layout, haltingReads());
-    report.setToday(today);
-    ReportVariables& vars = report.variables();
-    vars.set("LOC:HEAD00", std::string(heading));
+    UserDefinedPrint print;
+    print.procedure = kPrintProcedure;
+    print.heading1 = std::string(heading);
     for (std::size_t i = 0; i < columns.size() && i < kMostColumns; ++i) {
-        vars.set("LOC:HEAD1_" + std::to_string(i + 1), columns[i].heading1);
-        vars.set("LOC:HEAD2_" + std::to_string(i + 1), columns[i].heading2);
+        const auto picture = Picture::parse(enginePicture(columns[i].picture));
+        print.columns.push_back({columns[i].heading1, columns[i].heading2, columns[i].width,
+                                 picture && picture->kind() == PictureKind::Number});
     }
-    return report.run(ctx, host, rows, [&](HandDrivenRun& run) {
-        bool going = true;
-        eachAnimal(run.context(), kPrintProcedure, [&](const ADAMD::Record& animal) {
-            if (!going) return;
-            for (std::size_t i = 0; i < columns.size() && i < kMostColumns; ++i)
-                run.variables().set(variableOf(i), columnText(columns[i], animal));
-            run.print("detail");
-            going = run.step();
-        });
+    print.totals.assign(print.columns.size(), std::string());
+    std::vector<std::vector<std::string>> rows;
+    eachAnimal(ctx, kPrintProcedure, [&](const ADAMD::Record& animal) {
+        std::vector<std::string>& cells = rows.emplace_back();
+        for (std::size_t i = 0; i < print.columns.size(); ++i) cells.push_back(columnText(columns[i], animal));
     });
+    print.rows = rows.size();
+    print.row = [&rows](std::uint64_t i) -> const std::vector<std::string>& { return rows[i]; };
+    print.landscape = landscapeSettings(ctx);
+    PrintUserDefReport(ctx, host, print, today);
+    return ctx.GLOBALRESPONSE;
 }
 
 std::uint16_t BldExpProgenyInformation(DataContext& ctx, UserPort& port, std::span<const UserReportColumn> columns,

@@ -2,8 +2,8 @@
 // report layout (GUSER07A, its columns GUSER07B): the columns loaded with
 // their catalogued fields (GDATA00D), then one row per animal of the run's
 // work table 9 (WRK9:INTNUMB in key order): a printed list of the layout's
-// columns under the caller's heading, or a comma-separated file of a heading
-// line and a line per animal.
+// columns under the caller's heading (the user-defined reports' print), or
+// a comma-separated file of a heading line and a line per animal.
 //
 // A column's value is the field its catalogue row names (PREFIX:FIELD) of the
 // animal's master record, through the column's picture; a field of another
@@ -48,12 +48,8 @@ std::vector<UserReportColumn> LoadUserDefReportColumns(DataContext& ctx, UserPor
 // The column's text for an animal.
 std::string columnText(const UserReportColumn& column, const dict::ADAMD::Record& animal);
 
-// The print's frame (its title and page footer); the columns are laid out
-// across the body as a run has them.
-const ReportLayout& progenyInformationLayout();
-ReportLayout progenyInformationLayoutFor(std::span<const UserReportColumn> columns);
-
-// The print; without a row "There is not any qualifying records that can be
+// The print, on the user-defined reports' print of 50 column slots under
+// the caller's heading; without a row "There is not any qualifying records that can be
 // printed" is told and nothing runs.
 Response BldPrtProgenyInformation(DataContext& ctx, ReportHost& host, UserPort& port,
                                   std::span<const UserReportColumn> columns, std::string_view heading,

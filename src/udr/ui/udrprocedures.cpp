@@ -1,5 +1,6 @@
 // The user-defined reports' procedures the frame's menu starts.
 #include "udr/designcategory.h"
+#include "udr/standardreports.h"
 #include "udr/ui/udrwindows.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
@@ -13,6 +14,8 @@ void registerUdrProcedures(ui::ProcedureRegistry& registry)
                        [](AccessControl* access, const std::filesystem::path&) { return layoutBrowse(access); });
     ui::registerBrowse(registry, ui::fromUtf8(SelectionBrowseProcedure),
                        [](AccessControl* access, const std::filesystem::path&) { return selectionBrowse(access); });
+    ui::registerBrowse(registry, ui::fromUtf8(DispatcherProcedure),
+                       [](AccessControl* access, const std::filesystem::path&) { return dispatcherBrowse(access); });
 }
 
 }  // namespace vlk::udr

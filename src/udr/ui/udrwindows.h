@@ -41,6 +41,10 @@ ui::BrowseMember selectionBrowse(AccessControl* access);
 // UpdGenUserDefSelHeader.
 ui::FormDefinition selectionForm();
 
+// BrwPrtUserDefReports: the standard reports with their selections and
+// layouts, their form, and Print.
+ui::BrowseMember dispatcherBrowse(AccessControl* access);
+
 // A browse opened to pick one record: Select (or a double click) closes it
 // with the highlighted record, Close with none.
 class PickingBrowse : public ui::MaintenanceBrowse {

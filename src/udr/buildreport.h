@@ -1,0 +1,83 @@
+// The build of a user-defined report: one walk of the animals in
+// identity-number order, the selection's tests as the member says, and one
+// row per animal, per child record or per passing grandchild record, each
+// with its column texts, its sort key and its number; the column totals
+// grow as the rows are built. The rows are the run's own, kept in memory:
+// no work table is shared and no write scope is open while the walk tells
+// the user of an animal without a pedigree (one message each; the animal is
+// left out and the walk goes on).
+//
+// A row fills the columns of the prefixes its member serves: the animal's
+// (ADAMD), its pedigree's (ADPED, and the statistics named through it),
+// and as the member says its sire's and dams' (ADAMDA to ADAMDC, blank
+// when the pedigree names none or the animal is gone), the computed fields
+// (ADCFF), the related-animal statistics (ADRAT), the child's (on its first
+// row only) and the grandchild's. Any other column stays blank.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "runtime/date.h"
+#include "runtime/readscope.h"
+#include "udr/buildmembers.h"
+#include "udr/columnvalues.h"
+#include "udr/selection.h"
+#include "udr/sortkey.h"
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::udr {
+
+struct BuiltRows {
+    std::vector<ReportRow> rows;   // in the order they were built
+    ColumnTotals totals;
+    bool cancelled = false;
+};
+
+// Told the animals walked of all after each one; false stops the walk.
+using BuildProgress = std::function<bool(std::uint64_t done, std::uint64_t of)>;
+
+class ReportBuild {
+public:
+    // The columns (numbered 1 to n) are bound to `ctx`, the run's context.
+    ReportBuild(DataContext& ctx, const BuildMember& member, std::vector<ReportColumn> columns, Selection& selection,
+                Date today = Date::today());
+
+    BuiltRows run(const BuildProgress& progress = {});
+    const std::vector<ReportColumn>& columns() const { return columns_; }
+
+private:
+    bool animalPasses();
+    void walkChildren(std::uint32_t animal);
+    void walkGrandchildren(std::uint32_t child);
+    // The row of the records in their buffers; `sequence` counts the rows of
+    // one child (0 for a child alone, 1 for its first grandchild row).
+    void BuildReportRow(std::uint16_t sequence, bool grandchild);
+    // Fills the column by its table's prefix: kUnserved for a prefix the
+    // member does not fill (its sort slice stays blank), else whether a
+    // related record it names was found.
+    enum Filled { kNotFound, kFound, kUnserved };
+    Filled fillColumn(const ReportColumn& c, std::uint16_t sequence, bool grandchild, ReportRow& row);
+    void valueRule(const ReportColumn& c, ReportRow& row);
+    bool parentRead(int which);
+
+    DataContext& ctx_;
+    const BuildMember& member_;
+    std::vector<ReportColumn> columns_;
+    Selection& selection_;
+    Date today_;
+    BuiltRows built_;
+    bool probeGrandchild_ = false;
+    int parentsRead_ = 0;    // bits of the parents read for the row in hand
+    int parentsFound_ = 0;
+    // The walk reads a block of animals under one read lock, ended before
+    // any message.
+    std::optional<ReadScope> reading_;
+};
+
+}  // namespace vlk::udr

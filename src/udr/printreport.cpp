@@ -1,0 +1,172 @@
+#include "udr/printreport.h"
+
+#include <algorithm>
+
+#include "common/errorhandler.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER07A.h"
+#include "dictionary/generated/GUSER08A.h"
+#include "reports/userdefined/userdefinedreport.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "udr/averages.h"
+#include "udr/buildreport.h"
+
+namespace vlk::udr {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::string_view kDispatcher = "BrwPrtUserDefReports";
+constexpr std::string_view kCategoriesDiffer =
+    "The User Defined Report Category and the\rSelection Criteria Category of the Selected\r"
+    "User Defined Report and Selection Criteria\ris not the same category...";
+
+void warn(DataContext& ctx, const std::string& text)
+{
+    ctx.errors().port().message(text, "Warning", Icon::Exclamation, Button::Ok);
+}
+
+// Reads a header by its number into its buffer; told with `what` when it cannot.
+template <class Table, class Set>
+bool readHeader(DataContext& ctx, KeyId key, Set set, std::string_view what)
+{
+    auto t = ctx.access<Table>();
+    t->clear();
+    set(t.rec());
+    if (const int rc = t->fetch(key); rc != 0) {
+        warn(ctx, std::string(what) + "\r" + std::string(clip(common::readErrorText(ctx, rc))));
+        return false;
+    }
+    return true;
+}
+
+bool readStandardReport(DataContext& ctx, std::uint32_t report)
+{
+    if (!readHeader<GUSER09A>(ctx, GUSRP::RPTNUMBK, [&](GUSRP::Record& r) { r.RPTNUMB = report; },
+                              "Unable to Read Standard Report record:"))
+        return false;
+    const GUSRP::Record& r = ctx.access<GUSER09A>().rec();
+    return readHeader<GUSER08A>(ctx, GURSH::SELNUMBK, [&](GURSH::Record& s) { s.SELNUMB = r.SELNUMB; },
+                                "Unable to Read Selection Criteria Header record:") &&
+           readHeader<GUSER07A>(ctx, GUSRH::REPNUMBK, [&](GUSRH::Record& l) { l.REPNUMB = r.REPNUMB; },
+                                "Unable to Read Report Layout Header record:");
+}
+
+// The build with its progress window; Cancel there stops it.
+BuiltRows buildRows(reports::ReportHost& host, ReportBuild& build, const BuildMember& member)
+{
+    host.openProgress(reports::ProgressKind::Progress, std::string(member.procedure));
+    host.captionProgress({std::string(member.caption), {}});
+    int shown = -1;
+    BuiltRows built = build.run([&](std::uint64_t done, std::uint64_t of) {
+        const int percent = of == 0 ? 100 : static_cast<int>(std::min<std::uint64_t>(100, done * 100 / of));
+        if (percent == shown) return true;
+        shown = percent;
+        return host.progress(percent);
+    });
+    host.closeProgress();
+    return built;
+}
+
+reports::UserDefinedPrint printOf(DataContext& ctx, const BuildMember& member, const std::vector<ReportColumn>& columns,
+                                  const BuiltRows& built, const TotalStrings& totals)
+{
+    const GUSRP::Record& report = ctx.access<GUSER09A>().rec();
+    reports::UserDefinedPrint p;
+    p.procedure = std::string(member.procedure);
+    p.heading1 = std::string(clip(report.REPHEAD1));
+    p.heading2 = std::string(clip(report.REPHEAD2));
+    for (const ReportColumn& c : columns) {
+        if (p.columns.size() == kMostColumns) break;
+        p.columns.push_back({c.row.HEADLINE1, c.row.HEADLINE2, c.row.PRTWIDTH, c.row.FLDTYPE == "N"});
+        p.totals.push_back(totals[p.columns.size() - 1]);
+    }
+    p.rows = built.rows.size();
+    p.row = [&built](std::uint64_t i) -> const std::vector<std::string>& { return built.rows[i].cells; };
+    p.landscape = reports::landscapeSettings(ctx);
+    return p;
+}
+
+}  // namespace
+
+Response BldPrtUserDefRep(DataContext& ctx, reports::ReportHost& host, const BuildMember& member, std::uint32_t report,
+                          std::vector<ReportColumn> columns, std::vector<Criterion> criteria, Date today)
+{
+    ctx.GLOBALRESPONSE = Response::Cancelled;
+    if (report == 0 || !readStandardReport(ctx, report)) return Response::Cancelled;
+    Selection selection(ctx, std::move(criteria), today);
+    ReportBuild build(ctx, member, std::move(columns), selection, today);
+    BuiltRows built = buildRows(host, build, member);
+    if (built.cancelled) return Response::Cancelled;
+    if (built.rows.empty()) {
+        warn(ctx, "There is not any qualifying records that can be printed");
+        return Response::Cancelled;
+    }
+    std::stable_sort(built.rows.begin(), built.rows.end(),
+                     [](const ReportRow& a, const ReportRow& b) { return a.key < b.key; });
+    if (clip(ctx.access<GUSER07A>().rec().REPSORTSEQ) == "D") std::reverse(built.rows.begin(), built.rows.end());
+    TotalStrings totals;
+    AverageNumericFields(ctx, build.columns(), built.rows.size(), built.totals, totals);
+    const reports::UserDefinedPrint print = printOf(ctx, member, build.columns(), built, totals);
+    if (!reports::PrintUserDefReport(ctx, host, print, today)) {
+        ctx.GLOBALRESPONSE = Response::Cancelled;
+        return Response::Cancelled;
+    }
+    ctx.GLOBALRESPONSE = Response::Completed;
+    ctx.errors().port().message("The Report: " + std::string(clip(ctx.access<GUSER09A>().rec().RPTIDEN)) +
+                                    " was Printed",
+                                "Information", Icon::Exclamation, Button::Ok);
+    return Response::Completed;
+}
+
+std::optional<PrintPlan> printPlan(DataContext& ctx, const GUSRP::Record& report)
+{
+    if (report.RPTNUMB == 0) return std::nullopt;
+    if (report.SELNUMB == 0) return warn(ctx, "There is not a Selection Criteria for the Selected Report"), std::nullopt;
+    if (report.REPNUMB == 0) return warn(ctx, "There is not a Report Layout for the Selected Report"), std::nullopt;
+    if (!readHeader<GUSER08A>(ctx, GURSH::SELNUMBK, [&](GURSH::Record& s) { s.SELNUMB = report.SELNUMB; },
+                              "Unable to Read Selection Criteria Header record:") ||
+        !readHeader<GUSER07A>(ctx, GUSRH::REPNUMBK, [&](GUSRH::Record& l) { l.REPNUMB = report.REPNUMB; },
+                              "Unable to Read Report Layout Header record:"))
+        return std::nullopt;
+    const GURSH::Record selection = ctx.access<GUSER08A>().rec();
+    const GUSRH::Record layout = ctx.access<GUSER07A>().rec();
+    if (selection.SELCATEG != layout.REPCATEG) return warn(ctx, std::string(kCategoriesDiffer)), std::nullopt;
+    PrintPlan plan;
+    plan.criteria = LoadUserDefSelections(ctx, selection);
+    if (plan.criteria.empty()) return std::nullopt;
+    plan.columns = LoadUserDefReportColumns(ctx, layout);
+    if (plan.columns.empty()) return std::nullopt;
+    auto code = ctx.access<GDATA02A>();
+    code->clear();
+    code.rec().SCNUMBER = selection.SELCATEG;
+    common::fetchOrHalt(code.manager(), GDSCD::SCNUMBERK, kDispatcher, 2,
+                        "Unable to Read Selection Criteria Category System Code record");
+    const std::string_view text = clip(code.rec().SYSCODE);
+    int number = 0;
+    for (const char ch : text) number = (ch >= '0' && ch <= '9' && number < 1000) ? number * 10 + (ch - '0') : 1000;
+    if (number == 30) return std::nullopt;
+    if (number < 1 || number > 29)
+        return warn(ctx, "There is not a User Defined Report Category: " + std::string(text)), std::nullopt;
+    plan.member = buildMember(static_cast<std::uint8_t>(number));
+    if (!plan.member)
+        return warn(ctx, "The Reports of User Defined Report Category: " + std::string(text) +
+                             " cannot be printed yet"),
+               std::nullopt;
+    return plan;
+}
+
+Response printStandardReport(DataContext& ctx, reports::ReportHost& host, const GUSRP::Record& report, Date today)
+{
+    std::optional<PrintPlan> plan = printPlan(ctx, report);
+    if (!plan) return Response::Cancelled;
+    return BldPrtUserDefRep(ctx, host, *plan->member, report.RPTNUMB, std::move(plan->columns),
+                            std::move(plan->criteria), today);
+}
+
+}  // namespace vlk::udr

@@ -1,0 +1,49 @@
+// Printing a standard user-defined report (GUSER09A: a layout, a selection
+// and two heading lines of one category): the dispatcher's checks and
+// loading, the member of the category, the build, the rows in the order of
+// their keys (the layout's "D" reverses it), the totals, and the print in
+// the preview, from which the user prints. Once printed, "The Report: " and
+// the identity " was Printed" is told; a preview closed unprinted tells
+// nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "dictionary/generated/GDATA05A.h"
+#include "dictionary/generated/GUSER09A.h"
+#include "dictionary/globals.h"
+#include "reportengine/reporthost.h"
+#include "runtime/datacontext.h"
+#include "runtime/date.h"
+#include "udr/buildmembers.h"
+#include "udr/definitions.h"
+
+namespace vlk::udr {
+
+// The member's print of standard report `report` with its loaded columns
+// and criteria: Completed once printed, else Cancelled. A report number of
+// 0 does nothing; a standard report or header that cannot be read is told.
+Response BldPrtUserDefRep(DataContext& ctx, reports::ReportHost& host, const BuildMember& member, std::uint32_t report,
+                          std::vector<ReportColumn> columns, std::vector<Criterion> criteria,
+                          Date today = Date::today());
+
+// What Print of the dispatcher prints: the member, and the definitions loaded.
+struct PrintPlan {
+    const BuildMember* member = nullptr;
+    std::vector<ReportColumn> columns;
+    std::vector<Criterion> criteria;
+};
+
+// The dispatcher's checks of the highlighted standard report, told as they
+// fail: a selection and a layout named, both readable and of one category,
+// their rows loaded, and a member for the category (030 prints nothing and
+// tells nothing). None when nothing prints.
+std::optional<PrintPlan> printPlan(DataContext& ctx, const dict::GUSRP::Record& report);
+
+// Print of the dispatcher: the plan, then its member's print.
+Response printStandardReport(DataContext& ctx, reports::ReportHost& host, const dict::GUSRP::Record& report,
+                             Date today = Date::today());
+
+}  // namespace vlk::udr

@@ -1,0 +1,116 @@
+// The print of a user-defined report's rows: its slots placed for the
+// layout's columns, the page turned for a wide one, the separators, the
+// totals band and the count.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dictionary/seed.h"
+#include "reports/reportfixture.h"
+#include "reports/userdefined/userdefinedreport.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::reports;
+
+std::vector<UserDefinedColumn> widths(std::initializer_list<std::uint16_t> w)
+{
+    std::vector<UserDefinedColumn> out;
+    for (const std::uint16_t width : w) out.push_back({"Head", "", width, false});
+    return out;
+}
+
+dict::GDLSS::Record defaults()
+{
+    dict::GDLSS::Record r;
+    dict::primeLandscapeSettings(&r);
+    return r;
+}
+
+class UserDefinedReport : public ReportTest {
+protected:
+    // `n` rows of one text column and one numeric column.
+    const PageDocument& print(std::uint64_t n, std::vector<UserDefinedColumn> columns = {})
+    {
+        if (columns.empty()) columns = {{"  ABCDEFGHIJKLMNO", "Second", 8, false}, {"Mass", "kg", 8, true}};
+        rows_.clear();
+        for (std::uint64_t i = 0; i < n; ++i) rows_.push_back({"ROW" + std::to_string(i + 1), "12.50"});
+        UserDefinedPrint p;
+        p.procedure = "BldPrtUserDefRep001";
+        p.heading1 = "The Weights";
+        p.heading2 = "Of 2024";
+        p.columns = std::move(columns);
+        p.totals = {"", "87.50"};
+        p.rows = n;
+        p.row = [this](std::uint64_t i) -> const std::vector<std::string>& { return rows_[i]; };
+        p.landscape = defaults();
+        print_ = p;
+        PrintUserDefReport(ctx(), host_, p, Date::fromYmd(2024, 7, 1));
+        return previewed();
+    }
+    std::size_t lines(const PageDocument& doc)
+    {
+        std::size_t n = 0;
+        for (const Page& page : doc.pages) n += lineCount(page);
+        return n;
+    }
+    std::vector<std::vector<std::string>> rows_;
+    UserDefinedPrint print_;
+};
+
+TEST_F(UserDefinedReport, ColumnsStandSideBySideEachItsWidthAndOneApart)
+{
+    EXPECT_EQ(PlaceColumnSlots(widths({10, 5, 12})), (std::vector<int>{3, 47, 71}));
+    EXPECT_EQ(PlaceColumnSlots(widths({10, 20, 5})), (std::vector<int>{3, 47, 131}));
+    EXPECT_EQ(totalWidth(widths({10, 20, 5})), 37u);
+    EXPECT_EQ(totalWidth(widths({7})), 7u);
+    // Wider than the print width (120 by default) turns the page.
+    EXPECT_FALSE(printsLandscape(widths({60, 59}), defaults()));
+    EXPECT_TRUE(printsLandscape(widths({60, 60}), defaults()));
+}
+
+TEST_F(UserDefinedReport, SevenRowsPrintOneSeparatorTheTotalsAndTheCount)
+{
+    const PageDocument& doc = print(7);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const Page& page = doc.pages[0];
+    EXPECT_EQ(doc.orientation, Orientation::Portrait);
+    EXPECT_TRUE(findText(page, "Records Printed = 7"));
+    EXPECT_TRUE(findText(page, "The Weights"));
+    EXPECT_TRUE(findText(page, "ROW7"));
+    EXPECT_TRUE(findText(page, "87.50"));
+    EXPECT_TRUE(findText(page, "Page:    1") || findText(page, "Page: 1"));
+    // A heading without its leading blanks, cut to its column's width.
+    EXPECT_TRUE(findText(page, "ABCDEFGH"));
+    EXPECT_FALSE(findText(page, "ABCDEFGHI"));
+    // The header's and the footer's lines, the totals' two and one separator.
+    EXPECT_EQ(lines(doc), 5u);
+    // The numeric column's values right-aligned in its box, the text's left.
+    const TextItem* mass = findText(page, "12.50");
+    ASSERT_TRUE(mass);
+    EXPECT_EQ(mass->align, HAlign::Right);
+    EXPECT_EQ(findText(page, "ROW1")->align, HAlign::Left);
+}
+
+TEST_F(UserDefinedReport, TenRowsPrintASeparatorAfterTheFifthAndTheTenth)
+{
+    EXPECT_EQ(lines(print(10)), 6u);
+    EXPECT_EQ(lines(print(4)), 4u);
+}
+
+TEST_F(UserDefinedReport, AWideLayoutPrintsOnTheLandscapePageOfTheSettings)
+{
+    const PageDocument& doc = print(3, {{"Wide", "", 60, false}, {"Wider", "", 61, false}});
+    EXPECT_EQ(doc.orientation, Orientation::Landscape);
+    // The columns keep their places: the second 4 x 60 + 4 units after the first.
+    const TextItem* first = findText(doc.pages[0], "Wide");
+    const TextItem* second = findText(doc.pages[0], "Wider");
+    ASSERT_TRUE(first && second);
+    EXPECT_NEAR(second->x - first->x, 244 * 185.0 / 485.0, 0.01);
+}
+
+}  // namespace
+}  // namespace vlk::test

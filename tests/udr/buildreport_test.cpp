@@ -1,0 +1,245 @@
+// The build of a user-defined report's rows by its members, and Print of a
+// standard report through the dispatcher's checks to the preview.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/ADHIS01C.h"
+#include "dictionary/generated/ADMED01A.h"
+#include "dictionary/generated/ADMED01B.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER09A.h"
+#include "reportengine/headlesshost.h"
+#include "udr/buildreport.h"
+#include "udr/printreport.h"
+#include "udr/udrfixture.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::dict;
+using namespace vlk::udr;
+
+GDFLD::Record catalogued(const std::string& name, char type)
+{
+    GDFLD::Record f;
+    f.FLDTYPE = std::string(1, type);
+    f.PREFIXFIELD = name;
+    return f;
+}
+GDTAB::Record tableOf(const std::string& name)
+{
+    GDTAB::Record t;
+    t.TABPREFIX = name.substr(0, name.find(':'));
+    return t;
+}
+
+std::vector<ReportColumn> columns(const std::vector<std::pair<std::string, char>>& fields)
+{
+    std::vector<ReportColumn> out;
+    for (const auto& [name, type] : fields) {
+        GUSRD::Record stored;
+        stored.PICTURE = type == 'D' ? "@d06B" : type == 'N' ? "@n8.2" : "@s14";
+        stored.PRTWIDTH = 14;
+        out.push_back(makeColumn(stored, catalogued(name, type), tableOf(name), std::int16_t(out.size() + 1)));
+    }
+    return out;
+}
+
+// A criterion on `name` of `type`: a text equal to or a number at least `value`.
+Criterion criterion(const std::string& name, char type, std::uint8_t op, const std::string& text,
+                    std::int64_t units, std::uint8_t sequence)
+{
+    GURSD::Record stored;
+    stored.CONDOPER = op;
+    stored.STRVALUE = text;
+    stored.NUMVALUE = Decimal::fromUnits(units, 4);
+    return makeCriterion(stored, catalogued(name, type), tableOf(name), sequence);
+}
+
+class BuildReport : public UdrTest {
+protected:
+    std::vector<std::vector<std::string>> build(std::uint8_t category, std::vector<ReportColumn> c,
+                                                std::vector<Criterion> criteria)
+    {
+        Selection selection(ctx(), std::move(criteria), Date::fromYmd(2025, 1, 1));
+        ReportBuild run(ctx(), *buildMember(category), std::move(c), selection, Date::fromYmd(2025, 1, 1));
+        std::vector<std::vector<std::string>> rows;
+        for (ReportRow& r : run.run().rows) rows.push_back(std::move(r.cells));
+        return rows;
+    }
+    Criterion everyAnimal() { return criterion("ADAMD:IDENNUMB", 'S', 4, "NONE SUCH", 0, 1); }
+
+    void activity(std::uint32_t number, std::uint32_t animal, Date date)
+    {
+        auto m = ctx().access<ADMED01A>();
+        m->clear();
+        m.rec().AILNUMB = number;
+        m.rec().ANIMNUMB = animal;
+        m.rec().AILDATE = date;
+        ASSERT_EQ(m->insert(), 0);
+    }
+    void treatment(std::uint32_t number, std::uint32_t activity, std::int64_t cost)
+    {
+        auto t = ctx().access<ADMED01B>();
+        t->clear();
+        t.rec().TRTNUMB = number;
+        t.rec().AILNUMB = activity;
+        t.rec().TREATDATE = Date(80000 + std::int32_t(number));
+        t.rec().TRTCOST = Decimal::fromUnits(cost * 100, 2);
+        ASSERT_EQ(t->insert(), 0);
+    }
+};
+
+TEST_F(BuildReport, TreatmentRowsComeOnlyWhenTheSelectionTestsThem)
+{
+    addAnimal(1, "A1");
+    addPedigree(1, 0, 0);
+    activity(1, 1, Date::fromYmd(2024, 2, 1));
+    activity(2, 1, Date::fromYmd(2024, 3, 1));
+    std::int64_t costs[] = {1, 5, 6, 2, 3, 7};
+    for (std::uint32_t t = 1; t <= 6; ++t) treatment(t, t <= 3 ? 1 : 2, costs[t - 1]);
+    const auto layout = [] {
+        return columns({{"ADAMD:IDENNUMB", 'S'}, {"ADMED:AILDATE", 'D'}, {"ADMTS:TRTCOST", 'N'}});
+    };
+
+    // Without a treatment criterion: a row per activity, treatments blank.
+    EXPECT_EQ(build(8, layout(), {everyAnimal()}),
+              (std::vector<std::vector<std::string>>{{"A1", "01/02/2024", ""}, {"A1", "01/03/2024", ""}}));
+
+    // Two treatments of the first activity and one of the second pass: the
+    // activity's cells on its first row only, the animal's on every row.
+    EXPECT_EQ(build(8, layout(), {everyAnimal(), criterion("ADMTS:TRTCOST", 'N', 6, "", 50000, 2)}),
+              (std::vector<std::vector<std::string>>{{"A1", "01/02/2024", "    5.00"},
+                                                     {"A1", "", "    6.00"},
+                                                     {"A1", "01/03/2024", "    7.00"}}));
+
+    // A treatment criterion none passes still gives each activity its row.
+    EXPECT_EQ(build(8, layout(), {everyAnimal(), criterion("ADMTS:TRTCOST", 'N', 6, "", 990000, 2)}).size(), 2u);
+}
+
+TEST_F(BuildReport, ABuyerWhoIsNotThePermanentOwnerComesFirst)
+{
+    addAnimal(1, "A1");
+    addPedigree(1, 0, 0);
+    auto h = ctx().access<ADHIS01A>();
+    h->clear();
+    h.rec().HISNUMB = 4;
+    h.rec().ANIMNUMB = 1;
+    ASSERT_EQ(h->insert(), 0);
+    auto b = ctx().access<ADHIS01C>();
+    for (const auto& [buyer, owner] : {std::pair{7u, 1}, std::pair{3u, 0}}) {
+        b->clear();
+        b.rec().HISNUMB = 4;
+        b.rec().BUYNUMB = buyer;
+        b.rec().PRMOWNER = std::uint8_t(owner);
+        ASSERT_EQ(b->insert(), 0);
+    }
+    std::vector<ReportColumn> c = columns({{"ADBUY:BUYNUMB", 'N'}, {"ADBUY:PRMOWNER", 'N'}});
+    EXPECT_EQ(build(6, std::move(c), {everyAnimal(), criterion("ADBUY:BUYNUMB", 'N', 3, "", 0, 2)}),
+              (std::vector<std::vector<std::string>>{{"    3.00", "    0.00"}, {"    7.00", "    1.00"}}));
+}
+
+TEST_F(BuildReport, TheMasterReportLeavesAMissingSireBlankAndSkipsAnAnimalWithoutPedigree)
+{
+    addAnimal(1, "A1");
+    addAnimal(2, "A2");
+    addAnimal(3, "A3");
+    addPedigree(1, 0, 0);
+    addPedigree(3, 1, 0);
+    EXPECT_EQ(build(1, columns({{"ADAMD:IDENNUMB", 'S'}, {"ADAMDA:IDENNUMB", 'S'}}), {everyAnimal()}),
+              (std::vector<std::vector<std::string>>{{"A1", ""}, {"A3", "A1"}}));
+    const auto told = port_.lastMessage();
+    EXPECT_EQ(told.text.substr(0, told.text.find('\r')), "Unable to Read Pedigree record for: A2");
+    EXPECT_EQ(told.openTransactions, 0);
+}
+
+// Print through the dispatcher: the standard report of a selection and a
+// layout stored as the design windows store them.
+class PrintStandardReport : public UdrTest {
+protected:
+    void SetUp() override
+    {
+        UdrTest::SetUp();
+        for (std::uint32_t a = 1; a <= 7; ++a) {
+            addAnimal(a, "E" + std::to_string(a));
+            addPedigree(a, 0, 0);
+        }
+    }
+    // Of a selection testing the identity (by default: every animal).
+    GUSRP::Record standard(const std::string& code = "001", const std::string& layoutCode = "001",
+                           std::uint8_t op = 4, const std::string& identity = "NOTSUCH")
+    {
+        addSelection(1, "SEL", code);
+        addCriterion(1, 1, field("ADATA01A", "IDENNUMB"), op, {.text = identity});
+        addLayout(1, "LAY", layoutCode);
+        addColumn(1, 1, field("ADATA01A", "IDENNUMB"), {.heading1 = "Identity", .heading2 = "Number"});
+        auto r = ctx().access<GUSER09A>();
+        r->clear();
+        r.rec().RPTNUMB = 1;
+        r.rec().RPTIDEN = "WGHT2024";
+        r.rec().REPHEAD1 = "The Ewes";
+        r.rec().SELNUMB = 1;
+        r.rec().REPNUMB = 1;
+        EXPECT_EQ(r->insert(), 0);
+        return r.rec();
+    }
+    std::uint16_t addCategory(const std::string& code)
+    {
+        auto c = ctx().access<GDATA02A>();
+        c->clear();
+        c.rec().SCNUMBER = 9000;
+        c.rec().CATEGORY = "UDRC";
+        c.rec().BRDCODE = "000";
+        c.rec().SYSCODE = code;
+        EXPECT_EQ(c->insert(), 0);
+        return 9000;
+    }
+    void expectNothingPrinted(const GUSRP::Record& report, const std::string& told)
+    {
+        EXPECT_EQ(printStandardReport(ctx(), host_, report), Response::Cancelled);
+        EXPECT_EQ(port_.lastMessage().text, told);
+        EXPECT_FALSE(host_.previewed());
+    }
+    reports::HeadlessReportHost host_;
+};
+
+TEST_F(PrintStandardReport, PrintedFromThePreviewItIsTold)
+{
+    const GUSRP::Record report = standard();
+    host_.userPrints(true);
+    EXPECT_EQ(printStandardReport(ctx(), host_, report), Response::Completed);
+    ASSERT_TRUE(host_.previewed());
+    EXPECT_EQ(port_.lastMessage().text, "The Report: WGHT2024 was Printed");
+    EXPECT_EQ(port_.lastMessage().caption, "Information");
+
+    // Closed unprinted, nothing is told.
+    port_.clear();
+    host_.userPrints(false);
+    EXPECT_EQ(printStandardReport(ctx(), host_, report), Response::Cancelled);
+    EXPECT_TRUE(port_.messages().empty());
+}
+
+TEST_F(PrintStandardReport, ASelectionNoAnimalMeetsPrintsNothing)
+{
+    expectNothingPrinted(standard("001", "001", 1, "NOBODY"), "There is not any qualifying records that can be printed");
+}
+
+TEST_F(PrintStandardReport, ALayoutOfAnotherCategoryPrintsNothing)
+{
+    expectNothingPrinted(standard("001", "018"),
+                         "The User Defined Report Category and the\rSelection Criteria Category of the Selected\r"
+                         "User Defined Report and Selection Criteria\ris not the same category...");
+}
+
+TEST_F(PrintStandardReport, ACategoryBeyondTheMembersPrintsNothing)
+{
+    addCategory("031");
+    expectNothingPrinted(standard("031", "031"), "There is not a User Defined Report Category: 031");
+}
+
+}  // namespace
+}  // namespace vlk::test

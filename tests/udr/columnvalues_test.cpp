@@ -1,0 +1,152 @@
+// A row's column texts, its sort key and the totals line, on the records in
+// their buffers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADMED01B.h"
+#include "udr/averages.h"
+#include "udr/columnvalues.h"
+#include "udr/sortkey.h"
+#include "udr/udrfixture.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::dict;
+using namespace vlk::udr;
+
+struct Shape {
+    std::string name = "ADAMD:NAME";
+    char type = 'S';
+    std::uint16_t width = 14;
+    std::string picture = "@s14";
+    std::string total = "N";
+    std::string totalPicture = "@n10.2";
+    std::uint16_t sortWidth = 0;
+    std::string sortPicture = "@s14";
+};
+
+// A column as the loader makes it, numbered `sequence`.
+ReportColumn column(const Shape& s, std::int16_t sequence = 1)
+{
+    GUSRD::Record stored;
+    stored.PICTURE = s.picture;
+    stored.PRTWIDTH = s.width;
+    stored.SUMAVGFLD = s.total;
+    stored.SAPICTURE = s.totalPicture;
+    stored.SORTFIELD = s.sortWidth > 0;
+    stored.SORTPICTURE = s.sortPicture;
+    stored.SORTWIDTH = s.sortWidth;
+    GDFLD::Record field;
+    field.FLDTYPE = std::string(1, s.type);
+    field.PREFIXFIELD = s.name;
+    GDTAB::Record table;
+    table.TABPREFIX = s.name.substr(0, s.name.find(':'));
+    return makeColumn(stored, field, table, sequence);
+}
+
+class ColumnValues : public UdrTest {
+protected:
+    ReportColumn bound(const Shape& s, std::int16_t sequence = 1)
+    {
+        ReportColumn c = column(s, sequence);
+        bind(c.own, ctx());
+        return c;
+    }
+    void setCost(std::int64_t hundredths) { ctx().access<ADMED01B>().rec().TRTCOST = Decimal::fromUnits(hundredths, 2); }
+    std::string keyOf(const std::vector<ReportColumn>& columns)
+    {
+        SortKey key;
+        for (const ReportColumn& c : columns)
+            if (c.row.SORTFIELD && key.open()) BUILDSORTFIELDSTRING(ctx(), c, false, 0, Date::today(), key);
+        return rowKey(key, 1);
+    }
+};
+
+TEST_F(ColumnValues, AColumnStoresItsValueByItsType)
+{
+    ctx().access<ADATA01A>().rec().NAME = "   LONGER THAN EIGHT";
+    ctx().access<ADATA01A>().rec().BRTDATE = Date::fromYmd(2024, 3, 5);
+    ReportRow row;
+    ColumnTotals totals;
+    ExtPrimaryTableFieldReport(bound({.width = 8}, 1), row, totals);
+    ExtPrimaryTableFieldReport(bound({.name = "ADAMD:BRTDATE", .type = 'D', .width = 10, .picture = "@d06B",
+                                      .total = "S"}, 2),
+                               row, totals);
+    ExtPrimaryTableFieldReport(bound({.width = 8}, 51), row, totals);   // no slot: nothing
+    EXPECT_EQ(row.cells, (std::vector<std::string>{"LONGER T", "05/03/2024"}));
+    EXPECT_TRUE(totals.sums[1].isZero());   // a date never adds, though marked
+}
+
+TEST_F(ColumnValues, TotalsSumAndAverageEveryPrintedRow)
+{
+    const ReportColumn sum = bound({.name = "ADMTS:TRTCOST", .type = 'N', .picture = "@n8.2", .total = "S"}, 1);
+    const ReportColumn avg = bound({.name = "ADMTS:TRTCOST", .type = 'N', .picture = "@n8.2", .total = "A"}, 2);
+    const ReportColumn date = bound({.name = "ADAMD:BRTDATE", .type = 'D', .picture = "@d06B", .total = "S"}, 3);
+    ColumnTotals totals;
+    for (const std::int64_t cost : {150, 200, 250}) {
+        setCost(cost);
+        ReportRow row;
+        for (const ReportColumn* c : {&sum, &avg, &date}) ExtPrimaryTableFieldReport(*c, row, totals);
+    }
+    TotalStrings strings;
+    AverageNumericFields(ctx(), {sum, avg, date}, 3, totals, strings);
+    EXPECT_EQ(strings[0], "      6.00");
+    EXPECT_EQ(strings[1], "      2.00");
+    EXPECT_EQ(strings[2], "");
+    EXPECT_EQ(totals.sums[1], Decimal::fromUnits(20000, 4));
+}
+
+TEST_F(ColumnValues, SortSlicesLieSideBySideUpTo255)
+{
+    ctx().access<ADATA01A>().rec().NAME = "  ALPHA";
+    std::vector<ReportColumn> wide;
+    for (std::int16_t i = 1; i <= 4; ++i) wide.push_back(bound({.sortWidth = 100, .sortPicture = "@s100"}, i));
+    SortKey key;
+    std::vector<std::pair<int, int>> slices;
+    for (const ReportColumn& c : wide)
+        if (key.open()) {
+            BUILDSORTFIELDSTRING(ctx(), c, false, 0, Date::today(), key);
+            slices.push_back({key.next, key.last});
+        }
+    EXPECT_EQ(slices, (std::vector<std::pair<int, int>>{{101, 100}, {201, 200}, {255, 255}}));
+    EXPECT_EQ(key.text.substr(0, 6), "ALPHA ");
+    EXPECT_EQ(key.text.substr(200, 6), "ALPHA ");
+
+    // A width of 0 writes nothing and moves nothing; no slice keys the row by its number.
+    SortKey none;
+    BUILDSORTFIELDSTRING(ctx(), bound({.sortWidth = 0}), false, 0, Date::today(), none);
+    EXPECT_EQ(none.next, 1);
+    EXPECT_EQ(rowKey(none, 1), "0000000000001");
+    EXPECT_EQ(rowKey(none, 2), "0000000000002");
+}
+
+TEST_F(ColumnValues, NumbersSortByTheirValueAndNegativesBelowPositives)
+{
+    const std::vector<ReportColumn> cost{
+        bound({.name = "ADMTS:TRTCOST", .type = 'N', .sortWidth = 17, .sortPicture = "@n017.4"})};
+    std::vector<std::string> keys;
+    for (const std::int64_t hundredths : {-500, 0, 500, -25, 1200}) {
+        setCost(hundredths);
+        keys.push_back(keyOf(cost));
+    }
+    EXPECT_EQ(keys[0].substr(0, 17), "000999999994.9999");
+    EXPECT_EQ(keys[1].substr(0, 17), "000999999999.9999");
+    EXPECT_LT(keys[0], keys[3]);
+    EXPECT_LT(keys[3], keys[1]);
+    EXPECT_LT(keys[1], keys[2]);
+    EXPECT_LT(keys[2], keys[4]);
+}
+
+TEST_F(ColumnValues, TheCellPictureIsItsWidthUpToEighty)
+{
+    for (const auto& [width, picture] : std::vector<std::pair<std::uint16_t, std::string>>{
+             {1, "@s1"}, {8, "@s8"}, {80, "@s80"}, {0, "@s80"}, {81, "@s80"}})
+        EXPECT_EQ(GetStringFieldPicture(width), picture) << width;
+}
+
+}  // namespace
+}  // namespace vlk::test

@@ -1,0 +1,227 @@
+// Print User Defined Reports on a real data set: a new user makes a
+// standard report of a stored selection and layout through its form, prints
+// it to the preview and writes its PDF.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/GDATA00C.h"
+#include "dictionary/generated/GDATA00D.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER07A.h"
+#include "dictionary/generated/GUSER07B.h"
+#include "dictionary/generated/GUSER08A.h"
+#include "dictionary/generated/GUSER08B.h"
+#include "dictionary/generated/GUSER09A.h"
+#include "runtime/fixedstring.h"
+#include "support/modaldriver.h"
+#include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "udr/ui/udrwindows.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/reportpainter.h"
+#include "ui/reportpreview.h"
+#include "ui/updateform.h"
+
+using namespace vlk;
+using namespace vlk::dict;
+
+class StandardReportsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::QtDataSet> set_;
+    DataContext& ctx() { return *set_->ctx; }
+
+    std::uint16_t category(const char* code)
+    {
+        auto c = ctx().access<GDSCDE99>();
+        c.rec().CATEGORY = "UDRC";
+        c.rec().BRDCODE = "000";
+        c.rec().SYSCODE = code;
+        return c->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK) == 0 ? c.rec().SCNUMBER : 0;
+    }
+    std::uint32_t field(const char* table, const char* name)
+    {
+        auto t = ctx().access<GDATA00C>();
+        t->clear();
+        t.rec().TABNAME = table;
+        if (t->fetch(GDTAB::TABNAMEK) != 0) return 0;
+        auto f = ctx().access<GDATA00D>();
+        f->clear();
+        f.rec().TABNUMB = t.rec().TABNUMB;
+        f.rec().FLDNAME = name;
+        return f->fetch(GDFLD::TABNUMBFLDNAMEK) == 0 ? f.rec().FLDNUMB : 0;
+    }
+    // Seven ewes, a selection of every animal and a layout of identity and name.
+    void flock()
+    {
+        for (std::uint32_t n = 1; n <= 7; ++n) {
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = n;
+            a.rec().HRDNUMB = 1;
+            a.rec().IDENNUMB = "EWE" + std::to_string(n);
+            a.rec().NAME = "Ewe number " + std::to_string(n);
+            QCOMPARE(a->insert(), 0);
+            auto p = ctx().access<ADATA01B>();
+            p->clear();
+            p.rec().ANIMNUMB = n;
+            QCOMPARE(p->insert(), 0);
+        }
+        auto s = ctx().access<GUSER08A>();
+        s->clear();
+        s.rec().SELNUMB = 1;
+        s.rec().SELIDEN = "ALLEWES";
+        s.rec().SELDESC = "Every ewe";
+        s.rec().SELCATEG = category("001");
+        QCOMPARE(s->insert(), 0);
+        auto c = ctx().access<GUSER08B>();
+        c->clear();
+        c.rec().SELNUMB = 1;
+        c.rec().SEQNUMB = 1;
+        c.rec().FLDNUMB = field("ADATA01A", "IDENNUMB");
+        c.rec().CONDOPER = 4;
+        c.rec().STRVALUE = "NONE";
+        QCOMPARE(c->insert(), 0);
+        auto l = ctx().access<GUSER07A>();
+        l->clear();
+        l.rec().REPNUMB = 1;
+        l.rec().REPIDEN = "EWES";
+        l.rec().REPDESC = "The ewes";
+        l.rec().REPCATEG = category("001");
+        l.rec().REPSORTSEQ = "D";
+        QCOMPARE(l->insert(), 0);
+        std::int16_t seq = 0;
+        for (const auto& [name, heading, width] : {std::tuple{"IDENNUMB", "Identity", 14}, std::tuple{"NAME", "Name", 40}}) {
+            auto d = ctx().access<GUSER07B>();
+            d->clear();
+            d.rec().REPNUMB = 1;
+            d.rec().SEQNUMB = ++seq;
+            d.rec().FLDNUMB = field("ADATA01A", name);
+            d.rec().HEADLINE1 = heading;
+            d.rec().PICTURE = "@s" + std::to_string(width);
+            d.rec().PRTWIDTH = std::uint16_t(width);
+            d.rec().SUMAVGFLD = "N";
+            d.rec().SORTFIELD = seq == 1;
+            d.rec().SORTPICTURE = seq == 1 ? "@s14" : "";
+            d.rec().SORTWIDTH = seq == 1 ? 14 : 0;
+            QCOMPARE(d->insert(), 0);
+        }
+    }
+
+private slots:
+    void init() { set_ = std::make_unique<test::QtDataSet>("standardreports"); }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        ui::setModalDriver({});
+        set_.reset();
+    }
+
+    void aNewUserMakesAStandardReportAndPrintsIt()
+    {
+        flock();
+        test::QtProcedureHost host(*set_);
+        ui::ProcedureRegistry registry;
+        udr::registerUdrProcedures(registry);
+        const auto* factory = registry.window(QStringLiteral("BrwPrtUserDefReports"));
+        QVERIFY(factory);
+        std::unique_ptr<ui::MaintenanceBrowse> browse(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(host, {})));
+        QVERIFY(browse);
+        QCOMPARE(browse->windowTitle(), QStringLiteral("Browse Standard User Defined Report Records"));
+
+        test::driveModal<ui::UpdateForm>([](ui::UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Standard User Defined Report"));
+            QTest::keyClicks(form.editor(GUSRP::RPTIDEN), QStringLiteral("WGHT2024"));
+            QTest::keyClicks(form.editor(GUSRP::RPTDESC), QStringLiteral("The ewes of 2024"));
+            QTest::keyClicks(form.editor(GUSRP::REPHEAD1), QStringLiteral("The Ewes of the Flock"));
+            QTest::keyClicks(form.editor(GUSRP::REPHEAD2), QStringLiteral("Newest identity first"));
+            // Each identity typed and its field left, as the user goes down the form.
+            form.editor(GUSRP::SELNUMB)->setText(QStringLiteral("ALLEWES"));
+            QVERIFY(form.acceptAll());
+            form.editor(GUSRP::REPNUMB)->setText(QStringLiteral("EWES"));
+            QVERIFY(form.acceptAll());
+            QVERIFY(form.editor(QStringLiteral("Selection Category Code .:"))->text().startsWith(QStringLiteral("001  ")));
+            QVERIFY(form.editor(QStringLiteral("Report Category Code .:"))->text().startsWith(QStringLiteral("001  ")));
+            QVERIFY(test::screenshot(form, "standardreportform.png"));
+            form.accept();
+        });
+        QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        auto stored = ctx().access<GUSER09A>();
+        stored->clear();
+        stored.rec().RPTNUMB = 1;
+        QCOMPARE(stored->fetch(GUSRP::RPTNUMBK), 0);
+        QCOMPARE(stored.rec().SELNUMB, 1u);
+        QCOMPARE(stored.rec().REPNUMB, 1u);
+        QCOMPARE(browse->model().rowCount(), 1);
+        QVERIFY(test::screenshot(*browse, "standardreports.png"));
+
+        const std::filesystem::path pdf = set_->dir.path() / "wght2024.pdf";
+        QString text;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                for (const auto& page : preview->document().pages)
+                    for (const auto& item : page.items)
+                        if (const auto* t = std::get_if<reports::TextItem>(&item))
+                            text += QString::fromStdString(t->text) + QLatin1Char('\n');
+                QCOMPARE(ui::writePdf(preview->document(), pdf), QString());
+                QVERIFY(test::screenshot(*preview, "standardreportpreview.png"));
+                preview->reject();
+            }
+        });
+        QPushButton* print = nullptr;
+        for (QPushButton* b : browse->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Print")) print = b;
+        QVERIFY(print);
+        browse->mainList().browse().setCurrentRow(0);
+        print->click();
+        ui::setModalDriver({});
+        QVERIFY(text.contains(QStringLiteral("Records Printed = 7")));
+        QVERIFY(text.contains(QStringLiteral("The Ewes of the Flock")));
+        // Descending: the last identity first.
+        QVERIFY(text.indexOf(QStringLiteral("EWE7")) < text.indexOf(QStringLiteral("EWE1")));
+        QVERIFY(std::filesystem::file_size(pdf) > 0);
+        if (test::screenshotsWanted())
+            std::filesystem::copy_file(pdf, std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / "wght2024.pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
+        // Closed unprinted: nothing is told.
+        for (const auto& m : set_->port.messages()) QVERIFY(m.text.find("was Printed") == std::string::npos);
+
+        // The name's column widened past the print width: the page turns.
+        auto name = ctx().access<GUSER07B>();
+        name->clear();
+        name.rec().REPNUMB = 1;
+        name.rec().SEQNUMB = 2;
+        QCOMPARE(name->fetch(GUSRD::REPSEQNUMBK), 0);
+        name.rec().PRTWIDTH = 120;
+        QCOMPARE(name->update(), 0);
+        const std::filesystem::path wide = set_->dir.path() / "wght2024-landscape.pdf";
+        bool landscape = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                landscape = preview->document().orientation == reports::Orientation::Landscape;
+                QCOMPARE(ui::writePdf(preview->document(), wide), QString());
+                preview->reject();
+            }
+        });
+        print->click();
+        ui::setModalDriver({});
+        QVERIFY(landscape);
+        if (test::screenshotsWanted())
+            std::filesystem::copy_file(wide,
+                                       std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / "wght2024-landscape.pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+};
+
+VLK_QTEST_MAIN(StandardReportsTest)
+#include "standardreports_test.moc"
