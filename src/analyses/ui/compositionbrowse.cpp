@@ -153,18 +153,18 @@ void print(ui::MaintenanceBrowse& browse, const ui::Highlighted& at)
     reports::PrintFlockCompositionSireProgeny(browse.context(), host, h.HRDNUMB, clip(h.BRDCODE), h.COMPDATE);
 }
 
-// The start-up chain: the breed analysis when it is due too, else the
-// dispensary's stock history.
+// The start-up chain: the breed analysis when it is due too, else (or when
+// this version cannot start it) the dispensary's stock history.
 void handOn(ui::ProcedureHost& host)
 {
     GBL.AUTOCOMPCOMP = 0;
     if (GBL.AUTOCOMPANAL == 1) {
         const Date today = Date::today();
-        host.startProcedure(QStringLiteral("BrwFlockBreedAnalysis"),
-                            QString::number(today.year() * 10000 + today.month() * 100 + today.day()));
-    } else if (GBL.AUTOCOMPDISP == 1) {
-        host.startProcedure(QStringLiteral("BrwDispensaryStockHistory"), QStringLiteral("AutoComp"));
+        if (host.startProcedure(QStringLiteral("BrwFlockBreedAnalysis"),
+                                QString::number(today.year() * 10000 + today.month() * 100 + today.day())))
+            return;
     }
+    if (GBL.AUTOCOMPDISP == 1) host.startProcedure(QStringLiteral("BrwDispensaryStockHistory"), QStringLiteral("AutoComp"));
 }
 
 void dressCompositionBrowse(ui::MaintenanceBrowse& browse, ui::ProcedureHost& host, bool automatic)

@@ -164,13 +164,11 @@ bool compileFertility(FilterWindow& w, const State& s)
 
 std::vector<ui::FilterBox> compileBoxes(const State& s)
 {
-    ui::FilterBox guidance;
-    guidance.lines = {{FilterCell::label(QStringLiteral("It's recommend that the reproduction records should be updated"))},
-                      {FilterCell::label(QStringLiteral("with the latest PD results before the analysis is performed."))}};
     ui::FilterBox entries;
-    entries.row = 1;
     const auto date = [](int id, QString tip) { return FilterCell::entry(id, 10).through("@d06B").tipped(std::move(tip)); };
     entries.lines = {
+        {FilterCell::label(QStringLiteral("It's recommend that the reproduction records should be updated")).spanning(3)},
+        {FilterCell::label(QStringLiteral("with the latest PD results before the analysis is performed.")).spanning(3)},
         {FilterCell::label(QStringLiteral("Flock Number .:")),
          FilterCell::entry(kFlock, 5).through("@n6").tipped(QStringLiteral(
              "Flock Number '0' will Include all Animals regardless of Flock Number"))
@@ -187,7 +185,7 @@ std::vector<ui::FilterBox> compileBoxes(const State& s)
          date(kStart, QStringLiteral("Analysis Period Start Date"))},
         {FilterCell::label(QStringLiteral("End Date .:")), date(kEnd, QStringLiteral("Analysis Period End Date"))},
     };
-    return {guidance, entries};
+    return {entries};
 }
 
 ui::FilterDefinition compileWindow(DataContext& ctx, std::filesystem::path settings)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -15,6 +16,8 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA02A.h"
+#include "dictionary/generated/HDATA03A.h"
+#include "dictionary/globals.h"
 #include "exchange/ui/registryflock.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
@@ -110,14 +113,13 @@ private slots:
                 QCOMPARE(f->text(1), QStringLiteral("1"));
                 QCOMPARE(f->text(2), QStringLiteral("Seven Hills"));
                 QCOMPARE(f->text(3), QStringLiteral("MER"));
-                f->resize(f->sizeHint());
-                QVERIFY(test::screenshot(*f, "fertility-compile.png"));
-                const QString end = f->text(6);
                 f->setText(5, QString::fromStdString(formatPicture(Date::today().addDays(-89), "@d06")));
                 flock_->set->port.clear();
                 f->runButton()->click();   // 89 days: refused, the window stays
-                shortPeriod = QString::fromStdString(flock_->set->port.lastMessage().text);
+                if (!flock_->set->port.messages().empty())
+                    shortPeriod = QString::fromStdString(flock_->set->port.lastMessage().text);
                 f->setText(5, QString::fromStdString(formatPicture(Date::today().addDays(-365), "@d06")));
+                QVERIFY(test::screenshot(*f, "fertility-compile.png"));
                 f->runButton()->click();
             } else if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
                 ++previews;
@@ -146,6 +148,34 @@ private slots:
         flock_->set->port.answer(Button::Yes);
         QCOMPARE(w->run(Request::Delete), Response::Completed);
         QCOMPARE(analyses(), std::size_t{0});
+    }
+
+    // The composition browse compiles today's snapshot in its progress window
+    // and shows the sire's progeny; started with "AutoComp" it compiles,
+    // clears its flag and closes by itself.
+    void theCompositionCompilesAndTheAutoCompRunCloses()
+    {
+        auto w = flock_->open("BrwFlockCompositionSummary");
+        QVERIFY(w);
+        w->resize(1366, 700);
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Browse Flock Composition Summary Records"));
+        button(*w, "Compile")->click();
+        QCOMPARE(w->model().rowCount(), 1);
+        QCOMPARE(w->following(0).model().rowCount(), 0);   // no pedigrees in this flock
+        QVERIFY(test::screenshot(*w, "composition-browse.png"));
+        w->close();
+
+        GBL.AUTOCOMPCOMP = 1;
+        GBL.AUTOCOMPANAL = 0;
+        GBL.AUTOCOMPDISP = 0;
+        const auto* factory = ui::ProcedureRegistry::instance().window(QStringLiteral("BrwFlockCompositionSummary"));
+        QPointer<QWidget> automatic = (*factory)(*flock_->host, QStringLiteral("AutoComp"));
+        QVERIFY(automatic);
+        QTRY_COMPARE(GBL.AUTOCOMPCOMP, std::uint8_t{0});
+        QTRY_VERIFY(!automatic || !automatic->isVisible());
+        delete automatic.data();
+        QCOMPARE(static_cast<int>(ctx().access<HDATA03A>()->recordCount()), 1);   // today's, replaced
     }
 };
 
