@@ -108,7 +108,11 @@ ui::FollowingList sireList()
     addColumns(m.format, m.queue, {"Number Active Progeny - Ewes", {"All", "1st", "2nd", "3+ Lact"}, HDSPC::NOEWES});
     m.queue.push_back(ListField(HDSPC::COMPNUMB));
     m.queue.push_back(ListField(HDSPC::ANIMNUMB));
-    m.orders = {ui::BrowseOrder{QString(), HDSPC::COMPANIMNUMBK, ui::LocatorKind::None}};
+    // The sires in order of their identity.
+    ui::BrowseOrder byIdentity{QString(), HDSPC::COMPANIMNUMBK, ui::LocatorKind::None};
+    byIdentity.thenByColumn = 0;
+    byIdentity.columnFirst = true;
+    m.orders = {byIdentity};
     m.updates = false;
     return s;
 }

@@ -14,6 +14,7 @@
 
 #include "analyses/ui/flockanalyses.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA02A.h"
 #include "dictionary/generated/HDATA03A.h"
@@ -23,6 +24,7 @@
 #include "runtime/writescope.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "ui/browsemodel.h"
 #include "ui/filterwindow.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
@@ -82,6 +84,11 @@ private slots:
         a.rec().PREGSTATUS = 1;
         a.rec().EXPCALFDATE = today.addDays(100);
         QCOMPARE(a->update(), 0);
+        auto pedigree = ctx().access<ADATA01B>();
+        pedigree->clear();
+        pedigree.rec().ANIMNUMB = 10;
+        pedigree.rec().SIRENUMB = 11;
+        QCOMPARE(pedigree->insert(), 0);
         serve(1, today.addDays(-200), false);
         serve(2, today.addDays(-179), true);
         QCOMPARE(scope.commit(), 0);
@@ -162,7 +169,9 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Browse Flock Composition Summary Records"));
         button(*w, "Compile")->click();
         QCOMPARE(w->model().rowCount(), 1);
-        QCOMPARE(w->following(0).model().rowCount(), 0);   // no pedigrees in this flock
+        QCOMPARE(w->following(0).model().rowCount(), 1);   // DAM-1 by SIRE-1
+        ui::BrowseModel& sires = w->following(0).model();
+        QCOMPARE(sires.data(sires.index(0, 0)).toString().trimmed(), QStringLiteral("SIRE-1"));
         QVERIFY(test::screenshot(*w, "composition-browse.png"));
         w->close();
 
