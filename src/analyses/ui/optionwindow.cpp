@@ -1,5 +1,7 @@
 #include "analyses/ui/optionwindow.h"
 
+#include <QTimer>
+
 #include <QEvent>
 #include <QKeySequence>
 #include <QPushButton>
@@ -103,6 +105,27 @@ ui::FilterDefinition optionDefinition(std::string_view procedure, QString captio
     def.cancelButton = ui::FilterButton{QStringLiteral("Cancel"), {}, QStringLiteral("CancelBtn"), {},
                                         QStyle::SP_DialogCancelButton};
     return def;
+}
+
+bool compileInWindow(ui::ProcedureHost& host, DataContext& ctx, std::string_view procedure, QString caption,
+                     const ui::FilterWindow::WorkerJob& job, QWidget* parent)
+{
+    constexpr int kMessage = 1;
+    ui::FilterDefinition def = optionDefinition(procedure, std::move(caption), ctx, host.windowSettingsFile(), QString());
+    def.boxes = {ui::FilterBox{}};
+    def.boxes[0].lines = {{ui::FilterCell::display(kMessage).roomFor(QString(60, QLatin1Char('M')))}};
+    bool done = false;
+    def.run = [&](ui::FilterWindow& w) {
+        done = optionWindow(w).compile(job, kMessage);
+        return true;
+    };
+    OptionWindow window(std::move(def), std::nullopt, host);
+    window.setParent(parent, window.windowFlags());
+    window.runButton()->hide();
+    window.open();
+    QTimer::singleShot(0, &window, [&window] { window.runPressed(); });
+    ui::runModal(window);
+    return done;
 }
 
 QWidget* openOptionWindow(ui::ProcedureHost& host, std::optional<RightsList> rights,

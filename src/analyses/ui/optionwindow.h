@@ -111,6 +111,13 @@ using MakeDefinition = std::function<ui::FilterDefinition(DataContext& ctx, std:
 QWidget* openOptionWindow(ui::ProcedureHost& host, std::optional<RightsList> rights,
                           const MakeDefinition& make);
 
+// A compile that needs no input, in a small window of its own (`caption`,
+// its place under `procedure`): its message line and progress bar, the
+// compile started as the window opens on a worker, Cancel stopping it, the
+// window closed once it has ended. False when the user cancelled it.
+bool compileInWindow(ui::ProcedureHost& host, DataContext& ctx, std::string_view procedure, QString caption,
+                     const ui::FilterWindow::WorkerJob& job, QWidget* parent);
+
 // The date of an entry through its picture, blank when it reads as none.
 Date dateIn(const ui::FilterWindow& w, int id);
 

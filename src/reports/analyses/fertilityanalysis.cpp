@@ -140,10 +140,9 @@ Band operatorLine(const char* prefix, const char* nameField, const char* picture
     return b;
 }
 
-ReportLayout makeAnalysisLayout()
+// The title and the flock and breed the analysis is of.
+std::vector<Band> headingBands()
 {
-    ReportLayout l = fertilityPage(kProcedure);
-    l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:REPFLKNAME", "LOC:REPBREEDNAME"};
     Band header(BandKind::PageHeader, 15,
                 {field(0, 0, "LOC:HEAD00", "s80", kWidth).withFont(titleFont()).centred(),
                  field(0, 8, "LOC:HEAD01", "s80", kWidth).centred(), line(0, 14, kWidth, 14)});
@@ -151,7 +150,12 @@ ReportLayout makeAnalysisLayout()
                {text(4, 1, "Flock :-"), field(17, 1, "LOC:REPFLKNAME", "s50", 120), text(3, 6, "Breed :-"),
                 field(17, 6, "LOC:REPBREEDNAME", "s50", 120), line(0, 11, kWidth, 11)},
                -1, "flock");
+    return {header, flock};
+}
 
+// The animal groups' figures, one column each; their variables join `vars`.
+Band totalsBand(std::vector<std::string>& vars)
+{
     Band totals(BandKind::Detail, 170, {}, -1, "totals");
     auto& t = totals.controls;
     t = {across(0, "Total Flock Analysis"), text(122, 5, "Theaves"), text(144, 5, "Ewes"), text(164, 5, "Flock")};
@@ -160,13 +164,13 @@ ReportLayout makeAnalysisLayout()
         t.push_back(text(27, line.y, line.caption));
         for (int g = 1; g <= 3; ++g) {
             const std::string name = totalOf(line.array, g);
-            l.variables.push_back(name);
+            vars.push_back(name);
             t.push_back(line.isRate ? rate(xs[g - 1], line.y, name) : count(xs[g - 1], line.y, name));
         }
     }
     t.push_back(text(27, 159, "Average 1st Service Mass (Kg)"));
     for (int g = 1; g <= 3; ++g) {
-        l.variables.push_back(totalOf("SERVMASS", g));
+        vars.push_back(totalOf("SERVMASS", g));
         t.push_back(field(121 + 19.0 * (g - 1) + 1, 159, totalOf("SERVMASS", g), "n5.1B", 10));
     }
     t.push_back(text(122, 154, "Theaves"));
@@ -174,7 +178,11 @@ ReportLayout makeAnalysisLayout()
     t.push_back(text(160, 154, "2+ Lact"));
     for (double y : {15, 36, 62, 73, 84, 105, 121, 142, 153}) t.push_back(line(20, y, 180, y));
     t.push_back(line(0, 169, kWidth, 169));
+    return totals;
+}
 
+std::vector<Band> sireBands()
+{
     Band sireHead(BandKind::Detail, 18, {across(0, "Sire Analysis")}, -1, "sireHead");
     for (const auto& [x, caption] : std::initializer_list<std::pair<double, const char*>>{
              {43, "Services"}, {79, "Pos Conceptions"}, {120, "TSPC"}, {144, "Con Rate"}, {170, "Straws/Con"}})
@@ -201,7 +209,11 @@ ReportLayout makeAnalysisLayout()
         sire.controls.push_back(isCountField(f) ? count(x, y, name) : rate(x, y, name));
     }
     sire.controls.push_back(line(0, 8, kWidth, 8));
+    return {sireHead, sire};
+}
 
+std::vector<Band> lactationBands()
+{
     Band lactHead(BandKind::Detail, 11,
                   {across(0, "Lactation Analysis"), text(39, 6, "Lactation"), text(69, 6, "Total Services"),
                    text(95, 6, "Pos Conceptions"), text(127, 6, "TSPC"), text(146, 6, "Con Rate"),
@@ -211,6 +223,11 @@ ReportLayout makeAnalysisLayout()
               {field(39, 0, "HDLSF:LACTATION", "s14", 30), count(73, 0, "HDLSF:SERVICES"),
                count(101, 0, "HDLSF:CONCEPTIONS"), rate(123, 0, "HDLSF:TSPC"), rate(146, 0, "HDLSF:PERPOSCON")},
               -1, "lact");
+    return {lactHead, lact};
+}
+
+std::vector<Band> lambingMonthBands()
+{
     Band lambHead(BandKind::Detail, 15, {across(0, "Lambing Month Analysis")}, -1, "lambHead");
     for (const auto& [x, caption] : std::initializer_list<std::pair<double, const char*>>{
              {25, "No Animals"}, {46, "No Animals"}, {66, "Percentage"}, {90, "Positive"}, {108, "Percentage"},
@@ -238,25 +255,36 @@ ReportLayout makeAnalysisLayout()
                             "grouping."),
                 line(0, 20, kWidth, 20)},
                -1, "lambNotes");
+    return {lambHead, lamb, notes};
+}
+
+ReportLayout makeAnalysisLayout()
+{
+    ReportLayout l = fertilityPage(kProcedure);
+    l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:REPFLKNAME", "LOC:REPBREEDNAME"};
+    const std::vector<Band> heading = headingBands();
+    const std::vector<Band> sires = sireBands();
+    const std::vector<Band> lactations = lactationBands();
+    const std::vector<Band> lambings = lambingMonthBands();
     Band rule(BandKind::Detail, 5, {line(0, 0, kWidth, 0)}, -1, "rule");
     Band empty(BandKind::Detail, 5, {}, -1, "empty");
 
-    l.bands = {header,
-               flock,
-               totals,
-               sireHead,
-               sire,
+    l.bands = {heading[0],
+               heading[1],
+               totalsBand(l.variables),
+               sires[0],
+               sires[1],
                operatorHeading("Heat Spotter Analysis", "Heat Spotter", "spotHead"),
                operatorLine("HDHSF", "IDENCODE", "s6", "spot"),
                operatorHeading("Inseminator Analysis", "Inseminator", "insemHead"),
                operatorLine("HDAIF", "IDENCODE", "s6", "insem"),
                operatorHeading("Service Month Analysis", "Month", "monthHead"),
                operatorLine("HDSMF", "PERIOD", "s8", "month"),
-               lactHead,
-               lact,
-               lambHead,
-               lamb,
-               notes,
+               lactations[0],
+               lactations[1],
+               lambings[0],
+               lambings[1],
+               lambings[2],
                rule,
                empty,
                handDrivenPageFooter(kWidth, kWidth - 19)};

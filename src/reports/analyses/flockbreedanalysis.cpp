@@ -50,9 +50,10 @@ struct DefinitionLine {
 
 // The summary page: each band's height, its rules (y, x, length) and its
 // lines of captions (text, x) and stored fields (name, x, picture).
-const std::vector<SummaryBand>& summaryBands()
+// The period, and the females of the flock by kind, lactation and age.
+std::vector<SummaryBand> herdBands()
 {
-    static const std::vector<SummaryBand> bands{
+    return {
         {18,
          {{17, 0, 185}},
          {
@@ -91,6 +92,13 @@ const std::vector<SummaryBand>& summaryBands()
           {25, {{"Number of Theaves 0 to 365 Days", 2}}, {{"HDHBA:CNTT0T365", 172, "n4"}}},
           {29, {{"Total Number of Theaves", 2}}, {{"HDHBA:CNTT", 172, "n4"}}},
          }},
+    };
+}
+
+// Services, pregnancies, cullings and mortalities, and the masses.
+std::vector<SummaryBand> breedingBands()
+{
+    return {
         {18,
          {},
          {
@@ -143,6 +151,13 @@ const std::vector<SummaryBand>& summaryBands()
           {9, {{"1st Lact", 109}, {"2nd Lact", 126}, {"3rd Lact", 141}, {"4+ Lact", 158}, {"Total", 174}}, {}},
           {13, {{"Number of Ewes with a Mass", 2}}, {{"HDHBA:CNT1LACEMASS", 109, "n4"}, {"HDHBA:CNT2LACEMASS", 126, "n4"}, {"HDHBA:CNT3LACEMASS", 141, "n4"}, {"HDHBA:CNT4PLACEMASS", 158, "n4"}, {"HDHBA:CNTEMASS", 172, "n4"}}},
          }},
+    };
+}
+
+// The percentages worked out from them.
+std::vector<SummaryBand> percentageBands()
+{
+    return {
         {105,
          {{41, 142, 42}, {73, 109, 76}, {105, 0, 185}},
          {
@@ -173,6 +188,13 @@ const std::vector<SummaryBand>& summaryBands()
           {97, {{"Percentage Theave Mortalities for Theaves in Flock", 2}}, {{"HDHBA:PERTMOR", 172, "n6.2"}}},
           {101, {{"Percentage Ewes without a Heat within 50 Days after Lambing", 2}}, {{"HDHBA:PERENHI50LAM", 172, "n6.2"}}},
          }},
+    };
+}
+
+// The averages, and the services per conception.
+std::vector<SummaryBand> averageBands()
+{
+    return {
         {35,
          {},
          {
@@ -212,6 +234,15 @@ const std::vector<SummaryBand>& summaryBands()
           {5, {{"Services per Conception", 2}}, {{"HDHBA:SEVCONE", 142, "n3.1"}, {"HDHBA:SEVCONT", 157, "n3.1"}, {"HDHBA:SEVCONFEM", 174, "n3.1"}}},
          }},
     };
+}
+
+const std::vector<SummaryBand>& summaryBands()
+{
+    static const std::vector<SummaryBand> bands = [] {
+        std::vector<SummaryBand> all;
+        for (auto part : {herdBands(), breedingBands(), percentageBands(), averageBands()}) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }();
     return bands;
 }
 

@@ -88,12 +88,14 @@ constexpr Shared kStages[] = {
     {"LAR:NOLACTSTAGE", "LAR:LASEWESPER", 5},
 };
 
-ReportLayout makeSummaryLayout()
+// Where the age classes' and lactation classes' counts and shares stand.
+constexpr double ageCount[] = {54, 74, 94, 115, 135, 162};
+constexpr double ageShare[] = {64, 84, 104, 125, 145, 172};
+constexpr double eweCount[] = {85, 110, 132, 159};
+constexpr double eweShare[] = {95, 120, 142, 170};
+
+void declareSummaryVariables(ReportLayout& l)
 {
-    ReportLayout l = ReportLayout::a4("PrintFlockCompositionSummary");
-    l.header.height = 25;
-    l.body.y = 35;
-    l.body.height = 235;
     l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:HEAD02", "LOC:HEAD03", "LOC:NOFEMALES", "LOC:NOMALES",
                    "LOC:NOBARRTHEAVES", "LOC:AVGDILTHEAVES", "LOC:AVGLACTNUMB", "LOC:AVGAGE1STLAMB"};
     auto declare = [&](const char* array, int elements) {
@@ -109,31 +111,31 @@ ReportLayout makeSummaryLayout()
     declare("LAR:AVGLACTEWEDL", 4);
     declare("LAR:AVGLACTEWESDIL", 4);
     declare("LAR:AVGILP", 4);
+}
 
-    Band header(BandKind::PageHeader, 25);
-    titleControls(header, false);
-    Band page(BandKind::Detail, 205, {}, -1, "page");
+// The theaves and rams by age: elements 2 to 6, then the total (element 1).
+void ageRows(Band& page)
+{
     auto& c = page.controls;
-    c = {text(2, 5, "Total Number of Live Female Animals"), field(162, 5, "LOC:NOFEMALES", "n6B", 10),
-         text(2, 10, "Total Number of Live Male Animals"), field(162, 10, "LOC:NOMALES", "n6B", 10)};
-
-    // Age classes: elements 2 to 6, then the total (element 1).
-    const double ageCount[] = {54, 74, 94, 115, 135, 162};
-    const double ageShare[] = {64, 84, 104, 125, 145, 172};
     for (const auto& [x, caption] : std::initializer_list<std::pair<double, const char*>>{
              {54, "0-6 Mth"}, {67, "%"}, {73, "6-12 Mth"}, {87, "%"}, {91, "12-18 Mth"}, {107, "%"},
              {112, "18-24 Mth"}, {128, "%"}, {135, "24+ Mth"}, {148, "%"}, {166, "Total"}, {175, "%"}})
         c.push_back(text(x, 20, caption));
     c.push_back(line(54, 24, 184, 24));
-    const std::pair<double, Shared> ageRows[] = {{25, kTheaves}, {30, kRams}};
-    for (const auto& [y, s] : ageRows) {
+    const std::pair<double, Shared> rows[] = {{25, kTheaves}, {30, kRams}};
+    for (const auto& [y, s] : rows) {
         c.push_back(text(2, y, s.count == kTheaves.count ? "Number of Theaves in the Flock" : "Number of Rams in the Flock"));
         for (int i = 0; i < 6; ++i) {
             const int n = i < 5 ? i + 2 : 1;
             countAndShare(page, y, ageCount[i], ageShare[i], element(s.count, n), element(s.share, n));
         }
     }
+}
 
+// The pregnant, open and barren theaves.
+void theaveRows(Band& page)
+{
+    auto& c = page.controls;
     for (const auto& [x, caption] : std::initializer_list<std::pair<double, const char*>>{
              {93, "< 15 Mth"}, {107, "%"}, {112, "15-24 Mth"}, {128, "%"}, {135, "24+ Mth"}, {148, "%"},
              {166, "Total"}, {175, "%"}})
@@ -162,10 +164,12 @@ ReportLayout makeSummaryLayout()
     countAndShare(page, 70, 162, 172, "LOC:NOBARRTHEAVES", element("LAR:THEAVEPER", 5));
     c.push_back(text(2, 77, "Average Days in Lamb (Theaves)"));
     c.push_back(field(166, 77, "LOC:AVGDILTHEAVES", "n3B", 6));
+}
 
-    // Lactation classes: elements 2 to 4, then the total.
-    const double eweCount[] = {85, 110, 132, 159};
-    const double eweShare[] = {95, 120, 142, 170};
+// The ewes by lactation: elements 2 to 4, then the total.
+void eweRows(Band& page)
+{
+    auto& c = page.controls;
     for (const auto& [x, caption] : std::initializer_list<std::pair<double, const char*>>{
              {84, "1st Lact"}, {98, "%"}, {109, "2nd Lact"}, {123, "%"}, {132, "3+ Lact"}, {145, "%"},
              {154, "Total Ewes"}, {173, "%"}})
@@ -188,7 +192,11 @@ ReportLayout makeSummaryLayout()
         for (int i = 0; i < 4; ++i) c.push_back(field(avgX[i], y, element(array, i < 3 ? i + 2 : 1), "n3B", 6));
     c.push_back(text(2, 152, "Average Lactation Number (Lactating & Dry Ewes)"));
     c.push_back(field(163, 152, "LOC:AVGLACTNUMB", "n4.1B", 8));
+}
 
+void stageRows(Band& page)
+{
+    auto& c = page.controls;
     const char* stageCaptions[] = {"Lactation Stage - First 50 Days", "Lactation Stage - 51 to 100 Days",
                                    "Lactation Stage - 101 to 200 Days", "Lactation Stage - 201 to 300 Days",
                                    "Lactation Stage - Over 300 Days"};
@@ -198,7 +206,11 @@ ReportLayout makeSummaryLayout()
         for (int i = 0; i < 4; ++i)
             countAndShare(page, y, eweCount[i], eweShare[i], element(kStages[i].count, k), element(kStages[i].share, k));
     }
+}
 
+void intervalRows(Band& page)
+{
+    auto& c = page.controls;
     for (const auto& [x, caption] : std::initializer_list<std::pair<double, const char*>>{
              {85, "2nd Lact"}, {110, "3rd Lact"}, {133, "4+ Lact"}, {157, "Total Flock"}})
         c.push_back(text(x, 190, caption));
@@ -207,7 +219,25 @@ ReportLayout makeSummaryLayout()
     for (int i = 0; i < 4; ++i) c.push_back(field(eweCount[i], 195, element("LAR:AVGILP", i < 3 ? i + 2 : 1), "n6B", 10));
     c.push_back(text(2, 200, "Age at 1st Lambing (Months)"));
     c.push_back(field(160, 200, "LOC:AVGAGE1STLAMB", "n6.1B", 12));
+}
 
+ReportLayout makeSummaryLayout()
+{
+    ReportLayout l = ReportLayout::a4("PrintFlockCompositionSummary");
+    l.header.height = 25;
+    l.body.y = 35;
+    l.body.height = 235;
+    declareSummaryVariables(l);
+    Band header(BandKind::PageHeader, 25);
+    titleControls(header, false);
+    Band page(BandKind::Detail, 205, {}, -1, "page");
+    page.controls = {text(2, 5, "Total Number of Live Female Animals"), field(162, 5, "LOC:NOFEMALES", "n6B", 10),
+                     text(2, 10, "Total Number of Live Male Animals"), field(162, 10, "LOC:NOMALES", "n6B", 10)};
+    ageRows(page);
+    theaveRows(page);
+    eweRows(page);
+    stageRows(page);
+    intervalRows(page);
     l.bands = {header, page, handDrivenPageFooter()};
     return l;
 }

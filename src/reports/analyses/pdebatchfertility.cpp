@@ -65,6 +65,15 @@ private:
     std::string operatorIdentity(std::uint16_t number);
     std::vector<ADOES::Record> records(const ADAMD::Record& ewe);
     AnimalMeasures measure(const ADAMD::Record& ewe, bool pregnant);
+    Date conceptionOf(const ADAMD::Record& ewe, const std::vector<const ADOES::Record*>& matings, AnimalMeasures& m,
+                      LactationGroup*& lactation);
+    ServiceDissection* dissectionOf(std::map<std::string, ServiceDissection>& rows, const std::string& name, bool theave,
+                                    const Decimal& straws);
+    void countService(const ADAMD::Record& ewe, const ADOES::Record& r, bool pregnant, AnimalMeasures& m,
+                      LactationGroup* lactation);
+    void orderServices(const ADAMD::Record& ewe, const std::vector<const ADOES::Record*>& matings, Date conception,
+                       AnimalMeasures& m);
+    void countCycles(const std::vector<ADOES::Record>& heats, AnimalMeasures& m);
     void addToGroup(const ADAMD::Record& ewe, const AnimalMeasures& m);
     void countOvaryStatuses(std::uint32_t animal, Date pdDate);
     void complete();
@@ -106,21 +115,25 @@ std::vector<ADOES::Record> Compiler::records(const ADAMD::Record& ewe)
     return out;
 }
 
-AnimalMeasures Compiler::measure(const ADAMD::Record& ewe, bool pregnant)
+// The ewe's matings in mating date and time order.
+std::vector<const ADOES::Record*> matingsOf(const std::vector<ADOES::Record>& heats)
 {
-    AnimalMeasures m;
-    const bool theave = ewe.LACTNUMB == 0;
-    const std::vector<ADOES::Record> heats = records(ewe);   // heat date and time ascending
     std::vector<const ADOES::Record*> matings;
     for (const ADOES::Record& r : heats)
         if (!r.MATDATE.isNull()) matings.push_back(&r);
     std::stable_sort(matings.begin(), matings.end(), [](const ADOES::Record* x, const ADOES::Record* y) {
         return std::tie(x->MATDATE, x->MATTIME) < std::tie(y->MATDATE, y->MATTIME);
     });
+    return matings;
+}
 
-    // The latest mating that was a service gives the conception date.
+// The latest mating that was a service gives the conception date, and the
+// ewe's lactation row.
+Date Compiler::conceptionOf(const ADAMD::Record& ewe, const std::vector<const ADOES::Record*>& matings,
+                            AnimalMeasures& m, LactationGroup*& lactation)
+{
+    const bool theave = ewe.LACTNUMB == 0;
     Date conception;
-    LactationGroup* lactation = nullptr;
     for (auto it = matings.rbegin(); it != matings.rend(); ++it) {
         const ADOES::Record& r = **it;
         if (codeText(r.IMPREGNATION) == "007") continue;
@@ -140,94 +153,102 @@ AnimalMeasures Compiler::measure(const ADAMD::Record& ewe, bool pregnant)
         lactation = &l;
         break;
     }
+    return conception;
+}
 
-    // Heats, abortions, resorptions and services.
-    for (const ADOES::Record& r : heats) {
-        const std::string heat = codeText(r.OESCODE);
-        const bool pd = !r.PDDATE.isNull();
-        if (heat == "003") {
-            if (pd && r.PDRESULT == 0)
-                ++m.resorptions;
-            else
-                ++m.postPD;
-            continue;
-        }
-        if (heat == "004") {
+// A heat that is an event, not a service; true when the record was one.
+bool countHeatEvent(const std::string& heat, const ADOES::Record& r, AnimalMeasures& m)
+{
+    if (heat == "003") {
+        if (!r.PDDATE.isNull() && r.PDRESULT == 0)
             ++m.resorptions;
-            continue;
-        }
-        if (heat == "005") {
-            ++m.heatAbortions;
-            continue;
-        }
-        const std::string impregnation = codeText(r.IMPREGNATION);
-        if (r.MATDATE.isNull() || impregnation == "007") continue;
-        ++m.services;
-        if (pregnant) ++m.pregnantServices;
-        const Decimal straws =
-            impregnation == "003" || impregnation == "006" ? r.NOSTRAWS : Decimal::fromUnits(100, 2);
-        ServiceDissection* sire = nullptr;
-        ServiceDissection* spotter = nullptr;
-        ServiceDissection* inseminator = nullptr;
-        if (const std::string s = common::identityOfAnimal(ctx_, r.SIRENUMB); !clip(s).empty()) {
-            sire = &a_.sires[std::string(clip(s))];
-            sire->name = std::string(clip(s));
-            sire->service(theave, straws);
-        }
-        if (const std::string s = operatorIdentity(r.OESHOPRNUMB); !s.empty()) {
-            spotter = &a_.spotters[s];
-            spotter->name = s;
-            spotter->service(theave, Decimal());
-        }
-        if (const std::string s = operatorIdentity(r.MATHOPRNUMB); !s.empty()) {
-            inseminator = &a_.inseminators[s];
-            inseminator->name = s;
-            inseminator->service(theave, Decimal());
-        }
-        if (lactation) ++lactation->services;
-        if (pd && r.PDRESULT != 0) {
-            ++m.conceptions;
-            if (!theave && !ewe.LASTCALFDATE.isNull() && r.MATDATE >= ewe.LASTCALFDATE) {
-                const std::uint32_t d = daysSince(ewe.LASTCALFDATE, r.MATDATE);
-                if (d <= 100) ++m.pregnantBy100;
-                if (d > 200) ++m.openAfter200;
-            }
-            for (ServiceDissection* e : {sire, spotter, inseminator})
-                if (e) e->conception(theave);
-            if (lactation) ++lactation->conceptions;
-        } else if (pd && r.RECHECK == 0) {
-            ++m.notConceived;
-        }
+        else
+            ++m.postPD;
+        return true;
     }
-
-    // The order of services: every mating takes its place, a flushing too.
-    if (m.services != 0) {
-        std::uint32_t n = 0;
-        for (const ADOES::Record* r : matings) {
-            ++n;
-            if (n == 1) {
-                const int group = theave ? 0 : ewe.LACTNUMB == 1 ? 1 : 2;
-                const Date from = theave ? ewe.BRTDATE : ewe.LASTCALFDATE;
-                m.toFirstService = daysSince(from, r->MATDATE);
-                if (!theave && !from.isNull() && r->MATDATE >= from && m.toFirstService <= 80) m.servedBy80 = 1;
-                Decimal mass = Decimal::fromUnits(0, 1);
-                common::GetMassAsonDateSupplied(ctx_, ewe.ANIMNUMB, r->MATDATE, mass, 30);
-                m.mass[group] = mass;
-                m.score[group] = nearestConditionScore(ctx_, ewe.ANIMNUMB, r->MATDATE);
-                if (!conception.isNull() && conception != r->MATDATE) m.firstToConception = daysSince(r->MATDATE, conception);
-            }
-            if (r->PDRESULT != 0) {
-                if (n <= 3)
-                    m.conceivedAt[n - 1] = 1;
-                else
-                    ++m.conceivedAt[3];
-            }
-            const std::uint32_t placed = m.conceivedAt[0] + m.conceivedAt[1] + m.conceivedAt[2] + m.conceivedAt[3];
-            if (placed == m.conceptions) break;
-        }
+    if (heat == "004") {
+        ++m.resorptions;
+        return true;
     }
+    if (heat == "005") {
+        ++m.heatAbortions;
+        return true;
+    }
+    return false;
+}
 
-    // Heat cycles: two cycle heats in a row.
+ServiceDissection* Compiler::dissectionOf(std::map<std::string, ServiceDissection>& rows, const std::string& name,
+                                          bool theave, const Decimal& straws)
+{
+    if (name.empty()) return nullptr;
+    ServiceDissection& d = rows[name];
+    d.name = name;
+    d.service(theave, straws);
+    return &d;
+}
+
+void Compiler::countService(const ADAMD::Record& ewe, const ADOES::Record& r, bool pregnant, AnimalMeasures& m,
+                            LactationGroup* lactation)
+{
+    const bool theave = ewe.LACTNUMB == 0;
+    const std::string impregnation = codeText(r.IMPREGNATION);
+    ++m.services;
+    if (pregnant) ++m.pregnantServices;
+    const Decimal straws = impregnation == "003" || impregnation == "006" ? r.NOSTRAWS : Decimal::fromUnits(100, 2);
+    ServiceDissection* sire =
+        dissectionOf(a_.sires, std::string(clip(common::identityOfAnimal(ctx_, r.SIRENUMB))), theave, straws);
+    ServiceDissection* spotter = dissectionOf(a_.spotters, operatorIdentity(r.OESHOPRNUMB), theave, Decimal());
+    ServiceDissection* inseminator = dissectionOf(a_.inseminators, operatorIdentity(r.MATHOPRNUMB), theave, Decimal());
+    if (lactation) ++lactation->services;
+    const bool pd = !r.PDDATE.isNull();
+    if (pd && r.PDRESULT != 0) {
+        ++m.conceptions;
+        if (!theave && !ewe.LASTCALFDATE.isNull() && r.MATDATE >= ewe.LASTCALFDATE) {
+            const std::uint32_t d = daysSince(ewe.LASTCALFDATE, r.MATDATE);
+            if (d <= 100) ++m.pregnantBy100;
+            if (d > 200) ++m.openAfter200;
+        }
+        for (ServiceDissection* e : {sire, spotter, inseminator})
+            if (e) e->conception(theave);
+        if (lactation) ++lactation->conceptions;
+    } else if (pd && r.RECHECK == 0) {
+        ++m.notConceived;
+    }
+}
+
+// The order of services: every mating takes its place, a flushing too.
+void Compiler::orderServices(const ADAMD::Record& ewe, const std::vector<const ADOES::Record*>& matings,
+                             Date conception, AnimalMeasures& m)
+{
+    const bool theave = ewe.LACTNUMB == 0;
+    std::uint32_t n = 0;
+    for (const ADOES::Record* r : matings) {
+        ++n;
+        if (n == 1) {
+            const int group = theave ? 0 : ewe.LACTNUMB == 1 ? 1 : 2;
+            const Date from = theave ? ewe.BRTDATE : ewe.LASTCALFDATE;
+            m.toFirstService = daysSince(from, r->MATDATE);
+            if (!theave && !from.isNull() && r->MATDATE >= from && m.toFirstService <= 80) m.servedBy80 = 1;
+            Decimal mass = Decimal::fromUnits(0, 1);
+            common::GetMassAsonDateSupplied(ctx_, ewe.ANIMNUMB, r->MATDATE, mass, 30);
+            m.mass[group] = mass;
+            m.score[group] = nearestConditionScore(ctx_, ewe.ANIMNUMB, r->MATDATE);
+            if (!conception.isNull() && conception != r->MATDATE) m.firstToConception = daysSince(r->MATDATE, conception);
+        }
+        if (r->PDRESULT != 0) {
+            if (n <= 3)
+                m.conceivedAt[n - 1] = 1;
+            else
+                ++m.conceivedAt[3];
+        }
+        const std::uint32_t placed = m.conceivedAt[0] + m.conceivedAt[1] + m.conceivedAt[2] + m.conceivedAt[3];
+        if (placed == m.conceptions) break;
+    }
+}
+
+// Heat cycles: two cycle heats in a row.
+void Compiler::countCycles(const std::vector<ADOES::Record>& heats, AnimalMeasures& m)
+{
     const auto cycleHeat = [](const std::string& c) {
         return c == "001" || c == "002" || c == "006" || c == "009" || c == "999";
     };
@@ -242,6 +263,22 @@ AnimalMeasures Compiler::measure(const ADAMD::Record& ewe, bool pregnant)
         previous = heat;
         previousDate = r.OESDATE;
     }
+}
+
+AnimalMeasures Compiler::measure(const ADAMD::Record& ewe, bool pregnant)
+{
+    AnimalMeasures m;
+    const std::vector<ADOES::Record> heats = records(ewe);   // heat date and time ascending
+    const std::vector<const ADOES::Record*> matings = matingsOf(heats);
+    LactationGroup* lactation = nullptr;
+    const Date conception = conceptionOf(ewe, matings, m, lactation);
+    for (const ADOES::Record& r : heats) {
+        if (countHeatEvent(codeText(r.OESCODE), r, m)) continue;
+        if (r.MATDATE.isNull() || codeText(r.IMPREGNATION) == "007") continue;
+        countService(ewe, r, pregnant, m, lactation);
+    }
+    if (m.services != 0) orderServices(ewe, matings, conception, m);
+    countCycles(heats, m);
     return m;
 }
 

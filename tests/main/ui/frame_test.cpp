@@ -226,9 +226,10 @@ private slots:
     }
 
     // Chosen from the menu, the automatic compiles end with what they did:
-    // on a new data set the composition and the analysis are due but not in
-    // this version, so the dispensary stock history, due as well, is
-    // compiled. At start-up the same check runs without a word.
+    // on a new data set the composition is due and compiled; it hands the
+    // chain on past the analysis, not in this version, to the dispensary
+    // stock history, due as well. At start-up the same check runs without a
+    // word.
     void autoCompileFromTheMenuTellsItsOutcome()
     {
         StartedRun started;
@@ -240,9 +241,8 @@ private slots:
         item->trigger();
         QCOMPARE(started.port.messages().size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(started.port.lastMessage().text),
-                 QStringLiteral("The Flock Composition Summary is due, but this version of Velkora cannot compile it yet.\r"
-                                "The Flock/Breed Analysis is due, but this version of Velkora cannot compile it yet.\r"
-                                "The Dispensary Stock History was due and has been compiled."));
+                 QStringLiteral("The Flock Composition Summary was due and has been compiled."));
+        QTRY_COMPARE(dict::GBL.AUTOCOMPDISP, std::uint8_t{0});
         QCOMPARE(QString::fromStdString(started.port.lastMessage().caption), QStringLiteral("Information"));
         started.port.clear();
         frame.autoCompileCheck();

@@ -89,7 +89,8 @@ ProgramOptions scripted(const fs::path& root, Session& session, const fs::path& 
             else
                 box->accept();
         } else {
-            session.dialogs << QString::fromLatin1(dialog.metaObject()->className());
+            session.dialogs << (dialog.windowTitle().isEmpty() ? QString::fromLatin1(dialog.metaObject()->className())
+                                                                : dialog.windowTitle());
             dialog.reject();
         }
     });
@@ -133,7 +134,9 @@ private slots:
         QCOMPARE(first.dialogs.value(1), QStringLiteral("LoginDialog"));
         QVERIFY2(first.dialogs.value(2).startsWith(QStringLiteral("Warning!: The Folder:")),
                  qPrintable(first.dialogs.join('|')));
-        QCOMPARE(first.dialogs.size(), 3);
+        QCOMPARE(first.dialogs.size(), 4);
+        // The composition, due on a new data set, compiles in its own window.
+        QCOMPARE(first.dialogs.value(3), QStringLiteral("Compile the Flock Composition Summary"));
         // The first start fills the screen; the next comes back as it was left.
         QVERIFY(first.frameMaximized);
 
@@ -156,7 +159,9 @@ private slots:
         rc = vlk::main::runProgram(*qApp, scripted(root_.path(), second, VLK00_PROGRAM));
         QCOMPARE(rc, 0);
         QVERIFY(second.childOpened);
-        QCOMPARE(second.dialogs, QStringList{QStringLiteral("LoginDialog")});
+        // The composition was cancelled at the first start, so it is due again.
+        QCOMPARE(second.dialogs, (QStringList{QStringLiteral("LoginDialog"),
+                                              QStringLiteral("Compile the Flock Composition Summary")}));
         QCOMPARE(second.frameTitle, first.frameTitle);
         QCOMPARE(second.frameGeometry.size(), QSize(800, 600));
         QVERIFY(!second.frameMaximized);

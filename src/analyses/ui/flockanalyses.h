@@ -1,0 +1,29 @@
+// The flock analyses' windows: the fertility analysis browse and its
+// compile window, registered with the frame by their procedure names.
+#pragma once
+
+class QWidget;
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::ui {
+class ProcedureHost;
+class ProcedureRegistry;
+struct BrowseMember;
+}  // namespace vlk::ui
+
+namespace vlk::analyses {
+
+ui::BrowseMember BrwFlockFertilityAnalysis(ui::ProcedureHost& host);
+// The compile window, modal over `parent` on the caller's context; returns
+// when it closes.
+void CmpFlockFertilityAnalysis(ui::ProcedureHost& host, DataContext& ctx, QWidget* parent);
+
+// BrwFlockCompositionSummary, with its mode ("AutoComp" compiles and closes).
+void registerCompositionBrowse(ui::ProcedureRegistry& registry);
+
+void registerFlockAnalysisProcedures(ui::ProcedureRegistry& registry);
+
+}  // namespace vlk::analyses

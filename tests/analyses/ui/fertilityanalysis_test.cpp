@@ -1,0 +1,194 @@
+// The fertility analysis browse opened as the Reports menu opens it: a new
+// user compiles an analysis in the compile window (on the worker), finds
+// its groups and sires in the lists, prints it into the preview and deletes
+// it; the compile window refuses a period too short.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+#include "analyses/ui/flockanalyses.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/HDATA02A.h"
+#include "dictionary/generated/HDATA03A.h"
+#include "dictionary/globals.h"
+#include "exchange/ui/registryflock.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/browsemodel.h"
+#include "ui/filterwindow.h"
+#include "ui/listpane.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/reportpreview.h"
+
+namespace vlk {
+
+using namespace vlk::dict;
+
+class FertilityAnalysisWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::RegistryFlock> flock_;
+    DataContext& ctx() { return flock_->ctx(); }
+
+    void serve(std::uint32_t number, Date date, bool pregnant)
+    {
+        auto h = ctx().access<ADREP02A>();
+        h->clear();
+        h.rec().OESNUMB = number;
+        h.rec().ANIMNUMB = 10;
+        h.rec().LACTNUMB = 1;
+        h.rec().OESDATE = date;
+        h.rec().MATDATE = date;
+        h.rec().SIRENUMB = 11;
+        h.rec().PDDATE = date.addDays(35);
+        h.rec().PDRESULT = pregnant ? 1 : 0;
+        QCOMPARE(h->insert(), 0);
+    }
+    // The button of that text the window shows (the kit's own Print is hidden).
+    static QPushButton* button(ui::MaintenanceBrowse& w, const char* text)
+    {
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->text() == QLatin1String(text) && b->isVisible()) return b;
+        return nullptr;
+    }
+    std::size_t analyses()
+    {
+        auto h = ctx().access<HDATA02A>();
+        return static_cast<std::size_t>(h->recordCount());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        flock_ = std::make_unique<test::RegistryFlock>("fertilityanalysis");
+        analyses::registerFlockAnalysisProcedures(ui::ProcedureRegistry::instance());
+        const Date today = Date::today();
+        WriteScope scope(ctx());
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 10;
+        QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+        a.rec().LACTNUMB = 1;
+        a.rec().LASTCALFDATE = today.addDays(-250);
+        a.rec().PREGSTATUS = 1;
+        a.rec().EXPCALFDATE = today.addDays(100);
+        QCOMPARE(a->update(), 0);
+        auto pedigree = ctx().access<ADATA01B>();
+        pedigree->clear();
+        pedigree.rec().ANIMNUMB = 10;
+        pedigree.rec().SIRENUMB = 11;
+        QCOMPARE(pedigree->insert(), 0);
+        serve(1, today.addDays(-200), false);
+        serve(2, today.addDays(-179), true);
+        QCOMPARE(scope.commit(), 0);
+    }
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+    }
+    void cleanupTestCase() { flock_.reset(); }
+
+    void aNewUserCompilesBrowsesPrintsAndDeletes()
+    {
+        auto w = flock_->open("BrwFlockFertilityAnalysis");
+        QVERIFY(w);
+        w->resize(1366, 700);
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Browse Flock Fertility Analysis Records"));
+        QCOMPARE(w->model().rowCount(), 0);
+
+        int compiles = 0, previews = 0;
+        QString shortPeriod;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* f = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                ++compiles;
+                QCOMPARE(f->windowTitle(), QStringLiteral("Compile the Flock Fertility Analysis"));
+                QCOMPARE(f->text(1), QStringLiteral("1"));
+                QCOMPARE(f->text(2), QStringLiteral("Seven Hills"));
+                QCOMPARE(f->text(3), QStringLiteral("MER"));
+                f->setText(5, QString::fromStdString(formatPicture(Date::today().addDays(-89), "@d06")));
+                flock_->set->port.clear();
+                f->runButton()->click();   // 89 days: refused, the window stays
+                if (!flock_->set->port.messages().empty())
+                    shortPeriod = QString::fromStdString(flock_->set->port.lastMessage().text);
+                f->setText(5, QString::fromStdString(formatPicture(Date::today().addDays(-365), "@d06")));
+                QVERIFY(test::screenshot(*f, "fertility-compile.png"));
+                f->runButton()->click();
+            } else if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                ++previews;
+                preview->accept();
+            } else if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
+                box->buttons().front()->click();
+            }
+        });
+        button(*w, "Compile")->click();
+        QCOMPARE(compiles, 1);
+        QCOMPARE(shortPeriod, QStringLiteral("The Analysis Period (89) Should be Between 90 and 366 days"));
+        QCOMPARE(analyses(), std::size_t{1});
+        QCOMPARE(w->model().rowCount(), 1);
+        QCOMPARE(w->followingCount(), std::size_t{6});
+        QCOMPARE(w->following(0).model().rowCount(), 2);   // Ewes, Total Flock
+        QCOMPARE(w->following(1).model().rowCount(), 1);   // SIRE-1
+        QVERIFY(test::screenshot(*w, "fertility-browse.png"));
+
+        flock_->set->port.clear();
+        button(*w, "Print")->click();
+        QCOMPARE(previews, 1);
+        button(*w, "Print Stipulations")->click();
+        QCOMPARE(previews, 2);
+
+        flock_->set->port.clear();
+        flock_->set->port.answer(Button::Yes);
+        QCOMPARE(w->run(Request::Delete), Response::Completed);
+        QCOMPARE(analyses(), std::size_t{0});
+    }
+
+    // The composition browse compiles today's snapshot in its progress window
+    // and shows the sire's progeny; started with "AutoComp" it compiles,
+    // clears its flag and closes by itself.
+    void theCompositionCompilesAndTheAutoCompRunCloses()
+    {
+        auto w = flock_->open("BrwFlockCompositionSummary");
+        QVERIFY(w);
+        w->resize(1366, 700);
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Browse Flock Composition Summary Records"));
+        button(*w, "Compile")->click();
+        QCOMPARE(w->model().rowCount(), 1);
+        QCOMPARE(w->following(0).model().rowCount(), 1);   // DAM-1 by SIRE-1
+        ui::BrowseModel& sires = w->following(0).model();
+        QCOMPARE(sires.data(sires.index(0, 0)).toString().trimmed(), QStringLiteral("SIRE-1"));
+        QVERIFY(test::screenshot(*w, "composition-browse.png"));
+        w->close();
+
+        GBL.AUTOCOMPCOMP = 1;
+        GBL.AUTOCOMPANAL = 0;
+        GBL.AUTOCOMPDISP = 0;
+        const auto* factory = ui::ProcedureRegistry::instance().window(QStringLiteral("BrwFlockCompositionSummary"));
+        QPointer<QWidget> automatic = (*factory)(*flock_->host, QStringLiteral("AutoComp"));
+        QVERIFY(automatic);
+        QTRY_COMPARE(GBL.AUTOCOMPCOMP, std::uint8_t{0});
+        QTRY_VERIFY(!automatic || !automatic->isVisible());
+        delete automatic.data();
+        QCOMPARE(static_cast<int>(ctx().access<HDATA03A>()->recordCount()), 1);   // today's, replaced
+    }
+};
+
+}  // namespace vlk
+
+VLK_QTEST_MAIN(vlk::FertilityAnalysisWindowTest)
+#include "fertilityanalysis_test.moc"
