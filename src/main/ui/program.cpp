@@ -1,6 +1,7 @@
 #include "main/ui/program.h"
 
 #include "analyses/ui/breedingreports.h"
+#include "analyses/ui/summaries.h"
 #include "animals/ui/animalwindows.h"
 #include "codes/ui/codesprocedures.h"
 #include "embryo/ui/embryowindows.h"
@@ -71,6 +72,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     plans::registerPlanProcedures(registry);
     udr::registerUdrProcedures(registry);
     analyses::registerBreedingReportProcedures(registry);
+    analyses::registerSummaryProcedures(registry);
     embryo::registerEmbryoProcedures(registry);
 }
 

@@ -1,0 +1,20 @@
+// The growth, health and group summaries' windows, registered with the frame
+// by their procedure names.
+#pragma once
+
+class QWidget;
+
+namespace vlk::ui {
+class ProcedureHost;
+class ProcedureRegistry;
+}  // namespace vlk::ui
+
+namespace vlk::analyses {
+
+// PrtWhereisAnimalSummary, which runs as it opens; null when its rights
+// refuse it.
+QWidget* openWhereisAnimalSummary(ui::ProcedureHost& host);
+
+void registerSummaryProcedures(ui::ProcedureRegistry& registry);
+
+}  // namespace vlk::analyses
