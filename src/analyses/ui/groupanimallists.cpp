@@ -22,7 +22,7 @@ using namespace vlk::dict;
 
 namespace {
 
-enum : int { kGenders = 1, kMessage = 2 };
+enum : int { kGenders = 1 };
 
 Genders gendersOf(int choice)
 {
@@ -108,8 +108,7 @@ bool printGroupLists(ui::FilterWindow& fw, ListKind kind)
             compiled = kind == ListKind::Breeding
                            ? compileBreedingGroupAnimalList(ctx, genders, chosen.subGroups, progress)
                            : compileGroupAnimalList(ctx, kind, genders, chosen.groups, today, progress);
-        },
-        kMessage);
+        });
     if (!done) return true;
     compiled.misses.tell(w.port());
     printLists(w, kind, genders, compiled);
@@ -129,11 +128,7 @@ ui::FilterDefinition groupListWindow(ListKind kind, DataContext& ctx, std::files
         QStringLiteral("Gender Group Selected"), 0, 0,
         ui::FilterCell::options(kGenders, {}, {QStringLiteral(" Females"), QStringLiteral(" Males"),
                                                QStringLiteral(" Both")}));
-    ui::FilterBox message;
-    message.row = 1;
-    message.widens = true;
-    message.lines = {{ui::FilterCell::display(kMessage).roomFor(QString(50, QLatin1Char('W')))}};
-    def.boxes = {genders, message};
+    def.boxes = {genders};
     def.firstFocus = kGenders;
     def.display = [](ui::FilterWindow& w) {
         if (w.choice(kGenders) < 0) w.setChoice(kGenders, 0);

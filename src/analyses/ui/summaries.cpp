@@ -10,6 +10,12 @@ void registerSummaryProcedures(ui::ProcedureRegistry& registry)
 {
     registerGroupSummaryProcedures(registry);
     registerGroupAnimalListProcedures(registry);
+    registry.addWindow(QStringLiteral("PrtHoofTrimmingStatistics"),
+                       [](ui::ProcedureHost& host, const QString&) { return openHoofTrimmingStatistics(host); });
+    registry.addWindow(QStringLiteral("PrtGrowthAnalysisMass"),
+                       [](ui::ProcedureHost& host, const QString&) { return openGrowthAnalysisMass(host); });
+    registry.addWindow(QStringLiteral("PrtGrowthWeighList"),
+                       [](ui::ProcedureHost& host, const QString&) { return openGrowthWeighList(host); });
     registry.addWindow(QStringLiteral("PrtWhereisAnimalSummary"),
                        [](ui::ProcedureHost& host, const QString&) { return openWhereisAnimalSummary(host); });
 }

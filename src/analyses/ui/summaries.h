@@ -15,6 +15,10 @@ namespace vlk::analyses {
 // refuse it.
 QWidget* openWhereisAnimalSummary(ui::ProcedureHost& host);
 
+QWidget* openGrowthWeighList(ui::ProcedureHost& host);
+QWidget* openHoofTrimmingStatistics(ui::ProcedureHost& host);
+QWidget* openGrowthAnalysisMass(ui::ProcedureHost& host);
+
 void registerSummaryProcedures(ui::ProcedureRegistry& registry);
 
 }  // namespace vlk::analyses

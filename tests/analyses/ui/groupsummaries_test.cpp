@@ -147,6 +147,9 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Production Group Summary")) && text.contains(QStringLiteral("P1")) &&
                      text.contains(QStringLiteral("42.0")),
                  qPrintable(text));
+        if (test::screenshotsWanted())
+            std::filesystem::copy_file(pdf, std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / "group-summary.pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
 
         // Yes to replacing today's summary, then no group: the old one stays.
         drive(false);
@@ -166,6 +169,54 @@ private slots:
         QCOMPARE(set().port.unusedAnswers(), std::size_t{0});
         QCOMPARE(ctx().access<HDATA06B>()->recordCount(), 0);
         QCOMPARE(w->model().rowCount(), 0);
+    }
+
+    std::unique_ptr<ui::FilterWindow> openOptions(const char* procedure)
+    {
+        const auto* factory = ui::ProcedureRegistry::instance().window(QString::fromLatin1(procedure));
+        if (!factory) return nullptr;
+        auto w = std::unique_ptr<ui::FilterWindow>(dynamic_cast<ui::FilterWindow*>((*factory)(*flock_->host, {})));
+        if (w) {
+            w->resize(1366, 700);
+            w->show();
+        }
+        return w;
+    }
+
+    // The option windows open as the menu opens them: the weigh list prints
+    // the flock's animals, the hoof statistics find no trimming and stay
+    // open, the group list finds no ewe of the ticked group in the flock.
+    void theSummaryOptionWindowsCompileAndPrint()
+    {
+        auto weigh = openOptions("PrtGrowthWeighList");
+        QVERIFY(weigh);
+        QCOMPARE(weigh->windowTitle(), QStringLiteral("Compile & Print Growth List Report..."));
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*weigh, "growth-weigh-list.png"));
+        const auto pdf = set().dir.path() / "weigh-list.pdf";
+        drive(true, pdf);
+        QVERIFY(weigh->runPressed());
+        QVERIFY2(test::pdfPageText(pdf, 1).contains(QStringLiteral("DAM-1")), qPrintable(test::pdfPageText(pdf, 1)));
+
+        auto hoof = openOptions("PrtHoofTrimmingStatistics");
+        QVERIFY(hoof);
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*hoof, "hoof-trimming-options.png"));
+        set().port.clear();
+        QVERIFY(!hoof->runPressed());
+        QCOMPARE(set().port.lastMessage().text, std::string("There is not any Animals that Qualify"));
+        QVERIFY(hoof->isVisible());
+
+        auto mass = openOptions("PrtGrowthAnalysisMass");
+        QVERIFY(mass);
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*mass, "growth-analysis-mass-options.png"));
+
+        auto list = openOptions("PrtProductionGroupAnimalList");
+        QVERIFY(list);
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*list, "production-group-animals.png"));
+        // The lists take the animals of in-flock status "000" only: DAM-1 ("001") is not listed.
+        drive(true);
+        set().port.clear();
+        QVERIFY(list->runPressed());
+        QCOMPARE(set().port.lastMessage().text, std::string("There is not any Female Production Group(s) Statistics"));
     }
 
     void theFeedingTwinOpensOnItsOwnTables()
