@@ -1,5 +1,6 @@
 #include "analyses/growthanalysis.h"
 
+#include <array>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -12,6 +13,8 @@
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/HDATA04A.h"
 #include "dictionary/generated/HDATA04B.h"
@@ -91,11 +94,18 @@ std::optional<Weighing> birthWeighing(DataContext& ctx, std::uint32_t animal)
     return Weighing{t.rec().MEASDATE, t.rec().WEIGHT, 1, 0, 0};
 }
 
-void fillWeighings(DataContext& ctx, const GrowthOptions& o, std::uint32_t animal, WRK2::Record& r)
+// The latest and previous weighings' dates and types, for the progeny's
+// ages at them.
+struct WeighDays {
+    Weighing latest, previous;
+    int count = 0;
+};
+
+WeighDays fillWeighings(DataContext& ctx, const GrowthOptions& o, std::uint32_t animal, WRK2::Record& r)
 {
     Weighing w[2];
     const int n = latestTwo(ctx, animal, o.weighDate ? o.end : Date(), w);
-    if (n == 0) return;
+    if (n == 0) return {};
     r.LSTWGHTYPE = common::ReturnExtWeighType(w[0].type);
     r.LASTMASS = w[0].mass;
     r.LASTWMDATE = w[0].date;
@@ -115,6 +125,7 @@ void fillWeighings(DataContext& ctx, const GrowthOptions& o, std::uint32_t anima
             r.DMGDAYSBRT = daysBetween(birth->date, w[0].date);
         }
     }
+    return {w[0], w[1], n};
 }
 
 std::string ageToday(DataContext& ctx, const ADAMD::Record& a, const std::uint16_t (&females)[2], Date today,
@@ -170,9 +181,107 @@ void sortRow(GrowthSort sort, WRK2::Record& r)
     case GrowthSort::MassVariance: number = massSortText(r.MASSVAR); break;
     case GrowthSort::Adg: number = gainSortText(r.ADG); break;
     case GrowthSort::Ada: number = gainSortText(r.ADA); break;
+    case GrowthSort::DamIdentity: number = clip(r.BDAMIDENNUMB); break;
     }
     r.STRSORT = !group.empty() ? group + "-" + id : !number.empty() ? number + "-" + id : id;
     r.GRPBREAK = group.empty() ? kNoGroup : group;
+}
+
+struct RowContext {
+    DataContext& ctx;
+    const GrowthOptions& o;
+    const std::uint16_t (&females)[2];
+    Date today;
+    GroupCodes& groups;
+    Misses& misses;
+};
+
+// R1 to R6 of a row: the animal, its groups and its weighings.
+WeighDays fillGrowthRow(const RowContext& c, const ADAMD::Record& a, WRK2::Record& r)
+{
+    r.IDENNUMB = a.IDENNUMB;
+    r.NUMBSIBL = a.NUMBSIBL;
+    r.LACTNUMB = a.LACTNUMB;
+    r.AGEDAYS = daysBetween(a.BRTDATE, c.today);
+    r.AGE = ageToday(c.ctx, a, c.females, c.today, c.misses);
+    r.SUBGRPCDE = breedingCode(c.ctx, a, c.females[0], c.misses);
+    r.PRODGROUP = c.groups.productionGroup(a.PRODNUMB);
+    r.FEEDGROUP = c.groups.feedingGroup(a.FEEDNUMB);
+    r.WISACODE = common::userCodeOrBlank(c.ctx, a.WISA);
+    return fillWeighings(c.ctx, c.o, a.ANIMNUMB, r);
+}
+
+std::array<std::uint16_t, 2> femaleNumbers(DataContext& ctx)
+{
+    return {common::GetIntSystemCodeData(ctx, "GENC", "000", "001"),
+            common::GetIntSystemCodeData(ctx, "GENC", "000", "003")};
+}
+
+// The parent pass: a WRKTAB01 row per living ewe the block lets through.
+std::uint32_t compileParents(DataContext& ctx, const GrowthOptions& o, std::uint16_t ewe, WorkerProgress& progress)
+{
+    const std::uint16_t females[] = {ewe};
+    CompileRows rows(ctx, kGrowthAnalysisProgeny, 11, "WRKTAB01", progress);
+    auto animals = ctx.access<ADATA01A>();
+    auto parent = ctx.access<WRKTAB01>();
+    animals->clear();
+    animals->setOrder(ADAMD::IDENNUMBK);
+    while (animals->next() == 0) {
+        rows.read();
+        const ADAMD::Record a = animals.rec();
+        if (a.GENDER != ewe || !common::passesFilterBlock(ctx, o.block, a, females)) continue;
+        WRK1::Record& p = rows.next(parent, 12);
+        p.INTNUMB = p.ANIMNUMB = a.ANIMNUMB;
+        p.IDENNUMB = a.IDENNUMB;
+        p.LACTNUMB = a.LACTNUMB;
+        p.LAMBINGAGE = a.LASTCALFDATE.isNull() ? std::string()
+                                               : std::string(clip(common::CALCANIMALSAGE(1, a.BRTDATE, a.LASTCALFDATE)));
+    }
+    rows.commit();
+    return rows.added();
+}
+
+// The lamb pass: a row per lamb of each parent's current lactation.
+std::uint32_t compileLambs(const RowContext& c, WorkerProgress& progress)
+{
+    CompileRows rows(c.ctx, kGrowthAnalysisProgeny, 13, "WRKTAB02", progress);
+    auto parents = c.ctx.access<WRKTAB01>();
+    auto lambings = c.ctx.access<ADREP01A>();
+    auto lambs = c.ctx.access<ZADATA01AZ>();
+    auto row = c.ctx.access<WRKTAB02>();
+    parents->clear();
+    parents->setOrder(WRK1::INTNUMBK);
+    while (parents->next() == 0) {
+        rows.read();
+        const WRK1::Record ewe = parents.rec();
+        lambings->clear();
+        lambings.rec().ANIMNUMB = ewe.ANIMNUMB;
+        lambings.rec().LACTNUMB = ewe.LACTNUMB;
+        lambings->setRange(ADREP::ANIMLACTNUMBK, 2);
+        while (lambings->next() == 0) {
+            if (lambings.rec().PROGNUMB == 0) continue;
+            lambs->clear();
+            lambs.rec().ANIMNUMB = lambings.rec().PROGNUMB;
+            if (lambs->fetch(ADAMDZ::ANIMNUMBK) != 0) {
+                c.misses.note("Master Animal record");
+                continue;
+            }
+            const ADAMD::Record lamb = lambs.rec();
+            if (!weighingsPass(c.ctx, c.o, lamb.ANIMNUMB)) continue;
+            WRK2::Record& r = rows.next(row, 16);
+            const WeighDays days = fillGrowthRow(c, lamb, r);
+            r.LACTNUMB = ewe.LACTNUMB;
+            r.BDAMIDENNUMB = ewe.IDENNUMB;
+            r.LAMBINGAGE = ewe.LAMBINGAGE;
+            if (days.count > 0 && days.latest.type != 1)
+                r.LASTWDAGE = ageToday(c.ctx, lamb, c.females, days.latest.date, c.misses);
+            if (days.count > 1 && days.previous.type != 1)
+                r.PREVWDAGE = ageToday(c.ctx, lamb, c.females, days.previous.date, c.misses);
+            sortRow(c.o.sort, r);
+        }
+    }
+    rows.commit();
+    return rows.added();
 }
 
 }  // namespace
@@ -201,8 +310,8 @@ CompileOutcome compileGrowthAnalysisMass(DataContext& ctx, const GrowthOptions& 
                                          WorkerProgress& progress)
 {
     common::EMPTYWORKTABLE02(ctx, kGrowthAnalysisMass);
-    const std::uint16_t females[2] = {common::GetIntSystemCodeData(ctx, "GENC", "000", "001"),
-                                      common::GetIntSystemCodeData(ctx, "GENC", "000", "003")};
+    const auto numbers = femaleNumbers(ctx);
+    const std::uint16_t females[2] = {numbers[0], numbers[1]};
     GroupCodes groups(ctx);
     CompileOutcome outcome;
     CompileRows rows(ctx, kGrowthAnalysisMass, 11, "WRKTAB02", progress);
@@ -215,21 +324,29 @@ CompileOutcome compileGrowthAnalysisMass(DataContext& ctx, const GrowthOptions& 
         const ADAMD::Record a = animals.rec();
         if (!common::passesFilterBlock(ctx, o.block, a, females) || !weighingsPass(ctx, o, a.ANIMNUMB)) continue;
         WRK2::Record& r = rows.next(row, 13);
-        r.IDENNUMB = a.IDENNUMB;
-        r.NUMBSIBL = a.NUMBSIBL;
-        r.LACTNUMB = a.LACTNUMB;
-        r.AGEDAYS = daysBetween(a.BRTDATE, today);
-        r.AGE = ageToday(ctx, a, females, today, outcome.misses);
-        r.SUBGRPCDE = breedingCode(ctx, a, females[0], outcome.misses);
-        r.PRODGROUP = groups.productionGroup(a.PRODNUMB);
-        r.FEEDGROUP = groups.feedingGroup(a.FEEDNUMB);
-        r.WISACODE = common::userCodeOrBlank(ctx, a.WISA);
-        fillWeighings(ctx, o, a.ANIMNUMB, r);
+        const RowContext rc{ctx, o, females, today, groups, outcome.misses};
+        fillGrowthRow(rc, a, r);
         sortRow(o.sort, r);
     }
     rows.commit();
     outcome.rows = rows.added();
     return outcome;
+}
+
+ProgenyCompiled compileGrowthAnalysisProgeny(DataContext& ctx, const GrowthOptions& o, Date today,
+                                             WorkerProgress& progress)
+{
+    common::EMPTYWORKTABLE01(ctx, kGrowthAnalysisProgeny);
+    common::EMPTYWORKTABLE02(ctx, kGrowthAnalysisProgeny);
+    const auto numbers = femaleNumbers(ctx);
+    const std::uint16_t females[2] = {numbers[0], numbers[1]};
+    ProgenyCompiled compiled;
+    compiled.parents = compileParents(ctx, o, females[0], progress);
+    if (compiled.parents == 0) return compiled;
+    GroupCodes groups(ctx);
+    const RowContext c{ctx, o, females, today, groups, compiled.outcome.misses};
+    compiled.outcome.rows = compileLambs(c, progress);
+    return compiled;
 }
 
 }  // namespace vlk::analyses

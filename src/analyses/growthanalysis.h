@@ -21,10 +21,14 @@ class WorkerProgress;
 namespace vlk::analyses {
 
 inline constexpr std::string_view kGrowthAnalysisMass = "PrtGrowthAnalysisMass";
+inline constexpr std::string_view kGrowthAnalysisProgeny = "PrtGrowthAnalysisProgeny";
+inline constexpr std::string_view NoParentsText = "There is not any Parents that Qualify";
+inline constexpr std::string_view NoProgenyText = "There is not any Progeny that Qualify";
 
 // The mass window's sort options, by their values.
 enum class GrowthSort : std::uint8_t {
-    Identity = 1, SubGroup, ProductionGroup, FeedingGroup, WhereIs, Mass, MassVariance, Adg, Ada
+    Identity = 1, SubGroup, ProductionGroup, FeedingGroup, WhereIs, Mass, MassVariance, Adg, Ada,
+    DamIdentity   // the progeny's: by the ewe's identity
 };
 
 struct GrowthOptions {
@@ -45,5 +49,17 @@ std::string gainSortText(std::int16_t gain);
 
 CompileOutcome compileGrowthAnalysisMass(DataContext& ctx, const GrowthOptions& options, Date today,
                                          WorkerProgress& progress);
+
+// PrtGrowthAnalysisProgeny's two passes: the living ewes ("001") the block
+// lets through into the window's WRKTAB01 (their lactation and age at their
+// last lambing), then a row per lamb of each ewe's current lactation that
+// meets the weighing conditions into its WRKTAB02, whatever the lamb's
+// status. `parents` tells how many ewes the first pass found.
+struct ProgenyCompiled {
+    std::uint32_t parents = 0;
+    CompileOutcome outcome;
+};
+ProgenyCompiled compileGrowthAnalysisProgeny(DataContext& ctx, const GrowthOptions& options, Date today,
+                                             WorkerProgress& progress);
 
 }  // namespace vlk::analyses

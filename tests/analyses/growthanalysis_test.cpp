@@ -92,5 +92,40 @@ TEST_F(GrowthMassCompile, WeighingsConditionsAndSort)
     EXPECT_EQ(compileGrowthAnalysisMass(ctx(), o, kToday, progress).rows, 1u);
 }
 
+// The progeny: the ewes of the block, then the lambs of each ewe's current
+// lactation with her identity, her age at lambing and their ages at their
+// weighings (none for a birth weighing).
+TEST_F(GrowthMassCompile, ProgenyOfTheQualifyingEwes)
+{
+    GrowthOptions o;
+    EXPECT_EQ(compileGrowthAnalysisProgeny(ctx(), o, kToday, progress).parents, 0u);
+
+    addAnimal(1, "EWE-1", "001", Date::fromYmd(2020, 1, 1));
+    changeAnimal(1, [](dict::ADAMD::Record& a) {
+        a.LACTNUMB = 1;
+        a.LASTCALFDATE = Date::fromYmd(2023, 1, 1);
+    });
+    addAnimal(2, "LAMB-1", "002", Date::fromYmd(2023, 1, 1));
+    changeAnimal(2, [&](dict::ADAMD::Record& a) { a.INHRDSTATUS = codeNumber("CANC", "011"); });   // sold: still listed
+    addLambing(50, 1, Date::fromYmd(2023, 1, 1), 2, "002", 0, 1);
+    addLambing(51, 1, Date::fromYmd(2023, 1, 1), 0, "002", 0, 1);   // no lamb on file
+    weigh(2, Date::fromYmd(2023, 1, 1), 45, 1);
+    weigh(2, Date::fromYmd(2023, 3, 31), 260, 3);
+    addAnimal(3, "RAM-9", "002");   // no ewe: no parent
+
+    const ProgenyCompiled c = compileGrowthAnalysisProgeny(ctx(), o, kToday, progress);
+    EXPECT_EQ(c.parents, 1u);
+    EXPECT_EQ(c.outcome.rows, 1u);
+    ASSERT_EQ(work1().size(), 1u);
+    EXPECT_EQ(std::string(clip(work1()[0].LAMBINGAGE)), "3:00");
+    const auto rows = work2();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(std::string(clip(rows[0].IDENNUMB)), "LAMB-1");
+    EXPECT_EQ(std::string(clip(rows[0].BDAMIDENNUMB)), "EWE-1");
+    EXPECT_EQ(rows[0].LACTNUMB, 1);
+    EXPECT_EQ(std::string(clip(rows[0].LASTWDAGE)), "2.9m");
+    EXPECT_TRUE(std::string(clip(rows[0].PREVWDAGE)).empty());   // a birth weighing
+}
+
 }  // namespace
 }  // namespace vlk::test

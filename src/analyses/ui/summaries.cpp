@@ -13,7 +13,9 @@ void registerSummaryProcedures(ui::ProcedureRegistry& registry)
     registry.addWindow(QStringLiteral("PrtHoofTrimmingStatistics"),
                        [](ui::ProcedureHost& host, const QString&) { return openHoofTrimmingStatistics(host); });
     registry.addWindow(QStringLiteral("PrtGrowthAnalysisMass"),
-                       [](ui::ProcedureHost& host, const QString&) { return openGrowthAnalysisMass(host); });
+                       [](ui::ProcedureHost& host, const QString&) { return openGrowthAnalysisMass(host, false); });
+    registry.addWindow(QStringLiteral("PrtGrowthAnalysisProgeny"),
+                       [](ui::ProcedureHost& host, const QString&) { return openGrowthAnalysisMass(host, true); });
     registry.addWindow(QStringLiteral("PrtGrowthWeighList"),
                        [](ui::ProcedureHost& host, const QString&) { return openGrowthWeighList(host); });
     registry.addWindow(QStringLiteral("PrtWhereisAnimalSummary"),

@@ -17,7 +17,8 @@ QWidget* openWhereisAnimalSummary(ui::ProcedureHost& host);
 
 QWidget* openGrowthWeighList(ui::ProcedureHost& host);
 QWidget* openHoofTrimmingStatistics(ui::ProcedureHost& host);
-QWidget* openGrowthAnalysisMass(ui::ProcedureHost& host);
+// PrtGrowthAnalysisMass, or with `progeny` PrtGrowthAnalysisProgeny.
+QWidget* openGrowthAnalysisMass(ui::ProcedureHost& host, bool progeny);
 
 void registerSummaryProcedures(ui::ProcedureRegistry& registry);
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "analyses/ui/summaries.h"
+#include "common/ui/filterblockcells.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA06B.h"
@@ -208,6 +209,13 @@ private slots:
         auto mass = openOptions("PrtGrowthAnalysisMass");
         QVERIFY(mass);
         if (test::screenshotsWanted()) QVERIFY(test::screenshot(*mass, "growth-analysis-mass-options.png"));
+
+        auto progeny = openOptions("PrtGrowthAnalysisProgeny");
+        QVERIFY(progeny);
+        QCOMPARE(progeny->windowTitle(),
+                 QStringLiteral("Compile and Print a Growth Analysis Report for the Progeny..."));
+        QVERIFY(progeny->tick(common::kBlockGenderTick)->isChecked());   // the parents are ewes
+        QCOMPARE(progeny->text(common::kBlockGenderCode), QStringLiteral("001"));
 
         auto list = openOptions("PrtProductionGroupAnimalList");
         QVERIFY(list);
