@@ -67,6 +67,16 @@ protected:
         ASSERT_EQ(h->insert(), 0);
     }
 
+    // Adds one row of `Table`, cleared and then filled by `fill`.
+    template <class Table, class Fill>
+    void add(Fill fill)
+    {
+        auto t = ctx().access<Table>();
+        t->clear();
+        fill(t.rec());
+        ASSERT_EQ(t->insert(), 0) << Table::decl().label;
+    }
+
     // The rows of a work table in the order of `key`.
     template <class Tag>
     std::vector<typename Tag::Record> rowsOf(KeyId key)

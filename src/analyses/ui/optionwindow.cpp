@@ -186,6 +186,22 @@ std::vector<ui::FilterLine> groupTicks(common::FilterBlockCells& cells)
             cells.tick(BlockRow::WhereIsAnimal, QStringLiteral(" Where-is-Animal(s)"))};
 }
 
+std::vector<ui::FilterBox> wholeFilterBlock(common::FilterBlockCells& cells)
+{
+    using common::BlockRow;
+    std::vector<ui::FilterLine> ticks = {cells.tick(BlockRow::Flock, QStringLiteral(" Flock Number")),
+                                         cells.tick(BlockRow::Breed, QStringLiteral(" Breed Code")),
+                                         cells.tick(BlockRow::Lactation, QStringLiteral(" Lactation Number")),
+                                         cells.tick(BlockRow::Gender, QStringLiteral(" Gender"))};
+    for (ui::FilterLine& line : groupTicks(cells)) ticks.push_back(std::move(line));
+    std::vector<ui::FilterLine> entries = {
+        cells.entries(BlockRow::Flock, QStringLiteral("Flock Number .:")),
+        cells.entries(BlockRow::Breed, QStringLiteral("Breed Code .:"), QStringLiteral("Breed Code"))};
+    for (ui::FilterLine& line : cells.lactationLines()) entries.push_back(std::move(line));
+    entries.push_back(cells.entries(BlockRow::Gender, QStringLiteral("Gender Code .:")));
+    return {filterOptionsBox(std::move(ticks)), filterParametersBox(std::move(entries))};
+}
+
 ui::FilterBox eweFilterOptions(common::FilterBlockCells& cells)
 {
     std::vector<ui::FilterLine> ticks = {cells.tick(common::BlockRow::Flock, QStringLiteral(" Flock Number")),
@@ -216,6 +232,22 @@ ui::FilterLine periodDateLine(QString prompt, int id, int start, int end, Period
                 if (!refusal->warning.empty()) optionWindow(w).warn(refusal->warning);
                 w.focus(refusal->focus == PeriodField::Start ? start : end);
             })};
+}
+
+void rangeDateLeft(OptionWindow& w, std::string_view what, int id, int start, int end)
+{
+    const Date first = dateIn(w, start), last = dateIn(w, end);
+    const Date day = id == start ? first : last;
+    if (day.isNull()) return;
+    const std::string kind(what);
+    std::string warning;
+    if (day > Date::today())
+        warning = std::string(id == start ? "The Start " : "The End ") + kind + " Date cannot be a Date in the Future";
+    else if (!first.isNull() && !last.isNull() && last < first)
+        warning = "The End " + kind + " Date cannot be before the Start " + kind + " Date";
+    if (warning.empty()) return;
+    w.warn(warning);
+    w.focus(id);
 }
 
 bool periodAllowed(OptionWindow& w, Date first, Date last, int start)

@@ -132,6 +132,10 @@ ui::FilterBox optionGroupBox(QString caption, int row, int column, ui::FilterCel
 // The four group rows' ticks, in their order.
 std::vector<ui::FilterLine> groupTicks(common::FilterBlockCells& cells);
 
+// The whole filter block: the eight rows' ticks and the flock, breed,
+// lactation and gender entries.
+std::vector<ui::FilterBox> wholeFilterBlock(common::FilterBlockCells& cells);
+
 // The filter block of the ewes' statistics (inter-lambing periods and
 // progeny weaned): flock, breed, lactation range and the four groups.
 ui::FilterBox eweFilterOptions(common::FilterBlockCells& cells);
@@ -143,6 +147,12 @@ ui::FilterBox eweFilterParameters(common::FilterBlockCells& cells);
 // `taken` first keeps both dates as they stand.
 using PeriodTaken = std::function<void(Date start, Date end)>;
 ui::FilterLine periodDateLine(QString prompt, int id, int start, int end, PeriodTaken taken);
+// A date of a range named `what` ("Trim", "Weigh") left: "The Start Trim
+// Date cannot be a Date in the Future", "The End Trim Date cannot be before
+// the Start Trim Date"; told under "Warning", the focus kept on the date
+// left. A blank date is not checked.
+void rangeDateLeft(OptionWindow& w, std::string_view what, int id, int start, int end);
+
 // The period as Compile checks it: false, told, with the focus on the
 // start's entry `start`, when it ends before it starts.
 bool periodAllowed(OptionWindow& w, Date first, Date last, int start);

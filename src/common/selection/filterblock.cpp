@@ -66,8 +66,9 @@ bool passesFilterBlock(DataContext& ctx, const FilterBlock& block, const ADAMD::
     if (liveOnly && CheckLiveStatus(ctx, a.INHRDSTATUS) != 1) return false;
     if (!block.passesFlock(a.HRDNUMB) || !block.passesBreed(a.BRDCODE)) return false;
     if (block.lactation) {
-        if (std::find(females.begin(), females.end(), a.GENDER) == females.end()) return false;
-        if (!block.passesLactationRange(a.LACTNUMB)) return false;
+        const bool female = std::find(females.begin(), females.end(), a.GENDER) != females.end();
+        if (!female && !block.rules.othersPassLactation) return false;
+        if (female && !block.passesLactationRange(a.LACTNUMB)) return false;
     }
     return block.passesGender(a.GENDER) && block.passesGroups(ctx, a);
 }
@@ -103,9 +104,31 @@ BlockOutcome FilterBlockEditor::tickFlock(bool on)
     return {BlockOutcome::Then::Show, BlockControl::FlockNumber};
 }
 
+void FilterBlockEditor::takeBreedNumber()
+{
+    block_.breedNumber = 0;
+    if (block_.flockNumber == 0 || clip(block_.breedCode).empty()) return;
+    auto fb = ctx_.access<HDATA01B>();
+    fb->clear();
+    fb.rec().HRDNUMB = block_.flockNumber;
+    fb.rec().BRDCODE = block_.breedCode;
+    if (fb->fetch(HDHBT::FLKNUMBBRDCODEK) == 0) block_.breedNumber = fb.rec().BRDNUMB;
+}
+
+void FilterBlockEditor::presetCompulsory()
+{
+    tickFlock(true);
+    block_.breed = true;
+    block_.breedCode = presetBreed(ctx_);
+    block_.breedName = block_.breedCode.empty() ? std::string() : GETEXTBREEDNAME(ctx_, block_.breedCode);
+    takeBreedNumber();
+    block_.gender = true;
+    block_.genderCode = findCodeChoice(ctx_, "GENC", "001").value_or(CodeChoice{"001", 0, {}});
+}
+
 BlockOutcome FilterBlockEditor::tickBreed(bool on)
 {
-    if (on && !block_.flock) {
+    if (on && !block_.flock && !block_.rules.breedWithoutFlock) {
         block_.breed = false;
         return {BlockOutcome::Then::Show, BlockControl::FlockTick};
     }
@@ -113,6 +136,7 @@ BlockOutcome FilterBlockEditor::tickBreed(bool on)
     if (!on) {
         block_.breedCode.clear();
         block_.breedName.clear();
+        block_.breedNumber = 0;
         return {};
     }
     if (clip(block_.breedCode).empty()) {
@@ -170,21 +194,33 @@ BlockOutcome FilterBlockEditor::flockFirst()
 
 BlockOutcome FilterBlockEditor::leaveBreed(std::string_view typed)
 {
+    const std::string code = upperAscii(clip(trimmed(typed)));
+    if (breedFromAllBreeds()) {
+        block_.breedCode = code;
+        auto b = ctx_.access<GDATA01A>();
+        b->clear();
+        b.rec().BRDCODE = code;
+        if (code.empty() || b->fetch(GDBRD::BRDCODEK) != 0) return {BlockOutcome::Then::OpenLookup};
+        block_.breedName = GETEXTBREEDNAME(ctx_, code);
+        return {};
+    }
     if (block_.flockNumber == 0) return flockFirst();
     GBL.FLKNUMB = block_.flockNumber;
-    const std::string code = upperAscii(clip(trimmed(typed)));
     block_.breedCode = code;
+    block_.breedNumber = 0;
     auto fb = ctx_.access<HDATA01B>();
     fb->clear();
     fb.rec().HRDNUMB = block_.flockNumber;
     fb.rec().BRDCODE = code;
     if (code.empty() || fb->fetch(HDHBT::FLKNUMBBRDCODEK) != 0) return {BlockOutcome::Then::OpenLookup};
     block_.breedName = GETEXTBREEDNAME(ctx_, code);
+    block_.breedNumber = fb.rec().BRDNUMB;
     return {};
 }
 
 BlockOutcome FilterBlockEditor::lookupBreed()
 {
+    if (breedFromAllBreeds()) return {BlockOutcome::Then::OpenLookup};
     if (block_.flockNumber == 0) return flockFirst();
     GBL.FLKNUMB = block_.flockNumber;
     return {BlockOutcome::Then::OpenLookup};
@@ -228,6 +264,7 @@ void FilterBlockEditor::chooseBreed(std::string_view breed)
 {
     block_.breedCode = std::string(clip(breed));
     block_.breedName = GETEXTBREEDNAME(ctx_, block_.breedCode);
+    takeBreedNumber();
 }
 
 BlockOutcome FilterBlockEditor::chooseGender(const CodeChoice& gender)
@@ -249,6 +286,7 @@ BlockOutcome FilterBlockEditor::flockLookupCancelled()
 BlockOutcome FilterBlockEditor::breedLookupCancelled()
 {
     block_.breedName.clear();
+    block_.breedNumber = 0;
     return {BlockOutcome::Then::Show, BlockControl::BreedCode};
 }
 
@@ -261,6 +299,12 @@ BlockOutcome FilterBlockEditor::genderLookupCancelled()
 
 std::optional<BlockOutcome> FilterBlockEditor::compileRefusal() const
 {
+    if (block_.rules.compulsory && (!block_.flock || !block_.breed || !block_.gender)) {
+        const BlockControl focus = !block_.flock   ? BlockControl::FlockTick
+                                   : !block_.breed ? BlockControl::BreedTick
+                                                   : BlockControl::GenderTick;
+        return BlockOutcome{BlockOutcome::Then::Show, focus, std::string(CompulsoryFilterWarning)};
+    }
     if (!block_.lactationRangeRefused()) return std::nullopt;
     return BlockOutcome{BlockOutcome::Then::Show, BlockControl::MinLactation, std::string(LactationRangeWarning)};
 }

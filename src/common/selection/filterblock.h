@@ -51,13 +51,31 @@ std::optional<CodeChoice> findCodeChoice(DataContext& ctx, std::string_view cate
 // the lactation filter off, and ticking the lactation filter clears one.
 bool neverLactates(std::string_view genderCode);
 
+// How a window's block departs from the common one.
+struct FilterBlockRules {
+    // The breed stands without the flock: its code is looked up among all
+    // the breeds while no flock is chosen (the dispensary usage's filter).
+    bool breedWithoutFlock = false;
+    // The lactation range tests the female genders only; every other gender
+    // passes it untested (the health activities' filter).
+    bool othersPassLactation = false;
+    // Flock, breed and gender are ticked as the window opens (the system's
+    // flock and breed, gender "001") and Compile refuses without all three
+    // (the group growth analyses, which also keep the flock breed's number).
+    bool compulsory = false;
+};
+
+inline constexpr std::string_view CompulsoryFilterWarning = "A Specific Flock, Breed and Gender is Compulsory";
+
 struct FilterBlock {
+    FilterBlockRules rules;
     bool flock = false;
     std::uint16_t flockNumber = 0;   // 0 while ticked: every flock
     std::string flockName;
     bool breed = false;
     std::string breedCode;           // blank while ticked: no animal passes
     std::string breedName;
+    std::uint32_t breedNumber = 0;   // the flock breed's HDHBT:BRDNUMB; 0 when not on file
     bool lactation = false;
     std::uint16_t minLactation = 0;
     std::uint16_t maxLactation = 0;
@@ -78,12 +96,23 @@ struct FilterBlock {
 // The per-animal test of a compile, in its order: alive and in the flock
 // (in-flock status "000" or "001") unless `liveOnly` is false; the flock; the
 // breed; the lactation range, which only the genders numbered in `females`
-// pass; the gender; the group selections.
+// pass (others pass it untested under `othersPassLactation`); the gender; the
+// group selections.
 bool passesFilterBlock(DataContext& ctx, const FilterBlock& block, const dict::ADAMD::Record& a,
                        std::span<const std::uint16_t> females, bool liveOnly = true);
 
 // The controls of the block a rule sends the focus to.
-enum class BlockControl { None, FlockTick, FlockNumber, BreedCode, MinLactation, MaxLactation, GenderCode };
+enum class BlockControl {
+    None,
+    FlockTick,
+    FlockNumber,
+    BreedCode,
+    MinLactation,
+    MaxLactation,
+    GenderCode,
+    BreedTick,
+    GenderTick
+};
 
 // What the window does once a rule ran: show the block again, open the
 // entry's lookup (the globals it reads are set), or tell the warning; then
@@ -100,6 +129,10 @@ public:
 
     FilterBlock& block() { return block_; }
     const FilterBlock& block() const { return block_; }
+
+    // The compulsory rows as a window under `compulsory` opens: flock and
+    // breed ticked with the system's own, the gender ticked on "001".
+    void presetCompulsory();
 
     // The ticks. The flock's fills in the system's own flock (else the only
     // one) while none is entered; the breed's stands only with the flock's
@@ -120,8 +153,11 @@ public:
     void enterMaxLactation();
     BlockOutcome leaveMaxLactation(std::uint16_t typed);
 
-    // F4: the breed's lookup lists the flock's breeds (none before a flock).
+    // F4: the breed's lookup lists the flock's breeds (none before a flock,
+    // all of them under `breedWithoutFlock`).
     BlockOutcome lookupBreed();
+    // Whether the breed's lookup lists every breed rather than the flock's.
+    bool breedFromAllBreeds() const { return block_.rules.breedWithoutFlock && block_.flockNumber == 0; }
     // A lookup answered: what was chosen, or nothing (the typed value stays,
     // its name goes, the focus returns to it).
     void chooseFlock(std::uint16_t flock, std::string_view name);
@@ -131,8 +167,8 @@ public:
     BlockOutcome breedLookupCancelled();
     BlockOutcome genderLookupCancelled();
 
-    // What Compile refuses of the block before it compiles (the lactation
-    // range, with the focus on its lowest).
+    // What Compile refuses of the block before it compiles: a compulsory row
+    // not ticked (the focus on its tick), the lactation range (on its lowest).
     std::optional<BlockOutcome> compileRefusal() const;
 
     // Whether the entry is required: ticked, and for the flock a number in it.
@@ -140,6 +176,7 @@ public:
 
 private:
     void fillFlock(std::uint16_t flock);
+    void takeBreedNumber();
     BlockOutcome flockFirst();
 
     DataContext& ctx_;

@@ -7,6 +7,7 @@
 #include "common/ui/codelookups.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/ticklistwindows.h"
+#include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
@@ -52,6 +53,8 @@ int blockCellOf(BlockControl control)
     case BlockControl::MinLactation: return kBlockMinLactation;
     case BlockControl::MaxLactation: return kBlockMaxLactation;
     case BlockControl::GenderCode: return kBlockGenderCode;
+    case BlockControl::BreedTick: return kBlockBreedTick;
+    case BlockControl::GenderTick: return kBlockGenderTick;
     case BlockControl::None: break;
     }
     return -1;
@@ -205,6 +208,15 @@ void FilterBlockCells::openLookup(FilterWindow& w, BlockRow row)
         }
         return;
     case BlockRow::Breed:
+        if (editor_.breedFromAllBreeds()) {
+            if (const auto chosen = ui::choose<GDATA01A>(ui::callFrom(ctx_, &w), SelBreedCode(), &w)) {
+                editor_.chooseBreed(chosen->BRDCODE);
+                follow(w, {}, row);
+            } else {
+                follow(w, editor_.breedLookupCancelled(), row);
+            }
+            return;
+        }
         GBL.FLKNUMB = editor_.block().flockNumber;
         if (const auto chosen = ui::choose<HDATA01B>(ui::callFrom(ctx_, &w), SelFlockBreed(), &w)) {
             editor_.chooseBreed(chosen->BRDCODE);

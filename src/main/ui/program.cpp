@@ -2,6 +2,7 @@
 
 #include "analyses/ui/breedingreports.h"
 #include "analyses/ui/flockanalyses.h"
+#include "analyses/ui/summaries.h"
 #include "animals/ui/animalwindows.h"
 #include "codes/ui/codesprocedures.h"
 #include "embryo/ui/embryowindows.h"
@@ -73,6 +74,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     udr::registerUdrProcedures(registry);
     analyses::registerBreedingReportProcedures(registry);
     analyses::registerFlockAnalysisProcedures(registry);
+    analyses::registerSummaryProcedures(registry);
     embryo::registerEmbryoProcedures(registry);
 }
 

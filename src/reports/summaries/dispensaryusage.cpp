@@ -136,6 +136,217 @@ Line groupLine(DataContext& ctx, Key key, std::uint32_t group)
     return Line{{std::string(clip(std::string(t.rec().GROUPCODE).substr(0, 6))), std::string(clip(t.rec().GROUPDESC))}};
 }
 
+// The detail lines, in date order closed by a rule, or by item with each
+// item's total; the usage is gathered on the way when the summary follows.
+void printDetail(HandDrivenRun& run, bool byDate, UsageList* usage)
+{
+    ReportVariables& vars = run.variables();
+    auto work = run.context().access<dict::WRKTAB01>();
+    const dict::WRK1::Record& r = work.rec();
+    const Band& detailBand = *dispensaryUsageLayout().band("detail");
+    showOnly(run, kDetailSet);
+    vars.set("LOC:HEAD01", std::string("Dispensary Usage - Detail"));
+    std::string previous;
+    bool any = false;
+    Decimal itemSum;
+    auto closeItem = [&] {
+        vars.set("LOC:SUMUSAGE", itemSum);
+        run.print("itemTotal");
+    };
+    run.walk(work.manager(), byDate ? dict::WRK1::TREATDATEDISPCODEK : dict::WRK1::DISPCODETREATDATEK, 1, [&] {
+        if (!run.step()) return false;
+        const std::string code(clip(r.DPENCODE));
+        if (!byDate && (!any || code != previous)) {
+            if (any) closeItem();
+            previous = code;
+            itemSum = Decimal();
+        }
+        any = true;
+        setBandFields(vars, detailBand, dict::WRKTAB01::decl(), &r);
+        run.print("detail");
+        itemSum = itemSum + r.DOSAGE;
+        if (usage) addUsage(*usage, r);
+        return true;
+    });
+    if (byDate) run.print("rule");
+    else if (any) closeItem();
+    run.endPage();
+}
+
+void gatherUsage(HandDrivenRun& run, UsageList& usage)
+{
+    auto work = run.context().access<dict::WRKTAB01>();
+    run.walk(work.manager(), dict::WRK1::DISPCODETREATDATEK, 2, [&] {
+        addUsage(usage, work.rec());
+        return true;
+    });
+}
+
+// The animals an item treated, counted once each.
+std::int64_t itemAnimals(HandDrivenRun& run, const std::string& code)
+{
+    auto work = run.context().access<dict::WRKTAB01>();
+    std::set<std::string> animals;
+    work->clear();
+    work.rec().PRODGROUP = code;
+    run.walkRange(work.manager(), dict::WRK1::PRODGROUPK, 1, 3, [&] {
+        animals.insert(std::string(clip(work.rec().IDENNUMB)));
+        return true;
+    });
+    return static_cast<std::int64_t>(animals.size());
+}
+
+// Each item's animals, current stock and costs, and its opening stock when
+// a stock take was recorded on the period's first day. An item no longer
+// on file keeps what its treatments gave.
+void valueUsage(HandDrivenRun& run, UsageList& usage, Date start)
+{
+    DataContext& rc = run.context();
+    auto history = rc.access<dict::GUSER02S>();
+    history->clear();
+    history.rec().STOCKDATE = start;
+    history->setPosition(dict::GUDSH::STOCKDATEDK);
+    const bool opening = history->next() == 0 && history.rec().STOCKDATE == start;
+    auto items = rc.access<dict::GUSER02B>();
+    auto lines = rc.access<dict::GUSER02T>();
+    for (auto& [code, u] : usage) {
+        u.animals = itemAnimals(run, code);
+        items->clear();
+        items.rec().DPENCODE = code;
+        if (items->fetch(dict::GUDID::DPENCODEK) != 0) continue;
+        u.currentUnits = items.rec().DPENUNITS;
+        // Taken at the price's own places, so that the rounding is ours.
+        Decimal price = Decimal::fromUnits(0, 4);
+        const Date bought = common::GetDispItemUnitCost(rc, items.rec().DPENNUMB, price);
+        if (!bought.isNull()) {
+            const Decimal cost = dispensaryUnitCost(price);
+            u.usedValue = (u.usedUnits * cost).rounded(2);
+            if (u.currentUnits > Decimal()) u.currentValue = (u.currentUnits * cost).rounded(2);
+        }
+        if (!opening) continue;
+        lines->clear();
+        lines.rec().STOCKDATE = start;
+        lines.rec().DPENNUMB = items.rec().DPENNUMB;
+        if (lines->fetch(dict::GUDSD::STOCKDATEDPENNUMBK) == 0) {
+            u.openingUnits = lines.rec().DPENUNITS;
+            u.openingValue = lines.rec().TOTVALUE;
+        }
+    }
+}
+
+void printSummary(HandDrivenRun& run, const UsageList& usage)
+{
+    ReportVariables& vars = run.variables();
+    auto work = run.context().access<dict::WRKTAB01>();
+    std::set<std::string> treated;
+    run.walk(work.manager(), dict::WRK1::PRODGROUPK, 4, [&] {
+        treated.insert(std::string(clip(work.rec().IDENNUMB)));
+        return true;
+    });
+    vars.set("LOC:ANIMALS", static_cast<std::int64_t>(treated.size()));
+    showOnly(run, kSummarySet);
+    vars.set("LOC:HEAD01", std::string("Dispensary Usage - Summary"));
+    Decimal cost;
+    for (const auto& [code, u] : usage) {
+        vars.set("LOC:DPENCODE", code);
+        vars.set("LOC:DPENDESC", u.description);
+        vars.set("LOC:ITEMANIMALS", u.animals);
+        vars.set("LOC:OPDPENUNITS", u.openingUnits);
+        vars.set("LOC:USEDPENUNITS", u.usedUnits);
+        vars.set("LOC:CLSDPENUNITS", u.currentUnits);
+        vars.set("LOC:OPTOTVALUE", u.openingValue);
+        vars.set("LOC:USETOTVALUE", u.usedValue);
+        vars.set("LOC:CLSTOTVALUE", u.currentValue);
+        run.print("summary");
+        cost = cost + u.usedValue;
+    }
+    vars.set("LOC:SUMUSECST", cost);
+    run.print("summaryTotal");
+    run.endPage();
+}
+
+void printFilterLine(HandDrivenRun& run, const std::string& heading, const std::string& code, const std::string& desc)
+{
+    ReportVariables& vars = run.variables();
+    vars.set("LOC:HEADING", heading);
+    vars.set("LOC:CODE", code);
+    vars.set("LOC:DESC", desc);
+    run.print("filter");
+}
+
+void setPrompts(HandDrivenRun& run, const std::string& codePrompt, const std::string& descPrompt)
+{
+    run.variables().set("LOC:CODEPROMPT", codePrompt);
+    run.variables().set("LOC:DESCPROMPT", descPrompt);
+}
+
+// A day number held as text in a filter's code, shown as a date.
+std::string filterDayText(const std::string& digits)
+{
+    static const Picture d06 = *Picture::parse("d06");
+    const auto day = Decimal::parse(clip(digits));
+    return day ? d06.format(std::int64_t{day->rounded(0).units()}) : std::string();
+}
+
+// The first seven filters, each a line with its code and description (the
+// lactation's and the dates' under their own prompts).
+void printValueFilters(HandDrivenRun& run, const DispensaryUsageFilters& filters)
+{
+    const char* headings[] = {"Herd .:", "Breed .:", "Lactation .:", "Gender .:", "Date Range .:",
+                              "Dispensary Item .:", "Herd Operator .:"};
+    setPrompts(run, "", "");
+    for (std::size_t i = 0; i < 7; ++i) {
+        if (filters.flags[i] != 1) continue;
+        const std::string code(clip(filters.codes[i]));
+        const std::string desc(clip(filters.descriptions[i]));
+        if (i == 2) setPrompts(run, "Minimum .:", "Maximum .:");
+        if (i == 4) {
+            setPrompts(run, "Start .:", "End .:");
+            printFilterLine(run, headings[i], filterDayText(code), filterDayText(desc));
+        } else {
+            printFilterLine(run, headings[i], code, desc);
+        }
+        if (i == 2 || i == 4) setPrompts(run, "", "");
+    }
+}
+
+void printSelection(HandDrivenRun& run, const char* heading, const std::vector<std::pair<std::string, std::string>>& lines)
+{
+    bool first = true;
+    for (const auto& [code, desc] : lines) {
+        printFilterLine(run, first ? heading : "", code, desc);
+        first = false;
+    }
+}
+
+// The last page: the filters chosen, the group and where-is selections as
+// a line per code.
+void printFilterPage(HandDrivenRun& run, const DispensaryUsageFilters& filters)
+{
+    DataContext& rc = run.context();
+    showOnly(run, kFilterSet);
+    run.variables().set("LOC:HEAD01", std::string("Dispensary Usage - Filter Settings"));
+    printValueFilters(run, filters);
+    if (filters.flags[8] == 1)
+        printSelection(run, "Production Group .:", selectionLines(dict::GQU.PGRP, [&](const dict::PGrpRow& g) {
+                           return groupLine<dict::HDATA06A>(rc, dict::HDPGT::GROUPNUMBK, g.GROUPNUMB);
+                       }));
+    if (filters.flags[9] == 1)
+        printSelection(run, "Feeding Group .:", selectionLines(dict::GQU.FGRP, [&](const dict::FGrpRow& g) {
+                           return groupLine<dict::HDATA07A>(rc, dict::HDFGT::GROUPNUMBK, g.GROUPNUMB);
+                       }));
+    if (filters.flags[10] == 1)
+        printSelection(run, "Where is Animal .:", selectionLines(dict::GQU.WISA, [&](const dict::WisaRow& w) -> Line {
+                           auto t = rc.access<dict::GUSER01A>();
+                           t->clear();
+                           t.rec().UCNUMBER = w.UCNUMBER;
+                           if (t->fetch(dict::GUUCD::UCNUMBERK) != 0) return std::nullopt;
+                           return Line{{std::string(clip(t.rec().USERCODE)), std::string(clip(t.rec().UCDESCRIP))}};
+                       }));
+    run.print("rule");
+    run.endPage();
+}
+
 }  // namespace
 
 Decimal dispensaryUnitCost(const Decimal& price)
@@ -154,181 +365,20 @@ Response PrintDispensaryUsage(DataContext& ctx, ReportHost& host, Date start, Da
 {
     const bool detail = type == "B" || type == "D";
     const bool summary = type == "B" || type == "S";
-    const ReportLayout& layout = dispensaryUsageLayout();
-    HandDrivenReport report(layout, haltingReads());
+    HandDrivenReport report(dispensaryUsageLayout(), haltingReads());
     report.setToday(today);
-    ReportVariables& vars = report.variables();
     const std::int64_t rows = ctx.access<dict::WRKTAB01>()->recordCount();
     return report.run(ctx, host, rows, [&](HandDrivenRun& run) {
-        DataContext& rc = run.context();
-        auto work = rc.access<dict::WRKTAB01>();
-        const dict::WRK1::Record& r = work.rec();
-        const Band& detailBand = *layout.band("detail");
         UsageList usage;
-
-        if (detail) {
-            showOnly(run, kDetailSet);
-            vars.set("LOC:HEAD01", std::string("Dispensary Usage - Detail"));
-            const bool byDate = sort == "D";
-            std::string previous;
-            bool any = false;
-            Decimal itemSum;
-            auto closeItem = [&] {
-                vars.set("LOC:SUMUSAGE", itemSum);
-                run.print("itemTotal");
-            };
-            run.walk(work.manager(), byDate ? dict::WRK1::TREATDATEDISPCODEK : dict::WRK1::DISPCODETREATDATEK, 1, [&] {
-                if (!run.step()) return false;
-                const std::string code(clip(r.DPENCODE));
-                if (!byDate && (!any || code != previous)) {
-                    if (any) closeItem();
-                    previous = code;
-                    itemSum = Decimal();
-                }
-                any = true;
-                setBandFields(vars, detailBand, dict::WRKTAB01::decl(), &r);
-                run.print("detail");
-                itemSum = itemSum + r.DOSAGE;
-                if (summary) addUsage(usage, r);
-                return true;
-            });
-            if (byDate) run.print("rule");
-            else if (any) closeItem();
-            run.endPage();
-        }
-
+        if (detail) printDetail(run, sort == "D", summary ? &usage : nullptr);
         if (summary) {
-            if (!detail)
-                run.walk(work.manager(), dict::WRK1::DISPCODETREATDATEK, 2, [&] {
-                    addUsage(usage, r);
-                    return true;
-                });
+            if (!detail) gatherUsage(run, usage);
             if (!usage.empty()) {
-                auto history = rc.access<dict::GUSER02S>();
-                history->clear();
-                history.rec().STOCKDATE = start;
-                history->setPosition(dict::GUDSH::STOCKDATEDK);
-                const bool opening = history->next() == 0 && history.rec().STOCKDATE == start;
-                auto items = rc.access<dict::GUSER02B>();
-                auto lines = rc.access<dict::GUSER02T>();
-                for (auto& [code, u] : usage) {
-                    std::set<std::string> animals;
-                    work->clear();
-                    work.rec().PRODGROUP = code;
-                    run.walkRange(work.manager(), dict::WRK1::PRODGROUPK, 1, 3, [&] {
-                        animals.insert(std::string(clip(r.IDENNUMB)));
-                        return true;
-                    });
-                    u.animals = static_cast<std::int64_t>(animals.size());
-                    items->clear();
-                    items.rec().DPENCODE = code;
-                    if (items->fetch(dict::GUDID::DPENCODEK) != 0) continue;
-                    u.currentUnits = items.rec().DPENUNITS;
-                    // Taken at the price's own places, so that the rounding is ours.
-                    Decimal price = Decimal::fromUnits(0, 4);
-                    const Date bought = common::GetDispItemUnitCost(rc, items.rec().DPENNUMB, price);
-                    if (!bought.isNull()) {
-                        const Decimal cost = dispensaryUnitCost(price);
-                        u.usedValue = (u.usedUnits * cost).rounded(2);
-                        if (u.currentUnits > Decimal()) u.currentValue = (u.currentUnits * cost).rounded(2);
-                    }
-                    if (opening) {
-                        lines->clear();
-                        lines.rec().STOCKDATE = start;
-                        lines.rec().DPENNUMB = items.rec().DPENNUMB;
-                        if (lines->fetch(dict::GUDSD::STOCKDATEDPENNUMBK) == 0) {
-                            u.openingUnits = lines.rec().DPENUNITS;
-                            u.openingValue = lines.rec().TOTVALUE;
-                        }
-                    }
-                }
-                std::set<std::string> treated;
-                run.walk(work.manager(), dict::WRK1::PRODGROUPK, 4, [&] {
-                    treated.insert(std::string(clip(r.IDENNUMB)));
-                    return true;
-                });
-                vars.set("LOC:ANIMALS", static_cast<std::int64_t>(treated.size()));
-                showOnly(run, kSummarySet);
-                vars.set("LOC:HEAD01", std::string("Dispensary Usage - Summary"));
-                Decimal cost;
-                for (const auto& [code, u] : usage) {
-                    vars.set("LOC:DPENCODE", code);
-                    vars.set("LOC:DPENDESC", u.description);
-                    vars.set("LOC:ITEMANIMALS", u.animals);
-                    vars.set("LOC:OPDPENUNITS", u.openingUnits);
-                    vars.set("LOC:USEDPENUNITS", u.usedUnits);
-                    vars.set("LOC:CLSDPENUNITS", u.currentUnits);
-                    vars.set("LOC:OPTOTVALUE", u.openingValue);
-                    vars.set("LOC:USETOTVALUE", u.usedValue);
-                    vars.set("LOC:CLSTOTVALUE", u.currentValue);
-                    run.print("summary");
-                    cost = cost + u.usedValue;
-                }
-                vars.set("LOC:SUMUSECST", cost);
-                run.print("summaryTotal");
-                run.endPage();
+                valueUsage(run, usage, start);
+                printSummary(run, usage);
             }
         }
-
-        showOnly(run, kFilterSet);
-        vars.set("LOC:HEAD01", std::string("Dispensary Usage - Filter Settings"));
-        auto printLine = [&](const std::string& heading, const std::string& code, const std::string& desc) {
-            vars.set("LOC:HEADING", heading);
-            vars.set("LOC:CODE", code);
-            vars.set("LOC:DESC", desc);
-            run.print("filter");
-        };
-        auto prompts = [&](const std::string& codePrompt, const std::string& descPrompt) {
-            vars.set("LOC:CODEPROMPT", codePrompt);
-            vars.set("LOC:DESCPROMPT", descPrompt);
-        };
-        prompts("", "");
-        const Picture d06 = *Picture::parse("d06");
-        auto dayText = [&](const std::string& digits) {
-            const auto day = Decimal::parse(clip(digits));
-            return day ? d06.format(std::int64_t{day->rounded(0).units()}) : std::string();
-        };
-        const char* headings[] = {"Herd .:", "Breed .:", "Lactation .:", "Gender .:", "Date Range .:",
-                                  "Dispensary Item .:", "Herd Operator .:"};
-        for (std::size_t i = 0; i < 7; ++i) {
-            if (filters.flags[i] != 1) continue;
-            const std::string code(clip(filters.codes[i]));
-            const std::string desc(clip(filters.descriptions[i]));
-            if (i == 2) prompts("Minimum .:", "Maximum .:");
-            if (i == 4) {
-                prompts("Start .:", "End .:");
-                printLine(headings[i], dayText(code), dayText(desc));
-            } else {
-                printLine(headings[i], code, desc);
-            }
-            if (i == 2 || i == 4) prompts("", "");
-        }
-        auto printSelection = [&](const char* heading, const std::vector<std::pair<std::string, std::string>>& lines) {
-            bool first = true;
-            for (const auto& [code, desc] : lines) {
-                printLine(first ? heading : "", code, desc);
-                first = false;
-            }
-        };
-        if (filters.flags[8] == 1)
-            printSelection("Production Group .:",
-                           selectionLines(dict::GQU.PGRP, [&](const dict::PGrpRow& g) {
-                               return groupLine<dict::HDATA06A>(rc, dict::HDPGT::GROUPNUMBK, g.GROUPNUMB);
-                           }));
-        if (filters.flags[9] == 1)
-            printSelection("Feeding Group .:", selectionLines(dict::GQU.FGRP, [&](const dict::FGrpRow& g) {
-                               return groupLine<dict::HDATA07A>(rc, dict::HDFGT::GROUPNUMBK, g.GROUPNUMB);
-                           }));
-        if (filters.flags[10] == 1)
-            printSelection("Where is Animal .:", selectionLines(dict::GQU.WISA, [&](const dict::WisaRow& w) -> Line {
-                               auto t = rc.access<dict::GUSER01A>();
-                               t->clear();
-                               t.rec().UCNUMBER = w.UCNUMBER;
-                               if (t->fetch(dict::GUUCD::UCNUMBERK) != 0) return std::nullopt;
-                               return Line{{std::string(clip(t.rec().USERCODE)), std::string(clip(t.rec().UCDESCRIP))}};
-                           }));
-        run.print("rule");
-        run.endPage();
+        printFilterPage(run, filters);
     });
 }
 

@@ -190,5 +190,64 @@ TEST_F(FilterBlockTest, AnAnimalPassesEveryFilterThatIsOn)
     EXPECT_TRUE(passesFilterBlock(ctx(), block, animal(4), females, false));
 }
 
+// The windows' departures from the common block: the breed without a flock,
+// looked up among all the breeds; the lactation range that lets the other
+// genders pass; the compulsory flock, breed and gender, preset as the window
+// opens, with the flock breed's number kept.
+TEST_F(FilterBlockTest, RulesDepartFromTheCommonBlock)
+{
+    addFlock(1, "Seven Hills", "DOR");
+    addFlockBreed(1, "MER");
+    block.rules.breedWithoutFlock = true;
+    EXPECT_EQ(editor_->tickBreed(true).focus, BlockControl::BreedCode);
+    EXPECT_TRUE(block.breed);
+    EXPECT_FALSE(block.flock);
+    EXPECT_TRUE(editor_->breedFromAllBreeds());
+    EXPECT_EQ(editor_->leaveBreed("mer").then, Then::Show);
+    EXPECT_EQ(block.breedCode, "MER");
+    EXPECT_FALSE(block.breedName.empty());
+    EXPECT_EQ(editor_->leaveBreed("QQQ").then, Then::OpenLookup);
+    EXPECT_EQ(editor_->lookupBreed().then, Then::OpenLookup);
+    EXPECT_FALSE(block.flock);
+
+    const std::uint16_t female = codeNumber("GENC", "001");
+    addAnimal(1, "EWE-1", "001");
+    addAnimal(2, "RAM-1", "002");
+    const std::uint16_t females[] = {female};
+    FilterBlock lactating;
+    lactating.lactation = true;
+    lactating.minLactation = lactating.maxLactation = 3;   // the ewe is in lactation 0
+    EXPECT_FALSE(passesFilterBlock(ctx(), lactating, animal(1), females));
+    EXPECT_FALSE(passesFilterBlock(ctx(), lactating, animal(2), females));
+    lactating.rules.othersPassLactation = true;
+    EXPECT_FALSE(passesFilterBlock(ctx(), lactating, animal(1), females));
+    EXPECT_TRUE(passesFilterBlock(ctx(), lactating, animal(2), females));
+
+    FilterBlock group;
+    group.rules.compulsory = true;
+    FilterBlockEditor groups(ctx(), group);
+    systemFlockAndBreed(1, "MER");
+    groups.presetCompulsory();
+    EXPECT_TRUE(group.flock && group.breed && group.gender);
+    EXPECT_EQ(group.flockNumber, 1);
+    EXPECT_EQ(group.breedCode, "MER");
+    EXPECT_EQ(group.breedNumber, 2u);
+    EXPECT_EQ(group.genderCode.code, "001");
+    EXPECT_EQ(group.genderCode.number, female);
+    EXPECT_FALSE(groups.compileRefusal());
+    EXPECT_EQ(groups.leaveBreed("DOR").then, Then::Show);
+    EXPECT_EQ(group.breedNumber, 1u);
+    groups.breedLookupCancelled();
+    EXPECT_EQ(group.breedNumber, 0u);
+    groups.tickGender(false);
+    ASSERT_TRUE(groups.compileRefusal());
+    EXPECT_EQ(groups.compileRefusal()->warning, std::string(CompulsoryFilterWarning));
+    EXPECT_EQ(groups.compileRefusal()->focus, BlockControl::GenderTick);
+    groups.tickBreed(false);
+    EXPECT_EQ(groups.compileRefusal()->focus, BlockControl::BreedTick);
+    groups.tickFlock(false);
+    EXPECT_EQ(groups.compileRefusal()->focus, BlockControl::FlockTick);
+}
+
 }  // namespace
 }  // namespace vlk::test

@@ -1,0 +1,645 @@
+#include "analyses/groupsummaries.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "common/errorhandler.h"
+#include "common/selection/worktables.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADGRW02A.h"
+#include "dictionary/generated/ADGRW03A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/HDATA06A.h"
+#include "dictionary/generated/HDATA06B.h"
+#include "dictionary/generated/HDATA06C.h"
+#include "dictionary/generated/HDATA07A.h"
+#include "dictionary/generated/HDATA07B.h"
+#include "dictionary/generated/HDATA07C.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/picture.h"
+#include "runtime/tablemanager.h"
+#include "runtime/tablescan.h"
+#include "runtime/workerprogress.h"
+#include "runtime/writescope.h"
+
+namespace vlk::analyses {
+
+using namespace vlk::dict;
+
+namespace {
+
+const SummaryTexts kProduction{"CmpProductionGroupSummary",
+                               "BrwProductionGroupSummary",
+                               "PrtProductionGroupSummary",
+                               "Compile Production Group Summary Report",
+                               "Compile Production Group Summary Statistics",
+                               "Extract Production Group Statistics...",
+                               "Average Production Group Statistics...",
+                               "There is not any Production Group Statistics",
+                               "There is already Production Group Statistics for: ",
+                               "HDATA06BZ,HDATA06CZ"};
+const SummaryTexts kFeeding{"CmpFeedingGroupSummary",
+                            "BrwFeedingGroupSummary",
+                            "PrtFeedingGroupSummary",
+                            "Compile Feeding Group Summary Report",
+                            "Compile Feeding Group Summary Statistics",
+                            "Extract Feeding Group Statistics...",
+                            "Average Feeding Group Statistics...",
+                            "There is not any Feeding Group Statistics",
+                            "There is already Feeding Group Statistics for: ",
+                            "HDATA07BZ,HDATA07CZ"};
+
+// The tables of a kind, through the aliases, so that a browse's buffers
+// stay as they are.
+struct ProductionTables {
+    using Groups = HDATA06A;
+    using Header = HDATA06BZ;
+    using Rows = HDATA06CZ;
+    static constexpr const char* headerLabel = "HDATA06B";
+    static constexpr const char* rowLabel = "HDATA06C";
+    static KeyId groupKey() { return HDPGT::GROUPNUMBK; }
+    static KeyId numberKey() { return HDPGHZ::SUMMNUMBK; }
+    static KeyId dateKey() { return HDPGHZ::SUMMDATEDK; }
+    static KeyId rowKey() { return HDPGDZ::SUMMNUMBGROUPCODEK; }
+    static FieldId animalGroup() { return ADAMD::PRODNUMB; }
+};
+struct FeedingTables {
+    using Groups = HDATA07A;
+    using Header = HDATA07BZ;
+    using Rows = HDATA07CZ;
+    static constexpr const char* headerLabel = "HDATA07B";
+    static constexpr const char* rowLabel = "HDATA07C";
+    static KeyId groupKey() { return HDFGT::GROUPNUMBK; }
+    static KeyId numberKey() { return HDFGHZ::SUMMNUMBK; }
+    static KeyId dateKey() { return HDFGHZ::SUMMDATEDK; }
+    static KeyId rowKey() { return HDFGDZ::SUMMNUMBGROUPCODEK; }
+    static FieldId animalGroup() { return ADAMD::FEEDNUMB; }
+};
+
+template <class F>
+auto byKind(SummaryKind kind, F&& f)
+{
+    if (kind == SummaryKind::Production) return f(ProductionTables{});
+    return f(FeedingTables{});
+}
+
+Decimal zero1() { return Decimal::fromUnits(0, 1); }
+
+std::uint16_t to16(std::uint64_t v)
+{
+    return static_cast<std::uint16_t>(std::min<std::uint64_t>(v, std::numeric_limits<std::uint16_t>::max()));
+}
+
+// A quotient of whole numbers rounded half away from zero to a whole number.
+std::int64_t wholeQuotient(std::int64_t sum, std::uint64_t count)
+{
+    return Decimal::divide(Decimal::fromInt(sum), Decimal::fromInt(static_cast<std::int64_t>(count)), 0).units();
+}
+
+Decimal quotient(const Decimal& sum, std::uint64_t count, int places)
+{
+    return Decimal::divide(sum, Decimal::fromInt(static_cast<std::int64_t>(count)), places).rounded(1);
+}
+
+std::int16_t dailyGain(const Decimal& mass, const Decimal& previous, std::uint64_t days)
+{
+    const Decimal gain = (mass - previous) * Decimal::fromInt(1000);
+    const std::int64_t adg =
+        Decimal::divide(gain, Decimal::fromInt(static_cast<std::int64_t>(days)), 0).units();
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(adg, std::numeric_limits<std::int16_t>::min(),
+                                                                std::numeric_limits<std::int16_t>::max()));
+}
+
+// The figures both lines share; the lactation's step is the line's own.
+SummaryFigures figures(const SummarySums& s, int lactationPlaces)
+{
+    SummaryFigures f;
+    f.animals = static_cast<std::uint32_t>(std::min<std::uint64_t>(s.animals, 0xFFFFFFFFu));
+    f.lactating = to16(s.lactating);
+    f.pregnant = to16(s.pregnant);
+    if (s.sumDL > 0 && s.lactating > 0) f.avgDL = to16(wholeQuotient(static_cast<std::int64_t>(s.sumDL), s.lactating));
+    if (s.sumDIL > 0 && s.pregnant > 0) f.avgDIL = to16(wholeQuotient(static_cast<std::int64_t>(s.sumDIL), s.pregnant));
+    if (s.sumLact > 0 && s.cntLact > 0)
+        f.avgLact = quotient(Decimal::fromInt(static_cast<std::int64_t>(s.sumLact)), s.cntLact, lactationPlaces);
+    if (s.cntMass > 0) f.avgMass = quotient(s.sumMass, s.cntMass, 1);
+    if (s.cntMassPrv > 0) f.avgMassPrv = quotient(s.sumMassPrv, s.cntMassPrv, 1);
+    if (s.sumHeight > 0 && s.cntHeight > 0)
+        f.avgHeight = to16(wholeQuotient(static_cast<std::int64_t>(s.sumHeight), s.cntHeight));
+    if (s.sumHeightPrv > 0 && s.cntHeightPrv > 0)
+        f.avgHeightPrv = to16(wholeQuotient(static_cast<std::int64_t>(s.sumHeightPrv), s.cntHeightPrv));
+    if (s.cntCS > 0) f.avgCS = quotient(s.sumCS, s.cntCS, 1);
+    if (s.cntCSPrv > 0) f.avgCSPrv = quotient(s.sumCSPrv, s.cntCSPrv, 1);
+    return f;
+}
+
+
+// A counted animal and what its latest records give.
+struct Counted {
+    std::uint32_t number = 0;
+    std::uint32_t group = 0;
+    bool pregnant = false;
+    bool lactating = false;
+    std::uint16_t lactation = 0;
+    Date lastLambing;
+    // The two latest of each measure, newest first (the record read first
+    // wins a tie of dates, as the key's order has it).
+    Date massDate[2];
+    Decimal mass[2] = {zero1(), zero1()};
+    Date heightDate[2];
+    std::uint16_t height[2] = {0, 0};
+    Date scoreDate[2];
+    Decimal score[2] = {zero1(), zero1()};
+    // The newest diagnosed mating of the current lactation.
+    Date matingDate;
+    std::int32_t matingTime = -1;
+    Date heatDate;
+};
+
+template <class V>
+void keepLatest(Date (&dates)[2], V (&values)[2], Date date, const V& value)
+{
+    if (date > dates[0]) {
+        dates[1] = dates[0];
+        values[1] = values[0];
+        dates[0] = date;
+        values[0] = value;
+    } else if (date > dates[1]) {
+        dates[1] = date;
+        values[1] = value;
+    }
+}
+
+class Gathering {
+public:
+    Gathering(DataContext& ctx, std::string_view procedure, WorkerProgress& progress)
+        : ctx_(ctx), procedure_(procedure), progress_(progress)
+    {
+    }
+
+    // The live animals of the chosen groups.
+    void readAnimals(FieldId groupField, const std::set<std::uint32_t>& groups, Misses& misses)
+    {
+        const FieldId fields[] = {ADAMD::ANIMNUMB,   ADAMD::INHRDSTATUS, groupField,     ADAMD::PREGSTATUS,
+                                  ADAMD::LACTSTATUS, ADAMD::LACTNUMB,    ADAMD::LASTCALFDATE};
+        std::map<std::uint16_t, bool> live;
+        scan(ADATA01A::decl(), fields, 1, "Unable to Read Master Animal Record", [&](const ScanRow& row) {
+            const auto group = static_cast<std::uint32_t>(row.integer(2));
+            if (group == 0 || !groups.count(group)) return;
+            const auto status = static_cast<std::uint16_t>(row.integer(1));
+            auto [at, added] = live.try_emplace(status, false);
+            if (added) at->second = liveStatus(status, misses);
+            if (!at->second) return;
+            Counted c;
+            c.number = static_cast<std::uint32_t>(row.integer(0));
+            c.group = group;
+            c.pregnant = row.integer(3) != 0;
+            c.lactating = row.integer(4) != 0;
+            c.lactation = static_cast<std::uint16_t>(row.integer(5));
+            c.lastLambing = Date(static_cast<std::int32_t>(row.integer(6)));
+            counted_.push_back(c);
+        });
+        std::sort(counted_.begin(), counted_.end(),
+                  [](const Counted& a, const Counted& b) { return a.number < b.number; });
+    }
+
+    // Their weighings, heights, condition scores and diagnosed matings.
+    void readMeasures()
+    {
+        if (counted_.empty()) return;
+        const FieldId masses[] = {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT};
+        scan(ADGRW01A::decl(), masses, 2, "Unable to Read Animal Mass Record", [&](const ScanRow& row) {
+            if (Counted* c = find(row.integer(0))) keepLatest(c->massDate, c->mass, dateOf(row, 1), row.decimal(2));
+        });
+        const FieldId heights[] = {ADAHS::ANIMNUMB, ADAHS::MEASDATE, ADAHS::HEIGHT};
+        scan(ADGRW02A::decl(), heights, 3, "Unable to Read Animal Height Record", [&](const ScanRow& row) {
+            if (Counted* c = find(row.integer(0)))
+                keepLatest(c->heightDate, c->height, dateOf(row, 1), static_cast<std::uint16_t>(row.integer(2)));
+        });
+        const FieldId scores[] = {ADACS::ANIMNUMB, ADACS::EVALDATE, ADACS::CONDSCORE};
+        scan(ADGRW03A::decl(), scores, 4, "Unable to Read Condition Score Record", [&](const ScanRow& row) {
+            if (Counted* c = find(row.integer(0))) keepLatest(c->scoreDate, c->score, dateOf(row, 1), row.decimal(2));
+        });
+        if (std::none_of(counted_.begin(), counted_.end(), [](const Counted& c) { return c.pregnant; })) return;
+        const FieldId matings[] = {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::MATDATE,
+                                   ADOES::MATTIME,  ADOES::PDDATE,   ADOES::PDRESULT};
+        scan(ADREP02A::decl(), matings, 5, "Unable to Read Heat Record", [&](const ScanRow& row) {
+            Counted* c = find(row.integer(0));
+            if (!c || !c->pregnant || row.integer(1) != c->lactation) return;
+            const Date mated = dateOf(row, 3);
+            if (mated.isNull() || row.integer(5) == 0 || row.integer(6) == 0) return;
+            const auto time = static_cast<std::int32_t>(row.integer(4));
+            if (mated < c->matingDate || (mated == c->matingDate && time <= c->matingTime)) return;
+            c->matingDate = mated;
+            c->matingTime = time;
+            c->heatDate = dateOf(row, 2);
+        });
+    }
+
+    // Each group's sums, by group number.
+    std::map<std::uint32_t, SummarySums> sums(Date today) const
+    {
+        std::map<std::uint32_t, SummarySums> groups;
+        for (const Counted& c : counted_) {
+            SummarySums& s = groups[c.group];
+            ++s.animals;
+            if (c.lactation != 0) {
+                s.sumLact += c.lactation;
+                ++s.cntLact;
+            }
+            if (c.pregnant) {
+                ++s.pregnant;
+                if (!c.matingDate.isNull()) s.sumDIL += daysBetween(c.heatDate, today);
+            }
+            if (c.lactating) {
+                ++s.lactating;
+                s.sumDL += daysBetween(c.lastLambing, today);   // none recorded: 0 days
+            }
+            if (!c.massDate[0].isNull()) {
+                s.sumMass = s.sumMass + c.mass[0];
+                ++s.cntMass;
+                // Weighed once: the only mass is the previous one too, 0 days apart.
+                const bool twice = !c.massDate[1].isNull();
+                s.sumMassPrv = s.sumMassPrv + (twice ? c.mass[1] : c.mass[0]);
+                ++s.cntMassPrv;
+                if (twice) s.gainDays += static_cast<std::uint64_t>(c.massDate[0] - c.massDate[1]);
+            }
+            if (!c.heightDate[0].isNull()) {
+                s.sumHeight += c.height[0];
+                ++s.cntHeight;
+                if (!c.heightDate[1].isNull() && c.heightDate[1] < c.heightDate[0]) {
+                    s.sumHeightPrv += c.height[1];
+                    ++s.cntHeightPrv;
+                }
+            }
+            if (!c.scoreDate[0].isNull()) {
+                s.sumCS = s.sumCS + c.score[0];
+                ++s.cntCS;
+                if (!c.scoreDate[1].isNull() && c.scoreDate[1] < c.scoreDate[0]) {
+                    s.sumCSPrv = s.sumCSPrv + c.score[1];
+                    ++s.cntCSPrv;
+                }
+            }
+        }
+        return groups;
+    }
+
+private:
+    static Date dateOf(const ScanRow& row, std::size_t field) { return Date(static_cast<std::int32_t>(row.integer(field))); }
+
+    Counted* find(std::int64_t number)
+    {
+        progress_.step();
+        auto at = std::lower_bound(counted_.begin(), counted_.end(), number,
+                                   [](const Counted& c, std::int64_t n) { return c.number < n; });
+        return at != counted_.end() && at->number == number ? &*at : nullptr;
+    }
+
+    bool liveStatus(std::uint16_t status, Misses& misses)
+    {
+        auto code = ctx_.access<GDATA02A>();
+        code->clear();
+        code.rec().SCNUMBER = status;
+        if (code->fetch(GDSCD::SCNUMBERK) != 0) {
+            misses.note("In-flock Status System Code record");
+            return false;
+        }
+        const std::string_view c = clip(code.rec().SYSCODE);
+        return c == "000" || c == "001";
+    }
+
+    template <class Each>
+    void scan(const TableDecl& decl, std::span<const FieldId> fields, std::uint16_t step, std::string_view message,
+              Each&& each)
+    {
+        const int rc = scanTable(ctx_, decl, fields, [&](const ScanRow& row) {
+            if (&decl == &ADATA01A::decl()) progress_.step();
+            each(row);
+        });
+        if (rc != 0)
+            common::GLOBALERRORHANDLER(ctx_, procedure_, step, 1, rc, decl.label, common::readErrorText(ctx_, rc),
+                                       message);
+    }
+
+    DataContext& ctx_;
+    std::string_view procedure_;
+    WorkerProgress& progress_;
+    std::vector<Counted> counted_;
+};
+
+template <class Row>
+void setFigures(Row& r, const SummaryFigures& f)
+{
+    r.ANIMALS = f.animals;
+    r.ANIMLACTAT = f.lactating;
+    r.ANIMPREG = f.pregnant;
+    r.AVGDL = f.avgDL;
+    r.AVGDIL = f.avgDIL;
+    r.AVGLACT = f.avgLact;
+    r.AVGMASS = f.avgMass;
+    r.AVGHEIGHT = f.avgHeight;
+    r.AVGCS = f.avgCS;
+    r.AVGMASSPRV = f.avgMassPrv;
+    r.AVGHEIGHTPRV = f.avgHeightPrv;
+    r.AVGCSPRV = f.avgCSPrv;
+    r.MASSVAR = f.massVar;
+    r.ADG = f.adg;
+}
+
+struct GroupName {
+    std::string code;
+    std::string description;
+};
+
+// The chosen groups still on file, by number.
+template <class T>
+std::map<std::uint32_t, GroupName> chosenGroups(DataContext& ctx, const std::set<std::uint32_t>& chosen,
+                                                WorkerProgress& progress)
+{
+    std::map<std::uint32_t, GroupName> named;
+    auto g = ctx.access<typename T::Groups>();
+    g->clear();
+    g->setOrder(T::groupKey());
+    while (g->next() == 0) {
+        progress.step();
+        if (chosen.count(g.rec().GROUPNUMB))
+            named[g.rec().GROUPNUMB] = {std::string(clip(g.rec().GROUPCODE)), std::string(clip(g.rec().GROUPDESC))};
+    }
+    return named;
+}
+
+// The rows and then the header of a summary, read and deleted in the
+// caller's scope; false when the header is not on file.
+template <class T>
+bool removeSummary(DataContext& ctx, std::uint32_t number, std::string_view procedure, std::uint16_t rowStep,
+                   std::uint16_t headerStep)
+{
+    auto h = ctx.access<typename T::Header>();
+    h->clear();
+    h.rec().SUMMNUMB = number;
+    if (h->fetch(T::numberKey()) != 0) return false;
+    auto r = ctx.access<typename T::Rows>();
+    r->clear();
+    r.rec().SUMMNUMB = number;
+    r->setRange(T::rowKey(), 1);
+    while (r->next() == 0)
+        common::haltOnFailure(ctx, r->remove(), procedure, rowStep, T::rowLabel,
+                              "Unable to Delete PG Summary Detail record");
+    common::haltOnFailure(ctx, h->remove(), procedure, headerStep, T::headerLabel,
+                          "Unable to Delete PG Summary Header record");
+    return true;
+}
+
+template <class T>
+std::uint32_t highestSummary(DataContext& ctx, std::string_view procedure)
+{
+    auto h = ctx.access<typename T::Header>();
+    h->clear();
+    h.rec().SUMMNUMB = std::numeric_limits<std::uint32_t>::max();
+    h->setPosition(T::numberKey());
+    const int rc = h->previous();
+    if (rc == 0) return h.rec().SUMMNUMB;
+    if (rc != ErrorCode::NoRecord && rc != ErrorCode::RecordNotAvailable)
+        common::GLOBALERRORHANDLER(ctx, procedure, 9, 1, rc, T::headerLabel, common::readErrorText(ctx, rc),
+                                   "Unable to Read Last Record");
+    return 0;
+}
+
+// The new summary, the replaced one deleted first, in one scope.
+template <class T>
+std::uint32_t storeSummary(DataContext& ctx, const SummaryTexts& texts,
+                           const std::map<std::uint32_t, GroupName>& names,
+                           const std::map<std::uint32_t, SummarySums>& sums, std::uint32_t replaced, Date today,
+                           WorkerProgress& progress)
+{
+    progress.reset();
+    progress.setText(texts.averaging);
+    WriteScope scope(ctx);
+    const std::string tables = std::string(T::headerLabel) + "," + T::rowLabel;
+    common::haltUnlessStarted(scope, ctx, texts.compileProcedure, 10, tables);
+    if (replaced != 0) removeSummary<T>(ctx, replaced, texts.compileProcedure, 15, 16);
+    const std::uint32_t number = highestSummary<T>(ctx, texts.compileProcedure) + 1;
+    // The header stands before its rows, which name it, and takes the
+    // flock's figures once they are summed.
+    auto h = ctx.access<typename T::Header>();
+    h->clear();
+    h.rec().SUMMNUMB = number;
+    h.rec().SUMMDATE = today;
+    common::haltOnFailure(ctx, h->insert(), texts.compileProcedure, 11, T::headerLabel,
+                          "Unable to Add PG Summary Header record");
+    SummarySums flock;
+    auto r = ctx.access<typename T::Rows>();
+    for (const auto& [group, s] : sums) {
+        progress.step();
+        r->clear();
+        r.rec().SUMMNUMB = number;
+        r.rec().GROUPCODE = names.at(group).code;
+        r.rec().GROUPDESC = names.at(group).description;
+        setFigures(r.rec(), groupFigures(s));
+        common::haltOnFailure(ctx, r->insert(), texts.compileProcedure, 12, T::rowLabel,
+                              "Unable to Add PG Summary Detail record");
+        flock.addGroup(s);
+    }
+    setFigures(h.rec(), flockFigures(flock));
+    common::haltOnFailure(ctx, h->update(), texts.compileProcedure, 13, T::headerLabel,
+                          "Unable to Update PG Summary Header record");
+    common::commitOrHalt(scope, ctx, texts.compileProcedure, 13, tables);
+    return number;
+}
+
+}  // namespace
+
+const SummaryTexts& summaryTexts(SummaryKind kind)
+{
+    return kind == SummaryKind::Production ? kProduction : kFeeding;
+}
+
+void SummarySums::addGroup(const SummarySums& g)
+{
+    animals += g.animals;
+    if (g.lactating > 0) {
+        sumDL += g.sumDL;
+        lactating += g.lactating;
+    }
+    if (g.pregnant > 0) {
+        pregnant += g.pregnant;
+        sumDIL += g.sumDIL;
+    }
+    if (g.sumLact > 0) {
+        sumLact += g.sumLact;
+        cntLact += g.cntLact;
+    }
+    if (g.cntMassPrv > 0) {
+        sumMassPrv = sumMassPrv + g.sumMassPrv;
+        cntMassPrv += g.cntMassPrv;
+    }
+    if (g.cntMass > 0) {
+        sumMass = sumMass + g.sumMass;
+        cntMass += g.cntMass;
+    }
+    if (g.gainDays != 0) {
+        gainMass = gainMass + g.sumMass;
+        gainMassPrv = gainMassPrv + g.sumMassPrv;
+        gainDays += g.gainDays;
+    }
+    if (g.cntHeightPrv > 0) {
+        sumHeightPrv += g.sumHeightPrv;
+        cntHeightPrv += g.cntHeightPrv;
+    }
+    if (g.cntHeight > 0) {
+        sumHeight += g.sumHeight;
+        cntHeight += g.cntHeight;
+    }
+    if (g.cntCSPrv > 0) {
+        sumCSPrv = sumCSPrv + g.sumCSPrv;
+        cntCSPrv += g.cntCSPrv;
+    }
+    if (g.cntCS > 0) {
+        sumCS = sumCS + g.sumCS;
+        cntCS += g.cntCS;
+    }
+}
+
+SummaryFigures groupFigures(const SummarySums& s)
+{
+    SummaryFigures f = figures(s, 1);
+    if (s.sumMass > zero1() && s.sumMassPrv > zero1() && s.gainDays > 0)
+        f.adg = dailyGain(s.sumMass, s.sumMassPrv, s.gainDays);
+    if (s.sumMass > zero1() && s.cntMass > 0) f.massVar = f.avgMass - f.avgMassPrv;
+    return f;
+}
+
+SummaryFigures flockFigures(const SummarySums& s)
+{
+    SummaryFigures f = figures(s, 0);
+    if (s.gainDays > 0) f.adg = dailyGain(s.gainMass, s.gainMassPrv, s.gainDays);
+    f.massVar = f.avgMass - f.avgMassPrv;
+    return f;
+}
+
+std::uint32_t summaryOfDay(DataContext& ctx, SummaryKind kind, Date day)
+{
+    return byKind(kind, [&](auto t) -> std::uint32_t {
+        using T = decltype(t);
+        auto h = ctx.access<typename T::Header>();
+        h->clear();
+        h.rec().SUMMDATE = day;
+        return h->fetch(T::dateKey()) == 0 ? h.rec().SUMMNUMB : 0;
+    });
+}
+
+std::string replaceQuestion(SummaryKind kind, Date today)
+{
+    static const Picture d06 = *Picture::parse("d06");
+    return std::string(summaryTexts(kind).already) + d06.format(std::int64_t{today.count()}) +
+           "\r\r                          Can it be replaced?\r";
+}
+
+std::map<std::uint32_t, SummarySums> gatherGroupSums(DataContext& ctx, std::string_view procedure,
+                                                     FieldId groupField, const std::set<std::uint32_t>& groups,
+                                                     Date today, WorkerProgress& progress, Misses& misses)
+{
+    Gathering gathering(ctx, procedure, progress);
+    gathering.readAnimals(groupField, groups, misses);
+    gathering.readMeasures();
+    return gathering.sums(today);
+}
+
+SummaryCompiled CmpGroupSummary(DataContext& ctx, SummaryKind kind, std::span<const std::uint32_t> groups,
+                                std::uint32_t replaced, Date today, WorkerProgress& progress)
+{
+    const SummaryTexts& texts = summaryTexts(kind);
+    const std::set<std::uint32_t> chosen(groups.begin(), groups.end());
+    SummaryCompiled compiled;
+    byKind(kind, [&](auto t) {
+        using T = decltype(t);
+        progress.setText(texts.extracting);
+        const auto names = chosenGroups<T>(ctx, chosen, progress);
+        std::set<std::uint32_t> onFile;
+        for (const auto& [group, name] : names) onFile.insert(group);
+        const auto sums =
+            gatherGroupSums(ctx, texts.compileProcedure, T::animalGroup(), onFile, today, progress, compiled.misses);
+        if (sums.empty()) return;
+        compiled.number = storeSummary<T>(ctx, texts, names, sums, replaced, today, progress);
+    });
+    progress.reset();
+    progress.setText({});
+    return compiled;
+}
+
+bool deleteGroupSummary(DataContext& ctx, SummaryKind kind, std::uint32_t number)
+{
+    const SummaryTexts& texts = summaryTexts(kind);
+    return byKind(kind, [&](auto t) {
+        using T = decltype(t);
+        WriteScope scope(ctx);
+        common::haltUnlessStarted(scope, ctx, texts.browseProcedure, 1, texts.summaryTables);
+        if (!removeSummary<T>(ctx, number, texts.browseProcedure, 2, 3)) {
+            scope.rollback();
+            ctx.errors().recordDeleted(T::headerLabel);
+            return false;
+        }
+        common::commitOrHalt(scope, ctx, texts.browseProcedure, 3, texts.summaryTables);
+        return true;
+    });
+}
+
+bool fillGroupSummaryPrint(DataContext& ctx, SummaryKind kind, std::uint32_t number)
+{
+    const SummaryTexts& texts = summaryTexts(kind);
+    common::EMPTYWORKTABLE02(ctx, texts.printProcedure);
+    return byKind(kind, [&](auto t) {
+        using T = decltype(t);
+        WriteScope scope(ctx, Writes::WorkOnly);
+        common::haltUnlessStarted(scope, ctx, texts.printProcedure, 1, "WRKTAB02");
+        auto h = ctx.access<typename T::Header>();
+        h->clear();
+        h.rec().SUMMNUMB = number;
+        if (h->fetch(T::numberKey()) != 0) {
+            scope.rollback();
+            ctx.errors().recordDeleted(T::headerLabel);
+            return false;
+        }
+        auto r = ctx.access<typename T::Rows>();
+        auto w = ctx.access<WRKTAB02>();
+        r->clear();
+        r.rec().SUMMNUMB = number;
+        r->setRange(T::rowKey(), 1);
+        while (r->next() == 0) {
+            const auto& g = r.rec();
+            w->clear();
+            WRK2::Record& p = w.rec();
+            p.STRSORT = g.GROUPCODE;
+            p.PRODGROUP = g.GROUPCODE;
+            p.PGDESC = g.GROUPDESC;
+            p.ANIMNUMB = g.ANIMALS;
+            p.ANIMLACTAT = g.ANIMLACTAT;
+            p.ANIMPREG = g.ANIMPREG;
+            p.AVGDL = g.AVGDL;
+            p.AVGDIL = g.AVGDIL;
+            p.AVGLACT = g.AVGLACT;
+            p.AVGMASS = g.AVGMASS;
+            p.AVGMASSPRV = g.AVGMASSPRV;
+            p.AVGHEIGHT = g.AVGHEIGHT;
+            p.AVGHEIGHTPRV = g.AVGHEIGHTPRV;
+            p.AVGCS = g.AVGCS;
+            p.AVGCSPRV = g.AVGCSPRV;
+            p.MASSVAR = g.MASSVAR;
+            p.ADG = g.ADG;
+            common::haltOnFailure(ctx, w->insert(), texts.printProcedure, 2, "WRKTAB02",
+                                  "Unable to Add Work Table record");
+        }
+        common::commitOrHalt(scope, ctx, texts.printProcedure, 1, "WRKTAB02");
+        return true;
+    });
+}
+
+}  // namespace vlk::analyses

@@ -1,0 +1,25 @@
+// The growth, health and group summaries' windows, registered with the frame
+// by their procedure names.
+#pragma once
+
+class QWidget;
+
+namespace vlk::ui {
+class ProcedureHost;
+class ProcedureRegistry;
+}  // namespace vlk::ui
+
+namespace vlk::analyses {
+
+// PrtWhereisAnimalSummary, which runs as it opens; null when its rights
+// refuse it.
+QWidget* openWhereisAnimalSummary(ui::ProcedureHost& host);
+
+QWidget* openGrowthWeighList(ui::ProcedureHost& host);
+QWidget* openHoofTrimmingStatistics(ui::ProcedureHost& host);
+// PrtGrowthAnalysisMass, or with `progeny` PrtGrowthAnalysisProgeny.
+QWidget* openGrowthAnalysisMass(ui::ProcedureHost& host, bool progeny);
+
+void registerSummaryProcedures(ui::ProcedureRegistry& registry);
+
+}  // namespace vlk::analyses
