@@ -810,6 +810,13 @@ std::vector<Operation> operations()
              const FormMember m = batch::semenPurchaseMember(nullptr);
              deleteRecord(t.ctx(), m, WindowRights(&a, m.rights), t.lastRowid(ADCSS03A::decl()));
          }},
+        {"ALateSemenDeliveryBooked", batch::semenPurchaseRights(), std::string(AccessEntry), nothing,
+         [](T& t, AccessControl& a) {
+             batch::LateDelivery d{};
+             d.straws = 1;
+             batch::bookLateDelivery(t.ctx(), a, d);
+         },
+         0, std::string(NoRightText), false},
         {"AnEweFamilyDeleted", batch::eweFamilyMember().rights, std::string(DeleteEntry),
          [](T& t) {
              t.add<ADATA01C>([](ADFAM::Record& f) {
