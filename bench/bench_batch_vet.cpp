@@ -25,6 +25,7 @@
 #include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "runtime/accesscontrol.h"
 #include "plaincolumns.h"
 #include "plainconnection.h"
 #include "ratioreporter.h"
@@ -39,8 +40,16 @@ constexpr std::uint32_t kActivity = 1;
 const Date kOn = Date::fromYmd(2024, 3, 1);
 
 struct Flock : bench::BenchDataSet<QuietUserPort> {
+    std::unique_ptr<AccessControl> access;
     Flock() : BenchDataSet("batchvet")
     {
+        // The posting asks the logged-in user's rights: the owner posts.
+        AccessOptions cheap;
+        cheap.opsLimit = 1;
+        cheap.memLimit = 8192;
+        access = std::make_unique<AccessControl>(*db, "BOSS", cheap);
+        access->createFirstUser("BOSS", "Owner", "bench password");
+        access->logIn("BOSS", "bench password");
         DataContext& c = *ctx;
         const std::uint16_t inFlock = common::GetIntSystemCodeData(c, "CANC", "000", "001");
         const std::uint16_t male = common::GetIntSystemCodeData(c, "GENC", "000", "002");
@@ -109,7 +118,7 @@ void BM_PostVetEngine(benchmark::State& state)
         state.PauseTiming();
         batch::VetHeader h = f.header();
         state.ResumeTiming();
-        posted = batch::postVeterinary(*f.ctx, h, "BENCH").posted;
+        posted = batch::postVeterinary(*f.ctx, *f.access, h, "BENCH").posted;
         state.PauseTiming();
         f.reset(plain);
         state.ResumeTiming();

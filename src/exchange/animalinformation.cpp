@@ -7,6 +7,7 @@
 #include "batch/groups/breedcomposition.h"
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
+#include "exchange/notificationexport.h"
 #include "dictionary/generated/WRKTAB12.h"
 #include "runtime/csvfile.h"
 #include "runtime/datacontext.h"
@@ -204,12 +205,13 @@ std::string animalImportSummary(const AnimalImportOutcome& o)
            + "\r\rError Log Records = " + std::to_string(o.errors.size());
 }
 
-void stageAnimalInformation(DataContext& ctx, const std::vector<ResultRecord>& lines, AnimalImportOutcome& outcome)
+void stageAnimalInformation(DataContext& ctx, ResultFile& lines, AnimalImportOutcome& outcome)
 {
     auto scope = stagingScope(ctx, 12);
     auto w = ctx.access<WRKTAB12>();
     std::uint32_t read = 0;
-    for (const ResultRecord& line : lines) {
+    ResultRecord line;
+    while (lines.next(line)) {
         if (++read == 100) {
             read = 0;
             common::commitOrHalt(*scope, ctx, kProcedure, 13, "WRKTAB12");
@@ -217,10 +219,8 @@ void stageAnimalInformation(DataContext& ctx, const std::vector<ResultRecord>& l
         }
         if (line.size() < 2 || !numberText(taken(line[1], 10))) continue;
         ++outcome.imported;
-        ResultRecord fields = line;
-        fields.resize(kAnimalInformationFields);
         w->clear();
-        stageLine(fields, w.rec());
+        stageLine(line, w.rec());
         if (const int rc = w->tryInsert(); rc != 0)
             common::GLOBALERRORHANDLER(ctx, kProcedure, 14, 1, rc, "WRKTAB12", ErrorManager::lastError().text,
                                        "Unable to Add Work Table record");
@@ -228,18 +228,26 @@ void stageAnimalInformation(DataContext& ctx, const std::vector<ResultRecord>& l
     common::commitOrHalt(*scope, ctx, kProcedure, 13, "WRKTAB12");
 }
 
+bool importFlockChosen(DataContext& ctx, std::uint16_t flock)
+{
+    return flock != 0 && readFlockName(ctx, flock).has_value();
+}
+
 AnimalImportOutcome importAnimalInformation(DataContext& ctx, const std::filesystem::path& file, std::uint16_t flock,
                                             Date today)
 {
     AnimalImportOutcome outcome;
-    std::string error;
-    const auto lines = readResultFile(file, kAnimalInformationFields, 80, error);
-    if (!lines) {
-        outcome.refusal = error;
+    if (!importFlockChosen(ctx, flock)) {
+        outcome.refusal = std::string(kNoImportFlockText);
         return outcome;
     }
-    if (!lines->empty() && !animalHeading(lines->front())) {
-        outcome.refusal = notAnimalInformationWarning(file);
+    ResultFile lines(kAnimalInformationFields, 80);
+    bool headingRefused = false;
+    if (!openResultFile(lines, file, [&](const ResultRecord& first) {
+            headingRefused = !animalHeading(first);
+            return !headingRefused;
+        })) {
+        outcome.refusal = headingRefused ? notAnimalInformationWarning(file) : lines.error();
         return outcome;
     }
     common::EMPTYWORKTABLE12(ctx, kProcedure);
@@ -247,7 +255,7 @@ AnimalImportOutcome importAnimalInformation(DataContext& ctx, const std::filesys
     {
         ProgressScope progress(ctx.errors().port(), "Import Animal Information...", 3, false);
         progress.step(0, "Transfer: " + file.string());
-        stageAnimalInformation(ctx, *lines, outcome);
+        stageAnimalInformation(ctx, lines, outcome);
         if (outcome.imported == 0) return outcome;
         progress.step(1, "Import the Master Animal Records");
         importMasterRecords(ctx, flock, today, outcome);

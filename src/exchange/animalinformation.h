@@ -24,6 +24,9 @@ namespace vlk::exchange {
 
 inline constexpr std::string_view kAnimalInformation = "ImportVozeAnimalInformation";
 inline constexpr std::size_t kAnimalInformationFields = 54;
+// The import's refusal until a flock of the data set is chosen.
+inline constexpr std::string_view kNoImportFlockText =
+    "Choose the Flock the Animals are to be Imported into...\r\rThe Animal Information was NOT Imported!";
 
 // A registry number in its canonical form: blank stays blank, a whole number
 // above 0 its digits without leading zeros, 0 or less blank, anything that is
@@ -52,16 +55,21 @@ std::string animalImportSummary(const AnimalImportOutcome& outcome);
 // The passes in turn, each on the caller's work tables.
 // Stages the file's data lines (those whose second field is a number),
 // committed every hundred lines read.
-void stageAnimalInformation(DataContext& ctx, const std::vector<ResultRecord>& lines, AnimalImportOutcome& outcome);
+void stageAnimalInformation(DataContext& ctx, ResultFile& lines, AnimalImportOutcome& outcome);
 // Creates or matches an animal of `flock` for each staged row.
 void importMasterRecords(DataContext& ctx, std::uint16_t flock, Date today, AnimalImportOutcome& outcome);
 // Links each created or matched animal to its sire and dam of the file.
 void linkImportedPedigrees(DataContext& ctx, AnimalImportOutcome& outcome);
 
+// Whether `flock` is a flock of the data set the import may go into.
+bool importFlockChosen(DataContext& ctx, std::uint16_t flock);
+
 // The reminder to back up before importing, from the date of the last backup.
 std::string backupReminder(Date lastBackup, Date today);
 
-// The whole import into `flock` (a flock number is a whole 16-bit number).
+// The whole import into `flock` (a flock number is a whole 16-bit number),
+// refused with kNoImportFlockText, the file unread, when the data set holds
+// no such flock.
 AnimalImportOutcome importAnimalInformation(DataContext& ctx, const std::filesystem::path& file, std::uint16_t flock,
                                             Date today = Date::today());
 

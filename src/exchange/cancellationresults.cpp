@@ -105,15 +105,14 @@ std::optional<ImportLogEntry> applyRow(DataContext& ctx, const ResultRecord& r, 
 ResultImportOutcome importCancellationResults(DataContext& ctx, const std::filesystem::path& file, Date today)
 {
     ResultImportOutcome outcome;
-    std::string error;
-    const auto records = readResultFile(file, 6, 20, error);
-    if (!records || (!records->empty() && !headingRow(records->front()))) {
+    ResultFile records(6, 20);
+    if (!openResultFile(records, file, [](const ResultRecord& first) { return headingRow(first); })) {
         outcome.refusal = "The Selected Import File:\r\r" + file.string()
                           + "\r\ris not a Cancellation Notification Results File";
         return outcome;
     }
     common::EMPTYWORKTABLE02(ctx, kProcedure);
-    applyInBlocks(ctx, kProcedure, kTables, *records, [&](const ResultRecord& r) {
+    applyInBlocks(ctx, kProcedure, kTables, records, [&](const ResultRecord& r) {
         if (headingRow(r)) return;
         if (trimmed(r[0]).empty() && trimmed(r[1]).empty()) return;
         ++outcome.received;

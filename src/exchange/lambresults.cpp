@@ -162,14 +162,16 @@ std::string sectionCode(std::string_view breed, std::string_view required, std::
 ResultImportOutcome importLambResults(DataContext& ctx, const std::filesystem::path& file, Date today)
 {
     ResultImportOutcome outcome;
-    std::string error;
-    const auto records = readResultFile(file, 5, 20, error);
-    if (!records || (!records->empty() && upperAscii((*records)[0][1]).find("REFERENCE") == std::string::npos)) {
+    // The heading row is looked at before anything else of the file is read.
+    ResultFile records(5, 20);
+    if (!openResultFile(records, file, [](const ResultRecord& first) {
+            return upperAscii(first[1]).find("REFERENCE") != std::string::npos;
+        })) {
         outcome.refusal = "The Selected Import File:\r\r" + file.string() + "\r\ris not a Notification Results File";
         return outcome;
     }
     common::EMPTYWORKTABLE02(ctx, kProcedure);
-    applyInBlocks(ctx, kProcedure, kTables, *records, [&](const ResultRecord& r) {
+    applyInBlocks(ctx, kProcedure, kTables, records, [&](const ResultRecord& r) {
         if (upperAscii(r[0]).find("BATCH") != std::string::npos) return;
         ++outcome.received;
         if (applyRow(ctx, r, today, outcome.errors)) ++outcome.accepted;

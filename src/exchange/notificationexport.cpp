@@ -93,13 +93,26 @@ void addRow(DataContext& ctx, std::string_view procedure, std::uint16_t step)
                                    "Unable to Add Work Table record");
 }
 
+std::string missingFlockBreedText(const ADREP::Record& l)
+{
+    return "There is no Flock/Breed record for the Progeny's Flock (" + std::to_string(l.PROGHRDNUMB) + ") and Breed ("
+           + std::string(clip(l.BRDCODE)) + "): " + std::string(clip(l.PROGIDEN));
+}
+
 void checkDesignationMark(DataContext& ctx, std::string_view procedure, const ADREP::Record& l, WRK2::Record& row)
 {
     auto fb = ctx.access<HDATA01B>();
     fb.rec().HRDNUMB = l.PROGHRDNUMB;
     fb.rec().BRDCODE = l.BRDCODE;
-    common::fetchOrHalt(fb.manager(), HDHBT::FLKNUMBBRDCODEK, procedure, 38,
-                        "Unable to read Flock/Breed record for: " + std::string(clip(l.PROGIDEN)));
+    // A lamb whose flock holds no row of its breed is refused with that
+    // reason; only a read that fails ends the compile.
+    if (const int rc = fb->fetch(HDHBT::FLKNUMBBRDCODEK); rc == ErrorCode::NoRecord) {
+        addReason(row, missingFlockBreedText(l));
+        return;
+    } else if (rc != 0) {
+        common::haltOnFailedRead(fb.manager(), procedure, 38, rc,
+                                 "Unable to read Flock/Breed record for: " + std::string(clip(l.PROGIDEN)));
+    }
     if (common::FlockDesignationMarkOn(ctx, fb.rec().BRDNUMB, l.CALFDATE).empty())
         addReason(row, "A Flock Designation Mark (FDM) is Compulsory for Progeny that are to be Recorded\r\n"
                        "See Flock/Breed Parameters for the Progeny's Flock ("
@@ -527,11 +540,16 @@ std::optional<ExportRefusal> exportRefusal(DataContext& ctx, const CompiledPair&
     return std::nullopt;
 }
 
-ExportResult exportNotifications(DataContext& ctx, const CompiledPair& pair, const ExportRequest& request)
+ExportResult exportNotifications(DataContext& ctx, AccessControl& access, const CompiledPair& pair,
+                                 const ExportRequest& request)
 {
     const std::string_view procedure = procedureOf(pair);
     using Status = ExportResult::Status;
     ExportResult result;
+    if (!batch::requireBatchRight(ctx, access, procedure, "ExportBtn", {"ExportBtn"})) {
+        result.status = Status::NotAllowed;
+        return result;
+    }
     if (const auto refused = exportRefusal(ctx, pair, request)) {
         result.status = refused->empty         ? Status::NothingToExport
                         : refused->notCompiled ? Status::NotCompiled

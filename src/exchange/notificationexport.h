@@ -19,6 +19,7 @@
 #include "runtime/date.h"
 
 namespace vlk {
+class AccessControl;
 class DataContext;
 }
 
@@ -122,7 +123,8 @@ struct ExportRefusal {
 std::optional<ExportRefusal> exportRefusal(DataContext& ctx, const CompiledPair& pair, const ExportRequest& request);
 
 struct ExportResult {
-    enum class Status { Exported, NothingToExport, NotCompiled, NameRefused, NothingWritten, FileFailed };
+    // NotAllowed: the user's rights refused the export (already told).
+    enum class Status { Exported, NothingToExport, NotCompiled, NameRefused, NothingWritten, FileFailed, NotAllowed };
     Status status = Status::NothingToExport;
     std::string message;                   // the warning, or what was exported
     std::uint32_t lambs = 0;
@@ -133,7 +135,9 @@ struct ExportResult {
     std::string kinds;                     // "LNT", "CNT" or "LNT/CNT", for the log
 };
 
-// Through the writers of the pair's kind of flock.
-ExportResult exportNotifications(DataContext& ctx, const CompiledPair& pair, const ExportRequest& request);
+// Through the writers of the pair's kind of flock, for a logged-in user who
+// holds the export window's Export right.
+ExportResult exportNotifications(DataContext& ctx, AccessControl& access, const CompiledPair& pair,
+                                 const ExportRequest& request);
 
 }  // namespace vlk::exchange

@@ -284,8 +284,13 @@ SectionCheck checkSection(DataContext& ctx, const WRK2::Record& row, std::string
     return check;
 }
 
-batch::PassOutcome postNotificationResults(DataContext& ctx, std::string_view breed)
+batch::PassOutcome postNotificationResults(DataContext& ctx, AccessControl& access, std::string_view breed)
 {
+    if (!batch::requireBatchRight(ctx, access, kProcedure, "PostBtn", {"EditBtn", "PostBtn"})) {
+        batch::PassOutcome refused;
+        refused.notAllowed = true;
+        return refused;
+    }
     const std::string b(clip(breed));
     batch::PostingPass pass;
     pass.procedure = std::string(kProcedure);

@@ -60,7 +60,8 @@ SectionCheck checkSection(DataContext& ctx, const dict::WRK2::Record& row, std::
                           std::string_view typed);
 
 // Posts every answered, unposted row in one pass; rows answered "U", and
-// accepted lambs of another required status, are left as they are.
-batch::PassOutcome postNotificationResults(DataContext& ctx, std::string_view breed);
+// accepted lambs of another required status, are left as they are. The
+// logged-in user must hold the capture's Post right.
+batch::PassOutcome postNotificationResults(DataContext& ctx, AccessControl& access, std::string_view breed);
 
 }  // namespace vlk::exchange

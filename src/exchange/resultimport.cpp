@@ -16,36 +16,50 @@ namespace vlk::exchange {
 
 using namespace dict;
 
-std::optional<std::vector<ResultRecord>> readResultFile(const std::filesystem::path& file, std::size_t fields,
-                                                        std::size_t width, std::string& error)
+bool ResultFile::open(const std::filesystem::path& file)
 {
-    CsvReader reader;
-    if (!reader.open(file)) {
-        error = reader.error();
-        return std::nullopt;
-    }
-    std::vector<ResultRecord> records;
-    ResultRecord record;
-    while (reader.next(record)) {
-        record.resize(fields);
-        for (std::string& f : record)
-            if (f.size() > width) f.resize(width);
-        records.push_back(record);
-    }
-    if (reader.failed()) {
-        error = reader.error();
-        return std::nullopt;
-    }
-    return records;
+    path_ = file;
+    return reader_.open(file);
 }
 
-void applyInBlocks(DataContext& ctx, std::string_view procedure, std::string_view tables,
-                   const std::vector<ResultRecord>& records, const std::function<void(const ResultRecord&)>& apply)
+bool ResultFile::next(ResultRecord& record)
+{
+    if (!reader_.next(record)) return false;
+    record.resize(fields_);
+    for (std::string& f : record)
+        if (f.size() > width_) f.resize(width_);
+    return true;
+}
+
+bool ResultFile::readThrough()
+{
+    ResultRecord record;
+    while (reader_.next(record)) {
+    }
+    return !reader_.failed() && reader_.open(path_);
+}
+
+bool openResultFile(ResultFile& file, const std::filesystem::path& path,
+                    const std::function<bool(const ResultRecord& first)>& heading)
+{
+    if (!file.open(path)) return false;
+    ResultRecord first;
+    if (file.next(first)) {
+        if (!heading(first)) return false;
+    } else if (file.failed()) {
+        return false;
+    }
+    return file.readThrough();
+}
+
+void applyInBlocks(DataContext& ctx, std::string_view procedure, std::string_view tables, ResultFile& records,
+                   const std::function<void(const ResultRecord&)>& apply)
 {
     auto scope = std::make_unique<WriteScope>(ctx);
     common::haltUnlessStarted(*scope, ctx, procedure, 3, tables);
     std::uint32_t read = 0;
-    for (const ResultRecord& record : records) {
+    ResultRecord record;
+    while (records.next(record)) {
         if (++read == 100) {
             read = 0;
             common::commitOrHalt(*scope, ctx, procedure, 4, tables);

@@ -1,5 +1,7 @@
-// What the registry's result imports share: the result file read whole (each
-// field cut to the width the registry's layout gives it), the rows applied
+// What the registry's result imports share: the result file read a record at
+// a time (each field cut to the width the registry's layout gives it), so a
+// file of any size takes little memory, and read through once before anything
+// changes, so a file that cannot be read changes nothing; the rows applied
 // in write scopes of at most a hundred rows read, so that other users see
 // each block complete or not at all, the error log of rejected rows and
 // warnings, the result log rows of the accepted notifications in the
@@ -14,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/csvfile.h"
 #include "runtime/date.h"
 
 namespace vlk {
@@ -38,15 +41,40 @@ struct ResultImportOutcome {
 
 using ResultRecord = std::vector<std::string>;
 
-// The records of the file, each field at most `width` characters; nullopt,
-// with `error`, when it cannot be read.
-std::optional<std::vector<ResultRecord>> readResultFile(const std::filesystem::path& file, std::size_t fields,
-                                                        std::size_t width, std::string& error);
+// A result file's records in turn, each `fields` wide and each field at most
+// `width` characters.
+class ResultFile {
+public:
+    ResultFile(std::size_t fields, std::size_t width) : fields_(fields), width_(width) {}
+    // False, with error(), when it cannot be read.
+    bool open(const std::filesystem::path& file);
+    // The next record; false at the end or at one that cannot be read.
+    bool next(ResultRecord& record);
+    // Reads every record once and starts again at the first: false, with
+    // error(), when one cannot be read.
+    bool readThrough();
+    bool failed() const { return reader_.failed(); }
+    std::string error() const { return reader_.error(); }
 
-// Runs `apply` on every record, in write scopes over `tables` that are
-// committed each time a hundred rows have been read (the heading rows count).
-void applyInBlocks(DataContext& ctx, std::string_view procedure, std::string_view tables,
-                   const std::vector<ResultRecord>& records, const std::function<void(const ResultRecord&)>& apply);
+private:
+    std::filesystem::path path_;
+    std::size_t fields_;
+    std::size_t width_;
+    CsvReader reader_;
+};
+
+// Opens `file` and reads its first record (none: an empty file) for the
+// caller's look at the heading, then, when `heading` takes it (or there is
+// none), reads the file through: false when it cannot be read, or its
+// heading is refused after that one record.
+bool openResultFile(ResultFile& file, const std::filesystem::path& path,
+                    const std::function<bool(const ResultRecord& first)>& heading);
+
+// Runs `apply` on every record of the file from its first, in write scopes
+// over `tables` that are committed each time a hundred rows have been read
+// (the heading rows count).
+void applyInBlocks(DataContext& ctx, std::string_view procedure, std::string_view tables, ResultFile& records,
+                   const std::function<void(const ResultRecord&)>& apply);
 
 // A result log row of the accepted notification of `identity`, numbered
 // after the highest row in the table, inside the caller's scope.

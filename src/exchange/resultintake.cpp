@@ -1,11 +1,13 @@
 #include "exchange/resultintake.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <system_error>
 
 #include "dictionary/generated/SDATA02A.h"
 #include "runtime/archive.h"
+#include "runtime/inifile.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -78,7 +80,27 @@ IntakeFolders readIntakeFolders(DataContext& ctx)
     return folders;
 }
 
-std::optional<std::string> unpackResultArchive(IntakeKind kind, const fs::path& zip, const fs::path& folder)
+std::uint64_t unpackLimitSetting(const fs::path& programSettings)
+{
+    const std::string typed(trimmed(IniFile(programSettings).read(kUnpackSettingsSection, kUnpackSettingsKey)));
+    std::uint64_t mib = 0;
+    const auto [end, ec] = std::from_chars(typed.data(), typed.data() + typed.size(), mib);
+    if (typed.empty() || ec != std::errc() || end != typed.data() + typed.size() || mib == 0 || mib > (1u << 24))
+        return kDefaultUnpackLimit;
+    return mib << 20;
+}
+
+std::uint64_t unpackLimitIn(const fs::path& folder, std::uint64_t limit)
+{
+    std::error_code ec;
+    const fs::space_info space = fs::space(folder, ec);
+    if (ec) return limit;
+    const std::uint64_t free = space.available > kUnpackMargin ? space.available - kUnpackMargin : 0;
+    return std::min(limit, free);
+}
+
+std::optional<std::string> unpackResultArchive(IntakeKind kind, const fs::path& zip, const fs::path& folder,
+                                               std::uint64_t limit)
 {
     std::error_code ec;
     if (!fs::is_regular_file(zip, ec))
@@ -90,7 +112,9 @@ std::optional<std::string> unpackResultArchive(IntakeKind kind, const fs::path& 
     for (const ArchiveEntryInfo& e : entries)
         if (endsWithCsv(e.name)) csv.push_back(e.name);
     if (csv.empty()) return std::string(kUnzipFailed) + "The Zip File does not hold any CSV File";
-    if (const ArchiveResult extracted = extractArchive(zip, folder, csv); !extracted)
+    const std::uint64_t most = unpackLimitIn(folder, limit);
+    const ArchiveLimitFn bound = [most](std::string_view) { return most; };
+    if (const ArchiveResult extracted = extractArchive(zip, folder, csv, {}, bound); !extracted)
         return std::string(kUnzipFailed) + extracted.message;
     return std::nullopt;
 }
@@ -139,7 +163,9 @@ std::uint32_t runResultIntake(DataContext& ctx, UserPort& port, const IntakeRun&
         zip = port.chooseFile(texts.zipTitle, folders.import.empty() ? run.dataFolder : folders.import,
                               texts.zipFilter, false);
         if (!zip) return 0;
-        if (const auto failed = unpackResultArchive(run.kind, *zip, folders.import.empty() ? run.dataFolder : folders.import)) {
+        if (const auto failed = unpackResultArchive(run.kind, *zip,
+                                                    folders.import.empty() ? run.dataFolder : folders.import,
+                                                    run.unpackLimit)) {
             warn(port, *failed);
             return 0;
         }

@@ -45,10 +45,23 @@ struct IntakeFolders {
 };
 IntakeFolders readIntakeFolders(DataContext& ctx);
 
-// Unpacks the CSV entries of `zip` into `folder`; the message that ends the
-// intake when it cannot (a missing zip, damage, an unsafe entry, no CSV entry).
+// The most one unpacked entry may hold: the program settings' "Imports"
+// "UnpackLimitMiB" (a whole number of MiB), else 512 MiB; never more than
+// the space free in the folder less kUnpackMargin.
+inline constexpr std::uint64_t kDefaultUnpackLimit = std::uint64_t{512} << 20;
+inline constexpr std::uint64_t kUnpackMargin = std::uint64_t{64} << 20;
+inline constexpr std::string_view kUnpackSettingsSection = "Imports";
+inline constexpr std::string_view kUnpackSettingsKey = "UnpackLimitMiB";
+std::uint64_t unpackLimitSetting(const std::filesystem::path& programSettings);
+std::uint64_t unpackLimitIn(const std::filesystem::path& folder, std::uint64_t limit);
+
+// Unpacks the CSV entries of `zip` into `folder`, each entry stopped at
+// `limit` bytes (unpackLimitIn); the message that ends the intake when it
+// cannot (a missing zip, damage, an unsafe entry, no CSV entry, an entry
+// past the limit). A refused archive leaves nothing in the folder.
 std::optional<std::string> unpackResultArchive(IntakeKind kind, const std::filesystem::path& zip,
-                                               const std::filesystem::path& folder);
+                                               const std::filesystem::path& folder,
+                                               std::uint64_t limit = kDefaultUnpackLimit);
 
 // Moves a used file into the archive folder, replacing one of its name
 // there; what went wrong, each as the message the user is shown.
@@ -63,6 +76,7 @@ struct IntakeRun {
     bool unzipFirst = false;
     std::filesystem::path dataFolder;
     std::function<std::uint32_t(const std::filesystem::path& csv)> import;
+    std::uint64_t unpackLimit = kDefaultUnpackLimit;
 };
 // The records the import changed; 0 when the run ended before it.
 std::uint32_t runResultIntake(DataContext& ctx, UserPort& port, const IntakeRun& run);

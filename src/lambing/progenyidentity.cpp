@@ -454,10 +454,10 @@ void StoreProgenyIdentityParts(const ProgenyIdentity& p, std::string_view reqCod
     } else if (structured) {
         if (const std::string* s = part(IdentityPart::Sequence)) *into.sequence = assignString(*s, 4);
         else if (const std::string* f = part(IdentityPart::FlockSequence)) *into.flockSequence = assignString(*f, 6);
-        if (p.form == ProgenyForm::Lambing) {
-            if (const std::string* y = part(IdentityPart::Year)) *into.year = assignString(*y, 4);
-            if (const std::string* m = part(IdentityPart::Mark)) *into.mark = assignString(*m, 4);
-        }
+        // Every lamb's, the twin's as the first lamb's: its notification line
+        // needs the mark and the year.
+        if (const std::string* y = part(IdentityPart::Year)) *into.year = assignString(*y, 4);
+        if (const std::string* m = part(IdentityPart::Mark)) *into.mark = assignString(*m, 4);
     } else {
         clearParts();
     }

@@ -175,9 +175,9 @@ void BuildProgenyName(DataContext& ctx, ProgenyIdentity& p, const LambFacts& lam
 // What OK keeps of the identity in the record's part fields: nothing (the
 // identity cleared too) for a lamb that gets no master record; the tattoo's
 // parts, with a structured identity's flock sequence, for a lamb identified
-// by tattoo; else a structured identity's sequence part (the lambing form
-// also its year and mark, the multiple-lamb form keeping the others as they
-// are); none for a free-format identity.
+// by tattoo; else a structured identity's sequence, year and mark parts (on
+// the lambing form and the multiple-lamb form alike); none for a free-format
+// identity.
 struct StoredParts {
     std::string* identity;
     std::string* mark;

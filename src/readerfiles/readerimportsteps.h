@@ -25,7 +25,7 @@ struct ReaderReading {
     std::string_view fileError;     // the file could not be opened or read through
     std::string_view noHeadings;    // the import's refusal of a file without its headings
     std::string statistics;
-    std::uint32_t skipped = 0;      // rows in the error log
+    std::uint64_t skipped = 0;      // rows in the error log
 };
 // `printLog` runs when the user asks for the error log.
 void tellReaderReading(UserPort& port, const ReaderReading& reading, const std::function<void()>& printLog);

@@ -23,10 +23,9 @@ constexpr std::string_view kProc = kReaderTagsProcedure;
 constexpr std::string_view kTables = "ADATA01A,WRKTAB01";
 constexpr int kBlock = 128;
 
+// Inside the caller's scope, so that the file's rows stand with it or not at all.
 void clearEveryTag(DataContext& ctx)
 {
-    WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, kProc, 1, kTables);
     auto a = ctx.access<ADATA01A>();
     a->clear();
     a->setOrder(ADAMD::ANIMNUMBK);
@@ -37,7 +36,13 @@ void clearEveryTag(DataContext& ctx)
             common::GLOBALERRORHANDLER(ctx, kProc, 2, 1, rc, "ADATA01A", common::readErrorText(ctx, rc),
                                        "Unable to Update Master Animal Record");
     }
-    common::commitOrHalt(scope, ctx, kProc, 1, kTables);
+}
+
+bool openTagFile(HeadedCsvFile& f, const std::filesystem::path& file, ReaderTagImport& result)
+{
+    if (f.open(file) && f.findHeadings({{"VID", "EID"}, {}, false, 5, 80})) return true;
+    result.fileError = f.error();
+    return false;
 }
 
 // The row's refusal, or empty when it was taken (or needed nothing).
@@ -72,6 +77,50 @@ std::string takeTag(DataContext& ctx, const std::string& vid, const std::string&
     return {};
 }
 
+void takeRow(DataContext& ctx, HeadedCsvFile& f, ReaderTagImport& result)
+{
+    ++result.counts.read;
+    std::string identity;
+    const std::string refusal = takeTag(ctx, f.value("VID", 14), f.value("EID", 24), result.counts, identity);
+    if (refusal.empty()) return;
+    addImportError(ctx, {0, identity, refusal, {}}, kProc, 6, 7);
+    ++result.counts.skipped;
+}
+
+// Every tag cleared and the file's tags written in one scope: the whole file
+// is read through first, and a file that cannot be read to its end (then or
+// now) changes nothing.
+void replaceEveryTag(DataContext& ctx, const std::filesystem::path& file, ReaderTagImport& result,
+                     const std::function<void(int)>& progress)
+{
+    {
+        HeadedCsvFile check;
+        if (!openTagFile(check, file, result)) return;
+        while (check.next()) {
+        }
+        if (check.failed()) {
+            result.fileError = check.error();
+            return;
+        }
+    }
+    HeadedCsvFile f;
+    if (!openTagFile(f, file, result)) return;
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, kProc, 1, kTables);
+    clearEveryTag(ctx);
+    int row = 0;
+    while (f.next()) {
+        if (progress) progress(row = (row + 1) % kBlock);
+        takeRow(ctx, f, result);
+    }
+    if (f.failed()) {
+        result.fileError = f.error();
+        result.counts = {};
+        return;  // rolled back: every tag as it was
+    }
+    common::commitOrHalt(scope, ctx, kProc, 1, kTables);
+}
+
 }  // namespace
 
 ReaderTagImport importReaderTags(DataContext& ctx, const std::filesystem::path& file, bool clearAll,
@@ -79,30 +128,21 @@ ReaderTagImport importReaderTags(DataContext& ctx, const std::filesystem::path& 
 {
     ReaderTagImport result;
     HeadedCsvFile f;
-    if (!f.open(file)) {
-        result.fileError = f.error();
-        return result;
-    }
-    if (!f.findHeadings({{"VID", "EID"}, {}, false, 5, 80})) {
-        result.fileError = f.error();
-        return result;
-    }
+    if (!openTagFile(f, file, result)) return result;
     result.headingsFound = true;
     common::EMPTYWORKTABLE01(ctx, kProc);
-    if (clearAll) clearEveryTag(ctx);
-    BlockCommits blocks(ctx, Writes::DataSet, kProc, 3, 4, kTables, kBlock);
-    while (f.next()) {
-        const int block = blocks.nextRow();
-        if (progress) progress(block);
-        ++result.counts.read;
-        std::string identity;
-        const std::string refusal = takeTag(ctx, f.value("VID", 14), f.value("EID", 24), result.counts, identity);
-        if (refusal.empty()) continue;
-        addImportError(ctx, {0, identity, refusal, {}}, kProc, 6, 7);
-        ++result.counts.skipped;
+    if (clearAll) {
+        replaceEveryTag(ctx, file, result, progress);
+    } else {
+        BlockCommits blocks(ctx, Writes::DataSet, kProc, 3, 4, kTables, kBlock);
+        while (f.next()) {
+            const int block = blocks.nextRow();
+            if (progress) progress(block);
+            takeRow(ctx, f, result);
+        }
+        blocks.finish();
+        if (f.failed()) result.fileError = f.error();
     }
-    blocks.finish();
-    if (f.failed()) result.fileError = f.error();
     if (progress) progress(0);
     return result;
 }

@@ -21,9 +21,9 @@ inline constexpr std::string_view kNoTagHeadings =
     "The File Selected for Import Does not have \"VID\" and \"EID\" column headings...";
 
 struct ReaderTagCounts {
-    std::uint16_t read = 0;
-    std::uint16_t updated = 0;
-    std::uint16_t skipped = 0;
+    std::uint64_t read = 0;
+    std::uint64_t updated = 0;
+    std::uint64_t skipped = 0;
 };
 
 struct ReaderTagImport {
@@ -34,8 +34,10 @@ struct ReaderTagImport {
     bool archivable() const { return counts.read > 0 && counts.skipped < counts.updated; }
 };
 
-// `clearAll` ('D'): every animal's tag is cleared first, once the file's
-// headings were found. Rows are committed in blocks of 128 (the first 127).
+// `clearAll` ('D'): once the whole file was read through, every animal's tag
+// is cleared and the file's tags written in one scope, so a file that is
+// refused or fails changes nothing. Otherwise rows are committed in blocks
+// of 128 (the first 127).
 ReaderTagImport importReaderTags(DataContext& ctx, const std::filesystem::path& file, bool clearAll,
                                  const std::function<void(int)>& progress = {});
 

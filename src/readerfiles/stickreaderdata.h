@@ -24,11 +24,12 @@ inline constexpr std::string_view kStickReaderProcedure = "Import_Data_From_The_
 inline constexpr std::string_view kNoReaderHeadings =
     "The File Selected for Import Does not have \"VID\" and \"EID\" column Headings...";
 
+// Whole 64-bit counts: a file of any length is counted as it is.
 struct StickReaderCounts {
-    std::uint16_t read = 0;       // rows after the heading row
-    std::uint16_t imported = 0;   // work rows written
-    std::uint16_t warnings = 0;   // pregnancy-diagnosis warnings, a row's each counted
-    std::uint16_t skipped = 0;    // error rows written
+    std::uint64_t read = 0;       // rows after the heading row
+    std::uint64_t imported = 0;   // work rows written
+    std::uint64_t warnings = 0;   // pregnancy-diagnosis warnings, a row's each counted
+    std::uint64_t skipped = 0;    // error rows written
 };
 
 struct StickReaderImport {

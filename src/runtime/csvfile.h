@@ -1,9 +1,12 @@
 // Comma-separated files exchanged with outside parties.
 //
-// Reading: the whole file (or a string of its bytes) is decoded at once as a
-// text-line file is (UTF-8 with or without a byte-order mark, else
-// Windows-1252). A record is one line, or more where a quoted field holds a
-// line break; LF and CRLF both end a record, and the last one needs no line
+// Reading: a file is read a block at a time, so that a file of any size
+// takes little memory: one pass over it first decides its encoding as a
+// text-line file's is decided (UTF-8 with or without a byte-order mark, else
+// Windows-1252, for the whole file), then the records are decoded as they are
+// read. A record longer than kLongestCsvRecord stops the reading. A string of
+// bytes (setData) is decoded at once. A record is one line, or more where a
+// quoted field holds a line break; LF and CRLF both end a record, and the last one needs no line
 // end. A field is either unquoted, taken exactly as written (no blanks
 // trimmed), or wholly enclosed in double quotes, inside which the separator
 // and line breaks are text and "" is one quote; line breaks inside quotes are
@@ -23,7 +26,9 @@
 // only when it holds the separator, a quote or a line break.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,11 +37,14 @@
 
 namespace vlk {
 
+inline constexpr std::size_t kLongestCsvRecord = std::size_t{4} << 20;
+inline constexpr std::size_t kCsvBlock = std::size_t{1} << 20;
+
 class CsvReader {
 public:
     // Throws std::invalid_argument for a separator that is a quote, a line end
-    // or not ASCII.
-    explicit CsvReader(char separator = ',');
+    // or not ASCII. A file is read `blockSize` bytes at a time.
+    explicit CsvReader(char separator = ',', std::size_t blockSize = kCsvBlock);
 
     // False, with error(), when the file cannot be read.
     bool open(const std::filesystem::path& path);
@@ -51,16 +59,34 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    enum class Parse { Done, Failed, NeedMore };
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+
     bool fail(int line, std::size_t column, std::string_view what);
     void skipBlankLines();
-    bool readRecord(std::vector<std::string>& fields);
+    Parse readRecord(std::vector<std::string>& fields);
+    // Drops what was read before pos_ and adds the next block of the file;
+    // false at its end (or on a failed read, error_ set).
+    bool more();
+    bool readBlock(std::string& block);
+
+    bool startOfText();
 
     char separator_;
+    std::size_t blockSize_;
     std::string text_;
     std::size_t pos_ = 0;
     int line_ = 1;         // physical line at pos_
     int lineNumber_ = 0;
     std::string error_;
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::filesystem::path path_;
+    bool atEnd_ = true;    // nothing more of the file to add
+    bool utf8_ = true;
+    long textStart_ = 0;   // past a byte-order mark
+    std::string carry_;    // the start of a character cut off at a block's end
 };
 
 struct CsvWriteOptions {

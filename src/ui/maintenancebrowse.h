@@ -269,6 +269,8 @@ public:
     bool allowed() const;
     const BrowseMember& member() const { return def_; }
     DataContext& context() const { return ctx_; }
+    // The session's access control the window asks its rights of (null: none).
+    AccessControl* accessControl() const { return access_; }
     BrowseView& browse() const;
     BrowseModel& model() const;
     QPushButton* insertButton() const;

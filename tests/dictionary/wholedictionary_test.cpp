@@ -17,8 +17,8 @@ namespace {
 // What the dictionary declares; a change here must be a deliberate one.
 constexpr int kExpectedTables = 185;
 constexpr int kExpectedAliases = 194;
-constexpr int kExpectedKeys = 918;
-constexpr int kExpectedRelations = 284;
+constexpr int kExpectedKeys = 919;
+constexpr int kExpectedRelations = 293;
 constexpr int kExpectedChecks = 330;
 
 struct Counts {

@@ -142,6 +142,21 @@ TEST_F(AnimalInformationTest, RefusesAFileWithoutTheHeadingWordAndPassesAnEmptyO
               "0\rTotal Records Posted = 0\r\rError Log Records = 0");
 }
 
+// Without a flock of the data set (none chosen, or one it does not hold) the
+// import is refused before the file is read: a file that is not there is not
+// even missed.
+TEST_F(AnimalInformationTest, RefusesToImportWithoutAFlockBeforeReadingTheFile)
+{
+    for (const std::uint16_t flock : {std::uint16_t{0}, std::uint16_t{999}}) {
+        const auto refused = exchange::importAnimalInformation(ctx(), dir_.path() / "NONE.CSV", flock,
+                                                               Date::fromYmd(2024, 6, 1));
+        EXPECT_EQ(refused.refusal, exchange::kNoImportFlockText) << flock;
+        EXPECT_EQ(refused.imported, 0u);
+    }
+    EXPECT_EQ(import(kHeading + animal("1", "555", "MER", "F"), 0).refusal, exchange::kNoImportFlockText);
+    EXPECT_EQ(ctx().access<ADATA01A>()->recordCount(), 2);
+}
+
 TEST_F(AnimalInformationTest, StagesTheDataLinesFieldByField)
 {
     const auto outcome =

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "exchangefixture.h"
+#include "support/boundedmemory.h"
 #include "support/tempdir.h"
 
 namespace vlk::exchange {
@@ -108,6 +109,26 @@ TEST_F(LambResultsTest, AFileWithoutItsHeadingIsRefused)
     const std::filesystem::path path = dir_.path() / "other.csv";
     std::ofstream(path, std::ios::binary) << "AMER0012345D012,78,,LAMB-NR,\r\n";
     EXPECT_NE(importLambResults(ctx(), path).refusal.find("is not a Notification Results File"), std::string::npos);
+    EXPECT_EQ(lambing(78).BNOTFLAG, "T");
+}
+
+// A 200 MB file whose first row is not the heading is refused within 64 MiB,
+// and a file with a row it cannot read changes nothing.
+TEST_F(LambResultsTest, ALargeFileIsRefusedInBoundedMemoryAndABadRowChangesNothing)
+{
+    addSent(78, 0, "LAMB-NR", "003");
+    const std::filesystem::path large = dir_.path() / "large.csv";
+    const std::string row = "AMER0012345D012,78,," + std::string(950, 'x') + ",\r\n";
+    test::writeRepeated(large.string(), "", row, (std::size_t{200} << 20) / row.size());
+    EXPECT_TRUE(test::runsWithin(std::uint64_t{64} << 20, [&] {
+        return importLambResults(ctx(), large).refusal.find("is not a Notification Results File") != std::string::npos;
+    }));
+    std::filesystem::remove(large);
+
+    std::string rows = "AMER0012345D012,78,,LAMB-NR,\r\n";
+    for (int n = 0; n < 150; ++n) rows += "AMER0012345D012,78,,LAMB-NR,\r\n";
+    rows += "AMER0012345D012,7\"8,,LAMB-NR,\r\n";
+    EXPECT_FALSE(importLambResults(ctx(), file(rows)).refusal.empty());
     EXPECT_EQ(lambing(78).BNOTFLAG, "T");
 }
 

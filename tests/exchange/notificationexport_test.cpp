@@ -8,6 +8,7 @@
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/generated/HDATA01D.h"
 #include "exchange/registrylines.h"
+#include "runtime/fixedstring.h"
 #include "exchangefixture.h"
 
 namespace vlk::exchange {
@@ -74,12 +75,35 @@ TEST_F(RegisteredExportTest, RefusesADamWhoseNumberIsNotTheRegistrys)
     EXPECT_EQ(row("LAMB-1").Rejections, "The Registration Number for: DAM-1 is not a SA Registration Number");
 }
 
+// A lamb to be recorded whose flock holds no row of its breed is refused with
+// that reason, as the other rejections are, and the compile goes on.
+TEST_F(RegisteredExportTest, ALambWithoutAFlockBreedRowIsRefusedNotAHalt)
+{
+    addLambing(77, "LAMB-1", "002");
+    addLambing(78, "LAMB-2", "002");
+    auto l = ctx().access<ADREP01A>();
+    l->clear();
+    l->setOrder(ADREP::BNOTNUMBK);
+    while (l->next() == 0) {
+        l.rec().REQREGSTS = codeNumber("REQC", "001");
+        l.rec().PROGNAME = "Karoo Rose";
+        if (clip(l.rec().PROGIDEN) == "LAMB-2") l.rec().PROGHRDNUMB = 7;
+        ASSERT_EQ(l->update(), 0);
+    }
+    ASSERT_NO_THROW(compileRegisteredNotifications(ctx(), 1, "MER", pair_));
+    EXPECT_EQ(row("LAMB-2").POSTED, 2);
+    EXPECT_NE(row("LAMB-2").Rejections.find("There is no Flock/Breed record for the Progeny's Flock (7) and Breed ("),
+              std::string::npos)
+        << row("LAMB-2").Rejections;
+    EXPECT_EQ(row("LAMB-1").Rejections.find("Flock/Breed record"), std::string::npos);
+}
+
 TEST_F(RegisteredExportTest, ExportsTheMarkedLambsAndAdvancesTheCounter)
 {
     addLambing(77, "LAMB-1", "002");
     addLambing(79, "LAMB-P", "002", "U", "P");
     compileRegisteredNotifications(ctx(), 1, "MER", pair_);
-    const ExportResult result = exportNotifications(ctx(), pair_, request());
+    const ExportResult result = exportNotifications(ctx(), users(), pair_, request());
     ASSERT_EQ(result.status, ExportResult::Status::Exported) << result.message;
     EXPECT_EQ(result.lambs, 1u);
     EXPECT_EQ(result.kinds, "LNT");
@@ -93,7 +117,7 @@ TEST_F(RegisteredExportTest, ExportsTheMarkedLambsAndAdvancesTheCounter)
     EXPECT_EQ(row("LAMB-1").SELECTED, 0);
 
     // Nothing left marked: no file, and the counter stays.
-    const ExportResult again = exportNotifications(ctx(), pair_, request());
+    const ExportResult again = exportNotifications(ctx(), users(), pair_, request());
     EXPECT_EQ(again.status, ExportResult::Status::NothingWritten);
     EXPECT_EQ(again.message, "There was not any Selected Transactions that could be exported");
     EXPECT_EQ(counter(), 12);
@@ -104,14 +128,14 @@ TEST_F(RegisteredExportTest, RefusesAnExportThatNoLongerMatchesItsCompileOrDoesN
 {
     addLambing(77, "LAMB-1", "002");
     compileRegisteredNotifications(ctx(), 1, "MER", pair_);
-    EXPECT_EQ(exportNotifications(ctx(), pair_, request(2, "MER")).status,
+    EXPECT_EQ(exportNotifications(ctx(), users(), pair_, request(2, "MER")).status,
               ExportResult::Status::NotCompiled);
-    EXPECT_EQ(exportNotifications(ctx(), pair_, request(1, "DOR")).status,
+    EXPECT_EQ(exportNotifications(ctx(), users(), pair_, request(1, "DOR")).status,
               ExportResult::Status::NotCompiled);
 
     setMember("12345678");
     compileRegisteredNotifications(ctx(), 1, "MER", pair_);
-    const ExportResult wide = exportNotifications(ctx(), pair_, request());
+    const ExportResult wide = exportNotifications(ctx(), users(), pair_, request());
     EXPECT_EQ(wide.status, ExportResult::Status::NameRefused);
     EXPECT_NE(wide.message.find("Member Number 12345678"), std::string::npos) << wide.message;
     EXPECT_EQ(filesWritten(), 0u);
@@ -196,7 +220,7 @@ TEST_F(RegisteredExportTest, CompilesAndExportsACancellationOfARegisteredAnimal)
     EXPECT_EQ(compileRegisteredNotifications(ctx(), 1, "MER", pair_).cancellations, 1u);
     EXPECT_EQ(row("EWE-20").BDAMIDENNUMB, "DAM-1");
     EXPECT_EQ(row("EWE-20").SELECTED, 1);
-    const ExportResult result = exportNotifications(ctx(), pair_, request());
+    const ExportResult result = exportNotifications(ctx(), users(), pair_, request());
     ASSERT_EQ(result.status, ExportResult::Status::Exported) << result.message;
     EXPECT_EQ(result.cancellations, 1u);
     EXPECT_EQ(result.cancellationFile.filename(), "ECNT0012345_2024-03-05_01MER012.TXT");
@@ -266,7 +290,7 @@ TEST_F(CommercialExportTest, CompilesOnlyTheNewLambsToBeRecordedOfCommercialDams
     EXPECT_EQ(row("LAMB-1").SYSCODE02, "002");
     EXPECT_EQ(row("LAMB-1").SELECTED, 1);
 
-    const ExportResult result = exportNotifications(ctx(), pair_, {1, "MER", out_.path(), kToday});
+    const ExportResult result = exportNotifications(ctx(), users(), pair_, {1, "MER", out_.path(), kToday});
     ASSERT_EQ(result.status, ExportResult::Status::Exported) << result.message;
     const std::string line = test::readFile(result.lambFile);
     ASSERT_EQ(line.size(), kLambLineWidth + 2);

@@ -87,7 +87,7 @@ TEST_F(ResultCaptureTest, PostsTheAnswersAndRegistersAcceptedLambs)
     EXPECT_EQ(markResults(ctx(), ResultMark::Cancellations), 1u);
     answer("LAMB-REG", "A", "", "051");
 
-    const batch::PassOutcome first = postNotificationResults(ctx(), "MER");
+    const batch::PassOutcome first = postNotificationResults(ctx(), users(), "MER");
     EXPECT_EQ(first.posted, 3u);
     EXPECT_EQ(first.refused, 1u);
     EXPECT_EQ(lambing(77).BNOTFLAG, "A");
@@ -100,7 +100,7 @@ TEST_F(ResultCaptureTest, PostsTheAnswersAndRegistersAcceptedLambs)
     EXPECT_EQ(row("LAMB-WAIT").POSTED, batch::kPending);
     EXPECT_EQ(historyState(90), "A");
 
-    const batch::PassOutcome again = postNotificationResults(ctx(), "MER");
+    const batch::PassOutcome again = postNotificationResults(ctx(), users(), "MER");
     EXPECT_EQ(again.posted, 0u);
 }
 

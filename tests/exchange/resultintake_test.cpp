@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 #include <fstream>
 
@@ -62,6 +64,32 @@ TEST_F(ResultIntakeTest, AZipWithAnEntryOutsideTheFolderUnpacksNothing)
         EXPECT_EQ(filesIn(import_), 0u) << unsafe;
         EXPECT_FALSE(fs::exists(import_.parent_path() / "x.csv"));
     }
+}
+
+// An entry past the limit stops the unpacking and leaves nothing of the zip
+// in the folder; the limit is the program settings' whole MiB, else 512 MiB.
+TEST_F(ResultIntakeTest, AnEntryPastTheLimitStopsAndLeavesNothing)
+{
+    const fs::path zip = root_.path() / "big.zip";
+    test::makeRawZip(zip, {{"A.CSV", "RESULT\r\n"}, {"B.CSV", "RESULT\r\n" + std::string(5000, 'x')}});
+    const auto failed = unpackResultArchive(IntakeKind::Lambs, zip, import_, 1000);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->rfind("Unzip Operation was NOT Successful:\r", 0), 0u) << *failed;
+    EXPECT_EQ(filesIn(import_), 0u);
+    EXPECT_FALSE(unpackResultArchive(IntakeKind::Lambs, zip, import_, 6000));
+    EXPECT_EQ(filesIn(import_), 2u);
+
+    const fs::path settings = root_.path() / "VLK_PRG.INI";
+    EXPECT_EQ(unpackLimitSetting(settings), kDefaultUnpackLimit);
+    for (const auto& [typed, limit] : std::vector<std::pair<std::string, std::uint64_t>>{
+             {"64", std::uint64_t{64} << 20}, {"0", kDefaultUnpackLimit}, {"-5", kDefaultUnpackLimit},
+             {"lots", kDefaultUnpackLimit}, {" 2048 ", std::uint64_t{2048} << 20}}) {
+        std::ofstream(settings, std::ios::binary) << "[Imports]\r\nUnpackLimitMiB=" << typed << "\r\n";
+        EXPECT_EQ(unpackLimitSetting(settings), limit) << typed;
+    }
+    // Never more than the folder's free space less the margin.
+    EXPECT_LE(unpackLimitIn(import_, std::numeric_limits<std::uint64_t>::max()),
+              fs::space(import_).available);
 }
 
 TEST_F(ResultIntakeTest, OnlyTheCsvEntriesAreUnpacked)

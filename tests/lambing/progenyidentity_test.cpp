@@ -169,6 +169,25 @@ TEST_F(ProgenyIdentityTest, ATypedPartIsRepicturedJoinedAndRetattooed)
     EXPECT_EQ(lamb.tattoo, "BV25007");
 }
 
+// What OK keeps of a structured identity: its mark, year and sequence, the
+// twin's on the multiple-lamb form as the first lamb's on the lambing form.
+TEST_F(ProgenyIdentityTest, EveryLambKeepsTheMarkYearAndSequenceOfItsIdentity)
+{
+    structure(1, {1, 2, 3, 0}, {4, 2, 3, 0});
+    addMark(1, 1, "BV", Date::fromYmd(2020, 1, 1));
+    for (const ProgenyForm form : {ProgenyForm::Lambing, ProgenyForm::MultiLamb}) {
+        ProgenyIdentity p = engine(form);
+        Lamb lamb;
+        FillProgenyIdentityParts(ctx(), port_, p, facts("001", "001"), lamb.target(), true);
+        std::string identity = lamb.identity, mark, year, sequence, flockSequence;
+        StoreProgenyIdentityParts(p, "001", false, true, {&identity, &mark, &year, &sequence, &flockSequence});
+        EXPECT_EQ(clip(mark), "BV") << static_cast<int>(form);
+        EXPECT_EQ(clip(year), p.parts[1]) << static_cast<int>(form);
+        EXPECT_FALSE(clip(year).empty()) << static_cast<int>(form);
+        EXPECT_EQ(clip(sequence), p.parts[2]) << static_cast<int>(form);
+    }
+}
+
 TEST_F(ProgenyIdentityTest, FreeFormatClearsTheIdentityAndTheTattoo)
 {
     structure(1, {1, 2, 3, 0}, {4, 2, 4, 0});

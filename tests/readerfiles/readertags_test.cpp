@@ -57,6 +57,22 @@ TEST_F(ReaderTags, ClearingAllFirstLetsTheFileHandTagsOn)
     EXPECT_EQ(errorRows().at(0).second, "Duplicate Electronic (RFID Tag) Number: 982000111 (EWE-11)");
 }
 
+// Removing every tag stands only with a file read to its end: a line the
+// reader cannot read, even after rows it took, leaves every tag as it was.
+TEST_F(ReaderTags, RemovingAllWithAFileThatFailsChangesNothing)
+{
+    const ReaderTagImport r =
+        tags("VID,EID\r\nEWE-11,982000333\r\nEWE-10,982000444\r\nEWE-12,98\"2\r\nEWE-11,982000555\r\n", true);
+    EXPECT_TRUE(r.headingsFound);
+    EXPECT_FALSE(r.fileError.empty());
+    EXPECT_EQ(r.counts.updated, 0);
+    EXPECT_FALSE(r.archivable());
+    EXPECT_EQ(tagOf(kEwe), "982000111");
+    EXPECT_EQ(tagOf(kRam), "982000222");
+    EXPECT_EQ(tagOf(kMaiden), "");
+    EXPECT_TRUE(errorRows().empty());
+}
+
 TEST_F(ReaderTags, HeadingsInCapitalsAmongTheFirstFiveOnly)
 {
     for (const char* text : {"vid,eid\r\nEWE-11,982000333\r\n", "a,b,c,d,e,VID,EID\r\n,,,,,EWE-11,982000333\r\n"}) {

@@ -1,4 +1,5 @@
 #include "readerfiles/stickreaderdata.h"
+#include "readerfiles/stickreadercapture.h"
 
 #include "dictionary/generated/ADGRW01A.h"
 #include "readerfiles/readerfixture.h"
@@ -105,6 +106,18 @@ TEST_F(StickReaderData, RowCarriesTheAnimalsStateAndPreviousMeasurements)
     EXPECT_EQ(rows[1].AGE, "39m");    // a maiden ewe: months
     EXPECT_EQ(rows[2].AGE, "6:10");   // a ram past puberty
     EXPECT_EQ(rows[2].WEIGHT.toString(), "0.0");
+}
+
+// The counts are whole: a file past 65,535 rows is counted as it is.
+TEST_F(StickReaderData, CountsPastSixteenBitsAreWhole)
+{
+    constexpr std::uint64_t kRows = 65'540;
+    std::string text = "EID,VID\r\n";
+    for (std::uint64_t i = 0; i < kRows; ++i) text += "5,X\r\n";
+    const auto r = import(text);
+    EXPECT_EQ(r.counts.read, kRows);
+    EXPECT_EQ(r.counts.skipped, kRows);
+    EXPECT_NE(readerfiles::readerImportStatistics(r.counts).find("Animal Records Read\t- 65540"), std::string::npos);
 }
 
 TEST_F(StickReaderData, BlocksOfFortyEightCommitWithEveryRowKept)

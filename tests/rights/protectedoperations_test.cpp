@@ -12,6 +12,17 @@
 #include <vector>
 
 #include "animals/buyersellers.h"
+#include "batch/frame/batchframework.h"
+#include "batch/groups/ewefamilies.h"
+#include "batch/groups/flockbatch.h"
+#include "batch/groups/groupbatch.h"
+#include "batch/groups/semenpurchases.h"
+#include "batch/groups/semenstock.h"
+#include "batch/groups/semensuppliers.h"
+#include "batch/groups/tagbatch.h"
+#include "batch/records/historical.h"
+#include "batch/records/sirerec.h"
+#include "batch/records/vetbatch.h"
 #include "batch/repro/lambingbatchposting.h"
 #include "batch/repro/pdresultsposting.h"
 #include "batch/repro/postpartumposting.h"
@@ -21,7 +32,12 @@
 #include "animals/historybrowse.h"
 #include "animals/historytransaction.h"
 #include "animals/masterdelete.h"
+#include "dictionary/generated/ADATA01C.h"
 #include "dictionary/generated/ADATA01E.h"
+#include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/ADCSS01B.h"
+#include "dictionary/generated/ADCSS02A.h"
+#include "dictionary/generated/ADCSS03A.h"
 #include "dictionary/generated/ADGRW03A.h"
 #include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/generated/ADHIS01C.h"
@@ -47,6 +63,8 @@
 #include "dictionary/generated/WRKTAB06.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
+#include "exchange/notificationexport.h"
+#include "exchange/resultcapture.h"
 #include "growth/evaluationrecord.h"
 #include "growth/statisticslists.h"
 #include "health/ailmentchange.h"
@@ -688,6 +706,128 @@ std::vector<Operation> operations()
              p.examDate = kDay;
              p.nextVetDate = kDay.addDays(30);
              batch::PostPPEResults(t.ctx(), a, p, false, "CLERK");
+         }},
+
+        // The group, flock-number and tag batches' postings: a marked ewe
+        // moved to where-is-animal code 001.
+        {"AWhereIsBatchPosted", batch::postRights(batch::groupMember(batch::GroupKind::WhereIs).procedure),
+         "PostBtn",
+         [selectedEwe](T& t) {
+             t.addUserCode(1, "WIA", "001");
+             selectedEwe(t);
+         },
+         [](T& t, AccessControl& a) {
+             batch::GroupPosting p;
+             p.value = *batch::findGroupCode(t.ctx(), batch::GroupKind::WhereIs, "001");
+             p.date = kDay;
+             batch::postGroupChanges(t.ctx(), a, batch::groupMember(batch::GroupKind::WhereIs), p);
+         },
+         0},
+        {"AProductionGroupBatchPosted",
+         batch::postRights(batch::groupMember(batch::GroupKind::Production).procedure), "PostBtn", nothing,
+         [](T& t, AccessControl& a) {
+             batch::postGroupChanges(t.ctx(), a, batch::groupMember(batch::GroupKind::Production), {});
+         },
+         0, std::string(NoRightText), false},
+        {"AFeedingGroupBatchPosted", batch::postRights(batch::groupMember(batch::GroupKind::Feeding).procedure),
+         "PostBtn", nothing,
+         [](T& t, AccessControl& a) {
+             batch::postGroupChanges(t.ctx(), a, batch::groupMember(batch::GroupKind::Feeding), {});
+         },
+         0, std::string(NoRightText), false},
+        {"AFlockNumberBatchPosted", batch::postRights(batch::FlockBatchProcedure), "PostBtn", selectedEwe,
+         [](T& t, AccessControl& a) { batch::postFlockNumbers(t.ctx(), a, batch::FlockPosting{2, false, Date()}); },
+         0, std::string(NoRightText), false},
+        {"ATagBatchPosted", batch::postRights(batch::TagBatchProcedure), "PostBtn", nothing,
+         [](T& t, AccessControl& a) { batch::postTagNumbers(t.ctx(), a, "L"); }, 0, std::string(NoRightText),
+         false},
+
+        // The record batches' postings.
+        {"AVeterinaryBatchPosted", batch::postRights(batch::VetProcedure), "PostBtn", nothing,
+         [](T& t, AccessControl& a) {
+             batch::VetHeader h;
+             batch::postVeterinary(t.ctx(), a, h, "CLERK");
+         },
+         0, std::string(NoRightText), false},
+        {"ASireRecommendationBatchPosted", batch::postRights(batch::SireRecProcedure), "PostBtn", nothing,
+         [](T& t, AccessControl& a) { batch::postSireRecommendations(t.ctx(), a, batch::SireRecHeader{}, "CLERK"); },
+         0, std::string(NoRightText), false},
+        {"AHistoricalBatchPosted", batch::postRights(batch::HistoricalProcedure), "PostBtn", nothing,
+         [](T& t, AccessControl& a) { batch::postHistorical(t.ctx(), a, batch::HistoricalCapture{}, "CLERK"); }, 0,
+         std::string(NoRightText), false},
+
+        // The breed society's exchange: the results' posting and the exports.
+        {"TheNotificationResultsPosted",
+         RightsList{std::string(exchange::kResultCapture), paddedControlList({"Access", "EditBtn", "PostBtn"})},
+         "PostBtn", nothing,
+         [](T& t, AccessControl& a) { exchange::postNotificationResults(t.ctx(), a, "DOP"); }, 0,
+         std::string(NoRightText), false},
+        {"TheRegisteredNotificationsExported",
+         RightsList{std::string(exchange::kRegisteredExport), paddedControlList({"Access", "ExportBtn"})},
+         "ExportBtn", nothing,
+         [](T& t, AccessControl& a) {
+             exchange::exportNotifications(t.ctx(), a, exchange::CompiledPair{}, exchange::ExportRequest{});
+         },
+         0, std::string(NoRightText), false},
+        {"TheCommercialNotificationsExported",
+         RightsList{std::string(exchange::kCommercialExport), paddedControlList({"Access", "ExportBtn"})},
+         "ExportBtn", nothing,
+         [](T& t, AccessControl& a) {
+             exchange::CompiledPair commercial;
+             commercial.commercial = true;
+             exchange::exportNotifications(t.ctx(), a, commercial, exchange::ExportRequest{});
+         },
+         0, std::string(NoRightText), false},
+
+        // The semen stock's and the ewe families' deletes, by the kit's
+        // record operations on the session's rights.
+        {"ASemenStockHeaderDeleted", batch::semenStockHeaderMember().rights, "HdrDelete",
+         [](T& t) { t.add<ADCSS01A>([](ADSSH::Record& h) { h.ANIMNUMB = T::kRam; }); },
+         [](T& t, AccessControl& a) {
+             const FormMember m = batch::semenStockHeaderMember();
+             deleteRecord(t.ctx(), m, WindowRights(&a, m.rights), t.lastRowid(ADCSS01A::decl()));
+         }},
+        {"ASemenStockDetailDeleted", batch::semenStockDetailMember().rights, "DetDelete",
+         [](T& t) {
+             t.add<ADCSS01B>([](ADSSD::Record& d) {
+                 d.STKNUMB = 1;
+                 d.ANIMNUMB = T::kRam;
+             });
+         },
+         [](T& t, AccessControl& a) {
+             const FormMember m = batch::semenStockDetailMember();
+             deleteRecord(t.ctx(), m, WindowRights(&a, m.rights), t.lastRowid(ADCSS01B::decl()));
+         }},
+        {"ASemenSupplierDeleted", batch::semenSupplierMember().rights, std::string(DeleteEntry),
+         [](T& t) { t.add<ADCSS02A>([](ADSSA::Record& s) { s.ANIMNUMB = T::kRam; }); },
+         [](T& t, AccessControl& a) {
+             const FormMember m = batch::semenSupplierMember();
+             deleteRecord(t.ctx(), m, WindowRights(&a, m.rights), t.lastRowid(ADCSS02A::decl()));
+         }},
+        {"ASemenPurchaseDeleted", batch::semenPurchaseRights(), std::string(DeleteEntry),
+         [](T& t) { t.add<ADCSS03A>([](ADSPU::Record& p) { p.ANIMNUMB = T::kRam; }); },
+         [](T& t, AccessControl& a) {
+             const FormMember m = batch::semenPurchaseMember(nullptr);
+             deleteRecord(t.ctx(), m, WindowRights(&a, m.rights), t.lastRowid(ADCSS03A::decl()));
+         }},
+        {"ALateSemenDeliveryBooked", batch::semenPurchaseRights(), std::string(AccessEntry), nothing,
+         [](T& t, AccessControl& a) {
+             batch::LateDelivery d{};
+             d.straws = 1;
+             batch::bookLateDelivery(t.ctx(), a, d);
+         },
+         0, std::string(NoRightText), false},
+        {"AnEweFamilyDeleted", batch::eweFamilyMember().rights, std::string(DeleteEntry),
+         [](T& t) {
+             t.add<ADATA01C>([](ADFAM::Record& f) {
+                 f.CFAMNUMB = 1;
+                 f.HRDNUMB = 1;
+                 f.FAMILY = "ROSE";
+             });
+         },
+         [](T& t, AccessControl& a) {
+             const FormMember m = batch::eweFamilyMember();
+             deleteRecord(t.ctx(), m, WindowRights(&a, m.rights), t.lastRowid(ADATA01C::decl()));
          }},
 
         // The feeding material's and the dispensary's postings and deletes.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/boundedmemory.h"
 #include "../support/tempdir.h"
 
 namespace vlk {
@@ -59,13 +60,39 @@ TEST(CsvReader, ReadsQuotingLineEndsAndEncodings)
         {"UTF-8 with byte-order mark", ',', "\xEF\xBB\xBFn\xC3\xA9,\"\xE2\x82\xAC\"\r\n", {{"n\xC3\xA9", "\xE2\x82\xAC"}}},
         {"Windows-1252", ',', "n\xE9,\"\x80\"\r\n", {{"n\xC3\xA9", "\xE2\x82\xAC"}}},
     };
+    TempDir dir("csv");
+    const fs::path path = dir.path() / "case.csv";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CsvReader reader(c.separator);
         reader.setData(c.bytes);
         EXPECT_EQ(readAll(reader), c.records);
         EXPECT_FALSE(reader.failed()) << reader.error();
+        // A file reads alike however its blocks cut records, quotes and characters.
+        writeFile(path, c.bytes);
+        for (std::size_t block : {1, 2, 3, 5, 7, 64}) {
+            SCOPED_TRACE(block);
+            CsvReader file(c.separator, block);
+            ASSERT_TRUE(file.open(path)) << file.error();
+            EXPECT_EQ(readAll(file), c.records);
+            EXPECT_FALSE(file.failed()) << file.error();
+        }
     }
+}
+
+// The encoding is the whole file's: a Windows-1252 byte far into the file
+// makes every earlier byte Windows-1252 too, as when it is read at once.
+TEST(CsvReader, AFileInBlocksIsDecodedAsAWhole)
+{
+    TempDir dir("csv");
+    const fs::path path = dir.path() / "late.csv";
+    const std::string bytes = "\xC3\xA9,a\r\n" + std::string(50, 'x') + ",\xE9\r\n";
+    writeFile(path, bytes);
+    CsvReader whole;
+    whole.setData(bytes);
+    CsvReader file(',', 4);
+    ASSERT_TRUE(file.open(path));
+    EXPECT_EQ(readAll(file), readAll(whole));
 }
 
 TEST(CsvReader, NumbersEachRecordByItsFirstLine)
@@ -75,6 +102,14 @@ TEST(CsvReader, NumbersEachRecordByItsFirstLine)
     std::vector<int> lines;
     EXPECT_EQ(readAll(reader, &lines), (Records{{"a"}, {"x\ny", "b"}, {"c"}, {"\n\n"}, {"d"}}));
     EXPECT_EQ(lines, (std::vector<int>{1, 2, 5, 6, 9}));
+
+    TempDir dir("csv");
+    writeFile(dir.path() / "lines.csv", "a\r\n\"x\ny\",b\r\n\r\nc\n\"\n\n\"\nd");
+    CsvReader file(',', 2);
+    ASSERT_TRUE(file.open(dir.path() / "lines.csv"));
+    std::vector<int> fileLines;
+    EXPECT_EQ(readAll(file, &fileLines), (Records{{"a"}, {"x\ny", "b"}, {"c"}, {"\n\n"}, {"d"}}));
+    EXPECT_EQ(fileLines, lines);
 }
 
 TEST(CsvReader, StopsAtAMalformedRecordNamingItsLine)
@@ -100,7 +135,27 @@ TEST(CsvReader, StopsAtAMalformedRecordNamingItsLine)
         std::vector<std::string> fields{"stale"};
         EXPECT_FALSE(reader.next(fields));
         EXPECT_TRUE(fields.empty());
+        // The same from a file read in small blocks.
+        TempDir dir("csv");
+        writeFile(dir.path() / "bad.csv", c.bytes);
+        CsvReader file(',', 3);
+        ASSERT_TRUE(file.open(dir.path() / "bad.csv"));
+        EXPECT_EQ(readAll(file), c.before);
+        EXPECT_EQ(file.error(), c.error);
     }
+}
+
+// A record longer than the longest one a reader takes stops the reading
+// rather than fill the memory.
+TEST(CsvReader, ARecordPastTheLongestStopsTheReading)
+{
+    TempDir dir("csv");
+    const fs::path path = dir.path() / "long.csv";
+    writeFile(path, "a,b\r\n" + std::string(kLongestCsvRecord + 10, 'x') + "\r\nc\r\n");
+    CsvReader file;
+    ASSERT_TRUE(file.open(path));
+    EXPECT_EQ(readAll(file), (Records{{"a", "b"}}));
+    EXPECT_EQ(file.error(), "line 2: column 1: a record longer than 4 MiB");
 }
 
 TEST(CsvReader, ReadsAFileAndNamesOneItCannotRead)
@@ -116,6 +171,25 @@ TEST(CsvReader, ReadsAFileAndNamesOneItCannotRead)
     EXPECT_NE(reader.error().find("missing.csv"), std::string::npos) << reader.error();
     std::vector<std::string> fields;
     EXPECT_FALSE(reader.next(fields));
+}
+
+// A 200 MB file is read record by record within 64 MiB.
+TEST(CsvReader, ALargeFileIsReadInBoundedMemory)
+{
+    TempDir dir("csv");
+    const fs::path path = dir.path() / "large.csv";
+    const std::string record = std::string(40, 'a') + ",\"" + std::string(950, 'b') + "\"\r\n";
+    const std::size_t records = (std::size_t{200} << 20) / record.size();
+    test::writeRepeated(path.string(), "ID,TEXT\r\n", record, records);
+    EXPECT_TRUE(test::runsWithin(std::uint64_t{64} << 20, [&] {
+        CsvReader reader;
+        if (!reader.open(path)) return false;
+        std::vector<std::string> fields;
+        std::size_t read = 0;
+        while (reader.next(fields)) ++read;
+        return !reader.failed() && read == records + 1;
+    }));
+    fs::remove(path);
 }
 
 TEST(CsvReader, RefusesASeparatorItCouldNotRead)

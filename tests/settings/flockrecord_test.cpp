@@ -4,6 +4,7 @@
 // flock/breed rows is kept, one without goes with its counters.
 #include "settings/flockrecord.h"
 
+#include "dictionary/catalogue.h"
 #include "runtime/errormanager.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/userport.h"
@@ -75,6 +76,42 @@ TEST_F(FlockRecord, ANewNumberCarriesTheAnimalsRowsAndCounters)
     ASSERT_EQ(renumber(1, 5), 0);
     EXPECT_EQ(flocks(), (std::vector<int>{5, 5, 2, 5, 2, 22024, 52024, 59999}));
     EXPECT_EQ(rowsOf<HDATA01A>(), 2);
+}
+
+// Every table of the data set whose declaration holds a flock number (a field
+// HRDNUMB or PROGHRDNUMB), given a row on flock 1: the new number leaves no
+// row of any of them on the old one. A table that gains a flock field fails
+// here until the flock carries it along.
+TEST_F(FlockRecord, ANewNumberLeavesNoRowOfAnyTableOnTheOldOne)
+{
+    const std::string schema(db().schemaFor(Location::Data));
+    const auto count = [&](const std::string& sql) {
+        const auto rows = db().query(sql);
+        return rows && !rows->empty() ? std::get<std::int64_t>(rows->front().front()) : -1;
+    };
+    std::vector<std::pair<std::string, std::string>> flockFields;
+    for (const TableDecl* t : allTables()) {
+        if (t->isAlias() || t->location != Location::Data || t->label == HDATA01A::decl().label) continue;
+        std::string columns;
+        std::string values;
+        for (const FieldDecl& f : t->fields) {
+            if (f.name != "HRDNUMB" && f.name != "PROGHRDNUMB") continue;
+            flockFields.emplace_back(t->label, f.name);
+            columns += (columns.empty() ? "" : ", ") + std::string(f.name);
+            values += values.empty() ? "1" : ", 1";
+        }
+        if (columns.empty()) continue;
+        const std::string table = schema + "." + std::string(t->label);
+        ASSERT_EQ(db().exec("INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ")"), 0) << t->label;
+    }
+    ASSERT_GE(flockFields.size(), 11u);
+
+    ASSERT_EQ(renumber(1, 5), 0);
+    for (const auto& [table, field] : flockFields) {
+        const std::string from = "SELECT COUNT(*) FROM " + schema + "." + table + " WHERE " + field;
+        EXPECT_EQ(count(from + " = 1"), 0) << table << "." << field;
+        EXPECT_GE(count(from + " = 5"), 1) << table << "." << field;
+    }
 }
 
 TEST_F(FlockRecord, AFailedLastWriteLeavesEveryRowAsItWas)

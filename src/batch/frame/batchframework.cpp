@@ -86,6 +86,22 @@ std::string memberControlList(const BatchMember& member)
     return list;
 }
 
+RightsList postRights(std::string_view procedure, RefusedControl refused)
+{
+    return RightsList{std::string(procedure), paddedControlList({"Access", "PostBtn"}), refused,
+                      KitEntries{"", "", "", ""}};
+}
+
+bool requireBatchRight(DataContext& ctx, AccessControl& access, std::string_view procedure, std::string_view entry,
+                       const std::vector<std::string_view>& entries)
+{
+    std::vector<std::string_view> list{"Access"};
+    list.insert(list.end(), entries.begin(), entries.end());
+    const RightsList rights{std::string(procedure), paddedControlList(list), RefusedControl::Hide,
+                            KitEntries{"", "", "", ""}};
+    return requireEntry(access, ctx.errors().port(), rights, entry);
+}
+
 bool rightsOpenWindow(std::string_view rights) { return !rights.empty() && rights[0] == '1'; }
 
 bool rightsAllowButton(std::string_view rights, std::size_t index)

@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "dictionary/generated/WRKTAB02.h"
+#include "runtime/formmember.h"
 
 namespace vlk {
+class AccessControl;
 class DataContext;
 }
 
@@ -79,6 +81,16 @@ std::string memberControlList(const BatchMember& member);
 bool rightsOpenWindow(std::string_view rights);
 bool rightsAllowButton(std::string_view rights, std::size_t index);
 
+// The rights of a batch window whose one guarded control is Post, as the
+// window shows them (`refused`: the button hidden or disabled).
+RightsList postRights(std::string_view procedure, RefusedControl refused = RefusedControl::Hide);
+// A guarded operation's own check: the logged-in user holds `entry` of the
+// window `procedure` whose only guarded controls are `entries` ("PostBtn";
+// nobody logged in holds nothing). Refused: told on the context's port.
+bool requireBatchRight(DataContext& ctx, AccessControl& access, std::string_view procedure,
+                       std::string_view entry = "PostBtn",
+                       const std::vector<std::string_view>& entries = {"PostBtn"});
+
 // The progress bar's count: it steps once a row and starts again at 256, so a
 // pass of any length shows movement without counting its rows first.
 class WrappingProgress {
@@ -118,6 +130,7 @@ struct PassOutcome {
     std::uint32_t posted = 0;
     std::uint32_t refused = 0;
     bool rolledBack = false;   // beforeCommit said no: nothing of the pass stands
+    bool notAllowed = false;   // the user's rights refused the pass: nothing was walked
 };
 
 PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass);

@@ -126,8 +126,13 @@ bool checkFlockPosting(DataContext& ctx)
                          "Warning", false);
 }
 
-PassOutcome postFlockNumbers(DataContext& ctx, const FlockPosting& posting)
+PassOutcome postFlockNumbers(DataContext& ctx, AccessControl& access, const FlockPosting& posting)
 {
+    if (!requireBatchRight(ctx, access, kProcedure)) {
+        PassOutcome refused;
+        refused.notAllowed = true;
+        return refused;
+    }
     const std::uint16_t to = posting.flock;
     auto animal = std::make_shared<ADAMD::Record>();
     auto family = std::make_shared<std::uint32_t>(0);

@@ -39,7 +39,7 @@ std::optional<std::string> remarksWithMove(std::string_view remarks, std::uint16
 // The checks and question before the posting; false stops it.
 bool checkFlockPosting(DataContext& ctx);
 
-PassOutcome postFlockNumbers(DataContext& ctx, const FlockPosting& posting);
+PassOutcome postFlockNumbers(DataContext& ctx, AccessControl& access, const FlockPosting& posting);
 
 // WRKTAB01 emptied and filled with one line per posted row; the lines written.
 std::uint32_t buildFlockChangeLog(DataContext& ctx);

@@ -269,8 +269,14 @@ PostReady checkGroupPosting(DataContext& ctx, const GroupMember& member, GroupPo
     return {true, PostFocus::None};
 }
 
-PassOutcome postGroupChanges(DataContext& ctx, const GroupMember& member, const GroupPosting& posting)
+PassOutcome postGroupChanges(DataContext& ctx, AccessControl& access, const GroupMember& member,
+                             const GroupPosting& posting)
 {
+    if (!requireBatchRight(ctx, access, member.procedure)) {
+        PassOutcome refused;
+        refused.notAllowed = true;
+        return refused;
+    }
     const std::string procedure(member.procedure);
     const bool given = posting.value.number != 0;
     // The animal each row's check read, written by the same row's write.

@@ -87,7 +87,8 @@ struct PostReady {
 PostReady checkGroupPosting(DataContext& ctx, const GroupMember& member, GroupPosting& posting, Date today);
 
 // The marked rows posted in one write scope; a row refused keeps its reason.
-PassOutcome postGroupChanges(DataContext& ctx, const GroupMember& member, const GroupPosting& posting);
+PassOutcome postGroupChanges(DataContext& ctx, AccessControl& access, const GroupMember& member,
+                             const GroupPosting& posting);
 
 // WRKTAB01 emptied and filled with one line per posted row, in the member's
 // log order; the lines written.

@@ -283,10 +283,10 @@ std::optional<std::string> lateDeliveryRefusal(DataContext& ctx, const ADSPU::Re
     return std::nullopt;
 }
 
-int bookLateDelivery(DataContext& ctx, const WindowRights& rights, LateDelivery& d)
+int bookLateDelivery(DataContext& ctx, AccessControl& access, LateDelivery& d)
 {
     UserPort& port = ctx.errors().port();
-    if (!rights.require(port, AccessEntry)) return ErrorCode::Cancelled;
+    if (!requireEntry(access, port, semenPurchaseRights(), AccessEntry)) return ErrorCode::Cancelled;
     const auto warn = [&port](std::string_view text) {
         port.message(text, "Warning", Icon::Exclamation, Button::Ok);
         return ErrorCode::Cancelled;

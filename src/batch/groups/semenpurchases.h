@@ -123,8 +123,9 @@ std::optional<std::string> lateDeliveryRefusal(DataContext& ctx, const dict::ADS
 // The late delivery's checks, then in one scope: the purchase as stored
 // (another user's change meanwhile refuses, message 42, and `asRead` takes
 // what is stored now), the stock, the supplier's outstanding figure and the
-// purchase written. The logged-in user needs the browse's Access. 0, or the
+// purchase written. The logged-in user needs the browse's Access (asked of
+// the session's access control; nobody logged in is refused). 0, or the
 // refusal's code (told).
-int bookLateDelivery(DataContext& ctx, const WindowRights& rights, LateDelivery& delivery);
+int bookLateDelivery(DataContext& ctx, AccessControl& access, LateDelivery& delivery);
 
 }  // namespace vlk::batch

@@ -78,8 +78,13 @@ bool checkTagPosting(DataContext& ctx, bool skipQuestion)
                                          "Question/Warning...", false);
 }
 
-PassOutcome postTagNumbers(DataContext& ctx, std::string_view tagType)
+PassOutcome postTagNumbers(DataContext& ctx, AccessControl& access, std::string_view tagType)
 {
+    if (!requireBatchRight(ctx, access, kProcedure)) {
+        PassOutcome refused;
+        refused.notAllowed = true;
+        return refused;
+    }
     const bool programmed = tagType == "H";
     auto animal = std::make_shared<ADAMD::Record>();
     PostingPass pass;

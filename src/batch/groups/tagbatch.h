@@ -31,7 +31,7 @@ bool checkTagPosting(DataContext& ctx, bool skipQuestion);
 
 // The marked rows' tags (and with tag type "H" their identity numbers)
 // written to the animals in one write scope.
-PassOutcome postTagNumbers(DataContext& ctx, std::string_view tagType);
+PassOutcome postTagNumbers(DataContext& ctx, AccessControl& access, std::string_view tagType);
 
 // WRKTAB01 emptied and filled with one line per posted row; the lines written.
 std::uint32_t buildTagChangeLog(DataContext& ctx);

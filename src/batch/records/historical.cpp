@@ -189,9 +189,14 @@ struct RowPlan {
 
 }  // namespace
 
-PassOutcome postHistorical(DataContext& ctx, const HistoricalCapture& c, std::string_view login,
-                           const std::function<void(std::uint32_t, std::uint32_t)>& progress)
+PassOutcome postHistorical(DataContext& ctx, AccessControl& access, const HistoricalCapture& c,
+                           std::string_view login, const std::function<void(std::uint32_t, std::uint32_t)>& progress)
 {
+    if (!requireBatchRight(ctx, access, HistoricalProcedure)) {
+        PassOutcome refused;
+        refused.notAllowed = true;
+        return refused;
+    }
     const std::uint32_t marked = static_cast<std::uint32_t>(
         ctx.access<WRK02TAB>()->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{1}}).value_or(
             std::vector<std::int64_t>{}).size());

@@ -76,7 +76,7 @@ void takeSystemCode(DataContext& ctx, CaptureCode& into, std::uint16_t number);
 std::optional<std::string> historicalPostRefusal(const HistoricalCapture& c);
 // The pass over the marked rows; `progress` gets the rows done and the rows
 // marked, and 0 of them at the end.
-PassOutcome postHistorical(DataContext& ctx, const HistoricalCapture& c, std::string_view login,
+PassOutcome postHistorical(DataContext& ctx, AccessControl& access, const HistoricalCapture& c, std::string_view login,
                            const std::function<void(std::uint32_t, std::uint32_t)>& progress = {});
 
 // The rows of the report of the posted rows in WRKTAB01; the rows made.

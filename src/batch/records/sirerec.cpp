@@ -312,9 +312,15 @@ void failed(DataContext& ctx, int rc, std::string_view table, std::uint16_t step
 
 }  // namespace
 
-PassOutcome postSireRecommendations(DataContext& ctx, const SireRecHeader& h, std::string_view login,
+PassOutcome postSireRecommendations(DataContext& ctx, AccessControl& access, const SireRecHeader& h,
+                                    std::string_view login,
                                     const std::function<void(std::uint32_t, std::uint32_t)>& progress)
 {
+    if (!requireBatchRight(ctx, access, SireRecProcedure)) {
+        PassOutcome refused;
+        refused.notAllowed = true;
+        return refused;
+    }
     const std::uint32_t marked = closeGapsOfMarkedRows(ctx, SireRecProcedure);
     std::uint32_t done = 0;
     const std::string type(1, h.type);

@@ -87,7 +87,8 @@ void settleSireRow(DataContext& ctx, dict::WRK2::Record& row, char type, UserPor
 std::optional<std::string> sireRecPostRefusal(const SireRecHeader& h);
 // The pass over the marked rows after their gaps were closed; `progress`
 // gets the rows done and the rows marked, and 0 of them at the end.
-PassOutcome postSireRecommendations(DataContext& ctx, const SireRecHeader& h, std::string_view login,
+PassOutcome postSireRecommendations(DataContext& ctx, AccessControl& access, const SireRecHeader& h,
+                                    std::string_view login,
                                     const std::function<void(std::uint32_t, std::uint32_t)>& progress = {});
 
 // A ewe typed into the list (her identity taken by acceptBatchIdentity): the

@@ -437,9 +437,14 @@ void writeRow(DataContext& ctx, const VetHeader& h, const std::vector<WRK8::Reco
 
 }  // namespace
 
-PassOutcome postVeterinary(DataContext& ctx, VetHeader& h, std::string_view login,
+PassOutcome postVeterinary(DataContext& ctx, AccessControl& access, VetHeader& h, std::string_view login,
                            const std::function<void(std::uint32_t, std::uint32_t)>& progress)
 {
+    if (!requireBatchRight(ctx, access, VetProcedure)) {
+        PassOutcome refused;
+        refused.notAllowed = true;
+        return refused;
+    }
     const std::vector<WRK8::Record> lines = h.addTreatment ? treatmentLines(ctx) : std::vector<WRK8::Record>{};
     const std::uint32_t marked = static_cast<std::uint32_t>(
         ctx.access<WRK02TAB>()->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{1}}).value_or(

@@ -115,7 +115,7 @@ std::string postQuestion(std::uint32_t selected);
 // The pass over the marked rows; `progress` gets the rows done and the
 // rows marked, and 0 of them at the end. Afterwards the treatment part of
 // the header and the lines are cleared.
-PassOutcome postVeterinary(DataContext& ctx, VetHeader& h, std::string_view login,
+PassOutcome postVeterinary(DataContext& ctx, AccessControl& access, VetHeader& h, std::string_view login,
                            const std::function<void(std::uint32_t, std::uint32_t)>& progress = {});
 
 // An animal typed into the list (its identity taken by acceptBatchIdentity)

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "batch/frame/batchframework.h"
 #include "batch/frame/reprobatch.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -120,8 +121,7 @@ ui::BrowseMember batchList(const GroupBatchWindow& w)
             }
     def.form.member.table = &WRKTAB02::decl();
     def.form.member.procedure = w.procedure;
-    def.form.member.rights = RightsList{w.procedure, paddedControlList({"Access", "PostBtn"}), RefusedControl::Hide,
-                                        KitEntries{"", "", "", ""}};
+    def.form.member.rights = postRights(w.procedure);
     def.updates = true;
     def.inserts = def.edits = def.deletes = false;
     def.closeTip = QStringLiteral("Close the Browse Window");

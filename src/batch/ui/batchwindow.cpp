@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "batch/frame/batchframework.h"
 #include "batch/frame/reprobatch.h"
 #include "runtime/datacontext.h"
 #include "runtime/userport.h"
@@ -14,16 +15,6 @@
 #include "ui/qtstring.h"
 
 namespace vlk::batch {
-
-namespace {
-
-RightsList postRights(std::string_view procedure)
-{
-    return RightsList{std::string(procedure), paddedControlList({"Access", "PostBtn"}), RefusedControl::Disable,
-                      KitEntries{"", "", "", ""}};
-}
-
-}  // namespace
 
 ui::FilterDefinition batchWindowDefinition(std::string_view procedure, std::string_view caption, DataContext& ctx,
                                            AccessControl* access, std::filesystem::path settings,
@@ -44,7 +35,7 @@ ui::FilterDefinition batchWindowDefinition(std::string_view procedure, std::stri
 }
 
 BatchWindow::BatchWindow(ui::FilterDefinition def, AccessControl* access)
-    : FilterWindow(def), context_(def.context), rights_(access, postRights(def.procedure))
+    : FilterWindow(def), context_(def.context), access_(access), rights_(access, postRights(def.procedure, RefusedControl::Disable))
 {
     applyRights();
 }

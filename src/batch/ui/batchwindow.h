@@ -44,6 +44,9 @@ protected:
     void warn(std::string_view text, std::string_view caption = "Warning");
     // Post's own check of its right: false, told, when refused.
     bool mayPost();
+    // The session's access control, which the posting asks itself (null in
+    // a window opened without one: it posts nothing).
+    AccessControl* accessControl() const { return access_; }
     // The marks of the rows of list `rows`: every row, or the highlighted one
     // set, cleared or (nullopt) turned over; then `marked` (the counters).
     void markAll(int rows, bool on);
@@ -56,6 +59,7 @@ protected:
 private:
     void applyRights();
     DataContext* context_;
+    AccessControl* access_;
     WindowRights rights_;
 };
 

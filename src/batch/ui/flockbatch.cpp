@@ -163,7 +163,7 @@ bool runFlockPosting(ui::MaintenanceBrowse& browse)
         w.setDate(kMoveDate, s.posting.moveDate);
         w.setActive(kMoveDate, true, s.posting.savePreviousFlock);
     };
-    def.run = [&ctx, &port, &s, &posted](ui::FilterWindow& w) {
+    def.run = [&ctx, &port, &s, &posted, &browse](ui::FilterWindow& w) {
         s.posting.moveDate = w.date(kMoveDate).value_or(Date());
         // The move written into the remarks needs its date.
         if (s.posting.savePreviousFlock && s.posting.moveDate.isNull()) {
@@ -172,7 +172,8 @@ bool runFlockPosting(ui::MaintenanceBrowse& browse)
             return false;
         }
         if (!checkFlockPosting(ctx)) return true;
-        posted = postFlockNumbers(ctx, s.posting).posted > 0;
+        AccessControl* access = browse.accessControl();
+        posted = access && postFlockNumbers(ctx, *access, s.posting).posted > 0;
         return true;
     };
     ui::FilterWindow window(def, &browse);

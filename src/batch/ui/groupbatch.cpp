@@ -298,7 +298,7 @@ bool runPosting(ui::MaintenanceBrowse& browse, GroupKind kind)
                                      QStyle::SP_DialogApplyButton};
     def.cancelButton.tip = QStringLiteral("Return to the Batch window without posting");
     def.display = [&s, kind](ui::FilterWindow& w) { showPosting(w, s, kind); };
-    def.run = [&ctx, &s, &member, &posted](ui::FilterWindow& w) {
+    def.run = [&ctx, &s, &member, &posted, &browse](ui::FilterWindow& w) {
         s.posting.date = w.date(kDate).value_or(Date());
         GroupPosting posting = s.posting;
         const PostReady ready = checkGroupPosting(ctx, member, posting, Date::today());
@@ -311,7 +311,8 @@ bool runPosting(ui::MaintenanceBrowse& browse, GroupKind kind)
             case PostFocus::None: return true;  // back to the list
             }
         }
-        posted = postGroupChanges(ctx, member, posting).posted > 0;
+        AccessControl* access = browse.accessControl();
+        posted = access && postGroupChanges(ctx, *access, member, posting).posted > 0;
         return true;
     };
     ui::FilterWindow window(def, &browse);

@@ -377,9 +377,10 @@ private:
             rows().browse().table()->setFocus();
             return false;
         }
+        if (!accessControl()) return false;
         QProgressBar* bar = progressBar();
         const PassOutcome out =
-            postHistorical(ctx_, c_, trimmed(GBL.CURRENTLOGIN), [bar](std::uint32_t done, std::uint32_t of) {
+            postHistorical(ctx_, *accessControl(), c_, trimmed(GBL.CURRENTLOGIN), [bar](std::uint32_t done, std::uint32_t of) {
                 bar->setRange(0, static_cast<int>(of == 0 ? 1 : of));
                 bar->setValue(static_cast<int>(done));
             });

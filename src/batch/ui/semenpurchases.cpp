@@ -379,7 +379,7 @@ ui::FormDefinition purchaseForm(Request request)
 
 // The late-delivery form of a purchase: only this delivery's quantity,
 // date, flask, canister and remarks are typed.
-ui::FormDefinition lateDeliveryForm(std::int64_t row)
+ui::FormDefinition lateDeliveryForm(std::int64_t row, AccessControl* access)
 {
     auto w = std::make_shared<PurchaseWindow>();
     w->request = Request::Change;
@@ -406,11 +406,12 @@ ui::FormDefinition lateDeliveryForm(std::int64_t row)
         look.required = typed && id.index != ADSPU::QNTDELIVERED.index;
         return look;
     };
-    def.write = [w](ui::UpdateForm& form) {
+    def.write = [w, access](ui::UpdateForm& form) {
         const ADSPU::Record& p = purchase(form);
         LateDelivery delivery{w->row,    w->asRead,         p.QNTDELIVERED,      p.DELIVDATE,
                               p.Remarks, w->booking->flask, w->booking->canister};
-        const int rc = bookLateDelivery(form.context(), form.formRights(), delivery);
+        if (!access) return int{ErrorCode::Cancelled};
+        const int rc = bookLateDelivery(form.context(), *access, delivery);
         w->asRead = delivery.asRead;
         return rc;
     };
@@ -431,7 +432,7 @@ void lateDeliveriesButton(ui::MaintenanceBrowse& browse, AccessControl* access)
                              return;
                          }
                          ctx.GLOBALREQUEST = Request::Change;
-                         ui::runUpdateForm(ctx, lateDeliveryForm(at.rowid), at.rowid, access,
+                         ui::runUpdateForm(ctx, lateDeliveryForm(at.rowid, access), at.rowid, access,
                                            ui::windowSettingsOf(&browse), &browse);
                          browse.browse().refresh();
                      });

@@ -335,8 +335,9 @@ private:
 
     void runPass()
     {
+        if (!accessControl()) return;
         QProgressBar* bar = progressBar();
-        postSireRecommendations(ctx_, header_, trimmed(GBL.CURRENTLOGIN), [this, bar](std::uint32_t done, std::uint32_t of) {
+        postSireRecommendations(ctx_, *accessControl(), header_, trimmed(GBL.CURRENTLOGIN), [this, bar](std::uint32_t done, std::uint32_t of) {
             bar->setRange(0, static_cast<int>(of == 0 ? 1 : of));
             bar->setValue(static_cast<int>(done));
             if (done != 0) postedNotPrinted_ = true;

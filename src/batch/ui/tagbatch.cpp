@@ -141,7 +141,8 @@ void offerPendingPost(ui::MaintenanceBrowse& browse, bool& changesPosted)
                                       "answer \"Yes\"...\r\tOtherwise it would be lost!",
                                       "Warning", true))
         return;
-    if (postTagNumbers(ctx, clip(GBL.TAGTYPE)).posted > 0) changesPosted = true;
+    AccessControl* access = browse.accessControl();
+    if (access && postTagNumbers(ctx, *access, clip(GBL.TAGTYPE)).posted > 0) changesPosted = true;
 }
 
 // Import: the reader's tag file chosen in the import folder, its lines read
@@ -263,7 +264,8 @@ ui::BrowseMember tagBatchMember()
     window.post = [](ui::MaintenanceBrowse& browse) {
         DataContext& ctx = browse.context();
         if (!checkTagPosting(ctx, false)) return false;
-        return postTagNumbers(ctx, clip(GBL.TAGTYPE)).posted > 0;
+        AccessControl* access = browse.accessControl();
+        return access && postTagNumbers(ctx, *access, clip(GBL.TAGTYPE)).posted > 0;
     };
     window.print = [](ui::MaintenanceBrowse& browse) {
         DataContext& ctx = browse.context();

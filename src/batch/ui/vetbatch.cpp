@@ -660,8 +660,9 @@ private:
             animals().browse().table()->setFocus();
             return false;
         }
+        if (!accessControl()) return false;
         QProgressBar* bar = progressBar();
-        postVeterinary(ctx_, header_, trimmed(GBL.CURRENTLOGIN), [bar](std::uint32_t done, std::uint32_t of) {
+        postVeterinary(ctx_, *accessControl(), header_, trimmed(GBL.CURRENTLOGIN), [bar](std::uint32_t done, std::uint32_t of) {
             bar->setRange(0, static_cast<int>(of == 0 ? 1 : of));
             bar->setValue(static_cast<int>(done));
         });

@@ -54,6 +54,13 @@ bool chooseFlock(DataContext& ctx, ui::FilterWindow& w, IntakeState& s)
     return true;
 }
 
+// The flock number typed: 1 to 65535, anything else none.
+std::uint16_t typedFlock(const ui::FilterWindow& w)
+{
+    const std::int64_t typed = w.number(kFlock).value_or(0);
+    return typed > 0 && typed <= 65535 ? static_cast<std::uint16_t>(typed) : 0;
+}
+
 }  // namespace
 
 std::uint32_t ImportVozeAnimalInformation(DataContext& caller, const std::filesystem::path& settings, QWidget* parent,
@@ -118,7 +125,7 @@ void runAnimalInformationIntake(ui::ProcedureHost& host)
              .through("@n5b")
              .tipped(QStringLiteral("The flock the animals are imported into"))
              .onLeave([&ctx, &s](ui::FilterWindow& w) {
-                 s.flock = static_cast<std::uint16_t>(w.number(kFlock).value_or(0));
+                 s.flock = typedFlock(w);
                  s.flockName.clear();
                  if (s.flock != 0) {
                      if (const auto name = readFlockName(ctx, s.flock)) {
@@ -145,6 +152,13 @@ void runAnimalInformationIntake(ui::ProcedureHost& host)
         w.setText(kFlockName, QString::fromStdString(s.flockName));
     };
     def.run = [&ctx, &port, &s, settings, parent](ui::FilterWindow& w) {
+        // The flock as the entry holds it now, before anything is asked or read.
+        s.flock = typedFlock(w);
+        if (!importFlockChosen(ctx, s.flock)) {
+            port.message(kNoImportFlockText, "Warning", Icon::Exclamation, Button::Ok);
+            w.focus(kFlock);
+            return false;
+        }
         if (port.message(backupReminder(s.lastBackup, Date::today()), "Warning", Icon::Exclamation,
                          Button::Yes | Button::No, Button::No) != Button::Yes)
             return true;

@@ -207,9 +207,10 @@ void exportRows(ui::MaintenanceBrowse& w, const State& state, const ui::Highligh
     ExportResult result;
     {
         const ui::WaitCursor wait;
-        result = exportNotifications(w.context(), state->pair, request);
+        if (w.accessControl()) result = exportNotifications(w.context(), *w.accessControl(), state->pair, request);
     }
     refreshList(w);
+    if (result.status == ExportResult::Status::NotAllowed) return;
     if (result.status != ExportResult::Status::Exported) {
         port.message(result.message, "Warning", Icon::Exclamation, Button::Ok);
         return;

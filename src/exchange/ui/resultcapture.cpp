@@ -77,10 +77,10 @@ void compile(ui::MaintenanceBrowse& w, const State& state)
 void post(ui::MaintenanceBrowse& w, const State& state)
 {
     if (!w.mainList().rights().require(w.context().errors().port(), "PostBtn")) return;
-    if (state->breed.empty()) return;
+    if (state->breed.empty() || !w.accessControl()) return;
     {
         const ui::WaitCursor wait;
-        postNotificationResults(w.context(), state->breed);
+        postNotificationResults(w.context(), *w.accessControl(), state->breed);
     }
     state->unposted = false;
     w.browse().refresh();

@@ -13,6 +13,7 @@
 #include "exchange/ui/exchangewindows.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "session/startupsettings.h"
 #include "ui/filterwindow.h"
 
 namespace vlk::exchange {
@@ -111,6 +112,7 @@ std::uint32_t runIntake(DataContext& ctx, IntakeKind kind, const std::filesystem
     run.kind = kind;
     run.unzipFirst = *unzip;
     run.dataFolder = dict::runFolder(1);
+    run.unpackLimit = unpackLimitSetting(session::programSettingsPath(dict::runFolder(0)));
     run.import = std::move(import);
     return runResultIntake(ctx, ctx.errors().port(), run);
 }

@@ -90,7 +90,7 @@ TEST_F(FlockBatchTest, EachAnimalMovesOrIsRefusedWithItsReasonWhileTheRestPost)
     posting.flock = 5;
     posting.savePreviousFlock = true;
     posting.moveDate = kMove;
-    const PassOutcome out = postFlockNumbers(ctx(), posting);
+    const PassOutcome out = postFlockNumbers(ctx(), users(), posting);
     EXPECT_EQ(out.posted, 2u);
     EXPECT_EQ(out.refused, 4u);
 
@@ -124,7 +124,7 @@ TEST_F(FlockBatchTest, RemarksWithoutRoomKeepTheAnimalInItsFlock)
     sheep(2, "A2");
     changeAnimal(1, [](dict::ADAMD::Record& a) { a.Remarks = std::string(984, 'r'); });
     changeAnimal(2, [](dict::ADAMD::Record& a) { a.Remarks = std::string(985, 'r'); });
-    postFlockNumbers(ctx(), FlockPosting{5, true, kMove});
+    postFlockNumbers(ctx(), users(), FlockPosting{5, true, kMove});
     EXPECT_EQ(animal(1).HRDNUMB, 5);
     EXPECT_TRUE(animal(1).Remarks.ends_with("\r\nMoved from Flock: 3 to 5 on 15/12/2026"));
     EXPECT_EQ(animal(2).HRDNUMB, 3);
@@ -135,7 +135,7 @@ TEST_F(FlockBatchTest, TheChangeLogNamesThePreviousAndNewFlocks)
 {
     sheep(1, "A1");
     sheep(2, "A2", "MER");
-    postFlockNumbers(ctx(), FlockPosting{5, false, Date()});
+    postFlockNumbers(ctx(), users(), FlockPosting{5, false, Date()});
     EXPECT_EQ(animal(1).Remarks, "");
     EXPECT_EQ(buildFlockChangeLog(ctx()), 1u);
     auto log = ctx().access<dict::WRKTAB01>();

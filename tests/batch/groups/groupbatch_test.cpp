@@ -100,7 +100,7 @@ TEST_F(GroupBatchTest, ThePostingStopsAtTheFirstCheckThatFails)
 TEST_F(GroupBatchTest, AWhereIsCodeIsPostedToEveryAnimalBornByTheNewDate)
 {
     for (std::uint32_t n : {1u, 2u, 3u}) addRow(n);
-    const PassOutcome out = postGroupChanges(ctx(), groupMember(GroupKind::WhereIs), posting(GroupKind::WhereIs, "5"));
+    const PassOutcome out = postGroupChanges(ctx(), users(), groupMember(GroupKind::WhereIs), posting(GroupKind::WhereIs, "5"));
     EXPECT_EQ(out.posted, 2u);
     EXPECT_EQ(out.refused, 1u);
     EXPECT_EQ(animal(2).WISA, 5);
@@ -123,7 +123,7 @@ TEST_F(GroupBatchTest, AWhereIsCodeIsPostedToEveryAnimalBornByTheNewDate)
         a.WISA = 7;
         a.WISADATE = kMove;
     });
-    EXPECT_EQ(postGroupChanges(ctx(), groupMember(GroupKind::WhereIs), GroupPosting{}).refused, 0u);
+    EXPECT_EQ(postGroupChanges(ctx(), users(), groupMember(GroupKind::WhereIs), GroupPosting{}).refused, 0u);
     EXPECT_EQ(animal(1).WISA, 0);
     EXPECT_TRUE(animal(3).WISADATE.isNull());
 }
@@ -142,7 +142,7 @@ TEST_F(GroupBatchTest, AProductionGroupMoveKeepsItsHistoryAndRefusesAnEarlierDat
     }
     changeAnimal(1, [](dict::ADAMD::Record& a) { a.LACTNUMB = 2; });
     const PassOutcome out =
-        postGroupChanges(ctx(), groupMember(GroupKind::Production), posting(GroupKind::Production, "PG1"));
+        postGroupChanges(ctx(), users(), groupMember(GroupKind::Production), posting(GroupKind::Production, "PG1"));
     EXPECT_EQ(out.posted, 1u);
     EXPECT_EQ(row(2).Rejections,
               "The Last PG Change Date (04/06/2024) of the Animal is After the new Group Date (01/06/2024)");
@@ -165,7 +165,7 @@ TEST_F(GroupBatchTest, TheWhereIsOptionMovesOnlyAnimalsWithAnotherCode)
     GroupPosting p = posting(GroupKind::Production, "PG1");
     p.updateWhereIs = true;
     p.whereIs = *findWhereIsNumber(ctx(), 7);
-    postGroupChanges(ctx(), groupMember(GroupKind::Production), p);
+    postGroupChanges(ctx(), users(), groupMember(GroupKind::Production), p);
     EXPECT_EQ(animal(1).WISADATE, Date::fromYmd(2023, 1, 1));
     EXPECT_EQ(animal(2).WISA, 7);
     EXPECT_EQ(animal(2).WISADATE, kMove);
@@ -182,7 +182,7 @@ TEST_F(GroupBatchTest, TakenOutOfTheirGroupLactatingAnimalsStayOnlyInTheProducti
         });
         addRow(n);
     }
-    const PassOutcome production = postGroupChanges(ctx(), groupMember(GroupKind::Production), GroupPosting{});
+    const PassOutcome production = postGroupChanges(ctx(), users(), groupMember(GroupKind::Production), GroupPosting{});
     EXPECT_EQ(production.posted, 1u);
     EXPECT_EQ(animal(1).PRODNUMB, 2u);
     EXPECT_EQ(row(1).SELECTED, 1);  // passed over, not refused
@@ -190,7 +190,7 @@ TEST_F(GroupBatchTest, TakenOutOfTheirGroupLactatingAnimalsStayOnlyInTheProducti
     EXPECT_EQ(animal(2).PRODNUMB, 0u);
 
     mark(2);
-    EXPECT_EQ(postGroupChanges(ctx(), groupMember(GroupKind::Feeding), GroupPosting{}).posted, 2u);
+    EXPECT_EQ(postGroupChanges(ctx(), users(), groupMember(GroupKind::Feeding), GroupPosting{}).posted, 2u);
     EXPECT_EQ(animal(1).FEEDNUMB, 0u);
     EXPECT_EQ(historyRows("ADATA01F"), 0);
 }
@@ -201,9 +201,9 @@ TEST_F(GroupBatchTest, TheChangeLogListsEachPostedRowOnceUnderItsCompiledGroup)
     addFeedingGroup(2, "FG2");
     addRow(1);
     addRow(3);
-    postGroupChanges(ctx(), groupMember(GroupKind::Feeding), posting(GroupKind::Feeding, "FG2"));
+    postGroupChanges(ctx(), users(), groupMember(GroupKind::Feeding), posting(GroupKind::Feeding, "FG2"));
     mark(1);
-    postGroupChanges(ctx(), groupMember(GroupKind::Feeding), posting(GroupKind::Feeding, "FG2"));
+    postGroupChanges(ctx(), users(), groupMember(GroupKind::Feeding), posting(GroupKind::Feeding, "FG2"));
     EXPECT_EQ(buildGroupChangeLog(ctx(), groupMember(GroupKind::Feeding)), 1u);
     auto log = ctx().access<dict::WRKTAB01>();
     log->setOrder(dict::WRK1::STRSORTK);

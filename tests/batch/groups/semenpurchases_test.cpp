@@ -117,7 +117,7 @@ protected:
         return LateDelivery{row, p, straws, on, "late", flask, "C1"};
     }
     // A late delivery as the form's OK books it.
-    int deliver(LateDelivery d) { return bookLateDelivery(ctx(), WindowRights{access_, semenPurchaseRights()}, d); }
+    int deliver(LateDelivery d) { return bookLateDelivery(ctx(), access_ ? *access_ : users(), d); }
     AccessControl* access_ = nullptr;
 };
 
@@ -340,14 +340,14 @@ TEST_F(SemenPurchasesTest, ALateDeliveryOnAPurchaseChangedMeanwhileBooksNothing)
     ASSERT_EQ(db().exec("UPDATE ADCSS03A SET QNTDELIVERED = 7, QNTOUTSTANDING = 3"), 0);
     auto buffer = ctx().access<ADCSS03A>();
     buffer.rec().Remarks = "as typed";
-    EXPECT_EQ(bookLateDelivery(ctx(), WindowRights{nullptr, semenPurchaseRights()}, d), ErrorCode::ChangedByOther);
+    EXPECT_EQ(bookLateDelivery(ctx(), users(), d), ErrorCode::ChangedByOther);
     EXPECT_EQ(buffer.rec().Remarks, "as typed");
     EXPECT_EQ(header().SEMSTOCK, money(400));
     EXPECT_EQ(supplier().TOTSEMOUTSTD, Decimal::fromInt(6));
     EXPECT_EQ(stored().second.QNTDELIVERED, 7);
     // Tried again, it starts from what the other user stored.
     EXPECT_EQ(d.asRead.QNTOUTSTANDING, 3);
-    EXPECT_EQ(bookLateDelivery(ctx(), WindowRights{nullptr, semenPurchaseRights()}, d), 0);
+    EXPECT_EQ(bookLateDelivery(ctx(), users(), d), 0);
     EXPECT_EQ(stored().second.QNTDELIVERED, 9);
     EXPECT_EQ(stored().second.QNTOUTSTANDING, 1);
     EXPECT_EQ(header().SEMSTOCK, money(600));

@@ -61,7 +61,7 @@ TEST_F(TagBatchTest, OfTwoRowsWithOneNewTagTheFirstIsWrittenAndTheSecondNamesIt)
     newTag(2, "982000777");
     port_.answer(Button::Yes);
     ASSERT_TRUE(checkTagPosting(ctx(), false));
-    const PassOutcome done = postTagNumbers(ctx(), "L");
+    const PassOutcome done = postTagNumbers(ctx(), users(), "L");
     EXPECT_EQ(done.posted, 1u);
     EXPECT_EQ(done.refused, 1u);
     EXPECT_EQ(animal(1).ELTNUMB, std::string("982000777"));
@@ -80,7 +80,7 @@ TEST_F(TagBatchTest, AProgrammedTagBringsItsIdentityUnlessAnotherAnimalHasIt)
 {
     newTag(1, "982000101", "000101");
     newTag(2, "982000102", "EWE-3");
-    const PassOutcome done = postTagNumbers(ctx(), "H");
+    const PassOutcome done = postTagNumbers(ctx(), users(), "H");
     EXPECT_EQ(done.posted, 1u);
     EXPECT_EQ(animal(1).IDENNUMB, std::string("000101"));
     EXPECT_EQ(animal(2).IDENNUMB, std::string("EWE-2"));

@@ -133,7 +133,7 @@ TEST_F(HistoricalTest, HistoryDatesBeforeTheLatestOrTheBirthAreRefused)
     list(kMaiden);
     HistoricalCapture c = capture("014");
     c.date = today_.addDays(-11);
-    const PassOutcome refused = postHistorical(ctx(), c, "OWNER");
+    const PassOutcome refused = postHistorical(ctx(), users(), c, "OWNER");
     EXPECT_EQ(refused.refused, 3U);
     EXPECT_EQ(clip(row(kEwe).Rejections),
               "The Historical Transaction Cannot be before previously recorded History records");
@@ -142,13 +142,13 @@ TEST_F(HistoricalTest, HistoryDatesBeforeTheLatestOrTheBirthAreRefused)
 
     markAllRows(ctx(), true, HistoricalProcedure);
     c.date = today_;   // the same day as the maiden's latest is allowed
-    EXPECT_EQ(postHistorical(ctx(), c, "OWNER").posted, 3U);
+    EXPECT_EQ(postHistorical(ctx(), users(), c, "OWNER").posted, 3U);
     EXPECT_EQ(history(kMaiden).size(), 2U);
     EXPECT_EQ(stored(kMaiden).INHRDSTATUS, codeNumber("CANC", "014"));
 
     // Selected again once posted: unmarked, nothing written again.
     markAllRows(ctx(), true, HistoricalProcedure);
-    postHistorical(ctx(), c, "OWNER");
+    postHistorical(ctx(), users(), c, "OWNER");
     EXPECT_EQ(history(kMaiden).size(), 2U);
     EXPECT_EQ(row(kMaiden).SELECTED, 0);
     EXPECT_EQ(row(kMaiden).POSTED, kPosted);
@@ -167,7 +167,7 @@ TEST_F(HistoricalTest, ASaleKeepsThePregnancyACullEndsItAndBothDryTheEweOff)
     HistoricalCapture sale = capture("012");
     acceptTransferCode(ctx(), sale, "001");
     acceptBuyer(ctx(), sale, "FEED");
-    EXPECT_EQ(postHistorical(ctx(), sale, "OWNER").posted, 1U);
+    EXPECT_EQ(postHistorical(ctx(), users(), sale, "OWNER").posted, 1U);
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
     EXPECT_EQ(stored(kEwe).LACTSTATUS, 0);
     EXPECT_EQ(stored(kEwe).PRODNUMB, 0U);
@@ -187,7 +187,7 @@ TEST_F(HistoricalTest, ASaleKeepsThePregnancyACullEndsItAndBothDryTheEweOff)
     list(kMaiden);
     HistoricalCapture cull = capture("013");
     acceptCullingReason(ctx(), cull, "005");
-    postHistorical(ctx(), cull, "OWNER");
+    postHistorical(ctx(), users(), cull, "OWNER");
     EXPECT_EQ(stored(kMaiden).PREGSTATUS, 0);
     EXPECT_TRUE(stored(kMaiden).EXPCALFDATE.isNull());
 
@@ -219,7 +219,7 @@ TEST_F(HistoricalTest, AnAnimalWhoseNotificationWasNeverAcceptedLeavesNoNotifica
     birth.rec().BNOTFLAG = "U";
     ASSERT_EQ(birth->insert(), 0);
     list(kMaiden);
-    postHistorical(ctx(), capture("011"), "OWNER");
+    postHistorical(ctx(), users(), capture("011"), "OWNER");
     const ADHIS::Record h = history(kMaiden).at(0);
     EXPECT_EQ(clip(h.CNOTTYPE), "N");
     EXPECT_EQ(clip(h.CNOTFLAG), "A");
@@ -263,7 +263,7 @@ TEST_F(HistoricalTest, TheFeedlotFileAnnouncesItsAnimalsInItsCodes)
         ASSERT_EQ(mass->insert(), 0);
     }
     for (const std::uint32_t n : {40U, 41U, 42U, 43U}) list(n);
-    postHistorical(ctx(), capture("015"), "OWNER");
+    postHistorical(ctx(), users(), capture("015"), "OWNER");
     animal(42, [](ADAMD::Record& r) { r.BRDCODE = "XYZ"; });   // a breed without a feedlot code
 
     const Time at = Time::fromHms(14, 5, 9);

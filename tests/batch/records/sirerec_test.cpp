@@ -168,7 +168,7 @@ TEST_F(SireRecTest, PostingStoresEachRowForTheBatchDate)
     listRow(maiden);
 
     EXPECT_TRUE(hasUnpostedRecommendations(ctx()));
-    EXPECT_EQ(postSireRecommendations(ctx(), header_, "OWNER").posted, 2U);
+    EXPECT_EQ(postSireRecommendations(ctx(), users(), header_, "OWNER").posted, 2U);
     EXPECT_FALSE(hasUnpostedRecommendations(ctx()));
     EXPECT_EQ(fillPostedRecommendations(ctx(), header_), 2U);
     // The posted rows print as the batch's recommendations.
@@ -201,7 +201,7 @@ TEST_F(SireRecTest, PostingStoresEachRowForTheBatchDate)
     EXPECT_EQ(again.RECODATE, today_);
     ASSERT_EQ(cell(again, 2, "RAM-20"), std::nullopt);
     listRow(again);
-    EXPECT_EQ(postSireRecommendations(ctx(), header_, "OWNER").posted, 1U);
+    EXPECT_EQ(postSireRecommendations(ctx(), users(), header_, "OWNER").posted, 1U);
     ASSERT_EQ(saved(kEwe).size(), 2U);
     EXPECT_EQ(saved(kEwe)[1].SIRENUMB2, kRam);
     EXPECT_EQ(saved(kEwe)[1].HPRRANKING, 4);
@@ -218,11 +218,11 @@ TEST_F(SireRecTest, RowsAreRefusedForTheirDatesAndSpecies)
     goat.SELECTED = 1;
     listRow(goat);
     header_.date = Date::fromYmd(2022, 12, 31);   // before the maiden was born
-    postSireRecommendations(ctx(), header_, "OWNER");
+    postSireRecommendations(ctx(), users(), header_, "OWNER");
     EXPECT_TRUE(clip(listed(kMaiden).Rejections).starts_with("The new Recommendation Date (31/12/2022) is On or Before the Animals Birth Date on: 01/01/2023"));
     header_.date = today_;
     markAllRows(ctx(), true, SireRecProcedure);
-    const PassOutcome out = postSireRecommendations(ctx(), header_, "OWNER");
+    const PassOutcome out = postSireRecommendations(ctx(), users(), header_, "OWNER");
     EXPECT_EQ(out.refused, 2U);
     EXPECT_EQ(clip(listed(kEwe).Rejections),
               "The new Recommendation Date (" + health::messageDate(today_) +

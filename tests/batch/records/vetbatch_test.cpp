@@ -138,7 +138,7 @@ TEST_F(VetBatchTest, PostingRecordsTheActivityWithItsTreatmentsAndDebitsTheStock
     replaceTreatmentLines(ctx(), h, {kSpray, kDrench});
     ASSERT_EQ(checkBeforePosting(ctx(), h), std::nullopt);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> steps;
-    const PassOutcome out = postVeterinary(ctx(), h, "OWNER", [&](std::uint32_t n, std::uint32_t of) {
+    const PassOutcome out = postVeterinary(ctx(), users(), h, "OWNER", [&](std::uint32_t n, std::uint32_t of) {
         steps.emplace_back(n, of);
     });
     EXPECT_EQ(out.posted, 2U);
@@ -175,9 +175,9 @@ TEST_F(VetBatchTest, ARowPostedAgainIsRefusedOrGetsItsTreatmentsAdded)
 {
     listBoth();
     VetHeader h = header(kDip, false);
-    postVeterinary(ctx(), h, "OWNER");
+    postVeterinary(ctx(), users(), h, "OWNER");
     markAllRows(ctx(), true, VetProcedure);
-    const PassOutcome again = postVeterinary(ctx(), h, "OWNER");
+    const PassOutcome again = postVeterinary(ctx(), users(), h, "OWNER");
     EXPECT_EQ(again.refused, 2U);
     EXPECT_EQ(clip(row(kEwe).Rejections),
               "There is already a Animal Health Activity record for: " + health::messageDate(on_));
@@ -186,7 +186,7 @@ TEST_F(VetBatchTest, ARowPostedAgainIsRefusedOrGetsItsTreatmentsAdded)
     markAllRows(ctx(), true, VetProcedure);
     h = header(kDip, true);
     replaceTreatmentLines(ctx(), h, {kSpray});
-    EXPECT_EQ(postVeterinary(ctx(), h, "OWNER").posted, 2U);
+    EXPECT_EQ(postVeterinary(ctx(), users(), h, "OWNER").posted, 2U);
     EXPECT_EQ(count<ADMED01A>(), 2);
     EXPECT_EQ(count<ADMED01B>(), 2);
 }
@@ -196,7 +196,7 @@ TEST_F(VetBatchTest, ARowRefusedAtItsSecondLineWritesNothing)
     ASSERT_EQ(addVetAnimal(ctx(), 1, "EWE-10"), std::nullopt);
     VetHeader h = header(kDip, true);
     replaceTreatmentLines(ctx(), h, {kDrench});
-    ASSERT_EQ(postVeterinary(ctx(), h, "OWNER").posted, 1U);   // the drench's course of one is given
+    ASSERT_EQ(postVeterinary(ctx(), users(), h, "OWNER").posted, 1U);   // the drench's course of one is given
 
     // The spray line comes first and would pass; the drench's is spent.
     addItem(55, "AAA", Decimal::fromInt(8), Decimal::fromInt(1));
@@ -210,7 +210,7 @@ TEST_F(VetBatchTest, ARowRefusedAtItsSecondLineWritesNothing)
         markAllRows(ctx(), true, VetProcedure);
         tickAddTreatment(ctx(), h, true);
         replaceTreatmentLines(ctx(), h, {55, kDrench});
-        EXPECT_EQ(postVeterinary(ctx(), h, "OWNER").refused, 1U);
+        EXPECT_EQ(postVeterinary(ctx(), users(), h, "OWNER").refused, 1U);
         EXPECT_EQ(clip(row(kEwe).Rejections),
                   "This Animal has already received (1) all the Applications for the Selected Dispensary Item (DRENCH)");
         EXPECT_EQ(count<ADMED01A>(), ailments);
@@ -230,7 +230,7 @@ TEST_F(VetBatchTest, AFailureInThePassEndsItWithNothingWritten)
     {
         test::RefusedWrite refused(db(), "INSERT", "ADMED01B", "NEW.AILNUMB = 2");
         ASSERT_TRUE(refused.made());
-        EXPECT_THROW(postVeterinary(ctx(), h, "OWNER"), ProcedureHalted);
+        EXPECT_THROW(postVeterinary(ctx(), users(), h, "OWNER"), ProcedureHalted);
     }
     EXPECT_EQ(count<ADMED01A>(), 0);
     EXPECT_EQ(count<ADMED01B>(), 0);
@@ -243,7 +243,7 @@ TEST_F(VetBatchTest, AFailureInThePassEndsItWithNothingWritten)
     h = header(kDip, true);
     replaceTreatmentLines(ctx(), h, {kSpray});
     ASSERT_EQ(db().exec("ALTER TABLE ADMED01B RENAME TO ADMED01B_GONE"), 0);
-    EXPECT_THROW(postVeterinary(ctx(), h, "OWNER"), ProcedureHalted);
+    EXPECT_THROW(postVeterinary(ctx(), users(), h, "OWNER"), ProcedureHalted);
     ASSERT_EQ(db().exec("ALTER TABLE ADMED01B_GONE RENAME TO ADMED01B"), 0);
     EXPECT_EQ(lastLogged().POSITION, 31);
     EXPECT_EQ(clip(lastLogged().MESSAGE), "Unable to Read Last Treatment Record");
@@ -255,7 +255,7 @@ TEST_F(VetBatchTest, RowsAreRefusedForTheirGroupAndTheActivitysRepeats)
     addActivity(3, "INO", "LACT", "N", 0, 0, "020");   // lactating ewes only
     listBoth();
     VetHeader h = header(3, false);
-    postVeterinary(ctx(), h, "OWNER");
+    postVeterinary(ctx(), users(), h, "OWNER");
     EXPECT_EQ(row(kRam).POSTED, kRefused);
     EXPECT_TRUE(clip(row(kRam).Rejections).starts_with("The Treatment Group (020 - "));
     EXPECT_TRUE(clip(row(kRam).Rejections)
@@ -266,7 +266,7 @@ TEST_F(VetBatchTest, RowsAreRefusedForTheirGroupAndTheActivitysRepeats)
     addAilment(91, kVaccine, on_.addDays(-30), kRam, 0);
     markAllRows(ctx(), true, VetProcedure);
     h = header(kVaccine, false);
-    postVeterinary(ctx(), h, "OWNER");
+    postVeterinary(ctx(), users(), h, "OWNER");
     EXPECT_EQ(clip(row(kRam).Rejections),
               "This Animal has already received (1st + 2 repeats) all the Applications for the Selected Activity");
     EXPECT_EQ(row(kEwe).POSTED, kPosted);

@@ -12,6 +12,7 @@
 
 #include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/SDATA02A.h"
+#include "exchange/animalinformation.h"
 #include "exchange/ui/exchangewindows.h"
 #include "exchange/ui/registryflock.h"
 #include "runtime/archive.h"
@@ -55,6 +56,28 @@ private slots:
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
     }
     void cleanupTestCase() { flock_.reset(); }
+
+    // Import with the flock entry emptied is refused before the backup
+    // question and the file choice; the window stays for a flock, and Cancel leaves.
+    void importWithoutAFlockIsRefusedBeforeAnything()
+    {
+        test::QtDataSet& set = *flock_->set;
+        ui::setModalDriver([](QDialog& d) {
+            auto* w = dynamic_cast<ui::FilterWindow*>(&d);
+            QVERIFY(w);
+            const auto entries = w->findChildren<QLineEdit*>();
+            QVERIFY(!entries.isEmpty());
+            entries.front()->clear();
+            w->runButton()->click();
+            QVERIFY(w->isVisible());
+            w->cancelButton()->click();
+        });
+        set.port.clear();
+        QVERIFY(!flock_->host->startProcedure(QStringLiteral("ImpVozeAnimalInformation")));
+        QCOMPARE(set.port.messages().size(), std::size_t{1});
+        QCOMPARE(set.port.lastMessage().text, std::string(exchange::kNoImportFlockText));
+        for (const auto& e : set.port.entries()) QVERIFY(e.kind != ScriptedUserPort::Kind::ChooseFile);
+    }
 
     // Cancel leaves at once; No to the backup reminder leaves before any file is asked for.
     void cancelOrNoToTheReminderImportsNothing()
