@@ -39,7 +39,8 @@ constexpr Column kColumns[] = {
     {120, 24, "", 120, "Reg. No.", "WRK1:SIREREGNO", "s15"},
     {147, 23, "", 147, "Lamb Identity", "WRK1:IDENNUMB", "s14"},
     {170, 8, "Flk", 172, "No.", "WRK1:FLKNUMB", "n_5B"},
-    {178, 16, "Prod", 178, "Group", "WRK1:PRODGROUP", "s8"},
+    // A millimetre clear of the flock's five figures.
+    {179, 15, "Prod", 179, "Group", "WRK1:PRODGROUP", "s8"},
     {194, 15, "Feed", 194, "Group", "WRK1:FEEDGROUP", "s8"},
     {209, 8, "", 209, "Gen", "WRK1:SYSCODE01", "s3"},
     {217, 7, "Req", 217, "Reg", "WRK1:SYSCODE02", "s3"},

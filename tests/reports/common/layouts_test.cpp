@@ -59,6 +59,31 @@ TEST(Layouts, EveryFlockNumberOfEveryRegisteredLayoutPrintsWhole)
     EXPECT_GT(flockFields, 15);
 }
 
+// The growth analyses' last column stands under its heading, not at the
+// page's right edge.
+TEST(Layouts, TheGrowthAnalysesLastColumnStandsUnderItsHeading)
+{
+    const std::pair<const char*, std::pair<const char*, double>> wanted[] = {
+        {"PrintGrowthAnalysisMass", {"WRK2:ADA", 210}}, {"PrintGrowthAnalysisProgeny", {"WRK2:LACTNUMB", 262}}};
+    for (const auto& [name, column] : wanted) {
+        const ReportLayout* layout = nullptr;
+        for (const ReportLayout* l : registeredLayouts())
+            if (l->name == name) layout = l;
+        ASSERT_NE(layout, nullptr) << name;
+        const Band* row = layout->band("row");
+        ASSERT_NE(row, nullptr) << name;
+        bool found = false;
+        for (const Control& c : row->controls) {
+            if (c.text != column.first) continue;
+            found = true;
+            // Right-aligned, its figures end within 10 mm of the heading's start.
+            EXPECT_LE(c.x + c.width, column.second + 10) << name;
+            EXPECT_LE(c.x + c.width, layout->body.width) << name;
+        }
+        EXPECT_TRUE(found) << name;
+    }
+}
+
 TEST(Layouts, ControlsOutsideTheirBandAreNamed)
 {
     ReportLayout l = ReportLayout::a4("Bad");
