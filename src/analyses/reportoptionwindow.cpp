@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/codes/codes.h"
+#include "common/datetimeutils.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -350,8 +351,7 @@ std::string sortDate(Date date)
 
 std::uint16_t daysBetween(Date from, Date to)
 {
-    if (from.isNull() || to.isNull() || from > to) return 0;
-    return static_cast<std::uint16_t>(std::min<std::int32_t>(to - from, 0xFFFF));
+    return common::dayDifference(from, to);
 }
 
 }  // namespace vlk::analyses

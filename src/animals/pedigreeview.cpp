@@ -3,6 +3,7 @@
 #include "common/animal/animalstepping.h"
 #include "common/animal/breedcomposition.h"
 #include "animals/masterrecordcodes.h"
+#include "common/datetimeutils.h"
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADREP02A.h"
@@ -79,7 +80,7 @@ void femaleLines(DataContext& ctx, const ADAMD::Record& a, Date today, std::stri
         std::uint16_t daysInLamb = 0;
         services(ctx, a, [&](const ADOES::Record& r) {
             if (r.MATDATE.isNull() || r.PDDATE.isNull() || r.PDRESULT == 0) return true;
-            daysInLamb = static_cast<std::uint16_t>(today.count() - r.OESDATE.count());
+            daysInLamb = common::dayDifference(r.OESDATE, today);
             return false;
         });
         line(" Pregnancy Status: ", daysInLamb != 0 ? "Pregnant  DiL: " + std::to_string(daysInLamb) : "Pregnant");

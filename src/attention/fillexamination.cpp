@@ -5,6 +5,7 @@
 
 #include "attention/fillexaminationhistory.h"
 #include "attention/printrowdetails.h"
+#include "common/datetimeutils.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "reports/attention/vetattentions.h"
 #include "runtime/fixedstring.h"
@@ -26,7 +27,7 @@ void ageAndLactation(DataContext& ctx, const ADATT::Record& e, const ADAMD::Reco
     if (a.LACTNUMB == 0) row.AGEATLAMB = ageInMonths(a.BRTDATE, e.STRDUEDATE);
     if (a.LACTNUMB == 1) row.AGEATLAMB = ageInMonths(a.BRTDATE, a.LASTCALFDATE);
     if (a.LACTNUMB > 0) {
-        row.DAYSLACTAT = static_cast<std::uint16_t>(e.STRDUEDATE.count() - a.LASTCALFDATE.count());
+        row.DAYSLACTAT = common::dayDifference(a.LASTCALFDATE, e.STRDUEDATE);
         lastLambingDystocia(ctx, a, row);
     }
 }
@@ -47,7 +48,7 @@ void matingDetails(FillRun& r, const ADATT::Record& e, const ADAMD::Record& a, W
     } else if (!heat.isNull()) {
         // Served but open, or only on heat: the days count from that heat.
         row.MATDATE = heat;
-        row.DAYSINLAMB = static_cast<std::uint16_t>(std::clamp<std::int64_t>(r.today.count() - heat.count(), 0, 65535));
+        row.DAYSINLAMB = common::dayDifference(heat, r.today);
         row.MATEHEATDATE = "(" + pictured("d05B", heat.count()) + ")";
     }
 }

@@ -4,6 +4,7 @@
 #include "common/animal/ewestatus.h"
 #include "common/codes/codes.h"
 #include "common/animal/growth.h"
+#include "common/datetimeutils.h"
 #include "common/textutils.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/ADCSS02A.h"
@@ -27,7 +28,7 @@ constexpr std::string_view kSemenTag = "\"/ Semen Stock";
 void fillAnimalState(DataContext& ctx, const ADATT::Record& e, const ADAMD::Record& a, WRK1::Record& row)
 {
     if (a.LACTSTATUS != 0 && !a.LASTCALFDATE.isNull())
-        row.DAYSLACTAT = static_cast<std::uint16_t>(e.STRDUEDATE.count() - a.LASTCALFDATE.count());
+        row.DAYSLACTAT = common::dayDifference(a.LASTCALFDATE, e.STRDUEDATE);
     row.PRJWEANDATE = a.PROJDRYDATE;
     std::uint16_t sinceService = 0;
     Date heat;

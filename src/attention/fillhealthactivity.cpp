@@ -4,6 +4,7 @@
 
 #include "attention/printrowdetails.h"
 #include "common/codes/codes.h"
+#include "common/datetimeutils.h"
 #include "common/errorhandler.h"
 #include "common/selection/selectionchecks.h"
 #include "common/selection/worktables.h"
@@ -23,7 +24,7 @@ enum class Layout : std::uint8_t { Fertility, Management, Endocrine };
 
 std::uint16_t dayCount(Date from, Date to)
 {
-    return static_cast<std::uint16_t>(std::clamp<std::int64_t>(to.count() - from.count(), 0, 65535));
+    return common::dayDifference(from, to);
 }
 
 void fillLayout(DataContext& ctx, Layout layout, Date r, const ADAMD::Record& a, WRK1::Record& row)

@@ -1,6 +1,7 @@
 #include "attention/fillheat.h"
 
 #include "attention/printrowdetails.h"
+#include "common/datetimeutils.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "reports/attention/attentionlists.h"
@@ -18,7 +19,7 @@ enum class HeatList : std::uint8_t { HOD, BOD, IRC, D4B };
 
 std::uint16_t days(Date from, Date to)
 {
-    return static_cast<std::uint16_t>(to.count() - from.count());
+    return common::dayDifference(from, to);
 }
 
 // Age at the first lambing, or now for a maiden, in months; the lambing, its
@@ -43,7 +44,7 @@ std::uint32_t fillHeatList(FillRun& run, HeatList list, std::uint16_t code, Lact
         a.rec().ANIMNUMB = e.ANIMNUMB;
         const int rc = a->fetch(ADAMD::ANIMNUMBK);
         if (rc != 0)
-            run.warn("Unable to Read Master Animal Record (" + std::to_string(e.ANIMNUMB) + ")\r\n" +
+            run.warn("Unable to Read Master Animal Record (" + std::to_string(e.ANIMNUMB) + ")\r" +
                      clipped(common::readErrorText(run.ctx, rc)));
         return rc != 0;
     };
@@ -89,7 +90,7 @@ std::uint32_t fillCycleList(FillRun& run, std::uint8_t cycle, std::uint16_t code
         h.rec().OESNUMB = e.OESNUMB;
         if (const int rc = h->fetch(ADOES::OESNUMBK); rc != 0) {
             r.warn("Unable to read Attention List Associated Reproduction record for: " + clipped(a.IDENNUMB) +
-                   "\r\n" + clipped(common::readErrorText(ctx, rc)));
+                   "\r" + clipped(common::readErrorText(ctx, rc)));
             return false;
         }
         const Date heat = h.rec().OESDATE;

@@ -4,6 +4,7 @@
 
 #include "attention/printrowdetails.h"
 #include "common/codes/codes.h"
+#include "common/datetimeutils.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA01B.h"
@@ -24,7 +25,7 @@ void fillService(DataContext& ctx, const ADOES::Record& service, Date mated, Tim
     row.MATDATE = mated;
     row.MATTIME = matedAt;
     if (!mated.isNull()) row.EXPLAMBDATE = mated.addDays(gestation);
-    row.DAYSINLAMB = static_cast<std::uint16_t>(entry.STRDUEDATE.count() - service.OESDATE.count());
+    row.DAYSINLAMB = common::dayDifference(service.OESDATE, entry.STRDUEDATE);
     row.BULLIDEN = GetAnimalIdentity(ctx, service.SIRENUMB);
     row.INSEMINATOR = GetOperatorCode(ctx, service.MATHOPRNUMB);
     row.HEATSPOTTER = GetOperatorCode(ctx, service.OESHOPRNUMB);
@@ -60,7 +61,7 @@ std::uint32_t FillAttentionsPD(FillRun& run, std::uint8_t pd, std::uint16_t code
         h->clear();
         h.rec().OESNUMB = entry.OESNUMB;
         if (const int rc = h->fetch(ADOES::OESNUMBK); rc != 0) {
-            run.warn("Unable to read Attention List Associated Reproduction record for: " + identity + "\r\n" +
+            run.warn("Unable to read Attention List Associated Reproduction record for: " + identity + "\r" +
                      clipped(common::readErrorText(ctx, rc)));
             return false;
         }
@@ -89,7 +90,7 @@ std::uint32_t FillAttentionsPD(FillRun& run, std::uint8_t pd, std::uint16_t code
         } else {
             const auto observed = common::FindSystemCodeNumber(ctx, heat.OESCODE);
             if (heat.OESCODE == 0 || !observed.found()) {
-                run.warn("Unable to read Heat Observation code record for: " + identity + "\r\n" +
+                run.warn("Unable to read Heat Observation code record for: " + identity + "\r" +
                          clipped(common::readErrorText(ctx, observed.rc)));
                 return false;
             }
@@ -106,7 +107,7 @@ std::uint32_t FillAttentionsPD(FillRun& run, std::uint8_t pd, std::uint16_t code
             }
         }
         if (served && a.LACTNUMB > 0 && !row.EXPLAMBDATE.isNull())
-            row.INTLAMBPER = static_cast<std::uint16_t>(row.EXPLAMBDATE.count() - a.LASTCALFDATE.count());
+            row.INTLAMBPER = common::dayDifference(a.LASTCALFDATE, row.EXPLAMBDATE);
         row.FEEDGROUP = feedingGroupCode(ctx, a.FEEDNUMB);
         row.SYSCODE03 = GetUserCodeText(ctx, a.WISA);
         GetQuarterMastitisStatus(ctx, a, a.LACTNUMB, row);

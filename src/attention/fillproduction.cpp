@@ -3,6 +3,7 @@
 #include "attention/printrowdetails.h"
 #include "common/animal/ewestatus.h"
 #include "common/codes/codes.h"
+#include "common/datetimeutils.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA04A.h"
 #include "reports/attention/attentionlists.h"
@@ -63,7 +64,7 @@ bool variance(FillRun& r, const ADATT::Record& e, const ADAMD::Record& a, WRK1::
     DataContext& ctx = r.ctx;
     BuildAttentionRow(ctx, r.counter, e, a, e.STRDUEDATE, feeding, row);
     if (a.LACTSTATUS != 0 && !a.LASTCALFDATE.isNull())
-        row.DAYSLACTAT = static_cast<std::uint16_t>(daysFrom(a.LASTCALFDATE, e.ENDDATE));
+        row.DAYSLACTAT = common::dayDifference(a.LASTCALFDATE, e.ENDDATE);
     pregnancy(ctx, a.ANIMNUMB, e.ENDDATE, row);
     const std::string& status = row.PREGSTATUS;
     if (status == "O" || status == "M" || status == "R" || status == "P") {
@@ -172,7 +173,7 @@ std::uint32_t FillAttentionsMAS(FillRun& run, std::uint16_t code, LactationClass
         if (a.LACTNUMB > 0) {
             lastLambingDystocia(ctx, a, row);
             row.LACTSTATUS = a.LACTSTATUS != 0 ? "L" : "D";
-            if (a.LACTSTATUS != 0) row.DAYSLACTAT = static_cast<std::uint16_t>(daysFrom(a.LASTCALFDATE, e.STRDUEDATE));
+            if (a.LACTSTATUS != 0) row.DAYSLACTAT = common::dayDifference(a.LASTCALFDATE, e.STRDUEDATE);
         } else {
             row.AGEATLAMB = ageInMonths(a.BRTDATE, e.STRDUEDATE);
         }
@@ -196,7 +197,7 @@ std::uint32_t FillAttentionsDTW(FillRun& run, std::uint16_t code, LactationClass
         BuildAttentionRow(ctx, r.counter, e, a, e.STRDUEDATE, false, row);
         lastLambingDystocia(ctx, a, row);
         row.LACTSTATUS = a.LACTSTATUS != 0 ? "L" : "D";
-        if (a.LACTSTATUS != 0) row.DAYSLACTAT = static_cast<std::uint16_t>(daysFrom(a.LASTCALFDATE, r.today));
+        if (a.LACTSTATUS != 0) row.DAYSLACTAT = common::dayDifference(a.LASTCALFDATE, r.today);
         row.PRJWEANDATE = e.STRDUEDATE;
         row.EXPLAMBDATE = a.EXPCALFDATE;
         pregnancy(ctx, a.ANIMNUMB, r.today, row);

@@ -9,6 +9,7 @@
 #include "attention/fillexaminationhistory.h"
 #include "attention/fillpregnancy.h"
 #include "attention/printrowdetails.h"
+#include "common/datetimeutils.h"
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADREP02A.h"
@@ -19,6 +20,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
+#include "runtime/userport.h"
 #include "runtime/writescope.h"
 
 namespace vlk::attention {
@@ -34,7 +36,7 @@ constexpr std::array<std::string_view, 10> kVetCodes = {"1PD", "2PD", "3PD", "PP
 
 std::uint16_t daysBetween(Date from, Date to)
 {
-    return static_cast<std::uint16_t>(std::clamp<std::int64_t>(to.count() - from.count(), 0, 65535));
+    return common::dayDifference(from, to);
 }
 
 void lactationStatus(const ADAMD::Record& a, Date reference, WRK1::Record& row)
@@ -253,7 +255,9 @@ std::uint32_t FillCombinedVetList(FillRun& run)
         const std::string code = clipped(GetSystemCodeText(ctx, run.choices.codes[i], description));
         const auto at = std::find(kVetCodes.begin(), kVetCodes.end(), code);
         if (at == kVetCodes.end()) {
-            run.warn("The Combined VET Visit function do NOT cater for Attention Category: " + code);
+            // A notice of what the list leaves out, not a fault: it carries the information icon.
+            ctx.errors().port().notify("The Combined VET Visit function do NOT cater for Attention Category: " + code,
+                                       "Warning", Icon::Information);
             continue;
         }
         chosen.push_back({static_cast<std::size_t>(at - kVetCodes.begin()), run.choices.codes[i], code});

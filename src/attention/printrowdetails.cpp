@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/codes/codes.h"
+#include "common/datetimeutils.h"
 #include "dictionary/generated/ADGRW03A.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/ADMED01C.h"
@@ -212,7 +213,7 @@ void fillLambingDetails(DataContext& ctx, Date due, const ADAMD::Record& a, WRK1
         row.AGEATLAMB = ageInMonths(a.BRTDATE, due);
         return;
     }
-    if (a.LACTSTATUS != 0) row.DAYSLACTAT = static_cast<std::uint16_t>(due.count() - a.LASTCALFDATE.count());
+    if (a.LACTSTATUS != 0) row.DAYSLACTAT = common::dayDifference(a.LASTCALFDATE, due);
     lastLambingDystocia(ctx, a, row);
 }
 

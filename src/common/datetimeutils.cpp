@@ -30,6 +30,12 @@ bool yearInRange(UserPort& port, std::uint16_t year)
 
 }  // namespace
 
+std::uint16_t dayDifference(Date from, Date to)
+{
+    if (from.isNull() || to.isNull() || to <= from) return 0;
+    return static_cast<std::uint16_t>(std::min<std::int64_t>(std::int64_t{to.count()} - from.count(), 65535));
+}
+
 std::uint32_t CALCPERIOD(Date fromDate, Time fromTime, Date toDate, Time toTime)
 {
     if (toDate < fromDate) return 0;

@@ -21,6 +21,11 @@ namespace vlk::common {
 // bits, so periods of any length come out right.
 std::uint32_t CALCPERIOD(Date fromDate, Time fromTime, Date toDate, Time toTime);
 
+// The days from `from` to `to` as a list or print counts them (days
+// lactating, in lamb, open): 0 when `to` is not after `from` or either date
+// is blank, never a count that wraps; at most 65535.
+std::uint16_t dayDifference(Date from, Date to);
+
 // DDMMYYYY; blank for no date.
 std::string CONVERTDATES_DDMMCCYY(Date date);
 

@@ -256,8 +256,14 @@ bool handHeldFolder(const ExchangeFolder& f)
 void primeFolderPaths(void* record, const std::filesystem::path& dataFolder, bool handHeld)
 {
     auto& r = *static_cast<SDDIR::Record*>(record);
-    for (const ExchangeFolder& f : ExchangeFolders)
-        if (handHeld || !handHeldFolder(f)) r.*f.path = (dataFolder / f.party / f.below).string();
+    // Every folder field holds as much as the first: a default longer than
+    // that is left blank, never stored cut (which would name another folder).
+    const std::size_t holds = SDATA02A::decl().fields[static_cast<std::size_t>(SDDIR::SOCDIRIMP.index)].textLength();
+    for (const ExchangeFolder& f : ExchangeFolders) {
+        if (!handHeld && handHeldFolder(f)) continue;
+        const std::string folder = (dataFolder / f.party / f.below).string();
+        if (folder.size() <= holds) r.*f.path = folder;
+    }
 }
 
 std::vector<std::filesystem::path> makeExchangeFolders(const std::filesystem::path& dataFolder)

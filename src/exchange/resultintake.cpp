@@ -30,12 +30,6 @@ bool endsWithCsv(std::string_view name)
     return tail == ".csv";
 }
 
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 void warn(UserPort& port, std::string_view text)
 {
     port.message(text, "Warning", Icon::Exclamation, Button::Ok);
@@ -133,7 +127,7 @@ std::vector<std::string> moveToArchive(const fs::path& file, const fs::path& arc
     std::error_code ec;
     const fs::path from = fs::weakly_canonical(file, ec);
     const fs::path to = fs::weakly_canonical(destination, ec);
-    if (lower(from.string()) == lower(to.string())) {
+    if (from == to) {
         messages.push_back(std::string("The Archive Folder is the same as the Import Folder.\r\rThe ")
                            + (zip ? "Zip file" : "Imported file") + " was NOT Moved to the Archive Folder.");
         return messages;

@@ -36,7 +36,7 @@ constexpr ListColumn master(std::string_view header, std::string_view picture, F
 const std::array<ListColumn, 34> kFemaleColumns{{
     {"Identity / Number", "@s14", WRK3::IDENNUMB, false, {}, true},
     {"Sire's / Identity", "@s14", WRK3::SIREIDEN, false, {}, true},
-    master("H / #", "@n6", ADAMD::HRDNUMB),
+    master("H / #", "@n_6", ADAMD::HRDNUMB),
     master("L / #", "@n3", ADAMD::LACTNUMB),
     {"Brt / Sibl", "@n2b", WRK3::NUMBSIBL},
     {"Breeding / Group", "@s14", WRK3::BGCODE},
@@ -72,7 +72,7 @@ const std::array<ListColumn, 34> kFemaleColumns{{
 
 const std::array<ListColumn, 33> kMaleColumns{{
     {"Idenity No", "@s14", WRK4::IDENNUMB, false, {}, true},
-    {"H / #", "@n6", ADAMD::HRDNUMB, true, {}, true},
+    {"H / #", "@n_6", ADAMD::HRDNUMB, true, {}, true},
     {"Brd / Code", "@s3", ADAMD::BRDCODE, true, {}, true, true},
     {"Brt / Sibl", "@n2b", WRK4::NUMBSIBL, false, {}, false, true},
     {"Name", "@s65", WRK4::NAME},
@@ -110,7 +110,7 @@ const std::array<ListColumn, 42> kAllColumns{{
     {"Animal / Identity", "@s14", WRKE::IDENNUMB, false, {}, true},
     {"Identity Numbers / Ram", "@s14", WRKE::SIREIDEN},
     {"Identity Numbers / Ewe", "@s14", WRKE::DAMIDEN},
-    master("H / #", "@n6", ADAMD::HRDNUMB),
+    master("H / #", "@n_6", ADAMD::HRDNUMB),
     master("L / #", "@n3", ADAMD::LACTNUMB),
     {"Brt / Sibl", "@n2b", WRKE::NUMBSIBL},
     {"Gen", "@s3", WRKE::GENDER, false, {}, false, true},

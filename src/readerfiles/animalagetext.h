@@ -15,6 +15,9 @@ class DataContext;
 
 namespace vlk::readerfiles {
 
+// The characters of the rows' age.
+inline constexpr std::size_t kAgeTextChars = 5;
+
 // `ewes`: the gender number of system code "001" (females show months);
 // `monthDecimals` the places of an age in months. Without the flock and
 // breed's parameters the procedure ends at `step`.

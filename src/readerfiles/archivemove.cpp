@@ -16,7 +16,8 @@ std::string failure(std::string_view what, const std::error_code& ec)
 std::string comparable(const std::filesystem::path& p)
 {
     std::error_code ec;
-    return upperAscii(std::filesystem::absolute(p, ec).lexically_normal().string());
+    // Compared as spelt: on this system a name in other capitals is another file.
+    return std::filesystem::absolute(p, ec).lexically_normal().string();
 }
 
 }  // namespace
@@ -28,7 +29,12 @@ ArchiveMove moveToArchive(const std::filesystem::path& source, std::string_view 
     ArchiveMove result;
     const std::string folder(trimmed(archiveFolder));
     const fs::path name = source.filename();
-    if (folder.empty() || name.empty()) return result;
+    if (name.empty()) return result;
+    if (folder.empty()) {
+        result.warnings.push_back("No Archive Folder is set in the Folder Paths\r\r"
+                                  "The Imported File was therefore not moved to an Archive Folder");
+        return result;
+    }
     if (lengthLimit > 0 && folder.size() + name.string().size() > lengthLimit) {
         result.warnings.push_back("The Destination Folder + File Name is more than 255 Characters\r\r"
                                   "The Imported File was therefore not moved to the Archive Folder");

@@ -345,38 +345,77 @@ bool cutAtItsBox(const Control& c)
     return c.kind == ControlKind::Field && !c.grows && !c.whole && !widestText(c);
 }
 
+namespace {
+
+double bandWidthOf(const ReportLayout& layout, const Band& b)
+{
+    return b.kind == BandKind::PageHeader   ? layout.header.width
+           : b.kind == BandKind::PageFooter ? layout.footer.width
+                                            : layout.body.width;
+}
+
+std::string bandPlace(const ReportLayout& layout, const Band& b)
+{
+    return layout.name + ": " + (b.name.empty() ? kindName(b.kind) : b.name) + ": ";
+}
+
+// Where the text of a control of `b` can print: its box (a text value is cut
+// there; one printed whole reaches at least as far as its characters, taken
+// as figures), or for fixed text, numbers, dates and times the room their
+// widest text needs, aligned in the box.
+Place placeOf(const ReportLayout& layout, const Band& b, const Control& c, const TextMeasure& measure)
+{
+    const FontSpec font = c.font.value_or(layout.font);
+    const double boxWidth = c.width > 0 ? c.width : bandWidthOf(layout, b) - c.x;
+    // Glyphs stand within the font's em; lines set closer than the
+    // line spacing do not print over each other.
+    const double em = font.pointSize * 25.4 / 72;
+    Place p{&c, c.x, c.x + boxWidth, c.y, c.y + (c.height > 0 ? c.height : em)};
+    if (c.grows) p.bottom = 1e9;
+    if (c.whole)
+        if (const auto picture = pictureOf(c); picture && picture->width() > 0)
+            p.right = std::max(p.right,
+                               c.x + measure.width(std::string(static_cast<std::size_t>(picture->width()), '8'), font));
+    if (const auto widest = c.grows ? std::nullopt : widestText(c)) {
+        const double w = measure.width(*widest, font);
+        const HAlign align = alignmentOf(c);
+        p.left = align == HAlign::Right ? c.x + boxWidth - w
+                 : align == HAlign::Centre ? c.x + (boxWidth - w) / 2
+                                           : c.x;
+        p.right = p.left + w;
+    }
+    return p;
+}
+
+}  // namespace
+
+std::vector<std::string> controlsOutsideTheirBand(const ReportLayout& layout, const TextMeasure& measure)
+{
+    constexpr double kTolerance = 0.05;
+    std::vector<std::string> found;
+    for (const Band& b : layout.bands) {
+        const double bandWidth = bandWidthOf(layout, b);
+        for (const Control& c : b.controls) {
+            if (!printsText(c)) continue;
+            const Place p = placeOf(layout, b, c, measure);
+            if (p.left < -kTolerance || p.right > bandWidth + kTolerance)
+                found.push_back(bandPlace(layout, b) + nameOf(c) + " (" + millimetres(p.left, p.right) + ") outside " +
+                                millimetres(0, bandWidth));
+        }
+    }
+    return found;
+}
+
 std::vector<std::string> overprintingControls(const ReportLayout& layout, const TextMeasure& measure)
 {
     constexpr double kTolerance = 0.05;
     std::vector<std::string> found;
     for (const Band& b : layout.bands) {
-        const double bandWidth = b.kind == BandKind::PageHeader   ? layout.header.width
-                                 : b.kind == BandKind::PageFooter ? layout.footer.width
-                                                                  : layout.body.width;
-        const std::string where = layout.name + ": " + (b.name.empty() ? kindName(b.kind) : b.name) + ": ";
+        const std::string where = bandPlace(layout, b);
         std::vector<Place> places;
         for (const Control& c : b.controls) {
             if (!printsText(c)) continue;
-            const FontSpec font = c.font.value_or(layout.font);
-            const double boxWidth = c.width > 0 ? c.width : bandWidth - c.x;
-            // Glyphs stand within the font's em; lines set closer than the
-            // line spacing do not print over each other.
-            const double em = font.pointSize * 25.4 / 72;
-            Place p{&c, c.x, c.x + boxWidth, c.y, c.y + (c.height > 0 ? c.height : em)};
-            if (c.grows) p.bottom = 1e9;
-            if (c.whole)
-                if (const auto picture = pictureOf(c); picture && picture->width() > 0)
-                    p.right = std::max(p.right,
-                                       c.x + measure.width(std::string(static_cast<std::size_t>(picture->width()), '8'), font));
-            if (const auto widest = c.grows ? std::nullopt : widestText(c)) {
-                const double w = measure.width(*widest, font);
-                const HAlign align = alignmentOf(c);
-                p.left = align == HAlign::Right ? c.x + boxWidth - w
-                         : align == HAlign::Centre ? c.x + (boxWidth - w) / 2
-                                                   : c.x;
-                p.right = p.left + w;
-            }
-            places.push_back(p);
+            places.push_back(placeOf(layout, b, c, measure));
         }
         for (std::size_t i = 0; i < places.size(); ++i)
             for (std::size_t j = i + 1; j < places.size(); ++j) {

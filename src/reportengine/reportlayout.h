@@ -162,5 +162,10 @@ bool cutAtItsBox(const Control& c);
 // below it; each stands as high as its font's em.
 std::vector<std::string> overprintingControls(const ReportLayout& layout, const TextMeasure& measure);
 
+// What would print beyond its band's width (the page body's, the header's or
+// the footer's), placed as overprintingControls() places it: each as
+// "layout: band: what (where) outside 0.0 to 185.0 mm".
+std::vector<std::string> controlsOutsideTheirBand(const ReportLayout& layout, const TextMeasure& measure);
+
 
 }  // namespace vlk::reports

@@ -212,6 +212,12 @@ std::string entryRefusalText(std::string_view name, std::string_view takes, std:
     return std::string(name) + " takes " + std::string(takes) + ", not \"" + std::string(typed) + "\"";
 }
 
+std::string longerThanFieldText(std::string_view name, std::size_t holds, std::size_t length)
+{
+    return std::string(name) + " holds at most " + std::to_string(holds) + " characters, and this one has "
+           + std::to_string(length) + ": nothing was stored";
+}
+
 std::string requiredText(std::string_view name)
 {
     return "A value is required for: " + std::string(name);

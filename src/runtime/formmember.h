@@ -16,6 +16,7 @@
 //   list itself, whatever the window shows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -143,6 +144,10 @@ std::string fieldName(std::string_view prompt);
 // the text typed ("Birth Siblings (1 of) takes a whole number from 0 to 999,
 // not "abc"").
 std::string entryRefusalText(std::string_view name, std::string_view takes, std::string_view typed);
+// A text longer than its field holds, refused rather than stored cut
+// ("Society Import Folder holds at most 115 characters, and this one has
+// 130: nothing was stored").
+std::string longerThanFieldText(std::string_view name, std::size_t holds, std::size_t length);
 // A field left empty that must hold a value.
 std::string requiredText(std::string_view name);
 // What a field whose refusal told nothing wants, by what it holds: a value

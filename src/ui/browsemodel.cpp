@@ -553,6 +553,16 @@ QString BrowseModel::text(int row, int column) const
                     pictures_[static_cast<std::size_t>(column)]);
 }
 
+const FieldDecl* BrowseModel::columnField(int column) const
+{
+    if (const auto source = sources_.find(column); source != sources_.end()) return source->second.field;
+    const int q = columnField_[static_cast<std::size_t>(column)];
+    if (q < 0 || q >= static_cast<int>(spec_.queue.size())) return nullptr;
+    const BrowseField& f = spec_.queue[static_cast<std::size_t>(q)];
+    if (f.field < 0 || memoNamed(f.field) >= 0) return nullptr;
+    return &sql_.decl().fields[static_cast<std::size_t>(f.field)];
+}
+
 QString BrowseModel::memoText(int row, int queueIndex) const
 {
     const SqlValue v = value(row, queueIndex);

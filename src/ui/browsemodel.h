@@ -174,6 +174,11 @@ public:
     int queueIndexOf(FieldId field) const;
     // A list column's value through its picture.
     QString text(int row, int column) const;
+    // The stored field a list column shows (a joined table's, for a supplied
+    // column that stands for one) and its picture; nullptr, nullopt where
+    // there is none.
+    const FieldDecl* columnField(int column) const;
+    const std::optional<Picture>& columnPicture(int column) const { return pictures_[static_cast<std::size_t>(column)]; }
     // The whole text of the memo that queue entry `queueIndex` names.
     QString memoText(int row, int queueIndex) const;
     // Every row within the conditions, in the order records were added: what

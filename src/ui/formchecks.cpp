@@ -65,6 +65,11 @@ std::optional<std::string> UpdateForm::entryRefusal(const Control& control) cons
         return entryRefusalText(name, picture->takes(), typed.toStdString());
     }
     const TableDecl& decl = *def_.member.table;
+    if (f.refusedWhenLonger && isText(declOf(decl, f.field))) {
+        const std::size_t holds = declOf(decl, f.field).textLength();
+        const std::size_t length = static_cast<std::size_t>(control.edit->text().trimmed().toUtf8().size());
+        if (length > holds) return longerThanFieldText(name, holds, length);
+    }
     const RecordPtr trial = makeRecord(decl);
     decl.copyRecord(trial.get(), table_.record());
     const Picture* picture = control.picture ? &*control.picture : nullptr;

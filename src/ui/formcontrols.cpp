@@ -181,7 +181,10 @@ void sizeEntry(QLineEdit* edit, const FormField& f, const FieldDecl* field, bool
         return;
     }
     if (!field) return;
-    edit->setMaxLength(static_cast<int>(isText(*field) ? field->textLength() : 20));
+    // A field refused when longer takes what is typed or pasted whole, so
+    // that its check sees it rather than the edit cutting it.
+    if (!(f.refusedWhenLonger && isText(*field)))
+        edit->setMaxLength(static_cast<int>(isText(*field) ? field->textLength() : 20));
     if (!inCombo && isText(*field) && field->textLength() >= 64) edit->setMinimumWidth(charWidth * 60);
 }
 

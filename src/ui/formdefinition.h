@@ -149,6 +149,9 @@ struct FormField {
     bool displayOnly = false;
     bool threeDigits = false;         // numeric text is stored with three digits ("n03")
     bool capitals = false;            // what the user types is kept in capitals
+    // A text longer than the field holds (a folder typed or pasted) is
+    // refused with its message, never stored cut short.
+    bool refusedWhenLonger = false;
     std::optional<LookupField> lookup{};
     // Run when the field is left and again before OK: the warning (under
     // "Warning"; empty: the check told nothing, and unless it showed the user

@@ -86,6 +86,8 @@ TEST_F(CycleRulesTest, IrregularIntervalsAndAMissedHeatAreListed)
     }
 }
 
+// A heat of the first 35 days in milk is not counted; the same irregular
+// heat a day later in the lactation is.
 TEST_F(CycleRulesTest, HeatsEarlyInTheLactationAreNotCounted)
 {
     addEwe(10);
@@ -93,8 +95,16 @@ TEST_F(CycleRulesTest, HeatsEarlyInTheLactationAreNotCounted)
         r.OESINTER = 5;
         r.OESDIM = "35";
     });
+    addEwe(11);
+    addHeat(2, 11, Date::fromYmd(2024, 3, 2), [](auto& r) {
+        r.OESINTER = 5;
+        r.OESDIM = "36";
+    });
     compile({"IRC"}, answering(true));
-    EXPECT_TRUE(entries("IRC").empty());
+    const auto found = entries("IRC");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].ANIMNUMB, 11u);
+    EXPECT_EQ(found[0].ENDDUEDATE, Date::fromYmd(2024, 3, 2));
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ TEST_F(FillHeatTest, BreedingOverdueCountsDaysOpenAndWarnsOfAGoneAnimal)
     EXPECT_EQ(rows[1].NOSERVICES, 0);
     EXPECT_EQ(rows[1].DAYSOPEN, 0);
     ASSERT_EQ(warnings().size(), 1u);
-    EXPECT_EQ(warnings()[0].rfind("Unable to Read Master Animal Record (77)", 0), 0u);
+    EXPECT_EQ(warnings()[0].rfind("Unable to Read Master Animal Record (77)\r", 0), 0u);
+    EXPECT_EQ(warnings()[0].find('\n'), std::string::npos) << "lines break with \\r alone";
     expectNothingShownInTransaction();
 
     // The others leave a gone animal out without a word; the irregular
@@ -81,7 +82,8 @@ TEST_F(FillHeatTest, CycleListsSortOnTheHeatAndWarnOfAMissingOne)
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<std::string>{"20240301-EWE-11", "20240303-EWE-10"}));
     ASSERT_EQ(warnings().size(), 1u);
-    EXPECT_EQ(warnings()[0].rfind("Unable to read Attention List Associated Reproduction record for: EWE-10", 0), 0u);
+    EXPECT_EQ(warnings()[0].rfind("Unable to read Attention List Associated Reproduction record for: EWE-10\r", 0), 0u);
+    EXPECT_EQ(warnings()[0].find('\n'), std::string::npos);
 }
 
 TEST_F(FillHeatTest, NotInLambShowsTheHeatWhenTheMatingDidNotHoldElseTheMatingsSire)

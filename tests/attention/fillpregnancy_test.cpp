@@ -101,7 +101,8 @@ TEST_F(FillPregnancyTest, MissingParametersOrHeatWarnAfterTheCommitAndSkipTheAni
     std::vector<std::string> warned;
     for (const auto& m : port_.messages()) warned.push_back(m.text);
     ASSERT_EQ(warned.size(), 2u);
-    EXPECT_EQ(warned[0].rfind("Unable to read Attention List Associated Reproduction record for: EWE-12", 0), 0u);
+    EXPECT_EQ(warned[0].rfind("Unable to read Attention List Associated Reproduction record for: EWE-12\r", 0), 0u);
+    EXPECT_EQ(warned[0].find('\n'), std::string::npos);
     EXPECT_EQ(warned[1], "Unable to read Flock/Breed Parameter record for: MER-20");
     expectNothingShownInTransaction();
     ASSERT_TRUE(host_.previewed());

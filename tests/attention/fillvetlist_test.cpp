@@ -77,6 +77,8 @@ TEST_F(VetListTest, AnAnimalIsListedOnceUnderItsFirstCategoryInTheListsOrder)
     EXPECT_EQ(rowOf(rows, 13)->MATEHEATDATE, "");
     EXPECT_EQ(warnings(),
               std::vector<std::string>{"The Combined VET Visit function do NOT cater for Attention Category: DTL"});
+    ASSERT_FALSE(port_.messages().empty());
+    EXPECT_EQ(port_.messages().front().icon, Icon::Information);
     EXPECT_TRUE(host_.previewed());
 }
 

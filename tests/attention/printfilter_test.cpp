@@ -140,7 +140,7 @@ TEST_F(PrintRowTest, SortTextByTheWindowsOption)
     addSheep(11, 1, "DOP", "AB200");
     attention::RowCounter counter{'D'};
     const auto dated = row(counter, 10);
-    EXPECT_EQ(dated.STRSORT, "20240305-AB123");
+    EXPECT_EQ(dated.STRSORT, "20240305-AB123         ");   // the identity's whole 14 characters
     counter.sort = 'G';
     const auto grouped = row(counter, 10);
     EXPECT_EQ(grouped.STRSORT, "G1 AB123");

@@ -20,10 +20,16 @@ protected:
 
 TEST_F(RuleTestsTest, TheCodesResolveInTheirFixedOrder)
 {
+    // The order the window's options, the rules and the print side count on.
+    const char* const order[] = {"1PD", "2PD", "3PD", "FTR", "HOD", "BOD", "NIL", "21D", "42D", "IRC",
+                                 "D4B", "DTL", "DTS", "FER", "INO", "MNG", "EDC", "FUA", "FUM", "MED",
+                                 "PPE", "DTW", "MAS", "MTW", "PGV", "FGV", "BAR", "COM", "SEM"};
+    ASSERT_EQ(kCodeCount, std::size(order));
     const CodeNumbers numbers = resolveAttentionCodes(ctx());
     for (std::size_t i = 0; i < kCodeCount; ++i) {
-        EXPECT_EQ(numbers[i], codeNumber("ATTC", std::string(kAttentionCodes[i].code))) << i;
-        EXPECT_NE(numbers[i], 0) << kAttentionCodes[i].code;
+        EXPECT_EQ(numbers[i], codeNumber("ATTC", order[i])) << i;
+        EXPECT_NE(numbers[i], 0) << order[i];
+        EXPECT_EQ(optionOf(order[i]), static_cast<int>(i + 1)) << order[i];
     }
     EXPECT_EQ(optionOf("1PD"), 1);
     EXPECT_EQ(optionOf("IRC"), 10);

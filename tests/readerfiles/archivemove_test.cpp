@@ -11,6 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::string_view kNoArchive =
+    "No Archive Folder is set in the Folder Paths\r\rThe Imported File was therefore not moved to an Archive Folder";
+
 class ArchiveMoveTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -43,6 +46,20 @@ TEST_F(ArchiveMoveTest, FileReplacesAnOlderOneInTheArchive)
     }
 }
 
+// A folder in other capitals than the import folder is another folder here,
+// and the file keeps its name's case where it lands.
+TEST_F(ArchiveMoveTest, AFolderInOtherCapitalsIsAnotherFolder)
+{
+    const fs::path mixed = dir_.path() / "Import";
+    fs::create_directories(mixed);
+    const fs::path file = mixed / "Reader-Day.CSV";
+    write(file, "mixed");
+    const ArchiveMove m = moveToArchive(file, (dir_.path() / "import").string());
+    EXPECT_TRUE(m.moved);
+    EXPECT_TRUE(m.warnings.empty());
+    EXPECT_EQ(read(dir_.path() / "import" / "Reader-Day.CSV"), "mixed");
+}
+
 TEST_F(ArchiveMoveTest, FileStaysWhereNoMoveIsPossible)
 {
     struct Case {
@@ -51,8 +68,9 @@ TEST_F(ArchiveMoveTest, FileStaysWhereNoMoveIsPossible)
         std::string warning;
     };
     const Case cases[] = {
-        {"", 255, ""},
-        {"   ", 255, ""},
+        // No archive folder set: the user is told that the file stays.
+        {"", 255, std::string(kNoArchive)},
+        {"   ", 255, std::string(kNoArchive)},
         {(dir_.path() / "import").string(), 255,
          "The Archive Folder is the same as the Import Folder.\r\rThe Imported file was NOT Moved to the Archive Folder."},
         {archive(), 10,

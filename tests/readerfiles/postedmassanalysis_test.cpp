@@ -71,5 +71,22 @@ TEST_F(PostedMassAnalysis, OneDayPastPubertyShowsYearsAndMonthsAndThePrintEmptie
     EXPECT_EQ(workRows().at(0).AGE, "0:06");
 }
 
+// A maiden's age in months keeps its "m" in the row's five characters: one
+// place below 100 months, whole months from there.
+TEST_F(PostedMassAnalysis, AMaidensAgeInMonthsKeepsItsMark)
+{
+    post(kMaiden, "EWE-11");
+    const std::pair<Date, const char*> cases[] = {
+        {Date::fromYmd(2018, 1, 1), "99.0m"},
+        {Date::fromYmd(2016, 7, 17), "116m"},
+        {Date::fromYmd(2016, 1, 1), "123m"},
+    };
+    for (const auto& [born, shown] : cases) {
+        animal(kMaiden, [born = born](dict::ADAMD::Record& r) { r.BRTDATE = born; });
+        ASSERT_EQ(readerfiles::fillPostedMassRows(ctx(), kToday), 1u);
+        EXPECT_EQ(workRows().at(0).AGE, shown) << born.count();
+    }
+}
+
 }  // namespace
 }  // namespace vlk::test

@@ -149,7 +149,12 @@ TEST_F(StickReaderImportRun, TheFileMovesOnlyWhenMoreRowsWereTakenThanRefused)
         const auto r = run(file, c.archive);
         EXPECT_EQ(r.archive.moved, c.moved) << c.rows << "|" << c.archive;
         EXPECT_EQ(std::filesystem::exists(file), !c.moved) << c.rows;
-        EXPECT_TRUE(r.archive.warnings.empty()) << c.rows;
+        // Without an archive folder the file stays, and the user is told so.
+        const bool noFolder = c.archive == " " && c.rows[0] != '\0';
+        EXPECT_EQ(r.archive.warnings.size(), noFolder ? 1u : 0u) << c.rows;
+        if (noFolder) {
+            EXPECT_EQ(r.archive.warnings[0].rfind("No Archive Folder is set", 0), 0u);
+        }
         std::filesystem::remove(archiveFolder() / "MASS.CSV");
     }
     // The archive folder the import folder itself: left in place, with its warning.

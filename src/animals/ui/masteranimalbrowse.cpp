@@ -102,7 +102,7 @@ constexpr int ElectronicTab = 11;
 std::string listFormat()
 {
     std::string f = "60L(2)|FM~Identity Number~C(0)@s14@120L(2)|M~Animals Name~C(0)@s65@"
-                    "[16C(2)|M~Sibl~C(0)@n2b@]|M~Brt~C(0)26R(2)|M~Flk No~C(0)@n6@21L(2)|M~Breed~C(0)@s3@"
+                    "[16C(2)|M~Sibl~C(0)@n2b@]|M~Brt~C(0)26R(2)|M~Flk No~C(0)@n_6@21L(2)|M~Breed~C(0)@s3@"
                     "21L(2)|M~Alive~C(0)@s3@60L(2)|M~Breeding Group~C(0)@s14@32L(2)|M~Prod Grp~C(0)@s8@"
                     "32L(2)|M~Feed Grp~C(0)@s8@21L(2)|M~WISA~C(0)@s3@";
     for (const char* header : {"Gen", "Sts", "IdM", "HBS", "Col", "Horn", "Eye", "Cnty", "Temp"})

@@ -265,7 +265,7 @@ std::vector<FormField> masterFields(std::shared_ptr<ControlMap> controls)
     const char* general = "&General";
 
     FormField& flock = fields.field(Control::Flock, ADAMD::HRDNUMB, "Flock Number .:", "", general);
-    flock.picture = "@n6";
+    flock.picture = "@n_6";
     flock.history = true;
     flock.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
         return q(stateOf(f).form.LOC.FLKNAME);

@@ -45,7 +45,7 @@ ui::LookupDefinition animalLookup()
     def.listTip = QStringLiteral("Browsing Master Animal Records");
     def.widthDlu = 340;
     def.heightDlu = 250;
-    def.format = "25R(2)|M~Flk~C(0)@n6@60L(2)|M~Identity Number~C(0)@s14@120L(2)|M~Name~C(0)@s30@";
+    def.format = "25R(2)|M~Flk~C(0)@n_6@60L(2)|M~Identity Number~C(0)@s14@120L(2)|M~Name~C(0)@s30@";
     def.queue = {ADAMDZ::HRDNUMB, ADAMDZ::IDENNUMB, ADAMDZ::NAME, ADAMDZ::ANIMNUMB};
     def.orders = {ui::BrowseOrder{QStringLiteral("Identity &Number"), ADAMDZ::IDENNUMBK}};
     def.codeKey = ADAMDZ::IDENNUMBK;
@@ -235,7 +235,7 @@ ui::BrowseMember attentionBrowse(ui::ProcedureHost& host)
     def.heightDlu = 330;
     def.format = "[48L(2)|M~Start Date~C(0)@d06B@26L(2)|M~Time~C(0)@t01B@48L(2)|M~End Date~C(0)@d06B@26L(2)|M~Time~"
                  "C(0)@t01B@]|M~Attention Period~[12C|M~D~@n3@]|M~F~[60L(2)|M~Iden No~C(0)@s14@100L(2)|M~Name~C(0)"
-                 "S(260)@s65@16R(2)|M~Flk~C(0)@n2@]|M~Animal~[20L(2)|M~Code~C(0)@s3@110L(2)|M~Description~C(0)"
+                 "S(260)@s65@16R(2)|M~Flk~C(0)@n_5@]|M~Animal~[20L(2)|M~Code~C(0)@s3@110L(2)|M~Description~C(0)"
                  "@s68@]|M~System Attention~[48L(2)|M~Str Date~C(0)@d06B@48L(2)|M~End Date~C(0)@d06B@]|M~Attention "
                  "Window~[20L(2)|M~Code~C(0)@s3@110L(2)|M~Description~C(0)@s68@]|M~User Attention~";
     def.joins = {ui::ListJoin{&GUSCDE01::decl(), GUUCDA::UCNUMBERK, ADATT::UATTCODE},

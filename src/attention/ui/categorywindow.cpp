@@ -42,7 +42,7 @@ ui::FilterDefinition CategoryWindow::definition(CategoryWindow* self, Kind kind,
                              }),
                          FilterCell::display(kFlockName).roomFor(qtext(kAllFlocksText))});
     def.boxes.push_back(std::move(top));
-    addOptionBoxes(def, 1, [self](int option, bool on) { self->form_->setTicked(option, on); });
+    addOptionBoxes(def, 1, OptionLabels::Category, [self](int option, bool on) { self->form_->setTicked(option, on); });
     ui::FilterBox batch;
     batch.caption = QStringLiteral("Batch Selection Options");
     batch.row = 3;

@@ -180,7 +180,7 @@ ui::FilterDefinition CompileWindow::definition(CompileWindow* self, DataContext&
                                  w.redisplay();
                              })});
     def.boxes.push_back(std::move(vet));
-    addOptionBoxes(def, 1, [self](int option, bool on) { self->optionClicked(option, on); });
+    addOptionBoxes(def, 1, OptionLabels::Compile, [self](int option, bool on) { self->optionClicked(option, on); });
     def.boxes.push_back(batchBox(self));
     def.runButton = ui::FilterButton{QStringLiteral("&Compile"), QStringLiteral("Compile the Attention List"), {},
                                      QStringLiteral("system-run"), QStyle::SP_DialogApplyButton};

@@ -19,18 +19,23 @@ constexpr std::array<std::string_view, 6> kGroupTitles{"Reproduction Related", "
 
 }  // namespace
 
-void addOptionBoxes(ui::FilterDefinition& def, int firstRow, std::function<void(int option, bool on)> clicked)
+void addOptionBoxes(ui::FilterDefinition& def, int firstRow, OptionLabels labels,
+                    std::function<void(int option, bool on)> clicked)
 {
     for (std::size_t g = 0; g < kOptionGroups.size(); ++g) {
         ui::FilterBox box;
-        box.caption = qtext(kGroupTitles[g]);
+        box.caption = labels == OptionLabels::Compile
+                          ? qtext(kAttentionCodes[static_cast<std::size_t>(kOptionGroups[g].first - 1)].group)
+                          : qtext(kGroupTitles[g]);
         // Reproduction over lambing, medical over production, group over general.
         box.column = static_cast<int>(g < 2 ? 0 : g < 4 ? 1 : 2);
         box.row = firstRow + static_cast<int>(g % 2);
         box.keepAtTop = true;
         for (int n = kOptionGroups[g].first; n <= kOptionGroups[g].last; ++n) {
             const AttentionCode& code = kAttentionCodes[static_cast<std::size_t>(n - 1)];
-            box.lines.push_back({ui::FilterCell::tick(n, qtext(code.code) + QStringLiteral(" - ") + qtext(code.caption))
+            const QString label = labels == OptionLabels::Print ? qtext(code.code) + QStringLiteral(" - ") + qtext(code.caption)
+                                                                : QLatin1Char(' ') + qtext(code.caption);
+            box.lines.push_back({ui::FilterCell::tick(n, label)
                                      .onClick([clicked, n](ui::FilterWindow&, bool on) { clicked(n, on); })});
         }
         def.boxes.push_back(std::move(box));

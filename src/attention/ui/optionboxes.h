@@ -24,9 +24,17 @@ inline QString qtext(std::string_view s)
     return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
 
-// Ticks 1 to 29 in the boxes "Reproduction Related" ... "General Related",
-// three columns from grid row `firstRow`; a click tells `clicked`.
-void addOptionBoxes(ui::FilterDefinition& def, int firstRow, std::function<void(int option, bool on)> clicked);
+// How the options are labelled: the compile window shows the catalogue's
+// captions with one leading blank in the catalogue's boxes (the last one
+// "General"); the marking and clearing windows the same captions in the boxes
+// "Reproduction Related" ... "General Related"; the print window the code and
+// the caption ("1PD - 1st PD Examination") in those boxes.
+enum class OptionLabels { Compile, Category, Print };
+
+// Ticks 1 to 29 in their six boxes, three columns from grid row `firstRow`;
+// a click tells `clicked`.
+void addOptionBoxes(ui::FilterDefinition& def, int firstRow, OptionLabels labels,
+                    std::function<void(int option, bool on)> clicked);
 
 // "Select all Reproduction Related Options", "Clear All Medical Related Options"...
 QString groupButtonText(std::string_view verb, std::size_t group);

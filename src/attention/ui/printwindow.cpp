@@ -318,7 +318,7 @@ ui::FilterDefinition PrintWindow::definition(PrintWindow* self, DataContext& ctx
 
     // The categories: the compile's 29 options in their boxes, the user codes last among the general ones.
     const std::size_t first = def.boxes.size();
-    addOptionBoxes(def, 0, [self](int n, bool on) {
+    addOptionBoxes(def, 0, OptionLabels::Print, [self](int n, bool on) {
         if (n >= familyCategory(HealthFamily::Fertility) && n <= familyCategory(HealthFamily::FollowUp))
             self->familyClicked(n, on);
         else

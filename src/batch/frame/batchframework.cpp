@@ -49,7 +49,7 @@ const std::vector<BatchMember>& batchMembers()
                      .progress = MemberProgress::RangeOfMarkedRows,
                      .closing = MemberClosing::PostsWhenComplete,
                      .report = MemberReport::SireRecommendations});
-        m.push_back({.procedure = "BatchUpdateHistoricalTransactions",
+        m.push_back({.procedure = "BatchUpdateHistorical",
                      .guardedButtons = {"PostBtn"},
                      .filling = MemberFilling::CompileThroughSelection,
                      .marking = MemberMarking::FourCommands,
@@ -57,7 +57,7 @@ const std::vector<BatchMember>& batchMembers()
                      .progress = MemberProgress::RangeOfMarkedRows,
                      .closing = MemberClosing::AsksToPrint,
                      .report = MemberReport::HistoricalTransactions});
-        m.push_back({.procedure = "BatchUpdateGrowthTransactions",
+        m.push_back({.procedure = "BatchUpdateGrowth",
                      .guardedButtons = {},
                      .asksRights = false,
                      .filling = MemberFilling::RowByRow,

@@ -164,7 +164,8 @@ std::uint32_t compileRows(DataContext& ctx, std::string_view procedure, CompileS
         animals->setOrder(ADAMD::IDENNUMBK);
         int count = 0;
         while (animals->next() == 0) {
-            count = (count + 1) % 256;
+            // 1 to 256: the bar stands full at every 256th animal and starts again at the next.
+            count = count % 256 + 1;
             if (progress) progress(count);
             const ADAMD::Record a = animals.rec();
             std::optional<WRK2::Record> built = build(a);

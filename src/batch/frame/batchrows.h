@@ -82,7 +82,7 @@ inline bool lactationRangeRefused(const BatchAnimalFilter& f)
 // the animals read in identity order (apart, so others keep posting) and the
 // row `build` makes of each it takes added, all in one work-only scope; the
 // steps name the error handler's for the scope and for a row not added.
-// `progress` gets 0 to 255 as the animals are read. The rows written.
+// `progress` gets 1 to 256 as the animals are read, 256 at every 256th. The rows written.
 using RowBuild = std::function<std::optional<dict::WRK2::Record>(const dict::ADAMD::Record&)>;
 struct CompileSteps {
     std::uint16_t scope;

@@ -186,12 +186,13 @@ std::uint32_t buildFlockChangeLog(DataContext& ctx)
 {
     return fillChangeLog(ctx, kProcedure, WRK2::INTNUMBK,
                          [](DataContext& c, const WRK2::Record& r, const ADAMD::Record& a, WRK1::Record& l) {
-                             static const std::optional<Picture> threeFigures = Picture::parse("@n03");
+                             // Five figures, so that every flock number sorts and breaks in its place.
+                             static const std::optional<Picture> fiveFigures = Picture::parse("@n05");
                              const std::string before(
-                                 clip(threeFigures->format(static_cast<std::int64_t>(r.OFLKNUMB))));
-                             l.SYSCODE01 = std::to_string(r.OFLKNUMB);
+                                 clip(fiveFigures->format(static_cast<std::int64_t>(r.OFLKNUMB))));
+                             l.PRODGROUP = std::to_string(r.OFLKNUMB);
                              l.SCDESC01 = common::GetExtFlockName(c, r.OFLKNUMB);
-                             l.SYSCODE02 = std::to_string(a.HRDNUMB);
+                             l.FEEDGROUP = std::to_string(a.HRDNUMB);
                              l.SCDESC02 = common::GetExtFlockName(c, a.HRDNUMB);
                              l.STRSORT = before + " - " + std::string(clip(r.IDENNUMB));
                              l.GRPBREAK = before;

@@ -6,6 +6,7 @@
 #include "common/animal/grouphistory.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
+#include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER01A.h"
 #include "dictionary/generated/HDATA04A.h"
 #include "dictionary/generated/HDATA04B.h"
@@ -153,7 +154,17 @@ RowAnimal findRowAnimal(DataContext& ctx, std::string_view identity, std::uint16
         out.warning = "There is already a Growth record for this Animal";
         return out;
     }
-    const std::string status = common::GetExtSystemCodeData(ctx, out.animal.INHRDSTATUS);
+    // The in-flock status read from the identity's cell (no flock typed) or
+    // the flock's; an animal without one is not live.
+    std::string status;
+    if (out.animal.INHRDSTATUS != 0) {
+        auto code = ctx.access<GDATA02A>();
+        code->clear();
+        code.rec().SCNUMBER = out.animal.INHRDSTATUS;
+        common::fetchOrHalt(code.manager(), GDSCD::SCNUMBERK, GrowthProcedure, flock == 0 ? 42 : 44,
+                            "Unable to Read In-Flock System Code Record");
+        status = std::string(clip(code.rec().SYSCODE));
+    }
     if (status != "000" && status != "001") {
         out.warning = "This is not a Live Animal";
         return out;

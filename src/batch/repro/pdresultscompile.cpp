@@ -208,13 +208,15 @@ void laterExaminations(DataContext& ctx, PDParticulars& p, const LaterExaminatio
         if (!ewe || !inFlocks(p, ewe->HRDNUMB)) continue;
         const auto params = readParams(ctx, *ewe, "Unable to Read Flock/Breed Parameter record for (", told);
         if (!params) continue;
-        takeFlockDefaults(ctx, p, params->PDHOPRNUMB, params->PDEAHACT);
+        takeFlockDefaults(ctx, p, params->PDHOPRNUMB, 0);
         const auto mating = readMating(ctx, entry.OESNUMB);
         if (!mating) {
             told.push_back({MatingGoneText + identity(*ewe) + " has disappeared", "Warning"});
             continue;
         }
         if (!((*mating).*kind.done).isNull() && (*mating).*kind.done == p.pdDate) continue;
+        // The activity only from an entry that is taken: its mating is there and not examined on this day.
+        takeFlockDefaults(ctx, p, 0, params->PDEAHACT);
         WRK2::Record row = examinationRow(ctx, *ewe, *params, entry.STRDUEDATE);
         // The later examinations carry only the production group's code.
         const std::string production = row.PRODGROUP;

@@ -1,6 +1,8 @@
 #include "batch/repro/pdresultsposting.h"
 
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -259,17 +261,24 @@ void postOpen(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const
     postExamination(ctx, exam, ewe, row, ExaminationKind::Ovary, PDExamSteps, login);
 }
 
-// Why the row cannot be posted, before anything of it is written.
-bool refused(DataContext& ctx, const PDParticulars& p, const WRK2::Record& row, const ADAMD::Record& ewe,
-             const HDHBT::Record& params, bool& moves)
+// Why the row cannot be posted, before anything of it is written; nullopt
+// when it can.
+std::optional<std::string> refusal(DataContext& ctx, const PDParticulars& p, const WRK2::Record& row,
+                                   const ADAMD::Record& ewe, const HDHBT::Record& params, bool& moves)
 {
     if (const auto latest = reproduction::newestDiagnosis(ctx, ewe.ANIMNUMB, ewe.LACTNUMB);
         latest && latest->PDDATE >= p.pdDate)
-        return true;
-    if (row.SELECTED == NotPregnant && !clip(row.EXAMTYPE).empty() && recheckRefusal(row)) return true;
+        return "A PD of " + reproduction::messageDate(latest->PDDATE) +
+               " is Recorded for this Lactation: the PD Date must be after it";
+    if (row.SELECTED == NotPregnant && !clip(row.EXAMTYPE).empty())
+        if (auto recheck = recheckRefusal(row)) return recheck;
     moves = row.SELECTED == Pregnant && p.applyProductionDefault && ewe.LACTNUMB == 0 &&
             ewe.PRODNUMB != params.PHPGNUMB;
-    return moves && ewe.PRODNUMB != 0 && common::GetLastPGChangeDate(ctx, ewe.ANIMNUMB) > p.pdDate;
+    if (!moves || ewe.PRODNUMB == 0) return std::nullopt;
+    if (const Date changed = common::GetLastPGChangeDate(ctx, ewe.ANIMNUMB); changed > p.pdDate)
+        return "The Production Group was Changed on " + reproduction::messageDate(changed) +
+               ", after the PD Date: the Ewe cannot move to the Pregnant Theave Group";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -371,8 +380,9 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
             common::fetchOrHalt(m.manager(), ADOES::OESNUMBK, PDProcedure, 69, "Unable to Read Mating record");
 
             bool moves = false;
-            if (refused(ctx, p, row, ewe, params, moves)) {
+            if (const auto reason = refusal(ctx, p, row, ewe, params, moves)) {
                 row.POSTED = 2;
+                row.Rejections = *reason;
                 writeOrHalt(ctx, w->update(), "WRKTAB02", 70, "Unable to Update Work Table record");
                 ++out.rejected;
                 continue;
@@ -382,6 +392,7 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
             else
                 postOpen(ctx, p, row, ewe, params, m.manager(), row.SELECTED == Recheck, login);
             row.POSTED = 1;
+            row.Rejections.clear();
             row.PDDATE = p.pdDate;
             writeOrHalt(ctx, w->update(), "WRKTAB02", 90, "Unable to Update Work Table record");
             ++out.posted;

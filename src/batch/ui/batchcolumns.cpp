@@ -70,7 +70,7 @@ void typedAnimalRows(ui::BrowseMember& def, TypedAnimalRules rules)
         return std::nullopt;
     };
     ui::FormField flock{WRK2::FLKNUMB, kept->flockHeader, QStringLiteral("The animal's flock number")};
-    flock.picture = "@n2";
+    flock.picture = "@n_5";
     flock.check = [](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
         if (upper(form.text(WRK2::IDENNUMB)).isEmpty()) {
             form.moveTo(WRK2::IDENNUMB);

@@ -107,7 +107,7 @@ ui::BrowseMember BrwEweFamilyInformation(AccessControl*, const std::filesystem::
     def.listTip = def.caption;
     def.widthDlu = 260;
     def.heightDlu = 220;
-    def.format = "30R(2)|M~Flock~C(0)@n6@110L(2)|M~Family~@s25@30R(2)|M~Seq No~C(0)@n6@";
+    def.format = "30R(2)|M~Flock~C(0)@n_6@110L(2)|M~Family~@s25@30R(2)|M~Seq No~C(0)@n6@";
     def.queue = {ADFAM::HRDNUMB, ADFAM::FAMILY, ADFAM::SEQNO, ADFAM::CFAMNUMB};
     def.orders = {ui::BrowseOrder{QStringLiteral("Flock + Family"), ADFAM::FLKNUMBFAMILYK}};
     def.insertTip = QStringLiteral("Add a new Ewe Family Record");

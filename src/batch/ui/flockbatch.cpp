@@ -46,7 +46,7 @@ std::vector<BatchColumn> flockBatchColumns()
     return {{"Identity", "Number", WRK2::IDENNUMB, 14, "s14"},
             {"Change", "Sel", WRK2::SELECTED, 3, "n1"},
             {"Change", "Pt", WRK2::POSTED, 3, "n1"},
-            {"Flock", "No.", WRK2::FLKNUMB, 3, "n2"},
+            {"Flock", "No.", WRK2::FLKNUMB, 5, "n_5"},
             {"Flock", "Breed", WRK2::BRDCODE, 5, "s3"},
             {"Groups", "Breeding", WRK2::BRD_GROUP, 14, "s14"},
             {"Groups", "S-BGrp Code", WRK2::SUBGRPCDE, 14, "s14"},

@@ -76,7 +76,7 @@ std::vector<BatchColumn> columns(GroupKind kind)
 {
     const std::string_view mark = captions(kind).mark;
     std::vector<BatchColumn> list = {{"Identity", "Number", WRK2::IDENNUMB, 14, "s14"}};
-    if (kind == GroupKind::Production) list.push_back({"Flk", "No.", WRK2::FLKNUMB, 3, "n3"});
+    if (kind == GroupKind::Production) list.push_back({"Flk", "No.", WRK2::FLKNUMB, 5, "n_5"});
     list.push_back({"Change", mark, WRK2::SELECTED, 3, "n1"});
     list.push_back({"Change", "Pt", WRK2::POSTED, 3, "n1"});
     const std::vector<BatchColumn> wisa = {{"Where-is-Animal", "Cde", WRK2::WISACODE, 4, "s3"},

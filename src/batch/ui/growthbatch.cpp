@@ -312,7 +312,7 @@ std::string grouped(const char* group, std::initializer_list<std::string> cells)
 // The columns in order, under their group headings, and the two tabs.
 void listColumns(ui::BrowseMember& def)
 {
-    def.format = grouped("Identity", {cellFormat("Number", 14, "s14")}) + grouped("Flk", {cellFormat("Numb", 3, "n2")}) +
+    def.format = grouped("Identity", {cellFormat("Number", 14, "s14")}) + grouped("Flk", {cellFormat("Numb", 5, "n_5")}) +
                  grouped("Lct", {cellFormat("No.", 3, "n3")}) +
                  grouped("Breeding Group", {cellFormat("Code", 14, "s14"), cellFormat("S-BGrp Code", 14, "s14")}) +
                  cellFormat("Mass", 6, "n5.1B") + cellFormat("Height", 5, "n3B") +
@@ -419,7 +419,7 @@ ui::FormField identityField(const std::shared_ptr<GrowthState>& state)
 ui::FormField flockField(const std::shared_ptr<GrowthState>& state)
 {
     ui::FormField flock{WRK2::FLKNUMB, QStringLiteral("Numb"), QStringLiteral("The animal's flock number")};
-    flock.picture = "@n2";
+    flock.picture = "@n_5";
     // A changed row keeps its animal.
     flock.openWhile = [state](ui::FormAccess& form) {
         return !state->precompiled && !state->identityFound && rowOf(form).ANIMNUMB == 0;

@@ -56,7 +56,7 @@ const std::vector<BatchColumn>& columns()
         {"", "", WRK2::INTNUMB, 0, "n_7"},
         {"", "", WRK2::ANIMNUMB, 0, "n_7"},
         {"Identity", "Number", WRK2::IDENNUMB, 14, "s14"},
-        {"Flock", "No.", WRK2::FLKNUMB, 3, "n2"},
+        {"Flock", "No.", WRK2::FLKNUMB, 5, "n_5"},
         {"Flock", "Breed", WRK2::BRDCODE, 5, "s3"},
         {"Change", "Sel", WRK2::SELECTED, 3, "n1"},
         {"Change", "Pt", WRK2::POSTED, 3, "n1"},

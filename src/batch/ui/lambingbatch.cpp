@@ -34,6 +34,7 @@
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
 #include "ui/qtstring.h"
+#include "ui/qtuserport.h"
 #include "ui/singlerecordform.h"
 #include "ui/updateform.h"
 
@@ -271,7 +272,7 @@ std::optional<std::string> answer(ui::FormAccess& form, const CellOutcome& out, 
 ui::FormField cellField(const std::shared_ptr<LambingWindow>& s, const CellDef& c)
 {
     ui::FormField f{c.field, QString::fromLatin1(c.label), QString::fromLatin1(c.tip)};
-    if (c.cell == LambingCell::DamFlock) f.picture = "@n2";
+    if (c.cell == LambingCell::DamFlock) f.picture = "@n_5";
     f.openWhile = [cell = c.cell](ui::FormAccess& form) { return lambingCellOpen(rowOf(form), cell); };
     f.check = [s, &c](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
         LambingRowEdit& edit = rowOf(form);
@@ -316,7 +317,7 @@ std::string listFormat()
     const auto group = [](const char* heading, const std::string& columns) {
         return "[" + columns + "]|M~" + heading + "~C(0)";
     };
-    return group("Dam's", col(14, "Identity", "s14")) + group("Flk", col(3, "No", "n2")) +
+    return group("Dam's", col(14, "Identity", "s14")) + group("Flk", col(5, "No", "n_5")) +
            group("Expected", col(10, "Lamb Date", "d06B")) + group("New", col(4, "L-No", "n3")) +
            group("Progeny's", col(4, "Brd", "s3") + col(4, "Gen", "s3") + col(4, "Req", "s3") +
                                   col(14, "Identity", "s14") + col(30, "Name", "s65")) +
@@ -388,8 +389,9 @@ void closing(LambingWindow& s, ui::MaintenanceBrowse& w, AccessControl* access)
     DataContext& ctx = w.context();
     if (CountLambingRows(ctx).all > 0) {
         if (const auto question = closingQuestion(ctx)) {
-            if (ctx.errors().port().message(*question, "Warning", Icon::Information, Button::Ok | Button::Abort,
-                                            Button::Ok) == Button::Ok)
+            // The question says 'Select "Post"': its buttons read so.
+            if (ui::askNamedButtons(&w, *question, "Warning", Icon::Information,
+                                    {QStringLiteral("&Post"), QStringLiteral("&Abort")}, 0) == 0)
                 post(s, w, access, true);
         }
     }

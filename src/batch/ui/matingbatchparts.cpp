@@ -60,7 +60,7 @@ std::vector<ui::HeadedColumn> columns(const BatchListKind& kind)
         {"", "", WRK2::INTNUMB, 0, "n_7"},
         {"", "", WRK2::ANIMNUMB, 0, "n_7"},
         {"Identity", "Number", WRK2::IDENNUMB, 14, "s14"},
-        {"Flk", "No.", WRK2::FLKNUMB, 3, "n2"},
+        {"Flk", "No.", WRK2::FLKNUMB, 5, "n_5"},
         {"Change", "Sel", WRK2::SELECTED, 3, "n1"},
         {"Change", "Pt", WRK2::POSTED, 3, "n1"},
         {"Groups", "Breeding", WRK2::BRD_GROUP, 14, "s14"},

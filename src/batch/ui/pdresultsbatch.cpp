@@ -40,6 +40,7 @@
 #include "reproduction/reproductioncycle.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
@@ -78,7 +79,7 @@ std::vector<BatchColumn> pdColumns()
         {"PD", "MP", WRK2::MULTPROG, 2, "n1b"},
         {"Sts", "Pos", WRK2::POSTED, 3, "n1"},
         {"", "Att", WRK2::ATTCODE, 5, "s3"},
-        {"Flk", "No", WRK2::FLKNUMB, 3, "n3"},
+        {"Flk", "No", WRK2::FLKNUMB, 5, "n_5"},
         {"Groups", "Sub-Breeding", WRK2::SUBGRPCDE, 14, "s14"},
         {"Groups", "Production", WRK2::PRODGROUP, 8, "s8"},
         {"Groups", "Feeding", WRK2::FEEDGROUP, 8, "s8"},
@@ -320,10 +321,16 @@ bool PDResultsPage::post()
 {
     if (!mayPost()) return false;
     const PDPosting out = PostPDResults(ctx_, *access_, *p_, false, clip(GBL.CURRENTLOGIN));
+    // A required field left empty: said, and the focus on it.
+    const auto missing = [this](const char* field, int control) {
+        tell(requiredText(field));
+        focus(control);
+        return false;
+    };
     switch (out.missing) {
-    case PDField::PdDate: focus(kPDDate); return false;
-    case PDField::TreatmentTime: focus(kTreatTime); return false;
-    case PDField::NextVetDate: focus(kNextVet); return false;
+    case PDField::PdDate: return missing("Pregnancy Determination Examination Date", kPDDate);
+    case PDField::TreatmentTime: return missing("Treatment Time", kTreatTime);
+    case PDField::NextVetDate: return missing("Next Vet Visit Date", kNextVet);
     case PDField::None: break;
     }
     return afterPosting(out.ran, out.rejected, "PD Records");
@@ -416,6 +423,8 @@ ui::BrowseMember pdResultsList(const Shared& p, const Queues& queues)
     ui::BrowseMember def = examinationList(kPDKind, kCaption, pdColumns(), pdOrders(), p);
     typedInPlace(def, pdCells(), "Edit Ovary/Uterus Results for Animals Not Pregnant");
     def.icons = pdIcons();
+    def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
+                               QStringLiteral("Why the Animal was not posted")}};
     def.doubleClick = [p](ui::MaintenanceBrowse& w) {
         if (const std::int64_t row = highlightedRow(w); row > 0) cycleMark(w.context(), *p, row);
         shownAgain(w);

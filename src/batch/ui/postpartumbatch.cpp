@@ -84,7 +84,7 @@ std::vector<BatchColumn> ppColumns()
         {"Identity", "Number", WRK2::IDENNUMB, 14, "s14"},
         {"Sts", "Pos", WRK2::POSTED, 3, "n1"},
         {"Att", "Cde", WRK2::ATTCODE, 5, "s3"},
-        {"Flock", "No.", WRK2::FLKNUMB, 3, "n2"},
+        {"Flock", "No.", WRK2::FLKNUMB, 5, "n_5"},
         {"Flock", "Breed", WRK2::BRDCODE, 5, "s3"},
         {"Groups", "Breeding", WRK2::BRD_GROUP, 14, "s14"},
         {"Groups", "S-BGrp Code", WRK2::SUBGRPCDE, 14, "s14"},

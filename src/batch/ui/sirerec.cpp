@@ -57,7 +57,7 @@ const std::vector<BatchColumn>& columns()
 {
     static const std::vector<BatchColumn> list = {
         {"Identity", "Number", WRK2::IDENNUMB, 14, "s14"},
-        {"Flock", "No.", WRK2::FLKNUMB, 3, "n2"},
+        {"Flock", "No.", WRK2::FLKNUMB, 5, "n_5"},
         {"Flock", "Breed", WRK2::BRDCODE, 5, "s3"},
         {"Lct", "No.", WRK2::LACTNUMB, 3, "n3"},
         {"Animal's Sire", "Identity Number", WRK2::SIREIDENNUMB, 14, "s14"},
@@ -199,7 +199,7 @@ private:
         ui::FormField identity{WRK2::IDENNUMB, QStringLiteral("Number"), QStringLiteral("The ewe's identity number")};
         identity.check = [this](ui::FormAccess& f, const QString& typed) { return identityLeft(f, typed); };
         ui::FormField flock{WRK2::FLKNUMB, QStringLiteral("No."), QStringLiteral("The ewe's flock number")};
-        flock.picture = "@n2";
+        flock.picture = "@n_5";
         flock.check = [this](ui::FormAccess& f, const QString& typed) { return flockLeft(f, typed); };
         form.fields = {identity, flock};
         for (int slot = 1; slot <= 4; ++slot) {

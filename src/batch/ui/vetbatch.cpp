@@ -65,7 +65,7 @@ const std::vector<BatchColumn>& animalColumns()
         {"", "", WRK2::INTNUMB, 0, "n_7"},
         {"", "", WRK2::ANIMNUMB, 0, "n_7"},
         {"Identity", "Number", WRK2::IDENNUMB, 14, "s14"},
-        {"Flk", "No", WRK2::FLKNUMB, 3, "n2"},
+        {"Flk", "No", WRK2::FLKNUMB, 5, "n_5"},
         {"Update", "Sel", WRK2::SELECTED, 3, "n1"},
         {"Update", "Pt", WRK2::POSTED, 3, "n1"},
         {"", "Age", WRK2::AGE, 7, "s5"},

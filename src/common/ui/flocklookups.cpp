@@ -31,7 +31,7 @@ LookupDefinition SelFlock()
     def.widthDlu = 320;
     def.heightDlu = 145;
     def.listControl = 3;
-    def.format = "30R(2)|M~Flk No~C(0)@n6@160L(2)|M~Flock Name~@s40@";
+    def.format = "30R(2)|M~Flk No~C(0)@n_6@160L(2)|M~Flock Name~@s40@";
     def.queue = {HDHBS::HRDNUMB, HDHBS::HERDNAME};
     def.orders = {BrowseOrder{QStringLiteral("Tab 1"), HDHBS::FLKNUMBK}};
     LookupDetail breeds;

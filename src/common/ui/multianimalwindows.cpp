@@ -56,7 +56,7 @@ ui::TickListSetup tickSetup(std::string_view gender, QWidget* parent)
     setup.listTip = QStringLiteral("Browsing Animal Records");
     setup.format =
         "[60L(2)|M~Animal~@s14@60L(2)|M~Sire~@s14@60L(2)|M~Dam~@s14@]|M~Identity Numbers~"
-        "[14R(2)|M~No~@n6@]|M~Flk~[14R(2)|M~No~@n2@]|M~Lac~[12C|M~S~]|M~F~[12C|M~S~]|M~P~"
+        "[14R(2)|M~No~@n_6@]|M~Flk~[14R(2)|M~No~@n2@]|M~Lac~[12C|M~S~]|M~F~[12C|M~S~]|M~P~"
         "[16L(2)|M~Cde~@s3@]|M~Brd~24L(2)|M~Age~@s5@[14R(2)|M~Sibl~@n1b@]|M~Brt~"
         "[56L(2)|M~Group~@s14@]|M~Breeding~[36L(2)|M~Group~@s8@]|M~Production~[36L(2)|M~Group~@s8@]|M~Feeding~"
         "18L(2)|M~WisA~@s3@[26R(2)|M~Mass~@n5.1b@28R(2)|M~ADA~@n-7@28R(2)|M~ADG~@n-7@]|M~Latest Weight~"

@@ -30,7 +30,7 @@ ui::ListDefinition animalList()
     list.listTip = QStringLiteral("Browsing Master Animal Records");
     list.widthDlu = 340;
     list.heightDlu = 250;
-    list.format = "25R(2)|M~Flk~C(0)@n6@60L(2)|M~Identity Number~C(0)@s14@120L(2)|M~Name~C(0)@s30@45L(2)|M~Birth "
+    list.format = "25R(2)|M~Flk~C(0)@n_6@60L(2)|M~Identity Number~C(0)@s14@120L(2)|M~Name~C(0)@s30@45L(2)|M~Birth "
                   "Date~C(0)@d06B@20L(2)|M~Cat~C(0)@s4@24L(2)|M~Rating~@s6@";
     list.queue = {ADAMDZ::HRDNUMB,  ADAMDZ::IDENNUMB,  ADAMDZ::NAME,     ADAMDZ::BRTDATE,
                   ADAMDZ::CATEGORY, ADAMDZ::CLSRATING, ADAMDZ::ANIMNUMB, ADAMDZ::NAMEEXT};

@@ -20,7 +20,7 @@ LookupDefinition SelEweFamily()
     def.procedure = "SelEweFamily";
     def.caption = QStringLiteral("Browse the Ewe Family Records...");
     def.listTip = QStringLiteral("Browsing Ewe Family Records");
-    def.format = "25R(2)|FM~Flock~C(0)@n6@110L(2)|FM~Family~C(0)@s25@24L(2)|FM~Seq No~@n6@";
+    def.format = "25R(2)|FM~Flock~C(0)@n_6@110L(2)|FM~Family~C(0)@s25@24L(2)|FM~Seq No~@n6@";
     def.queue = {ADFAM::HRDNUMB, ADFAM::FAMILY, ADFAM::SEQNO, ADFAM::CFAMNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Ewe Family"), ADFAM::FLKNUMBFAMILYK}};
     // The range: the flock the caller left in the buffer.
@@ -38,7 +38,7 @@ LookupDefinition SelanAnimal()
     def.table = &WRKTAB09_decl;
     def.procedure = "SelanAnimal";
     def.caption = QStringLiteral("Select an Animal Record...");
-    def.format = "[15R(2)|M~No~C(0)@n6@]|~Flk~[65L(2)|M~Identity~C(0)@s14@18L(2)|M~Brd~C(0)@s3@"
+    def.format = "[15R(2)|M~No~C(0)@n_6@]|~Flk~[65L(2)|M~Identity~C(0)@s14@18L(2)|M~Brd~C(0)@s3@"
                  "45L(2)|M~Birth Date~C(0)@d06B@45L(2)|M~Lamb Date~C(0)@d06B@65L(2)|M~Sire's Identity~C(0)@s14@"
                  "65L(2)|M~BDam's Identity~C(0)@s14@40L(2)|M~Prod Group~C(0)@s8@40L(2)|M~Feed Group~C(0)@s8@"
                  "12L(5)|M~WisA~L(2)@s3@]|~Animal's~";

@@ -300,7 +300,7 @@ ui::BrowseMember exportMember(const State& state)
     def.queue = ui::listQueueOf(columns());
     def.orders = listOrders();
     def.icons = notificationIcons();
-    def.header = common::flockBreedEntries(state->commercial ? 5 : 3, state->commercial ? "@n6" : "@n3", breedRule(state));
+    def.header = common::flockBreedEntries(5, "@n_6", breedRule(state));
     def.updates = false;
     def.form.member.table = &WRKTAB02::decl();
     def.form.member.procedure = procedure;

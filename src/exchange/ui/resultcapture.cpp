@@ -103,7 +103,7 @@ const std::vector<ui::HeadedColumn>& columns()
         {"", "Sec", WRK2::SYSCODE02, 3, "s3"},
         {"", "Pst", WRK2::POSTED, 3, "n1"},
         {"Animals", "Name", WRK2::NAME, 30, "s65"},
-        {"Flk", "Numb", WRK2::FLKNUMB, 4, "n5"},
+        {"Flk", "Numb", WRK2::FLKNUMB, 5, "n_5"},
         {"SA", "Brd", WRK2::BRDCODE, 3, "s3"},
     };
     return list;
@@ -249,7 +249,7 @@ ui::BrowseMember captureMember(const State& state)
     def.orders = listOrders();
     def.icons = {ui::ListIcon{WRK2::POSTED, {{batch::kPosted, ui::listMark(ui::ListMark::Tick)},
                                              {batch::kRefused, ui::listMark(ui::ListMark::Red)}}}};
-    def.header = common::flockBreedEntries(3, "@n3", {});
+    def.header = common::flockBreedEntries(5, "@n_6", {});
     def.form.member.table = &WRKTAB02::decl();
     def.form.member.procedure = procedure;
     def.form.member.rights = RightsList{procedure, paddedControlList({"Access", "EditBtn", "PostBtn"}),

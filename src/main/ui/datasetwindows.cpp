@@ -41,6 +41,8 @@ ui::FormDefinition dataSetForm(AccessControl& access, const DataSetRecord& offer
         // The folder of an existing data set is where its tables are: only the name changes.
         {GDSET::DSDIRECTORY, QStringLiteral("Data Set Folder .:"), QStringLiteral("Data set folder"), true},
     };
+    // A folder cut short names another folder.
+    def.fields.back().refusedWhenLonger = true;
     def.prime = [offered](ui::FormAccess& form) {
         auto& r = *static_cast<GDSET::Record*>(form.record());
         r.DSNAME = offered.name;

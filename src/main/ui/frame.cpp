@@ -115,6 +115,8 @@ Frame::Frame(ProgramRun& run, UserPort& port, QWidget* parent)
 Frame::~Frame()
 {
     ui::setFailureReport({});
+    // The printer Print Setup chose is the frame's own.
+    delete printer_;
 }
 
 void Frame::buildMenus()
@@ -147,14 +149,15 @@ void Frame::buildMenus()
         if (entry.flags & MenuPrinter) action->setIcon(ui::appIcon(ui::AppIcon::Print));
         const QString name = QString::fromUtf8(entry.action);
         const bool frameThread = entry.flags & MenuFrameThread;
-        const bool available = frameThread ? hasFrameAction(name) : hasWindow(name);
+        // An item is live when its procedure opens a window or runs as an action.
+        const bool available = frameThread ? hasFrameAction(name) : hasWindow(name) || hasFrameAction(name);
         if (!available) {
             action->setEnabled(false);
             action->setToolTip(QString::fromUtf8(NotYetAvailableTip));
         }
         const unsigned flags = entry.flags;
         connect(action, &QAction::triggered, this, [this, name, flags] {
-            if (flags & MenuFrameThread) {
+            if ((flags & MenuFrameThread) || !hasWindow(name)) {
                 runFrameAction(name);
                 return;
             }

@@ -115,6 +115,13 @@ ui::FormField text(FieldId field, const char* label, const char* picture)
     return f;
 }
 
+// A folder field: a folder longer than the field is refused, never stored cut.
+ui::FormField folderField(ui::FormField f)
+{
+    f.refusedWhenLonger = true;
+    return f;
+}
+
 ui::FormField checked(const TableDecl& table, FieldId field, const char* label, const char* picture)
 {
     ui::FormField f = text(field, label, picture);
@@ -253,7 +260,7 @@ std::vector<ui::FormField> systemParameterFields()
         display(GDSPT::BUPDATE, "Last Backup Date .:", "d06B"),
         display(GDSPT::BUPFEXT, "Backup File Name Extention .:", "n2"),
         checked(table, GDSPT::BUPINTVAL, "Backup Interval .:", "n3"),
-        text(GDSPT::BUPFOLDER, "Database Backup Folder .:", "s115"),
+        folderField(text(GDSPT::BUPFOLDER, "Database Backup Folder .:", "s115")),
     };
     for (ui::FormField& f : fields) f.tab = QStringLiteral("Parameters");
     return fields;
@@ -401,9 +408,12 @@ ui::FormDefinition folderPathsForm()
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const Party& party = parties[i / 3];
         const char* kind[] = {"Import Folder", "Export Folder", "Import Archive Folder"};
-        def.fields.push_back(
-            {fields[i], QStringLiteral("%1 %2 .:").arg(QString::fromUtf8(party.label), QString::fromUtf8(kind[i % 3])),
-             QStringLiteral("%1 %2").arg(QString::fromUtf8(party.tip), QString::fromUtf8(kind[i % 3]))});
+        ui::FormField folder{
+            fields[i], QStringLiteral("%1 %2 .:").arg(QString::fromUtf8(party.label), QString::fromUtf8(kind[i % 3])),
+            QStringLiteral("%1 %2").arg(QString::fromUtf8(party.tip), QString::fromUtf8(kind[i % 3]))};
+        // A folder cut short names another folder.
+        folder.refusedWhenLonger = true;
+        def.fields.push_back(folder);
     }
     return def;
 }

@@ -69,7 +69,7 @@ ui::FilterBox FlockFileExportWindow::filtersBox(FlockFileExportWindow* self)
         });
     };
     box.lines.push_back({tick(ByFlock, " Flock Number"), FilterCell::label(QStringLiteral("Flock # .:")),
-                         FilterCell::entry(FlockEntry, 2).through("@n2").onLeave([self](ui::FilterWindow& w) {
+                         FilterCell::entry(FlockEntry, 5).through("@n_5").onLeave([self](ui::FilterWindow& w) {
                              acceptExportFlock(*self->ctx_, self->form_, static_cast<std::uint16_t>(w.number(FlockEntry).value_or(0)));
                              w.redisplay();
                          }),

@@ -177,7 +177,7 @@ const std::vector<ui::HeadedColumn>& columns()
         {"Imported Mass", "Var", ADAMS::VARIANCE, 6, "n-6.1"},
         {"Imported Mass", "F", ADAMS::VARFLAG, 3, "n1"},
         {"", "Pt", ADAMS::POSTED, 3, "n1"},
-        {"Flk", "No", ADAMS::HRDNUMB, 3, "n3"},
+        {"Flk", "No", ADAMS::HRDNUMB, 5, "n_5"},
         {"Prod", "Group", ADAMS::GROUPCODE, 8, "s8"},
         {"Lactation Status", "Lamb Date", ADAMS::LAMBDATE, 10, "d06B"},
         {"Lactation Status", "No", ADAMS::LACTNUMB, 3, "n3"},

@@ -56,7 +56,7 @@ const std::vector<ui::HeadedColumn>& columns()
 {
     static const std::vector<ui::HeadedColumn> list = {
         {"Identity", "Number", WRK2::IDENNUMB, 14, "s14"},
-        {"Flk", "No", WRK2::FLKNUMB, 3, "n3"},
+        {"Flk", "No", WRK2::FLKNUMB, 5, "n_5"},
         {"", "Breed", WRK2::BRDCODE, 5, "s3"},
         {"Imported Tru-Test Data", "Date", WRK2::EVALDATE, 10, "d06B"},
         {"Imported Tru-Test Data", "Sibl", WRK2::MULTPROG, 4, "n1B"},
@@ -404,7 +404,7 @@ void StickReaderCaptureWindow::importFile()
             printReaderErrorLog(ctx_, host, "Recorded Tru-Test (XRS2) Data from CSV Import File - Error Log", f);
         },
         progress());
-    if (run.file) file_ = upperAscii(trimmed(run.file->string()));
+    if (run.file) file_ = std::string(trimmed(run.file->string()));
     refresh();
 }
 

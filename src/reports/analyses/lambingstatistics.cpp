@@ -35,8 +35,9 @@ ReportLayout makeLayout(bool weaned)
         const char* picture;
     };
     const Column columns[] = {
-        {1, "", "Flk", "FLKNUMB", "n2"},
-        {7, "", "Animal", "IDENNUMB", "s14"},
+        // Five figures of flock before the animal.
+        {1, "", "Flk", "FLKNUMB", "n_5"},
+        {10.5, "", "Animal", "IDENNUMB", "s14"},
         {32, "", "Sire", "SIREIDEN", "s14"},
         {57, "", "Dam", "BDAMIDEN", "s14"},
         {83, "", "Lct", "LACTNUMB", "n2"},

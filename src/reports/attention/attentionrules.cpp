@@ -1,5 +1,6 @@
 #include "reports/attention/attentionrules.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -248,7 +249,12 @@ std::string attentionSortText(AttentionSort sort, Date sortDate, std::string_vie
 {
     const std::string iden(clip(trimmed(identity)));
     switch (sort) {
-    case AttentionSort::DateIdentity: return formatPicture(std::int64_t{sortDate.count()}, "@d12") + "-" + iden;
+    case AttentionSort::DateIdentity: {
+        // The identity as the record holds it: all fourteen characters.
+        std::string whole(identity.substr(0, std::min<std::size_t>(identity.size(), 14)));
+        whole.resize(14, ' ');
+        return formatPicture(std::int64_t{sortDate.count()}, "@d12") + "-" + whole;
+    }
     case AttentionSort::GroupIdentity: return std::string(clip(trimmed(group))) + " " + iden;
     case AttentionSort::Identity: break;
     }

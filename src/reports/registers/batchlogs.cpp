@@ -139,7 +139,7 @@ const ReportLayout& batchGroupChangesLayout()
         {{2, "Animal Identity"}, {27, "Name"}, {86, "Herd"}, {95, "New Group"}, {111, "Description"},
          {167, "Change Date"}},
         {field(1, 0, "WRK1:IDENNUMB", "s14", 25), field(27, 0, "WRK1:NAME", "s65", 55),
-         field(84, 0, "WRK1:FLKNUMB", "n6", 10), field(95, 0, "WRK1:FEEDGROUP", "s8", 15),
+         field(84, 0, "WRK1:FLKNUMB", "n_6", 10), field(95, 0, "WRK1:FEEDGROUP", "s8", 15),
          field(111, 0, "WRK1:SCDESC02", "s68", 55), field(168, 0, "WRK1:LAMBDATE", "d06B", 17)},
     });
     return layout;
@@ -150,10 +150,10 @@ const ReportLayout& flockNumberChangesLayout()
     static const ReportLayout layout = makeChangeLog({
         "PrintFlockNumberChanges",
         "Original Flock:",
-        {field(27, 1, "WRK1:SYSCODE01", "s3", 7), field(34, 1, "WRK1:SCDESC01", "s68", 151)},
+        {field(27, 1, "WRK1:PRODGROUP", "s5", 10), field(38, 1, "WRK1:SCDESC01", "s68", 147)},
         {{2, "Animal Identity"}, {26, "Name"}, {103, "New Flock"}, {119, "Name"}},
         {field(1, 0, "WRK1:IDENNUMB", "s14", 24), field(25, 0, "WRK1:NAME", "s65", 67),
-         field(107, 0, "WRK1:SYSCODE02", "s3", 12), field(119, 0, "WRK1:SCDESC02", "s68", 61)},
+         field(107, 0, "WRK1:FEEDGROUP", "s5", 12), field(119, 0, "WRK1:SCDESC02", "s68", 61)},
     });
     return layout;
 }
@@ -166,7 +166,7 @@ const ReportLayout& batchWisAChangesLayout()
         {field(45, 1, "WRK1:PRODGROUP", "s3", 7), field(52, 1, "WRK1:SCDESC01", "s68", 133)},
         {{2, "Animal Identity"}, {26, "Name"}, {97, "Herd"}, {107, "New WisA"}, {123, "Description"}},
         {field(1, 0, "WRK1:IDENNUMB", "s14", 24), field(25, 0, "WRK1:NAME", "s65", 67),
-         field(94, 0, "WRK1:FLKNUMB", "n6", 10), field(107, 0, "WRK1:FEEDGROUP", "s8", 16),
+         field(94, 0, "WRK1:FLKNUMB", "n_6", 10), field(107, 0, "WRK1:FEEDGROUP", "s8", 16),
          field(123, 0, "WRK1:SCDESC02", "s68", 61)},
     });
     return layout;

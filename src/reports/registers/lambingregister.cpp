@@ -38,8 +38,9 @@ constexpr Column kColumns[] = {
     {95, 23, "Biological Sire", 111, "Identity", "WRK1:SIREIDEN", "s14"},
     {120, 24, "", 120, "Reg. No.", "WRK1:SIREREGNO", "s15"},
     {147, 23, "", 147, "Lamb Identity", "WRK1:IDENNUMB", "s14"},
-    {172, 5, "Flk", 172, "No.", "WRK1:FLKNUMB", "n2B"},
-    {178, 16, "Prod", 178, "Group", "WRK1:PRODGROUP", "s8"},
+    {170, 8, "Flk", 172, "No.", "WRK1:FLKNUMB", "n_5B"},
+    // A millimetre clear of the flock's five figures.
+    {179, 15, "Prod", 179, "Group", "WRK1:PRODGROUP", "s8"},
     {194, 15, "Feed", 194, "Group", "WRK1:FEEDGROUP", "s8"},
     {209, 8, "", 209, "Gen", "WRK1:SYSCODE01", "s3"},
     {217, 7, "Req", 217, "Reg", "WRK1:SYSCODE02", "s3"},

@@ -31,7 +31,7 @@ struct Cell {
 };
 
 constexpr Cell kFirstRow[] = {
-    {1, 6, "WRK1:FLKNUMB", "n2", HAlign::Left},       {7, 25, "WRK1:IDENNUMB", "s14"},
+    {1, 8, "WRK1:FLKNUMB", "n_5", HAlign::Left},       {9, 23, "WRK1:IDENNUMB", "s14"},
     {32, 14, "WRK1:DATEAGE", "s8"},                   {46, 15, "WRK1:PRODGROUP", "s8"},
     {61, 16, "WRK1:MATDATE1", "d05B"},                {77, 17, "WRK1:MATDATE2", "d05B"},
     {94, 14, "WRK1:MATDATE3", "d05B"},                {108, 8, "WRK1:NOSERVICES", "n3", HAlign::Centre},
@@ -40,7 +40,7 @@ constexpr Cell kFirstRow[] = {
     {178, 7, "WRK1:CONDSCORE", "n3.1B", HAlign::Right},
 };
 constexpr Cell kSecondRow[] = {
-    {1, 6, "WRK1:LACTNUMB", "n2", HAlign::Left},        {7, 25, "WRK1:SIREIDEN", "s14"},
+    {1, 8, "WRK1:LACTNUMB", "n2", HAlign::Left},        {9, 23, "WRK1:SIREIDEN", "s14"},
     {32, 14, "WRK1:VWPENDDATE", "d05B"},                {46, 15, "WRK1:FEEDGROUP", "s8"},
     {61, 16, "WRK1:SIREIDEN1", "s8"},                   {77, 17, "WRK1:SIREIDEN2", "s8"},
     {94, 14, "WRK1:SIREIDEN3", "s8"},                   {110, 6, "WRK1:PREGSTATUS", "s1", HAlign::Centre},
@@ -64,10 +64,10 @@ struct ListDesign {
     std::span<const Cell> secondRow;
 };
 
-constexpr Heading kStandardFirst[] = {{1, "Flk"}, {7, "Animal"}, {32, "Lamb Date"}, {46, "Prod Grp"},
+constexpr Heading kStandardFirst[] = {{1, "Flk"}, {9, "Animal"}, {32, "Lamb Date"}, {46, "Prod Grp"},
                                       {109, "Srv"}, {120, "Last 2"}, {133, "Dry On"}, {148, "DL"},
                                       {169, "Mass"}, {180, "CS"}};
-constexpr Heading kStandardSecond[] = {{1, "Lct"},     {7, "Sire"},    {32, "VWP End"}, {46, "Feed Grp"},
+constexpr Heading kStandardSecond[] = {{1, "Lct"},     {9, "Sire"},    {32, "VWP End"}, {46, "Feed Grp"},
                                        {64, "Bull"},   {80, "Bull"},   {98, "Bull"},    {110, "PS"},
                                        {120, "Heats"}, {132, "Due On"}, {143, "LS"},    {148, "DiL"},
                                        {155, "Recom. Srv. Sire"}};
@@ -127,7 +127,7 @@ void setTitles(ReportVariables& vars, const std::string& flockName, std::uint8_t
 // The hand-driven list: the headings stand 1 mm lower and the mass, score
 // and recommended sire further right.
 constexpr Cell kListFirstRow[] = {
-    {1, 5, "WRK1:FLKNUMB", "n2", HAlign::Left},       {7, 24, "WRK1:IDENNUMB", "s14"},
+    {1, 8, "WRK1:FLKNUMB", "n_5", HAlign::Left},       {9, 22, "WRK1:IDENNUMB", "s14"},
     {32, 13, "WRK1:DATEAGE", "s8"},                   {46, 14, "WRK1:PRODGROUP", "s8"},
     {61, 15, "WRK1:MATDATE1", "d05B"},                {77, 16, "WRK1:MATDATE2", "d05B"},
     {94, 13, "WRK1:MATDATE3", "d05B"},                {108, 7, "WRK1:NOSERVICES", "n3", HAlign::Centre},
@@ -136,7 +136,7 @@ constexpr Cell kListFirstRow[] = {
     {169, 8, "WRK1:CONDSCORE", "n3.1B", HAlign::Right},
 };
 constexpr Cell kListSecondRow[] = {
-    {1, 5, "WRK1:LACTNUMB", "n2", HAlign::Left},        {7, 24, "WRK1:SIREIDEN", "s14"},
+    {1, 8, "WRK1:LACTNUMB", "n2", HAlign::Left},        {9, 22, "WRK1:SIREIDEN", "s14"},
     {32, 13, "WRK1:VWPENDDATE", "d05B"},                {46, 14, "WRK1:FEEDGROUP", "s8"},
     {61, 15, "WRK1:SIREIDEN1", "s8"},                   {77, 16, "WRK1:SIREIDEN2", "s8"},
     {94, 13, "WRK1:SIREIDEN3", "s8"},                   {110, 5, "WRK1:PREGSTATUS", "s1", HAlign::Centre},
@@ -145,10 +145,10 @@ constexpr Cell kListSecondRow[] = {
     {158, 27, "WRK1:BULLIDEN", "s10"},
 };
 
-constexpr Heading kListFirst[] = {{1, "Flk"},      {7, "Animal"},   {31, "Lamb Date"}, {46, "Prod Grp"},
+constexpr Heading kListFirst[] = {{1, "Flk"},      {9, "Animal"},   {31, "Lamb Date"}, {46, "Prod Grp"},
                                   {109, "Srv"},    {120, "Last 2"}, {131, "Wean On"},  {150, "DL"},
                                   {160, "Mass"},   {171, "CS"}};
-constexpr Heading kListSecond[] = {{1, "Lct"},     {7, "Sire"},     {32, "VWP End"}, {46, "Feed Grp"},
+constexpr Heading kListSecond[] = {{1, "Lct"},     {9, "Sire"},     {32, "VWP End"}, {46, "Feed Grp"},
                                    {66, "Ram"},    {81, "Ram"},     {98, "Ram"},     {110, "PS"},
                                    {120, "Heats"}, {132, "Due On"}, {143, "LS"},     {150, "DiL"},
                                    {158, "Recom. Sire"}};

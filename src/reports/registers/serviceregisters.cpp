@@ -86,8 +86,10 @@ Band pageHeader(std::span<const HeadedColumn> columns, std::vector<std::string>&
 {
     Band header(BandKind::PageHeader, 20);
     header.controls = {field(0, 1, "LOC:HEAD00", "s60", kWidth).withFont(titleFont()).centred(),
-                       field(1, 7, "LOC:HEAD01", "s80", 128).withFont(titleFont()),
-                       field(131, 7, "LOC:HEAD02", "s50", 54)};
+                       // The sort line has the room its longest text needs
+                       // ("Sorted by Projected Lambing Interval - Descending").
+                       field(1, 7, "LOC:HEAD01", "s80", 116).withFont(titleFont()),
+                       field(119, 7, "LOC:HEAD02", "s50", 66)};
     const std::vector<Heading> headings = headingsOf(columns);
     for (std::size_t i = 0; i < headings.size(); ++i) {
         // A heading's box reaches the next one of its line.

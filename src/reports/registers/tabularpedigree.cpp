@@ -79,7 +79,7 @@ ReportLayout makeLayout(bool grouped)
         field(at(70, 71), 0, "WRK2:MATSIREIDENNUMB", "s13", 23),
         field(at(93, 94), 0, "WRK2:MDSIREIDENNUMB", "s13", 23),
         field(at(116, 117), 0, "WRK2:PRODGROUP", "s6", at(13, 12)),
-        field(129, 0, "WRK2:FLKNUMB", "n2", 6),
+        field(129, 0, "WRK2:FLKNUMB", "n_5", 6).aligned(HAlign::Left),
         field(136, 0, "WRK2:LACTNUMB", "n2", 6),
         field(142, 0, "WRK2:DAYSLACTAT", "n5B", 9),
         field(152, 0, "WRK2:RFQSTATUS", "s1", 4).centred(),

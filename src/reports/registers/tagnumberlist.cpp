@@ -16,7 +16,7 @@ constexpr double kWidth = 185;
 constexpr HeadedColumn kColumns[] = {
     {"", 0, "Identity No.", 1, "WRK1:IDENNUMB", 1, "s14", 23},
     {"RFID / Electronic", 26, "Tag Number", 26, "WRK1:ELTNUMB", 26, "s24", 39},
-    {"", 0, "Flk", 67, "WRK1:FLKNUMB", 68, "n2", 4},
+    {"", 0, "Flk", 67, "WRK1:FLKNUMB", 66, "n_5", 8},
     {"", 0, "Group", 74, "WRK1:BRD_GROUP", 74, "s8", 13},
     {"", 0, "Animals Name", 89, "WRK1:NAME", 89, "s65", 51},
     {"", 0, "LN", 144, "WRK1:LACTNUMB", 143, "n3B", 5},

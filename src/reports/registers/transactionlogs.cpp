@@ -97,7 +97,7 @@ ReportLayout makeSireRecommendations()
                  {198, "2nd Choice"}, {226, "3rd Choice"}, {253, "4th Choice"}});
     header.controls.push_back(line(0, 14, width, 14));
     Band row(BandKind::Detail, 4,
-             {field(1, 0, "WRK1:IDENNUMB", "s14", 27), field(29, 0, "WRK1:FLKNUMB", "n2", 7),
+             {field(1, 0, "WRK1:IDENNUMB", "s14", 27), field(29, 0, "WRK1:FLKNUMB", "n_5", 7),
               field(37, 0, "WRK1:LACTNUMB", "n2", 8), field(46, 0, "WRK1:SIREIDEN", "s14", 27),
               field(74, 0, "WRK1:BDAMIDEN", "s14", 26), field(101, 0, "WRK1:CATEGORY", "s4", 11),
               field(113, 0, "WRK1:CLSRATING", "s6", 13), field(127, 0, "WRK1:HPRRANKING", "n2", 8),
@@ -146,13 +146,13 @@ ReportLayout makeLambingPostLog()
     Band header = titleHeader(15, 1);
     addHeadings(header, 10,
                 {{1, "Dam Identity"}, {27, "Hrd"}, {36, "Lamb Date"}, {52, "Gen"}, {61, "Req"}, {69, "Brd"},
-                 {76, "Hrd"}, {83, "Prog Identity"}, {111, "Progeny Name"}});
+                 {76, "Hrd"}, {84, "Prog Identity"}, {111, "Progeny Name"}});
     header.controls.push_back(line(0, 14, kWidth, 14));
     Band row(BandKind::Detail, 4,
-             {field(1, 0, "WRK9:IDENNUMB", "s14", 25), field(27, 0, "WRK9:FLKNUMB", "n2", 6),
+             {field(1, 0, "WRK9:IDENNUMB", "s14", 25), field(26, 0, "WRK9:FLKNUMB", "n_5", 8),
               field(34, 0, "WRK9:LAMBDATE", "d06B", 17), field(52, 0, "WRK9:GENCODE", "s3", 7),
               field(60, 0, "WRK9:REQCODE", "s3", 7), field(68, 0, "WRK9:PROGBRDCODE", "s3", 7),
-              field(76, 0, "WRK9:PROGFLKNUMB", "n2", 6), field(83, 0, "WRK9:PROGIDEN", "s14", 27),
+              field(76, 0, "WRK9:PROGFLKNUMB", "n_5", 8), field(84, 0, "WRK9:PROGIDEN", "s14", 26),
               field(111, 0, "WRK9:PROGNAME", "s65", 74)});
     l.bands = {header, row, pageFooter(kWidth, 163, 174)};
     return l;

@@ -30,22 +30,22 @@ struct Column {
 
 constexpr Column kBreedingEwe[] = {
     {1, "", "Iden. No.", "IDENNUMB", "s14"},     {32, "", "Prod Grp", "PRODGROUP", "s8"},
-    {52, "Flk", "No", "FLKNUMB", "n2"},          {63, "", "Brd", "BRDCODE", "s3"},
+    {52, "Flk", "No", "FLKNUMB", "n_5"},          {63, "", "Brd", "BRDCODE", "s3"},
     {77, "Lact", "No", "LACTNUMB", "n2"},        {88, "No", "Sibl", "NUMBSIBL", "n3"},
     {101, "Pregnancy", "Status", "PRGSTSCDE", "s8"}, {122, "Multi", "Prog", "MULTPROG", "n3"},
     {134, "Warning", "Flag", "WRNFLGCDE", "s5"}, {151, "Error", "Flag", "ERRFLGCDE", "s5"},
 };
 constexpr Column kBreedingRam[] = {
     {1, "", "Iden. No.", "IDENNUMB", "s14"},   {34, "", "Prod Grp", "PRODGROUP", "s8"},
-    {57, "Flk", "No", "FLKNUMB", "n2"},        {70, "", "Brd", "BRDCODE", "s3"},
+    {57, "Flk", "No", "FLKNUMB", "n_5"},        {70, "", "Brd", "BRDCODE", "s3"},
     {87, "No", "Sibl", "NUMBSIBL", "n3"},      {102, "Warning", "Flag", "WRNFLGCDE", "s5"},
     {121, "Error", "Flag", "ERRFLGCDE", "s5"},
 };
 // The group's own columns are named "GROUP" and "GROUPDATE" and its heading
 // "KIND", filled in for production or feeding.
 constexpr Column kGroupEwe[] = {
-    {1, "", "Iden. No.", "IDENNUMB", "s14"},  {27, "Flk", "No", "FLKNUMB", "n2"},
-    {33, "", "Brd", "BRDCODE", "s3"},         {43, "KIND", "Group", "GROUP", "s8"},
+    {1, "", "Iden. No.", "IDENNUMB", "s14"},  {27, "Flk", "No", "FLKNUMB", "n_5"},
+    {35, "", "Brd", "BRDCODE", "s3"},         {43, "KIND", "Group", "GROUP", "s8"},
     {60, "KIND", "Date", "GROUPDATE", "d05b"}, {74, "Status", "P", "PREGSTS", "s1"},
     {80, "", "L", "LACTSTS", "s1"},           {85, "", "RQ", "RFQSTATUS", "s1"},
     {91, "", "LQ", "LFQSTATUS", "s1"},        {96, "", "Age", "AGE", "s5"},
@@ -59,8 +59,8 @@ constexpr Column kGroupEwe[] = {
     {269, "", "Scr", "DAGSCORE", "n1b"},
 };
 constexpr Column kGroupRam[] = {
-    {1, "", "Iden. No.", "IDENNUMB", "s14"},   {26, "Flk", "No", "FLKNUMB", "n2"},
-    {33, "", "Brd", "BRDCODE", "s3"},          {42, "KIND", "Group", "GROUP", "s8"},
+    {1, "", "Iden. No.", "IDENNUMB", "s14"},   {26, "Flk", "No", "FLKNUMB", "n_5"},
+    {34, "", "Brd", "BRDCODE", "s3"},          {42, "KIND", "Group", "GROUP", "s8"},
     {58, "KIND", "Date", "GROUPDATE", "d06b"},  {77, "", "Age", "AGE", "s5"},
     {88, "Weight", "Date", "MMEASDATE", "d06b"}, {106, "", "Mass", "WEIGHT", "n5.1b"},
     {117, "", "ADG", "ADG", "n-7"},            {129, "", "ADA", "ADA", "n-7"},

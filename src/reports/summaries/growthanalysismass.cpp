@@ -104,7 +104,9 @@ ReportLayout makeLayout(const Member& m)
     for (std::size_t i = 0; i < m.columns.size(); ++i) {
         const Column& c = m.columns[i];
         const bool last = i + 1 == m.columns.size();
-        const double next = last ? kWidth : m.columns[i + 1].x;
+        // The last column as wide as the statistics' under it, not to the page's edge, so
+        // that its figures stand under their heading.
+        const double next = last ? std::min(kWidth, c.x + 14) : m.columns[i + 1].x;
         // A number is set to its right edge: one before a date keeps clear of it.
         const double gap = !last && c.picture[0] == 'n' && m.columns[i + 1].picture[0] == 'd' ? 2 : 0;
         row.controls.push_back(field(c.x, 0, std::string("WRK2:") + c.field, c.picture, next - c.x - gap));

@@ -170,7 +170,7 @@ QIcon warningMark()
 void nominatedSireColumns(ui::BrowseMember& m)
 {
     m.joins = {ListJoin{&ZADATA01AB::decl(), ADAMDB::ANIMNUMBK, HDBGS::ANIMNUMB}};
-    m.format = "[60L(2)|M~Identity~C(0)@s14@22L(2)|M~Brd~@s3@]|M~Sire~[20R(2)|M~No~C(0)@n6@]|M~Flk~"
+    m.format = "[60L(2)|M~Identity~C(0)@s14@22L(2)|M~Brd~@s3@]|M~Sire~[20R(2)|M~No~C(0)@n_6@]|M~Flk~"
                "[22R(2)|M~Sibl~C(0)@n3B@]|M~Brt~[14C|M~W~@n1@14C|M~E~@n1@]|M~Flags~";
     m.queue = {ListField(0, ADAMDB::IDENNUMB), ListField(0, ADAMDB::BRDCODE), ListField(0, ADAMDB::HRDNUMB),
                ListField(0, ADAMDB::NUMBSIBL),  HDBGS::WARNFLAG,               HDBGS::ERRORFLAG,
@@ -185,7 +185,7 @@ void nominatedSireColumns(ui::BrowseMember& m)
 void nominatedEweColumns(ui::BrowseMember& m)
 {
     m.joins = {ListJoin{&ZADATA01AA::decl(), ADAMDA::ANIMNUMBK, HDBGE::ANIMNUMB}};
-    m.format = "[60L(2)|M~Identity~C(0)@s14@22L(2)|M~Brd~@s3@]|M~Ewe~[20R(2)|M~No~C(0)@n6@]|M~Flk~"
+    m.format = "[60L(2)|M~Identity~C(0)@s14@22L(2)|M~Brd~@s3@]|M~Ewe~[20R(2)|M~No~C(0)@n_6@]|M~Flk~"
                "[20R(2)|M~No~C(0)@n3@]|M~Lact~[22R(2)|M~Sibl~C(0)@n3B@]|M~Brt~[14C|M~W~@n1@14C|M~E~@n1@]|M~Flags~"
                "[16C|M~Sts~@n1@]|M~Preg~[20R(2)|M~Prog~C(0)@n3B@]|M~Mul~";
     m.queue = {ListField(0, ADAMDA::IDENNUMB), ListField(0, ADAMDA::BRDCODE),  ListField(0, ADAMDA::HRDNUMB),

@@ -181,7 +181,7 @@ ui::BrowseMember BrwFlockBreederInformation(AccessControl* access, const std::fi
     def.listTip = QStringLiteral("Browsing Flock/Breeder Specific Information");
     def.widthDlu = 560;
     def.heightDlu = 360;
-    def.format = "30R(2)|M~Flk No~C(0)@n6@160L(2)|M~Flock Name~@s40@120L(2)|M~Flock Manager Surname~@s30@"
+    def.format = "30R(2)|M~Flk No~C(0)@n_6@160L(2)|M~Flock Name~@s40@120L(2)|M~Flock Manager Surname~@s30@"
                  "120L(2)|M~Breeder Surname~@s30@";
     def.queue = {HDHBS::HRDNUMB, HDHBS::HERDNAME, HDHBS::MGRSURNAME, HDHBS::BRDSURNAME};
     def.orders = {BrowseOrder{QString(), HDHBS::FLKNUMBK}};

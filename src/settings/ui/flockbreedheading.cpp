@@ -37,7 +37,7 @@ ui::FormField flockBreedShown(const TableDecl& table, FieldId through, FlockBree
 {
     ui::FormField f{through, QString::fromUtf8(label), QString()};
     f.tab = QString::fromUtf8(tab);
-    f.picture = text == FlockBreedText::FlockNumber ? "@n6"
+    f.picture = text == FlockBreedText::FlockNumber ? "@n_6"
                 : text == FlockBreedText::FlockName ? "@s40"
                 : text == FlockBreedText::BreedCode ? "@s3"
                                                     : "@s50";

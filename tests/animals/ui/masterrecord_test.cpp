@@ -218,7 +218,7 @@ private slots:
         addFlockBreed(2, 1234, "DOP", "Hoogland");
         open(Request::Insert, [&](UpdateForm& form) {
             type(form, "Flock Number .:", "1234");
-            QCOMPARE(entry(form, "Flock Number .:")->text().trimmed(), QStringLiteral("1,234"));
+            QCOMPARE(entry(form, "Flock Number .:")->text().trimmed(), QStringLiteral("1234"));   // a flock, not a count
             QCOMPARE(form.description(ADAMD::HRDNUMB)->text(), QStringLiteral("Hoogland"));
             type(form, "Breed Code .:", "DOP");
             typeAnimal(form, "HOOG-1", "Hanna", "001", "10/05/20");

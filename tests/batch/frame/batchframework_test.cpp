@@ -68,7 +68,12 @@ TEST(BatchMembers, KeepTheirGuardedButtonsAndRights)
 {
     EXPECT_EQ(memberControlList(*findBatchMember("ExpVozeLambNotificationTransactions")), "Access|ExportBtn");
     EXPECT_EQ(memberControlList(*findBatchMember("BatchUpdateNotificationTransactions")), "Access|EditBtn|PostBtn");
-    EXPECT_FALSE(findBatchMember("BatchUpdateGrowthTransactions")->asksRights);
+    // The members are filed under their procedures' names, as the menu starts them.
+    for (const char* procedure : {"BatchUpdateVeterinary", "BatchUpdateSireRecommendations", "BatchUpdateHistorical",
+                                  "BatchUpdateGrowth"})
+        EXPECT_NE(findBatchMember(procedure), nullptr) << procedure;
+    ASSERT_NE(findBatchMember("BatchUpdateGrowth"), nullptr);
+    EXPECT_FALSE(findBatchMember("BatchUpdateGrowth")->asksRights);
     EXPECT_EQ(findBatchMember("ExpGradeLambNotificationTransactions")->walk, PassWalk::KindAndIdentity);
     EXPECT_EQ(findBatchMember("Nothing"), nullptr);
 

@@ -141,12 +141,30 @@ TEST_F(FlockBatchTest, TheChangeLogNamesThePreviousAndNewFlocks)
     auto log = ctx().access<dict::WRKTAB01>();
     log->setOrder(dict::WRK1::STRSORTK);
     ASSERT_EQ(log->next(), 0);
-    EXPECT_EQ(clip(log.rec().SYSCODE01), "3");
+    EXPECT_EQ(clip(log.rec().PRODGROUP), "3");
     EXPECT_EQ(clip(log.rec().SCDESC01), "Hill");
-    EXPECT_EQ(clip(log.rec().SYSCODE02), "5");
+    EXPECT_EQ(clip(log.rec().FEEDGROUP), "5");
     EXPECT_EQ(clip(log.rec().SCDESC02), "Vlei");
-    EXPECT_EQ(clip(log.rec().STRSORT), "003 - A1");
-    EXPECT_EQ(clip(log.rec().GRPBREAK), "003");
+    EXPECT_EQ(clip(log.rec().STRSORT), "00003 - A1");
+    EXPECT_EQ(clip(log.rec().GRPBREAK), "00003");
+}
+
+// Flocks of two to four figures are logged whole and break in the order of
+// their numbers, not of their first three figures.
+TEST_F(FlockBatchTest, TheChangeLogHoldsEveryFlockNumberWhole)
+{
+    const std::uint16_t flocks[] = {1234, 12, 123};
+    for (std::uint32_t n = 1; n <= 3; ++n) sheep(n, "A" + std::to_string(n), "DOR", 0, flocks[n - 1]);
+    postFlockNumbers(ctx(), FlockPosting{5, false, Date()});
+    EXPECT_EQ(buildFlockChangeLog(ctx()), 3u);
+    auto log = ctx().access<dict::WRKTAB01>();
+    log->setOrder(dict::WRK1::STRSORTK);
+    std::vector<std::string> logged;
+    while (log->next() == 0) {
+        logged.push_back(std::string(clip(log.rec().PRODGROUP)) + " " + std::string(clip(log.rec().GRPBREAK)));
+        EXPECT_EQ(clip(log.rec().FEEDGROUP), "5");
+    }
+    EXPECT_EQ(logged, (std::vector<std::string>{"12 00012", "123 00123", "1234 01234"}));
 }
 
 }  // namespace

@@ -94,9 +94,10 @@ TEST_F(GrowthAnalysisTest, EachRowTakesItsLatestAndPreviousWeighingsAndItsBirthM
 TEST_F(GrowthAnalysisTest, PrintNeedsMassAndCapturedDataThenPrintsTheRows)
 {
     batch::GrowthCapture c;
-    EXPECT_EQ(batch::analysisRefusal(c), batch::GrowthNoMassText);
+    EXPECT_EQ(batch::analysisRefusal(c), "The Batch Data Capturing Process did not Involve Mass Information");
     batch::setKind(c, batch::GrowthKind::Mass, true);
-    EXPECT_EQ(batch::analysisRefusal(c), batch::GrowthNotCapturedText);
+    EXPECT_EQ(batch::analysisRefusal(c), "New Mass Information was not Captured...\r\rUse the Edit Button to Capture the Mass\r"
+                                          "Information before a Growth Analysis\rReport can be Printed for the Animals");
     c.captured = true;
     EXPECT_EQ(batch::analysisRefusal(c), std::nullopt);
 

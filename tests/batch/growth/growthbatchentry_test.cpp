@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "batch/growth/growthbatchentry.h"
+#include "dictionary/generated/GDERRLOG.h"
 #include "dictionary/generated/GUSER01A.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA07A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "growth/growthfixture.h"
+#include "runtime/procedurehalted.h"
 
 namespace vlk::test {
 namespace {
@@ -56,6 +58,33 @@ TEST_F(GrowthEntryTest, AnIdentityNamesItsAnimalOrAsksForTheFlock)
     EXPECT_EQ(batch::findRowAnimal(ctx(), "SOLD-60", 1).warning, "This is not a Live Animal");
 }
 
+// An in-flock status that names no system code ends the batch with its
+// text, at the identity's step or the flock's.
+TEST_F(GrowthEntryTest, AnUnreadableInFlockCodeEndsTheBatchWithItsText)
+{
+    addSheep(61, 1, "DOP", "LOST-61", "002");
+    animal(61, [](dict::ADAMD::Record& a) { a.INHRDSTATUS = 9999; });
+    for (const auto& [flock, step] : {std::pair{0, 42}, std::pair{1, 44}}) {
+        port_.clear();
+        EXPECT_THROW(batch::findRowAnimal(ctx(), "LOST-61", static_cast<std::uint16_t>(flock)), ProcedureHalted);
+        ASSERT_FALSE(port_.messages().empty());
+        const std::string shown = port_.messages().back().text;
+        EXPECT_NE(shown.find("Unable to Read In-Flock System Code Record"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("GDATA02A"), std::string::npos) << shown;
+        // Logged under the batch's procedure at the cell's step.
+        auto log = ctx().access<dict::GDERRLOG>();
+        log->setPhysicalOrder();
+        std::string module;
+        int position = 0;
+        while (log->next() == 0) {
+            module = std::string(clip(log.rec().MODULE));
+            position = log.rec().POSITION;
+        }
+        EXPECT_EQ(module, "BatchUpdateGrowth");
+        EXPECT_EQ(position, step);
+    }
+}
+
 TEST_F(GrowthEntryTest, AReaderAnswerGivesTheIdentityOrTellsWhy)
 {
     const auto read = batch::tagOutcome(ctx(), GrowthTagReader::HighFrequency, 1, "982000123");
@@ -65,7 +94,7 @@ TEST_F(GrowthEntryTest, AReaderAnswerGivesTheIdentityOrTellsWhy)
     EXPECT_TRUE(unknown.identity.empty());
     EXPECT_EQ(unknown.warning, "Unable to Read Master Animal record with RFID Tag: 999");
     const auto lost = batch::tagOutcome(ctx(), GrowthTagReader::HighFrequency, 2, "");
-    EXPECT_EQ(lost.information, batch::GrowthLostTagText);
+    EXPECT_EQ(lost.information, "Use the Live or Master Animal Browse Window\r   to Locate the Animal and \"Edit\" it's record\r  to Re-Tag the Animal with another RFID Tag");
     EXPECT_TRUE(lost.warning.empty());
     EXPECT_TRUE(batch::tagOutcome(ctx(), GrowthTagReader::HighFrequency, 3, "").searchRetag);
     // A low-frequency reader has no faulty-tag answer, and a cancelled read gives nothing.

@@ -15,6 +15,10 @@
 namespace vlk::test {
 namespace {
 
+constexpr const char* kNoStockRecord =
+    "There is not a Semen Stock record for this Animal\rFirst add a Semen Stock Header and Detail record\rbefore "
+    "adding mating records for the Sire...";
+
 using namespace vlk::batch;
 
 Decimal straws(std::int64_t hundredths)
@@ -123,7 +127,7 @@ TEST_F(MatingBatchTest, ASireIsAcceptedClearedOrLeftForTheUser)
     animal(kRam, [](dict::ADAMD::Record& r) { r.FERTSTATUS = 1; });
     p_.impregnationCode = "003";
     EXPECT_EQ(acceptSire(ctx(), p_, kRam, port_), SireOutcome::Cleared);
-    EXPECT_EQ(lastText(), reproduction::NoStockRecordText);
+    EXPECT_EQ(lastText(), kNoStockRecord);
     EXPECT_EQ(p_.sire, 0u);
 }
 
@@ -397,7 +401,7 @@ TEST_F(MatingBatchTest, AnInseminatingSireWithoutStockIsRefusedAndCleared)
     p_.sireIdentity = "RAM-20";
     const auto refusal = takeSireStock(ctx(), p_);
     ASSERT_TRUE(refusal);
-    EXPECT_EQ(*refusal, reproduction::NoStockRecordText);
+    EXPECT_EQ(*refusal, kNoStockRecord);
     EXPECT_EQ(p_.sire, 0u);
     EXPECT_TRUE(p_.sireIdentity.empty());
 }

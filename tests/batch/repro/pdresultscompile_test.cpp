@@ -136,6 +136,28 @@ TEST_F(PDCompileTest, ALaterExaminationOnAnotherDayWaitsForTheFirstToBeDone)
     EXPECT_EQ(lastText().substr(0, 68), "The Examination Date of the 2nd PD's is not the same as the 1st PD's");
 }
 
+// A second PD takes the flock's default activity only from an entry the list
+// takes: not from one whose mating is gone or was examined on this day.
+TEST_F(PDCompileTest, ALaterExaminationTakesTheFlocksActivityOnlyFromAnEntryItTakes)
+{
+    addEwe(12, "EWE-12", day(2021, 1, 1), day(2023, 9, 1), 1);
+    auto& examined = addRow(2, day(2024, 3, 1), Time::fromHms(8, 0), 12, 1);
+    examined.MATDATE = day(2024, 3, 1);
+    examined.PDDATE2 = day(2024, 5, 30);
+    store(2);
+    addEntry(12, "2PD", day(2024, 5, 30), 2);
+    addEntry(kEwe, "2PD", day(2024, 5, 30), 99);
+    EXPECT_EQ(CompilePDFromAttentionList(ctx(), p_), 0u);
+    EXPECT_EQ(p_.activityCode, "");
+
+    addEwe(13, "EWE-13", day(2021, 1, 1), day(2023, 9, 1), 1);
+    addRow(3, day(2024, 3, 5), Time::fromHms(8, 0), 13, 1).MATDATE = day(2024, 3, 5);
+    store(3);
+    addEntry(13, "2PD", day(2024, 5, 30), 3);
+    EXPECT_EQ(CompilePDFromAttentionList(ctx(), p_), 1u);
+    EXPECT_EQ(p_.activityCode, "PD1");
+}
+
 TEST_F(PDCompileTest, TheMarksAreCountedByKind)
 {
     for (const std::uint8_t mark : {0, 1, 1, 2, 3, 3, 3})

@@ -105,6 +105,10 @@ TEST_F(PDPostingTest, TheGroupDefaultsMoveOnlyMaidensAndAMoveAfterTheDiagnosisRe
     const PDPosting out = post();
     EXPECT_EQ(out.rejected, 1u);
     EXPECT_EQ(batchRow(maiden).POSTED, 2);
+    // The window shows why under the list.
+    EXPECT_EQ(batchRow(maiden).Rejections, "The Production Group was Changed on 05/06/2024, after the PD Date: the "
+                                           "Ewe cannot move to the Pregnant Theave Group");
+    EXPECT_EQ(batchRow(ewe).Rejections, "");
     EXPECT_EQ(stored(kMaiden).PREGSTATUS, 0);
     EXPECT_EQ(batchRow(ewe).POSTED, 1);
     EXPECT_EQ(stored(kEwe).PRODNUMB, 9u);  // she has lambed: her group stays
@@ -190,6 +194,7 @@ TEST_F(PDPostingTest, ALaterPDRejectsTheRowAndTheNextVisitIsStillScheduled)
     const PDPosting out = post();
     EXPECT_EQ(out.rejected, 1u);
     EXPECT_EQ(batchRow(row).POSTED, 2);
+    EXPECT_EQ(batchRow(row).Rejections, "A PD of 02/06/2024 is Recorded for this Lactation: the PD Date must be after it");
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 0);
     // The visit was not recorded as made, the next one is scheduled.
     EXPECT_EQ(visits(), (std::vector<std::pair<Date, Date>>{{day(2024, 6, 1), Date()}, {day(2024, 7, 1), Date()}}));
@@ -345,6 +350,9 @@ TEST_F(PDPostingTest, ARecheckPeriodLongerThanAByteRefusesTheRowUncut)
     });
     EXPECT_EQ(post().rejected, 1u);
     EXPECT_EQ(batchRow(row).POSTED, 2);
+    const std::string reason = batchRow(row).Rejections;
+    EXPECT_EQ(reason.rfind("The Recheck Period of ", 0), 0u) << reason;
+    EXPECT_NE(reason.find("longer than the 255 Days that can be Recorded"), std::string::npos) << reason;
     EXPECT_EQ(count<dict::ADMED01D>(), 0);
     EXPECT_EQ(this->row(1)->PDDATE, Date());
 }

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QMessageBox>
 #include <QtTest>
 
 #include <memory>
@@ -279,12 +280,22 @@ private slots:
         QVERIFY(std::count(logged.begin(), logged.end(), "Batch Lambings Error Log") == 1);
         QVERIFY(std::count(logged.begin(), logged.end(), "L-400") >= 1);
 
-        // Closing with the refused row asks to post it; Abort loses it.
-        port().answer(Button::Abort);
+        // Closing with the refused row asks to post it, its buttons as the
+        // question names them ('Select "Post"'); Abort loses it.
+        QString asked;
+        QStringList buttons;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            if (!box) return;
+            asked = box->text();
+            for (QAbstractButton* b : box->buttons()) buttons << b->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QLatin1String("&Abort")) b->click();
+        });
         w->close();
-        bool asked = false;
-        for (const auto& m : port().messages()) asked = asked || m.text.starts_with("There is 1 Un-Posted Lambings.");
-        QVERIFY(asked);
+        ui::setModalDriver({});
+        QVERIFY2(asked.startsWith(QStringLiteral("There is 1 Un-Posted Lambings.")), qPrintable(asked));
+        QCOMPARE(buttons, (QStringList{QStringLiteral("&Post"), QStringLiteral("&Abort")}));
         QCOMPARE(w->context().access<WRKTAB09>()->recordCount(), 0);
     }
 

@@ -255,6 +255,22 @@ private slots:
         QCOMPARE(w->headerText(1), QStringLiteral("1"));
         QCOMPARE(w->model().rowCount(), 0);   // the flock's dams are registered, not commercial
     }
+
+    // Both exports' flock entry takes every flock number whole, as typed;
+    // the file keeps the registry's width and refuses what does not fit.
+    void theFlockEntryTakesEveryFlockNumber()
+    {
+        for (const char* procedure : {"ExpVozeLambNotificationTransactions", "ExpGradeLambNotificationTransactions"}) {
+            auto w = open(procedure);
+            QVERIFY2(w, procedure);
+            for (const char* flock : {"12", "123", "1234", "65535"}) {
+                QLineEdit* entry = w->headerEntry(1);
+                entry->clear();
+                QTest::keyClicks(entry, QString::fromLatin1(flock));
+                QCOMPARE(entry->text(), QString::fromLatin1(flock));
+            }
+        }
+    }
 };
 
 }  // namespace vlk

@@ -225,6 +225,76 @@ private slots:
         QCOMPARE(dict::GBL.FLKNUMB, 0);
     }
 
+    // The whole menu table: an item is live exactly when its procedure opens
+    // a window or runs as an action, and every live item opens, every modal
+    // window it shows cancelled and every question declined, without a
+    // failure logged. The lists of what
+    // opens show every flock number whole, 65535 included.
+    void everyLiveItemOfTheMenuOpens()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.resize(1366, 768);
+        frame.show();
+        ui::setModalDriver([](QDialog&) {});
+        const ui::ProcedureRegistry& registry = ui::ProcedureRegistry::instance();
+        // These end the program or start another one in its place.
+        const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
+                                 QStringLiteral("RestoreVLKSTables")};
+        QStringList greyedButRegistered, liveButUnregistered, flockColumns, notOpened;
+        int opened = 0;
+        for (const MenuEntry& entry : frameMenu()) {
+            if (entry.flags & (MenuSeparator | MenuSubmenu)) continue;
+            const QString name = QString::fromUtf8(entry.action);
+            QAction* item = frame.menuAction(name);
+            QVERIFY2(item, entry.action);
+            const bool registered = registry.hasWindow(name) || registry.hasAction(name);
+            if (!(entry.flags & MenuFrameThread)) {
+                if (registered && !item->isEnabled()) greyedButRegistered << name;
+                if (!registered && item->isEnabled()) liveButUnregistered << name;
+            }
+            if (!item->isEnabled() || leaves.contains(name)) continue;
+            started.port.clear();
+            // A question the item asks first is declined: nothing is changed.
+            for (int i = 0; i < 4; ++i) started.port.answer(Button::No);
+            const std::uint64_t modals = ui::modalsRun();
+            item->trigger();
+            QCoreApplication::processEvents();
+            ++opened;
+            // Opened as a child, as a dialog of its own (cancelled), ran behind its
+            // progress window, or refused with a word.
+            if (registry.hasWindow(name) && frame.children(name).isEmpty() && ui::modalsRun() == modals &&
+                started.port.entries().empty())
+                notOpened << name;
+            for (QMdiSubWindow* child : frame.children(name))
+                for (const ui::BrowseModel* model : child->findChildren<ui::BrowseModel*>())
+                    for (int c = 0; c < model->columnCount(); ++c) {
+                        const FieldDecl* field = model->columnField(c);
+                        const auto& picture = model->columnPicture(c);
+                        if (!field || !picture) continue;
+                        if (!field->name.ends_with("FLKNUMB") && !field->name.ends_with("HRDNUMB")) continue;
+                        if (picture->format(std::int64_t{65535}).find("65535") == std::string::npos)
+                            flockColumns << name + QStringLiteral(": ") + QString::fromUtf8(field->name.data(),
+                                                                                           qsizetype(field->name.size()));
+                    }
+            QVERIFY2(frame.closeChildren(), entry.action);
+        }
+        ui::setModalDriver({});
+        QVERIFY2(greyedButRegistered.isEmpty(), qPrintable(greyedButRegistered.join(QStringLiteral(", "))));
+        QVERIFY2(liveButUnregistered.isEmpty(), qPrintable(liveButUnregistered.join(QStringLiteral(", "))));
+        QVERIFY2(notOpened.isEmpty(), qPrintable(notOpened.join(QStringLiteral(", "))));
+        QVERIFY2(flockColumns.isEmpty(), qPrintable(flockColumns.join(QStringLiteral(", "))));
+        QVERIFY(opened > 100);
+        auto log = frame.context().access<dict::GDERRLOG>();
+        log->setOrder(dict::GDERR::LOGDATETIMEK);
+        QStringList logged;
+        while (log->next() == 0)
+            logged << QString::fromStdString(std::string(clip(log.rec().MODULE)) + ": " +
+                                             std::string(clip(log.rec().ERROR_)) + " / " +
+                                             std::string(clip(log.rec().MESSAGE)));
+        QVERIFY2(logged.isEmpty(), qPrintable(logged.join(QStringLiteral("; "))));
+    }
+
     // Chosen from the menu, the automatic compiles end with what they did:
     // on a new data set the composition is due and compiled; it hands the
     // chain on past the analysis, not in this version, to the dispensary

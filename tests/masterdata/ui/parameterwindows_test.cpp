@@ -501,6 +501,44 @@ private slots:
         QVERIFY(fs::is_directory(later.toStdString()));
         QCOMPARE(port().unusedAnswers(), std::size_t{0});
     }
+
+    // A folder longer than its field is refused with its message on every
+    // folder form, and nothing is stored cut: pasted whole, it stays as typed.
+    void aFolderLongerThanItsFieldIsRefused()
+    {
+        const QString tooLong = QStringLiteral("/srv/") + QString(125, QLatin1Char('f'));
+        const QString fits = QStringLiteral("/srv/") + QString(110, QLatin1Char('f'));
+        struct Case {
+            const char* procedure;
+            FieldId field;
+            const char* refusal;
+        };
+        const Case cases[] = {
+            {"UpdFolderPaths", SDDIR::HHEDIREXP, "Hand-Help Equipment Export Folder holds at most 115 characters, and this one has 130: nothing was stored"},
+            {"UpdSystemParameters", GDSPT::BUPFOLDER, "Database Backup Folder holds at most 115 characters, and this one has 130: nothing was stored"},
+        };
+        for (const Case& c : cases) {
+            auto form = open(c.procedure);
+            QVERIFY2(form, c.procedure);
+            QLineEdit* edit = form->editor(c.field);
+            edit->setFocus();
+            edit->setText(tooLong);
+            QCOMPARE(edit->text(), tooLong);
+            port().clear();
+            form->okButton()->click();
+            QCOMPARE(form->response(), Response::Cancelled);
+            QCOMPARE(port().lastMessage().text, std::string(c.refusal));
+            QCOMPARE(edit->text(), tooLong);
+            edit->setText(fits);
+            port().answer(Button::No);   // the folder paths' offer to create it
+            form->okButton()->click();
+        }
+        auto d = ctx().access<SDATA02A>();
+        d->setPhysicalOrder();
+        QCOMPARE(d->next(), 0);
+        QCOMPARE(QString::fromStdString(d.rec().HHEDIREXP), fits);
+        QCOMPARE(QString::fromStdString(storedSystem().BUPFOLDER), fits);
+    }
 };
 
 VLK_QTEST_MAIN(ParameterWindowsTest)

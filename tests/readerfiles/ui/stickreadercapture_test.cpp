@@ -156,7 +156,8 @@ private slots:
                      "Records Skipped (Errors)\t- 1"));
         QVERIFY(!std::filesystem::exists(file));
         QVERIFY(std::filesystem::exists(archiveFolder() / "DAY1.CSV"));
-        QCOMPARE(shown(*w, CaptureFileName), QString::fromStdString(file.string()).toUpper());
+        // The path as it names the file here: its case kept.
+        QCOMPARE(shown(*w, CaptureFileName), QString::fromStdString(file.string()));
         QCOMPARE(shown(*w, CaptureRecords), QStringLiteral("3"));
         ui::ListPane& rows = *w->list(CaptureRows);
         QCOMPARE(rows.model().rowCount(), 3);

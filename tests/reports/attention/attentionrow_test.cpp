@@ -20,7 +20,7 @@ TEST(AttentionRow, StartsWithTheAnimalTheWindowAndTheSortText)
     a.LASTCALFDATE = Date::fromYmd(2026, 8, 1);
     const Date from = Date::fromYmd(2026, 12, 1), to = Date::fromYmd(2026, 12, 31), due = Date::fromYmd(2026, 12, 9);
     const std::pair<AttentionSort, std::string> orders[] = {
-        {AttentionSort::DateIdentity, "20261209-ZA 0012"},
+        {AttentionSort::DateIdentity, "20261209-ZA 0012       "},   // the identity's whole 14 characters
         {AttentionSort::GroupIdentity, "MILK1 ZA 0012"},
         {AttentionSort::Identity, "ZA 0012"},
     };

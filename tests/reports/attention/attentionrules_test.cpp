@@ -101,7 +101,9 @@ TEST(AttentionRows, KindSortAndTexts)
     EXPECT_TRUE(kindTakes(0, 4));
 
     const Date d = Date::fromYmd(2026, 3, 7);
-    EXPECT_EQ(attentionSortText(AttentionSort::DateIdentity, d, "ZA 12  "), "20260307-ZA 12");
+    // The date key carries the identity's whole fourteen characters, as stored.
+    EXPECT_EQ(attentionSortText(AttentionSort::DateIdentity, d, "ZA 12  "), "20260307-ZA 12         ");
+    EXPECT_EQ(attentionSortText(AttentionSort::DateIdentity, d, "ZA1234567890AB"), "20260307-ZA1234567890AB");
     EXPECT_EQ(attentionSortText(AttentionSort::GroupIdentity, d, " ZA 12 ", "  MILK1  "), "MILK1 ZA 12");
     EXPECT_EQ(attentionSortText(AttentionSort::Identity, d, "ZA 12   "), "ZA 12");
 

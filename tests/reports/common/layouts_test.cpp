@@ -4,6 +4,7 @@
 
 #include "reportengine/textmetrics.h"
 #include "reports/common/layouts.h"
+#include "runtime/picture.h"
 
 namespace vlk::reports {
 namespace {
@@ -23,6 +24,82 @@ TEST(Layouts, NoControlOfAnyRegisteredLayoutPrintsOverAnother)
 {
     for (const ReportLayout* l : registeredLayouts())
         EXPECT_EQ(overprintingControls(*l, standardTextMeasure()), std::vector<std::string>{}) << l->name;
+}
+
+// A field that holds a flock number: its name after the prefix ends in the
+// flock's name ("WRK1:FLKNUMB", "WRK9:PROGFLKNUMB", "ADAMD:HRDNUMB").
+bool holdsFlock(const Control& c)
+{
+    if (c.kind != ControlKind::Field) return false;
+    const std::string_view name(c.text);
+    const auto colon = name.find(':');
+    const std::string_view field = colon == std::string_view::npos ? name : name.substr(colon + 1);
+    return field.ends_with("FLKNUMB") || field.ends_with("HRDNUMB");
+}
+
+// Every flock a layout prints reads whole, from 12 to 65535: its picture
+// shows five figures (the overprint test above gives them their room), and
+// a flock printed as text is not held to fewer characters.
+TEST(Layouts, EveryFlockNumberOfEveryRegisteredLayoutPrintsWhole)
+{
+    int flockFields = 0;
+    for (const ReportLayout* l : registeredLayouts())
+        for (const Band& b : l->bands)
+            for (const Control& c : b.controls) {
+                if (!holdsFlock(c)) continue;
+                ++flockFields;
+                const auto picture = Picture::parse(c.picture);
+                ASSERT_TRUE(picture) << l->name << ": " << c.text << " " << c.picture;
+                for (const std::int64_t flock : {12, 123, 1234, 65535}) {
+                    const std::string shown = picture->format(flock);
+                    EXPECT_NE(shown.find(std::to_string(flock)), std::string::npos)
+                        << l->name << ": " << c.text << " through " << c.picture << " shows \"" << shown << "\"";
+                }
+            }
+    EXPECT_GT(flockFields, 15);
+}
+
+// The growth analyses' last column stands under its heading, not at the
+// page's right edge.
+TEST(Layouts, TheGrowthAnalysesLastColumnStandsUnderItsHeading)
+{
+    const std::pair<const char*, std::pair<const char*, double>> wanted[] = {
+        {"PrintGrowthAnalysisMass", {"WRK2:ADA", 210}}, {"PrintGrowthAnalysisProgeny", {"WRK2:LACTNUMB", 262}}};
+    for (const auto& [name, column] : wanted) {
+        const ReportLayout* layout = nullptr;
+        for (const ReportLayout* l : registeredLayouts())
+            if (l->name == name) layout = l;
+        ASSERT_NE(layout, nullptr) << name;
+        const Band* row = layout->band("row");
+        ASSERT_NE(row, nullptr) << name;
+        bool found = false;
+        for (const Control& c : row->controls) {
+            if (c.text != column.first) continue;
+            found = true;
+            // Right-aligned, its figures end within 10 mm of the heading's start.
+            EXPECT_LE(c.x + c.width, column.second + 10) << name;
+            EXPECT_LE(c.x + c.width, layout->body.width) << name;
+        }
+        EXPECT_TRUE(found) << name;
+    }
+}
+
+TEST(Layouts, ControlsOutsideTheirBandAreNamed)
+{
+    ReportLayout l = ReportLayout::a4("Bad");
+    l.variables = {"LOC:RECORDS", "LOC:NAME"};
+    Band footer(BandKind::ClosingFooter, 5, {}, -1, "closing");
+    footer.controls = {
+        text(170, 0, "Records Printed .:"),                // its own width runs past 185
+        field(175, 0, "LOC:RECORDS", "n6", 12),            // a box past the edge
+        field(10, 0, "LOC:NAME", "s20", 40),               // inside
+    };
+    l.bands = {footer};
+    const auto found = controlsOutsideTheirBand(l, standardTextMeasure());
+    ASSERT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
+    EXPECT_EQ(found[0].rfind("Bad: closing: \"Records Printed .:\" (170.0 to ", 0), 0u) << found[0];
+    EXPECT_NE(found[0].find("outside 0.0 to 185.0 mm"), std::string::npos) << found[0];
+    EXPECT_EQ(found[1].rfind("Bad: closing: LOC:RECORDS (", 0), 0u) << found[1];
 }
 
 TEST(Layouts, ControlsThatPrintOverEachOtherAreNamed)

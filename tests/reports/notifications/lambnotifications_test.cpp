@@ -202,7 +202,7 @@ TEST_F(LambNotifications, TheListRefusesEmbryoLambsAndALaterFormSkipsThem)
     }
     EXPECT_EQ(stored("L-20").SORTFIELD, 1);
     EXPECT_EQ(stored("L-21").SORTFIELD, 0);
-    EXPECT_EQ(stored("L-21").Rejections, kEmbryoLambsRefused);
+    EXPECT_EQ(stored("L-21").Rejections, "The One Line per Animal Lamb Notification function cannot Print the Embryo Lambs");
 
     PrintVozeLambNotificationsPortrait(ctx(), host_, request(), kToday);
     const PageDocument& doc = previewed();

@@ -66,6 +66,20 @@ TEST_F(BatchLogs, TheFlockAndWhereIsAnimalLogsHeadTheirGroupsAlike)
     EXPECT_NE(findText(previewed().pages.at(0), "Where-is-Animal Changes"), nullptr);
 }
 
+// The flock log's old and new flocks read whole at two, three and four figures.
+TEST_F(BatchLogs, TheFlockLogPrintsEveryFlockNumberWhole)
+{
+    for (const char* flock : {"12", "123", "1234"}) {
+        SCOPED_TRACE(flock);
+        ASSERT_EQ(ctx().access<dict::WRKTAB01>()->removeAll(), 0);
+        addChange(flock, "A-1", std::string(flock) + "1");
+        PrintFlockNumberChanges(ctx(), host_, kToday);
+        const Page& page = previewed().pages.at(0);
+        EXPECT_NE(findText(page, flock), nullptr);
+        EXPECT_NE(findText(page, std::string(flock) + "1"), nullptr);
+    }
+}
+
 TEST_F(BatchLogs, AMatingRejectionOfSeveralLinesMakesItsLineAsTallAsItNeeds)
 {
     addWork1("1", "A-1", "Not in flock\r\nNo sire given\r\nToo young");

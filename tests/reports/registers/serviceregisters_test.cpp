@@ -144,6 +144,31 @@ TEST_F(ServiceRegisters, TheOpenRegisterAveragesMassAndReadsDescendingWhenAsked)
     EXPECT_EQ(findText(page, "Total Services per Conception .:"), nullptr);
 }
 
+// The longest sort lines of both registers print whole beside the flock.
+TEST_F(ServiceRegisters, TheLongestSortLinesPrintWhole)
+{
+    add("EWE-1", 1);
+    struct Case {
+        bool pregnant;
+        std::uint8_t sort;
+        std::uint8_t direction;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {true, 16, 2, "Sorted by Projected Lambing Interval - Descending"},
+        {true, 16, 1, "Sorted by Projected Lambing Interval - Ascending"},
+        {false, 16, 2, "Sorted by Projected Lamping Interval - Descending"},
+        {true, 15, 2, "Sorted by Projected Wean Date - Descending"},
+        {true, 14, 2, "Sorted by Expected Lamb Date - Descending"},
+        {true, 11, 2, "Sorted by Impregnation Code - Descending"},
+        {false, 6, 2, "Sorted by Last Lamping Date - Descending"},
+    };
+    for (const Case& c : cases) {
+        const PageDocument& doc = print(c.pregnant, "D", c.direction, c.sort);
+        EXPECT_NE(findText(doc.pages.at(0), c.shown), nullptr) << c.shown;
+    }
+}
+
 TEST_F(ServiceRegisters, TheHeadingNamesTheFlockAndOnlyTheDirectionForAnUnknownSort)
 {
     {
