@@ -155,7 +155,7 @@ TEST_F(FlockBatchTest, TheChangeLogHoldsEveryFlockNumberWhole)
 {
     const std::uint16_t flocks[] = {1234, 12, 123};
     for (std::uint32_t n = 1; n <= 3; ++n) sheep(n, "A" + std::to_string(n), "DOR", 0, flocks[n - 1]);
-    postFlockNumbers(ctx(), FlockPosting{5, false, Date()});
+    postFlockNumbers(ctx(), users(), FlockPosting{5, false, Date()});
     EXPECT_EQ(buildFlockChangeLog(ctx()), 3u);
     auto log = ctx().access<dict::WRKTAB01>();
     log->setOrder(dict::WRK1::STRSORTK);
