@@ -70,7 +70,7 @@ void headerColumns(ui::BrowseMember& def)
     using namespace HDSNP;
     std::string& f = def.format;
     std::vector<ListField>& q = def.queue;
-    addColumn(f, q, {"Flock", "No", HRDNUMB, 6, "n6"});
+    addColumn(f, q, {"Flock", "No", HRDNUMB, 6, "n_6"});
     addColumn(f, q, {"Brd", "Code", BRDCODE, 3, "s3"});
     addColumn(f, q, {"Composition", "Date", COMPDATE, 10, "d06B"});
     addColumn(f, q, {"No", "Males", NOMALES, 6, "n6"});

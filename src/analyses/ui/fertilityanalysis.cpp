@@ -412,7 +412,7 @@ ui::BrowseMember BrwFlockFertilityAnalysis(ui::ProcedureHost& host)
     const std::vector<HeadedColumn> columns = {
         {"Fertility Analyis Period", "Start Date", HDFER::SRTDATE, 10, "d06B"},
         {"Fertility Analyis Period", "End Date", HDFER::ENDDATE, 10, "d06B"},
-        {"Flock", "Numb", HDFER::HRDNUMB, 6, "n6"},
+        {"Flock", "Numb", HDFER::HRDNUMB, 6, "n_6"},
         {"Breed", "Code", HDFER::BRDCODE, 3, "s3"},
         {"", "", HDFER::FERTNUMB, 0, "n10"}};
     def.format = ui::groupedListFormat(columns);

@@ -250,7 +250,11 @@ private slots:
         ProgramOptions options = scripted(root_.path(), second, VLK00_PROGRAM);
         options.environment.programs.version = KRN_PROGRAM;
         QCOMPARE(vlk::main::runProgram(*qApp, options), 0);
-        QCOMPARE(second.dialogs, QStringList{QStringLiteral("LoginDialog")});
+        // The month's flock composition is due on a data set that has none yet:
+        // its compile is the one window besides the log-in.
+        QStringList shown = second.dialogs;
+        shown.removeAll(QStringLiteral("Compile the Flock Composition Summary"));
+        QCOMPARE(shown, QStringList{QStringLiteral("LoginDialog")});
         QCOMPARE(vlk::session::readDataVersion(data), std::string(vlk::dict::FCVERSION()));
         {
             auto db = vlk::Database::open({data / "velkora-data.db", prog / "velkora-program.db", {}, false},
