@@ -69,7 +69,7 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
         auto membership = c.access<HDATA01B>();
         auto marks = c.access<HDATA01D>();
         std::uint32_t row = 0;
-        for (const char* breed : {"DOR", "DOH"}) {
+        for (const char* breed : {"DOP", "DOH"}) {
             membership->clear();
             membership.rec().BRDNUMB = ++row;
             membership.rec().HRDNUMB = 1;
@@ -94,7 +94,7 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
             a.ANIMNUMB = n;
             a.HRDNUMB = 1;
             a.IDENNUMB = "K" + std::to_string(n);
-            a.BRDCODE = "DOR";
+            a.BRDCODE = "DOP";
             a.GENDER = codes[n % 2 == 0 ? 1 : 0];
             a.IDNMETHOD = codes[5];
             a.BRTDATE = Date::fromYmd(year, 9, 1);
@@ -126,7 +126,7 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
             lambings.rec().PROGNUMB = n;
             lambings.rec().PROGBORN = 1 + n % 2;
             lambings.rec().IMPREGNATION = codes[n % 10 == 0 ? 3 : 2];
-            lambings.rec().BRDCODE = lambings.rec().DAMBRDCODE = lambings.rec().SIREBRDCODE = "DOR";
+            lambings.rec().BRDCODE = lambings.rec().DAMBRDCODE = lambings.rec().SIREBRDCODE = "DOP";
             lambings->tryInsert();
             matings->clear();
             matings.rec().OESNUMB = n;
@@ -146,11 +146,12 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
     void takeBack()
     {
         db->exec("UPDATE ADATA01A SET NUMBPROG = 0, NUMBEMBPROG = 0, NUMBSIBL = 0, HDM = '', YEAR = '', SEQNUMB = '', "
-                 "BRDCODE = CASE WHEN ANIMNUMB % 3 = 0 THEN 'DOH' ELSE 'DOR' END;"
+                 "BRDCODE = CASE WHEN ANIMNUMB % 3 = 0 THEN 'DOH' ELSE 'DOP' END;"
                  "UPDATE ADREP01A SET PROGHDM = '', PROGYEAR = '', PROGSEQNUMB = '', BRDCODE = CASE WHEN BNOTNUMB % 3 = 0 "
-                 "THEN 'DOH' ELSE 'DOR' END, DAMBRDCODE = BRDCODE, SIREBRDCODE = BRDCODE;"
+                 "THEN 'DOH' ELSE 'DOP' END;"
                  "UPDATE ADREP01A SET DAMBRDCODE = BRDCODE, SIREBRDCODE = BRDCODE;"
-                 "UPDATE ADCSS01A SET SEMUSED = 0, SEMUSEDEF = 0, EMBRYOTRP = 0, POSCONAI = 0, POSCONET = 0");
+                 "UPDATE ADCSS01A SET SEMUSED = 0, SEMUSEDEF = 0, EMBRYOTRP = 0, POSCONAI = 0, POSCONET = 0;"
+                 "UPDATE HDATA01B SET BRDCODE = 'DOH' WHERE BRDNUMB = 2");
     }
 };
 

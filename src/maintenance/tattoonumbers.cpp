@@ -1,15 +1,16 @@
 // UpdateInternalTattooNumbers (animaldata.h).
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "common/animal/identitystructure.h"
 #include "common/errorhandler.h"
 #include "common/textutils.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/HDATA01D.h"
 #include "maintenance/animaldata.h"
 #include "maintenance/upgradereads.h"
 #include "maintenance/versionupgrade.h"
@@ -50,18 +51,51 @@ std::vector<Listed> listAnimals(DataContext& ctx)
     return animals;
 }
 
-// The mark of the animal's flock/breed membership valid on its birth date;
-// empty when no mark record covers the date. A missing membership ends the run.
-std::string markOnBirthDate(DataContext& ctx, const ADAMD::Record& a)
-{
-    auto membership = ctx.access<HDATA01B>();
-    membership->clear();
-    membership.rec().HRDNUMB = a.HRDNUMB;
-    membership.rec().BRDCODE = a.BRDCODE;
-    common::fetchOrHalt(membership.manager(), HDHBT::FLKNUMBBRDCODEK, UpgradeProcedure, 106,
-                        "Unable to read Flock/Breed record for: " + std::string(clip(a.IDENNUMB)));
-    return common::FlockDesignationMarkOn(ctx, membership.rec().BRDNUMB, a.BRTDATE);
-}
+// The marks of each flock/breed membership, read once a run: the mark valid
+// on a date is the last record beginning on or before it, when it has not
+// ended before it.
+class FlockMarks {
+public:
+    explicit FlockMarks(DataContext& ctx) : ctx_(ctx) {}
+
+    // Empty when no mark record covers the date. A missing membership ends the run.
+    std::string on(const ADAMD::Record& a)
+    {
+        const auto key = std::make_pair(a.HRDNUMB, std::string(clip(a.BRDCODE)));
+        auto found = memberships_.find(key);
+        if (found == memberships_.end()) found = memberships_.emplace(key, read(a)).first;
+        const Mark* valid = nullptr;
+        for (const Mark& m : found->second)
+            if (m.from <= a.BRTDATE) valid = &m;
+        if (!valid || (!valid->to.isNull() && valid->to < a.BRTDATE)) return {};
+        return valid->mark;
+    }
+
+private:
+    struct Mark {
+        Date from, to;
+        std::string mark;
+    };
+    std::vector<Mark> read(const ADAMD::Record& a)
+    {
+        auto membership = ctx_.access<HDATA01B>();
+        membership->clear();
+        membership.rec().HRDNUMB = a.HRDNUMB;
+        membership.rec().BRDCODE = a.BRDCODE;
+        common::fetchOrHalt(membership.manager(), HDHBT::FLKNUMBBRDCODEK, UpgradeProcedure, 106,
+                            "Unable to read Flock/Breed record for: " + std::string(clip(a.IDENNUMB)));
+        std::vector<Mark> marks;
+        auto m = ctx_.access<HDATA01D>();
+        m->clear();
+        m.rec().BRDNUMB = membership.rec().BRDNUMB;
+        m->setRange(HDHDM::BRDNUMBACTDATEK, 1);
+        while (m->next() == 0) marks.push_back({m.rec().ACTDATE, m.rec().ENDDATE, std::string(trimmed(m.rec().HDM))});
+        return marks;
+    }
+
+    DataContext& ctx_;
+    std::map<std::pair<std::uint16_t, std::string>, std::vector<Mark>> memberships_;
+};
 
 struct Parts {
     std::string mark, year, sequence;
@@ -84,8 +118,7 @@ void updateLambing(DataContext& ctx, std::uint32_t number, const Parts& p)
     auto lambing = ctx.access<ADREP01A>();
     lambing->clear();
     lambing.rec().PROGNUMB = number;
-    lambing->setPosition(ADREP::PROGNUMBK);
-    if (lambing->next() != 0 || lambing.rec().PROGNUMB != number) return;
+    if (lambing->fetch(ADREP::PROGNUMBK) != 0) return;
     ADREP::Record& l = lambing.rec();
     if (clip(l.PROGHDM) == p.mark && clip(l.PROGYEAR) == p.year) return;
     l.PROGHDM = p.mark;
@@ -98,7 +131,7 @@ void updateLambing(DataContext& ctx, std::uint32_t number, const Parts& p)
 
 // Splits one animal's tattoo inside the open scope. A duplicate is told
 // through the port, which holds the warning until the block has committed.
-void splitTattoo(DataContext& ctx, std::uint32_t number)
+void splitTattoo(DataContext& ctx, FlockMarks& marks, std::uint32_t number)
 {
     auto animal = ctx.access<ADATA01A>();
     animal->clear();
@@ -106,7 +139,7 @@ void splitTattoo(DataContext& ctx, std::uint32_t number)
     common::fetchOrHalt(animal.manager(), ADAMD::ANIMNUMBK, UpgradeProcedure, 107, "Unable to Update Master Animal Record");
     ADAMD::Record& a = animal.rec();
     if (clip(a.TATNUMB).empty() || !clip(a.HDM).empty() || !clip(a.YEAR).empty()) return;
-    const std::string mark = markOnBirthDate(ctx, a);
+    const std::string mark = marks.on(a);
     const auto parts = split(clip(a.TATNUMB), mark, a.BRTDATE);
     if (!parts) return;
 
@@ -139,6 +172,7 @@ void UpdateInternalTattooNumbers(UpgradeStep& step)
     DataContext& ctx = step.ctx();
     const std::vector<Listed> animals = listAnimals(ctx);
     SystemCodes codes(ctx);
+    FlockMarks marks(ctx);
     std::optional<WriteScope> scope;
     scope.emplace(ctx);
     common::haltUnlessStarted(*scope, ctx, UpgradeProcedure, 103, Tables);
@@ -158,7 +192,7 @@ void UpdateInternalTattooNumbers(UpgradeStep& step)
             common::GLOBALERRORHANDLER(ctx, UpgradeProcedure, 105, 1, ErrorCode::NoRecord, "GDATA02A",
                                        common::readErrorText(ctx, ErrorCode::NoRecord),
                                        "Unable to Read Id Method for: " + a.identity);
-        if (*method == "001" && a.candidate) splitTattoo(ctx, a.number);
+        if (*method == "001" && a.candidate) splitTattoo(ctx, marks, a.number);
     }
     common::commitOrHalt(*scope, ctx, UpgradeProcedure, 104, Tables);
     step.end();
