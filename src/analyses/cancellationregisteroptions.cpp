@@ -105,6 +105,91 @@ Date positiveMaidenDiagnosis(DataContext& ctx, std::uint32_t animal)
     return !d.PDDATE.isNull() && d.PDRESULT == 1 ? d.PDDATE : Date();
 }
 
+// Whether the animal that left is one the register lists.
+bool listedExit(DataContext& ctx, const CancellationRegisterOptions& o, const ADAMD::Record& a,
+                const std::string& cancellation)
+{
+    if (a.OUTDATE < o.first || a.OUTDATE > o.last) return false;
+    if (cancellation == "000" || cancellation == "001") return false;
+    if (!o.block.passesFlock(a.HRDNUMB) || !o.block.passesBreed(a.BRDCODE)) return false;
+    if (o.buyer && (cancellation == "012" || cancellation == "015")
+        && !CheckAnimalBuyer(ctx, a.ANIMNUMB, a.INHRDSTATUS, a.OUTDATE, o.buyerNumber))
+        return false;
+    return !o.selectedCodes || codeSelected(ctx, a.INHRDSTATUS);
+}
+
+void fillExitRow(CodeNames& codes, const ADAMD::Record& a, const CodeNames::Code& cancellation, WRK1::Record& w)
+{
+    w.STRSORT = sortDate(a.OUTDATE) + "-" + assignString(a.IDENNUMB, 14);
+    w.DAMIDEN = a.IDENNUMB;
+    w.REGNUMB = a.REGNUMB;
+    w.FLKNUMB = a.HRDNUMB;
+    w.ICARBRDCODE = a.BRDCODE;
+    w.BRTDATE = a.BRTDATE;
+    w.OUTDATE = a.OUTDATE;
+    w.LACTNUMB = a.LACTNUMB;
+    const CodeNames::Code& gender = codes.of(a.GENDER);
+    w.SYSCODE01 = gender.code;
+    w.SCDESC01 = gender.description;
+    w.SYSCODE02 = cancellation.code;
+    w.SCDESC02 = cancellation.description;
+}
+
+// The reasons of a death or cull, counted and written out as the row's
+// remarks; a reason without its culling reason is kept as a warning for
+// after the compile.
+std::string exitReasons(DataContext& ctx, CodeNames& codes, const ADAMD::Record& a, const std::string& cancellation,
+                        ReasonRows& counted, std::vector<std::string>& warnings)
+{
+    std::string text;
+    const bool died = cancellation == "011";
+    auto history = ctx.access<ADHIS01A>();
+    auto culls = ctx.access<ADHIS01B>();
+    history->clear();
+    history.rec().ANIMNUMB = a.ANIMNUMB;
+    history.rec().TRNDATE = a.OUTDATE;
+    if (history->fetch(ADHIS::ANIMNUMBTRNDATEK) != 0) return text;
+    culls->clear();
+    culls.rec().HISNUMB = history.rec().HISNUMB;
+    culls->setRange(ADCUL::HISNUMBK, 1);
+    while (culls->next() == 0) {
+        const ADCUL::Record reason = culls.rec();
+        if (reason.CULLREASON == 0) {
+            warnings.push_back("The Animal: " + std::string(clip(a.IDENNUMB)) + " is without a Culling Reason");
+            continue;
+        }
+        const CodeNames::Code& category = codes.of(reason.CULLREASON);
+        if (!died) appendReason(text, category.description);
+        countReason(counted, cancellation + "-" + category.code, cancellation, category.code, category.description);
+        if (!died) continue;
+        if (category.code == "UNK") {
+            appendReason(text, category.description);
+            continue;
+        }
+        std::string userDescription;
+        const std::string user = assignString(common::userCodeOrBlank(ctx, reason.MORTREASON, &userDescription), 3);
+        appendReason(text, userDescription);
+        countReason(counted, "911-" + category.code + "-" + user, "911", category.code + "-" + user, userDescription);
+    }
+    return text;
+}
+
+void addReasonRows(DataContext& ctx, const ReasonRows& counted, CompileRows& rows)
+{
+    auto reasons = ctx.access<WRKTAB02>();
+    for (const auto& [key, r] : counted) {
+        reasons->clear();
+        WRK2::Record& w = reasons.rec();
+        w.IDENNUMB = key;
+        w.STRSORT = key;
+        w.GRPBREAK = r.group;
+        w.PRODGROUP = r.code;
+        w.PGDESC = r.description;
+        w.NUMTOT = r.count;
+        rows.add(reasons.manager(), 5);
+    }
+}
+
 }  // namespace
 
 CompileOutcome compileCancellationRegister(DataContext& ctx, const CancellationRegisterOptions& o,
@@ -117,9 +202,6 @@ CompileOutcome compileCancellationRegister(DataContext& ctx, const CancellationR
     CompileRows rows(ctx, kCancellationRegister, 3, "WRKTAB01,WRKTAB02", progress);
     auto animals = ctx.access<ADATA01A>();
     auto row = ctx.access<WRKTAB01>();
-    auto reasons = ctx.access<WRKTAB02>();
-    auto history = ctx.access<ADHIS01A>();
-    auto culls = ctx.access<ADHIS01B>();
     ReasonRows counted;
     std::uint32_t animalRows = 0;
     animals->clear();
@@ -127,80 +209,20 @@ CompileOutcome compileCancellationRegister(DataContext& ctx, const CancellationR
     while (animals->next() == 0) {
         rows.read();
         const ADAMD::Record& a = animals.rec();
-        if (a.OUTDATE < o.first || a.OUTDATE > o.last) continue;
         const CodeNames::Code& cancellation = codes.of(a.INHRDSTATUS);
-        if (cancellation.code == "000" || cancellation.code == "001") continue;
-        if (!o.block.passesFlock(a.HRDNUMB) || !o.block.passesBreed(a.BRDCODE)) continue;
-        if (o.buyer && (cancellation.code == "012" || cancellation.code == "015")
-            && !CheckAnimalBuyer(ctx, a.ANIMNUMB, a.INHRDSTATUS, a.OUTDATE, o.buyerNumber))
-            continue;
-        if (o.selectedCodes && !codeSelected(ctx, a.INHRDSTATUS)) continue;
-
+        if (!listedExit(ctx, o, a, cancellation.code)) continue;
         row->clear();
         WRK1::Record& w = row.rec();
         w.INTNUMB = ++animalRows;
-        w.STRSORT = sortDate(a.OUTDATE) + "-" + assignString(a.IDENNUMB, 14);
-        w.DAMIDEN = a.IDENNUMB;
-        w.REGNUMB = a.REGNUMB;
-        w.FLKNUMB = a.HRDNUMB;
-        w.ICARBRDCODE = a.BRDCODE;
-        w.BRTDATE = a.BRTDATE;
-        w.OUTDATE = a.OUTDATE;
-        w.LACTNUMB = a.LACTNUMB;
-        const CodeNames::Code& gender = codes.of(a.GENDER);
-        w.SYSCODE01 = gender.code;
-        w.SCDESC01 = gender.description;
-        w.SYSCODE02 = cancellation.code;
-        w.SCDESC02 = cancellation.description;
-        const bool died = cancellation.code == "011";
-        if (died || cancellation.code == "013") {
-            std::string text;
-            history->clear();
-            history.rec().ANIMNUMB = a.ANIMNUMB;
-            history.rec().TRNDATE = a.OUTDATE;
-            if (history->fetch(ADHIS::ANIMNUMBTRNDATEK) == 0) {
-                culls->clear();
-                culls.rec().HISNUMB = history.rec().HISNUMB;
-                culls->setRange(ADCUL::HISNUMBK, 1);
-                while (culls->next() == 0) {
-                    const ADCUL::Record reason = culls.rec();
-                    if (reason.CULLREASON == 0) {
-                        result.warnings.push_back("The Animal: " + std::string(clip(a.IDENNUMB))
-                                                  + " is without a Culling Reason");
-                        continue;
-                    }
-                    const CodeNames::Code& category = codes.of(reason.CULLREASON);
-                    if (!died) appendReason(text, category.description);
-                    countReason(counted, cancellation.code + "-" + category.code, cancellation.code, category.code,
-                                category.description);
-                    if (!died) continue;
-                    if (category.code == "UNK") {
-                        appendReason(text, category.description);
-                        continue;
-                    }
-                    std::string userDescription;
-                    const std::string user = assignString(common::userCodeOrBlank(ctx, reason.MORTREASON, &userDescription), 3);
-                    appendReason(text, userDescription);
-                    countReason(counted, "911-" + category.code + "-" + user, "911", category.code + "-" + user,
-                                userDescription);
-                }
-            }
+        fillExitRow(codes, a, cancellation, w);
+        if (cancellation.code == "011" || cancellation.code == "013") {
+            const std::string text = exitReasons(ctx, codes, a, cancellation.code, counted, result.warnings);
             if (a.LACTNUMB == 0) w.PDDATE = positiveMaidenDiagnosis(ctx, a.ANIMNUMB);
             w.Remarks = std::string(clip(trimmed(text))).substr(0, 1024);
         }
         rows.add(row.manager(), 4);
     }
-    for (const auto& [key, r] : counted) {
-        reasons->clear();
-        WRK2::Record& w = reasons.rec();
-        w.IDENNUMB = key;
-        w.STRSORT = key;
-        w.GRPBREAK = r.group;
-        w.PRODGROUP = r.code;
-        w.PGDESC = r.description;
-        w.NUMTOT = r.count;
-        rows.add(reasons.manager(), 5);
-    }
+    addReasonRows(ctx, counted, rows);
     rows.commit();
     result.rows = animalRows;
     return result;

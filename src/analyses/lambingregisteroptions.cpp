@@ -40,6 +40,46 @@ void parentOf(const AnimalIndex& animals, std::uint32_t number, std::string& ide
     registration = parent ? parent->registration : std::string();
 }
 
+// The lambing's codes with their descriptions.
+void fillLambingCodes(CodeNames& codes, const ADREP::Record& l, WRK1::Record& w)
+{
+    const std::pair<std::uint16_t, std::pair<std::string*, std::string*>> coded[] = {
+        {l.GENDER, {&w.SYSCODE01, &w.SCDESC01}},       {l.REQREGSTS, {&w.SYSCODE02, &w.SCDESC02}},
+        {l.IMPREGNATION, {&w.SYSCODE04, &w.SCDESC04}}, {l.BRTSTATUS, {&w.SYSCODE05, &w.SCDESC05}},
+        {l.DYSTOKIA, {&w.SYSCODE06, &w.SCDESC06}}};
+    for (const auto& [number, fields] : coded) {
+        const CodeNames::Code& c = codes.of(number);
+        *fields.first = c.code;
+        *fields.second = c.description;
+    }
+}
+
+// The lamb's identity, status and groups, and the dam's breeding group.
+void fillLambAndGroups(DataContext& ctx, const AnimalIndex& animals, CodeNames& codes, GroupCodes& groups,
+                       const ADREP::Record& l, const AnimalFacts& dam, std::uint16_t female, Misses& misses,
+                       WRK1::Record& w)
+{
+    if (l.PROGNUMB != 0) {
+        if (const AnimalFacts* lamb = animals.find(l.PROGNUMB)) {
+            w.IDENNUMB = lamb->identity;
+            const CodeNames::Code& status = codes.of(lamb->inFlock);
+            w.SYSCODE03 = status.code;
+            w.SCDESC03 = status.description;
+            w.FEEDGROUP = groups.feedingGroup(lamb->feedingGroup);
+            w.PRODGROUP = groups.productionGroup(lamb->productionGroup);
+        } else {
+            misses.note("Master Animal record of a Lamb");
+        }
+    }
+    if (dam.breedingGroup != 0 && !groups.breedingGroup(dam.breedingGroup).empty()) {
+        w.BRD_GROUP = groups.breedingGroup(dam.breedingGroup);
+        const std::uint32_t sub =
+            dam.gender == female ? common::GetIntSub_BreedingGroupEwes(ctx, dam.number, dam.breedingGroup)
+                                 : common::GetIntSub_BreedingGroupRams(ctx, dam.number, dam.breedingGroup);
+        if (sub > 0) w.SUBGRPCDE = groups.subGroup(sub);
+    }
+}
+
 }  // namespace
 
 CompileOutcome compileLambingRegister(DataContext& ctx, const LambingRegisterOptions& o,
@@ -80,34 +120,8 @@ CompileOutcome compileLambingRegister(DataContext& ctx, const LambingRegisterOpt
         w.LAMBDATE = l.CALFDATE;
         w.LACTNUMB = l.LACTNUMB;
         w.ICARBRDCODE = groups.icarBreed(l.BRDCODE);
-        const std::pair<std::uint16_t, std::pair<std::string*, std::string*>> coded[] = {
-            {l.GENDER, {&w.SYSCODE01, &w.SCDESC01}},       {l.REQREGSTS, {&w.SYSCODE02, &w.SCDESC02}},
-            {l.IMPREGNATION, {&w.SYSCODE04, &w.SCDESC04}}, {l.BRTSTATUS, {&w.SYSCODE05, &w.SCDESC05}},
-            {l.DYSTOKIA, {&w.SYSCODE06, &w.SCDESC06}}};
-        for (const auto& [number, fields] : coded) {
-            const CodeNames::Code& c = codes.of(number);
-            *fields.first = c.code;
-            *fields.second = c.description;
-        }
-        if (l.PROGNUMB != 0) {
-            if (const AnimalFacts* lamb = animals.find(l.PROGNUMB)) {
-                w.IDENNUMB = lamb->identity;
-                const CodeNames::Code& status = codes.of(lamb->inFlock);
-                w.SYSCODE03 = status.code;
-                w.SCDESC03 = status.description;
-                w.FEEDGROUP = groups.feedingGroup(lamb->feedingGroup);
-                w.PRODGROUP = groups.productionGroup(lamb->productionGroup);
-            } else {
-                result.misses.note("Master Animal record of a Lamb");
-            }
-        }
-        if (dam.breedingGroup != 0 && !groups.breedingGroup(dam.breedingGroup).empty()) {
-            w.BRD_GROUP = groups.breedingGroup(dam.breedingGroup);
-            const std::uint32_t sub =
-                dam.gender == female ? common::GetIntSub_BreedingGroupEwes(ctx, dam.number, dam.breedingGroup)
-                                     : common::GetIntSub_BreedingGroupRams(ctx, dam.number, dam.breedingGroup);
-            if (sub > 0) w.SUBGRPCDE = groups.subGroup(sub);
-        }
+        fillLambingCodes(codes, l, w);
+        fillLambAndGroups(ctx, animals, codes, groups, l, dam, female, result.misses, w);
         parentOf(animals, l.SIRENUMB, w.SIREIDEN, w.SIREREGNO);
         parentOf(animals, l.GDAMNUMB, w.BDAMIDEN, w.BDAMREGNO);
     }

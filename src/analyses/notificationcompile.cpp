@@ -235,6 +235,42 @@ void lambRow(const ADREP::Record& l, const AnimalRegistration& sire, const Anima
     w.POSTED = batch::kPending;
 }
 
+// Whether the register lists a lambing of this state by the dam's and the
+// lamb's registration statuses; `lamb` the lamb's facts when it is recorded.
+bool lambListed(bool commercial, bool unresolved, const std::string& damStatus, const std::string& required,
+                const ADREP::Record& l, const AnimalFacts* lamb, CodeNames& codes)
+{
+    if (commercial) {
+        if (required != "002" || l.PROGNUMB == 0) return false;
+        return lamb && clip(lamb->registration).empty() && codes.code(lamb->inFlock) == "000";
+    }
+    if (!(unresolved ? oneOf(damStatus, {"001", "003", "004", "007"}) : oneOf(damStatus, {"001", "004"})))
+        return false;
+    return damStatus != "004" || required == "001";
+}
+
+// The registrations the form needs of the sire, the surrogate of an embryo
+// and the dam, each refused into the row's texts.
+void testLambRegistrations(const AnimalIndex& animals, CodeNames& codes, NotificationCounts& counts, bool commercial,
+                           bool unresolved, const ADREP::Record& l, const AnimalFacts* lamb, const std::string& required,
+                           const AnimalRegistration& sire, const AnimalRegistration& dam, Join nameJoin, WRK2::Record& w)
+{
+    const bool southAfrican = clip(trimmed(codes.code(l.COUNTRY))) == "ZA";
+    if (codes.code(l.IMPREGNATION) == "004") {
+        const AnimalRegistration surrogate = registrationOf(animals, codes, l.ANIMNUMB, counts.misses);
+        w.SDAMIDENNUMB = surrogate.identity;
+        if (!commercial && lamb && required == "001" && clip(lamb->blood).empty())
+            reject(w, "There is not a Blood Typing or DNA Number for: " + std::string(clip(lamb->identity)));
+        testRegistration(w, w.SIREIDENNUMB, sire.registration, southAfrican, false, nameJoin);
+        if (surrogate.status == "001")
+            testRegistration(w, w.SDAMIDENNUMB, surrogate.registration, southAfrican, !commercial, nameJoin);
+    } else if ((!commercial && required == "001") || sire.status == "001" || sire.status == "006") {
+        testRegistration(w, w.SIREIDENNUMB, sire.registration, southAfrican, false, nameJoin);
+    }
+    const bool damTested = commercial && !unresolved ? dam.status == "001" : oneOf(dam.status, {"001", "007"});
+    if (damTested) testRegistration(w, w.BDAMIDENNUMB, dam.registration, southAfrican, !commercial, nameJoin);
+}
+
 // The lambings of both states, registered (or commercial) as the Parts of
 // the two registers tell them apart.
 void compileLambs(DataContext& ctx, bool commercial, const NotificationPair& pair, NotificationCounts& counts,
@@ -265,38 +301,17 @@ void compileLambs(DataContext& ctx, bool commercial, const NotificationPair& pai
                 continue;
             }
             if (damOnFile->flock != pair.flock) continue;
-            const std::string& damStatus = codes.code(damOnFile->registrationStatus);
             const std::string& required = codes.code(l.REQREGSTS);
-            if (commercial) {
-                if (required != "002" || l.PROGNUMB == 0) continue;
-            } else {
-                if (!(unresolved ? oneOf(damStatus, {"001", "003", "004", "007"}) : oneOf(damStatus, {"001", "004"})))
-                    continue;
-                if (damStatus == "004" && required != "001") continue;
-            }
             const bool recorded = required == "001" || required == "002";
             const AnimalFacts* lamb = l.PROGNUMB != 0 && recorded ? animals.find(l.PROGNUMB) : nullptr;
-            if (commercial && (!lamb || !clip(lamb->registration).empty() || codes.code(lamb->inFlock) != "000"))
+            if (!lambListed(commercial, unresolved, codes.code(damOnFile->registrationStatus), required, l, lamb, codes))
                 continue;
             const AnimalRegistration sire = registrationOf(animals, codes, l.SIRENUMB, counts.misses);
             const AnimalRegistration dam = registrationOf(animals, codes, l.GDAMNUMB, counts.misses);
-            const bool southAfrican = clip(trimmed(codes.code(l.COUNTRY))) == "ZA";
-            const bool embryo = codes.code(l.IMPREGNATION) == "004";
             WRK2::Record& w = rows.next(row, addStep);
             lambRow(l, sire, dam, required, w);
-            if (embryo) {
-                const AnimalRegistration surrogate = registrationOf(animals, codes, l.ANIMNUMB, counts.misses);
-                w.SDAMIDENNUMB = surrogate.identity;
-                if (!commercial && lamb && required == "001" && clip(lamb->blood).empty())
-                    reject(w, "There is not a Blood Typing or DNA Number for: " + std::string(clip(lamb->identity)));
-                testRegistration(w, w.SIREIDENNUMB, sire.registration, southAfrican, false, nameJoin);
-                if (surrogate.status == "001")
-                    testRegistration(w, w.SDAMIDENNUMB, surrogate.registration, southAfrican, !commercial, nameJoin);
-            } else if ((!commercial && required == "001") || sire.status == "001" || sire.status == "006") {
-                testRegistration(w, w.SIREIDENNUMB, sire.registration, southAfrican, false, nameJoin);
-            }
-            const bool damTested = commercial && !unresolved ? dam.status == "001" : oneOf(dam.status, {"001", "007"});
-            if (damTested) testRegistration(w, w.BDAMIDENNUMB, dam.registration, southAfrican, !commercial, nameJoin);
+            testLambRegistrations(animals, codes, counts, commercial, unresolved, l, lamb, required, sire, dam,
+                                  nameJoin, w);
             if (recorded) recordedLambChecks(marks, l, lamb, nameJoin, w);
             ++counts.lambs;
         }

@@ -278,6 +278,14 @@ TEST_F(NotificationRegisterTest, TheExportLogListsWhatWaitsForTheRegistry)
     EXPECT_EQ(memberOf(ctx(), 1, "MER"), "0001234");
     EXPECT_EQ(CompileNotificationExportLog(ctx(), 1, "DOR", progress).rows, 0u);
 
+    // An animal without a pedigree is still logged, its parents blank, and
+    // what was missing is told after the compile.
+    addAnimal(80, "NO-PEDIGREE", "001", Date::fromYmd(2020, 1, 1), "MER");
+    addHistory(80, 80, "013", Date::fromYmd(2024, 3, 2), "T");
+    const CompileOutcome unpedigreed = CompileNotificationExportLog(ctx(), 1, "MER", progress);
+    EXPECT_EQ(unpedigreed.rows, 9u);
+    EXPECT_FALSE(unpedigreed.misses.empty());
+
     const ExportLogOpening opening = exportLogOpening(ctx());
     EXPECT_EQ(opening.flock, 1);
     EXPECT_EQ(opening.breed, "MER");

@@ -152,7 +152,21 @@ private slots:
         QCOMPARE(test::RegistryFlock::counter(*w, 1), QStringLiteral("(2)"));
         if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "notification-register.png"));
 
+        // A preview closed without printing marks nothing and says why.
         Driver driver;
+        driver.install();
+        set().port.clear();
+        set().port.answer(Button::Yes);
+        button(*w, "Print")->click();
+        QCOMPARE(driver.previews, 1);
+        QCOMPARE(set().port.lastMessage().text,
+                 std::string("The Preview Report was cancelled and\rnone of the Lamb Notifications are considered\rto "
+                             "be printed and is therefore not Flagged as such"));
+        QCOMPARE(flock_->lambState(77), std::string("U"));
+        QCOMPARE(flock_->lambState(78), std::string("U"));
+        QCOMPARE(test::RegistryFlock::counter(*w, 1), QStringLiteral("(2)"));
+
+        driver = Driver{};
         driver.print = true;
         driver.printTo = set().dir.path() / "lamb-forms.pdf";
         driver.install();
@@ -218,6 +232,31 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Lambing Register")) && text.contains(QStringLiteral("DAM-1")),
                  qPrintable(text));
         QVERIFY(!w->isVisible());
+    }
+
+    // The tabular pedigrees of the whole flock compile and read back from
+    // their PDF; the window stays open for another list.
+    void theTabularPedigreeReachesThePaper()
+    {
+        auto w = openOptions("PrtTabularPedigreeList");
+        QVERIFY(w);
+        const auto pdf = set().dir.path() / "tabular-pedigree.pdf";
+        set().port.clear();
+        set().port.answerFile(pdf);
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                preview->saveAsPdf();
+                preview->accept();
+            } else {
+                dialog.reject();
+            }
+        });
+        w->runPressed();
+        QVERIFY(std::filesystem::exists(pdf));
+        const QString text = test::pdfPageText(pdf, 1);
+        QVERIFY2(text.contains(QStringLiteral("Tabular Pedigree List")) && text.contains(QStringLiteral("DAM-1")),
+                 qPrintable(text));
+        QVERIFY(w->isVisible());
     }
 
     // A period without lambings tells so and keeps the window with its values;
@@ -287,6 +326,7 @@ private slots:
         QVERIFY(w->runPressed());
         QCOMPARE(set().port.lastMessage().text,
                  std::string("There is not any Outstanding Printed/Exported\rNotification Transactions for the Flock/Breed"));
+        QVERIFY(!w->isVisible());
     }
 };
 
