@@ -7,6 +7,11 @@
 // cancellation register of the exits against reading the master records,
 // the history transactions and their reasons once.
 //
+// The mating lists over a flock of 20,000 ewes (VLK_BENCH_EWES) with three
+// lactations of two heats and two services each: the reproduction list and
+// the service register against reading the master records, the pedigrees
+// and the reproduction rows once with plain SQLite.
+//
 // VLK_BENCH_LAMBINGS sets the number of lambings (20,000 unless given), the
 // exits a quarter of them.
 #include <benchmark/benchmark.h>
@@ -17,6 +22,8 @@
 #include "analyses/cancellationregisteroptions.h"
 #include "analyses/lambingregisteroptions.h"
 #include "analyses/notificationcompile.h"
+#include "analyses/reproductionlistoptions.h"
+#include "analyses/serviceregisteroptions.h"
 #include "benchdataset.h"
 #include "plainconnection.h"
 #include "common/codes/codes.h"
@@ -25,6 +32,7 @@
 #include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/generated/ADHIS01B.h"
 #include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA01D.h"
 #include "plaincolumns.h"
 #include "ratioreporter.h"
@@ -226,6 +234,135 @@ void BM_ExitsPlainRead(benchmark::State& state)
 }
 BENCHMARK(BM_ExitsPlainRead)->Unit(benchmark::kMillisecond);
 
+std::uint32_t matingEwes()
+{
+    const char* given = std::getenv("VLK_BENCH_EWES");
+    const long n = given ? std::atol(given) : 0;
+    return n > 0 ? static_cast<std::uint32_t>(n) : 20000;
+}
+
+struct MatingFlock : bench::BenchDataSet<QuietUserPort> {
+    sqlite3* plain = nullptr;
+    const std::uint32_t ewes = matingEwes();
+
+    MatingFlock() : BenchDataSet("matinglists")
+    {
+        fill();
+        sqlite3_open_v2(paths.data.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(plain, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr);
+    }
+    ~MatingFlock()
+    {
+        sqlite3_close_v2(plain);
+        ctx.reset();
+        db.reset();
+    }
+
+    void fill()
+    {
+        const auto code = [this](const char* category, const char* value) {
+            return common::GetIntSystemCodeData(*ctx, category, "000", value);
+        };
+        const std::uint16_t female = code("GENC", "001"), male = code("GENC", "002"), alive = code("CANC", "000");
+        const std::uint16_t heat = code("OESC", "001"), served = code("IMPC", "003");
+        WriteScope scope(*ctx);
+        bench::addFlockAndBreed(*ctx);
+        auto animal = ctx->access<ADATA01A>();
+        auto pedigree = ctx->access<ADATA01B>();
+        auto cycle = ctx->access<ADREP02A>();
+        for (std::uint32_t s = 1; s <= kSires; ++s) {
+            animal->clear();
+            bench::fillAnimal(animal.rec(), s, "SIRE" + std::to_string(1000 + s), male, alive);
+            animal->insert();
+        }
+        std::uint32_t rows = 0;
+        for (std::uint32_t e = 1; e <= ewes; ++e) {
+            const std::uint32_t n = kSires + e;
+            animal->clear();
+            bench::fillAnimal(animal.rec(), n, "EWE" + std::to_string(100000 + e), female, alive);
+            animal.rec().LACTNUMB = 3;
+            animal.rec().LACTSTATUS = 1;
+            animal.rec().FERTSTATUS = 1;
+            animal.rec().LASTCALFDATE = kToday.addDays(-120);
+            animal->insert();
+            pedigree->clear();
+            pedigree.rec().ANIMNUMB = n;
+            pedigree.rec().SIRENUMB = 1 + e % kSires;
+            pedigree->insert();
+            for (std::uint16_t lactation = 1; lactation <= 3; ++lactation)
+                for (int i = 0; i < 4; ++i) {
+                    const Date d = kToday.addDays(-120 - 365 * (3 - lactation) + 20 * i);
+                    cycle->clear();
+                    auto& r = cycle.rec();
+                    r.OESNUMB = ++rows;
+                    r.ANIMNUMB = n;
+                    r.LACTNUMB = lactation;
+                    r.OESDATE = d;
+                    r.OESTIME = Time::fromHms(6, 0);
+                    r.OESCODE = heat;
+                    if (i % 2 == 1) {
+                        r.MATDATE = d;
+                        r.MATTIME = Time::fromHms(18, 0);
+                        r.IMPREGNATION = served;
+                        r.SIRENUMB = 1 + (e + i) % kSires;
+                    }
+                    cycle->insert();
+                }
+        }
+        scope.commit();
+    }
+
+    void readAll(const TableDecl& decl, const std::string& order) { bench::readAllRows(plain, *db, decl, order); }
+};
+
+MatingFlock& matings()
+{
+    return bench::shared<MatingFlock>();
+}
+
+template <class Compile>
+void compileMatingRows(benchmark::State& state, Compile compile)
+{
+    MatingFlock& f = matings();
+    DataContext window(*f.db, f.errors);
+    std::uint32_t rows = 0;
+    for (auto _ : state) {
+        WorkerProgress progress;
+        rows = compile(window, progress);
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_ReproductionList(benchmark::State& state)
+{
+    compileMatingRows(state, [](DataContext& window, WorkerProgress& progress) {
+        return analyses::CompileReproductionList(window, {}, kToday, progress).rows;
+    });
+}
+BENCHMARK(BM_ReproductionList)->Unit(benchmark::kMillisecond);
+
+void BM_ServiceRegister(benchmark::State& state)
+{
+    analyses::ServiceRegisterOptions options;
+    options.type = "C";
+    compileMatingRows(state, [&](DataContext& window, WorkerProgress& progress) {
+        return analyses::compileServiceRegister(window, options, kToday, progress).rows;
+    });
+}
+BENCHMARK(BM_ServiceRegister)->Unit(benchmark::kMillisecond);
+
+// The master records, the pedigrees and every reproduction row, once each.
+void BM_MatingsPlainRead(benchmark::State& state)
+{
+    MatingFlock& f = matings();
+    for (auto _ : state) {
+        f.readAll(ADATA01A_decl, "ANIMNUMB");
+        f.readAll(ADATA01B_decl, "ANIMNUMB");
+        f.readAll(ADREP02A_decl, "ANIMNUMB, LACTNUMB, OESDATE, OESTIME");
+    }
+}
+BENCHMARK(BM_MatingsPlainRead)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -237,6 +374,10 @@ int main(int argc, char** argv)
         if (name == "BM_LambingRegister") return Twin{"BM_LambingsPlainRead", "lambing register, " + lambings};
         if (name == "BM_RegisteredNotifications")
             return Twin{"BM_LambingsPlainRead", "registered notifications, " + lambings};
+        if (name == "BM_ReproductionList")
+            return Twin{"BM_MatingsPlainRead", "reproduction list, " + std::to_string(matingEwes()) + " ewes"};
+        if (name == "BM_ServiceRegister")
+            return Twin{"BM_MatingsPlainRead", "service register, " + std::to_string(matingEwes()) + " ewes"};
         if (name == "BM_CancellationRegister")
             return Twin{"BM_ExitsPlainRead", "cancellation register, " + std::to_string(kExits) + " exits"};
         return Twin{};

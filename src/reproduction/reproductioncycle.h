@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/animal/recommendedsire.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/ADREP03A.h"
@@ -70,19 +71,10 @@ Shade daysInMilkShade(Date lastLambing, Date heat, const dict::HDHBT::Record& pa
 Shade intervalShade(std::uint16_t interval, const dict::HDHBT::Record& params);
 Shade matingsShade(std::uint16_t matings, const dict::HDHBT::Record& params);
 
-// The sire of a recommendation for a ewe with `matings` services: the first
-// choice up to the first bull's services, then the second, the third and, when
-// `fourth` allows, the fourth; an empty choice falls back to the one before.
-struct RecommendedSire {
-    std::uint32_t sire = 0;
-    std::uint16_t code = 0;
-    friend bool operator==(const RecommendedSire&, const RecommendedSire&) = default;
-};
-RecommendedSire recommendedSire(const dict::ADRES::Record& recommendation, std::uint16_t matings,
-                                const dict::HDHBT::Record& params, bool fourth = true);
-// The ewe's newest recommendation of type "N" or "F", or of either type.
-std::optional<dict::ADRES::Record> latestRecommendation(DataContext& ctx, std::uint32_t ewe, std::string_view type);
-std::optional<dict::ADRES::Record> latestRecommendation(DataContext& ctx, std::uint32_t ewe);
+// The recommended sire of a ewe's latest recommendation (common/animal).
+using common::RecommendedSire;
+using common::latestRecommendation;
+using common::recommendedSire;
 
 // The newest row of the lactation by heat (date and time), by mating and by
 // diagnosis; read through the alias, so the caller's row stays as it was.

@@ -349,11 +349,13 @@ void FilterWindow::build()
 
     if (def_.eraseButton) erase_ = makeButton(*def_.eraseButton, this);
     run_ = makeButton(def_.runButton, this);
+    if (def_.secondRunButton) secondRun_ = makeButton(*def_.secondRunButton, this);
     cancel_ = makeButton(def_.cancelButton, this);
     if (!def_.cancelTakesFocus || def_.embedded) cancel_->setFocusPolicy(Qt::NoFocus);
     cancel_->setVisible(!def_.embedded);
     if (erase_) connect(erase_, &QPushButton::clicked, this, &FilterWindow::erasePressed);
     connect(run_, &QPushButton::clicked, this, [this] { runPressed(); });
+    if (secondRun_) connect(secondRun_, &QPushButton::clicked, this, [this] { secondRunPressed(); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -372,6 +374,7 @@ void FilterWindow::build()
     if (erase_) buttons->addWidget(erase_);
     buttons->addStretch(1);
     buttons->addWidget(run_);
+    if (secondRun_) buttons->addWidget(secondRun_);
     buttons->addWidget(cancel_);
     layout->addLayout(buttons);
 }
@@ -748,13 +751,23 @@ const FilterCell* FilterWindow::editableEntry(const QObject* widget) const
 
 bool FilterWindow::runPressed()
 {
+    return pressed(def_.run);
+}
+
+bool FilterWindow::secondRunPressed()
+{
+    return pressed(def_.secondRun);
+}
+
+bool FilterWindow::pressed(const std::function<bool(FilterWindow&)>& run)
+{
     if (closed_) return false;
     bool accepted = false;
     quietly([&] {
         // The entry being typed in is checked first, as leaving it would.
         if (const FilterCell* typed = editableEntry(QApplication::focusWidget()))
             if (!leaveEntry(QApplication::focusWidget(), *typed)) return;
-        accepted = def_.run && def_.run(*this);
+        accepted = run && run(*this);
     });
     if (accepted && !def_.embedded) accept();
     return accepted;

@@ -211,6 +211,9 @@ struct FilterDefinition {
     FilterButton runButton{QStringLiteral("&Filter"), {}, {}, QStringLiteral("view-filter"),
                            QStyle::SP_DialogApplyButton};
     FilterButton cancelButton{QStringLiteral("Cancel"), {}, {}, {}, QStyle::SP_DialogCancelButton};
+    // A second run button beside the first (a compile that exports beside the
+    // one that prints), pressed as the run button is with `secondRun`.
+    std::optional<FilterButton> secondRunButton{};
     bool cancelTakesFocus = false;    // Cancel is reached by Tab
     bool progress = false;            // a progress bar above the buttons, for a compile
     // Enter in an entry checks it as leaving does (the key then goes on to a
@@ -234,6 +237,7 @@ struct FilterDefinition {
     // The run button, after the entry being typed in was checked: true closes
     // the window accepted.
     std::function<bool(FilterWindow&)> run{};
+    std::function<bool(FilterWindow&)> secondRun{};
     // Erase: the member empties its conditions; the window then shows them.
     std::function<void(FilterWindow&)> erase{};
     // The window closes (accepted or not), once.
@@ -265,6 +269,7 @@ public:
     // Reads the list again where it stands, and its memos.
     void refreshList(int id);
     QPushButton* runButton() const { return run_; }
+    QPushButton* secondRunButton() const { return secondRun_; }
     QPushButton* eraseButton() const { return erase_; }
     QPushButton* cancelButton() const { return cancel_; }
     QProgressBar* progressBar() const { return progress_; }
@@ -303,6 +308,7 @@ public:
     // The run button as the user presses it: the entry being typed in is
     // checked, then the definition's run; true when the window closed accepted.
     bool runPressed();
+    bool secondRunPressed();
     void erasePressed();
     void setProgress(int value);
 
@@ -350,6 +356,7 @@ private:
     // The entry's check as it is left: its picture's, then its `leave`;
     // false when its picture refused the text (told, the focus kept there).
     bool leaveEntry(QWidget* entry, const FilterCell& cell);
+    bool pressed(const std::function<bool(FilterWindow&)>& run);
     void focusMoved(QWidget* old, QWidget* now);
 
     FilterDefinition def_;
@@ -364,6 +371,7 @@ private:
     QProgressBar* progress_ = nullptr;
     QPushButton* erase_ = nullptr;
     QPushButton* run_ = nullptr;
+    QPushButton* secondRun_ = nullptr;
     QPushButton* cancel_ = nullptr;
     bool busy_ = false;
     bool closed_ = false;

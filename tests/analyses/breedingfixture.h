@@ -4,12 +4,15 @@
 // is never cancelled.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/selection/selectionfixture.h"
 #include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/workerprogress.h"
@@ -77,6 +80,51 @@ protected:
         ASSERT_EQ(t->insert(), 0) << Table::decl().label;
     }
 
+    // A heat of the ewe's lactation with its code, `more` adding its mating,
+    // diagnosis or remarks.
+    void addCycle(std::uint32_t ewe, std::uint16_t lactation, Date heat, Time time, const std::string& heatCode,
+                  const std::function<void(dict::ADOES::Record&)>& more = {})
+    {
+        auto r = ctx().access<dict::ADREP02A>();
+        r->clear();
+        r.rec().OESNUMB = ++cycles_;
+        r.rec().ANIMNUMB = ewe;
+        r.rec().LACTNUMB = lactation;
+        r.rec().OESDATE = heat;
+        r.rec().OESTIME = time;
+        r.rec().OESCODE = codeNumber("OESC", heatCode);
+        if (more) more(r.rec());
+        ASSERT_EQ(r->insert(), 0);
+    }
+
+    // Flock 1's DOR parameters as the mating lists' tests use them: a waiting
+    // period of 30 days, a breeding age of 8 months or a mass of 45 kg, and
+    // two services for each of the first three recommended sires.
+    void setMatingParameters()
+    {
+        auto p = ctx().access<dict::HDATA01B>();
+        p->clear();
+        p.rec().HRDNUMB = 1;
+        p.rec().BRDCODE = "DOR";
+        ASSERT_EQ(p->fetch(dict::HDHBT::FLKNUMBBRDCODEK), 0);
+        p.rec().MINVWP = 30;
+        p.rec().MINBREDAGE = 8;
+        p.rec().MINBREDWGHT = Decimal::fromUnits(450, 1);
+        p.rec().AIS1STBULL = 2;
+        p.rec().AIS2NDBULL = 2;
+        p.rec().AIS3RDBULL = 2;
+        ASSERT_EQ(p->update(), 0);
+    }
+    dict::HDHBT::Record matingParameters()
+    {
+        auto p = ctx().access<dict::HDATA01B>();
+        p->clear();
+        p.rec().HRDNUMB = 1;
+        p.rec().BRDCODE = "DOR";
+        EXPECT_EQ(p->fetch(dict::HDHBT::FLKNUMBBRDCODEK), 0);
+        return p.rec();
+    }
+
     // The rows of a work table in the order of `key`.
     template <class Tag>
     std::vector<typename Tag::Record> rowsOf(KeyId key)
@@ -92,6 +140,9 @@ protected:
     std::vector<dict::WRK2::Record> work2() { return rowsOf<dict::WRKTAB02>(dict::WRK2::STRSORTK); }
 
     WorkerProgress progress;
+
+private:
+    std::uint32_t cycles_ = 0;
 };
 
 }  // namespace vlk::test

@@ -400,6 +400,29 @@ private slots:
         QVERIFY(!w.runPressed());   // closed: nothing runs
     }
 
+    // A second run button stands beside the first and runs its own hook,
+    // the typed entry checked first; a window without one has none.
+    void aSecondRunButtonRunsItsOwnHook()
+    {
+        QVERIFY(!Window().w->secondRunButton());
+        Window t([](FilterDefinition& def) {
+            def.secondRunButton = FilterButton{QStringLiteral("Compile && E&xport")};
+            def.secondRun = [](FilterWindow& w) {
+                w.setProgress(64);
+                return false;
+            };
+        });
+        FilterWindow& w = *t.w;
+        QVERIFY(w.secondRunButton()->isVisible());
+        QCOMPARE(w.secondRunButton()->text(), QStringLiteral("Compile && E&xport"));
+        w.tick(Breed)->click();
+        w.entry(Code)->setText(QStringLiteral("DOR"));
+        w.secondRunButton()->click();
+        QCOMPARE(t.editor.said, (std::vector<std::string>{"leave code DOR"}));
+        QCOMPARE(w.progressBar()->value(), 64);
+        QVERIFY(w.isVisible());
+    }
+
     void aHaltInAHookClosesTheWindowOnly()
     {
         Window t([](FilterDefinition& def) {

@@ -18,6 +18,12 @@ void registerBreedingReportProcedures(ui::ProcedureRegistry& registry)
         {"PrtCancellationRegister", openCancellationRegister},
         {"PrtTabularPedigreeList", openTabularPedigree},
         {"PrtNotificationExportLog", openNotificationExportLog},
+        {"PrtReadyForMatingAnimals", openReadyForMating},
+        {"PrtServiceRegister", openServiceRegister},
+        {"PrtReproductionList", openReproductionList},
+        {"PrtSireRecommendations", openSireRecommendations},
+        {"PrtSemenStockStatistics", openSemenStockStatistics},
+        {"PrtRecordUpdateStatistics", openRecordUpdateStatistics},
         {"PrtNotificationTransactionsRegistered", [](ui::ProcedureHost& host) { return openNotificationRegister(host, false); }},
         {"PrtNotificationTransactionsCommercial", [](ui::ProcedureHost& host) { return openNotificationRegister(host, true); }},
     };

@@ -19,6 +19,12 @@ QWidget* openProgenyWeaned(ui::ProcedureHost& host);
 QWidget* openCancellationRegister(ui::ProcedureHost& host);
 QWidget* openTabularPedigree(ui::ProcedureHost& host);
 QWidget* openNotificationExportLog(ui::ProcedureHost& host);
+QWidget* openReadyForMating(ui::ProcedureHost& host);
+QWidget* openServiceRegister(ui::ProcedureHost& host);
+QWidget* openReproductionList(ui::ProcedureHost& host);
+QWidget* openSireRecommendations(ui::ProcedureHost& host);
+QWidget* openSemenStockStatistics(ui::ProcedureHost& host);
+QWidget* openRecordUpdateStatistics(ui::ProcedureHost& host);
 // PrtNotificationTransactionsRegistered, or with `commercial`
 // PrtNotificationTransactionsCommercial.
 QWidget* openNotificationRegister(ui::ProcedureHost& host, bool commercial);

@@ -8,6 +8,7 @@
 
 #include "analyses/ui/breedingreports.h"
 #include "analyses/ui/optionwindow.h"
+#include "analyses/ui/sireentry.h"
 #include "common/ui/filterblockcells.h"
 #include "common/ui/selanimals.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -32,57 +33,6 @@ using PedigreeWindow = OptionState<TabularPedigreeOptions>;
 using State = std::shared_ptr<PedigreeWindow>;
 
 constexpr char kSorts[] = {'A', 'S', 'D'};
-
-void takeSire(TabularPedigreeOptions& o, const ADAMD::Record& sire)
-{
-    o.sireNumber = sire.ANIMNUMB;
-    o.sireIdentity = std::string(clip(sire.IDENNUMB));
-    o.sireName = std::string(clip(sire.NAME));
-}
-
-void clearSire(TabularPedigreeOptions& o)
-{
-    o.sireNumber = 0;
-    o.sireIdentity.clear();
-    o.sireName.clear();
-}
-
-// The animal lookup of the males; false when it was cancelled.
-bool sireLookup(FilterWindow& w, const State& s)
-{
-    GBL.FILTYPE = "M";
-    if (!common::SelAnimals(s->ctx, optionWindow(w).port(), &w)) return false;
-    takeSire(s->options, s->ctx.access<ZADATA01AZ>().rec());
-    return true;
-}
-
-void sireLeft(FilterWindow& w, const State& s)
-{
-    TabularPedigreeOptions& o = s->options;
-    GBL.FILTYPE = "M";
-    o.sireIdentity = upperAscii(clip(trimmed(w.text(SireIdentity).toStdString())));
-    auto animals = s->ctx.access<ZADATA01AZ>();
-    animals->clear();
-    animals.rec().IDENNUMB = o.sireIdentity;
-    if (!o.sireIdentity.empty() && animals->fetch(ADAMD::IDENNUMBK) == 0) {
-        takeSire(o, animals.rec());
-    } else if (!sireLookup(w, s)) {
-        o.sireNumber = 0;
-        o.sireName.clear();
-        w.redisplay();
-        w.focus(SireIdentity);
-        return;
-    }
-    if (const auto refusal = o.sireNumber != 0 ? sireRefusal(s->ctx, s->ctx.access<ZADATA01AZ>().rec().GENDER)
-                                               : std::nullopt) {
-        optionWindow(w).warn(*refusal);
-        clearSire(o);
-        w.redisplay();
-        w.focus(SireIdentity);
-        return;
-    }
-    w.redisplay();
-}
 
 std::vector<ui::FilterLine> ownTicks(const State& s)
 {
@@ -123,9 +73,9 @@ ui::FilterBox filterParameters(const State& s)
     lines.push_back({FilterCell::label(QStringLiteral("Sire Identity .:")),
                      FilterCell::entry(SireIdentity, 14)
                          .inCapitals()
-                         .onLeave([s](FilterWindow& w) { sireLeft(w, s); })
+                         .onLeave([s](FilterWindow& w) { sireLeft(w, s->ctx, s->options, SireIdentity); })
                          .onLookup([s](FilterWindow& w) {
-                             if (sireLookup(w, s)) w.redisplay();
+                             if (sireLookup(w, s->ctx, s->options)) w.redisplay();
                          }),
                      FilterCell::display(SireName).tipped(QStringLiteral("Animal's name")).roomFor(QString(40, QLatin1Char('W')))});
     lines.push_back({FilterCell::label(QStringLiteral("Days Lact .:")),

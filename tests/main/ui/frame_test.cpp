@@ -190,7 +190,7 @@ private slots:
         Frame frame(*started.run, started.port);
         frame.show();
 
-        QAction* missing = frame.menuAction(QStringLiteral("PrtRecordUpdateStatistics"));
+        QAction* missing = frame.menuAction(QStringLiteral("PrtReproductionStatistics"));
         QVERIFY(missing && !missing->isEnabled());
         QCOMPARE(missing->toolTip(), QString::fromStdString(kNotYetAvailableTip));
         QVERIFY(frame.menuAction(QStringLiteral("BrwBreedCodes"))->isEnabled());

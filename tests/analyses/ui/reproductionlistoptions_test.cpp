@@ -1,0 +1,195 @@
+// The mating lists' windows as the Reports menu opens them: a new user
+// filters the reproduction list by flock and breed, compiles and prints it
+// and exports the day's file (the export folder made when asked); the
+// service register prints into a PDF that reads back and stays open; the
+// mating list refuses a lactation range the wrong way round.
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "analyses/ui/breedingreports.h"
+#include "common/ui/filterblockcells.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/SDATA02A.h"
+#include "exchange/ui/registryflock.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/filterwindow.h"
+#include "ui/procedureregistry.h"
+#include "ui/reportfixture.h"
+#include "ui/reportpreview.h"
+
+namespace vlk {
+
+using namespace vlk::dict;
+
+class MatingListWindowsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::RegistryFlock> flock_;
+    test::QtDataSet& set() { return *flock_->set; }
+    DataContext& ctx() { return flock_->ctx(); }
+    std::unique_ptr<ui::FilterWindow> open(const char* procedure)
+    {
+        const auto* factory = ui::ProcedureRegistry::instance().window(QString::fromLatin1(procedure));
+        if (!factory) return nullptr;
+        auto w = std::unique_ptr<ui::FilterWindow>(dynamic_cast<ui::FilterWindow*>((*factory)(*flock_->host, {})));
+        if (w) {
+            w->resize(1366, 700);
+            w->show();
+            QApplication::setActiveWindow(w.get());
+        }
+        return w;
+    }
+    // The preview saved as the PDF the port names, then closed.
+    static void savePreviews()
+    {
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                preview->saveAsPdf();
+                preview->accept();
+            } else {
+                dialog.reject();
+            }
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        flock_ = std::make_unique<test::RegistryFlock>("matinglists");
+        analyses::registerBreedingReportProcedures(ui::ProcedureRegistry::instance());
+        WriteScope scope(ctx());
+        auto ewe = ctx().access<ADATA01A>();
+        ewe->clear();
+        ewe.rec().ANIMNUMB = 10;
+        QCOMPARE(ewe->fetch(ADAMD::ANIMNUMBK), 0);
+        ewe.rec().LACTNUMB = 2;
+        ewe.rec().LACTSTATUS = 1;
+        ewe.rec().FERTSTATUS = 1;
+        ewe.rec().LASTCALFDATE = Date::today().addDays(-40);
+        QCOMPARE(ewe->update(), 0);
+        QCOMPARE(scope.commit(), 0);
+    }
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+    }
+    void cleanupTestCase() { flock_.reset(); }
+
+    void aNewUserPrintsAndExportsTheReproductionList()
+    {
+        auto w = open("PrtReproductionList");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Print Reproduction List..."));
+        QVERIFY(w->secondRunButton() && w->secondRunButton()->isVisible());
+        w->tick(common::kBlockFlockTick)->click();
+        QCOMPARE(w->text(common::kBlockFlockNumber), QStringLiteral("1"));
+        w->tick(common::kBlockBreedTick)->click();
+        w->setText(common::kBlockBreedCode, QStringLiteral("MER"));
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "reproduction-list-options.png"));
+
+        const auto pdf = set().dir.path() / "reproduction-list.pdf";
+        set().port.clear();
+        set().port.answerFile(pdf);
+        savePreviews();
+        QVERIFY(w->runPressed());
+        const QString text = test::pdfPageText(pdf, 1);
+        QVERIFY2(text.contains(QStringLiteral("DAM-1")), qPrintable(text));
+        QVERIFY(!w->isVisible());
+
+        // The export: the folder is not there yet, made when the user agrees.
+        const auto folder = set().dir.path() / "exports";
+        {
+            WriteScope scope(ctx());
+            auto paths = ctx().access<SDATA02A>();
+            paths->setPhysicalOrder();
+            QCOMPARE(paths->next(), 0);
+            paths.rec().GENDIREXP = folder.string();
+            QCOMPARE(paths->update(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        auto e = open("PrtReproductionList");
+        QVERIFY(e);
+        set().port.clear();
+        set().port.answer(Button::Yes);
+        QVERIFY(e->secondRunPressed());
+        char day[16];
+        const Date today = Date::today();
+        std::snprintf(day, sizeof day, "%04d-%02d-%02d", today.year(), today.month(), today.day());
+        const auto file = folder / ("Reproduction List - " + std::string(day) + ".CSV");
+        QVERIFY(std::filesystem::exists(file));
+        QCOMPARE(set().port.lastMessage().text,
+                 "The Reproduction Information was Exported to the File:\r\r" + file.string());
+        std::ifstream in(file);
+        std::string heading, row;
+        std::getline(in, heading);
+        std::getline(in, row);
+        QVERIFY(heading.rfind("\"Flock No\",\"Animal Iden\"", 0) == 0);
+        QVERIFY2(row.rfind("\"1\",\"DAM-1\"", 0) == 0, row.c_str());
+    }
+
+    void theServiceRegisterReachesThePaperAndStaysOpen()
+    {
+        auto w = open("PrtServiceRegister");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Print Service Register (Open or Pregnant)..."));
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "service-register-options.png"));
+        const auto pdf = set().dir.path() / "service-register.pdf";
+        set().port.clear();
+        set().port.answerFile(pdf);
+        savePreviews();
+        QVERIFY(!w->runPressed());
+        const QString text = test::pdfPageText(pdf, 1);
+        QVERIFY2(text.contains(QStringLiteral("Service Register - Open Animals")) &&
+                     text.contains(QStringLiteral("DAM-1")),
+                 qPrintable(text));
+        QVERIFY(w->isVisible());
+    }
+
+    void theMatingListRefusesARangeTheWrongWayRound()
+    {
+        auto w = open("PrtReadyForMatingAnimals");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Print Mating List..."));
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "ready-for-mating-options.png"));
+        w->tick(common::kBlockLactationTick)->click();
+        w->setText(common::kBlockMinLactation, QStringLiteral("3"));
+        w->setText(common::kBlockMaxLactation, QStringLiteral("2"));
+        set().port.clear();
+        QVERIFY(!w->runPressed());
+        QCOMPARE(set().port.lastMessage().text,
+                 std::string("The Maximum Lactation Number cannot be\rSmaller then the Minimum Lactation Number."));
+        w->setText(common::kBlockMaxLactation, QStringLiteral("3"));
+        set().port.clear();
+        QVERIFY(!w->runPressed());
+        QCOMPARE(set().port.lastMessage().text, std::string("There is not any Animals that can be Mated"));
+        QVERIFY(w->isVisible());
+
+        for (const char* procedure : {"PrtSireRecommendations", "PrtSemenStockStatistics"}) {
+            auto other = open(procedure);
+            QVERIFY(other);
+            QVERIFY(other->runButton()->isVisible());
+            if (test::screenshotsWanted())
+                QVERIFY(test::screenshot(*other, std::string(procedure) == "PrtSemenStockStatistics"
+                                                     ? "semen-stock-options.png"
+                                                     : "sire-recommendations-options.png"));
+        }
+    }
+};
+
+}  // namespace vlk
+
+VLK_QTEST_MAIN(vlk::MatingListWindowsTest)
+#include "reproductionlistoptions_test.moc"
