@@ -24,6 +24,7 @@ void registerBreedingReportProcedures(ui::ProcedureRegistry& registry)
         {"PrtSireRecommendations", openSireRecommendations},
         {"PrtSemenStockStatistics", openSemenStockStatistics},
         {"PrtRecordUpdateStatistics", openRecordUpdateStatistics},
+        {"PrtSemenStockStatisticsperSire", openSemenStockStatisticsPerSire},
         {"PrtNotificationTransactionsRegistered", [](ui::ProcedureHost& host) { return openNotificationRegister(host, false); }},
         {"PrtNotificationTransactionsCommercial", [](ui::ProcedureHost& host) { return openNotificationRegister(host, true); }},
     };

@@ -25,6 +25,7 @@ QWidget* openReproductionList(ui::ProcedureHost& host);
 QWidget* openSireRecommendations(ui::ProcedureHost& host);
 QWidget* openSemenStockStatistics(ui::ProcedureHost& host);
 QWidget* openRecordUpdateStatistics(ui::ProcedureHost& host);
+QWidget* openSemenStockStatisticsPerSire(ui::ProcedureHost& host);
 // PrtNotificationTransactionsRegistered, or with `commercial`
 // PrtNotificationTransactionsCommercial.
 QWidget* openNotificationRegister(ui::ProcedureHost& host, bool commercial);

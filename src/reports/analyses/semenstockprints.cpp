@@ -107,6 +107,80 @@ const char* const kDiagnosisCaptions[] = {"Number of Ewes with Positive Pd's:", 
 constexpr double kDiagnosisCaptionX[] = {16, 87, 156, 229};
 constexpr double kDiagnosisX[] = {62, 133, 203, 264};
 
+constexpr std::pair<double, const char*> kProgenyColumns[] = {
+    {139, "PROGABORTF"}, {151, "PROGABORTM"}, {162, "PROGABORTU"}, {174, "PROGABORTT"},
+    {185, "PROGSTILLF"}, {197, "PROGSTILLM"}, {208, "PROGSTILLU"}, {219, "PROGSTILLT"},
+    {231, "PROGDIEDF"},  {242, "PROGDIEDM"},  {254, "PROGDIEDU"},  {265, "PROGDIEDT"},
+};
+
+Band perSireHeader()
+{
+    Band header(BandKind::PageHeader, 20);
+    header.controls = {text(0, 0, "Semen Usage Statistics", kLandscape).withFont(titleFont()).centred().inSet(kSummarySet),
+                       field(3, 5, "LOC:HEAD01", "s85", 160), line(0, 19, kLandscape, 19)};
+    for (Control c : summaryCaptions(6)) header.controls.push_back(c.inSet(kSummarySet));
+    header.controls.push_back(text(222, 12, "Progeny").inSet(kDetailSet));
+    const std::pair<double, const char*> detail[] = {
+        {2, "Sire Identity"}, {35, "Dam Identity"}, {67, "Mat. Date"}, {97, "Straws"},  {122, "Imp. Code"},
+        {148, "Mat. Opr"},    {168, "PD Status"},   {192, "DiL at PD"}, {213, "Gender"}, {232, "Identity"},
+    };
+    for (auto [x, s] : detail) header.controls.push_back(text(x, 15, s).inSet(kDetailSet));
+    return header;
+}
+
+// A sire's line: his straws and his lambs.
+Band perSireSireBand()
+{
+    Band sire(BandKind::Detail, 4, {field(1, 0, "WRK8:SIREIDEN", "s14", 30)}, -1, "sire");
+    const std::pair<double, const char*> semen[] = {
+        {32, "SEMSTOCK"}, {47, "SEMPURC"}, {61, "SEMAIUSED"}, {76, "SEMEFUSED"}};
+    for (auto [x, f] : semen) sire.controls.push_back(field(x, 0, std::string("WRK8:") + f, "n7.2B", 13));
+    sire.controls.push_back(field(90, 0, "WRK8:PROGALIVEF", "n5B", 10));
+    sire.controls.push_back(field(102, 0, "WRK8:PROGALIVEM", "n5B", 10));
+    sire.controls.push_back(field(113, 0, "WRK8:PROGALIVET", "n5B", 10));
+    sire.controls.push_back(field(127, 0, "WRK8:PROGAFPER", "n6.2B", 11));
+    for (auto [x, f] : kProgenyColumns) sire.controls.push_back(field(x, 0, std::string("WRK8:") + f, "n5B", 10));
+    return sire;
+}
+
+// The summary's totals and a sire's diagnosis counts, which share their captions.
+std::pair<Band, Band> perSireTotalsAndDiagnosis()
+{
+    Band totals(BandKind::Detail, 10, {text(16, 0, "Totals:")}, -1, "totals");
+    const std::pair<double, const char*> sums[] = {
+        {31, "SUMSEMSTOCK"}, {46, "SUMSEMPURC"}, {60, "SUMSEMAIUSED"}, {75, "SUMSEMEFUSED"}};
+    for (auto [x, v] : sums) totals.controls.push_back(field(x, 0, std::string("LOC:") + v, "n8.2", 14));
+    totals.controls.push_back(field(89, 0, "LOC:SUMPROGALIVEF", "n6", 11));
+    totals.controls.push_back(field(101, 0, "LOC:SUMPROGALIVEM", "n6", 11));
+    totals.controls.push_back(field(112, 0, "LOC:SUMPROGALIVET", "n6", 11));
+    totals.controls.push_back(field(124, 0, "LOC:SUMPROGAFPER", "n8.2", 13));
+    for (auto [x, f] : kProgenyColumns)
+        totals.controls.push_back(field(x - 1, 0, std::string("LOC:SUM") + f, "n6", 11));
+    const char* const pdSums[] = {"LOC:SUMPOSPD", "LOC:SUMNEGPD", "LOC:SUMREPD", "LOC:SUMNOTPD"};
+    Band diagnosis(BandKind::Detail, 5, {}, -1, "diagnosis");
+    const char* const pdCounts[] = {"WRK8:CNTPOSPD", "WRK8:CNTNEGPD", "WRK8:CNTREPD", "WRK8:CNTNOTPD"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        totals.controls.push_back(text(kDiagnosisCaptionX[i], 5, kDiagnosisCaptions[i]));
+        totals.controls.push_back(field(kDiagnosisX[i], 5, pdSums[i], "n6", 11));
+        diagnosis.controls.push_back(text(kDiagnosisCaptionX[i], 1, kDiagnosisCaptions[i]));
+        diagnosis.controls.push_back(field(kDiagnosisX[i], 1, pdCounts[i], "n5", 10));
+    }
+    return {totals, diagnosis};
+}
+
+Band perSireMatingBand()
+{
+    Band mating(BandKind::Detail, 4, {}, -1, "mating");
+    mating.controls = {
+        field(1, 0, "WRK2:SIREIDEN1", "s14", 30),  field(35, 0, "WRK2:BDAMIDEN1", "s14", 29),
+        field(65, 0, "WRK2:MATDATE", "d06b", 22),  field(92, 0, "WRK2:NOSTRAWS", "n-10.2b", 18),
+        field(124, 0, "WRK2:SYSCODE01", "s3", 20), field(148, 0, "WRK2:HOPRIDEN", "s6", 20),
+        field(173, 0, "WRK2:PREGSTS", "s1", 15),   field(193, 0, "WRK2:DAYSINLAMB", "n6", 12),
+        field(215, 0, "WRK2:SYSCODE02", "s3", 15), field(232, 0, "WRK2:IDENNUMB", "s14", 40),
+    };
+    return mating;
+}
+
 ReportLayout makePerSireLayout()
 {
     ReportLayout l = ReportLayout::a4("PrintSemenStockStatisticsperSire", Orientation::Landscape);
@@ -121,70 +195,17 @@ ReportLayout makePerSireLayout()
             if (std::string(kind) == "ALIVE" && std::string(gender) == "U") continue;
             l.variables.push_back(std::string("LOC:SUMPROG") + kind + gender);
         }
-
-    Band header(BandKind::PageHeader, 20);
-    header.controls = {text(0, 0, "Semen Usage Statistics", kLandscape).withFont(titleFont()).centred().inSet(kSummarySet),
-                       field(3, 5, "LOC:HEAD01", "s85", 160), line(0, 19, kLandscape, 19)};
-    for (Control c : summaryCaptions(6)) header.controls.push_back(c.inSet(kSummarySet));
-    header.controls.push_back(text(222, 12, "Progeny").inSet(kDetailSet));
-    const std::pair<double, const char*> detail[] = {
-        {2, "Sire Identity"}, {35, "Dam Identity"}, {67, "Mat. Date"}, {97, "Straws"},  {122, "Imp. Code"},
-        {148, "Mat. Opr"},    {168, "PD Status"},   {192, "DiL at PD"}, {213, "Gender"}, {232, "Identity"},
-    };
-    for (auto [x, s] : detail) header.controls.push_back(text(x, 15, s).inSet(kDetailSet));
-
     Band captions(BandKind::Detail, 15, summaryCaptions(0), -1, "captions");
     captions.controls.push_back(line(0, 13, kLandscape, 13));
-
-    Band sire(BandKind::Detail, 4, {field(1, 0, "WRK8:SIREIDEN", "s14", 30)}, -1, "sire");
-    const std::pair<double, const char*> semen[] = {
-        {32, "SEMSTOCK"}, {47, "SEMPURC"}, {61, "SEMAIUSED"}, {76, "SEMEFUSED"}};
-    for (auto [x, f] : semen) sire.controls.push_back(field(x, 0, std::string("WRK8:") + f, "n7.2B", 13));
-    sire.controls.push_back(field(90, 0, "WRK8:PROGALIVEF", "n5B", 10));
-    sire.controls.push_back(field(102, 0, "WRK8:PROGALIVEM", "n5B", 10));
-    sire.controls.push_back(field(113, 0, "WRK8:PROGALIVET", "n5B", 10));
-    sire.controls.push_back(field(127, 0, "WRK8:PROGAFPER", "n6.2B", 11));
-    const std::pair<double, const char*> progeny[] = {
-        {139, "PROGABORTF"}, {151, "PROGABORTM"}, {162, "PROGABORTU"}, {174, "PROGABORTT"},
-        {185, "PROGSTILLF"}, {197, "PROGSTILLM"}, {208, "PROGSTILLU"}, {219, "PROGSTILLT"},
-        {231, "PROGDIEDF"},  {242, "PROGDIEDM"},  {254, "PROGDIEDU"},  {265, "PROGDIEDT"},
-    };
-    for (auto [x, f] : progeny) sire.controls.push_back(field(x, 0, std::string("WRK8:") + f, "n5B", 10));
-
-    Band totals(BandKind::Detail, 10, {text(16, 0, "Totals:")}, -1, "totals");
-    const std::pair<double, const char*> sums[] = {
-        {31, "SUMSEMSTOCK"}, {46, "SUMSEMPURC"}, {60, "SUMSEMAIUSED"}, {75, "SUMSEMEFUSED"}};
-    for (auto [x, v] : sums) totals.controls.push_back(field(x, 0, std::string("LOC:") + v, "n8.2", 14));
-    totals.controls.push_back(field(89, 0, "LOC:SUMPROGALIVEF", "n6", 11));
-    totals.controls.push_back(field(101, 0, "LOC:SUMPROGALIVEM", "n6", 11));
-    totals.controls.push_back(field(112, 0, "LOC:SUMPROGALIVET", "n6", 11));
-    totals.controls.push_back(field(124, 0, "LOC:SUMPROGAFPER", "n8.2", 13));
-    for (auto [x, f] : progeny)
-        totals.controls.push_back(field(x - 1, 0, std::string("LOC:SUM") + f, "n6", 11));
-    const char* const pdSums[] = {"LOC:SUMPOSPD", "LOC:SUMNEGPD", "LOC:SUMREPD", "LOC:SUMNOTPD"};
-    Band diagnosis(BandKind::Detail, 5, {}, -1, "diagnosis");
-    const char* const pdCounts[] = {"WRK8:CNTPOSPD", "WRK8:CNTNEGPD", "WRK8:CNTREPD", "WRK8:CNTNOTPD"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        totals.controls.push_back(text(kDiagnosisCaptionX[i], 5, kDiagnosisCaptions[i]));
-        totals.controls.push_back(field(kDiagnosisX[i], 5, pdSums[i], "n6", 11));
-        diagnosis.controls.push_back(text(kDiagnosisCaptionX[i], 1, kDiagnosisCaptions[i]));
-        diagnosis.controls.push_back(field(kDiagnosisX[i], 1, pdCounts[i], "n5", 10));
-    }
-
-    Band mating(BandKind::Detail, 4, {}, -1, "mating");
-    mating.controls = {
-        field(1, 0, "WRK2:SIREIDEN1", "s14", 30),  field(35, 0, "WRK2:BDAMIDEN1", "s14", 29),
-        field(65, 0, "WRK2:MATDATE", "d06b", 22),  field(92, 0, "WRK2:NOSTRAWS", "n-10.2b", 18),
-        field(124, 0, "WRK2:SYSCODE01", "s3", 20), field(148, 0, "WRK2:HOPRIDEN", "s6", 20),
-        field(173, 0, "WRK2:PREGSTS", "s1", 15),   field(193, 0, "WRK2:DAYSINLAMB", "n6", 12),
-        field(215, 0, "WRK2:SYSCODE02", "s3", 15), field(232, 0, "WRK2:IDENNUMB", "s14", 40),
-    };
+    const Band sire = perSireSireBand();
+    const auto [totals, diagnosis] = perSireTotalsAndDiagnosis();
+    const Band mating = perSireMatingBand();
     Band rule1(BandKind::Detail, 2, {line(0, 1, kLandscape, 1)}, -1, "rule1");
     Band rule2(BandKind::Detail, 2, {line(0, 1, kLandscape, 1)}, -1, "rule2");
     for (const Band* b : {&sire, &diagnosis})
         for (const std::string& name : bandFieldNames(*b, dict::WRKTAB08::decl())) l.variables.push_back(name);
     for (const std::string& name : bandFieldNames(mating, dict::WRKTAB02::decl())) l.variables.push_back(name);
-    l.bands = {header, captions, sire, totals, mating, diagnosis, rule1, rule2,
+    l.bands = {perSireHeader(), captions, sire, totals, mating, diagnosis, rule1, rule2,
                handDrivenPageFooter(kLandscape, kLandscape - 19)};
     return l;
 }
@@ -222,6 +243,137 @@ Response PrintSemenStockStatistics(DataContext& ctx, ReportHost& host, std::uint
     return report.run(ctx, host);
 }
 
+namespace {
+
+// The detail pages: a page per sire with his inseminations, a rule after
+// every fourth, then his statistics.
+void printUsageDetail(HandDrivenRun& run, ReportVariables& vars, const ReportLayout& layout, const std::string& period)
+{
+    auto sire = run.context().access<dict::WRKTAB08>();
+    auto matings = run.context().access<dict::WRKTAB02>();
+    const Band& sireBand = *layout.band("sire");
+    const Band& diagnosisBand = *layout.band("diagnosis");
+    const Band& matingBand = *layout.band("mating");
+    const auto& s = sire.rec();
+    run.show(kSummarySet, false);
+    run.show(kDetailSet, true);
+    vars.set("LOC:HEAD01", "Semen Usage Detail from " + period);
+    run.walk(sire.manager(), dict::WRK8::STRSORTK, 1, [&] {
+        if (!run.step()) return false;
+        std::uint32_t lines = 0;
+        matings->clear();
+        matings.rec().SIREIDEN1 = s.SIREIDEN;
+        run.walkRange(matings.manager(), dict::WRK2::SIREBDAMIDENMATDATEK, 1, 3, [&] {
+            ++lines;
+            setBandFields(vars, matingBand, dict::WRKTAB02::decl(), &matings.rec());
+            run.print("mating");
+            if (separatorAfter(lines)) run.print("rule1");
+            return true;
+        });
+        run.print("rule1");
+        run.print("captions");
+        setBandFields(vars, sireBand, dict::WRKTAB08::decl(), &s);
+        setBandFields(vars, diagnosisBand, dict::WRKTAB08::decl(), &s);
+        run.print("sire");
+        run.print("diagnosis");
+        run.print("rule2");
+        run.endPage();
+        return true;
+    });
+}
+
+// The summary's running totals, each kept in its variable as it grows.
+class UsageTotals {
+public:
+    UsageTotals(ReportVariables& vars, const ReportLayout& layout) : vars_(vars)
+    {
+        for (const std::string& name : layout.variables)
+            if (name.starts_with("LOC:SUM") && name != "LOC:SUMPROGAFPER" && !name.starts_with("LOC:SUMSEM"))
+                add(name, 0);
+    }
+    void add(const std::string& name, std::int64_t v)
+    {
+        for (auto& [n, total] : counts_)
+            if (n == name) {
+                total += v;
+                vars_.set(name, total);
+                return;
+            }
+        counts_.emplace_back(name, v);
+        vars_.set(name, v);
+    }
+    void addSire(const dict::WRK8::Record& s)
+    {
+        stock_ = stock_ + s.SEMSTOCK;
+        bought_ = bought_ + s.SEMPURC;
+        ai_ = ai_ + s.SEMAIUSED;
+        ef_ = ef_ + s.SEMEFUSED;
+        add("LOC:SUMPROGALIVEF", s.PROGALIVEF);
+        add("LOC:SUMPROGALIVEM", s.PROGALIVEM);
+        add("LOC:SUMPROGALIVET", s.PROGALIVET);
+        const std::pair<const char*, std::int64_t> progeny[] = {
+            {"ABORTF", s.PROGABORTF}, {"ABORTM", s.PROGABORTM}, {"ABORTU", s.PROGABORTU},
+            {"ABORTT", s.PROGABORTT}, {"STILLF", s.PROGSTILLF}, {"STILLM", s.PROGSTILLM},
+            {"STILLU", s.PROGSTILLU}, {"STILLT", s.PROGSTILLT}, {"DIEDF", s.PROGDIEDF},
+            {"DIEDM", s.PROGDIEDM},   {"DIEDU", s.PROGDIEDU},   {"DIEDT", s.PROGDIEDT},
+        };
+        for (auto [f, v] : progeny) add(std::string("LOC:SUMPROG") + f, v);
+        add("LOC:SUMPOSPD", s.CNTPOSPD);
+        add("LOC:SUMNEGPD", s.CNTNEGPD);
+        add("LOC:SUMREPD", s.CNTREPD);
+        add("LOC:SUMNOTPD", s.CNTNOTPD);
+    }
+    // The straws' totals and the share of female lambs over all the sires.
+    void finish()
+    {
+        vars_.set("LOC:SUMSEMSTOCK", stock_);
+        vars_.set("LOC:SUMSEMPURC", bought_);
+        vars_.set("LOC:SUMSEMAIUSED", ai_);
+        vars_.set("LOC:SUMSEMEFUSED", ef_);
+        std::int64_t female = 0, alive = 0;
+        for (const auto& [n, total] : counts_) {
+            if (n == "LOC:SUMPROGALIVEF") female = total;
+            if (n == "LOC:SUMPROGALIVET") alive = total;
+        }
+        vars_.set("LOC:SUMPROGAFPER", femaleShare(female, alive));
+    }
+
+private:
+    ReportVariables& vars_;
+    Decimal stock_, bought_, ai_, ef_;
+    std::vector<std::pair<std::string, std::int64_t>> counts_;
+};
+
+// The summary: a line per sire, a rule after every fourth, and the totals.
+void printUsageSummary(HandDrivenRun& run, ReportVariables& vars, const ReportLayout& layout,
+                       const std::string& period)
+{
+    auto sire = run.context().access<dict::WRKTAB08>();
+    const Band& sireBand = *layout.band("sire");
+    const auto& s = sire.rec();
+    run.show(kDetailSet, false);
+    run.show(kSummarySet, true);
+    vars.set("LOC:HEAD01", "Semen Usage Summary from " + period);
+    UsageTotals totals(vars, layout);
+    std::uint32_t lines = 0;
+    run.walk(sire.manager(), dict::WRK8::STRSORTK, 2, [&] {
+        if (!run.step()) return false;
+        ++lines;
+        totals.addSire(s);
+        setBandFields(vars, sireBand, dict::WRKTAB08::decl(), &s);
+        run.print("sire");
+        if (separatorAfter(lines)) run.print("rule1");
+        return true;
+    });
+    totals.finish();
+    run.print("rule1");
+    run.print("totals");
+    run.print("rule2");
+    run.endPage();
+}
+
+}  // namespace
+
 Response PrintSemenStockStatisticsperSire(DataContext& ctx, ReportHost& host, Date start, Date end,
                                           std::string_view kind, Date today)
 {
@@ -237,100 +389,8 @@ Response PrintSemenStockStatisticsperSire(DataContext& ctx, ReportHost& host, Da
     const std::string period = d06.format(start) + " to " + d06.format(end);
     const std::int64_t sires = ctx.access<dict::WRKTAB08>()->recordCount();
     return report.run(ctx, host, sires, [&](HandDrivenRun& run) {
-        auto sire = run.context().access<dict::WRKTAB08>();
-        auto matings = run.context().access<dict::WRKTAB02>();
-        const Band& sireBand = *layout.band("sire");
-        const Band& diagnosisBand = *layout.band("diagnosis");
-        const Band& matingBand = *layout.band("mating");
-        const auto& s = sire.rec();
-
-        if (detail) {
-            run.show(kSummarySet, false);
-            run.show(kDetailSet, true);
-            vars.set("LOC:HEAD01", "Semen Usage Detail from " + period);
-            run.walk(sire.manager(), dict::WRK8::STRSORTK, 1, [&] {
-                if (!run.step()) return false;
-                std::uint32_t lines = 0;
-                matings->clear();
-                matings.rec().SIREIDEN1 = s.SIREIDEN;
-                run.walkRange(matings.manager(), dict::WRK2::SIREBDAMIDENMATDATEK, 1, 3, [&] {
-                    ++lines;
-                    setBandFields(vars, matingBand, dict::WRKTAB02::decl(), &matings.rec());
-                    run.print("mating");
-                    if (separatorAfter(lines)) run.print("rule1");
-                    return true;
-                });
-                run.print("rule1");
-                run.print("captions");
-                setBandFields(vars, sireBand, dict::WRKTAB08::decl(), &s);
-                setBandFields(vars, diagnosisBand, dict::WRKTAB08::decl(), &s);
-                run.print("sire");
-                run.print("diagnosis");
-                run.print("rule2");
-                run.endPage();
-                return true;
-            });
-        }
-        if (!summary) return;
-        run.show(kDetailSet, false);
-        run.show(kSummarySet, true);
-        vars.set("LOC:HEAD01", "Semen Usage Summary from " + period);
-        Decimal stock, bought, ai, ef;
-        std::vector<std::pair<std::string, std::int64_t>> counts;
-        auto add = [&](const std::string& name, std::int64_t v) {
-            for (auto& [n, total] : counts)
-                if (n == name) {
-                    total += v;
-                    vars.set(name, total);
-                    return;
-                }
-            counts.emplace_back(name, v);
-            vars.set(name, v);
-        };
-        for (const std::string& name : layout.variables)
-            if (name.starts_with("LOC:SUM") && name != "LOC:SUMPROGAFPER" && !name.starts_with("LOC:SUMSEM"))
-                add(name, 0);
-        std::uint32_t lines = 0;
-        run.walk(sire.manager(), dict::WRK8::STRSORTK, 2, [&] {
-            if (!run.step()) return false;
-            ++lines;
-            stock = stock + s.SEMSTOCK;
-            bought = bought + s.SEMPURC;
-            ai = ai + s.SEMAIUSED;
-            ef = ef + s.SEMEFUSED;
-            add("LOC:SUMPROGALIVEF", s.PROGALIVEF);
-            add("LOC:SUMPROGALIVEM", s.PROGALIVEM);
-            add("LOC:SUMPROGALIVET", s.PROGALIVET);
-            const std::pair<const char*, std::int64_t> progeny[] = {
-                {"ABORTF", s.PROGABORTF}, {"ABORTM", s.PROGABORTM}, {"ABORTU", s.PROGABORTU},
-                {"ABORTT", s.PROGABORTT}, {"STILLF", s.PROGSTILLF}, {"STILLM", s.PROGSTILLM},
-                {"STILLU", s.PROGSTILLU}, {"STILLT", s.PROGSTILLT}, {"DIEDF", s.PROGDIEDF},
-                {"DIEDM", s.PROGDIEDM},   {"DIEDU", s.PROGDIEDU},   {"DIEDT", s.PROGDIEDT},
-            };
-            for (auto [f, v] : progeny) add(std::string("LOC:SUMPROG") + f, v);
-            add("LOC:SUMPOSPD", s.CNTPOSPD);
-            add("LOC:SUMNEGPD", s.CNTNEGPD);
-            add("LOC:SUMREPD", s.CNTREPD);
-            add("LOC:SUMNOTPD", s.CNTNOTPD);
-            setBandFields(vars, sireBand, dict::WRKTAB08::decl(), &s);
-            run.print("sire");
-            if (separatorAfter(lines)) run.print("rule1");
-            return true;
-        });
-        vars.set("LOC:SUMSEMSTOCK", stock);
-        vars.set("LOC:SUMSEMPURC", bought);
-        vars.set("LOC:SUMSEMAIUSED", ai);
-        vars.set("LOC:SUMSEMEFUSED", ef);
-        std::int64_t female = 0, alive = 0;
-        for (const auto& [n, total] : counts) {
-            if (n == "LOC:SUMPROGALIVEF") female = total;
-            if (n == "LOC:SUMPROGALIVET") alive = total;
-        }
-        vars.set("LOC:SUMPROGAFPER", femaleShare(female, alive));
-        run.print("rule1");
-        run.print("totals");
-        run.print("rule2");
-        run.endPage();
+        if (detail) printUsageDetail(run, vars, layout, period);
+        if (summary) printUsageSummary(run, vars, layout, period);
     });
 }
 

@@ -231,6 +231,106 @@ struct Family {
     const ReportLayout& layout;
 };
 
+// The register's titles, order line and column headings.
+void setRegisterHeadings(DataContext& ctx, ReportVariables& vars, const Family& family,
+                         const ServiceRegisterRequest& request, const std::vector<Heading>& headings)
+{
+    const std::string& type = request.type;
+    vars.set("LOC:HEAD00", std::string(type == "C"   ? "Service Register Summary - Open and Pregnant Animals"
+                                       : type == "S" ? family.summaryTitle
+                                                     : family.title));
+    vars.set("LOC:HEAD01", flockNameText(ctx, family.procedure, request.flock));
+    vars.set("LOC:HEAD02", sortText(request.sortField, family.pregnant) +
+                               (request.direction == 2 ? " - Descending" : " - Ascending"));
+    for (std::size_t i = 0; i < headings.size(); ++i) vars.set(headingName(i), headings[i].shown);
+}
+
+// What the register sums over its females: the averages of its summary and
+// the females of each service sire.
+struct RegisterTotals {
+    explicit RegisterTotals(bool pregnantFamily) : pregnant(pregnantFamily) {}
+    bool pregnant;
+    Average daysLactating, daysInLamb, interLambing, daysOpen, straws, mass;
+    std::int64_t animals = 0, services = 0, served = 0;
+    std::int64_t byServices[4] = {};
+    std::map<std::uint32_t, Sire> bySire;
+
+    void add(const dict::WRK1::Record& r)
+    {
+        ++animals;
+        const bool mated = r.PREGSTATUS == "P" || r.PREGSTATUS == "M";
+        if (r.DAYSLACTAT != 0) daysLactating.add(Decimal::fromInt(r.DAYSLACTAT));
+        if (mated && r.DAYSINLAMB != 0) daysInLamb.add(Decimal::fromInt(r.DAYSINLAMB));
+        if (pregnant && r.INTLAMBPER != 0) interLambing.add(Decimal::fromInt(r.INTLAMBPER));
+        if (r.DAYSOPEN != 0) daysOpen.add(Decimal::fromInt(r.DAYSOPEN));
+        if (pregnant && r.SEMUSED > Decimal()) straws.add(r.SEMUSED);
+        if (!pregnant && r.WEIGHT > Decimal()) mass.add(r.WEIGHT);
+        if (pregnant && r.NOSERVICES != 0) {
+            services += r.NOSERVICES;
+            ++served;
+            ++byServices[std::min<int>(r.NOSERVICES, 4) - 1];
+        }
+        if (r.ANIMNUMB == 0 || !mated) return;
+        Sire& s = bySire[r.ANIMNUMB];
+        if (s.served == 0) {
+            s.iden = std::string(clip(r.BULLIDEN));
+            s.name = std::string(clip(r.NAME));
+        }
+        ++s.served;
+        ++(r.PREGSTATUS == "P" ? s.pregnant : s.open);
+    }
+};
+
+void printAverages(HandDrivenRun& run, ReportVariables& vars, const RegisterTotals& t)
+{
+    vars.set("LOC:PROGRESS", t.animals);
+    vars.set(element3("LAR:AVGDL"), t.daysLactating.value(0));
+    vars.set(element3("LAR:AVGDIL"), t.daysInLamb.value(0));
+    vars.set(element3("LAR:AVGOPEN"), t.daysOpen.value(0));
+    if (t.pregnant) {
+        vars.set(element3("LAR:AVGILP"), t.interLambing.value(0));
+        vars.set(element3("LAR:AVGSTRAWS"), t.straws.value(2));
+        vars.set("LOC:AVGSERV", t.served == 0 ? Decimal::fromUnits(0, 2)
+                                              : Decimal::divide(Decimal::fromInt(t.services),
+                                                                Decimal::fromInt(t.served), 2));
+        vars.set("LOC:CONRATE", percent(t.served, t.services));
+        const char* rates[] = {"LOC:1STRATE", "LOC:2NDRATE", "LOC:3RDRATE", "LOC:4PLRATE"};
+        for (int i = 0; i < 4; ++i) vars.set(rates[i], percent(t.byServices[i], t.served));
+    } else {
+        vars.set(element3("LAR:AVGMASS"), t.mass.value(1));
+    }
+    run.print("summary");
+}
+
+// A page of the service sires in identity order with their totals. A single
+// sire has a summary as well: without it a summary-only register of one sire
+// would print nothing.
+void printSireSummary(HandDrivenRun& run, ReportVariables& vars, const std::map<std::uint32_t, Sire>& bySire,
+                      std::size_t headings)
+{
+    std::vector<const Sire*> sorted;
+    for (const auto& [number, s] : bySire) sorted.push_back(&s);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Sire* a, const Sire* b) { return a->iden < b->iden; });
+    run.endPage();
+    vars.set("LOC:HEAD02", std::string());
+    for (std::size_t i = 0; i < headings; ++i) vars.set(headingName(i), std::string());
+    run.print("sireHeading");
+    std::int64_t totals[3] = {};
+    for (const Sire* s : sorted) {
+        vars.set("LOC:SIREIDEN", s->iden);
+        vars.set("LOC:SIRENAME", s->name);
+        vars.set("LOC:OPENDAMS", s->open);
+        vars.set("LOC:PREGDAMS", s->pregnant);
+        vars.set("LOC:SERVDAMS", s->served);
+        totals[0] += s->open;
+        totals[1] += s->pregnant;
+        totals[2] += s->served;
+        run.print("sire");
+    }
+    for (int i = 0; i < 3; ++i) vars.set("LAR:SUMSERV_" + std::to_string(i + 1), totals[i]);
+    run.print("sireTotals");
+}
+
 Response printRegister(DataContext& ctx, ReportHost& host, const Family& family,
                        const ServiceRegisterRequest& request, Date today)
 {
@@ -238,102 +338,29 @@ Response printRegister(DataContext& ctx, ReportHost& host, const Family& family,
     HandDrivenReport report(layout, haltingReads());
     report.setToday(today);
     ReportVariables& vars = report.variables();
-    const std::string& type = request.type;
-    const bool details = type != "S" && type != "C";
-    const bool sires = type == "S" || type == "B" || type == "C";
-    vars.set("LOC:HEAD00", std::string(type == "C"   ? "Service Register Summary - Open and Pregnant Animals"
-                                       : type == "S" ? family.summaryTitle
-                                                     : family.title));
-    vars.set("LOC:HEAD01", flockNameText(ctx, family.procedure, request.flock));
-    vars.set("LOC:HEAD02", sortText(request.sortField, family.pregnant) +
-                               (request.direction == 2 ? " - Descending" : " - Ascending"));
+    const bool details = request.type != "S" && request.type != "C";
+    const bool sires = request.type == "S" || request.type == "B" || request.type == "C";
     const std::vector<Heading> headings = headingsOf(family.columns);
-    for (std::size_t i = 0; i < headings.size(); ++i) vars.set(headingName(i), headings[i].shown);
+    setRegisterHeadings(ctx, vars, family, request, headings);
     const KeyId order = request.direction == 2 ? dict::WRK1::STRSORTDK : dict::WRK1::STRSORTK;
     const std::int64_t rows = ctx.access<dict::WRKTAB01>()->recordCount();
 
     return report.run(ctx, host, rows, [&](HandDrivenRun& run) {
-        Average daysLactating, daysInLamb, interLambing, daysOpen, straws, mass;
-        std::int64_t animals = 0, services = 0, served = 0;
-        std::int64_t byServices[4] = {};
-        std::map<std::uint32_t, Sire> bySire;
+        RegisterTotals totals(family.pregnant);
         auto work = run.context().access<dict::WRKTAB01>();
         const Band& rowBand = *layout.band("row");
         run.walk(work.manager(), order, 1, [&] {
             if (!run.step()) return false;
             const dict::WRK1::Record& r = work.rec();
-            ++animals;
-            const bool mated = r.PREGSTATUS == "P" || r.PREGSTATUS == "M";
-            if (r.DAYSLACTAT != 0) daysLactating.add(Decimal::fromInt(r.DAYSLACTAT));
-            if (mated && r.DAYSINLAMB != 0) daysInLamb.add(Decimal::fromInt(r.DAYSINLAMB));
-            if (family.pregnant && r.INTLAMBPER != 0) interLambing.add(Decimal::fromInt(r.INTLAMBPER));
-            if (r.DAYSOPEN != 0) daysOpen.add(Decimal::fromInt(r.DAYSOPEN));
-            if (family.pregnant && r.SEMUSED > Decimal()) straws.add(r.SEMUSED);
-            if (!family.pregnant && r.WEIGHT > Decimal()) mass.add(r.WEIGHT);
-            if (family.pregnant && r.NOSERVICES != 0) {
-                services += r.NOSERVICES;
-                ++served;
-                ++byServices[std::min<int>(r.NOSERVICES, 4) - 1];
-            }
-            if (r.ANIMNUMB != 0 && mated) {
-                Sire& s = bySire[r.ANIMNUMB];
-                if (s.served == 0) {
-                    s.iden = std::string(clip(r.BULLIDEN));
-                    s.name = std::string(clip(r.NAME));
-                }
-                ++s.served;
-                ++(r.PREGSTATUS == "P" ? s.pregnant : s.open);
-            }
+            totals.add(r);
             if (details) {
                 setBandFields(vars, rowBand, dict::WRKTAB01::decl(), &r);
                 run.print("row");
             }
             return true;
         });
-        if (details) {
-            vars.set("LOC:PROGRESS", animals);
-            vars.set(element3("LAR:AVGDL"), daysLactating.value(0));
-            vars.set(element3("LAR:AVGDIL"), daysInLamb.value(0));
-            vars.set(element3("LAR:AVGOPEN"), daysOpen.value(0));
-            if (family.pregnant) {
-                vars.set(element3("LAR:AVGILP"), interLambing.value(0));
-                vars.set(element3("LAR:AVGSTRAWS"), straws.value(2));
-                vars.set("LOC:AVGSERV", served == 0 ? Decimal::fromUnits(0, 2)
-                                                    : Decimal::divide(Decimal::fromInt(services),
-                                                                      Decimal::fromInt(served), 2));
-                vars.set("LOC:CONRATE", percent(served, services));
-                const char* rates[] = {"LOC:1STRATE", "LOC:2NDRATE", "LOC:3RDRATE", "LOC:4PLRATE"};
-                for (int i = 0; i < 4; ++i) vars.set(rates[i], percent(byServices[i], served));
-            } else {
-                vars.set(element3("LAR:AVGMASS"), mass.value(1));
-            }
-            run.print("summary");
-        }
-        // A single sire has a summary as well: without it a summary-only
-        // register of one sire would print nothing.
-        if (sires && !bySire.empty()) {
-            std::vector<const Sire*> sorted;
-            for (const auto& [number, s] : bySire) sorted.push_back(&s);
-            std::stable_sort(sorted.begin(), sorted.end(), [](const Sire* a, const Sire* b) { return a->iden < b->iden; });
-            run.endPage();
-            vars.set("LOC:HEAD02", std::string());
-            for (std::size_t i = 0; i < headings.size(); ++i) vars.set(headingName(i), std::string());
-            run.print("sireHeading");
-            std::int64_t totals[3] = {};
-            for (const Sire* s : sorted) {
-                vars.set("LOC:SIREIDEN", s->iden);
-                vars.set("LOC:SIRENAME", s->name);
-                vars.set("LOC:OPENDAMS", s->open);
-                vars.set("LOC:PREGDAMS", s->pregnant);
-                vars.set("LOC:SERVDAMS", s->served);
-                totals[0] += s->open;
-                totals[1] += s->pregnant;
-                totals[2] += s->served;
-                run.print("sire");
-            }
-            for (int i = 0; i < 3; ++i) vars.set("LAR:SUMSERV_" + std::to_string(i + 1), totals[i]);
-            run.print("sireTotals");
-        }
+        if (details) printAverages(run, vars, totals);
+        if (sires && !totals.bySire.empty()) printSireSummary(run, vars, totals.bySire, headings.size());
         run.endPage();
     });
 }

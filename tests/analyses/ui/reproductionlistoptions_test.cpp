@@ -23,6 +23,7 @@
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "ui/filterwindow.h"
+#include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/reportfixture.h"
 #include "ui/reportpreview.h"
@@ -177,14 +178,32 @@ private slots:
         QCOMPARE(set().port.lastMessage().text, std::string("There is not any Animals that can be Mated"));
         QVERIFY(w->isVisible());
 
-        for (const char* procedure : {"PrtSireRecommendations", "PrtSemenStockStatistics"}) {
+        // The semen usage per sire: Print before a period has listed any sire says so.
+        {
+            const auto* factory = ui::ProcedureRegistry::instance().window(QStringLiteral("PrtSemenStockStatisticsperSire"));
+            QVERIFY(factory);
+            std::unique_ptr<ui::MaintenanceBrowse> sires(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*flock_->host, {})));
+            QVERIFY(sires);
+            sires->resize(1366, 700);
+            sires->show();
+            if (test::screenshotsWanted()) QVERIFY(test::screenshot(*sires, "semen-per-sire.png"));
+            QPushButton* print = test::RegistryFlock::button(*sires, QStringLiteral("&Print"));
+            QVERIFY(print);
+            set().port.clear();
+            print->click();
+            QCOMPARE(set().port.lastMessage().text, std::string("There is not any Inseminations for the Supplied Period"));
+            QVERIFY(sires->isVisible());
+        }
+
+        const std::pair<const char*, const char*> others[] = {
+            {"PrtSireRecommendations", "sire-recommendations-options.png"},
+            {"PrtSemenStockStatistics", "semen-stock-options.png"},
+            {"PrtRecordUpdateStatistics", "record-update-options.png"}};
+        for (const auto& [procedure, shot] : others) {
             auto other = open(procedure);
             QVERIFY(other);
             QVERIFY(other->runButton()->isVisible());
-            if (test::screenshotsWanted())
-                QVERIFY(test::screenshot(*other, std::string(procedure) == "PrtSemenStockStatistics"
-                                                     ? "semen-stock-options.png"
-                                                     : "sire-recommendations-options.png"));
+            if (test::screenshotsWanted()) QVERIFY(test::screenshot(*other, shot));
         }
     }
 };

@@ -1,0 +1,132 @@
+// The semen stock statistics per sire: the sires whose semen was used in the
+// period, their marks, and the statistics of the selected ones: straws,
+// diagnoses, the lambs of positive diagnoses and the purchases.
+#include "analyses/semenstockpersireoptions.h"
+
+#include "analyses/breedingfixture.h"
+#include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/ADCSS03A.h"
+#include "dictionary/generated/WRKTAB08.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "runtime/fixedstring.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::analyses;
+using namespace vlk::dict;
+
+class SemenPerSireTest : public BreedingTest {
+protected:
+    void SetUp() override
+    {
+        BreedingTest::SetUp();
+        addFlock(1, "Seven Hills");
+        for (std::uint32_t s : {91u, 92u, 93u}) {
+            addAnimal(s, "SIRE-" + std::to_string(s), "002");
+            auto h = ctx().access<ADCSS01A>();
+            h->clear();
+            h.rec().ANIMNUMB = s;
+            h.rec().SEMSTOCK = Decimal::fromUnits(1000, 2);
+            ASSERT_EQ(h->insert(), 0);
+        }
+        for (std::uint32_t e = 1; e <= 6; ++e) addAnimal(e, "EWE-" + std::to_string(e), "001");
+    }
+    // An insemination of ewe `ewe` by `sire` on `date` with `code`, its
+    // diagnosis `pd` (-1 none) and the lamb it gave.
+    void insemination(std::uint32_t ewe, std::uint32_t sire, Date date, const char* code, int pd = -1,
+                      const char* lambGender = nullptr, const char* birth = "001")
+    {
+        const std::uint32_t row = ++rows_;
+        addCycle(ewe, 1, date, Time::fromHms(6, 0), "001", [&](ADOES::Record& r) {
+            r.MATDATE = date;
+            r.IMPREGNATION = codeNumber("IMPC", code);
+            r.SIRENUMB = sire;
+            r.NOSTRAWS = Decimal::fromUnits(100, 2);
+            if (pd >= 0) {
+                r.PDDATE = date.addDays(40);
+                r.PDRESULT = static_cast<std::uint8_t>(pd);
+                r.DAYSCIC = 40;
+            }
+        });
+        if (!lambGender) return;
+        addLambing(row, ewe, date.addDays(150), 0, lambGender);
+        changeLambing(row, [&](ADREP::Record& l) {
+            l.OESNUMB = row;
+            l.BRTSTATUS = codeNumber("BRSC", birth);
+        });
+    }
+    std::uint32_t rows_ = 0;
+    const Date start = Date::fromYmd(2024, 1, 1);
+    const Date end = Date::fromYmd(2024, 3, 31);
+};
+
+// Only sires inseminated with "003", "006" or "007" in the period are
+// listed, each selected; the marks change them.
+TEST_F(SemenPerSireTest, TheSiresUsedInThePeriodAreListedSelected)
+{
+    insemination(1, 91, start, "003");
+    insemination(2, 92, end, "007");
+    insemination(3, 93, end.addDays(1), "003");
+    insemination(4, 93, Date::fromYmd(2024, 2, 1), "001");
+    EXPECT_EQ(BuildServiceSireSelection(ctx(), start, end, progress).rows, 2u);
+    EXPECT_EQ(CountSelectedSires(ctx()), 2);
+    markAllSires(ctx(), false);
+    EXPECT_EQ(CountSelectedSires(ctx()), 0);
+    auto rows = ctx().access<WRKTAB09>();
+    rows->clear();
+    rows->setOrder(WRK9::STRSORTK);
+    ASSERT_EQ(rows->next(), 0);
+    toggleSire(ctx(), rows->currentRowid());
+    EXPECT_EQ(CountSelectedSires(ctx()), 1);
+    EXPECT_EQ(semenStartLeft(Date::fromYmd(2099, 1, 1), end, end)->replacement, Date());
+    EXPECT_EQ(semenEndLeft(start, start.addDays(-1), end)->replacement, start);
+}
+
+// Three alive lambs of positive diagnoses, one female, give 33.33 %; an
+// aborted lamb of no known gender counts as undetermined; straws of AI and
+// of flushing apart; a diagnosis result neither 0 nor 1 counts nowhere and
+// shows no letter; purchases dated in the period count.
+TEST_F(SemenPerSireTest, TheStatisticsOfASire)
+{
+    insemination(1, 91, start, "003", 1, "001");
+    insemination(2, 91, start.addDays(1), "003", 1, "002");
+    insemination(3, 91, start.addDays(2), "006", 1, "002");
+    insemination(4, 91, start.addDays(3), "003", 1, "000", "011");
+    insemination(5, 91, start.addDays(4), "007", 0);
+    insemination(6, 91, start.addDays(5), "003", 7);
+    auto purchase = ctx().access<ADCSS03A>();
+    purchase->clear();
+    purchase.rec().ANIMNUMB = 91;
+    purchase.rec().QNTDELIVERED = 20;
+    purchase.rec().PURCDATE = start.addDays(10);
+    ASSERT_EQ(purchase->insert(), 0);
+    BuildServiceSireSelection(ctx(), start, end, progress);
+    EXPECT_EQ(CompileSemenUsageStatistics(ctx(), start, end, progress).rows, 1u);
+    const auto sires = rowsOf<WRKTAB08>(WRK8::STRSORTK);
+    ASSERT_EQ(sires.size(), 1u);
+    const WRK8::Record& s = sires[0];
+    EXPECT_EQ(s.PROGALIVET, 3);
+    EXPECT_EQ(s.PROGALIVEF, 1);
+    EXPECT_EQ(s.PROGAFPER, Decimal::fromUnits(3333, 2));
+    EXPECT_EQ(s.PROGABORTU, 1);
+    EXPECT_EQ(s.PROGABORTT, 1);
+    EXPECT_EQ(s.CNTPOSPD, 4);
+    EXPECT_EQ(s.CNTNEGPD, 1);
+    EXPECT_EQ(s.CNTNOTPD, 0);
+    EXPECT_EQ(s.SEMAIUSED, Decimal::fromUnits(500, 2));
+    EXPECT_EQ(s.SEMEFUSED, Decimal::fromUnits(100, 2));
+    EXPECT_EQ(s.SEMPURC, Decimal::fromInt(20));
+    EXPECT_EQ(s.SEMSTOCK, Decimal::fromUnits(1000, 2));
+    const auto matings = work2();
+    ASSERT_EQ(matings.size(), 6u);
+    EXPECT_EQ(matings[0].STRSORT, "SIRE-91-EWE-1-20240101");
+    EXPECT_EQ(matings[0].PREGSTS, "P");
+    EXPECT_EQ(matings[0].DAYSINLAMB, 40);
+    EXPECT_EQ(matings[0].SYSCODE02, "001");
+    EXPECT_EQ(matings[4].PREGSTS, "N");
+    EXPECT_EQ(matings[5].PREGSTS, "");   // result 7: no letter
+}
+
+}  // namespace
+}  // namespace vlk::test
