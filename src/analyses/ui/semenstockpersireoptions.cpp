@@ -199,8 +199,9 @@ void dress(ui::MaintenanceBrowse& w, const State& s)
 ui::BrowseMember sireMember(const State& s)
 {
     const std::string procedure(kSemenStockPerSire);
-    const std::vector<ui::HeadedColumn> columns = {{"Service Sire", "Identity", WRK9::SIREIDEN, 14, "@s14"},
-                                                   {"Service Sire", "Name", WRK9::SIRENAME, 45, "@s65"}};
+    const std::vector<ui::HeadedColumn> columns = {{"Service Sire", "Identity", WRK9::SIREIDEN, 14, "s14"},
+                                                   {"Service Sire", "Name", WRK9::SIRENAME, 45, "s65"},
+                                                   {"", "Sel", WRK9::SELECTED, 3, "n3"}};
     ui::BrowseMember def;
     def.table = &WRKTAB09::decl();
     def.procedure = procedure;

@@ -139,32 +139,41 @@ ui::FilterBox filterOptions(const State& s)
                                          c.tick(BlockRow::Breed, QStringLiteral(" Breed Code")),
                                          c.tick(BlockRow::Lactation, QStringLiteral(" Lactation Number"))};
     for (ui::FilterLine& line : groupTicks(c)) ticks.push_back(std::move(line));
-    ticks.push_back(ownTick(s, SireTick, " Service Sire", &ServiceRegisterOptions::sire, SireIdentity));
-    ticks.push_back(ownTick(s, AgeTick, " Age (Months)", &ServiceRegisterOptions::age, MinAge));
-    ticks.push_back(ownTick(s, MassTick, " Weight (Mass)", &ServiceRegisterOptions::mass, MinMass));
-    ticks.push_back(ownTick(s, ServicesTick, " Services (AI's)", &ServiceRegisterOptions::services, MinServices));
     return filterOptionsBox(std::move(ticks));
 }
 
-ui::FilterBox filterParameters(const State& s)
+// The register's own rows, each tick with its entries on its line.
+ui::FilterBox ownRows(const State& s)
 {
-    ui::FilterBox box = eweFilterParameters(s->cells);
-    box.stretchColumn = 4;
-    box.lines.push_back(
-        {FilterCell::label(QStringLiteral("Service Sire Iden .:")),
-         FilterCell::entry(SireIdentity, 14)
-             .inCapitals()
-             .onLeave([s](FilterWindow& w) { sireLeft(w, s->ctx, s->options, SireIdentity); })
-             .onLookup([s](FilterWindow& w) {
-                 if (sireLookup(w, s->ctx, s->options)) w.redisplay();
-             }),
-         FilterCell::display(SireName).tipped(QStringLiteral("Animal's name")).roomFor(QString(40, QLatin1Char('W')))});
-    box.lines.push_back(rangeLine(s, kRanges[0], 6, "@n6", QStringLiteral("Minimum Age in Months"),
-                                  QStringLiteral("Maximum Age in Months")));
-    box.lines.push_back(rangeLine(s, kRanges[1], 7, "@n5.1", QStringLiteral("Minimum Mass {Kg}"),
-                                  QStringLiteral("Maximum Mass {Kg}")));
-    box.lines.push_back(rangeLine(s, kRanges[2], 3, "@n3", QStringLiteral("Minimum Services {AI's}"),
-                                  QStringLiteral("Maximum Services {AI's}")));
+    ui::FilterBox box;
+    box.caption = QStringLiteral(" Service Filters ");
+    box.row = 1;
+    box.columnSpan = 2;
+    box.keepAtTop = true;
+    box.stretchColumn = 5;
+    ui::FilterLine sire = ownTick(s, SireTick, " Service Sire", &ServiceRegisterOptions::sire, SireIdentity);
+    sire.push_back(FilterCell::label(QStringLiteral("Service Sire Iden .:")));
+    sire.push_back(FilterCell::entry(SireIdentity, 14)
+                       .inCapitals()
+                       .onLeave([s](FilterWindow& w) { sireLeft(w, s->ctx, s->options, SireIdentity); })
+                       .onLookup([s](FilterWindow& w) {
+                           if (sireLookup(w, s->ctx, s->options)) w.redisplay();
+                       }));
+    sire.push_back(FilterCell::display(SireName).tipped(QStringLiteral("Animal's name")).spanning(2).roomFor(QString(30, QLatin1Char('W'))));
+    const auto range = [&s](int tick, const char* text, bool ServiceRegisterOptions::*on, const Range& r, int width,
+                            const char* picture, QString minTip, QString maxTip) {
+        ui::FilterLine line = ownTick(s, tick, text, on, r.min);
+        for (FilterCell& cell : rangeLine(s, r, width, picture, std::move(minTip), std::move(maxTip)))
+            line.push_back(std::move(cell));
+        return line;
+    };
+    box.lines = {std::move(sire),
+                 range(AgeTick, " Age (Months)", &ServiceRegisterOptions::age, kRanges[0], 6, "@n6",
+                       QStringLiteral("Minimum Age in Months"), QStringLiteral("Maximum Age in Months")),
+                 range(MassTick, " Weight (Mass)", &ServiceRegisterOptions::mass, kRanges[1], 7, "@n5.1",
+                       QStringLiteral("Minimum Mass {Kg}"), QStringLiteral("Maximum Mass {Kg}")),
+                 range(ServicesTick, " Services (AI's)", &ServiceRegisterOptions::services, kRanges[2], 3, "@n3",
+                       QStringLiteral("Minimum Services {AI's}"), QStringLiteral("Maximum Services {AI's}"))};
     return box;
 }
 
@@ -207,10 +216,11 @@ std::vector<ui::FilterBox> optionBoxes(const State& s)
                 if (choice >= 0) s->options.type = kTypes[static_cast<std::size_t>(choice)];
             });
     ui::FilterBox sortBox = optionGroupBox(QStringLiteral(" Report Sort Fields "), 0, 2, std::move(sort));
-    sortBox.rowSpan = 2;
+    sortBox.rowSpan = 3;
     // The animal group, order and report type side by side under the filters.
     ui::FilterBox options;
-    options.row = 1;
+    options.caption = QStringLiteral(" Report ");
+    options.row = 2;
     options.columnSpan = 2;
     options.keepAtTop = true;
     options.stretchColumn = 3;
@@ -285,7 +295,7 @@ ui::FilterDefinition serviceRegisterWindow(DataContext& ctx, std::filesystem::pa
     ui::FilterDefinition def = optionDefinition(kServiceRegister, QStringLiteral("Print Service Register (Open or Pregnant)..."),
                                                 ctx, std::move(settings),
                                                 QStringLiteral("Compile and Print Service Register Report"));
-    def.boxes = {filterOptions(s), filterParameters(s)};
+    def.boxes = {filterOptions(s), eweFilterParameters(s->cells), ownRows(s)};
     for (ui::FilterBox& box : optionBoxes(s)) def.boxes.push_back(std::move(box));
     hookOptionWindow(def, s, display, compileAndPrint);
     return def;
