@@ -308,9 +308,10 @@ struct StipulationBand {
     std::vector<StipulationLine> lines;
 };
 
-const std::vector<StipulationBand>& stipulationBands()
+// What the analysis measures and how: its stipulations proper.
+std::vector<StipulationBand> measureStipulations()
 {
-    static const std::vector<StipulationBand> bands{
+    return {
         {18,
          {{2, "Fertility Analysis Stipulations", true},
           {9, "Services that are too early for a pregnancy determination inspection with regard to the analysis "
@@ -364,6 +365,13 @@ const std::vector<StipulationBand>& stipulationBands()
         {5,
          {{1, "The Mass and/or Condition Score closest to the service date and that is within 30 days, either side of "
               "the service date, is used."}}},
+    };
+}
+
+// Why the measures matter: the worked example of a flock's breedings.
+std::vector<StipulationBand> managementStipulations()
+{
+    return {
         {13,
          {{2, "What is not measured cannot be monitored, and what is not monitored cannot be managed", true},
           {9, "How many breedings per month does the flock need to keep its present size and make-up?"}}},
@@ -382,6 +390,15 @@ const std::vector<StipulationBand>& stipulationBands()
          {{1, "With a goal of 14 confirmed pregnancies per month and a flock Pregnancy Rate of 35%,"},
           {5, "40 breedings per month are needed (14 * 100 / 35 = 40)."}}},
     };
+}
+
+const std::vector<StipulationBand>& stipulationBands()
+{
+    static const std::vector<StipulationBand> bands = [] {
+        std::vector<StipulationBand> all = measureStipulations();
+        for (StipulationBand& b : managementStipulations()) all.push_back(std::move(b));
+        return all;
+    }();
     return bands;
 }
 

@@ -247,9 +247,10 @@ const std::vector<SummaryBand>& summaryBands()
 }
 
 // The definitions' bands: their lines (y, text, whether a title across the page).
-const std::vector<std::vector<DefinitionLine>>& definitionBands()
+// The percentages the analysis prints, each with its quotient.
+std::vector<std::vector<DefinitionLine>> percentageDefinitions()
 {
-    static const std::vector<std::vector<DefinitionLine>> bands{
+    return {
         {
             {2, "Flock / Breed Analysis Calculation Definitions", true},
             {5, "Percentages"},
@@ -293,6 +294,13 @@ const std::vector<std::vector<DefinitionLine>>& definitionBands()
             {45, "Ewes without a Heat within 50 Days after Lambing = Ewes without a Heat or Mating within 50 Days after Lambing during Mth, 2 Mths"},
             {49, "before AM divided by Ewes that Lambed during Mth, 2 Mths before AM x 100"},
         },
+    };
+}
+
+// The averages, the services per conception and the abbreviations the definitions use.
+std::vector<std::vector<DefinitionLine>> averageDefinitions()
+{
+    return {
         {
             {1, "Averages"},
             {5, "Ewes Lactating for AM = Ewes Lactating divided by AM"},
@@ -350,6 +358,15 @@ const std::vector<std::vector<DefinitionLine>>& definitionBands()
             {49, "SP = Service Period"},
         },
     };
+}
+
+const std::vector<std::vector<DefinitionLine>>& definitionBands()
+{
+    static const std::vector<std::vector<DefinitionLine>> bands = [] {
+        std::vector<std::vector<DefinitionLine>> all = percentageDefinitions();
+        for (std::vector<DefinitionLine>& b : averageDefinitions()) all.push_back(std::move(b));
+        return all;
+    }();
     return bands;
 }
 

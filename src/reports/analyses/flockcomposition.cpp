@@ -420,6 +420,37 @@ Response PrintFlockCompositionSummary(DataContext& ctx, ReportHost& host, std::u
     });
 }
 
+namespace {
+
+// The snapshot's sires with their live progeny, each with its identity.
+std::vector<SireLine> readSireLines(DataContext& ctx, const Snapshot& s)
+{
+    std::vector<SireLine> sires;
+    auto rows = ctx.access<HDATA03DZ>();
+    auto sire = ctx.access<ADATA01A>();
+    rows->clear();
+    rows.rec().COMPNUMB = s.record.COMPNUMB;
+    rows->setRange(HDSPCZ::COMPNUMBK, 1);
+    int rc = rows->next();
+    for (; rc == 0; rc = rows->next()) {
+        const auto& r = rows.rec();
+        SireLine line{std::string(14, ' '), r.NOMALES, r.NOTHEAVES, r.NOEWES};
+        if (r.ANIMNUMB != 0) {
+            sire->clear();
+            sire.rec().ANIMNUMB = r.ANIMNUMB;
+            if (sire->fetch(ADAMD::ANIMNUMBK) == 0) line.iden = sire.rec().IDENNUMB;
+        }
+        sires.push_back(std::move(line));
+    }
+    // A read that fails is never taken for the end of the sires.
+    if (rc != ErrorCode::NoRecord)
+        common::haltOnFailedRead(rows.manager(), "PrintFlockCompositionSireProgeny", 6, rc,
+                                 "Unable to read Flock Composition Sire Progeny record");
+    return sires;
+}
+
+}  // namespace
+
 Response PrintFlockCompositionSireProgeny(DataContext& ctx, ReportHost& host, std::uint16_t flock,
                                           std::string_view breed, Date compiled, Date today)
 {
@@ -427,29 +458,7 @@ Response PrintFlockCompositionSireProgeny(DataContext& ctx, ReportHost& host, st
     const std::optional<Snapshot> s = readSnapshot(ctx, flock, breed, compiled);
     if (!s) return Response::Cancelled;
 
-    std::vector<SireLine> sires;
-    {
-        auto rows = ctx.access<HDATA03DZ>();
-        auto sire = ctx.access<ADATA01A>();
-        rows->clear();
-        rows.rec().COMPNUMB = s->record.COMPNUMB;
-        rows->setRange(HDSPCZ::COMPNUMBK, 1);
-        int rc = rows->next();
-        for (; rc == 0; rc = rows->next()) {
-            const auto& r = rows.rec();
-            SireLine line{std::string(14, ' '), r.NOMALES, r.NOTHEAVES, r.NOEWES};
-            if (r.ANIMNUMB != 0) {
-                sire->clear();
-                sire.rec().ANIMNUMB = r.ANIMNUMB;
-                if (sire->fetch(ADAMD::ANIMNUMBK) == 0) line.iden = sire.rec().IDENNUMB;
-            }
-            sires.push_back(std::move(line));
-        }
-        // A read that fails is never taken for the end of the sires.
-        if (rc != ErrorCode::NoRecord)
-            common::haltOnFailedRead(rows.manager(), "PrintFlockCompositionSireProgeny", 6, rc,
-                                     "Unable to read Flock Composition Sire Progeny record");
-    }
+    std::vector<SireLine> sires = readSireLines(ctx, *s);
     if (sires.empty()) {
         ctx.errors().port().message("There is not any Sire Progeny for the Selected Flock/Breed to Print", "Warning",
                                     Icon::Exclamation, Button::Ok);

@@ -49,22 +49,10 @@ Band labelled(Band band, std::initializer_list<std::pair<double, const char*>> l
     return band;
 }
 
-ReportLayout makeLayout()
+// The card's heading: the ewe's identity, parents, comments, groups and her
+// latest measures.
+Band cardHeader()
 {
-    ReportLayout l = ReportLayout::a4(std::string(kProcedure));
-    l.header = {10, 10, 185, 35};
-    l.body = {10, 45, 185, 225};
-    l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:CMT1CODE", "LOC:CMT1DESC", "LOC:CMT2CODE", "LOC:CMT2DESC",
-                   "LOC:CMT3CODE", "LOC:CMT3DESC", "LOC:MASS", "LOC:HEIGHT", "LOC:CONDSCORE",
-                   // the lambing section
-                   "LOC:BRTSTATUS", "LOC:DYSTOKIA", "LOC:IMPREGNATION", "LOC:SIREIDEN", "LOC:GENDER",
-                   "LOC:PROGIDEN", "LOC:PROGSTATUS", "LOC:PROGOUTDATE", "LOC:REMARKS",
-                   // the heats
-                   "LOC:OESCODE", "LOC:UTERUS", "LOC:SPOTTER", "LOC:INSEMINATOR", "LOC:PDRESULT", "LOC:SERVICES",
-                   "LOC:DAYSINLAMB",
-                   // the examinations
-                   "LOC:EXALACT", "LOC:EXATYPE", "LOC:EXADATE", "LOC:EXADAYS", "LOC:UTS", "LOC:RCL", "LOC:RFOL",
-                   "LOC:ROVA", "LOC:LCL", "LOC:LFOL", "LOC:LOVA", "LOC:EXATEXT"};
     FontSpec big;
     big.pointSize = 10;
     FontSpec bigBold = big;
@@ -96,6 +84,12 @@ ReportLayout makeLayout()
         line(0, 33, 185, 33),
     };
 
+    return header;
+}
+
+// The lambings, each with its lamb and remarks.
+std::vector<Band> lambingBands()
+{
     Band lambHead = labelled(Band(BandKind::Detail, 9, {text(0, 0, "Lambing Statistics", 185).centred(), line(0, 8, 185, 8)}, -1, "lambingHeading"),
                              {{2, "LN"}, {8, "Lamb Date"}, {23, "PB"}, {30, "Age"}, {40, "ILP"}, {47, "Dry"},
                               {53, "Ges"}, {61, "BSC"}, {68, "DYS"}, {77, "IMP"}, {83, "Serv Sire"}, {108, "Gen"},
@@ -113,6 +107,12 @@ ReportLayout makeLayout()
         field(148, 0, "LOC:PROGOUTDATE", "d05B", 14),
         field(2, 4, "LOC:REMARKS", "", 180).growing(),
     };
+    return {lambHead, lambing};
+}
+
+// The heats and their services, each with its diagnosis and remarks.
+std::vector<Band> reproductionBands()
+{
     Band reproHead = labelled(Band(BandKind::Detail, 9, {text(0, 0, "Reproduction Statistics", 185).centred(), line(0, 8, 185, 8)}, -1, "reproductionHeading"),
                               {{2, "LN"}, {8, "Heat Date & Time"}, {33, "OBS"}, {45, "DL"}, {52, "H.Int"},
                                {59, "H-HOpr"}, {71, "Mating Date & Time"}, {97, "IMP"}, {103, "UTS"}, {111, "AI-HOpr"},
@@ -131,6 +131,12 @@ ReportLayout makeLayout()
         field(173, 0, "LOC:DAYSINLAMB", "s5", 12),
         field(2, 4, "LOC:REMARKS", "", 180).growing(),
     };
+    return {reproHead, heat};
+}
+
+// The post-partum and pregnancy examinations with their ovaries' statuses.
+std::vector<Band> examinationBands()
+{
     Band examHead(BandKind::Detail, 14, {}, -1, "examinationHeading");
     examHead.controls = {
         text(0, 0, "Post Partum or Pregnancy Determination (Speculum) Examination Statistics", 185).centred(),
@@ -148,9 +154,31 @@ ReportLayout makeLayout()
         field(71, 0, "LOC:ROVA", "s3", 7.5), field(79, 0, "LOC:LCL", "s3", 8.5), field(88, 0, "LOC:LFOL", "s3", 7.5),
         field(96, 0, "LOC:LOVA", "s3", 6.5), field(103, 0, "LOC:EXATEXT", "", 80).growing(),
     };
+    return {examHead, exam};
+}
+
+ReportLayout makeLayout()
+{
+    ReportLayout l = ReportLayout::a4(std::string(kProcedure));
+    l.header = {10, 10, 185, 35};
+    l.body = {10, 45, 185, 225};
+    l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:CMT1CODE", "LOC:CMT1DESC", "LOC:CMT2CODE", "LOC:CMT2DESC",
+                   "LOC:CMT3CODE", "LOC:CMT3DESC", "LOC:MASS", "LOC:HEIGHT", "LOC:CONDSCORE",
+                   // the lambing section
+                   "LOC:BRTSTATUS", "LOC:DYSTOKIA", "LOC:IMPREGNATION", "LOC:SIREIDEN", "LOC:GENDER",
+                   "LOC:PROGIDEN", "LOC:PROGSTATUS", "LOC:PROGOUTDATE", "LOC:REMARKS",
+                   // the heats
+                   "LOC:OESCODE", "LOC:UTERUS", "LOC:SPOTTER", "LOC:INSEMINATOR", "LOC:PDRESULT", "LOC:SERVICES",
+                   "LOC:DAYSINLAMB",
+                   // the examinations
+                   "LOC:EXALACT", "LOC:EXATYPE", "LOC:EXADATE", "LOC:EXADAYS", "LOC:UTS", "LOC:RCL", "LOC:RFOL",
+                   "LOC:ROVA", "LOC:LCL", "LOC:LFOL", "LOC:LOVA", "LOC:EXATEXT"};
     Band separator(BandKind::Detail, 2, {line(0, 1, 185, 1)}, -1, "DETAIL1");
     Band empty(BandKind::Detail, 2, {}, -1, "DETAIL2");
-    l.bands = {header, lambHead, lambing, reproHead, heat, examHead, exam, separator, empty, handDrivenPageFooter()};
+    l.bands = {cardHeader()};
+    for (std::vector<Band> part : {lambingBands(), reproductionBands(), examinationBands()})
+        for (Band& b : part) l.bands.push_back(std::move(b));
+    for (Band b : {separator, empty, handDrivenPageFooter()}) l.bands.push_back(std::move(b));
     return l;
 }
 

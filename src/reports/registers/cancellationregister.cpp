@@ -22,17 +22,8 @@ namespace {
 constexpr const char* kProcedure = "PrintCancellationRegister";
 constexpr double kWidth = 185;
 
-ReportLayout makeLayout()
+Band registerHeader()
 {
-    ReportLayout l = ReportLayout::a4(kProcedure);
-    l.body = {10, 30, 185, 243};
-    l.footer = {10, 273, 185, 10};
-    l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:HEAD02", "LOC:RECORDS", "LOC:SUMHEAD", "LOC:CODE",
-                   "LOC:DESCRIPTION", "LOC:ANIMALS", "LOC:PERCENT"};
-    for (int i = 1; i <= 4; ++i) {
-        l.variables.push_back("LOC:COUNT" + std::to_string(i));
-        l.variables.push_back("LOC:PERCENT" + std::to_string(i));
-    }
     Band header(BandKind::PageHeader, 20);
     header.controls = {
         field(0, 0, "LOC:HEAD00", "s80", kWidth).withFont(titleFont()).centred(),
@@ -44,6 +35,12 @@ ReportLayout makeLayout()
         text(116, 15, "Mortality or Culling Reason"), text(158, 15, "Registration Number"),
         line(0, 19, kWidth, 19),
     };
+    return header;
+}
+
+// A cancelled animal's line.
+Band animalRow()
+{
     Band row(BandKind::Detail, 4, {}, -1, "animal");
     row.controls = {
         field(1, 0, "WRK1:OUTDATE", "d06B", 16),
@@ -55,10 +52,12 @@ ReportLayout makeLayout()
         field(116, 0, "WRK1:Remarks", "", 40).growing(),
         field(158, 0, "WRK1:REGNUMB", "s14", 27),
     };
-    for (const std::string& name : bandFieldNames(row, dict::WRKTAB01::decl())) l.variables.push_back(name);
-    Band records(BandKind::Detail, 5, {}, -1, "records");
-    records.controls = {text(136, 0, "Records Printed .:"), field(160, 0, "LOC:RECORDS", "n13", 25),
-                        line(0, 4, kWidth, 4)};
+    return row;
+}
+
+// A code's line of the summaries, and a reason's with its longer code.
+std::vector<Band> summaryLines()
+{
     Band summary(BandKind::Detail, 4, {}, -1, "summary");
     summary.controls = {field(42, 0, "LOC:CODE", "s3", 7), field(49, 0, "LOC:DESCRIPTION", "s68", 90),
                         field(140, 0, "LOC:ANIMALS", "n6", 14), field(155, 0, "LOC:PERCENT", "n5.1", 10)};
@@ -66,6 +65,12 @@ ReportLayout makeLayout()
     reason.controls = {field(42, 0, "LOC:CODE", "s8", 15).printedWhole(),
                        field(57, 0, "LOC:DESCRIPTION", "s68", 82), field(140, 0, "LOC:ANIMALS", "n6", 14),
                        field(155, 0, "LOC:PERCENT", "n5.1", 10)};
+    return {summary, reason};
+}
+
+// The summary by lactation: its heading and a class's line of counts and shares.
+std::vector<Band> lactationBands()
+{
     Band lactationHeading(BandKind::Detail, 10, {}, -1, "lactationHeading");
     {
         const Band titled = summaryHeading("lactationHeading", kWidth, -1, 2, "Mort", 64, 76);
@@ -84,18 +89,35 @@ ReportLayout makeLayout()
         lactation.controls.push_back(field(pairs[i][1], 0, "LOC:PERCENT" + std::to_string(i + 1), "n5.1",
                                            next - pairs[i][1]));
     }
-    l.bands = {header,
+    return {lactationHeading, lactation};
+}
+
+ReportLayout makeLayout()
+{
+    ReportLayout l = ReportLayout::a4(kProcedure);
+    l.body = {10, 30, 185, 243};
+    l.footer = {10, 273, 185, 10};
+    l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:HEAD02", "LOC:RECORDS", "LOC:SUMHEAD", "LOC:CODE",
+                   "LOC:DESCRIPTION", "LOC:ANIMALS", "LOC:PERCENT"};
+    for (int i = 1; i <= 4; ++i) {
+        l.variables.push_back("LOC:COUNT" + std::to_string(i));
+        l.variables.push_back("LOC:PERCENT" + std::to_string(i));
+    }
+    const Band row = animalRow();
+    for (const std::string& name : bandFieldNames(row, dict::WRKTAB01::decl())) l.variables.push_back(name);
+    Band records(BandKind::Detail, 5, {}, -1, "records");
+    records.controls = {text(136, 0, "Records Printed .:"), field(160, 0, "LOC:RECORDS", "n13", 25),
+                        line(0, 4, kWidth, 4)};
+    l.bands = {registerHeader(),
                row,
                separatorBand(kWidth),
                records,
                summaryHeading("animalsHeading", kWidth, 41, 49, "Animals", 140, 161),
                summaryHeading("casesHeading", kWidth, 41, 49, "Cases", 142, 161),
-               summaryHeading("reasonsHeading", kWidth, 41, 57, "Cases", 142, 161),
-               summary,
-               reason,
-               lactationHeading,
-               lactation,
-               registerPageFooter(kWidth, 167)};
+               summaryHeading("reasonsHeading", kWidth, 41, 57, "Cases", 142, 161)};
+    for (std::vector<Band> part : {summaryLines(), lactationBands()})
+        for (Band& b : part) l.bands.push_back(std::move(b));
+    l.bands.push_back(registerPageFooter(kWidth, 167));
     return l;
 }
 
@@ -138,6 +160,100 @@ const char* cancellationClassLabel(int cls)
     return cls >= 1 && cls <= 11 ? labels[cls] : "";
 }
 
+namespace {
+
+// What the register's summaries count as its animals are listed.
+struct CancellationTotals {
+    CodeCounts gender, mortality, died, mortalityReasons, culled;
+    std::uint32_t mortalityCases = 0, cullingCases = 0;
+    std::map<int, ClassCounts> classes;
+};
+
+// The mortality and culling cases by category and reason, from the compile's
+// second work table; false when the run was cancelled.
+bool countCases(HandDrivenRun& run, CancellationTotals& t)
+{
+    auto kinds = run.context().access<dict::WRKTAB02>();
+    bool going = true;
+    run.walk(kinds.manager(), dict::WRK2::STRSORTK, 3, [&] {
+        if (!(going = run.step())) return false;
+        const dict::WRK2::Record& r = kinds.rec();
+        const std::string_view kind = clip(r.GRPBREAK);
+        if (kind == "011") {
+            t.mortalityCases += r.NUMTOT;
+            t.died.add(std::string_view(r.PRODGROUP).substr(0, 3), r.PGDESC, r.NUMTOT);
+        } else if (kind == "013") {
+            t.cullingCases += r.NUMTOT;
+            t.culled.add(std::string_view(r.PRODGROUP).substr(0, 3), r.PGDESC, r.NUMTOT);
+        } else if (kind == "911") {
+            t.mortalityReasons.add(std::string_view(r.PRODGROUP).substr(0, 8), r.PGDESC, r.NUMTOT);
+        }
+        return true;
+    });
+    return going;
+}
+
+// Lists the animals (when the details are asked for) and counts them by gender,
+// cancellation and class; hands back how many were listed.
+std::uint32_t listAnimals(HandDrivenRun& run, const Band& animal, bool details, CancellationTotals& t)
+{
+    DataContext& rc = run.context();
+    ReportVariables& vars = run.variables();
+    auto work = rc.access<dict::WRKTAB01>();
+    auto parameters = rc.access<dict::HDATA01B>();
+    RegisterLines lines(run, vars, animal, dict::WRKTAB01::decl(), details);
+    run.walk(work.manager(), dict::WRK1::STRSORTK, 4, [&] {
+        if (!run.step()) return false;
+        const dict::WRK1::Record& r = work.rec();
+        lines.add(&r);
+        t.gender.add(r.SYSCODE01, r.SCDESC01);
+        t.mortality.add(r.SYSCODE02, r.SCDESC02);
+        parameters->clear();
+        parameters.rec().HRDNUMB = r.FLKNUMB;
+        parameters.rec().BRDCODE = r.ICARBRDCODE;
+        common::fetchOrHalt(parameters.manager(), dict::HDHBT::FLKNUMBBRDCODEK, kProcedure, 6,
+                            "Unable to Read Flock/Breed Parameter Record (" + std::string(clip(r.DAMIDEN)) +
+                                " Flk:- " + std::to_string(r.FLKNUMB) + " Brd:- " + std::string(clip(r.ICARBRDCODE)) +
+                                ")");
+        const std::string_view sex = clip(r.SYSCODE01);
+        const int cls =
+            cancellationClass(sex == "001" || sex == "003", r.LACTNUMB, r.PDDATE.count() != 0, r.BRTDATE, r.OUTDATE);
+        ClassCounts& c = t.classes[cls];
+        const std::string_view code = clip(r.SYSCODE02);
+        ++c.counts[code == "011" ? 0 : code == "013" ? 1 : 2];
+        ++c.counts[3];
+        return true;
+    });
+    lines.close();
+    return lines.records();
+}
+
+void printSummaries(HandDrivenRun& run, const CancellationTotals& t, std::uint32_t cancelled)
+{
+    ReportVariables& vars = run.variables();
+    auto list = [&](const char* heading, const char* headingBand, const char* lineBand, const CodeCounts& counts,
+                    std::uint32_t base) { printCodeSummary(run, vars, heading, headingBand, lineBand, counts, base); };
+    list("Gender Summary", "animalsHeading", "summary", t.gender, cancelled);
+    list("Cancellation Summary", "animalsHeading", "summary", t.mortality, cancelled);
+    list("Mortality Category Summary", "casesHeading", "summary", t.died, t.mortalityCases);
+    list("Mortality Reason Summary", "reasonsHeading", "reasonSummary", t.mortalityReasons, t.mortalityCases);
+    list("Culling Summary", "casesHeading", "summary", t.culled, t.cullingCases);
+    if (t.classes.empty()) return;
+    vars.set("LOC:SUMHEAD", std::string("Lactation Summary"));
+    run.print("lactationHeading");
+    for (const auto& [cls, c] : t.classes) {
+        vars.set("LOC:DESCRIPTION", std::string(cancellationClassLabel(cls)));
+        for (int i = 0; i < 4; ++i) {
+            vars.set("LOC:COUNT" + std::to_string(i + 1), std::int64_t{c.counts[i]});
+            vars.set("LOC:PERCENT" + std::to_string(i + 1), percentageOf(c.counts[i], cancelled));
+        }
+        run.print("lactationSummary");
+    }
+    run.print("separator");
+}
+
+}  // namespace
+
 const ReportLayout& cancellationRegisterLayout()
 {
     static const ReportLayout layout = makeLayout();
@@ -160,77 +276,11 @@ Response PrintCancellationRegister(DataContext& ctx, ReportHost& host, const Can
     const std::int64_t reasons = ctx.access<dict::WRKTAB02>()->recordCount();
 
     return report.run(ctx, host, animals + reasons, [&](HandDrivenRun& run) {
-        DataContext& rc = run.context();
-        CodeCounts gender, mortality, died, mortalityReasons, culled;
-        std::uint32_t mortalityCases = 0, cullingCases = 0;
-        auto kinds = rc.access<dict::WRKTAB02>();
-        bool going = true;
-        run.walk(kinds.manager(), dict::WRK2::STRSORTK, 3, [&] {
-            if (!(going = run.step())) return false;
-            const dict::WRK2::Record& r = kinds.rec();
-            const std::string_view kind = clip(r.GRPBREAK);
-            if (kind == "011") {
-                mortalityCases += r.NUMTOT;
-                died.add(std::string_view(r.PRODGROUP).substr(0, 3), r.PGDESC, r.NUMTOT);
-            } else if (kind == "013") {
-                cullingCases += r.NUMTOT;
-                culled.add(std::string_view(r.PRODGROUP).substr(0, 3), r.PGDESC, r.NUMTOT);
-            } else if (kind == "911") {
-                mortalityReasons.add(std::string_view(r.PRODGROUP).substr(0, 8), r.PGDESC, r.NUMTOT);
-            }
-            return true;
-        });
-        if (!going) return;
-
-        std::map<int, ClassCounts> classes;
-        auto work = rc.access<dict::WRKTAB01>();
-        auto parameters = rc.access<dict::HDATA01B>();
-        RegisterLines lines(run, vars, *layout.band("animal"), dict::WRKTAB01::decl(), details);
-        run.walk(work.manager(), dict::WRK1::STRSORTK, 4, [&] {
-            if (!run.step()) return false;
-            const dict::WRK1::Record& r = work.rec();
-            lines.add(&r);
-            gender.add(r.SYSCODE01, r.SCDESC01);
-            mortality.add(r.SYSCODE02, r.SCDESC02);
-            parameters->clear();
-            parameters.rec().HRDNUMB = r.FLKNUMB;
-            parameters.rec().BRDCODE = r.ICARBRDCODE;
-            common::fetchOrHalt(parameters.manager(), dict::HDHBT::FLKNUMBBRDCODEK, kProcedure, 6,
-                                "Unable to Read Flock/Breed Parameter Record (" + std::string(clip(r.DAMIDEN)) +
-                                    " Flk:- " + std::to_string(r.FLKNUMB) + " Brd:- " +
-                                    std::string(clip(r.ICARBRDCODE)) + ")");
-            const std::string_view sex = clip(r.SYSCODE01);
-            const int cls = cancellationClass(sex == "001" || sex == "003", r.LACTNUMB, r.PDDATE.count() != 0,
-                                              r.BRTDATE, r.OUTDATE);
-            ClassCounts& c = classes[cls];
-            const std::string_view code = clip(r.SYSCODE02);
-            ++c.counts[code == "011" ? 0 : code == "013" ? 1 : 2];
-            ++c.counts[3];
-            return true;
-        });
-        lines.close();
+        CancellationTotals totals;
+        if (!countCases(run, totals)) return;
+        const std::uint32_t cancelled = listAnimals(run, *layout.band("animal"), details, totals);
         if (!summaries) return;
-        const std::uint32_t cancelled = lines.records();
-        auto list = [&](const char* heading, const char* headingBand, const char* lineBand, const CodeCounts& counts,
-                        std::uint32_t base) { printCodeSummary(run, vars, heading, headingBand, lineBand, counts, base); };
-        list("Gender Summary", "animalsHeading", "summary", gender, cancelled);
-        list("Cancellation Summary", "animalsHeading", "summary", mortality, cancelled);
-        list("Mortality Category Summary", "casesHeading", "summary", died, mortalityCases);
-        list("Mortality Reason Summary", "reasonsHeading", "reasonSummary", mortalityReasons, mortalityCases);
-        list("Culling Summary", "casesHeading", "summary", culled, cullingCases);
-        if (!classes.empty()) {
-            vars.set("LOC:SUMHEAD", std::string("Lactation Summary"));
-            run.print("lactationHeading");
-            for (const auto& [cls, c] : classes) {
-                vars.set("LOC:DESCRIPTION", std::string(cancellationClassLabel(cls)));
-                for (int i = 0; i < 4; ++i) {
-                    vars.set("LOC:COUNT" + std::to_string(i + 1), std::int64_t{c.counts[i]});
-                    vars.set("LOC:PERCENT" + std::to_string(i + 1), percentageOf(c.counts[i], cancelled));
-                }
-                run.print("lactationSummary");
-            }
-            run.print("separator");
-        }
+        printSummaries(run, totals, cancelled);
         run.endPage();
     });
 }

@@ -48,6 +48,45 @@ void setPedigreeHeadings(DataContext& ctx, ReportVariables& vars, const ReportLa
     vars.set("LOC:HEAD02", pedigreeFilterText(flags));
 }
 
+// An animal's line: its pedigree, group, lactation and expected lambing.
+Band pedigreeRow(bool grouped)
+{
+    auto at = [grouped](double plain, double shifted) { return grouped ? shifted : plain; };
+    Band row(BandKind::Detail, 4);
+    row.controls = {
+        field(1, 0, "WRK2:IDENNUMB", "s13", 23),
+        field(24, 0, "WRK2:SIREIDENNUMB", "s13", 23),
+        field(47, 0, "WRK2:BDAMIDENNUMB", "s13", at(23, 24)),
+        field(at(70, 71), 0, "WRK2:MATSIREIDENNUMB", "s13", 23),
+        field(at(93, 94), 0, "WRK2:MDSIREIDENNUMB", "s13", 23),
+        field(at(116, 117), 0, "WRK2:PRODGROUP", "s6", at(13, 12)),
+        field(129, 0, "WRK2:FLKNUMB", "n_5", 6).aligned(HAlign::Left),
+        field(136, 0, "WRK2:LACTNUMB", "n2", 6),
+        field(142, 0, "WRK2:DAYSLACTAT", "n5B", 9),
+        field(152, 0, "WRK2:RFQSTATUS", "s1", 4).centred(),
+        field(157, 0, "WRK2:DAYSINLAMB", "n3B", 6),
+        field(at(164, 165), 0, "WRK2:EXPLAMBDATE", "d05B", at(14, 15)),
+        field(at(178, 180), 0, "WRK2:SRVSIREIDENNUMB", "s13", at(92, 90)),
+    };
+    return row;
+}
+
+// The count and averages of one group of the grouped list.
+Band groupFooter()
+{
+    Band groupEnd(BandKind::GroupFooter, 6, {}, 0);
+    groupEnd.controls = {
+        line(0, 0, kWidth, 0),
+        text(3, 1, "Records Printed:"),
+        countTotal(25, 1, "n13", 25).aligned(HAlign::Left),
+        field(107, 1, "LOC:FOOT01", "s20", 34),
+        field(142, 1, "LOC:GRPAVGDL", "n5B", 9),
+        field(157, 1, "LOC:GRPAVGDIL", "n3B", 6),
+        line(0, 5, kWidth, 5),
+    };
+    return groupEnd;
+}
+
 ReportLayout makeLayout(bool grouped)
 {
     // The grouped list moves some columns a millimetre or two.
@@ -71,22 +110,7 @@ ReportLayout makeLayout(bool grouped)
         header.controls.push_back(text(x, y, title));
     header.controls.push_back(line(0, 24, kWidth, 24));
 
-    Band row(BandKind::Detail, 4);
-    row.controls = {
-        field(1, 0, "WRK2:IDENNUMB", "s13", 23),
-        field(24, 0, "WRK2:SIREIDENNUMB", "s13", 23),
-        field(47, 0, "WRK2:BDAMIDENNUMB", "s13", at(23, 24)),
-        field(at(70, 71), 0, "WRK2:MATSIREIDENNUMB", "s13", 23),
-        field(at(93, 94), 0, "WRK2:MDSIREIDENNUMB", "s13", 23),
-        field(at(116, 117), 0, "WRK2:PRODGROUP", "s6", at(13, 12)),
-        field(129, 0, "WRK2:FLKNUMB", "n_5", 6).aligned(HAlign::Left),
-        field(136, 0, "WRK2:LACTNUMB", "n2", 6),
-        field(142, 0, "WRK2:DAYSLACTAT", "n5B", 9),
-        field(152, 0, "WRK2:RFQSTATUS", "s1", 4).centred(),
-        field(157, 0, "WRK2:DAYSINLAMB", "n3B", 6),
-        field(at(164, 165), 0, "WRK2:EXPLAMBDATE", "d05B", at(14, 15)),
-        field(at(178, 180), 0, "WRK2:SRVSIREIDENNUMB", "s13", at(92, 90)),
-    };
+    const Band row = pedigreeRow(grouped);
     Band closing(BandKind::ClosingFooter, 5);
     closing.controls = {
         text(3, 1, "Records Printed:"),
@@ -100,17 +124,7 @@ ReportLayout makeLayout(bool grouped)
                 {line(0, 0, kWidth, 0), dateStamp(1, 1), text(255, 1, "Page:"), pageNumber(263, 1, "N3", 7)});
     l.bands = {header, row};
     if (grouped) {
-        Band groupEnd(BandKind::GroupFooter, 6, {}, 0);
-        groupEnd.controls = {
-            line(0, 0, kWidth, 0),
-            text(3, 1, "Records Printed:"),
-            countTotal(25, 1, "n13", 25).aligned(HAlign::Left),
-            field(107, 1, "LOC:FOOT01", "s20", 34),
-            field(142, 1, "LOC:GRPAVGDL", "n5B", 9),
-            field(157, 1, "LOC:GRPAVGDIL", "n3B", 6),
-            line(0, 5, kWidth, 5),
-        };
-        l.bands.push_back(groupEnd);
+        l.bands.push_back(groupFooter());
     }
     l.bands.push_back(closing);
     l.bands.push_back(footer);
