@@ -10,7 +10,7 @@ packages=(
   libarchive-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 poppler-utils ccache mold
-  clang libclang-rt-dev
+  clang-19 libclang-rt-19-dev
 )
 
 missing=()

@@ -256,7 +256,7 @@ public:
 
     // Shows the editor's values, puts the window in its place and the focus
     // on the first control: called by the member once its editor stands.
-    void open();
+    void open() override;
 
     // The control named `id`, null when the window has none.
     QWidget* control(int id) const;
