@@ -1,6 +1,11 @@
 #include "udr/buildmembers.h"
 
+#include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/ADCSS01B.h"
+#include "dictionary/generated/ADCSS02A.h"
+#include "dictionary/generated/ADCSS03A.h"
 #include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/ADHIS01B.h"
 #include "dictionary/generated/ADHIS01C.h"
 #include "dictionary/generated/ADHIS01D.h"
 #include "dictionary/generated/ADMED01A.h"
@@ -25,6 +30,68 @@ const WalkLevel kActivities{.table = &ADMED01A_decl,
                             .prefix = "ADMED",
                             .number = ADMED::AILNUMB,
                             .unreadable = "Unable to Read Animal Health Activity Record"};
+
+// A member whose rows are the records of one table under each animal, the
+// animal's, pedigree's, parents' and computed columns beside them.
+BuildMember underAnimals(std::uint8_t category, std::string_view procedure, std::string_view caption,
+                         WalkLevel level)
+{
+    return {.category = category,
+            .procedure = procedure,
+            .caption = caption,
+            .testsComputed = true,
+            .levels = {level},
+            .fillsParents = true,
+            .fillsComputed = true};
+}
+
+// The records of an animal's table keyed by its number and a date.
+WalkLevel dated(const TableDecl& table, KeyId key, FieldId animal, std::string_view prefix,
+                std::string_view unreadable)
+{
+    return {.table = &table, .key = key, .link = animal, .prefix = prefix, .unreadable = unreadable};
+}
+
+void semenAndHistory(std::vector<BuildMember>& m)
+{
+    m.push_back({.category = 2,
+                 .procedure = "BldPrtUserDefRep002",
+                 .caption = "Build and Print Semen Stock Statistics Report",
+                 .testsComputed = true,
+                 .levels = {{.table = &ADCSS01A_decl,
+                             .key = ADSSH::ANIMNUMBK,
+                             .link = ADSSH::ANIMNUMB,
+                             .prefix = "ADSSH",
+                             .number = ADSSH::ANIMNUMB,
+                             .unreadable = "Unable to Read Semen Stock Header Record"},
+                            // Every flask and canister of the sire, never tested.
+                            {.table = &ADCSS01B_decl,
+                             .key = ADSSD::ANIMNUMBFLASKCANISTERK,
+                             .link = ADSSD::ANIMNUMB,
+                             .prefix = "ADSSD",
+                             .tested = false,
+                             .unreadable = "Unable to Read Semen Stock Detail Record"}},
+                 .fillsComputed = true});
+    m.push_back({.category = 3,
+                 .procedure = "BldPrtUserDefRep003",
+                 .caption = "Build and Print Semen Supplier/Agent Statistics Report",
+                 .levels = {dated(ADCSS02A_decl, ADSSA::ANIMNUMBK, ADSSA::ANIMNUMB, "ADSSA",
+                                  "Unable to Read Semen Supplier/Agent Record")}});
+    m.push_back({.category = 4,
+                 .procedure = "BldPrtUserDefRep004",
+                 .caption = "Build and Print Semen Purchase Statistics Report",
+                 .levels = {dated(ADCSS03A_decl, ADSPU::ANIMNUMBPURCDATEK, ADSPU::ANIMNUMB, "ADSPU",
+                                  "Unable to Read Semen Purchase Record")}});
+    BuildMember history = underAnimals(5, "BldPrtUserDefRep005",
+                                       "Build and Print Historical (Morbidity/Culling) Statistics Report", kTransactions);
+    history.levels.push_back({.table = &ADHIS01B_decl,
+                              .key = ADCUL::HISNUMBK,
+                              .link = ADCUL::HISNUMB,
+                              .prefix = "ADCUL",
+                              .probed = true,
+                              .unreadable = "Unable to Read Mortality/Culling Record"});
+    m.push_back(std::move(history));
+}
 
 std::vector<BuildMember> members()
 {
@@ -73,6 +140,7 @@ std::vector<BuildMember> members()
                              .unreadable = "Unable to Read Animal Treatment Record"}},
                  .fillsParents = true,
                  .fillsComputed = true});
+    semenAndHistory(m);
     return m;
 }
 

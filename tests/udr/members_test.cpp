@@ -1,0 +1,166 @@
+// The print members of every category over one flock: which rows each
+// member builds from its tables, which cells each row shows, and what its
+// criteria remove.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/ADCSS01B.h"
+#include "dictionary/generated/ADCSS02A.h"
+#include "dictionary/generated/ADCSS03A.h"
+#include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/ADHIS01B.h"
+#include "runtime/procedurehalted.h"
+#include "udr/udrfixture.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::dict;
+using namespace vlk::udr;
+
+// The flock: E1 (no sire), E2 and E3 (sired by E1), each with a pedigree.
+class Members : public MemberBuild {
+protected:
+    void SetUp() override
+    {
+        MemberBuild::SetUp();
+        for (std::uint32_t a = 1; a <= 3; ++a) {
+            addAnimal(a, "E" + std::to_string(a));
+            addPedigree(a, a == 1 ? 0 : 1, 0);
+        }
+    }
+    Criterion only(const std::string& identity) { return criterion("ADAMD:IDENNUMB", 'S', 1, identity, 0, 1); }
+
+    void flask(std::uint32_t number, std::uint32_t sire, const std::string& flask, const std::string& canister)
+    {
+        add<ADCSS01B>([&](ADSSD::Record& r) {
+            r.STKNUMB = number;
+            r.ANIMNUMB = sire;
+            r.FLASK = flask;
+            r.CANISTER = canister;
+            r.SEMSTOCK = Decimal::fromUnits(number * 100, 2);
+        });
+    }
+    void header(std::uint32_t sire, const std::string& straw, std::int64_t stock)
+    {
+        add<ADCSS01A>([&](ADSSH::Record& r) {
+            r.ANIMNUMB = sire;
+            r.STRAWIDEN = straw;
+            r.SEMSTOCK = Decimal::fromUnits(stock * 100, 2);
+        });
+    }
+    void transaction(std::uint32_t number, std::uint32_t animal, Date date)
+    {
+        add<ADHIS01A>([&](ADHIS::Record& r) {
+            r.HISNUMB = number;
+            r.ANIMNUMB = animal;
+            r.TRNDATE = date;
+        });
+    }
+    void reason(std::uint32_t transaction, std::uint16_t culling)
+    {
+        add<ADHIS01B>([&](ADCUL::Record& r) {
+            r.HISNUMB = transaction;
+            r.CULLREASON = culling;
+        });
+    }
+};
+
+TEST_F(Members, SemenStockPrintsEveryFlaskOfASireWithTheHeaderOnTheFirstRow)
+{
+    header(1, "STRAW-E1", 30);
+    flask(3, 1, "F2", "A");
+    flask(1, 1, "F1", "B");
+    flask(2, 1, "F1", "A");
+    header(2, "STRAW-E2", 9);   // a header without flasks
+    header(3, "STRAW-E3", 0);   // fails the stock criterion
+    const auto layout = [] {
+        return columns({{"ADAMD:IDENNUMB", 'S'}, {"ADSSH:STRAWIDEN", 'S'}, {"ADSSD:FLASK", 'S'},
+                        {"ADSSD:CANISTER", 'S'}, {"ADSSD:SEMSTOCK", 'N'}},
+                       "S");
+    };
+    const BuiltRows rows = built(2, layout(), {everyAnimal(), criterion("ADSSH:SEMSTOCK", 'N', 3, "", 0, 2)});
+    std::vector<std::vector<std::string>> cells;
+    for (const ReportRow& r : rows.rows) cells.push_back(r.cells);
+    EXPECT_EQ(cells, (Rows{{"E1", "STRAW-E1", "F1", "A", "    2.00"},
+                           {"E1", "", "F1", "B", "    1.00"},
+                           {"E1", "", "F2", "A", "    3.00"},
+                           {"E2", "STRAW-E2", "", "", ""}}));
+    EXPECT_EQ(rows.totals.sums[4], Decimal::fromUnits(60000, 4));
+
+    // A criterion on the flask stock is never tested.
+    EXPECT_EQ(build(2, layout(), {everyAnimal(), criterion("ADSSD:SEMSTOCK", 'N', 3, "", 990000, 2)}).size(), 5u);
+}
+
+TEST_F(Members, SemenAgentsAndPurchasesPrintARowForEachPassingRecord)
+{
+    for (const auto& [agent, animal] : {std::pair{4u, 1u}, std::pair{2u, 1u}, std::pair{9u, 2u}})
+        add<ADCSS02A>([&](ADSSA::Record& r) {
+            r.AGTNUMB = agent;
+            r.ANIMNUMB = animal;
+        });
+    EXPECT_EQ(build(3, columns({{"ADAMD:IDENNUMB", 'S'}, {"ADSSA:AGTNUMB", 'N'}}),
+                    {everyAnimal(), criterion("ADSSA:AGTNUMB", 'N', 4, "", 20000, 2)}),
+              (Rows{{"E1", "    4.00"}, {"E2", "    9.00"}}));
+
+    // Two purchases of one sire on one date are two rows; a purchase dated 0
+    // comes first.
+    const Date day = Date::fromYmd(2024, 6, 1);
+    for (const auto& [agent, date] : {std::pair{5u, day}, std::pair{6u, day}, std::pair{7u, Date(0)}})
+        add<ADCSS03A>([&](ADSPU::Record& r) {
+            r.ANIMNUMB = 1;
+            r.AGTNUMB = agent;
+            r.PURCDATE = date;
+        });
+    EXPECT_EQ(build(4, columns({{"ADSPU:AGTNUMB", 'N'}, {"ADSPU:PURCDATE", 'D'}}), {everyAnimal()}),
+              (Rows{{"    7.00", ""}, {"    5.00", "01/06/2024"}, {"    6.00", "01/06/2024"}}));
+}
+
+TEST_F(Members, TheCullingReasonsAreReadOnlyWhenASelectionTestsThem)
+{
+    transaction(1, 2, Date::fromYmd(2024, 3, 1));
+    transaction(2, 2, Date::fromYmd(2024, 1, 1));   // without reasons
+    for (const std::uint16_t r : {5, 7, 9}) reason(1, r);
+    const auto layout = [] { return columns({{"ADHIS:TRNDATE", 'D'}, {"ADCUL:CULLREASON", 'N'}}); };
+
+    // No culling criterion: one row per passing transaction, reasons blank.
+    EXPECT_EQ(build(5, layout(), {only("E2")}), (Rows{{"01/01/2024", ""}, {"01/03/2024", ""}}));
+    // Two of the three reasons pass: two rows, the history cells on the first;
+    // the transaction without reasons keeps its row.
+    EXPECT_EQ(build(5, layout(), {only("E2"), criterion("ADCUL:CULLREASON", 'N', 3, "", 60000, 2)}),
+              (Rows{{"01/01/2024", ""}, {"01/03/2024", "    7.00"}, {"", "    9.00"}}));
+    // None passes: the history-only row.
+    EXPECT_EQ(build(5, layout(), {only("E2"), criterion("ADCUL:CULLREASON", 'N', 3, "", 990000, 2)}),
+              (Rows{{"01/01/2024", ""}, {"01/03/2024", ""}}));
+    // A history criterion removes single transactions.
+    EXPECT_EQ(build(5, layout(), {only("E2"), criterion("ADHIS:HISNUMB", 'N', 1, "", 20000, 2)}).size(), 1u);
+}
+
+TEST_F(Members, ASortColumnOfALevelTheRowDoesNotCarryTakesABlankSlice)
+{
+    transaction(1, 2, Date::fromYmd(2024, 3, 1));
+    transaction(2, 2, Date::fromYmd(2024, 1, 1));
+    reason(1, 7);
+    // The row of transaction 2 carries no reason, so its reason's slice is
+    // blank, not the 7 that transaction 1's walk left in the buffer.
+    BuiltRows rows = built(5, columns({{"ADHIS:HISNUMB", 'N'}, {"ADCUL:CULLREASON", 'N'}}, "N", {1, 2}),
+                           {only("E2"), criterion("ADCUL:CULLREASON", 'N', 3, "", 0, 2)});
+    ASSERT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(rows.rows[0].cells[0], "    2.00");
+    EXPECT_EQ(rows.rows[0].key.substr(10, 10), std::string(10, ' '));
+    EXPECT_NE(rows.rows[1].key.substr(10, 10), std::string(10, ' '));
+}
+
+TEST_F(Members, AReadOfTheWalkThatFailsEndsTheReport)
+{
+    transaction(1, 2, Date::fromYmd(2024, 3, 1));
+    ASSERT_EQ(db().exec("DROP TABLE ADHIS01A"), 0);
+    EXPECT_THROW(build(5, columns({{"ADHIS:TRNDATE", 'D'}}), {everyAnimal()}), ProcedureHalted);
+    EXPECT_NE(port_.lastMessage().text.find("Unable to Read Historical Header Record"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vlk::test
