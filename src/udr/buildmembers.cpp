@@ -4,12 +4,21 @@
 #include "dictionary/generated/ADCSS01B.h"
 #include "dictionary/generated/ADCSS02A.h"
 #include "dictionary/generated/ADCSS03A.h"
+#include "dictionary/generated/ADGRW03A.h"
+#include "dictionary/generated/ADGRW04A.h"
+#include "dictionary/generated/ADGRW05A.h"
+#include "dictionary/generated/ADGRW06A.h"
+#include "dictionary/generated/ADGRW08A.h"
+#include "dictionary/generated/ADGRW09A.h"
+#include "dictionary/generated/ADGRW10A.h"
+#include "dictionary/generated/ADGRW11A.h"
 #include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/generated/ADHIS01B.h"
 #include "dictionary/generated/ADHIS01C.h"
 #include "dictionary/generated/ADHIS01D.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/ADMED01B.h"
+#include "dictionary/generated/ADREP01A.h"
 
 namespace vlk::udr {
 
@@ -93,6 +102,46 @@ void semenAndHistory(std::vector<BuildMember>& m)
     m.push_back(std::move(history));
 }
 
+// The members of one table of dated records under each animal: its
+// category, caption, table and the error of a read that fails.
+struct Dated {
+    std::uint8_t category;
+    std::string_view procedure;
+    std::string_view caption;
+    WalkLevel level;
+};
+
+// One row per lamb and per score record of an animal, by date.
+const Dated kLambingAndScores[] = {
+    {15, "BldPrtUserDefRep015", "Build and Print Lambing Statistics Report",
+     dated(ADREP01A_decl, ADREP::ANIMNUMBCALFDATEPROGIDENK, ADREP::ANIMNUMB, "ADREP",
+           "Unable to Read Lambing Record")},
+    {14, "BldPrtUserDefRep014", "Build and Print Animal Tail Soiling (DAG) Statistics Report",
+     dated(ADGRW09A_decl, ADDAG::ANIMNUMBEVALDATEK, ADDAG::ANIMNUMB, "ADDAG",
+           "Unable to Read Tail Soiling (DAG) Score Record")},
+    {13, "BldPrtUserDefRep013", "Build and Print Animal Jaw Soft Swelling Statistics Report",
+     dated(ADGRW11A_decl, ADJSS::ANIMNUMBEVALDATEK, ADJSS::ANIMNUMB, "ADJSS",
+           "Unable to Read Jaw Soft Swelling Record")},
+    {12, "BldPrtUserDefRep012", "Build and Print Animal Eye Anaemia (Famacha) Statistics Report",
+     dated(ADGRW08A_decl, ADAFS::ANIMNUMBEVALDATEK, ADAFS::ANIMNUMB, "ADAFS",
+           "Unable to Read Eye Anaemia (Famacha) Record")},
+    {11, "BldPrtUserDefRep011", "Build and Print Animal Nose Discharge Statistics Report",
+     dated(ADGRW10A_decl, ADNDS::ANIMNUMBEVALDATEK, ADNDS::ANIMNUMB, "ADNDS",
+           "Unable to Read Nose Discharge Record")},
+    {20, "BldPrtUserDefRep020", "Build and Print Animal Condition Score Statistics Report",
+     dated(ADGRW03A_decl, ADACS::ANIMNUMBEVALDATEK, ADACS::ANIMNUMB, "ADACS",
+           "Unable to Read Condition Score Record")},
+    {21, "BldPrtUserDefRep021", "Build and Print Animal Rumen Fill Statistics Report",
+     dated(ADGRW04A_decl, ADARF::ANIMNUMBEVALDATEK, ADARF::ANIMNUMB, "ADARF",
+           "Unable to Read Rumen Fill Record")},
+    {22, "BldPrtUserDefRep022", "Build and Print Animal Faecal Constituency Statistics Report",
+     dated(ADGRW05A_decl, ADAFC::ANIMNUMBEVALDATEK, ADAFC::ANIMNUMB, "ADAFC",
+           "Unable to Read Faecal Constituency Record")},
+    {23, "BldPrtUserDefRep023", "Build and Print Animal Rumen Faecal Digestibility Report",
+     dated(ADGRW06A_decl, ADAFD::ANIMNUMBEVALDATEK, ADAFD::ANIMNUMB, "ADAFD",
+           "Unable to Read Faecal Digestibility Record")},
+};
+
 std::vector<BuildMember> members()
 {
     std::vector<BuildMember> m;
@@ -141,6 +190,8 @@ std::vector<BuildMember> members()
                  .fillsParents = true,
                  .fillsComputed = true});
     semenAndHistory(m);
+    for (const Dated& d : kLambingAndScores)
+        m.push_back(underAnimals(d.category, d.procedure, d.caption, d.level));
     return m;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dictionary/generated/ADCSS01A.h"
@@ -11,8 +12,18 @@
 #include "dictionary/generated/ADCSS02A.h"
 #include "dictionary/generated/ADCSS03A.h"
 #include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/ADGRW03A.h"
+#include "dictionary/generated/ADGRW04A.h"
+#include "dictionary/generated/ADGRW05A.h"
+#include "dictionary/generated/ADGRW06A.h"
+#include "dictionary/generated/ADGRW08A.h"
+#include "dictionary/generated/ADGRW09A.h"
+#include "dictionary/generated/ADGRW10A.h"
+#include "dictionary/generated/ADGRW11A.h"
 #include "dictionary/generated/ADHIS01B.h"
+#include "dictionary/generated/ADREP01A.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/tablemanager.h"
 #include "udr/udrfixture.h"
 
 namespace vlk::test {
@@ -137,6 +148,75 @@ TEST_F(Members, TheCullingReasonsAreReadOnlyWhenASelectionTestsThem)
               (Rows{{"01/01/2024", ""}, {"01/03/2024", ""}}));
     // A history criterion removes single transactions.
     EXPECT_EQ(build(5, layout(), {only("E2"), criterion("ADHIS:HISNUMB", 'N', 1, "", 20000, 2)}).size(), 1u);
+}
+
+TEST_F(Members, LambingPrintsOneRowPerLambByItsIdentity)
+{
+    const Date day = Date::fromYmd(2024, 8, 1);
+    std::uint32_t number = 0;
+    for (const auto& [ewe, lamb, born] : {std::tuple{2u, "L2", 2}, std::tuple{2u, "L1", 2}, std::tuple{3u, "L3", 1}})
+        add<ADREP01A>([&](ADREP::Record& r) {
+            r.BNOTNUMB = ++number;
+            r.ANIMNUMB = ewe;
+            r.CALFDATE = day;
+            r.PROGIDEN = lamb;
+            r.PROGBORN = std::uint16_t(born);
+        });
+    const auto layout = [] { return columns({{"ADAMD:IDENNUMB", 'S'}, {"ADREP:PROGIDEN", 'S'}, {"ADAMDA:IDENNUMB", 'S'}}); };
+    EXPECT_EQ(build(15, layout(), {everyAnimal()}), (Rows{{"E2", "L1", "E1"}, {"E2", "L2", "E1"}, {"E3", "L3", "E1"}}));
+    // A lambing criterion removes the single lambing, not its ewe's others.
+    EXPECT_EQ(build(15, layout(), {everyAnimal(), criterion("ADREP:PROGBORN", 'N', 6, "", 20000, 2)}).size(), 2u);
+}
+
+TEST_F(Members, ConditionScoresPrintOneRowPerEvaluationInDateOrder)
+{
+    for (const auto& [month, score] : {std::pair{5, 35}, std::pair{2, 25}, std::pair{9, 30}})
+        add<ADGRW03A>([&](ADACS::Record& r) {
+            r.ANIMNUMB = 2;
+            r.EVALDATE = Date::fromYmd(2024, month, 1);
+            r.CONDSCORE = Decimal::fromUnits(score, 1);
+        });
+    const auto layout = [] { return columns({{"ADAMD:IDENNUMB", 'S'}, {"ADACS:EVALDATE", 'D'}, {"ADACS:CONDSCORE", 'N'}}); };
+    // E1 and E3 have no scores and print nothing.
+    EXPECT_EQ(build(20, layout(), {everyAnimal()}), (Rows{{"E2", "01/02/2024", "    2.50"},
+                                                          {"E2", "01/05/2024", "    3.50"},
+                                                          {"E2", "01/09/2024", "    3.00"}}));
+    EXPECT_EQ(build(20, layout(), {everyAnimal(), criterion("ADACS:CONDSCORE", 'N', 1, "", 30000, 2)}),
+              (Rows{{"E2", "01/09/2024", "    3.00"}}));
+}
+
+TEST_F(Members, EveryScoreMemberWalksItsOwnTable)
+{
+    struct Case {
+        std::uint8_t category;
+        const TableDecl* table;
+        const char* prefix;
+        const char* caption;
+    };
+    for (const Case& c : {Case{11, &ADGRW10A_decl, "ADNDS", "Build and Print Animal Nose Discharge Statistics Report"},
+                          Case{12, &ADGRW08A_decl, "ADAFS",
+                               "Build and Print Animal Eye Anaemia (Famacha) Statistics Report"},
+                          Case{13, &ADGRW11A_decl, "ADJSS", "Build and Print Animal Jaw Soft Swelling Statistics Report"},
+                          Case{14, &ADGRW09A_decl, "ADDAG",
+                               "Build and Print Animal Tail Soiling (DAG) Statistics Report"},
+                          Case{21, &ADGRW04A_decl, "ADARF", "Build and Print Animal Rumen Fill Statistics Report"},
+                          Case{22, &ADGRW05A_decl, "ADAFC",
+                               "Build and Print Animal Faecal Constituency Statistics Report"},
+                          Case{23, &ADGRW06A_decl, "ADAFD", "Build and Print Animal Rumen Faecal Digestibility Report"}}) {
+        // Each score table holds the animal first and the evaluation date second.
+        TableManager& t = ctx().manager(*c.table);
+        for (const std::uint32_t animal : {3u, 1u}) {
+            t.clear();
+            setFieldValue(*c.table, t.record(), 0, 0, FieldValue{std::int64_t{animal}});
+            setFieldValue(*c.table, t.record(), 1, 0, FieldValue{std::int64_t{Date::fromYmd(2024, 4, 1).count()}});
+            ASSERT_EQ(t.insert(), 0) << c.prefix;
+        }
+        const std::string date = std::string(c.prefix) + ":EVALDATE";
+        EXPECT_EQ(build(c.category, columns({{"ADAMD:IDENNUMB", 'S'}, {date, 'D'}}), {everyAnimal()}),
+                  (Rows{{"E1", "01/04/2024"}, {"E3", "01/04/2024"}}))
+            << c.prefix;
+        EXPECT_EQ(buildMember(c.category)->caption, c.caption);
+    }
 }
 
 TEST_F(Members, ASortColumnOfALevelTheRowDoesNotCarryTakesABlankSlice)
