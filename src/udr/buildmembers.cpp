@@ -18,6 +18,9 @@
 #include "dictionary/generated/ADHIS01D.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/ADMED01B.h"
+#include "dictionary/generated/ADMED01C.h"
+#include "dictionary/generated/ADMED01D.h"
+#include "dictionary/generated/ADMED01E.h"
 #include "dictionary/generated/ADREP01A.h"
 
 namespace vlk::udr {
@@ -142,6 +145,39 @@ const Dated kLambingAndScores[] = {
            "Unable to Read Faecal Digestibility Record")},
 };
 
+// The udder examinations of each activity, and the ovary examinations with
+// the follicles found at each; the examinations are read only when a
+// criterion names them, and every activity of any kind qualifies.
+void health(std::vector<BuildMember>& m)
+{
+    BuildMember mastitis =
+        underAnimals(9, "BldPrtUserDefRep009", "Build and Print Animal Mastitis Statistics Report", kActivities);
+    mastitis.levels.push_back({.table = &ADMED01C_decl,
+                               .key = ADMAS::AILNUMBMASTDATEK,
+                               .link = ADMAS::AILNUMB,
+                               .prefix = "ADMAS",
+                               .probed = true,
+                               .unreadable = "Unable to Read Animal Mastitis Record"});
+    m.push_back(std::move(mastitis));
+    BuildMember ovary =
+        underAnimals(10, "BldPrtUserDefRep010", "Build and Print Animal Ovary Statistics Report", kActivities);
+    ovary.levels.push_back({.table = &ADMED01D_decl,
+                            .key = ADOVA::AILNUMBEXAMDATEK,
+                            .link = ADOVA::AILNUMB,
+                            .prefix = "ADOVA",
+                            .number = ADOVA::OVANUMB,
+                            .probed = true,
+                            .unreadable = "Unable to Read Ovary Header Record"});
+    // Every follicle of a qualifying examination; they are never tested.
+    ovary.levels.push_back({.table = &ADMED01E_decl,
+                            .key = ADFOL::OVANUMBK,
+                            .link = ADFOL::OVANUMB,
+                            .prefix = "ADFOL",
+                            .tested = false,
+                            .unreadable = "Unable to Read Ovary Detail Record"});
+    m.push_back(std::move(ovary));
+}
+
 std::vector<BuildMember> members()
 {
     std::vector<BuildMember> m;
@@ -190,6 +226,7 @@ std::vector<BuildMember> members()
                  .fillsParents = true,
                  .fillsComputed = true});
     semenAndHistory(m);
+    health(m);
     for (const Dated& d : kLambingAndScores)
         m.push_back(underAnimals(d.category, d.procedure, d.caption, d.level));
     return m;

@@ -21,6 +21,10 @@
 #include "dictionary/generated/ADGRW10A.h"
 #include "dictionary/generated/ADGRW11A.h"
 #include "dictionary/generated/ADHIS01B.h"
+#include "dictionary/generated/ADMED01A.h"
+#include "dictionary/generated/ADMED01C.h"
+#include "dictionary/generated/ADMED01D.h"
+#include "dictionary/generated/ADMED01E.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/tablemanager.h"
@@ -77,6 +81,28 @@ protected:
             r.HISNUMB = transaction;
             r.CULLREASON = culling;
         });
+    }
+    void activity(std::uint32_t number, std::uint32_t animal, std::uint16_t lactation, Date date)
+    {
+        add<ADMED01A>([&](ADMED::Record& r) {
+            r.AILNUMB = number;
+            r.ANIMNUMB = animal;
+            r.LACTNUMB = lactation;
+            r.AILDATE = date;
+        });
+    }
+    void ovary(std::uint32_t number, std::uint32_t activity, Date date, int follicles)
+    {
+        add<ADMED01D>([&](ADOVA::Record& r) {
+            r.OVANUMB = number;
+            r.AILNUMB = activity;
+            r.EXAMDATE = date;
+        });
+        for (int f = 1; f <= follicles; ++f)
+            add<ADMED01E>([&](ADFOL::Record& r) {
+                r.FOLNUMB = number * 10 + std::uint32_t(f);
+                r.OVANUMB = number;
+            });
     }
 };
 
@@ -217,6 +243,47 @@ TEST_F(Members, EveryScoreMemberWalksItsOwnTable)
             << c.prefix;
         EXPECT_EQ(buildMember(c.category)->caption, c.caption);
     }
+}
+
+TEST_F(Members, MastitisPrintsThePassingExaminationsUnderEachActivity)
+{
+    activity(1, 2, 2, Date::fromYmd(2024, 3, 1));
+    activity(2, 2, 1, Date::fromYmd(2024, 5, 1));   // an earlier lactation, of no mastitis
+    for (const auto& [day, count] : {std::pair{10, 100}, std::pair{5, 300}, std::pair{20, 400}})
+        add<ADMED01C>([&](ADMAS::Record& r) {
+            r.AILNUMB = 1;
+            r.MASTDATE = Date::fromYmd(2024, 3, day);
+            r.UDDSCC = std::uint16_t(count);
+        });
+    const auto layout = [] {
+        return columns({{"ADAMD:IDENNUMB", 'S'}, {"ADMED:AILDATE", 'D'}, {"ADMAS:MASTDATE", 'D'}});
+    };
+    // Without an examination criterion: a row per activity, lowest lactation
+    // first, the examinations blank.
+    EXPECT_EQ(build(9, layout(), {only("E2")}), (Rows{{"E2", "01/05/2024", ""}, {"E2", "01/03/2024", ""}}));
+    // Two of three examinations pass: two rows in date order, the activity's
+    // cells on the first; the activity without examinations keeps its row.
+    EXPECT_EQ(build(9, layout(), {only("E2"), criterion("ADMAS:UDDSCC", 'N', 6, "", 2000000, 2)}),
+              (Rows{{"E2", "01/05/2024", ""}, {"E2", "01/03/2024", "05/03/2024"}, {"E2", "", "20/03/2024"}}));
+}
+
+TEST_F(Members, OvaryPrintsTheFolliclesOfEachQualifyingExamination)
+{
+    activity(1, 3, 2, Date::fromYmd(2024, 1, 15));
+    activity(2, 3, 0, Date::fromYmd(2024, 6, 1));   // lactation 0, without examinations
+    ovary(1, 1, Date::fromYmd(2024, 2, 1), 3);
+    ovary(2, 1, Date::fromYmd(2024, 4, 1), 0);
+    ovary(3, 1, Date::fromYmd(2024, 3, 1), 2);      // fails the examination criterion
+    const auto layout = [] {
+        return columns({{"ADMED:AILDATE", 'D'}, {"ADOVA:EXAMDATE", 'D'}, {"ADFOL:FOLNUMB", 'N'}, {"ADAMD:IDENNUMB", 'S'}});
+    };
+    EXPECT_EQ(build(10, layout(), {only("E3")}), (Rows{{"01/06/2024", "", "", "E3"}, {"15/01/2024", "", "", "E3"}}));
+    EXPECT_EQ(build(10, layout(), {only("E3"), criterion("ADOVA:OVANUMB", 'N', 4, "", 30000, 2)}),
+              (Rows{{"01/06/2024", "", "", "E3"},
+                    {"15/01/2024", "01/02/2024", "   11.00", "E3"},
+                    {"15/01/2024", "", "   12.00", "E3"},
+                    {"15/01/2024", "", "   13.00", "E3"},
+                    {"", "01/04/2024", "", "E3"}}));
 }
 
 TEST_F(Members, ASortColumnOfALevelTheRowDoesNotCarryTakesABlankSlice)
