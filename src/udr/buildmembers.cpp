@@ -4,6 +4,8 @@
 #include "dictionary/generated/ADCSS01B.h"
 #include "dictionary/generated/ADCSS02A.h"
 #include "dictionary/generated/ADCSS03A.h"
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADGRW02A.h"
 #include "dictionary/generated/ADGRW03A.h"
 #include "dictionary/generated/ADGRW04A.h"
 #include "dictionary/generated/ADGRW05A.h"
@@ -22,6 +24,8 @@
 #include "dictionary/generated/ADMED01D.h"
 #include "dictionary/generated/ADMED01E.h"
 #include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/ADREP03A.h"
 
 namespace vlk::udr {
 
@@ -114,8 +118,9 @@ struct Dated {
     WalkLevel level;
 };
 
-// One row per lamb and per score record of an animal, by date.
-const Dated kLambingAndScores[] = {
+// One row per lamb, score, measurement and sire recommendation of an
+// animal, by date.
+const Dated kDatedMembers[] = {
     {15, "BldPrtUserDefRep015", "Build and Print Lambing Statistics Report",
      dated(ADREP01A_decl, ADREP::ANIMNUMBCALFDATEPROGIDENK, ADREP::ANIMNUMB, "ADREP",
            "Unable to Read Lambing Record")},
@@ -143,6 +148,16 @@ const Dated kLambingAndScores[] = {
     {23, "BldPrtUserDefRep023", "Build and Print Animal Rumen Faecal Digestibility Report",
      dated(ADGRW06A_decl, ADAFD::ANIMNUMBEVALDATEK, ADAFD::ANIMNUMB, "ADAFD",
            "Unable to Read Faecal Digestibility Record")},
+    {19, "BldPrtUserDefRep019", "Build and Print Animal Height Statistics Report",
+     dated(ADGRW02A_decl, ADAHS::ANIMNUMBMEASDATEK, ADAHS::ANIMNUMB, "ADAHS",
+           "Unable to Read Animal Height Record")},
+    {18, "BldPrtUserDefRep018", "Build and Print Animal Mass Statistics Report",
+     dated(ADGRW01A_decl, ADAWS::ANIMNUMBMEASDATEK, ADAWS::ANIMNUMB, "ADAWS",
+           "Unable to Read Animal Mass Record")},
+    // Both recommendations of one day are walked, each row from its own.
+    {17, "BldPrtUserDefRep017", "Build and Print Sire Recommendation Statistics Report",
+     dated(ADREP03A_decl, ADRES::ANIMNUMBRECODATEK, ADRES::ANIMNUMB, "ADRES",
+           "Unable to Read Reproduction Record")},
 };
 
 // The udder examinations of each activity, and the ovary examinations with
@@ -176,6 +191,16 @@ void health(std::vector<BuildMember>& m)
                             .tested = false,
                             .unreadable = "Unable to Read Ovary Detail Record"});
     m.push_back(std::move(ovary));
+}
+
+// The reproduction records of the animal's current lactation, or of all
+// its lactations when a criterion names the lactation.
+BuildMember reproduction()
+{
+    WalkLevel level = dated(ADREP02A_decl, ADOES::ANIMLACTNUMBOESDATETIMEK, ADOES::ANIMNUMB, "ADOES",
+                            "Unable to Read Reproduction Record");
+    level.lactation = ADOES::LACTNUMB;
+    return underAnimals(16, "BldPrtUserDefRep016", "Build and Print Reproduction Statistics Report", level);
 }
 
 std::vector<BuildMember> members()
@@ -227,7 +252,8 @@ std::vector<BuildMember> members()
                  .fillsComputed = true});
     semenAndHistory(m);
     health(m);
-    for (const Dated& d : kLambingAndScores)
+    m.push_back(reproduction());
+    for (const Dated& d : kDatedMembers)
         m.push_back(underAnimals(d.category, d.procedure, d.caption, d.level));
     return m;
 }

@@ -7,11 +7,14 @@
 #include <tuple>
 #include <vector>
 
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/ADCSS01B.h"
 #include "dictionary/generated/ADCSS02A.h"
 #include "dictionary/generated/ADCSS03A.h"
 #include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADGRW02A.h"
 #include "dictionary/generated/ADGRW03A.h"
 #include "dictionary/generated/ADGRW04A.h"
 #include "dictionary/generated/ADGRW05A.h"
@@ -26,6 +29,8 @@
 #include "dictionary/generated/ADMED01D.h"
 #include "dictionary/generated/ADMED01E.h"
 #include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/ADREP03A.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/tablemanager.h"
 #include "udr/udrfixture.h"
@@ -284,6 +289,68 @@ TEST_F(Members, OvaryPrintsTheFolliclesOfEachQualifyingExamination)
                     {"15/01/2024", "", "   12.00", "E3"},
                     {"15/01/2024", "", "   13.00", "E3"},
                     {"", "01/04/2024", "", "E3"}}));
+}
+
+TEST_F(Members, MassAndHeightPrintEachPassingMeasurement)
+{
+    for (const int month : {7, 3}) {
+        add<ADGRW01A>([&](ADAWS::Record& r) {
+            r.ANIMNUMB = 1;
+            r.MEASDATE = Date::fromYmd(2024, month, 1);
+            r.WEIGHT = Decimal::fromUnits(month * 100, 1);
+        });
+        add<ADGRW02A>([&](ADAHS::Record& r) {
+            r.ANIMNUMB = 3;
+            r.MEASDATE = Date::fromYmd(2024, month, 1);
+        });
+    }
+    const auto mass = [] { return columns({{"ADAMD:IDENNUMB", 'S'}, {"ADAWS:WEIGHT", 'N'}}, "A"); };
+    BuiltRows rows = built(18, mass(), {everyAnimal()});
+    ASSERT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(rows.rows[0].cells, (std::vector<std::string>{"E1", "   30.00"}));
+    EXPECT_EQ(rows.totals.sums[1], Decimal::fromUnits(1000000, 4));
+    EXPECT_EQ(build(18, mass(), {everyAnimal(), criterion("ADAWS:WEIGHT", 'N', 3, "", 500000, 2)}),
+              (Rows{{"E1", "   70.00"}}));
+    EXPECT_EQ(build(19, columns({{"ADAMD:IDENNUMB", 'S'}, {"ADAHS:MEASDATE", 'D'}}), {everyAnimal()}),
+              (Rows{{"E3", "01/03/2024"}, {"E3", "01/07/2024"}}));
+}
+
+TEST_F(Members, TwoRecommendationsOfOneDayPrintTheirOwnSires)
+{
+    const Date day = Date::fromYmd(2024, 9, 1);
+    for (const auto& [type, sire] : {std::pair{"N", 1u}, std::pair{"F", 3u}})
+        add<ADREP03A>([&](ADRES::Record& r) {
+            r.RECOTYPE = type;
+            r.ANIMNUMB = 2;
+            r.RECODATE = day;
+            r.SIRENUMB1 = sire;
+        });
+    const auto rows = build(17, columns({{"ADRES:RECOTYPE", 'S'}, {"ADRES:SIRENUMB1", 'N'}}), {everyAnimal()});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0], rows[1]);
+    for (const auto& row : rows) EXPECT_EQ(row[1], row[0] == "N" ? "    1.00" : "    3.00") << row[0];
+}
+
+TEST_F(Members, ReproductionWalksTheCurrentLactationUnlessACriterionNamesIt)
+{
+    auto ewe = ctx().access<ADATA01A>();
+    ewe->clear();
+    ewe.rec().ANIMNUMB = 2;
+    ASSERT_EQ(ewe->fetch(ADAMD::ANIMNUMBK), 0);
+    ewe.rec().LACTNUMB = 3;
+    ASSERT_EQ(ewe->update(), 0);
+    for (std::uint16_t lactation = 1; lactation <= 3; ++lactation)
+        add<ADREP02A>([&](ADOES::Record& r) {
+            r.OESNUMB = lactation;
+            r.ANIMNUMB = 2;
+            r.LACTNUMB = lactation;
+            r.OESDATE = Date::fromYmd(2020 + lactation, 4, 1);
+        });
+    const auto layout = [] { return columns({{"ADOES:LACTNUMB", 'N'}}); };
+    EXPECT_EQ(build(16, layout(), {only("E2")}), (Rows{{"    3.00"}}));
+    EXPECT_EQ(build(16, layout(), {only("E2"), criterion("ADOES:LACTNUMB", 'N', 6, "", 0, 2)}),
+              (Rows{{"    1.00"}, {"    2.00"}, {"    3.00"}}));
+    EXPECT_EQ(build(16, layout(), {only("E2"), criterion("ADOES:LACTNUMB", 'N', 1, "", 20000, 2)}), (Rows{{"    2.00"}}));
 }
 
 TEST_F(Members, ASortColumnOfALevelTheRowDoesNotCarryTakesABlankSlice)
