@@ -26,6 +26,12 @@
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/ADREP03A.h"
+#include "dictionary/generated/GUSER01A.h"
+#include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/GUSER02C.h"
+#include "dictionary/generated/HDATA06A.h"
+#include "dictionary/generated/HDATA07A.h"
 
 namespace vlk::udr {
 
@@ -203,6 +209,37 @@ BuildMember reproduction()
     return underAnimals(16, "BldPrtUserDefRep016", "Build and Print Reproduction Statistics Report", level);
 }
 
+// The members of one table of the flock's and the user's data, walked whole
+// in the order of `key`: one row per record that passes, its own columns
+// (and the look-ups that hang on its fields) alone.
+BuildMember oneTable(std::uint8_t category, std::string_view procedure, std::string_view caption,
+                     const TableDecl& table, KeyId key, std::string_view prefix, std::string_view unreadable)
+{
+    return {.category = category,
+            .procedure = procedure,
+            .caption = caption,
+            .animals = false,
+            .levels = {{.table = &table, .key = key, .prefix = prefix, .unreadable = unreadable}}};
+}
+
+void singleTables(std::vector<BuildMember>& m)
+{
+    m.push_back(oneTable(29, "BldPrtUserDefRep029", "Build and Print User Defined Code Information Report",
+                         GUSER01A_decl, GUUCD::UCNUMBERK, "GUUCD", "Unable to Read User Defined Code Record"));
+    m.push_back(oneTable(28, "BldPrtUserDefRep028", "Build and Print Feeding Group Information Report",
+                         HDATA07A_decl, HDFGT::GROUPNUMBK, "HDFGT", "Unable to Read Feeding Group Record"));
+    m.push_back(oneTable(27, "BldPrtUserDefRep027", "Build and Print Production Group Information Report",
+                         HDATA06A_decl, HDPGT::GROUPNUMBK, "HDPGT", "Unable to Read Production Group Record"));
+    // Every purchase by item and date, two of one item on one day included;
+    // the item's own fields come through the look-ups of its columns.
+    m.push_back(oneTable(26, "BldPrtUserDefRep026", "Build and Print Dispensary Purchase Information Report",
+                         GUSER02C_decl, GUDIP::DPENNUMBPURDATEK, "GUDIP", "Unable to Read Dispensary Purchase Record"));
+    m.push_back(oneTable(25, "BldPrtUserDefRep025", "Build and Print Dispensary Item Information Report",
+                         GUSER02B_decl, GUDID::DPENNUMBK, "GUDID", "Unable to Read Dispensary Item Record"));
+    m.push_back(oneTable(24, "BldPrtUserDefRep024", "Build and Print Animal Health Activity Information Report",
+                         GUSER02A_decl, GUAHA::AHNUMBERK, "GUAHA", "Unable to Read Animal Health Activity Record"));
+}
+
 std::vector<BuildMember> members()
 {
     std::vector<BuildMember> m;
@@ -253,6 +290,7 @@ std::vector<BuildMember> members()
     semenAndHistory(m);
     health(m);
     m.push_back(reproduction());
+    singleTables(m);
     for (const Dated& d : kDatedMembers)
         m.push_back(underAnimals(d.category, d.procedure, d.caption, d.level));
     return m;

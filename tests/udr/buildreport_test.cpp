@@ -187,8 +187,22 @@ TEST_F(PrintStandardReport, ALayoutOfAnotherCategoryPrintsNothing)
                          "User Defined Report and Selection Criteria\ris not the same category...");
 }
 
+TEST_F(PrintStandardReport, TheCategoryCallsItsMember)
+{
+    const std::optional<PrintPlan> plan = printPlan(ctx(), standard("016", "016"));
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->member->procedure, "BldPrtUserDefRep016");
+}
+
+TEST_F(PrintStandardReport, TheExportCategoryPrintsNothingAndSaysNothing)
+{
+    EXPECT_FALSE(printPlan(ctx(), standard("030", "030")));
+    EXPECT_TRUE(port_.messages().empty());
+}
+
 TEST_F(PrintStandardReport, ACategoryBeyondTheMembersPrintsNothing)
 {
+
     addCategory("031");
     expectNothingPrinted(standard("031", "031"), "There is not a User Defined Report Category: 031");
 }

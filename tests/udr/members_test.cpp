@@ -3,6 +3,7 @@
 // criteria remove.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -31,6 +32,11 @@
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/ADREP03A.h"
+#include "dictionary/generated/GUSER01A.h"
+#include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/GUSER02C.h"
+#include "dictionary/generated/HDATA07A.h"
+#include "udr/averages.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/tablemanager.h"
 #include "udr/udrfixture.h"
@@ -351,6 +357,73 @@ TEST_F(Members, ReproductionWalksTheCurrentLactationUnlessACriterionNamesIt)
     EXPECT_EQ(build(16, layout(), {only("E2"), criterion("ADOES:LACTNUMB", 'N', 6, "", 0, 2)}),
               (Rows{{"    1.00"}, {"    2.00"}, {"    3.00"}}));
     EXPECT_EQ(build(16, layout(), {only("E2"), criterion("ADOES:LACTNUMB", 'N', 1, "", 20000, 2)}), (Rows{{"    2.00"}}));
+}
+
+TEST_F(Members, UserCodesPrintEveryPassingCodeWithItsTotals)
+{
+    for (const std::uint16_t n : {30, 10, 20})
+        add<GUSER01A>([&](GUUCD::Record& r) {
+            r.UCNUMBER = n;
+            r.CATEGORY = "ZZZ";
+            r.USERCODE = std::to_string(n);
+        });
+    add<GUSER01A>([](GUUCD::Record& r) {
+        r.UCNUMBER = 9999;
+        r.CATEGORY = "ZZY";
+    });
+    for (const std::string total : {"S", "A"}) {
+        std::vector<ReportColumn> c = columns({{"GUUCD:USERCODE", 'S'}, {"GUUCD:UCNUMBER", 'N'}, {"ADAMD:IDENNUMB", 'S'}},
+                                              total);
+        BuiltRows rows = built(29, c, {criterion("GUUCD:CATEGORY", 'S', 1, "ZZZ", 0, 1)});
+        ASSERT_EQ(rows.rows.size(), 3u);
+        EXPECT_EQ(rows.rows[0].cells, (std::vector<std::string>{"10", "   10.00", ""}));
+        TotalStrings strings;
+        AverageNumericFields(ctx(), c, rows.rows.size(), rows.totals, strings);
+        EXPECT_EQ(strings[1], total == "S" ? "     60.00" : "     20.00");
+    }
+}
+
+TEST_F(Members, DispensaryPurchasesShowTheirItemAndCountWithoutIt)
+{
+    add<GUSER02B>([](GUDID::Record& r) {
+        r.DPENNUMB = 5;
+        r.DPENDESC = "Drench";
+    });
+    const Date day = Date::fromYmd(2024, 2, 2);
+    for (const auto& [item, packs] : {std::pair{5u, 1}, std::pair{5u, 2}, std::pair{8u, 3}})
+        add<GUSER02C>([&](GUDIP::Record& r) {
+            r.DPENNUMB = item;
+            r.PURDATE = day;
+            r.NUMBPACK = std::uint16_t(packs);
+        });
+    std::vector<ReportColumn> c = columns({{"GUDIP:NUMBPACK", 'N'}});
+    GDFLD::Record item = catalogued("GUDIP:DPENNUMB", 'S');
+    item.EXPRELFLD = "GUDID:DPENDESC";
+    GUSRD::Record stored;
+    stored.PICTURE = "@s14";
+    stored.PRTWIDTH = 14;
+    c.push_back(makeColumn(stored, item, tableOf("GUDIP:DPENNUMB"), 2));
+    EXPECT_EQ(build(26, std::move(c), {criterion("GUDIP:NUMBPACK", 'N', 3, "", 0, 1)}),
+              (Rows{{"    1.00", "Drench"}, {"    2.00", "Drench"}, {"    3.00", ""}}));
+}
+
+TEST_F(Members, EveryCategoryHasItsMember)
+{
+    for (std::uint8_t category = 1; category <= 29; ++category) {
+        const BuildMember* m = buildMember(category);
+        ASSERT_NE(m, nullptr) << int(category);
+        char procedure[32];
+        std::snprintf(procedure, sizeof procedure, "BldPrtUserDefRep%03d", category);
+        EXPECT_EQ(m->procedure, procedure);
+    }
+    EXPECT_EQ(buildMember(30), nullptr);
+    // A group member walks its table, not the animals.
+    add<HDATA07A>([](HDFGT::Record& r) {
+        r.GROUPNUMB = 4;
+        r.GROUPCODE = "FG4";
+    });
+    EXPECT_EQ(build(28, columns({{"HDFGT:GROUPCODE", 'S'}}), {criterion("HDFGT:GROUPCODE", 'S', 1, "FG4", 0, 1)}),
+              (Rows{{"FG4"}}));
 }
 
 TEST_F(Members, ASortColumnOfALevelTheRowDoesNotCarryTakesABlankSlice)
