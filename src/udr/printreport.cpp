@@ -61,6 +61,11 @@ bool readStandardReport(DataContext& ctx, std::uint32_t report)
 BuiltRows buildRows(reports::ReportHost& host, ReportBuild& build, const BuildMember& member)
 {
     host.openProgress(reports::ProgressKind::Progress, std::string(member.procedure));
+    // Closed also when a failed read of the walk ends the run.
+    struct Closing {
+        reports::ReportHost& host;
+        ~Closing() { host.closeProgress(); }
+    } closing{host};
     host.captionProgress({std::string(member.caption), {}});
     int shown = -1;
     BuiltRows built = build.run([&](std::uint64_t done, std::uint64_t of) {
@@ -69,7 +74,6 @@ BuiltRows buildRows(reports::ReportHost& host, ReportBuild& build, const BuildMe
         shown = percent;
         return host.progress(percent);
     });
-    host.closeProgress();
     return built;
 }
 
