@@ -61,6 +61,11 @@ bool readStandardReport(DataContext& ctx, std::uint32_t report)
 BuiltRows buildRows(reports::ReportHost& host, ReportBuild& build, const BuildMember& member)
 {
     host.openProgress(reports::ProgressKind::Progress, std::string(member.procedure));
+    // Closed also when a failed read of the walk ends the run.
+    struct Closing {
+        reports::ReportHost& host;
+        ~Closing() { host.closeProgress(); }
+    } closing{host};
     host.captionProgress({std::string(member.caption), {}});
     int shown = -1;
     BuiltRows built = build.run([&](std::uint64_t done, std::uint64_t of) {
@@ -69,7 +74,6 @@ BuiltRows buildRows(reports::ReportHost& host, ReportBuild& build, const BuildMe
         shown = percent;
         return host.progress(percent);
     });
-    host.closeProgress();
     return built;
 }
 
@@ -154,10 +158,6 @@ std::optional<PrintPlan> printPlan(DataContext& ctx, const GUSRP::Record& report
     if (number < 1 || number > 29)
         return warn(ctx, "There is not a User Defined Report Category: " + std::string(text)), std::nullopt;
     plan.member = buildMember(static_cast<std::uint8_t>(number));
-    if (!plan.member)
-        return warn(ctx, "The Reports of User Defined Report Category: " + std::string(text) +
-                             " cannot be printed yet"),
-               std::nullopt;
     return plan;
 }
 
