@@ -93,11 +93,7 @@ std::filesystem::path exportFolder(DataContext& ctx, const std::filesystem::path
 
 std::filesystem::path exportFile(const std::filesystem::path& folder, std::string_view identity)
 {
-    std::string name(trimmed(identity));
-    for (char& ch : name)
-        if (ch == '/' || ch == '\\') ch = '_';
-    for (std::size_t at = name.find(".."); at != std::string::npos; at = name.find("..")) name.replace(at, 2, "_");
-    return folder / (name + ".CSV");
+    return common::exportFileNamed(folder, identity);
 }
 
 namespace {
@@ -162,30 +158,9 @@ std::optional<std::int64_t> exportList(DataContext& ctx, UserPort& port, ListKin
     const std::vector<UdRepRow> columns = loadReportColumns(ctx, port, layout, list.procedure);
     if (columns.empty()) return std::nullopt;
 
-    const std::filesystem::path folder = exportFolder(ctx, dataFolder);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
-        const bool create = port.message("The Folder: \r" + folder.string() + "\r" +
-                                             "Do not Exist... Do you wish to create the Folder?",
-                                         "Warning!", Icon::Exclamation, Button::Yes | Button::No,
-                                         Button::Yes) == Button::Yes;
-        if (!create) {
-            port.notify("The Creation of the Export Folder is Compulsory\rotherwise the Export File cannot be Created...",
-                        "Warning", Icon::Information);
-            return std::nullopt;
-        }
-        if (common::CREATENEWFOLDER(port, folder.string()) != 1) return std::nullopt;
-    }
-
-    const std::filesystem::path file = exportFile(folder, layout.identity);
-    if (std::filesystem::exists(file, ec)) {
-        // Replaced only by a complete file, so nothing is removed beforehand.
-        const bool overwrite = port.message("There is already an export file named:\r\r" + file.string() + "\r\r" +
-                                                "         Can the file be overwritten?\r",
-                                            "Warning", Icon::Exclamation, Button::Yes | Button::No,
-                                            Button::Yes) == Button::Yes;
-        if (!overwrite) return std::nullopt;
-    }
+    const auto settled = common::settleExportFile(port, exportFolder(ctx, dataFolder), layout.identity);
+    if (!settled) return std::nullopt;
+    const std::filesystem::path& file = *settled;
 
     const TableDecl& rows = *list.workTable;
     std::vector<ColumnSource> sources;

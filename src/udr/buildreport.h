@@ -37,10 +37,14 @@ struct BuiltRows {
     std::vector<ReportRow> rows;   // in the order they were built
     ColumnTotals totals;
     bool cancelled = false;
+    std::uint64_t passed = 0;      // the rows handed to a sink
 };
 
 // Told the animals walked of all after each one; false stops the walk.
 using BuildProgress = std::function<bool(std::uint64_t done, std::uint64_t of)>;
+// Takes each row as it is built, in walk order, instead of the run keeping
+// it; false stops the walk (the run is then cancelled).
+using RowSink = std::function<bool(ReportRow& row)>;
 
 class ReportBuild {
 public:
@@ -49,6 +53,9 @@ public:
                 Date today = Date::today());
 
     BuiltRows run(const BuildProgress& progress = {});
+    // Rows are written by `writer` and handed to `sink`, unsorted and not
+    // kept: the export's walk. Both outlive the run.
+    void writeThrough(const ColumnWriter& writer, RowSink sink);
     const std::vector<ReportColumn>& columns() const { return columns_; }
 
 private:
@@ -71,6 +78,8 @@ private:
     std::vector<ReportColumn> columns_;
     Selection& selection_;
     Date today_;
+    const ColumnWriter* writer_;
+    RowSink sink_;
     BuiltRows built_;
     bool probeGrandchild_ = false;
     int parentsRead_ = 0;    // bits of the parents read for the row in hand

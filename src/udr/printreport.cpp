@@ -45,6 +45,8 @@ bool readHeader(DataContext& ctx, KeyId key, Set set, std::string_view what)
     return true;
 }
 
+}  // namespace
+
 bool readStandardReport(DataContext& ctx, std::uint32_t report)
 {
     if (!readHeader<GUSER09A>(ctx, GUSRP::RPTNUMBK, [&](GUSRP::Record& r) { r.RPTNUMB = report; },
@@ -57,11 +59,11 @@ bool readStandardReport(DataContext& ctx, std::uint32_t report)
                                 "Unable to Read Report Layout Header record:");
 }
 
-// The build with its progress window; Cancel there stops it.
-BuiltRows buildRows(reports::ReportHost& host, ReportBuild& build, const BuildMember& member)
+BuiltRows buildWithProgress(reports::ReportHost& host, ReportBuild& build, std::string_view procedure,
+                            std::string_view caption)
 {
-    host.openProgress(reports::ProgressKind::Progress, std::string(member.procedure));
-    host.captionProgress({std::string(member.caption), {}});
+    host.openProgress(reports::ProgressKind::Progress, std::string(procedure));
+    host.captionProgress({std::string(caption), {}});
     int shown = -1;
     BuiltRows built = build.run([&](std::uint64_t done, std::uint64_t of) {
         const int percent = of == 0 ? 100 : static_cast<int>(std::min<std::uint64_t>(100, done * 100 / of));
@@ -72,6 +74,8 @@ BuiltRows buildRows(reports::ReportHost& host, ReportBuild& build, const BuildMe
     host.closeProgress();
     return built;
 }
+
+namespace {
 
 reports::UserDefinedPrint printOf(DataContext& ctx, const BuildMember& member, const std::vector<ReportColumn>& columns,
                                   const BuiltRows& built, const TotalStrings& totals)
@@ -101,7 +105,7 @@ Response BldPrtUserDefRep(DataContext& ctx, reports::ReportHost& host, const Bui
     if (report == 0 || !readStandardReport(ctx, report)) return Response::Cancelled;
     Selection selection(ctx, std::move(criteria), today);
     ReportBuild build(ctx, member, std::move(columns), selection, today);
-    BuiltRows built = buildRows(host, build, member);
+    BuiltRows built = buildWithProgress(host, build, member.procedure, member.caption);
     if (built.cancelled) return Response::Cancelled;
     if (built.rows.empty()) {
         warn(ctx, "There is not any qualifying records that can be printed");
@@ -124,7 +128,7 @@ Response BldPrtUserDefRep(DataContext& ctx, reports::ReportHost& host, const Bui
     return Response::Completed;
 }
 
-std::optional<PrintPlan> printPlan(DataContext& ctx, const GUSRP::Record& report)
+std::optional<PrintPlan> printPlan(DataContext& ctx, const GUSRP::Record& report, bool exporting)
 {
     if (report.RPTNUMB == 0) return std::nullopt;
     if (report.SELNUMB == 0) return warn(ctx, "There is not a Selection Criteria for the Selected Report"), std::nullopt;
@@ -150,13 +154,13 @@ std::optional<PrintPlan> printPlan(DataContext& ctx, const GUSRP::Record& report
     const std::string_view text = clip(code.rec().SYSCODE);
     int number = 0;
     for (const char ch : text) number = (ch >= '0' && ch <= '9' && number < 1000) ? number * 10 + (ch - '0') : 1000;
-    if (number == 30) return std::nullopt;
+    if (number == 30) return exporting ? std::optional<PrintPlan>(std::move(plan)) : std::nullopt;
     if (number < 1 || number > 29)
         return warn(ctx, "There is not a User Defined Report Category: " + std::string(text)), std::nullopt;
     plan.member = buildMember(static_cast<std::uint8_t>(number));
     if (!plan.member)
         return warn(ctx, "The Reports of User Defined Report Category: " + std::string(text) +
-                             " cannot be printed yet"),
+                             (exporting ? " cannot be exported yet" : " cannot be printed yet")),
                std::nullopt;
     return plan;
 }

@@ -22,6 +22,17 @@
 
 namespace vlk::udr {
 
+class ReportBuild;
+struct BuiltRows;
+
+// Reads the standard report of `report` and its selection and layout
+// headers into their buffers; a record that cannot be read is told.
+bool readStandardReport(DataContext& ctx, std::uint32_t report);
+
+// The build with its progress window of `caption`; Cancel there stops it.
+BuiltRows buildWithProgress(reports::ReportHost& host, ReportBuild& build, std::string_view procedure,
+                            std::string_view caption);
+
 // The member's print of standard report `report` with its loaded columns
 // and criteria: Completed once printed, else Cancelled. A report number of
 // 0 does nothing; a standard report or header that cannot be read is told.
@@ -39,8 +50,9 @@ struct PrintPlan {
 // The dispatcher's checks of the highlighted standard report, told as they
 // fail: a selection and a layout named, both readable and of one category,
 // their rows loaded, and a member for the category (030 prints nothing and
-// tells nothing). None when nothing prints.
-std::optional<PrintPlan> printPlan(DataContext& ctx, const dict::GUSRP::Record& report);
+// tells nothing). None when nothing prints. For an export, 030 gives a plan
+// without a member: the export settles its file and exports nothing.
+std::optional<PrintPlan> printPlan(DataContext& ctx, const dict::GUSRP::Record& report, bool exporting = false);
 
 // Print of the dispatcher: the plan, then its member's print.
 Response printStandardReport(DataContext& ctx, reports::ReportHost& host, const dict::GUSRP::Record& report,

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include "dictionary/generated/GUSER08B.h"
 #include "dictionary/generated/GUSER09A.h"
 #include "runtime/fixedstring.h"
+#include "support/exportfolder.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
@@ -220,6 +223,22 @@ private slots:
             std::filesystem::copy_file(wide,
                                        std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / "wght2024-landscape.pdf",
                                        std::filesystem::copy_options::overwrite_existing);
+
+        // Export writes the report's file in the export folder and tells its count.
+        const std::filesystem::path folder = set_->dir.path() / "EXP";
+        std::filesystem::create_directories(folder);
+        QVERIFY(test::setGeneralExportFolder(ctx(), folder.string()));
+        QPushButton* exporting = nullptr;
+        for (QPushButton* b : browse->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Export")) exporting = b;
+        QVERIFY(exporting);
+        QCOMPARE(exporting->toolTip(), QStringLiteral("Export the Information to a CSV File"));
+        exporting->click();
+        const std::filesystem::path csv = folder / "WGHT2024.CSV";
+        QCOMPARE(set_->port.lastMessage().text, "7 Records was Exported to the File:\r" + csv.string());
+        std::ifstream in(csv, std::ios::binary);
+        const std::string first((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        QVERIFY(first.rfind("\"Identity\",\"Name\"\r\n\"EWE1\",\"Ewe number 1\"\r\n", 0) == 0);
     }
 };
 

@@ -1,0 +1,213 @@
+// The export of a user-defined report: the line's fields, the master
+// animal export against its golden file, and Export of the dispatcher with
+// its folder, file name, question and count.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER09A.h"
+#include "reportengine/headlesshost.h"
+#include "runtime/textlinefile.h"
+#include "support/exportfolder.h"
+#include "udr/exportreport.h"
+#include "udr/udrfixture.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::dict;
+using namespace vlk::udr;
+namespace fs = std::filesystem;
+
+const Date Today = Date::fromYmd(2024, 6, 1);
+
+TEST(ExportFields, NumberPicturesLoseTheirGroupingAndQuotesAreDoubled)
+{
+    EXPECT_EQ(exportNumberPicture("  @n-10.2 "), "@n-_10.2");
+    EXPECT_EQ(exportNumberPicture("@n7.1"), "@n_7.1");
+    EXPECT_EQ(exportNumberPicture("@n_7.1"), "@n_7.1");
+    EXPECT_EQ(exportNumberPicture("@N7.1"), "@N7.1");
+    EXPECT_EQ(exportNumberPicture("@n-15.2b678"), "@n-_15.2b6");
+    EXPECT_EQ(quotedField("Ewe \"A\""), "\"Ewe \"\"A\"\"\"");
+    EXPECT_EQ(quotedField("two\r\nlines"), "\"two  lines\"");
+    EXPECT_EQ(quotedField("a,b"), "\"a,b\"");
+    EXPECT_EQ(exportLine({"\"x\"", "", "1"}), "\"x\",,1");
+}
+
+class ExportReport : public UdrTest {
+protected:
+    void SetUp() override
+    {
+        UdrTest::SetUp();
+        folder_ = dir_.path() / "EXP";
+        ASSERT_TRUE(setGeneralExportFolder(ctx(), folder_.string()));
+    }
+    // Three ewes: E1 weighed and named with quotes, E2 with an unknown
+    // gender code and never weighed, E3 without a pedigree.
+    void flock()
+    {
+        addAnimal(1, "ABCDEFG", "002", Date::fromYmd(2024, 3, 5));
+        addAnimal(2, "E2", "002", Date::fromYmd(2020, 5, 10));
+        addAnimal(3, "E3");
+        addPedigree(1, 0, 0);
+        addPedigree(2, 1, 0);
+        auto a = ctx().access<ADATA01A>();
+        for (const auto& [number, name, value] :
+             {std::tuple{1u, "Ewe \"A\"", 123450}, std::tuple{2u, "Plain, named", -123450}}) {
+            a->clear();
+            a.rec().ANIMNUMB = number;
+            ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
+            a.rec().NAME = name;
+            a.rec().RANDVALUE = Decimal::fromUnits(value, 2);
+            if (number == 2) a.rec().GENDER = 9999;
+            ASSERT_EQ(a->update(), 0);
+        }
+        auto w = ctx().access<ADGRW01A>();
+        w->clear();
+        w.rec().ANIMNUMB = 1;
+        w.rec().MEASDATE = Date::fromYmd(2024, 5, 1);
+        w.rec().WEIGHT = Decimal::fromUnits(12345, 1);
+        ASSERT_EQ(w->insert(), 0);
+    }
+    // The catalogue's look-up column of the gender: the field of ADAMD
+    // GENDER whose related field names its code's text.
+    std::uint32_t genderLookUp()
+    {
+        auto f = ctx().access<GDATA00D>();
+        f->setPhysicalOrder();
+        while (f->next() == 0)
+            if (clip(f.rec().PREFIXFIELD) == "ADAMD:GENDER" && !clip(f.rec().EXPRELFLD).empty())
+                return f.rec().FLDNUMB;
+        ADD_FAILURE() << "no gender look-up";
+        return 0;
+    }
+    GUSRP::Record standard(const std::string& identity, std::uint8_t op = 4, const std::string& code = "001")
+    {
+        addSelection(1, "SEL", code);
+        addCriterion(1, 1, field("ADATA01A", "IDENNUMB"), op, {.text = "NOTSUCH"});
+        addLayout(1, "LAY", code);
+        auto r = ctx().access<GUSER09A>();
+        r->clear();
+        r.rec().RPTNUMB = 1;
+        r.rec().RPTIDEN = identity;
+        r.rec().SELNUMB = 1;
+        r.rec().REPNUMB = 1;
+        EXPECT_EQ(r->insert(), 0);
+        return r.rec();
+    }
+    std::string bytes(const fs::path& file)
+    {
+        std::string text, error;
+        EXPECT_TRUE(readWholeFile(file, text, error)) << error;
+        return text;
+    }
+    std::optional<std::uint64_t> run(const GUSRP::Record& report)
+    {
+        return exportStandardReport(ctx(), host_, report, dir_.path() / "data", Today);
+    }
+    reports::HeadlessReportHost host_;
+    fs::path folder_;
+};
+
+TEST_F(ExportReport, TheMasterAnimalExportMatchesItsGoldenFile)
+{
+    flock();
+    const GUSRP::Record report = standard("MYREP");
+    addColumn(1, 1, field("ADATA01A", "IDENNUMB"), {.picture = "@s14", .width = 5, .heading1 = "Animal",
+                                                    .heading2 = "Identity"});
+    addColumn(1, 2, field("ADATARAT", "MASS0"), {.picture = "@n7.1", .width = 7, .heading1 = "", .heading2 = "Mass"});
+    addColumn(1, 3, field("ADATA01A", "BRTDATE"), {.picture = "@d06", .width = 10, .heading1 = "Birth"});
+    addColumn(1, 4, field("ADATA01A", "RANDVALUE"), {.picture = "@n-10.2", .width = 10, .heading1 = ""});
+    addColumn(1, 5, genderLookUp(), {.picture = "@s20", .width = 20, .heading1 = "Gender"});
+    addColumn(1, 6, field("ADATA01A", "NAME"), {.picture = "@s20", .width = 20, .heading1 = "Name"});
+    addColumn(1, 7, field("ADATACFF", "CFFANIMALSAGEYEARS"), {.picture = "@s6", .width = 8, .heading1 = "Age"});
+    addColumn(1, 8, field("ADMAST01", "IDENNUMB"), {.picture = "@s14", .width = 14, .heading1 = "Sire"});
+    addColumn(1, 9, field("ADATACFF", "CFFANIMALSAGEDAYS"), {.picture = "@n-6", .width = 6, .heading1 = "Days"});
+
+    ASSERT_TRUE(fs::create_directories(folder_));
+    EXPECT_EQ(run(report), 2u);
+    EXPECT_EQ(bytes(folder_ / "MYREP.CSV"),
+              "\"Animal Identity\",\"Mass\",\"Birth\",\"\",\"Gender\",\"Name\",\"Age\",\"Sire\",\"Days\"\r\n"
+              "\"ABCDE\",1234.5,\"05/03/2024\",1234.50,\"002\",\"Ewe \"\"A\"\"\",0:03    ,\"\",88\r\n"
+              "\"E2\",,\"10/05/2020\",-1234.50,\"\",\"Plain, named\",4:01    ,\"ABCDEFG\",1483\r\n");
+    // E3 has no pedigree: named, and left out.
+    EXPECT_NE(port_.messages().front().text.find("Unable to Read Pedigree record for: E3"), std::string::npos);
+    EXPECT_EQ(port_.lastMessage().text, "2 Records was Exported to the File:\r" + (folder_ / "MYREP.CSV").string());
+    EXPECT_EQ(port_.lastMessage().caption, "Information");
+}
+
+TEST_F(ExportReport, NothingQualifiedWritesTheHeadingAlone)
+{
+    flock();
+    const GUSRP::Record report = standard("../X", 1);
+    addColumn(1, 1, field("ADATA01A", "IDENNUMB"), {.heading1 = "Animal", .heading2 = "Identity"});
+    addColumn(1, 2, field("ADATA01A", "BRTDATE"), {.picture = "@d06", .heading1 = "", .heading2 = ""});
+    ASSERT_TRUE(fs::create_directories(folder_));
+    EXPECT_EQ(run(report), 0u);
+    const fs::path file = folder_ / "__X.CSV";
+    EXPECT_EQ(bytes(file), "\"Animal Identity\",\"\"\r\n");
+    const auto& told = port_.messages();
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told[told.size() - 2].text, "There is not any qualifying records that can be Exported");
+    EXPECT_EQ(told.back().text, "0 Records was Exported to the File:\r" + file.string());
+}
+
+TEST_F(ExportReport, TheFolderIsMadeOnAskingAndAnOldFileIsKeptUntilTheNewOneIsWhole)
+{
+    flock();
+    const GUSRP::Record report = standard("MYREP");
+    addColumn(1, 1, field("ADATA01A", "IDENNUMB"), {.heading1 = "Animal"});
+
+    // The folder is missing: No stops with nothing made.
+    port_.answer(Button::No);
+    EXPECT_FALSE(run(report).has_value());
+    EXPECT_FALSE(fs::exists(folder_));
+    EXPECT_EQ(port_.lastMessage().text,
+              "The Creation of the Export Folder is Compulsory\rotherwise the Export File cannot be Created...");
+
+    // Yes makes it; the export follows.
+    port_.answer(Button::Yes);
+    EXPECT_EQ(run(report), 2u);
+    const fs::path file = folder_ / "MYREP.CSV";
+    EXPECT_EQ(bytes(file), "\"Animal\"\r\n\"ABCDEFG\"\r\n\"E2\"\r\n");
+
+    // An old file: No leaves it; a cancelled export leaves it whole too.
+    port_.clear();
+    port_.answer(Button::No);
+    EXPECT_FALSE(run(report).has_value());
+    EXPECT_EQ(port_.messages().front().text,
+              "There is already an export file named:\r\r" + file.string() + "\r\r         Can the file be overwritten?\r");
+    port_.answer(Button::Yes);
+    host_.cancelAtProgress(1);
+    EXPECT_FALSE(run(report).has_value());
+    EXPECT_EQ(bytes(file), "\"Animal\"\r\n\"ABCDEFG\"\r\n\"E2\"\r\n");
+    EXPECT_EQ(fs::directory_iterator(folder_) != fs::directory_iterator(), true);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_)) ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(ExportReport, CategoryThirtyExportsNothingAndTellsNone)
+{
+    ASSERT_NE(category("030"), 0);
+    addSelection(1, "SEL", "030");
+    addCriterion(1, 1, field("ADATA01A", "IDENNUMB"), 4, {.text = "NOTSUCH"});
+    addLayout(1, "LAY", "030");
+    addColumn(1, 1, field("ADATA01A", "IDENNUMB"));
+    ASSERT_TRUE(fs::create_directories(folder_));
+    GUSRP::Record report;
+    report.RPTNUMB = 1;
+    report.RPTIDEN = "NONE";
+    report.SELNUMB = 1;
+    report.REPNUMB = 1;
+    EXPECT_EQ(run(report), 0u);
+    EXPECT_EQ(port_.lastMessage().text, "0 Records was Exported to the File:\r" + (folder_ / "NONE.CSV").string());
+    EXPECT_FALSE(fs::exists(folder_ / "NONE.CSV"));
+}
+
+}  // namespace
+}  // namespace vlk::test
