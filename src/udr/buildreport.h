@@ -46,6 +46,14 @@ using BuildProgress = std::function<bool(std::uint64_t done, std::uint64_t of)>;
 // it; false stops the walk (the run is then cancelled).
 using RowSink = std::function<bool(ReportRow& row)>;
 
+// A list of animals a caller put into a work table, walked in the order of
+// `key`; each row names its animal's internal number in `animal`.
+struct AnimalList {
+    const TableDecl* table = nullptr;
+    KeyId key{};
+    FieldId animal{};
+};
+
 class ReportBuild {
 public:
     // The columns (numbered 1 to n) are bound to `ctx`, the run's context.
@@ -53,6 +61,11 @@ public:
                 Date today = Date::today());
 
     BuiltRows run(const BuildProgress& progress = {});
+    // One row per row of the list, no criterion tested: the animal's master
+    // record, its pedigree (a missing one leaves the pedigree's and the
+    // parents' columns blank) and what hangs on them. A listed animal the
+    // master table no longer holds is named in a warning and left out.
+    BuiltRows runList(const AnimalList& list, const BuildProgress& progress = {});
     // Rows are written by `writer` and handed to `sink`, unsorted and not
     // kept: the export's walk. Both outlive the run.
     void writeThrough(const ColumnWriter& writer, RowSink sink);

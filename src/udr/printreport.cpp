@@ -60,32 +60,32 @@ bool readStandardReport(DataContext& ctx, std::uint32_t report)
 }
 
 BuiltRows buildWithProgress(reports::ReportHost& host, ReportBuild& build, std::string_view procedure,
-                            std::string_view caption)
+                            std::string_view caption, const AnimalList* list)
 {
     host.openProgress(reports::ProgressKind::Progress, std::string(procedure));
     host.captionProgress({std::string(caption), {}});
     int shown = -1;
-    BuiltRows built = build.run([&](std::uint64_t done, std::uint64_t of) {
+    const BuildProgress progress = [&](std::uint64_t done, std::uint64_t of) {
         const int percent = of == 0 ? 100 : static_cast<int>(std::min<std::uint64_t>(100, done * 100 / of));
         if (percent == shown) return true;
         shown = percent;
         return host.progress(percent);
-    });
+    };
+    BuiltRows built = list ? build.runList(*list, progress) : build.run(progress);
     host.closeProgress();
     return built;
 }
 
 namespace {
 
-reports::UserDefinedPrint printOf(DataContext& ctx, const BuildMember& member, const std::vector<ReportColumn>& columns,
-                                  const BuiltRows& built, const TotalStrings& totals)
+reports::UserDefinedPrint printOf(DataContext& ctx, const PrintedRows& printed, const BuiltRows& built,
+                                  const TotalStrings& totals)
 {
-    const GUSRP::Record& report = ctx.access<GUSER09A>().rec();
     reports::UserDefinedPrint p;
-    p.procedure = std::string(member.procedure);
-    p.heading1 = std::string(clip(report.REPHEAD1));
-    p.heading2 = std::string(clip(report.REPHEAD2));
-    for (const ReportColumn& c : columns) {
+    p.procedure = std::string(printed.procedure);
+    p.heading1 = printed.heading1;
+    p.heading2 = printed.heading2;
+    for (const ReportColumn& c : *printed.columns) {
         if (p.columns.size() == kMostColumns) break;
         p.columns.push_back({c.row.HEADLINE1, c.row.HEADLINE2, c.row.PRTWIDTH, c.row.FLDTYPE == "N"});
         p.totals.push_back(totals[p.columns.size() - 1]);
@@ -98,6 +98,31 @@ reports::UserDefinedPrint printOf(DataContext& ctx, const BuildMember& member, c
 
 }  // namespace
 
+Response printBuiltRows(DataContext& ctx, reports::ReportHost& host, const PrintedRows& printed, BuiltRows& built,
+                        Date today)
+{
+    ctx.GLOBALRESPONSE = Response::Cancelled;
+    if (built.cancelled) return Response::Cancelled;
+    if (built.rows.empty()) {
+        warn(ctx, "There is not any qualifying records that can be printed");
+        return Response::Cancelled;
+    }
+    std::stable_sort(built.rows.begin(), built.rows.end(),
+                     [](const ReportRow& a, const ReportRow& b) { return a.key < b.key; });
+    if (printed.descending) std::reverse(built.rows.begin(), built.rows.end());
+    TotalStrings totals;
+    AverageNumericFields(ctx, *printed.columns, built.rows.size(), built.totals, totals);
+    const reports::UserDefinedPrint print = printOf(ctx, printed, built, totals);
+    if (!reports::PrintUserDefReport(ctx, host, print, today)) {
+        ctx.GLOBALRESPONSE = Response::Cancelled;
+        return Response::Cancelled;
+    }
+    ctx.GLOBALRESPONSE = Response::Completed;
+    ctx.errors().port().message("The Report: " + printed.identity + " was Printed", "Information", Icon::Exclamation,
+                                Button::Ok);
+    return Response::Completed;
+}
+
 Response BldPrtUserDefRep(DataContext& ctx, reports::ReportHost& host, const BuildMember& member, std::uint32_t report,
                           std::vector<ReportColumn> columns, std::vector<Criterion> criteria, Date today)
 {
@@ -106,26 +131,11 @@ Response BldPrtUserDefRep(DataContext& ctx, reports::ReportHost& host, const Bui
     Selection selection(ctx, std::move(criteria), today);
     ReportBuild build(ctx, member, std::move(columns), selection, today);
     BuiltRows built = buildWithProgress(host, build, member.procedure, member.caption);
-    if (built.cancelled) return Response::Cancelled;
-    if (built.rows.empty()) {
-        warn(ctx, "There is not any qualifying records that can be printed");
-        return Response::Cancelled;
-    }
-    std::stable_sort(built.rows.begin(), built.rows.end(),
-                     [](const ReportRow& a, const ReportRow& b) { return a.key < b.key; });
-    if (clip(ctx.access<GUSER07A>().rec().REPSORTSEQ) == "D") std::reverse(built.rows.begin(), built.rows.end());
-    TotalStrings totals;
-    AverageNumericFields(ctx, build.columns(), built.rows.size(), built.totals, totals);
-    const reports::UserDefinedPrint print = printOf(ctx, member, build.columns(), built, totals);
-    if (!reports::PrintUserDefReport(ctx, host, print, today)) {
-        ctx.GLOBALRESPONSE = Response::Cancelled;
-        return Response::Cancelled;
-    }
-    ctx.GLOBALRESPONSE = Response::Completed;
-    ctx.errors().port().message("The Report: " + std::string(clip(ctx.access<GUSER09A>().rec().RPTIDEN)) +
-                                    " was Printed",
-                                "Information", Icon::Exclamation, Button::Ok);
-    return Response::Completed;
+    const GUSRP::Record& r = ctx.access<GUSER09A>().rec();
+    const PrintedRows printed{member.procedure, std::string(clip(r.REPHEAD1)), std::string(clip(r.REPHEAD2)),
+                              std::string(clip(r.RPTIDEN)), clip(ctx.access<GUSER07A>().rec().REPSORTSEQ) == "D",
+                              &build.columns()};
+    return printBuiltRows(ctx, host, printed, built, today);
 }
 
 std::optional<PrintPlan> printPlan(DataContext& ctx, const GUSRP::Record& report, bool exporting)

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "dictionary/generated/GDATA05A.h"
@@ -23,6 +25,7 @@
 namespace vlk::udr {
 
 class ReportBuild;
+struct AnimalList;
 struct BuiltRows;
 
 // Reads the standard report of `report` and its selection and layout
@@ -30,8 +33,26 @@ struct BuiltRows;
 bool readStandardReport(DataContext& ctx, std::uint32_t report);
 
 // The build with its progress window of `caption`; Cancel there stops it.
+// With a list, the build walks the list instead of every animal.
 BuiltRows buildWithProgress(reports::ReportHost& host, ReportBuild& build, std::string_view procedure,
-                            std::string_view caption);
+                            std::string_view caption, const AnimalList* list = nullptr);
+
+// What a print of built rows shows and tells: its two heading lines, the
+// identity named once it printed, and the order of its rows.
+struct PrintedRows {
+    std::string_view procedure;
+    std::string heading1;
+    std::string heading2;
+    std::string identity;
+    bool descending = false;
+    const std::vector<ReportColumn>* columns = nullptr;
+};
+
+// The rows in the order of their keys, their totals and averages, printed
+// in the preview: "There is not any qualifying records that can be
+// printed" for none; once printed, "The Report: " + identity + " was Printed".
+Response printBuiltRows(DataContext& ctx, reports::ReportHost& host, const PrintedRows& printed, BuiltRows& built,
+                        Date today);
 
 // The member's print of standard report `report` with its loaded columns
 // and criteria: Completed once printed, else Cancelled. A report number of

@@ -10,10 +10,13 @@
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER09A.h"
+#include "dictionary/generated/WRKTAB03.h"
+#include "dictionary/generated/WRKTAB09.h"
 #include "reportengine/headlesshost.h"
 #include "runtime/textlinefile.h"
 #include "support/exportfolder.h"
 #include "udr/exportreport.h"
+#include "udr/listreport.h"
 #include "udr/udrfixture.h"
 
 namespace vlk::test {
@@ -207,6 +210,85 @@ TEST_F(ExportReport, CategoryThirtyExportsNothingAndTellsNone)
     EXPECT_EQ(run(report), 0u);
     EXPECT_EQ(port_.lastMessage().text, "0 Records was Exported to the File:\r" + (folder_ / "NONE.CSV").string());
     EXPECT_FALSE(fs::exists(folder_ / "NONE.CSV"));
+}
+
+// The lists of animals a caller put in a work table, through a layout of
+// the master animal category.
+class AnimalListReport : public UdrTest {
+protected:
+    void SetUp() override
+    {
+        UdrTest::SetUp();
+        addAnimal(1, "A");
+        addAnimal(2, "B");
+        addAnimal(3, "C");
+        for (std::uint32_t a = 1; a <= 3; ++a) addPedigree(a, a == 3 ? 1 : 0, 0);
+        auto h = addLayout(1, "FEMALES");
+        (void)h;
+        addColumn(1, 1, field("ADATA01A", "IDENNUMB"), {.heading1 = "Identity"});
+        addColumn(1, 2, field("ADMAST01", "IDENNUMB"), {.heading1 = "Sire"});
+    }
+    std::vector<ReportColumn> columns()
+    {
+        auto l = ctx().access<GUSER07A>();
+        l->clear();
+        l.rec().REPNUMB = 1;
+        EXPECT_EQ(l->fetch(GUSRH::REPNUMBK), 0);
+        return LoadUserDefReportColumns(ctx(), l.rec());
+    }
+    void listFemale(std::uint32_t animal, const std::string& identity)
+    {
+        auto w = ctx().access<WRKTAB03>();
+        w->clear();
+        w.rec().ANIMNUMB = animal;
+        w.rec().IDENNUMB = identity;
+        ASSERT_EQ(w->insert(), 0);
+    }
+    std::string bytes(const fs::path& file)
+    {
+        std::string text, error;
+        EXPECT_TRUE(readWholeFile(file, text, error)) << error;
+        return text;
+    }
+    reports::HeadlessReportHost host_;
+};
+
+TEST_F(AnimalListReport, InFlockFemalesExportInIdentityOrderAndAGoneAnimalIsNamed)
+{
+    listFemale(2, "B");
+    listFemale(3, "C");
+    listFemale(1, "A");
+    listFemale(9, "GONE");
+    const fs::path file = dir_.path() / "FEMALES.CSV";
+    EXPECT_EQ(exportAnimalList(ctx(), host_, InFlockFemalesExport, columns(), file), 3u);
+    EXPECT_EQ(bytes(file), "\"Identity\",\"Sire\"\r\n\"A\",\"\"\r\n\"B\",\"\"\r\n\"C\",\"A\"\r\n");
+    EXPECT_EQ(port_.lastMessage().text,
+              "The listed animal number 9 is no longer in the Master Animal Table: it is left out");
+    EXPECT_EQ(host_.progressKind(), reports::ProgressKind::Progress);
+}
+
+TEST_F(AnimalListReport, AnEmptyListPrintsNothingAndExportsTheHeadingAlone)
+{
+    EXPECT_EQ(printAnimalList(ctx(), host_, InFlockFemalesPrint, 1, columns()), Response::Cancelled);
+    EXPECT_EQ(port_.lastMessage().text, "There is not any qualifying records that can be printed");
+    EXPECT_FALSE(host_.previewed());
+    const fs::path file = dir_.path() / "EMPTY.CSV";
+    EXPECT_EQ(exportAnimalList(ctx(), host_, InFlockFemalesExport, columns(), file), 0u);
+    EXPECT_EQ(bytes(file), "\"Identity\",\"Sire\"\r\n");
+    EXPECT_EQ(port_.lastMessage().text, "There is not any qualifying records that can be Exported");
+}
+
+TEST_F(AnimalListReport, APrintedListNamesItsLayout)
+{
+    listFemale(3, "C");
+    listFemale(1, "A");
+    host_.userPrints(true);
+    EXPECT_EQ(printAnimalList(ctx(), host_, InFlockFemalesPrint, 1, columns()), Response::Completed);
+    EXPECT_TRUE(host_.previewed());
+    EXPECT_EQ(port_.lastMessage().text, "The Report: FEMALES was Printed");
+    // A layout that is gone is told.
+    EXPECT_EQ(printAnimalList(ctx(), host_, InFlockFemalesPrint, 7, columns()), Response::Cancelled);
+    EXPECT_EQ(port_.lastMessage().text.substr(0, 43), "Unable to Read Report Layout Header record:");
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include "udr/listreport.h"
+
+#include "common/errorhandler.h"
+#include "dictionary/generated/GUSER07A.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/generated/WRKTAB03.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/textlinefile.h"
+#include "runtime/userport.h"
+#include "udr/exportreport.h"
+#include "udr/printreport.h"
+#include "udr/selection.h"
+
+namespace vlk::udr {
+
+using namespace vlk::dict;
+
+namespace {
+
+const AnimalList kNominated{&WRKTAB02_decl, WRK2::IDENNUMBK, WRK2::ANIMNUMB};
+const AnimalList kInFlockFemales{&WRKTAB03_decl, WRK3::IDENNUMBK, WRK3::ANIMNUMB};
+const AnimalList kFamilyOrProgeny{&WRKTAB09_decl, WRK9::INTNUMBK, WRK9::INTNUMB};
+
+void warn(DataContext& ctx, const std::string& text)
+{
+    ctx.errors().port().message(text, "Warning", Icon::Exclamation, Button::Ok);
+}
+
+}  // namespace
+
+const ListReport NominatedAnimalsPrint{"BldPrtNominatedAnimals", "Build and Print Nominated Animal Report",
+                                       "Nominated Animal Report", kNominated};
+const ListReport NominatedAnimalsExport{"ExpPrtNominatedAnimals", "Export Nominated Animal Information", {},
+                                        kNominated};
+const ListReport InFlockFemalesPrint{"BldPrtInFlockFemaleAnimals", "Build and Print Active Female Animal Report",
+                                     "Active Female Animal Report", kInFlockFemales};
+const ListReport InFlockFemalesExport{"BldExpInFlockFemaleAnimals", "Export Active Female Animal Information", {},
+                                      kInFlockFemales};
+const ListReport EweFamilyPrint{"BldPrtEweFamilyInformation", "Build and Print Ewe Family Report",
+                                "Related Information for the Ewe Family: ", kFamilyOrProgeny};
+const ListReport EweFamilyExport{"BldExpEweFamilyInformation", "Export Ewe Family Information", {},
+                                 kFamilyOrProgeny};
+const ListReport ProgenyPrint{"BldPrtProgenyInformation", "Build and Print Progeny Report", {}, kFamilyOrProgeny};
+const ListReport ProgenyExport{"BldExpProgenyInformation", "Export Progeny Information", {}, kFamilyOrProgeny};
+
+Response printAnimalList(DataContext& ctx, reports::ReportHost& host, const ListReport& member, std::uint32_t layout,
+                         std::vector<ReportColumn> columns, std::string heading1, Date today)
+{
+    ctx.GLOBALRESPONSE = Response::Cancelled;
+    if (layout == 0) return Response::Cancelled;
+    auto header = ctx.access<GUSER07A>();
+    header->clear();
+    header.rec().REPNUMB = layout;
+    if (const int rc = header->fetch(GUSRH::REPNUMBK); rc != 0) {
+        warn(ctx, "Unable to Read Report Layout Header record:\r" + std::string(clip(common::readErrorText(ctx, rc))));
+        return Response::Cancelled;
+    }
+    const GUSRH::Record read = header.rec();
+    Selection selection(ctx, {}, today);
+    ReportBuild build(ctx, *buildMember(1), std::move(columns), selection, today);
+    BuiltRows built = buildWithProgress(host, build, member.procedure, member.message, &member.list);
+    PrintedRows printed{member.procedure, heading1.empty() ? std::string(member.heading) : std::move(heading1),
+                        std::string(clip(read.REPDESC)), std::string(clip(read.REPIDEN)),
+                        clip(read.REPSORTSEQ) == "D", &build.columns()};
+    if (printed.heading1.size() > 80) printed.heading1.resize(80);
+    return printBuiltRows(ctx, host, printed, built, today);
+}
+
+std::optional<std::uint64_t> exportAnimalList(DataContext& ctx, reports::ReportHost& host, const ListReport& member,
+                                              std::vector<ReportColumn> columns, const std::filesystem::path& file,
+                                              Date today)
+{
+    ctx.GLOBALRESPONSE = Response::Cancelled;
+    TextLineWriter out;
+    Selection selection(ctx, {}, today);
+    ReportBuild build(ctx, *buildMember(1), std::move(columns), selection, today);
+    const ExportColumns writer(build.columns());
+    bool written = out.open(file) && out.writeLine(exportLine(exportHeadings(build.columns())));
+    build.writeThrough(writer, [&](ReportRow& row) { return written = written && out.writeLine(exportLine(row.cells)); });
+    const BuiltRows built =
+        written ? buildWithProgress(host, build, member.procedure, member.message, &member.list) : BuiltRows{};
+    if (written && built.cancelled) return std::nullopt;
+    if (!written || !out.commit()) {
+        warn(ctx, "Unable to Create the Export File: " + file.string() + "\r" + out.error());
+        return std::nullopt;
+    }
+    if (built.passed == 0) warn(ctx, std::string(NothingToExport) + "Exported");
+    ctx.GLOBALRESPONSE = Response::Completed;
+    return built.passed;
+}
+
+}  // namespace vlk::udr
