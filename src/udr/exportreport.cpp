@@ -246,19 +246,28 @@ std::optional<std::uint64_t> ExportUserDefRep(DataContext& ctx, reports::ReportH
     ctx.GLOBALRESPONSE = Response::Cancelled;
     const ExportMember* exporter = exportMember(member.category);
     if (!exporter || report == 0 || !readStandardReport(ctx, report)) return std::nullopt;
-    TextLineWriter out;
     Selection selection(ctx, std::move(criteria), today);
     ReportBuild build(ctx, member, std::move(columns), selection, today);
+    return exportBuild(ctx, host, build, *exporter, nullptr, file);
+}
+
+std::optional<std::uint64_t> exportBuild(DataContext& ctx, reports::ReportHost& host, ReportBuild& build,
+                                         const ExportMember& exporter, const AnimalList* list,
+                                         const std::filesystem::path& file)
+{
+    ctx.GLOBALRESPONSE = Response::Cancelled;
+    TextLineWriter out;
     const ExportColumns writer(build.columns());
     bool written = out.open(file) && out.writeLine(exportLine(exportHeadings(build.columns())));
     build.writeThrough(writer, [&](ReportRow& row) { return written = written && out.writeLine(exportLine(row.cells)); });
-    const BuiltRows built = written ? buildWithProgress(host, build, exporter->procedure, exporter->message) : BuiltRows{};
+    const BuiltRows built =
+        written ? buildWithProgress(host, build, exporter.procedure, exporter.message, list) : BuiltRows{};
     if (written && built.cancelled) return std::nullopt;
     if (!written || !out.commit()) {
         warn(ctx, "Unable to Create the Export File: " + file.string() + "\r" + out.error());
         return std::nullopt;
     }
-    if (built.passed == 0) warn(ctx, std::string(NothingToExport) + std::string(exporter->nothingEnd));
+    if (built.passed == 0) warn(ctx, std::string(NothingToExport) + std::string(exporter.nothingEnd));
     ctx.GLOBALRESPONSE = Response::Completed;
     return built.passed;
 }

@@ -112,6 +112,14 @@ std::optional<std::uint64_t> ExportUserDefRep(DataContext& ctx, reports::ReportH
                                               std::vector<Criterion> criteria, const std::filesystem::path& file,
                                               Date today = Date::today());
 
+class ReportBuild;
+struct AnimalList;
+// The build's rows written into `file` as the member's export: the frame
+// of ExportUserDefRep and of the lists' exports (walking `list` when given).
+std::optional<std::uint64_t> exportBuild(DataContext& ctx, reports::ReportHost& host, ReportBuild& build,
+                                         const ExportMember& exporter, const AnimalList* list,
+                                         const std::filesystem::path& file);
+
 // Export of the dispatcher: the checks of Print, the export folder (asked
 // to be created when missing), the file of the report's identity (asked
 // before an old one is replaced), the member's export, and the count told:

@@ -9,7 +9,6 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
-#include "runtime/textlinefile.h"
 #include "runtime/userport.h"
 #include "udr/exportreport.h"
 #include "udr/printreport.h"
@@ -74,23 +73,10 @@ std::optional<std::uint64_t> exportAnimalList(DataContext& ctx, reports::ReportH
                                               std::vector<ReportColumn> columns, const std::filesystem::path& file,
                                               Date today)
 {
-    ctx.GLOBALRESPONSE = Response::Cancelled;
-    TextLineWriter out;
     Selection selection(ctx, {}, today);
     ReportBuild build(ctx, *buildMember(1), std::move(columns), selection, today);
-    const ExportColumns writer(build.columns());
-    bool written = out.open(file) && out.writeLine(exportLine(exportHeadings(build.columns())));
-    build.writeThrough(writer, [&](ReportRow& row) { return written = written && out.writeLine(exportLine(row.cells)); });
-    const BuiltRows built =
-        written ? buildWithProgress(host, build, member.procedure, member.message, &member.list) : BuiltRows{};
-    if (written && built.cancelled) return std::nullopt;
-    if (!written || !out.commit()) {
-        warn(ctx, "Unable to Create the Export File: " + file.string() + "\r" + out.error());
-        return std::nullopt;
-    }
-    if (built.passed == 0) warn(ctx, std::string(NothingToExport) + "Exported");
-    ctx.GLOBALRESPONSE = Response::Completed;
-    return built.passed;
+    const ExportMember exporter{1, member.procedure, "Export User Defined Report", member.message, "Exported"};
+    return exportBuild(ctx, host, build, exporter, &member.list, file);
 }
 
 }  // namespace vlk::udr
