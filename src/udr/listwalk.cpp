@@ -41,7 +41,7 @@ BuiltRows ReportBuild::runList(const AnimalList& list, const BuildProgress& prog
         pedigree->clear();
         pedigree.rec().ANIMNUMB = number;
         if (pedigree->fetch(ADPED::ANIMNUMBK) != 0) pedigree->clear();
-        BuildReportRow(0, false);
+        BuildReportRow(-1);
     }
     return std::move(built_);
 }

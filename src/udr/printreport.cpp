@@ -168,10 +168,6 @@ std::optional<PrintPlan> printPlan(DataContext& ctx, const GUSRP::Record& report
     if (number < 1 || number > 29)
         return warn(ctx, "There is not a User Defined Report Category: " + std::string(text)), std::nullopt;
     plan.member = buildMember(static_cast<std::uint8_t>(number));
-    if (!plan.member)
-        return warn(ctx, "The Reports of User Defined Report Category: " + std::string(text) +
-                             (exporting ? " cannot be exported yet" : " cannot be printed yet")),
-               std::nullopt;
     return plan;
 }
 
