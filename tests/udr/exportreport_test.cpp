@@ -8,6 +8,7 @@
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER09A.h"
 #include "dictionary/generated/WRKTAB03.h"
@@ -289,6 +290,47 @@ TEST_F(AnimalListReport, APrintedListNamesItsLayout)
     // A layout that is gone is told.
     EXPECT_EQ(printAnimalList(ctx(), host_, InFlockFemalesPrint, 7, columns()), Response::Cancelled);
     EXPECT_EQ(port_.lastMessage().text.substr(0, 43), "Unable to Read Report Layout Header record:");
+}
+
+// The exports of the other members walk as their prints do.
+class MemberExport : public MemberBuild {
+protected:
+    std::vector<std::string> lines(std::uint8_t category, std::vector<ReportColumn> c, std::vector<Criterion> criteria)
+    {
+        Selection selection(ctx(), std::move(criteria), Today);
+        ReportBuild run(ctx(), *buildMember(category), std::move(c), selection, Today);
+        const ExportColumns writer(run.columns());
+        std::vector<std::string> out;
+        run.writeThrough(writer, [&](ReportRow& row) {
+            out.push_back(exportLine(row.cells));
+            return true;
+        });
+        const std::uint64_t passed = run.run().passed;
+        EXPECT_EQ(passed, out.size());
+        return out;
+    }
+};
+
+TEST_F(MemberExport, ReproductionExportsTheCurrentLactationUnlessACriterionNamesIt)
+{
+    addAnimal(2, "E2");
+    addPedigree(2, 0, 0);
+    auto ewe = ctx().access<ADATA01A>();
+    ewe->clear();
+    ewe.rec().ANIMNUMB = 2;
+    ASSERT_EQ(ewe->fetch(ADAMD::ANIMNUMBK), 0);
+    ewe.rec().LACTNUMB = 3;
+    ASSERT_EQ(ewe->update(), 0);
+    for (std::uint16_t lactation = 1; lactation <= 3; ++lactation)
+        add<ADREP02A>([&](ADOES::Record& r) {
+            r.OESNUMB = lactation;
+            r.ANIMNUMB = 2;
+            r.LACTNUMB = lactation;
+            r.OESDATE = Date::fromYmd(2020 + lactation, 4, 1);
+        });
+    const auto layout = [] { return columns({{"ADAMD:IDENNUMB", 'S'}, {"ADOES:LACTNUMB", 'N'}, {"ADOES:OESDATE", 'D'}}); };
+    EXPECT_EQ(lines(16, layout(), {everyAnimal()}), (std::vector<std::string>{"\"E2\",3.00,\"01/04/2023\""}));
+    EXPECT_EQ(lines(16, layout(), {everyAnimal(), criterion("ADOES:LACTNUMB", 'N', 6, "", 0, 2)}).size(), 3u);
 }
 
 }  // namespace
