@@ -8,6 +8,7 @@
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/GUSER07A.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "lambing/lambingbrowse.h"
 #include "lambing/lambingcodes.h"
@@ -16,6 +17,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
+#include "udr/listreport.h"
 
 namespace vlk::lambing {
 
@@ -78,8 +80,7 @@ std::string serviceMethod(DataContext& ctx, std::uint32_t animal, std::string_vi
 
 // The chosen layout's columns, or none (told) when it is of another category
 // or has none.
-std::vector<reports::UserReportColumn> columnsOf(DataContext& ctx, UserPort& port, const ReportChoice& layout,
-                                                 bool exporting)
+std::vector<udr::ReportColumn> columnsOf(DataContext& ctx, UserPort& port, const ReportChoice& layout, bool exporting)
 {
     const common::SystemCodeRead category = common::FindSystemCode(ctx, "UDRC", "000", "001");
     if (!category.found())
@@ -92,7 +93,15 @@ std::vector<reports::UserReportColumn> columnsOf(DataContext& ctx, UserPort& por
                               " the Progeny Records");
         return {};
     }
-    return reports::LoadUserDefReportColumns(ctx, port, layout.number, layout.identity);
+    auto header = ctx.access<GUSER07A>();
+    header->clear();
+    header.rec().REPNUMB = layout.number;
+    if (const int rc = header->fetch(GUSRH::REPNUMBK); rc != 0) {
+        tellWarning(port, "Unable to Read Report Layout Header record:\r" +
+                              std::string(clip(common::readErrorText(ctx, rc))));
+        return {};
+    }
+    return udr::LoadUserDefReportColumns(ctx, header.rec());
 }
 
 }  // namespace
@@ -168,54 +177,36 @@ Response printProgeny(DataContext& ctx, reports::ReportHost& host, UserPort& por
                       const std::optional<ReportChoice>& layout, std::string_view heading)
 {
     if (list.rows.empty() || !layout) return Response::Cancelled;
-    const auto columns = columnsOf(ctx, port, *layout, false);
+    auto columns = columnsOf(ctx, port, *layout, false);
     if (columns.empty()) return Response::Cancelled;
     fillProgenyWorkTable(ctx, list);
-    const Response printed = reports::BldPrtProgenyInformation(ctx, host, port, columns, heading);
+    const Response printed =
+        udr::printAnimalList(ctx, host, udr::ProgenyPrint, layout->number, std::move(columns), std::string(heading));
     common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
     return printed;
 }
 
 std::filesystem::path progenyExportFile(const std::filesystem::path& folder, std::string_view identity)
 {
-    // A layout's identity names a file in the folder, never another folder.
-    std::string name(clip(identity));
-    for (char& c : name)
-        if (c == '/' || c == '\\') c = '_';
-    for (std::size_t at = name.find(".."); at != std::string::npos; at = name.find("..", at)) name.replace(at, 2, "_");
-    return folder / (name + ".CSV");
+    return common::exportFileNamed(folder, identity);
 }
 
-std::uint16_t exportProgeny(DataContext& ctx, UserPort& port, const ProgenyList& list,
+std::uint64_t exportProgeny(DataContext& ctx, reports::ReportHost& host, UserPort& port, const ProgenyList& list,
                             const std::optional<ReportChoice>& layout, const std::filesystem::path& dataFolder)
 {
     if (list.rows.empty() || !layout) return 0;
-    const auto columns = columnsOf(ctx, port, *layout, true);
+    auto columns = columnsOf(ctx, port, *layout, true);
     if (columns.empty()) return 0;
     const std::filesystem::path folder = common::GeneralExportFolder(ctx, dataFolder, ProgenyBrowseProcedure);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
-        if (port.message("The Folder: \r" + folder.string() + "\rDo not Exist... Do you wish to create the Folder?",
-                         "Warning!", Icon::Question, Button::Yes | Button::No, Button::Yes) != Button::Yes) {
-            tellWarning(port, "The Creation of the Export Folder is Compulsory\rotherwise the Export File cannot be "
-                              "Created...");
-            return 0;
-        }
-        if (common::CREATENEWFOLDER(port, folder.string()) == 0) return 0;
-    }
-    const std::filesystem::path file = progenyExportFile(folder, layout->identity);
-    if (std::filesystem::exists(file, ec) &&
-        port.message("There is already an export file named:\r\r" + file.string() +
-                         "\r\r         Can the file be overwritten?\r",
-                     "Warning", Icon::Question, Button::Yes | Button::No, Button::Yes) != Button::Yes)
-        return 0;
+    const auto file = common::settleExportFile(port, folder, layout->identity);
+    if (!file) return 0;
     fillProgenyWorkTable(ctx, list);
-    const std::uint16_t written = reports::BldExpProgenyInformation(ctx, port, columns, file);
+    const auto written = udr::exportAnimalList(ctx, host, udr::ProgenyExport, std::move(columns), *file);
     common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
-    if (written != 0)
-        port.message(std::to_string(written) + " Records was Exported to the File:\r" + file.string(), "Information",
-                     Icon::Exclamation, Button::Ok);
-    return written;
+    if (!written) return 0;
+    port.message(std::to_string(*written) + " Records was Exported to the File:\r" + file->string(), "Information",
+                 Icon::Exclamation, Button::Ok);
+    return *written;
 }
 
 }  // namespace vlk::lambing

@@ -14,6 +14,7 @@
 #include "dictionary/generated/WRKTAB03.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "reportengine/headlesshost.h"
+#include "reportengine/pagedocument.h"
 #include "runtime/textlinefile.h"
 #include "support/exportfolder.h"
 #include "udr/exportreport.h"
@@ -290,6 +291,34 @@ TEST_F(AnimalListReport, APrintedListNamesItsLayout)
     // A layout that is gone is told.
     EXPECT_EQ(printAnimalList(ctx(), host_, InFlockFemalesPrint, 7, columns()), Response::Cancelled);
     EXPECT_EQ(port_.lastMessage().text.substr(0, 43), "Unable to Read Report Layout Header record:");
+}
+
+TEST_F(AnimalListReport, AProgenyListPrintsItsColumnsSideBySideUnderTheCallersHeading)
+{
+    auto w = ctx().access<WRKTAB09>();
+    for (const std::uint32_t animal : {3u, 2u}) {
+        w->clear();
+        w.rec().INTNUMB = animal;
+        ASSERT_EQ(w->insert(), 0);
+    }
+    host_.userPrints(true);
+    EXPECT_EQ(printAnimalList(ctx(), host_, ProgenyPrint, 1, columns(), "Progeny Information for: E-1"),
+              Response::Completed);
+    ASSERT_TRUE(host_.previewed());
+    const reports::Page& page = host_.previewed()->pages.at(0);
+    const auto at = [&page](const std::string& text) -> const reports::TextItem* {
+        for (const auto& item : page.items)
+            if (const auto* t = std::get_if<reports::TextItem>(&item); t && t->text == text) return t;
+        return nullptr;
+    };
+    ASSERT_TRUE(at("Progeny Information for: E-1") && at("Layout FEMALES") && at("Records Printed = 2"));
+    const auto* identity = at("Identity");
+    const auto* sire = at("Sire");
+    ASSERT_TRUE(identity && sire && at("B") && at("C"));
+    EXPECT_LT(identity->x, sire->x);
+    // By internal number: B (2) above C (3), C's sire A under the sire's heading.
+    EXPECT_LT(at("B")->y, at("C")->y);
+    EXPECT_NEAR(at("A")->x, sire->x, 0.01);
 }
 
 // The exports of the other members walk as their prints do.
