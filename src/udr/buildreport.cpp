@@ -227,7 +227,8 @@ ReportBuild::Filled ReportBuild::fillColumn(const ReportColumn& c, int depth, Re
                 if (parentRead(which)) valueRule(c, row);
                 return kNotFound;
             }
-        return kUnserved;
+        if (!listing_ || prefix != listing_->table->prefix) return kUnserved;
+        valueRule(c, row);
     }
     return kNotFound;
 }

@@ -70,7 +70,8 @@ public:
     // One row per row of the list, no criterion tested: the animal's master
     // record, its pedigree (a missing one leaves the pedigree's and the
     // parents' columns blank) and what hangs on them. A listed animal the
-    // master table no longer holds is named in a warning and left out.
+    // master table no longer holds is named in a warning and left out. A
+    // column of the list's own table shows the listed row's field.
     BuiltRows runList(const AnimalList& list, const BuildProgress& progress = {});
     // Rows are written by `writer` and handed to `sink`, unsorted and not
     // kept: the export's walk. Both outlive the run.
@@ -104,6 +105,7 @@ private:
     Date today_;
     const ColumnWriter* writer_;
     RowSink sink_;
+    const AnimalList* listing_ = nullptr;   // the list walked by runList
     BuiltRows built_;
     std::vector<bool> walked_;              // per level: walked in this run
     std::vector<std::uint16_t> counters_;   // per level: records met under the one above

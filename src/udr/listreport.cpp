@@ -5,6 +5,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB03.h"
 #include "dictionary/generated/WRKTAB09.h"
+#include "dictionary/generated/WRKTAB14.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -22,6 +23,7 @@ namespace {
 
 const AnimalList kNominated{&WRKTAB02_decl, WRK2::IDENNUMBK, WRK2::ANIMNUMB};
 const AnimalList kInFlockFemales{&WRKTAB03_decl, WRK3::IDENNUMBK, WRK3::ANIMNUMB};
+const AnimalList kInFlockAnimals{&WRKTAB14_decl, WRKE::IDENNUMBK, WRKE::ANIMNUMB};
 const AnimalList kFamilyOrProgeny{&WRKTAB09_decl, WRK9::INTNUMBK, WRK9::INTNUMB};
 
 void warn(DataContext& ctx, const std::string& text)
@@ -39,6 +41,10 @@ const ListReport InFlockFemalesPrint{"BldPrtInFlockFemaleAnimals", "Build and Pr
                                      "Active Female Animal Report", kInFlockFemales};
 const ListReport InFlockFemalesExport{"BldExpInFlockFemaleAnimals", "Export Active Female Animal Information", {},
                                       kInFlockFemales};
+const ListReport InFlockAnimalsPrint{"BldPrtInFlockAnimals", "Build and Print Active Female Animal Report",
+                                     "Active Female Animal Report", kInFlockAnimals};
+const ListReport InFlockAnimalsExport{"BldExpInFlockAnimals", "Export Active Female Animal Information", {},
+                                      kInFlockAnimals};
 const ListReport EweFamilyPrint{"BldPrtEweFamilyInformation", "Build and Print Ewe Family Report",
                                 "Related Information for the Ewe Family: ", kFamilyOrProgeny};
 const ListReport EweFamilyExport{"BldExpEweFamilyInformation", "Export Ewe Family Information", {},

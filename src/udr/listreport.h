@@ -37,6 +37,8 @@ extern const ListReport NominatedAnimalsPrint;     // BldPrtNominatedAnimals, WR
 extern const ListReport NominatedAnimalsExport;    // ExpPrtNominatedAnimals
 extern const ListReport InFlockFemalesPrint;       // BldPrtInFlockFemaleAnimals, WRKTAB03
 extern const ListReport InFlockFemalesExport;      // BldExpInFlockFemaleAnimals
+extern const ListReport InFlockAnimalsPrint;       // BldPrtInFlockAnimals, WRKTAB14
+extern const ListReport InFlockAnimalsExport;      // BldExpInFlockAnimals
 extern const ListReport EweFamilyPrint;            // BldPrtEweFamilyInformation, WRKTAB09
 extern const ListReport EweFamilyExport;           // BldExpEweFamilyInformation
 extern const ListReport ProgenyPrint;              // BldPrtProgenyInformation, WRKTAB09

@@ -15,6 +15,7 @@ using namespace vlk::dict;
 BuiltRows ReportBuild::runList(const AnimalList& list, const BuildProgress& progress)
 {
     built_ = {};
+    listing_ = &list;
     TableManager& rows = ctx_.manager(*list.table);
     const auto of = static_cast<std::uint64_t>(std::max<std::int64_t>(0, rows.recordCount()));
     std::uint64_t done = 0;
@@ -43,6 +44,7 @@ BuiltRows ReportBuild::runList(const AnimalList& list, const BuildProgress& prog
         if (pedigree->fetch(ADPED::ANIMNUMBK) != 0) pedigree->clear();
         BuildReportRow(-1);
     }
+    listing_ = nullptr;
     return std::move(built_);
 }
 
