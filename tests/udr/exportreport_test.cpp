@@ -18,6 +18,7 @@
 #include "runtime/textlinefile.h"
 #include "support/exportfolder.h"
 #include "udr/exportreport.h"
+#include "udr/ewefamily.h"
 #include "udr/listreport.h"
 #include "udr/udrfixture.h"
 
@@ -319,6 +320,57 @@ TEST_F(AnimalListReport, AProgenyListPrintsItsColumnsSideBySideUnderTheCallersHe
     // By internal number: B (2) above C (3), C's sire A under the sire's heading.
     EXPECT_LT(at("B")->y, at("C")->y);
     EXPECT_NEAR(at("A")->x, sire->x, 0.01);
+}
+
+TEST_F(AnimalListReport, AEweFamilyCollectsItsAnimalsByTheirStatus)
+{
+    auto a = ctx().access<ADATA01A>();
+    const char* codes[] = {"001", "000", "002", "003"};
+    for (const char* code : codes)
+        if (codeNumber("CANC", code) == 0) {
+            auto c = ctx().access<GDATA02A>();
+            c->clear();
+            c.rec().SCNUMBER = std::uint16_t(9100 + std::stoi(code));
+            c.rec().CATEGORY = "CANC";
+            c.rec().BRDCODE = "000";
+            c.rec().SYSCODE = code;
+            ASSERT_EQ(c->insert(), 0);
+        }
+    for (std::uint32_t n = 1; n <= 4; ++n) {
+        if (n == 4) addAnimal(4, "D");
+        a->clear();
+        a.rec().ANIMNUMB = n;
+        ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
+        a.rec().FAMILY = 7;
+        a.rec().INHRDSTATUS = codeNumber("CANC", codes[n - 1]);
+        ASSERT_EQ(a->update(), 0);
+    }
+    addAnimal(5, "OTHER");
+    EXPECT_EQ(collectEweFamily(ctx(), 7, FamilyStatus::Live), 2u);
+    EXPECT_EQ(collectEweFamily(ctx(), 7, FamilyStatus::Historical), 2u);
+    EXPECT_EQ(collectEweFamily(ctx(), 7, FamilyStatus::Both), 4u);
+    EXPECT_EQ(ctx().access<WRKTAB09>()->recordCount(), 4);
+
+    // Printed under the fixed text and the first 40 of a 50-character name.
+    EweFamilyChoice choice{7, std::string(50, 'N'), 1, "FEMALES", category("001"), FamilyStatus::Both};
+    host_.userPrints(true);
+    EXPECT_EQ(printEweFamily(ctx(), host_, choice), Response::Completed);
+    ASSERT_TRUE(host_.previewed());
+    bool headed = false;
+    for (const auto& item : host_.previewed()->pages.at(0).items)
+        if (const auto* t = std::get_if<reports::TextItem>(&item))
+            headed = headed || t->text == "Related Information for the Ewe Family: " + std::string(40, 'N');
+    EXPECT_TRUE(headed);
+    EXPECT_EQ(ctx().access<WRKTAB09>()->recordCount(), 0);
+
+    // A family without animals, and a layout of another category, do nothing.
+    choice.family = 99;
+    EXPECT_EQ(printEweFamily(ctx(), host_, choice), Response::Cancelled);
+    EXPECT_EQ(port_.lastMessage().text, "There is not any Animal Records Linked to the Ewe Family: " + std::string(50, 'N'));
+    choice.category = category("002");
+    EXPECT_FALSE(exportEweFamily(ctx(), host_, choice, dir_.path()).has_value());
+    EXPECT_EQ(port_.lastMessage().text,
+              "Only Category \"001\" User Defind Reports can be used to Export Ewe Family Information");
 }
 
 // The exports of the other members walk as their prints do.

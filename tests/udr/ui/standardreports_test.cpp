@@ -12,6 +12,8 @@
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/ADATA01C.h"
+#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -22,6 +24,7 @@
 #include "dictionary/generated/GUSER09A.h"
 #include "runtime/fixedstring.h"
 #include "support/exportfolder.h"
+#include "support/formfocus.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
@@ -29,6 +32,7 @@
 #include "support/screenshot.h"
 #include "udr/ui/udrwindows.h"
 #include "ui/browseview.h"
+#include "ui/filterwindow.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
@@ -239,6 +243,83 @@ private slots:
         std::ifstream in(csv, std::ios::binary);
         const std::string first((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         QVERIFY(first.rfind("\"Identity\",\"Name\"\r\n\"EWE1\",\"Ewe number 1\"\r\n", 0) == 0);
+    }
+
+    // Print Ewe Family Information: a flock, its family and a layout typed,
+    // the family's live ewes printed to the preview and exported.
+    void aUserPrintsAndExportsAEweFamily()
+    {
+        flock();
+        auto h = ctx().access<HDATA01A>();
+        h->clear();
+        h.rec().HRDNUMB = 1;
+        h.rec().HERDNAME = "Home Flock";
+        if (h->insert() != 0) QCOMPARE(h->update(), 0);
+        auto f = ctx().access<ADATA01C>();
+        f->clear();
+        f.rec().CFAMNUMB = 5;
+        f.rec().HRDNUMB = 1;
+        f.rec().FAMILY = "ROSE";
+        QCOMPARE(f->insert(), 0);
+        auto code = ctx().access<GDSCDE99>();
+        code.rec().CATEGORY = "CANC";
+        code.rec().BRDCODE = "000";
+        code.rec().SYSCODE = "001";
+        QCOMPARE(code->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK), 0);
+        const std::uint16_t inFlock = code.rec().SCNUMBER;
+        auto a = ctx().access<ADATA01A>();
+        for (std::uint32_t n = 1; n <= 3; ++n) {
+            a->clear();
+            a.rec().ANIMNUMB = n;
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            a.rec().FAMILY = 5;
+            a.rec().INHRDSTATUS = inFlock;
+            QCOMPARE(a->update(), 0);
+        }
+        const std::filesystem::path folder = set_->dir.path() / "EXP";
+        std::filesystem::create_directories(folder);
+        QVERIFY(test::setGeneralExportFolder(ctx(), folder.string()));
+
+        test::QtProcedureHost host(*set_);
+        ui::ProcedureRegistry registry;
+        udr::registerUdrProcedures(registry);
+        const auto* factory = registry.window(QStringLiteral("PrtEweFamilyInformation"));
+        QVERIFY(factory);
+        auto* window = dynamic_cast<ui::FilterWindow*>((*factory)(host, {}));
+        QVERIFY(window);
+        window->show();
+        window->activateWindow();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Print Ewe Family Information"));
+        const auto typeInto = [window](int id, const QString& text, int next) {
+            test::typeInto(window->entry(id), text);
+            test::leaveFor(window->entry(id), window->entry(next));
+        };
+        typeInto(1, QStringLiteral("1"), 3);
+        QCOMPARE(window->text(2), QStringLiteral("Home Flock"));
+        typeInto(3, QStringLiteral("ROSE"), 4);
+        typeInto(4, QStringLiteral("EWES"), 1);
+        QCOMPARE(window->text(6), QStringLiteral("001"));
+        QVERIFY(test::screenshot(*window, "ewefamily.png"));
+
+        QString shown;
+        ui::setModalDriver([&shown](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                for (const auto& item : preview->document().pages.at(0).items)
+                    if (const auto* t = std::get_if<reports::TextItem>(&item))
+                        shown += QString::fromStdString(t->text) + QLatin1Char('\n');
+                QVERIFY(test::screenshot(*preview, "ewefamilypreview.png"));
+                preview->reject();
+            }
+        });
+        window->runPressed();
+        ui::setModalDriver({});
+        QVERIFY(shown.contains(QStringLiteral("Related Information for the Ewe Family: ROSE")));
+        QVERIFY(shown.contains(QStringLiteral("Records Printed = 3")));
+        QVERIFY(window->isVisible());
+
+        window->secondRunPressed();
+        QCOMPARE(set_->port.lastMessage().text, "3 Records was Exported to the File:\r" + (folder / "EWES.CSV").string());
+        window->close();
     }
 };
 
