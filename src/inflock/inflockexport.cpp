@@ -48,21 +48,6 @@ std::filesystem::path exportFile(const std::filesystem::path& folder, std::strin
 
 namespace {
 
-// The layout's columns through the report engine's loader; none, after the
-// warning, when the layout cannot be read or has none.
-std::vector<udr::ReportColumn> columnsOf(DataContext& ctx, UserPort& port, const ReportLayout& layout)
-{
-    auto header = ctx.access<GUSER07A>();
-    header->clear();
-    header.rec().REPNUMB = layout.number;
-    if (const int rc = header->fetch(GUSRH::REPNUMBK); rc != 0) {
-        port.message("Unable to Read Report Layout Header record:\r" + std::string(clip(common::readErrorText(ctx, rc))),
-                     "Warning", Icon::Exclamation, Button::Ok);
-        return {};
-    }
-    return udr::LoadUserDefReportColumns(ctx, header.rec());
-}
-
 const udr::ListReport& printMember(ListKind kind)
 {
     return kind == ListKind::Female ? udr::InFlockFemalesPrint : udr::InFlockAnimalsPrint;
@@ -80,7 +65,7 @@ Response printList(DataContext& ctx, reports::ReportHost& host, UserPort& port, 
 {
     const ListSetup& list = listSetup(kind);
     if (!layoutServesList(ctx, port, list, layout, false, 1)) return Response::Cancelled;
-    std::vector<udr::ReportColumn> columns = columnsOf(ctx, port, layout);
+    std::vector<udr::ReportColumn> columns = udr::layoutColumns(ctx, layout.number);
     if (columns.empty()) return Response::Cancelled;
     return udr::printAnimalList(ctx, host, printMember(kind), layout.number, std::move(columns));
 }
@@ -90,14 +75,11 @@ std::optional<std::int64_t> exportList(DataContext& ctx, reports::ReportHost& ho
 {
     const ListSetup& list = listSetup(kind);
     if (!layoutServesList(ctx, port, list, layout, true, 3)) return std::nullopt;
-    std::vector<udr::ReportColumn> columns = columnsOf(ctx, port, layout);
+    std::vector<udr::ReportColumn> columns = udr::layoutColumns(ctx, layout.number);
     if (columns.empty()) return std::nullopt;
-    const auto file = common::settleExportFile(port, exportFolder(ctx, dataFolder), layout.identity);
-    if (!file) return std::nullopt;
-    const auto exported = udr::exportAnimalList(ctx, host, exportMember(kind), std::move(columns), *file);
+    const auto exported = udr::exportListToFolder(ctx, host, exportMember(kind), std::move(columns), layout.identity,
+                                                  dataFolder, list.procedure);
     if (!exported) return std::nullopt;
-    port.notify(std::to_string(*exported) + " Records was Exported to the File:\r" + file->string(), "Information",
-                Icon::Information);
     return static_cast<std::int64_t>(*exported);
 }
 

@@ -8,7 +8,6 @@
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADREP01A.h"
-#include "dictionary/generated/GUSER07A.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "lambing/lambingbrowse.h"
 #include "lambing/lambingcodes.h"
@@ -93,15 +92,7 @@ std::vector<udr::ReportColumn> columnsOf(DataContext& ctx, UserPort& port, const
                               " the Progeny Records");
         return {};
     }
-    auto header = ctx.access<GUSER07A>();
-    header->clear();
-    header.rec().REPNUMB = layout.number;
-    if (const int rc = header->fetch(GUSRH::REPNUMBK); rc != 0) {
-        tellWarning(port, "Unable to Read Report Layout Header record:\r" +
-                              std::string(clip(common::readErrorText(ctx, rc))));
-        return {};
-    }
-    return udr::LoadUserDefReportColumns(ctx, header.rec());
+    return udr::layoutColumns(ctx, layout.number);
 }
 
 }  // namespace
@@ -197,16 +188,11 @@ std::uint64_t exportProgeny(DataContext& ctx, reports::ReportHost& host, UserPor
     if (list.rows.empty() || !layout) return 0;
     auto columns = columnsOf(ctx, port, *layout, true);
     if (columns.empty()) return 0;
-    const std::filesystem::path folder = common::GeneralExportFolder(ctx, dataFolder, ProgenyBrowseProcedure);
-    const auto file = common::settleExportFile(port, folder, layout->identity);
-    if (!file) return 0;
     fillProgenyWorkTable(ctx, list);
-    const auto written = udr::exportAnimalList(ctx, host, udr::ProgenyExport, std::move(columns), *file);
+    const auto written = udr::exportListToFolder(ctx, host, udr::ProgenyExport, std::move(columns), layout->identity,
+                                                 dataFolder, ProgenyBrowseProcedure);
     common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
-    if (!written) return 0;
-    port.message(std::to_string(*written) + " Records was Exported to the File:\r" + file->string(), "Information",
-                 Icon::Exclamation, Button::Ok);
-    return *written;
+    return written.value_or(0);
 }
 
 }  // namespace vlk::lambing

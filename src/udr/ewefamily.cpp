@@ -1,11 +1,9 @@
 #include "udr/ewefamily.h"
 
 #include "common/errorhandler.h"
-#include "common/folderutils.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
-#include "dictionary/generated/GUSER07A.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -36,14 +34,7 @@ std::vector<ReportColumn> columnsOf(DataContext& ctx, const EweFamilyChoice& cho
                       (exporting ? "Export" : "Print") + " Ewe Family Information");
         return {};
     }
-    auto header = ctx.access<GUSER07A>();
-    header->clear();
-    header.rec().REPNUMB = choice.layout;
-    if (const int rc = header->fetch(GUSRH::REPNUMBK); rc != 0) {
-        warn(ctx, "Unable to Read Report Layout Header record:\r" + std::string(clip(common::readErrorText(ctx, rc))));
-        return {};
-    }
-    return LoadUserDefReportColumns(ctx, header.rec());
+    return layoutColumns(ctx, choice.layout);
 }
 
 // The family's animals collected; false, told, when there are none.
@@ -115,15 +106,11 @@ std::optional<std::uint64_t> exportEweFamily(DataContext& ctx, reports::ReportHo
 {
     std::vector<ReportColumn> columns = columnsOf(ctx, choice, true);
     if (columns.empty()) return std::nullopt;
-    UserPort& port = ctx.errors().port();
-    const std::filesystem::path folder = common::GeneralExportFolder(ctx, dataFolder, EweFamilyProcedure);
-    const auto file = common::settleExportFile(port, folder, choice.layoutIdentity);
-    if (!file || !collected(ctx, choice)) return std::nullopt;
-    const auto written = exportAnimalList(ctx, host, EweFamilyExport, std::move(columns), *file);
+    // A family without animals is told before any question about the file.
+    if (!collected(ctx, choice)) return std::nullopt;
+    const auto written = exportListToFolder(ctx, host, EweFamilyExport, std::move(columns), choice.layoutIdentity,
+                                            dataFolder, EweFamilyProcedure);
     common::EMPTYWORKTABLE09(ctx, EweFamilyProcedure);
-    if (!written) return std::nullopt;
-    port.message(std::to_string(*written) + " Records was Exported to the File:\r" + file->string(), "Information",
-                 Icon::Exclamation, Button::Ok);
     return written;
 }
 

@@ -1,6 +1,7 @@
 #include "udr/listreport.h"
 
 #include "common/errorhandler.h"
+#include "common/folderutils.h"
 #include "dictionary/generated/GUSER07A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB03.h"
@@ -83,6 +84,33 @@ std::optional<std::uint64_t> exportAnimalList(DataContext& ctx, reports::ReportH
     ReportBuild build(ctx, *buildMember(1), std::move(columns), selection, today);
     const ExportMember exporter{1, member.procedure, "Export User Defined Report", member.message, "Exported"};
     return exportBuild(ctx, host, build, exporter, &member.list, file);
+}
+
+std::vector<ReportColumn> layoutColumns(DataContext& ctx, std::uint32_t layout)
+{
+    auto header = ctx.access<GUSER07A>();
+    header->clear();
+    header.rec().REPNUMB = layout;
+    if (const int rc = header->fetch(GUSRH::REPNUMBK); rc != 0) {
+        warn(ctx, "Unable to Read Report Layout Header record:\r" + std::string(clip(common::readErrorText(ctx, rc))));
+        return {};
+    }
+    return LoadUserDefReportColumns(ctx, header.rec());
+}
+
+std::optional<std::uint64_t> exportListToFolder(DataContext& ctx, reports::ReportHost& host, const ListReport& member,
+                                                std::vector<ReportColumn> columns, std::string_view identity,
+                                                const std::filesystem::path& dataFolder, std::string_view procedure)
+{
+    UserPort& port = ctx.errors().port();
+    const std::filesystem::path folder = common::GeneralExportFolder(ctx, dataFolder, procedure);
+    const auto file = common::settleExportFile(port, folder, identity);
+    if (!file) return std::nullopt;
+    const auto written = exportAnimalList(ctx, host, member, std::move(columns), *file);
+    if (!written) return std::nullopt;
+    port.message(std::to_string(*written) + " Records was Exported to the File:\r" + file->string(), "Information",
+                 Icon::Exclamation, Button::Ok);
+    return written;
 }
 
 }  // namespace vlk::udr

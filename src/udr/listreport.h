@@ -59,4 +59,16 @@ std::optional<std::uint64_t> exportAnimalList(DataContext& ctx, reports::ReportH
                                               std::vector<ReportColumn> columns, const std::filesystem::path& file,
                                               Date today = Date::today());
 
+// The columns of layout `layout` (its header read first); none, told, when
+// the header cannot be read or the layout has no column.
+std::vector<ReportColumn> layoutColumns(DataContext& ctx, std::uint32_t layout);
+
+// Export of a list from its window: the export folder (`procedure` names a
+// failed read of the folder paths), made when the user agrees, the file of
+// the layout's identity (replaced only when the user agrees, and only by a
+// whole new one), the export, and the count told. Nullopt when it stopped.
+std::optional<std::uint64_t> exportListToFolder(DataContext& ctx, reports::ReportHost& host, const ListReport& member,
+                                                std::vector<ReportColumn> columns, std::string_view identity,
+                                                const std::filesystem::path& dataFolder, std::string_view procedure);
+
 }  // namespace vlk::udr

@@ -20,6 +20,11 @@
 #include "udr/exportreport.h"
 #include "udr/ewefamily.h"
 #include "udr/listreport.h"
+#include "udr/nominatedanimals.h"
+#include "dictionary/generated/GUSER14A.h"
+#include "dictionary/generated/GUSER14B.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "runtime/formmember.h"
 #include "udr/udrfixture.h"
 
 namespace vlk::test {
@@ -371,6 +376,59 @@ TEST_F(AnimalListReport, AEweFamilyCollectsItsAnimalsByTheirStatus)
     EXPECT_FALSE(exportEweFamily(ctx(), host_, choice, dir_.path()).has_value());
     EXPECT_EQ(port_.lastMessage().text,
               "Only Category \"001\" User Defind Reports can be used to Export Ewe Family Information");
+}
+
+TEST_F(AnimalListReport, NominatedListsAreNumberedSavedAndBroughtBack)
+{
+    const FormMember scratch = scratchMember();
+    const auto nominate = [&](const std::string& identity, std::uint16_t flock) {
+        auto row = ctx().access<WRKTAB02>();
+        row->clear();
+        row.rec().IDENNUMB = identity;
+        row.rec().FLKNUMB = flock;
+        return insertRecord(ctx(), scratch, WindowRights(nullptr, scratch.rights));
+    };
+    EXPECT_EQ(nominate("A", 1), 0);
+    EXPECT_EQ(nominate("C", 1), 0);
+    EXPECT_EQ(nominate("B", 1), 0);
+    EXPECT_NE(nominate("A", 1), 0);
+    EXPECT_EQ(port_.lastMessage().text, AlreadyListedText);
+    EXPECT_NE(nominate("NOBODY", 1), 0);
+    EXPECT_EQ(port_.lastMessage().text, NoSuchAnimalText);
+    EXPECT_EQ(scratchCount(ctx()), 3u);
+    EXPECT_EQ(animalsOfIdentity(ctx(), "B").count, 1u);
+
+    // The first saved list is number 1, the next the highest + 1; each keeps the scratch list's animals.
+    const FormMember lists = nominatedListMember();
+    for (const char* name : {"FIRST", "SECOND"}) {
+        auto header = ctx().access<GUSER14A>();
+        header->clear();
+        header.rec().REPIDEN = name;
+        ASSERT_EQ(insertRecord(ctx(), lists, WindowRights(nullptr, lists.rights)), 0);
+    }
+    auto header = ctx().access<GUSER14A>();
+    header->clear();
+    header.rec().REPNUMB = 2;
+    ASSERT_EQ(header->fetch(GUNAH::REPNUMBK), 0);
+    EXPECT_EQ(clip(header.rec().REPIDEN), "SECOND");
+    EXPECT_EQ(ctx().access<GUSER14B>()->recordCount(), 6);
+
+    // Populate passes over a saved animal gone from the master table.
+    auto gone = ctx().access<ADATA01A>();
+    gone->clear();
+    gone.rec().ANIMNUMB = 2;
+    ASSERT_EQ(gone->fetch(ADAMD::ANIMNUMBK), 0);
+    ASSERT_EQ(gone->remove(), 0);
+    EXPECT_EQ(populateScratch(ctx(), 1), 2u);
+    EXPECT_EQ(scratchCount(ctx()), 2u);
+
+    // Printed through the list's layout; a layout of another category is refused.
+    host_.userPrints(true);
+    EXPECT_EQ(printNominated(ctx(), host_, {1, "FEMALES", category("001")}), Response::Completed);
+    EXPECT_EQ(port_.lastMessage().text, "The Report: FEMALES was Printed");
+    EXPECT_EQ(printNominated(ctx(), host_, {1, "FEMALES", category("002")}), Response::Cancelled);
+    EXPECT_EQ(port_.lastMessage().text, "Only Category \"001 - Master Animal\"\rUser Defined Reports can be used to "
+                                        "Print Nominated Animals");
 }
 
 // The exports of the other members walk as their prints do.

@@ -30,6 +30,9 @@ namespace vlk::udr {
 
 void registerUdrProcedures(ui::ProcedureRegistry& registry);
 
+// Browse and print the nominated-animal lists (BrwPrtNominatedAnimals).
+ui::BrowseMember nominatedBrowse(AccessControl* access);
+
 // Print Ewe Family Information (PrtEweFamilyInformation), on its own context.
 QWidget* openEweFamilyInformation(ui::ProcedureHost& host);
 

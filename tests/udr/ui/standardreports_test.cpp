@@ -3,6 +3,7 @@
 // it to the preview and writes its PDF.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <fstream>
@@ -22,6 +23,9 @@
 #include "dictionary/generated/GUSER08A.h"
 #include "dictionary/generated/GUSER08B.h"
 #include "dictionary/generated/GUSER09A.h"
+#include "dictionary/generated/GUSER14A.h"
+#include "dictionary/generated/GUSER14B.h"
+#include "dictionary/generated/WRKTAB02.h"
 #include "runtime/fixedstring.h"
 #include "support/exportfolder.h"
 #include "support/formfocus.h"
@@ -34,6 +38,7 @@
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
 #include "ui/listpane.h"
+#include "ui/lookupwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/reportpainter.h"
@@ -285,7 +290,8 @@ private slots:
         udr::registerUdrProcedures(registry);
         const auto* factory = registry.window(QStringLiteral("PrtEweFamilyInformation"));
         QVERIFY(factory);
-        auto* window = dynamic_cast<ui::FilterWindow*>((*factory)(host, {}));
+        std::unique_ptr<ui::FilterWindow> owned(dynamic_cast<ui::FilterWindow*>((*factory)(host, {})));
+        ui::FilterWindow* window = owned.get();
         QVERIFY(window);
         window->show();
         window->activateWindow();
@@ -320,6 +326,83 @@ private slots:
         window->secondRunPressed();
         QCOMPARE(set_->port.lastMessage().text, "3 Records was Exported to the File:\r" + (folder / "EWES.CSV").string());
         window->close();
+    }
+
+    // Print Nominated Animals: a new user nominates five ewes, saves them as
+    // a list, prints them through a master animal layout and exports them.
+    void aNewUserSavesPrintsAndExportsANominatedList()
+    {
+        flock();
+        const std::filesystem::path folder = set_->dir.path() / "EXP";
+        std::filesystem::create_directories(folder);
+        QVERIFY(test::setGeneralExportFolder(ctx(), folder.string()));
+        test::QtProcedureHost host(*set_);
+        ui::ProcedureRegistry registry;
+        udr::registerUdrProcedures(registry);
+        const auto* factory = registry.window(QStringLiteral("BrwPrtNominatedAnimals"));
+        QVERIFY(factory);
+        std::unique_ptr<ui::MaintenanceBrowse> browse(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(host, {})));
+        QVERIFY(browse);
+        browse->resize(1366, 768);
+        browse->show();
+        QCOMPARE(browse->windowTitle(), QStringLiteral("Browse and Print Nominated Animal User Defined Reports"));
+        for (const char* identity : {"EWE2", "EWE5", "EWE1", "EWE7", "EWE3"}) {
+            test::driveModal<ui::UpdateForm>([identity](ui::UpdateForm& form) {
+                QTest::keyClicks(form.editor(WRK2::IDENNUMB), QString::fromLatin1(identity));
+                QVERIFY(form.acceptAll());
+                QCOMPARE(form.editor(WRK2::FLKNUMB)->text().trimmed(), QStringLiteral("1"));
+                form.accept();
+            });
+            QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        }
+        QCOMPARE(browse->model().rowCount(), 5);
+        QVERIFY(test::screenshot(*browse, "nominatedanimals.png"));
+
+        // Saved under a name on the saved lists' tab.
+        auto pages = browse->findChildren<ui::FilterWindow*>();
+        QCOMPARE(pages.size(), 1);
+        ui::ListPane* lists = pages.front()->list(1);
+        QVERIFY(lists);
+        test::driveModal<ui::UpdateForm>([](ui::UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Nominated Header Record"));
+            QTest::keyClicks(form.editor(GUNAH::REPIDEN), QStringLiteral("SALE EWES"));
+            form.accept();
+        });
+        QCOMPARE(lists->run(Request::Insert), Response::Completed);
+        QCOMPARE(ctx().access<GUSER14B>()->recordCount(), 5);
+        lists->browse().setCurrentRow(0);
+        QCOMPARE(pages.front()->list(2)->model().rowCount(), 5);
+        for (QTabWidget* tabs : browse->findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i) == QStringLiteral("Saved Lists")) tabs->setCurrentIndex(i);
+        QVERIFY(test::screenshot(*browse, "nominatedsaved.png"));
+
+        // Print and Export through the ewes' layout.
+        QString shown;
+        ui::setModalDriver([&shown](QDialog& dialog) {
+            if (auto* picker = dynamic_cast<ui::LookupWindow*>(&dialog)) picker->selectHighlighted();
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                for (const auto& item : preview->document().pages.at(0).items)
+                    if (const auto* t = std::get_if<reports::TextItem>(&item))
+                        shown += QString::fromStdString(t->text) + QLatin1Char('\n');
+                QVERIFY(test::screenshot(*preview, "nominatedpreview.png"));
+                preview->reject();
+            }
+        });
+        const auto button = [&browse](const QString& text) {
+            for (QPushButton* b : browse->findChildren<QPushButton*>())
+                if (b->text() == text) return b;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        button(QStringLiteral("&Print"))->click();
+        QVERIFY(shown.contains(QStringLiteral("Nominated Animal Report")));
+        QVERIFY(shown.contains(QStringLiteral("Records Printed = 5")));
+        QVERIFY(!shown.contains(QStringLiteral("EWE4")));
+        button(QStringLiteral("E&xport"))->click();
+        ui::setModalDriver({});
+        QCOMPARE(set_->port.lastMessage().text, "5 Records was Exported to the File:\r" + (folder / "EWES.CSV").string());
+        browse->close();
+        QCOMPARE(ctx().access<WRKTAB02>()->recordCount(), 0);
     }
 };
 
