@@ -63,6 +63,11 @@ BuiltRows buildWithProgress(reports::ReportHost& host, ReportBuild& build, std::
                             std::string_view caption, const AnimalList* list)
 {
     host.openProgress(reports::ProgressKind::Progress, std::string(procedure));
+    // Closed also when a failed read of the walk ends the run.
+    struct Closing {
+        reports::ReportHost& host;
+        ~Closing() { host.closeProgress(); }
+    } closing{host};
     host.captionProgress({std::string(caption), {}});
     int shown = -1;
     const BuildProgress progress = [&](std::uint64_t done, std::uint64_t of) {
@@ -72,7 +77,6 @@ BuiltRows buildWithProgress(reports::ReportHost& host, ReportBuild& build, std::
         return host.progress(percent);
     };
     BuiltRows built = list ? build.runList(*list, progress) : build.run(progress);
-    host.closeProgress();
     return built;
 }
 

@@ -35,6 +35,8 @@
 #include "dictionary/generated/GUSER01A.h"
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/GUSER02C.h"
+#include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA07A.h"
 #include "udr/averages.h"
 #include "runtime/procedurehalted.h"
@@ -417,13 +419,27 @@ TEST_F(Members, EveryCategoryHasItsMember)
         EXPECT_EQ(m->procedure, procedure);
     }
     EXPECT_EQ(buildMember(30), nullptr);
-    // A group member walks its table, not the animals.
-    add<HDATA07A>([](HDFGT::Record& r) {
-        r.GROUPNUMB = 4;
-        r.GROUPCODE = "FG4";
-    });
-    EXPECT_EQ(build(28, columns({{"HDFGT:GROUPCODE", 'S'}}), {criterion("HDFGT:GROUPCODE", 'S', 1, "FG4", 0, 1)}),
-              (Rows{{"FG4"}}));
+}
+
+TEST_F(Members, EachOneTableMemberWalksItsTableAndNotTheAnimals)
+{
+    struct Case {
+        std::uint8_t category;
+        const TableDecl* table;
+        const char* number;   // the table's own number, its first field
+    };
+    for (const Case& c : {Case{24, &GUSER02A_decl, "GUAHA:AHNUMBER"}, Case{25, &GUSER02B_decl, "GUDID:DPENNUMB"},
+                          Case{27, &HDATA06A_decl, "HDPGT:GROUPNUMB"}, Case{28, &HDATA07A_decl, "HDFGT:GROUPNUMB"},
+                          Case{29, &GUSER01A_decl, "GUUCD:UCNUMBER"}}) {
+        TableManager& t = ctx().manager(*c.table);
+        t.clear();
+        setFieldValue(*c.table, t.record(), 0, 0, FieldValue{std::int64_t{777}});
+        ASSERT_EQ(t.insert(), 0) << c.number;
+        EXPECT_EQ(build(c.category, columns({{c.number, 'N'}, {"ADAMD:IDENNUMB", 'S'}}),
+                        {criterion(c.number, 'N', 1, "", 7770000, 1)}),
+                  (Rows{{"  777.00", ""}}))
+            << c.number;
+    }
 }
 
 TEST_F(Members, ASortColumnOfALevelTheRowDoesNotCarryTakesABlankSlice)

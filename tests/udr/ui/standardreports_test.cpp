@@ -26,6 +26,13 @@
 #include "dictionary/generated/GUSER14A.h"
 #include "dictionary/generated/GUSER14B.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/ADCSS01B.h"
+#include "dictionary/generated/ADMED01A.h"
+#include "dictionary/generated/ADMED01C.h"
+#include "dictionary/generated/ADMED01D.h"
+#include "dictionary/generated/ADMED01E.h"
+#include "dictionary/generated/GUSER01A.h"
 #include "runtime/fixedstring.h"
 #include "support/exportfolder.h"
 #include "support/formfocus.h"
@@ -42,6 +49,7 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/reportpainter.h"
+#include "ui/reportfixture.h"
 #include "ui/reportpreview.h"
 #include "ui/updateform.h"
 
@@ -128,6 +136,170 @@ class StandardReportsTest : public QObject {
             d.rec().SORTWIDTH = seq == 1 ? 14 : 0;
             QCOMPARE(d->insert(), 0);
         }
+    }
+
+
+    struct Shown {
+        const char* table;
+        const char* name;
+        std::uint16_t width;
+        const char* total = "N";
+    };
+    struct Test {
+        const char* table;
+        const char* name;
+        std::uint8_t op;
+        const char* text = "";
+        std::int64_t units = 0;
+    };
+    // Standard report `number` of category `code`: its selection of `tests`
+    // and its layout of `shown`, each numbered as the report.
+    void standardReport(std::uint32_t number, const char* identity, const char* code, std::initializer_list<Test> tests,
+                        std::initializer_list<Shown> shown)
+    {
+        auto s = ctx().access<GUSER08A>();
+        s->clear();
+        s.rec().SELNUMB = number;
+        s.rec().SELIDEN = identity;
+        s.rec().SELCATEG = category(code);
+        QCOMPARE(s->insert(), 0);
+        std::uint8_t sequence = 0;
+        for (const Test& t : tests) {
+            auto c = ctx().access<GUSER08B>();
+            c->clear();
+            c.rec().SELNUMB = number;
+            c.rec().SEQNUMB = ++sequence;
+            c.rec().FLDNUMB = field(t.table, t.name);
+            QVERIFY(c.rec().FLDNUMB != 0);
+            c.rec().CONDOPER = t.op;
+            c.rec().STRVALUE = t.text;
+            c.rec().NUMVALUE = Decimal::fromUnits(t.units, 4);
+            QCOMPARE(c->insert(), 0);
+        }
+        auto l = ctx().access<GUSER07A>();
+        l->clear();
+        l.rec().REPNUMB = number;
+        l.rec().REPIDEN = identity;
+        l.rec().REPCATEG = category(code);
+        l.rec().REPSORTSEQ = "A";
+        QCOMPARE(l->insert(), 0);
+        std::int16_t column = 0;
+        for (const Shown& c : shown) {
+            auto d = ctx().access<GUSER07B>();
+            d->clear();
+            d.rec().REPNUMB = number;
+            d.rec().SEQNUMB = ++column;
+            d.rec().FLDNUMB = field(c.table, c.name);
+            QVERIFY(d.rec().FLDNUMB != 0);
+            d.rec().HEADLINE1 = c.name;
+            const std::string name = c.name;
+            d.rec().PICTURE = name.find("DATE") != std::string::npos ? "@d06B"
+                              : std::string(c.total) != "N"         ? "@n8"
+                                                                     : "@s" + std::to_string(c.width);
+            d.rec().PRTWIDTH = c.width;
+            d.rec().SUMAVGFLD = c.total;
+            d.rec().SAPICTURE = "@n8";
+            QCOMPARE(d->insert(), 0);
+        }
+        auto r = ctx().access<GUSER09A>();
+        r->clear();
+        r.rec().RPTNUMB = number;
+        r.rec().RPTIDEN = identity;
+        r.rec().REPHEAD1 = std::string("Report ") + identity;
+        r.rec().SELNUMB = number;
+        r.rec().REPNUMB = number;
+        QCOMPARE(r->insert(), 0);
+    }
+    template <class T, class Set>
+    void add(Set set)
+    {
+        auto t = ctx().access<T>();
+        t->clear();
+        set(t.rec());
+        QCOMPARE(t->insert(), 0);
+    }
+    // The semen stock of EWE1, the mastitis and ovary examinations of EWE2
+    // and EWE3, three user codes, and a standard report of each.
+    void everyKind()
+    {
+        add<ADCSS01A>([](ADSSH::Record& r) {
+            r.ANIMNUMB = 1;
+            r.STRAWIDEN = "STRAW-ONE";
+        });
+        std::uint32_t stock = 0;
+        for (const auto& [flask, canister] : {std::pair{"F2", "A"}, std::pair{"F1", "B"}, std::pair{"F1", "A"}})
+            add<ADCSS01B>([&](ADSSD::Record& r) {
+                r.STKNUMB = ++stock;
+                r.ANIMNUMB = 1;
+                r.FLASK = flask;
+                r.CANISTER = canister;
+            });
+        for (const auto& [number, ewe] : {std::pair{1u, 2u}, std::pair{2u, 3u}})
+            add<ADMED01A>([&](ADMED::Record& r) {
+                r.AILNUMB = number;
+                r.ANIMNUMB = ewe;
+                r.AILDATE = Date::fromYmd(2024, 3, 1);
+            });
+        for (const auto& [day, cells] : {std::pair{5, 300}, std::pair{10, 100}, std::pair{20, 400}})
+            add<ADMED01C>([&](ADMAS::Record& r) {
+                r.AILNUMB = 1;
+                r.MASTDATE = Date::fromYmd(2024, 3, day);
+                r.UDDSCC = std::uint16_t(cells);
+            });
+        for (const auto& [number, month] : {std::pair{1u, 4}, std::pair{2u, 6}})
+            add<ADMED01D>([&](ADOVA::Record& r) {
+                r.OVANUMB = number;
+                r.AILNUMB = 2;
+                r.EXAMDATE = Date::fromYmd(2024, month, 2);
+                r.EXAMTYPE = "O";
+            });
+        for (std::uint32_t f = 11; f <= 13; ++f)
+            add<ADMED01E>([&](ADFOL::Record& r) {
+                r.FOLNUMB = f;
+                r.OVANUMB = 1;
+            });
+        for (const std::uint16_t n : {10, 20, 30})
+            add<GUSER01A>([&](GUUCD::Record& r) {
+                r.UCNUMBER = n;
+                r.CATEGORY = "ZZZ";
+                r.USERCODE = "C" + std::to_string(n);
+                r.UCDESCRIP = "Code of " + std::to_string(n);
+            });
+        standardReport(2, "SEMEN", "002", {{"ADATA01A", "IDENNUMB", 4, "NONE"}},
+                       {{"ADATA01A", "IDENNUMB", 14}, {"ADCSS01A", "STRAWIDEN", 20}, {"ADCSS01B", "FLASK", 10},
+                        {"ADCSS01B", "CANISTER", 8}});
+        standardReport(3, "UDDERS", "009", {{"ADATA01A", "IDENNUMB", 4, "NONE"}, {"ADMED01C", "UDDSCC", 6, "", 2000000}},
+                       {{"ADATA01A", "IDENNUMB", 14}, {"ADMED01A", "AILDATE", 10}, {"ADMED01C", "MASTDATE", 10},
+                        {"ADMED01C", "UDDSCC", 8}});
+        standardReport(4, "OVARIES", "010", {{"ADATA01A", "IDENNUMB", 4, "NONE"}, {"ADMED01D", "EXAMTYPE", 4, "Z"}},
+                       {{"ADATA01A", "IDENNUMB", 14}, {"ADMED01A", "AILDATE", 10}, {"ADMED01D", "EXAMDATE", 10},
+                        {"ADMED01E", "FOLNUMB", 8}});
+        standardReport(5, "USERCODES", "029", {{"GUSER01A", "CATEGORY", 1, "ZZZ"}},
+                       {{"GUSER01A", "USERCODE", 8}, {"GUSER01A", "UCDESCRIP", 30}, {"GUSER01A", "UCNUMBER", 8, "S"},
+                        {"GUSER01A", "UCNUMBER", 8, "A"}});
+    }
+    // Print of the browse's row `row` to the preview, its PDF written as
+    // `name` and read back.
+    QString printed(ui::MaintenanceBrowse& browse, int row, const char* name)
+    {
+        const std::filesystem::path pdf = set_->dir.path() / name;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                if (ui::writePdf(preview->document(), pdf).isEmpty() && row == 2)
+                    test::screenshot(*preview, "mastitispreview.png");
+                preview->reject();
+            }
+        });
+        for (QPushButton* b : browse.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Print")) {
+                browse.mainList().browse().setCurrentRow(row);
+                b->click();
+            }
+        ui::setModalDriver({});
+        if (test::screenshotsWanted() && std::filesystem::exists(pdf))
+            std::filesystem::copy_file(pdf, std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        return test::pdfPageText(pdf, 1).simplified();
     }
 
 private slots:
@@ -403,6 +575,48 @@ private slots:
         QCOMPARE(set_->port.lastMessage().text, "5 Records was Exported to the File:\r" + (folder / "EWES.CSV").string());
         browse->close();
         QCOMPARE(ctx().access<WRKTAB02>()->recordCount(), 0);
+    }
+
+    void everyCategoryPrintsThroughItsMember()
+    {
+        flock();
+        everyKind();
+        test::QtProcedureHost host(*set_);
+        ui::ProcedureRegistry registry;
+        udr::registerUdrProcedures(registry);
+        const auto* factory = registry.window(QStringLiteral("BrwPrtUserDefReports"));
+        QVERIFY(factory);
+        std::unique_ptr<ui::MaintenanceBrowse> browse(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(host, {})));
+        QVERIFY(browse);
+        browse->show();
+        QCOMPARE(browse->model().rowCount(), 4);   // by identity: OVARIES, SEMEN, UDDERS, USERCODES
+
+        // The mastitis report of a new user: the two passing examinations
+        // in date order, the activity's date on the first; EWE3's activity
+        // without udder examinations keeps its row.
+        const QString udders = printed(*browse, 2, "udders.pdf");
+        QVERIFY2(udders.contains(QStringLiteral("EWE2 01/03/2024 05/03/2024 300 EWE2 20/03/2024 400 EWE3 01/03/2024 "
+                                                "Records Printed = 3")),
+                 qPrintable(udders));
+        QVERIFY(udders.contains(QStringLiteral("Report UDDERS")));
+
+        const QString semen = printed(*browse, 1, "semen.pdf");
+        QVERIFY2(semen.contains(QStringLiteral("EWE1 STRAW-ONE F1 A EWE1 F1 B EWE1 F2 A")), qPrintable(semen));
+        QVERIFY(semen.contains(QStringLiteral("Records Printed = 3")));
+
+        const QString ovaries = printed(*browse, 0, "ovaries.pdf");
+        QVERIFY2(ovaries.contains(QStringLiteral("EWE3 01/03/2024 02/04/2024 11 EWE3 01/03/2024 12 "
+                                                 "EWE3 01/03/2024 13 EWE3 02/06/2024")),
+                 qPrintable(ovaries));
+        // EWE2's activity has no ovary examination and keeps its row alone.
+        QVERIFY2(ovaries.contains(QStringLiteral("EWE2 01/03/2024 EWE3")), qPrintable(ovaries));
+        QVERIFY(ovaries.contains(QStringLiteral("Records Printed = 5")));
+
+        const QString codes = printed(*browse, 3, "usercodes.pdf");
+        QVERIFY2(codes.contains(QStringLiteral("C10 Code of 10 10 10")), qPrintable(codes));
+        QVERIFY2(codes.contains(QStringLiteral("60 20")), qPrintable(codes));
+        QVERIFY(codes.contains(QStringLiteral("Records Printed = 3")));
+        for (const auto& m : set_->port.messages()) QVERIFY(m.text.find("was Printed") == std::string::npos);
     }
 };
 
