@@ -12,7 +12,9 @@
 // its rows built and sorted, against a twin making the same reads with plain
 // prepared statements, formatting the same texts through the same pictures
 // and sorting them; and the whole print up to its preview (every page laid
-// out), against the build alone.
+// out), against the build alone; and its export (member 001's lines in
+// their comma-separated file, replaced whole), against a twin making the
+// same reads and writing the same bytes.
 //
 // The mass report (member 018) over 20,000 animals with ten weighings each
 // (200,000 rows), and the ovary report (member 010, three levels) over 5,000
@@ -48,6 +50,9 @@
 #include "reportengine/headlesshost.h"
 #include "runtime/picture.h"
 #include "udr/buildreport.h"
+#include "udr/exportreport.h"
+#include "runtime/fixedstring.h"
+#include "runtime/textlinefile.h"
 #include "udr/printreport.h"
 #include "ratioreporter.h"
 #include "runtime/bulkinsert.h"
@@ -795,6 +800,93 @@ void BM_MasterReportPreview(benchmark::State& state)
 }
 BENCHMARK(BM_MasterReportPreview)->Unit(benchmark::kMillisecond);
 
+// The export: the same build with the export's line writer, written to a
+// file put in place once whole.
+void BM_MasterReportExport(benchmark::State& state)
+{
+    MasterFlock& f = masterFlock();
+    DataContext run(*f.db, f.errors);
+    reports::HeadlessReportHost host;
+    const std::filesystem::path file = f.folder.dir / "MASTER.CSV";
+    std::uint64_t lines = 0;
+    for (auto _ : state) {
+        auto plan = udr::printPlan(run, standardReport(), true);
+        lines = udr::ExportUserDefRep(run, host, *plan->member, 1, std::move(plan->columns), std::move(plan->criteria),
+                                      file, kToday)
+                    .value_or(0);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+}
+BENCHMARK(BM_MasterReportExport)->Unit(benchmark::kMillisecond);
+
+void BM_MasterReportExportPlain(benchmark::State& state)
+{
+    MasterFlock& f = masterFlock();
+    Database& db = *f.db;
+    const auto kindsOf = [&db](const TableDecl& decl) { return bench::rowidAndKinds(db, decl); };
+    sqlite3_stmt* animals = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A ORDER BY IDENNUMB");
+    sqlite3_stmt* pedigree = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01B WHERE ANIMNUMB = ?");
+    sqlite3_stmt* code = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM prg.GDATA02A WHERE SCNUMBER = ?");
+    sqlite3_stmt* master = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ?");
+    bench::TypedRow animalRow(kindsOf(ADATA01A_decl)), pedigreeRow(kindsOf(ADATA01B_decl)),
+        codeRow(kindsOf(GDATA02A_decl)), masterRow(kindsOf(ADATA01A_decl));
+    const auto at = [&db](const TableDecl& decl, const char* name) { return bench::columnAfterRowid(db, decl, name); };
+    const int iden = at(ADATA01A_decl, "IDENNUMB"), name = at(ADATA01A_decl, "NAME"), born = at(ADATA01A_decl, "BRTDATE"),
+              gender = at(ADATA01A_decl, "GENDER"), flockNo = at(ADATA01A_decl, "HRDNUMB"),
+              breed = at(ADATA01A_decl, "BRDCODE"), number = at(ADATA01A_decl, "ANIMNUMB"),
+              sire = at(ADATA01B_decl, "SIRENUMB"), dam = at(ADATA01B_decl, "GDAMNUMB"),
+              syscode = at(GDATA02A_decl, "SYSCODE");
+    const Picture date = *Picture::parse("@d06B"), n5 = *Picture::parse("@n_5"), n6 = *Picture::parse("@n_6"),
+                  n8 = *Picture::parse("@n_8");
+    const auto one = [](sqlite3_stmt* st, std::int64_t key, bench::TypedRow& row) {
+        sqlite3_reset(st);
+        sqlite3_bind_int64(st, 1, key);
+        if (sqlite3_step(st) != SQLITE_ROW) return false;
+        row.read(st);
+        return true;
+    };
+    const auto text = [](sqlite3_stmt* st, int column, std::size_t width) {
+        std::string_view s = clipped(st, column);
+        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+        return udr::quotedField(trimmed(s.substr(0, width)));
+    };
+    const auto number_ = [](const Picture& p, std::int64_t v) { return std::string(trimmed(p.format(v))); };
+    const std::filesystem::path file = f.folder.dir / "PLAIN.CSV";
+    std::uint64_t lines = 0;
+    for (auto _ : state) {
+        ReplacingFile out;
+        out.open(file);
+        std::string line = "\"IDENNUMB\",\"NAME\",\"BRTDATE\",\"GENDER.CODE\",\"CFFANIMALSAGEDAYS\",\"HRDNUMB\","
+                           "\"BRDCODE\",\"ANIMNUMB\",\"SIRENUMB\",\"GDAMNUMB\"";
+        out.write(encodeExternalText(line, FileEncoding::Windows1252) + "\r\n");
+        lines = 0;
+        sqlite3_reset(animals);
+        while (sqlite3_step(animals) == SQLITE_ROW) {
+            animalRow.read(animals);
+            if (clipped(animals, iden) == "NONE") continue;
+            const std::int64_t animal = sqlite3_column_int64(animals, number);
+            if (!one(pedigree, animal, pedigreeRow)) continue;
+            std::int64_t age = 0;
+            if (one(master, animal, masterRow)) age = kToday.count() - sqlite3_column_int64(master, born);
+            line = text(animals, iden, 14) + ',' + text(animals, name, 30) + ",\"" +
+                   std::string(trimmed(date.format(static_cast<std::int64_t>(sqlite3_column_int64(animals, born))))) +
+                   "\"," + (one(code, sqlite3_column_int64(animals, gender), codeRow) ? text(code, syscode, 3) : "\"\"") +
+                   ',' + number_(n6, age) + ',' + number_(n5, sqlite3_column_int64(animals, flockNo)) + ',' +
+                   text(animals, breed, 4) + ',' + number_(n8, animal) + ',' +
+                   number_(n8, sqlite3_column_int64(pedigree, sire)) + ',' +
+                   number_(n8, sqlite3_column_int64(pedigree, dam));
+            out.write(encodeExternalText(line, FileEncoding::Windows1252) + "\r\n");
+            ++lines;
+        }
+        out.commit();
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    for (sqlite3_stmt* st : {animals, pedigree, code, master}) sqlite3_finalize(st);
+}
+BENCHMARK(BM_MasterReportExportPlain)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -812,6 +904,8 @@ int main(int argc, char** argv)
             return Twin{"BM_OvaryReportBuildPlain", "ovary report, 5,000 ewes, 120,000 follicle rows"};
         if (name == "BM_MasterReportPreview")
             return Twin{"BM_MasterReportBuild", "print to the preview / the build alone"};
+        if (name == "BM_MasterReportExport")
+            return Twin{"BM_MasterReportExportPlain", "master report exported, 100,000 animals"};
         return Twin{};
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);

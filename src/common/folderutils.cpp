@@ -44,4 +44,39 @@ fs::path GeneralExportFolder(DataContext& ctx, const fs::path& dataFolder, std::
     return folder.empty() ? dataFolder : fs::path(std::string(folder));
 }
 
+fs::path exportFileNamed(const fs::path& folder, std::string_view identity)
+{
+    std::string name(trimmed(identity));
+    for (char& ch : name)
+        if (ch == '/' || ch == '\\') ch = '_';
+    for (std::size_t at = name.find(".."); at != std::string::npos; at = name.find("..")) name.replace(at, 2, "_");
+    return folder / (name + ".CSV");
+}
+
+std::optional<fs::path> settleExportFile(UserPort& port, const fs::path& folder, std::string_view identity)
+{
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        const bool create = port.message("The Folder: \r" + folder.string() + "\r" +
+                                             "Do not Exist... Do you wish to create the Folder?",
+                                         "Warning!", Icon::Exclamation, Button::Yes | Button::No,
+                                         Button::Yes) == Button::Yes;
+        if (!create) {
+            port.notify("The Creation of the Export Folder is Compulsory\rotherwise the Export File cannot be Created...",
+                        "Warning", Icon::Information);
+            return std::nullopt;
+        }
+        if (CREATENEWFOLDER(port, folder.string()) != 1) return std::nullopt;
+    }
+    fs::path file = exportFileNamed(folder, identity);
+    if (fs::exists(file, ec)) {
+        const bool overwrite = port.message("There is already an export file named:\r\r" + file.string() + "\r\r" +
+                                                "         Can the file be overwritten?\r",
+                                            "Warning", Icon::Exclamation, Button::Yes | Button::No,
+                                            Button::Yes) == Button::Yes;
+        if (!overwrite) return std::nullopt;
+    }
+    return file;
+}
+
 }  // namespace vlk::common

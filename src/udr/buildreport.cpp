@@ -15,6 +15,7 @@ using namespace vlk::dict;
 
 namespace {
 
+const ColumnWriter kPrintCells;
 const TableDecl* const kParents[3] = {&ZADATA01AA_decl, &ZADATA01AB_decl, &ZADATA01AC_decl};
 constexpr std::string_view kParentPrefixes[3] = {"ADAMDA", "ADAMDB", "ADAMDC"};
 // The error step of a read of the walk that fails.
@@ -31,7 +32,8 @@ std::uint32_t numberIn(const TableDecl& table, const void* record, FieldId field
 
 ReportBuild::ReportBuild(DataContext& ctx, const BuildMember& member, std::vector<ReportColumn> columns,
                          Selection& selection, Date today)
-    : ctx_(ctx), member_(member), columns_(std::move(columns)), selection_(selection), today_(today)
+    : ctx_(ctx), member_(member), columns_(std::move(columns)), selection_(selection), today_(today),
+      writer_(&kPrintCells)
 {
     bind(columns_, ctx_);
     for (const WalkLevel& level : member_.levels) walked_.push_back(!level.probed || selection_.names(level.prefix));
@@ -47,6 +49,12 @@ bool ReportBuild::read(TableManager& table, std::string_view unreadable)
         common::haltOnFailedRead(table, member_.procedure, kWalkStep, rc, unreadable);
     }
     return false;
+}
+
+void ReportBuild::writeThrough(const ColumnWriter& writer, RowSink sink)
+{
+    writer_ = &writer;
+    sink_ = std::move(sink);
 }
 
 BuiltRows ReportBuild::run(const BuildProgress& progress)
@@ -65,7 +73,7 @@ BuiltRows ReportBuild::run(const BuildProgress& progress)
             reading_.reset();
             reading_.emplace(ctx_.db());
         }
-        if (!read(walked, unreadable)) break;
+        if (built_.cancelled || !read(walked, unreadable)) break;
         if (progress && !progress(++done, of)) {
             built_.cancelled = true;
             break;
@@ -141,16 +149,21 @@ void ReportBuild::BuildReportRow(int depth)
 {
     parentsRead_ = parentsFound_ = 0;
     ReportRow row;
-    row.cells.resize(columns_.size());
+    writer_->start(row, columns_.size());
     SortKey key;
     const std::uint32_t animal = member_.animals ? ctx_.access<ADATA01A>().rec().ANIMNUMB : 0;
     for (const ReportColumn& c : columns_) {
         const Filled filled = fillColumn(c, depth, row);
-        if (c.row.SORTFIELD == 0 || !key.open()) continue;
+        if (sink_ || c.row.SORTFIELD == 0 || !key.open()) continue;
         if (filled == kUnserved)
             key.skip(c.row.SORTWIDTH);
         else
             BUILDSORTFIELDSTRING(ctx_, c, filled == kFound, animal, today_, key);
+    }
+    if (sink_) {
+        row.number = static_cast<std::uint32_t>(++built_.passed);
+        if (!sink_(row)) built_.cancelled = true;
+        return;
     }
     row.number = static_cast<std::uint32_t>(built_.rows.size() + 1);
     row.key = rowKey(key, row.number);
@@ -160,9 +173,9 @@ void ReportBuild::BuildReportRow(int depth)
 void ReportBuild::valueRule(const ReportColumn& c, ReportRow& row)
 {
     if (!c.looksUp())
-        ExtPrimaryTableFieldReport(c, row, built_.totals);
+        writer_->primary(c, row, built_.totals);
     else if (PrimeLookUpRecordExport(ctx_, c))
-        ExtLookUpTableFieldReport(c, row);
+        writer_->lookUp(c, row);
 }
 
 // The sire's (0), genetic dam's (1) or surrogate dam's (2) master record in
@@ -202,19 +215,20 @@ ReportBuild::Filled ReportBuild::fillColumn(const ReportColumn& c, int depth, Re
         valueRule(c, row);
     } else if (prefix == "ADPED") {
         if (!c.looksUp() && !clip(c.row.CFFNAME).empty())
-            return ExtRelatedAnimalFieldReport(ctx_, c, animal, row, built_.totals) ? kFound : kNotFound;
+            return writer_->related(ctx_, c, animal, row, built_.totals) ? kFound : kNotFound;
         valueRule(c, row);
     } else if (prefix == "ADCFF" && member_.fillsComputed) {
-        ExtCalculatedFieldReport(ctx_, c, animal.ANIMNUMB, today_, row, built_.totals);
+        writer_->calculated(ctx_, c, animal.ANIMNUMB, today_, row, built_.totals);
     } else if (prefix == "ADRAT" && member_.fillsRelated) {
-        return ExtRelatedAnimalFieldReport(ctx_, c, animal, row, built_.totals) ? kFound : kNotFound;
+        return writer_->related(ctx_, c, animal, row, built_.totals) ? kFound : kNotFound;
     } else {
         for (int which = 0; which < 3; ++which)
             if (member_.fillsParents && prefix == kParentPrefixes[which]) {
                 if (parentRead(which)) valueRule(c, row);
                 return kNotFound;
             }
-        return kUnserved;
+        if (!listing_ || prefix != listing_->table->prefix) return kUnserved;
+        valueRule(c, row);
     }
     return kNotFound;
 }

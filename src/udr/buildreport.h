@@ -43,10 +43,22 @@ struct BuiltRows {
     std::vector<ReportRow> rows;   // in the order they were built
     ColumnTotals totals;
     bool cancelled = false;
+    std::uint64_t passed = 0;      // the rows handed to a sink
 };
 
 // Told the animals walked of all after each one; false stops the walk.
 using BuildProgress = std::function<bool(std::uint64_t done, std::uint64_t of)>;
+// Takes each row as it is built, in walk order, instead of the run keeping
+// it; false stops the walk (the run is then cancelled).
+using RowSink = std::function<bool(ReportRow& row)>;
+
+// A list of animals a caller put into a work table, walked in the order of
+// `key`; each row names its animal's internal number in `animal`.
+struct AnimalList {
+    const TableDecl* table = nullptr;
+    KeyId key{};
+    FieldId animal{};
+};
 
 class ReportBuild {
 public:
@@ -55,6 +67,15 @@ public:
                 Date today = Date::today());
 
     BuiltRows run(const BuildProgress& progress = {});
+    // One row per row of the list, no criterion tested: the animal's master
+    // record, its pedigree (a missing one leaves the pedigree's and the
+    // parents' columns blank) and what hangs on them. A listed animal the
+    // master table no longer holds is named in a warning and left out. A
+    // column of the list's own table shows the listed row's field.
+    BuiltRows runList(const AnimalList& list, const BuildProgress& progress = {});
+    // Rows are written by `writer` and handed to `sink`, unsorted and not
+    // kept: the export's walk. Both outlive the run.
+    void writeThrough(const ColumnWriter& writer, RowSink sink);
     const std::vector<ReportColumn>& columns() const { return columns_; }
 
 private:
@@ -82,6 +103,9 @@ private:
     std::vector<ReportColumn> columns_;
     Selection& selection_;
     Date today_;
+    const ColumnWriter* writer_;
+    RowSink sink_;
+    const AnimalList* listing_ = nullptr;   // the list walked by runList
     BuiltRows built_;
     std::vector<bool> walked_;              // per level: walked in this run
     std::vector<std::uint16_t> counters_;   // per level: records met under the one above

@@ -39,7 +39,6 @@
 #include "reports/registers/pedigreereport.h"
 #include "reports/plans/projectplanprints.h"
 #include "reports/attention/potentialproblemlist.h"
-#include "reports/registers/progenyinformation.h"
 #include "reports/analyses/recordupdatestatistics.h"
 #include "reports/registers/readyformating.h"
 #include "reports/reference/referencelists.h"

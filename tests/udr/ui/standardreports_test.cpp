@@ -3,13 +3,18 @@
 // it to the preview and writes its PDF.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/ADATA01C.h"
+#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -18,6 +23,9 @@
 #include "dictionary/generated/GUSER08A.h"
 #include "dictionary/generated/GUSER08B.h"
 #include "dictionary/generated/GUSER09A.h"
+#include "dictionary/generated/GUSER14A.h"
+#include "dictionary/generated/GUSER14B.h"
+#include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/ADCSS01B.h"
 #include "dictionary/generated/ADMED01A.h"
@@ -26,6 +34,8 @@
 #include "dictionary/generated/ADMED01E.h"
 #include "dictionary/generated/GUSER01A.h"
 #include "runtime/fixedstring.h"
+#include "support/exportfolder.h"
+#include "support/formfocus.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
@@ -33,7 +43,9 @@
 #include "support/screenshot.h"
 #include "udr/ui/udrwindows.h"
 #include "ui/browseview.h"
+#include "ui/filterwindow.h"
 #include "ui/listpane.h"
+#include "ui/lookupwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/reportpainter.h"
@@ -392,6 +404,177 @@ private slots:
             std::filesystem::copy_file(wide,
                                        std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / "wght2024-landscape.pdf",
                                        std::filesystem::copy_options::overwrite_existing);
+
+        // Export writes the report's file in the export folder and tells its count.
+        const std::filesystem::path folder = set_->dir.path() / "EXP";
+        std::filesystem::create_directories(folder);
+        QVERIFY(test::setGeneralExportFolder(ctx(), folder.string()));
+        QPushButton* exporting = nullptr;
+        for (QPushButton* b : browse->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Export")) exporting = b;
+        QVERIFY(exporting);
+        QCOMPARE(exporting->toolTip(), QStringLiteral("Export the Information to a CSV File"));
+        exporting->click();
+        const std::filesystem::path csv = folder / "WGHT2024.CSV";
+        QCOMPARE(set_->port.lastMessage().text, "7 Records was Exported to the File:\r" + csv.string());
+        std::ifstream in(csv, std::ios::binary);
+        const std::string first((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        QVERIFY(first.rfind("\"Identity\",\"Name\"\r\n\"EWE1\",\"Ewe number 1\"\r\n", 0) == 0);
+    }
+
+    // Print Ewe Family Information: a flock, its family and a layout typed,
+    // the family's live ewes printed to the preview and exported.
+    void aUserPrintsAndExportsAEweFamily()
+    {
+        flock();
+        auto h = ctx().access<HDATA01A>();
+        h->clear();
+        h.rec().HRDNUMB = 1;
+        h.rec().HERDNAME = "Home Flock";
+        if (h->insert() != 0) QCOMPARE(h->update(), 0);
+        auto f = ctx().access<ADATA01C>();
+        f->clear();
+        f.rec().CFAMNUMB = 5;
+        f.rec().HRDNUMB = 1;
+        f.rec().FAMILY = "ROSE";
+        QCOMPARE(f->insert(), 0);
+        auto code = ctx().access<GDSCDE99>();
+        code.rec().CATEGORY = "CANC";
+        code.rec().BRDCODE = "000";
+        code.rec().SYSCODE = "001";
+        QCOMPARE(code->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK), 0);
+        const std::uint16_t inFlock = code.rec().SCNUMBER;
+        auto a = ctx().access<ADATA01A>();
+        for (std::uint32_t n = 1; n <= 3; ++n) {
+            a->clear();
+            a.rec().ANIMNUMB = n;
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            a.rec().FAMILY = 5;
+            a.rec().INHRDSTATUS = inFlock;
+            QCOMPARE(a->update(), 0);
+        }
+        const std::filesystem::path folder = set_->dir.path() / "EXP";
+        std::filesystem::create_directories(folder);
+        QVERIFY(test::setGeneralExportFolder(ctx(), folder.string()));
+
+        test::QtProcedureHost host(*set_);
+        ui::ProcedureRegistry registry;
+        udr::registerUdrProcedures(registry);
+        const auto* factory = registry.window(QStringLiteral("PrtEweFamilyInformation"));
+        QVERIFY(factory);
+        std::unique_ptr<ui::FilterWindow> owned(dynamic_cast<ui::FilterWindow*>((*factory)(host, {})));
+        ui::FilterWindow* window = owned.get();
+        QVERIFY(window);
+        window->show();
+        window->activateWindow();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Print Ewe Family Information"));
+        const auto typeInto = [window](int id, const QString& text, int next) {
+            test::typeInto(window->entry(id), text);
+            test::leaveFor(window->entry(id), window->entry(next));
+        };
+        typeInto(1, QStringLiteral("1"), 3);
+        QCOMPARE(window->text(2), QStringLiteral("Home Flock"));
+        typeInto(3, QStringLiteral("ROSE"), 4);
+        typeInto(4, QStringLiteral("EWES"), 1);
+        QCOMPARE(window->text(6), QStringLiteral("001"));
+        QVERIFY(test::screenshot(*window, "ewefamily.png"));
+
+        QString shown;
+        ui::setModalDriver([&shown](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                for (const auto& item : preview->document().pages.at(0).items)
+                    if (const auto* t = std::get_if<reports::TextItem>(&item))
+                        shown += QString::fromStdString(t->text) + QLatin1Char('\n');
+                QVERIFY(test::screenshot(*preview, "ewefamilypreview.png"));
+                preview->reject();
+            }
+        });
+        window->runPressed();
+        ui::setModalDriver({});
+        QVERIFY(shown.contains(QStringLiteral("Related Information for the Ewe Family: ROSE")));
+        QVERIFY(shown.contains(QStringLiteral("Records Printed = 3")));
+        QVERIFY(window->isVisible());
+
+        window->secondRunPressed();
+        QCOMPARE(set_->port.lastMessage().text, "3 Records was Exported to the File:\r" + (folder / "EWES.CSV").string());
+        window->close();
+    }
+
+    // Print Nominated Animals: a new user nominates five ewes, saves them as
+    // a list, prints them through a master animal layout and exports them.
+    void aNewUserSavesPrintsAndExportsANominatedList()
+    {
+        flock();
+        const std::filesystem::path folder = set_->dir.path() / "EXP";
+        std::filesystem::create_directories(folder);
+        QVERIFY(test::setGeneralExportFolder(ctx(), folder.string()));
+        test::QtProcedureHost host(*set_);
+        ui::ProcedureRegistry registry;
+        udr::registerUdrProcedures(registry);
+        const auto* factory = registry.window(QStringLiteral("BrwPrtNominatedAnimals"));
+        QVERIFY(factory);
+        std::unique_ptr<ui::MaintenanceBrowse> browse(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(host, {})));
+        QVERIFY(browse);
+        browse->resize(1366, 768);
+        browse->show();
+        QCOMPARE(browse->windowTitle(), QStringLiteral("Browse and Print Nominated Animal User Defined Reports"));
+        for (const char* identity : {"EWE2", "EWE5", "EWE1", "EWE7", "EWE3"}) {
+            test::driveModal<ui::UpdateForm>([identity](ui::UpdateForm& form) {
+                QTest::keyClicks(form.editor(WRK2::IDENNUMB), QString::fromLatin1(identity));
+                QVERIFY(form.acceptAll());
+                QCOMPARE(form.editor(WRK2::FLKNUMB)->text().trimmed(), QStringLiteral("1"));
+                form.accept();
+            });
+            QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        }
+        QCOMPARE(browse->model().rowCount(), 5);
+        QVERIFY(test::screenshot(*browse, "nominatedanimals.png"));
+
+        // Saved under a name on the saved lists' tab.
+        auto pages = browse->findChildren<ui::FilterWindow*>();
+        QCOMPARE(pages.size(), 1);
+        ui::ListPane* lists = pages.front()->list(1);
+        QVERIFY(lists);
+        test::driveModal<ui::UpdateForm>([](ui::UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Nominated Header Record"));
+            QTest::keyClicks(form.editor(GUNAH::REPIDEN), QStringLiteral("SALE EWES"));
+            form.accept();
+        });
+        QCOMPARE(lists->run(Request::Insert), Response::Completed);
+        QCOMPARE(ctx().access<GUSER14B>()->recordCount(), 5);
+        lists->browse().setCurrentRow(0);
+        QCOMPARE(pages.front()->list(2)->model().rowCount(), 5);
+        for (QTabWidget* tabs : browse->findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i) == QStringLiteral("Saved Lists")) tabs->setCurrentIndex(i);
+        QVERIFY(test::screenshot(*browse, "nominatedsaved.png"));
+
+        // Print and Export through the ewes' layout.
+        QString shown;
+        ui::setModalDriver([&shown](QDialog& dialog) {
+            if (auto* picker = dynamic_cast<ui::LookupWindow*>(&dialog)) picker->selectHighlighted();
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                for (const auto& item : preview->document().pages.at(0).items)
+                    if (const auto* t = std::get_if<reports::TextItem>(&item))
+                        shown += QString::fromStdString(t->text) + QLatin1Char('\n');
+                QVERIFY(test::screenshot(*preview, "nominatedpreview.png"));
+                preview->reject();
+            }
+        });
+        const auto button = [&browse](const QString& text) {
+            for (QPushButton* b : browse->findChildren<QPushButton*>())
+                if (b->text() == text) return b;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        button(QStringLiteral("&Print"))->click();
+        QVERIFY(shown.contains(QStringLiteral("Nominated Animal Report")));
+        QVERIFY(shown.contains(QStringLiteral("Records Printed = 5")));
+        QVERIFY(!shown.contains(QStringLiteral("EWE4")));
+        button(QStringLiteral("E&xport"))->click();
+        ui::setModalDriver({});
+        QCOMPARE(set_->port.lastMessage().text, "5 Records was Exported to the File:\r" + (folder / "EWES.CSV").string());
+        browse->close();
+        QCOMPARE(ctx().access<WRKTAB02>()->recordCount(), 0);
     }
 
     void everyCategoryPrintsThroughItsMember()
