@@ -45,7 +45,7 @@ struct AnimalImportOutcome {
     std::uint32_t imported = 0;         // data lines staged
     std::uint16_t added = 0;            // animals created
     std::uint16_t duplicates = 0;       // lines of animals the data set held already
-    std::vector<ImportLogEntry> errors;
+    ImportLog errors;
     std::uint32_t posted() const { return std::uint32_t{added} + duplicates; }
 };
 

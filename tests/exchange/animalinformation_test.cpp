@@ -118,7 +118,7 @@ protected:
     std::vector<std::string> messages(const exchange::AnimalImportOutcome& o)
     {
         std::vector<std::string> texts;
-        for (const auto& e : o.errors) texts.push_back(e.identity + ": " + e.message);
+        for (const auto& e : o.errors.rows()) texts.push_back(e.identity + ": " + e.message);
         return texts;
     }
 };
