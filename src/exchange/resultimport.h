@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,11 +33,40 @@ struct ImportLogEntry {
     std::string message;
 };
 
+// An import's error log, kept a row at a time in a file of its own (an
+// unnamed temporary file, gone when the log goes), so that however many rows
+// a file has rejected the log takes little memory. Rows are read back in the
+// order they were added.
+class ImportLog {
+public:
+    ImportLog() = default;
+    ImportLog(ImportLog&&) noexcept = default;
+    ImportLog& operator=(ImportLog&&) noexcept = default;
+
+    void push_back(const ImportLogEntry& entry);
+    std::uint64_t size() const { return rows_; }
+    bool empty() const { return rows_ == 0; }
+    // Each row in turn, read from the file; false when it could not be read.
+    bool forEach(const std::function<void(ImportLogEntry&&)>& row) const;
+    // Every row read back, for those that show them all.
+    std::vector<ImportLogEntry> rows() const;
+    // A row that could not be written is counted but lost: told by this.
+    bool lostRows() const { return lost_; }
+
+private:
+    struct Closer {
+        void operator()(std::FILE* file) const;
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    std::uint64_t rows_ = 0;
+    bool lost_ = false;
+};
+
 struct ResultImportOutcome {
     std::string refusal;            // the file is not one of these results: nothing was changed
     std::uint32_t received = 0;
     std::uint32_t accepted = 0;
-    std::vector<ImportLogEntry> errors;
+    ImportLog errors;
     std::string summary;
 };
 

@@ -102,15 +102,16 @@ public:
 
     // The barrier. Runs `handler`; when the procedure halts or any other
     // exception escapes it (reported first), the window closes (unless it
-    // is closing already) and false is returned.
+    // is closing already) and false is returned. A procedure stopped by the
+    // user's cancelled wait for another station leaves the window as it is.
     template <class F>
     bool guard(F&& handler)
     {
         try {
             std::forward<F>(handler)();
             return true;
-        } catch (const ProcedureHalted&) {
-            halted(std::current_exception());
+        } catch (const ProcedureHalted& halt) {
+            if (!halt.waitCancelled()) halted(std::current_exception());
         } catch (const std::exception& e) {
             halted(reportEscaped(procedure_, e.what()));
         } catch (...) {
