@@ -303,6 +303,34 @@ private slots:
         w->closeButton()->click();
     }
 
+    // A PD date typed before the attention list was chosen gives way to the
+    // list's own examination date, and the user is told so.
+    void aTypedPDDateReplacedByTheAttentionListsIsSaid()
+    {
+        auto w = set_->openShown("BatchUpdatePDResults");
+        QVERIFY(w);
+        ui::FilterWindow* p = Set::pageAnywhere(*w);
+        QVERIFY(p);
+        const QString typed = shown(Date::today().addDays(-5));
+        Set::type(*p, kPDDate, typed, kActCode);
+        QCOMPARE(p->text(kPDDate), typed);
+        choose(*p, QStringLiteral(" Attention List"));
+        port().clear();
+        Set::button(*w, QStringLiteral("Prime Dynamic Information"))->click();
+        const QString listed = shown(Date::today().addDays(-1));
+        Set::pageAnywhere(*w);
+        QCOMPARE(p->text(kPDDate), listed);
+        QCOMPARE(QString::fromStdString(port().lastMessage().text),
+                 QStringLiteral("The Attention List's Examination Date %1 replaces the PD Date %2 that was entered")
+                     .arg(listed, typed));
+        // Gathered again, the date stands: nothing more is said.
+        port().clear();
+        Set::button(*w, QStringLiteral("Prime Dynamic Information"))->click();
+        QVERIFY(port().messages().empty());
+        port().answer(Button::No);
+        w->closeButton()->click();
+    }
+
     // Post with a required particular left empty names it, puts the focus
     // on it and writes nothing: no question, no ewe or row changed.
     void postWithARequiredFieldLeftEmptyNamesItAndWritesNothing()
