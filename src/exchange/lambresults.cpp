@@ -163,7 +163,8 @@ ResultImportOutcome importLambResults(DataContext& ctx, const std::filesystem::p
 {
     ResultImportOutcome outcome;
     // The heading row is looked at before anything else of the file is read.
-    ResultFile records(5, 20);
+    // A blank line is a row received, which the own-export check rejects.
+    ResultFile records(5, 20, true);
     if (!openResultFile(records, file, [](const ResultRecord& first) {
             return upperAscii(first[1]).find("REFERENCE") != std::string::npos;
         })) {

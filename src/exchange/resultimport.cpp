@@ -19,12 +19,31 @@ using namespace dict;
 bool ResultFile::open(const std::filesystem::path& file)
 {
     path_ = file;
+    blanksDue_ = 0;
+    held_.reset();
     return reader_.open(file);
 }
 
 bool ResultFile::next(ResultRecord& record)
 {
-    if (!reader_.next(record)) return false;
+    if (blankLines_ && blanksDue_ == 0 && !held_) {
+        ResultRecord read;
+        const bool more = reader_.next(read);
+        blanksDue_ = reader_.blankLinesBefore();
+        if (more) held_ = std::move(read);
+    }
+    if (blanksDue_ > 0) {
+        --blanksDue_;
+        record.assign(fields_, std::string());
+        return true;
+    }
+    if (blankLines_) {
+        if (!held_) return false;
+        record = std::move(*held_);
+        held_.reset();
+    } else if (!reader_.next(record)) {
+        return false;
+    }
     record.resize(fields_);
     for (std::string& f : record)
         if (f.size() > width_) f.resize(width_);
@@ -36,6 +55,8 @@ bool ResultFile::readThrough()
     ResultRecord record;
     while (reader_.next(record)) {
     }
+    blanksDue_ = 0;
+    held_.reset();
     return !reader_.failed() && reader_.open(path_);
 }
 

@@ -73,10 +73,14 @@ struct ResultImportOutcome {
 using ResultRecord = std::vector<std::string>;
 
 // A result file's records in turn, each `fields` wide and each field at most
-// `width` characters.
+// `width` characters; with `blankLines`, a line holding nothing but blanks
+// is a record too, every field empty.
 class ResultFile {
 public:
-    ResultFile(std::size_t fields, std::size_t width) : fields_(fields), width_(width) {}
+    ResultFile(std::size_t fields, std::size_t width, bool blankLines = false)
+        : fields_(fields), width_(width), blankLines_(blankLines)
+    {
+    }
     // False, with error(), when it cannot be read.
     bool open(const std::filesystem::path& file);
     // The next record; false at the end or at one that cannot be read.
@@ -91,7 +95,10 @@ private:
     std::filesystem::path path_;
     std::size_t fields_;
     std::size_t width_;
+    bool blankLines_;
     CsvReader reader_;
+    int blanksDue_ = 0;              // blank lines before `held_`, still to hand out
+    std::optional<ResultRecord> held_;   // the record read after them
 };
 
 // Opens `file` and reads its first record (none: an empty file) for the

@@ -869,7 +869,19 @@ void FilterWindow::focusMoved(QWidget* old, QWidget* now)
         if (const FilterCell* left = editableEntry(old)) leaveEntry(old, *left);
         // An entry that still has the focus after the check.
         if (now && now->hasFocus())
-            if (const FilterCell* entered = editableEntry(now); entered && entered->enter) entered->enter(*this);
+            if (const FilterCell* entered = editableEntry(now); entered && entered->enter) {
+                auto* line = qobject_cast<QLineEdit*>(now);
+                const QString before = line ? line->text() : QString();
+                entered->enter(*this);
+                // A value proposed as the entry is entered stands selected: what is typed replaces it.
+                // Selected again once the click that brought the focus has placed its cursor.
+                if (line && line->hasFocus() && line->text() != before) {
+                    line->selectAll();
+                    QMetaObject::invokeMethod(
+                        line, [line = QPointer<QLineEdit>(line)] { if (line && line->hasFocus()) line->selectAll(); },
+                        Qt::QueuedConnection);
+                }
+            }
     });
 }
 

@@ -103,6 +103,24 @@ TEST_F(LambResultsTest, AcceptsTheTransmittedLambsAndRegistersThoseToBeRegistere
     EXPECT_EQ(row("DAM-1").PRODGROUP, "BNR");
 }
 
+// A blank line is a row received that the own-export check rejects, between
+// rows and at the file's end alike; the rows around it are applied.
+TEST_F(LambResultsTest, ABlankLineIsReceivedAndRejected)
+{
+    addSent(78, 0, "LAMB-NR", "003");
+    const ResultImportOutcome outcome =
+        importLambResults(ctx(), file("\r\nAMER0012345D012,78,,LAMB-NR,\r\n   \r\n\r\n"));
+    ASSERT_TRUE(outcome.refusal.empty()) << outcome.refusal;
+    EXPECT_EQ(outcome.received, 4u);
+    EXPECT_EQ(outcome.accepted, 1u);
+    EXPECT_EQ(lambing(78).BNOTFLAG, "A");
+    ASSERT_EQ(outcome.errors.size(), 3u);
+    for (const ImportLogEntry& e : outcome.errors)
+        EXPECT_EQ(e.message, "The Lamb Result was not Originally Exported by Velkora ()");
+    EXPECT_NE(outcome.summary.find("Import Records Received\t= 4"), std::string::npos) << outcome.summary;
+    EXPECT_NE(outcome.summary.find("Rejected Records\t\t= 3"), std::string::npos) << outcome.summary;
+}
+
 TEST_F(LambResultsTest, AFileWithoutItsHeadingIsRefused)
 {
     addSent(78, 0, "LAMB-NR", "003");

@@ -365,6 +365,9 @@ private slots:
         w.entry(From)->setText(QStringLiteral("2"));
         t.focus(To);
         QCOMPARE(w.text(To), QStringLiteral("2"));
+        // What it proposed stands selected: typed over, it is replaced, not added to.
+        QTest::keyClicks(w.entry(To), QStringLiteral("5"));
+        QCOMPARE(w.text(To), QStringLiteral("5"));
         QCOMPARE(t.editor.said,
                  (std::vector<std::string>{"leave code dor", "leave code XX", "lookup code", "leave code DOR", "enter to"}));
 
