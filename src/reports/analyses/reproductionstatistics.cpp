@@ -36,8 +36,8 @@ struct Columns {
     double outcomeX, outcomeWidth;
 };
 constexpr Columns kHeatColumns{14, 16, 42, "s6", "s30", 59, 20, true, 160, 28.5};
-constexpr Columns kServiceColumns{26, 28, 77, "s6", "s30", 106, 11, false, 162, 28};
-constexpr Columns kSireColumns{26, 28, 77, "s14", "s65", 106, 11, false, 162, 28};
+constexpr Columns kServiceColumns{26, 28, 77, "s6", "s30", 106, 13, false, 172, 25.5};
+constexpr Columns kSireColumns{26, 28, 77, "s14", "s65", 106, 13, false, 172, 25.5};
 
 // The counts of a row or of the section's totals, `y` down the band.
 std::vector<Control> countControls(const Columns& c, double y)

@@ -199,6 +199,9 @@ private slots:
         set().port.answerFile(pdf);
         savePreviews();
         QVERIFY(w->runPressed());
+        if (test::screenshotsWanted())
+            std::filesystem::copy_file(pdf, std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / pdf.filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
         const QString text = test::pdfPageText(pdf, 1);
         QVERIFY2(text.contains(QStringLiteral("Flock Reproduction Statistics")) &&
                      text.contains(QStringLiteral("Flock Operator not Available")),
