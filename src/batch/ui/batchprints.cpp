@@ -174,6 +174,7 @@ private:
             if (kOptionCaptions[i])
                 line.push_back(FilterCell::options(Options + i, QString::fromLatin1(kOptionCaptions[i]),
                                                    {QStringLiteral(" Only Current Lactation"), QStringLiteral(" All Lactations")})
+                                   .sideBySide()
                                    .onChoose([self, i](FilterWindow&, int choice) {
                                        if (choice >= 0) self->options_[i] = choice == 0 ? "C" : "A";
                                    }));
