@@ -201,6 +201,8 @@ CompiledStatistics CompileMatingStatistics(DataContext& ctx, const ReproductionS
                                            WorkerProgress& progress)
 {
     CompiledStatistics done;
+    done.statistics.start = options.choice.start;
+    done.statistics.end = options.choice.end;
     progress.setText("Gather the Reproduction Activities (Mating Date)...");
     ReadScope read(ctx.db());
     CodeNames codes(ctx, &done.outcome.misses);
@@ -221,6 +223,8 @@ CompiledStatistics CompilePDStatistics(DataContext& ctx, const ReproductionStati
                                        WorkerProgress& progress)
 {
     CompiledStatistics done;
+    done.statistics.start = options.choice.start;
+    done.statistics.end = options.choice.end;
     progress.setText("Gather the Reproduction Activities (PD Date)...");
     ReadScope read(ctx.db());
     CodeNames codes(ctx, &done.outcome.misses);

@@ -34,8 +34,8 @@ struct ReproductionStatisticsOptions {
     char analysis = 'M';
 };
 
-// The statistics of the options; the flock's and breed's texts are the
-// caller's. A heat without an oestrus code and a mating without an
+// The statistics of the options over their period; the flock's and breed's
+// texts are the caller's. A heat without an oestrus code and a mating without an
 // impregnation code are left out, each told in the outcome's warnings; a
 // flock operator or sire that is not on file counts in the "not available"
 // row and is named once. Cancelled, what was counted so far.

@@ -192,6 +192,19 @@ TEST_F(ReproductionStatisticsTest, CountsTheDiagnosesByPDDate)
     EXPECT_EQ(done.statistics.serviceOperators.totals.pds, 3u);
     ASSERT_EQ(done.outcome.warnings.size(), 1u);
     EXPECT_EQ(done.outcome.warnings[0].rfind("1 Mating Record(s) without an Impregnation Code", 0), 0u);
+
+    // The PD section alone, on one page, with the period's own heading.
+    reports::HeadlessReportHost host;
+    reports::PrintPDStatistics(ctx(), host, done.statistics, day(31));
+    ASSERT_TRUE(host.previewed().has_value());
+    ASSERT_EQ(host.previewed()->pages.size(), 1u);
+    std::string texts;
+    for (const auto& item : host.previewed()->pages[0].items)
+        if (const auto* t = std::get_if<reports::TextItem>(&item)) texts += t->text + "|";
+    for (const char* shown : {"Reproduction Pregnacy Determination Period for this Report is from 01/03/2024 to 31/03/2024",
+                              "Pregnant With", "Total PD's", "3rd PD", "OP1"})
+        EXPECT_NE(texts.find(shown), std::string::npos) << shown << "\n" << texts;
+    EXPECT_EQ(texts.find("Reproduction Statistics - Service Sires"), std::string::npos);
 }
 
 TEST(ReproductionStatisticsPeriod, IsCheckedAsCompileAndPrintChecksIt)

@@ -68,8 +68,6 @@ bool compileAndPrint(FilterWindow& w, const State& s)
     reports::ReproductionStatistics& statistics = compiled.statistics;
     statistics.flockName = s->entries->flockName;
     statistics.breedName = s->entries->breedName;
-    statistics.start = asked.choice.start;
-    statistics.end = asked.choice.end;
     window.print([&](reports::ReportHost& host) {
         if (asked.analysis == 'M')
             reports::PrintMatingStatistics(window.context(), host, statistics);

@@ -142,6 +142,7 @@ std::shared_ptr<ui::BrowseMember> animalList(std::string_view procedure, bool ew
     auto list = batchAnimalList({procedure, QStringLiteral("Browsing Animals that are in the Flock"), &columns(),
                                  std::move(orders), std::move(icons), std::move(typed)});
     list->memos.clear();   // nothing is refused here: the rows are only printed
+    list->headerSort = !eweCards;   // the ewe cards sort by their tabs alone
     return list;
 }
 
