@@ -186,6 +186,9 @@ private slots:
         });
         e->button(Print)->click();
         ui::setModalDriver({});
+        if (test::screenshotsWanted())
+            std::filesystem::copy_file(pdf, std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / pdf.filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
         const QString text = test::pdfPageText(pdf, 1);
         QVERIFY2(text.contains(QStringLiteral("LAMB-2")), qPrintable(text));
         QCOMPARE(rows->model().rowCount(), 1);
