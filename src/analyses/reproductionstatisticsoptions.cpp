@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "analyses/serviceregisteroptions.h"
@@ -64,9 +65,11 @@ private:
     std::size_t rowOf(std::uint32_t number)
     {
         if (const auto at = byNumber_.find(number); at != byNumber_.end()) return at->second;
-        StatisticsRow who = sires_ ? sire(number) : flockOperator(number);
-        auto [at, added] = byRow_.try_emplace(who.number, section_.rows.size());
-        if (added) section_.rows.push_back(std::move(who));
+        std::optional<StatisticsRow> who = sires_ ? sire(number) : flockOperator(number);
+        // The "not available" row stands apart from any record's own number.
+        const std::int64_t key = who ? std::int64_t{who->number} : -1;
+        auto [at, added] = byRow_.try_emplace(key, section_.rows.size());
+        if (added) section_.rows.push_back(who ? std::move(*who) : notAvailable());
         byNumber_.emplace(number, at->second);
         return at->second;
     }
@@ -78,15 +81,16 @@ private:
         r.name = std::string(sires_ ? NoSireText : NoOperatorText);
         return r;
     }
-    StatisticsRow flockOperator(std::uint32_t number)
+    // Nullopt for 0 and for a number not on file (named once).
+    std::optional<StatisticsRow> flockOperator(std::uint32_t number)
     {
-        if (number == 0) return notAvailable();
+        if (number == 0) return std::nullopt;
         auto op = ctx_.access<GUHOPR99>();
         op->clear();
         op.rec().HOPRNUMB = static_cast<std::uint16_t>(number);
         if (op->fetch(GUHOPZ::HOPRNUMBK) != 0) {
             misses_.note("Flock Operator record");
-            return notAvailable();
+            return std::nullopt;
         }
         StatisticsRow r;
         r.number = number;
@@ -94,13 +98,12 @@ private:
         r.name = std::string(clip(op.rec().HOPRNAME));
         return r;
     }
-    StatisticsRow sire(std::uint32_t number)
+    std::optional<StatisticsRow> sire(std::uint32_t number)
     {
-        if (number == 0) return notAvailable();
         const auto found = serviceSireOf(ctx_, number);
         if (!found) {
-            misses_.note("Master Animal record");
-            return notAvailable();
+            if (number != 0) misses_.note("Master Animal record");
+            return std::nullopt;
         }
         StatisticsRow r;
         r.number = number;
@@ -114,7 +117,7 @@ private:
     Misses& misses_;
     bool sires_;
     std::map<std::uint32_t, std::size_t> byNumber_;   // as the records hold it
-    std::map<std::uint32_t, std::size_t> byRow_;      // as the row stands
+    std::map<std::int64_t, std::size_t> byRow_;       // as the row stands; -1 the "not available" row
 };
 
 // Every ewe of the flock and breed, whatever her in-flock status: `each`

@@ -85,13 +85,16 @@ protected:
 // OP1 spots a theave's heat (PD negative) and a 1st-lactation ewe's (PD
 // positive): heats and services [1,1,0,0,2], shares 50.0 and 50.0; a heat
 // without a spotter counts on "zzzz", "Flock Operator not Available"; a
-// "007" mating is a heat but no service; the print shows OP1 before "zzzz".
+// "007" mating is a heat but no service; the print shows OP1 before "zzzz";
+// operator 65535 keeps a row of its own.
 TEST_F(ReproductionStatisticsTest, CountsTheHeatsAndServicesOfEachOperator)
 {
     cycle(ewe(1, "THEAVE"), 0, day(2), 1, day(3), "001", 1, '-');
     cycle(ewe(2, "FIRST"), 1, day(4), 1, day(5), "003", 2, '+');
     cycle(ewe(3, "UNSPOTTED"), 2, day(6), 0);
     cycle(ewe(4, "FLUSHED"), 3, day(8), 2, day(8), "007", 2);
+    addOperator(65535, "OPMAX", {});
+    cycle(ewe(5, "LAST-OPERATOR"), 0, day(9), 65535);
 
     const CompiledStatistics done = mating();
     const auto& heats = done.statistics.heatOperators;
@@ -106,7 +109,9 @@ TEST_F(ReproductionStatisticsTest, CountsTheHeatsAndServicesOfEachOperator)
     EXPECT_EQ(none.heats, (Counts5{0, 0, 1, 0, 1}));
     EXPECT_EQ(rowOf(heats, "OP2").heats, (Counts5{0, 0, 0, 1, 1}));
     EXPECT_EQ(rowOf(heats, "OP2").services, (Counts5{}));
-    EXPECT_EQ(heats.totals.heats, (Counts5{1, 1, 1, 1, 4}));
+    EXPECT_EQ(heats.totals.heats, (Counts5{2, 1, 1, 1, 5}));
+    // The highest operator number is an operator's own, apart from "not available".
+    EXPECT_EQ(rowOf(heats, "OPMAX").heats, (Counts5{1, 0, 0, 0, 1}));
 
     const auto& services = done.statistics.serviceOperators;
     EXPECT_EQ(rowOf(services, "OP1").services, (Counts5{1, 0, 0, 0, 1}));
