@@ -155,6 +155,11 @@ private slots:
         p->button(Print)->click();
         QVERIFY2(heading.find("LAMB-1 -") != std::string::npos, heading.c_str());
         QCOMPARE(p->list(Rows)->model().rowCount(), 4);
+        // The filter empties the list as it opens: cancelled, the list stays empty.
+        ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
+        p->button(Compile)->click();
+        QCOMPARE(p->list(Rows)->model().rowCount(), 0);
+        QCOMPARE(p->text(Records), QStringLiteral("0"));
         p->close();
 
         auto e = test::openBatch(set_->host, "PrtEweCardReports");
