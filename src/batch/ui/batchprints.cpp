@@ -221,6 +221,7 @@ private:
         def.boxes.push_back(std::move(rows));
         if (eweCards) def.boxes.push_back(categoryBox(self));
         def.display = [self](FilterWindow&) { self->display(); };
+        def.closing = [self](FilterWindow&, int) { self->closing(); };
         return def;
     }
 
@@ -266,6 +267,14 @@ private:
     {
         common::EMPTYWORKTABLE02(ctx_, procedureName());
         refreshRows();
+    }
+    void closing()
+    {
+        common::EMPTYWORKTABLE02(ctx_, procedureName());
+        if (eweCards_)
+            common::EMPTYWORKTABLE01(ctx_, procedureName());
+        else
+            common::EMPTYWORKTABLE09(ctx_, procedureName());
     }
     void print()
     {
