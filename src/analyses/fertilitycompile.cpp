@@ -214,12 +214,18 @@ std::string typedBreedCode(std::string_view typed)
     return code;
 }
 
-std::optional<FertilityRefusal> fertilityPeriodRefusal(Date start, Date end, Date today)
+std::optional<FertilityRefusal> analysisPeriodRefusal(Date start, Date end, Date today)
 {
     if (start.isNull()) return FertilityRefusal{"", FertilityField::Start};
     if (end.isNull()) return FertilityRefusal{"", FertilityField::End};
     if (end < start) return FertilityRefusal{"The Start Date must be before the End Date", FertilityField::Start};
     if (end > today) return FertilityRefusal{"The End Date cannot be a Date in the Future", FertilityField::End};
+    return std::nullopt;
+}
+
+std::optional<FertilityRefusal> fertilityPeriodRefusal(Date start, Date end, Date today)
+{
+    if (auto refusal = analysisPeriodRefusal(start, end, today)) return refusal;
     const std::int32_t days = end - start;
     if (days < 90 || days > 366)
         return FertilityRefusal{"The Analysis Period (" + std::to_string(days) + ") Should be Between 90 and 366 days",

@@ -223,6 +223,11 @@ FilterCell FilterCell::choiceTipped(std::vector<QString> tips) const
     return with(*this, [&](FilterCell& c) { c.choiceTips = std::move(tips); });
 }
 
+FilterCell FilterCell::sideBySide() const
+{
+    return with(*this, [](FilterCell& c) { c.across = true; });
+}
+
 FilterCell FilterCell::onChoose(std::function<void(FilterWindow&, int)> f) const
 {
     return with(*this, [&](FilterCell& c) { c.chosen = std::move(f); });
@@ -452,7 +457,7 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
     }
     case FilterCellKind::Options: {
         QWidget* frame = cell.text.isEmpty() ? new QWidget(parent) : new QGroupBox(cell.text, parent);
-        auto* column = new QVBoxLayout(frame);
+        QBoxLayout* column = cell.across ? static_cast<QBoxLayout*>(new QHBoxLayout(frame)) : new QVBoxLayout(frame);
         if (cell.text.isEmpty()) column->setContentsMargins(0, 0, 0, 0);
         auto* group = new QButtonGroup(frame);
         for (std::size_t i = 0; i < cell.choices.size(); ++i) {

@@ -293,6 +293,23 @@ private slots:
         QVERIFY(options[0]->isEnabled());
     }
 
+    // A group's choices side by side take one line: left to right at one height.
+    void anOptionGroupMayStandAcross()
+    {
+        enum : int { Sort = 50 };
+        Window t([](FilterDefinition& def) {
+            def.boxes[1].lines.push_back(
+                {FilterCell::options(Sort, QStringLiteral(" Sort "), {QStringLiteral(" Date"), QStringLiteral(" Name")})
+                     .sideBySide()});
+        });
+        t.w->tabs()->setCurrentIndex(1);   // the box's page, laid out once shown
+        QCoreApplication::processEvents();
+        const auto options = t.w->control(Sort)->findChildren<QRadioButton*>();
+        QCOMPARE(options.size(), 2);
+        QCOMPARE(options[0]->y(), options[1]->y());
+        QVERIFY(options[1]->x() >= options[0]->x() + options[0]->width());
+    }
+
     void aTickSwitchesItsValuesOnAndOff()
     {
         Window t;

@@ -68,6 +68,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     batch::registerLambingBatchProcedures(registry);
     readerfiles::registerReaderFileProcedures(registry);
     batch::registerRecordBatchProcedures(registry);
+    batch::registerBatchPrintProcedures(registry);
     batch::registerGrowthBatchProcedures(registry);
     batch::registerExaminationBatches(registry);
     batch::registerSemenStockProcedures(registry);

@@ -44,6 +44,7 @@
 #include "reports/reference/referencelists.h"
 #include "reports/common/reportframes.h"
 #include "reports/registers/reproductionlist.h"
+#include "reports/analyses/reproductionstatistics.h"
 #include "reports/reference/standardssheet.h"
 #include "reports/analyses/scorestatistics.h"
 #include "reports/analyses/semenstockprints.h"
@@ -112,8 +113,8 @@ std::vector<const ReportLayout*> registeredLayouts()
         all.push_back(layout);
     // The printed analyses of semen, dispensary, health, plans and embryos.
     for (const ReportLayout* layout : {&semenStockStatisticsLayout(), &semenStockPerSireLayout(), &dispensaryUsageLayout(),
-                                       &healthActivityStatisticsLayout(), &hoofTrimmingDetailLayout(),
-                                       &hoofTrimmingSummaryLayout()})
+                                       &reproductionStatisticsLayout(), &healthActivityStatisticsLayout(),
+                                       &hoofTrimmingDetailLayout(), &hoofTrimmingSummaryLayout()})
         all.push_back(layout);
     // The embryo prints, the plan prints and the empty frames.
     for (const ReportLayout* layout :
