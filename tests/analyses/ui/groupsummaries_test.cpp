@@ -14,6 +14,10 @@
 #include "analyses/ui/summaries.h"
 #include "common/ui/filterblockcells.h"
 #include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADMED01A.h"
+#include "dictionary/generated/ADMED01B.h"
+#include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA06B.h"
 #include "dictionary/globals.h"
@@ -24,6 +28,7 @@
 #include "support/screenshot.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
+#include "ui/linegraph.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
@@ -225,6 +230,109 @@ private slots:
         set().port.clear();
         QVERIFY(list->runPressed());
         QCOMPARE(set().port.lastMessage().text, std::string("There is not any Female Production Group(s) Statistics"));
+    }
+
+    // The group analyses open with flock, breed and gender ticked: the mass
+    // compile draws its graph under the filters' title, prints its 24 months
+    // as a table, and refuses without a gender.
+    void theGroupAnalysesDrawAndPrint()
+    {
+        auto mass = openOptions("PrtGroupMassAnalysis");
+        QVERIFY(mass);
+        QVERIFY(mass->tick(common::kBlockFlockTick)->isChecked());
+        QVERIFY(mass->tick(common::kBlockGenderTick)->isChecked());
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*mass, "group-mass-analysis.png"));
+        QString title;
+        int lines = -1;
+        ui::setModalDriver([&](QDialog& d) {
+            if (auto* graph = dynamic_cast<ui::GraphWindow*>(&d)) {
+                title = graph->windowTitle();
+                lines = static_cast<int>(graph->graph(0)->chart()->series().size());
+                if (test::screenshotsWanted()) test::screenshot(*graph, "group-mass-graph.png");
+            }
+            d.reject();
+        });
+        mass->runPressed();
+        QVERIFY2(title.startsWith(QStringLiteral("Mass Group Curve for: Flock (")), qPrintable(title));
+        QCOMPARE(lines, 3);
+
+        constexpr int kReporting = 8;
+        mass->setChoice(kReporting, 0);
+        const auto pdf = set().dir.path() / "group-mass.pdf";
+        drive(true, pdf);
+        mass->runPressed();
+        const QString text = test::pdfPageText(pdf, 1);
+        QVERIFY2(text.contains(QStringLiteral("Group Growth Analysis - Mass")) && text.contains(QStringLiteral("24")),
+                 qPrintable(text));
+
+        mass->tick(common::kBlockGenderTick)->click();
+        set().port.clear();
+        QVERIFY(!mass->runPressed());
+        QCOMPARE(set().port.lastMessage().text, std::string("A Specific Flock, Breed and Gender is Compulsory"));
+
+        auto height = openOptions("PrtGroupHeightAnalysis");
+        QVERIFY(height);
+        QCOMPARE(height->windowTitle(), QStringLiteral("Compile and Print a Group Growth Analysis Report on Height..."));
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*height, "group-height-analysis.png"));
+    }
+
+    // The dispensary usage compiles DAM-1's treatment through its filter
+    // window, counts it and prints it after the report's options.
+    void theDispensaryUsageCompilesAndPrints()
+    {
+        {
+            WriteScope scope(ctx());
+            auto item = ctx().access<GUSER02B>();
+            item->clear();
+            item.rec().DPENNUMB = 1;
+            item.rec().DPENCODE = "PEN";
+            item.rec().DPENDESC = "Penicillin";
+            QCOMPARE(item->insert(), 0);
+            auto ail = ctx().access<ADMED01A>();
+            ail->clear();
+            ail.rec().AILNUMB = 1;
+            ail.rec().ANIMNUMB = 10;
+            ail.rec().AILDATE = Date::today().addDays(-3);
+            QCOMPARE(ail->insert(), 0);
+            auto t = ctx().access<ADMED01B>();
+            t->clear();
+            t.rec().TRTNUMB = 1;
+            t.rec().AILNUMB = 1;
+            t.rec().TREATDATE = Date::today().addDays(-3);
+            t.rec().DPENNUMB = 1;
+            t.rec().DOSAGE = Decimal::fromUnits(55, 1);
+            QCOMPARE(t->insert(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        auto w = openBrowse("PrtDispensaryUsage");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Dispensary Usage / Treatment ..."));
+        const auto pdf = set().dir.path() / "dispensary.pdf";
+        QStringList opened;
+        ui::setModalDriver([&](QDialog& d) {
+            opened << d.windowTitle();
+            if (auto* filter = dynamic_cast<ui::FilterWindow*>(&d)) {
+                filter->show();
+                if (test::screenshotsWanted()) test::screenshot(*filter, "dispensary-filter.png");
+                filter->runPressed();
+            } else if (auto* preview = dynamic_cast<ui::ReportPreview*>(&d)) {
+                preview->saveAsPdf();
+                preview->accept();
+            } else {
+                d.reject();
+            }
+        });
+        set().port.answerFile(pdf);
+        button(*w, "&Compile")->click();
+        QCOMPARE(w->model().rowCount(), 1);
+        QCOMPARE(w->model().data(w->model().index(0, 2)).toString(), QStringLiteral("PEN"));
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "dispensary-usage.png"));
+        button(*w, "&Print ")->click();
+        QCOMPARE(opened.size(), 3);
+        QCOMPARE(opened[1], QStringLiteral("Report Options for Dispensary Usage"));
+        const QString text = test::pdfPageText(pdf, 1);
+        QVERIFY2(text.contains(QStringLiteral("Dispensary Usage")) && text.contains(QStringLiteral("PEN")),
+                 qPrintable(text));
     }
 
     void theFeedingTwinOpensOnItsOwnTables()
