@@ -315,6 +315,20 @@ std::string maleAgeText(Date birth, std::uint16_t pubertyMonths, Date today)
     return monthsText(birth, today);
 }
 
+std::string animalAgeText(DataContext& ctx, const ADAMD::Record& a, bool female, Date today, Misses& misses)
+{
+    if (female) return femaleAgeText(a.BRTDATE, a.LACTNUMB, today);
+    auto p = ctx.access<HDHBRB99>();
+    p->clear();
+    p.rec().HRDNUMB = a.HRDNUMB;
+    p.rec().BRDCODE = a.BRDCODE;
+    if (p->fetch(HDHBBZ::FLKNUMBBRDCODEK) != 0) {
+        misses.note("Flock Breed Parameter record");
+        return femaleAgeText(a.BRTDATE, 0, today);
+    }
+    return maleAgeText(a.BRTDATE, p.rec().PUBERTYMALE, today);
+}
+
 ListCompiled compileGroupAnimalList(DataContext& ctx, ListKind kind, Genders genders,
                                     std::span<const std::uint32_t> groups, Date today, WorkerProgress& progress)
 {

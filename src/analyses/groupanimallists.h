@@ -44,6 +44,10 @@ struct Genders {
 // else months with one place and "m"; held to five characters.
 std::string femaleAgeText(Date birth, std::uint16_t lactation, Date today);
 std::string maleAgeText(Date birth, std::uint16_t pubertyMonths, Date today);
+// The age of an animal as a compile shows it: a female's by her lactation,
+// any other by its flock breed's puberty age; a flock breed without its
+// parameters gives months (noted).
+std::string animalAgeText(DataContext& ctx, const dict::ADAMD::Record& a, bool female, Date today, Misses& misses);
 
 // The rows of the chosen production or feeding groups (internal numbers)
 // into the context's work tables, emptied first: what was written of each

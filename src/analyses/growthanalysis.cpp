@@ -131,17 +131,7 @@ WeighDays fillWeighings(DataContext& ctx, const GrowthOptions& o, std::uint32_t 
 std::string ageToday(DataContext& ctx, const ADAMD::Record& a, const std::uint16_t (&females)[2], Date today,
                      Misses& misses)
 {
-    if (a.LACTNUMB > 0 || a.GENDER == females[0] || a.GENDER == females[1])
-        return femaleAgeText(a.BRTDATE, a.LACTNUMB, today);
-    auto p = ctx.access<HDHBRB99>();
-    p->clear();
-    p.rec().HRDNUMB = a.HRDNUMB;
-    p.rec().BRDCODE = a.BRDCODE;
-    if (p->fetch(HDHBBZ::FLKNUMBBRDCODEK) != 0) {
-        misses.note("Flock Breed Parameter record");
-        return femaleAgeText(a.BRTDATE, 0, today);
-    }
-    return maleAgeText(a.BRTDATE, p.rec().PUBERTYMALE, today);
+    return animalAgeText(ctx, a, a.LACTNUMB > 0 || a.GENDER == females[0] || a.GENDER == females[1], today, misses);
 }
 
 // The sub-group's code, else the breeding group's; blank for a group not on

@@ -28,20 +28,6 @@ using namespace vlk::dict;
 
 namespace {
 
-std::string ageText(DataContext& ctx, const ADAMD::Record& a, std::uint16_t female, Date today, Misses& misses)
-{
-    if (a.LACTNUMB > 0 || a.GENDER == female) return femaleAgeText(a.BRTDATE, a.LACTNUMB, today);
-    auto p = ctx.access<HDHBRB99>();
-    p->clear();
-    p.rec().HRDNUMB = a.HRDNUMB;
-    p.rec().BRDCODE = a.BRDCODE;
-    if (p->fetch(HDHBBZ::FLKNUMBBRDCODEK) != 0) {
-        misses.note("Flock Breed Parameter record");
-        return femaleAgeText(a.BRTDATE, 0, today);
-    }
-    return maleAgeText(a.BRTDATE, p.rec().PUBERTYMALE, today);
-}
-
 std::string sireIdentity(DataContext& ctx, std::uint32_t animal)
 {
     auto ped = ctx.access<ZADATA01BA>();
@@ -123,7 +109,7 @@ CompileOutcome compileGrowthWeighList(DataContext& ctx, const common::FilterBloc
         if (!common::passesFilterBlock(ctx, block, a, females)) continue;
         WRK2::Record& r = rows.next(row, 13);
         r.IDENNUMB = a.IDENNUMB;
-        r.AGE = ageText(ctx, a, female, today, outcome.misses);
+        r.AGE = animalAgeText(ctx, a, a.LACTNUMB > 0 || a.GENDER == female, today, outcome.misses);
         r.SIREIDENNUMB = sireIdentity(ctx, a.ANIMNUMB);
         r.SUBGRPCDE = subGroupCode(ctx, a, female);
         r.PRODGROUP = groups.productionGroup(a.PRODNUMB);

@@ -36,12 +36,6 @@ inline constexpr std::string_view HeightGrowthGraphProcedure = "ViewHeightGrowth
 inline constexpr std::string_view LactationMassGraphProcedure = "ViewLactationMassGraph";
 inline constexpr std::string_view LactationBcsGraphProcedure = "ViewLactationBCSGraph";
 
-// The smallest round axis (steps of 1, 2, 2.5 or 5 times a power of ten) of
-// `divisions` steps from a multiple of the step at or below `lowest` that
-// reaches `highest`; a single value stands on an axis from 0, and no value
-// on 0 to `divisions`.
-GraphScale graphScale(double lowest, double highest, int divisions);
-
 // Days as whole months of 30.4375 days, halves up; a growth standard's weeks
 // as the month they come to.
 int monthsOfDays(std::int32_t days);

@@ -24,6 +24,12 @@ struct GraphScale {
     double maximum = 0;
     double step = 0;
 };
+// The smallest round axis (steps of 1, 2, 2.5 or 5 times a power of ten) of
+// `divisions` steps from a multiple of the step at or below `lowest` that
+// reaches `highest`; a single value stands on an axis from 0, and no value
+// on 0 to `divisions`.
+GraphScale graphScale(double lowest, double highest, int divisions);
+
 struct LineGraphPoints {
     std::string title;
     std::string xTitle;

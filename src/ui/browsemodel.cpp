@@ -610,6 +610,13 @@ QVariant BrowseModel::data(const QModelIndex& index, int role) const
     }
 }
 
+void BrowseModel::setHeading(int section, const std::string& text)
+{
+    if (section < 0 || section >= columnCount()) return;
+    spec_.format.columns[static_cast<std::size_t>(section)].header = text;
+    emit headerDataChanged(Qt::Horizontal, section, section);
+}
+
 QVariant BrowseModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};

@@ -30,6 +30,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <QTableView>
+#include <QSignalSpy>
 #include <QtTest>
 
 
@@ -622,6 +623,11 @@ private slots:
         QCOMPARE(m.headerSortColumn(), 1);
         QCOMPARE(joined(), QStringList({"W4", "W2", "W3", "W1"}));   // case ignored
         QCOMPARE(m.headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(1, 2, 3));
+        // A heading given while the list stands shows at once.
+        QSignalSpy headings(&m, &QAbstractItemModel::headerDataChanged);
+        m.setHeading(0, "Code");
+        QCOMPARE(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Code"));
+        QCOMPARE(headings.count(), 1);
         QVERIFY(w->browse().locate("m"));
         QCOMPARE(m.text(w->browse().currentRow(), 0), QString("W3"));
         QVERIFY(!w->browse().locate("zz"));

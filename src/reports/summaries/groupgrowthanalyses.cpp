@@ -122,11 +122,11 @@ std::string range(const std::array<std::uint16_t, 2>& r)
 
 }  // namespace
 
-std::string groupGrowthFilterLine(DataContext& ctx, const GroupGrowthFilter& f)
+std::vector<std::string> groupGrowthFilterParts(DataContext& ctx, const GroupGrowthFilter& f)
 {
     // The groups' texts are read only for the flags that are set.
     auto flagged = [&](std::size_t i) { return i < f.flags.size() && f.flags[i] != 0; };
-    const std::vector<std::string> parts{
+    return {
         " Flock (" + std::to_string(f.flock) + ")",
         bracketedPart(" Breed", f.breed),
         " Lact (" + range(f.lactations) + ")",
@@ -138,6 +138,11 @@ std::string groupGrowthFilterLine(DataContext& ctx, const GroupGrowthFilter& f)
         " W-Date",
         " Age (" + range(f.ages) + ")",
     };
+}
+
+std::string groupGrowthFilterLine(DataContext& ctx, const GroupGrowthFilter& f)
+{
+    const std::vector<std::string> parts = groupGrowthFilterParts(ctx, f);
     return analysisFilterLine(f.flags, parts, true, 100);
 }
 

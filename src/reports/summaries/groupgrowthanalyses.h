@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "reportengine/reporthost.h"
 #include "reportengine/reportlayout.h"
@@ -28,6 +29,9 @@ struct GroupGrowthFilter {
     std::string breed;
 };
 
+// The part of each flag, whether set or not (" Flock (12)", " W-Date"); the
+// groups' texts are read only for their set flags.
+std::vector<std::string> groupGrowthFilterParts(DataContext& ctx, const GroupGrowthFilter& filter);
 // "Filter Options:" and the parts of the set flags, at most 100 characters.
 std::string groupGrowthFilterLine(DataContext& ctx, const GroupGrowthFilter& filter);
 

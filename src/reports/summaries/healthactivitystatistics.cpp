@@ -49,7 +49,7 @@ ReportLayout makeLayout()
     detail.controls = {field(1, 0, "WRKF:IDENNUMB", "s14", 24), field(26, 0, "WRKF:ANIMAGE", "s6", 11)};
     for (int c = 0; c < kColumns; ++c) {
         header.controls.push_back(field(kHeadingX[c], 15, headingName(c + 1), "s6", 20));
-        detail.controls.push_back(field(kDateX[c], 0, dateField(c + 1), "s13", 22));
+        detail.controls.push_back(field(kDateX[c], 0, dateField(c + 1), "s16", 22));
     }
     Band separator(BandKind::Detail, 2, {}, -1, "separator");
     separator.controls = {line(0, 1, kWidth, 1)};

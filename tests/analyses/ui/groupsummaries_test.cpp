@@ -5,15 +5,29 @@
 // of the day is left without a group, and deletes it.
 #include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QtTest>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "analyses/flockrollcall.h"
 #include "analyses/ui/summaries.h"
 #include "common/ui/filterblockcells.h"
 #include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADMED01A.h"
+#include "dictionary/generated/ADMED01B.h"
+#include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/GUSER02B.h"
+#include "common/codes/codes.h"
+#include "devices/serialdevices.h"
+#include "devices/ui/lftagreader.h"
+#include "dictionary/generated/GDATA03B.h"
+#include "support/pseudoterminal.h"
+#include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA06B.h"
 #include "dictionary/globals.h"
@@ -24,6 +38,7 @@
 #include "support/screenshot.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
+#include "ui/linegraph.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
@@ -85,6 +100,31 @@ class GroupSummariesWindowTest : public QObject {
             }
         });
         if (!pdf.empty()) set().port.answerFile(pdf);
+    }
+
+    // The windows a browse's buttons open: its filter window shown, set by
+    // `set` and run; a tick list answered with all its rows; the preview
+    // saved as the PDF the port is answered; any other dialog `other` takes,
+    // or it is left.
+    void driveWindows(std::function<void(ui::FilterWindow&)> set,
+                      std::function<bool(QDialog&)> other = [](QDialog&) { return false; })
+    {
+        ui::setModalDriver([set = std::move(set), other = std::move(other)](QDialog& d) {
+            if (other(d)) return;
+            if (auto* ticks = dynamic_cast<ui::TickList*>(&d)) {
+                ticks->selectAll();
+                ticks->okButton()->click();
+            } else if (auto* filter = dynamic_cast<ui::FilterWindow*>(&d)) {
+                filter->show();
+                set(*filter);
+                filter->runPressed();
+            } else if (auto* preview = dynamic_cast<ui::ReportPreview*>(&d)) {
+                preview->saveAsPdf();
+                preview->accept();
+            } else {
+                d.reject();
+            }
+        });
     }
 
 private slots:
@@ -225,6 +265,225 @@ private slots:
         set().port.clear();
         QVERIFY(list->runPressed());
         QCOMPARE(set().port.lastMessage().text, std::string("There is not any Female Production Group(s) Statistics"));
+    }
+
+    // The group analyses open with flock, breed and gender ticked: the mass
+    // compile draws its graph under the filters' title, prints its 24 months
+    // as a table, and refuses without a gender.
+    void theGroupAnalysesDrawAndPrint()
+    {
+        auto mass = openOptions("PrtGroupMassAnalysis");
+        QVERIFY(mass);
+        QVERIFY(mass->tick(common::kBlockFlockTick)->isChecked());
+        QVERIFY(mass->tick(common::kBlockGenderTick)->isChecked());
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*mass, "group-mass-analysis.png"));
+        QString title;
+        int lines = -1;
+        ui::setModalDriver([&](QDialog& d) {
+            if (auto* graph = dynamic_cast<ui::GraphWindow*>(&d)) {
+                title = graph->windowTitle();
+                lines = static_cast<int>(graph->graph(0)->chart()->series().size());
+                if (test::screenshotsWanted()) test::screenshot(*graph, "group-mass-graph.png");
+            }
+            d.reject();
+        });
+        mass->runPressed();
+        QVERIFY2(title.startsWith(QStringLiteral("Mass Group Curve for: Flock (")), qPrintable(title));
+        QCOMPARE(lines, 3);
+
+        constexpr int kReporting = 8;
+        mass->setChoice(kReporting, 0);
+        const auto pdf = set().dir.path() / "group-mass.pdf";
+        drive(true, pdf);
+        mass->runPressed();
+        const QString text = test::pdfPageText(pdf, 1);
+        QVERIFY2(text.contains(QStringLiteral("Group Growth Analysis - Mass")) && text.contains(QStringLiteral("24")),
+                 qPrintable(text));
+
+        mass->tick(common::kBlockGenderTick)->click();
+        set().port.clear();
+        QVERIFY(!mass->runPressed());
+        QCOMPARE(set().port.lastMessage().text, std::string("A Specific Flock, Breed and Gender is Compulsory"));
+
+        auto height = openOptions("PrtGroupHeightAnalysis");
+        QVERIFY(height);
+        QCOMPARE(height->windowTitle(), QStringLiteral("Compile and Print a Group Growth Analysis Report on Height..."));
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*height, "group-height-analysis.png"));
+    }
+
+    // The dispensary usage compiles DAM-1's treatment through its filter
+    // window, counts it and prints it after the report's options.
+    void theDispensaryUsageCompilesAndPrints()
+    {
+        {
+            WriteScope scope(ctx());
+            auto item = ctx().access<GUSER02B>();
+            item->clear();
+            item.rec().DPENNUMB = 1;
+            item.rec().DPENCODE = "PEN";
+            item.rec().DPENDESC = "Penicillin";
+            QCOMPARE(item->insert(), 0);
+            auto ail = ctx().access<ADMED01A>();
+            ail->clear();
+            ail.rec().AILNUMB = 1;
+            ail.rec().ANIMNUMB = 10;
+            ail.rec().AILDATE = Date::today().addDays(-3);
+            QCOMPARE(ail->insert(), 0);
+            auto t = ctx().access<ADMED01B>();
+            t->clear();
+            t.rec().TRTNUMB = 1;
+            t.rec().AILNUMB = 1;
+            t.rec().TREATDATE = Date::today().addDays(-3);
+            t.rec().DPENNUMB = 1;
+            t.rec().DOSAGE = Decimal::fromUnits(55, 1);
+            QCOMPARE(t->insert(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        auto w = openBrowse("PrtDispensaryUsage");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Dispensary Usage / Treatment ..."));
+        const auto pdf = set().dir.path() / "dispensary.pdf";
+        QStringList opened;
+        driveWindows(
+            [&](ui::FilterWindow& filter) {
+                if (test::screenshotsWanted() && opened.isEmpty()) test::screenshot(filter, "dispensary-filter.png");
+                opened << filter.windowTitle();
+            },
+            [&](QDialog& d) {
+                if (!dynamic_cast<ui::FilterWindow*>(&d)) opened << d.windowTitle();
+                return false;
+            });
+        set().port.answerFile(pdf);
+        button(*w, "&Compile")->click();
+        QCOMPARE(w->model().rowCount(), 1);
+        QCOMPARE(w->model().data(w->model().index(0, 2)).toString(), QStringLiteral("PEN"));
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "dispensary-usage.png"));
+        button(*w, "&Print ")->click();
+        QCOMPARE(opened.size(), 3);
+        QCOMPARE(opened[1], QStringLiteral("Report Options for Dispensary Usage"));
+        const QString text = test::pdfPageText(pdf, 1);
+        QVERIFY2(text.contains(QStringLiteral("Dispensary Usage")) && text.contains(QStringLiteral("PEN")),
+                 qPrintable(text));
+    }
+
+    // The health activity statistics: Compile's window takes a category and
+    // its ticked activities, the browse heads the activity's column with its
+    // code and shows DAM-1's incident, and Print lists it.
+    void theHealthActivityStatisticsLabelTheirColumns()
+    {
+        {
+            WriteScope scope(ctx());
+            auto a = ctx().access<GUSER02A>();
+            a->clear();
+            a.rec().AHNUMBER = 7;
+            a.rec().AHACODE = common::GetIntSystemCodeData(ctx(), "AHAC", "000", "FER");
+            QVERIFY(a.rec().AHACODE != 0);
+            a.rec().ACTCODE = "SYN";
+            a.rec().ACTDESC = "Synchronise the heats";
+            a.rec().REPUNITS = "D";
+            QCOMPARE(a->insert(), 0);
+            auto m = ctx().access<ADMED01A>();
+            m->clear();
+            m.rec().AILNUMB = 50;
+            m.rec().ANIMNUMB = 10;
+            m.rec().AHNUMBER = 7;
+            m.rec().AILDATE = Date::fromYmd(2009, 3, 14);
+            QCOMPARE(m->insert(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        auto w = openBrowse("BrwMedicalActivityStatistics");
+        QVERIFY(w);
+        QVERIFY(w->browse().table()->isColumnHidden(2));
+        const auto pdf = set().dir.path() / "health-activities.pdf";
+        driveWindows([](ui::FilterWindow& filter) {
+            for (QRadioButton* r : filter.findChildren<QRadioButton*>())
+                if (r->text() == QStringLiteral(" Fertility")) r->click();
+            if (test::screenshotsWanted()) test::screenshot(filter, "health-activities-filter.png");
+        });
+        set().port.answerFile(pdf);
+        button(*w, "C&ompile")->click();
+        QVERIFY(w->model().rowCount() >= 1);
+        QVERIFY(!w->browse().table()->isColumnHidden(2));
+        QVERIFY(w->browse().table()->isColumnHidden(3));
+        QCOMPARE(w->model().headerData(2, Qt::Horizontal).toString(), QStringLiteral("SYN"));
+        bool shown = false;
+        for (int r = 0; r < w->model().rowCount(); ++r)
+            shown = shown || w->model().data(w->model().index(r, 2)).toString() == QStringLiteral("14/03/09 (1)");
+        QVERIFY(shown);
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "health-activities.png"));
+        button(*w, "Print")->click();
+        const QString text = test::pdfPageText(pdf, 1);
+        QVERIFY2(text.contains(QStringLiteral("SYN")) && text.contains(QStringLiteral("14/03/09 (1)")), qPrintable(text));
+    }
+
+    // The roll call: Compile gathers the flock's animals, a tag read from a
+    // stick reader on a pseudo-terminal accounts for DAM-1 whatever its case,
+    // a tag of no row says so, and the register prints the accounted ones.
+    void theRollCallAccountsForATagReadFromTheReader()
+    {
+        {
+            WriteScope scope(ctx());
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 10;
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            a.rec().ELTNUMB = "982000012345678";
+            QCOMPARE(a->update(), 0);
+            auto c = ctx().access<GDATA03B>();
+            c->setPhysicalOrder();
+            QCOMPARE(c->next(), 0);
+            c.rec().LTAGPORT = 1;
+            QCOMPARE(c->update(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        test::PseudoTerminal reader;
+        ::setenv("VELKORA_SERIAL_DEVICE_1", reader.device().c_str(), 1);
+        GBL.TAGTYPE = "L";
+        GBL.LFRDRTYPE = "T";
+        auto w = openBrowse("BrwFlockRollCallRegister");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("View a Selected Group of Animals for a Flock Roll Call..."));
+        std::string line = "LA;982;000012345678\r\n";
+        const auto pdf = set().dir.path() / "roll-call.pdf";
+        driveWindows(
+            [](ui::FilterWindow& filter) {
+                if (filter.windowTitle().startsWith(QStringLiteral("Print"))) filter.setChoice(2, 1);
+            },
+            [&](QDialog& d) {
+                auto* tag = dynamic_cast<devices::LowFrequencyTagWindow*>(&d);
+                if (!tag) return false;
+                reader.send(line);
+                QElapsedTimer waited;
+                waited.start();
+                while (tag->isVisible() && waited.elapsed() < 5000) QTest::qWait(20);
+                return true;
+            });
+        button(*w, "Compile")->click();
+        const int gathered = w->model().rowCount();
+        QVERIFY(gathered >= 1);
+        w->browse().setTab(1);
+        set().port.clear();
+        button(*w, "Read Electronic Number")->click();
+        QVERIFY(set().port.messages().empty());
+        DataContext& rows = w->context();
+        QCOMPARE(analyses::countRollCall(rows).accounted, 1u);
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "flock-roll-call.png"));
+
+        line = "LA;982;000099999999\r\n";
+        button(*w, "Read Electronic Number")->click();
+        QCOMPARE(set().port.lastMessage().text,
+                 std::string("An Animal with RFID Tag Number (982000099999999) is not in the Compiled Roll Call List"));
+        QCOMPARE(analyses::countRollCall(rows).accounted, 1u);
+
+        set().port.answerFile(pdf);
+        button(*w, "Print")->click();
+        const QString text = test::pdfPageText(pdf, 1);
+        QVERIFY2(text.contains(QStringLiteral("Flock Roll Call Register")) && text.contains(QStringLiteral("DAM-1")),
+                 qPrintable(text));
+        QuietUserPort quiet;
+        devices::closeSerialDevices(quiet);
+        ::unsetenv("VELKORA_SERIAL_DEVICE_1");
+        GBL.TAGTYPE = " ";
     }
 
     void theFeedingTwinOpensOnItsOwnTables()

@@ -1,0 +1,258 @@
+#include "analyses/flockrollcall.h"
+
+#include <algorithm>
+#include <limits>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "analyses/groupanimallists.h"
+#include "common/codes/codes.h"
+#include "common/selection/worktables.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/WRKTAB01.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+
+namespace vlk::analyses {
+
+using namespace vlk::dict;
+
+std::string rollCallAge(Date birth, bool female, std::uint16_t lactation, Date today)
+{
+    // 731 days are 24 months of 30.4375 days.
+    return female ? femaleAgeText(birth, lactation, today) : maleAgeText(birth, 24, today);
+}
+
+namespace {
+
+std::int16_t signedDays(Date from, Date to)
+{
+    const std::int64_t d = static_cast<std::int64_t>(to.count()) - from.count();
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(d, -32768, 32767));
+}
+
+bool negative(const ADOES::Record& e) { return !e.PDDATE.isNull() && e.PDRESULT == 0; }
+
+// The reproduction records of the ewe's current lactation along `key`, from
+// its newest.
+std::vector<ADOES::Record> events(DataContext& ctx, const ADAMD::Record& a, KeyId key)
+{
+    std::vector<ADOES::Record> out;
+    auto t = ctx.access<ADREP02A>();
+    t->clear();
+    t.rec().ANIMNUMB = a.ANIMNUMB;
+    t.rec().LACTNUMB = a.LACTNUMB;
+    t->setRange(key, 2);
+    while (t->next() == 0) out.push_back(t.rec());
+    return out;
+}
+
+// The pregnancy letter of a ewe with her days in lamb, days before lambing
+// and matings.
+void pregnancy(DataContext& ctx, const ADAMD::Record& a, Date today, WRK2::Record& r)
+{
+    const std::vector<ADOES::Record> byMating = events(ctx, a, ADOES::ANIMLACTNUMBMATDATETIME2DK);
+    if (a.PREGSTATUS != 0) {
+        r.PREGSTS = "P";
+        for (const ADOES::Record& e : byMating)
+            if (!e.MATDATE.isNull() && !e.PDDATE.isNull() && e.PDRESULT != 0) {
+                r.DAYSINLAMB = daysBetween(e.OESDATE, today);
+                r.DAYSBEFLAMB = a.EXPCALFDATE.isNull() ? 0 : signedDays(today, a.EXPCALFDATE);
+                r.MATINGS = e.NOSERVICES;
+                break;
+            }
+        return;
+    }
+    std::string status = "O";
+    const ADOES::Record* latest = nullptr;
+    for (const ADOES::Record& e : byMating)
+        if (!e.MATDATE.isNull()) {
+            ++r.MATINGS;
+            if (!latest) latest = &e;
+        }
+    const std::vector<ADOES::Record> byHeat = events(ctx, a, ADOES::ANIMLACTNUMBOESDATETIME2DK);
+    if (!latest) {
+        r.PREGSTS = std::any_of(byHeat.begin(), byHeat.end(), [](const auto& e) { return !e.OESDATE.isNull(); }) ? "C" : "O";
+        return;
+    }
+    status = "M";
+    if (negative(*latest)) status = latest->RECHECK ? "R" : "O";
+    if (status != "O" && !byHeat.empty() && byHeat.front().OESDATE > latest->OESDATE) {
+        const ADOES::Record& heat = byHeat.front();
+        if (common::GetExtSystemCodeData(ctx, heat.OESCODE) != "003") status = "O";
+        else if (negative(heat)) status = heat.RECHECK ? "R" : "O";
+    }
+    if (status != "O") {
+        r.DAYSINLAMB = daysBetween(latest->OESDATE, today);
+    } else if (std::any_of(byHeat.begin(), byHeat.end(), [&](const auto& e) {
+                   return e.PDDATE.isNull() && e.MATDATE.isNull() && e.OESDATE > latest->MATDATE;
+               })) {
+        status = "C";
+    }
+    r.PREGSTS = status;
+}
+
+void femaleStatus(DataContext& ctx, const ADAMD::Record& a, Date today, WRK2::Record& r)
+{
+    if (a.LACTSTATUS != 0) {
+        r.LACTSTS = "L";
+        r.DAYSLACTAT = daysBetween(a.LASTCALFDATE, today);
+        if (a.PREGSTATUS != 0 && !a.PROJDRYDATE.isNull()) r.DAYSBEFWEAN = signedDays(today, a.PROJDRYDATE);
+    } else {
+        r.LACTSTS = a.LACTNUMB > 0 ? "D" : "H";
+    }
+    pregnancy(ctx, a, today, r);
+}
+
+}  // namespace
+
+CompileOutcome compileFlockRollCall(DataContext& ctx, const common::FilterBlock& block, Date today,
+                                    WorkerProgress& progress)
+{
+    common::EMPTYWORKTABLE02(ctx, kFilterFlockRollCall);
+    const std::uint16_t female = femaleGender(ctx);
+    const std::uint16_t females[] = {female};
+    GroupCodes groups(ctx);
+    CompileRows rows(ctx, kFilterFlockRollCall, 11, "WRKTAB02", progress);
+    auto animals = ctx.access<ADATA01A>();
+    auto row = ctx.access<WRKTAB02>();
+    animals->clear();
+    animals->setOrder(ADAMD::ANIMNUMBK);
+    while (animals->next() == 0) {
+        rows.read();
+        const ADAMD::Record a = animals.rec();
+        if (!common::passesFilterBlock(ctx, block, a, females)) continue;
+        WRK2::Record& r = rows.next(row, 13);
+        r.INTNUMB = r.ANIMNUMB = a.ANIMNUMB;
+        r.STRSORT = r.IDENNUMB = a.IDENNUMB;
+        r.ELTNUMB = a.ELTNUMB;
+        r.FLKNUMB = a.HRDNUMB;
+        r.BRDCODE = a.BRDCODE;
+        r.LACTNUMB = a.LACTNUMB;
+        r.BRTDATE = a.BRTDATE;
+        r.CATEGORY = a.CATEGORY;
+        r.CLSRATING = a.CLSRATING;
+        if (a.GENDER == female) femaleStatus(ctx, a, today, r);
+        r.AGE = rollCallAge(a.BRTDATE, a.GENDER == female, a.LACTNUMB, today);
+        const ParentIdentities parents = ReadParentIdentities(ctx, a.ANIMNUMB);
+        r.SIREIDENNUMB = parents.sireIdentity;
+        r.BDAMIDENNUMB = parents.damIdentity;
+        r.WISACODE = common::userCodeOrBlank(ctx, a.WISA);
+        r.BRD_GROUP = groups.breedingGroup(a.BRDGNUMB);
+        if (!clip(r.BRD_GROUP).empty()) {
+            r.BGNUMB = a.BRDGNUMB;
+            r.BGRPDATE = a.BGDATE;
+        }
+        r.PRODGROUP = groups.productionGroup(a.PRODNUMB);
+        r.FEEDGROUP = groups.feedingGroup(a.FEEDNUMB);
+    }
+    rows.commit();
+    return CompileOutcome(rows.added());
+}
+
+bool accountForTag(DataContext& ctx, std::string_view tag)
+{
+    std::string wanted(clip(tag));
+    if (wanted.size() > 24) wanted.resize(24);
+    auto t = ctx.access<WRK02TAB>();
+    t->clear();
+    t.rec().ELTNUMB = wanted;
+    t->setRange(WRK2Z::ELTNUMBK, 1);
+    if (wanted.empty() || t->next() != 0) return false;
+    if (t.rec().SELECTED == 1) return true;
+    WriteScope scope(ctx, Writes::WorkOnly);
+    t.rec().SELECTED = 1;
+    if (t->update() != 0 || scope.commit() != 0) return false;
+    return true;
+}
+
+namespace {
+
+void setSelected(DataContext& ctx, std::int64_t rowid, const std::function<std::uint8_t(std::uint8_t)>& to)
+{
+    if (rowid == 0) return;
+    auto t = ctx.access<WRK02TAB>();
+    WriteScope scope(ctx, Writes::WorkOnly);
+    if (t->fetchRowid(rowid) != 0 || t.rec().ANIMNUMB == 0) return;
+    t.rec().SELECTED = to(t.rec().SELECTED);
+    t->update();
+    scope.commit();
+}
+
+}  // namespace
+
+void markRollCallRow(DataContext& ctx, std::int64_t rowid, bool accounted)
+{
+    setSelected(ctx, rowid, [accounted](std::uint8_t) { return std::uint8_t(accounted ? 1 : 0); });
+}
+
+void toggleRollCallRow(DataContext& ctx, std::int64_t rowid)
+{
+    setSelected(ctx, rowid, [](std::uint8_t was) { return std::uint8_t(was == 0 ? 1 : 0); });
+}
+
+void markWholeRollCall(DataContext& ctx, bool accounted)
+{
+    auto t = ctx.access<WRK02TAB>();
+    WriteScope scope(ctx, Writes::WorkOnly);
+    t->clear();
+    t->setPhysicalOrder();
+    while (t->next() == 0) {
+        t.rec().SELECTED = accounted ? 1 : 0;
+        t->update();
+    }
+    scope.commit();
+}
+
+RollCallCounts countRollCall(DataContext& ctx)
+{
+    RollCallCounts c;
+    auto t = ctx.access<WRK02TAB>();
+    t->clear();
+    t->setOrder(WRK2Z::SELECTEDK);
+    while (t->next() == 0) {
+        ++c.rows;
+        ++(t.rec().SELECTED == 1 ? c.accounted : c.notAccounted);
+    }
+    return c;
+}
+
+std::uint32_t writeRollCallRegister(DataContext& ctx, std::uint8_t option, std::uint8_t sort)
+{
+    common::EMPTYWORKTABLE01(ctx, kFlockRollCall);
+    auto from = ctx.access<WRK02TAB>();
+    auto to = ctx.access<WRKTAB01>();
+    WriteScope scope(ctx, Writes::WorkOnly);
+    from->clear();
+    from->setOrder(WRK2Z::SELECTEDK);
+    std::uint32_t written = 0;
+    while (from->next() == 0) {
+        const WRK2::Record& r = from.rec();
+        if ((option == 2 && r.SELECTED == 0) || (option == 3 && r.SELECTED == 1)) continue;
+        const std::string id(clip(r.IDENNUMB));
+        const std::string group = sort == 2   ? std::string(clip(r.BRD_GROUP))
+                                  : sort == 3 ? std::string(clip(r.PRODGROUP))
+                                  : sort == 4 ? std::string(clip(r.FEEDGROUP))
+                                  : sort == 5 ? std::string(clip(r.WISACODE))
+                                              : std::string();
+        to->clear();
+        to.rec().INTNUMB = r.INTNUMB;
+        to.rec().STRSORT = sort >= 2 && sort <= 5 ? group + "-" + id : id;
+        to.rec().IDENNUMB = r.IDENNUMB;
+        to.rec().BRD_GROUP = r.BRD_GROUP;
+        to.rec().PRODGROUP = r.PRODGROUP;
+        to.rec().FEEDGROUP = r.FEEDGROUP;
+        to.rec().WISACODE = r.WISACODE;
+        if (to->insert() != 0) break;
+        ++written;
+    }
+    scope.commit();
+    return written;
+}
+
+}  // namespace vlk::analyses

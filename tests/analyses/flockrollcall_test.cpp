@@ -1,0 +1,86 @@
+// The flock roll call: the expected animals' rows with their ages and status
+// letters, the tag that accounts for its animal whatever its case, the marks
+// by hand and their counts, and the register's rows by option and order.
+#include <gtest/gtest.h>
+
+#include "analyses/flockrollcall.h"
+#include "breedingfixture.h"
+#include "dictionary/generated/WRKTAB01.h"
+#include "dictionary/generated/WRKTAB02.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::analyses;
+
+const Date kToday = Date::fromYmd(2023, 6, 30);
+
+TEST(RollCallAges, MonthsUntilTwoYears)
+{
+    EXPECT_EQ(rollCallAge(kToday.addDays(-228), true, 0, kToday), "7.5m");
+    EXPECT_EQ(rollCallAge(kToday.addDays(-731), false, 0, kToday), "24.0m");
+    EXPECT_EQ(rollCallAge(kToday.addDays(-732), false, 0, kToday), "2:00");
+}
+
+class RollCallTest : public BreedingTest {};
+
+TEST_F(RollCallTest, CompileAccountAndRegister)
+{
+    addProductionGroup(1, "P1");
+    addAnimal(1, "EWE-1", "001", kToday.addDays(-228));
+    addAnimal(2, "RAM-1", "002", kToday.addDays(-800));
+    addAnimal(3, "EWE-2", "001", kToday.addDays(-900));
+    changeAnimal(1, [](dict::ADAMD::Record& a) { a.ELTNUMB = "982000012345678"; });
+    changeAnimal(3, [](dict::ADAMD::Record& a) {
+        a.ELTNUMB = "ABC123";
+        a.LACTNUMB = 1;
+        a.LACTSTATUS = 1;
+        a.LASTCALFDATE = Date::fromYmd(2023, 6, 1);
+        a.PRODNUMB = 1;
+    });
+    addAnimal(4, "GONE-1", "001");
+    changeAnimal(4, [&](dict::ADAMD::Record& a) {
+        a.INHRDSTATUS = codeNumber("CANC", "011");
+        a.ELTNUMB = "GONE";
+    });
+
+    common::FilterBlock block;
+    ASSERT_EQ(compileFlockRollCall(ctx(), block, kToday, progress).rows, 3u);
+    auto rows = rowsOf<dict::WRKTAB02>(dict::WRK2::STRSORTK);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(std::string(clip(rows[0].IDENNUMB)), "EWE-1");
+    EXPECT_EQ(std::string(clip(rows[0].AGE)), "7.5m");
+    EXPECT_EQ(std::string(clip(rows[0].LACTSTS)), "H");
+    EXPECT_EQ(std::string(clip(rows[0].PREGSTS)), "O");
+    EXPECT_EQ(std::string(clip(rows[1].LACTSTS)), "L");
+    EXPECT_EQ(rows[1].DAYSLACTAT, 29);
+    EXPECT_EQ(rows[1].DAYSBEFWEAN, 0);
+    EXPECT_EQ(std::string(clip(rows[1].PRODGROUP)), "P1");
+    EXPECT_EQ(std::string(clip(rows[2].LACTSTS)), "");   // a ram has no letters
+    EXPECT_EQ(countRollCall(ctx()).notAccounted, 3u);
+
+    EXPECT_TRUE(accountForTag(ctx(), "abc123  "));   // case and trailing blanks do not count
+    EXPECT_TRUE(accountForTag(ctx(), "ABC123"));     // a second read leaves it accounted for
+    EXPECT_FALSE(accountForTag(ctx(), "GONE"));      // left the flock before the compile
+    EXPECT_FALSE(accountForTag(ctx(), ""));
+    RollCallCounts c = countRollCall(ctx());
+    EXPECT_EQ(c.accounted, 1u);
+    EXPECT_EQ(c.notAccounted, 2u);
+
+    EXPECT_EQ(writeRollCallRegister(ctx(), 2, 1), 1u);
+    EXPECT_EQ(writeRollCallRegister(ctx(), 3, 3), 2u);
+    auto reg = rowsOf<dict::WRKTAB01>(dict::WRK1::STRSORTK);
+    EXPECT_EQ(std::string(clip(reg[0].STRSORT)), "-EWE-1");   // no group: first
+    EXPECT_EQ(std::string(clip(reg[1].STRSORT)), "-RAM-1");
+
+    markWholeRollCall(ctx(), true);
+    EXPECT_EQ(countRollCall(ctx()).accounted, 3u);
+    EXPECT_EQ(writeRollCallRegister(ctx(), 3, 1), 0u);
+
+    // A new compile starts every row again as not accounted for.
+    compileFlockRollCall(ctx(), block, kToday, progress);
+    EXPECT_EQ(countRollCall(ctx()).accounted, 0u);
+}
+
+}  // namespace
+}  // namespace vlk::test
