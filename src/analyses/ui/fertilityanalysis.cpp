@@ -434,6 +434,7 @@ void registerFlockAnalysisProcedures(ui::ProcedureRegistry& registry)
 {
     ui::registerHostBrowse(registry, q(kBrowse), BrwFlockFertilityAnalysis);
     registerCompositionBrowse(registry);
+    registerBreedAnalysisBrowse(registry);
 }
 
 }  // namespace vlk::analyses

@@ -23,6 +23,8 @@ void CmpFlockFertilityAnalysis(ui::ProcedureHost& host, DataContext& ctx, QWidge
 
 // BrwFlockCompositionSummary, with its mode ("AutoComp" compiles and closes).
 void registerCompositionBrowse(ui::ProcedureRegistry& registry);
+// BrwFlockBreedAnalysis, with its mode (a date as yyyymmdd compiles and closes).
+void registerBreedAnalysisBrowse(ui::ProcedureRegistry& registry);
 
 void registerFlockAnalysisProcedures(ui::ProcedureRegistry& registry);
 

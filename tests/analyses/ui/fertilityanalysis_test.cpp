@@ -4,6 +4,7 @@
 // it; the compile window refuses a period too short.
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -18,13 +19,16 @@
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA02A.h"
 #include "dictionary/generated/HDATA03A.h"
+#include "dictionary/generated/HDATA11A.h"
 #include "dictionary/globals.h"
 #include "exchange/ui/registryflock.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
+#include "support/ownerandclerk.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "ui/browsemodel.h"
+#include "ui/browseview.h"
 #include "ui/filterwindow.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
@@ -185,6 +189,72 @@ private slots:
         QTRY_VERIFY(!automatic || !automatic->isVisible());
         delete automatic.data();
         QCOMPARE(static_cast<int>(ctx().access<HDATA03A>()->recordCount()), 1);   // today's, replaced
+    }
+    // The flock/breed analysis browse compiles last month's analysis and
+    // prints it; a supervisor's right click offers Delete, Compile and Print,
+    // a clerk's does nothing. Started with a date on an empty table it
+    // compiles a year of months, clears its flag and closes by itself.
+    void theBreedAnalysisCompilesCatchesUpAndOffersTheSupervisorMenu()
+    {
+        auto w = flock_->open("BrwFlockBreedAnalysis");
+        QVERIFY(w);
+        w->resize(1366, 700);
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Browse Flock/Breed Analysis Records"));
+        button(*w, "Compile")->click();
+        QCOMPARE(w->model().rowCount(), 1);
+        QVERIFY(test::screenshot(*w, "breed-analysis-browse.png"));
+        int previews = 0;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                ++previews;
+                preview->accept();
+            }
+        });
+        button(*w, "Print")->click();
+        button(*w, "Print Definitions")->click();
+        QCOMPARE(previews, 2);
+
+        QTableView* table = w->browse().table();
+        const QPoint row = table->visualRect(w->model().index(0, 0)).center();
+        AccessControl& access = flock_->set->owner();
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        QTest::mouseRelease(table->viewport(), Qt::RightButton, {}, row);
+        QMenu* menu = w->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(!menu || !menu->isVisible());
+        QCOMPARE(access.logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        QTest::mouseRelease(table->viewport(), Qt::RightButton, {}, row);
+        menu = nullptr;
+        for (QMenu* m : w->findChildren<QMenu*>())
+            if (m->isVisible()) menu = m;
+        QVERIFY(menu);
+        QStringList items;
+        for (QAction* a : menu->actions()) items << a->text();
+        QCOMPARE(items, QStringList({QStringLiteral("&Delete the Highlighted Flock/Breed Analysis record"),
+                                     QStringLiteral("&Compile the Flock/Breed Analysis Summary"),
+                                     QStringLiteral("&Print the Highlighted Flock/Breed Analysis Summary")}));
+        flock_->set->port.clear();
+        flock_->set->port.answer(Button::Yes);
+        menu->actions().front()->trigger();
+        QCOMPARE(w->model().rowCount(), 0);
+        ui::setModalDriver({});
+        QVERIFY(flock_->set->port.lastMessage().text.starts_with("Are you sure you want to delete the Highlighted Record ("));
+        w->close();
+
+        GBL.AUTOCOMPANAL = 1;
+        GBL.AUTOCOMPDISP = 0;
+        const auto* factory = ui::ProcedureRegistry::instance().window(QStringLiteral("BrwFlockBreedAnalysis"));
+        QPointer<QWidget> automatic = (*factory)(*flock_->host, QStringLiteral("20240331"));
+        QVERIFY(automatic);
+        QTRY_COMPARE(GBL.AUTOCOMPANAL, std::uint8_t{0});
+        QTRY_VERIFY(!automatic || !automatic->isVisible());
+        delete automatic.data();
+        auto a = ctx().access<HDATA11A>();
+        QCOMPARE(static_cast<int>(a->recordCount()), 13);   // February 2023 to February 2024
+        a->clear();
+        a->setOrder(HDHBA::ANANUMBK);
+        QCOMPARE(a->next(), 0);
+        QCOMPARE(a.rec().LASTDATE, Date::fromYmd(2023, 2, 28));
     }
 };
 
