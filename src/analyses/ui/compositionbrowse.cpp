@@ -11,6 +11,7 @@
 #include "analyses/compositioncompile.h"
 #include "analyses/ui/flockanalyses.h"
 #include "analyses/ui/optionwindow.h"
+#include "analyses/ui/supervisormenu.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/HDATA03A.h"
 #include "dictionary/generated/HDATA03D.h"
@@ -225,6 +226,17 @@ ui::BrowseMember compositionBrowse(ui::ProcedureHost& host, bool automatic)
     };
     def.following = {sireList()};
     def.dress = [&host, automatic](ui::MaintenanceBrowse& browse) { dressCompositionBrowse(browse, host, automatic); };
+    // Each item asks the user's right as its button does.
+    offerSupervisorMenu(def, {{QStringLiteral("&Delete the Highlighted Flock Composition record"),
+                               [](ui::MaintenanceBrowse& b) { b.run(Request::Delete); }},
+                              {QStringLiteral("&Compile the Flock Composition Summary"),
+                               [&host](ui::MaintenanceBrowse& b) {
+                                   if (mayRun(host, "CompBtn")) compileToday(b, host);
+                               }},
+                              {QStringLiteral("&Print the Highlighted Flock Composition Summary"),
+                               [&host](ui::MaintenanceBrowse& b) {
+                                   if (mayRun(host, "PrintBtn")) print(b, b.highlighted());
+                               }}});
     return def;
 }
 

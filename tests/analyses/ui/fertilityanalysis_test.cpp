@@ -66,6 +66,23 @@ class FertilityAnalysisWindowTest : public QObject {
             if (b->text() == QLatin1String(text) && b->isVisible()) return b;
         return nullptr;
     }
+    // The menu a right click on the list's first row shows, or null.
+    static QMenu* rightClick(ui::MaintenanceBrowse& w)
+    {
+        QTableView* table = w.browse().table();
+        QTest::mouseRelease(table->viewport(), Qt::RightButton, {}, table->visualRect(w.model().index(0, 0)).center());
+        for (QMenu* m : w.findChildren<QMenu*>())
+            if (m->isVisible()) return m;
+        return nullptr;
+    }
+    // The menu a supervisor's right click shows, after a clerk's showed none.
+    QMenu* supervisorMenu(ui::MaintenanceBrowse& w)
+    {
+        AccessControl& access = flock_->set->owner();
+        if (access.logIn("CLERK", test::ClerkPassword) != AccessResult::Ok || rightClick(w)) return nullptr;
+        if (access.logIn("BOSS", test::OwnerPassword) != AccessResult::Ok) return nullptr;
+        return rightClick(w);
+    }
     std::size_t analyses()
     {
         auto h = ctx().access<HDATA02A>();
@@ -177,6 +194,22 @@ private slots:
         ui::BrowseModel& sires = w->following(0).model();
         QCOMPARE(sires.data(sires.index(0, 0)).toString().trimmed(), QStringLiteral("SIRE-1"));
         QVERIFY(test::screenshot(*w, "composition-browse.png"));
+
+        // A supervisor's right click offers the buttons' work; a clerk's nothing.
+        QMenu* menu = supervisorMenu(*w);
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 3);
+        QCOMPARE(menu->actions()[1]->text(), QStringLiteral("&Compile the Flock Composition Summary"));
+        const auto numberOnFile = [&] {
+            auto h = ctx().access<HDATA03A>();
+            h->clear();
+            h->setOrder(HDSNP::COMPNUMBK);
+            return h->next() == 0 ? h.rec().COMPNUMB : 0u;
+        };
+        const std::uint32_t before = numberOnFile();
+        menu->actions()[1]->trigger();
+        QCOMPARE(numberOnFile(), before + 1);   // today's snapshot taken again
+        QCOMPARE(w->model().rowCount(), 1);
         w->close();
 
         GBL.AUTOCOMPCOMP = 1;
@@ -215,18 +248,7 @@ private slots:
         button(*w, "Print Definitions")->click();
         QCOMPARE(previews, 2);
 
-        QTableView* table = w->browse().table();
-        const QPoint row = table->visualRect(w->model().index(0, 0)).center();
-        AccessControl& access = flock_->set->owner();
-        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
-        QTest::mouseRelease(table->viewport(), Qt::RightButton, {}, row);
-        QMenu* menu = w->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
-        QVERIFY(!menu || !menu->isVisible());
-        QCOMPARE(access.logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
-        QTest::mouseRelease(table->viewport(), Qt::RightButton, {}, row);
-        menu = nullptr;
-        for (QMenu* m : w->findChildren<QMenu*>())
-            if (m->isVisible()) menu = m;
+        QMenu* menu = supervisorMenu(*w);
         QVERIFY(menu);
         QStringList items;
         for (QAction* a : menu->actions()) items << a->text();
