@@ -152,8 +152,8 @@ void historyPass(DataContext& ctx, std::uint16_t flock, std::string_view breed, 
         const ADAMD::Record& a = animals.rec();
         if (a.HRDNUMB != flock || !equalKeyText(a.BRDCODE, breed)) continue;
         const std::string code = codes.code(h.CANCODE);
-        const bool transfer = code == "002" || code == "012" || code == "015";
-        if (!transfer && code != "001" && code != "011" && code != "013" && code != "014") continue;
+        if (!notifiesHistory(code, false)) continue;
+        const bool transfer = notifiesTransfer(code);
         const ParentRegistrations registrations = ReadParentRegistrations(ctx, a.ANIMNUMB, out.misses);
         row->clear();
         WRK2::Record& w = row.rec();

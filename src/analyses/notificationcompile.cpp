@@ -61,6 +61,7 @@ ParentRegistrations ReadParentRegistrations(DataContext& ctx, std::uint32_t anim
     return {ReadAnimalRegistration(ctx, sire, &misses), ReadAnimalRegistration(ctx, dam, &misses)};
 }
 
+
 void historyRow(const ADHIS::Record& h, const ADAMD::Record& a, const ParentRegistrations& parents, bool transfer,
                 WRK2::Record& w)
 {
@@ -194,6 +195,17 @@ bool oneOf(std::string_view code, std::initializer_list<std::string_view> codes)
         if (code == c) return true;
     return false;
 }
+
+}  // namespace
+
+bool notifiesHistory(std::string_view code, bool commercial)
+{
+    return oneOf(code, {"001", "011", "012", "013", "014", "015"}) || (!commercial && code == "002");
+}
+
+bool notifiesTransfer(std::string_view code) { return code == "002" || code == "012"; }
+
+namespace {
 
 // The checks every recorded lamb's row meets: its name, its flock's mark on
 // its birth date, and a tattoo or an identity ending in four figures (the
@@ -372,8 +384,8 @@ void compileHistory(DataContext& ctx, bool commercial, const NotificationPair& p
             if (codes.code(a.REGSTATUS) != (commercial ? "004" : "001")) continue;
             if (commercial && clip(a.REGNUMB).empty()) continue;
             const std::string code = codes.code(h.CANCODE);
-            if (!oneOf(code, {"001", "011", "012", "013", "014", "015"}) && (commercial || code != "002")) continue;
-            const bool transfer = !commercial && (code == "002" || code == "012");
+            if (!notifiesHistory(code, commercial)) continue;
+            const bool transfer = !commercial && notifiesTransfer(code);
             const ParentRegistrations parents = ReadParentRegistrations(ctx, a.ANIMNUMB, counts.misses);
             row->clear();
             WRK2::Record& w = row.rec();

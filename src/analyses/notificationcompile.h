@@ -54,6 +54,14 @@ struct ParentRegistrations {
 };
 ParentRegistrations ReadParentRegistrations(DataContext& ctx, std::uint32_t animal, Misses& misses);
 
+// Whether a history transaction of this cancellation code is notified to the
+// registry ("001", "011" to "015", and for a registered animal "002"), and
+// whether it notifies a transfer ("002", "012"): every other code notified is
+// a cancellation, "015" (sold or discarded) among them. The notifications and
+// their export log both go by these.
+bool notifiesHistory(std::string_view code, bool commercial);
+bool notifiesTransfer(std::string_view code);
+
 // The row of a cancellation ("CNT") or a transfer ("TNT") in the history:
 // the animal, its parents and the transaction's date, type and state, the
 // row selected when the transaction is a "P" one and not yet printed.
