@@ -23,5 +23,8 @@ std::uint8_t CREATENEWFOLDER(UserPort& port, std::string_view path);
 // missing ends `procedure`.
 std::filesystem::path GeneralExportFolder(DataContext& ctx, const std::filesystem::path& dataFolder,
                                           std::string_view procedure);
+// The consultant export folder (SDDIR:CONDIREXP) likewise.
+std::filesystem::path ConsultantExportFolder(DataContext& ctx, const std::filesystem::path& dataFolder,
+                                             std::string_view procedure);
 
 }  // namespace vlk::common
