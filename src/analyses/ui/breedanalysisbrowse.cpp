@@ -125,9 +125,14 @@ void print(ui::MaintenanceBrowse& browse, bool definitions)
 
 void dress(ui::MaintenanceBrowse& browse, ui::ProcedureHost& host, Date start)
 {
-    QPushButton* exportButton = browse.addButton(0, QStringLiteral("Export"), QString(), [](const ui::Highlighted&) {});
-    exportButton->setEnabled(false);
-    exportButton->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
+    browse.addButton(0, QStringLiteral("Export"), QString(), [&browse, &host](const ui::Highlighted& at) {
+        if (!at.record) {
+            browse.browse().setFocus();
+            return;
+        }
+        const auto& r = *static_cast<const HDHBA::Record*>(at.record);
+        ExpFlockBreedAnalysisSummary(host, browse.context(), r.LASTDATE, &browse);
+    });
     QPushButton* printButton = browse.addButton(1, QStringLiteral("Print"),
                                                 QStringLiteral("Print the Highlighted Flock/Breed Analysis Summary"),
                                                 [&browse](const ui::Highlighted&) { print(browse, false); });

@@ -183,11 +183,16 @@ void dressCompositionBrowse(ui::MaintenanceBrowse& browse, ui::ProcedureHost& ho
                                                 [&browse, &host](const ui::Highlighted& at) {
                                                     if (mayRun(host, "PrintBtn")) print(browse, at);
                                                 });
-    QPushButton* exportButton = browse.addButton(2, QStringLiteral("Export"),
-                                                 QStringLiteral("Export Flock Composition Summary Information to a CSV File"),
-                                                 [](const ui::Highlighted&) {});
-    exportButton->setEnabled(false);
-    exportButton->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
+    // The Export button has no right of its own.
+    browse.addButton(2, QStringLiteral("Export"), QStringLiteral("Export Flock Composition Summary Information to a CSV File"),
+                     [&browse, &host](const ui::Highlighted& at) {
+                         if (!at.record) {
+                             browse.browse().setFocus();
+                             return;
+                         }
+                         const auto& h = *static_cast<const HDSNP::Record*>(at.record);
+                         ExpFlockCompositionSummary(host, browse.context(), h.COMPDATE, &browse);
+                     });
     printButton->setIcon(ui::appIcon(ui::AppIcon::Print));
     browse.protectControl(compile, "CompBtn");
     browse.protectControl(printButton, "PrintBtn");

@@ -112,14 +112,7 @@ void takeBreed(FilterWindow& w, const State& s, const BreedLeft& b)
 void chooseBreed(FilterWindow& w, const State& s, bool flockBreeds)
 {
     const std::uint16_t flock = s->entries.choice.flock;
-    std::optional<std::string> code;
-    if (flockBreeds) {
-        GBL.FLKNUMB = flock;
-        if (const auto chosen = ui::choose<HDATA01B>(ui::callFrom(s->ctx, &w), common::SelFlockBreed(), &w))
-            code = std::string(clip(chosen->BRDCODE));
-    } else if (const auto chosen = ui::choose<GDATA01A>(ui::callFrom(s->ctx, &w), common::SelBreedCode(), &w)) {
-        code = std::string(clip(chosen->BRDCODE));
-    }
+    const std::optional<std::string> code = chooseBreedCode(w, s->ctx, flockBreeds ? flock : 0);
     if (!code) {
         s->entries.breedName.clear();
         showEntries(w, s);

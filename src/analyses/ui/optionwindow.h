@@ -118,6 +118,11 @@ QWidget* openOptionWindow(ui::ProcedureHost& host, std::optional<RightsList> rig
 bool compileInWindow(ui::ProcedureHost& host, DataContext& ctx, std::string_view procedure, QString caption,
                      const ui::FilterWindow::WorkerJob& job, QWidget* parent);
 
+// A breed chosen in its lookup over the window: the flock's breeds (through
+// GBL.FLKNUMB) when `flock` is not 0, else every breed; nullopt when the
+// user cancelled it.
+std::optional<std::string> chooseBreedCode(ui::FilterWindow& w, DataContext& ctx, std::uint16_t flock);
+
 // The date of an entry through its picture, blank when it reads as none.
 Date dateIn(const ui::FilterWindow& w, int id);
 

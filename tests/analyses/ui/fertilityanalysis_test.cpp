@@ -20,11 +20,14 @@
 #include "dictionary/generated/HDATA02A.h"
 #include "dictionary/generated/HDATA03A.h"
 #include "dictionary/generated/HDATA11A.h"
+#include "dictionary/generated/SDATA02A.h"
 #include "dictionary/globals.h"
 #include "exchange/ui/registryflock.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
+#include "support/exportfolder.h"
 #include "support/ownerandclerk.h"
+#include "support/tempdir.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "ui/browsemodel.h"
@@ -210,6 +213,28 @@ private slots:
         menu->actions()[1]->trigger();
         QCOMPARE(numberOnFile(), before + 1);   // today's snapshot taken again
         QCOMPARE(w->model().rowCount(), 1);
+
+        // Export writes the day's summary and sire statistics into the
+        // general export folder.
+        test::TempDir folder("compositionexport");
+        QVERIFY(test::setGeneralExportFolder(ctx(), folder.path().string()));
+        const QString day = QString::fromStdString(formatPicture(Date::today(), "@d10-"));
+        QString summaryName;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* f = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                QCOMPARE(f->windowTitle(), QStringLiteral("Export Flock Composition Summary Information..."));
+                summaryName = f->text(10);
+                QVERIFY(test::screenshot(*f, "composition-export.png"));
+                f->runButton()->click();
+            }
+        });
+        flock_->set->port.clear();
+        button(*w, "Export")->click();
+        ui::setModalDriver({});
+        QCOMPARE(summaryName, QString::fromStdString((folder.path() / "Flock Composition Summary - ").string()) + day +
+                                  QStringLiteral(" - ") + day + QStringLiteral(".CSV"));
+        QVERIFY(std::filesystem::exists(summaryName.toStdString()));
+        QCOMPARE(QString::fromStdString(flock_->set->port.lastMessage().caption), QStringLiteral("Information"));
         w->close();
 
         GBL.AUTOCOMPCOMP = 1;
@@ -247,6 +272,30 @@ private slots:
         button(*w, "Print")->click();
         button(*w, "Print Definitions")->click();
         QCOMPARE(previews, 2);
+
+        // Export writes the month into the consultant's folder.
+        test::TempDir folder("breedexport");
+        {
+            auto paths = ctx().access<SDATA02A>();
+            paths->clear();
+            paths->setPhysicalOrder();
+            QCOMPARE(paths->next(), 0);
+            paths.rec().CONDIREXP = folder.path().string();
+            QCOMPARE(paths->update(), 0);
+        }
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* f = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                QCOMPARE(f->windowTitle(), QStringLiteral("Export Flock/Breed Analysis Summary Information..."));
+                QVERIFY(test::screenshot(*f, "breed-export.png"));
+                f->runButton()->click();
+            } else if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                preview->accept();
+            }
+        });
+        flock_->set->port.clear();
+        button(*w, "Export")->click();
+        QCOMPARE(QString::fromStdString(flock_->set->port.lastMessage().caption), QStringLiteral("Information"));
+        QCOMPARE(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 1);
 
         QMenu* menu = supervisorMenu(*w);
         QVERIFY(menu);
