@@ -118,20 +118,9 @@ ui::FollowingList sireList()
     return s;
 }
 
-RightsList compositionRights()
-{
-    RightsList r;
-    r.window = std::string(kBrowse);
-    r.controlList = paddedControlList({"Access", "CompBtn", "PrintBtn", "DeleteBtn"});
-    r.entries = KitEntries{"", "", "DeleteBtn", ""};
-    return r;
-}
+RightsList compositionRights() { return analysisBrowseRights(kBrowse); }
 
-bool mayRun(ui::ProcedureHost& host, std::string_view entry)
-{
-    AccessControl* access = host.accessControl();
-    return !access || requireEntry(*access, host.port(), compositionRights(), entry);
-}
+bool mayRun(ui::ProcedureHost& host, std::string_view entry) { return hostMayUse(host, compositionRights(), entry); }
 
 // Today's snapshot compiled on a worker behind the progress window; false
 // when the user cancelled it.

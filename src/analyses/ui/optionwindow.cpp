@@ -278,4 +278,19 @@ std::optional<std::string> chooseBreedCode(ui::FilterWindow& w, DataContext& ctx
     return std::nullopt;
 }
 
+RightsList analysisBrowseRights(std::string_view window)
+{
+    RightsList r;
+    r.window = std::string(window);
+    r.controlList = paddedControlList({"Access", "CompBtn", "PrintBtn", "DeleteBtn"});
+    r.entries = KitEntries{"", "", "DeleteBtn", ""};
+    return r;
+}
+
+bool hostMayUse(ui::ProcedureHost& host, const RightsList& rights, std::string_view entry)
+{
+    AccessControl* access = host.accessControl();
+    return !access || requireEntry(*access, host.port(), rights, entry);
+}
+
 }  // namespace vlk::analyses

@@ -42,6 +42,12 @@ namespace vlk::analyses {
 // The rights of a protected option window: "Access|PrintBtn", the print
 // control hidden while refused.
 RightsList printRights(std::string_view procedure);
+// The rights of a flock analysis browse: "Access|CompBtn|PrintBtn|DeleteBtn",
+// the Delete its list's.
+RightsList analysisBrowseRights(std::string_view window);
+// The logged-in user's right to `entry` of `rights`, asked anew (told when
+// refused); everything is allowed without access control.
+bool hostMayUse(ui::ProcedureHost& host, const RightsList& rights, std::string_view entry);
 
 class OptionWindow : public ui::FilterWindow {
 public:
