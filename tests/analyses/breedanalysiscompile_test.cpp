@@ -251,5 +251,36 @@ TEST_F(BreedAnalysisCompileTest, SmallFlockWorkedByHand)
     EXPECT_EQ(records().size(), 4u);
 }
 
+// A first-lactation ewe whose lambing lies after the month is a theave of
+// it, in no age band, her services a ewe's; a lambing at 731 days of age is
+// not over 24 months, one at 732 is.
+TEST_F(BreedAnalysisCompileTest, LateFirstLambingAndTheTwentyFourMonths)
+{
+    const Date last = d(2023, 12, 31);
+    ewe(1, 1, d(2024, 1, 10));
+    changeAnimal(1, [&](ADAMD::Record& a) { a.BRTDATE = d(2022, 6, 1); });
+    mating(1, 1, d(2023, 10, 1));
+    ewe(2, 1, d(2023, 12, 5));
+    changeAnimal(2, [&](ADAMD::Record& a) { a.BRTDATE = d(2023, 12, 5).addDays(-731); });
+    ewe(3, 1, d(2023, 12, 6));
+    changeAnimal(3, [&](ADAMD::Record& a) { a.BRTDATE = d(2023, 12, 6).addDays(-732); });
+    addCycle(2, 1, d(2023, 11, 30), Time(), "001", [](ADOES::Record& r) {   // the vet visit of the flock
+        r.PDDATE = d(2023, 11, 30);
+    });
+    ASSERT_EQ(CmpFlockBreedAnalysisSummary(ctx(), argument, progress), 1u);
+    const HDHBA::Record r = records().front();
+    EXPECT_EQ(r.LASTDATE, last);
+    EXPECT_EQ(r.CNTT, 1u);
+    EXPECT_EQ(r.CNTT365P, 1u);
+    EXPECT_EQ(r.CNTPRGT365P, 1u);
+    EXPECT_EQ(r.CNTT271T365 + r.CNTT181T365 + r.CNTT0T365, 0u);
+    EXPECT_EQ(r.CNTEIHRD, 2u);
+    EXPECT_EQ(r.CNTNUMBSEVSPE, 1u);   // her service, in the period 26/09 to 26/10
+    EXPECT_EQ(r.CNTNUMBSEVSPT, 0u);
+    EXPECT_EQ(r.CNT1LACLAMAM, 2u);
+    EXPECT_EQ(r.CNT1LACLAM24PAM, 1u);
+    EXPECT_EQ(r.PERTLAM24MTHP.toString(), "50.00");
+}
+
 }  // namespace
 }  // namespace vlk::analyses
