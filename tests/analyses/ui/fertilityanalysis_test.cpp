@@ -26,6 +26,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "support/exportfolder.h"
+#include "support/formfocus.h"
 #include "support/ownerandclerk.h"
 #include "support/tempdir.h"
 #include "support/qtransactionguard.h"
@@ -223,6 +224,13 @@ private slots:
         ui::setModalDriver([&](QDialog& dialog) {
             if (auto* f = dynamic_cast<ui::FilterWindow*>(&dialog)) {
                 QCOMPARE(f->windowTitle(), QStringLiteral("Export Flock Composition Summary Information..."));
+                // A start after the end is refused and set to the end.
+                const QString end = f->text(9);
+                test::typeInto(f->entry(8), QString::fromStdString(formatPicture(Date::today().addDays(1), "@d06")));
+                test::leaveFor(f->entry(8), f->entry(9));
+                QCOMPARE(QString::fromStdString(flock_->set->port.lastMessage().text),
+                         QStringLiteral("The Start Date Cannot be After the End Date"));
+                QCOMPARE(f->text(8), end);
                 summaryName = f->text(10);
                 QVERIFY(test::screenshot(*f, "composition-export.png"));
                 f->runButton()->click();
