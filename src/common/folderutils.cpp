@@ -32,7 +32,9 @@ std::uint8_t CREATENEWFOLDER(UserPort& port, std::string_view path)
     return 1;
 }
 
-fs::path GeneralExportFolder(DataContext& ctx, const fs::path& dataFolder, std::string_view procedure)
+namespace {
+
+fs::path exportFolder(DataContext& ctx, const fs::path& dataFolder, std::string_view procedure, bool consultant)
 {
     auto paths = ctx.access<dict::SDATA02A>();
     paths->clear();
@@ -40,7 +42,8 @@ fs::path GeneralExportFolder(DataContext& ctx, const fs::path& dataFolder, std::
     const int rc = paths->next();
     if (rc != 0 && rc != ErrorCode::NoRecord)
         haltOnFailedRead(paths.manager(), procedure, 1, rc, "Unable to Read Folder Paths Record");
-    const std::string_view folder = rc == 0 ? trimmed(paths.rec().GENDIREXP) : std::string_view{};
+    const std::string_view folder =
+        rc != 0 ? std::string_view{} : trimmed(consultant ? paths.rec().CONDIREXP : paths.rec().GENDIREXP);
     return folder.empty() ? dataFolder : fs::path(std::string(folder));
 }
 
@@ -77,6 +80,18 @@ std::optional<fs::path> settleExportFile(UserPort& port, const fs::path& folder,
         if (!overwrite) return std::nullopt;
     }
     return file;
+}
+
+}  // namespace
+
+fs::path GeneralExportFolder(DataContext& ctx, const fs::path& dataFolder, std::string_view procedure)
+{
+    return exportFolder(ctx, dataFolder, procedure, false);
+}
+
+fs::path ConsultantExportFolder(DataContext& ctx, const fs::path& dataFolder, std::string_view procedure)
+{
+    return exportFolder(ctx, dataFolder, procedure, true);
 }
 
 }  // namespace vlk::common

@@ -24,6 +24,9 @@ std::uint8_t CREATENEWFOLDER(UserPort& port, std::string_view path);
 // missing ends `procedure`.
 std::filesystem::path GeneralExportFolder(DataContext& ctx, const std::filesystem::path& dataFolder,
                                           std::string_view procedure);
+// The consultant export folder (SDDIR:CONDIREXP) likewise.
+std::filesystem::path ConsultantExportFolder(DataContext& ctx, const std::filesystem::path& dataFolder,
+                                             std::string_view procedure);
 
 // The export file of a typed identity in `folder`: the identity's path
 // separators and ".." replaced by "_", so that no identity names a file

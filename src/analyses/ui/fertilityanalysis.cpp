@@ -257,21 +257,10 @@ std::vector<ui::FollowingList> dissectionLists()
     };
 }
 
-RightsList fertilityRights()
-{
-    RightsList r;
-    r.window = std::string(kBrowse);
-    r.controlList = paddedControlList({"Access", "CompBtn", "PrintBtn", "DeleteBtn"});
-    r.entries = KitEntries{"", "", "DeleteBtn", ""};
-    return r;
-}
+RightsList fertilityRights() { return analysisBrowseRights(kBrowse); }
 
 // An operation a right protects checks the logged-in user itself.
-bool mayRun(ui::ProcedureHost& host, std::string_view entry)
-{
-    AccessControl* access = host.accessControl();
-    return !access || requireEntry(*access, host.port(), fertilityRights(), entry);
-}
+bool mayRun(ui::ProcedureHost& host, std::string_view entry) { return hostMayUse(host, fertilityRights(), entry); }
 
 // After a compile the newest period is first, and highlighted.
 void fromTheTop(ui::MaintenanceBrowse& browse)
@@ -359,6 +348,7 @@ void registerFlockAnalysisProcedures(ui::ProcedureRegistry& registry)
 {
     ui::registerHostBrowse(registry, q(kBrowse), BrwFlockFertilityAnalysis);
     registerCompositionBrowse(registry);
+    registerBreedAnalysisBrowse(registry);
 }
 
 }  // namespace vlk::analyses

@@ -76,14 +76,7 @@ void takeBreed(FilterWindow& w, const Lines& l, const BreedLeft& b)
 void chooseBreed(FilterWindow& w, const Lines& l, bool flockBreeds)
 {
     const std::uint16_t flock = l.entries->choice.flock;
-    std::optional<std::string> code;
-    if (flockBreeds) {
-        GBL.FLKNUMB = flock;
-        if (const auto chosen = ui::choose<HDATA01B>(ui::callFrom(l.ctx, &w), common::SelFlockBreed(), &w))
-            code = std::string(clip(chosen->BRDCODE));
-    } else if (const auto chosen = ui::choose<GDATA01A>(ui::callFrom(l.ctx, &w), common::SelBreedCode(), &w)) {
-        code = std::string(clip(chosen->BRDCODE));
-    }
+    const std::optional<std::string> code = chooseBreedCode(w, l.ctx, flockBreeds ? flock : 0);
     if (!code) {
         l.entries->breedName.clear();
         l.show(w);
