@@ -1,0 +1,98 @@
+// One connection to a database server that holds data sets, each a schema of
+// the server's database (runtime/storechoice.h).
+//
+// Every value is bound, never written into the SQL: the SQL is made from the
+// dictionary's names alone. Statements are prepared once per connection and
+// kept for its life. A transaction that writes the data set takes the data
+// set's own transaction-level advisory lock as it begins, so that writers
+// wait in turn as they do on the data folder's database, and a number taken
+// as highest + 1 inside it is nobody else's; readers never wait. A
+// transaction that writes only the run's work tables locks nothing of the
+// data set. The lock goes with the transaction's end, and with the
+// connection if it is lost: a lost connection is told as such (lost()), and
+// what its open transaction wrote is taken back by the server.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/database.h"
+#include "runtime/storechoice.h"
+
+struct pg_conn;
+
+namespace vlk {
+
+struct ServerOpenFailure {
+    std::string text;            // what the user is told
+    bool needsPassword = false;  // no password was given and the server wants one
+    bool wrongPassword = false;  // the one given (or in the password file) was refused
+};
+
+class ServerConnection {
+public:
+    // Connects to the server's database and checks that the data set's schema
+    // is there (unless `schemaMayBeMissing`, for a data set being created).
+    // Without `password` the user's own password file is used; a server that
+    // then wants one answers with `needsPassword`, and the caller asks the
+    // user and tries again. nullptr with `failure` filled when it fails.
+    static std::unique_ptr<ServerConnection> open(const ServerAddress& address, const ServerPassword* password,
+                                                  ServerOpenFailure* failure, bool schemaMayBeMissing = false);
+    ~ServerConnection();
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
+
+    const ServerAddress& address() const { return address_; }
+    // The data set's schema, quoted for SQL.
+    const std::string& schemaSql() const { return schemaSql_; }
+
+    // Runs one statement with bound values ($1, $2, ...), prepared on first
+    // use and kept; its rows, NULL read as an empty text. nullopt, with
+    // errorText(), when it fails.
+    std::optional<std::vector<SqlRow>> query(std::string_view sql, const std::vector<SqlValue>& binds = {});
+    // The rows the last statement run through query() changed.
+    std::int64_t changes() const { return changes_; }
+    // Runs SQL made only of the program's own names, without values or results.
+    bool exec(std::string_view sql);
+    std::string errorText() const { return error_; }
+    // The connection is gone (the server stopped, the network failed): every
+    // statement fails from now on.
+    bool lost() const;
+    // The statements prepared on this connection.
+    std::size_t preparedCount() const { return prepared_.size(); }
+
+    // Transactions nest as on the data folder's database: the outermost
+    // begins, inner ones are savepoints. Writes::DataSet waits for the data
+    // set's lock however long the writer ahead takes; WorkOnly and
+    // SingleWrite take none. False, with errorText(), when it fails.
+    bool begin(Writes writes = Writes::DataSet);
+    bool commit();
+    void rollback();
+    int transactionDepth() const { return depth_; }
+
+    // Creates the data set's schema (a new data set).
+    bool createSchema();
+    // Whether the data set's schema is there.
+    std::optional<bool> schemaExists();
+
+private:
+    ServerConnection() = default;
+    // The result of one statement; keeps the connection's error text.
+    struct Result;
+    bool failed(const char* what);
+
+    pg_conn* conn_ = nullptr;
+    ServerAddress address_;
+    std::string schemaSql_;
+    std::unordered_map<std::string, std::string> prepared_;   // SQL -> statement name
+    std::string error_;
+    std::int64_t changes_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace vlk

@@ -1,0 +1,91 @@
+// The SQL of one table on a database server, made from its declaration as
+// TableSql makes it for the data folder's database: the same columns and
+// stored values, the rowid a column of its own numbered by the server.
+//
+// A key is an index with the same order as there. A text component compares
+// as the data folder's database compares it without regard to case: ASCII
+// letters folded to lower case, then byte for byte, shorter first where one
+// begins the other (lower() under the "C" collation folds ASCII alone, and
+// that collation compares bytes). A descending component is DESC; a key with
+// duplicates ends with the rowid, so a walk along it seeks however many
+// records share a value; an optional key is a partial index leaving out the
+// records whose key values are all blank or 0.
+//
+// Walks compare by row values: along a key whose terms all run one way one
+// query seeks after the position; otherwise each place the position can be
+// left at is a query of its own, deepest first, as keysetSelects() does.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/recordio.h"
+#include "runtime/tabledecl.h"
+#include "runtime/database.h"
+#include "runtime/tablesql.h"
+
+namespace vlk {
+
+class ServerConnection;
+
+class ServerTable {
+public:
+    // A main table of the data set's schema.
+    ServerTable(ServerConnection& conn, const TableDecl& decl);
+
+    const std::string& qualifiedName() const { return qualified_; }
+    const std::vector<Column>& columns() const { return columns_; }
+
+    // CREATE TABLE and CREATE INDEX statements.
+    std::vector<std::string> createStatements() const;
+    bool create();
+
+    // Inserts the record; the rowid the server gave it, or nullopt.
+    std::optional<std::int64_t> insert(const void* record);
+    // Reads the stored record `rowid` into `record`; false when there is none
+    // or it cannot be read.
+    bool read(std::int64_t rowid, void* record);
+    // The highest value of the key's last component among the records equal
+    // to `record` in the components before it; 0 when none.
+    std::optional<std::int64_t> maxOfKeyLast(int key, const void* record);
+
+    // Where a walk along `key` stands after `record`: its components' values
+    // past the first `fixed`, then the rowid where the walk ties on it.
+    std::vector<SqlValue> positionOf(int key, const void* record, std::int64_t rowid) const;
+    // Up to `limit` records along `key` (-1: the order records were added
+    // in) forward or back, from the start or after `after` (positionOf()),
+    // each read into `record` and handed to `row` with its rowid. The records
+    // read, or -1 when the walk fails.
+    int walk(int key, bool forward, const std::vector<SqlValue>* after, int limit, void* record,
+             const std::function<void(std::int64_t rowid)>& row);
+    // The queries of such a walk, as prepared.
+    std::vector<std::string> walkSql(int key, bool forward, bool after) const;
+
+private:
+    struct Term {
+        std::string column;   // as SQL names it
+        bool text;
+        bool ascending;
+    };
+    std::vector<Term> walkTerms(int key, bool forward) const;
+    // The column as the key's order compares it, and a bound value likewise.
+    static std::string ordered(const std::string& column, bool text);
+    static std::string boundAs(int parameter, bool text);
+    std::string optionalCondition(int key) const;
+    const Column& componentColumn(int key, int component) const;
+    std::vector<SqlValue> rowValues(const void* record) const;
+    void readInto(const SqlRow& row, void* record) const;
+
+    ServerConnection& conn_;
+    const TableDecl& decl_;
+    std::string name_;
+    std::string qualified_;
+    std::vector<Column> columns_;
+    std::vector<int> fieldColumn_;
+    std::string selectList_;
+};
+
+}  // namespace vlk

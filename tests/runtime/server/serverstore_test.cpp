@@ -1,0 +1,385 @@
+// The table engine on both stores: the data folder's database and a database
+// server (the private one scripts/testserver.sh starts for these tests).
+// Keys walk in the same order on both, every key's walk follows its index,
+// two writers of one data set draw distinct numbers, and what the server
+// refuses (a wrong password, a missing data set) is told plainly.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/serverconnection.h"
+#include "runtime/servertable.h"
+#include "runtime/storechoice.h"
+#include "runtime/tablemanager.h"
+#include "support/tempdir.h"
+
+namespace vlk {
+namespace {
+
+// A small table of the kinds of key the dictionary declares.
+struct Sheep {
+    std::uint32_t numb = 0;
+    std::string code;
+    std::string name;
+    std::int32_t stamp = 0;
+    Decimal mass = Decimal::fromUnits(0, 2);
+    std::string remarks;
+};
+
+enum Field { NUMB, CODE, NAME, STAMP, MASS };
+
+constexpr FieldDecl kFields[] = {
+    {"NUMB", FieldType::ULONG, 4, 0, 0, 1, 1, 0, "Number", ""},
+    {"CODE", FieldType::STRING, 10, 0, 0, 1, 1, 4, "Code", ""},
+    {"NAME", FieldType::STRING, 20, 0, 0, 1, 1, 14, "Name", ""},
+    {"STAMP", FieldType::LONG, 4, 0, 0, 1, 1, 34, "Stamp", ""},
+    {"MASS", FieldType::DECIMAL, 4, 7, 2, 1, 1, 38, "Mass", ""},
+};
+constexpr MemoDecl kMemos[] = {{"REMARKS", 200}};
+constexpr KeyComponent kNumb[] = {{NUMB, false}};
+constexpr KeyComponent kCode[] = {{CODE, false}};
+constexpr KeyComponent kName[] = {{NAME, false}};
+constexpr KeyComponent kNameStamp[] = {{NAME, false}, {STAMP, true}};
+constexpr KeyComponent kStamp[] = {{STAMP, true}};
+enum Key { NUMBK, CODEK, NAMEK, NAMESTAMPK, STAMPK };
+constexpr KeyDecl kKeys[] = {
+    {"NUMBK", "Number", KeyKind::Primary, false, true, kNumb},
+    {"CODEK", "Code", KeyKind::Unique, false, false, kCode},
+    {"NAMEK", "Name", KeyKind::Duplicates, false, false, kName},
+    {"NAMESTAMPK", "Name and stamp", KeyKind::Duplicates, true, false, kNameStamp},
+    {"STAMPK", "Stamp", KeyKind::Duplicates, false, false, kStamp},
+};
+
+void* fieldOf(void* r, int field, int)
+{
+    auto* s = static_cast<Sheep*>(r);
+    switch (field) {
+    case NUMB: return &s->numb;
+    case CODE: return &s->code;
+    case NAME: return &s->name;
+    case STAMP: return &s->stamp;
+    default: return &s->mass;
+    }
+}
+
+constexpr TableDecl kSheep{
+    "TSHEEP", "TSH", Location::Data, FileArray::None, 0, 42, true, false, nullptr,
+    kFields, kMemos, kKeys, {}, {},
+    [] { return static_cast<void*>(new Sheep); },
+    [](void* r) { delete static_cast<Sheep*>(r); },
+    [](void* to, const void* from) { *static_cast<Sheep*>(to) = *static_cast<const Sheep*>(from); },
+    fieldOf,
+    [](void* r, int) { return static_cast<void*>(&static_cast<Sheep*>(r)->remarks); },
+};
+
+// Mixed case, accents (not folded: compared by their bytes), characters
+// between the upper- and lower-case letters, blanks, and runs of equal keys.
+std::vector<Sheep> flock()
+{
+    const char* names[] = {"abel", "Abel", "ABEL", "Zoë", "zoe", "Élan", "élan", "_under", "a_b", "aB",
+                           "", "Ångström", "Z", "z", "MacBeth", "macbeth", "mac", "Mac beth", "~tilde", "abel"};
+    std::vector<Sheep> out;
+    int i = 0;
+    for (const char* name : names) {
+        Sheep s;
+        s.numb = static_cast<std::uint32_t>(100 + i);
+        s.code = (i % 2 ? "c" : "C") + std::to_string(i);
+        s.name = name;
+        s.stamp = (i * 7) % 5 - (i % 3 == 0 ? 0 : 2);
+        s.mass = Decimal::fromUnits(1234 + i, 2);
+        s.remarks = "remark " + std::to_string(i);
+        if (s.name.empty()) s.stamp = 0;   // all blank: not in the optional key
+        out.push_back(s);
+        ++i;
+    }
+    return out;
+}
+
+// The test server's address, as scripts/testserver.sh wrote it.
+std::optional<ServerAddress> testServer(std::string* why)
+{
+    const char* file = std::getenv("VLK_TEST_SERVER");
+    if (!file || !*file) {
+        *why = "VLK_TEST_SERVER names no test server: run these tests through ctest, whose fixture starts one "
+               "(scripts/testserver.sh start)";
+        return std::nullopt;
+    }
+    const auto choice = readStoreChoice(std::filesystem::path(file), why);
+    if (!choice) return std::nullopt;
+    if (choice->kind != StoreKind::Server) {
+        *why = std::string(file) + " names no server: the test server did not start";
+        return std::nullopt;
+    }
+    return choice->server;
+}
+
+class ServerStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        const auto server = testServer(&why);
+        ASSERT_TRUE(server) << why;
+        address_ = *server;
+        static std::atomic<int> next{0};
+        address_.schema = "t" + std::to_string(::getpid()) + "_" + std::to_string(++next);
+        ServerOpenFailure failure;
+        auto admin = ServerConnection::open(address_, nullptr, &failure, true);
+        ASSERT_TRUE(admin) << failure.text;
+        ASSERT_TRUE(admin->createSchema()) << admin->errorText();
+    }
+    void TearDown() override
+    {
+        ServerOpenFailure failure;
+        if (auto admin = ServerConnection::open(address_, nullptr, &failure))
+            admin->exec("DROP SCHEMA " + admin->schemaSql() + " CASCADE");
+    }
+    std::unique_ptr<ServerConnection> connect()
+    {
+        ServerOpenFailure failure;
+        auto c = ServerConnection::open(address_, nullptr, &failure);
+        EXPECT_TRUE(c) << failure.text;
+        return c;
+    }
+
+    ServerAddress address_;
+};
+
+// The same table filled alike on the data folder's database, through the
+// table manager.
+struct SqliteStore {
+    test::TempDir dir{"store"};
+    ScriptedUserPort port;
+    ErrorManager errors{port};
+    std::unique_ptr<Database> db;
+    std::unique_ptr<DataContext> context;
+
+    bool open()
+    {
+        std::string error;
+        db = Database::open({dir.path() / "data.db", {}, {}, false}, OpenMode::CreateData, &error);
+        if (!db) return false;
+        context = std::make_unique<DataContext>(*db, errors);
+        return true;
+    }
+    std::vector<std::int64_t> walk(int key, bool forward)
+    {
+        TableManager& t = context->manager(kSheep);
+        t.setOrder(KeyId{key});
+        std::vector<std::int64_t> rowids;
+        while ((forward ? t.next() : t.previous()) == 0) rowids.push_back(t.currentRowid());
+        return rowids;
+    }
+};
+
+// Pages of a few records, so that every page after the first seeks on a
+// position inside runs of equal values.
+std::vector<std::int64_t> walkServer(ServerTable& table, int key, bool forward, int page = 3)
+{
+    Sheep row;
+    std::vector<std::int64_t> rowids;
+    std::optional<std::vector<SqlValue>> after;
+    for (;;) {
+        std::int64_t last = 0;
+        const int n = table.walk(key, forward, after ? &*after : nullptr, page, &row, [&](std::int64_t rowid) {
+            rowids.push_back(rowid);
+            last = rowid;
+        });
+        if (n <= 0) {
+            EXPECT_EQ(n, 0) << "the walk failed";
+            return rowids;
+        }
+        after = table.positionOf(key, &row, last);
+    }
+}
+
+TEST_F(ServerStore, AKeyWalkedOnBothStoresReturnsTheSameOrder)
+{
+    SqliteStore local;
+    ASSERT_TRUE(local.open());
+    auto conn = connect();
+    ASSERT_TRUE(conn);
+    ServerTable table(*conn, kSheep);
+    ASSERT_TRUE(table.create()) << conn->errorText();
+    TableManager& t = local.context->manager(kSheep);
+    for (const Sheep& s : flock()) {
+        *static_cast<Sheep*>(t.record()) = s;
+        ASSERT_EQ(t.insert(), 0);
+        const auto rowid = table.insert(&s);
+        ASSERT_TRUE(rowid) << conn->errorText();
+        ASSERT_EQ(*rowid, t.currentRowid()) << "both stores number records as they come";
+    }
+    struct Case {
+        const char* what;
+        int key;
+    };
+    for (const Case c : {Case{"added", -1}, Case{"number", NUMBK}, Case{"code, case ignored", CODEK},
+                         Case{"name: mixed case and accents", NAMEK},
+                         Case{"name, then stamp descending, optional", NAMESTAMPK}, Case{"stamp descending", STAMPK}}) {
+        for (const bool forward : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (forward ? ", forward" : ", back"));
+            const auto expected = local.walk(c.key, forward);
+            EXPECT_EQ(walkServer(table, c.key, forward), expected);
+            EXPECT_EQ(walkServer(table, c.key, forward, 1), expected);
+        }
+    }
+    // The optional key leaves out the record whose key values are all blank.
+    EXPECT_EQ(local.walk(NAMESTAMPK, true).size(), flock().size() - 1);
+
+    // A record reads back with the values it was written with.
+    Sheep back;
+    ASSERT_TRUE(table.read(4, &back));
+    const Sheep& fourth = flock()[3];
+    EXPECT_EQ(back.name, fourth.name);
+    EXPECT_EQ(back.numb, fourth.numb);
+    EXPECT_EQ(back.stamp, fourth.stamp);
+    EXPECT_EQ(back.mass.units(), fourth.mass.units());
+    EXPECT_EQ(back.remarks, fourth.remarks);
+    // The code's unique index refuses a code that differs only in case.
+    Sheep twin = fourth;
+    twin.numb = 999;
+    for (char& ch : twin.code) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)) == ch ? std::tolower(ch) : std::toupper(ch));
+    EXPECT_FALSE(table.insert(&twin));
+}
+
+TEST_F(ServerStore, EveryWalkSeeksOnItsKeysIndexAndStatementsArePreparedOnce)
+{
+    auto conn = connect();
+    ASSERT_TRUE(conn);
+    ServerTable table(*conn, kSheep);
+    ASSERT_TRUE(table.create()) << conn->errorText();
+    for (const Sheep& s : flock()) ASSERT_TRUE(table.insert(&s));
+    ASSERT_TRUE(conn->exec("SET enable_seqscan = off"));
+    for (int key = NUMBK; key <= STAMPK; ++key) {
+        for (const bool forward : {true, false}) {
+            for (const bool after : {false, true}) {
+                for (const std::string& sql : table.walkSql(key, forward, after)) {
+                    SCOPED_TRACE(sql);
+                    std::vector<SqlValue> binds;
+                    const std::size_t params = static_cast<std::size_t>(std::count(sql.begin(), sql.end(), '$'));
+                    Sheep probe = flock()[5];
+                    const auto position = table.positionOf(key, &probe, 6);
+                    for (std::size_t i = 0; i + 1 < params; ++i) binds.push_back(position[i]);
+                    binds.emplace_back(std::int64_t{3});
+                    const auto plan = conn->query("EXPLAIN (COSTS OFF) " + sql, binds);
+                    ASSERT_TRUE(plan) << conn->errorText();
+                    std::string text;
+                    for (const SqlRow& row : *plan) text += std::get<std::string>(row.front()) + "\n";
+                    EXPECT_NE(text.find("Index Scan"), std::string::npos) << text;
+                    EXPECT_EQ(text.find("Sort"), std::string::npos) << text;
+                }
+            }
+        }
+    }
+    const std::size_t prepared = conn->preparedCount();
+    walkServer(table, NAMESTAMPK, true);
+    const std::size_t afterOneWalk = conn->preparedCount();
+    walkServer(table, NAMESTAMPK, true);
+    EXPECT_EQ(conn->preparedCount(), afterOneWalk);
+    EXPECT_GT(afterOneWalk, prepared);
+}
+
+TEST_F(ServerStore, TwoWritersOfOneDataSetDrawDistinctNumbers)
+{
+    {
+        auto conn = connect();
+        ASSERT_TRUE(conn);
+        ASSERT_TRUE(ServerTable(*conn, kSheep).create()) << conn->errorText();
+    }
+    constexpr int kEach = 25;
+    std::atomic<int> failures{0};
+    const auto writer = [&](int which) {
+        auto conn = connect();
+        if (!conn) return ++failures, void();
+        ServerTable table(*conn, kSheep);
+        for (int i = 0; i < kEach; ++i) {
+            Sheep s;
+            s.code = "W" + std::to_string(which) + "_" + std::to_string(i);
+            s.name = s.code;
+            if (!conn->begin(Writes::DataSet)) return ++failures, void();
+            const auto highest = table.maxOfKeyLast(NUMBK, &s);
+            s.numb = highest ? static_cast<std::uint32_t>(*highest + 1) : 0;
+            // Long enough between the read and the write for the other to
+            // come in, were it not held back.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (!highest || !table.insert(&s) || !conn->commit()) {
+                conn->rollback();
+                ++failures;
+            }
+        }
+    };
+    std::thread a(writer, 1);
+    std::thread b(writer, 2);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0);
+    auto conn = connect();
+    ASSERT_TRUE(conn);
+    const auto rows = conn->query("SELECT COUNT(*), COUNT(DISTINCT \"NUMB\"), MAX(\"NUMB\") FROM " + conn->schemaSql()
+                                  + ".\"TSHEEP\"");
+    ASSERT_TRUE(rows) << conn->errorText();
+    EXPECT_EQ(rows->front(), (SqlRow{std::int64_t{2 * kEach}, std::int64_t{2 * kEach}, std::int64_t{2 * kEach}}));
+}
+
+TEST_F(ServerStore, AWriterWhoseConnectionIsCutLeavesNothingHalfWritten)
+{
+    auto victim = connect();
+    auto other = connect();
+    ASSERT_TRUE(victim && other);
+    ServerTable table(*victim, kSheep);
+    ASSERT_TRUE(table.create()) << victim->errorText();
+    const auto pid = victim->query("SELECT pg_backend_pid()");
+    ASSERT_TRUE(pid);
+    ASSERT_TRUE(victim->begin());
+    for (const Sheep& s : flock()) ASSERT_TRUE(table.insert(&s)) << victim->errorText();
+    ASSERT_TRUE(other->query("SELECT pg_terminate_backend($1)", {pid->front().front()}));
+    EXPECT_FALSE(victim->query("SELECT 1"));
+    EXPECT_FALSE(victim->commit());
+    EXPECT_TRUE(victim->lost());
+    EXPECT_NE(victim->errorText().find("connection to the server was lost"), std::string::npos) << victim->errorText();
+    const auto rows = other->query("SELECT COUNT(*) FROM " + other->schemaSql() + ".\"TSHEEP\"");
+    ASSERT_TRUE(rows) << other->errorText();
+    EXPECT_EQ(rows->front().front(), SqlValue(std::int64_t{0}));
+}
+
+TEST_F(ServerStore, AWrongPasswordAMissingPasswordAndAMissingDataSetAreRefusedPlainly)
+{
+    ServerOpenFailure failure;
+    const ServerPassword wrong("not-the-password");
+    EXPECT_FALSE(ServerConnection::open(address_, &wrong, &failure));
+    EXPECT_TRUE(failure.wrongPassword);
+    EXPECT_NE(failure.text.find("refused the password"), std::string::npos) << failure.text;
+    EXPECT_EQ(failure.text.find("not-the-password"), std::string::npos) << failure.text;
+
+    // Without the user's password file the server asks for one.
+    const std::string passfile = std::getenv("PGPASSFILE") ? std::getenv("PGPASSFILE") : "";
+    ::setenv("PGPASSFILE", "/nonexistent/pgpass", 1);
+    failure = {};
+    EXPECT_FALSE(ServerConnection::open(address_, nullptr, &failure));
+    ::setenv("PGPASSFILE", passfile.c_str(), 1);
+    EXPECT_TRUE(failure.needsPassword) << failure.text;
+    EXPECT_NE(failure.text.find("asks for a password"), std::string::npos) << failure.text;
+
+    ServerAddress missing = address_;
+    missing.schema = "no_such_flock";
+    failure = {};
+    EXPECT_FALSE(ServerConnection::open(missing, nullptr, &failure));
+    EXPECT_NE(failure.text.find("schema no_such_flock does not exist"), std::string::npos) << failure.text;
+}
+
+}  // namespace
+}  // namespace vlk
