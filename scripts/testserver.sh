@@ -12,6 +12,8 @@
 # A start that fails stops whatever it began, says why with the server's log,
 # and exits non-zero, so that the tests needing the server fail rather than
 # pass without it. Run as root, the server runs as the postgres login.
+# (start_server runs as an if's condition, where -e does not hold: each step
+# that can fail says so itself.)
 set -euo pipefail
 
 usage() { echo "usage: $0 start|stop STATE-FOLDER" >&2; exit 2; }
@@ -56,25 +58,25 @@ port_in_use() {
 }
 
 start_server() {
-  mkdir -p "$state"
+  mkdir -p "$state" || return 1
   stop_server
   local bin
-  bin=$(bindir)
+  bin=$(bindir) || return 1
   if [ "$(id -u)" -eq 0 ] && ! id postgres >/dev/null 2>&1; then
     echo "testserver: running as root, but there is no postgres login to run the server as" >&2
     return 1
   fi
   local folder
-  folder=$(mktemp -d /tmp/vlk-pg.XXXXXX)
-  echo "$folder" > "$state/folder"
-  chmod 700 "$folder"
-  [ "$(id -u)" -eq 0 ] && chown postgres: "$folder"
+  folder=$(mktemp -d /tmp/vlk-pg.XXXXXX) || return 1
+  echo "$folder" > "$state/folder" || return 1
+  chmod 700 "$folder" || return 1
+  if [ "$(id -u)" -eq 0 ]; then chown postgres: "$folder" || return 1; fi
 
   local password
-  password=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-  printf '%s\n' "$password" > "$folder/pwfile"
-  [ "$(id -u)" -eq 0 ] && chown postgres: "$folder/pwfile"
-  chmod 600 "$folder/pwfile"
+  password=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n') || return 1
+  [ -n "$password" ] || return 1
+  (umask 077 && printf '%s\n' "$password" > "$folder/pwfile") || return 1
+  if [ "$(id -u)" -eq 0 ]; then chown postgres: "$folder/pwfile" || return 1; fi
   if ! as_server "$bin/initdb" -D "$folder/data" -U vlk_test --pwfile="$folder/pwfile" -A scram-sha-256 \
       -E UTF8 --locale=C -N >"$folder/initdb.log" 2>&1; then
     echo "testserver: initdb failed:" >&2
@@ -99,15 +101,14 @@ start_server() {
     return 1
   fi
 
-  umask 077
-  printf '*:%s:*:vlk_test:%s\n' "$port" "$password" > "$state/pgpass"
+  (umask 077 && printf '*:%s:*:vlk_test:%s\n' "$port" "$password" > "$state/pgpass") || return 1
   if ! PGPASSFILE="$state/pgpass" "$bin/psql" -X -q -h "$folder" -p "$port" -U vlk_test -d postgres \
       -c "CREATE DATABASE velkora_test" >"$folder/psql.log" 2>&1; then
     echo "testserver: the test database could not be made:" >&2
     cat "$folder/psql.log" >&2
     return 1
   fi
-  cat > "$state/server.ini" <<INI
+  cat > "$state/server.ini" <<INI || return 1
 [Store]
 Store=Server
 Host=$folder

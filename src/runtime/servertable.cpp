@@ -136,10 +136,109 @@ std::optional<std::int64_t> ServerTable::insert(const void* record)
         cols += (i ? ", " : "") + sqlName(columns_[i].name);
         params += (i ? ", " : "") + parameter(static_cast<int>(i) + 1);
     }
-    const auto rows = conn_.query("INSERT INTO " + qualified_ + " (" + cols + ") VALUES (" + params + ") RETURNING "
-                                      + kRowid,
+    // A unique key already held writes nothing and fails no statement: the
+    // server would take the whole transaction back at a failed one.
+    const auto rows = conn_.query("INSERT INTO " + qualified_ + " (" + cols + ") VALUES (" + params
+                                      + ") ON CONFLICT DO NOTHING RETURNING " + kRowid,
                                   rowValues(record));
-    if (!rows || rows->size() != 1) return std::nullopt;
+    if (!rows) return std::nullopt;
+    if (rows->empty()) return 0;
+    return std::get<std::int64_t>(rows->front().front());
+}
+
+std::string ServerTable::keyEquals(int key, int first) const
+{
+    std::string where;
+    const KeyDecl& k = decl_.keys[static_cast<std::size_t>(key)];
+    for (std::size_t i = 0; i < k.components.size(); ++i) {
+        const Column& c = componentColumn(key, static_cast<int>(i));
+        const bool text = c.kind == ColumnKind::Text;
+        where += (i ? " AND " : "") + ordered(sqlName(c.name), text) + " = "
+                 + boundAs(first + static_cast<int>(i), text);
+    }
+    const std::string optional = optionalCondition(key);
+    return optional.empty() ? where : where + " AND " + optional;
+}
+
+std::vector<SqlValue> ServerTable::keyValues(int key, const void* record) const
+{
+    std::vector<SqlValue> values;
+    for (const KeyComponent& kc : decl_.keys[static_cast<std::size_t>(key)].components)
+        values.push_back(elementSqlValue(decl_, record, kc.field, 0));
+    return values;
+}
+
+std::optional<std::int64_t> ServerTable::fetch(int key, void* record)
+{
+    std::string orderBy;
+    for (const Term& t : walkTerms(key, true))
+        orderBy += (orderBy.empty() ? "" : ", ") + ordered(t.column, t.text) + (t.ascending ? "" : " DESC");
+    const auto rows = conn_.query("SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + keyEquals(key, 1)
+                                      + " ORDER BY " + orderBy + " LIMIT 1",
+                                  keyValues(key, record));
+    if (!rows) return std::nullopt;
+    if (rows->empty()) return 0;
+    readInto(rows->front(), record);
+    return std::get<std::int64_t>(rows->front().front());
+}
+
+std::optional<bool> ServerTable::duplicateOf(int key, const void* record, std::int64_t exceptRowid)
+{
+    std::vector<SqlValue> binds = keyValues(key, record);
+    binds.emplace_back(exceptRowid);
+    const auto rows = conn_.query("SELECT 1 FROM " + qualified_ + " WHERE " + keyEquals(key, 1) + " AND " + kRowid
+                                      + " <> " + parameter(static_cast<int>(binds.size())) + " LIMIT 1",
+                                  binds);
+    if (!rows) return std::nullopt;
+    return !rows->empty();
+}
+
+std::string ServerTable::updateSql(bool unchanged) const
+{
+    std::string sets;
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        sets += (i ? ", " : "") + sqlName(columns_[i].name) + " = " + parameter(static_cast<int>(i) + 1);
+    const int n = static_cast<int>(columns_.size());
+    std::string sql = "UPDATE " + qualified_ + " SET " + sets + " WHERE " + kRowid + " = " + parameter(n + 1);
+    if (!unchanged) return sql;
+    // Every column as read, text to the byte.
+    for (int i = 0; i < n; ++i) {
+        const Column& c = columns_[static_cast<std::size_t>(i)];
+        sql += " AND " + sqlName(c.name) + (c.kind == ColumnKind::Text ? " COLLATE \"C\"" : "") + " = "
+               + parameter(n + 2 + i);
+    }
+    return sql;
+}
+
+bool ServerTable::update(std::int64_t rowid, const void* record)
+{
+    std::vector<SqlValue> binds = rowValues(record);
+    binds.emplace_back(rowid);
+    return conn_.query(updateSql(false), binds) && conn_.changes() == 1;
+}
+
+ServerTable::Unchanged ServerTable::updateIfUnchanged(std::int64_t rowid, const void* record, void* asRead)
+{
+    std::vector<SqlValue> binds = rowValues(record);
+    binds.emplace_back(rowid);
+    for (SqlValue& v : rowValues(asRead)) binds.push_back(std::move(v));
+    if (!conn_.query(updateSql(true), binds)) return Unchanged::Failed;
+    if (conn_.changes() == 1) {
+        decl_.copyRecord(asRead, record);
+        return Unchanged::Written;
+    }
+    return read(rowid, asRead) ? Unchanged::ChangedByOther : Unchanged::Gone;
+}
+
+bool ServerTable::remove(std::int64_t rowid)
+{
+    return conn_.query("DELETE FROM " + qualified_ + " WHERE " + kRowid + " = $1", {rowid}) && conn_.changes() == 1;
+}
+
+std::optional<std::int64_t> ServerTable::count()
+{
+    const auto rows = conn_.query("SELECT COUNT(*) FROM " + qualified_);
+    if (!rows || rows->empty()) return std::nullopt;
     return std::get<std::int64_t>(rows->front().front());
 }
 

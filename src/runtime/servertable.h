@@ -43,11 +43,27 @@ public:
     std::vector<std::string> createStatements() const;
     bool create();
 
-    // Inserts the record; the rowid the server gave it, or nullopt.
+    // Inserts the record: the rowid the server gave it; 0 when a unique key
+    // of another record holds its values (nothing written, and an open
+    // transaction goes on); nullopt when it fails.
     std::optional<std::int64_t> insert(const void* record);
     // Reads the stored record `rowid` into `record`; false when there is none
     // or it cannot be read.
     bool read(std::int64_t rowid, void* record);
+    // The first record in `key`'s order whose components equal the record's,
+    // read into `record`: its rowid, 0 when there is none, nullopt on failure.
+    std::optional<std::int64_t> fetch(int key, void* record);
+    // Whether another record than `exceptRowid` holds the record's values of `key`.
+    std::optional<bool> duplicateOf(int key, const void* record, std::int64_t exceptRowid);
+    // Writes the record over `rowid`; false when it fails or there is none.
+    bool update(std::int64_t rowid, const void* record);
+    // Writes the record over `rowid` only if the stored record still equals
+    // `asRead` in every column, in one statement: Written, or ChangedByOther
+    // with `asRead` replaced by the stored values, or Gone.
+    enum class Unchanged { Written, ChangedByOther, Gone, Failed };
+    Unchanged updateIfUnchanged(std::int64_t rowid, const void* record, void* asRead);
+    bool remove(std::int64_t rowid);
+    std::optional<std::int64_t> count();
     // The highest value of the key's last component among the records equal
     // to `record` in the components before it; 0 when none.
     std::optional<std::int64_t> maxOfKeyLast(int key, const void* record);
@@ -75,6 +91,13 @@ private:
     static std::string ordered(const std::string& column, bool text);
     static std::string boundAs(int parameter, bool text);
     std::string optionalCondition(int key) const;
+    // Equality on every component of `key`, bound from $first on, with the
+    // key's condition when it is optional; the record's values to bind.
+    std::string keyEquals(int key, int first) const;
+    std::vector<SqlValue> keyValues(int key, const void* record) const;
+    // The whole row over a rowid; `unchanged`: only while every column still
+    // holds the values bound after the rowid.
+    std::string updateSql(bool unchanged) const;
     const Column& componentColumn(int key, int component) const;
     std::vector<SqlValue> rowValues(const void* record) const;
     void readInto(const SqlRow& row, void* record) const;

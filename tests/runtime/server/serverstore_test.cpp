@@ -159,33 +159,6 @@ protected:
     ServerAddress address_;
 };
 
-// The same table filled alike on the data folder's database, through the
-// table manager.
-struct SqliteStore {
-    test::TempDir dir{"store"};
-    ScriptedUserPort port;
-    ErrorManager errors{port};
-    std::unique_ptr<Database> db;
-    std::unique_ptr<DataContext> context;
-
-    bool open()
-    {
-        std::string error;
-        db = Database::open({dir.path() / "data.db", {}, {}, false}, OpenMode::CreateData, &error);
-        if (!db) return false;
-        context = std::make_unique<DataContext>(*db, errors);
-        return true;
-    }
-    std::vector<std::int64_t> walk(int key, bool forward)
-    {
-        TableManager& t = context->manager(kSheep);
-        t.setOrder(KeyId{key});
-        std::vector<std::int64_t> rowids;
-        while ((forward ? t.next() : t.previous()) == 0) rowids.push_back(t.currentRowid());
-        return rowids;
-    }
-};
-
 // Pages of a few records, so that every page after the first seeks on a
 // position inside runs of equal values.
 std::vector<std::int64_t> walkServer(ServerTable& table, int key, bool forward, int page = 3)
@@ -207,21 +180,99 @@ std::vector<std::int64_t> walkServer(ServerTable& table, int key, bool forward, 
     }
 }
 
+// One table on either store, as the tests below use it: the data folder's
+// database through the table manager, or the server through its table SQL.
+class Store {
+public:
+    virtual ~Store() = default;
+    // The rowid; 0 when a unique key refuses it, -1 when it fails.
+    virtual std::int64_t insert(const Sheep& s) = 0;
+    // The first record in key order equal to `s` in `key`, read into `s`: its rowid, 0 when none.
+    virtual std::int64_t fetch(int key, Sheep& s) = 0;
+    virtual bool update(std::int64_t rowid, const Sheep& s) = 0;
+    virtual bool remove(std::int64_t rowid) = 0;
+    virtual std::int64_t count() = 0;
+    virtual std::vector<std::int64_t> walk(int key, bool forward) = 0;
+};
+
+class LocalStore : public Store {
+public:
+    LocalStore()
+    {
+        std::string error;
+        db_ = Database::open({dir_.path() / "data.db", {}, {}, false}, OpenMode::CreateData, &error);
+        EXPECT_TRUE(db_) << error;
+        if (db_) context_ = std::make_unique<DataContext>(*db_, errors_);
+    }
+    std::int64_t insert(const Sheep& s) override
+    {
+        rec() = s;
+        const int rc = table().tryInsert();
+        return rc == ErrorCode::DuplicateKey ? 0 : rc ? -1 : table().currentRowid();
+    }
+    std::int64_t fetch(int key, Sheep& s) override
+    {
+        rec() = s;
+        if (table().fetch(KeyId{key}) != 0) return 0;
+        s = rec();
+        return table().currentRowid();
+    }
+    bool update(std::int64_t rowid, const Sheep& s) override
+    {
+        if (table().fetchRowid(rowid) != 0) return false;
+        rec() = s;
+        return table().tryUpdate() == 0;
+    }
+    bool remove(std::int64_t rowid) override { return table().fetchRowid(rowid) == 0 && table().remove() == 0; }
+    std::int64_t count() override { return table().recordCount(); }
+    std::vector<std::int64_t> walk(int key, bool forward) override
+    {
+        table().setOrder(KeyId{key});
+        std::vector<std::int64_t> rowids;
+        while ((forward ? table().next() : table().previous()) == 0) rowids.push_back(table().currentRowid());
+        return rowids;
+    }
+
+private:
+    TableManager& table() { return context_->manager(kSheep); }
+    Sheep& rec() { return *static_cast<Sheep*>(table().record()); }
+
+    test::TempDir dir_{"store"};
+    ScriptedUserPort port_;
+    ErrorManager errors_{port_};
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<DataContext> context_;
+};
+
+class RemoteStore : public Store {
+public:
+    explicit RemoteStore(std::unique_ptr<ServerConnection> conn) : conn_(std::move(conn)), table_(*conn_, kSheep)
+    {
+        EXPECT_TRUE(table_.create()) << conn_->errorText();
+    }
+    std::int64_t insert(const Sheep& s) override { return table_.insert(&s).value_or(-1); }
+    std::int64_t fetch(int key, Sheep& s) override { return table_.fetch(key, &s).value_or(0); }
+    bool update(std::int64_t rowid, const Sheep& s) override { return table_.update(rowid, &s); }
+    bool remove(std::int64_t rowid) override { return table_.remove(rowid); }
+    std::int64_t count() override { return table_.count().value_or(-1); }
+    std::vector<std::int64_t> walk(int key, bool forward) override { return walkServer(table_, key, forward); }
+
+private:
+    std::unique_ptr<ServerConnection> conn_;
+    ServerTable table_;
+};
+
 TEST_F(ServerStore, AKeyWalkedOnBothStoresReturnsTheSameOrder)
 {
-    SqliteStore local;
-    ASSERT_TRUE(local.open());
+    LocalStore local;
     auto conn = connect();
     ASSERT_TRUE(conn);
     ServerTable table(*conn, kSheep);
     ASSERT_TRUE(table.create()) << conn->errorText();
-    TableManager& t = local.context->manager(kSheep);
     for (const Sheep& s : flock()) {
-        *static_cast<Sheep*>(t.record()) = s;
-        ASSERT_EQ(t.insert(), 0);
         const auto rowid = table.insert(&s);
         ASSERT_TRUE(rowid) << conn->errorText();
-        ASSERT_EQ(*rowid, t.currentRowid()) << "both stores number records as they come";
+        ASSERT_EQ(*rowid, local.insert(s)) << "both stores number records as they come";
     }
     struct Case {
         const char* what;
@@ -249,11 +300,99 @@ TEST_F(ServerStore, AKeyWalkedOnBothStoresReturnsTheSameOrder)
     EXPECT_EQ(back.stamp, fourth.stamp);
     EXPECT_EQ(back.mass.units(), fourth.mass.units());
     EXPECT_EQ(back.remarks, fourth.remarks);
-    // The code's unique index refuses a code that differs only in case.
-    Sheep twin = fourth;
+}
+
+class BothStores : public ServerStore, public ::testing::WithParamInterface<StoreKind> {
+protected:
+    std::unique_ptr<Store> store()
+    {
+        if (GetParam() == StoreKind::SQLite) return std::make_unique<LocalStore>();
+        return std::make_unique<RemoteStore>(connect());
+    }
+};
+
+TEST_P(BothStores, AKeyFindsItsRecordWithoutRegardToCaseAndAUniqueKeyRefusesItsTwin)
+{
+    const auto s = store();
+    for (const Sheep& sheep : flock()) ASSERT_GT(s->insert(sheep), 0);
+    Sheep probe;
+    probe.code = "c4";   // stored as "C4"
+    EXPECT_EQ(s->fetch(CODEK, probe), 5);
+    EXPECT_EQ(probe.name, flock()[4].name);
+    // Four records are called abel in some case: the first added comes first.
+    probe.name = "ABEL";
+    EXPECT_EQ(s->fetch(NAMEK, probe), 1);
+    probe.name = "ZOË";   // the accented letter is not folded
+    EXPECT_EQ(s->fetch(NAMEK, probe), 0);
+    probe.name = "zoë";
+    EXPECT_EQ(s->fetch(NAMEK, probe), 4);
+
+    Sheep twin = flock()[6];
     twin.numb = 999;
-    for (char& ch : twin.code) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)) == ch ? std::tolower(ch) : std::toupper(ch));
-    EXPECT_FALSE(table.insert(&twin));
+    twin.code = "C6";   // "C6" is stored as "C6": a twin in the same case
+    EXPECT_EQ(s->insert(twin), 0);
+    twin.code = "c6";
+    EXPECT_EQ(s->insert(twin), 0);
+    EXPECT_EQ(s->count(), static_cast<std::int64_t>(flock().size()));
+}
+
+TEST_P(BothStores, ARecordChangedOrRemovedIsFoundWhereItNowBelongs)
+{
+    const auto s = store();
+    for (const Sheep& sheep : flock()) ASSERT_GT(s->insert(sheep), 0);
+    Sheep changed = flock()[2];
+    changed.name = "Zed";
+    changed.stamp = 99;
+    ASSERT_TRUE(s->update(3, changed));
+    Sheep probe;
+    probe.name = "zED";
+    EXPECT_EQ(s->fetch(NAMEK, probe), 3);
+    EXPECT_EQ(probe.stamp, 99);
+    EXPECT_EQ(s->walk(STAMPK, true).front(), 3);
+    ASSERT_TRUE(s->remove(3));
+    EXPECT_FALSE(s->remove(3));
+    EXPECT_EQ(s->count(), static_cast<std::int64_t>(flock().size()) - 1);
+    EXPECT_EQ(s->fetch(NAMEK, probe), 0);
+    const auto byName = s->walk(NAMEK, true);
+    EXPECT_EQ(std::count(byName.begin(), byName.end(), 3), 0);
+    EXPECT_EQ(byName.size(), flock().size() - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, BothStores, ::testing::Values(StoreKind::SQLite, StoreKind::Server),
+                         [](const auto& info) { return info.param == StoreKind::SQLite ? "SQLite" : "Server"; });
+
+TEST_F(ServerStore, AChangeAnotherUserSavedMeanwhileIsNeverOverwritten)
+{
+    auto mine = connect();
+    auto theirs = connect();
+    ASSERT_TRUE(mine && theirs);
+    ServerTable table(*mine, kSheep);
+    ServerTable other(*theirs, kSheep);
+    ASSERT_TRUE(table.create()) << mine->errorText();
+    for (const Sheep& sheep : flock()) ASSERT_TRUE(table.insert(&sheep));
+    Sheep asRead;
+    ASSERT_TRUE(table.read(2, &asRead));
+    Sheep typed = asRead;
+    typed.remarks = "mine";
+    Sheep saved = asRead;
+    saved.name = "ABEL";   // only the case differs: still a change
+    ASSERT_TRUE(other.update(2, &saved));
+
+    ASSERT_TRUE(mine->begin());
+    EXPECT_EQ(table.updateIfUnchanged(2, &typed, &asRead), ServerTable::Unchanged::ChangedByOther);
+    EXPECT_EQ(asRead.name, "ABEL");
+    // A twin refused inside the scope leaves the scope usable.
+    Sheep twin = flock()[0];
+    EXPECT_EQ(table.insert(&twin), 0);
+    typed.name = asRead.name;
+    EXPECT_EQ(table.updateIfUnchanged(2, &typed, &asRead), ServerTable::Unchanged::Written);
+    ASSERT_TRUE(mine->commit()) << mine->errorText();
+    Sheep stored;
+    ASSERT_TRUE(other.read(2, &stored));
+    EXPECT_EQ(stored.name, "ABEL");
+    EXPECT_EQ(stored.remarks, "mine");
+    ASSERT_TRUE(other.remove(2));
+    EXPECT_EQ(table.updateIfUnchanged(2, &typed, &asRead), ServerTable::Unchanged::Gone);
 }
 
 TEST_F(ServerStore, EveryWalkSeeksOnItsKeysIndexAndStatementsArePreparedOnce)
