@@ -16,6 +16,17 @@ namespace {
 // data set's schema.
 constexpr int kLockClass = 0x564c4b31;
 
+constexpr std::string_view kWorkPrefix = "vlk_work_";
+
+// What every session of the program asks of the server: a workstation that
+// vanished (its network gone) is noticed within a minute or two, and one that
+// hangs inside a transaction (nothing is asked of the user while one is open,
+// so nothing else keeps it there) is ended after ten minutes; either way its
+// transaction is taken back and the data set's lock goes to the next writer.
+constexpr const char* kSessionOptions =
+    "-c idle_in_transaction_session_timeout=600000 -c tcp_keepalives_idle=30 -c tcp_keepalives_interval=10 "
+    "-c tcp_keepalives_count=3";
+
 constexpr Oid kBool = 16;
 constexpr Oid kInt8 = 20;
 constexpr Oid kInt2 = 21;
@@ -81,9 +92,10 @@ std::unique_ptr<ServerConnection> ServerConnection::open(const ServerAddress& ad
     // become a keyword of its own.
     const std::string tls(address.tlsMode());
     std::vector<const char*> keys{"host", "port", "dbname", "sslmode", "application_name", "client_encoding",
-                                  "connect_timeout"};
+                                  "connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval",
+                                  "keepalives_count", "options"};
     std::vector<const char*> values{address.host.c_str(), port.c_str(), address.database.c_str(), tls.c_str(),
-                                    "Velkora", "UTF8", "10"};
+                                    "Velkora", "UTF8", "10", "1", "30", "10", "3", kSessionOptions};
     if (!address.user.empty()) {
         keys.push_back("user");
         values.push_back(address.user.c_str());
@@ -207,6 +219,62 @@ std::optional<bool> ServerConnection::schemaExists()
 bool ServerConnection::createSchema()
 {
     return exec("CREATE SCHEMA " + schemaSql_);
+}
+
+std::string serverWorkSchema(std::uint32_t run)
+{
+    return std::string(kWorkPrefix) + std::to_string(run);
+}
+
+void ServerConnection::setRun(std::uint32_t workRun, bool userTablesInData)
+{
+    workRun_ = workRun;
+    userTablesInData_ = userTablesInData;
+}
+
+std::string ServerConnection::schemaFor(Location location) const
+{
+    switch (location) {
+    case Location::Program: return sqlName(ServerProgramSchema);
+    case Location::User: return userTablesInData_ ? schemaSql_ : sqlName(ServerProgramSchema);
+    case Location::Work: return sqlName(serverWorkSchema(workRun_));
+    default: return schemaSql_;
+    }
+}
+
+bool ServerConnection::ensureProgramAndWorkSchemas()
+{
+    // Two workstations may make one at once: the one that finds it made
+    // meanwhile tries again and finds it there.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (exec("CREATE SCHEMA IF NOT EXISTS " + sqlName(ServerProgramSchema))
+            && (workRun_ == 0 || exec("CREATE SCHEMA IF NOT EXISTS " + schemaFor(Location::Work))))
+            return true;
+    }
+    return false;
+}
+
+bool ServerConnection::dropWorkSchema()
+{
+    return workRun_ == 0 || exec("DROP SCHEMA IF EXISTS " + schemaFor(Location::Work) + " CASCADE");
+}
+
+bool ServerConnection::dropWorkSchemasExcept(const std::set<std::uint32_t>& liveRuns)
+{
+    const auto rows = query("SELECT nspname FROM pg_namespace WHERE nspname LIKE 'vlk\\_work\\_%'");
+    if (!rows) return false;
+    bool all = true;
+    for (const SqlRow& row : *rows) {
+        const std::string& name = std::get<std::string>(row.front());
+        const std::string digits = name.substr(kWorkPrefix.size());
+        char* end = nullptr;
+        const unsigned long run = std::strtoul(digits.c_str(), &end, 10);
+        // Only the names the program makes: anything else is not ours to drop.
+        if (digits.empty() || *end != '\0' || serverWorkSchema(static_cast<std::uint32_t>(run)) != name) continue;
+        if (liveRuns.contains(static_cast<std::uint32_t>(run))) continue;
+        all = exec("DROP SCHEMA IF EXISTS " + sqlName(name) + " CASCADE") && all;
+    }
+    return all;
 }
 
 bool ServerConnection::begin(Writes writes)

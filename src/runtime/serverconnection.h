@@ -1,6 +1,15 @@
 // One connection to a database server that holds data sets, each a schema of
 // the server's database (runtime/storechoice.h).
 //
+// The server's database plays the program folder: the program's tables
+// (system tables, error log, work-file log, access control, and the user
+// tables for Single User) are its schema vlk_program, made when first needed;
+// each data set is a schema of its own, made only when the data set is
+// created; the work tables of a run are the schema vlk_work_<run>, the run's
+// number in the work-file log, dropped when the run ends and, at start-up,
+// for runs no longer in the log. So one transaction spans them all, as the
+// attached databases do on the data folder's store.
+//
 // Every value is bound, never written into the SQL: the SQL is made from the
 // dictionary's names alone. Statements are prepared once per connection and
 // kept for its life. A transaction that writes the data set takes the data
@@ -15,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +60,20 @@ public:
     const ServerAddress& address() const { return address_; }
     // The data set's schema, quoted for SQL.
     const std::string& schemaSql() const { return schemaSql_; }
+
+    // Where the tables of a run live: its number in the work-file log (0: the
+    // run has no work tables yet) and whether the user tables are the data
+    // set's own (Buro User).
+    void setRun(std::uint32_t workRun, bool userTablesInData);
+    // The schema, quoted for SQL, that tables of `location` live in.
+    std::string schemaFor(Location location) const;
+    // Makes the program's schema and the run's work schema where missing.
+    bool ensureProgramAndWorkSchemas();
+    // Drops the run's work schema with all its tables (the run ends).
+    bool dropWorkSchema();
+    // Drops the work schemas of every run not in `liveRuns` (start-up: the
+    // runs still in the work-file log); false when one could not be dropped.
+    bool dropWorkSchemasExcept(const std::set<std::uint32_t>& liveRuns);
 
     // Runs one statement with bound values ($1, $2, ...), prepared on first
     // use and kept; its rows, NULL read as an empty text. nullopt, with
@@ -93,6 +117,12 @@ private:
     std::string error_;
     std::int64_t changes_ = 0;
     int depth_ = 0;
+    std::uint32_t workRun_ = 0;
+    bool userTablesInData_ = false;
 };
+
+inline constexpr std::string_view ServerProgramSchema = "vlk_program";
+// "vlk_work_<run>".
+std::string serverWorkSchema(std::uint32_t run);
 
 }  // namespace vlk

@@ -31,7 +31,7 @@ const std::string kRowid = sqlName("rowid");
 ServerTable::ServerTable(ServerConnection& conn, const TableDecl& decl) : conn_(conn), decl_(decl.main())
 {
     name_ = std::string(decl_.label);
-    qualified_ = conn.schemaSql() + "." + sqlName(name_);
+    qualified_ = conn.schemaFor(decl_.location) + "." + sqlName(name_);
     columns_ = declaredColumns(decl_);
     fieldColumn_.assign(decl_.fields.size(), 0);
     for (std::size_t i = 0; i < columns_.size(); ++i)

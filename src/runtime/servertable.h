@@ -33,7 +33,7 @@ class ServerConnection;
 
 class ServerTable {
 public:
-    // A main table of the data set's schema.
+    // A main table, in the schema its location has on the connection.
     ServerTable(ServerConnection& conn, const TableDecl& decl);
 
     const std::string& qualifiedName() const { return qualified_; }

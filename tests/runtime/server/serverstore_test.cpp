@@ -86,6 +86,16 @@ constexpr TableDecl kSheep{
     [](void* r, int) { return static_cast<void*>(&static_cast<Sheep*>(r)->remarks); },
 };
 
+// The same table among the program's tables and among a run's work tables.
+constexpr TableDecl kProgramSheep{
+    "TPSHEEP", "TPS", Location::Program, FileArray::None, 0, 42, true, false, nullptr,
+    kFields, kMemos, kKeys, {}, {}, kSheep.newRecord, kSheep.deleteRecord, kSheep.copyRecord, fieldOf, kSheep.memoAddress,
+};
+constexpr TableDecl kWorkSheep{
+    "TWSHEEP", "TWS", Location::Work, FileArray::None, 0, 42, true, false, nullptr,
+    kFields, kMemos, kKeys, {}, {}, kSheep.newRecord, kSheep.deleteRecord, kSheep.copyRecord, fieldOf, kSheep.memoAddress,
+};
+
 // Mixed case, accents (not folded: compared by their bytes), characters
 // between the upper- and lower-case letters, blanks, and runs of equal keys.
 std::vector<Sheep> flock()
@@ -472,6 +482,41 @@ TEST_F(ServerStore, TwoWritersOfOneDataSetDrawDistinctNumbers)
                                   + ".\"TSHEEP\"");
     ASSERT_TRUE(rows) << conn->errorText();
     EXPECT_EQ(rows->front(), (SqlRow{std::int64_t{2 * kEach}, std::int64_t{2 * kEach}, std::int64_t{2 * kEach}}));
+}
+
+TEST_F(ServerStore, ProgramDataSetAndWorkTablesShareOneTransactionAndARunsWorkTablesGoWithIt)
+{
+    auto conn = connect();
+    auto later = connect();
+    ASSERT_TRUE(conn && later);
+    conn->setRun(7, false);
+    later->setRun(8, false);
+    ASSERT_TRUE(conn->ensureProgramAndWorkSchemas()) << conn->errorText();
+    ASSERT_TRUE(later->ensureProgramAndWorkSchemas()) << later->errorText();
+    ASSERT_TRUE(conn->exec("CREATE SCHEMA vlk_work_x"));   // not a run's: never dropped
+    std::vector<ServerTable> tables{{*conn, kSheep}, {*conn, kProgramSheep}, {*conn, kWorkSheep}};
+    EXPECT_EQ(tables[1].qualifiedName(), "\"vlk_program\".\"TPSHEEP\"");
+    EXPECT_EQ(tables[2].qualifiedName(), "\"vlk_work_7\".\"TWSHEEP\"");
+    const Sheep one = flock()[0];
+    for (ServerTable& t : tables) ASSERT_TRUE(t.create()) << conn->errorText();
+    ASSERT_TRUE(conn->begin());
+    for (ServerTable& t : tables) ASSERT_EQ(t.insert(&one), 1) << conn->errorText();
+    conn->rollback();
+    for (ServerTable& t : tables) EXPECT_EQ(t.count(), 0) << t.qualifiedName();
+
+    // Start-up drops the work tables of runs gone from the work-file log.
+    ASSERT_TRUE(later->dropWorkSchemasExcept({8}));
+    const auto schemas = [&] {
+        std::set<std::string> names;
+        if (const auto rows = later->query("SELECT nspname FROM pg_namespace WHERE nspname LIKE 'vlk\\_%'"))
+            for (const SqlRow& row : *rows) names.insert(std::get<std::string>(row.front()));
+        return names;
+    };
+    EXPECT_EQ(schemas(), (std::set<std::string>{"vlk_program", "vlk_work_8", "vlk_work_x"}));
+    ASSERT_TRUE(later->dropWorkSchema());
+    EXPECT_EQ(schemas(), (std::set<std::string>{"vlk_program", "vlk_work_x"}));
+    later->exec("DROP SCHEMA vlk_work_x");
+    later->exec("DROP SCHEMA vlk_program CASCADE");
 }
 
 TEST_F(ServerStore, AWriterWhoseConnectionIsCutLeavesNothingHalfWritten)
