@@ -303,6 +303,17 @@ bool ServerConnection::begin(Writes writes)
     return true;
 }
 
+bool ServerConnection::beginSnapshot()
+{
+    if (depth_ > 0) {
+        error_ = "a transaction is open already";
+        return false;
+    }
+    if (!exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")) return false;
+    depth_ = 1;
+    return true;
+}
+
 bool ServerConnection::commit()
 {
     if (depth_ == 0) {

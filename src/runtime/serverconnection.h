@@ -98,6 +98,9 @@ public:
     bool commit();
     void rollback();
     int transactionDepth() const { return depth_; }
+    // A read-only transaction that sees one snapshot of every table until it
+    // ends (rollback()): what a backup or a copy reads. Outside any other.
+    bool beginSnapshot();
 
     // Creates the data set's schema (a new data set).
     bool createSchema();

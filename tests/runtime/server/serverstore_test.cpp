@@ -24,6 +24,7 @@
 #include "runtime/serverconnection.h"
 #include "runtime/servertable.h"
 #include "runtime/storechoice.h"
+#include "runtime/storecopy.h"
 #include "runtime/tablemanager.h"
 #include "support/tempdir.h"
 
@@ -235,6 +236,8 @@ public:
     }
     bool remove(std::int64_t rowid) override { return table().fetchRowid(rowid) == 0 && table().remove() == 0; }
     std::int64_t count() override { return table().recordCount(); }
+    Database& db() { return *db_; }
+    TableManager& manager(const TableDecl& decl) { return context_->manager(decl); }
     std::vector<std::int64_t> walk(int key, bool forward) override
     {
         table().setOrder(KeyId{key});
@@ -517,6 +520,70 @@ TEST_F(ServerStore, ProgramDataSetAndWorkTablesShareOneTransactionAndARunsWorkTa
     EXPECT_EQ(schemas(), (std::set<std::string>{"vlk_program", "vlk_work_x"}));
     later->exec("DROP SCHEMA vlk_work_x");
     later->exec("DROP SCHEMA vlk_program CASCADE");
+}
+
+TEST_F(ServerStore, ADataSetCopiedToTheServerAndBackIsTheSameToTheByte)
+{
+    LocalStore source;
+    for (const Sheep& sheep : flock()) ASSERT_GT(source.insert(sheep), 0);
+    ASSERT_TRUE(source.remove(4));   // rowids with gaps
+    ASSERT_TRUE(source.remove(11));
+    TableManager& program = source.manager(kProgramSheep);
+    for (int i = 0; i < 3; ++i) {
+        *static_cast<Sheep*>(program.record()) = flock()[static_cast<std::size_t>(i)];
+        ASSERT_EQ(program.insert(), 0);
+    }
+    const TableDecl* tables[] = {&kSheep, &kProgramSheep};
+    auto conn = connect();
+    ASSERT_TRUE(conn);
+    ASSERT_TRUE(conn->ensureProgramAndWorkSchemas()) << conn->errorText();
+    std::vector<CopiedTable> there;
+    std::string error;
+    ASSERT_TRUE(copyToServer(source.db(), *conn, tables, &there, &error)) << error;
+    ASSERT_EQ(there.size(), 2u);
+    EXPECT_EQ(there[0].rows, 18);
+    EXPECT_EQ(there[1].rows, 3);
+    const auto onServer = storedChecksum(*conn, kSheep);
+    ASSERT_TRUE(onServer);
+    EXPECT_EQ(onServer->checksum, there[0].checksum);
+
+    // A target that holds records is refused and left as it was.
+    EXPECT_FALSE(copyToServer(source.db(), *conn, tables, nullptr, &error));
+    EXPECT_NE(error.find("TSHEEP: it holds records already"), std::string::npos) << error;
+    EXPECT_EQ(storedChecksum(*conn, kSheep)->rows, 18);
+
+    // A copy cancelled half way leaves nothing; the whole copy comes back equal.
+    LocalStore cancelled;
+    EXPECT_FALSE(copyFromServer(*conn, cancelled.db(), tables, nullptr, &error,
+                                [](std::string_view table, std::int64_t) { return table != "TPSHEEP"; }));
+    EXPECT_NE(error.find("cancelled"), std::string::npos) << error;
+    EXPECT_EQ(cancelled.count(), 0);
+    LocalStore back;
+    std::vector<CopiedTable> home;
+    ASSERT_TRUE(copyFromServer(*conn, back.db(), tables, &home, &error)) << error;
+    ASSERT_EQ(home.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(home[i].checksum, there[i].checksum);
+        EXPECT_EQ(storedChecksum(back.db(), *tables[i])->checksum, storedChecksum(source.db(), *tables[i])->checksum);
+    }
+    for (const char* table : {"TSHEEP", "TPSHEEP"}) {
+        const std::string dump = std::string("SELECT rowid, * FROM main.\"") + table + "\" ORDER BY rowid";
+        EXPECT_EQ(back.db().query(dump), source.db().query(dump)) << table;
+    }
+    // Records added on either store afterwards are numbered after the copied
+    // ones; the checksum tells a change of case alone.
+    ServerTable table(*conn, kSheep);
+    Sheep first;
+    ASSERT_TRUE(table.read(1, &first));
+    first.name = "Abel";   // was "abel"
+    ASSERT_TRUE(table.update(1, &first));
+    EXPECT_NE(storedChecksum(*conn, kSheep)->checksum, there[0].checksum);
+    Sheep more = flock()[0];
+    more.numb = 5000;
+    more.code = "NEW";
+    EXPECT_EQ(table.insert(&more), 21);
+    EXPECT_EQ(back.insert(more), 21);
+    conn->exec("DROP SCHEMA vlk_program CASCADE");
 }
 
 TEST_F(ServerStore, AWriterWhoseConnectionIsCutLeavesNothingHalfWritten)
