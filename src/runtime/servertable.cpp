@@ -171,7 +171,7 @@ std::vector<SqlValue> ServerTable::keyValues(int key, const void* record) const
 std::optional<std::int64_t> ServerTable::fetch(int key, void* record)
 {
     std::string orderBy;
-    for (const Term& t : walkTerms(key, true))
+    for (const Term& t : walkTerms(key, true, 0))
         orderBy += (orderBy.empty() ? "" : ", ") + ordered(t.column, t.text) + (t.ascending ? "" : " DESC");
     const auto rows = conn_.query("SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + keyEquals(key, 1)
                                       + " ORDER BY " + orderBy + " LIMIT 1",
@@ -268,46 +268,57 @@ std::optional<std::int64_t> ServerTable::maxOfKeyLast(int key, const void* recor
     return value ? *value : 0;
 }
 
-std::vector<ServerTable::Term> ServerTable::walkTerms(int key, bool forward) const
+std::vector<ServerTable::Term> ServerTable::walkTerms(int key, bool forward, int fixed) const
 {
     std::vector<Term> terms;
     if (key >= 0) {
         const KeyDecl& k = decl_.keys[static_cast<std::size_t>(key)];
-        for (std::size_t i = 0; i < k.components.size(); ++i) {
+        for (std::size_t i = static_cast<std::size_t>(fixed); i < k.components.size(); ++i) {
             const Column& c = componentColumn(key, static_cast<int>(i));
             terms.push_back({sqlName(c.name), c.kind == ColumnKind::Text, k.components[i].descending != forward});
         }
-        if (k.unique()) return terms;
+        // No two records share a unique key's values: nothing is left to tie on.
+        if (k.unique() && fixed < static_cast<int>(k.components.size())) return terms;
     }
     terms.push_back({kRowid, false, forward});
     return terms;
 }
 
-std::vector<SqlValue> ServerTable::positionOf(int key, const void* record, std::int64_t rowid) const
+std::vector<SqlValue> ServerTable::positionOf(int key, const void* record, std::int64_t rowid, int fixed) const
 {
     std::vector<SqlValue> values;
     if (key >= 0) {
         const KeyDecl& k = decl_.keys[static_cast<std::size_t>(key)];
-        for (const KeyComponent& kc : k.components) values.push_back(elementSqlValue(decl_, record, kc.field, 0));
-        if (k.unique()) return values;
+        for (std::size_t i = static_cast<std::size_t>(fixed); i < k.components.size(); ++i)
+            values.push_back(elementSqlValue(decl_, record, k.components[i].field, 0));
+        if (k.unique() && fixed < static_cast<int>(k.components.size())) return values;
     }
     values.emplace_back(rowid);
     return values;
 }
 
-std::vector<std::string> ServerTable::walkSql(int key, bool forward, bool after) const
+std::vector<std::string> ServerTable::walkSql(int key, bool forward, int fixed, bool after) const
 {
-    const std::vector<Term> terms = walkTerms(key, forward);
-    const std::string optional = optionalCondition(key);
+    const std::vector<Term> terms = walkTerms(key, forward, fixed);
+    std::vector<std::string> held;
+    if (const std::string optional = optionalCondition(key); !optional.empty()) held.push_back(optional);
+    for (int i = 0; i < fixed; ++i) {
+        const Column& c = componentColumn(key, i);
+        const bool text = c.kind == ColumnKind::Text;
+        held.push_back(ordered(sqlName(c.name), text) + " = " + boundAs(i + 1, text));
+    }
     std::string orderBy = " ORDER BY ";
     for (std::size_t i = 0; i < terms.size(); ++i)
         orderBy += (i ? ", " : "") + ordered(terms[i].column, terms[i].text) + (terms[i].ascending ? "" : " DESC");
-    // The row limit follows the position's values the query compares with.
-    const auto select = [&](std::vector<std::string> conds, std::size_t bound) {
-        if (!optional.empty()) conds.insert(conds.begin(), optional);
+    // The position's values follow the held components' ($fixed+1 on), and
+    // the row limit follows the position's values the query compares with.
+    const auto position = [&](std::size_t i) { return boundAs(fixed + static_cast<int>(i) + 1, terms[i].text); };
+    const auto select = [&](const std::vector<std::string>& conds, std::size_t bound) {
+        std::vector<std::string> all = held;
+        all.insert(all.end(), conds.begin(), conds.end());
         std::string sql = "SELECT " + selectList_ + " FROM " + qualified_;
-        for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
-        return sql + orderBy + " LIMIT " + parameter(static_cast<int>(bound) + 1);
+        for (std::size_t i = 0; i < all.size(); ++i) sql += (i ? " AND " : " WHERE ") + all[i];
+        return sql + orderBy + " LIMIT " + parameter(fixed + static_cast<int>(bound) + 1);
     };
     if (!after) return {select({}, 0)};
     const bool uniform = std::all_of(terms.begin(), terms.end(),
@@ -318,7 +329,7 @@ std::vector<std::string> ServerTable::walkSql(int key, bool forward, bool after)
         std::string rhs;
         for (std::size_t i = 0; i < terms.size(); ++i) {
             lhs += (i ? ", " : "") + ordered(terms[i].column, terms[i].text);
-            rhs += (i ? ", " : "") + boundAs(static_cast<int>(i) + 1, terms[i].text);
+            rhs += (i ? ", " : "") + position(i);
         }
         const std::string op = terms.front().ascending ? " > " : " < ";
         return {select({terms.size() == 1 ? lhs + op + rhs : "(" + lhs + ")" + op + "(" + rhs + ")"}, terms.size())};
@@ -329,28 +340,26 @@ std::vector<std::string> ServerTable::walkSql(int key, bool forward, bool after)
     std::vector<std::string> out;
     for (std::size_t i = terms.size(); i-- > 0;) {
         std::vector<std::string> conds;
-        for (std::size_t j = 0; j < i; ++j)
-            conds.push_back(ordered(terms[j].column, terms[j].text) + " = " + boundAs(static_cast<int>(j) + 1, terms[j].text));
-        conds.push_back(ordered(terms[i].column, terms[i].text) + (terms[i].ascending ? " > " : " < ")
-                        + boundAs(static_cast<int>(i) + 1, terms[i].text));
+        for (std::size_t j = 0; j < i; ++j) conds.push_back(ordered(terms[j].column, terms[j].text) + " = " + position(j));
+        conds.push_back(ordered(terms[i].column, terms[i].text) + (terms[i].ascending ? " > " : " < ") + position(i));
         out.push_back(select(conds, i + 1));
     }
     return out;
 }
 
-int ServerTable::walk(int key, bool forward, const std::vector<SqlValue>* after, int limit, void* record,
-                      const std::function<void(std::int64_t rowid)>& row)
+int ServerTable::walk(int key, bool forward, const std::vector<SqlValue>& fixed, const std::vector<SqlValue>* after,
+                      int limit, void* record, const std::function<void(std::int64_t rowid)>& row)
 {
     int count = 0;
-    const std::vector<std::string> queries = walkSql(key, forward, after != nullptr);
+    const std::vector<std::string> queries = walkSql(key, forward, static_cast<int>(fixed.size()), after != nullptr);
     // A query of a split walk compares with the position's first values only
     // (the deepest query first, with all of them).
     std::size_t bound = after ? after->size() + (queries.size() > 1 ? 1 : 0) : 0;
     for (const std::string& sql : queries) {
         if (count >= limit) break;
         if (queries.size() > 1) --bound;
-        std::vector<SqlValue> binds;
-        if (after) binds.assign(after->begin(), after->begin() + static_cast<std::ptrdiff_t>(bound));
+        std::vector<SqlValue> binds = fixed;
+        if (after) binds.insert(binds.end(), after->begin(), after->begin() + static_cast<std::ptrdiff_t>(bound));
         binds.emplace_back(std::int64_t{limit - count});
         const auto rows = conn_.query(sql, binds);
         if (!rows) return -1;

@@ -69,16 +69,19 @@ public:
     std::optional<std::int64_t> maxOfKeyLast(int key, const void* record);
 
     // Where a walk along `key` stands after `record`: its components' values
-    // past the first `fixed`, then the rowid where the walk ties on it.
-    std::vector<SqlValue> positionOf(int key, const void* record, std::int64_t rowid) const;
+    // past the first `fixed`, then the rowid where the walk ties on it (a key
+    // with duplicates, or one whose every component is held).
+    std::vector<SqlValue> positionOf(int key, const void* record, std::int64_t rowid, int fixed = 0) const;
     // Up to `limit` records along `key` (-1: the order records were added
-    // in) forward or back, from the start or after `after` (positionOf()),
-    // each read into `record` and handed to `row` with its rowid. The records
-    // read, or -1 when the walk fails.
-    int walk(int key, bool forward, const std::vector<SqlValue>* after, int limit, void* record,
-             const std::function<void(std::int64_t rowid)>& row);
-    // The queries of such a walk, as prepared.
-    std::vector<std::string> walkSql(int key, bool forward, bool after) const;
+    // in) forward or back, its first components held equal to `fixed`, from
+    // the start or after `after` (positionOf()), each read into `record` and
+    // handed to `row` with its rowid. The records read, or -1 when the walk
+    // fails.
+    int walk(int key, bool forward, const std::vector<SqlValue>& fixed, const std::vector<SqlValue>* after, int limit,
+             void* record, const std::function<void(std::int64_t rowid)>& row);
+    // The queries of such a walk, as prepared: the held values bound first
+    // ($1 on), then the position's, then the row limit.
+    std::vector<std::string> walkSql(int key, bool forward, int fixed, bool after) const;
 
 private:
     struct Term {
@@ -86,7 +89,7 @@ private:
         bool text;
         bool ascending;
     };
-    std::vector<Term> walkTerms(int key, bool forward) const;
+    std::vector<Term> walkTerms(int key, bool forward, int fixed) const;
     // The column as the key's order compares it, and a bound value likewise.
     static std::string ordered(const std::string& column, bool text);
     static std::string boundAs(int parameter, bool text);

@@ -172,14 +172,20 @@ protected:
 
 // Pages of a few records, so that every page after the first seeks on a
 // position inside runs of equal values.
-std::vector<std::int64_t> walkServer(ServerTable& table, int key, bool forward, int page = 3)
+// With `fixed`, only the records equal to `held` in the key's first `fixed`
+// components.
+std::vector<std::int64_t> walkServer(ServerTable& table, int key, bool forward, int page = 3, int fixed = 0,
+                                     const Sheep& held = {})
 {
+    std::vector<SqlValue> values;
+    for (int i = 0; i < fixed; ++i)
+        values.push_back(elementSqlValue(kSheep, &held, kKeys[key].components[static_cast<std::size_t>(i)].field, 0));
     Sheep row;
     std::vector<std::int64_t> rowids;
     std::optional<std::vector<SqlValue>> after;
     for (;;) {
         std::int64_t last = 0;
-        const int n = table.walk(key, forward, after ? &*after : nullptr, page, &row, [&](std::int64_t rowid) {
+        const int n = table.walk(key, forward, values, after ? &*after : nullptr, page, &row, [&](std::int64_t rowid) {
             rowids.push_back(rowid);
             last = rowid;
         });
@@ -187,7 +193,7 @@ std::vector<std::int64_t> walkServer(ServerTable& table, int key, bool forward, 
             EXPECT_EQ(n, 0) << "the walk failed";
             return rowids;
         }
-        after = table.positionOf(key, &row, last);
+        after = table.positionOf(key, &row, last, fixed);
     }
 }
 
@@ -203,7 +209,8 @@ public:
     virtual bool update(std::int64_t rowid, const Sheep& s) = 0;
     virtual bool remove(std::int64_t rowid) = 0;
     virtual std::int64_t count() = 0;
-    virtual std::vector<std::int64_t> walk(int key, bool forward) = 0;
+    // With `fixed`, the range of records equal to `held` in the key's first components.
+    virtual std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) = 0;
 };
 
 class LocalStore : public Store {
@@ -238,9 +245,13 @@ public:
     std::int64_t count() override { return table().recordCount(); }
     Database& db() { return *db_; }
     TableManager& manager(const TableDecl& decl) { return context_->manager(decl); }
-    std::vector<std::int64_t> walk(int key, bool forward) override
+    std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) override
     {
-        table().setOrder(KeyId{key});
+        rec() = held;
+        if (fixed > 0)
+            table().setRange(KeyId{key}, fixed);
+        else
+            table().setOrder(KeyId{key});
         std::vector<std::int64_t> rowids;
         while ((forward ? table().next() : table().previous()) == 0) rowids.push_back(table().currentRowid());
         return rowids;
@@ -268,7 +279,10 @@ public:
     bool update(std::int64_t rowid, const Sheep& s) override { return table_.update(rowid, &s); }
     bool remove(std::int64_t rowid) override { return table_.remove(rowid); }
     std::int64_t count() override { return table_.count().value_or(-1); }
-    std::vector<std::int64_t> walk(int key, bool forward) override { return walkServer(table_, key, forward); }
+    std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) override
+    {
+        return walkServer(table_, key, forward, 3, fixed, held);
+    }
 
 private:
     std::unique_ptr<ServerConnection> conn_;
@@ -299,6 +313,31 @@ TEST_F(ServerStore, AKeyWalkedOnBothStoresReturnsTheSameOrder)
             const auto expected = local.walk(c.key, forward);
             EXPECT_EQ(walkServer(table, c.key, forward), expected);
             EXPECT_EQ(walkServer(table, c.key, forward, 1), expected);
+        }
+    }
+    // Ranges: the leading components held, in any case.
+    struct Range {
+        const char* what;
+        int key;
+        int fixed;
+        std::string name;
+        std::int32_t stamp;
+        std::string code;
+    };
+    const Sheep& first = flock()[0];
+    for (const Range& r : {Range{"name", NAMEK, 1, "ABEL", 0, ""}, Range{"name of a stamp key", NAMESTAMPK, 1, "MACBETH", 0, ""},
+                           Range{"name and stamp", NAMESTAMPK, 2, first.name, first.stamp, ""},
+                           Range{"a whole unique key", CODEK, 1, "", 0, "c4"}}) {
+        Sheep held;
+        held.name = r.name;
+        held.stamp = r.stamp;
+        held.code = r.code;
+        for (const bool forward : {true, false}) {
+            SCOPED_TRACE(std::string("range of ") + r.what + (forward ? ", forward" : ", back"));
+            const auto expected = local.walk(r.key, forward, r.fixed, held);
+            EXPECT_FALSE(expected.empty());
+            EXPECT_EQ(walkServer(table, r.key, forward, 1, r.fixed, held), expected);
+            EXPECT_EQ(walkServer(table, r.key, forward, 2, r.fixed, held), expected);
         }
     }
     // The optional key leaves out the record whose key values are all blank.
@@ -415,24 +454,35 @@ TEST_F(ServerStore, EveryWalkSeeksOnItsKeysIndexAndStatementsArePreparedOnce)
     ServerTable table(*conn, kSheep);
     ASSERT_TRUE(table.create()) << conn->errorText();
     for (const Sheep& s : flock()) ASSERT_TRUE(table.insert(&s));
-    ASSERT_TRUE(conn->exec("SET enable_seqscan = off"));
+    // With every other way priced out, a sort left in a plan is one that no
+    // index can spare.
+    ASSERT_TRUE(conn->exec("SET enable_seqscan = off; SET enable_bitmapscan = off; SET enable_sort = off"));
+    const Sheep probe = flock()[5];
     for (int key = NUMBK; key <= STAMPK; ++key) {
-        for (const bool forward : {true, false}) {
-            for (const bool after : {false, true}) {
-                for (const std::string& sql : table.walkSql(key, forward, after)) {
-                    SCOPED_TRACE(sql);
-                    std::vector<SqlValue> binds;
-                    const std::size_t params = static_cast<std::size_t>(std::count(sql.begin(), sql.end(), '$'));
-                    Sheep probe = flock()[5];
-                    const auto position = table.positionOf(key, &probe, 6);
-                    for (std::size_t i = 0; i + 1 < params; ++i) binds.push_back(position[i]);
-                    binds.emplace_back(std::int64_t{3});
-                    const auto plan = conn->query("EXPLAIN (COSTS OFF) " + sql, binds);
-                    ASSERT_TRUE(plan) << conn->errorText();
-                    std::string text;
-                    for (const SqlRow& row : *plan) text += std::get<std::string>(row.front()) + "\n";
-                    EXPECT_NE(text.find("Index Scan"), std::string::npos) << text;
-                    EXPECT_EQ(text.find("Sort"), std::string::npos) << text;
+        const int components = static_cast<int>(kKeys[key].components.size());
+        for (int fixed = 0; fixed <= components; ++fixed) {
+            for (const bool forward : {true, false}) {
+                for (const bool after : {false, true}) {
+                    for (const std::string& sql : table.walkSql(key, forward, fixed, after)) {
+                        SCOPED_TRACE(sql);
+                        // The held values, the position's as the query takes them, the limit.
+                        std::vector<SqlValue> binds;
+                        for (int i = 0; i < fixed; ++i)
+                            binds.push_back(elementSqlValue(kSheep, &probe, kKeys[key].components[static_cast<std::size_t>(i)].field, 0));
+                        const auto position = table.positionOf(key, &probe, 6, fixed);
+                        const auto params = static_cast<std::size_t>(std::count(sql.begin(), sql.end(), '$'));
+                        for (std::size_t i = 0; binds.size() + 1 < params; ++i) binds.push_back(position[i]);
+                        binds.emplace_back(std::int64_t{3});
+                        const auto plan = conn->query("EXPLAIN (COSTS OFF) " + sql, binds);
+                        ASSERT_TRUE(plan) << conn->errorText();
+                        std::string text;
+                        for (const SqlRow& row : *plan) text += std::get<std::string>(row.front()) + "\n";
+                        EXPECT_NE(text.find("Index Scan"), std::string::npos) << text;
+                        // A unique key held whole finds one record at most: nothing to sort.
+                        if (!kKeys[key].unique() || fixed < components) {
+                            EXPECT_EQ(text.find("Sort"), std::string::npos) << text;
+                        }
+                    }
                 }
             }
         }
