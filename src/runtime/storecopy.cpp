@@ -3,6 +3,7 @@
 #include <sodium.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <memory>
@@ -168,19 +169,17 @@ public:
         return true;
     }
     bool beginWrite() override { return conn_.begin(Writes::DataSet); }
+    // Rows go a block at a time, so a copy over the network waits for the
+    // server once per block rather than once per record.
     bool write(const TableDecl& decl, const SqlRow& row) override
     {
-        std::string params;
-        for (std::size_t i = 0; i < row.size(); ++i) params += (i ? ", $" : "$") + std::to_string(i + 1);
-        return conn_
-            .query("INSERT INTO " + qualified(decl) + " (" + columnList(decl, sqlName("rowid")) + ") VALUES ("
-                       + params + ")",
-                   row)
-            .has_value();
+        pending_.push_back(row);
+        return pending_.size() < blockRows(row.size()) || flush(decl);
     }
     // The server numbers the records added after the copy from the highest rowid on.
     bool finish(const TableDecl& decl) override
     {
+        if (!flush(decl)) return false;
         const std::string q = qualified(decl);
         return conn_
             .query("SELECT setval(pg_get_serial_sequence($1, 'rowid'), GREATEST(MAX(\"rowid\"), 1), COUNT(*) > 0) FROM "
@@ -189,11 +188,45 @@ public:
             .has_value();
     }
     bool commit() override { return conn_.commit(); }
-    void rollback() override { conn_.rollback(); }
+    void rollback() override
+    {
+        pending_.clear();
+        conn_.rollback();
+    }
     std::string errorText() override { return conn_.errorText(); }
 
 private:
+    // A hundred rows a statement, fewer where a wide table would bind more
+    // values than a statement takes.
+    static std::size_t blockRows(std::size_t columns)
+    {
+        constexpr std::size_t kMostValues = 65535;
+        return std::clamp<std::size_t>(kMostValues / std::max<std::size_t>(columns, 1), 1, 100);
+    }
+    bool flush(const TableDecl& decl)
+    {
+        if (pending_.empty()) return true;
+        const std::size_t width = pending_.front().size();
+        std::string values;
+        int n = 0;
+        for (std::size_t r = 0; r < pending_.size(); ++r) {
+            values += r ? ", (" : "(";
+            for (std::size_t i = 0; i < width; ++i) values += (i ? ", $" : "$") + std::to_string(++n);
+            values += ")";
+        }
+        SqlRow binds;
+        binds.reserve(pending_.size() * width);
+        for (SqlRow& row : pending_)
+            for (SqlValue& v : row) binds.push_back(std::move(v));
+        pending_.clear();
+        return conn_
+            .query("INSERT INTO " + qualified(decl) + " (" + columnList(decl, sqlName("rowid")) + ") VALUES " + values,
+                   binds)
+            .has_value();
+    }
+
     ServerConnection& conn_;
+    std::vector<SqlRow> pending_;
 };
 
 // Reads every row of `decl` on `side` a page at a time, each as its
