@@ -157,45 +157,83 @@ bool ServerConnection::lost() const
     return !conn_ || PQstatus(conn_) == CONNECTION_BAD;
 }
 
-std::optional<std::vector<SqlRow>> ServerConnection::query(std::string_view sql, const std::vector<SqlValue>& binds)
+int ServerRow::columns() const
+{
+    return PQnfields(result_);
+}
+
+std::int64_t ServerRow::integer(int column) const
+{
+    return std::strtoll(PQgetvalue(result_, row_, column), nullptr, 10);
+}
+
+double ServerRow::real(int column) const
+{
+    return std::strtod(PQgetvalue(result_, row_, column), nullptr);
+}
+
+std::string_view ServerRow::text(int column) const
+{
+    return {PQgetvalue(result_, row_, column), static_cast<std::size_t>(PQgetlength(result_, row_, column))};
+}
+
+SqlValue ServerRow::value(int column) const
+{
+    return valueOf(result_, row_, column);
+}
+
+std::optional<std::size_t> ServerConnection::statement(std::string_view sql)
 {
     std::string key(sql);
-    auto it = prepared_.find(key);
-    if (it == prepared_.end()) {
-        const std::string name = "vlk" + std::to_string(prepared_.size() + 1);
-        const ResultPtr made(PQprepare(conn_, name.c_str(), key.c_str(), 0, nullptr));
-        if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK) {
-            error_ = messageOf(made ? PQresultErrorMessage(made.get()) : PQerrorMessage(conn_));
-            if (lost()) failed("prepare");
-            return std::nullopt;
-        }
-        it = prepared_.emplace(std::move(key), name).first;
+    if (const auto it = prepared_.find(key); it != prepared_.end()) return it->second;
+    const std::string name = "vlk" + std::to_string(names_.size() + 1);
+    const ResultPtr made(PQprepare(conn_, name.c_str(), key.c_str(), 0, nullptr));
+    if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK) {
+        error_ = messageOf(made ? PQresultErrorMessage(made.get()) : PQerrorMessage(conn_));
+        if (lost()) failed("prepare");
+        return std::nullopt;
     }
+    names_.push_back(name);
+    prepared_.emplace(std::move(key), names_.size() - 1);
+    return names_.size() - 1;
+}
+
+bool ServerConnection::run(std::size_t statement, const std::vector<SqlValue>& binds,
+                           const std::function<void(const ServerRow&)>& row)
+{
     std::vector<std::string> texts;
     texts.reserve(binds.size());
     for (const SqlValue& v : binds) texts.push_back(textOf(v));
     std::vector<const char*> params;
     params.reserve(texts.size());
     for (const std::string& t : texts) params.push_back(t.c_str());
-    const ResultPtr r(PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(params.size()), params.data(), nullptr,
-                                     nullptr, 0));
+    const ResultPtr r(PQexecPrepared(conn_, names_.at(statement).c_str(), static_cast<int>(params.size()),
+                                     params.data(), nullptr, nullptr, 0));
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         error_ = messageOf(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn_));
         if (lost()) failed("query");
-        return std::nullopt;
+        return false;
     }
     changes_ = std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
+    if (row)
+        for (int i = 0, n = PQntuples(r.get()); i < n; ++i) row(ServerRow(r.get(), i));
+    return true;
+}
+
+std::optional<std::vector<SqlRow>> ServerConnection::query(std::string_view sql, const std::vector<SqlValue>& binds)
+{
+    const auto st = statement(sql);
+    if (!st) return std::nullopt;
     std::vector<SqlRow> rows;
-    const int n = PQntuples(r.get());
-    const int columns = PQnfields(r.get());
-    rows.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        SqlRow row;
-        row.reserve(static_cast<std::size_t>(columns));
-        for (int j = 0; j < columns; ++j) row.push_back(valueOf(r.get(), i, j));
-        rows.push_back(std::move(row));
-    }
+    const bool ran = run(*st, binds, [&](const ServerRow& r) {
+        SqlRow out;
+        const int columns = r.columns();
+        out.reserve(static_cast<std::size_t>(columns));
+        for (int j = 0; j < columns; ++j) out.push_back(r.value(j));
+        rows.push_back(std::move(out));
+    });
+    if (!ran) return std::nullopt;
     return rows;
 }
 

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <optional>
@@ -35,8 +36,25 @@
 #include "runtime/storechoice.h"
 
 struct pg_conn;
+struct pg_result;
 
 namespace vlk {
+
+// One row of a statement's result, read in place.
+class ServerRow {
+public:
+    ServerRow(const pg_result* result, int row) : result_(result), row_(row) {}
+    int columns() const;
+    std::int64_t integer(int column) const;
+    double real(int column) const;
+    std::string_view text(int column) const;
+    // As its column's type holds it; NULL as an empty text.
+    SqlValue value(int column) const;
+
+private:
+    const pg_result* result_;
+    int row_;
+};
 
 struct ServerOpenFailure {
     std::string text;            // what the user is told
@@ -79,6 +97,12 @@ public:
     // use and kept; its rows, NULL read as an empty text. nullopt, with
     // errorText(), when it fails.
     std::optional<std::vector<SqlRow>> query(std::string_view sql, const std::vector<SqlValue>& binds = {});
+    // The same in two steps, for a statement run often: prepared once (its
+    // number, or nullopt with errorText() when it does not compile), then
+    // run with each row handed to `row` as it stands in the result.
+    std::optional<std::size_t> statement(std::string_view sql);
+    bool run(std::size_t statement, const std::vector<SqlValue>& binds,
+             const std::function<void(const ServerRow&)>& row = {});
     // The rows the last statement run through query() changed.
     std::int64_t changes() const { return changes_; }
     // Runs SQL made only of the program's own names, without values or results.
@@ -116,7 +140,8 @@ private:
     pg_conn* conn_ = nullptr;
     ServerAddress address_;
     std::string schemaSql_;
-    std::unordered_map<std::string, std::string> prepared_;   // SQL -> statement name
+    std::unordered_map<std::string, std::size_t> prepared_;   // SQL -> statement number
+    std::vector<std::string> names_;                          // statement number -> name on the server
     std::string error_;
     std::int64_t changes_ = 0;
     int depth_ = 0;

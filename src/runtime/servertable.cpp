@@ -5,6 +5,7 @@
 
 #include "runtime/fixedstring.h"
 #include "runtime/serverconnection.h"
+#include "runtime/slotstore.h"
 
 namespace vlk {
 namespace {
@@ -28,6 +29,13 @@ const std::string kRowid = sqlName("rowid");
 
 }  // namespace
 
+std::uint64_t ServerTable::statementId(Op op, int key, bool forward, int fixed, bool after)
+{
+    return static_cast<std::uint64_t>(op) | static_cast<std::uint64_t>(key + 1) << 8
+           | static_cast<std::uint64_t>(forward) << 24 | static_cast<std::uint64_t>(fixed) << 32
+           | static_cast<std::uint64_t>(after) << 48;
+}
+
 ServerTable::ServerTable(ServerConnection& conn, const TableDecl& decl) : conn_(conn), decl_(decl.main())
 {
     name_ = std::string(decl_.label);
@@ -39,6 +47,8 @@ ServerTable::ServerTable(ServerConnection& conn, const TableDecl& decl) : conn_(
             fieldColumn_[static_cast<std::size_t>(columns_[i].field)] = static_cast<int>(i);
     selectList_ = kRowid;
     for (const Column& c : columns_) selectList_ += ", " + sqlName(c.name);
+    const std::unique_ptr<void, void (*)(void*)> sample(decl_.newRecord(), decl_.deleteRecord);
+    for (const Column& c : columns_) slots_.push_back(columnSlot(decl_, sample.get(), c.field, c.element));
 }
 
 std::string ServerTable::ordered(const std::string& column, bool text)
@@ -115,35 +125,52 @@ std::vector<SqlValue> ServerTable::rowValues(const void* record) const
     return values;
 }
 
-void ServerTable::readInto(const SqlRow& row, void* record) const
+void ServerTable::readRow(const ServerRow& row, void* record) const
 {
-    for (std::size_t i = 0; i < columns_.size() && i + 1 < row.size(); ++i) {
-        const Column& c = columns_[i];
-        if (c.field >= 0) {
-            setElementFromSql(decl_, record, c.field, c.element, row[i + 1]);
-        } else {
-            const auto* text = std::get_if<std::string>(&row[i + 1]);
-            *static_cast<std::string*>(decl_.memoAddress(record, c.element)) = text ? *text : std::string();
-        }
+    // Each column's type on the server is its slot's kind (createStatements()).
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        const ColumnSlot& slot = slots_[i];
+        const int column = static_cast<int>(i) + 1;
+        if (slot.kind == SlotKind::Text)
+            storeSlotText(slot, record, row.text(column));
+        else if (slot.kind == SlotKind::Float || slot.kind == SlotKind::Double)
+            storeSlotReal(slot, record, row.real(column));
+        else
+            storeSlotInteger(slot, record, row.integer(column));
     }
+}
+
+const std::vector<std::size_t>* ServerTable::prepared(std::uint64_t id, const std::function<std::vector<std::string>()>& sqls)
+{
+    if (const auto it = statements_.find(id); it != statements_.end()) return &it->second;
+    std::vector<std::size_t> made;
+    for (const std::string& sql : sqls()) {
+        const auto st = conn_.statement(sql);
+        // Prepared again at the next call; until then it fails.
+        if (!st) return nullptr;
+        made.push_back(*st);
+    }
+    return &statements_.emplace(id, std::move(made)).first->second;
 }
 
 std::optional<std::int64_t> ServerTable::insert(const void* record)
 {
-    std::string cols;
-    std::string params;
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        cols += (i ? ", " : "") + sqlName(columns_[i].name);
-        params += (i ? ", " : "") + parameter(static_cast<int>(i) + 1);
-    }
-    // A unique key already held writes nothing and fails no statement: the
-    // server would take the whole transaction back at a failed one.
-    const auto rows = conn_.query("INSERT INTO " + qualified_ + " (" + cols + ") VALUES (" + params
-                                      + ") ON CONFLICT DO NOTHING RETURNING " + kRowid,
-                                  rowValues(record));
-    if (!rows) return std::nullopt;
-    if (rows->empty()) return 0;
-    return std::get<std::int64_t>(rows->front().front());
+    const auto* st = prepared(statementId(Op::Insert), [&] {
+        std::string cols;
+        std::string params;
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            cols += (i ? ", " : "") + sqlName(columns_[i].name);
+            params += (i ? ", " : "") + parameter(static_cast<int>(i) + 1);
+        }
+        // A unique key already held writes nothing and fails no statement:
+        // the server would take the whole transaction back at a failed one.
+        return std::vector<std::string>{"INSERT INTO " + qualified_ + " (" + cols + ") VALUES (" + params
+                                        + ") ON CONFLICT DO NOTHING RETURNING " + kRowid};
+    });
+    std::int64_t rowid = 0;
+    if (!st || !conn_.run(st->front(), rowValues(record), [&](const ServerRow& r) { rowid = r.integer(0); }))
+        return std::nullopt;
+    return rowid;
 }
 
 std::string ServerTable::keyEquals(int key, int first) const
@@ -170,16 +197,20 @@ std::vector<SqlValue> ServerTable::keyValues(int key, const void* record) const
 
 std::optional<std::int64_t> ServerTable::fetch(int key, void* record)
 {
-    std::string orderBy;
-    for (const Term& t : walkTerms(key, true, 0))
-        orderBy += (orderBy.empty() ? "" : ", ") + ordered(t.column, t.text) + (t.ascending ? "" : " DESC");
-    const auto rows = conn_.query("SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + keyEquals(key, 1)
-                                      + " ORDER BY " + orderBy + " LIMIT 1",
-                                  keyValues(key, record));
-    if (!rows) return std::nullopt;
-    if (rows->empty()) return 0;
-    readInto(rows->front(), record);
-    return std::get<std::int64_t>(rows->front().front());
+    const auto* st = prepared(statementId(Op::Fetch, key), [&] {
+        std::string orderBy;
+        for (const Term& t : walkTerms(key, true, 0))
+            orderBy += (orderBy.empty() ? "" : ", ") + ordered(t.column, t.text) + (t.ascending ? "" : " DESC");
+        return std::vector<std::string>{"SELECT " + selectList_ + " FROM " + qualified_ + " WHERE "
+                                        + keyEquals(key, 1) + " ORDER BY " + orderBy + " LIMIT 1"};
+    });
+    std::int64_t rowid = 0;
+    if (!st || !conn_.run(st->front(), keyValues(key, record), [&](const ServerRow& r) {
+            readRow(r, record);
+            rowid = r.integer(0);
+        }))
+        return std::nullopt;
+    return rowid;
 }
 
 std::optional<bool> ServerTable::duplicateOf(int key, const void* record, std::int64_t exceptRowid)
@@ -244,10 +275,14 @@ std::optional<std::int64_t> ServerTable::count()
 
 bool ServerTable::read(std::int64_t rowid, void* record)
 {
-    const auto rows = conn_.query("SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + kRowid + " = $1", {rowid});
-    if (!rows || rows->empty()) return false;
-    readInto(rows->front(), record);
-    return true;
+    const auto* st = prepared(statementId(Op::Read), [&] {
+        return std::vector<std::string>{"SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + kRowid + " = $1"};
+    });
+    bool found = false;
+    return st && conn_.run(st->front(), {rowid}, [&](const ServerRow& r) {
+        readRow(r, record);
+        found = true;
+    }) && found;
 }
 
 std::optional<std::int64_t> ServerTable::maxOfKeyLast(int key, const void* record)
@@ -351,23 +386,25 @@ int ServerTable::walk(int key, bool forward, const std::vector<SqlValue>& fixed,
                       int limit, void* record, const std::function<void(std::int64_t rowid)>& row)
 {
     int count = 0;
-    const std::vector<std::string> queries = walkSql(key, forward, static_cast<int>(fixed.size()), after != nullptr);
+    const int held = static_cast<int>(fixed.size());
+    const auto* queries = prepared(statementId(Op::Walk, key, forward, held, after != nullptr),
+                                   [&] { return walkSql(key, forward, held, after != nullptr); });
+    if (!queries) return -1;
     // A query of a split walk compares with the position's first values only
     // (the deepest query first, with all of them).
-    std::size_t bound = after ? after->size() + (queries.size() > 1 ? 1 : 0) : 0;
-    for (const std::string& sql : queries) {
+    std::size_t bound = after ? after->size() + (queries->size() > 1 ? 1 : 0) : 0;
+    for (const std::size_t st : *queries) {
         if (count >= limit) break;
-        if (queries.size() > 1) --bound;
+        if (queries->size() > 1) --bound;
         std::vector<SqlValue> binds = fixed;
         if (after) binds.insert(binds.end(), after->begin(), after->begin() + static_cast<std::ptrdiff_t>(bound));
         binds.emplace_back(std::int64_t{limit - count});
-        const auto rows = conn_.query(sql, binds);
-        if (!rows) return -1;
-        for (const SqlRow& r : *rows) {
-            readInto(r, record);
-            row(std::get<std::int64_t>(r.front()));
+        const bool ran = conn_.run(st, binds, [&](const ServerRow& r) {
+            readRow(r, record);
+            row(r.integer(0));
             ++count;
-        }
+        });
+        if (!ran) return -1;
     }
     return count;
 }

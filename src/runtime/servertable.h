@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/recordio.h"
@@ -30,6 +31,7 @@
 namespace vlk {
 
 class ServerConnection;
+class ServerRow;
 
 class ServerTable {
 public:
@@ -103,7 +105,13 @@ private:
     std::string updateSql(bool unchanged) const;
     const Column& componentColumn(int key, int component) const;
     std::vector<SqlValue> rowValues(const void* record) const;
-    void readInto(const SqlRow& row, void* record) const;
+    // A row whose columns are the rowid and then every column, into `record`.
+    void readRow(const ServerRow& row, void* record) const;
+    // The statements a table runs often, prepared once and kept by what
+    // they do; nullptr when one does not compile.
+    enum class Op : std::uint8_t { Insert = 1, Read, Fetch, Walk };
+    static std::uint64_t statementId(Op op, int key = 0, bool forward = false, int fixed = 0, bool after = false);
+    const std::vector<std::size_t>* prepared(std::uint64_t id, const std::function<std::vector<std::string>()>& sqls);
 
     ServerConnection& conn_;
     const TableDecl& decl_;
@@ -112,6 +120,8 @@ private:
     std::vector<Column> columns_;
     std::vector<int> fieldColumn_;
     std::string selectList_;
+    std::vector<ColumnSlot> slots_;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> statements_;
 };
 
 }  // namespace vlk
