@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <future>
 
 #include <algorithm>
 #include <atomic>
@@ -634,6 +638,50 @@ TEST_F(ServerStore, ADataSetCopiedToTheServerAndBackIsTheSameToTheByte)
     EXPECT_EQ(table.insert(&more), 21);
     EXPECT_EQ(back.insert(more), 21);
     conn->exec("DROP SCHEMA vlk_program CASCADE");
+}
+
+TEST_F(ServerStore, AWriterKilledInsideItsScopeLeavesNothingAndTheNextWriterGoesOn)
+{
+    {
+        auto conn = connect();
+        ASSERT_TRUE(conn);
+        ASSERT_TRUE(ServerTable(*conn, kSheep).create()) << conn->errorText();
+    }
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        // The other workstation: holds the data set's lock with half its records written.
+        ::close(ready[0]);
+        ServerOpenFailure failure;
+        auto conn = ServerConnection::open(address_, nullptr, &failure);
+        if (!conn || !conn->begin()) ::_exit(1);
+        ServerTable table(*conn, kSheep);
+        for (std::size_t i = 0; i < flock().size() / 2; ++i)
+            if (!table.insert(&flock()[i])) ::_exit(1);
+        const char held = 'h';
+        if (::write(ready[1], &held, 1) != 1) ::_exit(1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1) << "the writer did not take its lock";
+    ::close(ready[0]);
+    auto next = connect();
+    ASSERT_TRUE(next);
+    // The next writer waits its turn until the first is gone.
+    auto waiting = std::async(std::launch::async, [&] { return next->begin(); });
+    EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    ASSERT_TRUE(waiting.get()) << next->errorText();
+    ServerTable table(*next, kSheep);
+    EXPECT_EQ(table.count(), 0);
+    EXPECT_GT(table.insert(&flock()[0]).value_or(0), 0);
+    EXPECT_TRUE(next->commit()) << next->errorText();
 }
 
 TEST_F(ServerStore, AWriterWhoseConnectionIsCutLeavesNothingHalfWritten)
