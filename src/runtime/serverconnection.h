@@ -19,7 +19,8 @@
 // transaction that writes only the run's work tables locks nothing of the
 // data set. The lock goes with the transaction's end, and with the
 // connection if it is lost: a lost connection is told as such (lost()), and
-// what its open transaction wrote is taken back by the server.
+// what its open transaction wrote is taken back by the server. A connection
+// belongs to one thread, as a Database does.
 #pragma once
 
 #include <cstdint>

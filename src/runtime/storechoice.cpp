@@ -55,7 +55,8 @@ bool ServerAddress::loopback() const
 
 std::string_view ServerAddress::tlsMode() const
 {
-    return viaSocket() || loopback() ? "disable" : "verify-full";
+    if (viaSocket()) return "disable";
+    return loopback() ? "prefer" : "verify-full";
 }
 
 bool isStoreSchemaName(std::string_view name)

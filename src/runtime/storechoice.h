@@ -45,9 +45,10 @@ struct ServerAddress {
     bool viaSocket() const { return !host.empty() && host.front() == '/'; }
     // A host on this machine reached by address (localhost, 127.x, ::1).
     bool loopback() const;
-    // How the connection is secured: no TLS through a socket or to this
-    // machine's own address; to any other host TLS with the server's
-    // certificate and name checked against the user's trusted roots.
+    // How the connection is secured: no TLS through a socket; to this
+    // machine's own address TLS where the server offers it; to any other
+    // host TLS always, with the server's certificate and name checked against
+    // the user's trusted roots.
     std::string_view tlsMode() const;
 };
 

@@ -92,7 +92,7 @@ TEST(StoreChoice, AChoiceWrittenReadsBackAndSQLiteLeavesNoServerBehind)
     EXPECT_EQ(back->server.port, 6000);
     EXPECT_EQ(back->server.schema, "flock_7");
     EXPECT_EQ(back->server.user, "clerk");
-    EXPECT_EQ(back->server.tlsMode(), "disable");
+    EXPECT_EQ(back->server.tlsMode(), "prefer");
 
     writeStoreChoice(ini, StoreChoice{});
     ASSERT_TRUE(ini.save());
