@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 
@@ -324,6 +325,54 @@ bool copyFromServer(ServerConnection& source, Database& target, std::span<const 
     ServerSide from(source);
     LocalSide to(target);
     return copyTables(from, to, decls, copied, error, progress);
+}
+
+bool copyServerToFile(ServerConnection& source, const std::filesystem::path& file,
+                      std::span<const TableDecl* const> decls, std::vector<CopiedTable>* copied, std::string* error,
+                      const CopyProgress& progress)
+{
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        if (error) *error = "Unable to copy into " + file.string() + ": the file exists already.";
+        return false;
+    }
+    std::string why;
+    bool done = false;
+    {
+        auto target = Database::open({file, {}, {}, false}, OpenMode::CreateData, &why);
+        done = target && copyFromServer(source, *target, decls, copied, &why, progress);
+    }
+    if (!done) {
+        std::filesystem::remove(file, ec);
+        if (error) *error = why;
+    }
+    return done;
+}
+
+bool copyFileToServer(const std::filesystem::path& file, ServerConnection& target,
+                      std::span<const TableDecl* const> decls, std::vector<CopiedTable>* copied, std::string* error,
+                      const CopyProgress& progress)
+{
+    const auto fail = [&](const std::string& why) {
+        if (error) *error = "Unable to copy " + file.string() + ": " + why;
+        return false;
+    };
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return fail(ec.message());
+    std::string head(DatabaseHeaderBytes, '\0');
+    if (FILE* f = std::fopen(file.string().c_str(), "rb")) {
+        head.resize(std::fread(head.data(), 1, head.size(), f));
+        std::fclose(f);
+    }
+    if (const std::string problem = databaseFileProblem(head, size); !problem.empty()) return fail("it " + problem + ".");
+    if (const std::string check = checkDatabaseFile(file); check != "ok") return fail("it is damaged: " + check);
+    std::string why;
+    auto source = Database::open({file, {}, {}, false}, OpenMode::Existing, &why);
+    if (!source) return fail(why);
+    // What came from outside runs none of the program's functions.
+    source->exec("PRAGMA trusted_schema = OFF");
+    return copyToServer(*source, target, decls, copied, error, progress);
 }
 
 std::optional<CopiedTable> storedChecksum(Database& db, const TableDecl& decl)

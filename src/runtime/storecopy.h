@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -41,6 +42,18 @@ bool copyToServer(Database& source, ServerConnection& target, std::span<const Ta
                   std::vector<CopiedTable>* copied, std::string* error, const CopyProgress& progress = {});
 bool copyFromServer(ServerConnection& source, Database& target, std::span<const TableDecl* const> decls,
                     std::vector<CopiedTable>* copied, std::string* error, const CopyProgress& progress = {});
+
+// The same through a database file as the data folder keeps one: a server
+// data set written into a new file (what a backup archives; the file must
+// not exist yet, and is removed again when the copy fails), and such a file
+// (a restored backup, checked whole before it is read, its schema trusted
+// with nothing) copied into the data set's schema on the server.
+bool copyServerToFile(ServerConnection& source, const std::filesystem::path& file,
+                      std::span<const TableDecl* const> decls, std::vector<CopiedTable>* copied, std::string* error,
+                      const CopyProgress& progress = {});
+bool copyFileToServer(const std::filesystem::path& file, ServerConnection& target,
+                      std::span<const TableDecl* const> decls, std::vector<CopiedTable>* copied, std::string* error,
+                      const CopyProgress& progress = {});
 
 // A table's row count and checksum as stored, computed alike on either store.
 std::optional<CopiedTable> storedChecksum(Database& db, const TableDecl& decl);
