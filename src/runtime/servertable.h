@@ -1,6 +1,7 @@
 // The SQL of one table on a database server, made from its declaration as
 // TableSql makes it for the data folder's database: the same columns and
-// stored values, the rowid a column of its own numbered by the server.
+// stored values, the rowid a column of its own numbered by the server in the
+// order records come (a number a rolled-back insert took is not given again).
 //
 // A key is an index with the same order as there. A text component compares
 // as the data folder's database compares it without regard to case: ASCII
