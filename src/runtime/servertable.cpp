@@ -1,6 +1,7 @@
 #include "runtime/servertable.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "runtime/fixedstring.h"
@@ -198,11 +199,8 @@ std::vector<SqlValue> ServerTable::keyValues(int key, const void* record) const
 std::optional<std::int64_t> ServerTable::fetch(int key, void* record)
 {
     const auto* st = prepared(statementId(Op::Fetch, key), [&] {
-        std::string orderBy;
-        for (const Term& t : walkTerms(key, true, 0))
-            orderBy += (orderBy.empty() ? "" : ", ") + ordered(t.column, t.text) + (t.ascending ? "" : " DESC");
         return std::vector<std::string>{"SELECT " + selectList_ + " FROM " + qualified_ + " WHERE "
-                                        + keyEquals(key, 1) + " ORDER BY " + orderBy + " LIMIT 1"};
+                                        + keyEquals(key, 1) + " ORDER BY " + keyOrder(key, 0) + " LIMIT 1"};
     });
     std::int64_t rowid = 0;
     if (!st || !conn_.run(st->front(), keyValues(key, record), [&](const ServerRow& r) {
@@ -211,6 +209,89 @@ std::optional<std::int64_t> ServerTable::fetch(int key, void* record)
         }))
         return std::nullopt;
     return rowid;
+}
+
+std::string ServerTable::keyOrder(int key, int fixed) const
+{
+    std::string orderBy;
+    for (const Term& t : walkTerms(key, true, fixed))
+        orderBy += (orderBy.empty() ? "" : ", ") + ordered(t.column, t.text) + (t.ascending ? "" : " DESC");
+    return orderBy;
+}
+
+std::optional<std::vector<std::int64_t>> ServerTable::rowidsWhere(int key, const std::vector<SqlValue>& prefix)
+{
+    const int n = static_cast<int>(prefix.size());
+    const auto* st = prepared(statementId(Op::RowidsWhere, key, true, n), [&] {
+        std::string where;
+        for (int i = 0; i < n; ++i) {
+            const Column& c = componentColumn(key, i);
+            const bool text = c.kind == ColumnKind::Text;
+            where += (i ? " AND " : " WHERE ") + ordered(sqlName(c.name), text) + " = " + boundAs(i + 1, text);
+        }
+        if (const std::string optional = optionalCondition(key); !optional.empty())
+            where += (where.empty() ? " WHERE " : " AND ") + optional;
+        return std::vector<std::string>{"SELECT " + kRowid + " FROM " + qualified_ + where + " ORDER BY "
+                                        + keyOrder(key, n)};
+    });
+    std::vector<std::int64_t> rowids;
+    if (!st || !conn_.run(st->front(), prefix, [&](const ServerRow& r) { rowids.push_back(r.integer(0)); }))
+        return std::nullopt;
+    return rowids;
+}
+
+namespace {
+
+// A value as a key's component compares it: a text with its ASCII letters folded.
+SqlValue compared(SqlValue value)
+{
+    if (auto* text = std::get_if<std::string>(&value))
+        for (char& c : *text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return value;
+}
+
+}  // namespace
+
+bool ServerTable::readAllOfEach(int key, const std::vector<SqlValue>& values, void* record,
+                                const std::function<void(std::size_t index)>& found)
+{
+    // Up to 64 values a statement, sized to the next power of two, the
+    // places left over taking the batch's last value again.
+    constexpr std::size_t kBatch = 64;
+    const Column& first = componentColumn(key, 0);
+    const bool text = first.kind == ColumnKind::Text;
+    const int firstAt = fieldColumn_[decl_.keys[static_cast<std::size_t>(key)].components[0].field] + 1;
+    for (std::size_t from = 0; from < values.size(); from += kBatch) {
+        const std::size_t n = std::min(kBatch, values.size() - from);
+        std::size_t size = 1;
+        while (size < n) size *= 2;
+        const auto* st = prepared(statementId(Op::AllOfEach, key, true, static_cast<int>(size)), [&] {
+            std::string in;
+            for (std::size_t i = 0; i < size; ++i) in += (i ? ", " : "") + boundAs(static_cast<int>(i) + 1, text);
+            const std::string optional = optionalCondition(key);
+            return std::vector<std::string>{"SELECT " + selectList_ + " FROM " + qualified_ + " WHERE "
+                                            + ordered(sqlName(first.name), text) + " IN (" + in + ")"
+                                            + (optional.empty() ? "" : " AND " + optional) + " ORDER BY "
+                                            + keyOrder(key, 0)};
+        });
+        if (!st) return false;
+        std::vector<SqlValue> binds(values.begin() + static_cast<std::ptrdiff_t>(from),
+                                    values.begin() + static_cast<std::ptrdiff_t>(from + n));
+        binds.resize(size, binds.back());
+        std::multimap<SqlValue, std::size_t> valueAt;
+        for (std::size_t i = 0; i < n; ++i) valueAt.emplace(compared(values[from + i]), from + i);
+        const bool ran = conn_.run(st->front(), binds, [&](const ServerRow& r) {
+            readRow(r, record);
+            const SqlValue stored = text ? SqlValue(std::string(r.text(firstAt)))
+                                    : first.kind == ColumnKind::Real ? SqlValue(r.real(firstAt))
+                                                                     : SqlValue(r.integer(firstAt));
+            const auto [lo, hi] = valueAt.equal_range(compared(stored));
+            for (auto at = lo; at != hi; ++at) found(at->second);
+        });
+        if (!ran) return false;
+    }
+    return true;
 }
 
 std::optional<bool> ServerTable::duplicateOf(int key, const void* record, std::int64_t exceptRowid)

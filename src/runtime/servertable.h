@@ -66,6 +66,15 @@ public:
     enum class Unchanged { Written, ChangedByOther, Gone, Failed };
     Unchanged updateIfUnchanged(std::int64_t rowid, const void* record, void* asRead);
     bool remove(std::int64_t rowid);
+    // The rowids of the records equal to `prefix` in the key's first
+    // components, in key order; nullopt when they cannot be read.
+    std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix);
+    // Every record whose first component of `key` equals one of `values`
+    // (without regard to case for a text), in key order, read into `record`
+    // and handed to `found` once for each value it equals, as the table
+    // manager's readAllOfEach hands them; false when they cannot be read.
+    bool readAllOfEach(int key, const std::vector<SqlValue>& values, void* record,
+                       const std::function<void(std::size_t index)>& found);
     std::optional<std::int64_t> count();
     // The highest value of the key's last component among the records equal
     // to `record` in the components before it; 0 when none.
@@ -110,7 +119,8 @@ private:
     void readRow(const ServerRow& row, void* record) const;
     // The statements a table runs often, prepared once and kept by what
     // they do; nullptr when one does not compile.
-    enum class Op : std::uint8_t { Insert = 1, Read, Fetch, Walk };
+    enum class Op : std::uint8_t { Insert = 1, Read, Fetch, Walk, RowidsWhere, AllOfEach };
+    std::string keyOrder(int key, int fixed) const;
     static std::uint64_t statementId(Op op, int key = 0, bool forward = false, int fixed = 0, bool after = false);
     const std::vector<std::size_t>* prepared(std::uint64_t id, const std::function<std::vector<std::string>()>& sqls);
 

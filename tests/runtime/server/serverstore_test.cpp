@@ -62,7 +62,8 @@ constexpr KeyComponent kNameStamp[] = {{NAME, false}, {STAMP, true}};
 constexpr KeyComponent kStamp[] = {{STAMP, true}};
 enum Key { NUMBK, CODEK, NAMEK, NAMESTAMPK, STAMPK };
 constexpr KeyDecl kKeys[] = {
-    {"NUMBK", "Number", KeyKind::Primary, false, true, kNumb},
+    // Numbered by the caller, so that both stores hold the same numbers.
+    {"NUMBK", "Number", KeyKind::Primary, false, false, kNumb},
     {"CODEK", "Code", KeyKind::Unique, false, false, kCode},
     {"NAMEK", "Name", KeyKind::Duplicates, false, false, kName},
     {"NAMESTAMPK", "Name and stamp", KeyKind::Duplicates, true, false, kNameStamp},
@@ -213,6 +214,9 @@ public:
     virtual bool update(std::int64_t rowid, const Sheep& s) = 0;
     virtual bool remove(std::int64_t rowid) = 0;
     virtual std::int64_t count() = 0;
+    virtual std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) = 0;
+    // Each record read as (rowid, index of the value it equals).
+    virtual std::vector<std::pair<std::int64_t, std::size_t>> allOfEach(int key, const std::vector<SqlValue>& values) = 0;
     // With `fixed`, the range of records equal to `held` in the key's first components.
     virtual std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) = 0;
 };
@@ -247,6 +251,17 @@ public:
     }
     bool remove(std::int64_t rowid) override { return table().fetchRowid(rowid) == 0 && table().remove() == 0; }
     std::int64_t count() override { return table().recordCount(); }
+    std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) override
+    {
+        return table().rowidsWhere(key, prefix);
+    }
+    std::vector<std::pair<std::int64_t, std::size_t>> allOfEach(int key, const std::vector<SqlValue>& values) override
+    {
+        std::vector<std::pair<std::int64_t, std::size_t>> out;
+        Sheep into;
+        EXPECT_EQ(table().readAllOfEach(key, values, &into, [&](std::size_t i) { out.emplace_back(into.numb, i); }), 0);
+        return out;
+    }
     Database& db() { return *db_; }
     TableManager& manager(const TableDecl& decl) { return context_->manager(decl); }
     std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) override
@@ -283,6 +298,17 @@ public:
     bool update(std::int64_t rowid, const Sheep& s) override { return table_.update(rowid, &s); }
     bool remove(std::int64_t rowid) override { return table_.remove(rowid); }
     std::int64_t count() override { return table_.count().value_or(-1); }
+    std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) override
+    {
+        return table_.rowidsWhere(key, prefix);
+    }
+    std::vector<std::pair<std::int64_t, std::size_t>> allOfEach(int key, const std::vector<SqlValue>& values) override
+    {
+        std::vector<std::pair<std::int64_t, std::size_t>> out;
+        Sheep into;
+        EXPECT_TRUE(table_.readAllOfEach(key, values, &into, [&](std::size_t i) { out.emplace_back(into.numb, i); }));
+        return out;
+    }
     std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) override
     {
         return walkServer(table_, key, forward, 3, fixed, held);
@@ -412,6 +438,28 @@ TEST_P(BothStores, ARecordChangedOrRemovedIsFoundWhereItNowBelongs)
     const auto byName = s->walk(NAMEK, true);
     EXPECT_EQ(std::count(byName.begin(), byName.end(), 3), 0);
     EXPECT_EQ(byName.size(), flock().size() - 1);
+}
+
+TEST_P(BothStores, RecordsOfAKeysValuesComeInKeyOrderEachWithEveryValueItEquals)
+{
+    const auto s = store();
+    for (const Sheep& sheep : flock()) ASSERT_GT(s->insert(sheep), 0);
+    // The four abels in every case, the two MacBeths, and a name nobody has.
+    const auto abels = s->rowidsWhere(NAMEK, {std::string("ABEL")});
+    ASSERT_TRUE(abels);
+    EXPECT_EQ(*abels, (std::vector<std::int64_t>{1, 2, 3, 20}));
+    const auto abelStamps = s->rowidsWhere(NAMESTAMPK, {std::string("abel")});
+    ASSERT_TRUE(abelStamps);
+    EXPECT_EQ(abelStamps->size(), 4u);
+    EXPECT_EQ(s->rowidsWhere(NAMEK, {std::string("nobody")}), std::vector<std::int64_t>{});
+    const std::vector<SqlValue> names{std::string("macbeth"), std::string("nobody"), std::string("Abel"),
+                                      std::string("zoë"), std::string("ABEL")};
+    const auto each = s->allOfEach(NAMEK, names);
+    // Records by name, each with the values it equals in their order.
+    const std::vector<std::pair<std::int64_t, std::size_t>> expected{
+        {100, 2}, {100, 4}, {101, 2}, {101, 4}, {102, 2}, {102, 4}, {119, 2}, {119, 4},
+        {114, 0}, {115, 0}, {103, 3}};
+    EXPECT_EQ(each, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BothStores, ::testing::Values(StoreKind::SQLite, StoreKind::Server),
