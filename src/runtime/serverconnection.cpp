@@ -2,7 +2,7 @@
 
 #include <libpq-fe.h>
 
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,15 +40,24 @@ struct ResultDeleter {
 };
 using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
 
+// Reals go both ways in the shortest text that reads back as the same
+// value, with a point whatever the user's locale writes.
 std::string textOf(const SqlValue& value)
 {
     if (const auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);
     if (const auto* d = std::get_if<double>(&value)) {
         char buf[40];
-        std::snprintf(buf, sizeof buf, "%.17g", *d);
-        return buf;
+        const auto end = std::to_chars(buf, buf + sizeof buf, *d).ptr;
+        return std::string(buf, end);
     }
     return std::get<std::string>(value);
+}
+
+double realOf(const char* text)
+{
+    double value = 0;
+    std::from_chars(text, text + std::strlen(text), value);
+    return value;
 }
 
 SqlValue valueOf(const PGresult* r, int row, int column)
@@ -62,7 +71,7 @@ SqlValue valueOf(const PGresult* r, int row, int column)
     case kOid: return std::int64_t{std::strtoll(text, nullptr, 10)};
     case kBool: return std::int64_t{text[0] == 't' ? 1 : 0};
     case kFloat4:
-    case kFloat8: return std::strtod(text, nullptr);
+    case kFloat8: return realOf(text);
     default: return std::string(text, static_cast<std::size_t>(PQgetlength(r, row, column)));
     }
 }
@@ -169,7 +178,7 @@ std::int64_t ServerRow::integer(int column) const
 
 double ServerRow::real(int column) const
 {
-    return std::strtod(PQgetvalue(result_, row_, column), nullptr);
+    return realOf(PQgetvalue(result_, row_, column));
 }
 
 std::string_view ServerRow::text(int column) const

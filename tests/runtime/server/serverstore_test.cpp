@@ -42,10 +42,11 @@ struct Sheep {
     std::string name;
     std::int32_t stamp = 0;
     Decimal mass = Decimal::fromUnits(0, 2);
+    double weight = 0;
     std::string remarks;
 };
 
-enum Field { NUMB, CODE, NAME, STAMP, MASS };
+enum Field { NUMB, CODE, NAME, STAMP, MASS, WEIGHT };
 
 constexpr FieldDecl kFields[] = {
     {"NUMB", FieldType::ULONG, 4, 0, 0, 1, 1, 0, "Number", ""},
@@ -53,6 +54,7 @@ constexpr FieldDecl kFields[] = {
     {"NAME", FieldType::STRING, 20, 0, 0, 1, 1, 14, "Name", ""},
     {"STAMP", FieldType::LONG, 4, 0, 0, 1, 1, 34, "Stamp", ""},
     {"MASS", FieldType::DECIMAL, 4, 7, 2, 1, 1, 38, "Mass", ""},
+    {"WEIGHT", FieldType::REAL, 8, 0, 0, 1, 1, 42, "Weight", ""},
 };
 constexpr MemoDecl kMemos[] = {{"REMARKS", 200}};
 constexpr KeyComponent kNumb[] = {{NUMB, false}};
@@ -78,12 +80,13 @@ void* fieldOf(void* r, int field, int)
     case CODE: return &s->code;
     case NAME: return &s->name;
     case STAMP: return &s->stamp;
-    default: return &s->mass;
+    case MASS: return &s->mass;
+    default: return &s->weight;
     }
 }
 
 constexpr TableDecl kSheep{
-    "TSHEEP", "TSH", Location::Data, FileArray::None, 0, 42, true, false, nullptr,
+    "TSHEEP", "TSH", Location::Data, FileArray::None, 0, 50, true, false, nullptr,
     kFields, kMemos, kKeys, {}, {},
     [] { return static_cast<void*>(new Sheep); },
     [](void* r) { delete static_cast<Sheep*>(r); },
@@ -94,11 +97,11 @@ constexpr TableDecl kSheep{
 
 // The same table among the program's tables and among a run's work tables.
 constexpr TableDecl kProgramSheep{
-    "TPSHEEP", "TPS", Location::Program, FileArray::None, 0, 42, true, false, nullptr,
+    "TPSHEEP", "TPS", Location::Program, FileArray::None, 0, 50, true, false, nullptr,
     kFields, kMemos, kKeys, {}, {}, kSheep.newRecord, kSheep.deleteRecord, kSheep.copyRecord, fieldOf, kSheep.memoAddress,
 };
 constexpr TableDecl kWorkSheep{
-    "TWSHEEP", "TWS", Location::Work, FileArray::None, 0, 42, true, false, nullptr,
+    "TWSHEEP", "TWS", Location::Work, FileArray::None, 0, 50, true, false, nullptr,
     kFields, kMemos, kKeys, {}, {}, kSheep.newRecord, kSheep.deleteRecord, kSheep.copyRecord, fieldOf, kSheep.memoAddress,
 };
 
@@ -117,6 +120,7 @@ std::vector<Sheep> flock()
         s.name = name;
         s.stamp = (i * 7) % 5 - (i % 3 == 0 ? 0 : 2);
         s.mass = Decimal::fromUnits(1234 + i, 2);
+        s.weight = i + 1.0 / 3;   // no short decimal: read back only if written to the last bit
         s.remarks = "remark " + std::to_string(i);
         if (s.name.empty()) s.stamp = 0;   // all blank: not in the optional key
         out.push_back(s);
@@ -381,6 +385,7 @@ TEST_F(ServerStore, AKeyWalkedOnBothStoresReturnsTheSameOrder)
     EXPECT_EQ(back.numb, fourth.numb);
     EXPECT_EQ(back.stamp, fourth.stamp);
     EXPECT_EQ(back.mass.units(), fourth.mass.units());
+    EXPECT_EQ(back.weight, fourth.weight);
     EXPECT_EQ(back.remarks, fourth.remarks);
 }
 
