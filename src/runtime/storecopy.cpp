@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "runtime/database.h"
+#include "runtime/folders.h"
 #include "runtime/serverconnection.h"
 #include "runtime/servertable.h"
 #include "runtime/tablesql.h"
@@ -366,9 +367,15 @@ bool copyFileToServer(const std::filesystem::path& file, ServerConnection& targe
         std::fclose(f);
     }
     if (const std::string problem = databaseFileProblem(head, size); !problem.empty()) return fail("it " + problem + ".");
-    if (const std::string check = checkDatabaseFile(file); check != "ok") return fail("it is damaged: " + check);
+    // Read from a copy of its own: opening a database file may change it
+    // (its journal mode), and the file given stays as it was.
+    const Folders::ScratchFolder scratch(std::filesystem::temp_directory_path(), "vlk-copy-");
+    if (!scratch.ok()) return fail("no temporary folder could be made");
+    const auto copy = scratch.path() / "copy.db";
     std::string why;
-    auto source = Database::open({file, {}, {}, false}, OpenMode::Existing, &why);
+    if (!copyDatabaseFile(file, copy, why)) return fail(why);
+    if (const std::string check = checkDatabaseFile(copy); check != "ok") return fail("it is damaged: " + check);
+    auto source = Database::open({copy, {}, {}, false}, OpenMode::Existing, &why);
     if (!source) return fail(why);
     // What came from outside runs none of the program's functions.
     source->exec("PRAGMA trusted_schema = OFF");

@@ -46,8 +46,9 @@ bool copyFromServer(ServerConnection& source, Database& target, std::span<const 
 // The same through a database file as the data folder keeps one: a server
 // data set written into a new file (what a backup archives; the file must
 // not exist yet, and is removed again when the copy fails), and such a file
-// (a restored backup, checked whole before it is read, its schema trusted
-// with nothing) copied into the data set's schema on the server.
+// (a restored backup, checked whole before it is read, read from a copy of
+// its own so that it is never changed, its schema trusted with nothing)
+// copied into the data set's schema on the server.
 bool copyServerToFile(ServerConnection& source, const std::filesystem::path& file,
                       std::span<const TableDecl* const> decls, std::vector<CopiedTable>* copied, std::string* error,
                       const CopyProgress& progress = {});
