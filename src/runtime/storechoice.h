@@ -48,7 +48,8 @@ struct ServerAddress {
     // How the connection is secured: no TLS through a socket; to this
     // machine's own address TLS where the server offers it; to any other
     // host TLS always, with the server's certificate and name checked against
-    // the user's trusted roots.
+    // the user's trusted roots (the client library's root.crt in the user's
+    // own folder, ~/.postgresql).
     std::string_view tlsMode() const;
 };
 
