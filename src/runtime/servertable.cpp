@@ -251,21 +251,37 @@ SqlValue compared(SqlValue value)
     return value;
 }
 
+// Hands `values` a batch at a time: up to 64 values a statement, sized to
+// the next power of two so that a few statements serve every count, the
+// places left over taking the batch's last value again (which changes no
+// result). `batch` is told where the batch begins, how many values are its
+// own and the size of its statement.
+bool inBatches(const std::vector<SqlValue>& values,
+               const std::function<bool(std::size_t from, std::size_t n, std::size_t size,
+                                        const std::vector<SqlValue>& binds)>& batch)
+{
+    constexpr std::size_t kBatch = 64;
+    for (std::size_t from = 0; from < values.size(); from += kBatch) {
+        const std::size_t n = std::min(kBatch, values.size() - from);
+        std::size_t size = 1;
+        while (size < n) size *= 2;
+        std::vector<SqlValue> binds(values.begin() + static_cast<std::ptrdiff_t>(from),
+                                    values.begin() + static_cast<std::ptrdiff_t>(from + n));
+        binds.resize(size, binds.back());
+        if (!batch(from, n, size, binds)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ServerTable::readAllOfEach(int key, const std::vector<SqlValue>& values, void* record,
                                 const std::function<void(std::size_t index)>& found)
 {
-    // Up to 64 values a statement, sized to the next power of two, the
-    // places left over taking the batch's last value again.
-    constexpr std::size_t kBatch = 64;
     const Column& first = componentColumn(key, 0);
     const bool text = first.kind == ColumnKind::Text;
     const int firstAt = fieldColumn_[decl_.keys[static_cast<std::size_t>(key)].components[0].field] + 1;
-    for (std::size_t from = 0; from < values.size(); from += kBatch) {
-        const std::size_t n = std::min(kBatch, values.size() - from);
-        std::size_t size = 1;
-        while (size < n) size *= 2;
+    return inBatches(values, [&](std::size_t from, std::size_t n, std::size_t size, const std::vector<SqlValue>& binds) {
         const auto* st = prepared(statementId(Op::AllOfEach, key, true, static_cast<int>(size)), [&] {
             std::string in;
             for (std::size_t i = 0; i < size; ++i) in += (i ? ", " : "") + boundAs(static_cast<int>(i) + 1, text);
@@ -276,9 +292,6 @@ bool ServerTable::readAllOfEach(int key, const std::vector<SqlValue>& values, vo
                                             + keyOrder(key, 0)};
         });
         if (!st) return false;
-        std::vector<SqlValue> binds(values.begin() + static_cast<std::ptrdiff_t>(from),
-                                    values.begin() + static_cast<std::ptrdiff_t>(from + n));
-        binds.resize(size, binds.back());
         std::multimap<SqlValue, std::size_t> valueAt;
         for (std::size_t i = 0; i < n; ++i) valueAt.emplace(compared(values[from + i]), from + i);
         const bool ran = conn_.run(st->front(), binds, [&](const ServerRow& r) {
@@ -289,9 +302,47 @@ bool ServerTable::readAllOfEach(int key, const std::vector<SqlValue>& values, vo
             const auto [lo, hi] = valueAt.equal_range(compared(stored));
             for (auto at = lo; at != hi; ++at) found(at->second);
         });
-        if (!ran) return false;
-    }
-    return true;
+        return ran;
+    });
+}
+
+bool ServerTable::readFirstOfEach(int key, const std::vector<SqlValue>& values, void* record,
+                                  const std::function<void(std::size_t index)>& found)
+{
+    const Column& first = componentColumn(key, 0);
+    const bool text = first.kind == ColumnKind::Text;
+    const char* type = text ? "text" : first.kind == ColumnKind::Real ? "double precision" : "bigint";
+    const int indexAt = static_cast<int>(columns_.size()) + 1;
+    return inBatches(values, [&](std::size_t from, std::size_t n, std::size_t size, const std::vector<SqlValue>& binds) {
+        // Each value with its place, and for each the first record along
+        // the key: one seek on its index per value.
+        const auto* st = prepared(statementId(Op::FirstOfEach, key, true, static_cast<int>(size)), [&] {
+            std::string list;
+            for (std::size_t i = 0; i < size; ++i)
+                list += (i ? ", (" : "(") + parameter(static_cast<int>(i) + 1) + "::" + type + ", " + std::to_string(i) + ")";
+            std::string cols;
+            for (const Column& c : columns_) cols += ", o." + sqlName(c.name);
+            const std::string optional = optionalCondition(key);
+            return std::vector<std::string>{
+                "SELECT o." + kRowid + cols + ", v.i FROM (VALUES " + list + ") AS v(x, i) CROSS JOIN LATERAL (SELECT "
+                + selectList_ + " FROM " + qualified_ + " WHERE " + ordered(sqlName(first.name), text) + " = "
+                + ordered("v.x", text) + (optional.empty() ? "" : " AND " + optional) + " ORDER BY " + keyOrder(key, 0)
+                + " LIMIT 1) AS o ORDER BY v.i"};
+        });
+        if (!st) return false;
+        return conn_.run(st->front(), binds, [&](const ServerRow& r) {
+            const auto index = static_cast<std::size_t>(r.integer(indexAt));
+            // The places left over repeat the batch's last value.
+            if (index >= n) return;
+            readRow(r, record);
+            found(from + index);
+        });
+    });
+}
+
+bool ServerTable::removeAll()
+{
+    return conn_.exec("DELETE FROM " + qualified_);
 }
 
 std::optional<bool> ServerTable::duplicateOf(int key, const void* record, std::int64_t exceptRowid)

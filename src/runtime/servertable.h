@@ -75,6 +75,13 @@ public:
     // manager's readAllOfEach hands them; false when they cannot be read.
     bool readAllOfEach(int key, const std::vector<SqlValue>& values, void* record,
                        const std::function<void(std::size_t index)>& found);
+    // For each of `values`, the first record in `key`'s order whose first
+    // component equals it, read into `record` and handed with the value's
+    // index; a value no record holds is not handed.
+    bool readFirstOfEach(int key, const std::vector<SqlValue>& values, void* record,
+                         const std::function<void(std::size_t index)>& found);
+    // Every record at once, as emptying a work table wants.
+    bool removeAll();
     std::optional<std::int64_t> count();
     // The highest value of the key's last component among the records equal
     // to `record` in the components before it; 0 when none.
@@ -119,7 +126,7 @@ private:
     void readRow(const ServerRow& row, void* record) const;
     // The statements a table runs often, prepared once and kept by what
     // they do; nullptr when one does not compile.
-    enum class Op : std::uint8_t { Insert = 1, Read, Fetch, Walk, RowidsWhere, AllOfEach };
+    enum class Op : std::uint8_t { Insert = 1, Read, Fetch, Walk, RowidsWhere, AllOfEach, FirstOfEach };
     std::string keyOrder(int key, int fixed) const;
     static std::uint64_t statementId(Op op, int key = 0, bool forward = false, int fixed = 0, bool after = false);
     const std::vector<std::size_t>* prepared(std::uint64_t id, const std::function<std::vector<std::string>()>& sqls);

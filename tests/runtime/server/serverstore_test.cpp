@@ -219,8 +219,10 @@ public:
     virtual bool remove(std::int64_t rowid) = 0;
     virtual std::int64_t count() = 0;
     virtual std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) = 0;
-    // Each record read as (rowid, index of the value it equals).
+    // Each record read as (its number, index of the value it equals).
     virtual std::vector<std::pair<std::int64_t, std::size_t>> allOfEach(int key, const std::vector<SqlValue>& values) = 0;
+    virtual std::vector<std::pair<std::int64_t, std::size_t>> firstOfEach(int key, const std::vector<SqlValue>& values) = 0;
+    virtual bool removeAll() = 0;
     // With `fixed`, the range of records equal to `held` in the key's first components.
     virtual std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) = 0;
 };
@@ -266,6 +268,15 @@ public:
         EXPECT_EQ(table().readAllOfEach(key, values, &into, [&](std::size_t i) { out.emplace_back(into.numb, i); }), 0);
         return out;
     }
+    std::vector<std::pair<std::int64_t, std::size_t>> firstOfEach(int key, const std::vector<SqlValue>& values) override
+    {
+        std::vector<std::pair<std::int64_t, std::size_t>> out;
+        Sheep into;
+        EXPECT_EQ(table().readFirstOfEach(key, values, &into, [&](std::size_t i) { out.emplace_back(into.numb, i); }), 0);
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        return out;
+    }
+    bool removeAll() override { return table().removeAll() == 0; }
     Database& db() { return *db_; }
     TableManager& manager(const TableDecl& decl) { return context_->manager(decl); }
     std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) override
@@ -313,6 +324,15 @@ public:
         EXPECT_TRUE(table_.readAllOfEach(key, values, &into, [&](std::size_t i) { out.emplace_back(into.numb, i); }));
         return out;
     }
+    std::vector<std::pair<std::int64_t, std::size_t>> firstOfEach(int key, const std::vector<SqlValue>& values) override
+    {
+        std::vector<std::pair<std::int64_t, std::size_t>> out;
+        Sheep into;
+        EXPECT_TRUE(table_.readFirstOfEach(key, values, &into, [&](std::size_t i) { out.emplace_back(into.numb, i); }));
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        return out;
+    }
+    bool removeAll() override { return table_.removeAll(); }
     std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) override
     {
         return walkServer(table_, key, forward, 3, fixed, held);
@@ -465,6 +485,17 @@ TEST_P(BothStores, RecordsOfAKeysValuesComeInKeyOrderEachWithEveryValueItEquals)
         {100, 2}, {100, 4}, {101, 2}, {101, 4}, {102, 2}, {102, 4}, {119, 2}, {119, 4},
         {114, 0}, {115, 0}, {103, 3}};
     EXPECT_EQ(each, expected);
+    // The first of each along the name and descending stamp: of the abels the one of stamp 2.
+    EXPECT_EQ(s->firstOfEach(NAMESTAMPK, names),
+              (std::vector<std::pair<std::int64_t, std::size_t>>{{114, 0}, {102, 2}, {103, 3}, {102, 4}}));
+    std::vector<SqlValue> numbers;
+    for (std::int64_t n = 119; n >= 90; --n) numbers.emplace_back(n);   // more than one statement's 16
+    const auto firsts = s->firstOfEach(NUMBK, numbers);
+    ASSERT_EQ(firsts.size(), 20u);
+    EXPECT_EQ(firsts.front(), (std::pair<std::int64_t, std::size_t>{119, 0}));
+    EXPECT_EQ(firsts.back(), (std::pair<std::int64_t, std::size_t>{100, 19}));
+    ASSERT_TRUE(s->removeAll());
+    EXPECT_EQ(s->count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BothStores, ::testing::Values(StoreKind::SQLite, StoreKind::Server),
