@@ -489,7 +489,7 @@ TEST_P(BothStores, RecordsOfAKeysValuesComeInKeyOrderEachWithEveryValueItEquals)
     EXPECT_EQ(s->firstOfEach(NAMESTAMPK, names),
               (std::vector<std::pair<std::int64_t, std::size_t>>{{114, 0}, {102, 2}, {103, 3}, {102, 4}}));
     std::vector<SqlValue> numbers;
-    for (std::int64_t n = 119; n >= 90; --n) numbers.emplace_back(n);   // more than one statement's 16
+    for (std::int64_t n = 119; n >= 50; --n) numbers.emplace_back(n);   // two batches: 64 and 6
     const auto firsts = s->firstOfEach(NUMBK, numbers);
     ASSERT_EQ(firsts.size(), 20u);
     EXPECT_EQ(firsts.front(), (std::pair<std::int64_t, std::size_t>{119, 0}));
