@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdio>
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "runtime/database.h"
@@ -151,7 +152,7 @@ private:
 class ServerSide : public Side {
 public:
     explicit ServerSide(ServerConnection& conn) : conn_(conn) {}
-    std::string qualified(const TableDecl& decl) override { return ServerTable(conn_, decl).qualifiedName(); }
+    std::string qualified(const TableDecl& decl) override { return table(decl).qualifiedName(); }
     std::optional<std::vector<SqlRow>> page(const TableDecl& decl, std::int64_t after) override
     {
         const std::string rowid = sqlName("rowid");
@@ -163,9 +164,8 @@ public:
     void endSnapshot() override { conn_.rollback(); }
     bool prepare(const TableDecl& decl, std::string* why) override
     {
-        ServerTable table(conn_, decl);
-        if (!table.create()) return *why = conn_.errorText(), false;
-        const auto rows = table.count();
+        if (!table(decl).create()) return *why = conn_.errorText(), false;
+        const auto rows = table(decl).count();
         if (!rows) return *why = conn_.errorText(), false;
         if (*rows != 0) return *why = "it holds records already", false;
         return true;
@@ -227,8 +227,16 @@ private:
             .has_value();
     }
 
+    ServerTable& table(const TableDecl& decl)
+    {
+        auto& t = tables_[&decl];
+        if (!t) t = std::make_unique<ServerTable>(conn_, decl);
+        return *t;
+    }
+
     ServerConnection& conn_;
     std::vector<SqlRow> pending_;
+    std::map<const TableDecl*, std::unique_ptr<ServerTable>> tables_;
 };
 
 // Reads every row of `decl` on `side` a page at a time, each as its
