@@ -47,6 +47,8 @@ fs::path exportFolder(DataContext& ctx, const fs::path& dataFolder, std::string_
     return folder.empty() ? dataFolder : fs::path(std::string(folder));
 }
 
+}  // namespace
+
 fs::path exportFileNamed(const fs::path& folder, std::string_view identity)
 {
     std::string name(trimmed(identity));
@@ -81,8 +83,6 @@ std::optional<fs::path> settleExportFile(UserPort& port, const fs::path& folder,
     }
     return file;
 }
-
-}  // namespace
 
 fs::path GeneralExportFolder(DataContext& ctx, const fs::path& dataFolder, std::string_view procedure)
 {

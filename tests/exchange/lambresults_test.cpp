@@ -115,7 +115,7 @@ TEST_F(LambResultsTest, ABlankLineIsReceivedAndRejected)
     EXPECT_EQ(outcome.accepted, 1u);
     EXPECT_EQ(lambing(78).BNOTFLAG, "A");
     ASSERT_EQ(outcome.errors.size(), 3u);
-    for (const ImportLogEntry& e : outcome.errors)
+    for (const ImportLogEntry& e : outcome.errors.rows())
         EXPECT_EQ(e.message, "The Lamb Result was not Originally Exported by Velkora ()");
     EXPECT_NE(outcome.summary.find("Import Records Received\t= 4"), std::string::npos) << outcome.summary;
     EXPECT_NE(outcome.summary.find("Rejected Records\t\t= 3"), std::string::npos) << outcome.summary;

@@ -146,6 +146,7 @@ std::vector<std::string> layoutVariables()
 ReportLayout makeLayout()
 {
     ReportLayout l = ReportLayout::a4(kProcedure, Orientation::Landscape);
+    l.header.width = l.body.width = l.footer.width = kWidth;
     l.variables = layoutVariables();
     Band header(BandKind::PageHeader, 20,
                 {field(0, 0, "LOC:HEAD00", "s128", kWidth).withFont(titleFont()).centred(),

@@ -109,7 +109,7 @@ std::shared_ptr<ui::BrowseMember> savedAnimals()
     auto def = std::make_shared<ui::BrowseMember>();
     def->table = &GUSER14B_decl;
     def->procedure = std::string(NominatedProcedure);
-    def->format = "[60L(2)|M~Identity~C(0)@s14@]|M~Animal~C(0)[24R(2)|M~ No~C(0)@n3@]|M~Flk~C(0)"
+    def->format = "[60L(2)|M~Identity~C(0)@s14@]|M~Animal~C(0)[24R(2)|M~ No~C(0)@n_6@]|M~Flk~C(0)"
                   "160L(2)|M~Animals Name~@s65@";
     def->joins = {ui::ListJoin{&ADATA01A_decl, ADAMD::ANIMNUMBK, GUNAD::ANIMNUMB}};
     def->queue = {ui::ListField(0, ADAMD::IDENNUMB), ui::ListField(0, ADAMD::HRDNUMB), ui::ListField(0, ADAMD::NAME),
@@ -228,7 +228,7 @@ ui::BrowseMember nominatedBrowse(AccessControl* access)
     def.listTip = QStringLiteral("Browsing Nominated Animal Records");
     def.widthDlu = 560;
     def.heightDlu = 280;
-    def.format = "[60L(2)|M~Identity~C(0)@s14@]|M~Animal~C(0)[28R(2)|M~No~C(0)@n6@]|M~Flk~C(0)"
+    def.format = "[60L(2)|M~Identity~C(0)@s14@]|M~Animal~C(0)[28R(2)|M~No~C(0)@n_6@]|M~Flk~C(0)"
                  "160L(2)|M~Animals Name~@s65@";
     def.queue = {WRK2::IDENNUMB, WRK2::FLKNUMB, WRK2::NAME, WRK2::INTNUMB, WRK2::ANIMNUMB};
     def.orders = {ui::BrowseOrder{QStringLiteral("Nominated Animals"), WRK2::IDENNUMBK, ui::LocatorKind::Step}};

@@ -378,7 +378,7 @@ TEST_F(ServerStore, AKeyWalkedOnBothStoresReturnsTheSameOrder)
         std::int32_t stamp;
         std::string code;
     };
-    const Sheep& first = flock()[0];
+    const Sheep first = flock()[0];
     for (const Range& r : {Range{"name", NAMEK, 1, "ABEL", 0, ""}, Range{"name of a stamp key", NAMESTAMPK, 1, "MACBETH", 0, ""},
                            Range{"name and stamp", NAMESTAMPK, 2, first.name, first.stamp, ""},
                            Range{"a whole unique key", CODEK, 1, "", 0, "c4"}}) {
@@ -400,7 +400,7 @@ TEST_F(ServerStore, AKeyWalkedOnBothStoresReturnsTheSameOrder)
     // A record reads back with the values it was written with.
     Sheep back;
     ASSERT_TRUE(table.read(4, &back));
-    const Sheep& fourth = flock()[3];
+    const Sheep fourth = flock()[3];
     EXPECT_EQ(back.name, fourth.name);
     EXPECT_EQ(back.numb, fourth.numb);
     EXPECT_EQ(back.stamp, fourth.stamp);
