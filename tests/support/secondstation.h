@@ -4,11 +4,16 @@
 // meeting lets both sides wait for each other before they go on.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
@@ -16,6 +21,25 @@
 #include "runtime/userport.h"
 
 namespace vlk::test {
+
+// Closes this process's descriptors open on `file`. A forked station shares
+// the test's open descriptions: one the test's own wait still holds a turn of
+// the writers' queue on would keep that turn for the station, which would
+// then wait behind itself.
+inline void closeInherited(const std::filesystem::path& file)
+{
+    struct stat wanted {};
+    if (::stat(file.c_str(), &wanted) != 0) return;
+    std::vector<int> open;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        struct stat info {};
+        if (fd > 2 && ::fstat(fd, &info) == 0 && info.st_dev == wanted.st_dev && info.st_ino == wanted.st_ino)
+            open.push_back(fd);
+    }
+    for (const int fd : open) ::close(fd);
+}
 
 // Two pipes, made before the fork: each side tells the other it is ready and
 // waits to hear the same; false when either pipe failed.
@@ -58,6 +82,7 @@ public:
     {
         child_ = ::fork();
         if (child_ != 0) return;
+        closeInherited(Database::queueFile(paths));
         DatabasePaths own = paths;
         own.work = paths.data.parent_path() / workFile;
         auto station = Database::open(own, OpenMode::Existing);

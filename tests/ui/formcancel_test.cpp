@@ -45,6 +45,7 @@ public:
         child_ = ::fork();
         if (child_ == 0) {
             ::close(letGo_[1]);
+            test::closeInherited(queueFile);
             WriterQueue::setStation("JANE", "OFFICE-2");
             WriterQueue queue(queueFile);
             if (queue.enter() != WriterQueue::Turn::Ours || !meeting_.meetThere()) ::_exit(1);
