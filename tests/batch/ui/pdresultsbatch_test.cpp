@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -654,6 +657,60 @@ private slots:
         QCOMPARE(port().lastMessage().text,
                  std::string("Preganancy Determination Results was Posted...\r\rTo print the Fertility Analysis Answer "
                              "\"Yes\"...\r        Otherwise it would be lost!"));
+    }
+
+    // Printed from its preview, the analysis is not offered again on closing.
+    void anAnalysisPrintedIsNotOfferedAgainOnClosing()
+    {
+        {
+            WriteScope scope(ctx());
+            auto e = ctx().access<ADATT01A>();
+            QVERIFY(e->removeAll() == 0);
+            QVERIFY(set_->addSheep(31, "PDE-31", "001"));
+            auto m = ctx().access<ADREP02A>();
+            m->clear();
+            m.rec().OESNUMB = m.rec().ANIMNUMB = 31;
+            m.rec().OESDATE = m.rec().MATDATE = Date::today().addDays(-40);
+            m.rec().OESTIME = m.rec().MATTIME = Time::fromHms(8, 0);
+            m.rec().OESCODE = code("OESC", "001");
+            QVERIFY(m->insert() == 0);
+            e->clear();
+            e.rec().ANIMNUMB = e.rec().OESNUMB = 31;
+            e.rec().SATTCODE = code("ATTC", "1PD");
+            e.rec().STRDUEDATE = Date::today().addDays(-1);
+            QVERIFY(e->insert() == 0);
+            QVERIFY(scope.commit() == 0);
+        }
+        auto w = set_->openShown("BatchUpdatePDResults");
+        QVERIFY(w);
+        ui::FilterWindow* p = Set::pageAnywhere(*w);
+        choose(*p, QStringLiteral(" Attention List"));
+        Set::button(*w, QStringLiteral("Prime Dynamic Information"))->click();
+        QVERIFY(w->model().rowCount() > 0);
+        Set::pageAnywhere(*w);
+        Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kActCode);
+        w->sheet()->setCurrentIndex(0);
+        Set::press(*w, "Mark 1 Pregnant (Single)", 0);
+        port().answer(Button::Yes);
+        p->runButton()->click();
+        const QString printTo = QString::fromStdString((set_->set->dir.path() / "printed-analysis.pdf").string());
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                preview->action(ui::ReportPreview::Action::Print)->trigger();
+                preview->reject();
+            } else if (auto* print = dynamic_cast<QPrintDialog*>(&dialog)) {
+                print->printer()->setOutputFormat(QPrinter::PdfFormat);
+                print->printer()->setOutputFileName(printTo);
+                print->done(QDialog::Accepted);
+            }
+        });
+        w->sheet()->setCurrentIndex(0);
+        w->printButton()->click();
+        ui::setModalDriver({});
+        QVERIFY(QFileInfo::exists(printTo));
+        port().clear();
+        w->closeButton()->click();
+        QVERIFY(port().messages().empty());
     }
 
     // The menu's analysis asks for a period and prints the PDs stored in it,
