@@ -84,13 +84,7 @@ class PDResultsBatchWindowTest : public QObject {
                 m.rec().PDRESULT = 1;
             }
             QVERIFY(m->insert() == 0);
-            auto e = ctx().access<ADATT01A>();
-            e->clear();
-            e.rec().ANIMNUMB = n;
-            e.rec().SATTCODE = code("ATTC", "1PD");
-            e.rec().STRDUEDATE = Date::today().addDays(-1);
-            e.rec().OESNUMB = n;
-            QVERIFY(e->insert() == 0);
+            QVERIFY(firstPDDueYesterday(n));
         }
         QVERIFY(set_->addOperator(3, "PD", "Doctor Vet", {"006"}));
         QVERIFY(set_->addActivity(40, "OVA", "PD1", "Pregnancy scan"));
@@ -103,6 +97,34 @@ class PDResultsBatchWindowTest : public QObject {
         for (QRadioButton* b : p.findChildren<QRadioButton*>())
             if (b->text() == text) return b->click();
         QFAIL("no such choice");
+    }
+    // Ewe `n` ("PDE-n") served by `sire` 40 days ago, her first PD due
+    // yesterday, inside the caller's write scope.
+    bool eweDueForPD(std::uint32_t n, std::uint32_t sire)
+    {
+        if (!set_->addSheep(n, "PDE-" + std::to_string(n), "001")) return false;
+        auto m = ctx().access<ADREP02A>();
+        m->clear();
+        m.rec().OESNUMB = n;
+        m.rec().ANIMNUMB = n;
+        m.rec().OESDATE = m.rec().MATDATE = Date::today().addDays(-40);
+        m.rec().OESTIME = m.rec().MATTIME = Time::fromHms(8, 0);
+        m.rec().OESCODE = code("OESC", "001");
+        m.rec().IMPREGNATION = code("IMPC", "001");
+        m.rec().SIRENUMB = sire;
+        m.rec().OESHOPRNUMB = 3;
+        return m->insert() == 0 && firstPDDueYesterday(n);
+    }
+    // Ewe `n`'s attention entry for her first PD of mating `n`, due yesterday.
+    bool firstPDDueYesterday(std::uint32_t n)
+    {
+        auto e = ctx().access<ADATT01A>();
+        e->clear();
+        e.rec().ANIMNUMB = n;
+        e.rec().SATTCODE = code("ATTC", "1PD");
+        e.rec().STRDUEDATE = Date::today().addDays(-1);
+        e.rec().OESNUMB = n;
+        return e->insert() == 0;
     }
     ADAMD::Record ewe(std::uint32_t n)
     {
@@ -590,28 +612,8 @@ private slots:
             WriteScope scope(ctx());
             auto e = ctx().access<ADATT01A>();
             QVERIFY(e->removeAll() == 0);
-            const Date mated = Date::today().addDays(-40);
             QVERIFY(set_->addSheep(20, "RAM-20", "002"));
-            for (std::uint32_t n = 11; n <= 13; ++n) {
-                QVERIFY(set_->addSheep(n, "PDE-" + std::to_string(n), "001"));
-                auto m = ctx().access<ADREP02A>();
-                m->clear();
-                m.rec().OESNUMB = n;
-                m.rec().ANIMNUMB = n;
-                m.rec().OESDATE = m.rec().MATDATE = mated;
-                m.rec().OESTIME = m.rec().MATTIME = Time::fromHms(8, 0);
-                m.rec().OESCODE = code("OESC", "001");
-                m.rec().IMPREGNATION = code("IMPC", "001");
-                m.rec().SIRENUMB = 20;
-                m.rec().OESHOPRNUMB = 3;
-                QVERIFY(m->insert() == 0);
-                e->clear();
-                e.rec().ANIMNUMB = n;
-                e.rec().SATTCODE = code("ATTC", "1PD");
-                e.rec().STRDUEDATE = Date::today().addDays(-1);
-                e.rec().OESNUMB = n;
-                QVERIFY(e->insert() == 0);
-            }
+            for (std::uint32_t n = 11; n <= 13; ++n) QVERIFY(eweDueForPD(n, 20));
             QVERIFY(scope.commit() == 0);
         }
         auto w = set_->openShown("BatchUpdatePDResults");
@@ -666,19 +668,7 @@ private slots:
             WriteScope scope(ctx());
             auto e = ctx().access<ADATT01A>();
             QVERIFY(e->removeAll() == 0);
-            QVERIFY(set_->addSheep(31, "PDE-31", "001"));
-            auto m = ctx().access<ADREP02A>();
-            m->clear();
-            m.rec().OESNUMB = m.rec().ANIMNUMB = 31;
-            m.rec().OESDATE = m.rec().MATDATE = Date::today().addDays(-40);
-            m.rec().OESTIME = m.rec().MATTIME = Time::fromHms(8, 0);
-            m.rec().OESCODE = code("OESC", "001");
-            QVERIFY(m->insert() == 0);
-            e->clear();
-            e.rec().ANIMNUMB = e.rec().OESNUMB = 31;
-            e.rec().SATTCODE = code("ATTC", "1PD");
-            e.rec().STRDUEDATE = Date::today().addDays(-1);
-            QVERIFY(e->insert() == 0);
+            QVERIFY(eweDueForPD(31, 20));
             QVERIFY(scope.commit() == 0);
         }
         auto w = set_->openShown("BatchUpdatePDResults");
