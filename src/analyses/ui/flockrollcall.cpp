@@ -222,14 +222,10 @@ void dress(ui::MaintenanceBrowse& w, const RollCall& rc)
                 [&w, rc](const ui::Highlighted&) { compilePressed(w, rc); });
     w.addButton(beforeClose(), QStringLiteral("Print"), QStringLiteral("Print the Flock Roll Call Register"),
                 [&w, rc](const ui::Highlighted&) { printPressed(w, rc); });
-    w.addButton(0, QStringLiteral("Read Electronic Number"), QStringLiteral("Read an Animal's RFID Tag"),
-                [&w](const ui::Highlighted&) { readPressed(w); });
+    rc->read = w.addButton(0, QStringLiteral("Read Electronic Number"), QStringLiteral("Read an Animal's RFID Tag"),
+                           [&w](const ui::Highlighted&) { readPressed(w); });
     // The tags are read while the RFID tab shows.
-    for (QPushButton* b : w.findChildren<QPushButton*>())
-        if (b->text() == QLatin1String("Read Electronic Number")) rc->read = b;
-    const auto follow = [rc](int tab) {
-        if (rc->read) rc->read->setEnabled(tab == kRfidTab);
-    };
+    const auto follow = [rc](int tab) { rc->read->setVisible(tab == kRfidTab); };
     follow(w.browse().tabs() ? w.browse().tabs()->currentIndex() : 0);
     QObject::connect(&w.browse(), &ui::BrowseView::tabChanged, &w, follow);
 }
@@ -255,7 +251,7 @@ ui::BrowseMember rollCallMember(const RollCall& rc)
                                                    {"Days", "DbW", WRK2::DAYSBEFWEAN, 6, "n-6B"},
                                                    {"Days", "DiL", WRK2::DAYSINLAMB, 5, "n5B"},
                                                    {"Days", "DbL", WRK2::DAYSBEFLAMB, 6, "n-6B"},
-                                                   {"", "Age", WRK2::AGE, 5, "s5"},
+                                                   {"", "Age", WRK2::AGE, 6, "s5"},
                                                    {"", "Cat", WRK2::CATEGORY, 4, "s4"},
                                                    {"Class", "Rating", WRK2::CLSRATING, 6, "s6"}};
     ui::BrowseMember def;
