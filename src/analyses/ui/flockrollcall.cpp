@@ -43,6 +43,7 @@ struct RollCallState {
     ui::ProcedureHost* host = nullptr;
     QPushButton* read = nullptr;
     int sort = 0, print = 0;   // the register's choices, as last made
+    RollCallCounts counted;
 };
 using RollCall = std::shared_ptr<RollCallState>;
 
@@ -177,14 +178,19 @@ ui::ListMarks rollCallMarks()
                          [](DataContext& ctx, std::int64_t rowid) { toggleRollCallRow(ctx, rowid); }, texts};
 }
 
-std::vector<ui::SummaryLabel> counts()
+// The three counts of one pass over the rows: the first label counts, the
+// two after it show what it counted.
+std::vector<ui::SummaryLabel> counts(const RollCall& rc)
 {
     return {{QStringLiteral("Gathered Animal Records .:"),
-             [](DataContext& ctx, const void*) { return QString::number(countRollCall(ctx).rows); }},
+             [rc](DataContext& ctx, const void*) {
+                 rc->counted = countRollCall(ctx);
+                 return QString::number(rc->counted.rows);
+             }},
             {QStringLiteral("Accounted for .:"),
-             [](DataContext& ctx, const void*) { return QString::number(countRollCall(ctx).accounted); }},
+             [rc](DataContext&, const void*) { return QString::number(rc->counted.accounted); }},
             {QStringLiteral("Not Accounted for .:"),
-             [](DataContext& ctx, const void*) { return QString::number(countRollCall(ctx).notAccounted); }}};
+             [rc](DataContext&, const void*) { return QString::number(rc->counted.notAccounted); }}};
 }
 
 std::vector<ui::BrowseOrder> rollCallOrders()
@@ -272,7 +278,7 @@ ui::BrowseMember rollCallMember(const RollCall& rc)
                                         KitEntries{"", "", "", ""}};
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.marks = rollCallMarks();
-    def.summaries = counts();
+    def.summaries = counts(rc);
     def.dress = [rc](ui::MaintenanceBrowse& w) { dress(w, rc); };
     def.closing = [](ui::MaintenanceBrowse& w) {
         common::EMPTYWORKTABLE01(w.context(), kFlockRollCall);
