@@ -28,6 +28,7 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
+#include "ui/singlerecordform.h"
 
 namespace vlk::analyses {
 
@@ -293,7 +294,9 @@ QWidget* openFlockRollCall(ui::ProcedureHost& host)
 {
     auto rc = std::make_shared<RollCallState>();
     rc->host = &host;
-    return ui::openMaintenanceBrowse(host.context(), rollCallMember(rc), host.accessControl(), host.windowSettingsFile());
+    ui::BrowseMember def = rollCallMember(rc);
+    ui::offerRightsSetUp(def.form, host);   // Ctrl+F8 edits its control list
+    return ui::openMaintenanceBrowse(host.context(), std::move(def), host.accessControl(), host.windowSettingsFile());
 }
 
 }  // namespace vlk::analyses
