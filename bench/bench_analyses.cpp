@@ -1,13 +1,15 @@
 // The flock analyses over a flock of 20,000 animals (VLK_BENCH_ANIMALS sets
 // another number), half of them ewes with five lactations of history: a
 // lambing, two services with their PDs, a weighing and a condition score in
-// each. The fertility analysis of the last year and the composition
-// snapshot, each against reading once with plain SQLite the rows it reads.
+// each. The fertility analysis of the last year, the composition snapshot
+// and the flock/breed analysis of last month, each against reading once with
+// plain SQLite the rows it reads.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "analyses/breedanalysiscompile.h"
 #include "analyses/compositioncompile.h"
 #include "analyses/fertilitycompile.h"
 #include "benchdataset.h"
@@ -210,6 +212,35 @@ void BM_CompositionPlainRead(benchmark::State& state)
 }
 BENCHMARK(BM_CompositionPlainRead)->Unit(benchmark::kMillisecond);
 
+void BM_BreedAnalysis(benchmark::State& state)
+{
+    AnalysisFlock& f = flock();
+    DataContext window(*f.db, f.errors);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        WorkerProgress progress;
+        rows = analyses::CmpFlockBreedAnalysisSummary(window, kToday, progress);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_BreedAnalysis)->Unit(benchmark::kMillisecond);
+
+// Every animal, the heats and services, weighings and lambings, the codes
+// and the parameters, once each.
+void BM_BreedAnalysisPlainRead(benchmark::State& state)
+{
+    AnalysisFlock& f = flock();
+    for (auto _ : state) {
+        f.readAll(GDATA02A_decl, "SCNUMBER");
+        f.readAll(HDATA01B_decl, "HRDNUMB, BRDCODE");
+        f.readAll(ADATA01A_decl, "ANIMNUMB");
+        f.readAll(ADREP02A_decl, "ANIMNUMB, LACTNUMB, OESDATE, OESTIME");
+        f.readAll(ADGRW01A_decl, "ANIMNUMB, MEASDATE");
+        f.readAll(ADREP01A_decl, "ANIMNUMB, CALFDATE");
+    }
+}
+BENCHMARK(BM_BreedAnalysisPlainRead)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -221,6 +252,7 @@ int main(int argc, char** argv)
         if (name == "BM_FertilityAnalysis") return Twin{"BM_FertilityPlainRead", "fertility analysis, " + animals};
         if (name == "BM_CompositionSnapshot")
             return Twin{"BM_CompositionPlainRead", "composition snapshot, " + animals};
+        if (name == "BM_BreedAnalysis") return Twin{"BM_BreedAnalysisPlainRead", "flock/breed analysis, " + animals};
         return Twin{};
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -22,6 +22,7 @@
 #include "runtime/scripteduserport.h"
 #include "runtime/tablesql.h"
 #include "runtime/writescope.h"
+#include "animalfill.h"
 #include "benchfolder.h"
 #include "plaincolumns.h"
 #include "plainconnection.h"
@@ -32,7 +33,7 @@ namespace {
 using namespace vlk;
 using namespace vlk::dict;
 
-constexpr int kAnimals = 100000;
+constexpr int kAnimals = bench::kAnimalRecords;
 
 struct Fixture {
     bench::BenchFolder folder{""};
@@ -67,23 +68,12 @@ struct Fixture {
 
 std::string iden(int i)
 {
-    return "ZA" + std::to_string(1000000 + i);
+    return bench::animalIden(i);
 }
 
 void fillWithEngine(Fixture& f)
 {
-    auto a = f.ctx->access<ADATA01A>();
-    WriteScope tx(*f.db);
-    for (int i = 1; i <= kAnimals; ++i) {
-        a->clear();
-        a.rec().ANIMNUMB = static_cast<std::uint32_t>(i);
-        a.rec().HRDNUMB = static_cast<std::uint16_t>(i % 7);
-        a.rec().IDENNUMB = iden(i);
-        a.rec().STRUCTIDNO = "F";
-        a.rec().BRTDATE = Date(80000 + i % 3000);
-        a->tryInsert();
-    }
-    tx.commit();
+    bench::fillAnimalRecords(*f.db, *f.ctx);
 }
 
 // The same rows through one prepared INSERT of every column.

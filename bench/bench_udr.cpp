@@ -12,12 +12,21 @@
 // its rows built and sorted, against a twin making the same reads with plain
 // prepared statements, formatting the same texts through the same pictures
 // and sorting them; and the whole print up to its preview (every page laid
-// out), against the build alone.
+// out), against the build alone; and its export (member 001's lines in
+// their comma-separated file, replaced whole), against a twin making the
+// same reads and writing the same bytes.
+//
+// The mass report (member 018) over 20,000 animals with ten weighings each
+// (200,000 rows), and the ovary report (member 010, three levels) over 5,000
+// ewes with four activities, two ovary examinations each and three
+// follicles each (120,000 rows), each against a twin making the same reads
+// with plain prepared statements and formatting the same cells.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "benchdataset.h"
@@ -26,6 +35,9 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADMED01A.h"
+#include "dictionary/generated/ADMED01D.h"
+#include "dictionary/generated/ADMED01E.h"
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -38,6 +50,9 @@
 #include "reportengine/headlesshost.h"
 #include "runtime/picture.h"
 #include "udr/buildreport.h"
+#include "udr/exportreport.h"
+#include "runtime/fixedstring.h"
+#include "runtime/textlinefile.h"
 #include "udr/printreport.h"
 #include "ratioreporter.h"
 #include "runtime/bulkinsert.h"
@@ -80,12 +95,135 @@ std::string_view clipped(sqlite3_stmt* st, int column)
     return s;
 }
 
-struct SelectionFlock : bench::BenchDataSet<SilentPort> {
+// A layout's column and a selection's criterion as the design windows store them.
+struct ColumnShape {
+    const char* table;
+    const char* name;
+    const char* picture;
+    std::uint16_t width;
+    const char* sortPicture = "";
+    std::uint16_t sortWidth = 0;
+};
+struct CriterionShape {
+    const char* table;
+    const char* name;
+    std::uint8_t op;
+    const char* text;
+};
+
+// Standard report 1 of category `code`: selection 1 of `criteria`, layout 1
+// of `columns`.
+void storeReport(DataContext& ctx, const char* code, std::initializer_list<CriterionShape> criteria,
+                 std::span<const ColumnShape> columns)
+{
+    WriteScope tx(ctx);
+    const std::uint16_t category = common::GetIntSystemCodeData(ctx, "UDRC", "000", code);
+    auto h = ctx.access<GUSER08A>();
+    h->clear();
+    h.rec().SELNUMB = 1;
+    h.rec().SELIDEN = "ALL";
+    h.rec().SELCATEG = category;
+    h->insert();
+    auto c = ctx.access<GUSER08B>();
+    std::uint8_t at = 0;
+    for (const CriterionShape& s : criteria) {
+        c->clear();
+        c.rec().SELNUMB = 1;
+        c.rec().SEQNUMB = ++at;
+        c.rec().FLDNUMB = catalogued(ctx, s.table, s.name);
+        c.rec().CONDOPER = s.op;
+        c.rec().STRVALUE = s.text;
+        c->insert();
+    }
+    auto l = ctx.access<GUSER07A>();
+    l->clear();
+    l.rec().REPNUMB = 1;
+    l.rec().REPIDEN = "REPORT";
+    l.rec().REPCATEG = category;
+    l.rec().REPSORTSEQ = "A";
+    l->insert();
+    auto d = ctx.access<GUSER07B>();
+    std::int16_t seq = 0;
+    for (const ColumnShape& s : columns) {
+        d->clear();
+        d.rec().REPNUMB = 1;
+        d.rec().SEQNUMB = ++seq;
+        d.rec().FLDNUMB = catalogued(ctx, s.table, s.name);
+        d.rec().HEADLINE1 = s.name;
+        d.rec().PICTURE = s.picture;
+        d.rec().PRTWIDTH = s.width;
+        d.rec().SUMAVGFLD = "N";
+        d.rec().SORTFIELD = s.sortWidth > 0;
+        d.rec().SORTPICTURE = s.sortPicture;
+        d.rec().SORTWIDTH = s.sortWidth;
+        d->insert();
+    }
+    auto r = ctx.access<GUSER09A>();
+    r->clear();
+    r.rec().RPTNUMB = 1;
+    r.rec().RPTIDEN = "REPORT";
+    r.rec().REPHEAD1 = "Every animal";
+    r.rec().SELNUMB = 1;
+    r.rec().REPNUMB = 1;
+    r->insert();
+    tx.commit();
+}
+
+GUSRP::Record standardReport()
+{
+    GUSRP::Record r;
+    r.RPTNUMB = 1;
+    r.SELNUMB = 1;
+    r.REPNUMB = 1;
+    return r;
+}
+
+// The rows of standard report 1 built by its member and sorted.
+std::size_t builtAndSorted(DataContext& run)
+{
+    auto plan = udr::printPlan(run, standardReport());
+    udr::Selection selection(run, std::move(plan->criteria), kToday);
+    udr::ReportBuild build(run, *plan->member, std::move(plan->columns), selection, kToday);
+    udr::BuiltRows built = build.run();
+    std::stable_sort(built.rows.begin(), built.rows.end(),
+                     [](const udr::ReportRow& a, const udr::ReportRow& b) { return a.key < b.key; });
+    benchmark::DoNotOptimize(built.rows.data());
+    return built.rows.size();
+}
+
+// A twin's row: its cells and, without sort columns, its number as its key.
+struct PlainRow {
+    std::string key;
+    std::vector<std::string> cells;
+};
+void numberAndSort(std::vector<PlainRow>& rows)
+{
+    char digits[24];
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::snprintf(digits, sizeof digits, "%013u", static_cast<unsigned>(i + 1));
+        rows[i].key = digits;
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const PlainRow& a, const PlainRow& b) { return a.key < b.key; });
+    benchmark::DoNotOptimize(rows.data());
+}
+
+// A bench data set with a plain connection of its own to the same files.
+struct UdrFlock : bench::BenchDataSet<SilentPort> {
     sqlite3* plain = nullptr;
+    using BenchDataSet::BenchDataSet;
+    ~UdrFlock()
+    {
+        sqlite3_close_v2(plain);
+        ctx.reset();
+        db.reset();
+    }
+};
+
+struct SelectionFlock : UdrFlock {
     GURSH::Record header;
     std::int64_t massUnits = 0;   // 30 Kg as WEIGHT stores it
 
-    SelectionFlock() : BenchDataSet("udr")
+    SelectionFlock() : UdrFlock("udr")
     {
         fill();
         select();
@@ -95,12 +233,6 @@ struct SelectionFlock : bench::BenchDataSet<SilentPort> {
         sqlite3_bind_int64(st, 1, kToday.addDays(-10).count());
         if (sqlite3_step(st) == SQLITE_ROW) massUnits = sqlite3_column_int64(st, 0);
         sqlite3_finalize(st);
-    }
-    ~SelectionFlock()
-    {
-        sqlite3_close_v2(plain);
-        ctx.reset();
-        db.reset();
     }
 
     // Animals 1..20,000, every other one a ewe, born over four years; each
@@ -270,30 +402,15 @@ BENCHMARK(BM_UserDefinedSelectionPlain)->Unit(benchmark::kMillisecond);
 // The master report's flock: 100,000 animals (or VLK_BENCH_ANIMALS) with
 // their pedigrees, a selection every animal passes and the layout of ten
 // columns, sorted by birth date and identity.
-struct MasterFlock : bench::BenchDataSet<SilentPort> {
-    sqlite3* plain = nullptr;
+struct MasterFlock : UdrFlock {
     std::uint32_t animals = 100000;
 
-    MasterFlock() : BenchDataSet("udrmaster")
+    MasterFlock() : UdrFlock("udrmaster")
     {
         if (const char* n = std::getenv("VLK_BENCH_ANIMALS")) animals = static_cast<std::uint32_t>(std::atoi(n));
         fill();
         define();
         plain = bench::openPlain(paths);
-    }
-    GUSRP::Record report() const
-    {
-        GUSRP::Record r;
-        r.RPTNUMB = 1;
-        r.SELNUMB = 1;
-        r.REPNUMB = 1;
-        return r;
-    }
-    ~MasterFlock()
-    {
-        sqlite3_close_v2(plain);
-        ctx.reset();
-        db.reset();
     }
 
     void fill()
@@ -327,14 +444,6 @@ struct MasterFlock : bench::BenchDataSet<SilentPort> {
 
     std::uint32_t field(std::string_view table, std::string_view name) { return catalogued(*ctx, table, name); }
 
-    struct ColumnShape {
-        const char* table;
-        const char* name;
-        const char* picture;
-        std::uint16_t width;
-        const char* sortPicture;
-        std::uint16_t sortWidth;
-    };
     static constexpr ColumnShape kColumns[10] = {
         {"ADATA01A", "IDENNUMB", "@s14", 14, "@s14", 14},   {"ADATA01A", "NAME", "@s30", 30, "", 0},
         {"ADATA01A", "BRTDATE", "@d06B", 10, "@d012", 8},   {"ADATA01A", "GENDER.CODE", "@s3", 3, "", 0},
@@ -343,57 +452,7 @@ struct MasterFlock : bench::BenchDataSet<SilentPort> {
         {"ADATA01B", "SIRENUMB", "@n8", 8, "", 0},          {"ADATA01B", "GDAMNUMB", "@n8", 8, "", 0},
     };
 
-    void define()
-    {
-        WriteScope tx(*ctx);
-        const std::uint16_t category = common::GetIntSystemCodeData(*ctx, "UDRC", "000", "001");
-        auto h = ctx->access<GUSER08A>();
-        h->clear();
-        h.rec().SELNUMB = 1;
-        h.rec().SELIDEN = "ALL";
-        h.rec().SELCATEG = category;
-        h->insert();
-        auto c = ctx->access<GUSER08B>();
-        c->clear();
-        c.rec().SELNUMB = 1;
-        c.rec().SEQNUMB = 1;
-        c.rec().FLDNUMB = field("ADATA01A", "IDENNUMB");
-        c.rec().CONDOPER = 4;
-        c.rec().STRVALUE = "NONE";
-        c->insert();
-        auto l = ctx->access<GUSER07A>();
-        l->clear();
-        l.rec().REPNUMB = 1;
-        l.rec().REPIDEN = "MASTER";
-        l.rec().REPCATEG = category;
-        l.rec().REPSORTSEQ = "A";
-        l->insert();
-        auto d = ctx->access<GUSER07B>();
-        std::int16_t seq = 0;
-        for (const ColumnShape& s : kColumns) {
-            d->clear();
-            d.rec().REPNUMB = 1;
-            d.rec().SEQNUMB = ++seq;
-            d.rec().FLDNUMB = field(s.table, s.name);
-            d.rec().HEADLINE1 = s.name;
-            d.rec().PICTURE = s.picture;
-            d.rec().PRTWIDTH = s.width;
-            d.rec().SUMAVGFLD = "N";
-            d.rec().SORTFIELD = s.sortWidth > 0;
-            d.rec().SORTPICTURE = s.sortPicture;
-            d.rec().SORTWIDTH = s.sortWidth;
-            d->insert();
-        }
-        auto r = ctx->access<GUSER09A>();
-        r->clear();
-        r.rec().RPTNUMB = 1;
-        r.rec().RPTIDEN = "MASTER";
-        r.rec().REPHEAD1 = "Every animal";
-        r.rec().SELNUMB = 1;
-        r.rec().REPNUMB = 1;
-        r->insert();
-        tx.commit();
-    }
+    void define() { storeReport(*ctx, "001", {{"ADATA01A", "IDENNUMB", 4, "NONE"}}, kColumns); }
 };
 
 MasterFlock& masterFlock()
@@ -406,16 +465,7 @@ void BM_MasterReportBuild(benchmark::State& state)
     MasterFlock& f = masterFlock();
     DataContext run(*f.db, f.errors);
     std::size_t rows = 0;
-    for (auto _ : state) {
-        auto plan = udr::printPlan(run, f.report());
-        udr::Selection selection(run, std::move(plan->criteria), kToday);
-        udr::ReportBuild build(run, *plan->member, std::move(plan->columns), selection, kToday);
-        udr::BuiltRows built = build.run();
-        std::stable_sort(built.rows.begin(), built.rows.end(),
-                         [](const udr::ReportRow& a, const udr::ReportRow& b) { return a.key < b.key; });
-        rows = built.rows.size();
-        benchmark::DoNotOptimize(built.rows.data());
-    }
+    for (auto _ : state) rows = builtAndSorted(run);
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_MasterReportBuild)->Unit(benchmark::kMillisecond);
@@ -494,6 +544,246 @@ void BM_MasterReportBuildPlain(benchmark::State& state)
 }
 BENCHMARK(BM_MasterReportBuildPlain)->Unit(benchmark::kMillisecond);
 
+// The flock of the mass and ovary reports: 20,000 animals with ten
+// weighings each, and the first 5,000 ewes' health activities (four each,
+// two lactations), two ovary examinations of each and three follicles of
+// each examination.
+struct RecordsFlock : UdrFlock {
+    static constexpr std::uint32_t kEwes = 5000;
+
+    explicit RecordsFlock(const char* name) : UdrFlock(name)
+    {
+        fill();
+        plain = bench::openPlain(paths);
+    }
+    void fill()
+    {
+        bench::addFlockAndBreed(*ctx);
+        const std::uint16_t female = common::GetIntSystemCodeData(*ctx, "GENC", "000", "001");
+        const std::uint16_t active = common::GetIntSystemCodeData(*ctx, "CANC", "000", "001");
+        WriteScope tx(*ctx);
+        auto a = ctx->access<ADATA01A>();
+        BulkInsert animals(a.manager());
+        auto p = ctx->access<ADATA01B>();
+        BulkInsert pedigrees(p.manager());
+        auto w = ctx->access<ADGRW01A>();
+        BulkInsert weighings(w.manager());
+        auto m = ctx->access<ADMED01A>();
+        BulkInsert activities(m.manager());
+        auto o = ctx->access<ADMED01D>();
+        BulkInsert examinations(o.manager());
+        auto f = ctx->access<ADMED01E>();
+        BulkInsert follicles(f.manager());
+        std::uint32_t activity = 0, examination = 0, follicle = 0;
+        for (std::uint32_t n = 1; n <= kAnimals; ++n) {
+            a->clear();
+            bench::fillAnimal(a.rec(), n, "EWE" + std::to_string((n * 7919) % 1000003), female, active);
+            animals.add();
+            p->clear();
+            p.rec().ANIMNUMB = n;
+            pedigrees.add();
+            for (std::int32_t k = 0; k < 10; ++k) {
+                w->clear();
+                w.rec().ANIMNUMB = n;
+                w.rec().MEASDATE = kToday.addDays(-30 * k);
+                w.rec().WEIGHT = Decimal::fromUnits(300 + (n + static_cast<std::uint32_t>(k)) % 400, 1);
+                weighings.add();
+            }
+            for (std::int32_t k = 0; n <= kEwes && k < 4; ++k) {
+                m->clear();
+                m.rec().AILNUMB = ++activity;
+                m.rec().ANIMNUMB = n;
+                m.rec().LACTNUMB = static_cast<std::uint16_t>(1 + k / 2);
+                m.rec().AILDATE = kToday.addDays(-100 * k);
+                activities.add();
+                for (std::int32_t e = 0; e < 2; ++e) {
+                    o->clear();
+                    o.rec().OVANUMB = ++examination;
+                    o.rec().AILNUMB = activity;
+                    o.rec().EXAMDATE = kToday.addDays(-100 * k + 10 * e);
+                    o.rec().EXAMTYPE = "O";
+                    examinations.add();
+                    for (int l = 0; l < 3; ++l) {
+                        f->clear();
+                        f.rec().FOLNUMB = ++follicle;
+                        f.rec().OVANUMB = examination;
+                        follicles.add();
+                    }
+                }
+            }
+        }
+        for (BulkInsert* b : {&animals, &pedigrees, &weighings, &activities, &examinations, &follicles}) b->finish();
+        tx.commit();
+    }
+};
+
+struct MassFlock : RecordsFlock {
+    static constexpr ColumnShape kColumns[3] = {
+        {"ADATA01A", "IDENNUMB", "@s14", 14}, {"ADGRW01A", "MEASDATE", "@d06B", 10}, {"ADGRW01A", "WEIGHT", "@n8.1", 8}};
+    MassFlock() : RecordsFlock("udrmass") { storeReport(*ctx, "018", {{"ADATA01A", "IDENNUMB", 4, "NONE"}}, kColumns); }
+};
+struct OvaryFlock : RecordsFlock {
+    static constexpr ColumnShape kColumns[4] = {{"ADATA01A", "IDENNUMB", "@s14", 14},
+                                                {"ADMED01A", "AILDATE", "@d06B", 10},
+                                                {"ADMED01D", "EXAMDATE", "@d06B", 10},
+                                                {"ADMED01E", "FOLNUMB", "@n8", 8}};
+    OvaryFlock() : RecordsFlock("udrovary")
+    {
+        storeReport(*ctx, "010", {{"ADATA01A", "IDENNUMB", 4, "NONE"}, {"ADMED01D", "EXAMTYPE", 4, "Z"}}, kColumns);
+    }
+};
+
+void BM_MassReportBuild(benchmark::State& state)
+{
+    MassFlock& f = bench::shared<MassFlock>();
+    DataContext run(*f.db, f.errors);
+    std::size_t rows = 0;
+    for (auto _ : state) rows = builtAndSorted(run);
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_MassReportBuild)->Unit(benchmark::kMillisecond);
+
+// The twin's text cell as the column service stores it.
+std::string textCell(sqlite3_stmt* st, int column, std::size_t width)
+{
+    std::string_view s = clipped(st, column);
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return std::string(s.substr(0, width));
+}
+
+// One row of a statement bound to `key`, read as a record buffer.
+bool plainOne(sqlite3_stmt* st, std::int64_t key, bench::TypedRow& row)
+{
+    sqlite3_reset(st);
+    sqlite3_bind_int64(st, 1, key);
+    if (sqlite3_step(st) != SQLITE_ROW) return false;
+    row.read(st);
+    return true;
+}
+
+void BM_MassReportBuildPlain(benchmark::State& state)
+{
+    MassFlock& f = bench::shared<MassFlock>();
+    Database& db = *f.db;
+    sqlite3_stmt* animals = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A ORDER BY IDENNUMB");
+    sqlite3_stmt* pedigree = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01B WHERE ANIMNUMB = ?");
+    sqlite3_stmt* weighings =
+        bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADGRW01A WHERE ANIMNUMB = ? ORDER BY MEASDATE");
+    bench::TypedRow animalRow(bench::rowidAndKinds(db, ADATA01A_decl)),
+        pedigreeRow(bench::rowidAndKinds(db, ADATA01B_decl)), weighingRow(bench::rowidAndKinds(db, ADGRW01A_decl));
+    const int iden = bench::columnAfterRowid(db, ADATA01A_decl, "IDENNUMB"),
+              number = bench::columnAfterRowid(db, ADATA01A_decl, "ANIMNUMB"),
+              date = bench::columnAfterRowid(db, ADGRW01A_decl, "MEASDATE"),
+              weight = bench::columnAfterRowid(db, ADGRW01A_decl, "WEIGHT");
+    const Picture day = *Picture::parse("@d06B"), mass = *Picture::parse("@n8.1");
+    std::size_t count = 0;
+    for (auto _ : state) {
+        std::vector<PlainRow> rows;
+        sqlite3_reset(animals);
+        while (sqlite3_step(animals) == SQLITE_ROW) {
+            animalRow.read(animals);
+            if (clipped(animals, iden) == "NONE") continue;
+            const std::int64_t animal = sqlite3_column_int64(animals, number);
+            if (!plainOne(pedigree, animal, pedigreeRow)) continue;
+            sqlite3_reset(weighings);
+            sqlite3_bind_int64(weighings, 1, animal);
+            while (sqlite3_step(weighings) == SQLITE_ROW) {
+                weighingRow.read(weighings);
+                PlainRow r;
+                r.cells = {textCell(animals, iden, 14),
+                           day.format(static_cast<std::int64_t>(sqlite3_column_int64(weighings, date))),
+                           mass.format(Decimal::fromUnits(sqlite3_column_int64(weighings, weight), 1))};
+                rows.push_back(std::move(r));
+            }
+        }
+        numberAndSort(rows);
+        count = rows.size();
+    }
+    state.counters["rows"] = static_cast<double>(count);
+    for (sqlite3_stmt* st : {animals, pedigree, weighings}) sqlite3_finalize(st);
+}
+BENCHMARK(BM_MassReportBuildPlain)->Unit(benchmark::kMillisecond);
+
+void BM_OvaryReportBuild(benchmark::State& state)
+{
+    OvaryFlock& f = bench::shared<OvaryFlock>();
+    DataContext run(*f.db, f.errors);
+    std::size_t rows = 0;
+    for (auto _ : state) rows = builtAndSorted(run);
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_OvaryReportBuild)->Unit(benchmark::kMillisecond);
+
+void BM_OvaryReportBuildPlain(benchmark::State& state)
+{
+    OvaryFlock& f = bench::shared<OvaryFlock>();
+    Database& db = *f.db;
+    sqlite3_stmt* animals = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A ORDER BY IDENNUMB");
+    sqlite3_stmt* pedigree = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01B WHERE ANIMNUMB = ?");
+    sqlite3_stmt* activities = bench::preparePlain(
+        state, f.plain, "SELECT rowid, * FROM ADMED01A WHERE ANIMNUMB = ? ORDER BY LACTNUMB, AILDATE");
+    sqlite3_stmt* examinations =
+        bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADMED01D WHERE AILNUMB = ? ORDER BY EXAMDATE");
+    sqlite3_stmt* follicles =
+        bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADMED01E WHERE OVANUMB = ? ORDER BY rowid");
+    bench::TypedRow animalRow(bench::rowidAndKinds(db, ADATA01A_decl)),
+        pedigreeRow(bench::rowidAndKinds(db, ADATA01B_decl)), activityRow(bench::rowidAndKinds(db, ADMED01A_decl)),
+        examinationRow(bench::rowidAndKinds(db, ADMED01D_decl)), follicleRow(bench::rowidAndKinds(db, ADMED01E_decl));
+    const auto at = [&db](const TableDecl& decl, const char* name) { return bench::columnAfterRowid(db, decl, name); };
+    const int iden = at(ADATA01A_decl, "IDENNUMB"), number = at(ADATA01A_decl, "ANIMNUMB"),
+              ailnumb = at(ADMED01A_decl, "AILNUMB"), aildate = at(ADMED01A_decl, "AILDATE"),
+              ovanumb = at(ADMED01D_decl, "OVANUMB"), examdate = at(ADMED01D_decl, "EXAMDATE"),
+              examtype = at(ADMED01D_decl, "EXAMTYPE"), folnumb = at(ADMED01E_decl, "FOLNUMB");
+    const Picture day = *Picture::parse("@d06B"), n8 = *Picture::parse("@n8");
+    const auto under = [](sqlite3_stmt* st, std::int64_t key) {
+        sqlite3_reset(st);
+        sqlite3_bind_int64(st, 1, key);
+    };
+    std::size_t count = 0;
+    for (auto _ : state) {
+        std::vector<PlainRow> rows;
+        sqlite3_reset(animals);
+        while (sqlite3_step(animals) == SQLITE_ROW) {
+            animalRow.read(animals);
+            if (clipped(animals, iden) == "NONE") continue;
+            const std::int64_t animal = sqlite3_column_int64(animals, number);
+            if (!plainOne(pedigree, animal, pedigreeRow)) continue;
+            under(activities, animal);
+            while (sqlite3_step(activities) == SQLITE_ROW) {
+                activityRow.read(activities);
+                int examined = 0;
+                under(examinations, sqlite3_column_int64(activities, ailnumb));
+                while (sqlite3_step(examinations) == SQLITE_ROW) {
+                    examinationRow.read(examinations);
+                    if (clipped(examinations, examtype) == "Z") continue;
+                    ++examined;
+                    int found = 0;
+                    under(follicles, sqlite3_column_int64(examinations, ovanumb));
+                    while (sqlite3_step(follicles) == SQLITE_ROW) {
+                        follicleRow.read(follicles);
+                        ++found;
+                        PlainRow r;
+                        r.cells = {textCell(animals, iden, 14),
+                                   examined == 1 ? day.format(static_cast<std::int64_t>(
+                                                       sqlite3_column_int64(activities, aildate)))
+                                                 : std::string(),
+                                   found == 1 ? day.format(static_cast<std::int64_t>(
+                                                    sqlite3_column_int64(examinations, examdate)))
+                                              : std::string(),
+                                   n8.format(static_cast<std::int64_t>(sqlite3_column_int64(follicles, folnumb)))};
+                        rows.push_back(std::move(r));
+                    }
+                }
+            }
+        }
+        numberAndSort(rows);
+        count = rows.size();
+    }
+    state.counters["rows"] = static_cast<double>(count);
+    for (sqlite3_stmt* st : {animals, pedigree, activities, examinations, follicles}) sqlite3_finalize(st);
+}
+BENCHMARK(BM_OvaryReportBuildPlain)->Unit(benchmark::kMillisecond);
+
 // Print to the preview: the build, the sort, the totals and every page.
 void BM_MasterReportPreview(benchmark::State& state)
 {
@@ -503,12 +793,99 @@ void BM_MasterReportPreview(benchmark::State& state)
     host.userPrints(false);
     std::size_t pages = 0;
     for (auto _ : state) {
-        udr::printStandardReport(run, host, f.report(), kToday);
+        udr::printStandardReport(run, host, standardReport(), kToday);
         pages = host.previewed() ? host.previewed()->pages.size() : 0;
     }
     state.counters["pages"] = static_cast<double>(pages);
 }
 BENCHMARK(BM_MasterReportPreview)->Unit(benchmark::kMillisecond);
+
+// The export: the same build with the export's line writer, written to a
+// file put in place once whole.
+void BM_MasterReportExport(benchmark::State& state)
+{
+    MasterFlock& f = masterFlock();
+    DataContext run(*f.db, f.errors);
+    reports::HeadlessReportHost host;
+    const std::filesystem::path file = f.folder.dir / "MASTER.CSV";
+    std::uint64_t lines = 0;
+    for (auto _ : state) {
+        auto plan = udr::printPlan(run, standardReport(), true);
+        lines = udr::ExportUserDefRep(run, host, *plan->member, 1, std::move(plan->columns), std::move(plan->criteria),
+                                      file, kToday)
+                    .value_or(0);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+}
+BENCHMARK(BM_MasterReportExport)->Unit(benchmark::kMillisecond);
+
+void BM_MasterReportExportPlain(benchmark::State& state)
+{
+    MasterFlock& f = masterFlock();
+    Database& db = *f.db;
+    const auto kindsOf = [&db](const TableDecl& decl) { return bench::rowidAndKinds(db, decl); };
+    sqlite3_stmt* animals = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A ORDER BY IDENNUMB");
+    sqlite3_stmt* pedigree = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01B WHERE ANIMNUMB = ?");
+    sqlite3_stmt* code = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM prg.GDATA02A WHERE SCNUMBER = ?");
+    sqlite3_stmt* master = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ?");
+    bench::TypedRow animalRow(kindsOf(ADATA01A_decl)), pedigreeRow(kindsOf(ADATA01B_decl)),
+        codeRow(kindsOf(GDATA02A_decl)), masterRow(kindsOf(ADATA01A_decl));
+    const auto at = [&db](const TableDecl& decl, const char* name) { return bench::columnAfterRowid(db, decl, name); };
+    const int iden = at(ADATA01A_decl, "IDENNUMB"), name = at(ADATA01A_decl, "NAME"), born = at(ADATA01A_decl, "BRTDATE"),
+              gender = at(ADATA01A_decl, "GENDER"), flockNo = at(ADATA01A_decl, "HRDNUMB"),
+              breed = at(ADATA01A_decl, "BRDCODE"), number = at(ADATA01A_decl, "ANIMNUMB"),
+              sire = at(ADATA01B_decl, "SIRENUMB"), dam = at(ADATA01B_decl, "GDAMNUMB"),
+              syscode = at(GDATA02A_decl, "SYSCODE");
+    const Picture date = *Picture::parse("@d06B"), n5 = *Picture::parse("@n_5"), n6 = *Picture::parse("@n_6"),
+                  n8 = *Picture::parse("@n_8");
+    const auto one = [](sqlite3_stmt* st, std::int64_t key, bench::TypedRow& row) {
+        sqlite3_reset(st);
+        sqlite3_bind_int64(st, 1, key);
+        if (sqlite3_step(st) != SQLITE_ROW) return false;
+        row.read(st);
+        return true;
+    };
+    const auto text = [](sqlite3_stmt* st, int column, std::size_t width) {
+        std::string_view s = clipped(st, column);
+        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+        return udr::quotedField(trimmed(s.substr(0, width)));
+    };
+    const auto number_ = [](const Picture& p, std::int64_t v) { return std::string(trimmed(p.format(v))); };
+    const std::filesystem::path file = f.folder.dir / "PLAIN.CSV";
+    std::uint64_t lines = 0;
+    for (auto _ : state) {
+        ReplacingFile out;
+        out.open(file);
+        std::string line = "\"IDENNUMB\",\"NAME\",\"BRTDATE\",\"GENDER.CODE\",\"CFFANIMALSAGEDAYS\",\"HRDNUMB\","
+                           "\"BRDCODE\",\"ANIMNUMB\",\"SIRENUMB\",\"GDAMNUMB\"";
+        out.write(encodeExternalText(line, FileEncoding::Windows1252) + "\r\n");
+        lines = 0;
+        sqlite3_reset(animals);
+        while (sqlite3_step(animals) == SQLITE_ROW) {
+            animalRow.read(animals);
+            if (clipped(animals, iden) == "NONE") continue;
+            const std::int64_t animal = sqlite3_column_int64(animals, number);
+            if (!one(pedigree, animal, pedigreeRow)) continue;
+            std::int64_t age = 0;
+            if (one(master, animal, masterRow)) age = kToday.count() - sqlite3_column_int64(master, born);
+            line = text(animals, iden, 14) + ',' + text(animals, name, 30) + ",\"" +
+                   std::string(trimmed(date.format(static_cast<std::int64_t>(sqlite3_column_int64(animals, born))))) +
+                   "\"," + (one(code, sqlite3_column_int64(animals, gender), codeRow) ? text(code, syscode, 3) : "\"\"") +
+                   ',' + number_(n6, age) + ',' + number_(n5, sqlite3_column_int64(animals, flockNo)) + ',' +
+                   text(animals, breed, 4) + ',' + number_(n8, animal) + ',' +
+                   number_(n8, sqlite3_column_int64(pedigree, sire)) + ',' +
+                   number_(n8, sqlite3_column_int64(pedigree, dam));
+            out.write(encodeExternalText(line, FileEncoding::Windows1252) + "\r\n");
+            ++lines;
+        }
+        out.commit();
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    for (sqlite3_stmt* st : {animals, pedigree, code, master}) sqlite3_finalize(st);
+}
+BENCHMARK(BM_MasterReportExportPlain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -521,8 +898,14 @@ int main(int argc, char** argv)
             return Twin{"BM_UserDefinedSelectionPlain", "six criteria, 20,000 animals"};
         if (name == "BM_MasterReportBuild")
             return Twin{"BM_MasterReportBuildPlain", "master report rows built and sorted, 100,000 animals"};
+        if (name == "BM_MassReportBuild")
+            return Twin{"BM_MassReportBuildPlain", "mass report, 20,000 animals with 10 weighings each"};
+        if (name == "BM_OvaryReportBuild")
+            return Twin{"BM_OvaryReportBuildPlain", "ovary report, 5,000 ewes, 120,000 follicle rows"};
         if (name == "BM_MasterReportPreview")
             return Twin{"BM_MasterReportBuild", "print to the preview / the build alone"};
+        if (name == "BM_MasterReportExport")
+            return Twin{"BM_MasterReportExportPlain", "master report exported, 100,000 animals"};
         return Twin{};
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);

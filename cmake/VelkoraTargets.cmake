@@ -111,9 +111,10 @@ endfunction()
 # The window definitions of the areas are compiled at -O1 in the optimised
 # presets: they build a window once as it opens, where -O2 gains nothing a
 # user could see and costs half as much again to compile. The kit, which
-# draws and fills every list, keeps the build type's level.
+# draws and fills every list, keeps the build type's level. Under the
+# sanitizers (VLK_SANITIZE_WINDOWS) all of them are unoptimised instead.
 function(vlk_window_options target)
-  if(NOT target STREQUAL "vlk_ui")
+  if(NOT target STREQUAL "vlk_ui" AND NOT VLK_SANITIZE_WINDOWS)
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   endif()
 endfunction()
@@ -125,12 +126,14 @@ endfunction()
 # sanitizers' checks add to optimised code, where none is: the warning stays on
 # in every build without them.
 set(VLK_WINDOW_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
-  -Wno-maybe-uninitialized)
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 function(vlk_window_sanitizers target)
   if(VLK_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=undefined -fno-sanitize-recover=undefined)
   elseif(VLK_SANITIZE_WINDOWS)
-    target_compile_options(${target} PRIVATE ${VLK_WINDOW_SANITIZERS})
+    # Unoptimised: the checks then cost half the compile time, and the
+    # windows' tests wait on the event loop far more than they compute.
+    target_compile_options(${target} PRIVATE ${VLK_WINDOW_SANITIZERS} -O0)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "EXECUTABLE")
       target_link_options(${target} PRIVATE -fsanitize=address,undefined)
@@ -150,8 +153,10 @@ function(vlk_window_test_sanitizers target)
   endif()
 endfunction()
 
+# clang reports the standard library's own use of what C++20 deprecates
+# (std::stable_sort's temporary buffer) as ours: that one warning is left to g++.
 function(vlk_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<CXX_COMPILER_ID:Clang>:-Wno-deprecated-declarations>)
   if(VLK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -8,14 +8,14 @@ source scripts/phases.sh
 
 seconds=${FUZZ_SECONDS:-10}
 jobs=$(nproc 2>/dev/null || echo 2)
-if ! command -v clang++ >/dev/null 2>&1; then
-  echo "No clang++: the fuzz targets are skipped."
+if ! command -v clang++-19 >/dev/null 2>&1; then
+  echo "No clang++-19: the fuzz targets are skipped."
   exit 0
 fi
 configure() { cmake --preset fuzz >/dev/null; }
 phase "configure fuzz" configure
 if ! grep -q '^VLK_HAVE_LIBFUZZER:INTERNAL=1' build/fuzz/CMakeCache.txt; then
-  echo "clang++ has no libFuzzer: the fuzz targets are skipped."
+  echo "clang++-19 has no libFuzzer: the fuzz targets are skipped."
   exit 0
 fi
 phase "build fuzz" cmake --build --preset fuzz -j "$jobs"

@@ -1,4 +1,5 @@
 #include "analyses/compositioncompile.h"
+#include "analyses/compilescan.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,7 +13,6 @@
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/ADREP02A.h"
-#include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "runtime/datacontext.h"
 #include "runtime/readscope.h"
@@ -78,31 +78,14 @@ struct Herd {
 void scanOrHalt(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> fields,
                 const std::function<void(const ScanRow&)>& each)
 {
-    if (const int rc = scanTable(ctx, decl, fields, each); rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProcedure, 38, 1, rc, decl.label, common::readErrorText(ctx, rc),
-                                   "Unable to Read " + std::string(decl.label) + " records");
+    scanRowsOrHalt(ctx, kProcedure, 38, decl, fields, each);
 }
 
 Date dateOf(const ScanRow& row, std::size_t field) { return Date(static_cast<std::int32_t>(row.integer(field))); }
 
-std::vector<std::string> systemCodes(DataContext& ctx)
-{
-    std::vector<std::string> codes;
-    const FieldId fields[] = {GDSCD::SCNUMBER, GDSCD::SYSCODE};
-    scanOrHalt(ctx, GDATA02A::decl(), fields, [&](const ScanRow& row) {
-        const auto n = static_cast<std::size_t>(row.integer(0));
-        if (n >= codes.size()) codes.resize(n + 1);
-        codes[n] = std::string(row.text(1));
-    });
-    return codes;
-}
-
 void readAnimals(DataContext& ctx, Herd& herd, WorkerProgress& progress)
 {
-    const std::vector<std::string> codes = systemCodes(ctx);
-    const auto code = [&](std::int64_t n) {
-        return n > 0 && static_cast<std::size_t>(n) < codes.size() ? codes[static_cast<std::size_t>(n)] : std::string();
-    };
+    const SystemCodeTexts code = readSystemCodeTexts(ctx, kProcedure, 38);
     const FieldId fields[] = {ADAMD::ANIMNUMB,  ADAMD::HRDNUMB,      ADAMD::BRDCODE,    ADAMD::IDENNUMB,
                               ADAMD::GENDER,    ADAMD::INHRDSTATUS,  ADAMD::BRTDATE,    ADAMD::LACTNUMB,
                               ADAMD::LASTCALFDATE, ADAMD::PREGSTATUS, ADAMD::LACTSTATUS, ADAMD::FERTSTATUS};

@@ -134,26 +134,11 @@ void historyPass(DataContext& ctx, std::uint16_t flock, std::string_view breed, 
 {
     progress.setText(HistoryPassText);
     CompileRows rows(ctx, kNotificationExportLog, 5, "WRKTAB02", progress);
-    auto history = ctx.access<ADHIS01A>();
-    auto animals = ctx.access<ADATA01A>();
     auto row = ctx.access<WRKTAB02>();
-    history->clear();
-    history.rec().CNOTFLAG = "T";
-    history->setRange(ADHIS::CNOTFLAGK, 1);
-    while (history->next() == 0) {
-        rows.read();
-        const ADHIS::Record h = history.rec();
-        animals->clear();
-        animals.rec().ANIMNUMB = h.ANIMNUMB;
-        if (animals->fetch(ADAMD::ANIMNUMBK) != 0) {
-            out.misses.note("Master Animal record of a History Transaction");
-            continue;
-        }
-        const ADAMD::Record& a = animals.rec();
-        if (a.HRDNUMB != flock || !equalKeyText(a.BRDCODE, breed)) continue;
+    walkFlockHistory(ctx, "T", flock, breed, rows, out.misses, [&](const ADHIS::Record& h, const ADAMD::Record& a) {
         const std::string code = codes.code(h.CANCODE);
-        const bool transfer = code == "002" || code == "012" || code == "015";
-        if (!transfer && code != "001" && code != "011" && code != "013" && code != "014") continue;
+        if (!notifiesHistory(code, false)) return;
+        const bool transfer = notifiesTransfer(code);
         const ParentRegistrations registrations = ReadParentRegistrations(ctx, a.ANIMNUMB, out.misses);
         row->clear();
         WRK2::Record& w = row.rec();
@@ -163,7 +148,7 @@ void historyPass(DataContext& ctx, std::uint16_t flock, std::string_view breed, 
         w.SELECTED = 0;
         w.POSTED = 1;
         rows.add(row.manager(), 8);
-    }
+    });
     rows.commit();
     out.rows += rows.added();
 }

@@ -1,4 +1,5 @@
 #include "analyses/fertilitycompile.h"
+#include "analyses/compilescan.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,19 +67,12 @@ struct FlockRecords : ServiceNames {
 void scanOrHalt(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> fields, std::uint16_t step,
                 const std::function<void(const ScanRow&)>& each)
 {
-    if (const int rc = scanTable(ctx, decl, fields, each); rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProcedure, step, 1, rc, decl.label, common::readErrorText(ctx, rc),
-                                   "Unable to Read " + std::string(decl.label) + " records");
+    scanRowsOrHalt(ctx, kProcedure, step, decl, fields, each);
 }
 
 void readCodes(DataContext& ctx, FlockRecords& r)
 {
-    const FieldId codes[] = {GDSCD::SCNUMBER, GDSCD::SYSCODE};
-    scanOrHalt(ctx, GDATA02A::decl(), codes, 71, [&](const ScanRow& row) {
-        const auto n = static_cast<std::size_t>(row.integer(0));
-        if (n >= r.codes.size()) r.codes.resize(n + 1);
-        r.codes[n] = std::string(row.text(1));
-    });
+    r.codes = readSystemCodeTexts(ctx, kProcedure, 71).codes;
     const FieldId params[] = {HDHBT::HRDNUMB, HDHBT::BRDCODE, HDHBT::DAYSPD1, HDHBT::MINVWP};
     scanOrHalt(ctx, HDATA01B::decl(), params, 23, [&](const ScanRow& row) {
         r.parameters[{static_cast<std::uint16_t>(row.integer(0)), std::string(row.text(1))}] =
@@ -214,12 +208,18 @@ std::string typedBreedCode(std::string_view typed)
     return code;
 }
 
-std::optional<FertilityRefusal> fertilityPeriodRefusal(Date start, Date end, Date today)
+std::optional<FertilityRefusal> analysisPeriodRefusal(Date start, Date end, Date today)
 {
     if (start.isNull()) return FertilityRefusal{"", FertilityField::Start};
     if (end.isNull()) return FertilityRefusal{"", FertilityField::End};
     if (end < start) return FertilityRefusal{"The Start Date must be before the End Date", FertilityField::Start};
     if (end > today) return FertilityRefusal{"The End Date cannot be a Date in the Future", FertilityField::End};
+    return std::nullopt;
+}
+
+std::optional<FertilityRefusal> fertilityPeriodRefusal(Date start, Date end, Date today)
+{
+    if (auto refusal = analysisPeriodRefusal(start, end, today)) return refusal;
     const std::int32_t days = end - start;
     if (days < 90 || days > 366)
         return FertilityRefusal{"The Analysis Period (" + std::to_string(days) + ") Should be Between 90 and 366 days",

@@ -47,6 +47,9 @@ struct FertilityRefusal {
     std::string warning;
     FertilityField focus = FertilityField::Start;
 };
+// The checks every analysis period takes: both dates, the end not before the
+// start nor after today.
+std::optional<FertilityRefusal> analysisPeriodRefusal(Date start, Date end, Date today);
 std::optional<FertilityRefusal> fertilityPeriodRefusal(Date start, Date end, Date today);
 
 // One animal group's row: what HDATA02B stores, and the sums behind it.

@@ -42,12 +42,12 @@ bool flockKeeps(DataContext& ctx, std::uint16_t flock, std::string_view code)
 
 }  // namespace
 
-FertilityEntries openingFertilityEntries(DataContext& ctx, Date today)
+FertilityEntries openingFertilityEntries(DataContext& ctx, Date today, std::string_view procedure)
 {
     FertilityEntries e;
     e.choice.start = today.addDays(-365);
     e.choice.end = today;
-    const GDSPT::Record system = readSystemParameters(ctx, FertilityCompileProcedure);
+    const GDSPT::Record system = readSystemParameters(ctx, procedure);
     const OpeningFlock flock = openingFlock(ctx, system);
     e.choice.flock = flock.number;
     e.flockName = flock.number ? flock.name : std::string(AllFlocksText);

@@ -23,8 +23,9 @@ struct FertilityEntries {
 };
 
 // The system's flock (or the only one), its breed or the only one it keeps,
-// and the year to today.
-FertilityEntries openingFertilityEntries(DataContext& ctx, Date today);
+// and the year to today; the system parameters read for `procedure`.
+FertilityEntries openingFertilityEntries(DataContext& ctx, Date today,
+                                         std::string_view procedure = FertilityCompileProcedure);
 
 // The flock's name, nullopt when the flocks hold none such; 0 is every flock.
 std::optional<std::string> fertilityFlockName(DataContext& ctx, std::uint16_t flock);

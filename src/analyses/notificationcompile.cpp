@@ -61,6 +61,30 @@ ParentRegistrations ReadParentRegistrations(DataContext& ctx, std::uint32_t anim
     return {ReadAnimalRegistration(ctx, sire, &misses), ReadAnimalRegistration(ctx, dam, &misses)};
 }
 
+
+void walkFlockHistory(DataContext& ctx, std::string_view state, std::uint16_t flock, std::string_view breed,
+                      CompileRows& rows, Misses& misses,
+                      const std::function<void(const ADHIS::Record&, const ADAMD::Record&)>& each)
+{
+    auto history = ctx.access<ADHIS01A>();
+    auto animals = ctx.access<ADATA01A>();
+    history->clear();
+    history.rec().CNOTFLAG = std::string(state);
+    history->setRange(ADHIS::CNOTFLAGK, 1);
+    while (history->next() == 0) {
+        rows.read();
+        const ADHIS::Record h = history.rec();
+        animals->clear();
+        animals.rec().ANIMNUMB = h.ANIMNUMB;
+        if (animals->fetch(ADAMD::ANIMNUMBK) != 0) {
+            misses.note("Master Animal record of a History Transaction");
+            continue;
+        }
+        const ADAMD::Record a = animals.rec();
+        if (a.HRDNUMB == flock && equalKeyText(a.BRDCODE, breed)) each(h, a);
+    }
+}
+
 void historyRow(const ADHIS::Record& h, const ADAMD::Record& a, const ParentRegistrations& parents, bool transfer,
                 WRK2::Record& w)
 {
@@ -194,6 +218,17 @@ bool oneOf(std::string_view code, std::initializer_list<std::string_view> codes)
         if (code == c) return true;
     return false;
 }
+
+}  // namespace
+
+bool notifiesHistory(std::string_view code, bool commercial)
+{
+    return oneOf(code, {"001", "011", "012", "013", "014", "015"}) || (!commercial && code == "002");
+}
+
+bool notifiesTransfer(std::string_view code) { return code == "002" || code == "012"; }
+
+namespace {
 
 // The checks every recorded lamb's row meets: its name, its flock's mark on
 // its birth date, and a tattoo or an identity ending in four figures (the
@@ -349,31 +384,17 @@ void compileHistory(DataContext& ctx, bool commercial, const NotificationPair& p
     const std::string_view procedure = commercial ? kCommercialNotifications : kRegisteredNotifications;
     CodeNames codes(ctx, &counts.misses);
     CompileRows rows(ctx, procedure, commercial ? 20 : 22, "WRKTAB02", progress);
-    auto history = ctx.access<ADHIS01A>();
-    auto animals = ctx.access<ADATA01A>();
     auto row = ctx.access<WRKTAB02>();
     for (const char* state : {"U", "R"}) {
         const bool unresolved = *state == 'U';
         const std::uint16_t addStep = commercial ? (unresolved ? 23 : 26) : (unresolved ? 25 : 28);
-        history->clear();
-        history.rec().CNOTFLAG = state;
-        history->setRange(ADHIS::CNOTFLAGK, 1);
-        while (history->next() == 0) {
-            rows.read();
-            const ADHIS::Record h = history.rec();
-            animals->clear();
-            animals.rec().ANIMNUMB = h.ANIMNUMB;
-            if (animals->fetch(ADAMD::ANIMNUMBK) != 0) {
-                counts.misses.note("Master Animal record of a History Transaction");
-                continue;
-            }
-            const ADAMD::Record& a = animals.rec();
-            if (a.HRDNUMB != pair.flock || !equalKeyText(a.BRDCODE, pair.breed)) continue;
-            if (codes.code(a.REGSTATUS) != (commercial ? "004" : "001")) continue;
-            if (commercial && clip(a.REGNUMB).empty()) continue;
+        walkFlockHistory(ctx, state, pair.flock, pair.breed, rows, counts.misses,
+                         [&](const ADHIS::Record& h, const ADAMD::Record& a) {
+            if (codes.code(a.REGSTATUS) != (commercial ? "004" : "001")) return;
+            if (commercial && clip(a.REGNUMB).empty()) return;
             const std::string code = codes.code(h.CANCODE);
-            if (!oneOf(code, {"001", "011", "012", "013", "014", "015"}) && (commercial || code != "002")) continue;
-            const bool transfer = !commercial && (code == "002" || code == "012");
+            if (!notifiesHistory(code, commercial)) return;
+            const bool transfer = !commercial && notifiesTransfer(code);
             const ParentRegistrations parents = ReadParentRegistrations(ctx, a.ANIMNUMB, counts.misses);
             row->clear();
             WRK2::Record& w = row.rec();
@@ -391,7 +412,7 @@ void compileHistory(DataContext& ctx, bool commercial, const NotificationPair& p
             }
             rows.add(row.manager(), addStep);
             ++(transfer ? counts.transfers : counts.cancellations);
-        }
+        });
     }
     rows.commit();
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,21 @@ struct ParentRegistrations {
     AnimalRegistration dam;
 };
 ParentRegistrations ReadParentRegistrations(DataContext& ctx, std::uint32_t animal, Misses& misses);
+
+// Whether a history transaction of this cancellation code is notified to the
+// registry ("001", "011" to "015", and for a registered animal "002"), and
+// whether it notifies a transfer ("002", "012"): every other code notified is
+// a cancellation, "015" (sold or discarded) among them. The notifications and
+// their export log both go by these.
+bool notifiesHistory(std::string_view code, bool commercial);
+bool notifiesTransfer(std::string_view code);
+
+// The history transactions of one notification state ("U", "R", "T") whose
+// animal is of the flock and breed, each with its master record; one whose
+// master record is missing is noted and passed over.
+void walkFlockHistory(DataContext& ctx, std::string_view state, std::uint16_t flock, std::string_view breed,
+                      CompileRows& rows, Misses& misses,
+                      const std::function<void(const dict::ADHIS::Record&, const dict::ADAMD::Record&)>& each);
 
 // The row of a cancellation ("CNT") or a transfer ("TNT") in the history:
 // the animal, its parents and the transaction's date, type and state, the

@@ -1,4 +1,5 @@
 #include "analyses/reproductionlistexport.h"
+#include "analyses/analysisexports.h"
 
 #include <array>
 #include <cstdio>
@@ -110,25 +111,12 @@ std::optional<std::filesystem::path> reproductionExportTarget(DataContext& ctx, 
 {
     close = true;
     const std::filesystem::path folder = common::GeneralExportFolder(ctx, dataFolder, kProcedure);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
-        if (port.message("The Folder: \r" + folder.string() + "\rDo not Exist... Do you wish to create the Folder?",
-                         "Warning!", Icon::Question, Button::Yes | Button::No, Button::Yes) != Button::Yes) {
-            port.message("The Creation of the Export Folder is Compulsory\rotherwise the Export File cannot be "
-                         "Created...",
-                         "Warning", Icon::Exclamation, Button::Ok);
-            return std::nullopt;
-        }
-        if (common::CREATENEWFOLDER(port, folder.string()) != 1) return std::nullopt;
-    }
+    if (!exportFolderReady(port, folder)) return std::nullopt;
     const std::filesystem::path file = reproductionListFile(folder, today);
-    if (std::filesystem::exists(file, ec)) {
-        // The old file is replaced only by a complete new one, never removed beforehand.
-        close = false;
-        if (port.message("\t\tThe Export File:\r\r" + file.string() + "\r\r\tAlready exists... Must it be removed?",
-                         "Warning", Icon::Question, Button::Yes | Button::No, Button::Yes) != Button::Yes)
-            return std::nullopt;
-    }
+    std::error_code ec;
+    // The old file is replaced only by a complete new one, never removed beforehand.
+    close = !std::filesystem::exists(file, ec);
+    if (!replaceAgreed(port, file)) return std::nullopt;
     return file;
 }
 

@@ -132,6 +132,20 @@ void takeBreedDefaults(DataContext& ctx, MasterRecord& form, const HDHBT::Record
     form.rec.COUNTRY = row.COUNTRY;
     if (const auto country = codeByNumber(ctx, CodeTable::System, row.COUNTRY))
         form.LOC.COUNTRY = {country->code, country->description};
+    // The row's codes are the breed's own numbers; one it leaves blank
+    // leaves the field as it is.
+    const std::pair<Control, std::uint16_t> defaults[] = {{Control::IdnMethod, row.MATIDM},
+                                                          {Control::Colour, row.COLOUR},
+                                                          {Control::HornPoll, row.HORNPOLL},
+                                                          {Control::EyeCode, row.EYEPIGMENT}};
+    for (const auto& [control, number] : defaults) {
+        const CodeMember* m = codeMember(control);
+        const auto found = number != 0 ? codeByNumber(ctx, m->table, number) : std::nullopt;
+        if (!found) continue;
+        m->setNumber(form.rec, number);
+        form.LOC.*m->text = {found->code, found->description};
+    }
+    if (!form.LOC.IDNMETHOD.code.empty()) applyIdentificationStates(form);
 }
 
 void loadMasterRecord(DataContext& ctx, MasterRecord& form, const ADAMD::Record& stored)

@@ -223,8 +223,13 @@ std::string shortName(std::string_view name);
 std::optional<dict::HDHBT::Record> readFlockBreedParameters(DataContext& ctx, MasterRecord& form, std::uint16_t flock,
                                                             std::string_view breed);
 
-// What a new animal takes from its flock/breed row: the identity structure
-// and the country, with the country's code and description.
+// What a new animal takes from its flock/breed row: the identity structure,
+// the country, and the official identification method, colour, horn/poll
+// status and eye pigmentation the row holds, each with its code and
+// description (the tattoo number follows the method as when it is typed).
+// The row's farm identification method and the lambs' required
+// registration statuses are the lambing forms' defaults: a master record
+// has no field for them.
 void takeBreedDefaults(DataContext& ctx, MasterRecord& form, const dict::HDHBT::Record& row);
 
 // A change or view opening on `stored`: the record, the values at opening,

@@ -51,6 +51,13 @@ int GLOBALERRORHANDLER(DataContext& ctx, std::string_view procedure, std::uint16
                        std::string_view table, std::string_view error, std::string_view message)
 {
     if (code == 0) return 0;
+    if (error == WaitCancelledText) {
+        // The user ended the wait for another station: nothing was written
+        // and nothing went wrong, so nothing is logged or shown.
+        while (ctx.db().transactionDepth() > 0) ctx.db().rollback();
+        if (halt == 1) throw ProcedureHalted(code, std::string(message), false, true);
+        return code;
+    }
     table = loggedTableName(table);
     UserPort& port = ctx.errors().port();
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace vlk {
@@ -23,5 +24,22 @@ std::uint8_t CREATENEWFOLDER(UserPort& port, std::string_view path);
 // missing ends `procedure`.
 std::filesystem::path GeneralExportFolder(DataContext& ctx, const std::filesystem::path& dataFolder,
                                           std::string_view procedure);
+// The consultant export folder (SDDIR:CONDIREXP) likewise.
+std::filesystem::path ConsultantExportFolder(DataContext& ctx, const std::filesystem::path& dataFolder,
+                                             std::string_view procedure);
+
+// The export file of a typed identity in `folder`: the identity's path
+// separators and ".." replaced by "_", so that no identity names a file
+// outside the folder, and ".CSV". The folder keeps its case.
+std::filesystem::path exportFileNamed(const std::filesystem::path& folder, std::string_view identity);
+
+// Before an export is written: the folder tested without changing the
+// current folder, created when the user agrees ("The Folder: ... Do not
+// Exist..."), and an existing file's replacement asked for ("There is
+// already an export file named: ..."). The file to write, or nullopt when
+// the user declined or the folder could not be made. Nothing is removed:
+// the export replaces the old file only once its new one is complete.
+std::optional<std::filesystem::path> settleExportFile(UserPort& port, const std::filesystem::path& folder,
+                                                      std::string_view identity);
 
 }  // namespace vlk::common

@@ -43,9 +43,9 @@ bool CheckImportFileTypeANIMAL(const std::filesystem::path& file, std::string& w
 struct AnimalImportOutcome {
     std::string refusal;                // not an animal information file: nothing changed
     std::uint32_t imported = 0;         // data lines staged
-    std::uint16_t added = 0;            // animals created
-    std::uint16_t duplicates = 0;       // lines of animals the data set held already
-    std::vector<ImportLogEntry> errors;
+    std::uint32_t added = 0;            // animals created
+    std::uint32_t duplicates = 0;       // lines of animals the data set held already
+    ImportLog errors;
     std::uint32_t posted() const { return std::uint32_t{added} + duplicates; }
 };
 

@@ -51,8 +51,13 @@ bool digitsOnly(std::string_view t)
 class MasterPass {
 public:
     MasterPass(DataContext& ctx, std::uint16_t flock, Date today, AnimalImportOutcome& outcome)
-        : ctx_(ctx), flock_(flock), today_(today), outcome_(outcome)
+        : ctx_(ctx), flock_(flock), today_(today), outcome_(outcome), walk_(ctx.db(), ctx.errors()),
+          look_(ctx.db(), ctx.errors())
     {
+        // Buffers of their own over the caller's staged rows: one walks them,
+        // one finds the rows a row names, while the passes write back.
+        walk_.shareWorkTablesWith(ctx);
+        look_.shareWorkTablesWith(ctx);
     }
 
     void run()
@@ -63,16 +68,21 @@ public:
             f.rec().HRDNUMB = flock_;
             common::fetchOrHalt(f.manager(), HDHBS::FLKNUMBK, kProcedure, 15, "Unable to Read Flock Record");
         }
-        readStaged();
         auto scope = begin(16);
         std::uint32_t counter = 0;
-        for (const Staged& s : rows_) {
+        // The staged rows a row at a time, so the pass takes little memory
+        // however long the file; a write back changes only the row's animal,
+        // not its place in the walk.
+        auto w = walk_.access<WRKTAB12>();
+        w->clear();
+        w->setOrder(WRKC::GENBRTDATEK);
+        while (w->next() == 0) {
             if (++counter == 256) {
                 common::commitOrHalt(*scope, ctx_, kProcedure, 17, kTables);
                 counter = 1;
                 scope = begin(17);
             }
-            handle(s);
+            handle(Staged{w.rec(), w->currentRowid()});
         }
         common::commitOrHalt(*scope, ctx_, kProcedure, 17, kTables);
     }
@@ -85,13 +95,6 @@ private:
         return scope;
     }
 
-    void readStaged()
-    {
-        auto w = ctx_.access<WRKTAB12>();
-        w->clear();
-        w->setOrder(WRKC::GENBRTDATEK);
-        while (w->next() == 0) rows_.push_back({w.rec(), w->currentRowid()});
-    }
 
     void log(const WRKC::Record& r, std::string message)
     {
@@ -172,17 +175,41 @@ private:
 
     // Whether one of the staged rows of the animal's offspring (by `parent`
     // field) was bred or is owned by the member.
-    bool memberProgeny(const std::string& number, bool sire, const std::string& member) const
+    bool memberProgeny(const std::string& number, bool sire, const std::string& member)
     {
-        for (const Staged& o : rows_) {
-            const std::string_view parent = clip(sire ? o.row.SIREREGNUMB : o.row.BDAMREGNUMB);
-            if (parent.empty() || parent != number) continue;
-            if (leftClipped(o.row.BREEDER) == member || leftClipped(o.row.OWNER) == member) return true;
+        if (number.empty()) return false;
+        auto o = look_.access<WRKTAB12>();
+        o->clear();
+        (sire ? o.rec().SIREREGNUMB : o.rec().BDAMREGNUMB) = number;
+        o->setRange(sire ? WRKC::SIREREGNUMBK : WRKC::BDAMREGNUMBK, 1);
+        while (o->next() == 0) {
+            const std::string_view parent = clip(sire ? o.rec().SIREREGNUMB : o.rec().BDAMREGNUMB);
+            if (parent != number) continue;
+            if (leftClipped(o.rec().BREEDER) == member || leftClipped(o.rec().OWNER) == member) return true;
         }
         return false;
     }
 
-    std::string registrationStatus(const WRKC::Record& r, const std::string& number, const std::string& member) const
+    // The staged row of registry number `number` that the walk meets first
+    // (by generation, birth date and then as staged); nullopt for none.
+    std::optional<WRKC::Record> firstStaged(const std::string& number)
+    {
+        auto o = look_.access<WRKTAB12>();
+        o->clear();
+        o.rec().ANIMIDEN = number;
+        o->setRange(WRKC::ANIMIDENK, 1);
+        std::optional<WRKC::Record> first;
+        while (o->next() == 0) {
+            if (leftClipped(o.rec().ANIMIDEN) != number) continue;
+            const WRKC::Record& r = o.rec();
+            if (!first || std::string_view(r.GENERASIE) < std::string_view(first->GENERASIE)
+                || (std::string_view(r.GENERASIE) == std::string_view(first->GENERASIE) && r.BRTDATE < first->BRTDATE))
+                first = r;
+        }
+        return first;
+    }
+
+    std::string registrationStatus(const WRKC::Record& r, const std::string& number, const std::string& member)
     {
         const std::string generation = leftClipped(r.GENERASIE);
         const bool ram = leftClipped(r.GENDER) == "M";
@@ -198,13 +225,9 @@ private:
             else
                 code = "004";
             if (ram && code == "001") {
-                const WRKC::Record* first = &r;
-                for (const Staged& o : rows_)
-                    if (leftClipped(o.row.ANIMIDEN) == number) {
-                        first = &o.row;
-                        break;
-                    }
-                if (!(leftClipped(first->BREEDER) == member && leftClipped(first->OWNER) == member)) code = "006";
+                const std::optional<WRKC::Record> staged = firstStaged(number);
+                const WRKC::Record& first = staged ? *staged : r;
+                if (!(leftClipped(first.BREEDER) == member && leftClipped(first.OWNER) == member)) code = "006";
             }
             return code;
         }
@@ -455,7 +478,8 @@ private:
     std::uint16_t flock_;
     Date today_;
     AnimalImportOutcome& outcome_;
-    std::vector<Staged> rows_;
+    DataContext walk_;
+    DataContext look_;
 };
 
 }  // namespace

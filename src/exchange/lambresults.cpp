@@ -44,7 +44,7 @@ bool ownExport(std::string_view batch)
 
 // The lamb's master record: its status, section and (to be registered) number.
 bool registerLamb(DataContext& ctx, const ADREP::Record& l, std::string_view required, const ResultRecord& r,
-                  Date today, std::vector<ImportLogEntry>& log)
+                  Date today, ImportLog& log)
 {
     const std::string lambIdentity(clip(l.PROGIDEN));
     auto lamb = ctx.access<ADATA01A>();
@@ -81,7 +81,7 @@ bool registerLamb(DataContext& ctx, const ADREP::Record& l, std::string_view req
 }
 
 // Applies one row, its entries into `log`; true when the notification was accepted.
-bool applyRow(DataContext& ctx, const ResultRecord& r, Date today, std::vector<ImportLogEntry>& log)
+bool applyRow(DataContext& ctx, const ResultRecord& r, Date today, ImportLog& log)
 {
     const std::string label = leftClipped(r[3]);
     if (!ownExport(r[0])) {
@@ -163,7 +163,8 @@ ResultImportOutcome importLambResults(DataContext& ctx, const std::filesystem::p
 {
     ResultImportOutcome outcome;
     // The heading row is looked at before anything else of the file is read.
-    ResultFile records(5, 20);
+    // A blank line is a row received, which the own-export check rejects.
+    ResultFile records(5, 20, true);
     if (!openResultFile(records, file, [](const ResultRecord& first) {
             return upperAscii(first[1]).find("REFERENCE") != std::string::npos;
         })) {

@@ -62,6 +62,12 @@ Parent parentOf(DataContext& ctx, std::string_view procedure, std::uint32_t anim
             a.rec().REGSTATUS ? common::GetExtSystemCodeData(ctx, a.rec().REGSTATUS) : std::string()};
 }
 
+std::string recordedDamText(std::string_view identity)
+{
+    return "The Dam: " + std::string(clip(trimmed(identity)))
+           + " is a Recorded Animal (not Registered)\r\nLambs of Recorded Dams cannot be Notified as Registered";
+}
+
 void addReason(WRK2::Record& row, const std::string& reason)
 {
     if (!row.Rejections.empty()) row.Rejections += "\r\n";
@@ -193,9 +199,12 @@ std::uint32_t compileLambs(DataContext& ctx, const CompiledPair& pair)
                                     "Unable to read Master Animal record BD- " + std::to_string(l.GDAMNUMB));
                 damRecord = d.rec();
             }
-            if (damRecord.HRDNUMB != pair.flock || !damRecord.REGSTATUS
-                || common::GetExtSystemCodeData(ctx, damRecord.REGSTATUS) != (commercial ? "004" : "001"))
-                continue;
+            if (damRecord.HRDNUMB != pair.flock || !damRecord.REGSTATUS) continue;
+            const std::string damStatus = common::GetExtSystemCodeData(ctx, damRecord.REGSTATUS);
+            // A recorded dam's lamb cannot go as registered: listed with why,
+            // not left out unseen.
+            const bool recordedDam = !commercial && damStatus == "003";
+            if (damStatus != (commercial ? "004" : "001") && !recordedDam) continue;
             const std::string required = l.REQREGSTS ? common::GetExtSystemCodeData(ctx, l.REQREGSTS) : "";
             const std::string service = l.IMPREGNATION ? common::GetExtSystemCodeData(ctx, l.IMPREGNATION) : "";
             if (commercial && (required != "002" || l.PROGNUMB == 0)) continue;
@@ -233,7 +242,9 @@ std::uint32_t compileLambs(DataContext& ctx, const CompiledPair& pair)
                           + std::string(clip(trimmed(l.PROGIDEN)));
             row.SYSCODE02 = commercial ? "002" : required;
             row.SELECTED = clip(l.BNOTTYPE) == "E" ? 1 : 0;
-            if (commercial)
+            if (recordedDam)
+                addReason(row, recordedDamText(dam.identity));
+            else if (commercial)
                 commercialLambChecks(ctx, procedure, l, *state == 'U', sire, dam, row);
             else
                 lambChecks(ctx, procedure, l, required, service, sire, dam, progeny, row);

@@ -3,7 +3,7 @@
 // parents' lines were imported too. The surrogate dam is left alone.
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 #include "common/codes/codes.h"
@@ -44,21 +44,26 @@ std::unique_ptr<WriteScope> begin(DataContext& ctx, std::uint16_t step)
 
 void linkImportedPedigrees(DataContext& ctx, AnimalImportOutcome& outcome)
 {
-    // The staged rows, in the order they were read, by the animal they became and by registry number
-    // (the first row of each counts).
-    std::vector<WRKC::Record> staged;
-    {
-        auto w = ctx.access<WRKTAB12>();
-        w->clear();
-        w->setPhysicalOrder();
-        while (w->next() == 0) staged.push_back(w.rec());
-    }
-    std::unordered_map<std::uint32_t, const WRKC::Record*> byAnimal;
-    std::unordered_map<std::string, const WRKC::Record*> byNumber;
-    for (const WRKC::Record& r : staged) {
-        if (r.ANIMNUMB != 0) byAnimal.emplace(r.ANIMNUMB, &r);
-        byNumber.emplace(leftClipped(r.ANIMIDEN), &r);
-    }
+    // The staged row an animal became, and the first staged row of a registry
+    // number, each found by its key when it is wanted (the first as staged of
+    // several), so the pass takes little memory however long the file.
+    auto staged = ctx.access<WRKTAB12>();
+    const auto stagedAs = [&](std::uint32_t animal) -> std::optional<WRKC::Record> {
+        staged->clear();
+        staged.rec().ANIMNUMB = animal;
+        staged->setRange(WRKC::ANIMNUMBK, 1);
+        while (staged->next() == 0)
+            if (staged.rec().ANIMNUMB == animal) return staged.rec();
+        return std::nullopt;
+    };
+    const auto firstOfNumber = [&](const std::string& number) -> std::optional<std::uint32_t> {
+        staged->clear();
+        staged.rec().ANIMIDEN = number;
+        staged->setRange(WRKC::ANIMIDENK, 1);
+        while (staged->next() == 0)
+            if (leftClipped(staged.rec().ANIMIDEN) == number) return staged.rec().ANIMNUMB;
+        return std::nullopt;
+    };
     std::vector<std::uint32_t> animals;
     {
         auto l = ctx.access<WRKTAB01>();
@@ -83,12 +88,12 @@ void linkImportedPedigrees(DataContext& ctx, AnimalImportOutcome& outcome)
             label = leftClipped(std::string_view(a.rec().REGNUMB).substr(0, 10));
             regStatus = a.rec().REGSTATUS;
         }
-        const auto row = byAnimal.find(animal);
-        if (row == byAnimal.end())
+        const std::optional<WRKC::Record> row = animal != 0 ? stagedAs(animal) : std::nullopt;
+        if (!row)
             common::GLOBALERRORHANDLER(ctx, kProcedure, 26, 1, ErrorCode::NoRecord, "WRKTAB12",
                                        common::readErrorText(ctx, ErrorCode::NoRecord),
                                        "Unable to Read Registered Animal record");
-        const WRKC::Record& r = *row->second;
+        const WRKC::Record& r = *row;
         const std::string sire = leftClipped(r.SIREREGNUMB);
         const std::string dam = leftClipped(r.BDAMREGNUMB);
         if (!named(sire) && !named(dam)) continue;
@@ -100,15 +105,15 @@ void linkImportedPedigrees(DataContext& ctx, AnimalImportOutcome& outcome)
         const auto link = [&](const std::string& number, const char* who, std::uint32_t ADPED::Record::*field,
                               std::uint16_t readStep, std::uint16_t writeStep) {
             if (!named(number)) return;
-            const auto parent = byNumber.find(number);
-            if (parent == byNumber.end()) {
+            const std::optional<std::uint32_t> parent = firstOfNumber(number);
+            if (!parent) {
                 if ((generation == "1" || generation == "2")
                     && common::FindSystemCodeNumber(ctx, regStatus).code != "004")
                     outcome.errors.push_back({label, std::string("The ") + who + " Record (" + generation
                                                          + ") for this Animal is not available: " + number});
                 return;
             }
-            const std::uint32_t parentAnimal = parent->second->ANIMNUMB;
+            const std::uint32_t parentAnimal = *parent;
             if (parentAnimal == 0) return;
             {
                 auto z = ctx.access<ZADATA01AZ>();

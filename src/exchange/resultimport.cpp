@@ -19,12 +19,31 @@ using namespace dict;
 bool ResultFile::open(const std::filesystem::path& file)
 {
     path_ = file;
+    blanksDue_ = 0;
+    held_.reset();
     return reader_.open(file);
 }
 
 bool ResultFile::next(ResultRecord& record)
 {
-    if (!reader_.next(record)) return false;
+    if (blankLines_ && blanksDue_ == 0 && !held_) {
+        ResultRecord read;
+        const bool more = reader_.next(read);
+        blanksDue_ = reader_.blankLinesBefore();
+        if (more) held_ = std::move(read);
+    }
+    if (blanksDue_ > 0) {
+        --blanksDue_;
+        record.assign(fields_, std::string());
+        return true;
+    }
+    if (blankLines_) {
+        if (!held_) return false;
+        record = std::move(*held_);
+        held_.reset();
+    } else if (!reader_.next(record)) {
+        return false;
+    }
     record.resize(fields_);
     for (std::string& f : record)
         if (f.size() > width_) f.resize(width_);
@@ -36,6 +55,8 @@ bool ResultFile::readThrough()
     ResultRecord record;
     while (reader_.next(record)) {
     }
+    blanksDue_ = 0;
+    held_.reset();
     return !reader_.failed() && reader_.open(path_);
 }
 
@@ -107,6 +128,58 @@ std::string importSummary(std::uint32_t received, std::string_view updated, std:
 {
     return "Import Records Received\t= " + std::to_string(received) + "\r" + std::string(updated) + "\t= "
            + std::to_string(accepted) + "\rRejected Records\t\t= " + std::to_string(rejected);
+}
+
+void ImportLog::Closer::operator()(std::FILE* file) const
+{
+    std::fclose(file);
+}
+
+namespace {
+
+bool writeField(std::FILE* file, const std::string& text)
+{
+    const std::uint64_t length = text.size();
+    return std::fwrite(&length, sizeof length, 1, file) == 1
+           && (length == 0 || std::fwrite(text.data(), 1, text.size(), file) == text.size());
+}
+
+bool readField(std::FILE* file, std::string& text)
+{
+    std::uint64_t length = 0;
+    if (std::fread(&length, sizeof length, 1, file) != 1 || length > (std::uint64_t{1} << 30)) return false;
+    text.resize(static_cast<std::size_t>(length));
+    return length == 0 || std::fread(text.data(), 1, text.size(), file) == text.size();
+}
+
+}  // namespace
+
+void ImportLog::push_back(const ImportLogEntry& entry)
+{
+    ++rows_;
+    if (!file_) file_.reset(std::tmpfile());
+    if (!file_ || std::fseek(file_.get(), 0, SEEK_END) != 0 || !writeField(file_.get(), entry.identity)
+        || !writeField(file_.get(), entry.message))
+        lost_ = true;
+}
+
+bool ImportLog::forEach(const std::function<void(ImportLogEntry&&)>& row) const
+{
+    if (rows_ == 0) return true;
+    if (!file_ || std::fflush(file_.get()) != 0 || std::fseek(file_.get(), 0, SEEK_SET) != 0) return false;
+    for (std::uint64_t n = 0; n < rows_; ++n) {
+        ImportLogEntry entry;
+        if (!readField(file_.get(), entry.identity) || !readField(file_.get(), entry.message)) return false;
+        row(std::move(entry));
+    }
+    return true;
+}
+
+std::vector<ImportLogEntry> ImportLog::rows() const
+{
+    std::vector<ImportLogEntry> all;
+    forEach([&](ImportLogEntry&& entry) { all.push_back(std::move(entry)); });
+    return all;
 }
 
 std::string leftClipped(std::string_view text)

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,21 +33,54 @@ struct ImportLogEntry {
     std::string message;
 };
 
+// An import's error log, kept a row at a time in a file of its own (an
+// unnamed temporary file, gone when the log goes), so that however many rows
+// a file has rejected the log takes little memory. Rows are read back in the
+// order they were added.
+class ImportLog {
+public:
+    ImportLog() = default;
+    ImportLog(ImportLog&&) noexcept = default;
+    ImportLog& operator=(ImportLog&&) noexcept = default;
+
+    void push_back(const ImportLogEntry& entry);
+    std::uint64_t size() const { return rows_; }
+    bool empty() const { return rows_ == 0; }
+    // Each row in turn, read from the file; false when it could not be read.
+    bool forEach(const std::function<void(ImportLogEntry&&)>& row) const;
+    // Every row read back, for those that show them all.
+    std::vector<ImportLogEntry> rows() const;
+    // A row that could not be written is counted but lost: told by this.
+    bool lostRows() const { return lost_; }
+
+private:
+    struct Closer {
+        void operator()(std::FILE* file) const;
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    std::uint64_t rows_ = 0;
+    bool lost_ = false;
+};
+
 struct ResultImportOutcome {
     std::string refusal;            // the file is not one of these results: nothing was changed
     std::uint32_t received = 0;
     std::uint32_t accepted = 0;
-    std::vector<ImportLogEntry> errors;
+    ImportLog errors;
     std::string summary;
 };
 
 using ResultRecord = std::vector<std::string>;
 
 // A result file's records in turn, each `fields` wide and each field at most
-// `width` characters.
+// `width` characters; with `blankLines`, a line holding nothing but blanks
+// is a record too, every field empty.
 class ResultFile {
 public:
-    ResultFile(std::size_t fields, std::size_t width) : fields_(fields), width_(width) {}
+    ResultFile(std::size_t fields, std::size_t width, bool blankLines = false)
+        : fields_(fields), width_(width), blankLines_(blankLines)
+    {
+    }
     // False, with error(), when it cannot be read.
     bool open(const std::filesystem::path& file);
     // The next record; false at the end or at one that cannot be read.
@@ -60,7 +95,10 @@ private:
     std::filesystem::path path_;
     std::size_t fields_;
     std::size_t width_;
+    bool blankLines_;
     CsvReader reader_;
+    int blanksDue_ = 0;              // blank lines before `held_`, still to hand out
+    std::optional<ResultRecord> held_;   // the record read after them
 };
 
 // Opens `file` and reads its first record (none: an empty file) for the

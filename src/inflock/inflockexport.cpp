@@ -1,23 +1,17 @@
 #include "inflock/inflockexport.h"
 
 #include <optional>
-#include <system_error>
 
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/folderutils.h"
-#include "dictionary/generated/ADATA01A.h"
-#include "dictionary/generated/GDATA00C.h"
-#include "dictionary/generated/GDATA00D.h"
-#include "dictionary/generated/GUSER07B.h"
+#include "dictionary/generated/GUSER07A.h"
 #include "dictionary/generated/SDATA02A.h"
-#include "runtime/csvfile.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
-#include "runtime/picture.h"
-#include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "udr/listreport.h"
 
 namespace vlk::inflock {
 
@@ -38,50 +32,6 @@ bool layoutServesList(DataContext& ctx, UserPort& port, const ListSetup& list, c
     return false;
 }
 
-std::vector<UdRepRow> loadReportColumns(DataContext& ctx, UserPort& port, const ReportLayout& layout,
-                                        std::string_view procedure)
-{
-    std::vector<UdRepRow> columns;
-    auto column = ctx.access<GUSER07B>();
-    auto field = ctx.access<GDATA00D>();
-    auto table = ctx.access<GDATA00C>();
-    column->clear();
-    column.rec().REPNUMB = layout.number;
-    column->setRange(GUSRD::REPSEQNUMBK, 1);
-    while (column->next() == 0) {
-        const GUSRD::Record& c = column.rec();
-        field->clear();
-        field.rec().FLDNUMB = c.FLDNUMB;
-        common::fetchOrHalt(field.manager(), GDFLD::FLDNUMBERK, procedure, 13, "Unable to read Field Definition record");
-        table->clear();
-        table.rec().TABNUMB = field.rec().TABNUMB;
-        common::fetchOrHalt(table.manager(), GDTAB::TABNUMBK, procedure, 14, "Unable to read Table Definition record");
-        UdRepRow& r = columns.emplace_back();
-        r.SEQNUMB = c.SEQNUMB;
-        r.FLDNUMB = c.FLDNUMB;
-        r.TABPREFIX = table.rec().TABPREFIX;
-        r.FLDTYPE = field.rec().FLDTYPE;
-        r.FIELDTYPE = field.rec().FIELDTYPE;
-        r.PREFIXFIELD = field.rec().PREFIXFIELD;
-        r.EXPRELFLD = field.rec().EXPRELFLD;
-        r.CFFNAME = field.rec().CFFNAME;
-        r.CFFPARAM = field.rec().CFFPARAM;
-        r.HEADLINE1 = c.HEADLINE1;
-        r.HEADLINE2 = c.HEADLINE2;
-        r.PICTURE = c.PICTURE;
-        r.PRTWIDTH = c.PRTWIDTH;
-        r.SUMAVGFLD = c.SUMAVGFLD;
-        r.SAPICTURE = c.SAPICTURE;
-        r.SORTFIELD = c.SORTFIELD;
-        r.SORTPICTURE = c.SORTPICTURE;
-        r.SORTWIDTH = c.SORTWIDTH;
-    }
-    if (columns.empty())
-        port.notify("There is not any Report Layout Definition Records for: " + std::string(clip(layout.identity)),
-                    "Warning", Icon::Information);
-    return columns;
-}
-
 std::filesystem::path exportFolder(DataContext& ctx, const std::filesystem::path& dataFolder)
 {
     auto paths = ctx.access<SDATA02A>();
@@ -93,136 +43,44 @@ std::filesystem::path exportFolder(DataContext& ctx, const std::filesystem::path
 
 std::filesystem::path exportFile(const std::filesystem::path& folder, std::string_view identity)
 {
-    std::string name(trimmed(identity));
-    for (char& ch : name)
-        if (ch == '/' || ch == '\\') ch = '_';
-    for (std::size_t at = name.find(".."); at != std::string::npos; at = name.find("..")) name.replace(at, 2, "_");
-    return folder / (name + ".CSV");
+    return common::exportFileNamed(folder, identity);
 }
 
 namespace {
 
-// A column's source: the list's row or the animal's master record, by the
-// prefix of its PREFIX:FIELD. Computed and related fields are the report
-// engine's and stay blank here.
-struct ColumnSource {
-    const TableDecl* decl = nullptr;
-    bool master = false;
-    int field = -1;
-    std::optional<Picture> picture;
-};
-
-ColumnSource sourceOf(const UdRepRow& c, const TableDecl& rows)
+const udr::ListReport& printMember(ListKind kind)
 {
-    ColumnSource s;
-    if (!clip(c.CFFNAME).empty()) return s;
-    const std::string_view name = trimmed(c.PREFIXFIELD);
-    const std::size_t colon = name.find(':');
-    if (colon == std::string_view::npos) return s;
-    const std::string_view prefix = name.substr(0, colon);
-    if (equalKeyText(prefix, rows.prefix)) {
-        s.decl = &rows;
-    } else if (equalKeyText(prefix, ADATA01A_decl.prefix)) {
-        s.decl = &ADATA01A_decl;
-        s.master = true;
-    } else {
-        return s;
-    }
-    s.field = findField(*s.decl, name.substr(colon + 1));
-    if (s.field < 0) s.decl = nullptr;
-    s.picture = Picture::parse(trimmed(c.PICTURE));
-    return s;
+    return kind == ListKind::Female ? udr::InFlockFemalesPrint : udr::InFlockAnimalsPrint;
 }
 
-void addValue(CsvWriter& csv, const ColumnSource& s, const void* row, const void* animal)
+const udr::ListReport& exportMember(ListKind kind)
 {
-    if (!s.decl || (s.master && !animal)) {
-        csv.addText("");
-        return;
-    }
-    const FieldDecl& f = s.decl->fields[static_cast<std::size_t>(s.field)];
-    const void* record = s.master ? animal : row;
-    const std::string text(trimmed(
-        shownValue(elementSqlValue(*s.decl, record, s.field, 0), f, s.picture ? &*s.picture : nullptr)));
-    const bool number = f.type != FieldType::STRING && f.type != FieldType::CSTRING && f.type != FieldType::DATE &&
-                        f.type != FieldType::TIME;
-    if (number)
-        csv.addNumber(text);
-    else
-        csv.addText(text);
+    return kind == ListKind::Female ? udr::InFlockFemalesExport : udr::InFlockAnimalsExport;
 }
 
 }  // namespace
 
-std::optional<std::int64_t> exportList(DataContext& ctx, UserPort& port, ListKind kind, const ReportLayout& layout,
-                                       const std::filesystem::path& dataFolder)
+Response printList(DataContext& ctx, reports::ReportHost& host, UserPort& port, ListKind kind,
+                   const ReportLayout& layout)
+{
+    const ListSetup& list = listSetup(kind);
+    if (!layoutServesList(ctx, port, list, layout, false, 1)) return Response::Cancelled;
+    std::vector<udr::ReportColumn> columns = udr::layoutColumns(ctx, layout.number);
+    if (columns.empty()) return Response::Cancelled;
+    return udr::printAnimalList(ctx, host, printMember(kind), layout.number, std::move(columns));
+}
+
+std::optional<std::int64_t> exportList(DataContext& ctx, reports::ReportHost& host, UserPort& port, ListKind kind,
+                                       const ReportLayout& layout, const std::filesystem::path& dataFolder)
 {
     const ListSetup& list = listSetup(kind);
     if (!layoutServesList(ctx, port, list, layout, true, 3)) return std::nullopt;
-    const std::vector<UdRepRow> columns = loadReportColumns(ctx, port, layout, list.procedure);
+    std::vector<udr::ReportColumn> columns = udr::layoutColumns(ctx, layout.number);
     if (columns.empty()) return std::nullopt;
-
-    const std::filesystem::path folder = exportFolder(ctx, dataFolder);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
-        const bool create = port.message("The Folder: \r" + folder.string() + "\r" +
-                                             "Do not Exist... Do you wish to create the Folder?",
-                                         "Warning!", Icon::Exclamation, Button::Yes | Button::No,
-                                         Button::Yes) == Button::Yes;
-        if (!create) {
-            port.notify("The Creation of the Export Folder is Compulsory\rotherwise the Export File cannot be Created...",
-                        "Warning", Icon::Information);
-            return std::nullopt;
-        }
-        if (common::CREATENEWFOLDER(port, folder.string()) != 1) return std::nullopt;
-    }
-
-    const std::filesystem::path file = exportFile(folder, layout.identity);
-    if (std::filesystem::exists(file, ec)) {
-        // Replaced only by a complete file, so nothing is removed beforehand.
-        const bool overwrite = port.message("There is already an export file named:\r\r" + file.string() + "\r\r" +
-                                                "         Can the file be overwritten?\r",
-                                            "Warning", Icon::Exclamation, Button::Yes | Button::No,
-                                            Button::Yes) == Button::Yes;
-        if (!overwrite) return std::nullopt;
-    }
-
-    const TableDecl& rows = *list.workTable;
-    std::vector<ColumnSource> sources;
-    for (const UdRepRow& c : columns) sources.push_back(sourceOf(c, rows));
-
-    CsvWriter csv;
-    bool written = csv.open(file);
-    for (const UdRepRow& c : columns) {
-        const std::string heading = std::string(trimmed(c.HEADLINE1)) + " " + std::string(trimmed(c.HEADLINE2));
-        csv.addText(trimmed(heading));
-    }
-    written = written && csv.endRecord();
-
-    std::int64_t exported = 0;
-    TableManager& row = ctx.manager(rows);
-    auto animal = ctx.access<ZADATA01AZ>();
-    const int identityKey = findKey(rows, "IDENNUMBK");
-    row.clear();
-    row.setOrder(KeyId{identityKey});
-    while (written && row.next() == 0) {
-        animal->clear();
-        animal.rec().ANIMNUMB = static_cast<std::uint32_t>(
-            std::get<std::int64_t>(elementSqlValue(rows, row.record(), findField(rows, "ANIMNUMB"), 0)));
-        const bool found = animal->fetch(ADAMDZ::ANIMNUMBK) == 0;
-        for (const ColumnSource& s : sources) addValue(csv, s, row.record(), found ? animal.manager().record() : nullptr);
-        written = csv.endRecord();
-        ++exported;
-    }
-    written = written && csv.commit();
-    if (!written) {
-        port.notify("Unable to Create the Export File: " + file.string() + "\r" + csv.error(), "Warning",
-                    Icon::Warning);
-        return std::nullopt;
-    }
-    port.notify(std::to_string(exported) + " Records was Exported to the File:\r" + file.string(), "Information",
-                Icon::Information);
-    return exported;
+    const auto exported = udr::exportListToFolder(ctx, host, exportMember(kind), std::move(columns), layout.identity,
+                                                  dataFolder, list.procedure);
+    if (!exported) return std::nullopt;
+    return static_cast<std::int64_t>(*exported);
 }
 
 }  // namespace vlk::inflock

@@ -16,6 +16,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
+#include "udr/listreport.h"
 
 namespace vlk::lambing {
 
@@ -78,8 +79,7 @@ std::string serviceMethod(DataContext& ctx, std::uint32_t animal, std::string_vi
 
 // The chosen layout's columns, or none (told) when it is of another category
 // or has none.
-std::vector<reports::UserReportColumn> columnsOf(DataContext& ctx, UserPort& port, const ReportChoice& layout,
-                                                 bool exporting)
+std::vector<udr::ReportColumn> columnsOf(DataContext& ctx, UserPort& port, const ReportChoice& layout, bool exporting)
 {
     const common::SystemCodeRead category = common::FindSystemCode(ctx, "UDRC", "000", "001");
     if (!category.found())
@@ -92,7 +92,7 @@ std::vector<reports::UserReportColumn> columnsOf(DataContext& ctx, UserPort& por
                               " the Progeny Records");
         return {};
     }
-    return reports::LoadUserDefReportColumns(ctx, port, layout.number, layout.identity);
+    return udr::layoutColumns(ctx, layout.number);
 }
 
 }  // namespace
@@ -168,54 +168,31 @@ Response printProgeny(DataContext& ctx, reports::ReportHost& host, UserPort& por
                       const std::optional<ReportChoice>& layout, std::string_view heading)
 {
     if (list.rows.empty() || !layout) return Response::Cancelled;
-    const auto columns = columnsOf(ctx, port, *layout, false);
+    auto columns = columnsOf(ctx, port, *layout, false);
     if (columns.empty()) return Response::Cancelled;
     fillProgenyWorkTable(ctx, list);
-    const Response printed = reports::BldPrtProgenyInformation(ctx, host, port, columns, heading);
+    const Response printed =
+        udr::printAnimalList(ctx, host, udr::ProgenyPrint, layout->number, std::move(columns), std::string(heading));
     common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
     return printed;
 }
 
 std::filesystem::path progenyExportFile(const std::filesystem::path& folder, std::string_view identity)
 {
-    // A layout's identity names a file in the folder, never another folder.
-    std::string name(clip(identity));
-    for (char& c : name)
-        if (c == '/' || c == '\\') c = '_';
-    for (std::size_t at = name.find(".."); at != std::string::npos; at = name.find("..", at)) name.replace(at, 2, "_");
-    return folder / (name + ".CSV");
+    return common::exportFileNamed(folder, identity);
 }
 
-std::uint16_t exportProgeny(DataContext& ctx, UserPort& port, const ProgenyList& list,
+std::uint64_t exportProgeny(DataContext& ctx, reports::ReportHost& host, UserPort& port, const ProgenyList& list,
                             const std::optional<ReportChoice>& layout, const std::filesystem::path& dataFolder)
 {
     if (list.rows.empty() || !layout) return 0;
-    const auto columns = columnsOf(ctx, port, *layout, true);
+    auto columns = columnsOf(ctx, port, *layout, true);
     if (columns.empty()) return 0;
-    const std::filesystem::path folder = common::GeneralExportFolder(ctx, dataFolder, ProgenyBrowseProcedure);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
-        if (port.message("The Folder: \r" + folder.string() + "\rDo not Exist... Do you wish to create the Folder?",
-                         "Warning!", Icon::Question, Button::Yes | Button::No, Button::Yes) != Button::Yes) {
-            tellWarning(port, "The Creation of the Export Folder is Compulsory\rotherwise the Export File cannot be "
-                              "Created...");
-            return 0;
-        }
-        if (common::CREATENEWFOLDER(port, folder.string()) == 0) return 0;
-    }
-    const std::filesystem::path file = progenyExportFile(folder, layout->identity);
-    if (std::filesystem::exists(file, ec) &&
-        port.message("There is already an export file named:\r\r" + file.string() +
-                         "\r\r         Can the file be overwritten?\r",
-                     "Warning", Icon::Question, Button::Yes | Button::No, Button::Yes) != Button::Yes)
-        return 0;
     fillProgenyWorkTable(ctx, list);
-    const std::uint16_t written = reports::BldExpProgenyInformation(ctx, port, columns, file);
+    const auto written = udr::exportListToFolder(ctx, host, udr::ProgenyExport, std::move(columns), layout->identity,
+                                                 dataFolder, ProgenyBrowseProcedure);
     common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
-    if (written != 0)
-        port.message(std::to_string(written) + " Records was Exported to the File:\r" + file.string(), "Information",
-                     Icon::Exclamation, Button::Ok);
-    return written;
+    return written.value_or(0);
 }
 
 }  // namespace vlk::lambing

@@ -15,7 +15,7 @@
 
 #include "dictionary/generated/ADATA01A.h"
 #include "reportengine/reporthost.h"
-#include "reports/registers/progenyinformation.h"
+#include "runtime/datacontext.h"
 #include "runtime/date.h"
 
 namespace vlk {
@@ -72,9 +72,9 @@ Response printProgeny(DataContext& ctx, reports::ReportHost& host, UserPort& por
 // harmless) with ".CSV", in `folder`.
 std::filesystem::path progenyExportFile(const std::filesystem::path& folder, std::string_view identity);
 // The export into the general export folder (the data folder when none is
-// set; created on Yes, else nothing is written), the file overwritten only on
-// Yes; the records written (0 when nothing was).
-std::uint16_t exportProgeny(DataContext& ctx, UserPort& port, const ProgenyList& list,
+// set; created on Yes, else nothing is written), the file replaced only on
+// Yes and only by a whole new one; the records written (0 when nothing was).
+std::uint64_t exportProgeny(DataContext& ctx, reports::ReportHost& host, UserPort& port, const ProgenyList& list,
                             const std::optional<ReportChoice>& layout, const std::filesystem::path& dataFolder);
 
 }  // namespace vlk::lambing

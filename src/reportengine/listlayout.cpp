@@ -24,8 +24,10 @@ Control listTitle(std::string title, double y, double width)
     return text(0, y, std::move(title), width).withFont(titleFont()).centred();
 }
 
-Band listPageFooter(Orientation orientation, const std::string& caption, const std::string& picture)
+Band listPageFooter(Orientation orientation, const std::string& caption, const std::string& picture, double width)
 {
+    const double pageWidth = orientation == Orientation::Landscape ? 270 : 185;
+    const double narrower = width > 0 ? std::max(0.0, pageWidth - width) : 0;
     // A number of more than three digits takes room from the caption, which
     // moves left by the width of the digits it adds (8 point: 1.6 mm each).
     const auto shown = Picture::parse(picture);
@@ -34,9 +36,12 @@ Band listPageFooter(Orientation orientation, const std::string& caption, const s
     for (Control& c : b.controls) {
         if (c.kind == ControlKind::Text) {
             c.text = caption;
-            c.x -= 1.6 * extraDigits;
+            c.x -= 1.6 * extraDigits + narrower;
         }
-        if (c.kind == ControlKind::PageNumber) c.picture = picture;
+        if (c.kind == ControlKind::PageNumber) {
+            c.picture = picture;
+            c.x -= narrower;
+        }
     }
     return b;
 }

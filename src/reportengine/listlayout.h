@@ -23,7 +23,10 @@ ReportLayout listLayout(std::string name, const ListPage& page);
 Control listTitle(std::string title, double y, double width);
 
 // The work-table shape's page footer (date of printing, page number) with
-// "Page:" read as `caption` and the number shown through `picture`.
-Band listPageFooter(Orientation orientation, const std::string& caption = "Page:", const std::string& picture = "N3");
+// "Page:" read as `caption` and the number shown through `picture`; on a
+// list narrower than the page (`width`, 0: the page's) both move left with
+// its right edge.
+Band listPageFooter(Orientation orientation, const std::string& caption = "Page:", const std::string& picture = "N3",
+                    double width = 0);
 
 }  // namespace vlk::reports

@@ -213,7 +213,7 @@ Band workTablePageFooter(Orientation orientation)
     b.height = 10;
     b.controls = {dateStamp(1, 1),
                   text(landscape ? 254 : 163, 1, "Page:", 10),
-                  pageNumber(landscape ? 263 : 174, 1, "N3", 8)};
+                  pageNumber(landscape ? 263 : 174, 1, "N3", landscape ? 7 : 8)};
     return b;
 }
 
@@ -389,18 +389,65 @@ Place placeOf(const ReportLayout& layout, const Band& b, const Control& c, const
 
 }  // namespace
 
+namespace {
+
+// Where a line or a box of `b` stands, for the band check.
+Place placeOfRule(const Control& c)
+{
+    if (c.kind == ControlKind::Line)
+        return {&c, std::min(c.x, c.x2), std::max(c.x, c.x2), std::min(c.y, c.y2), std::max(c.y, c.y2)};
+    return {&c, c.x, c.x + c.width, c.y, c.y + c.height};
+}
+
+std::string nameOfRule(const Control& c)
+{
+    return c.kind == ControlKind::Line ? "line" : "box";
+}
+
+// Each band printed in its page area: the page header's between the top of
+// that area and the body, the page footer's in its own area, the rest in the
+// body; and each area on the paper.
+void checkAreas(const ReportLayout& layout, std::vector<std::string>& found)
+{
+    constexpr double kTolerance = 0.05;
+    const PageDocument paper = PageDocument::a4(layout.orientation);
+    const std::pair<const char*, const Area*> areas[] = {
+        {"page header", &layout.header}, {"body", &layout.body}, {"page footer", &layout.footer}};
+    for (const auto& [name, a] : areas)
+        if (a->x < -kTolerance || a->y < -kTolerance || a->x + a->width > paper.paperWidth + kTolerance ||
+            a->y + a->height > paper.paperHeight + kTolerance)
+            found.push_back(layout.name + ": the " + name + " area (" + millimetres(a->x, a->x + a->width) + " across, " +
+                            millimetres(a->y, a->y + a->height) + " down) outside the paper");
+    for (const Band& b : layout.bands) {
+        const double room = b.kind == BandKind::PageHeader   ? layout.body.y - layout.header.y
+                            : b.kind == BandKind::PageFooter ? layout.footer.height
+                                                             : layout.body.height;
+        if (b.height > room + kTolerance)
+            found.push_back(bandPlace(layout, b) + millimetres(0, b.height) + " high, taller than its " +
+                            millimetres(0, room));
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> controlsOutsideTheirBand(const ReportLayout& layout, const TextMeasure& measure)
 {
     constexpr double kTolerance = 0.05;
     std::vector<std::string> found;
+    checkAreas(layout, found);
     for (const Band& b : layout.bands) {
         const double bandWidth = bandWidthOf(layout, b);
         for (const Control& c : b.controls) {
-            if (!printsText(c)) continue;
-            const Place p = placeOf(layout, b, c, measure);
+            const bool rule = !printsText(c);
+            const Place p = rule ? placeOfRule(c) : placeOf(layout, b, c, measure);
+            const std::string what = rule ? nameOfRule(c) : nameOf(c);
             if (p.left < -kTolerance || p.right > bandWidth + kTolerance)
-                found.push_back(bandPlace(layout, b) + nameOf(c) + " (" + millimetres(p.left, p.right) + ") outside " +
+                found.push_back(bandPlace(layout, b) + what + " (" + millimetres(p.left, p.right) + ") outside " +
                                 millimetres(0, bandWidth));
+            // A growing control makes its band as tall as it needs, from wherever it starts.
+            if (p.top < -kTolerance || (!c.grows && p.bottom > b.height + kTolerance))
+                found.push_back(bandPlace(layout, b) + what + " (" + millimetres(p.top, p.bottom) + " down) outside " +
+                                millimetres(0, b.height));
         }
     }
     return found;

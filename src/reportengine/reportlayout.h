@@ -162,9 +162,12 @@ bool cutAtItsBox(const Control& c);
 // below it; each stands as high as its font's em.
 std::vector<std::string> overprintingControls(const ReportLayout& layout, const TextMeasure& measure);
 
-// What would print beyond its band's width (the page body's, the header's or
-// the footer's), placed as overprintingControls() places it: each as
-// "layout: band: what (where) outside 0.0 to 185.0 mm".
+// What would print beyond its band (across: the page body's, the header's or
+// the footer's width; down: the band's height, a text as tall as its font's
+// em), placed as overprintingControls() places it, lines and boxes too: each
+// as "layout: band: what (where) outside 0.0 to 185.0 mm". Also each band
+// taller than its page area (a page header runs to the body) and each area
+// off the paper.
 std::vector<std::string> controlsOutsideTheirBand(const ReportLayout& layout, const TextMeasure& measure);
 
 

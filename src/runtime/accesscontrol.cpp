@@ -15,6 +15,7 @@
 #include "runtime/tabledecl.h"
 #include "runtime/textencoding.h"
 #include "runtime/userport.h"
+#include "runtime/writerqueue.h"
 #include "runtime/writescope.h"
 
 namespace vlk {
@@ -360,6 +361,8 @@ AccessResult AccessControl::logIn(std::string_view login, std::string_view passw
     sessionId_ = id;
     sessionLogin_ = user->login;
     sessionUser_ = user;
+    // A writer waiting behind this process's work can say whose it is.
+    WriterQueue::setStation(user->login, options_.machine);
     return AccessResult::Ok;
 }
 
@@ -415,6 +418,7 @@ void AccessControl::logOut()
     sessionId_ = 0;
     sessionLogin_.clear();
     sessionUser_.reset();
+    WriterQueue::setStation({}, {});
 }
 
 std::string AccessControl::currentLogin()

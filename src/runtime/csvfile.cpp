@@ -144,18 +144,21 @@ void CsvReader::skipBlankLines()
             ++i;
         if (i >= text_.size()) {
             if (more()) continue;   // the blanks so far are read again with what follows
+            if (i > pos_) ++blankLines_;   // the last line, blanks without a line end
             pos_ = text_.size();
             return;
         }
         if (text_[i] != '\n') return;
         pos_ = i + 1;
         ++line_;
+        ++blankLines_;
     }
 }
 
 bool CsvReader::next(std::vector<std::string>& fields)
 {
     fields.clear();
+    blankLines_ = 0;
     if (!error_.empty()) return false;
     skipBlankLines();
     if (!error_.empty() || pos_ >= text_.size()) return false;

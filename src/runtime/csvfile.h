@@ -55,6 +55,9 @@ public:
     bool next(std::vector<std::string>& fields);
     // The first line of the record just read, counting from 1.
     int lineNumber() const { return lineNumber_; }
+    // The blank lines skipped before the record just read (after the last
+    // record, when next() found no more: those at the file's end).
+    int blankLinesBefore() const { return blankLines_; }
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
 
@@ -80,6 +83,7 @@ private:
     std::size_t pos_ = 0;
     int line_ = 1;         // physical line at pos_
     int lineNumber_ = 0;
+    int blankLines_ = 0;
     std::string error_;
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::filesystem::path path_;

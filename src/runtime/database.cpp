@@ -607,6 +607,13 @@ int Database::begin(Writes writes)
             transactionCause_ = transactionError_;
             return SQLITE_BUSY;
         }
+        if (turn == WriterQueue::Turn::Cancelled) {
+            transactionError_ = WaitCancelledText;
+            transactionCause_ = transactionError_;
+            return SQLITE_INTERRUPT;
+        }
+        // What the wait let run may have begun a read here.
+        endOpenRead();
         // Deferred, and then the data set's own database locked: a scope
         // locks the program folder's database only as it writes there, so
         // one that writes the data set alone commits without a super-journal.

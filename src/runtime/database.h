@@ -55,6 +55,11 @@ struct DatabasePaths {
 // user holds the data set.
 enum class Writes { DataSet, WorkOnly, SingleWrite };
 
+// Why a transaction did not begin when the user ended its wait for another
+// station's work (runtime/writerqueue.h): nothing was written, and nothing
+// more is said about it.
+inline constexpr std::string_view WaitCancelledText = "The wait for another station's work was cancelled";
+
 enum class OpenMode {
     Existing,      // the data set's database must exist
     CreateData,    // create the data set's database (a new data set)
@@ -144,7 +149,9 @@ public:
     // database is locked as the transaction first writes it, inside the
     // turn, so that a commit of the data set alone needs no super-journal;
     // one that wrote both commits both atomically. One whose turn this
-    // thread already holds through another connection fails at once.
+    // thread already holds through another connection fails at once; one
+    // whose wait the thread's wait hook cancelled answers SQLITE_INTERRUPT,
+    // its error text WaitCancelledText.
     int begin(Writes writes = Writes::DataSet);
     // Locks `schema` ("main", "prg", "wrk") for writing within the open
     // transaction before anything is read to be written back (a stored

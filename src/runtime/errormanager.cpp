@@ -1,5 +1,6 @@
 #include "runtime/errormanager.h"
 
+#include "runtime/database.h"
 #include "runtime/userport.h"
 
 namespace vlk {
@@ -91,6 +92,8 @@ std::string ErrorManager::text(int id, const MessageArgs& args)
 
 Level ErrorManager::throwMessage(int id, const MessageArgs& args)
 {
+    // The user ended the wait that would have begun the write: nothing to say.
+    if (args.errorText == WaitCancelledText) return Level::Cancel;
     const MessageDef* m = find(id);
     const std::string body = text(id, args);
     const std::string caption = title(id);

@@ -1,5 +1,7 @@
 #include "runtime/formmember.h"
 
+#include <memory>
+
 #include "runtime/accesscontrol.h"
 #include "runtime/database.h"
 #include "runtime/errormanager.h"
@@ -246,12 +248,37 @@ int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights&
     return insertRecord(ctx, member, rights, refused);
 }
 
+namespace {
+
+// The member's guarded fields as the record in the buffer gives them: each
+// that differs from `asRead` (null: a cleared record) needs its entry.
+bool guardedFieldsAllowed(DataContext& ctx, const FormMember& member, const WindowRights& rights, const void* asRead)
+{
+    if (member.guardedFields.empty()) return true;
+    const TableDecl& decl = *member.table;
+    const void* record = ctx.manager(decl).record();
+    std::unique_ptr<void, void (*)(void*)> cleared(nullptr, decl.deleteRecord);
+    if (!asRead) {
+        cleared.reset(decl.newRecord());
+        asRead = cleared.get();
+    }
+    const WindowRights fieldRights(rights.access(), member.fieldRights);
+    for (const FormMember::GuardedField& guarded : member.guardedFields)
+        if (elementSqlValue(decl, record, guarded.field.index, 0) != elementSqlValue(decl, asRead, guarded.field.index, 0)
+            && !fieldRights.require(ctx.errors().port(), guarded.entry))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights,
                  std::optional<RecordRefusal>& refused)
 {
     UserPort& port = ctx.errors().port();
     const KitEntries& entries = rights.list().entries;
     if (!rights.require(port, entries.ok) || !rights.require(port, entries.insert)) return ErrorCode::Cancelled;
+    if (!guardedFieldsAllowed(ctx, member, rights, nullptr)) return ErrorCode::Cancelled;
     refused = checkRecord(ctx, member);
     if (refused) return ErrorCode::Cancelled;
     TableManager& table = ctx.manager(*member.table);
@@ -284,6 +311,7 @@ int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights&
     UserPort& port = ctx.errors().port();
     const KitEntries& entries = rights.list().entries;
     if (!rights.require(port, entries.ok) || !rights.require(port, entries.edit)) return ErrorCode::Cancelled;
+    if (!guardedFieldsAllowed(ctx, member, rights, asRead)) return ErrorCode::Cancelled;
     refused = checkRecord(ctx, member);
     if (refused) return ErrorCode::Cancelled;
     TableManager& table = ctx.manager(*member.table);

@@ -119,6 +119,8 @@ public:
     // The set-up key's own check: false, after telling the user through
     // `port`, when the user may not set the rights up.
     bool requireSetUp(UserPort& port) const;
+    // Whom the rights are asked of: null, nobody (everything allowed).
+    AccessControl* access() const { return access_; }
 
 private:
     AccessControl* access_;
@@ -189,6 +191,17 @@ struct FormMember {
     std::string severalDataSetsQuestion;
 
     RightsList rights;
+
+    // Fields only a user holding their entry of `fieldRights` (the form's own
+    // control list) may set: an insert or change that gives one a value
+    // other than the record's as read (a new record's: as cleared) is
+    // refused, told, for anyone else, whoever calls it.
+    struct GuardedField {
+        FieldId field;
+        std::string entry;
+    };
+    std::vector<GuardedField> guardedFields{};
+    RightsList fieldRights{};
 
     // The member's own writes in place of the kit's, for a table with rules
     // of its own; 0 on success, as the table manager answers.

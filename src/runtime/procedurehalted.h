@@ -13,16 +13,20 @@ class ProcedureHalted : public std::runtime_error {
 public:
     // endShown: the user has already been told that the program ends (the
     // error could not even be logged), so no further end text follows.
-    ProcedureHalted(int code, const std::string& what, bool endShown = false)
-        : std::runtime_error(what), code_(code), endShown_(endShown)
+    // waitCancelled: the user ended the wait for another station's work, so
+    // the procedure stops having written nothing and its window stays.
+    ProcedureHalted(int code, const std::string& what, bool endShown = false, bool waitCancelled = false)
+        : std::runtime_error(what), code_(code), endShown_(endShown), waitCancelled_(waitCancelled)
     {
     }
     int code() const { return code_; }
     bool endShown() const { return endShown_; }
+    bool waitCancelled() const { return waitCancelled_; }
 
 private:
     int code_;
     bool endShown_;
+    bool waitCancelled_;
 };
 
 }  // namespace vlk

@@ -1,10 +1,12 @@
 #include "runtime/recordio.h"
+#include "runtime/slotstore.h"
 
 #include <cstdio>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -224,6 +226,37 @@ ColumnSlot columnSlot(const TableDecl& decl, const void* sample, int field, int 
     const FieldDecl& f = fieldOf(decl, field);
     if (f.type == FieldType::DECIMAL) return {offset, SlotKind::Decimal, f.places, f.digits, 0};
     return {offset, slotKindOf(f.type), 0, 0, isText(f.type) ? static_cast<std::uint32_t>(f.textLength()) : 0u};
+}
+
+void storeSlotInteger(const ColumnSlot& slot, void* record, std::int64_t value)
+{
+    void* at = static_cast<char*>(record) + slot.offset;
+    switch (slot.kind) {
+    case SlotKind::Text: *static_cast<std::string*>(at) = std::to_string(value); break;
+    case SlotKind::Float: *static_cast<float*>(at) = static_cast<float>(value); break;
+    case SlotKind::Double: *static_cast<double*>(at) = static_cast<double>(value); break;
+    case SlotKind::Decimal: *static_cast<Decimal*>(at) = decimalOfStoredUnits(value, slot.places); break;
+    default: storeSaturated(slot.kind, at, value); break;
+    }
+}
+
+void storeSlotReal(const ColumnSlot& slot, void* record, double value)
+{
+    void* at = static_cast<char*>(record) + slot.offset;
+    if (slot.kind == SlotKind::Float)
+        *static_cast<float*>(at) = static_cast<float>(value);
+    else if (slot.kind == SlotKind::Double)
+        *static_cast<double*>(at) = value;
+    else if (value > -9.2e18 && value < 9.2e18)
+        storeSlotInteger(slot, record, static_cast<std::int64_t>(value));
+}
+
+void storeSlotText(const ColumnSlot& slot, void* record, std::string_view value)
+{
+    if (slot.kind == SlotKind::Text)
+        static_cast<std::string*>(static_cast<void*>(static_cast<char*>(record) + slot.offset))->assign(value);
+    else
+        storeSlotInteger(slot, record, std::strtoll(std::string(value).c_str(), nullptr, 10));
 }
 
 void readSlots(sqlite3_stmt* st, int first, std::span<const ColumnSlot> slots, void* record)

@@ -72,18 +72,14 @@ ColumnKind columnKind(FieldType type)
     }
 }
 
-TableSql::TableSql(Database& db, const TableDecl& decl, int workInstance) : db_(db), decl_(decl.main())
+std::vector<Column> declaredColumns(const TableDecl& decl)
 {
-    schema_ = std::string(db.schemaFor(decl_.location));
-    name_ = std::string(decl_.label);
-    if (workInstance > 0) name_ += "_" + std::to_string(workInstance);
-    qualified_ = sqlName(schema_) + "." + sqlName(name_);
-    for (std::size_t f = 0; f < decl_.fields.size(); ++f) {
-        const FieldDecl& fd = decl_.fields[f];
-        fieldColumn_.push_back(static_cast<int>(columns_.size()));
+    std::vector<Column> columns;
+    for (std::size_t f = 0; f < decl.fields.size(); ++f) {
+        const FieldDecl& fd = decl.fields[f];
         const ColumnKind kind = columnKind(fd.type);
         if (fd.elements() == 1) {
-            columns_.push_back({std::string(fd.name), static_cast<int>(f), 0, kind});
+            columns.push_back({std::string(fd.name), static_cast<int>(f), 0, kind});
             continue;
         }
         for (int e = 0; e < fd.elements(); ++e) {
@@ -92,11 +88,25 @@ TableSql::TableSql(Database& db, const TableDecl& decl, int workInstance) : db_(
                 name += std::to_string(e / fd.dim2 + 1) + "_" + std::to_string(e % fd.dim2 + 1);
             else
                 name += std::to_string(e + 1);
-            columns_.push_back({name, static_cast<int>(f), e, kind});
+            columns.push_back({name, static_cast<int>(f), e, kind});
         }
     }
-    for (std::size_t m = 0; m < decl_.memos.size(); ++m)
-        columns_.push_back({std::string(decl_.memos[m].name), -1, static_cast<int>(m), ColumnKind::Text});
+    for (std::size_t m = 0; m < decl.memos.size(); ++m)
+        columns.push_back({std::string(decl.memos[m].name), -1, static_cast<int>(m), ColumnKind::Text});
+    return columns;
+}
+
+TableSql::TableSql(Database& db, const TableDecl& decl, int workInstance) : db_(db), decl_(decl.main())
+{
+    schema_ = std::string(db.schemaFor(decl_.location));
+    name_ = std::string(decl_.label);
+    if (workInstance > 0) name_ += "_" + std::to_string(workInstance);
+    qualified_ = sqlName(schema_) + "." + sqlName(name_);
+    columns_ = declaredColumns(decl_);
+    fieldColumn_.assign(decl_.fields.size(), 0);
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].field >= 0 && columns_[i].element == 0)
+            fieldColumn_[static_cast<std::size_t>(columns_[i].field)] = static_cast<int>(i);
     selectList_ = "rowid";
     for (const Column& c : columns_) selectList_ += ", " + sqlName(c.name);
     readIndexes_.assign(decl_.keys.size(), ReadIndex::Unknown);

@@ -75,6 +75,10 @@ struct Column {
     ColumnKind kind;
 };
 
+// The columns of a main table's declaration in table order: each field's
+// elements, then the memos. Every store names and orders them alike.
+std::vector<Column> declaredColumns(const TableDecl& decl);
+
 class TableSql {
 public:
     // `workInstance` above 0 names a window's own copy of a work table:

@@ -18,13 +18,37 @@
 // whoever holds the write lock is alive and at work, and is waited for
 // however long it takes. A lock of the database that nobody in the queue
 // answers for is another matter (othersWriting()).
+//
+// Whoever takes the turn writes who it is (the login and the station of the
+// process, station()) at the head of the side file, so that a writer waiting
+// behind it can say whose work it waits for. A thread that has a wait hook
+// (setWaitHook(): the window kit's, on the thread of the windows) waits for
+// its turn on a helper thread of its own and is told about every tenth of a
+// second once a second has passed: it may end the wait, and then writes
+// nothing. Without a hook the thread waits as before, silently.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace vlk {
+
+// A writer's wait for its turn, as its thread's hook is told it.
+struct WriterWait {
+    std::chrono::milliseconds waited{0};
+    // Who holds the turn, as the holder wrote it: both empty when the queue
+    // does not know (a writer that names no user).
+    std::string login;
+    std::string machine;
+    // The last call of a wait: the turn came or the wait was cancelled.
+    bool over = false;
+};
+enum class WaitAnswer { Wait, Cancel };
+using WriterWaitHook = std::function<WaitAnswer(const WriterWait&)>;
 
 class WriterQueue {
 public:
@@ -37,6 +61,7 @@ public:
         Ours,       // this connection is the writer until leave()
         HeldHere,   // this thread holds the turn through another connection: waiting would never end
         NoQueue,    // the side file cannot be used (a read-only folder): SQLite's own waiting applies
+        Cancelled,  // the thread's wait hook ended the wait: nothing may be written
     };
     // Waits as long as the writers ahead hold the queue.
     Turn enter();
@@ -45,6 +70,19 @@ public:
     // Whether a writer of another thread or process holds the write lock
     // now, so that a database lock met meanwhile is its and will go.
     bool othersWriting();
+    // The login and station who hold the turn now, as the holder wrote them.
+    WriterWait holder();
+
+    // How long a writer waits before its thread's hook is first told, and
+    // how often after.
+    static constexpr std::chrono::milliseconds kFirstTold{1000};
+    static constexpr std::chrono::milliseconds kToldEvery{100};
+    // The calling thread's hook; the one it replaces is returned.
+    static WriterWaitHook setWaitHook(WriterWaitHook hook);
+    // Who this process writes as, for every queue it takes its turn in:
+    // empty login, nobody.
+    static void setStation(const std::string& login, const std::string& machine);
+    static std::string station();
 
 private:
     struct FileId {
@@ -54,6 +92,10 @@ private:
     };
     static bool identify(int fd, FileId& id);
     static bool heldByThisThread(const FileId& id);
+    // Queues `fd` on a helper thread, telling the hook meanwhile; false when
+    // the hook cancelled (the helper then lets the file go) or a lock failed.
+    bool queueTelling(int fd, const WriterWaitHook& hook, bool& cancelled);
+    void writeHolder();
 
     std::filesystem::path file_;
     int fd_ = -1;

@@ -56,6 +56,7 @@ void WriteScope::rollback()
 bool WriteScope::reportUnlessStarted(ErrorManager& errors, std::string_view file) const
 {
     if (started()) return true;
+    if (cancelled()) return false;
     MessageArgs args;
     args.file = file;
     args.errorText = errorText_;

@@ -38,6 +38,9 @@ public:
     WriteScope& operator=(const WriteScope&) = delete;
 
     bool started() const { return rc_ == 0; }
+    // Not started because the user ended the wait for another station's
+    // work: nothing is written and nothing is told.
+    bool cancelled() const { return rc_ != 0 && errorText_ == WaitCancelledText; }
     // 0 when committed; otherwise the database's code, everything rolled
     // back, and errorText() says why. A scope rolled back, or whose
     // transaction was ended under it, fails to commit; a second commit
@@ -46,7 +49,8 @@ public:
     void rollback();
     // The database's text for a begin or commit that failed.
     const std::string& errorText() const { return errorText_; }
-    // A lock not obtained, told with message 27 naming `file`; false then.
+    // A lock not obtained, told with message 27 naming `file`; false then,
+    // and nothing told when the user cancelled the wait.
     bool reportUnlessStarted(ErrorManager& errors, std::string_view file) const;
 
 private:

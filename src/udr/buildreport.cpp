@@ -15,8 +15,11 @@ using namespace vlk::dict;
 
 namespace {
 
+const ColumnWriter kPrintCells;
 const TableDecl* const kParents[3] = {&ZADATA01AA_decl, &ZADATA01AB_decl, &ZADATA01AC_decl};
 constexpr std::string_view kParentPrefixes[3] = {"ADAMDA", "ADAMDB", "ADAMDC"};
+// The error step of a read of the walk that fails.
+constexpr std::uint16_t kWalkStep = 2;
 
 std::uint32_t numberIn(const TableDecl& table, const void* record, FieldId field)
 {
@@ -29,35 +32,60 @@ std::uint32_t numberIn(const TableDecl& table, const void* record, FieldId field
 
 ReportBuild::ReportBuild(DataContext& ctx, const BuildMember& member, std::vector<ReportColumn> columns,
                          Selection& selection, Date today)
-    : ctx_(ctx), member_(member), columns_(std::move(columns)), selection_(selection), today_(today)
+    : ctx_(ctx), member_(member), columns_(std::move(columns)), selection_(selection), today_(today),
+      writer_(&kPrintCells)
 {
     bind(columns_, ctx_);
-    probeGrandchild_ = member_.grandchild && selection_.names(member_.grandchild->prefix);
+    for (const WalkLevel& level : member_.levels) walked_.push_back(!level.probed || selection_.names(level.prefix));
+    allLactations_ = selection_.ValidateLactationNumber();
+}
+
+bool ReportBuild::read(TableManager& table, std::string_view unreadable)
+{
+    const int rc = table.next();
+    if (rc == 0) return true;
+    if (rc != ErrorCode::NoRecord) {
+        reading_.reset();
+        common::haltOnFailedRead(table, member_.procedure, kWalkStep, rc, unreadable);
+    }
+    return false;
+}
+
+void ReportBuild::writeThrough(const ColumnWriter& writer, RowSink sink)
+{
+    writer_ = &writer;
+    sink_ = std::move(sink);
 }
 
 BuiltRows ReportBuild::run(const BuildProgress& progress)
 {
     built_ = {};
-    auto animal = ctx_.access<ADATA01A>();
-    const auto of = static_cast<std::uint64_t>(std::max<std::int64_t>(0, animal->recordCount()));
+    counters_.assign(member_.levels.size(), 0);
+    TableManager& walked = member_.animals ? ctx_.manager(ADATA01A_decl) : ctx_.manager(*member_.levels[0].table);
+    const auto of = static_cast<std::uint64_t>(std::max<std::int64_t>(0, walked.recordCount()));
     std::uint64_t done = 0;
-    animal->clear();
-    animal->setOrder(ADAMD::IDENNUMBK);
-    for (std::uint64_t walked = 0;; ++walked) {
-        if (walked % 256 == 0) {
+    walked.clear();
+    walked.setOrder(member_.animals ? ADAMD::IDENNUMBK : member_.levels[0].key);
+    const std::string_view unreadable =
+        member_.animals ? std::string_view("Unable to Read Master Animal Record") : member_.levels[0].unreadable;
+    for (std::uint64_t count = 0;; ++count) {
+        if (count % 256 == 0) {
             reading_.reset();
             reading_.emplace(ctx_.db());
         }
-        if (animal->next() != 0) break;
+        if (built_.cancelled || !read(walked, unreadable)) break;
         if (progress && !progress(++done, of)) {
             built_.cancelled = true;
             break;
         }
-        if (!animalPasses()) continue;
-        if (member_.child)
-            walkChildren(animal.rec().ANIMNUMB);
+        if (!member_.animals)
+            visit(0);
+        else if (!animalPasses())
+            continue;
+        else if (member_.levels.empty())
+            BuildReportRow(-1);
         else
-            BuildReportRow(0, false);
+            walk(0, ctx_.access<ADATA01A>().rec().ANIMNUMB);
     }
     reading_.reset();
     return std::move(built_);
@@ -82,59 +110,60 @@ bool ReportBuild::animalPasses()
     return !member_.testsRelated || selection_.ValidateRelaTableRecord("ADRAT");
 }
 
-namespace {
-
-// The level's table positioned on the records under `parent`.
-TableManager& under(DataContext& ctx, const WalkLevel& level, std::uint32_t parent)
+std::uint32_t ReportBuild::walk(std::size_t depth, std::uint32_t parent)
 {
-    TableManager& t = ctx.manager(*level.table);
+    const WalkLevel& level = member_.levels[depth];
+    TableManager& t = ctx_.manager(*level.table);
     t.clear();
     setFieldValue(*level.table, t.record(), level.link.index, 0, FieldValue{std::int64_t{parent}});
-    t.setRange(level.key, 1);
-    return t;
-}
-
-}  // namespace
-
-void ReportBuild::walkChildren(std::uint32_t animal)
-{
-    const WalkLevel& level = *member_.child;
-    TableManager& child = under(ctx_, level, animal);
-    while (child.next() == 0) {
-        if (!selection_.ValidateCurrentRecord(level.prefix)) continue;
-        if (probeGrandchild_)
-            walkGrandchildren(numberIn(*level.table, child.record(), level.number));
-        else
-            BuildReportRow(0, false);
+    int fixed = 1;
+    if (level.lactation.index >= 0 && !allLactations_) {
+        const std::int64_t lactation = ctx_.access<ADATA01A>().rec().LACTNUMB;
+        setFieldValue(*level.table, t.record(), level.lactation.index, 0, FieldValue{lactation});
+        fixed = 2;
     }
+    t.setRange(level.key, fixed);
+    counters_[depth] = 0;
+    std::uint32_t rows = 0;
+    while (read(t, level.unreadable)) rows += visit(depth);
+    return rows;
 }
 
-void ReportBuild::walkGrandchildren(std::uint32_t parent)
+std::uint32_t ReportBuild::visit(std::size_t depth)
 {
-    const WalkLevel& level = *member_.grandchild;
-    TableManager& grandchild = under(ctx_, level, parent);
-    std::uint16_t sequence = 0;
-    while (grandchild.next() == 0)
-        if (selection_.ValidateCurrentRecord(level.prefix)) BuildReportRow(++sequence, true);
-    if (sequence == 0) BuildReportRow(0, false);
+    const WalkLevel& level = member_.levels[depth];
+    if (level.tested && !selection_.ValidateCurrentRecord(level.prefix)) return 0;
+    ++counters_[depth];
+    const std::size_t below = depth + 1;
+    std::uint32_t rows = 0;
+    if (below < member_.levels.size() && walked_[below])
+        rows = walk(below, numberIn(*level.table, ctx_.manager(*level.table).record(), level.number));
+    if (rows == 0) {
+        BuildReportRow(static_cast<int>(depth));
+        rows = 1;
+    }
+    return rows;
 }
 
-void ReportBuild::BuildReportRow(std::uint16_t sequence, bool grandchild)
+void ReportBuild::BuildReportRow(int depth)
 {
-    // A row without its grandchild sorts as one of an empty record.
-    if (member_.grandchild && !grandchild) ctx_.manager(*member_.grandchild->table).clear();
     parentsRead_ = parentsFound_ = 0;
     ReportRow row;
-    row.cells.resize(columns_.size());
+    writer_->start(row, columns_.size());
     SortKey key;
-    const std::uint32_t animal = ctx_.access<ADATA01A>().rec().ANIMNUMB;
+    const std::uint32_t animal = member_.animals ? ctx_.access<ADATA01A>().rec().ANIMNUMB : 0;
     for (const ReportColumn& c : columns_) {
-        const Filled filled = fillColumn(c, sequence, grandchild, row);
-        if (c.row.SORTFIELD == 0 || !key.open()) continue;
+        const Filled filled = fillColumn(c, depth, row);
+        if (sink_ || c.row.SORTFIELD == 0 || !key.open()) continue;
         if (filled == kUnserved)
             key.skip(c.row.SORTWIDTH);
         else
             BUILDSORTFIELDSTRING(ctx_, c, filled == kFound, animal, today_, key);
+    }
+    if (sink_) {
+        row.number = static_cast<std::uint32_t>(++built_.passed);
+        if (!sink_(row)) built_.cancelled = true;
+        return;
     }
     row.number = static_cast<std::uint32_t>(built_.rows.size() + 1);
     row.key = rowKey(key, row.number);
@@ -144,9 +173,9 @@ void ReportBuild::BuildReportRow(std::uint16_t sequence, bool grandchild)
 void ReportBuild::valueRule(const ReportColumn& c, ReportRow& row)
 {
     if (!c.looksUp())
-        ExtPrimaryTableFieldReport(c, row, built_.totals);
+        writer_->primary(c, row, built_.totals);
     else if (PrimeLookUpRecordExport(ctx_, c))
-        ExtLookUpTableFieldReport(c, row);
+        writer_->lookUp(c, row);
 }
 
 // The sire's (0), genetic dam's (1) or surrogate dam's (2) master record in
@@ -170,31 +199,36 @@ bool ReportBuild::parentRead(int which)
     return true;
 }
 
-ReportBuild::Filled ReportBuild::fillColumn(const ReportColumn& c, std::uint16_t sequence, bool grandchild, ReportRow& row)
+ReportBuild::Filled ReportBuild::fillColumn(const ReportColumn& c, int depth, ReportRow& row)
 {
     const std::string_view prefix = clip(c.row.TABPREFIX);
+    for (std::size_t level = 0; level < member_.levels.size(); ++level) {
+        if (prefix != member_.levels[level].prefix) continue;
+        const int at = static_cast<int>(level);
+        if (at > depth) return kUnserved;
+        if (at == depth || counters_[level + 1] <= 1) valueRule(c, row);
+        return kNotFound;
+    }
+    if (!member_.animals) return kUnserved;
     const auto& animal = ctx_.access<ADATA01A>().rec();
     if (prefix == "ADAMD") {
         valueRule(c, row);
     } else if (prefix == "ADPED") {
         if (!c.looksUp() && !clip(c.row.CFFNAME).empty())
-            return ExtRelatedAnimalFieldReport(ctx_, c, animal, row, built_.totals) ? kFound : kNotFound;
+            return writer_->related(ctx_, c, animal, row, built_.totals) ? kFound : kNotFound;
         valueRule(c, row);
-    } else if (member_.child && prefix == member_.child->prefix) {
-        if (sequence <= 1) valueRule(c, row);
-    } else if (member_.grandchild && prefix == member_.grandchild->prefix) {
-        if (grandchild) valueRule(c, row);
     } else if (prefix == "ADCFF" && member_.fillsComputed) {
-        ExtCalculatedFieldReport(ctx_, c, animal.ANIMNUMB, today_, row, built_.totals);
+        writer_->calculated(ctx_, c, animal.ANIMNUMB, today_, row, built_.totals);
     } else if (prefix == "ADRAT" && member_.fillsRelated) {
-        return ExtRelatedAnimalFieldReport(ctx_, c, animal, row, built_.totals) ? kFound : kNotFound;
+        return writer_->related(ctx_, c, animal, row, built_.totals) ? kFound : kNotFound;
     } else {
         for (int which = 0; which < 3; ++which)
             if (member_.fillsParents && prefix == kParentPrefixes[which]) {
                 if (parentRead(which)) valueRule(c, row);
                 return kNotFound;
             }
-        return kUnserved;
+        if (!listing_ || prefix != listing_->table->prefix) return kUnserved;
+        valueRule(c, row);
     }
     return kNotFound;
 }

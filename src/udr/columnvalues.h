@@ -72,4 +72,29 @@ void ExtCalculatedFieldReport(DataContext& ctx, const ReportColumn& column, std:
 bool ExtRelatedAnimalFieldReport(DataContext& ctx, const ReportColumn& column, const dict::ADAMD::Record& animal,
                                  ReportRow& row, ColumnTotals& totals);
 
+// What a build writes in a row's cells: the print's texts (these routines,
+// the default) or, through the export's writer, each column's field of a
+// comma-separated line. A row starts with a cell per column; a cell the
+// build finds no value for keeps what start() put there.
+class ColumnWriter {
+public:
+    virtual ~ColumnWriter() = default;
+    virtual void start(ReportRow& row, std::size_t columns) const { row.cells.resize(columns); }
+    virtual void primary(const ReportColumn& column, ReportRow& row, ColumnTotals& totals) const
+    {
+        ExtPrimaryTableFieldReport(column, row, totals);
+    }
+    virtual void lookUp(const ReportColumn& column, ReportRow& row) const { ExtLookUpTableFieldReport(column, row); }
+    virtual void calculated(DataContext& ctx, const ReportColumn& column, std::uint32_t animal, Date today,
+                            ReportRow& row, ColumnTotals& totals) const
+    {
+        ExtCalculatedFieldReport(ctx, column, animal, today, row, totals);
+    }
+    virtual bool related(DataContext& ctx, const ReportColumn& column, const dict::ADAMD::Record& animal,
+                         ReportRow& row, ColumnTotals& totals) const
+    {
+        return ExtRelatedAnimalFieldReport(ctx, column, animal, row, totals);
+    }
+};
+
 }  // namespace vlk::udr

@@ -45,6 +45,8 @@ bool readHeader(DataContext& ctx, KeyId key, Set set, std::string_view what)
     return true;
 }
 
+}  // namespace
+
 bool readStandardReport(DataContext& ctx, std::uint32_t report)
 {
     if (!readHeader<GUSER09A>(ctx, GUSRP::RPTNUMBK, [&](GUSRP::Record& r) { r.RPTNUMB = report; },
@@ -57,31 +59,37 @@ bool readStandardReport(DataContext& ctx, std::uint32_t report)
                                 "Unable to Read Report Layout Header record:");
 }
 
-// The build with its progress window; Cancel there stops it.
-BuiltRows buildRows(reports::ReportHost& host, ReportBuild& build, const BuildMember& member)
+BuiltRows buildWithProgress(reports::ReportHost& host, ReportBuild& build, std::string_view procedure,
+                            std::string_view caption, const AnimalList* list)
 {
-    host.openProgress(reports::ProgressKind::Progress, std::string(member.procedure));
-    host.captionProgress({std::string(member.caption), {}});
+    host.openProgress(reports::ProgressKind::Progress, std::string(procedure));
+    // Closed also when a failed read of the walk ends the run.
+    struct Closing {
+        reports::ReportHost& host;
+        ~Closing() { host.closeProgress(); }
+    } closing{host};
+    host.captionProgress({std::string(caption), {}});
     int shown = -1;
-    BuiltRows built = build.run([&](std::uint64_t done, std::uint64_t of) {
+    const BuildProgress progress = [&](std::uint64_t done, std::uint64_t of) {
         const int percent = of == 0 ? 100 : static_cast<int>(std::min<std::uint64_t>(100, done * 100 / of));
         if (percent == shown) return true;
         shown = percent;
         return host.progress(percent);
-    });
-    host.closeProgress();
+    };
+    BuiltRows built = list ? build.runList(*list, progress) : build.run(progress);
     return built;
 }
 
-reports::UserDefinedPrint printOf(DataContext& ctx, const BuildMember& member, const std::vector<ReportColumn>& columns,
-                                  const BuiltRows& built, const TotalStrings& totals)
+namespace {
+
+reports::UserDefinedPrint printOf(DataContext& ctx, const PrintedRows& printed, const BuiltRows& built,
+                                  const TotalStrings& totals)
 {
-    const GUSRP::Record& report = ctx.access<GUSER09A>().rec();
     reports::UserDefinedPrint p;
-    p.procedure = std::string(member.procedure);
-    p.heading1 = std::string(clip(report.REPHEAD1));
-    p.heading2 = std::string(clip(report.REPHEAD2));
-    for (const ReportColumn& c : columns) {
+    p.procedure = std::string(printed.procedure);
+    p.heading1 = printed.heading1;
+    p.heading2 = printed.heading2;
+    for (const ReportColumn& c : *printed.columns) {
         if (p.columns.size() == kMostColumns) break;
         p.columns.push_back({c.row.HEADLINE1, c.row.HEADLINE2, c.row.PRTWIDTH, c.row.FLDTYPE == "N"});
         p.totals.push_back(totals[p.columns.size() - 1]);
@@ -94,14 +102,10 @@ reports::UserDefinedPrint printOf(DataContext& ctx, const BuildMember& member, c
 
 }  // namespace
 
-Response BldPrtUserDefRep(DataContext& ctx, reports::ReportHost& host, const BuildMember& member, std::uint32_t report,
-                          std::vector<ReportColumn> columns, std::vector<Criterion> criteria, Date today)
+Response printBuiltRows(DataContext& ctx, reports::ReportHost& host, const PrintedRows& printed, BuiltRows& built,
+                        Date today)
 {
     ctx.GLOBALRESPONSE = Response::Cancelled;
-    if (report == 0 || !readStandardReport(ctx, report)) return Response::Cancelled;
-    Selection selection(ctx, std::move(criteria), today);
-    ReportBuild build(ctx, member, std::move(columns), selection, today);
-    BuiltRows built = buildRows(host, build, member);
     if (built.cancelled) return Response::Cancelled;
     if (built.rows.empty()) {
         warn(ctx, "There is not any qualifying records that can be printed");
@@ -109,22 +113,36 @@ Response BldPrtUserDefRep(DataContext& ctx, reports::ReportHost& host, const Bui
     }
     std::stable_sort(built.rows.begin(), built.rows.end(),
                      [](const ReportRow& a, const ReportRow& b) { return a.key < b.key; });
-    if (clip(ctx.access<GUSER07A>().rec().REPSORTSEQ) == "D") std::reverse(built.rows.begin(), built.rows.end());
+    if (printed.descending) std::reverse(built.rows.begin(), built.rows.end());
     TotalStrings totals;
-    AverageNumericFields(ctx, build.columns(), built.rows.size(), built.totals, totals);
-    const reports::UserDefinedPrint print = printOf(ctx, member, build.columns(), built, totals);
+    AverageNumericFields(ctx, *printed.columns, built.rows.size(), built.totals, totals);
+    const reports::UserDefinedPrint print = printOf(ctx, printed, built, totals);
     if (!reports::PrintUserDefReport(ctx, host, print, today)) {
         ctx.GLOBALRESPONSE = Response::Cancelled;
         return Response::Cancelled;
     }
     ctx.GLOBALRESPONSE = Response::Completed;
-    ctx.errors().port().message("The Report: " + std::string(clip(ctx.access<GUSER09A>().rec().RPTIDEN)) +
-                                    " was Printed",
-                                "Information", Icon::Exclamation, Button::Ok);
+    ctx.errors().port().message("The Report: " + printed.identity + " was Printed", "Information", Icon::Exclamation,
+                                Button::Ok);
     return Response::Completed;
 }
 
-std::optional<PrintPlan> printPlan(DataContext& ctx, const GUSRP::Record& report)
+Response BldPrtUserDefRep(DataContext& ctx, reports::ReportHost& host, const BuildMember& member, std::uint32_t report,
+                          std::vector<ReportColumn> columns, std::vector<Criterion> criteria, Date today)
+{
+    ctx.GLOBALRESPONSE = Response::Cancelled;
+    if (report == 0 || !readStandardReport(ctx, report)) return Response::Cancelled;
+    Selection selection(ctx, std::move(criteria), today);
+    ReportBuild build(ctx, member, std::move(columns), selection, today);
+    BuiltRows built = buildWithProgress(host, build, member.procedure, member.caption);
+    const GUSRP::Record& r = ctx.access<GUSER09A>().rec();
+    const PrintedRows printed{member.procedure, std::string(clip(r.REPHEAD1)), std::string(clip(r.REPHEAD2)),
+                              std::string(clip(r.RPTIDEN)), clip(ctx.access<GUSER07A>().rec().REPSORTSEQ) == "D",
+                              &build.columns()};
+    return printBuiltRows(ctx, host, printed, built, today);
+}
+
+std::optional<PrintPlan> printPlan(DataContext& ctx, const GUSRP::Record& report, bool exporting)
 {
     if (report.RPTNUMB == 0) return std::nullopt;
     if (report.SELNUMB == 0) return warn(ctx, "There is not a Selection Criteria for the Selected Report"), std::nullopt;
@@ -150,14 +168,10 @@ std::optional<PrintPlan> printPlan(DataContext& ctx, const GUSRP::Record& report
     const std::string_view text = clip(code.rec().SYSCODE);
     int number = 0;
     for (const char ch : text) number = (ch >= '0' && ch <= '9' && number < 1000) ? number * 10 + (ch - '0') : 1000;
-    if (number == 30) return std::nullopt;
+    if (number == 30) return exporting ? std::optional<PrintPlan>(std::move(plan)) : std::nullopt;
     if (number < 1 || number > 29)
         return warn(ctx, "There is not a User Defined Report Category: " + std::string(text)), std::nullopt;
     plan.member = buildMember(static_cast<std::uint8_t>(number));
-    if (!plan.member)
-        return warn(ctx, "The Reports of User Defined Report Category: " + std::string(text) +
-                             " cannot be printed yet"),
-               std::nullopt;
     return plan;
 }
 

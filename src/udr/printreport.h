@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "dictionary/generated/GDATA05A.h"
@@ -21,6 +23,36 @@
 #include "udr/definitions.h"
 
 namespace vlk::udr {
+
+class ReportBuild;
+struct AnimalList;
+struct BuiltRows;
+
+// Reads the standard report of `report` and its selection and layout
+// headers into their buffers; a record that cannot be read is told.
+bool readStandardReport(DataContext& ctx, std::uint32_t report);
+
+// The build with its progress window of `caption`; Cancel there stops it.
+// With a list, the build walks the list instead of every animal.
+BuiltRows buildWithProgress(reports::ReportHost& host, ReportBuild& build, std::string_view procedure,
+                            std::string_view caption, const AnimalList* list = nullptr);
+
+// What a print of built rows shows and tells: its two heading lines, the
+// identity named once it printed, and the order of its rows.
+struct PrintedRows {
+    std::string_view procedure;
+    std::string heading1;
+    std::string heading2;
+    std::string identity;
+    bool descending = false;
+    const std::vector<ReportColumn>* columns = nullptr;
+};
+
+// The rows in the order of their keys, their totals and averages, printed
+// in the preview: "There is not any qualifying records that can be
+// printed" for none; once printed, "The Report: " + identity + " was Printed".
+Response printBuiltRows(DataContext& ctx, reports::ReportHost& host, const PrintedRows& printed, BuiltRows& built,
+                        Date today);
 
 // The member's print of standard report `report` with its loaded columns
 // and criteria: Completed once printed, else Cancelled. A report number of
@@ -39,8 +71,9 @@ struct PrintPlan {
 // The dispatcher's checks of the highlighted standard report, told as they
 // fail: a selection and a layout named, both readable and of one category,
 // their rows loaded, and a member for the category (030 prints nothing and
-// tells nothing). None when nothing prints.
-std::optional<PrintPlan> printPlan(DataContext& ctx, const dict::GUSRP::Record& report);
+// tells nothing). None when nothing prints. For an export, 030 gives a plan
+// without a member: the export settles its file and exports nothing.
+std::optional<PrintPlan> printPlan(DataContext& ctx, const dict::GUSRP::Record& report, bool exporting = false);
 
 // Print of the dispatcher: the plan, then its member's print.
 Response printStandardReport(DataContext& ctx, reports::ReportHost& host, const dict::GUSRP::Record& report,

@@ -223,6 +223,11 @@ FilterCell FilterCell::choiceTipped(std::vector<QString> tips) const
     return with(*this, [&](FilterCell& c) { c.choiceTips = std::move(tips); });
 }
 
+FilterCell FilterCell::sideBySide() const
+{
+    return with(*this, [](FilterCell& c) { c.across = true; });
+}
+
 FilterCell FilterCell::onChoose(std::function<void(FilterWindow&, int)> f) const
 {
     return with(*this, [&](FilterCell& c) { c.chosen = std::move(f); });
@@ -452,7 +457,7 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
     }
     case FilterCellKind::Options: {
         QWidget* frame = cell.text.isEmpty() ? new QWidget(parent) : new QGroupBox(cell.text, parent);
-        auto* column = new QVBoxLayout(frame);
+        QBoxLayout* column = cell.across ? static_cast<QBoxLayout*>(new QHBoxLayout(frame)) : new QVBoxLayout(frame);
         if (cell.text.isEmpty()) column->setContentsMargins(0, 0, 0, 0);
         auto* group = new QButtonGroup(frame);
         for (std::size_t i = 0; i < cell.choices.size(); ++i) {
@@ -869,7 +874,19 @@ void FilterWindow::focusMoved(QWidget* old, QWidget* now)
         if (const FilterCell* left = editableEntry(old)) leaveEntry(old, *left);
         // An entry that still has the focus after the check.
         if (now && now->hasFocus())
-            if (const FilterCell* entered = editableEntry(now); entered && entered->enter) entered->enter(*this);
+            if (const FilterCell* entered = editableEntry(now); entered && entered->enter) {
+                auto* line = qobject_cast<QLineEdit*>(now);
+                const QString before = line ? line->text() : QString();
+                entered->enter(*this);
+                // A value proposed as the entry is entered stands selected: what is typed replaces it.
+                // Selected again once the click that brought the focus has placed its cursor.
+                if (line && line->hasFocus() && line->text() != before) {
+                    line->selectAll();
+                    QMetaObject::invokeMethod(
+                        line, [line = QPointer<QLineEdit>(line)] { if (line && line->hasFocus()) line->selectAll(); },
+                        Qt::QueuedConnection);
+                }
+            }
     });
 }
 

@@ -122,6 +122,7 @@ struct FilterCell {
     // user made.
     std::vector<QString> choices{};
     std::vector<QString> choiceTips{};
+    bool across = false;              // the choices side by side, left to right
     std::function<void(FilterWindow&, int choice)> chosen{};
     // A list: its member (its table, orders, columns, buttons and memos), a
     // double click or Enter on a row in place of the member's Edit, and the
@@ -154,6 +155,7 @@ struct FilterCell {
     FilterCell onClick(std::function<void(FilterWindow&, bool)> f) const;
     FilterCell onToggle(std::function<void(FilterWindow&, bool)> f) const;
     FilterCell choiceTipped(std::vector<QString> tips) const;
+    FilterCell sideBySide() const;
     FilterCell onChoose(std::function<void(FilterWindow&, int)> f) const;
     FilterCell onActivate(std::function<void(FilterWindow&)> f) const;
     FilterCell onRowChange(std::function<void(FilterWindow&)> f) const;
@@ -256,7 +258,7 @@ public:
 
     // Shows the editor's values, puts the window in its place and the focus
     // on the first control: called by the member once its editor stands.
-    void open();
+    void open() override;
 
     // The control named `id`, null when the window has none.
     QWidget* control(int id) const;

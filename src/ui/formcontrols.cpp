@@ -105,7 +105,9 @@ QGroupBox* makeOptions(const FormField& f, QWidget* page, QLineEdit* edit, QButt
         column->setContentsMargins(0, 0, 0, 0);
     }
     options = new QButtonGroup(group);
-    for (const auto& [value, text] : f.options) {
+    for (const auto& option : f.options) {
+        const auto& value = option.first;
+        const auto& text = option.second;
         auto* radio = new QRadioButton(text, group);
         radio->setToolTip(f.tip);
         column->addWidget(radio);

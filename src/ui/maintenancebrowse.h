@@ -358,7 +358,7 @@ private:
     QHBoxLayout* layOutHeader();
     bool leaveHeader(QLineEdit* entry, const HeaderEntry& def);
     void layOutFollowing(QVBoxLayout& layout, QHBoxLayout& top);
-    void open();
+    void open() override;
     // The main list's highlighted record into its buffer; false (the buffer
     // cleared) when the list is empty.
     bool loadMainRecord();

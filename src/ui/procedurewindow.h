@@ -102,15 +102,16 @@ public:
 
     // The barrier. Runs `handler`; when the procedure halts or any other
     // exception escapes it (reported first), the window closes (unless it
-    // is closing already) and false is returned.
+    // is closing already) and false is returned. A procedure stopped by the
+    // user's cancelled wait for another station leaves the window as it is.
     template <class F>
     bool guard(F&& handler)
     {
         try {
             std::forward<F>(handler)();
             return true;
-        } catch (const ProcedureHalted&) {
-            halted(std::current_exception());
+        } catch (const ProcedureHalted& halt) {
+            if (!halt.waitCancelled()) halted(std::current_exception());
         } catch (const std::exception& e) {
             halted(reportEscaped(procedure_, e.what()));
         } catch (...) {
@@ -119,18 +120,23 @@ public:
         return false;
     }
 
+    // Calls `handler` with `args`, or with none when it takes none.
+    template <class F, class... Args>
+    static void callWithWhatItTakes(const F& handler, Args&&... args)
+    {
+        if constexpr (std::is_invocable_v<const F&, Args...>)
+            handler(std::forward<Args>(args)...);
+        else
+            handler();
+    }
+
     // Connects `signal` of `sender` to `handler` behind the barrier; the
     // handler takes the signal's arguments or none.
     template <class Sender, class Signal, class F>
     QMetaObject::Connection on(const Sender* sender, Signal signal, F handler)
     {
-        return QObject::connect(sender, signal, this, [this, handler = std::move(handler)](auto&&... args) {
-            guard([&] {
-                if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
-                    handler(std::forward<decltype(args)>(args)...);
-                else
-                    handler();
-            });
+        return QObject::connect(sender, signal, this, [self = this, handler = std::move(handler)](auto&&... args) {
+            self->guard([&] { callWithWhatItTakes(handler, std::forward<decltype(args)>(args)...); });
         });
     }
 

@@ -83,6 +83,16 @@ protected:
             if (clip(r.IDENNUMB) == identity) return &r;
         return nullptr;
     }
+    template <class Change>
+    void changeHistory(std::uint32_t number, Change change)
+    {
+        auto h = ctx().access<ADHIS01A>();
+        h->clear();
+        h.rec().HISNUMB = number;
+        ASSERT_EQ(h->fetch(ADHIS::HISNUMBK), 0);
+        change(h.rec());
+        ASSERT_EQ(h->update(), 0);
+    }
     NotificationCounts counts;
 };
 
@@ -251,7 +261,9 @@ TEST_F(NotificationRegisterTest, PrintMarksOnlyWhatTheFormPrintedThisTime)
 
 // The export log: what waits for the registry ("T"), the lambs of the
 // breed whose ewe is of the flock, the history in its kinds, in the order
-// cancellations, lambs, transfers; the member number in seven figures.
+// cancellations, lambs, transfers, each kind as the registered compile made
+// it (a sale or discard "015" a cancellation); the member number in seven
+// figures.
 TEST_F(NotificationRegisterTest, TheExportLogListsWhatWaitsForTheRegistry)
 {
     lambing(1, 10, "001", "T");
@@ -259,7 +271,7 @@ TEST_F(NotificationRegisterTest, TheExportLogListsWhatWaitsForTheRegistry)
     const char* codes[] = {"001", "002", "011", "012", "013", "014", "015", "003"};
     std::uint32_t history = 50;
     for (const char* code : codes) {
-        addAnimal(history, std::string("A-") + code, "001", Date::fromYmd(2020, 1, 1), "MER");
+        registered(addAnimal(history, std::string("A-") + code, "001", Date::fromYmd(2020, 1, 1), "MER"), "555", "001");
         addPedigree(history, 0, 0);
         addHistory(history, history, code, Date::fromYmd(2024, 3, 1), "T");
         ++history;
@@ -272,8 +284,22 @@ TEST_F(NotificationRegisterTest, TheExportLogListsWhatWaitsForTheRegistry)
         kinds.push_back(std::string(clip(r.PRODGROUP)) + ":" + std::string(clip(r.IDENNUMB)));
         EXPECT_EQ(r.POSTED, 1);
     }
-    EXPECT_EQ(kinds, (std::vector<std::string>{"CNT:A-001", "CNT:A-011", "CNT:A-013", "CNT:A-014", "LNT:SH241001",
-                                               "TNT:A-002", "TNT:A-012", "TNT:A-015"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"CNT:A-001", "CNT:A-011", "CNT:A-013", "CNT:A-014", "CNT:A-015",
+                                               "LNT:SH241001", "TNT:A-002", "TNT:A-012"}));
+    // The registered compile files each code as the log does.
+    for (std::uint32_t h = 50; h < history; ++h)
+        changeHistory(h, [](ADHIS::Record& r) { r.CNOTFLAG = "U"; });
+    std::vector<std::string> compiledKinds;
+    for (const WRK2::Record& r : compile())
+        if (clip(r.PRODGROUP) != "LNT")
+            compiledKinds.push_back(std::string(clip(r.PRODGROUP)) + ":" + std::string(clip(r.IDENNUMB)));
+    std::vector<std::string> loggedKinds;
+    for (const std::string& k : kinds)
+        if (k.rfind("LNT", 0) != 0) loggedKinds.push_back(k);
+    EXPECT_EQ(compiledKinds, loggedKinds);
+    for (std::uint32_t h = 50; h < history; ++h)
+        changeHistory(h, [](ADHIS::Record& r) { r.CNOTFLAG = "T"; });
+
     EXPECT_EQ(memberNumberText("1234"), "0001234");
     EXPECT_EQ(memberOf(ctx(), 1, "MER"), "0001234");
     EXPECT_EQ(CompileNotificationExportLog(ctx(), 1, "DOR", progress).rows, 0u);

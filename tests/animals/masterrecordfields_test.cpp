@@ -352,7 +352,19 @@ TEST_F(FieldsTest, TheRegistrationNumbersCheckDigit)
 TEST_F(FieldsTest, TheBreedReadsItsParameters)
 {
     structure(2, {1, 0, 2, 0}, {2, 0, 4, 0}, "4");
+    // The row's defaults of a new animal's codes, the breed's own numbers.
+    auto b = ctx().access<dict::HDATA01B>();
+    b->clear();
+    b.rec().BRDNUMB = 2;
+    ASSERT_EQ(b->fetch(dict::HDHBT::BRDNUMBK), 0);
+    b.rec().MATIDM = codeNumber("IDMC", "001", "MER");
+    b.rec().CALFIDM = codeNumber("IDMC", "003", "MER");
+    b.rec().COLOUR = codeNumber("COLC", "999", "MER");
+    b.rec().HORNPOLL = codeNumber("HORC", "002");
+    b.rec().EYEPIGMENT = 0;
+    ASSERT_EQ(b->update(), 0);
     MasterRecord form = inserting();
+    form.rec.EYEPIGMENT = 7;   // a default left blank leaves the field alone
     form.rec.BRDCODE = "MER";
     EXPECT_TRUE(leave(form, Control::Breed).accepted);
     EXPECT_EQ(form.LOC.BRDNUMB, 2u);
@@ -362,6 +374,21 @@ TEST_F(FieldsTest, TheBreedReadsItsParameters)
     EXPECT_EQ(clip(form.rec.STRUCTIDNO), "S");
     EXPECT_EQ(form.LOC.COUNTRY.code, "ZA");
     EXPECT_EQ(form.LOC.MINGESTATION, 140);
+    const std::tuple<const char*, std::uint16_t, const CodeText&, const char*> defaults[] = {
+        {"official identification method", form.rec.IDNMETHOD, form.LOC.IDNMETHOD, "001"},
+        {"colour", form.rec.COLOUR, form.LOC.COLOUR, "999"},
+        {"horn/poll", form.rec.HORNPOLL, form.LOC.HORNPOLL, "002"},
+    };
+    for (const auto& [what, number, text, code] : defaults) {
+        EXPECT_EQ(text.code, code) << what;
+        EXPECT_FALSE(text.description.empty()) << what;
+        EXPECT_NE(number, 0) << what;
+    }
+    EXPECT_EQ(form.rec.IDNMETHOD, codeNumber("IDMC", "001", "MER"));
+    EXPECT_EQ(form.rec.EYEPIGMENT, 7);
+    // A tattooed animal's tattoo number is asked for, as when the method is typed.
+    EXPECT_FALSE(form.state(Control::TatNumb).locked);
+    EXPECT_TRUE(form.state(Control::TatNumb).required);
 
     // A breed the flock does not keep is chosen among its breeds.
     form.rec.BRDCODE = "BAG";

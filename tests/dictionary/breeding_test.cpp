@@ -47,7 +47,7 @@ std::string duplicate(const std::string& key)
 }
 
 class BreedingTables : public EngineTest {
-protected:
+public:
     // Clears T's buffer, lets `fill` set it and inserts it.
     template <class T, class Fill>
     int add(Fill fill)

@@ -118,7 +118,7 @@ protected:
     std::vector<std::string> messages(const exchange::AnimalImportOutcome& o)
     {
         std::vector<std::string> texts;
-        for (const auto& e : o.errors) texts.push_back(e.identity + ": " + e.message);
+        for (const auto& e : o.errors.rows()) texts.push_back(e.identity + ": " + e.message);
         return texts;
     }
 };
@@ -189,8 +189,8 @@ TEST_F(AnimalInformationTest, CreatesLinksAndComposesTheImportedAnimals)
                              + animal("1", "400", "MER", "F", "300", "999", "", {{14, "01/02/2023"}, {12, "777"}});
     const auto outcome = import(file);
     EXPECT_EQ(outcome.imported, 5u);
-    EXPECT_EQ(outcome.added, 4);
-    EXPECT_EQ(outcome.duplicates, 1);
+    EXPECT_EQ(outcome.added, 4u);
+    EXPECT_EQ(outcome.duplicates, 1u);
     EXPECT_EQ(outcome.posted(), 5u);
     EXPECT_EQ(messages(outcome), (std::vector<std::string>{
                                      "400: The Dam Record (1) for this Animal is not available: 999"}));
@@ -239,8 +239,8 @@ TEST_F(AnimalInformationTest, AMerinoSireAndADorperDamGiveHalfOfEach)
     const auto outcome = import(kHeading + animal("2", "100", "MER", "M", "", "", "01/01/2015")
                                 + animal("2", "880", "DOR", "F", "", "", "01/01/2017")
                                 + animal("1", "300", "MER", "F", "100", "880", "05/09/2020"));
-    EXPECT_EQ(outcome.added, 2);
-    EXPECT_EQ(outcome.duplicates, 1);
+    EXPECT_EQ(outcome.added, 2u);
+    EXPECT_EQ(outcome.duplicates, 1u);
     const ADAMD::Record ewe = byRegistration("300");
     EXPECT_EQ(pedigree(ewe.ANIMNUMB), (std::array<std::uint32_t, 3>{byRegistration("100").ANIMNUMB, 30, 0}));
     EXPECT_EQ(composition(ewe.ANIMNUMB),
@@ -307,8 +307,8 @@ TEST_F(AnimalInformationTest, MatchesAnotherFlocksAnimalAndRefusesATakenIdentity
     }
     const auto outcome = import(kHeading + animal("1", "801", "MER", "F")
                                 + animal("1", "802", "MER", "M", "", "", "07/03/2004", {{12, "777"}, {54, "DAM-1"}}));
-    EXPECT_EQ(outcome.duplicates, 1);
-    EXPECT_EQ(outcome.added, 0);
+    EXPECT_EQ(outcome.duplicates, 1u);
+    EXPECT_EQ(outcome.added, 0u);
     EXPECT_EQ(ctx().access<ADATA01A>()->recordCount(), 3);
     EXPECT_EQ(messages(outcome), (std::vector<std::string>{"802: Dup ID. Animal (DAM-1) - (006)"}));
 }
@@ -335,7 +335,7 @@ TEST_F(AnimalInformationTest, ALongFileIsImportedWholeAcrossItsBlocks)
         text += animal("1", std::to_string(5000 + i).c_str(), "MER", "F", "5000", "", "07/03/2020");
     const auto outcome = import(text);
     EXPECT_EQ(outcome.imported, 301u);
-    EXPECT_EQ(outcome.added, 301);
+    EXPECT_EQ(outcome.added, 301u);
     EXPECT_TRUE(outcome.errors.empty());
     const std::uint32_t sire = byRegistration("5000").ANIMNUMB;
     for (const char* last : {"5001", "5255", "5256", "5300"})
@@ -346,7 +346,7 @@ TEST_F(AnimalInformationTest, KeepsAFlockNumberAboveTwoHundredAndFiftyFive)
 {
     addFlock(300, 5, "MER");
     const auto outcome = import(kHeading + animal("1", "500", "MER", "F"), 300);
-    EXPECT_EQ(outcome.added, 1);
+    EXPECT_EQ(outcome.added, 1u);
     EXPECT_EQ(byRegistration("500").HRDNUMB, 300);
 }
 
@@ -365,8 +365,8 @@ TEST_F(AnimalInformationTest, PassesOverRowsItCannotImportWithTheirReasons)
     const auto outcome = import(kHeading + animal("1", "601", "", "F") + animal("1", "602", "XYZ", "F")
                                 + animal("1", "603", "MER", "X") + animal("1", "604", "MER", "F", "", "", "07/03/2004", {{23, "80"}})
                                 + animal("1", "1230", "MER", "F") + animal("1", "605", "MER", "M", "", "", "07/03/2004", tattoo));
-    EXPECT_EQ(outcome.added, 1);
-    EXPECT_EQ(outcome.duplicates, 1);
+    EXPECT_EQ(outcome.added, 1u);
+    EXPECT_EQ(outcome.duplicates, 1u);
     EXPECT_EQ(messages(outcome), (std::vector<std::string>{
                                      "601: Animal is without a Breed Code",
                                      "602: Animal with an invalid Breed Code: XYZ",

@@ -73,12 +73,12 @@ TEST_F(CancellationResultsTest, AcceptsTheTransmittedCancellationsItNamesAndLogs
     EXPECT_EQ(historyState(301), "T");
     EXPECT_EQ(historyState(320), "U");
     ASSERT_EQ(outcome.errors.size(), 5u);
-    EXPECT_EQ(outcome.errors[0].identity, "EWE-FILE");
-    EXPECT_EQ(outcome.errors[0].message, "The Animal's Computer Number is not Numeric (55500A)");
-    EXPECT_EQ(outcome.errors[1].message, "The Status (000) of this Animal is not a Cancelled Status Anymore");
-    EXPECT_EQ(outcome.errors[2].message, "The Cancellation Record was not Transmitted");
-    EXPECT_EQ(outcome.errors[3].message, "The Cancellation Transaction was already Accepted");
-    EXPECT_EQ(outcome.errors[4].identity, "555999");
+    EXPECT_EQ(outcome.errors.rows()[0].identity, "EWE-FILE");
+    EXPECT_EQ(outcome.errors.rows()[0].message, "The Animal's Computer Number is not Numeric (55500A)");
+    EXPECT_EQ(outcome.errors.rows()[1].message, "The Status (000) of this Animal is not a Cancelled Status Anymore");
+    EXPECT_EQ(outcome.errors.rows()[2].message, "The Cancellation Record was not Transmitted");
+    EXPECT_EQ(outcome.errors.rows()[3].message, "The Cancellation Transaction was already Accepted");
+    EXPECT_EQ(outcome.errors.rows()[4].identity, "555999");
     EXPECT_EQ(outcome.summary, "Import Records Received\t= 6\rHistorical Records Updated\t= 1\rRejected Records\t\t= 5");
     EXPECT_EQ(row("EWE-30").PRODGROUP, "CNR");
     EXPECT_EQ(row("EWE-30").STRSORT, "CNR-20240301-EWE-30");
@@ -95,7 +95,7 @@ TEST_F(CancellationResultsTest, AMemberNumberStoredWithLeadingZerosDoesNotMatch)
     const ResultImportOutcome outcome =
         importCancellationResults(ctx(), file(std::string(kHeading) + "0012345,555001,EWE-30,,,\r\n"));
     ASSERT_EQ(outcome.errors.size(), 1u);
-    EXPECT_NE(outcome.errors[0].message.find("The Member Number (12345)"), std::string::npos);
+    EXPECT_NE(outcome.errors.rows()[0].message.find("The Member Number (12345)"), std::string::npos);
     EXPECT_EQ(historyState(300), "T");
 }
 

@@ -89,7 +89,7 @@ TEST_F(LambResultsTest, AcceptsTheTransmittedLambsAndRegistersThoseToBeRegistere
     EXPECT_EQ(animal(20).REGSTATUS, codeNumber("REGC", "001"));
     EXPECT_EQ(animal(20).HBSECTION, codeNumber("SECC", "091", "MER"));
     std::vector<std::string> messages;
-    for (const ImportLogEntry& e : outcome.errors) messages.push_back(e.message);
+    for (const ImportLogEntry& e : outcome.errors.rows()) messages.push_back(e.message);
     const auto logged = [&messages](const std::string& start) {
         for (const std::string& m : messages)
             if (m.rfind(start, 0) == 0) return true;
@@ -101,6 +101,24 @@ TEST_F(LambResultsTest, AcceptsTheTransmittedLambsAndRegistersThoseToBeRegistere
     EXPECT_TRUE(logged("The Lamb Result was not Originally Exported by Velkora (SOMEONE-ELSE)"));
     EXPECT_TRUE(logged("The Lambing Record Reference is not Numeric (7A)"));
     EXPECT_EQ(row("DAM-1").PRODGROUP, "BNR");
+}
+
+// A blank line is a row received that the own-export check rejects, between
+// rows and at the file's end alike; the rows around it are applied.
+TEST_F(LambResultsTest, ABlankLineIsReceivedAndRejected)
+{
+    addSent(78, 0, "LAMB-NR", "003");
+    const ResultImportOutcome outcome =
+        importLambResults(ctx(), file("\r\nAMER0012345D012,78,,LAMB-NR,\r\n   \r\n\r\n"));
+    ASSERT_TRUE(outcome.refusal.empty()) << outcome.refusal;
+    EXPECT_EQ(outcome.received, 4u);
+    EXPECT_EQ(outcome.accepted, 1u);
+    EXPECT_EQ(lambing(78).BNOTFLAG, "A");
+    ASSERT_EQ(outcome.errors.size(), 3u);
+    for (const ImportLogEntry& e : outcome.errors.rows())
+        EXPECT_EQ(e.message, "The Lamb Result was not Originally Exported by Velkora ()");
+    EXPECT_NE(outcome.summary.find("Import Records Received\t= 4"), std::string::npos) << outcome.summary;
+    EXPECT_NE(outcome.summary.find("Rejected Records\t\t= 3"), std::string::npos) << outcome.summary;
 }
 
 TEST_F(LambResultsTest, AFileWithoutItsHeadingIsRefused)
@@ -130,6 +148,26 @@ TEST_F(LambResultsTest, ALargeFileIsRefusedInBoundedMemoryAndABadRowChangesNothi
     rows += "AMER0012345D012,7\"8,,LAMB-NR,\r\n";
     EXPECT_FALSE(importLambResults(ctx(), file(rows)).refusal.empty());
     EXPECT_EQ(lambing(78).BNOTFLAG, "T");
+}
+
+// The error log goes to its file a row at a time: a million rows (over a
+// hundred megabytes of text) are logged and read back within 64 MiB, in the
+// order they came, each as it was written.
+TEST(ImportErrorLog, ItsRowsAreKeptInBoundedMemory)
+{
+    constexpr std::uint32_t kRows = 1'000'000;
+    const std::string message = "The Lamb Result was not Originally Exported (" + std::string(80, 'x') + ")\r\n";
+    EXPECT_TRUE(test::runsWithin(std::uint64_t{64} << 20, [&] {
+        ImportLog log;
+        for (std::uint32_t n = 0; n < kRows; ++n) log.push_back({"LAMB-" + std::to_string(n), message});
+        std::uint32_t read = 0;
+        bool inOrder = true;
+        const bool whole = log.forEach([&](ImportLogEntry&& e) {
+            inOrder = inOrder && e.identity == "LAMB-" + std::to_string(read) && e.message == message;
+            ++read;
+        });
+        return whole && inOrder && read == kRows && log.size() == kRows && !log.lostRows();
+    }));
 }
 
 // Rows past a hundred are applied in further blocks, every one of them.

@@ -67,6 +67,36 @@ TEST_F(RegisteredExportTest, CompilesOutstandingLambsOfTheFlocksRegisteredDamsWi
     EXPECT_NE(row("LAMB-ET").Rejections.find("Embryo Transfer Lamb"), std::string::npos);
 }
 
+// A lamb of a recorded dam of the flock (status "003") is listed refused with
+// her reason, not dropped unseen; a dam of another status is still left out.
+TEST_F(RegisteredExportTest, ALambOfARecordedDamIsListedWithHerReason)
+{
+    for (const auto& [dam, status] : {std::pair{12u, "003"}, std::pair{13u, "002"}}) {
+        addAnimal(dam, "DAM-" + std::string(status), "001", Date::fromYmd(2019, 1, 1), "MER");
+        auto a = ctx().access<ADATA01A>();
+        a.rec().ANIMNUMB = dam;
+        ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
+        a.rec().REGSTATUS = codeNumber("REGC", status);
+        ASSERT_EQ(a->update(), 0);
+        addLambing(dam + 70, "LAMB-" + std::string(status), "002");
+        auto l = ctx().access<ADREP01A>();
+        l.rec().BNOTNUMB = dam + 70;
+        ASSERT_EQ(l->fetch(ADREP::BNOTNUMBK), 0);
+        l.rec().GDAMNUMB = dam;
+        ASSERT_EQ(l->update(), 0);
+    }
+    addLambing(77, "LAMB-1", "002");
+    const CompileCounts counts = compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    EXPECT_EQ(counts.lambs, 2u);
+    EXPECT_EQ(ctx().access<WRKTAB02>()->recordCount(), 2);
+    const WRK2::Record recorded = row("LAMB-003");
+    EXPECT_EQ(recorded.POSTED, 2);
+    EXPECT_EQ(recorded.SELECTED, 0);
+    EXPECT_EQ(recorded.Rejections, "The Dam: DAM-003 is a Recorded Animal (not Registered)\r\nLambs of Recorded Dams "
+                                   "cannot be Notified as Registered");
+    EXPECT_EQ(row("LAMB-1").POSTED, 0);
+}
+
 TEST_F(RegisteredExportTest, RefusesADamWhoseNumberIsNotTheRegistrys)
 {
     registered(10, "1234");

@@ -15,6 +15,7 @@
 #include "dictionary/generated/GUSER07B.h"
 #include "dictionary/generated/SDATA02A.h"
 #include "inflock/inflockbuilders.h"
+#include "reportengine/headlesshost.h"
 #include "inflockfixture.h"
 
 namespace vlk::test {
@@ -75,6 +76,7 @@ protected:
         c.rec().FLDNUMB = catalogued(prefixField);
         c.rec().HEADLINE2 = heading;
         c.rec().PICTURE = picture;
+        c.rec().PRTWIDTH = 14;
         ASSERT_EQ(c->insert(), 0);
     }
     void threeColumns()
@@ -94,12 +96,13 @@ protected:
 
     std::unique_ptr<DataContext> list_;
     ReportLayout layout_;
+    reports::HeadlessReportHost host_;
 };
 
 TEST_F(InFlockExport, TheLayoutsColumnsOfEveryRowGoIntoAFileThatStaysInItsFolder)
 {
     threeColumns();
-    const auto exported = exportList(*list_, port_, ListKind::Female, layout_, folder());
+    const auto exported = exportList(*list_, host_, port_, ListKind::Female, layout_, folder());
     ASSERT_EQ(exported, 2);
     const std::filesystem::path file = folder() / "__EWES_ALL.CSV";
     EXPECT_EQ(read(file), "\"Identity\",\"Born\",\"L/S\"\r\n"
@@ -124,7 +127,7 @@ TEST_F(InFlockExport, ALayoutOfAnotherCategoryOrWithoutColumnsExportsNothing)
     threeColumns();
     ReportLayout semen = layout_;
     semen.category = codeNumber("UDRC", "002");
-    EXPECT_FALSE(exportList(*list_, port_, ListKind::Female, semen, folder()).has_value());
+    EXPECT_FALSE(exportList(*list_, host_, port_, ListKind::Female, semen, folder()).has_value());
     EXPECT_EQ(port_.lastMessage().text,
               "Only Category \"001 - Master Animal\"\rUser Defined Reports can be used to Export In-Flock Female "
               "Animal Information");
@@ -132,7 +135,13 @@ TEST_F(InFlockExport, ALayoutOfAnotherCategoryOrWithoutColumnsExportsNothing)
     ReportLayout empty = layout_;
     empty.number = 8;
     empty.identity = "NONE";
-    EXPECT_FALSE(exportList(*list_, port_, ListKind::Female, empty, folder()).has_value());
+    auto l = ctx().access<dict::GUSER07A>();
+    l->clear();
+    l.rec().REPNUMB = empty.number;
+    l.rec().REPIDEN = empty.identity;
+    l.rec().REPCATEG = empty.category;
+    ASSERT_EQ(l->insert(), 0);
+    EXPECT_FALSE(exportList(*list_, host_, port_, ListKind::Female, empty, folder()).has_value());
     EXPECT_EQ(port_.lastMessage().text, "There is not any Report Layout Definition Records for: NONE");
     EXPECT_FALSE(std::filesystem::exists(folder() / "__EWES_ALL.CSV"));
 }
@@ -143,10 +152,10 @@ TEST_F(InFlockExport, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)
     const std::filesystem::path file = folder() / "__EWES_ALL.CSV";
     std::ofstream(file) << "earlier";
     port_.answer(Button::No);
-    EXPECT_FALSE(exportList(*list_, port_, ListKind::Female, layout_, folder()).has_value());
+    EXPECT_FALSE(exportList(*list_, host_, port_, ListKind::Female, layout_, folder()).has_value());
     EXPECT_EQ(read(file), "earlier");
     port_.answer(Button::Yes);
-    EXPECT_EQ(exportList(*list_, port_, ListKind::Female, layout_, folder()), 2);
+    EXPECT_EQ(exportList(*list_, host_, port_, ListKind::Female, layout_, folder()), 2);
     EXPECT_NE(read(file), "earlier");
 }
 
@@ -158,13 +167,13 @@ TEST_F(InFlockExport, AMissingExportFolderIsMadeOnlyWhenTheUserAgrees)
     EXPECT_EQ(exportFolder(ctx(), folder()), exports);
 
     port_.answer(Button::No);
-    EXPECT_FALSE(exportList(*list_, port_, ListKind::Female, layout_, folder()).has_value());
+    EXPECT_FALSE(exportList(*list_, host_, port_, ListKind::Female, layout_, folder()).has_value());
     EXPECT_EQ(port_.lastMessage().text,
               "The Creation of the Export Folder is Compulsory\rotherwise the Export File cannot be Created...");
     EXPECT_FALSE(std::filesystem::exists(exports));
 
     port_.answer(Button::Yes);
-    EXPECT_EQ(exportList(*list_, port_, ListKind::Female, layout_, folder()), 2);
+    EXPECT_EQ(exportList(*list_, host_, port_, ListKind::Female, layout_, folder()), 2);
     EXPECT_TRUE(std::filesystem::exists(exports / "__EWES_ALL.CSV"));
 }
 

@@ -159,7 +159,7 @@ TEST_F(ProgenyBrowseTest, ALayoutOfAnotherCategoryPrintsAndExportsNothing)
     EXPECT_EQ(printProgeny(ctx(), host, port_, list, layout("002"), "Progeny"), Response::Cancelled);
     EXPECT_EQ(lastText().rfind("Only Category \"001 - ", 0), 0u);
     EXPECT_FALSE(host.previewed());
-    EXPECT_EQ(exportProgeny(ctx(), port_, list, layout("002"), dir_.path()), 0);
+    EXPECT_EQ(exportProgeny(ctx(), host, port_, list, layout("002"), dir_.path()), 0u);
     EXPECT_EQ(printProgeny(ctx(), host, port_, ProgenyList{}, layout(), "Progeny"), Response::Cancelled);
 }
 
@@ -190,29 +190,30 @@ TEST_F(ProgenyBrowseTest, TheExportWritesACommaSeparatedFileNamedAfterTheLayout)
     const std::filesystem::path folder = dir_.path() / "exports";
     exportTo(folder);
     const ProgenyList list = BuildProgenyList(ctx(), kEwe, true);
+    reports::HeadlessReportHost host;
 
     port_.answer(Button::No);
-    EXPECT_EQ(exportProgeny(ctx(), port_, list, layout(), dir_.path()), 0);
+    EXPECT_EQ(exportProgeny(ctx(), host, port_, list, layout(), dir_.path()), 0u);
     EXPECT_EQ(lastText(), "The Creation of the Export Folder is Compulsory\rotherwise the Export File cannot be "
                           "Created...");
     EXPECT_FALSE(std::filesystem::exists(folder));
 
     port_.answer(Button::Yes);
-    EXPECT_EQ(exportProgeny(ctx(), port_, list, layout(), dir_.path()), 3);
+    EXPECT_EQ(exportProgeny(ctx(), host, port_, list, layout(), dir_.path()), 3u);
     const std::filesystem::path file = folder / "PROG___LIST.CSV";
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(progenyExportFile(folder, "../x\\y"), folder / "__x_y.CSV");
     EXPECT_EQ(contents(file),
-              "Identity Number,Birth Date,Name\r\n"
-              "L-31,20/03/2024,\"Lamb \"\"Star\"\", first\"\r\n"
-              "L-33,01/03/2025,Lamb L-33\r\n"
-              "L-32,01/03/2025,Lamb L-32\r\n");
+              "\"Identity Number\",\"Birth Date\",\"Name\"\r\n"
+              "\"L-31\",\"20/03/2024\",\"Lamb \"\"Star\"\", first\"\r\n"
+              "\"L-33\",\"01/03/2025\",\"Lamb L-33\"\r\n"
+              "\"L-32\",\"01/03/2025\",\"Lamb L-32\"\r\n");
     EXPECT_EQ(lastText(), "3 Records was Exported to the File:\r" + file.string());
 
     // An existing file stays unless it may be overwritten.
     animal(31, [](dict::ADAMD::Record& r) { r.NAME = "Changed"; });
     port_.answer(Button::No);
-    EXPECT_EQ(exportProgeny(ctx(), port_, BuildProgenyList(ctx(), kEwe, true), layout(), dir_.path()), 0);
+    EXPECT_EQ(exportProgeny(ctx(), host, port_, BuildProgenyList(ctx(), kEwe, true), layout(), dir_.path()), 0u);
     EXPECT_NE(contents(file).find("Star"), std::string::npos);
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename(), "PROG___LIST.CSV");

@@ -180,7 +180,7 @@ TEST_F(DiagnosisTest, OkRefusesWhatCannotBeADiagnosis)
          "The PD Date cannot be before the Birth Date of the Animal", DiagnosisField::PdDate},
         {"no progeny", [](DiagnosisForm& f) { f.rec.MULTPROG = 0; },
          "The Number of Potential Progeny cannot be \"Not Applicable\"", DiagnosisField::Progeny},
-        {"a ewe as sire", [this](DiagnosisForm& f) { f.rec.SIRENUMB = kEwe; }, "The Selected Sire is not a Male Animal",
+        {"a ewe as sire", [](DiagnosisForm& f) { f.rec.SIRENUMB = kEwe; }, "The Selected Sire is not a Male Animal",
          DiagnosisField::Sire},
         {"past 23:59", [](DiagnosisForm& f) { f.rec.MATTIME = Time(Time::kLast + 1); },
          "The Mating Time must be a time from 00:00 to 23:59", DiagnosisField::MatingTime},

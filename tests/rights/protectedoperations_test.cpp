@@ -50,6 +50,7 @@
 #include "dictionary/generated/ADMED11B.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/GDATA03A.h"
+#include "dictionary/generated/GUSER03A.h"
 #include "dictionary/generated/GUSER04A.h"
 #include "dictionary/generated/GUSER15A.h"
 #include "dictionary/generated/GUSER16A.h"
@@ -95,6 +96,7 @@
 #include "reproduction/sirerecommendationbrowse.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/recordio.h"
+#include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "session/datasets.h"
 #include "settings/breedinggroups.h"
@@ -348,6 +350,31 @@ const RightsList kMedical = health::medicalBrowseRights();
 const RightsList kHoofCare = health::hoofCareBrowseRights();
 const RightsList kDataSets{std::string(session::DataSetWindow), std::string(session::DataSetControlList)};
 const RightsList kSupervisor{};
+
+// A semen supplier's figure that the supplier form's own list guards,
+// typed into a new supplier: refused for a user without its entry.
+Operation semenSupplierFigureSet(const char* name, FieldId field, const char* entry)
+{
+    using T = ProtectedOperations;
+    const auto agent = [](T& t) {
+        t.add<GUSER03A>([](GUSAG::Record& g) {
+            g.AGTNUMB = 1;
+            g.SEMAGENT = "AGENT-1";
+        });
+    };
+    return {name, batch::semenSupplierFormRights(), entry, agent,
+            [field](T& t, AccessControl& a) {
+                const FormMember m = batch::semenSupplierMember();
+                auto s = t.ctx().access<ADCSS02A>();
+                s->clear();
+                s.rec().ANIMNUMB = T::kRam;
+                s.rec().SEMAVAIL = 1;
+                s.rec().AGTNUMB = 1;
+                setElementFromSql(ADCSS02A::decl(), s->record(), field.index, 0, SqlValue(std::int64_t{12}));
+                insertRecord(t.ctx(), m, WindowRights(&a, m.rights));
+            },
+            0};
+}
 
 std::vector<Operation> operations()
 {
@@ -798,6 +825,24 @@ std::vector<Operation> operations()
              const FormMember m = batch::semenStockDetailMember();
              deleteRecord(t.ctx(), m, WindowRights(&a, m.rights), t.lastRowid(ADCSS01B::decl()));
          }},
+        // The semen stock's and the suppliers' figures that the forms' own
+        // lists guard, whoever saves them.
+        {"ASemenStockHeadersStrawsUsedChanged", batch::semenStockHeaderRights(), std::string(batch::SemenUsedEntry),
+         [](T& t) { t.add<ADCSS01A>([](ADSSH::Record& h) { h.ANIMNUMB = T::kRam; }); },
+         [](T& t, AccessControl& a) {
+             const FormMember m = batch::semenStockHeaderMember();
+             TableManager& header = t.ctx().manager(ADCSS01A::decl());
+             ASSERT_EQ(header.fetchRowid(t.lastRowid(ADCSS01A::decl())), 0);
+             const ADSSH::Record asRead = *static_cast<ADSSH::Record*>(header.record());
+             static_cast<ADSSH::Record*>(header.record())->SEMUSED = Decimal::fromUnits(40, 1);
+             ADSSH::Record read = asRead;
+             changeRecord(t.ctx(), m, WindowRights(&a, m.rights), &read);
+         },
+         0},
+        semenSupplierFigureSet("ASemenSuppliersPurchasesSet", ADSSA::TOTSEMPURCH, "SemPurch"),
+        semenSupplierFigureSet("ASemenSuppliersOutstandingSet", ADSSA::TOTSEMOUTSTD, "SemenOut"),
+        semenSupplierFigureSet("ASemenSuppliersCostSet", ADSSA::TOTSEMCOST, "SemCost"),
+        semenSupplierFigureSet("ASemenSuppliersPriceSet", ADSSA::CURSEMPRICE, "SemPrice"),
         {"ASemenSupplierDeleted", batch::semenSupplierMember().rights, std::string(DeleteEntry),
          [](T& t) { t.add<ADCSS02A>([](ADSSA::Record& s) { s.ANIMNUMB = T::kRam; }); },
          [](T& t, AccessControl& a) {

@@ -7,6 +7,8 @@
 #include "runtime/database.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/writerqueue.h"
+#include "runtime/writescope.h"
+#include "runtime/errormanager.h"
 #include "support/ordinaryuser.h"
 #include "support/secondstation.h"
 #include "support/tempdir.h"
@@ -379,6 +381,57 @@ TEST_F(AccessTest, AccessALockOfAWriterAtWorkIsWaitedOut)
     whileHeld("a log-in", [&] { EXPECT_EQ(p.ac->logIn("clerk", "clerk pw2"), R::Ok); });
     whileHeld("a clerk's right", [&] { EXPECT_TRUE(p.ac->requireRight(port, "Window", "Access|InsertBtn", 1)); });
     EXPECT_TRUE(port.messages().empty()) << port.lastMessage().text;
+}
+
+// A thread with a wait hook is told, once a writer of another process has
+// kept it waiting a second, whose work it waits for (the login and machine
+// that writer's program logged in with) about every tenth of a second, and
+// once more as the wait ends. A cancelled wait writes nothing and says
+// nothing, and leaves the queue to the next writer; a write begun from the
+// hook is refused at once rather than queue behind its own thread.
+TEST_F(AccessTest, AccessAWaitBehindAnotherStationIsToldAndMayBeCancelled)
+{
+    Program p = startWithStaff();
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "waited out");
+        std::vector<WriterWait> told;
+        int nestedBegin = SQLITE_OK;
+        auto other = Database::open(paths(), OpenMode::Existing);
+        ASSERT_TRUE(other);
+        const WriterWaitHook before = WriterQueue::setWaitHook([&](const WriterWait& wait) {
+            told.push_back(wait);
+            if (told.size() == 1) nestedBegin = WriteScope(*other).started() ? SQLITE_OK : SQLITE_BUSY;
+            return cancel && told.size() == 3 ? WaitAnswer::Cancel : WaitAnswer::Wait;
+        });
+        WriterAtWork writer(paths(), 1600);
+        ASSERT_TRUE(writer.holding());
+        ScriptedUserPort port;
+        ErrorManager errors(port);
+        {
+            WriteScope tx(*p.db);
+            EXPECT_EQ(tx.started(), !cancel);
+            EXPECT_EQ(tx.cancelled(), cancel);
+            EXPECT_EQ(tx.reportUnlessStarted(errors, "ac_users"), !cancel);
+            MessageArgs args;
+            args.errorText = tx.errorText();
+            if (cancel) errors.throwMessage(Msg::PutError, args);
+        }
+        EXPECT_TRUE(port.messages().empty());
+        WriterQueue::setWaitHook(before);
+        ASSERT_GE(told.size(), 3u);
+        EXPECT_GE(told.front().waited, WriterQueue::kFirstTold);
+        EXPECT_EQ(told.front().login, kSuper);
+        EXPECT_EQ(told.front().machine, "pc1");
+        EXPECT_FALSE(told.front().over);
+        EXPECT_TRUE(told.back().over);
+        EXPECT_EQ(nestedBegin, SQLITE_BUSY);
+        if (cancel) {
+            EXPECT_EQ(told.size(), 4u);
+        }
+        EXPECT_EQ(writer.wait(), 0);
+        WriteScope next(*p.db);
+        EXPECT_TRUE(next.started());
+    }
 }
 
 // A lock nobody in the writers' queue answers for (taken outside it, or left

@@ -112,6 +112,26 @@ TEST(CsvReader, NumbersEachRecordByItsFirstLine)
     EXPECT_EQ(fileLines, lines);
 }
 
+// The blank lines it skips are counted before each record and at the end,
+// in blocks as small as a byte as well, a quoted line break none of them.
+TEST(CsvReader, CountsTheBlankLinesItSkips)
+{
+    const std::string bytes = "\r\n\na\r\n  \t \r\n\"\n\n\"\r\nb\n\n   ";
+    TempDir dir("csv");
+    writeFile(dir.path() / "blanks.csv", bytes);
+    CsvReader whole;
+    whole.setData(bytes);
+    CsvReader file(',', 1);
+    ASSERT_TRUE(file.open(dir.path() / "blanks.csv"));
+    for (CsvReader* reader : {&whole, &file}) {
+        std::vector<std::string> fields;
+        std::vector<int> blanks;
+        while (reader->next(fields)) blanks.push_back(reader->blankLinesBefore());
+        blanks.push_back(reader->blankLinesBefore());
+        EXPECT_EQ(blanks, (std::vector<int>{2, 1, 0, 2}));
+    }
+}
+
 TEST(CsvReader, StopsAtAMalformedRecordNamingItsLine)
 {
     struct Case {

@@ -23,56 +23,8 @@ namespace {
 using namespace vlk::dict;
 using namespace vlk::udr;
 
-GDFLD::Record catalogued(const std::string& name, char type)
-{
-    GDFLD::Record f;
-    f.FLDTYPE = std::string(1, type);
-    f.PREFIXFIELD = name;
-    return f;
-}
-GDTAB::Record tableOf(const std::string& name)
-{
-    GDTAB::Record t;
-    t.TABPREFIX = name.substr(0, name.find(':'));
-    return t;
-}
-
-std::vector<ReportColumn> columns(const std::vector<std::pair<std::string, char>>& fields)
-{
-    std::vector<ReportColumn> out;
-    for (const auto& [name, type] : fields) {
-        GUSRD::Record stored;
-        stored.PICTURE = type == 'D' ? "@d06B" : type == 'N' ? "@n8.2" : "@s14";
-        stored.PRTWIDTH = 14;
-        out.push_back(makeColumn(stored, catalogued(name, type), tableOf(name), std::int16_t(out.size() + 1)));
-    }
-    return out;
-}
-
-// A criterion on `name` of `type`: a text equal to or a number at least `value`.
-Criterion criterion(const std::string& name, char type, std::uint8_t op, const std::string& text,
-                    std::int64_t units, std::uint8_t sequence)
-{
-    GURSD::Record stored;
-    stored.CONDOPER = op;
-    stored.STRVALUE = text;
-    stored.NUMVALUE = Decimal::fromUnits(units, 4);
-    return makeCriterion(stored, catalogued(name, type), tableOf(name), sequence);
-}
-
-class BuildReport : public UdrTest {
+class BuildReport : public MemberBuild {
 protected:
-    std::vector<std::vector<std::string>> build(std::uint8_t category, std::vector<ReportColumn> c,
-                                                std::vector<Criterion> criteria)
-    {
-        Selection selection(ctx(), std::move(criteria), Date::fromYmd(2025, 1, 1));
-        ReportBuild run(ctx(), *buildMember(category), std::move(c), selection, Date::fromYmd(2025, 1, 1));
-        std::vector<std::vector<std::string>> rows;
-        for (ReportRow& r : run.run().rows) rows.push_back(std::move(r.cells));
-        return rows;
-    }
-    Criterion everyAnimal() { return criterion("ADAMD:IDENNUMB", 'S', 4, "NONE SUCH", 0, 1); }
-
     void activity(std::uint32_t number, std::uint32_t animal, Date date)
     {
         auto m = ctx().access<ADMED01A>();
@@ -235,8 +187,22 @@ TEST_F(PrintStandardReport, ALayoutOfAnotherCategoryPrintsNothing)
                          "User Defined Report and Selection Criteria\ris not the same category...");
 }
 
+TEST_F(PrintStandardReport, TheCategoryCallsItsMember)
+{
+    const std::optional<PrintPlan> plan = printPlan(ctx(), standard("016", "016"));
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->member->procedure, "BldPrtUserDefRep016");
+}
+
+TEST_F(PrintStandardReport, TheExportCategoryPrintsNothingAndSaysNothing)
+{
+    EXPECT_FALSE(printPlan(ctx(), standard("030", "030")));
+    EXPECT_TRUE(port_.messages().empty());
+}
+
 TEST_F(PrintStandardReport, ACategoryBeyondTheMembersPrintsNothing)
 {
+
     addCategory("031");
     expectNothingPrinted(standard("031", "031"), "There is not a User Defined Report Category: 031");
 }

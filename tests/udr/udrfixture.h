@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/flockfixture.h"
 #include "dictionary/generated/GDATA00C.h"
@@ -17,6 +19,8 @@
 #include "dictionary/generated/GUSER08A.h"
 #include "dictionary/generated/GUSER08B.h"
 #include "runtime/fixedstring.h"
+#include "udr/buildreport.h"
+#include "udr/definitions.h"
 
 namespace vlk::test {
 
@@ -126,6 +130,87 @@ protected:
         std::string last;
         while (log->next() == 0) last = std::string(clip(log.rec().ERROR_));
         return last;
+    }
+};
+
+// The rows of a member's build, with columns and criteria made as the
+// dispatcher loads them from the catalogue.
+class MemberBuild : public UdrTest {
+protected:
+    using Rows = std::vector<std::vector<std::string>>;
+
+    static dict::GDFLD::Record catalogued(const std::string& name, char type)
+    {
+        dict::GDFLD::Record f;
+        f.FLDTYPE = std::string(1, type);
+        f.PREFIXFIELD = name;
+        return f;
+    }
+    static dict::GDTAB::Record tableOf(const std::string& name)
+    {
+        dict::GDTAB::Record t;
+        t.TABPREFIX = name.substr(0, name.find(':'));
+        return t;
+    }
+    // Columns of "PREFIX:FIELD" and their type; "N" columns marked `total`
+    // ("S" or "A"), sort columns of width 10 as `sorts` lists (1 based).
+    static std::vector<udr::ReportColumn> columns(const std::vector<std::pair<std::string, char>>& fields,
+                                                  const std::string& total = "N",
+                                                  std::initializer_list<std::size_t> sorts = {})
+    {
+        std::vector<udr::ReportColumn> out;
+        for (const auto& [name, type] : fields) {
+            dict::GUSRD::Record stored;
+            stored.PICTURE = type == 'D' ? "@d06B" : type == 'N' ? "@n8.2" : "@s14";
+            stored.PRTWIDTH = 14;
+            stored.SUMAVGFLD = type == 'N' ? total : "N";
+            stored.SAPICTURE = "@n10.2";
+            for (const std::size_t at : sorts)
+                if (at == out.size() + 1) {
+                    stored.SORTFIELD = 1;
+                    stored.SORTWIDTH = 10;
+                    stored.SORTPICTURE = type == 'N' ? "@n010" : "@s10";
+                }
+            out.push_back(udr::makeColumn(stored, catalogued(name, type), tableOf(name), std::int16_t(out.size() + 1)));
+        }
+        return out;
+    }
+    // A criterion on `name` of `type`: `op` against a text or a number of 4 places.
+    static udr::Criterion criterion(const std::string& name, char type, std::uint8_t op, const std::string& text,
+                                    std::int64_t units, std::uint8_t sequence)
+    {
+        dict::GURSD::Record stored;
+        stored.CONDOPER = op;
+        stored.STRVALUE = text;
+        stored.NUMVALUE = Decimal::fromUnits(units, 4);
+        return udr::makeCriterion(stored, catalogued(name, type), tableOf(name), sequence);
+    }
+    static udr::Criterion everyAnimal() { return criterion("ADAMD:IDENNUMB", 'S', 4, "NONE SUCH", 0, 1); }
+
+    udr::BuiltRows built(std::uint8_t category, std::vector<udr::ReportColumn> c, std::vector<udr::Criterion> criteria)
+    {
+        udr::Selection selection(ctx(), std::move(criteria), Date::fromYmd(2025, 1, 1));
+        const udr::BuildMember* member = udr::buildMember(category);
+        EXPECT_NE(member, nullptr) << int(category);
+        udr::ReportBuild run(ctx(), *member, std::move(c), selection, Date::fromYmd(2025, 1, 1));
+        return run.run();
+    }
+    Rows build(std::uint8_t category, std::vector<udr::ReportColumn> c, std::vector<udr::Criterion> criteria)
+    {
+        Rows rows;
+        for (udr::ReportRow& r : built(category, std::move(c), std::move(criteria)).rows)
+            rows.push_back(std::move(r.cells));
+        return rows;
+    }
+
+    // A record of table T as `set` makes it.
+    template <class T, class Set>
+    void add(Set set)
+    {
+        auto t = ctx().access<T>();
+        t->clear();
+        set(t.rec());
+        ASSERT_EQ(t->insert(), 0);
     }
 };
 

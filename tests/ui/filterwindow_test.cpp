@@ -293,6 +293,23 @@ private slots:
         QVERIFY(options[0]->isEnabled());
     }
 
+    // A group's choices side by side take one line: left to right at one height.
+    void anOptionGroupMayStandAcross()
+    {
+        enum : int { Sort = 50 };
+        Window t([](FilterDefinition& def) {
+            def.boxes[1].lines.push_back(
+                {FilterCell::options(Sort, QStringLiteral(" Sort "), {QStringLiteral(" Date"), QStringLiteral(" Name")})
+                     .sideBySide()});
+        });
+        t.w->tabs()->setCurrentIndex(1);   // the box's page, laid out once shown
+        QCoreApplication::processEvents();
+        const auto options = t.w->control(Sort)->findChildren<QRadioButton*>();
+        QCOMPARE(options.size(), 2);
+        QCOMPARE(options[0]->y(), options[1]->y());
+        QVERIFY(options[1]->x() >= options[0]->x() + options[0]->width());
+    }
+
     void aTickSwitchesItsValuesOnAndOff()
     {
         Window t;
@@ -365,6 +382,9 @@ private slots:
         w.entry(From)->setText(QStringLiteral("2"));
         t.focus(To);
         QCOMPARE(w.text(To), QStringLiteral("2"));
+        // What it proposed stands selected: typed over, it is replaced, not added to.
+        QTest::keyClicks(w.entry(To), QStringLiteral("5"));
+        QCOMPARE(w.text(To), QStringLiteral("5"));
         QCOMPARE(t.editor.said,
                  (std::vector<std::string>{"leave code dor", "leave code XX", "lookup code", "leave code DOR", "enter to"}));
 

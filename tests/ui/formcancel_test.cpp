@@ -2,7 +2,9 @@
 // pressed and the title bar's close each end the form at once, with nothing
 // stored, however its fields stand. A field half typed is neither checked
 // nor looked up on the way out, and neither is one that the user left for
-// the Cancel button.
+// the Cancel button. A save behind another station's work shows the wait
+// after a second, and its Cancel leaves the form as typed with nothing
+// written.
 #include "ui/updateform.h"
 
 #include "dictionary/generated/HDATA01A.h"
@@ -13,17 +15,65 @@
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "support/systemcodelookup.h"
+#include "runtime/writerqueue.h"
+#include "support/secondstation.h"
 #include "ui/lookupwindow.h"
+#include "ui/writerwait.h"
 
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
 
 using namespace vlk;
 using namespace vlk::dict;
 using namespace vlk::ui;
+
+namespace {
+
+// Another station's posting, in a process of its own: it holds the writers'
+// turn of the data set's queue, as JANE at OFFICE-2, until let go.
+class StationAtWork {
+public:
+    explicit StationAtWork(const std::filesystem::path& queueFile)
+    {
+        if (::pipe(letGo_) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(letGo_[1]);
+            WriterQueue::setStation("JANE", "OFFICE-2");
+            WriterQueue queue(queueFile);
+            if (queue.enter() != WriterQueue::Turn::Ours || !meeting_.meetThere()) ::_exit(1);
+            char done = 0;
+            [[maybe_unused]] const ssize_t got = ::read(letGo_[0], &done, 1);
+            ::_exit(0);
+        }
+        ::close(letGo_[0]);
+        letGo_[0] = -1;
+        holding_ = child_ > 0 && meeting_.meetHere();
+    }
+    ~StationAtWork() { letGo(); }
+    bool holding() const { return holding_; }
+    void letGo()
+    {
+        if (letGo_[1] >= 0) ::close(letGo_[1]);
+        letGo_[1] = -1;
+        if (child_ > 0) ::waitpid(child_, nullptr, 0);
+        child_ = -1;
+    }
+
+private:
+    test::Meeting meeting_;
+    int letGo_[2] = {-1, -1};
+    pid_t child_ = -1;
+    bool holding_ = false;
+};
+
+}  // namespace
 
 class FormCancelTest : public QObject {
     Q_OBJECT
@@ -123,6 +173,64 @@ private slots:
         QCOMPARE(lookups, 0);
         QVERIFY(port().messages().empty());
         QVERIFY(!flockStored(ctx()));
+    }
+
+    // A save behind another station's posting: at first nothing shows; after
+    // a second the wait cursor and the box naming the station's user. Its
+    // Cancel (or Escape) leaves the form as typed, nothing said or stored;
+    // once the station is done the same save goes through and the box goes.
+    void aSaveBehindAnotherStationShowsTheWaitAndCancelWritesNothing()
+    {
+        for (const bool cancel : {true, false}) {
+            StationAtWork station(Database::queueFile(set_->db->paths()));
+            QVERIFY(station.holding());
+            const WriterWaitBox waitBox;
+            FormDefinition def;
+            def.member.table = &HDATA01A::decl();
+            def.member.procedure = "UpdFlocks";
+            def.fields = {FormField{HDHBS::HRDNUMB, QStringLiteral("Flock Number .:"), QString()},
+                          FormField{HDHBS::HERDNAME, QStringLiteral("Flock Name .:"), QString()}};
+            UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            test::typeKeys(form.editor(HDHBS::HRDNUMB), QStringLiteral("4321"));
+            test::typeKeys(form.editor(HDHBS::HERDNAME), QStringLiteral("KAROO"));
+            port().clear();
+
+            // The window's events wait as it does until the box shows.
+            auto start = std::chrono::steady_clock::now();
+            std::chrono::steady_clock::duration firstEvents{};
+            QTimer::singleShot(300, [&] { firstEvents = std::chrono::steady_clock::now() - start; });
+            QString shown;
+            bool waitCursor = false;
+            QTimer::singleShot(1400, [&] {
+                if (!waitBox.box()) return;
+                shown = waitBox.box()->labelText();
+                waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                if (cancel)
+                    QTest::keyClick(waitBox.box(), Qt::Key_Escape);
+                else
+                    station.letGo();
+            });
+            start = std::chrono::steady_clock::now();
+            QTest::mouseClick(form.okButton(), Qt::LeftButton);
+            QVERIFY(std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(1400));
+
+            QVERIFY(firstEvents >= WriterQueue::kFirstTold);
+            QVERIFY2(shown.contains(QStringLiteral("another station's work")), qPrintable(shown));
+            QVERIFY2(shown.contains(QStringLiteral("JANE at OFFICE-2")), qPrintable(shown));
+            QVERIFY(waitCursor);
+            QVERIFY(!waitBox.box());
+            QVERIFY(!QApplication::overrideCursor());
+            QVERIFY(port().messages().empty());
+            QCOMPARE(form.isVisible(), cancel);
+            QCOMPARE(flockStored(ctx()), !cancel);
+            if (cancel) {
+                QCOMPARE(form.text(HDHBS::HRDNUMB).trimmed(), QStringLiteral("4321"));
+                QCOMPARE(form.text(HDHBS::HERDNAME).trimmed(), QStringLiteral("KAROO"));
+                form.reject();
+            }
+        }
     }
 
     // Tab still leaves a field as before: its hook runs and refuses, the

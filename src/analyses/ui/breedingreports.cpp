@@ -25,6 +25,7 @@ void registerBreedingReportProcedures(ui::ProcedureRegistry& registry)
         {"PrtSemenStockStatistics", openSemenStockStatistics},
         {"PrtRecordUpdateStatistics", openRecordUpdateStatistics},
         {"PrtSemenStockStatisticsperSire", openSemenStockStatisticsPerSire},
+        {"PrtReproductionStatistics", openReproductionStatistics},
         {"PrtNotificationTransactionsRegistered", [](ui::ProcedureHost& host) { return openNotificationRegister(host, false); }},
         {"PrtNotificationTransactionsCommercial", [](ui::ProcedureHost& host) { return openNotificationRegister(host, true); }},
     };

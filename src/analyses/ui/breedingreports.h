@@ -26,6 +26,7 @@ QWidget* openSireRecommendations(ui::ProcedureHost& host);
 QWidget* openSemenStockStatistics(ui::ProcedureHost& host);
 QWidget* openRecordUpdateStatistics(ui::ProcedureHost& host);
 QWidget* openSemenStockStatisticsPerSire(ui::ProcedureHost& host);
+QWidget* openReproductionStatistics(ui::ProcedureHost& host);
 // PrtNotificationTransactionsRegistered, or with `commercial`
 // PrtNotificationTransactionsCommercial.
 QWidget* openNotificationRegister(ui::ProcedureHost& host, bool commercial);

@@ -11,6 +11,7 @@
 #include "analyses/compositioncompile.h"
 #include "analyses/ui/flockanalyses.h"
 #include "analyses/ui/optionwindow.h"
+#include "analyses/ui/supervisormenu.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/HDATA03A.h"
 #include "dictionary/generated/HDATA03D.h"
@@ -117,20 +118,9 @@ ui::FollowingList sireList()
     return s;
 }
 
-RightsList compositionRights()
-{
-    RightsList r;
-    r.window = std::string(kBrowse);
-    r.controlList = paddedControlList({"Access", "CompBtn", "PrintBtn", "DeleteBtn"});
-    r.entries = KitEntries{"", "", "DeleteBtn", ""};
-    return r;
-}
+RightsList compositionRights() { return analysisBrowseRights(kBrowse); }
 
-bool mayRun(ui::ProcedureHost& host, std::string_view entry)
-{
-    AccessControl* access = host.accessControl();
-    return !access || requireEntry(*access, host.port(), compositionRights(), entry);
-}
+bool mayRun(ui::ProcedureHost& host, std::string_view entry) { return hostMayUse(host, compositionRights(), entry); }
 
 // Today's snapshot compiled on a worker behind the progress window; false
 // when the user cancelled it.
@@ -182,11 +172,16 @@ void dressCompositionBrowse(ui::MaintenanceBrowse& browse, ui::ProcedureHost& ho
                                                 [&browse, &host](const ui::Highlighted& at) {
                                                     if (mayRun(host, "PrintBtn")) print(browse, at);
                                                 });
-    QPushButton* exportButton = browse.addButton(2, QStringLiteral("Export"),
-                                                 QStringLiteral("Export Flock Composition Summary Information to a CSV File"),
-                                                 [](const ui::Highlighted&) {});
-    exportButton->setEnabled(false);
-    exportButton->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
+    // The Export button has no right of its own.
+    browse.addButton(2, QStringLiteral("Export"), QStringLiteral("Export Flock Composition Summary Information to a CSV File"),
+                     [&browse, &host](const ui::Highlighted& at) {
+                         if (!at.record) {
+                             browse.browse().setFocus();
+                             return;
+                         }
+                         const auto& h = *static_cast<const HDSNP::Record*>(at.record);
+                         ExpFlockCompositionSummary(host, browse.context(), h.COMPDATE, &browse);
+                     });
     printButton->setIcon(ui::appIcon(ui::AppIcon::Print));
     browse.protectControl(compile, "CompBtn");
     browse.protectControl(printButton, "PrintBtn");
@@ -225,6 +220,17 @@ ui::BrowseMember compositionBrowse(ui::ProcedureHost& host, bool automatic)
     };
     def.following = {sireList()};
     def.dress = [&host, automatic](ui::MaintenanceBrowse& browse) { dressCompositionBrowse(browse, host, automatic); };
+    // Each item asks the user's right as its button does.
+    offerSupervisorMenu(def, {{QStringLiteral("&Delete the Highlighted Flock Composition record"),
+                               [](ui::MaintenanceBrowse& b) { b.run(Request::Delete); }},
+                              {QStringLiteral("&Compile the Flock Composition Summary"),
+                               [&host](ui::MaintenanceBrowse& b) {
+                                   if (mayRun(host, "CompBtn")) compileToday(b, host);
+                               }},
+                              {QStringLiteral("&Print the Highlighted Flock Composition Summary"),
+                               [&host](ui::MaintenanceBrowse& b) {
+                                   if (mayRun(host, "PrintBtn")) print(b, b.highlighted());
+                               }}});
     return def;
 }
 

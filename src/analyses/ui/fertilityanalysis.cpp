@@ -11,6 +11,7 @@
 #include "analyses/fertilitycompile.h"
 #include "analyses/fertilityentries.h"
 #include "analyses/ui/flockanalyses.h"
+#include "analyses/ui/flockbreedlines.h"
 #include "analyses/ui/optionwindow.h"
 #include "common/ui/codelookups.h"
 #include "common/ui/flocklookups.h"
@@ -60,82 +61,14 @@ struct CompileState {
 };
 using State = std::shared_ptr<CompileState>;
 
+constexpr FlockBreedIds kFlockBreed{kFlock, kFlockName, kBreed, kBreedName};
+
 void showEntries(FilterWindow& w, const State& s)
 {
     const FertilityChoice& c = s->entries.choice;
-    w.setText(kFlock, QString::number(c.flock));
-    w.setText(kFlockName, q(s->entries.flockName));
-    w.setText(kBreed, q(c.breed));
-    w.setText(kBreedName, q(s->entries.breedName));
+    showFlockBreed(w, s->entries, kFlockBreed, "@n6");
     w.setText(kStart, q(formatPicture(c.start, "@d06B")));
     w.setText(kEnd, q(formatPicture(c.end, "@d06B")));
-}
-
-void chooseFlock(FilterWindow& w, const State& s)
-{
-    if (const auto chosen = ui::choose<HDATA01A>(ui::callFrom(s->ctx, &w), common::SelFlock(), &w)) {
-        s->entries.choice.flock = chosen->HRDNUMB;
-        s->entries.flockName = std::string(clip(chosen->HERDNAME));
-    } else {
-        s->entries.flockName.clear();
-        w.focus(kFlock);
-    }
-    showEntries(w, s);
-}
-
-void leaveFlock(FilterWindow& w, const State& s)
-{
-    const auto flock = static_cast<std::uint16_t>(std::min(w.text(kFlock).trimmed().toUInt(), 65535u));
-    s->entries.choice.flock = flock;
-    if (const auto name = fertilityFlockName(s->ctx, flock)) {
-        s->entries.flockName = *name;
-        showEntries(w, s);
-        return;
-    }
-    chooseFlock(w, s);
-}
-
-void takeBreed(FilterWindow& w, const State& s, const BreedLeft& b)
-{
-    if (b.next == BreedLeft::Next::Refuse) {
-        optionWindow(w).warn(b.warning);
-        s->entries.choice.breed.clear();
-        s->entries.breedName.clear();
-        w.focus(kBreed);
-    } else {
-        s->entries.choice.breed = b.code;
-        s->entries.breedName = b.name;
-    }
-    showEntries(w, s);
-}
-
-void chooseBreed(FilterWindow& w, const State& s, bool flockBreeds)
-{
-    const std::uint16_t flock = s->entries.choice.flock;
-    std::optional<std::string> code;
-    if (flockBreeds) {
-        GBL.FLKNUMB = flock;
-        if (const auto chosen = ui::choose<HDATA01B>(ui::callFrom(s->ctx, &w), common::SelFlockBreed(), &w))
-            code = std::string(clip(chosen->BRDCODE));
-    } else if (const auto chosen = ui::choose<GDATA01A>(ui::callFrom(s->ctx, &w), common::SelBreedCode(), &w)) {
-        code = std::string(clip(chosen->BRDCODE));
-    }
-    if (!code) {
-        s->entries.breedName.clear();
-        showEntries(w, s);
-        w.focus(kBreed);
-        return;
-    }
-    takeBreed(w, s, fertilityBreedChosen(s->ctx, flock, *code));
-}
-
-void leaveBreed(FilterWindow& w, const State& s)
-{
-    const BreedLeft b = fertilityBreedLeft(s->ctx, s->entries.choice.flock, w.text(kBreed).toStdString());
-    if (b.next == BreedLeft::Next::LookupBreeds || b.next == BreedLeft::Next::LookupFlockBreeds)
-        chooseBreed(w, s, b.next == BreedLeft::Next::LookupFlockBreeds);
-    else
-        takeBreed(w, s, b);
 }
 
 bool compileFertility(FilterWindow& w, const State& s)
@@ -169,22 +102,14 @@ std::vector<ui::FilterBox> compileBoxes(const State& s)
     entries.lines = {
         {FilterCell::label(QStringLiteral("It's recommend that the reproduction records should be updated")).spanning(3)},
         {FilterCell::label(QStringLiteral("with the latest PD results before the analysis is performed.")).spanning(3)},
-        {FilterCell::label(QStringLiteral("Flock Number .:")),
-         FilterCell::entry(kFlock, 5).through("@n6").tipped(QStringLiteral(
-             "Flock Number '0' will Include all Animals regardless of Flock Number"))
-             .onLeave([s](FilterWindow& w) { leaveFlock(w, s); })
-             .onLookup([s](FilterWindow& w) { chooseFlock(w, s); }),
-         FilterCell::display(kFlockName).roomFor(q(AllFlocksText))},
-        {FilterCell::label(QStringLiteral("Breed Code .:")),
-         FilterCell::entry(kBreed, 3).inCapitals().tipped(QStringLiteral(
-             "Breed Code '000' will Include all Animals regardless of Breed Code"))
-             .onLeave([s](FilterWindow& w) { leaveBreed(w, s); })
-             .onLookup([s](FilterWindow& w) { chooseBreed(w, s, s->entries.choice.flock != 0); }),
-         FilterCell::display(kBreedName).roomFor(q(AllBreedsText))},
         {FilterCell::label(QStringLiteral("Analysis Period:- Start Date .:")),
          date(kStart, QStringLiteral("Analysis Period Start Date"))},
         {FilterCell::label(QStringLiteral("End Date .:")), date(kEnd, QStringLiteral("Analysis Period End Date"))},
     };
+    // The flock and breed follow the two lines of advice.
+    std::vector<ui::FilterLine> flockBreed =
+        flockBreedLines(s->ctx, std::shared_ptr<FertilityEntries>(s, &s->entries), kFlockBreed, "@n6");
+    entries.lines.insert(entries.lines.begin() + 2, flockBreed.begin(), flockBreed.end());
     return {entries};
 }
 
@@ -332,21 +257,10 @@ std::vector<ui::FollowingList> dissectionLists()
     };
 }
 
-RightsList fertilityRights()
-{
-    RightsList r;
-    r.window = std::string(kBrowse);
-    r.controlList = paddedControlList({"Access", "CompBtn", "PrintBtn", "DeleteBtn"});
-    r.entries = KitEntries{"", "", "DeleteBtn", ""};
-    return r;
-}
+RightsList fertilityRights() { return analysisBrowseRights(kBrowse); }
 
 // An operation a right protects checks the logged-in user itself.
-bool mayRun(ui::ProcedureHost& host, std::string_view entry)
-{
-    AccessControl* access = host.accessControl();
-    return !access || requireEntry(*access, host.port(), fertilityRights(), entry);
-}
+bool mayRun(ui::ProcedureHost& host, std::string_view entry) { return hostMayUse(host, fertilityRights(), entry); }
 
 // After a compile the newest period is first, and highlighted.
 void fromTheTop(ui::MaintenanceBrowse& browse)
@@ -434,6 +348,7 @@ void registerFlockAnalysisProcedures(ui::ProcedureRegistry& registry)
 {
     ui::registerHostBrowse(registry, q(kBrowse), BrwFlockFertilityAnalysis);
     registerCompositionBrowse(registry);
+    registerBreedAnalysisBrowse(registry);
 }
 
 }  // namespace vlk::analyses

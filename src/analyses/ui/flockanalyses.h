@@ -4,6 +4,8 @@
 
 class QWidget;
 
+#include "runtime/date.h"
+
 namespace vlk {
 class DataContext;
 }
@@ -23,6 +25,14 @@ void CmpFlockFertilityAnalysis(ui::ProcedureHost& host, DataContext& ctx, QWidge
 
 // BrwFlockCompositionSummary, with its mode ("AutoComp" compiles and closes).
 void registerCompositionBrowse(ui::ProcedureRegistry& registry);
+// BrwFlockBreedAnalysis, with its mode (a date as yyyymmdd compiles and closes).
+void registerBreedAnalysisBrowse(ui::ProcedureRegistry& registry);
+
+// The export windows of the composition and flock/breed analysis browses,
+// modal over `parent` on the caller's context, opened on `date`; they open
+// only once their export folder is there.
+void ExpFlockCompositionSummary(ui::ProcedureHost& host, DataContext& ctx, Date date, QWidget* parent);
+void ExpFlockBreedAnalysisSummary(ui::ProcedureHost& host, DataContext& ctx, Date date, QWidget* parent);
 
 void registerFlockAnalysisProcedures(ui::ProcedureRegistry& registry);
 

@@ -8,7 +8,14 @@
 #include <QShortcut>
 
 #include "analyses/reportoptionwindow.h"
+#include "common/ui/codelookups.h"
 #include "common/ui/filterblockcells.h"
+#include "common/ui/flocklookups.h"
+#include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/globals.h"
+#include "runtime/fixedstring.h"
+#include "ui/lookupdefinition.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/userport.h"
@@ -257,6 +264,33 @@ bool periodAllowed(OptionWindow& w, Date first, Date last, int start)
     w.warn(refusal->warning);
     w.focus(start);
     return false;
+}
+
+std::optional<std::string> chooseBreedCode(ui::FilterWindow& w, DataContext& ctx, std::uint16_t flock)
+{
+    if (flock != 0) {
+        dict::GBL.FLKNUMB = flock;
+        if (const auto chosen = ui::choose<dict::HDATA01B>(ui::callFrom(ctx, &w), common::SelFlockBreed(), &w))
+            return std::string(clip(chosen->BRDCODE));
+    } else if (const auto chosen = ui::choose<dict::GDATA01A>(ui::callFrom(ctx, &w), common::SelBreedCode(), &w)) {
+        return std::string(clip(chosen->BRDCODE));
+    }
+    return std::nullopt;
+}
+
+RightsList analysisBrowseRights(std::string_view window)
+{
+    RightsList r;
+    r.window = std::string(window);
+    r.controlList = paddedControlList({"Access", "CompBtn", "PrintBtn", "DeleteBtn"});
+    r.entries = KitEntries{"", "", "DeleteBtn", ""};
+    return r;
+}
+
+bool hostMayUse(ui::ProcedureHost& host, const RightsList& rights, std::string_view entry)
+{
+    AccessControl* access = host.accessControl();
+    return !access || requireEntry(*access, host.port(), rights, entry);
 }
 
 }  // namespace vlk::analyses

@@ -42,6 +42,12 @@ namespace vlk::analyses {
 // The rights of a protected option window: "Access|PrintBtn", the print
 // control hidden while refused.
 RightsList printRights(std::string_view procedure);
+// The rights of a flock analysis browse: "Access|CompBtn|PrintBtn|DeleteBtn",
+// the Delete its list's.
+RightsList analysisBrowseRights(std::string_view window);
+// The logged-in user's right to `entry` of `rights`, asked anew (told when
+// refused); everything is allowed without access control.
+bool hostMayUse(ui::ProcedureHost& host, const RightsList& rights, std::string_view entry);
 
 class OptionWindow : public ui::FilterWindow {
 public:
@@ -117,6 +123,11 @@ QWidget* openOptionWindow(ui::ProcedureHost& host, std::optional<RightsList> rig
 // window closed once it has ended. False when the user cancelled it.
 bool compileInWindow(ui::ProcedureHost& host, DataContext& ctx, std::string_view procedure, QString caption,
                      const ui::FilterWindow::WorkerJob& job, QWidget* parent);
+
+// A breed chosen in its lookup over the window: the flock's breeds (through
+// GBL.FLKNUMB) when `flock` is not 0, else every breed; nullopt when the
+// user cancelled it.
+std::optional<std::string> chooseBreedCode(ui::FilterWindow& w, DataContext& ctx, std::uint16_t flock);
 
 // The date of an entry through its picture, blank when it reads as none.
 Date dateIn(const ui::FilterWindow& w, int id);

@@ -1,5 +1,7 @@
 #include "batch/frame/batchrows.h"
 
+#include "dictionary/generated/ADREP02A.h"
+
 #include "common/animal/grouphistory.h"
 #include "common/animal/parentinformation.h"
 #include "common/codes/codes.h"
@@ -84,6 +86,19 @@ void fillUdderHalves(DataContext& ctx, const ADAMD::Record& a, WRK2::Record& w, 
             if (clip(exam.rec().LFQSTATUS) == "M") w.LFQSTATUS = "M";
         }
         return;
+    }
+}
+
+void fillNewestMating(DataContext& ctx, const ADAMD::Record& a, Date today, WRK2::Record& w)
+{
+    auto mating = ctx.access<ADOEST99>();
+    mating->clear();
+    mating.rec().ANIMNUMB = a.ANIMNUMB;
+    mating.rec().LACTNUMB = a.LACTNUMB;
+    mating->setRange(ADOESZ::ANIMLACTNUMBMATDATETIME2DK, 2);
+    if (mating->next() == 0 && !mating.rec().MATDATE.isNull()) {
+        w.MATDATE = mating.rec().MATDATE;
+        if (mating.rec().PDRESULT != 0) w.DAYSINLAMB = daysSince(mating.rec().OESDATE, today);
     }
 }
 

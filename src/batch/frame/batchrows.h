@@ -40,6 +40,10 @@ void fillGroupColumns(DataContext& ctx, const dict::ADAMD::Record& a, dict::WRK2
 void fillUdderHalves(DataContext& ctx, const dict::ADAMD::Record& a, dict::WRK2::Record& w,
                      std::string_view procedure, std::uint16_t activityStep = 12, std::uint16_t categoryStep = 13);
 
+// The newest mating of the animal's lactation, and the days in lamb since
+// its heat when it was diagnosed pregnant.
+void fillNewestMating(DataContext& ctx, const dict::ADAMD::Record& a, Date today, dict::WRK2::Record& w);
+
 // The newest condition, FAMACHA and DAG scores with their dates.
 void fillLatestScores(DataContext& ctx, std::uint32_t animal, dict::WRK2::Record& w);
 // The newest condition score alone.

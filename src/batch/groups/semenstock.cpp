@@ -92,6 +92,9 @@ FormMember semenStockHeaderMember()
     m.table = &ADCSS01A_decl;
     m.procedure = std::string(SemenStockHeaderProcedure);
     m.rights = semenStockBrowseRights();
+    // The straws used are the form's own right's, whoever saves.
+    m.fieldRights = semenStockHeaderRights();
+    m.guardedFields = {{ADSSH::SEMUSED, std::string(SemenUsedEntry)}};
     m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
     m.recordCheck = [](DataContext& ctx, void* record) -> std::optional<RecordRefusal> {
         auto& h = *static_cast<ADSSH::Record*>(record);

@@ -17,6 +17,12 @@ FormMember semenSupplierMember()
     m.table = &ADCSS02A_decl;
     m.procedure = std::string(SemenSuppliersFormProcedure);
     m.rights = standardRights(std::string(SemenSuppliersBrowseProcedure));
+    // The purchase and price figures are the form's own rights', whoever saves.
+    m.fieldRights = semenSupplierFormRights();
+    m.guardedFields = {{ADSSA::TOTSEMPURCH, "SemPurch"},
+                       {ADSSA::TOTSEMOUTSTD, "SemenOut"},
+                       {ADSSA::TOTSEMCOST, "SemCost"},
+                       {ADSSA::CURSEMPRICE, "SemPrice"}};
     m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
     m.recordCheck = [](DataContext& ctx, void* record) -> std::optional<RecordRefusal> {
         auto& s = *static_cast<ADSSA::Record*>(record);

@@ -159,15 +159,7 @@ WRK2::Record buildRow(DataContext& ctx, const ADAMD::Record& a, Date today, bool
         w.AGE = a.LACTNUMB != 0 ? common::CALCANIMALSAGE(1, a.BRTDATE, today)
                                 : common::CALCANIMALSAGE(0, a.BRTDATE, today, 1) + "m";
         if (a.LACTSTATUS != 0) w.DAYSLACTAT = daysSince(a.LASTCALFDATE, today);
-        auto mating = ctx.access<ADOEST99>();
-        mating->clear();
-        mating.rec().ANIMNUMB = a.ANIMNUMB;
-        mating.rec().LACTNUMB = a.LACTNUMB;
-        mating->setRange(ADOESZ::ANIMLACTNUMBMATDATETIME2DK, 2);
-        if (mating->next() == 0 && !mating.rec().MATDATE.isNull()) {
-            w.MATDATE = mating.rec().MATDATE;
-            if (mating.rec().PDRESULT != 0) w.DAYSINLAMB = daysSince(mating.rec().OESDATE, today);
-        }
+        fillNewestMating(ctx, a, today, w);
         fillUdderHalves(ctx, a, w, procedure, firstStep, static_cast<std::uint16_t>(firstStep + 1));
     } else {
         auto params = ctx.access<HDHBRB99>();

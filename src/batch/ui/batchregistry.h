@@ -29,6 +29,8 @@ void registerLambingBatchProcedures(ui::ProcedureRegistry& registry);
 // The veterinary, sire recommendation and historical batches.
 void registerRecordBatchProcedures(ui::ProcedureRegistry& registry);
 void registerGrowthBatchProcedures(ui::ProcedureRegistry& registry);
+// The batch prints of three-generation pedigrees and ewe cards.
+void registerBatchPrintProcedures(ui::ProcedureRegistry& registry);
 // The PD results and post-partum batches.
 void registerExaminationBatches(ui::ProcedureRegistry& registry);
 

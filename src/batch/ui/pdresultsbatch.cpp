@@ -296,7 +296,13 @@ void PDResultsPage::gather()
     const QScopedValueRollback busy(gathering_, true);
     PDParticulars& p = *p_;
     if (p.gathering == "A") {
+        // The list brings its own examination date: one the user had typed is not dropped unsaid.
+        const Date entered = p.pdDate;
         CompilePDFromAttentionList(ctx_, p);
+        if (!entered.isNull() && !p.pdDate.isNull() && p.pdDate != entered)
+            tell("The Attention List's Examination Date " + shownText(kDatePicture, p.pdDate.count()).toStdString() +
+                 " replaces the PD Date " + shownText(kDatePicture, entered.count()).toStdString() +
+                 " that was entered");
     } else {
         GQU.BGRP.clear();
         GQU.SBGRP.clear();

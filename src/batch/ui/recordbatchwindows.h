@@ -50,6 +50,11 @@ enum SireRecControl : int {
     SireRecType = 20, SireRecCode, SireRecCodeName, SireRecDate,
 };
 
+// FilterAnimalRecords: the batch print lists' filter, the window's own
+// WRKTAB02 filled with a ticked row per animal of the filters ticked; true
+// after Compile. It empties the table as it opens, so Cancel leaves it empty.
+bool FilterAnimalRecords(DataContext& ctx, QWidget* parent = nullptr);
+
 // FilterHistorical: the window's own WRKTAB02 filled with the animals of the
 // filters ticked; true after Compile. Cancel leaves the table as it was.
 bool FilterHistorical(DataContext& ctx, QWidget* parent = nullptr);

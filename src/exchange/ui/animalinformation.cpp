@@ -84,7 +84,7 @@ std::uint32_t ImportVozeAnimalInformation(DataContext& caller, const std::filesy
                      "Print the Error Log and Fax it to:\r\r    For Attention:- SA Studbook",
                      "Warning", Icon::Exclamation, Button::Ok);
         std::vector<reports::ImportErrorLine> lines;
-        for (const ImportLogEntry& e : outcome.errors) lines.push_back({e.identity, e.message});
+        outcome.errors.forEach([&](ImportLogEntry&& e) { lines.push_back({std::move(e.identity), std::move(e.message)}); });
         ui::QtReportHost host(port, settings, parent);
         reports::PrintNotificationImportErrorLog(ctx, host, "Animal Information Import Error Log", csv.string(),
                                                  std::move(lines), Date::today(), "For Attention SA Studbook");

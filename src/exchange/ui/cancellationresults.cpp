@@ -31,7 +31,7 @@ std::uint32_t runResultImport(DataContext& ctx, const std::filesystem::path& set
     port.message(outcome.summary, "Information", Icon::Information, Button::Ok);
     if (!outcome.errors.empty()) {
         std::vector<reports::ImportErrorLine> lines;
-        for (const ImportLogEntry& e : outcome.errors) lines.push_back({e.identity, e.message});
+        outcome.errors.forEach([&](ImportLogEntry&& e) { lines.push_back({std::move(e.identity), std::move(e.message)}); });
         ui::QtReportHost host(port, settings, parent);
         reports::PrintNotificationImportErrorLog(ctx, host, logTitle, csv.string(), std::move(lines));
     }

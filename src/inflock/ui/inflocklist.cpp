@@ -47,6 +47,7 @@
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
+#include "ui/qtreporthost.h"
 #include "ui/qtstring.h"
 #include "ui/singlerecordform.h"
 
@@ -362,9 +363,9 @@ void readTag(ListState& s)
     view.table()->setFocus();
 }
 
-// Export: a layout of the animal lists' category chosen, then the list's
-// rows written through it.
-void exportRows(ListState& s)
+// Print and Export: a layout of the animal lists' category chosen, then
+// the list's rows printed or written through it.
+void throughLayout(ListState& s, bool exporting)
 {
     DataContext& ctx = s.window->context();
     auto layout = ctx.access<GUSER07A>();
@@ -373,7 +374,11 @@ void exportRows(ListState& s)
     ctx.GLOBALREQUEST = Request::None;
     if (chosen) {
         const ReportLayout picked{layout.rec().REPNUMB, std::string(clip(layout.rec().REPIDEN)), layout.rec().REPCATEG};
-        exportList(ctx, ctx.errors().port(), s.setup->kind, picked, runFolder(1));
+        ui::QtReportHost host(ctx.errors().port(), s.window->procedure().settingsFile(), s.window);
+        if (exporting)
+            exportList(ctx, host, ctx.errors().port(), s.setup->kind, picked, runFolder(1));
+        else
+            printList(ctx, host, ctx.errors().port(), s.setup->kind, picked);
     }
     s.window->browse().table()->setFocus();
 }
@@ -411,7 +416,7 @@ void dress(ui::MaintenanceBrowse& browse, const std::shared_ptr<ListState>& stat
     if (setup.problemNotice) {
         QPushButton* exporting =
             browse.addButton(beforeClose(), QStringLiteral("E&xport"), ui::fromUtf8(setup.exportTip),
-                             [&s](const ui::Highlighted&) { exportRows(s); });
+                             [&s](const ui::Highlighted&) { throughLayout(s, true); });
         exporting->setObjectName(QStringLiteral("exportButton"));
     }
     QPushButton* refresh = browse.addButton(beforeClose(), QStringLiteral("&Refresh"), ui::fromUtf8(setup.refreshTip),
@@ -486,9 +491,10 @@ ui::BrowseMember listMember(ui::ProcedureHost& host, ListKind kind)
     def.deletes = false;
     def.levelTest = true;
     def.closeTip = ui::fromUtf8(kCloseTip);
-    // The lists of animals print through the user-defined reports, which are not here yet.
+    // The lists of animals print through a user-defined report layout.
     def.printButton = setup.problemNotice;
     def.printTip = ui::fromUtf8(setup.printTip);
+    if (setup.problemNotice) def.print = [state](DataContext&, int) { throughLayout(*state, false); };
     // The counters three to a line, so the window keeps to a screen's width.
     for (std::size_t i = 0; i < setup.counters.size(); ++i) {
         const CounterField& c = setup.counters[i];

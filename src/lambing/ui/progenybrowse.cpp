@@ -164,7 +164,8 @@ void dress(common::AnimalFrame& frame, std::shared_ptr<ShownProgeny> shown)
         const auto layout = chooseLayout(ctx, &frame);
         if (!layout) return;
         DataContext exporting(ctx.db(), ctx.errors());
-        exportProgeny(exporting, ctx.errors().port(), shown->list, layout, runFolder(1));
+        ui::QtReportHost reportHost(ctx.errors().port(), frame.procedure().settingsFile(), &frame);
+        exportProgeny(exporting, reportHost, ctx.errors().port(), shown->list, layout, runFolder(1));
         pane.browse().table()->setFocus();
     });
 }

@@ -27,6 +27,7 @@
 #include "main/ui/frame.h"
 #include "ui/procedurewindow.h"
 #include "ui/qtuserport.h"
+#include "ui/writerwait.h"
 #include "ui/windowplacement.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     batch::registerLambingBatchProcedures(registry);
     readerfiles::registerReaderFileProcedures(registry);
     batch::registerRecordBatchProcedures(registry);
+    batch::registerBatchPrintProcedures(registry);
     batch::registerGrowthBatchProcedures(registry);
     batch::registerExaminationBatches(registry);
     batch::registerSemenStockProcedures(registry);
@@ -81,6 +83,8 @@ void registerProcedures(ui::ProcedureRegistry& registry)
 int runProgram(QApplication& app, ProgramOptions options)
 {
     ui::QtUserPort port;
+    // A save that waits behind another station's work says so and may be cancelled.
+    const ui::WriterWaitBox waitBox;
     RunEnvironment environment = options.environment;
     if (!environment.closeDevices) environment.closeDevices = [](UserPort& p) { devices::closeSerialDevices(p); };
     ProgramRun run(environment, port);

@@ -118,8 +118,9 @@ std::vector<ui::ListIcon> icons()
     for (FieldId f : {WRK2::PDE_SELECT, WRK2::WGH_SELECT, WRK2::BCS_SELECT, WRK2::FAM_SELECT, WRK2::DAG_SELECT,
                       WRK2::PDE_POSTED, WRK2::WGH_POSTED, WRK2::BCS_POSTED, WRK2::FAM_POSTED, WRK2::DAG_POSTED})
         list.push_back(ui::ListIcon{f, {{1, tick}}});
+    // A refusal flags its category by the category's number (1 PD to 5 DAG): each shows the mark.
     for (FieldId f : {WRK2::PDEWARNERR, WRK2::WGHWARNERR, WRK2::BCSWARNERR, WRK2::FAMWARNERR, WRK2::DAGWARNERR})
-        list.push_back(ui::ListIcon{f, {{1, refused}}});
+        list.push_back(ui::ListIcon{f, {{1, refused}, {2, refused}, {3, refused}, {4, refused}, {5, refused}}});
     const std::vector<std::pair<QString, QIcon>> halves = {
         {QStringLiteral("A"), ui::letterMark(QLatin1Char('A'), QColor(0, 160, 0))},
         {QStringLiteral("D"), ui::letterMark(QLatin1Char('D'), QColor(64, 64, 64))},

@@ -36,7 +36,6 @@ struct Shape {
     Orientation orientation = Orientation::Portrait;
     std::span<const Col> cols;
     const char* titlePicture = "s80";
-    double titleWidth = 0;       // 0: the page header's width
     double remarksY = 4;
     bool remarks = true;
     bool separator = true;
@@ -74,7 +73,7 @@ bool isText(std::string_view picture)
 // column's field.
 void headingAndRow(AttentionMember member, const Shape& s, double width, Band& header, Band& row)
 {
-    header.controls.push_back(field(0, 0, "LOC:HEAD00", s.titlePicture, s.titleWidth > 0 ? s.titleWidth : width)
+    header.controls.push_back(field(0, 0, "LOC:HEAD00", s.titlePicture, width)
                                   .withFont(titleFont())
                                   .centred());
     if (member != AttentionMember::UAR)
@@ -109,7 +108,8 @@ Band closingBand(const Shape& s, ReportLayout& l)
     const double labelX = s.closingX > 0 ? s.closingX : landscape ? 224 : 136;
     switch (s.closing) {
     case Closing::Standard:
-        closing.controls = {text(labelX, 0, "Records Printed .:", 24), countTotal(labelX + 24, 0, "n13", 25),
+        closing.controls = {text(labelX, 0, "Records Printed .:", 24),
+                            countTotal(labelX + 24, 0, "n13", std::min(25.0, width - labelX - 24)),
                             line(0, 4, width, 4)};
         break;
     case Closing::Averages:
@@ -136,7 +136,7 @@ Band pageFooter(const Shape& s, double width)
         footer.controls = {line(0, 0, width, 0), dateStamp(1, 1), text(248, 1, "Page:", 10),
                            pageNumber(259, 1, "N3", 8)};
     if (s.footer == Footer::Short)
-        footer.controls = {dateStamp(1, 1), text(255, 1, "Page:", 8), pageNumber(263, 1, "N3", 8)};
+        footer.controls = {dateStamp(1, 1), text(255, 1, "Page:", 8), pageNumber(263, 1, "N3", 7)};
     return footer;
 }
 
@@ -210,7 +210,8 @@ constexpr Col kDTW[] = {
     {nullptr, "Lamb", "WRK1:DAYSTOLAMB", "n-4B", 118},
     {"Prv", "Dys", "WRK1:SYSCODE01", "s3", 131},
     {"Frt", "Sts", "WRK1:FERTSTATUS", "s1", 141},
-    {"Mastitis Statistics (Incidents)", "RQ", "WRK1:RWFIELD01", "s5", 153},
+    // The heading over both quarters is placed by shapeOf(), clear of the page's edge.
+    {nullptr, "RQ", "WRK1:RWFIELD01", "s5", 153},
     {nullptr, "LQ", "WRK1:RWFIELD03", "s5", 167},
 };
 constexpr Col kPD1Condensed[] = {
@@ -508,7 +509,6 @@ bool shapeOfPdOrCurrentList(AttentionMember member, Shape& s)
     case M::D4B:
         s.orientation = Orientation::Landscape;
         s.cols = kD4B;
-        s.titleWidth = 275;
         s.footer = Footer::Short;
         s.closingX = 225;
         s.headerExtras = currentHeading(97, 72, 94, 110, 132);
@@ -532,7 +532,10 @@ Shape shapeOf(AttentionMember member)
     case M::D21: s.cols = k21D; break;
     case M::DTL: s.cols = kDTL; break;
     case M::DTS: s.cols = kDTS; break;
-    case M::DTW: s.cols = kDTW; break;
+    case M::DTW:
+        s.cols = kDTW;
+        s.headerExtras = {text(149, 12, "Mastitis Statistics (Incidents)")};
+        break;
     case M::FER:
         s.cols = kFER;
         s.titlePicture = "s128";
@@ -545,6 +548,7 @@ Shape shapeOf(AttentionMember member)
         s.cols = kEDCCmb;
         s.titlePicture = "s128";
         s.remarksY = 9;
+        s.rowHeight = 9;   // two lines, the remarks under them
         s.rowExtras = {field(1, 4, "WRK1:RWFIELD01", "s80", 183)};
         break;
     case M::FUM: s.cols = kFUM; break;
@@ -559,6 +563,7 @@ Shape shapeOf(AttentionMember member)
     case M::UAR:
         s.cols = kUAR;
         s.threeHeadingRows = true;
+        s.rowHeight = 9;   // two lines, the remarks under them
         s.remarksY = 9;
         s.headerExtras = {text(1, 15, "Attention Description"), text(59, 15, "Dispensary Item"),
                           text(120, 15, "Notes")};

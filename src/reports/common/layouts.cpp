@@ -39,12 +39,12 @@
 #include "reports/registers/pedigreereport.h"
 #include "reports/plans/projectplanprints.h"
 #include "reports/attention/potentialproblemlist.h"
-#include "reports/registers/progenyinformation.h"
 #include "reports/analyses/recordupdatestatistics.h"
 #include "reports/registers/readyformating.h"
 #include "reports/reference/referencelists.h"
 #include "reports/common/reportframes.h"
 #include "reports/registers/reproductionlist.h"
+#include "reports/analyses/reproductionstatistics.h"
 #include "reports/reference/standardssheet.h"
 #include "reports/analyses/scorestatistics.h"
 #include "reports/analyses/semenstockprints.h"
@@ -113,8 +113,8 @@ std::vector<const ReportLayout*> registeredLayouts()
         all.push_back(layout);
     // The printed analyses of semen, dispensary, health, plans and embryos.
     for (const ReportLayout* layout : {&semenStockStatisticsLayout(), &semenStockPerSireLayout(), &dispensaryUsageLayout(),
-                                       &healthActivityStatisticsLayout(), &hoofTrimmingDetailLayout(),
-                                       &hoofTrimmingSummaryLayout()})
+                                       &reproductionStatisticsLayout(), &healthActivityStatisticsLayout(),
+                                       &hoofTrimmingDetailLayout(), &hoofTrimmingSummaryLayout()})
         all.push_back(layout);
     // The embryo prints, the plan prints and the empty frames.
     for (const ReportLayout* layout :

@@ -1,5 +1,6 @@
 #include "reports/notifications/lambnotifications.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -199,7 +200,8 @@ ReportLayout makePortrait()
         if (f.value) form.controls.push_back(field(f.x, f.valueY, f.value, f.picture, f.width));
     }
     for (const ParentBlock& p : kParents) {
-        form.controls.push_back(field(p.x, p.y, p.label, "s40", 98));
+        // The sire's block on the right half takes the room to the page's edge.
+        form.controls.push_back(field(p.x, p.y, p.label, "s40", std::min(98.0, 185 - p.x)));
         form.controls.push_back(field(p.x, p.y + 6, p.reg, "s10", 78));
         form.controls.push_back(field(p.x, p.y + 12, p.name, "s49", 78));
         form.controls.push_back(field(p.x, p.y + 18, p.iden, "s14", 78));

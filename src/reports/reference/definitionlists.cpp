@@ -80,7 +80,7 @@ ReportLayout makeBlupTraitsLayout()
         field(237, 0, "GDRBT:TRAITPOS", "s1", 5),
         field(244, 0, "GDRBT:TRAITNEG", "s1", 5),
     };
-    l.bands = {header, trait, listPageFooter(Orientation::Landscape)};
+    l.bands = {header, trait, listPageFooter(Orientation::Landscape, "Page:", "N3", 265)};
     return l;
 }
 

@@ -42,7 +42,8 @@ ReportLayout portraitLog(const char* name, double headerHeight, double bodyY, do
 Band pageFooter(double width, double pageX, double numberX)
 {
     return Band(BandKind::PageFooter, 10,
-                {line(0, 0, width, 0), dateStamp(1, 1), text(pageX, 1, "Page:"), pageNumber(numberX, 1)});
+                {line(0, 0, width, 0), dateStamp(1, 1), text(pageX, 1, "Page:"),
+                 pageNumber(numberX, 1, "N3", width - numberX)});
 }
 
 Band titleHeader(double height, double titleY, double width = kWidth)

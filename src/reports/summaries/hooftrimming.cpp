@@ -44,6 +44,9 @@ std::string diagnosisName(const Claw& c, int place)
 ReportLayout makeDetailLayout()
 {
     ReportLayout l = ReportLayout::a4("PrintHoofTrimmingDetail");
+    // The page header is a millimetre taller than the shape's: the body starts under it.
+    l.header.height = 21;
+    l.body = {10, 31, kWidth, 239};
     l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:RECORDS", "LOC:ANIMALS"};
     Band header(BandKind::PageHeader, 21);
     header.controls = {

@@ -227,7 +227,7 @@ ui::FormDefinition defaultsForm(const HDHBT::Record& row, const HealthCategories
 Response UpdFlockBreedDefaults(DataContext& ctx, std::uint32_t flockBreed, AccessControl* access,
                                const std::filesystem::path& settings, QWidget* parent)
 {
-    const auto make = [&ctx, &settings](const HDHBT::Record& row) {
+    const auto make = [&ctx](const HDHBT::Record& row) {
         return defaultsForm(row, readHealthCategories(ctx));
     };
     return runFlockBreedForm(ctx, flockBreed, FlockBreedDefaultsProcedure, make, access, settings, parent);

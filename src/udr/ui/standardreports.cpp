@@ -5,6 +5,7 @@
 // identities (F4, or a typed identity not found, opens their lists) and
 // shows the category of each; OK refuses two categories.
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "common/ui/reportlookups.h"
 #include "dictionary/generated/GUSER07A.h"
@@ -12,6 +13,7 @@
 #include "dictionary/generated/GUSER09A.h"
 #include "runtime/fixedstring.h"
 #include "udr/designcategory.h"
+#include "udr/exportreport.h"
 #include "udr/printreport.h"
 #include "udr/standardreports.h"
 #include "udr/ui/udrwindows.h"
@@ -131,6 +133,15 @@ void print(ui::MaintenanceBrowse& browse, const ui::Highlighted& highlighted)
     browse.mainList().browse().setFocus();
 }
 
+void exportReport(ui::MaintenanceBrowse& browse, const ui::Highlighted& highlighted)
+{
+    if (!highlighted.record) return;
+    const GUSRP::Record report = *static_cast<const GUSRP::Record*>(highlighted.record);
+    ui::QtReportHost host(browse.context().errors().port(), browse.procedure().settingsFile(), &browse);
+    exportStandardReport(browse.context(), host, report, runFolder(1));
+    browse.mainList().browse().setFocus();
+}
+
 }  // namespace
 
 ui::BrowseMember dispatcherBrowse(AccessControl* access)
@@ -162,6 +173,10 @@ ui::BrowseMember dispatcherBrowse(AccessControl* access)
     def.dress = [](ui::MaintenanceBrowse& browse) {
         browse.addButton(0, QStringLiteral("&Print"), QStringLiteral("Print the Highlighted User defined Report"),
                          [&browse](const ui::Highlighted& h) { print(browse, h); });
+        QPushButton* exporting = browse.addButton(1, QStringLiteral("&Export"),
+                                                  QStringLiteral("Export the Information to a CSV File"),
+                                                  [&browse](const ui::Highlighted& h) { exportReport(browse, h); });
+        exporting->setStatusTip(QStringLiteral("Export the Information to a Comma Separator Value (CSV) File"));
     };
     return def;
 }

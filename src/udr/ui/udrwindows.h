@@ -30,6 +30,12 @@ namespace vlk::udr {
 
 void registerUdrProcedures(ui::ProcedureRegistry& registry);
 
+// Browse and print the nominated-animal lists (BrwPrtNominatedAnimals).
+ui::BrowseMember nominatedBrowse(AccessControl* access);
+
+// Print Ewe Family Information (PrtEweFamilyInformation), on its own context.
+QWidget* openEweFamilyInformation(ui::ProcedureHost& host);
+
 // BrwGenUserDefReports: the layouts and, beside them, the columns of the
 // highlighted one.
 ui::BrowseMember layoutBrowse(AccessControl* access);

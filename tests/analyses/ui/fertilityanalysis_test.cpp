@@ -4,6 +4,7 @@
 // it; the compile window refuses a period too short.
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -18,13 +19,20 @@
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA02A.h"
 #include "dictionary/generated/HDATA03A.h"
+#include "dictionary/generated/HDATA11A.h"
+#include "dictionary/generated/SDATA02A.h"
 #include "dictionary/globals.h"
 #include "exchange/ui/registryflock.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
+#include "support/exportfolder.h"
+#include "support/formfocus.h"
+#include "support/ownerandclerk.h"
+#include "support/tempdir.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "ui/browsemodel.h"
+#include "ui/browseview.h"
 #include "ui/filterwindow.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
@@ -61,6 +69,23 @@ class FertilityAnalysisWindowTest : public QObject {
         for (QPushButton* b : w.findChildren<QPushButton*>())
             if (b->text() == QLatin1String(text) && b->isVisible()) return b;
         return nullptr;
+    }
+    // The menu a right click on the list's first row shows, or null.
+    static QMenu* rightClick(ui::MaintenanceBrowse& w)
+    {
+        QTableView* table = w.browse().table();
+        QTest::mouseRelease(table->viewport(), Qt::RightButton, {}, table->visualRect(w.model().index(0, 0)).center());
+        for (QMenu* m : w.findChildren<QMenu*>())
+            if (m->isVisible()) return m;
+        return nullptr;
+    }
+    // The menu a supervisor's right click shows, after a clerk's showed none.
+    QMenu* supervisorMenu(ui::MaintenanceBrowse& w)
+    {
+        AccessControl& access = flock_->set->owner();
+        if (access.logIn("CLERK", test::ClerkPassword) != AccessResult::Ok || rightClick(w)) return nullptr;
+        if (access.logIn("BOSS", test::OwnerPassword) != AccessResult::Ok) return nullptr;
+        return rightClick(w);
     }
     std::size_t analyses()
     {
@@ -173,6 +198,51 @@ private slots:
         ui::BrowseModel& sires = w->following(0).model();
         QCOMPARE(sires.data(sires.index(0, 0)).toString().trimmed(), QStringLiteral("SIRE-1"));
         QVERIFY(test::screenshot(*w, "composition-browse.png"));
+
+        // A supervisor's right click offers the buttons' work; a clerk's nothing.
+        QMenu* menu = supervisorMenu(*w);
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 3);
+        QCOMPARE(menu->actions()[1]->text(), QStringLiteral("&Compile the Flock Composition Summary"));
+        const auto numberOnFile = [&] {
+            auto h = ctx().access<HDATA03A>();
+            h->clear();
+            h->setOrder(HDSNP::COMPNUMBK);
+            return h->next() == 0 ? h.rec().COMPNUMB : 0u;
+        };
+        const std::uint32_t before = numberOnFile();
+        menu->actions()[1]->trigger();
+        QCOMPARE(numberOnFile(), before + 1);   // today's snapshot taken again
+        QCOMPARE(w->model().rowCount(), 1);
+
+        // Export writes the day's summary and sire statistics into the
+        // general export folder.
+        test::TempDir folder("compositionexport");
+        QVERIFY(test::setGeneralExportFolder(ctx(), folder.path().string()));
+        const QString day = QString::fromStdString(formatPicture(Date::today(), "@d10-"));
+        QString summaryName;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* f = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                QCOMPARE(f->windowTitle(), QStringLiteral("Export Flock Composition Summary Information..."));
+                // A start after the end is refused and set to the end.
+                const QString end = f->text(9);
+                test::typeInto(f->entry(8), QString::fromStdString(formatPicture(Date::today().addDays(1), "@d06")));
+                test::leaveFor(f->entry(8), f->entry(9));
+                QCOMPARE(QString::fromStdString(flock_->set->port.lastMessage().text),
+                         QStringLiteral("The Start Date Cannot be After the End Date"));
+                QCOMPARE(f->text(8), end);
+                summaryName = f->text(10);
+                QVERIFY(test::screenshot(*f, "composition-export.png"));
+                f->runButton()->click();
+            }
+        });
+        flock_->set->port.clear();
+        button(*w, "Export")->click();
+        ui::setModalDriver({});
+        QCOMPARE(summaryName, QString::fromStdString((folder.path() / "Flock Composition Summary - ").string()) + day +
+                                  QStringLiteral(" - ") + day + QStringLiteral(".CSV"));
+        QVERIFY(std::filesystem::exists(summaryName.toStdString()));
+        QCOMPARE(QString::fromStdString(flock_->set->port.lastMessage().caption), QStringLiteral("Information"));
         w->close();
 
         GBL.AUTOCOMPCOMP = 1;
@@ -185,6 +255,85 @@ private slots:
         QTRY_VERIFY(!automatic || !automatic->isVisible());
         delete automatic.data();
         QCOMPARE(static_cast<int>(ctx().access<HDATA03A>()->recordCount()), 1);   // today's, replaced
+    }
+    // The flock/breed analysis browse compiles last month's analysis and
+    // prints it; a supervisor's right click offers Delete, Compile and Print,
+    // a clerk's does nothing. Started with a date on an empty table it
+    // compiles a year of months, clears its flag and closes by itself.
+    void theBreedAnalysisCompilesCatchesUpAndOffersTheSupervisorMenu()
+    {
+        auto w = flock_->open("BrwFlockBreedAnalysis");
+        QVERIFY(w);
+        w->resize(1366, 700);
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Browse Flock/Breed Analysis Records"));
+        button(*w, "Compile")->click();
+        QCOMPARE(w->model().rowCount(), 1);
+        QVERIFY(test::screenshot(*w, "breed-analysis-browse.png"));
+        int previews = 0;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                ++previews;
+                preview->accept();
+            }
+        });
+        button(*w, "Print")->click();
+        button(*w, "Print Definitions")->click();
+        QCOMPARE(previews, 2);
+
+        // Export writes the month into the consultant's folder.
+        test::TempDir folder("breedexport");
+        {
+            auto paths = ctx().access<SDATA02A>();
+            paths->clear();
+            paths->setPhysicalOrder();
+            QCOMPARE(paths->next(), 0);
+            paths.rec().CONDIREXP = folder.path().string();
+            QCOMPARE(paths->update(), 0);
+        }
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* f = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                QCOMPARE(f->windowTitle(), QStringLiteral("Export Flock/Breed Analysis Summary Information..."));
+                QVERIFY(test::screenshot(*f, "breed-export.png"));
+                f->runButton()->click();
+            } else if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                preview->accept();
+            }
+        });
+        flock_->set->port.clear();
+        button(*w, "Export")->click();
+        QCOMPARE(QString::fromStdString(flock_->set->port.lastMessage().caption), QStringLiteral("Information"));
+        QCOMPARE(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 1);
+
+        QMenu* menu = supervisorMenu(*w);
+        QVERIFY(menu);
+        QStringList items;
+        for (QAction* a : menu->actions()) items << a->text();
+        QCOMPARE(items, QStringList({QStringLiteral("&Delete the Highlighted Flock/Breed Analysis record"),
+                                     QStringLiteral("&Compile the Flock/Breed Analysis Summary"),
+                                     QStringLiteral("&Print the Highlighted Flock/Breed Analysis Summary")}));
+        flock_->set->port.clear();
+        flock_->set->port.answer(Button::Yes);
+        menu->actions().front()->trigger();
+        QCOMPARE(w->model().rowCount(), 0);
+        ui::setModalDriver({});
+        QVERIFY(flock_->set->port.lastMessage().text.starts_with("Are you sure you want to delete the Highlighted Record ("));
+        w->close();
+
+        GBL.AUTOCOMPANAL = 1;
+        GBL.AUTOCOMPDISP = 0;
+        const auto* factory = ui::ProcedureRegistry::instance().window(QStringLiteral("BrwFlockBreedAnalysis"));
+        QPointer<QWidget> automatic = (*factory)(*flock_->host, QStringLiteral("20240331"));
+        QVERIFY(automatic);
+        QTRY_COMPARE(GBL.AUTOCOMPANAL, std::uint8_t{0});
+        QTRY_VERIFY(!automatic || !automatic->isVisible());
+        delete automatic.data();
+        auto a = ctx().access<HDATA11A>();
+        QCOMPARE(static_cast<int>(a->recordCount()), 13);   // February 2023 to February 2024
+        a->clear();
+        a->setOrder(HDHBA::ANANUMBK);
+        QCOMPARE(a->next(), 0);
+        QCOMPARE(a.rec().LASTDATE, Date::fromYmd(2023, 2, 28));
     }
 };
 

@@ -2,7 +2,9 @@
 // filters the reproduction list by flock and breed, compiles and prints it
 // and exports the day's file (the export folder made when asked); the
 // service register prints into a PDF that reads back and stays open; the
-// mating list refuses a lactation range the wrong way round.
+// reproduction statistics refuse a period ending tomorrow and print their
+// "not available" rows; the mating list refuses a lactation range the wrong
+// way round.
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include "analyses/ui/breedingreports.h"
 #include "common/ui/filterblockcells.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/SDATA02A.h"
 #include "exchange/ui/registryflock.h"
 #include "runtime/tablemanager.h"
@@ -157,6 +160,56 @@ private slots:
                      text.contains(QStringLiteral("DAM-1")),
                  qPrintable(text));
         QVERIFY(w->isVisible());
+    }
+
+    // The reproduction statistics open on the system's flock; a period
+    // ending tomorrow is refused; a heat and service of DAM-1 without an
+    // operator or sire print in the "not available" rows, read back from the
+    // PDF; the window closes after the preview.
+    void theReproductionStatisticsReachThePaper()
+    {
+        {
+            WriteScope scope(ctx());
+            auto heat = ctx().access<ADREP02A>();
+            heat->clear();
+            heat.rec().OESNUMB = 9001;
+            heat.rec().ANIMNUMB = 10;
+            heat.rec().LACTNUMB = 2;
+            heat.rec().OESDATE = Date::today().addDays(-10);
+            heat.rec().OESCODE = flock_->code("OESC", "001");
+            heat.rec().MATDATE = Date::today().addDays(-9);
+            heat.rec().IMPREGNATION = flock_->code("IMPC", "001");
+            QCOMPARE(heat->insert(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        auto w = open("PrtReproductionStatistics");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Print Reproduction Statistics for a Specified Period..."));
+        enum : int { Flock = 1, Breed = 3, Start = 5, End = 6 };
+        QCOMPARE(w->text(Flock), QStringLiteral("1"));
+        w->setDate(Start, Date::today().addDays(-30));
+        w->setDate(End, Date::today().addDays(1));
+        set().port.clear();
+        QVERIFY(!w->runPressed());
+        QCOMPARE(set().port.lastMessage().text, std::string("The End Date cannot be a Date in the Future"));
+        w->setDate(End, Date::today());
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "reproduction-statistics-options.png"));
+        const auto pdf = set().dir.path() / "reproduction-statistics.pdf";
+        set().port.clear();
+        set().port.answerFile(pdf);
+        savePreviews();
+        QVERIFY(w->runPressed());
+        if (test::screenshotsWanted())
+            std::filesystem::copy_file(pdf, std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / pdf.filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        const QString text = test::pdfPageText(pdf, 1);
+        QVERIFY2(text.contains(QStringLiteral("Flock Reproduction Statistics")) &&
+                     text.contains(QStringLiteral("Flock Operator not Available")),
+                 qPrintable(text));
+        QVERIFY2(test::pdfPageText(pdf, 2).contains(QStringLiteral("Service Sire Not Available")),
+                 qPrintable(test::pdfPageText(pdf, 2)));
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->text(Breed).isEmpty(), false);
     }
 
     void theMatingListRefusesARangeTheWrongWayRound()

@@ -67,7 +67,7 @@ class GroupBatchWindowTest : public QObject {
     // The filter compiles as it opens; the posting window takes `code` and the move's date.
     void answerWindows(const QString& code, const QString& date)
     {
-        test::driveModal<ui::FilterWindow>([this, code, date](ui::FilterWindow& w) {
+        test::driveModal<ui::FilterWindow>([code, date](ui::FilterWindow& w) {
             QTRY_VERIFY(w.isActiveWindow());
             if (w.windowTitle().startsWith(QStringLiteral("Post the new"))) {
                 QVERIFY(test::screenshot(w, "groupbatchpost.png"));

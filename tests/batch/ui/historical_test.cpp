@@ -1,6 +1,9 @@
 // The historical batch's window: opened from its procedure as the Batch menu
 // does, the flock compiled through its filter, the animals sold to a feedlot
 // posted with the reason's codes typed in, and the feedlot's file written.
+// Beside it the batch print lists on the same animal filter: the pedigrees
+// of the ticked animals previewed, and a ewe card read back from its PDF
+// after a typed ram was refused.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,7 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "batch/records/batchprints.h"
 #include "batch/records/historical.h"
+#include "batch/ui/batchregistry.h"
 #include "batch/ui/batchwindowtest.h"
 #include "batch/ui/recordbatchwindows.h"
 #include "common/codes/codes.h"
@@ -28,8 +33,14 @@
 #include "support/screenshot.h"
 #include "support/windowtestset.h"
 #include "ui/browsemodel.h"
+#include "ui/browseview.h"
 #include "ui/filterwindow.h"
 #include "ui/listpane.h"
+#include "ui/reportfixture.h"
+#include "ui/reportpainter.h"
+#include "ui/reportpreview.h"
+#include "ui/roweditor.h"
+#include "support/modaldriver.h"
 
 namespace vlk {
 
@@ -58,6 +69,7 @@ private slots:
     {
         set_ = test::recordBatchSet("historicalwindow");
         QVERIFY(set_);
+        batch::registerBatchPrintProcedures(ui::ProcedureRegistry::instance());
         WriteScope scope(ctx());
         auto a = ctx().access<ADATA01A>();
         for (std::uint32_t n = 1; n <= 3; ++n) {
@@ -86,6 +98,108 @@ private slots:
         test::endWindowTest();
     }
     void cleanupTestCase() { set_.reset(); }
+
+    // The pedigrees: the filter compiles the flock ticked, Deselect All and
+    // Select One leave one animal, whose pedigree is previewed; the list and
+    // its ticks stay. The ewe cards: a typed ram is refused, Print without a
+    // category says so, and the card of the ticked ewe reads back from its PDF.
+    void theBatchPrintsPrintTheTickedAnimals()
+    {
+        // A ram of the flock, for this test alone.
+        const auto ram = [&](bool add) {
+            WriteScope scope(ctx());
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 4;
+            if (!add) {
+                QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+                QCOMPARE(a->remove(), 0);
+            } else {
+                a.rec().HRDNUMB = 1;
+                a.rec().IDENNUMB = "RAM-4";
+                a.rec().BRDCODE = "DOP";
+                a.rec().STRUCTIDNO = "F";
+                a.rec().GENDER = common::FindSystemCode(ctx(), "GENC", "000", "002").number;
+                a.rec().INHRDSTATUS = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
+                QCOMPARE(a->insert(), 0);
+            }
+            QCOMPARE(scope.commit(), 0);
+        };
+        ram(true);
+        auto p = test::openBatch(set_->host, "PrtPedigreeReports");
+        QVERIFY(p);
+        QVERIFY(test::activate(*p));
+        QCOMPARE(p->windowTitle(), QStringLiteral("Batch Print 3-Generation Pedigree Reports"));
+        enum : int { Rows = 1, SelectAll, SelectOne, DeselectAll, DeselectOne, Compile, Print, Clear, Records };
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog)) filter->runPressed();
+        });
+        p->button(Compile)->click();
+        QCOMPARE(p->list(Rows)->model().rowCount(), 4);
+        QCOMPARE(p->text(Records), QStringLiteral("4"));
+        QVERIFY(test::screenshot(*p, "pedigree-batch.png"));
+        p->button(DeselectAll)->click();
+        p->list(Rows)->browse().setCurrentRow(0);
+        p->button(SelectOne)->click();
+        std::string heading;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                for (const reports::PageItem& item : preview->document().pages.at(0).items)
+                    if (const auto* text = std::get_if<reports::TextItem>(&item)) heading += text->text + '\n';
+                QCOMPARE(preview->document().pages.size(), std::size_t{1});
+                dialog.reject();
+            } else {
+                dialog.accept();   // the lactation option as offered
+            }
+        });
+        p->button(Print)->click();
+        QVERIFY2(heading.find("LAMB-1 -") != std::string::npos, heading.c_str());
+        QCOMPARE(p->list(Rows)->model().rowCount(), 4);
+        // The filter empties the list as it opens: cancelled, the list stays empty.
+        ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
+        p->button(Compile)->click();
+        QCOMPARE(p->list(Rows)->model().rowCount(), 0);
+        QCOMPARE(p->text(Records), QStringLiteral("0"));
+        p->close();
+
+        auto e = test::openBatch(set_->host, "PrtEweCardReports");
+        QVERIFY(e);
+        QVERIFY(test::activate(*e));
+        ui::ListPane* rows = e->list(Rows);
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            QLineEdit* identity = row.cell(WRK2::IDENNUMB);
+            identity->insert(QStringLiteral("RAM-4"));
+            QTest::keyClick(identity, Qt::Key_Return);
+            QCOMPARE(set_->port.lastMessage().text, std::string(batch::MaleEweCardText));
+            identity->selectAll();
+            identity->insert(QStringLiteral("LAMB-2"));
+            QTest::keyClick(identity, Qt::Key_Return);
+        });
+        rows->insertButton()->click();
+        QCOMPARE(rows->model().rowCount(), 1);
+        e->button(Print)->click();
+        QCOMPARE(set_->port.lastMessage().text, std::string(batch::NoCategoryText));
+        e->control(20)->setFocus();
+        e->tick(20)->click();   // Lambing Statistics
+        e->tick(21)->click();   // Reproduction, its option Only Current Lactation
+        QVERIFY(test::screenshot(*e, "ewecard-batch.png"));
+        const std::filesystem::path pdf = set_->dir.path() / "ewecard.pdf";
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) ui::writePdf(preview->document(), pdf);
+            dialog.reject();
+        });
+        e->button(Print)->click();
+        ui::setModalDriver({});
+        if (test::screenshotsWanted())
+            std::filesystem::copy_file(pdf, std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / pdf.filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        const QString text = test::pdfPageText(pdf, 1);
+        QVERIFY2(text.contains(QStringLiteral("LAMB-2")), qPrintable(text));
+        QCOMPARE(rows->model().rowCount(), 1);
+        e->close();
+        ram(false);
+    }
 
     // A new user records the flock's lambs as sold to the feedlot and hands
     // it their file.

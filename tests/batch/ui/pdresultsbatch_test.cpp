@@ -27,6 +27,7 @@
 #include "dictionary/generated/WRKTAB08.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
+#include "runtime/formmember.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
@@ -298,6 +299,85 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("Mark 1 Pregnant (Sextuplet)")));
         menu->close();
 
+        port().answer(Button::No);
+        w->closeButton()->click();
+    }
+
+    // A PD date typed before the attention list was chosen gives way to the
+    // list's own examination date, and the user is told so.
+    void aTypedPDDateReplacedByTheAttentionListsIsSaid()
+    {
+        auto w = set_->openShown("BatchUpdatePDResults");
+        QVERIFY(w);
+        ui::FilterWindow* p = Set::pageAnywhere(*w);
+        QVERIFY(p);
+        const QString typed = shown(Date::today().addDays(-5));
+        Set::type(*p, kPDDate, typed, kActCode);
+        QCOMPARE(p->text(kPDDate), typed);
+        choose(*p, QStringLiteral(" Attention List"));
+        port().clear();
+        Set::button(*w, QStringLiteral("Prime Dynamic Information"))->click();
+        const QString listed = shown(Date::today().addDays(-1));
+        Set::pageAnywhere(*w);
+        QCOMPARE(p->text(kPDDate), listed);
+        QCOMPARE(QString::fromStdString(port().lastMessage().text),
+                 QStringLiteral("The Attention List's Examination Date %1 replaces the PD Date %2 that was entered")
+                     .arg(listed, typed));
+        // Gathered again, the date stands: nothing more is said.
+        port().clear();
+        Set::button(*w, QStringLiteral("Prime Dynamic Information"))->click();
+        QVERIFY(port().messages().empty());
+        port().answer(Button::No);
+        w->closeButton()->click();
+    }
+
+    // Post with a required particular left empty names it, puts the focus
+    // on it and writes nothing: no question, no ewe or row changed.
+    void postWithARequiredFieldLeftEmptyNamesItAndWritesNothing()
+    {
+        auto w = set_->openShown("BatchUpdatePDResults");
+        QVERIFY(w);
+        ui::FilterWindow* p = Set::pageAnywhere(*w);
+        QVERIFY(p);
+        choose(*p, QStringLiteral(" Attention List"));
+        Set::type(*p, kActCode, QStringLiteral("pd1"), kExaminer);
+        Set::type(*p, kExaminer, QStringLiteral("pd"), kNextVet);
+        Set::button(*w, QStringLiteral("Prime Dynamic Information"))->click();
+        QCOMPARE(w->model().rowCount(), static_cast<int>(kDiagnosed));
+        w->sheet()->setCurrentIndex(0);
+        Set::press(*w, "Mark 1 Pregnant (Single)", 0);
+        Set::press(*w, "Mark One NOT Pregnant", 1);
+        const auto postRefused = [&](int entry, const char* name) {
+            port().clear();
+            p->runButton()->click();
+            QCoreApplication::processEvents();
+            QStringList told;
+            for (const auto& m : port().messages()) told << QString::fromStdString(m.text);
+            QVERIFY2(told == QStringList{QString::fromStdString(requiredText(name))}, qPrintable(told.join(" | ")));
+            QCOMPARE(p->window()->focusWidget(), static_cast<QWidget*>(p->entry(entry)));
+            auto rows = w->context().access<WRKTAB02>();
+            rows->setPhysicalOrder();
+            while (rows->next() == 0) QCOMPARE(int{rows.rec().POSTED}, 0);
+            for (std::uint32_t n = 1; n < kDiagnosed; ++n) QCOMPARE(ewe(n).PREGSTATUS, std::uint8_t{0});
+            QCOMPARE(ctx().access<ADMED01B>()->recordCount(), std::int64_t{0});
+        };
+        Set::pageAnywhere(*w);
+        Set::type(*p, kNextVet, QString(), kActCode);
+        postRefused(kNextVet, "Next Vet Visit Date");
+        // The open ewe treated: her treatment asks for its time.
+        w->sheet()->setCurrentIndex(0);
+        w->browse().setCurrentRow(1);
+        test::driveModal<common::QueueTickList>([](common::QueueTickList& t) {
+            t.selectAllButton()->click();
+            t.okButton()->click();
+        });
+        w->following(0).insertButton()->click();
+        QCOMPARE(w->following(0).model().rowCount(), 1);
+        Set::pageAnywhere(*w);
+        Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kActCode);
+        Set::type(*p, kTreatTime, QString(), kActCode);
+        postRefused(kTreatTime, "Treatment Time");
+        // Left unposted: the marks and the treatment line go.
         port().answer(Button::No);
         w->closeButton()->click();
     }

@@ -51,6 +51,7 @@
 #include "ui/browseview.h"
 #include "ui/listpane.h"
 #include "ui/lookupwindow.h"
+#include "ui/reportpreview.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 
@@ -280,9 +281,9 @@ private slots:
         QCOMPARE(summary(*all, 0), QString::number(kEwes + kRams));
         QCOMPARE(summary(*all, 1), QString::number(kEwes));
         QCOMPARE(summary(*all, 2), QString::number(kRams));
-        // The lists of animals print through the user-defined reports, not here yet.
-        QVERIFY(all->printButton()->isVisible() && !all->printButton()->isEnabled());
-        QCOMPARE(all->printButton()->toolTip(), QString::fromStdString(kNotYetAvailableTip));
+        // The lists of animals print through a user-defined report layout.
+        QVERIFY(all->printButton()->isVisible() && all->printButton()->isEnabled());
+        QCOMPARE(all->printButton()->toolTip(), QStringLiteral("Print the Active Female Animal Information"));
         QVERIFY(test::screenshot(*all, "inflockall.png"));
         males.reset();
         QCOMPARE(GBL.MALES, 0);
@@ -467,6 +468,7 @@ private slots:
             c.rec().SEQNUMB = 1;
             c.rec().FLDNUMB = f.rec().FLDNUMB;
             c.rec().HEADLINE2 = "Identity";
+            c.rec().PRTWIDTH = 14;
             QCOMPARE(c->insert(), 0);
             auto p = ctx().access<SDATA02A>();
             p->setPhysicalOrder();
@@ -489,6 +491,24 @@ private slots:
         std::getline(file, heading);
         std::getline(file, first);
         QCOMPARE(QString::fromStdString(first).trimmed(), QStringLiteral("\"BV-0001\""));
+
+        // Print: the same layout's rows in the preview under the list's heading.
+        QString shown;
+        ui::setModalDriver([&shown](QDialog& dialog) {
+            if (auto* picker = dynamic_cast<ui::LookupWindow*>(&dialog)) picker->selectHighlighted();
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                for (const auto& item : preview->document().pages.at(0).items)
+                    if (const auto* t = std::get_if<reports::TextItem>(&item))
+                        shown += QString::fromStdString(t->text) + QLatin1Char('\n');
+                preview->reject();
+            }
+        });
+        list->printButton()->click();
+        ui::setModalDriver({});
+        QVERIFY(shown.contains(QStringLiteral("Active Female Animal Report")));
+        QVERIFY(shown.contains(QStringLiteral("All the ewes")));
+        QVERIFY(shown.contains(QStringLiteral("BV-0001")));
+        QVERIFY(shown.contains(QStringLiteral("Records Printed = ") + QString::number(kEwes)));
     }
 };
 

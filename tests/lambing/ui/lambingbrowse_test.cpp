@@ -440,7 +440,7 @@ private slots:
         std::ifstream in(file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        QCOMPARE(QString::fromStdString(text.str()), QStringLiteral("Identity,Name\r\nLAMB-1,Lulu\r\nLAMB-2,Leo\r\n"));
+        QCOMPARE(QString::fromStdString(text.str()), QStringLiteral("\"Identity\",\"Name\"\r\n\"LAMB-1\",\"Lulu\"\r\n\"LAMB-2\",\"Leo\"\r\n"));
 
         // The print: the same layout under the ewe's heading, in the preview and on paper.
         const std::filesystem::path pdf = set_->dir.path() / "progeny.pdf";

@@ -190,9 +190,17 @@ private slots:
         Frame frame(*started.run, started.port);
         frame.show();
 
-        QAction* missing = frame.menuAction(QStringLiteral("PrtReproductionStatistics"));
-        QVERIFY(missing && !missing->isEnabled());
-        QCOMPARE(missing->toolTip(), QString::fromStdString(kNotYetAvailableTip));
+        // Any item whose window is not built yet stands disabled, saying so.
+        for (const MenuEntry& entry : frameMenu()) {
+            if (!entry.caption || (entry.flags & (MenuSubmenu | MenuFrameThread | MenuSeparator))) continue;
+            const QString action = QString::fromLatin1(entry.action);
+            if (ui::ProcedureRegistry::instance().hasWindow(action) || ui::ProcedureRegistry::instance().hasAction(action))
+                continue;
+            QAction* missing = frame.menuAction(action);
+            QVERIFY2(missing && !missing->isEnabled(), entry.action);
+            QCOMPARE(missing->toolTip(), QString::fromStdString(kNotYetAvailableTip));
+            break;
+        }
         QVERIFY(frame.menuAction(QStringLiteral("BrwBreedCodes"))->isEnabled());
         // Batch > Update Veterinary opens the veterinary batch.
         frame.menuAction(QStringLiteral("BatchUpdateVeterinary"))->trigger();

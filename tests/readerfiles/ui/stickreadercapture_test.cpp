@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -402,6 +403,41 @@ private slots:
     // A file without its two headings is refused with the reader's message
     // and stays where it is; Escape in the category dialog leaves without
     // marking; Post with nothing selected says so.
+    // Weights the posting refuses lose their selection and show it: the red
+    // mark in their category's Err column and the reason under the list.
+    void refusedWeightsShowTheirMarkAndReason()
+    {
+        const auto file = write("DAY3.CSV", "EID,VID,DATE,W-MASS\r\n982000000000001,EWE-1,17/04/2026,\r\n"
+                                            "982000000000002,EWE-2,17/04/2026,\r\n982000000000003,EWE-3,17/04/2026,\r\n");
+        QPointer<ui::FilterWindow> w = open();
+        QVERIFY(w);
+        set_->port.answerFile(file);
+        w->button(CaptureImport)->click();
+        QCOMPARE(shown(*w, of(CaptureSelected, 2)), QStringLiteral("3"));
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* d = dynamic_cast<ui::FilterWindow*>(&dialog)) d->runButton()->click();
+        });
+        w->runButton()->click();
+        ui::setModalDriver({});
+        QCOMPARE(shown(*w, of(CaptureSelected, 2)), QStringLiteral("0"));
+        QCOMPARE(shown(*w, of(CapturePosted, 2)), QStringLiteral("0"));
+        ui::ListPane& rows = *w->list(CaptureRows);
+        int err = -1;
+        for (int c = 0; c < rows.model().columnCount(); ++c)
+            if (const FieldDecl* f = rows.model().columnField(c); f && f->name == "WGHWARNERR") err = c;
+        QVERIFY(err >= 0);
+        QCOMPARE(rows.model().rowCount(), 3);
+        for (int r = 0; r < 3; ++r)
+            QVERIFY2(!rows.model().data(rows.model().index(r, err), Qt::DecorationRole).value<QIcon>().isNull(),
+                     qPrintable(QString::number(r)));
+        rows.browse().setCurrentRow(1);
+        bool reason = false;
+        for (const QPlainTextEdit* memo : w->findChildren<QPlainTextEdit*>())
+            reason = reason || memo->toPlainText() == QStringLiteral("No Mass was Supplied for this Animal");
+        QVERIFY(reason);
+        QTest::keyClick(w, Qt::Key_Escape);
+    }
+
     void badInputIsRefusedAndEveryWayOutLeaves()
     {
         const auto file = write("NOHEAD.CSV", "TAG,NAME,W-MASS\r\n982000000000001,EWE-1,40\r\n");

@@ -370,7 +370,7 @@ TEST_F(AttentionFamily, EachMemberPrintsItsPageModel)
         {M::D4B, {0, 1, kStart, kEnd, ""}, L, "Theaves Due for Breeding Attention List", 11, "Current", 107, 235},
         {M::DTL, {0, 1, kStart, kEnd, ""}, P, "Theaves Due to Lamb Attention List", 42, "Previous Dystokia", 158, 146},
         {M::DTS, {0, 2, kStart, kEnd, ""}, P, "Ewes Due to Steam Up Attention List", 48, "WiA", 104, 146},
-        {M::DTW, {0, 1, kStart, kEnd, ""}, P, "Animal(s) Due to Wean Attention List", 25, "Mastitis Statistics (Incidents)", 163, 146},
+        {M::DTW, {0, 1, kStart, kEnd, ""}, P, "Animal(s) Due to Wean Attention List", 25, "Mastitis Statistics (Incidents)", 159, 146},   // ends at the page's edge
         {M::FER, {0, 1, kStart, kEnd, "Vaccine"}, P, "Fertility Related Treatment Attention List - Vaccine", 11, "Notes", 146, 146},
         {M::EDC, {0, 2, kStart, kEnd, "Heat"}, P, "Follow-Up Endocrine System Treatment Attention List - Heat", 11, "to Dry", 81, 146},
         {M::EDCCmb, {0, 4, kStart, kEnd, "CIDR"}, P, "Endocrine System Related Treatment Attention List - CIDR", 11, "Notes", 125, 146},

@@ -26,6 +26,14 @@ TEST(Layouts, NoControlOfAnyRegisteredLayoutPrintsOverAnother)
         EXPECT_EQ(overprintingControls(*l, standardTextMeasure()), std::vector<std::string>{}) << l->name;
 }
 
+// Every control of a fixed report prints inside its band, every band in its
+// page area and every area on the paper: a new layout is held to it at once.
+TEST(Layouts, EveryControlOfEveryRegisteredLayoutStandsInsideItsBandAndThePage)
+{
+    for (const ReportLayout* l : registeredLayouts())
+        EXPECT_EQ(controlsOutsideTheirBand(*l, standardTextMeasure()), std::vector<std::string>{}) << l->name;
+}
+
 // A field that holds a flock number: its name after the prefix ends in the
 // flock's name ("WRK1:FLKNUMB", "WRK9:PROGFLKNUMB", "ADAMD:HRDNUMB").
 bool holdsFlock(const Control& c)
@@ -100,6 +108,37 @@ TEST(Layouts, ControlsOutsideTheirBandAreNamed)
     EXPECT_EQ(found[0].rfind("Bad: closing: \"Records Printed .:\" (170.0 to ", 0), 0u) << found[0];
     EXPECT_NE(found[0].find("outside 0.0 to 185.0 mm"), std::string::npos) << found[0];
     EXPECT_EQ(found[1].rfind("Bad: closing: LOC:RECORDS (", 0), 0u) << found[1];
+}
+
+// Down as well as across: a text as tall as its font's em, lines and boxes,
+// a growing control only where it starts, a band against its page area.
+TEST(Layouts, ControlsBelowTheirBandAndBandsTallerThanTheirAreaAreNamed)
+{
+    ReportLayout l = ReportLayout::a4("Low");
+    l.variables = {"LOC:NOTE"};
+    Band header(BandKind::PageHeader, 22, {text(0, 0, "Title")});   // the body starts 20 below the header's top
+    Band row(BandKind::Detail, 4, {}, -1, "row");
+    row.controls = {
+        text(1, 0, "Fits"),                                 // 0 to 2.8 mm down
+        text(1, 2, "Second line"),                          // 2 to 4.8: past the row
+        field(1, 5, "LOC:NOTE", "", 100).growing(),         // grows the row from 5: fine
+        line(0, 4, 185, 4),                                 // on the edge: fine
+        line(0, 5, 185, 5),
+        box(180, 0, 10, 4),                                 // past 185
+    };
+    Band footer(BandKind::PageFooter, 10, {pageNumber(174, 8, "N3", 8)});   // 8 to 10.8 down
+    l.bands = {header, row, footer};
+    const auto found = controlsOutsideTheirBand(l, standardTextMeasure());
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "Low: page header: 0.0 to 22.0 mm high, taller than its 0.0 to 20.0 mm",
+                         "Low: row: \"Second line\" (2.0 to 4.8 mm down) outside 0.0 to 4.0 mm",
+                         "Low: row: line (5.0 to 5.0 mm down) outside 0.0 to 4.0 mm",
+                         "Low: row: box (180.0 to 190.0 mm) outside 0.0 to 185.0 mm",
+                         "Low: page footer: page number (8.0 to 10.8 mm down) outside 0.0 to 10.0 mm",
+                     }));
+    l.footer.y = 290;   // its area past the paper's foot
+    EXPECT_EQ(controlsOutsideTheirBand(l, standardTextMeasure())[0],
+              "Low: the page footer area (10.0 to 195.0 mm across, 290.0 to 300.0 mm down) outside the paper");
 }
 
 TEST(Layouts, ControlsThatPrintOverEachOtherAreNamed)

@@ -19,6 +19,7 @@
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "ui/reportfixture.h"
+#include "pdfreadback.h"
 #include "ui/reportfonts.h"
 #include "ui/reportpainter.h"
 
@@ -83,6 +84,42 @@ private slots:
                                   "Scan again if not clear", "PD Results", "Averages .:", "2.0", "362.0"})
             QVERIFY2(page.contains(QString::fromUtf8(shown)), qPrintable(page));
         QVERIFY2(page.contains(QRegularExpression(QStringLiteral("Records Printed \\.: +3"))), qPrintable(page));
+    }
+
+    // The lists whose closing count, page number or heading ran past the
+    // page body's right edge print every text inside it, whole.
+    void theListsThatRanPastTheirBandsPrintInsideThePage()
+    {
+        test::QtDataSet set("bandspdf");
+        DataContext& ctx = *set.ctx;
+        auto w = ctx.access<WRKTAB01>();
+        for (int n = 1; n <= 2; ++n) {
+            w->clear();
+            w.rec().STRSORT = std::to_string(n);
+            w.rec().IDENNUMB = "ZA-000" + std::to_string(n);
+            QCOMPARE(w->insert(), 0);
+        }
+        using M = reports::AttentionMember;
+        const std::pair<M, const char*> lists[] = {
+            {M::D4B, "d4b.pdf"}, {M::HOD, "hod.pdf"}, {M::NIL, "nil.pdf"}, {M::DTW, "dtw.pdf"}};
+        for (const auto& [member, name] : lists) {
+            reports::HeadlessReportHost host(ui::reportMeasure());
+            QCOMPARE(reports::PrintAttentionList(ctx, host, member, {0, 2, kFrom, kTo, ""}, kToday), Response::Completed);
+            const QString page = onPaper(set, host, name);
+            VLK_VERIFY_SHOWS(page, QStringLiteral("Records Printed \\.: +2\\n"));
+            VLK_VERIFY_SHOWS(page, QStringLiteral("Page: +1\\n"));
+            const reports::PageDocument& doc = *host.previewed();
+            const double bodyRight = 10 + (doc.orientation == reports::Orientation::Landscape ? 270 : 185);
+            for (const auto& item : doc.pages[0].items)
+                if (const auto* t = std::get_if<reports::TextItem>(&item)) {
+                    const double tw = ui::reportMeasure().width(t->text, t->font);
+                    const double right = t->align == reports::HAlign::Left    ? t->x + tw
+                                         : t->align == reports::HAlign::Right ? t->x + t->width
+                                                                              : t->x + (t->width + tw) / 2;
+                    QVERIFY2(right <= bodyRight + 0.05, qPrintable(QString::fromUtf8(name) + ": " +
+                                                                  QString::fromStdString(t->text)));
+                }
+        }
     }
 
     void theBarrenListEndsInItsSummary()

@@ -3,13 +3,18 @@
 // it to the preview and writes its PDF.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/ADATA01C.h"
+#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -18,7 +23,19 @@
 #include "dictionary/generated/GUSER08A.h"
 #include "dictionary/generated/GUSER08B.h"
 #include "dictionary/generated/GUSER09A.h"
+#include "dictionary/generated/GUSER14A.h"
+#include "dictionary/generated/GUSER14B.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/ADCSS01B.h"
+#include "dictionary/generated/ADMED01A.h"
+#include "dictionary/generated/ADMED01C.h"
+#include "dictionary/generated/ADMED01D.h"
+#include "dictionary/generated/ADMED01E.h"
+#include "dictionary/generated/GUSER01A.h"
 #include "runtime/fixedstring.h"
+#include "support/exportfolder.h"
+#include "support/formfocus.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
@@ -26,10 +43,13 @@
 #include "support/screenshot.h"
 #include "udr/ui/udrwindows.h"
 #include "ui/browseview.h"
+#include "ui/filterwindow.h"
 #include "ui/listpane.h"
+#include "ui/lookupwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/reportpainter.h"
+#include "ui/reportfixture.h"
 #include "ui/reportpreview.h"
 #include "ui/updateform.h"
 
@@ -116,6 +136,170 @@ class StandardReportsTest : public QObject {
             d.rec().SORTWIDTH = seq == 1 ? 14 : 0;
             QCOMPARE(d->insert(), 0);
         }
+    }
+
+
+    struct Shown {
+        const char* table;
+        const char* name;
+        std::uint16_t width;
+        const char* total = "N";
+    };
+    struct Test {
+        const char* table;
+        const char* name;
+        std::uint8_t op;
+        const char* text = "";
+        std::int64_t units = 0;
+    };
+    // Standard report `number` of category `code`: its selection of `tests`
+    // and its layout of `shown`, each numbered as the report.
+    void standardReport(std::uint32_t number, const char* identity, const char* code, std::initializer_list<Test> tests,
+                        std::initializer_list<Shown> shown)
+    {
+        auto s = ctx().access<GUSER08A>();
+        s->clear();
+        s.rec().SELNUMB = number;
+        s.rec().SELIDEN = identity;
+        s.rec().SELCATEG = category(code);
+        QCOMPARE(s->insert(), 0);
+        std::uint8_t sequence = 0;
+        for (const Test& t : tests) {
+            auto c = ctx().access<GUSER08B>();
+            c->clear();
+            c.rec().SELNUMB = number;
+            c.rec().SEQNUMB = ++sequence;
+            c.rec().FLDNUMB = field(t.table, t.name);
+            QVERIFY(c.rec().FLDNUMB != 0);
+            c.rec().CONDOPER = t.op;
+            c.rec().STRVALUE = t.text;
+            c.rec().NUMVALUE = Decimal::fromUnits(t.units, 4);
+            QCOMPARE(c->insert(), 0);
+        }
+        auto l = ctx().access<GUSER07A>();
+        l->clear();
+        l.rec().REPNUMB = number;
+        l.rec().REPIDEN = identity;
+        l.rec().REPCATEG = category(code);
+        l.rec().REPSORTSEQ = "A";
+        QCOMPARE(l->insert(), 0);
+        std::int16_t column = 0;
+        for (const Shown& c : shown) {
+            auto d = ctx().access<GUSER07B>();
+            d->clear();
+            d.rec().REPNUMB = number;
+            d.rec().SEQNUMB = ++column;
+            d.rec().FLDNUMB = field(c.table, c.name);
+            QVERIFY(d.rec().FLDNUMB != 0);
+            d.rec().HEADLINE1 = c.name;
+            const std::string name = c.name;
+            d.rec().PICTURE = name.find("DATE") != std::string::npos ? "@d06B"
+                              : std::string(c.total) != "N"         ? "@n8"
+                                                                     : "@s" + std::to_string(c.width);
+            d.rec().PRTWIDTH = c.width;
+            d.rec().SUMAVGFLD = c.total;
+            d.rec().SAPICTURE = "@n8";
+            QCOMPARE(d->insert(), 0);
+        }
+        auto r = ctx().access<GUSER09A>();
+        r->clear();
+        r.rec().RPTNUMB = number;
+        r.rec().RPTIDEN = identity;
+        r.rec().REPHEAD1 = std::string("Report ") + identity;
+        r.rec().SELNUMB = number;
+        r.rec().REPNUMB = number;
+        QCOMPARE(r->insert(), 0);
+    }
+    template <class T, class Set>
+    void add(Set set)
+    {
+        auto t = ctx().access<T>();
+        t->clear();
+        set(t.rec());
+        QCOMPARE(t->insert(), 0);
+    }
+    // The semen stock of EWE1, the mastitis and ovary examinations of EWE2
+    // and EWE3, three user codes, and a standard report of each.
+    void everyKind()
+    {
+        add<ADCSS01A>([](ADSSH::Record& r) {
+            r.ANIMNUMB = 1;
+            r.STRAWIDEN = "STRAW-ONE";
+        });
+        std::uint32_t stock = 0;
+        for (const auto& [flask, canister] : {std::pair{"F2", "A"}, std::pair{"F1", "B"}, std::pair{"F1", "A"}})
+            add<ADCSS01B>([&](ADSSD::Record& r) {
+                r.STKNUMB = ++stock;
+                r.ANIMNUMB = 1;
+                r.FLASK = flask;
+                r.CANISTER = canister;
+            });
+        for (const auto& [number, ewe] : {std::pair{1u, 2u}, std::pair{2u, 3u}})
+            add<ADMED01A>([&](ADMED::Record& r) {
+                r.AILNUMB = number;
+                r.ANIMNUMB = ewe;
+                r.AILDATE = Date::fromYmd(2024, 3, 1);
+            });
+        for (const auto& [day, cells] : {std::pair{5, 300}, std::pair{10, 100}, std::pair{20, 400}})
+            add<ADMED01C>([&](ADMAS::Record& r) {
+                r.AILNUMB = 1;
+                r.MASTDATE = Date::fromYmd(2024, 3, day);
+                r.UDDSCC = std::uint16_t(cells);
+            });
+        for (const auto& [number, month] : {std::pair{1u, 4}, std::pair{2u, 6}})
+            add<ADMED01D>([&](ADOVA::Record& r) {
+                r.OVANUMB = number;
+                r.AILNUMB = 2;
+                r.EXAMDATE = Date::fromYmd(2024, month, 2);
+                r.EXAMTYPE = "O";
+            });
+        for (std::uint32_t f = 11; f <= 13; ++f)
+            add<ADMED01E>([&](ADFOL::Record& r) {
+                r.FOLNUMB = f;
+                r.OVANUMB = 1;
+            });
+        for (const std::uint16_t n : {10, 20, 30})
+            add<GUSER01A>([&](GUUCD::Record& r) {
+                r.UCNUMBER = n;
+                r.CATEGORY = "ZZZ";
+                r.USERCODE = "C" + std::to_string(n);
+                r.UCDESCRIP = "Code of " + std::to_string(n);
+            });
+        standardReport(2, "SEMEN", "002", {{"ADATA01A", "IDENNUMB", 4, "NONE"}},
+                       {{"ADATA01A", "IDENNUMB", 14}, {"ADCSS01A", "STRAWIDEN", 20}, {"ADCSS01B", "FLASK", 10},
+                        {"ADCSS01B", "CANISTER", 8}});
+        standardReport(3, "UDDERS", "009", {{"ADATA01A", "IDENNUMB", 4, "NONE"}, {"ADMED01C", "UDDSCC", 6, "", 2000000}},
+                       {{"ADATA01A", "IDENNUMB", 14}, {"ADMED01A", "AILDATE", 10}, {"ADMED01C", "MASTDATE", 10},
+                        {"ADMED01C", "UDDSCC", 8}});
+        standardReport(4, "OVARIES", "010", {{"ADATA01A", "IDENNUMB", 4, "NONE"}, {"ADMED01D", "EXAMTYPE", 4, "Z"}},
+                       {{"ADATA01A", "IDENNUMB", 14}, {"ADMED01A", "AILDATE", 10}, {"ADMED01D", "EXAMDATE", 10},
+                        {"ADMED01E", "FOLNUMB", 8}});
+        standardReport(5, "USERCODES", "029", {{"GUSER01A", "CATEGORY", 1, "ZZZ"}},
+                       {{"GUSER01A", "USERCODE", 8}, {"GUSER01A", "UCDESCRIP", 30}, {"GUSER01A", "UCNUMBER", 8, "S"},
+                        {"GUSER01A", "UCNUMBER", 8, "A"}});
+    }
+    // Print of the browse's row `row` to the preview, its PDF written as
+    // `name` and read back.
+    QString printed(ui::MaintenanceBrowse& browse, int row, const char* name)
+    {
+        const std::filesystem::path pdf = set_->dir.path() / name;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                if (ui::writePdf(preview->document(), pdf).isEmpty() && row == 2)
+                    test::screenshot(*preview, "mastitispreview.png");
+                preview->reject();
+            }
+        });
+        for (QPushButton* b : browse.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Print")) {
+                browse.mainList().browse().setCurrentRow(row);
+                b->click();
+            }
+        ui::setModalDriver({});
+        if (test::screenshotsWanted() && std::filesystem::exists(pdf))
+            std::filesystem::copy_file(pdf, std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        return test::pdfPageText(pdf, 1).simplified();
     }
 
 private slots:
@@ -220,6 +404,219 @@ private slots:
             std::filesystem::copy_file(wide,
                                        std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / "wght2024-landscape.pdf",
                                        std::filesystem::copy_options::overwrite_existing);
+
+        // Export writes the report's file in the export folder and tells its count.
+        const std::filesystem::path folder = set_->dir.path() / "EXP";
+        std::filesystem::create_directories(folder);
+        QVERIFY(test::setGeneralExportFolder(ctx(), folder.string()));
+        QPushButton* exporting = nullptr;
+        for (QPushButton* b : browse->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Export")) exporting = b;
+        QVERIFY(exporting);
+        QCOMPARE(exporting->toolTip(), QStringLiteral("Export the Information to a CSV File"));
+        exporting->click();
+        const std::filesystem::path csv = folder / "WGHT2024.CSV";
+        QCOMPARE(set_->port.lastMessage().text, "7 Records was Exported to the File:\r" + csv.string());
+        std::ifstream in(csv, std::ios::binary);
+        const std::string first((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        QVERIFY(first.rfind("\"Identity\",\"Name\"\r\n\"EWE1\",\"Ewe number 1\"\r\n", 0) == 0);
+    }
+
+    // Print Ewe Family Information: a flock, its family and a layout typed,
+    // the family's live ewes printed to the preview and exported.
+    void aUserPrintsAndExportsAEweFamily()
+    {
+        flock();
+        auto h = ctx().access<HDATA01A>();
+        h->clear();
+        h.rec().HRDNUMB = 1;
+        h.rec().HERDNAME = "Home Flock";
+        if (h->insert() != 0) QCOMPARE(h->update(), 0);
+        auto f = ctx().access<ADATA01C>();
+        f->clear();
+        f.rec().CFAMNUMB = 5;
+        f.rec().HRDNUMB = 1;
+        f.rec().FAMILY = "ROSE";
+        QCOMPARE(f->insert(), 0);
+        auto code = ctx().access<GDSCDE99>();
+        code.rec().CATEGORY = "CANC";
+        code.rec().BRDCODE = "000";
+        code.rec().SYSCODE = "001";
+        QCOMPARE(code->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK), 0);
+        const std::uint16_t inFlock = code.rec().SCNUMBER;
+        auto a = ctx().access<ADATA01A>();
+        for (std::uint32_t n = 1; n <= 3; ++n) {
+            a->clear();
+            a.rec().ANIMNUMB = n;
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            a.rec().FAMILY = 5;
+            a.rec().INHRDSTATUS = inFlock;
+            QCOMPARE(a->update(), 0);
+        }
+        const std::filesystem::path folder = set_->dir.path() / "EXP";
+        std::filesystem::create_directories(folder);
+        QVERIFY(test::setGeneralExportFolder(ctx(), folder.string()));
+
+        test::QtProcedureHost host(*set_);
+        ui::ProcedureRegistry registry;
+        udr::registerUdrProcedures(registry);
+        const auto* factory = registry.window(QStringLiteral("PrtEweFamilyInformation"));
+        QVERIFY(factory);
+        std::unique_ptr<ui::FilterWindow> owned(dynamic_cast<ui::FilterWindow*>((*factory)(host, {})));
+        ui::FilterWindow* window = owned.get();
+        QVERIFY(window);
+        window->show();
+        window->activateWindow();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Print Ewe Family Information"));
+        const auto typeInto = [window](int id, const QString& text, int next) {
+            test::typeInto(window->entry(id), text);
+            test::leaveFor(window->entry(id), window->entry(next));
+        };
+        typeInto(1, QStringLiteral("1"), 3);
+        QCOMPARE(window->text(2), QStringLiteral("Home Flock"));
+        typeInto(3, QStringLiteral("ROSE"), 4);
+        typeInto(4, QStringLiteral("EWES"), 1);
+        QCOMPARE(window->text(6), QStringLiteral("001"));
+        QVERIFY(test::screenshot(*window, "ewefamily.png"));
+
+        QString shown;
+        ui::setModalDriver([&shown](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                for (const auto& item : preview->document().pages.at(0).items)
+                    if (const auto* t = std::get_if<reports::TextItem>(&item))
+                        shown += QString::fromStdString(t->text) + QLatin1Char('\n');
+                QVERIFY(test::screenshot(*preview, "ewefamilypreview.png"));
+                preview->reject();
+            }
+        });
+        window->runPressed();
+        ui::setModalDriver({});
+        QVERIFY(shown.contains(QStringLiteral("Related Information for the Ewe Family: ROSE")));
+        QVERIFY(shown.contains(QStringLiteral("Records Printed = 3")));
+        QVERIFY(window->isVisible());
+
+        window->secondRunPressed();
+        QCOMPARE(set_->port.lastMessage().text, "3 Records was Exported to the File:\r" + (folder / "EWES.CSV").string());
+        window->close();
+    }
+
+    // Print Nominated Animals: a new user nominates five ewes, saves them as
+    // a list, prints them through a master animal layout and exports them.
+    void aNewUserSavesPrintsAndExportsANominatedList()
+    {
+        flock();
+        const std::filesystem::path folder = set_->dir.path() / "EXP";
+        std::filesystem::create_directories(folder);
+        QVERIFY(test::setGeneralExportFolder(ctx(), folder.string()));
+        test::QtProcedureHost host(*set_);
+        ui::ProcedureRegistry registry;
+        udr::registerUdrProcedures(registry);
+        const auto* factory = registry.window(QStringLiteral("BrwPrtNominatedAnimals"));
+        QVERIFY(factory);
+        std::unique_ptr<ui::MaintenanceBrowse> browse(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(host, {})));
+        QVERIFY(browse);
+        browse->resize(1366, 768);
+        browse->show();
+        QCOMPARE(browse->windowTitle(), QStringLiteral("Browse and Print Nominated Animal User Defined Reports"));
+        for (const char* identity : {"EWE2", "EWE5", "EWE1", "EWE7", "EWE3"}) {
+            test::driveModal<ui::UpdateForm>([identity](ui::UpdateForm& form) {
+                QTest::keyClicks(form.editor(WRK2::IDENNUMB), QString::fromLatin1(identity));
+                QVERIFY(form.acceptAll());
+                QCOMPARE(form.editor(WRK2::FLKNUMB)->text().trimmed(), QStringLiteral("1"));
+                form.accept();
+            });
+            QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        }
+        QCOMPARE(browse->model().rowCount(), 5);
+        QVERIFY(test::screenshot(*browse, "nominatedanimals.png"));
+
+        // Saved under a name on the saved lists' tab.
+        auto pages = browse->findChildren<ui::FilterWindow*>();
+        QCOMPARE(pages.size(), 1);
+        ui::ListPane* lists = pages.front()->list(1);
+        QVERIFY(lists);
+        test::driveModal<ui::UpdateForm>([](ui::UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Nominated Header Record"));
+            QTest::keyClicks(form.editor(GUNAH::REPIDEN), QStringLiteral("SALE EWES"));
+            form.accept();
+        });
+        QCOMPARE(lists->run(Request::Insert), Response::Completed);
+        QCOMPARE(ctx().access<GUSER14B>()->recordCount(), 5);
+        lists->browse().setCurrentRow(0);
+        QCOMPARE(pages.front()->list(2)->model().rowCount(), 5);
+        for (QTabWidget* tabs : browse->findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i) == QStringLiteral("Saved Lists")) tabs->setCurrentIndex(i);
+        QVERIFY(test::screenshot(*browse, "nominatedsaved.png"));
+
+        // Print and Export through the ewes' layout.
+        QString shown;
+        ui::setModalDriver([&shown](QDialog& dialog) {
+            if (auto* picker = dynamic_cast<ui::LookupWindow*>(&dialog)) picker->selectHighlighted();
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                for (const auto& item : preview->document().pages.at(0).items)
+                    if (const auto* t = std::get_if<reports::TextItem>(&item))
+                        shown += QString::fromStdString(t->text) + QLatin1Char('\n');
+                QVERIFY(test::screenshot(*preview, "nominatedpreview.png"));
+                preview->reject();
+            }
+        });
+        const auto button = [&browse](const QString& text) {
+            for (QPushButton* b : browse->findChildren<QPushButton*>())
+                if (b->text() == text) return b;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        button(QStringLiteral("&Print"))->click();
+        QVERIFY(shown.contains(QStringLiteral("Nominated Animal Report")));
+        QVERIFY(shown.contains(QStringLiteral("Records Printed = 5")));
+        QVERIFY(!shown.contains(QStringLiteral("EWE4")));
+        button(QStringLiteral("E&xport"))->click();
+        ui::setModalDriver({});
+        QCOMPARE(set_->port.lastMessage().text, "5 Records was Exported to the File:\r" + (folder / "EWES.CSV").string());
+        browse->close();
+        QCOMPARE(ctx().access<WRKTAB02>()->recordCount(), 0);
+    }
+
+    void everyCategoryPrintsThroughItsMember()
+    {
+        flock();
+        everyKind();
+        test::QtProcedureHost host(*set_);
+        ui::ProcedureRegistry registry;
+        udr::registerUdrProcedures(registry);
+        const auto* factory = registry.window(QStringLiteral("BrwPrtUserDefReports"));
+        QVERIFY(factory);
+        std::unique_ptr<ui::MaintenanceBrowse> browse(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(host, {})));
+        QVERIFY(browse);
+        browse->show();
+        QCOMPARE(browse->model().rowCount(), 4);   // by identity: OVARIES, SEMEN, UDDERS, USERCODES
+
+        // The mastitis report of a new user: the two passing examinations
+        // in date order, the activity's date on the first; EWE3's activity
+        // without udder examinations keeps its row.
+        const QString udders = printed(*browse, 2, "udders.pdf");
+        QVERIFY2(udders.contains(QStringLiteral("EWE2 01/03/2024 05/03/2024 300 EWE2 20/03/2024 400 EWE3 01/03/2024 "
+                                                "Records Printed = 3")),
+                 qPrintable(udders));
+        QVERIFY(udders.contains(QStringLiteral("Report UDDERS")));
+
+        const QString semen = printed(*browse, 1, "semen.pdf");
+        QVERIFY2(semen.contains(QStringLiteral("EWE1 STRAW-ONE F1 A EWE1 F1 B EWE1 F2 A")), qPrintable(semen));
+        QVERIFY(semen.contains(QStringLiteral("Records Printed = 3")));
+
+        const QString ovaries = printed(*browse, 0, "ovaries.pdf");
+        QVERIFY2(ovaries.contains(QStringLiteral("EWE3 01/03/2024 02/04/2024 11 EWE3 01/03/2024 12 "
+                                                 "EWE3 01/03/2024 13 EWE3 02/06/2024")),
+                 qPrintable(ovaries));
+        // EWE2's activity has no ovary examination and keeps its row alone.
+        QVERIFY2(ovaries.contains(QStringLiteral("EWE2 01/03/2024 EWE3")), qPrintable(ovaries));
+        QVERIFY(ovaries.contains(QStringLiteral("Records Printed = 5")));
+
+        const QString codes = printed(*browse, 3, "usercodes.pdf");
+        QVERIFY2(codes.contains(QStringLiteral("C10 Code of 10 10 10")), qPrintable(codes));
+        QVERIFY2(codes.contains(QStringLiteral("60 20")), qPrintable(codes));
+        QVERIFY(codes.contains(QStringLiteral("Records Printed = 3")));
+        for (const auto& m : set_->port.messages()) QVERIFY(m.text.find("was Printed") == std::string::npos);
     }
 };
 

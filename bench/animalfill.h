@@ -1,0 +1,37 @@
+// The 100,000 animal records the table benchmarks stand on, written through
+// the engine in one transaction.
+#pragma once
+
+#include <string>
+
+#include "dictionary/generated/ADATA01A.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/writescope.h"
+
+namespace vlk::bench {
+
+inline constexpr int kAnimalRecords = 100000;
+
+inline std::string animalIden(int i)
+{
+    return "ZA" + std::to_string(1000000 + i);
+}
+
+inline void fillAnimalRecords(Database& db, DataContext& ctx)
+{
+    auto a = ctx.access<dict::ADATA01A>();
+    WriteScope tx(db);
+    for (int i = 1; i <= kAnimalRecords; ++i) {
+        a->clear();
+        a.rec().ANIMNUMB = static_cast<std::uint32_t>(i);
+        a.rec().HRDNUMB = static_cast<std::uint16_t>(i % 7);
+        a.rec().IDENNUMB = animalIden(i);
+        a.rec().STRUCTIDNO = "F";
+        a.rec().BRTDATE = Date(80000 + i % 3000);
+        a->tryInsert();
+    }
+    tx.commit();
+}
+
+}  // namespace vlk::bench

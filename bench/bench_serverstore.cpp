@@ -1,0 +1,327 @@
+// The table SQL on a database server against plain libpq, on the 100,000
+// animal records bench_tables walks on the data folder's database.
+//
+// Each server benchmark has a twin that does the same reads and writes with
+// hand-prepared statements on a plain libpq connection, reading every column
+// of every row by its type; the ratio printed after the table is the server
+// store's overhead (records filled from rows, statements found by their SQL,
+// values bound as text).
+//
+// It needs a server: start the tests' private one and point at it,
+//   bash scripts/testserver.sh start build/dev/testserver
+//   export VLK_TEST_SERVER=build/dev/testserver/server.ini PGPASSFILE=build/dev/testserver/pgpass
+//   build/dev/bench/bench_serverstore
+//   bash scripts/testserver.sh stop build/dev/testserver
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "animalfill.h"
+#include "benchfolder.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "ratioreporter.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/serverconnection.h"
+#include "runtime/servertable.h"
+#include "runtime/storechoice.h"
+#include "runtime/storecopy.h"
+#include "runtime/writescope.h"
+
+namespace {
+
+using namespace vlk;
+using namespace vlk::dict;
+
+constexpr int kAnimals = bench::kAnimalRecords;
+constexpr int kPage = 100;
+
+std::string iden(int i)
+{
+    return bench::animalIden(i);
+}
+
+[[noreturn]] void giveUp(const std::string& why)
+{
+    std::fprintf(stderr, "bench_serverstore: %s\n", why.c_str());
+    std::exit(1);
+}
+
+struct Fixture {
+    bench::BenchFolder folder{"server"};
+    ScriptedUserPort port;
+    ErrorManager errors{port};
+    std::unique_ptr<Database> db;
+    std::unique_ptr<DataContext> ctx;
+    std::unique_ptr<ServerConnection> conn;
+    std::unique_ptr<ServerTable> table;
+    PGconn* plain = nullptr;
+
+    Fixture()
+    {
+        const char* file = std::getenv("VLK_TEST_SERVER");
+        if (!file) giveUp("VLK_TEST_SERVER names no server (see the head of bench_serverstore.cpp)");
+        std::string error;
+        const auto choice = readStoreChoice(std::filesystem::path(file), &error);
+        if (!choice || choice->kind != StoreKind::Server) giveUp(file + std::string(" names no server: ") + error);
+        ServerAddress address = choice->server;
+        address.schema = "bench_" + std::to_string(::getpid());
+        ServerOpenFailure failure;
+        conn = ServerConnection::open(address, nullptr, &failure, true);
+        if (!conn || !conn->createSchema()) giveUp(conn ? conn->errorText() : failure.text);
+        table = std::make_unique<ServerTable>(*conn, ADATA01A_decl);
+
+        db = Database::open({folder.dir / "data.db", {}, {}, false}, OpenMode::CreateData, &error);
+        if (!db) giveUp(error);
+        ctx = std::make_unique<DataContext>(*db, errors);
+        bench::fillAnimalRecords(*db, *ctx);
+        const TableDecl* tables[] = {&ADATA01A_decl};
+        if (!copyToServer(*db, *conn, tables, nullptr, &error)) giveUp(error);
+        conn->exec("ANALYZE " + table->qualifiedName());
+
+        const std::string port = std::to_string(address.port);
+        const char* keys[] = {"host", "port", "dbname", "user", nullptr};
+        const char* values[] = {address.host.c_str(), port.c_str(), address.database.c_str(), address.user.c_str(), nullptr};
+        plain = PQconnectdbParams(keys, values, 0);
+        if (PQstatus(plain) != CONNECTION_OK) giveUp(PQerrorMessage(plain));
+    }
+    ~Fixture()
+    {
+        PQfinish(plain);
+        conn->exec("DROP SCHEMA " + conn->schemaSql() + " CASCADE");
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+// Every column of a plain row read by its type, texts copied out, as a
+// record is filled.
+struct TypedRow {
+    std::vector<std::int64_t> numbers;
+    std::vector<double> reals;
+    std::vector<std::string> texts;
+    void read(const PGresult* r, int row)
+    {
+        const int n = PQnfields(r);
+        numbers.resize(static_cast<std::size_t>(n));
+        reals.resize(static_cast<std::size_t>(n));
+        texts.resize(static_cast<std::size_t>(n));
+        for (int c = 0; c < n; ++c) {
+            const char* v = PQgetvalue(r, row, c);
+            switch (PQftype(r, c)) {
+            case 20: numbers[static_cast<std::size_t>(c)] = std::strtoll(v, nullptr, 10); break;
+            case 701: reals[static_cast<std::size_t>(c)] = std::strtod(v, nullptr); break;
+            default: texts[static_cast<std::size_t>(c)].assign(v, static_cast<std::size_t>(PQgetlength(r, row, c)));
+            }
+        }
+    }
+};
+
+PGresult* runPlain(PGconn* c, const char* name, const std::vector<std::string>& params)
+{
+    std::vector<const char*> values;
+    for (const std::string& p : params) values.push_back(p.c_str());
+    return PQexecPrepared(c, name, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0);
+}
+
+void preparePlain(PGconn* c, const char* name, const std::string& sql)
+{
+    PQclear(PQexec(c, ("DEALLOCATE " + std::string(name)).c_str()));
+    PQclear(PQprepare(c, name, sql.c_str(), 0, nullptr));
+}
+
+const KeyId kWalks[] = {ADAMD::ANIMNUMBK, ADAMD::FLKNUMBK};
+
+void BM_WalkServer(benchmark::State& state, int walk)
+{
+    Fixture& f = fixture();
+    const int key = kWalks[walk].index;
+    auto record = makeRecord(ADATA01A_decl);
+    for (auto _ : state) {
+        std::optional<std::vector<SqlValue>> after;
+        int n = 0;
+        for (;;) {
+            std::int64_t last = 0;
+            const int got = f.table->walk(key, true, {}, after ? &*after : nullptr, kPage, record.get(),
+                                          [&](std::int64_t rowid) { last = rowid; });
+            if (got <= 0) break;
+            n += got;
+            after = f.table->positionOf(key, record.get(), last);
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetItemsProcessed(state.iterations() * kAnimals);
+}
+BENCHMARK_CAPTURE(BM_WalkServer, number, 0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_WalkServer, flock, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same queries, page after page, each row read by type; the position
+// taken from the last row's columns.
+void BM_WalkPlain(benchmark::State& state, int walk)
+{
+    Fixture& f = fixture();
+    const int key = kWalks[walk].index;
+    const auto first = f.table->walkSql(key, true, 0, false);
+    const auto next = f.table->walkSql(key, true, 0, true);
+    preparePlain(f.plain, "w0", first.front());
+    for (std::size_t i = 0; i < next.size(); ++i) preparePlain(f.plain, ("w" + std::to_string(i + 1)).c_str(), next[i]);
+    // Where the key's components and the rowid stand in a row.
+    const KeyDecl& k = ADATA01A_decl.keys[static_cast<std::size_t>(key)];
+    const auto columns = declaredColumns(ADATA01A_decl);
+    std::vector<int> at;
+    for (const KeyComponent& kc : k.components)
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (columns[c].field == kc.field && columns[c].element == 0) at.push_back(static_cast<int>(c) + 1);
+    if (!k.unique()) at.push_back(0);
+    TypedRow row;
+    for (auto _ : state) {
+        int n = 0;
+        std::vector<std::string> position;
+        for (bool more = true; more;) {
+            more = false;
+            for (std::size_t q = 0; q < (position.empty() ? 1 : next.size()); ++q) {
+                const std::size_t bound = position.empty() ? 0 : next.size() == 1 ? position.size() : position.size() - q;
+                std::vector<std::string> params(position.begin(), position.begin() + static_cast<std::ptrdiff_t>(bound));
+                params.push_back(std::to_string(kPage));
+                PGresult* r = runPlain(f.plain, position.empty() ? "w0" : ("w" + std::to_string(q + 1)).c_str(), params);
+                const int rows = PQntuples(r);
+                for (int i = 0; i < rows; ++i) row.read(r, i);
+                if (rows > 0) {
+                    std::vector<std::string> last;
+                    for (const int c : at) last.emplace_back(PQgetvalue(r, rows - 1, c));
+                    n += rows;
+                    PQclear(r);
+                    position = std::move(last);
+                    more = true;
+                    break;
+                }
+                PQclear(r);
+            }
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetItemsProcessed(state.iterations() * kAnimals);
+}
+BENCHMARK_CAPTURE(BM_WalkPlain, number, 0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_WalkPlain, flock, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FetchServer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    auto record = makeRecord(ADATA01A_decl);
+    auto& rec = *static_cast<ADATA01A::Record*>(record.get());
+    std::mt19937 rng(7);
+    for (auto _ : state) {
+        const int i = static_cast<int>(rng() % kAnimals) + 1;
+        rec.HRDNUMB = static_cast<std::uint16_t>(i % 7);
+        rec.IDENNUMB = iden(i);
+        benchmark::DoNotOptimize(f.table->fetch(ADAMD::FLKIDENNUMBK.index, record.get()));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FetchServer);
+
+void BM_FetchPlain(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    preparePlain(f.plain, "f",
+                 "SELECT * FROM " + f.table->qualifiedName()
+                     + " WHERE \"HRDNUMB\" = $1 AND lower(\"IDENNUMB\" COLLATE \"C\") = lower($2::text COLLATE \"C\") LIMIT 1");
+    TypedRow row;
+    std::mt19937 rng(7);
+    for (auto _ : state) {
+        const int i = static_cast<int>(rng() % kAnimals) + 1;
+        PGresult* r = runPlain(f.plain, "f", {std::to_string(i % 7), iden(i)});
+        if (PQntuples(r) == 1) row.read(r, 0);
+        PQclear(r);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FetchPlain);
+
+constexpr int kInserts = 2000;
+
+// New animals numbered past the others, in one transaction taken back.
+void BM_InsertServer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    auto record = makeRecord(ADATA01A_decl);
+    auto& rec = *static_cast<ADATA01A::Record*>(record.get());
+    for (auto _ : state) {
+        f.conn->begin();
+        for (int i = 1; i <= kInserts; ++i) {
+            rec.ANIMNUMB = static_cast<std::uint32_t>(kAnimals + i);
+            rec.HRDNUMB = static_cast<std::uint16_t>(i % 7);
+            rec.IDENNUMB = iden(kAnimals + i);
+            if (f.table->insert(record.get()).value_or(0) <= 0) giveUp("an insert failed: " + f.conn->errorText());
+        }
+        f.conn->rollback();
+    }
+    state.SetItemsProcessed(state.iterations() * kInserts);
+}
+BENCHMARK(BM_InsertServer)->Unit(benchmark::kMillisecond);
+
+void BM_InsertPlain(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const auto columns = declaredColumns(ADATA01A_decl);
+    std::string cols;
+    std::string params;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        cols += (i ? ", " : "") + sqlName(columns[i].name);
+        params += (i ? ", $" : "$") + std::to_string(i + 1);
+    }
+    preparePlain(f.plain, "i", "INSERT INTO " + f.table->qualifiedName() + " (" + cols + ") VALUES (" + params + ")");
+    std::vector<std::string> values(columns.size(), "0");
+    std::size_t number = 0, flock = 0, ident = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].kind == ColumnKind::Text) values[i].clear();
+        if (columns[i].name == "ANIMNUMB") number = i;
+        if (columns[i].name == "HRDNUMB") flock = i;
+        if (columns[i].name == "IDENNUMB") ident = i;
+    }
+    for (auto _ : state) {
+        PQclear(PQexec(f.plain, "BEGIN"));
+        for (int i = 1; i <= kInserts; ++i) {
+            values[number] = std::to_string(kAnimals + i);
+            values[flock] = std::to_string(i % 7);
+            values[ident] = iden(kAnimals + i);
+            PGresult* r = runPlain(f.plain, "i", values);
+            if (PQresultStatus(r) != PGRES_COMMAND_OK) giveUp(std::string("a plain insert failed: ") + PQresultErrorMessage(r));
+            PQclear(r);
+        }
+        PQclear(PQexec(f.plain, "ROLLBACK"));
+    }
+    state.SetItemsProcessed(state.iterations() * kInserts);
+}
+BENCHMARK(BM_InsertPlain)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    vlk::bench::RatioReporter reporter("time / plain libpq time (real, CPU)", [](const std::string& name) {
+        const auto at = name.find("Server");
+        if (at == std::string::npos) return std::pair<std::string, std::string>{};
+        std::string twin = name;
+        twin.replace(at, 6, "Plain");
+        return std::pair{twin, name.substr(3)};
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,130 @@
+#include "analyses/ui/flockbreedlines.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "analyses/ui/optionwindow.h"
+#include "common/ui/codelookups.h"
+#include "common/ui/flocklookups.h"
+#include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/globals.h"
+#include "runtime/fixedstring.h"
+#include "runtime/picture.h"
+#include "ui/lookupdefinition.h"
+
+namespace vlk::analyses {
+
+using namespace vlk::dict;
+using ui::FilterCell;
+using ui::FilterWindow;
+
+namespace {
+
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+// What the cells share: the window's entries and how they show.
+struct Lines {
+    DataContext& ctx;
+    std::shared_ptr<FertilityEntries> entries;
+    FlockBreedIds ids;
+    std::string picture;
+    void show(FilterWindow& w) const { showFlockBreed(w, *entries, ids, picture); }
+};
+using Shared = std::shared_ptr<const Lines>;
+
+void chooseFlock(FilterWindow& w, const Lines& l)
+{
+    if (const auto chosen = ui::choose<HDATA01A>(ui::callFrom(l.ctx, &w), common::SelFlock(), &w)) {
+        l.entries->choice.flock = chosen->HRDNUMB;
+        l.entries->flockName = std::string(clip(chosen->HERDNAME));
+    } else {
+        l.entries->flockName.clear();
+        w.focus(l.ids.flock);
+    }
+    l.show(w);
+}
+
+void leaveFlock(FilterWindow& w, const Lines& l)
+{
+    const auto flock = static_cast<std::uint16_t>(std::min(w.text(l.ids.flock).trimmed().toUInt(), 65535u));
+    l.entries->choice.flock = flock;
+    if (const auto name = fertilityFlockName(l.ctx, flock)) {
+        l.entries->flockName = *name;
+        l.show(w);
+        return;
+    }
+    chooseFlock(w, l);
+}
+
+void takeBreed(FilterWindow& w, const Lines& l, const BreedLeft& b)
+{
+    if (b.next == BreedLeft::Next::Refuse) {
+        optionWindow(w).warn(b.warning);
+        l.entries->choice.breed.clear();
+        l.entries->breedName.clear();
+        w.focus(l.ids.breed);
+    } else {
+        l.entries->choice.breed = b.code;
+        l.entries->breedName = b.name;
+    }
+    l.show(w);
+}
+
+void chooseBreed(FilterWindow& w, const Lines& l, bool flockBreeds)
+{
+    const std::uint16_t flock = l.entries->choice.flock;
+    const std::optional<std::string> code = chooseBreedCode(w, l.ctx, flockBreeds ? flock : 0);
+    if (!code) {
+        l.entries->breedName.clear();
+        l.show(w);
+        w.focus(l.ids.breed);
+        return;
+    }
+    takeBreed(w, l, fertilityBreedChosen(l.ctx, flock, *code));
+}
+
+void leaveBreed(FilterWindow& w, const Lines& l)
+{
+    const BreedLeft b = fertilityBreedLeft(l.ctx, l.entries->choice.flock, w.text(l.ids.breed).toStdString());
+    if (b.next == BreedLeft::Next::LookupBreeds || b.next == BreedLeft::Next::LookupFlockBreeds)
+        chooseBreed(w, l, b.next == BreedLeft::Next::LookupFlockBreeds);
+    else
+        takeBreed(w, l, b);
+}
+
+}  // namespace
+
+void showFlockBreed(FilterWindow& w, const FertilityEntries& e, FlockBreedIds ids, const std::string& flockPicture)
+{
+    w.setText(ids.flock, q(formatPicture(std::int64_t{e.choice.flock}, flockPicture)).trimmed());
+    w.setText(ids.flockName, q(e.flockName));
+    w.setText(ids.breed, q(e.choice.breed));
+    w.setText(ids.breedName, q(e.breedName));
+}
+
+std::vector<ui::FilterLine> flockBreedLines(DataContext& ctx, std::shared_ptr<FertilityEntries> entries,
+                                            FlockBreedIds ids, std::string flockPicture)
+{
+    const Shared l = std::make_shared<const Lines>(Lines{ctx, std::move(entries), ids, flockPicture});
+    return {
+        {FilterCell::label(QStringLiteral("Flock Number .:")),
+         FilterCell::entry(ids.flock, 5)
+             .through(std::move(flockPicture))
+             .tipped(QStringLiteral("Flock Number '0' will Include all Animals regardless of Flock Number"))
+             .onLeave([l](FilterWindow& w) { leaveFlock(w, *l); })
+             .onLookup([l](FilterWindow& w) { chooseFlock(w, *l); }),
+         FilterCell::display(ids.flockName).roomFor(q(AllFlocksText))},
+        {FilterCell::label(QStringLiteral("Breed Code .:")),
+         FilterCell::entry(ids.breed, 3)
+             .inCapitals()
+             .tipped(QStringLiteral("Breed Code '000' will Include all Animals regardless of Breed Code"))
+             .onLeave([l](FilterWindow& w) { leaveBreed(w, *l); })
+             .onLookup([l](FilterWindow& w) { chooseBreed(w, *l, l->entries->choice.flock != 0); }),
+         FilterCell::display(ids.breedName).roomFor(q(AllBreedsText))},
+    };
+}
+
+}  // namespace vlk::analyses

@@ -1,0 +1,405 @@
+#include "runtime/serverconnection.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/tablesql.h"
+
+namespace vlk {
+namespace {
+
+// The first of the advisory lock's two keys: the program's own, so that its
+// locks never meet another program's on the same server. The second is the
+// data set's schema.
+constexpr int kLockClass = 0x564c4b31;
+
+constexpr std::string_view kWorkPrefix = "vlk_work_";
+
+// What every session of the program asks of the server: a workstation that
+// vanished (its network gone) is noticed within a minute or two, and one that
+// hangs inside a transaction (nothing is asked of the user while one is open,
+// so nothing else keeps it there) is ended after ten minutes; either way its
+// transaction is taken back and the data set's lock goes to the next writer.
+constexpr const char* kSessionOptions =
+    "-c idle_in_transaction_session_timeout=600000 -c tcp_keepalives_idle=30 -c tcp_keepalives_interval=10 "
+    "-c tcp_keepalives_count=3";
+
+constexpr Oid kBool = 16;
+constexpr Oid kInt8 = 20;
+constexpr Oid kInt2 = 21;
+constexpr Oid kInt4 = 23;
+constexpr Oid kOid = 26;
+constexpr Oid kFloat4 = 700;
+constexpr Oid kFloat8 = 701;
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
+
+// Reals go both ways in the shortest text that reads back as the same
+// value, with a point whatever the user's locale writes.
+std::string textOf(const SqlValue& value)
+{
+    if (const auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);
+    if (const auto* d = std::get_if<double>(&value)) {
+        char buf[40];
+        const auto end = std::to_chars(buf, buf + sizeof buf, *d).ptr;
+        return std::string(buf, end);
+    }
+    return std::get<std::string>(value);
+}
+
+double realOf(const char* text)
+{
+    double value = 0;
+    std::from_chars(text, text + std::strlen(text), value);
+    return value;
+}
+
+SqlValue valueOf(const PGresult* r, int row, int column)
+{
+    if (PQgetisnull(r, row, column)) return std::string();
+    const char* text = PQgetvalue(r, row, column);
+    switch (PQftype(r, column)) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid: return std::int64_t{std::strtoll(text, nullptr, 10)};
+    case kBool: return std::int64_t{text[0] == 't' ? 1 : 0};
+    case kFloat4:
+    case kFloat8: return realOf(text);
+    default: return std::string(text, static_cast<std::size_t>(PQgetlength(r, row, column)));
+    }
+}
+
+// The server's own words, on one line.
+std::string messageOf(const char* text)
+{
+    std::string out = text ? text : "";
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    for (char& c : out)
+        if (c == '\n') c = ' ';
+    return out;
+}
+
+}  // namespace
+
+std::unique_ptr<ServerConnection> ServerConnection::open(const ServerAddress& address, const ServerPassword* password,
+                                                         ServerOpenFailure* failure, bool schemaMayBeMissing)
+{
+    const auto fail = [&](std::string text) -> std::unique_ptr<ServerConnection> {
+        if (failure) failure->text = std::move(text);
+        return nullptr;
+    };
+    if (!isStoreSchemaName(address.schema)) return fail("\"" + address.schema + "\" names no data set's schema.");
+    const std::string port = std::to_string(address.port);
+    // Keywords and values apart, never one connection string: no value can
+    // become a keyword of its own.
+    const std::string tls(address.tlsMode());
+    std::vector<const char*> keys{"host", "port", "dbname", "sslmode", "application_name", "client_encoding",
+                                  "connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval",
+                                  "keepalives_count", "options"};
+    std::vector<const char*> values{address.host.c_str(), port.c_str(), address.database.c_str(), tls.c_str(),
+                                    "Velkora", "UTF8", "10", "1", "30", "10", "3", kSessionOptions};
+    if (!address.user.empty()) {
+        keys.push_back("user");
+        values.push_back(address.user.c_str());
+    }
+    if (password && !password->empty()) {
+        keys.push_back("password");
+        values.push_back(password->text());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    std::unique_ptr<ServerConnection> c(new ServerConnection());
+    c->address_ = address;
+    c->schemaSql_ = sqlName(address.schema);
+    c->conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
+    const std::string where = "the server " + address.host + " (port " + port + ", database " + address.database + ")";
+    if (!c->conn_) return fail("Unable to reach " + where + ": out of memory.");
+    if (PQstatus(c->conn_) != CONNECTION_OK) {
+        const std::string said = messageOf(PQerrorMessage(c->conn_));
+        if (failure) {
+            failure->needsPassword = PQconnectionNeedsPassword(c->conn_) != 0;
+            failure->wrongPassword = !failure->needsPassword && PQconnectionUsedPassword(c->conn_) != 0
+                                     && said.find("password authentication failed") != std::string::npos;
+        }
+        if (failure && failure->needsPassword) return fail(where + " asks for a password.");
+        if (failure && failure->wrongPassword) return fail(where + " refused the password for this login.");
+        return fail("Unable to reach " + where + ": " + said);
+    }
+    // What the server says beside its answers (a cascade's notice) is not the user's to read.
+    PQsetNoticeProcessor(c->conn_, [](void*, const char*) {}, nullptr);
+    const char* encoding = PQparameterStatus(c->conn_, "server_encoding");
+    if (!encoding || std::strcmp(encoding, "UTF8") != 0)
+        return fail("The database " + address.database + " on " + address.host + " keeps its text as "
+                    + (encoding ? encoding : "unknown") + ", not UTF8: the program's text needs UTF8.");
+    if (!schemaMayBeMissing) {
+        const auto there = c->schemaExists();
+        if (!there) return fail("Unable to read the schemas of " + where + ": " + c->errorText());
+        if (!*there)
+            return fail("The data set's schema " + address.schema + " does not exist on " + where
+                        + ": a data set is made there only when it is created.");
+    }
+    return c;
+}
+
+ServerConnection::~ServerConnection()
+{
+    if (conn_) PQfinish(conn_);
+}
+
+bool ServerConnection::failed(const char* what)
+{
+    error_ = messageOf(PQerrorMessage(conn_));
+    if (error_.empty()) error_ = what;
+    if (lost()) error_ = "the connection to the server was lost: " + error_;
+    return false;
+}
+
+bool ServerConnection::lost() const
+{
+    return !conn_ || PQstatus(conn_) == CONNECTION_BAD;
+}
+
+int ServerRow::columns() const
+{
+    return PQnfields(result_);
+}
+
+std::int64_t ServerRow::integer(int column) const
+{
+    return std::strtoll(PQgetvalue(result_, row_, column), nullptr, 10);
+}
+
+double ServerRow::real(int column) const
+{
+    return realOf(PQgetvalue(result_, row_, column));
+}
+
+std::string_view ServerRow::text(int column) const
+{
+    return {PQgetvalue(result_, row_, column), static_cast<std::size_t>(PQgetlength(result_, row_, column))};
+}
+
+SqlValue ServerRow::value(int column) const
+{
+    return valueOf(result_, row_, column);
+}
+
+std::optional<std::size_t> ServerConnection::statement(std::string_view sql)
+{
+    std::string key(sql);
+    if (const auto it = prepared_.find(key); it != prepared_.end()) return it->second;
+    const std::string name = "vlk" + std::to_string(names_.size() + 1);
+    const ResultPtr made(PQprepare(conn_, name.c_str(), key.c_str(), 0, nullptr));
+    if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK) {
+        error_ = messageOf(made ? PQresultErrorMessage(made.get()) : PQerrorMessage(conn_));
+        if (lost()) failed("prepare");
+        return std::nullopt;
+    }
+    names_.push_back(name);
+    prepared_.emplace(std::move(key), names_.size() - 1);
+    return names_.size() - 1;
+}
+
+bool ServerConnection::run(std::size_t statement, const std::vector<SqlValue>& binds,
+                           const std::function<void(const ServerRow&)>& row)
+{
+    std::vector<std::string> texts;
+    texts.reserve(binds.size());
+    for (const SqlValue& v : binds) texts.push_back(textOf(v));
+    std::vector<const char*> params;
+    params.reserve(texts.size());
+    for (const std::string& t : texts) params.push_back(t.c_str());
+    const ResultPtr r(PQexecPrepared(conn_, names_.at(statement).c_str(), static_cast<int>(params.size()),
+                                     params.data(), nullptr, nullptr, 0));
+    const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        error_ = messageOf(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn_));
+        if (lost()) failed("query");
+        return false;
+    }
+    changes_ = std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
+    if (row)
+        for (int i = 0, n = PQntuples(r.get()); i < n; ++i) row(ServerRow(r.get(), i));
+    return true;
+}
+
+std::optional<std::vector<SqlRow>> ServerConnection::query(std::string_view sql, const std::vector<SqlValue>& binds)
+{
+    const auto st = statement(sql);
+    if (!st) return std::nullopt;
+    std::vector<SqlRow> rows;
+    const bool ran = run(*st, binds, [&](const ServerRow& r) {
+        SqlRow out;
+        const int columns = r.columns();
+        out.reserve(static_cast<std::size_t>(columns));
+        for (int j = 0; j < columns; ++j) out.push_back(r.value(j));
+        rows.push_back(std::move(out));
+    });
+    if (!ran) return std::nullopt;
+    return rows;
+}
+
+bool ServerConnection::exec(std::string_view sql)
+{
+    const ResultPtr r(PQexec(conn_, std::string(sql).c_str()));
+    const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
+    error_ = messageOf(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn_));
+    if (lost()) failed("exec");
+    return false;
+}
+
+std::optional<bool> ServerConnection::schemaExists()
+{
+    const auto rows = query("SELECT 1 FROM pg_namespace WHERE nspname = $1", {address_.schema});
+    if (!rows) return std::nullopt;
+    return !rows->empty();
+}
+
+bool ServerConnection::createSchema()
+{
+    return exec("CREATE SCHEMA " + schemaSql_);
+}
+
+std::string serverWorkSchema(std::uint32_t run)
+{
+    return std::string(kWorkPrefix) + std::to_string(run);
+}
+
+void ServerConnection::setRun(std::uint32_t workRun, bool userTablesInData)
+{
+    workRun_ = workRun;
+    userTablesInData_ = userTablesInData;
+}
+
+std::string ServerConnection::schemaFor(Location location) const
+{
+    switch (location) {
+    case Location::Program: return sqlName(ServerProgramSchema);
+    case Location::User: return userTablesInData_ ? schemaSql_ : sqlName(ServerProgramSchema);
+    case Location::Work: return sqlName(serverWorkSchema(workRun_));
+    default: return schemaSql_;
+    }
+}
+
+bool ServerConnection::ensureProgramAndWorkSchemas()
+{
+    // Two workstations may make one at once: the one that finds it made
+    // meanwhile tries again and finds it there.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (exec("CREATE SCHEMA IF NOT EXISTS " + sqlName(ServerProgramSchema))
+            && (workRun_ == 0 || exec("CREATE SCHEMA IF NOT EXISTS " + schemaFor(Location::Work))))
+            return true;
+    }
+    return false;
+}
+
+bool ServerConnection::dropWorkSchema()
+{
+    return workRun_ == 0 || exec("DROP SCHEMA IF EXISTS " + schemaFor(Location::Work) + " CASCADE");
+}
+
+bool ServerConnection::dropWorkSchemasExcept(const std::set<std::uint32_t>& liveRuns)
+{
+    const auto rows = query("SELECT nspname FROM pg_namespace WHERE nspname LIKE 'vlk\\_work\\_%'");
+    if (!rows) return false;
+    bool all = true;
+    for (const SqlRow& row : *rows) {
+        const std::string& name = std::get<std::string>(row.front());
+        const std::string digits = name.substr(kWorkPrefix.size());
+        char* end = nullptr;
+        const unsigned long run = std::strtoul(digits.c_str(), &end, 10);
+        // Only the names the program makes: anything else is not ours to drop.
+        if (digits.empty() || *end != '\0' || serverWorkSchema(static_cast<std::uint32_t>(run)) != name) continue;
+        if (liveRuns.contains(static_cast<std::uint32_t>(run))) continue;
+        all = exec("DROP SCHEMA IF EXISTS " + sqlName(name) + " CASCADE") && all;
+    }
+    return all;
+}
+
+bool ServerConnection::begin(Writes writes)
+{
+    if (depth_ > 0) {
+        if (!exec("SAVEPOINT vlk" + std::to_string(depth_))) return false;
+        ++depth_;
+        return true;
+    }
+    if (!exec("BEGIN")) return false;
+    if (writes == Writes::DataSet) {
+        // Held to the transaction's end: the next writer of this data set
+        // waits here, however long this one takes.
+        const auto locked = query("SELECT pg_advisory_xact_lock(" + std::to_string(kLockClass)
+                                      + ", n.oid::int4) FROM pg_namespace n WHERE n.nspname = $1",
+                                  {address_.schema});
+        if (!locked || locked->size() != 1) {
+            if (locked) error_ = "the data set's schema " + address_.schema + " does not exist on the server";
+            const std::string why = error_;
+            exec("ROLLBACK");
+            error_ = why;
+            return false;
+        }
+    }
+    depth_ = 1;
+    return true;
+}
+
+bool ServerConnection::beginSnapshot()
+{
+    if (depth_ > 0) {
+        error_ = "a transaction is open already";
+        return false;
+    }
+    if (!exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")) return false;
+    depth_ = 1;
+    return true;
+}
+
+bool ServerConnection::commit()
+{
+    if (depth_ == 0) {
+        error_ = "no transaction is open";
+        return false;
+    }
+    if (depth_ > 1) {
+        if (!exec("RELEASE vlk" + std::to_string(depth_ - 1))) return false;
+        --depth_;
+        return true;
+    }
+    depth_ = 0;
+    const ResultPtr r(PQexec(conn_, "COMMIT"));
+    if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        error_ = messageOf(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn_));
+        if (lost()) failed("commit");
+        return false;
+    }
+    // A transaction a failed statement ended answers a commit with its rollback.
+    if (std::strcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0) {
+        error_ = "the transaction was rolled back after a statement in it failed";
+        return false;
+    }
+    return true;
+}
+
+void ServerConnection::rollback()
+{
+    if (depth_ == 0) return;
+    const std::string why = error_;
+    if (depth_ == 1) {
+        exec("ROLLBACK");
+    } else {
+        const std::string name = "vlk" + std::to_string(depth_ - 1);
+        exec("ROLLBACK TO " + name);
+        exec("RELEASE " + name);
+    }
+    error_ = why;
+    --depth_;
+}
+
+}  // namespace vlk

@@ -1,0 +1,157 @@
+// One connection to a database server that holds data sets, each a schema of
+// the server's database (runtime/storechoice.h).
+//
+// The server's database plays the program folder: the program's tables
+// (system tables, error log, work-file log, access control, and the user
+// tables for Single User) are its schema vlk_program, made when first needed;
+// each data set is a schema of its own, made only when the data set is
+// created; the work tables of a run are the schema vlk_work_<run>, the run's
+// number in the work-file log, dropped when the run ends and, at start-up,
+// for runs no longer in the log. So one transaction spans them all, as the
+// attached databases do on the data folder's store.
+//
+// Every value is bound, never written into the SQL: the SQL is made from the
+// dictionary's names alone. Statements are prepared once per connection and
+// kept for its life. A transaction that writes the data set takes the data
+// set's own transaction-level advisory lock as it begins, so that writers
+// wait in turn as they do on the data folder's database, and a number taken
+// as highest + 1 inside it is nobody else's; readers never wait. A
+// transaction that writes only the run's work tables locks nothing of the
+// data set. The lock goes with the transaction's end, and with the
+// connection if it is lost: a lost connection is told as such (lost()), and
+// what its open transaction wrote is taken back by the server. A connection
+// belongs to one thread, as a Database does.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/database.h"
+#include "runtime/storechoice.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace vlk {
+
+// One row of a statement's result, read in place.
+class ServerRow {
+public:
+    ServerRow(const pg_result* result, int row) : result_(result), row_(row) {}
+    int columns() const;
+    std::int64_t integer(int column) const;
+    double real(int column) const;
+    std::string_view text(int column) const;
+    // As its column's type holds it; NULL as an empty text.
+    SqlValue value(int column) const;
+
+private:
+    const pg_result* result_;
+    int row_;
+};
+
+struct ServerOpenFailure {
+    std::string text;            // what the user is told
+    bool needsPassword = false;  // no password was given and the server wants one
+    bool wrongPassword = false;  // the one given (or in the password file) was refused
+};
+
+class ServerConnection {
+public:
+    // Connects to the server's database and checks that the data set's schema
+    // is there (unless `schemaMayBeMissing`, for a data set being created).
+    // Without `password` the user's own password file is used; a server that
+    // then wants one answers with `needsPassword`, and the caller asks the
+    // user and tries again. nullptr with `failure` filled when it fails.
+    static std::unique_ptr<ServerConnection> open(const ServerAddress& address, const ServerPassword* password,
+                                                  ServerOpenFailure* failure, bool schemaMayBeMissing = false);
+    ~ServerConnection();
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
+
+    const ServerAddress& address() const { return address_; }
+    // The data set's schema, quoted for SQL.
+    const std::string& schemaSql() const { return schemaSql_; }
+
+    // Where the tables of a run live: its number in the work-file log (0: the
+    // run has no work tables yet) and whether the user tables are the data
+    // set's own (Buro User).
+    void setRun(std::uint32_t workRun, bool userTablesInData);
+    // The schema, quoted for SQL, that tables of `location` live in.
+    std::string schemaFor(Location location) const;
+    // Makes the program's schema and the run's work schema where missing.
+    bool ensureProgramAndWorkSchemas();
+    // Drops the run's work schema with all its tables (the run ends).
+    bool dropWorkSchema();
+    // Drops the work schemas of every run not in `liveRuns` (start-up: the
+    // runs still in the work-file log); false when one could not be dropped.
+    bool dropWorkSchemasExcept(const std::set<std::uint32_t>& liveRuns);
+
+    // Runs one statement with bound values ($1, $2, ...), prepared on first
+    // use and kept; its rows, NULL read as an empty text. nullopt, with
+    // errorText(), when it fails.
+    std::optional<std::vector<SqlRow>> query(std::string_view sql, const std::vector<SqlValue>& binds = {});
+    // The same in two steps, for a statement run often: prepared once (its
+    // number, or nullopt with errorText() when it does not compile), then
+    // run with each row handed to `row` as it stands in the result.
+    std::optional<std::size_t> statement(std::string_view sql);
+    bool run(std::size_t statement, const std::vector<SqlValue>& binds,
+             const std::function<void(const ServerRow&)>& row = {});
+    // The rows the last statement run through query() changed.
+    std::int64_t changes() const { return changes_; }
+    // Runs SQL made only of the program's own names, without values or results.
+    bool exec(std::string_view sql);
+    std::string errorText() const { return error_; }
+    // The connection is gone (the server stopped, the network failed): every
+    // statement fails from now on.
+    bool lost() const;
+    // The statements prepared on this connection.
+    std::size_t preparedCount() const { return prepared_.size(); }
+
+    // Transactions nest as on the data folder's database: the outermost
+    // begins, inner ones are savepoints. Writes::DataSet waits for the data
+    // set's lock however long the writer ahead takes; WorkOnly and
+    // SingleWrite take none. False, with errorText(), when it fails.
+    bool begin(Writes writes = Writes::DataSet);
+    bool commit();
+    void rollback();
+    int transactionDepth() const { return depth_; }
+    // A read-only transaction that sees one snapshot of every table until it
+    // ends (rollback()): what a backup or a copy reads. Outside any other.
+    bool beginSnapshot();
+
+    // Creates the data set's schema (a new data set).
+    bool createSchema();
+    // Whether the data set's schema is there.
+    std::optional<bool> schemaExists();
+
+private:
+    ServerConnection() = default;
+    // The result of one statement; keeps the connection's error text.
+    struct Result;
+    bool failed(const char* what);
+
+    pg_conn* conn_ = nullptr;
+    ServerAddress address_;
+    std::string schemaSql_;
+    std::unordered_map<std::string, std::size_t> prepared_;   // SQL -> statement number
+    std::vector<std::string> names_;                          // statement number -> name on the server
+    std::string error_;
+    std::int64_t changes_ = 0;
+    int depth_ = 0;
+    std::uint32_t workRun_ = 0;
+    bool userTablesInData_ = false;
+};
+
+inline constexpr std::string_view ServerProgramSchema = "vlk_program";
+// "vlk_work_<run>".
+std::string serverWorkSchema(std::uint32_t run);
+
+}  // namespace vlk

@@ -1,0 +1,145 @@
+// The SQL of one table on a database server, made from its declaration as
+// TableSql makes it for the data folder's database: the same columns and
+// stored values, the rowid a column of its own numbered by the server in the
+// order records come (a number a rolled-back insert took is not given again).
+//
+// A key is an index with the same order as there. A text component compares
+// as the data folder's database compares it without regard to case: ASCII
+// letters folded to lower case, then byte for byte, shorter first where one
+// begins the other (lower() under the "C" collation folds ASCII alone, and
+// that collation compares bytes). A descending component is DESC; a key with
+// duplicates ends with the rowid, so a walk along it seeks however many
+// records share a value; an optional key is a partial index leaving out the
+// records whose key values are all blank or 0.
+//
+// Walks compare by row values: along a key whose terms all run one way one
+// query seeks after the position; otherwise each place the position can be
+// left at is a query of its own, deepest first, as keysetSelects() does.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/recordio.h"
+#include "runtime/tabledecl.h"
+#include "runtime/database.h"
+#include "runtime/tablesql.h"
+
+namespace vlk {
+
+class ServerConnection;
+class ServerRow;
+
+class ServerTable {
+public:
+    // A main table, in the schema its location has on the connection.
+    ServerTable(ServerConnection& conn, const TableDecl& decl);
+
+    const std::string& qualifiedName() const { return qualified_; }
+    const std::vector<Column>& columns() const { return columns_; }
+
+    // CREATE TABLE and CREATE INDEX statements.
+    std::vector<std::string> createStatements() const;
+    bool create();
+
+    // Inserts the record: the rowid the server gave it; 0 when a unique key
+    // of another record holds its values (nothing written, and an open
+    // transaction goes on); nullopt when it fails.
+    std::optional<std::int64_t> insert(const void* record);
+    // Reads the stored record `rowid` into `record`; false when there is none
+    // or it cannot be read.
+    bool read(std::int64_t rowid, void* record);
+    // The first record in `key`'s order whose components equal the record's,
+    // read into `record`: its rowid, 0 when there is none, nullopt on failure.
+    std::optional<std::int64_t> fetch(int key, void* record);
+    // Whether another record than `exceptRowid` holds the record's values of `key`.
+    std::optional<bool> duplicateOf(int key, const void* record, std::int64_t exceptRowid);
+    // Writes the record over `rowid`; false when it fails or there is none.
+    bool update(std::int64_t rowid, const void* record);
+    // Writes the record over `rowid` only if the stored record still equals
+    // `asRead` in every column, in one statement: Written, or ChangedByOther
+    // with `asRead` replaced by the stored values, or Gone.
+    enum class Unchanged { Written, ChangedByOther, Gone, Failed };
+    Unchanged updateIfUnchanged(std::int64_t rowid, const void* record, void* asRead);
+    bool remove(std::int64_t rowid);
+    // The rowids of the records equal to `prefix` in the key's first
+    // components, in key order; nullopt when they cannot be read.
+    std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix);
+    // Every record whose first component of `key` equals one of `values`
+    // (without regard to case for a text), in key order, read into `record`
+    // and handed to `found` once for each value it equals, as the table
+    // manager's readAllOfEach hands them; false when they cannot be read.
+    bool readAllOfEach(int key, const std::vector<SqlValue>& values, void* record,
+                       const std::function<void(std::size_t index)>& found);
+    // For each of `values`, the first record in `key`'s order whose first
+    // component equals it, read into `record` and handed with the value's
+    // index; a value no record holds is not handed.
+    bool readFirstOfEach(int key, const std::vector<SqlValue>& values, void* record,
+                         const std::function<void(std::size_t index)>& found);
+    // Every record at once, as emptying a work table wants.
+    bool removeAll();
+    std::optional<std::int64_t> count();
+    // The highest value of the key's last component among the records equal
+    // to `record` in the components before it; 0 when none.
+    std::optional<std::int64_t> maxOfKeyLast(int key, const void* record);
+
+    // Where a walk along `key` stands after `record`: its components' values
+    // past the first `fixed`, then the rowid where the walk ties on it (a key
+    // with duplicates, or one whose every component is held).
+    std::vector<SqlValue> positionOf(int key, const void* record, std::int64_t rowid, int fixed = 0) const;
+    // Up to `limit` records along `key` (-1: the order records were added
+    // in) forward or back, its first components held equal to `fixed`, from
+    // the start or after `after` (positionOf()), each read into `record` and
+    // handed to `row` with its rowid. The records read, or -1 when the walk
+    // fails.
+    int walk(int key, bool forward, const std::vector<SqlValue>& fixed, const std::vector<SqlValue>* after, int limit,
+             void* record, const std::function<void(std::int64_t rowid)>& row);
+    // The queries of such a walk, as prepared: the held values bound first
+    // ($1 on), then the position's, then the row limit.
+    std::vector<std::string> walkSql(int key, bool forward, int fixed, bool after) const;
+
+private:
+    struct Term {
+        std::string column;   // as SQL names it
+        bool text;
+        bool ascending;
+    };
+    std::vector<Term> walkTerms(int key, bool forward, int fixed) const;
+    // The column as the key's order compares it, and a bound value likewise.
+    static std::string ordered(const std::string& column, bool text);
+    static std::string boundAs(int parameter, bool text);
+    std::string optionalCondition(int key) const;
+    // Equality on every component of `key`, bound from $first on, with the
+    // key's condition when it is optional; the record's values to bind.
+    std::string keyEquals(int key, int first) const;
+    std::vector<SqlValue> keyValues(int key, const void* record) const;
+    // The whole row over a rowid; `unchanged`: only while every column still
+    // holds the values bound after the rowid.
+    std::string updateSql(bool unchanged) const;
+    const Column& componentColumn(int key, int component) const;
+    std::vector<SqlValue> rowValues(const void* record) const;
+    // A row whose columns are the rowid and then every column, into `record`.
+    void readRow(const ServerRow& row, void* record) const;
+    // The statements a table runs often, prepared once and kept by what
+    // they do; nullptr when one does not compile.
+    enum class Op : std::uint8_t { Insert = 1, Read, Fetch, Walk, RowidsWhere, AllOfEach, FirstOfEach };
+    std::string keyOrder(int key, int fixed) const;
+    static std::uint64_t statementId(Op op, int key = 0, bool forward = false, int fixed = 0, bool after = false);
+    const std::vector<std::size_t>* prepared(std::uint64_t id, const std::function<std::vector<std::string>()>& sqls);
+
+    ServerConnection& conn_;
+    const TableDecl& decl_;
+    std::string name_;
+    std::string qualified_;
+    std::vector<Column> columns_;
+    std::vector<int> fieldColumn_;
+    std::string selectList_;
+    std::vector<ColumnSlot> slots_;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> statements_;
+};
+
+}  // namespace vlk

@@ -1,0 +1,117 @@
+#include "udr/ewefamily.h"
+
+#include "common/errorhandler.h"
+#include "common/selection/worktables.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+#include "udr/listreport.h"
+
+namespace vlk::udr {
+
+using namespace vlk::dict;
+
+namespace {
+
+void warn(DataContext& ctx, const std::string& text, std::string_view caption = "Warning")
+{
+    ctx.errors().port().message(text, caption, Icon::Exclamation, Button::Ok);
+}
+
+bool live(std::string_view code) { return code == "000" || code == "001"; }
+
+// The layout of the master animal category with its columns; none, told,
+// for a layout of another category or without columns.
+std::vector<ReportColumn> columnsOf(DataContext& ctx, const EweFamilyChoice& choice, bool exporting)
+{
+    if (layoutCategoryCode(ctx, choice.category) != "001") {
+        warn(ctx, std::string("Only Category \"001\" User Defind Reports can be used to ") +
+                      (exporting ? "Export" : "Print") + " Ewe Family Information");
+        return {};
+    }
+    return layoutColumns(ctx, choice.layout);
+}
+
+// The family's animals collected; false, told, when there are none.
+bool collected(DataContext& ctx, const EweFamilyChoice& choice)
+{
+    if (collectEweFamily(ctx, choice.family, choice.status) > 0) return true;
+    common::EMPTYWORKTABLE09(ctx, EweFamilyProcedure);
+    warn(ctx, "There is not any Animal Records Linked to the Ewe Family: " + std::string(clip(choice.familyName)),
+         "Wrning");
+    return false;
+}
+
+}  // namespace
+
+std::string layoutCategoryCode(DataContext& ctx, std::uint16_t category)
+{
+    if (category == 0) return {};
+    auto code = ctx.access<GDATA02A>();
+    code->clear();
+    code.rec().SCNUMBER = category;
+    return code->fetch(GDSCD::SCNUMBERK) == 0 ? std::string(clip(code.rec().SYSCODE)) : std::string();
+}
+
+std::uint64_t collectEweFamily(DataContext& ctx, std::uint32_t family, FamilyStatus status)
+{
+    common::EMPTYWORKTABLE09(ctx, EweFamilyProcedure);
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, EweFamilyProcedure, 11, WRKTAB09_decl.label);
+    auto animal = ctx.access<ZADATA01AZ>();
+    animal->clear();
+    animal.rec().FAMILY = family;
+    animal->setRange(ADAMDZ::FAMILYK, 1);
+    auto code = ctx.access<GDATA02A>();
+    auto work = ctx.access<WRKTAB09>();
+    std::uint64_t count = 0;
+    while (animal->next() == 0) {
+        const ADAMD::Record& a = animal.rec();
+        if (status != FamilyStatus::Both) {
+            code->clear();
+            code.rec().SCNUMBER = a.INHRDSTATUS;
+            common::fetchOrHalt(code.manager(), GDSCD::SCNUMBERK, EweFamilyProcedure, 12,
+                                "Unable to Read In-Flock System Code Record for: " + std::string(clip(a.IDENNUMB)));
+            if (live(clip(code.rec().SYSCODE)) != (status == FamilyStatus::Live)) continue;
+        }
+        work->clear();
+        work.rec().INTNUMB = a.ANIMNUMB;
+        work.rec().IDENNUMB = a.IDENNUMB;
+        if (const int rc = work->tryInsert(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, EweFamilyProcedure, 13, 1, rc, WRKTAB09_decl.label,
+                                       common::readErrorText(ctx, rc), "Unable to Add Work Table record");
+        ++count;
+    }
+    common::commitOrHalt(scope, ctx, EweFamilyProcedure, 11, WRKTAB09_decl.label);
+    return count;
+}
+
+Response printEweFamily(DataContext& ctx, reports::ReportHost& host, const EweFamilyChoice& choice)
+{
+    std::vector<ReportColumn> columns = columnsOf(ctx, choice, false);
+    if (columns.empty() || !collected(ctx, choice)) return Response::Cancelled;
+    const Response printed = printAnimalList(ctx, host, EweFamilyPrint, choice.layout, std::move(columns),
+                                             std::string(EweFamilyPrint.heading) + std::string(clip(choice.familyName)));
+    common::EMPTYWORKTABLE09(ctx, EweFamilyProcedure);
+    return printed;
+}
+
+std::optional<std::uint64_t> exportEweFamily(DataContext& ctx, reports::ReportHost& host,
+                                             const EweFamilyChoice& choice, const std::filesystem::path& dataFolder)
+{
+    std::vector<ReportColumn> columns = columnsOf(ctx, choice, true);
+    if (columns.empty()) return std::nullopt;
+    // A family without animals is told before any question about the file.
+    if (!collected(ctx, choice)) return std::nullopt;
+    const auto written = exportListToFolder(ctx, host, EweFamilyExport, std::move(columns), choice.layoutIdentity,
+                                            dataFolder, EweFamilyProcedure);
+    common::EMPTYWORKTABLE09(ctx, EweFamilyProcedure);
+    return written;
+}
+
+}  // namespace vlk::udr

@@ -1,0 +1,54 @@
+// Print Ewe Family Information without its window: a ewe family's animals
+// (those whose family number is the chosen one, whatever flock they now
+// stand in), live, historical or both by their in-flock status, collected
+// into work table 9 and printed or exported through a layout of the master
+// animal category (001).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "reportengine/reporthost.h"
+#include "runtime/datacontext.h"
+
+namespace vlk::udr {
+
+inline constexpr std::string_view EweFamilyProcedure = "PrtEweFamilyInformation";
+
+// The status filter: "I" live animals (in-flock codes "000" and "001"), "H"
+// historical animals (every other code), "B" both (the status not read).
+enum class FamilyStatus : char { Live = 'I', Historical = 'H', Both = 'B' };
+
+// What the window has chosen.
+struct EweFamilyChoice {
+    std::uint32_t family = 0;      // ADFAM:CFAMNUMB
+    std::string familyName;        // ADFAM:FAMILY
+    std::uint32_t layout = 0;      // GUSRH:REPNUMB
+    std::string layoutIdentity;    // GUSRH:REPIDEN
+    std::uint16_t category = 0;    // GUSRH:REPCATEG
+    FamilyStatus status = FamilyStatus::Live;
+};
+
+// The family's animals into work table 9 (emptied first), in one write
+// scope: their numbers and identities. The number collected.
+std::uint64_t collectEweFamily(DataContext& ctx, std::uint32_t family, FamilyStatus status);
+
+// The system code of the layout's category ("001"), blank for none.
+std::string layoutCategoryCode(DataContext& ctx, std::uint16_t category);
+
+// Print: a layout of another category, one without columns or a family
+// without animals is told and prints nothing; else the animals are printed
+// under "Related Information for the Ewe Family: " and the family's name.
+Response printEweFamily(DataContext& ctx, reports::ReportHost& host, const EweFamilyChoice& choice);
+
+// Export: the same checks, the export folder (made when the user agrees),
+// the file of the layout's identity (replaced only when the user agrees and
+// only by a whole new one), the lines written and the count told. Nullopt
+// when it stopped before writing.
+std::optional<std::uint64_t> exportEweFamily(DataContext& ctx, reports::ReportHost& host,
+                                             const EweFamilyChoice& choice, const std::filesystem::path& dataFolder);
+
+}  // namespace vlk::udr

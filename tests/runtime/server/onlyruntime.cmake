@@ -1,0 +1,17 @@
+# Fails when a source outside src/runtime includes a store's own header: only
+# the runtime speaks to SQLite and to the database server.
+file(GLOB_RECURSE sources "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
+set(offenders "")
+foreach(source IN LISTS sources)
+  if(source MATCHES "/src/runtime/")
+    continue()
+  endif()
+  file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](sqlite3|libpq-fe)\\.h[>\"]")
+  if(lines)
+    list(APPEND offenders "${source}")
+  endif()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n  " named)
+  message(FATAL_ERROR "Only src/runtime may include sqlite3.h or libpq-fe.h; these do:\n  ${named}")
+endif()

@@ -1,0 +1,476 @@
+// The export of a user-defined report: the line's fields, the master
+// animal export against its golden file, and Export of the dispatcher with
+// its folder, file name, question and count.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER09A.h"
+#include "dictionary/generated/WRKTAB03.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "reportengine/headlesshost.h"
+#include "reportengine/pagedocument.h"
+#include "runtime/textlinefile.h"
+#include "support/exportfolder.h"
+#include "udr/exportreport.h"
+#include "udr/ewefamily.h"
+#include "udr/listreport.h"
+#include "udr/nominatedanimals.h"
+#include "dictionary/generated/GUSER14A.h"
+#include "dictionary/generated/GUSER14B.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "runtime/formmember.h"
+#include "udr/udrfixture.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::dict;
+using namespace vlk::udr;
+namespace fs = std::filesystem;
+
+const Date Today = Date::fromYmd(2024, 6, 1);
+
+TEST(ExportFields, NumberPicturesLoseTheirGroupingAndQuotesAreDoubled)
+{
+    EXPECT_EQ(exportNumberPicture("  @n-10.2 "), "@n-_10.2");
+    EXPECT_EQ(exportNumberPicture("@n7.1"), "@n_7.1");
+    EXPECT_EQ(exportNumberPicture("@n_7.1"), "@n_7.1");
+    EXPECT_EQ(exportNumberPicture("@N7.1"), "@N7.1");
+    EXPECT_EQ(exportNumberPicture("@n-15.2b678"), "@n-_15.2b6");
+    EXPECT_EQ(quotedField("Ewe \"A\""), "\"Ewe \"\"A\"\"\"");
+    EXPECT_EQ(quotedField("two\r\nlines"), "\"two  lines\"");
+    EXPECT_EQ(quotedField("a,b"), "\"a,b\"");
+    EXPECT_EQ(exportLine({"\"x\"", "", "1"}), "\"x\",,1");
+}
+
+class ExportReport : public UdrTest {
+protected:
+    void SetUp() override
+    {
+        UdrTest::SetUp();
+        folder_ = dir_.path() / "EXP";
+        ASSERT_TRUE(setGeneralExportFolder(ctx(), folder_.string()));
+    }
+    // Three ewes: E1 weighed and named with quotes, E2 with an unknown
+    // gender code and never weighed, E3 without a pedigree.
+    void flock()
+    {
+        addAnimal(1, "ABCDEFG", "002", Date::fromYmd(2024, 3, 5));
+        addAnimal(2, "E2", "002", Date::fromYmd(2020, 5, 10));
+        addAnimal(3, "E3");
+        addPedigree(1, 0, 0);
+        addPedigree(2, 1, 0);
+        auto a = ctx().access<ADATA01A>();
+        for (const auto& [number, name, value] :
+             {std::tuple{1u, "Ewe \"A\"", 123450}, std::tuple{2u, "Plain, named", -123450}}) {
+            a->clear();
+            a.rec().ANIMNUMB = number;
+            ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
+            a.rec().NAME = name;
+            a.rec().RANDVALUE = Decimal::fromUnits(value, 2);
+            if (number == 2) a.rec().GENDER = 9999;
+            ASSERT_EQ(a->update(), 0);
+        }
+        auto w = ctx().access<ADGRW01A>();
+        w->clear();
+        w.rec().ANIMNUMB = 1;
+        w.rec().MEASDATE = Date::fromYmd(2024, 5, 1);
+        w.rec().WEIGHT = Decimal::fromUnits(12345, 1);
+        ASSERT_EQ(w->insert(), 0);
+    }
+    // The catalogue's look-up column of the gender: the field of ADAMD
+    // GENDER whose related field names its code's text.
+    std::uint32_t genderLookUp()
+    {
+        auto f = ctx().access<GDATA00D>();
+        f->setPhysicalOrder();
+        while (f->next() == 0)
+            if (clip(f.rec().PREFIXFIELD) == "ADAMD:GENDER" && !clip(f.rec().EXPRELFLD).empty())
+                return f.rec().FLDNUMB;
+        ADD_FAILURE() << "no gender look-up";
+        return 0;
+    }
+    GUSRP::Record standard(const std::string& identity, std::uint8_t op = 4, const std::string& code = "001")
+    {
+        addSelection(1, "SEL", code);
+        addCriterion(1, 1, field("ADATA01A", "IDENNUMB"), op, {.text = "NOTSUCH"});
+        addLayout(1, "LAY", code);
+        auto r = ctx().access<GUSER09A>();
+        r->clear();
+        r.rec().RPTNUMB = 1;
+        r.rec().RPTIDEN = identity;
+        r.rec().SELNUMB = 1;
+        r.rec().REPNUMB = 1;
+        EXPECT_EQ(r->insert(), 0);
+        return r.rec();
+    }
+    std::string bytes(const fs::path& file)
+    {
+        std::string text, error;
+        EXPECT_TRUE(readWholeFile(file, text, error)) << error;
+        return text;
+    }
+    std::optional<std::uint64_t> run(const GUSRP::Record& report)
+    {
+        return exportStandardReport(ctx(), host_, report, dir_.path() / "data", Today);
+    }
+    reports::HeadlessReportHost host_;
+    fs::path folder_;
+};
+
+TEST_F(ExportReport, TheMasterAnimalExportMatchesItsGoldenFile)
+{
+    flock();
+    const GUSRP::Record report = standard("MYREP");
+    addColumn(1, 1, field("ADATA01A", "IDENNUMB"), {.picture = "@s14", .width = 5, .heading1 = "Animal",
+                                                    .heading2 = "Identity"});
+    addColumn(1, 2, field("ADATARAT", "MASS0"), {.picture = "@n7.1", .width = 7, .heading1 = "", .heading2 = "Mass"});
+    addColumn(1, 3, field("ADATA01A", "BRTDATE"), {.picture = "@d06", .width = 10, .heading1 = "Birth"});
+    addColumn(1, 4, field("ADATA01A", "RANDVALUE"), {.picture = "@n-10.2", .width = 10, .heading1 = ""});
+    addColumn(1, 5, genderLookUp(), {.picture = "@s20", .width = 20, .heading1 = "Gender"});
+    addColumn(1, 6, field("ADATA01A", "NAME"), {.picture = "@s20", .width = 20, .heading1 = "Name"});
+    addColumn(1, 7, field("ADATACFF", "CFFANIMALSAGEYEARS"), {.picture = "@s6", .width = 8, .heading1 = "Age"});
+    addColumn(1, 8, field("ADMAST01", "IDENNUMB"), {.picture = "@s14", .width = 14, .heading1 = "Sire"});
+    addColumn(1, 9, field("ADATACFF", "CFFANIMALSAGEDAYS"), {.picture = "@n-6", .width = 6, .heading1 = "Days"});
+
+    ASSERT_TRUE(fs::create_directories(folder_));
+    EXPECT_EQ(run(report), 2u);
+    EXPECT_EQ(bytes(folder_ / "MYREP.CSV"),
+              "\"Animal Identity\",\"Mass\",\"Birth\",\"\",\"Gender\",\"Name\",\"Age\",\"Sire\",\"Days\"\r\n"
+              "\"ABCDE\",1234.5,\"05/03/2024\",1234.50,\"002\",\"Ewe \"\"A\"\"\",0:03    ,\"\",88\r\n"
+              "\"E2\",,\"10/05/2020\",-1234.50,\"\",\"Plain, named\",4:01    ,\"ABCDEFG\",1483\r\n");
+    // E3 has no pedigree: named, and left out.
+    EXPECT_NE(port_.messages().front().text.find("Unable to Read Pedigree record for: E3"), std::string::npos);
+    EXPECT_EQ(port_.lastMessage().text, "2 Records was Exported to the File:\r" + (folder_ / "MYREP.CSV").string());
+    EXPECT_EQ(port_.lastMessage().caption, "Information");
+}
+
+TEST_F(ExportReport, NothingQualifiedWritesTheHeadingAlone)
+{
+    flock();
+    const GUSRP::Record report = standard("../X", 1);
+    addColumn(1, 1, field("ADATA01A", "IDENNUMB"), {.heading1 = "Animal", .heading2 = "Identity"});
+    addColumn(1, 2, field("ADATA01A", "BRTDATE"), {.picture = "@d06", .heading1 = "", .heading2 = ""});
+    ASSERT_TRUE(fs::create_directories(folder_));
+    EXPECT_EQ(run(report), 0u);
+    const fs::path file = folder_ / "__X.CSV";
+    EXPECT_EQ(bytes(file), "\"Animal Identity\",\"\"\r\n");
+    const auto& told = port_.messages();
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told[told.size() - 2].text, "There is not any qualifying records that can be Exported");
+    EXPECT_EQ(told.back().text, "0 Records was Exported to the File:\r" + file.string());
+}
+
+TEST_F(ExportReport, TheFolderIsMadeOnAskingAndAnOldFileIsKeptUntilTheNewOneIsWhole)
+{
+    flock();
+    const GUSRP::Record report = standard("MYREP");
+    addColumn(1, 1, field("ADATA01A", "IDENNUMB"), {.heading1 = "Animal"});
+
+    // The folder is missing: No stops with nothing made.
+    port_.answer(Button::No);
+    EXPECT_FALSE(run(report).has_value());
+    EXPECT_FALSE(fs::exists(folder_));
+    EXPECT_EQ(port_.lastMessage().text,
+              "The Creation of the Export Folder is Compulsory\rotherwise the Export File cannot be Created...");
+
+    // Yes makes it; the export follows.
+    port_.answer(Button::Yes);
+    EXPECT_EQ(run(report), 2u);
+    const fs::path file = folder_ / "MYREP.CSV";
+    EXPECT_EQ(bytes(file), "\"Animal\"\r\n\"ABCDEFG\"\r\n\"E2\"\r\n");
+
+    // An old file: No leaves it; a cancelled export leaves it whole too.
+    port_.clear();
+    port_.answer(Button::No);
+    EXPECT_FALSE(run(report).has_value());
+    EXPECT_EQ(port_.messages().front().text,
+              "There is already an export file named:\r\r" + file.string() + "\r\r         Can the file be overwritten?\r");
+    port_.answer(Button::Yes);
+    host_.cancelAtProgress(1);
+    EXPECT_FALSE(run(report).has_value());
+    EXPECT_EQ(bytes(file), "\"Animal\"\r\n\"ABCDEFG\"\r\n\"E2\"\r\n");
+    EXPECT_EQ(fs::directory_iterator(folder_) != fs::directory_iterator(), true);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_)) ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(ExportReport, CategoryThirtyExportsNothingAndTellsNone)
+{
+    ASSERT_NE(category("030"), 0);
+    addSelection(1, "SEL", "030");
+    addCriterion(1, 1, field("ADATA01A", "IDENNUMB"), 4, {.text = "NOTSUCH"});
+    addLayout(1, "LAY", "030");
+    addColumn(1, 1, field("ADATA01A", "IDENNUMB"));
+    ASSERT_TRUE(fs::create_directories(folder_));
+    GUSRP::Record report;
+    report.RPTNUMB = 1;
+    report.RPTIDEN = "NONE";
+    report.SELNUMB = 1;
+    report.REPNUMB = 1;
+    EXPECT_EQ(run(report), 0u);
+    EXPECT_EQ(port_.lastMessage().text, "0 Records was Exported to the File:\r" + (folder_ / "NONE.CSV").string());
+    EXPECT_FALSE(fs::exists(folder_ / "NONE.CSV"));
+}
+
+// The lists of animals a caller put in a work table, through a layout of
+// the master animal category.
+class AnimalListReport : public UdrTest {
+protected:
+    void SetUp() override
+    {
+        UdrTest::SetUp();
+        addAnimal(1, "A");
+        addAnimal(2, "B");
+        addAnimal(3, "C");
+        for (std::uint32_t a = 1; a <= 3; ++a) addPedigree(a, a == 3 ? 1 : 0, 0);
+        auto h = addLayout(1, "FEMALES");
+        (void)h;
+        addColumn(1, 1, field("ADATA01A", "IDENNUMB"), {.heading1 = "Identity"});
+        addColumn(1, 2, field("ADMAST01", "IDENNUMB"), {.heading1 = "Sire"});
+    }
+    std::vector<ReportColumn> columns()
+    {
+        auto l = ctx().access<GUSER07A>();
+        l->clear();
+        l.rec().REPNUMB = 1;
+        EXPECT_EQ(l->fetch(GUSRH::REPNUMBK), 0);
+        return LoadUserDefReportColumns(ctx(), l.rec());
+    }
+    void listFemale(std::uint32_t animal, const std::string& identity)
+    {
+        auto w = ctx().access<WRKTAB03>();
+        w->clear();
+        w.rec().ANIMNUMB = animal;
+        w.rec().IDENNUMB = identity;
+        ASSERT_EQ(w->insert(), 0);
+    }
+    std::string bytes(const fs::path& file)
+    {
+        std::string text, error;
+        EXPECT_TRUE(readWholeFile(file, text, error)) << error;
+        return text;
+    }
+    reports::HeadlessReportHost host_;
+};
+
+TEST_F(AnimalListReport, InFlockFemalesExportInIdentityOrderAndAGoneAnimalIsNamed)
+{
+    listFemale(2, "B");
+    listFemale(3, "C");
+    listFemale(1, "A");
+    listFemale(9, "GONE");
+    const fs::path file = dir_.path() / "FEMALES.CSV";
+    EXPECT_EQ(exportAnimalList(ctx(), host_, InFlockFemalesExport, columns(), file), 3u);
+    EXPECT_EQ(bytes(file), "\"Identity\",\"Sire\"\r\n\"A\",\"\"\r\n\"B\",\"\"\r\n\"C\",\"A\"\r\n");
+    EXPECT_EQ(port_.lastMessage().text,
+              "The listed animal number 9 is no longer in the Master Animal Table: it is left out");
+    EXPECT_EQ(host_.progressKind(), reports::ProgressKind::Progress);
+}
+
+TEST_F(AnimalListReport, AnEmptyListPrintsNothingAndExportsTheHeadingAlone)
+{
+    EXPECT_EQ(printAnimalList(ctx(), host_, InFlockFemalesPrint, 1, columns()), Response::Cancelled);
+    EXPECT_EQ(port_.lastMessage().text, "There is not any qualifying records that can be printed");
+    EXPECT_FALSE(host_.previewed());
+    const fs::path file = dir_.path() / "EMPTY.CSV";
+    EXPECT_EQ(exportAnimalList(ctx(), host_, InFlockFemalesExport, columns(), file), 0u);
+    EXPECT_EQ(bytes(file), "\"Identity\",\"Sire\"\r\n");
+    EXPECT_EQ(port_.lastMessage().text, "There is not any qualifying records that can be Exported");
+}
+
+TEST_F(AnimalListReport, APrintedListNamesItsLayout)
+{
+    listFemale(3, "C");
+    listFemale(1, "A");
+    host_.userPrints(true);
+    EXPECT_EQ(printAnimalList(ctx(), host_, InFlockFemalesPrint, 1, columns()), Response::Completed);
+    EXPECT_TRUE(host_.previewed());
+    EXPECT_EQ(port_.lastMessage().text, "The Report: FEMALES was Printed");
+    // A layout that is gone is told.
+    EXPECT_EQ(printAnimalList(ctx(), host_, InFlockFemalesPrint, 7, columns()), Response::Cancelled);
+    EXPECT_EQ(port_.lastMessage().text.substr(0, 43), "Unable to Read Report Layout Header record:");
+}
+
+TEST_F(AnimalListReport, AProgenyListPrintsItsColumnsSideBySideUnderTheCallersHeading)
+{
+    auto w = ctx().access<WRKTAB09>();
+    for (const std::uint32_t animal : {3u, 2u}) {
+        w->clear();
+        w.rec().INTNUMB = animal;
+        ASSERT_EQ(w->insert(), 0);
+    }
+    host_.userPrints(true);
+    EXPECT_EQ(printAnimalList(ctx(), host_, ProgenyPrint, 1, columns(), "Progeny Information for: E-1"),
+              Response::Completed);
+    ASSERT_TRUE(host_.previewed());
+    const reports::Page& page = host_.previewed()->pages.at(0);
+    const auto at = [&page](const std::string& text) -> const reports::TextItem* {
+        for (const auto& item : page.items)
+            if (const auto* t = std::get_if<reports::TextItem>(&item); t && t->text == text) return t;
+        return nullptr;
+    };
+    ASSERT_TRUE(at("Progeny Information for: E-1") && at("Layout FEMALES") && at("Records Printed = 2"));
+    const auto* identity = at("Identity");
+    const auto* sire = at("Sire");
+    ASSERT_TRUE(identity && sire && at("B") && at("C"));
+    EXPECT_LT(identity->x, sire->x);
+    // By internal number: B (2) above C (3), C's sire A under the sire's heading.
+    EXPECT_LT(at("B")->y, at("C")->y);
+    EXPECT_NEAR(at("A")->x, sire->x, 0.01);
+}
+
+TEST_F(AnimalListReport, AEweFamilyCollectsItsAnimalsByTheirStatus)
+{
+    auto a = ctx().access<ADATA01A>();
+    const char* codes[] = {"001", "000", "002", "003"};
+    for (const char* code : codes)
+        if (codeNumber("CANC", code) == 0) {
+            auto c = ctx().access<GDATA02A>();
+            c->clear();
+            c.rec().SCNUMBER = std::uint16_t(9100 + std::stoi(code));
+            c.rec().CATEGORY = "CANC";
+            c.rec().BRDCODE = "000";
+            c.rec().SYSCODE = code;
+            ASSERT_EQ(c->insert(), 0);
+        }
+    for (std::uint32_t n = 1; n <= 4; ++n) {
+        if (n == 4) addAnimal(4, "D");
+        a->clear();
+        a.rec().ANIMNUMB = n;
+        ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
+        a.rec().FAMILY = 7;
+        a.rec().INHRDSTATUS = codeNumber("CANC", codes[n - 1]);
+        ASSERT_EQ(a->update(), 0);
+    }
+    addAnimal(5, "OTHER");
+    EXPECT_EQ(collectEweFamily(ctx(), 7, FamilyStatus::Live), 2u);
+    EXPECT_EQ(collectEweFamily(ctx(), 7, FamilyStatus::Historical), 2u);
+    EXPECT_EQ(collectEweFamily(ctx(), 7, FamilyStatus::Both), 4u);
+    EXPECT_EQ(ctx().access<WRKTAB09>()->recordCount(), 4);
+
+    // Printed under the fixed text and the first 40 of a 50-character name.
+    EweFamilyChoice choice{7, std::string(50, 'N'), 1, "FEMALES", category("001"), FamilyStatus::Both};
+    host_.userPrints(true);
+    EXPECT_EQ(printEweFamily(ctx(), host_, choice), Response::Completed);
+    ASSERT_TRUE(host_.previewed());
+    bool headed = false;
+    for (const auto& item : host_.previewed()->pages.at(0).items)
+        if (const auto* t = std::get_if<reports::TextItem>(&item))
+            headed = headed || t->text == "Related Information for the Ewe Family: " + std::string(40, 'N');
+    EXPECT_TRUE(headed);
+    EXPECT_EQ(ctx().access<WRKTAB09>()->recordCount(), 0);
+
+    // A family without animals, and a layout of another category, do nothing.
+    choice.family = 99;
+    EXPECT_EQ(printEweFamily(ctx(), host_, choice), Response::Cancelled);
+    EXPECT_EQ(port_.lastMessage().text, "There is not any Animal Records Linked to the Ewe Family: " + std::string(50, 'N'));
+    choice.category = category("002");
+    EXPECT_FALSE(exportEweFamily(ctx(), host_, choice, dir_.path()).has_value());
+    EXPECT_EQ(port_.lastMessage().text,
+              "Only Category \"001\" User Defind Reports can be used to Export Ewe Family Information");
+}
+
+TEST_F(AnimalListReport, NominatedListsAreNumberedSavedAndBroughtBack)
+{
+    const FormMember scratch = scratchMember();
+    const auto nominate = [&](const std::string& identity, std::uint16_t flock) {
+        auto row = ctx().access<WRKTAB02>();
+        row->clear();
+        row.rec().IDENNUMB = identity;
+        row.rec().FLKNUMB = flock;
+        return insertRecord(ctx(), scratch, WindowRights(nullptr, scratch.rights));
+    };
+    EXPECT_EQ(nominate("A", 1), 0);
+    EXPECT_EQ(nominate("C", 1), 0);
+    EXPECT_EQ(nominate("B", 1), 0);
+    EXPECT_NE(nominate("A", 1), 0);
+    EXPECT_EQ(port_.lastMessage().text, AlreadyListedText);
+    EXPECT_NE(nominate("NOBODY", 1), 0);
+    EXPECT_EQ(port_.lastMessage().text, NoSuchAnimalText);
+    EXPECT_EQ(scratchCount(ctx()), 3u);
+    EXPECT_EQ(animalsOfIdentity(ctx(), "B").count, 1u);
+
+    // The first saved list is number 1, the next the highest + 1; each keeps the scratch list's animals.
+    const FormMember lists = nominatedListMember();
+    for (const char* name : {"FIRST", "SECOND"}) {
+        auto header = ctx().access<GUSER14A>();
+        header->clear();
+        header.rec().REPIDEN = name;
+        ASSERT_EQ(insertRecord(ctx(), lists, WindowRights(nullptr, lists.rights)), 0);
+    }
+    auto header = ctx().access<GUSER14A>();
+    header->clear();
+    header.rec().REPNUMB = 2;
+    ASSERT_EQ(header->fetch(GUNAH::REPNUMBK), 0);
+    EXPECT_EQ(clip(header.rec().REPIDEN), "SECOND");
+    EXPECT_EQ(ctx().access<GUSER14B>()->recordCount(), 6);
+
+    // Populate passes over a saved animal gone from the master table.
+    auto gone = ctx().access<ADATA01A>();
+    gone->clear();
+    gone.rec().ANIMNUMB = 2;
+    ASSERT_EQ(gone->fetch(ADAMD::ANIMNUMBK), 0);
+    ASSERT_EQ(gone->remove(), 0);
+    EXPECT_EQ(populateScratch(ctx(), 1), 2u);
+    EXPECT_EQ(scratchCount(ctx()), 2u);
+
+    // Printed through the list's layout; a layout of another category is refused.
+    host_.userPrints(true);
+    EXPECT_EQ(printNominated(ctx(), host_, {1, "FEMALES", category("001")}), Response::Completed);
+    EXPECT_EQ(port_.lastMessage().text, "The Report: FEMALES was Printed");
+    EXPECT_EQ(printNominated(ctx(), host_, {1, "FEMALES", category("002")}), Response::Cancelled);
+    EXPECT_EQ(port_.lastMessage().text, "Only Category \"001 - Master Animal\"\rUser Defined Reports can be used to "
+                                        "Print Nominated Animals");
+}
+
+// The exports of the other members walk as their prints do.
+class MemberExport : public MemberBuild {
+protected:
+    std::vector<std::string> lines(std::uint8_t category, std::vector<ReportColumn> c, std::vector<Criterion> criteria)
+    {
+        Selection selection(ctx(), std::move(criteria), Today);
+        ReportBuild run(ctx(), *buildMember(category), std::move(c), selection, Today);
+        const ExportColumns writer(run.columns());
+        std::vector<std::string> out;
+        run.writeThrough(writer, [&](ReportRow& row) {
+            out.push_back(exportLine(row.cells));
+            return true;
+        });
+        const std::uint64_t passed = run.run().passed;
+        EXPECT_EQ(passed, out.size());
+        return out;
+    }
+};
+
+TEST_F(MemberExport, ReproductionExportsTheCurrentLactationUnlessACriterionNamesIt)
+{
+    addAnimal(2, "E2");
+    addPedigree(2, 0, 0);
+    auto ewe = ctx().access<ADATA01A>();
+    ewe->clear();
+    ewe.rec().ANIMNUMB = 2;
+    ASSERT_EQ(ewe->fetch(ADAMD::ANIMNUMBK), 0);
+    ewe.rec().LACTNUMB = 3;
+    ASSERT_EQ(ewe->update(), 0);
+    for (std::uint16_t lactation = 1; lactation <= 3; ++lactation)
+        add<ADREP02A>([&](ADOES::Record& r) {
+            r.OESNUMB = lactation;
+            r.ANIMNUMB = 2;
+            r.LACTNUMB = lactation;
+            r.OESDATE = Date::fromYmd(2020 + lactation, 4, 1);
+        });
+    const auto layout = [] { return columns({{"ADAMD:IDENNUMB", 'S'}, {"ADOES:LACTNUMB", 'N'}, {"ADOES:OESDATE", 'D'}}); };
+    EXPECT_EQ(lines(16, layout(), {everyAnimal()}), (std::vector<std::string>{"\"E2\",3.00,\"01/04/2023\""}));
+    EXPECT_EQ(lines(16, layout(), {everyAnimal(), criterion("ADOES:LACTNUMB", 'N', 6, "", 0, 2)}).size(), 3u);
+}
+
+}  // namespace
+}  // namespace vlk::test
