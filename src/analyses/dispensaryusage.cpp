@@ -34,11 +34,6 @@ std::optional<DispensaryDateRefusal> dispensaryEndLeft(Date start, Date end, Dat
     return std::nullopt;
 }
 
-bool dispensaryMinimumRefused(std::uint16_t minimum, std::uint16_t maximum)
-{
-    return maximum != 0 && maximum < minimum;
-}
-
 namespace {
 
 // An item's code and description, read once per compile; blank (noted) for

@@ -28,7 +28,11 @@ inline constexpr std::string_view kFilterDispensaryOptions = "FilterDispensaryOp
 inline constexpr std::string_view kDispReportOptions = "GetDispReportOptions";
 
 struct DispensaryOptions {
-    DispensaryOptions() { block.rules.breedWithoutFlock = true; }
+    DispensaryOptions()
+    {
+        block.rules.breedWithoutFlock = true;
+        block.rules.minimumChecked = true;
+    }
     common::FilterBlock block;
     bool dates = false;
     Date start, end;                    // the end blank while ticked: no treatment passes
@@ -48,10 +52,6 @@ struct DispensaryDateRefusal {
 };
 std::optional<DispensaryDateRefusal> dispensaryStartLeft(Date start, Date end, Date today);
 std::optional<DispensaryDateRefusal> dispensaryEndLeft(Date start, Date end, Date today);
-
-// The lowest lactation left above a highest that is not 0: refused with the
-// block's lactation warning.
-bool dispensaryMinimumRefused(std::uint16_t minimum, std::uint16_t maximum);
 
 // A row per treatment that passes, in treatment-date order; an item that is
 // not on file leaves its code blank (noted once).

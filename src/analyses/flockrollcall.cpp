@@ -10,6 +10,7 @@
 #include "common/codes/codes.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -38,25 +39,56 @@ std::int16_t signedDays(Date from, Date to)
 
 bool negative(const ADOES::Record& e) { return !e.PDDATE.isNull() && e.PDRESULT == 0; }
 
-// The reproduction records of the ewe's current lactation along `key`, from
-// its newest.
-std::vector<ADOES::Record> events(DataContext& ctx, const ADAMD::Record& a, KeyId key)
+// A table read once along a key that leads with the animal, beside the pass
+// over the animals in number order: each animal's rows are taken as the
+// pass reaches it, so the compile meets the table once, not once an animal.
+template <class Tag>
+class AnimalFollower {
+public:
+    AnimalFollower(DataContext& ctx, KeyId key) : t_(ctx.access<Tag>())
+    {
+        t_->clear();
+        t_->setOrder(key);
+        more_ = t_->next() == 0;
+    }
+    template <class Take>
+    void rowsOf(std::uint32_t animal, Take take)
+    {
+        while (more_ && t_.rec().ANIMNUMB < animal) more_ = t_->next() == 0;
+        while (more_ && t_.rec().ANIMNUMB == animal) {
+            take(t_.rec());
+            more_ = t_->next() == 0;
+        }
+    }
+
+private:
+    Table<Tag> t_;
+    bool more_ = false;
+};
+
+// The ewe's reproduction records of her current lactation, newest mating
+// first (those without a mating last), and newest heat first.
+struct Events {
+    std::vector<ADOES::Record> byMating, byHeat;
+};
+Events events(AnimalFollower<ADREP02A>& follower, const ADAMD::Record& a)
 {
-    std::vector<ADOES::Record> out;
-    auto t = ctx.access<ADREP02A>();
-    t->clear();
-    t.rec().ANIMNUMB = a.ANIMNUMB;
-    t.rec().LACTNUMB = a.LACTNUMB;
-    t->setRange(key, 2);
-    while (t->next() == 0) out.push_back(t.rec());
-    return out;
+    Events e;
+    follower.rowsOf(a.ANIMNUMB, [&](const ADOES::Record& r) {
+        if (r.LACTNUMB == a.LACTNUMB) e.byMating.push_back(r);
+    });
+    e.byHeat = e.byMating;
+    std::stable_sort(e.byHeat.begin(), e.byHeat.end(), [](const ADOES::Record& x, const ADOES::Record& y) {
+        return x.OESDATE != y.OESDATE ? x.OESDATE > y.OESDATE : x.OESTIME > y.OESTIME;
+    });
+    return e;
 }
 
 // The pregnancy letter of a ewe with her days in lamb, days before lambing
 // and matings.
-void pregnancy(DataContext& ctx, const ADAMD::Record& a, Date today, WRK2::Record& r)
+void pregnancy(DataContext& ctx, const ADAMD::Record& a, const Events& ev, Date today, WRK2::Record& r)
 {
-    const std::vector<ADOES::Record> byMating = events(ctx, a, ADOES::ANIMLACTNUMBMATDATETIME2DK);
+    const std::vector<ADOES::Record>& byMating = ev.byMating;
     if (a.PREGSTATUS != 0) {
         r.PREGSTS = "P";
         for (const ADOES::Record& e : byMating)
@@ -75,7 +107,7 @@ void pregnancy(DataContext& ctx, const ADAMD::Record& a, Date today, WRK2::Recor
             ++r.MATINGS;
             if (!latest) latest = &e;
         }
-    const std::vector<ADOES::Record> byHeat = events(ctx, a, ADOES::ANIMLACTNUMBOESDATETIME2DK);
+    const std::vector<ADOES::Record>& byHeat = ev.byHeat;
     if (!latest) {
         r.PREGSTS = std::any_of(byHeat.begin(), byHeat.end(), [](const auto& e) { return !e.OESDATE.isNull(); }) ? "C" : "O";
         return;
@@ -97,7 +129,7 @@ void pregnancy(DataContext& ctx, const ADAMD::Record& a, Date today, WRK2::Recor
     r.PREGSTS = status;
 }
 
-void femaleStatus(DataContext& ctx, const ADAMD::Record& a, Date today, WRK2::Record& r)
+void femaleStatus(DataContext& ctx, const ADAMD::Record& a, const Events& ev, Date today, WRK2::Record& r)
 {
     if (a.LACTSTATUS != 0) {
         r.LACTSTS = "L";
@@ -106,7 +138,14 @@ void femaleStatus(DataContext& ctx, const ADAMD::Record& a, Date today, WRK2::Re
     } else {
         r.LACTSTS = a.LACTNUMB > 0 ? "D" : "H";
     }
-    pregnancy(ctx, a, today, r);
+    pregnancy(ctx, a, ev, today, r);
+}
+
+const std::string& identityOf(const AnimalIndex& index, std::uint32_t number)
+{
+    static const std::string none;
+    const AnimalFacts* f = index.find(number);
+    return f ? f->identity : none;
 }
 
 }  // namespace
@@ -118,7 +157,10 @@ CompileOutcome compileFlockRollCall(DataContext& ctx, const common::FilterBlock&
     const std::uint16_t female = femaleGender(ctx);
     const std::uint16_t females[] = {female};
     GroupCodes groups(ctx);
+    const AnimalIndex identities(ctx, kFilterFlockRollCall, 13);
     CompileRows rows(ctx, kFilterFlockRollCall, 11, "WRKTAB02", progress);
+    AnimalFollower<ADREP02A> reproduction(ctx, ADOES::ANIMLACTNUMBMATDATETIME2DK);
+    AnimalFollower<ADATA01B> pedigrees(ctx, ADPED::ANIMNUMBK);
     auto animals = ctx.access<ADATA01A>();
     auto row = ctx.access<WRKTAB02>();
     animals->clear();
@@ -137,11 +179,12 @@ CompileOutcome compileFlockRollCall(DataContext& ctx, const common::FilterBlock&
         r.BRTDATE = a.BRTDATE;
         r.CATEGORY = a.CATEGORY;
         r.CLSRATING = a.CLSRATING;
-        if (a.GENDER == female) femaleStatus(ctx, a, today, r);
+        if (a.GENDER == female) femaleStatus(ctx, a, events(reproduction, a), today, r);
         r.AGE = rollCallAge(a.BRTDATE, a.GENDER == female, a.LACTNUMB, today);
-        const ParentIdentities parents = ReadParentIdentities(ctx, a.ANIMNUMB);
-        r.SIREIDENNUMB = parents.sireIdentity;
-        r.BDAMIDENNUMB = parents.damIdentity;
+        pedigrees.rowsOf(a.ANIMNUMB, [&](const ADPED::Record& p) {
+            r.SIREIDENNUMB = identityOf(identities, p.SIRENUMB);
+            r.BDAMIDENNUMB = identityOf(identities, p.GDAMNUMB);
+        });
         r.WISACODE = common::userCodeOrBlank(ctx, a.WISA);
         r.BRD_GROUP = groups.breedingGroup(a.BRDGNUMB);
         if (!clip(r.BRD_GROUP).empty()) {

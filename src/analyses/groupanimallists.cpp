@@ -315,18 +315,29 @@ std::string maleAgeText(Date birth, std::uint16_t pubertyMonths, Date today)
     return monthsText(birth, today);
 }
 
-std::string animalAgeText(DataContext& ctx, const ADAMD::Record& a, bool female, Date today, Misses& misses)
+std::optional<std::uint16_t> PubertyAges::of(std::uint16_t flock, const std::string& breed)
+{
+    const auto key = std::make_pair(flock, std::string(clip(breed)));
+    const auto found = read_.find(key);
+    if (found != read_.end()) return found->second;
+    auto p = ctx_.access<HDHBRB99>();
+    p->clear();
+    p.rec().HRDNUMB = flock;
+    p.rec().BRDCODE = key.second;
+    std::optional<std::uint16_t> months;
+    if (p->fetch(HDHBBZ::FLKNUMBBRDCODEK) == 0) months = p.rec().PUBERTYMALE;
+    return read_.emplace(key, months).first->second;
+}
+
+std::string animalAgeText(PubertyAges& ages, const ADAMD::Record& a, bool female, Date today, Misses& misses)
 {
     if (female) return femaleAgeText(a.BRTDATE, a.LACTNUMB, today);
-    auto p = ctx.access<HDHBRB99>();
-    p->clear();
-    p.rec().HRDNUMB = a.HRDNUMB;
-    p.rec().BRDCODE = a.BRDCODE;
-    if (p->fetch(HDHBBZ::FLKNUMBBRDCODEK) != 0) {
+    const std::optional<std::uint16_t> puberty = ages.of(a.HRDNUMB, a.BRDCODE);
+    if (!puberty) {
         misses.note("Flock Breed Parameter record");
         return femaleAgeText(a.BRTDATE, 0, today);
     }
-    return maleAgeText(a.BRTDATE, p.rec().PUBERTYMALE, today);
+    return maleAgeText(a.BRTDATE, *puberty, today);
 }
 
 ListCompiled compileGroupAnimalList(DataContext& ctx, ListKind kind, Genders genders,

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,10 +46,21 @@ struct Genders {
 // else months with one place and "m"; held to five characters.
 std::string femaleAgeText(Date birth, std::uint16_t lactation, Date today);
 std::string maleAgeText(Date birth, std::uint16_t pubertyMonths, Date today);
+// The flock breeds' puberty ages (months) as a compile meets them, each read
+// once; nullopt for a flock breed without its parameters.
+class PubertyAges {
+public:
+    explicit PubertyAges(DataContext& ctx) : ctx_(ctx) {}
+    std::optional<std::uint16_t> of(std::uint16_t flock, const std::string& breed);
+
+private:
+    DataContext& ctx_;
+    std::map<std::pair<std::uint16_t, std::string>, std::optional<std::uint16_t>> read_;
+};
 // The age of an animal as a compile shows it: a female's by her lactation,
 // any other by its flock breed's puberty age; a flock breed without its
 // parameters gives months (noted).
-std::string animalAgeText(DataContext& ctx, const dict::ADAMD::Record& a, bool female, Date today, Misses& misses);
+std::string animalAgeText(PubertyAges& ages, const dict::ADAMD::Record& a, bool female, Date today, Misses& misses);
 
 // The rows of the chosen production or feeding groups (internal numbers)
 // into the context's work tables, emptied first: what was written of each

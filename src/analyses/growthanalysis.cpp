@@ -128,10 +128,10 @@ WeighDays fillWeighings(DataContext& ctx, const GrowthOptions& o, std::uint32_t 
     return {w[0], w[1], n};
 }
 
-std::string ageToday(DataContext& ctx, const ADAMD::Record& a, const std::uint16_t (&females)[2], Date today,
+std::string ageToday(PubertyAges& ages, const ADAMD::Record& a, const std::uint16_t (&females)[2], Date today,
                      Misses& misses)
 {
-    return animalAgeText(ctx, a, a.LACTNUMB > 0 || a.GENDER == females[0] || a.GENDER == females[1], today, misses);
+    return animalAgeText(ages, a, a.LACTNUMB > 0 || a.GENDER == females[0] || a.GENDER == females[1], today, misses);
 }
 
 // The sub-group's code, else the breeding group's; blank for a group not on
@@ -184,6 +184,7 @@ struct RowContext {
     Date today;
     GroupCodes& groups;
     Misses& misses;
+    PubertyAges& puberty;
 };
 
 // R1 to R6 of a row: the animal, its groups and its weighings.
@@ -193,7 +194,7 @@ WeighDays fillGrowthRow(const RowContext& c, const ADAMD::Record& a, WRK2::Recor
     r.NUMBSIBL = a.NUMBSIBL;
     r.LACTNUMB = a.LACTNUMB;
     r.AGEDAYS = daysBetween(a.BRTDATE, c.today);
-    r.AGE = ageToday(c.ctx, a, c.females, c.today, c.misses);
+    r.AGE = ageToday(c.puberty, a, c.females, c.today, c.misses);
     r.SUBGRPCDE = breedingCode(c.ctx, a, c.females[0], c.misses);
     r.PRODGROUP = c.groups.productionGroup(a.PRODNUMB);
     r.FEEDGROUP = c.groups.feedingGroup(a.FEEDNUMB);
@@ -264,9 +265,9 @@ std::uint32_t compileLambs(const RowContext& c, WorkerProgress& progress)
             r.BDAMIDENNUMB = ewe.IDENNUMB;
             r.LAMBINGAGE = ewe.LAMBINGAGE;
             if (days.count > 0 && days.latest.type != 1)
-                r.LASTWDAGE = ageToday(c.ctx, lamb, c.females, days.latest.date, c.misses);
+                r.LASTWDAGE = ageToday(c.puberty, lamb, c.females, days.latest.date, c.misses);
             if (days.count > 1 && days.previous.type != 1)
-                r.PREVWDAGE = ageToday(c.ctx, lamb, c.females, days.previous.date, c.misses);
+                r.PREVWDAGE = ageToday(c.puberty, lamb, c.females, days.previous.date, c.misses);
             sortRow(c.o.sort, r);
         }
     }
@@ -307,6 +308,7 @@ CompileOutcome compileGrowthAnalysisMass(DataContext& ctx, const GrowthOptions& 
     CompileRows rows(ctx, kGrowthAnalysisMass, 11, "WRKTAB02", progress);
     auto animals = ctx.access<ADATA01A>();
     auto row = ctx.access<WRKTAB02>();
+    PubertyAges puberty(ctx);
     animals->clear();
     animals->setOrder(ADAMD::IDENNUMBK);
     while (animals->next() == 0) {
@@ -314,7 +316,7 @@ CompileOutcome compileGrowthAnalysisMass(DataContext& ctx, const GrowthOptions& 
         const ADAMD::Record a = animals.rec();
         if (!common::passesFilterBlock(ctx, o.block, a, females) || !weighingsPass(ctx, o, a.ANIMNUMB)) continue;
         WRK2::Record& r = rows.next(row, 13);
-        const RowContext rc{ctx, o, females, today, groups, outcome.misses};
+        const RowContext rc{ctx, o, females, today, groups, outcome.misses, puberty};
         fillGrowthRow(rc, a, r);
         sortRow(o.sort, r);
     }
@@ -334,7 +336,8 @@ ProgenyCompiled compileGrowthAnalysisProgeny(DataContext& ctx, const GrowthOptio
     compiled.parents = compileParents(ctx, o, females[0], progress);
     if (compiled.parents == 0) return compiled;
     GroupCodes groups(ctx);
-    const RowContext c{ctx, o, females, today, groups, compiled.outcome.misses};
+    PubertyAges puberty(ctx);
+    const RowContext c{ctx, o, females, today, groups, compiled.outcome.misses, puberty};
     compiled.outcome.rows = compileLambs(c, progress);
     return compiled;
 }

@@ -97,6 +97,7 @@ CompileOutcome compileGrowthWeighList(DataContext& ctx, const common::FilterBloc
     const std::uint16_t female = femaleGender(ctx);
     const std::uint16_t females[] = {female};
     GroupCodes groups(ctx);
+    PubertyAges puberty(ctx);
     CompileOutcome outcome;
     CompileRows rows(ctx, kGrowthWeighList, 11, "WRKTAB02", progress);
     auto animals = ctx.access<ADATA01A>();
@@ -109,7 +110,7 @@ CompileOutcome compileGrowthWeighList(DataContext& ctx, const common::FilterBloc
         if (!common::passesFilterBlock(ctx, block, a, females)) continue;
         WRK2::Record& r = rows.next(row, 13);
         r.IDENNUMB = a.IDENNUMB;
-        r.AGE = animalAgeText(ctx, a, a.LACTNUMB > 0 || a.GENDER == female, today, outcome.misses);
+        r.AGE = animalAgeText(puberty, a, a.LACTNUMB > 0 || a.GENDER == female, today, outcome.misses);
         r.SIREIDENNUMB = sireIdentity(ctx, a.ANIMNUMB);
         r.SUBGRPCDE = subGroupCode(ctx, a, female);
         r.PRODGROUP = groups.productionGroup(a.PRODNUMB);

@@ -83,6 +83,7 @@ CompileOutcome compileHealthActivityStatistics(DataContext& ctx, const HealthAct
     for (const AhActRow& a : chosen)
         if (a.SEQNUMB >= 1 && a.SEQNUMB <= kActivityColumns) columns[a.AHNUMBER] = a.SEQNUMB;
     GroupCodes groups(ctx);
+    PubertyAges puberty(ctx);
     CompileOutcome outcome;
     CompileRows rows(ctx, kFilterMedicalTreatments, 19, "WRKTAB15", progress);
     auto animals = ctx.access<ADATA01A>();
@@ -98,7 +99,7 @@ CompileOutcome compileHealthActivityStatistics(DataContext& ctx, const HealthAct
         r.ANIMNUMB = a.ANIMNUMB;
         r.IDENNUMB = a.IDENNUMB;
         r.BRTDATE = a.BRTDATE;
-        r.ANIMAGE = animalAgeText(ctx, a, a.GENDER == females[0] || a.GENDER == females[1], today, outcome.misses);
+        r.ANIMAGE = animalAgeText(puberty, a, a.GENDER == females[0] || a.GENDER == females[1], today, outcome.misses);
         r.BGCODE = groups.breedingGroup(a.BRDGNUMB);
         r.PGCODE = groups.productionGroup(a.PRODNUMB);
         r.FGCODE = groups.feedingGroup(a.FEEDNUMB);

@@ -34,8 +34,9 @@ TEST(DispensaryDates, RefusedDatesAndTheirReplacements)
     EXPECT_EQ(dispensaryEndLeft(Date(), july, kToday)->warning, "The End Date Cannot be a Date in the Future");
     EXPECT_FALSE(dispensaryStartLeft(Date(), may, kToday));
     EXPECT_FALSE(dispensaryEndLeft(may, june, kToday));
-    EXPECT_TRUE(dispensaryMinimumRefused(3, 2));
-    EXPECT_FALSE(dispensaryMinimumRefused(3, 0));
+    // The lowest lactation is checked as it is left, against a highest that is not 0.
+    DispensaryOptions o;
+    EXPECT_TRUE(o.block.rules.minimumChecked);
 }
 
 class DispensaryCompile : public BreedingTest {

@@ -82,5 +82,38 @@ TEST_F(RollCallTest, CompileAccountAndRegister)
     EXPECT_EQ(countRollCall(ctx()).accounted, 0u);
 }
 
+// The pregnancy letters of ewes in lactation 1, and the parents shown.
+TEST_F(RollCallTest, PregnancyLettersAndParents)
+{
+    const Date may = Date::fromYmd(2023, 5, 1), june = Date::fromYmd(2023, 6, 1);
+    addAnimal(9, "SIRE-9", "002");
+    for (std::uint32_t n = 1; n <= 5; ++n) {
+        addAnimal(n, "EWE-" + std::to_string(n), "001", Date::fromYmd(2020, 1, 1));
+        changeAnimal(n, [](dict::ADAMD::Record& a) { a.LACTNUMB = 1; });
+    }
+    addPedigree(1, 9, 0);
+    addCycle(1, 1, may, Time(), "001");   // heats, no mating: C
+    addCycle(2, 1, may, Time(), "001", [&](auto& r) {   // mated, negative, re-check wanted: R
+        r.MATDATE = may;
+        r.PDDATE = june;
+        r.RECHECK = 1;
+    });
+    addCycle(3, 1, may, Time(), "001", [&](auto& r) { r.MATDATE = may; });   // mated, nothing since: M
+    addCycle(4, 1, may, Time(), "001", [&](auto& r) { r.MATDATE = may; });   // mated, then a heat: O
+    addCycle(4, 1, june, Time(), "002", [&](auto& r) { r.PDDATE = june; });   // not a heat alone (else C)
+    changeAnimal(5, [](dict::ADAMD::Record& a) { a.PREGSTATUS = 1; });      // pregnant without a record: P
+    compileFlockRollCall(ctx(), {}, kToday, progress);
+    const auto rows = rowsOf<dict::WRKTAB02>(dict::WRK2::STRSORTK);
+    ASSERT_EQ(rows.size(), 6u);
+    std::string letters;
+    for (std::size_t i = 0; i < 5; ++i) letters += clip(rows[i].PREGSTS);
+    EXPECT_EQ(letters, "CRMOP");
+    EXPECT_EQ(rows[2].DAYSINLAMB, kToday - may);
+    EXPECT_EQ(rows[4].DAYSINLAMB, 0);
+    EXPECT_EQ(rows[4].MATINGS, 0);
+    EXPECT_EQ(std::string(clip(rows[0].SIREIDENNUMB)), "SIRE-9");
+    EXPECT_EQ(std::string(clip(rows[1].SIREIDENNUMB)), "");
+}
+
 }  // namespace
 }  // namespace vlk::test

@@ -296,7 +296,7 @@ ui::BrowseMember usageMember(const Usage& u)
     const std::vector<ui::HeadedColumn> columns = {{"Treatment", "Date", WRK1::TREATDATE, 10, "d06B"},
                                                    {"Treatment", "Time", WRK1::TREATTIME, 5, "t01B"},
                                                    {"Dispensary", "Item", WRK1::DPENCODE, 6, "s6"},
-                                                   {"Dispensary", "Description", WRK1::DPENDESC, 40, "s68"},
+                                                   {"Dispensary", "Description", WRK1::DPENDESC, 68, "s68"},
                                                    {"", "Dosage", WRK1::DOSAGE, 9, "n-9.1B"}};
     ui::BrowseMember def;
     def.table = &WRKTAB01::decl();

@@ -28,6 +28,7 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
+#include "ui/singlerecordform.h"
 
 namespace vlk::analyses {
 
@@ -43,6 +44,7 @@ struct RollCallState {
     ui::ProcedureHost* host = nullptr;
     QPushButton* read = nullptr;
     int sort = 0, print = 0;   // the register's choices, as last made
+    RollCallCounts counted;
 };
 using RollCall = std::shared_ptr<RollCallState>;
 
@@ -177,14 +179,19 @@ ui::ListMarks rollCallMarks()
                          [](DataContext& ctx, std::int64_t rowid) { toggleRollCallRow(ctx, rowid); }, texts};
 }
 
-std::vector<ui::SummaryLabel> counts()
+// The three counts of one pass over the rows: the first label counts, the
+// two after it show what it counted.
+std::vector<ui::SummaryLabel> counts(const RollCall& rc)
 {
     return {{QStringLiteral("Gathered Animal Records .:"),
-             [](DataContext& ctx, const void*) { return QString::number(countRollCall(ctx).rows); }},
+             [rc](DataContext& ctx, const void*) {
+                 rc->counted = countRollCall(ctx);
+                 return QString::number(rc->counted.rows);
+             }},
             {QStringLiteral("Accounted for .:"),
-             [](DataContext& ctx, const void*) { return QString::number(countRollCall(ctx).accounted); }},
+             [rc](DataContext&, const void*) { return QString::number(rc->counted.accounted); }},
             {QStringLiteral("Not Accounted for .:"),
-             [](DataContext& ctx, const void*) { return QString::number(countRollCall(ctx).notAccounted); }}};
+             [rc](DataContext&, const void*) { return QString::number(rc->counted.notAccounted); }}};
 }
 
 std::vector<ui::BrowseOrder> rollCallOrders()
@@ -222,14 +229,10 @@ void dress(ui::MaintenanceBrowse& w, const RollCall& rc)
                 [&w, rc](const ui::Highlighted&) { compilePressed(w, rc); });
     w.addButton(beforeClose(), QStringLiteral("Print"), QStringLiteral("Print the Flock Roll Call Register"),
                 [&w, rc](const ui::Highlighted&) { printPressed(w, rc); });
-    w.addButton(0, QStringLiteral("Read Electronic Number"), QStringLiteral("Read an Animal's RFID Tag"),
-                [&w](const ui::Highlighted&) { readPressed(w); });
+    rc->read = w.addButton(0, QStringLiteral("Read Electronic Number"), QStringLiteral("Read an Animal's RFID Tag"),
+                           [&w](const ui::Highlighted&) { readPressed(w); });
     // The tags are read while the RFID tab shows.
-    for (QPushButton* b : w.findChildren<QPushButton*>())
-        if (b->text() == QLatin1String("Read Electronic Number")) rc->read = b;
-    const auto follow = [rc](int tab) {
-        if (rc->read) rc->read->setEnabled(tab == kRfidTab);
-    };
+    const auto follow = [rc](int tab) { rc->read->setVisible(tab == kRfidTab); };
     follow(w.browse().tabs() ? w.browse().tabs()->currentIndex() : 0);
     QObject::connect(&w.browse(), &ui::BrowseView::tabChanged, &w, follow);
 }
@@ -255,7 +258,7 @@ ui::BrowseMember rollCallMember(const RollCall& rc)
                                                    {"Days", "DbW", WRK2::DAYSBEFWEAN, 6, "n-6B"},
                                                    {"Days", "DiL", WRK2::DAYSINLAMB, 5, "n5B"},
                                                    {"Days", "DbL", WRK2::DAYSBEFLAMB, 6, "n-6B"},
-                                                   {"", "Age", WRK2::AGE, 5, "s5"},
+                                                   {"", "Age", WRK2::AGE, 6, "s5"},
                                                    {"", "Cat", WRK2::CATEGORY, 4, "s4"},
                                                    {"Class", "Rating", WRK2::CLSRATING, 6, "s6"}};
     ui::BrowseMember def;
@@ -276,7 +279,7 @@ ui::BrowseMember rollCallMember(const RollCall& rc)
                                         KitEntries{"", "", "", ""}};
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.marks = rollCallMarks();
-    def.summaries = counts();
+    def.summaries = counts(rc);
     def.dress = [rc](ui::MaintenanceBrowse& w) { dress(w, rc); };
     def.closing = [](ui::MaintenanceBrowse& w) {
         common::EMPTYWORKTABLE01(w.context(), kFlockRollCall);
@@ -291,7 +294,9 @@ QWidget* openFlockRollCall(ui::ProcedureHost& host)
 {
     auto rc = std::make_shared<RollCallState>();
     rc->host = &host;
-    return ui::openMaintenanceBrowse(host.context(), rollCallMember(rc), host.accessControl(), host.windowSettingsFile());
+    ui::BrowseMember def = rollCallMember(rc);
+    ui::offerRightsSetUp(def.form, host);   // Ctrl+F8 edits its control list
+    return ui::openMaintenanceBrowse(host.context(), std::move(def), host.accessControl(), host.windowSettingsFile());
 }
 
 }  // namespace vlk::analyses

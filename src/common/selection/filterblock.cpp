@@ -246,6 +246,14 @@ void FilterBlockEditor::enterMaxLactation()
     if (block_.maxLactation == 0 && block_.minLactation != 0) block_.maxLactation = block_.minLactation;
 }
 
+BlockOutcome FilterBlockEditor::leaveMinLactation(std::uint16_t typed)
+{
+    block_.minLactation = typed;
+    if (block_.rules.minimumChecked && block_.maxLactation != 0 && block_.maxLactation < typed)
+        return {BlockOutcome::Then::Show, BlockControl::MinLactation, std::string(LactationRangeWarning)};
+    return {};
+}
+
 BlockOutcome FilterBlockEditor::leaveMaxLactation(std::uint16_t typed)
 {
     block_.maxLactation = typed;

@@ -59,6 +59,9 @@ struct FilterBlockRules {
     // The lactation range tests the female genders only; every other gender
     // passes it untested (the health activities' filter).
     bool othersPassLactation = false;
+    // The lowest lactation is checked as it is left too, against a highest
+    // that is not 0 (the dispensary usage's filter).
+    bool minimumChecked = false;
     // Flock, breed and gender are ticked as the window opens (the system's
     // flock and breed, gender "001") and Compile refuses without all three
     // (the group growth analyses, which also keep the flock breed's number).
@@ -149,6 +152,8 @@ public:
     BlockOutcome leaveBreed(std::string_view typed);
     BlockOutcome leaveGender(std::string_view typed);
     void setLactation(std::uint16_t minimum, std::uint16_t maximum);
+    // The lowest left: under `minimumChecked`, refused above a highest that is not 0.
+    BlockOutcome leaveMinLactation(std::uint16_t typed);
     // The highest entered while 0 takes the lowest.
     void enterMaxLactation();
     BlockOutcome leaveMaxLactation(std::uint16_t typed);

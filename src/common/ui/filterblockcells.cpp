@@ -113,6 +113,9 @@ std::vector<ui::FilterLine> FilterBlockCells::lactationLines()
                                   .onLeave([this](FilterWindow& w) {
                                       editor_.setLactation(numberIn(w, kBlockMinLactation),
                                                            numberIn(w, kBlockMaxLactation));
+                                      const BlockOutcome checked =
+                                          editor_.leaveMinLactation(numberIn(w, kBlockMinLactation));
+                                      if (!checked.warning.empty()) follow(w, checked, BlockRow::Lactation);
                                   })};
     ui::FilterLine maximum = {FilterCell::label(QStringLiteral("Maximum .:")),
                               FilterCell::entry(kBlockMaxLactation, 5)

@@ -102,6 +102,14 @@ class GroupSummariesWindowTest : public QObject {
         if (!pdf.empty()) set().port.answerFile(pdf);
     }
 
+    // A print kept beside the screenshots, when they are wanted.
+    static void keepPdf(const std::filesystem::path& pdf)
+    {
+        if (!test::screenshotsWanted()) return;
+        std::filesystem::copy_file(pdf, std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / pdf.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
     // The windows a browse's buttons open: its filter window shown, set by
     // `set` and run; a tick list answered with all its rows; the preview
     // saved as the PDF the port is answered; any other dialog `other` takes,
@@ -296,6 +304,7 @@ private slots:
         const auto pdf = set().dir.path() / "group-mass.pdf";
         drive(true, pdf);
         mass->runPressed();
+        keepPdf(pdf);
         const QString text = test::pdfPageText(pdf, 1);
         QVERIFY2(text.contains(QStringLiteral("Group Growth Analysis - Mass")) && text.contains(QStringLiteral("24")),
                  qPrintable(text));
@@ -361,6 +370,7 @@ private slots:
         button(*w, "&Print ")->click();
         QCOMPARE(opened.size(), 3);
         QCOMPARE(opened[1], QStringLiteral("Report Options for Dispensary Usage"));
+        keepPdf(pdf);
         const QString text = test::pdfPageText(pdf, 1);
         QVERIFY2(text.contains(QStringLiteral("Dispensary Usage")) && text.contains(QStringLiteral("PEN")),
                  qPrintable(text));
@@ -412,6 +422,7 @@ private slots:
         QVERIFY(shown);
         if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "health-activities.png"));
         button(*w, "Print")->click();
+        keepPdf(pdf);
         const QString text = test::pdfPageText(pdf, 1);
         QVERIFY2(text.contains(QStringLiteral("SYN")) && text.contains(QStringLiteral("14/03/09 (1)")), qPrintable(text));
     }
@@ -461,6 +472,7 @@ private slots:
         button(*w, "Compile")->click();
         const int gathered = w->model().rowCount();
         QVERIFY(gathered >= 1);
+        QVERIFY(!button(*w, "Read Electronic Number"));   // tags are read on the RFID tab
         w->browse().setTab(1);
         set().port.clear();
         button(*w, "Read Electronic Number")->click();
@@ -477,6 +489,7 @@ private slots:
 
         set().port.answerFile(pdf);
         button(*w, "Print")->click();
+        keepPdf(pdf);
         const QString text = test::pdfPageText(pdf, 1);
         QVERIFY2(text.contains(QStringLiteral("Flock Roll Call Register")) && text.contains(QStringLiteral("DAM-1")),
                  qPrintable(text));

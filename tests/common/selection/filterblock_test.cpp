@@ -105,6 +105,14 @@ TEST_F(FilterBlockTest, GenderAndLactationExcludeEachOtherAndTheRangeIsChecked)
     EXPECT_EQ(below.focus, BlockControl::MaxLactation);
     ASSERT_TRUE(editor_->compileRefusal());
     EXPECT_EQ(editor_->compileRefusal()->focus, BlockControl::MinLactation);
+    // The lowest is checked as it is left only where the window's rules say.
+    EXPECT_TRUE(editor_->leaveMinLactation(2).warning.empty());
+    block.rules.minimumChecked = true;
+    EXPECT_EQ(editor_->leaveMinLactation(2).focus, BlockControl::MinLactation);
+    editor_->setLactation(2, 0);
+    EXPECT_TRUE(editor_->leaveMinLactation(2).warning.empty());   // no highest yet
+    block.rules.minimumChecked = false;
+    editor_->setLactation(2, 1);
 
     editor_->tickGender(true);
     EXPECT_EQ(editor_->leaveGender("2").then, Then::Show);
