@@ -8,6 +8,10 @@
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/ADCSS01B.h"
+#include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/ADHIS01B.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER09A.h"
@@ -470,6 +474,51 @@ TEST_F(MemberExport, ReproductionExportsTheCurrentLactationUnlessACriterionNames
     const auto layout = [] { return columns({{"ADAMD:IDENNUMB", 'S'}, {"ADOES:LACTNUMB", 'N'}, {"ADOES:OESDATE", 'D'}}); };
     EXPECT_EQ(lines(16, layout(), {everyAnimal()}), (std::vector<std::string>{"\"E2\",3.00,\"01/04/2023\""}));
     EXPECT_EQ(lines(16, layout(), {everyAnimal(), criterion("ADOES:LACTNUMB", 'N', 6, "", 0, 2)}).size(), 3u);
+}
+
+TEST_F(MemberExport, SemenStockAndCullingReasonsExportAsTheyPrint)
+{
+    for (std::uint32_t a = 1; a <= 2; ++a) {
+        addAnimal(a, "E" + std::to_string(a));
+        addPedigree(a, 0, 0);
+    }
+    for (const auto& [sire, straw] : {std::pair{1u, "STRAW-E1"}, std::pair{2u, "STRAW-E2"}})
+        add<ADCSS01A>([&](ADSSH::Record& r) {
+            r.ANIMNUMB = sire;
+            r.STRAWIDEN = straw;
+            r.SEMSTOCK = Decimal::fromUnits(900, 2);
+        });
+    for (const auto& [number, flask, canister] :
+         {std::tuple{3u, "F2", "A"}, std::tuple{1u, "F1", "B"}, std::tuple{2u, "F1", "A"}})
+        add<ADCSS01B>([&](ADSSD::Record& r) {
+            r.STKNUMB = number;
+            r.ANIMNUMB = 1;
+            r.FLASK = flask;
+            r.CANISTER = canister;
+            r.SEMSTOCK = Decimal::fromUnits(number * 100, 2);
+        });
+    EXPECT_EQ(lines(2,
+                    columns({{"ADAMD:IDENNUMB", 'S'}, {"ADSSH:STRAWIDEN", 'S'}, {"ADSSD:FLASK", 'S'},
+                             {"ADSSD:CANISTER", 'S'}, {"ADSSD:SEMSTOCK", 'N'}}),
+                    {everyAnimal()}),
+              (std::vector<std::string>{"\"E1\",\"STRAW-E1\",\"F1\",\"A\",2.00", "\"E1\",\"\",\"F1\",\"B\",1.00",
+                                        "\"E1\",\"\",\"F2\",\"A\",3.00", "\"E2\",\"STRAW-E2\",\"\",\"\","}));
+
+    // Two of three reasons pass: the history's cells on the first line only.
+    add<ADHIS01A>([](ADHIS::Record& r) {
+        r.HISNUMB = 1;
+        r.ANIMNUMB = 2;
+        r.TRNDATE = Date::fromYmd(2024, 3, 1);
+    });
+    for (const std::uint16_t reason : {5, 7, 9})
+        add<ADHIS01B>([&](ADCUL::Record& r) {
+            r.HISNUMB = 1;
+            r.CULLREASON = reason;
+        });
+    const auto layout = [] { return columns({{"ADHIS:TRNDATE", 'D'}, {"ADCUL:CULLREASON", 'N'}}); };
+    EXPECT_EQ(lines(5, layout(), {everyAnimal()}), (std::vector<std::string>{"\"01/03/2024\","}));
+    EXPECT_EQ(lines(5, layout(), {everyAnimal(), criterion("ADCUL:CULLREASON", 'N', 3, "", 60000, 2)}),
+              (std::vector<std::string>{"\"01/03/2024\",7.00", "\"\",9.00"}));
 }
 
 }  // namespace
