@@ -14,6 +14,7 @@
 #include "dictionary/generated/ADHIS01B.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/GUSER09A.h"
 #include "dictionary/generated/WRKTAB03.h"
 #include "dictionary/generated/WRKTAB09.h"
@@ -169,6 +170,46 @@ TEST_F(ExportReport, NothingQualifiedWritesTheHeadingAlone)
     ASSERT_GE(told.size(), 2u);
     EXPECT_EQ(told[told.size() - 2].text, "There is not any qualifying records that can be Exported");
     EXPECT_EQ(told.back().text, "0 Records was Exported to the File:\r" + file.string());
+}
+
+TEST_F(ExportReport, AHealthActivityReportThatKeepsNothingEndsItsTextAsItsMemberDoes)
+{
+    auto activity = ctx().access<GUSER02A>();
+    activity->clear();
+    activity.rec().AHNUMBER = 1;
+    activity.rec().ACTCODE = "VAC";
+    activity.rec().ACTDESC = "Vaccination";
+    ASSERT_EQ(activity->insert(), 0);
+    addSelection(1, "SEL", "024");
+    addCriterion(1, 1, field("GUSER02A", "ACTCODE"), 1, {.text = "NONE"});
+    addLayout(1, "LAY", "024");
+    addColumn(1, 1, field("GUSER02A", "ACTCODE"), {.heading1 = "Activity", .heading2 = "Code"});
+    ASSERT_TRUE(fs::create_directories(folder_));
+    auto r = ctx().access<GUSER09A>();
+    r->clear();
+    r.rec().RPTNUMB = 1;
+    r.rec().RPTIDEN = "HEALTH";
+    r.rec().SELNUMB = 1;
+    r.rec().REPNUMB = 1;
+    ASSERT_EQ(r->insert(), 0);
+    EXPECT_EQ(run(r.rec()), 0u);
+    EXPECT_EQ(bytes(folder_ / "HEALTH.CSV"), "\"Activity Code\"\r\n");
+    const auto& told = port_.messages();
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told[told.size() - 2].text, "There is not any qualifying records that can be exported");
+    EXPECT_EQ(told.back().text, "0 Records was Exported to the File:\r" + (folder_ / "HEALTH.CSV").string());
+
+    // The same report keeping the activity writes its line.
+    auto c = ctx().access<GUSER08B>();
+    c->clear();
+    c.rec().SELNUMB = 1;
+    c.rec().SEQNUMB = 1;
+    ASSERT_EQ(c->fetch(GURSD::SELSEQNUMBK), 0);
+    c.rec().STRVALUE = "VAC";
+    ASSERT_EQ(c->update(), 0);
+    port_.answer(Button::Yes);
+    EXPECT_EQ(run(r.rec()), 1u);
+    EXPECT_EQ(bytes(folder_ / "HEALTH.CSV"), "\"Activity Code\"\r\n\"VAC\"\r\n");
 }
 
 TEST_F(ExportReport, TheFolderIsMadeOnAskingAndAnOldFileIsKeptUntilTheNewOneIsWhole)
