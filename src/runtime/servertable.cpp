@@ -40,7 +40,8 @@ std::uint64_t ServerTable::statementId(Op op, int key, bool forward, int fixed, 
 ServerTable::ServerTable(ServerConnection& conn, const TableDecl& decl) : conn_(conn), decl_(decl.main())
 {
     name_ = std::string(decl_.label);
-    qualified_ = conn.schemaFor(decl_.location) + "." + sqlName(name_);
+    schema_ = conn.schemaNameFor(decl_.location);
+    qualified_ = sqlName(schema_) + "." + sqlName(name_);
     columns_ = declaredColumns(decl_);
     fieldColumn_.assign(decl_.fields.size(), 0);
     for (std::size_t i = 0; i < columns_.size(); ++i)
@@ -104,6 +105,13 @@ std::vector<std::string> ServerTable::createStatements() const
         out.push_back(sql);
     }
     return out;
+}
+
+std::vector<std::string> ServerTable::objectNames() const
+{
+    std::vector<std::string> names{name_};
+    for (const KeyDecl& k : decl_.keys) names.push_back(name_ + "_" + std::string(k.name));
+    return names;
 }
 
 bool ServerTable::create()

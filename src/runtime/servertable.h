@@ -44,6 +44,9 @@ public:
 
     // CREATE TABLE and CREATE INDEX statements.
     std::vector<std::string> createStatements() const;
+    // The schema (unquoted) and the names of the table and its indexes there.
+    const std::string& schema() const { return schema_; }
+    std::vector<std::string> objectNames() const;
     bool create();
 
     // Inserts the record: the rowid the server gave it; 0 when a unique key
@@ -133,6 +136,7 @@ private:
 
     ServerConnection& conn_;
     const TableDecl& decl_;
+    std::string schema_;
     std::string name_;
     std::string qualified_;
     std::vector<Column> columns_;
