@@ -85,7 +85,8 @@ public:
 
     // Where the tables of a run live: its number in the work-file log (0: the
     // run has no work tables yet) and whether the user tables are the data
-    // set's own (Buro User).
+    // set's own (Buro User). Set once, before any table is used: a table's
+    // SQL names its schema as it stood when the table was first used.
     void setRun(std::uint32_t workRun, bool userTablesInData);
     // The schema that tables of `location` live in, as named and quoted for SQL.
     std::string schemaNameFor(Location location) const;
