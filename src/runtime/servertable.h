@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -53,6 +54,12 @@ public:
     // of another record holds its values (nothing written, and an open
     // transaction goes on); nullopt when it fails.
     std::optional<std::int64_t> insert(const void* record);
+    // Inserts the records in as few statements as their count allows (full
+    // blocks of blockRows(), the rest in blocks of powers of two), as a
+    // compile fills a work table, so that it waits for the server once per
+    // block; false when one fails.
+    bool insertBlock(std::span<const void* const> records);
+    std::size_t blockRows() const;
     // Reads the stored record `rowid` into `record`; false when there is none
     // or it cannot be read.
     bool read(std::int64_t rowid, void* record);
@@ -129,7 +136,7 @@ private:
     void readRow(const ServerRow& row, void* record) const;
     // The statements a table runs often, prepared once and kept by what
     // they do; nullptr when one does not compile.
-    enum class Op : std::uint8_t { Insert = 1, Read, Fetch, Walk, RowidsWhere, AllOfEach, FirstOfEach };
+    enum class Op : std::uint8_t { Insert = 1, Read, Fetch, Walk, RowidsWhere, AllOfEach, FirstOfEach, InsertBlock };
     std::string keyOrder(int key, int fixed) const;
     static std::uint64_t statementId(Op op, int key = 0, bool forward = false, int fixed = 0, bool after = false);
     const std::vector<std::size_t>* prepared(std::uint64_t id, const std::function<std::vector<std::string>()>& sqls);

@@ -501,6 +501,38 @@ TEST_P(BothStores, RecordsOfAKeysValuesComeInKeyOrderEachWithEveryValueItEquals)
 INSTANTIATE_TEST_SUITE_P(Stores, BothStores, ::testing::Values(StoreKind::SQLite, StoreKind::Server),
                          [](const auto& info) { return info.param == StoreKind::SQLite ? "SQLite" : "Server"; });
 
+TEST_F(ServerStore, RecordsInsertedInBlocksComeBackAsSingleOnes)
+{
+    auto conn = connect();
+    ASSERT_TRUE(conn);
+    ServerTable table(*conn, kSheep);
+    ASSERT_TRUE(table.create()) << conn->errorText();
+    // Two full blocks and a rest of 64 + 8 + 4 + 1.
+    const std::size_t count = 2 * table.blockRows() + 77;
+    std::vector<Sheep> sheep;
+    for (std::size_t i = 0; i < count; ++i) {
+        Sheep s = flock()[i % flock().size()];
+        s.numb = static_cast<std::uint32_t>(i + 1);
+        s.code = "B" + std::to_string(i);
+        sheep.push_back(s);
+    }
+    std::vector<const void*> records;
+    for (const Sheep& s : sheep) records.push_back(&s);
+    ASSERT_TRUE(conn->begin());
+    ASSERT_TRUE(table.insertBlock(records)) << conn->errorText();
+    ASSERT_TRUE(conn->commit()) << conn->errorText();
+    EXPECT_EQ(table.count(), static_cast<std::int64_t>(count));
+    const auto byNumber = walkServer(table, NUMBK, true, 50);
+    ASSERT_EQ(byNumber.size(), count);
+    Sheep back;
+    for (const std::size_t i : {std::size_t{0}, table.blockRows(), count - 1}) {
+        ASSERT_TRUE(table.read(byNumber[i], &back));
+        EXPECT_EQ(back.code, sheep[i].code);
+        EXPECT_EQ(back.name, sheep[i].name);
+        EXPECT_EQ(back.weight, sheep[i].weight);
+    }
+}
+
 TEST_F(ServerStore, AChangeAnotherUserSavedMeanwhileIsNeverOverwritten)
 {
     auto mine = connect();
