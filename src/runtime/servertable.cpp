@@ -182,12 +182,12 @@ std::optional<std::int64_t> ServerTable::insert(const void* record)
     return rowid;
 }
 
-std::size_t ServerTable::blockRows() const
+std::size_t ServerTable::blockRows(std::size_t extra) const
 {
     // A hundred rows, fewer where a wide table would bind more values than a
     // statement takes.
     constexpr std::size_t kMostValues = 65535;
-    return std::clamp<std::size_t>(kMostValues / std::max<std::size_t>(columns_.size(), 1), 1, 100);
+    return std::clamp<std::size_t>(kMostValues / std::max<std::size_t>(columns_.size() + extra, 1), 1, 100);
 }
 
 bool ServerTable::insertBlock(std::span<const void* const> records)

@@ -59,7 +59,8 @@ public:
     // compile fills a work table, so that it waits for the server once per
     // block; false when one fails.
     bool insertBlock(std::span<const void* const> records);
-    std::size_t blockRows() const;
+    // The rows of a full block, whose rows bind the columns and `extra` values more.
+    std::size_t blockRows(std::size_t extra = 0) const;
     // Reads the stored record `rowid` into `record`; false when there is none
     // or it cannot be read.
     bool read(std::int64_t rowid, void* record);
