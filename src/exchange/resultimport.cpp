@@ -154,24 +154,41 @@ bool readField(std::FILE* file, std::string& text)
 
 }  // namespace
 
+bool ImportLog::writeToFile(const ImportLogEntry& entry)
+{
+    if (fileFailed_) return false;
+    if (!file_) file_.reset(std::tmpfile());
+    std::FILE* file = file_.get();
+    const bool written = file && std::fseek(file, static_cast<long>(fileBytes_), SEEK_SET) == 0
+                         && writeField(file, entry.identity) && writeField(file, entry.message)
+                         && std::fflush(file) == 0;
+    if (written) {
+        fileBytes_ += 2 * sizeof(std::uint64_t) + entry.identity.size() + entry.message.size();
+        ++fileRows_;
+        return true;
+    }
+    // What the file holds stays its whole rows; the rest goes to memory.
+    fileFailed_ = true;
+    return false;
+}
+
 void ImportLog::push_back(const ImportLogEntry& entry)
 {
     ++rows_;
-    if (!file_) file_.reset(std::tmpfile());
-    if (!file_ || std::fseek(file_.get(), 0, SEEK_END) != 0 || !writeField(file_.get(), entry.identity)
-        || !writeField(file_.get(), entry.message))
-        lost_ = true;
+    if (!writeToFile(entry)) memory_.push_back(entry);
 }
 
 bool ImportLog::forEach(const std::function<void(ImportLogEntry&&)>& row) const
 {
-    if (rows_ == 0) return true;
-    if (!file_ || std::fflush(file_.get()) != 0 || std::fseek(file_.get(), 0, SEEK_SET) != 0) return false;
-    for (std::uint64_t n = 0; n < rows_; ++n) {
-        ImportLogEntry entry;
-        if (!readField(file_.get(), entry.identity) || !readField(file_.get(), entry.message)) return false;
-        row(std::move(entry));
+    if (fileRows_ > 0) {
+        if (std::fseek(file_.get(), 0, SEEK_SET) != 0) return false;
+        for (std::uint64_t n = 0; n < fileRows_; ++n) {
+            ImportLogEntry entry;
+            if (!readField(file_.get(), entry.identity) || !readField(file_.get(), entry.message)) return false;
+            row(std::move(entry));
+        }
     }
+    for (ImportLogEntry entry : memory_) row(std::move(entry));
     return true;
 }
 

@@ -36,7 +36,8 @@ struct ImportLogEntry {
 // An import's error log, kept a row at a time in a file of its own (an
 // unnamed temporary file, gone when the log goes), so that however many rows
 // a file has rejected the log takes little memory. Rows are read back in the
-// order they were added.
+// order they were added. Where no temporary file can be made or written (a
+// full disk), the rows from there on are kept in memory: none is lost.
 class ImportLog {
 public:
     ImportLog() = default;
@@ -50,16 +51,21 @@ public:
     bool forEach(const std::function<void(ImportLogEntry&&)>& row) const;
     // Every row read back, for those that show them all.
     std::vector<ImportLogEntry> rows() const;
-    // A row that could not be written is counted but lost: told by this.
-    bool lostRows() const { return lost_; }
+    // The rows kept in memory because the file could not take them.
+    std::size_t rowsInMemory() const { return memory_.size(); }
 
 private:
     struct Closer {
         void operator()(std::FILE* file) const;
     };
+    bool writeToFile(const ImportLogEntry& entry);
+
     std::unique_ptr<std::FILE, Closer> file_;
+    std::uint64_t fileRows_ = 0;
+    std::uint64_t fileBytes_ = 0;
+    bool fileFailed_ = false;
+    std::vector<ImportLogEntry> memory_;
     std::uint64_t rows_ = 0;
-    bool lost_ = false;
 };
 
 struct ResultImportOutcome {

@@ -1,7 +1,9 @@
 #include "exchange/lambresults.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <fstream>
 
 #include "exchangefixture.h"
@@ -166,7 +168,24 @@ TEST(ImportErrorLog, ItsRowsAreKeptInBoundedMemory)
             inOrder = inOrder && e.identity == "LAMB-" + std::to_string(read) && e.message == message;
             ++read;
         });
-        return whole && inOrder && read == kRows && log.size() == kRows && !log.lostRows();
+        return whole && inOrder && read == kRows && log.size() == kRows && log.rowsInMemory() == 0;
+    }));
+}
+
+// A log whose file can take no more (a full disk, here a file size limit)
+// keeps the rest of its rows in memory: none is lost, all come back in order.
+TEST(ImportErrorLog, RowsTheFileCannotTakeAreKeptInMemory)
+{
+    EXPECT_TRUE(test::runsWithin(std::uint64_t{64} << 20, [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{4096, 4096};
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return false;
+        ImportLog log;
+        for (int n = 0; n < 200; ++n) log.push_back({std::to_string(n), std::string(60, 'm')});
+        std::vector<ImportLogEntry> rows = log.rows();
+        bool inOrder = rows.size() == 200;
+        for (std::size_t n = 0; inOrder && n < rows.size(); ++n) inOrder = rows[n].identity == std::to_string(n);
+        return inOrder && log.size() == 200 && log.rowsInMemory() > 0 && log.rowsInMemory() < 200;
     }));
 }
 

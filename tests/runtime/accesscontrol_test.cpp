@@ -427,6 +427,12 @@ TEST_F(AccessTest, AccessAWaitBehindAnotherStationIsToldAndMayBeCancelled)
         EXPECT_EQ(nestedBegin, SQLITE_BUSY);
         if (cancel) {
             EXPECT_EQ(told.size(), 4u);
+            // Saved again at once, behind the same writer: the wait given up
+            // is not in the way.
+            const WriterWaitHook keep = WriterQueue::setWaitHook([](const WriterWait&) { return WaitAnswer::Wait; });
+            WriteScope again(*p.db);
+            EXPECT_TRUE(again.started()) << again.errorText();
+            WriterQueue::setWaitHook(keep);
         }
         EXPECT_EQ(writer.wait(), 0);
         WriteScope next(*p.db);

@@ -193,9 +193,11 @@ private slots:
             UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
             form.show();
             QVERIFY(QTest::qWaitForWindowActive(&form));
-            test::typeKeys(form.editor(HDHBS::HRDNUMB), QStringLiteral("4321"));
+            const QString number = cancel ? QStringLiteral("4321") : QStringLiteral("4322");
+            test::typeKeys(form.editor(HDHBS::HRDNUMB), number);
             test::typeKeys(form.editor(HDHBS::HERDNAME), QStringLiteral("KAROO"));
             port().clear();
+            const std::int64_t flocksBefore = ctx().access<HDATA01A>()->recordCount();
 
             // The window's events wait as it does until the box shows.
             auto start = std::chrono::steady_clock::now();
@@ -224,11 +226,22 @@ private slots:
             QVERIFY(!QApplication::overrideCursor());
             QVERIFY(port().messages().empty());
             QCOMPARE(form.isVisible(), cancel);
-            QCOMPARE(flockStored(ctx()), !cancel);
+            QCOMPARE(ctx().access<HDATA01A>()->recordCount(), flocksBefore + (cancel ? 0 : 1));
             if (cancel) {
-                QCOMPARE(form.text(HDHBS::HRDNUMB).trimmed(), QStringLiteral("4321"));
+                QCOMPARE(form.text(HDHBS::HRDNUMB).trimmed(), number);
                 QCOMPARE(form.text(HDHBS::HERDNAME).trimmed(), QStringLiteral("KAROO"));
-                form.reject();
+                // Saved again behind the same station, which is then done:
+                // the wait given up is not in the way.
+                bool shownAgain = false;
+                QTimer::singleShot(1300, [&] {
+                    shownAgain = waitBox.box() != nullptr;
+                    station.letGo();
+                });
+                QTest::mouseClick(form.okButton(), Qt::LeftButton);
+                QVERIFY(shownAgain);
+                QVERIFY(port().messages().empty());
+                QVERIFY(!form.isVisible());
+                QCOMPARE(ctx().access<HDATA01A>()->recordCount(), flocksBefore + 1);
             }
         }
     }
