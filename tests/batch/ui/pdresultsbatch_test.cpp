@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -81,13 +84,7 @@ class PDResultsBatchWindowTest : public QObject {
                 m.rec().PDRESULT = 1;
             }
             QVERIFY(m->insert() == 0);
-            auto e = ctx().access<ADATT01A>();
-            e->clear();
-            e.rec().ANIMNUMB = n;
-            e.rec().SATTCODE = code("ATTC", "1PD");
-            e.rec().STRDUEDATE = Date::today().addDays(-1);
-            e.rec().OESNUMB = n;
-            QVERIFY(e->insert() == 0);
+            QVERIFY(firstPDDueYesterday(n));
         }
         QVERIFY(set_->addOperator(3, "PD", "Doctor Vet", {"006"}));
         QVERIFY(set_->addActivity(40, "OVA", "PD1", "Pregnancy scan"));
@@ -100,6 +97,34 @@ class PDResultsBatchWindowTest : public QObject {
         for (QRadioButton* b : p.findChildren<QRadioButton*>())
             if (b->text() == text) return b->click();
         QFAIL("no such choice");
+    }
+    // Ewe `n` ("PDE-n") served by `sire` 40 days ago, her first PD due
+    // yesterday, inside the caller's write scope.
+    bool eweDueForPD(std::uint32_t n, std::uint32_t sire)
+    {
+        if (!set_->addSheep(n, "PDE-" + std::to_string(n), "001")) return false;
+        auto m = ctx().access<ADREP02A>();
+        m->clear();
+        m.rec().OESNUMB = n;
+        m.rec().ANIMNUMB = n;
+        m.rec().OESDATE = m.rec().MATDATE = Date::today().addDays(-40);
+        m.rec().OESTIME = m.rec().MATTIME = Time::fromHms(8, 0);
+        m.rec().OESCODE = code("OESC", "001");
+        m.rec().IMPREGNATION = code("IMPC", "001");
+        m.rec().SIRENUMB = sire;
+        m.rec().OESHOPRNUMB = 3;
+        return m->insert() == 0 && firstPDDueYesterday(n);
+    }
+    // Ewe `n`'s attention entry for her first PD of mating `n`, due yesterday.
+    bool firstPDDueYesterday(std::uint32_t n)
+    {
+        auto e = ctx().access<ADATT01A>();
+        e->clear();
+        e.rec().ANIMNUMB = n;
+        e.rec().SATTCODE = code("ATTC", "1PD");
+        e.rec().STRDUEDATE = Date::today().addDays(-1);
+        e.rec().OESNUMB = n;
+        return e->insert() == 0;
     }
     ADAMD::Record ewe(std::uint32_t n)
     {
@@ -587,28 +612,8 @@ private slots:
             WriteScope scope(ctx());
             auto e = ctx().access<ADATT01A>();
             QVERIFY(e->removeAll() == 0);
-            const Date mated = Date::today().addDays(-40);
             QVERIFY(set_->addSheep(20, "RAM-20", "002"));
-            for (std::uint32_t n = 11; n <= 13; ++n) {
-                QVERIFY(set_->addSheep(n, "PDE-" + std::to_string(n), "001"));
-                auto m = ctx().access<ADREP02A>();
-                m->clear();
-                m.rec().OESNUMB = n;
-                m.rec().ANIMNUMB = n;
-                m.rec().OESDATE = m.rec().MATDATE = mated;
-                m.rec().OESTIME = m.rec().MATTIME = Time::fromHms(8, 0);
-                m.rec().OESCODE = code("OESC", "001");
-                m.rec().IMPREGNATION = code("IMPC", "001");
-                m.rec().SIRENUMB = 20;
-                m.rec().OESHOPRNUMB = 3;
-                QVERIFY(m->insert() == 0);
-                e->clear();
-                e.rec().ANIMNUMB = n;
-                e.rec().SATTCODE = code("ATTC", "1PD");
-                e.rec().STRDUEDATE = Date::today().addDays(-1);
-                e.rec().OESNUMB = n;
-                QVERIFY(e->insert() == 0);
-            }
+            for (std::uint32_t n = 11; n <= 13; ++n) QVERIFY(eweDueForPD(n, 20));
             QVERIFY(scope.commit() == 0);
         }
         auto w = set_->openShown("BatchUpdatePDResults");
@@ -654,6 +659,48 @@ private slots:
         QCOMPARE(port().lastMessage().text,
                  std::string("Preganancy Determination Results was Posted...\r\rTo print the Fertility Analysis Answer "
                              "\"Yes\"...\r        Otherwise it would be lost!"));
+    }
+
+    // Printed from its preview, the analysis is not offered again on closing.
+    void anAnalysisPrintedIsNotOfferedAgainOnClosing()
+    {
+        {
+            WriteScope scope(ctx());
+            auto e = ctx().access<ADATT01A>();
+            QVERIFY(e->removeAll() == 0);
+            QVERIFY(eweDueForPD(31, 20));
+            QVERIFY(scope.commit() == 0);
+        }
+        auto w = set_->openShown("BatchUpdatePDResults");
+        QVERIFY(w);
+        ui::FilterWindow* p = Set::pageAnywhere(*w);
+        choose(*p, QStringLiteral(" Attention List"));
+        Set::button(*w, QStringLiteral("Prime Dynamic Information"))->click();
+        QVERIFY(w->model().rowCount() > 0);
+        Set::pageAnywhere(*w);
+        Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kActCode);
+        w->sheet()->setCurrentIndex(0);
+        Set::press(*w, "Mark 1 Pregnant (Single)", 0);
+        port().answer(Button::Yes);
+        p->runButton()->click();
+        const QString printTo = QString::fromStdString((set_->set->dir.path() / "printed-analysis.pdf").string());
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                preview->action(ui::ReportPreview::Action::Print)->trigger();
+                preview->reject();
+            } else if (auto* print = dynamic_cast<QPrintDialog*>(&dialog)) {
+                print->printer()->setOutputFormat(QPrinter::PdfFormat);
+                print->printer()->setOutputFileName(printTo);
+                print->done(QDialog::Accepted);
+            }
+        });
+        w->sheet()->setCurrentIndex(0);
+        w->printButton()->click();
+        ui::setModalDriver({});
+        QVERIFY(QFileInfo::exists(printTo));
+        port().clear();
+        w->closeButton()->click();
+        QVERIFY(port().messages().empty());
     }
 
     // The menu's analysis asks for a period and prints the PDs stored in it,
