@@ -4,10 +4,12 @@
 // and linked. The import reads the file and its staged rows a row at a time,
 // so its memory stays small whatever the file's size: the program's peak
 // resident memory is reported beside the time (counter peak_rss_mib, and
-// import_rss_mib for what the import added to the peak). Most of it is the
-// databases' page caches, which the program bounds; VLK_BENCH_FILE_MIB sets
-// the file's size (200 unless given), so that two sizes show the memory does
-// not grow with the file.
+// import_rss_mib for what the import added to the peak). The import holds
+// its connection's page caches small for its length, so that they do not grow
+// to the size a browse is given; VLK_BENCH_FILE_MIB sets the file's size (200
+// unless given), so that two sizes show the memory does not grow with the
+// file. The lamb notification results import of a 200 MB file runs beside it:
+// every row read, looked up and logged as one the flock did not send.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -20,6 +22,7 @@
 #include "benchdataset.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "exchange/animalinformation.h"
+#include "exchange/lambresults.h"
 
 namespace {
 
@@ -76,15 +79,9 @@ struct Registry : bench::BenchDataSet<ScriptedUserPort> {
     }
 };
 
-// range(0): 1 with the program's page caches, 0 with caches of 4 MiB each,
-// which leaves what the import itself holds.
 void BM_AcceptedAnimalInformationFile(benchmark::State& state)
 {
     Registry registry;
-    if (state.range(0) == 0) {
-        registry.db->exec("PRAGMA main.cache_size = -4096");
-        registry.db->exec("PRAGMA wrk.cache_size = -4096");
-    }
     const double before = peakResidentMiB();
     exchange::AnimalImportOutcome outcome;
     for (auto _ : state) outcome = exchange::importAnimalInformation(*registry.ctx, registry.file, 1);
@@ -95,6 +92,34 @@ void BM_AcceptedAnimalInformationFile(benchmark::State& state)
     state.counters["import_rss_mib"] = peakResidentMiB() - before;
     if (!outcome.refusal.empty() || outcome.added != registry.lines) state.SkipWithError("not imported whole");
 }
-BENCHMARK(BM_AcceptedAnimalInformationFile)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_AcceptedAnimalInformationFile)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_LambResultFile(benchmark::State& state)
+{
+    bench::BenchDataSet<ScriptedUserPort> results("lambresults");
+    bench::addFlockAndBreed(*results.ctx, [](auto&) {});
+    const std::filesystem::path file = results.folder.dir / "RESULTS.CSV";
+    std::uint32_t rows = 0;
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "BATCHNO,REFERENCE,REGNUMB,PROGIDEN,M_SECTION\r\n";
+        const std::string remark(950, 'r');
+        for (std::uint64_t written = 0; written < fileBytes(); ++rows) {
+            const std::string row = "AMER0012345D012," + std::to_string(100000 + rows) + ",," + remark + ",SP\r\n";
+            out << row;
+            written += row.size();
+        }
+    }
+    const double before = peakResidentMiB();
+    exchange::ResultImportOutcome outcome;
+    for (auto _ : state) outcome = exchange::importLambResults(*results.ctx, file);
+    state.counters["rows"] = rows;
+    state.counters["file_mib"] = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
+    state.counters["peak_rss_mib"] = peakResidentMiB();
+    state.counters["import_rss_mib"] = peakResidentMiB() - before;
+    if (!outcome.refusal.empty() || outcome.received != rows || outcome.errors.size() != rows)
+        state.SkipWithError("not read whole");
+}
+BENCHMARK(BM_LambResultFile)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

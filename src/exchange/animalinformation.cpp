@@ -10,6 +10,7 @@
 #include "exchange/notificationexport.h"
 #include "dictionary/generated/WRKTAB12.h"
 #include "runtime/csvfile.h"
+#include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/decimal.h"
 #include "runtime/errormanager.h"
@@ -250,6 +251,9 @@ AnimalImportOutcome importAnimalInformation(DataContext& ctx, const std::filesys
         outcome.refusal = headingRefused ? notAnimalInformationWarning(file) : lines.error();
         return outcome;
     }
+    // The staged rows and the passes over them touch every page of the flock:
+    // held to small caches, the import's memory stays bounded by its rows.
+    const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
     common::EMPTYWORKTABLE12(ctx, kProcedure);
     common::EMPTYWORKTABLE01(ctx, kProcedure);
     {

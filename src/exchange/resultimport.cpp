@@ -6,6 +6,7 @@
 #include "common/errorhandler.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/csvfile.h"
+#include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -76,6 +77,7 @@ bool openResultFile(ResultFile& file, const std::filesystem::path& path,
 void applyInBlocks(DataContext& ctx, std::string_view procedure, std::string_view tables, ResultFile& records,
                    const std::function<void(const ResultRecord&)>& apply)
 {
+    const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
     auto scope = std::make_unique<WriteScope>(ctx);
     common::haltUnlessStarted(*scope, ctx, procedure, 3, tables);
     std::uint32_t read = 0;

@@ -8,6 +8,7 @@
 #include "readerfiles/blockcommits.h"
 #include "readerfiles/headedcsv.h"
 #include "readerfiles/importerrorlog.h"
+#include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -130,6 +131,7 @@ ReaderTagImport importReaderTags(DataContext& ctx, const std::filesystem::path& 
     HeadedCsvFile f;
     if (!openTagFile(f, file, result)) return result;
     result.headingsFound = true;
+    const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
     common::EMPTYWORKTABLE01(ctx, kProc);
     if (clearAll) {
         replaceEveryTag(ctx, file, result, progress);

@@ -15,6 +15,7 @@
 #include "readerfiles/headedcsv.h"
 #include "readerfiles/importerrorlog.h"
 #include "reproduction/reproductioncycle.h"
+#include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -202,6 +203,7 @@ ScaleImport importScaleMasses(DataContext& ctx, Scale scale, const std::filesyst
         return result;
     }
     result.headerFound = true;
+    const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
     common::EMPTYWORKTABLE01(ctx, proc);
     BlockCommits blocks(ctx, Writes::DataSet, proc, 3, 4, kTables, kBlock);
     clearImportedRows(ctx, scale);

@@ -21,6 +21,7 @@
 #include "readerfiles/headedcsv.h"
 #include "readerfiles/importerrorlog.h"
 #include "reproduction/reproductioncycle.h"
+#include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/decimal.h"
 #include "runtime/fixedstring.h"
@@ -253,6 +254,7 @@ StickReaderImport importStickReaderData(DataContext& ctx, const std::filesystem:
                                         const std::function<void(int)>& progress)
 {
     StickReaderImport result;
+    const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
     common::EMPTYWORKTABLE01(ctx, kProc);
     common::EMPTYWORKTABLE02(ctx, kProc);
     HeadedCsvFile f;

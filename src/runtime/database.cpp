@@ -92,6 +92,33 @@ void readingSettings(sqlite3* db)
     sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
 }
 
+// The size of the page cache of `schema` when no hold limits it: the data
+// set's and the work database's as readingSettings() and open() give them,
+// the others SQLite's own default.
+int usualCacheSize(std::string_view schema)
+{
+    return schema == "main" || schema == "wrk" ? -65536 : -2000;
+}
+
+// Gives each database of `db` (the temporary one aside) the page cache the
+// hold `kib` allows, 0 its usual size; a smaller cache lets go of pages at once.
+void sizePageCaches(sqlite3* db, int kib)
+{
+    std::vector<std::string> schemas;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))
+                schemas.emplace_back(name);
+    sqlite3_finalize(st);
+    for (const std::string& schema : schemas) {
+        if (schema == "temp") continue;
+        const int size = kib > 0 ? -kib : usualCacheSize(schema);
+        const std::string sql = "PRAGMA \"" + schema + "\".cache_size = " + std::to_string(size);
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+}
+
 // Numbered values bound in order from 1.
 void bindAll(sqlite3_stmt* st, const std::vector<SqlValue>& binds)
 {
@@ -401,10 +428,35 @@ sqlite3* Database::reader()
         return nullptr;
     }
     readingSettings(r);
+    if (cacheHoldKiB_ > 0) sizePageCaches(r, cacheHoldKiB_);
     // It is there to read; nothing may write through it.
     sqlite3_exec(r, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
     reader_ = r;
     return reader_;
+}
+
+PageCacheHold Database::holdPageCaches(int kib)
+{
+    const int before = cacheHoldKiB_;
+    if (kib > 0 && (before == 0 || kib < before)) setPageCaches(kib);
+    return PageCacheHold(*this, before);
+}
+
+void Database::setPageCaches(int kib)
+{
+    cacheHoldKiB_ = kib;
+    sizePageCaches(db_, kib);
+    if (reader_) sizePageCaches(reader_, kib);
+}
+
+PageCacheHold::PageCacheHold(PageCacheHold&& other) noexcept : db_(other.db_), before_(other.before_)
+{
+    other.db_ = nullptr;
+}
+
+PageCacheHold::~PageCacheHold()
+{
+    if (db_ && db_->cacheHoldKiB_ != before_) db_->setPageCaches(before_);
 }
 
 int Database::exec(std::string_view sql)

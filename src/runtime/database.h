@@ -65,6 +65,25 @@ enum class OpenMode {
     CreateData,    // create the data set's database (a new data set)
 };
 
+class Database;
+
+// A limit on the page caches of a connection (Database::holdPageCaches()),
+// lifted when it goes.
+class PageCacheHold {
+public:
+    PageCacheHold(PageCacheHold&& other) noexcept;
+    PageCacheHold(const PageCacheHold&) = delete;
+    PageCacheHold& operator=(const PageCacheHold&) = delete;
+    PageCacheHold& operator=(PageCacheHold&&) = delete;
+    ~PageCacheHold();
+
+private:
+    friend class Database;
+    PageCacheHold(Database& db, int before) : db_(&db), before_(before) {}
+    Database* db_;
+    int before_;   // the limit in force before this one; 0: none
+};
+
 class Database {
 public:
     // nullptr with `error` set when the databases cannot be opened; a missing
@@ -190,6 +209,16 @@ public:
     // Counts rollbacks: after one, nothing read of any table may be as stored.
     std::uint64_t rollbackCount() const { return rollbacks_; }
 
+    // Holds the page cache of every database of this connection, and of the
+    // connection that reads them apart, to `kib` KiB until the hold goes,
+    // when each gets back the size it had (a hold inside another keeps the
+    // smaller). A pass over an outside file asks it, so that the pages its
+    // rows touch do not fill the caches a browse is given and its resident
+    // memory stays bounded whatever the file's size.
+    [[nodiscard]] PageCacheHold holdPageCaches(int kib);
+    // What an import of an outside file holds each page cache to.
+    static constexpr int ImportPageCacheKiB = 4096;
+
     // The data contexts working on this connection, counted by the contexts
     // themselves: whoever owns the connection keeps it open while one still
     // points at it (a window opened on a data set the run has since left).
@@ -201,6 +230,9 @@ private:
     Database() = default;
 
     int takeWriteLock(std::string_view schema);
+    friend class PageCacheHold;
+    // Gives every page cache the size the hold `kib` allows (0: its usual).
+    void setPageCaches(int kib);
 
     // A connection's waiting for a lock (setBusyTimeout()).
     struct BusyWait;
@@ -236,6 +268,7 @@ private:
     std::uint64_t writes_ = 0;
     std::uint64_t rollbacks_ = 0;
     int contexts_ = 0;
+    int cacheHoldKiB_ = 0;   // the page caches' hold; 0: none
     Writes outerWrites_ = Writes::DataSet;
     bool apart_ = false;   // the open transaction reads the data set apart
     int busyTimeoutMs_ = 0;

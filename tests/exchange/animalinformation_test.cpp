@@ -13,6 +13,7 @@
 #include "exchange/animalinformation.h"
 #include "exchange/exchangefixture.h"
 #include "runtime/procedurehalted.h"
+#include "support/boundedmemory.h"
 
 namespace vlk::test {
 namespace {
@@ -142,18 +143,37 @@ TEST_F(AnimalInformationTest, RefusesAFileWithoutTheHeadingWordAndPassesAnEmptyO
               "0\rTotal Records Posted = 0\r\rError Log Records = 0");
 }
 
+// A 200 MB file whose first row is not the heading is refused on that row,
+// within 64 MiB, with nothing staged or added.
+TEST_F(AnimalInformationTest, ALargeFileIsRefusedOnItsFirstRowInBoundedMemory)
+{
+    const std::filesystem::path large = dir_.path() / "LARGE.CSV";
+    const std::string row = animal("1", "555", "MER", "F");
+    test::writeRepeated(large.string(), "", row, (std::size_t{200} << 20) / row.size());
+    EXPECT_TRUE(test::runsWithin(std::uint64_t{64} << 20, [&] {
+        const auto refused = exchange::importAnimalInformation(ctx(), large, 1, Date::fromYmd(2024, 6, 1));
+        return refused.refusal.find("is not an Animal Information File !!!") != std::string::npos
+               && refused.imported == 0;
+    }));
+    std::filesystem::remove(large);
+    EXPECT_EQ(ctx().access<ADATA01A>()->recordCount(), 2);
+    EXPECT_EQ(ctx().access<WRKTAB12>()->recordCount(), 0);
+}
+
 // Without a flock of the data set (none chosen, or one it does not hold) the
 // import is refused before the file is read: a file that is not there is not
 // even missed.
 TEST_F(AnimalInformationTest, RefusesToImportWithoutAFlockBeforeReadingTheFile)
 {
+    const std::string noFlock =
+        "Choose the Flock the Animals are to be Imported into...\r\rThe Animal Information was NOT Imported!";
     for (const std::uint16_t flock : {std::uint16_t{0}, std::uint16_t{999}}) {
         const auto refused = exchange::importAnimalInformation(ctx(), dir_.path() / "NONE.CSV", flock,
                                                                Date::fromYmd(2024, 6, 1));
-        EXPECT_EQ(refused.refusal, exchange::kNoImportFlockText) << flock;
+        EXPECT_EQ(refused.refusal, noFlock) << flock;
         EXPECT_EQ(refused.imported, 0u);
     }
-    EXPECT_EQ(import(kHeading + animal("1", "555", "MER", "F"), 0).refusal, exchange::kNoImportFlockText);
+    EXPECT_EQ(import(kHeading + animal("1", "555", "MER", "F"), 0).refusal, noFlock);
     EXPECT_EQ(ctx().access<ADATA01A>()->recordCount(), 2);
 }
 

@@ -82,6 +82,8 @@ TEST_F(MultiLambTest, TripletsTakeTwoRowsAndNoMore)
 TEST_F(MultiLambTest, ASiblingTakesTheMainLambsDefaults)
 {
     MultiLambForm twin = sibling("MAIN-2");
+    // The flock/breed's colour default, which the main lamb took.
+    EXPECT_NE(form_->rec.COLOUR, 0);
     EXPECT_EQ(twin.rec.COLOUR, form_->rec.COLOUR);
     EXPECT_EQ(twin.LOC.MAINBRSCODE, "001");
     EXPECT_EQ(multiLambTitle(twin), "Add a Lambing Record for: EWE-10");

@@ -3,10 +3,12 @@
 #include "runtime/database.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 
 #include "support/rawzip.h"
+#include "support/tempdir.h"
 
 namespace vlk {
 namespace {
@@ -45,6 +47,54 @@ TEST(DatabaseFile, AHeaderIsTakenOnlyWhenItsPagesComeToTheFileLength)
         else
             EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
     }
+}
+
+// An import holds every page cache of its connection small for its length,
+// the connection that reads apart included, even one opened during the hold;
+// a hold inside it keeps the smaller, and each cache gets its size back.
+TEST(DatabasePageCaches, AHoldKeepsEveryCacheSmallUntilItGoes)
+{
+    test::TempDir dir("pagecaches");
+    auto db = Database::open({dir.path() / "data.db", dir.path() / "program.db", dir.path() / "work.db", false},
+                             OpenMode::CreateData);
+    ASSERT_TRUE(db);
+    const auto size = [&db](const char* schema) {
+        const auto rows = db->query(std::string("PRAGMA ") + schema + ".cache_size");
+        return rows && !rows->empty() ? std::get<std::int64_t>(rows->front().front()) : 0;
+    };
+    const auto readerSize = [&db] {
+        sqlite3_stmt* st = db->prepareRead("PRAGMA main.cache_size", Location::Data);
+        const std::int64_t kib = st && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+        if (st) sqlite3_reset(st);
+        return kib;
+    };
+    ASSERT_EQ(size("main"), -65536);
+    ASSERT_EQ(size("wrk"), -65536);
+    ASSERT_EQ(size("prg"), -2000);
+    {
+        const PageCacheHold hold = db->holdPageCaches(4096);
+        EXPECT_EQ(size("main"), -4096);
+        EXPECT_EQ(size("wrk"), -4096);
+        EXPECT_EQ(size("prg"), -4096);
+        ASSERT_EQ(db->begin(Writes::WorkOnly), 0);
+        EXPECT_EQ(readerSize(), -4096);
+        {
+            const PageCacheHold larger = db->holdPageCaches(8192);
+            EXPECT_EQ(size("main"), -4096);
+            const PageCacheHold smaller = db->holdPageCaches(1024);
+            EXPECT_EQ(size("wrk"), -1024);
+            EXPECT_EQ(readerSize(), -1024);
+        }
+        EXPECT_EQ(size("main"), -4096);
+        EXPECT_EQ(readerSize(), -4096);
+        db->rollback();
+    }
+    EXPECT_EQ(size("main"), -65536);
+    EXPECT_EQ(size("wrk"), -65536);
+    EXPECT_EQ(size("prg"), -2000);
+    ASSERT_EQ(db->begin(Writes::WorkOnly), 0);
+    EXPECT_EQ(readerSize(), -65536);
+    db->rollback();
 }
 
 }  // namespace

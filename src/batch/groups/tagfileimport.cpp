@@ -13,6 +13,7 @@
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/csvfile.h"
+#include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -86,6 +87,7 @@ std::optional<std::string> importedTag(std::string_view tag)
 TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::path& file)
 {
     TagImport done;
+    const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
     common::EMPTYWORKTABLE02(ctx, TagImportProcedure);
     CsvReader reader;
     if (!reader.open(file)) {

@@ -20,6 +20,7 @@
 #include "common/ui/ticklistwindows.h"
 #include "attention/fillrun.h"
 #include "attention/ui/attentionwindows.h"
+#include "attention/ui/optionboxes.h"
 #include "attention/ui/printwindow.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATT01A.h"
@@ -116,6 +117,45 @@ class PrintWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The 29 options as each window labels them: the compile window the
+    // catalogue's captions with one leading blank in its groups (27 to 29 in
+    // "General"), the marking and clearing windows the same captions in the
+    // "... Related" boxes, the print window code and caption.
+    void theOptionsAreLabelledAsEachWindowHasThem()
+    {
+        struct Case {
+            attention::OptionLabels labels;
+            const char* lastBox;
+            const char* first;
+            const char* last;
+        };
+        using attention::OptionLabels;
+        const Case cases[] = {
+            {OptionLabels::Compile, "General", " 1st PD Examination", " Low Semen Stock"},
+            {OptionLabels::Category, "General Related", " 1st PD Examination", " Low Semen Stock"},
+            {OptionLabels::Print, "General Related", "1PD - 1st PD Examination", "SEM - Low Semen Stock"},
+        };
+        for (const Case& c : cases) {
+            ui::FilterDefinition def;
+            attention::addOptionBoxes(def, 0, c.labels, [](int, bool) {});
+            QCOMPARE(def.boxes.size(), std::size_t{6});
+            QStringList boxes;
+            int options = 0;
+            for (const ui::FilterBox& box : def.boxes) {
+                boxes << box.caption;
+                options += static_cast<int>(box.lines.size());
+            }
+            QCOMPARE(boxes, (QStringList{"Reproduction Related", "Lambing Related", "Medical Related",
+                                         "Production Related", "Group Related", QString::fromLatin1(c.lastBox)}));
+            QCOMPARE(options, 29);
+            QCOMPARE(def.boxes.front().lines.front().front().text, QString::fromLatin1(c.first));
+            QCOMPARE(def.boxes.front().lines[1].front().text,
+                     c.labels == OptionLabels::Print ? QStringLiteral("2PD - 2nd PD or Post PD Heat Examination")
+                                                     : QStringLiteral(" 2nd PD or Post PD Heat Examination"));
+            QCOMPARE(def.boxes.back().lines.back().front().text, QString::fromLatin1(c.last));
+        }
+    }
+
     void cleanup()
     {
         ui::setModalDriver({});
