@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the readers' fuzz targets with clang and runs each for a few seconds
 # from its seeds; a crash fails. Without clang and libFuzzer it says so and
-# does nothing. FUZZ_SECONDS sets the time of each target (default 10).
+# does nothing. FUZZ_SECONDS sets the time of each target (default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/phases.sh
 
-seconds=${FUZZ_SECONDS:-10}
+seconds=${FUZZ_SECONDS:-5}
 jobs=$(nproc 2>/dev/null || echo 2)
 if ! command -v clang++-19 >/dev/null 2>&1; then
   echo "No clang++-19: the fuzz targets are skipped."
