@@ -6,9 +6,14 @@
 
 #include <QApplication>
 
+#include <clocale>
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // QApplication takes the user's locale for the C library too; numbers in
+    // files, SQL and typed text are read and written with a point whatever it is.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Velkora Upgrade"));
     vlk::maintenance::VersionUpgradeOptions options;
     options.tail = vlk::maintenance::commandTailOf(argc, argv);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include <clocale>
 #include <cstring>
 #include <iostream>
 
@@ -32,6 +33,9 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+    // QApplication takes the user's locale for the C library too; numbers in
+    // files, SQL and typed text are read and written with a point whatever it is.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Velkora"));
 
     // QApplication has taken its own options out of argv; what is left is ours.

@@ -7,9 +7,14 @@
 
 #include <QApplication>
 
+#include <clocale>
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // QApplication takes the user's locale for the C library too; numbers in
+    // files, SQL and typed text are read and written with a point whatever it is.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Velkora Backup"));
     // QApplication has taken its own options out of argv; the rest is the tail.
     vlk::maintenance::BackupProgramOptions options;
