@@ -19,6 +19,7 @@
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER07A.h"
+#include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GUSER07B.h"
 #include "dictionary/generated/GUSER08A.h"
 #include "dictionary/generated/GUSER08B.h"
@@ -499,6 +500,11 @@ private slots:
         window->secondRunPressed();
         QCOMPARE(set_->port.lastMessage().text, "3 Records was Exported to the File:\r" + (folder / "EWES.CSV").string());
         window->close();
+
+        // Without the system's parameters the window does not open.
+        QCOMPARE(ctx().access<GDATA03A>()->removeAll(), 0);
+        QVERIFY(!(*factory)(host, {}));
+        QVERIFY(set_->port.lastMessage().text.rfind("Unable to Read System Parameter Record:\r", 0) == 0);
     }
 
     // Print Nominated Animals: a new user nominates five ewes, saves them as
