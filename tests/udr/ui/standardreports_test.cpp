@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -580,6 +581,15 @@ private slots:
         button(QStringLiteral("E&xport"))->click();
         ui::setModalDriver({});
         QCOMPARE(set_->port.lastMessage().text, "5 Records was Exported to the File:\r" + (folder / "EWES.CSV").string());
+        {
+            // The heading and the five ewes, in identity order.
+            std::ifstream in(folder / "EWES.CSV", std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            QCOMPARE(std::count(text.begin(), text.end(), '\n'), 6);
+            QVERIFY2(text.find("\"EWE1\"") < text.find("\"EWE2\"") && text.find("\"EWE5\"") < text.find("\"EWE7\"") &&
+                         text.find("\"EWE4\"") == std::string::npos,
+                     text.c_str());
+        }
 
         // Populate: the scratch list cleared on the user's word and filled from the saved list.
         browse->mainList().browse().setCurrentRow(0);
