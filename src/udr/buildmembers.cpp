@@ -261,6 +261,8 @@ std::vector<BuildMember> members()
                              .link = ADBUY::HISNUMB,
                              .prefix = "ADBUY",
                              .probed = true,
+                             // Exported permanent owners first.
+                             .exportedBackward = true,
                              .unreadable = "Unable to Read Buyer Record"}}});
     m.push_back({.category = 7,
                  .procedure = "BldPrtUserDefRep007",

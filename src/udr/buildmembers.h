@@ -39,6 +39,9 @@ struct WalkLevel {
     // The key's second field, held at the animal's current lactation unless
     // a criterion names "ADOES:LACTNUMB"; -1 for none.
     FieldId lactation{-1};
+    // The export reads the level from the last record under the one above
+    // back to the first; the print reads it forward.
+    bool exportedBackward = false;
     std::string_view unreadable;    // the error when a read of the walk fails
 };
 

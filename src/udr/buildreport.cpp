@@ -40,9 +40,9 @@ ReportBuild::ReportBuild(DataContext& ctx, const BuildMember& member, std::vecto
     allLactations_ = selection_.ValidateLactationNumber();
 }
 
-bool ReportBuild::read(TableManager& table, std::string_view unreadable)
+bool ReportBuild::read(TableManager& table, std::string_view unreadable, bool backward)
 {
-    const int rc = table.next();
+    const int rc = backward ? table.previous() : table.next();
     if (rc == 0) return true;
     if (rc != ErrorCode::NoRecord) {
         reading_.reset();
@@ -125,7 +125,9 @@ std::uint32_t ReportBuild::walk(std::size_t depth, std::uint32_t parent)
     t.setRange(level.key, fixed);
     counters_[depth] = 0;
     std::uint32_t rows = 0;
-    while (read(t, level.unreadable)) rows += visit(depth);
+    // Rows handed to a sink are the export's.
+    const bool backward = sink_ && level.exportedBackward;
+    while (read(t, level.unreadable, backward)) rows += visit(depth);
     return rows;
 }
 

@@ -74,12 +74,13 @@ public:
     // column of the list's own table shows the listed row's field.
     BuiltRows runList(const AnimalList& list, const BuildProgress& progress = {});
     // Rows are written by `writer` and handed to `sink`, unsorted and not
-    // kept: the export's walk. Both outlive the run.
+    // kept: the export's walk, each level read in its export's direction.
+    // Both outlive the run.
     void writeThrough(const ColumnWriter& writer, RowSink sink);
     const std::vector<ReportColumn>& columns() const { return columns_; }
 
 private:
-    bool read(TableManager& table, std::string_view unreadable);
+    bool read(TableManager& table, std::string_view unreadable, bool backward = false);
     bool animalPasses();
     // The rows built under the record numbered `parent` by level `depth`
     // and the levels below it.

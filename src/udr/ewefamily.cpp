@@ -4,6 +4,8 @@
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -56,6 +58,23 @@ std::string layoutCategoryCode(DataContext& ctx, std::uint16_t category)
     code->clear();
     code.rec().SCNUMBER = category;
     return code->fetch(GDSCD::SCNUMBERK) == 0 ? std::string(clip(code.rec().SYSCODE)) : std::string();
+}
+
+std::optional<std::uint16_t> eweFamilyOpeningFlock(DataContext& ctx, std::string* flockName)
+{
+    auto parameters = ctx.access<GDATA03A>();
+    parameters->setPhysicalOrder();
+    if (const int rc = parameters->next(); rc != 0) {
+        warn(ctx, "Unable to Read System Parameter Record:\r" + std::string(clip(common::readErrorText(ctx, rc))));
+        return std::nullopt;
+    }
+    if (parameters.rec().HRDNUMB == 0) return 0;
+    auto flocks = ctx.access<HDATA01A>();
+    flocks->clear();
+    flocks.rec().HRDNUMB = parameters.rec().HRDNUMB;
+    if (flocks->fetch(HDHBS::FLKNUMBK) != 0) return 0;
+    if (flockName) *flockName = std::string(clip(flocks.rec().HERDNAME));
+    return flocks.rec().HRDNUMB;
 }
 
 std::uint64_t collectEweFamily(DataContext& ctx, std::uint32_t family, FamilyStatus status)

@@ -32,6 +32,11 @@ struct EweFamilyChoice {
     FamilyStatus status = FamilyStatus::Live;
 };
 
+// The window's opening: the system's current flock, 0 when it names none
+// or that flock is gone. Without a system-parameter record the window does
+// not open: the read's failure is told and nullopt returned.
+std::optional<std::uint16_t> eweFamilyOpeningFlock(DataContext& ctx, std::string* flockName);
+
 // The family's animals into work table 9 (emptied first), in one write
 // scope: their numbers and identities. The number collected.
 std::uint64_t collectEweFamily(DataContext& ctx, std::uint32_t family, FamilyStatus status);

@@ -12,8 +12,12 @@
 #include "dictionary/generated/ADCSS01B.h"
 #include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/generated/ADHIS01B.h"
+#include "dictionary/generated/ADHIS01C.h"
+#include "dictionary/generated/ADHIS01D.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/GUSER09A.h"
 #include "dictionary/generated/WRKTAB03.h"
@@ -170,6 +174,27 @@ TEST_F(ExportReport, NothingQualifiedWritesTheHeadingAlone)
     ASSERT_GE(told.size(), 2u);
     EXPECT_EQ(told[told.size() - 2].text, "There is not any qualifying records that can be Exported");
     EXPECT_EQ(told.back().text, "0 Records was Exported to the File:\r" + file.string());
+
+    // The same report as one of semen stock ends the text as its member does.
+    auto selection = ctx().access<GUSER08A>();
+    selection->clear();
+    selection.rec().SELNUMB = 1;
+    ASSERT_EQ(selection->fetch(GURSH::SELNUMBK), 0);
+    selection.rec().SELCATEG = category("002");
+    ASSERT_EQ(selection->update(), 0);
+    auto layout = ctx().access<GUSER07A>();
+    layout->clear();
+    layout.rec().REPNUMB = 1;
+    ASSERT_EQ(layout->fetch(GUSRH::REPNUMBK), 0);
+    layout.rec().REPCATEG = category("002");
+    ASSERT_EQ(layout->update(), 0);
+    port_.clear();
+    port_.answer(Button::Yes);
+    EXPECT_EQ(run(report), 0u);
+    EXPECT_EQ(bytes(file), "\"Animal Identity\",\"\"\r\n");
+    ASSERT_GE(port_.messages().size(), 2u);
+    EXPECT_EQ(port_.messages()[port_.messages().size() - 2].text,
+              "There is not any qualifying records that can be Export");
 }
 
 TEST_F(ExportReport, AHealthActivityReportThatKeepsNothingEndsItsTextAsItsMemberDoes)
@@ -423,6 +448,34 @@ TEST_F(AnimalListReport, AEweFamilyCollectsItsAnimalsByTheirStatus)
               "Only Category \"001\" User Defind Reports can be used to Export Ewe Family Information");
 }
 
+TEST_F(AnimalListReport, TheEweFamilyWindowOpensOnTheSystemsFlockAndNotWithoutItsParameters)
+{
+    auto flocks = ctx().access<HDATA01A>();
+    flocks->clear();
+    flocks.rec().HRDNUMB = 4;
+    flocks.rec().HERDNAME = "Hill Flock";
+    ASSERT_EQ(flocks->insert(), 0);
+    auto parameters = ctx().access<GDATA03A>();
+    parameters->setPhysicalOrder();
+    const bool seeded = parameters->next() == 0;
+    if (!seeded) parameters->clear();
+    parameters.rec().HRDNUMB = 4;
+    ASSERT_EQ(seeded ? parameters->update() : parameters->insert(), 0);
+    std::string name;
+    EXPECT_EQ(eweFamilyOpeningFlock(ctx(), &name), std::optional<std::uint16_t>(4));
+    EXPECT_EQ(name, "Hill Flock");
+
+    // A flock that is gone leaves the field empty; no parameters, no window.
+    ASSERT_EQ(flocks->remove(), 0);
+    EXPECT_EQ(eweFamilyOpeningFlock(ctx(), nullptr), std::optional<std::uint16_t>(0));
+    ASSERT_EQ(parameters->removeAll(), 0);
+    port_.clear();
+    EXPECT_FALSE(eweFamilyOpeningFlock(ctx(), nullptr).has_value());
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.lastMessage().text.substr(0, 40), "Unable to Read System Parameter Record:\r");
+    EXPECT_EQ(port_.lastMessage().caption, "Warning");
+}
+
 TEST_F(AnimalListReport, NominatedListsAreNumberedSavedAndBroughtBack)
 {
     const FormMember scratch = scratchMember();
@@ -457,6 +510,18 @@ TEST_F(AnimalListReport, NominatedListsAreNumberedSavedAndBroughtBack)
     ASSERT_EQ(header->fetch(GUNAH::REPNUMBK), 0);
     EXPECT_EQ(clip(header.rec().REPIDEN), "SECOND");
     EXPECT_EQ(ctx().access<GUSER14B>()->recordCount(), 6);
+    // After a gap the next is the highest + 1, not the count + 1.
+    header->clear();
+    header.rec().REPNUMB = 7;
+    header.rec().REPIDEN = "SEVENTH";
+    ASSERT_EQ(header->insert(), 0);
+    header->clear();
+    header.rec().REPIDEN = "NEXT";
+    ASSERT_EQ(insertRecord(ctx(), lists, WindowRights(nullptr, lists.rights)), 0);
+    header->clear();
+    header.rec().REPIDEN = "NEXT";
+    ASSERT_EQ(header->fetch(GUNAH::REPIDENK), 0);
+    EXPECT_EQ(header.rec().REPNUMB, 8u);
 
     // Populate passes over a saved animal gone from the master table.
     auto gone = ctx().access<ADATA01A>();
@@ -560,6 +625,48 @@ TEST_F(MemberExport, SemenStockAndCullingReasonsExportAsTheyPrint)
     EXPECT_EQ(lines(5, layout(), {everyAnimal()}), (std::vector<std::string>{"\"01/03/2024\","}));
     EXPECT_EQ(lines(5, layout(), {everyAnimal(), criterion("ADCUL:CULLREASON", 'N', 3, "", 60000, 2)}),
               (std::vector<std::string>{"\"01/03/2024\",7.00", "\"\",9.00"}));
+}
+
+// A transaction's buyers export from the permanent owner down, where the
+// print lists them from the flag 0 up; its sellers go by seller number in
+// both.
+TEST_F(MemberExport, EachMembersGrandchildrenExportInTheirOwnOrder)
+{
+    addAnimal(1, "E1");
+    addPedigree(1, 0, 0);
+    add<ADHIS01A>([](ADHIS::Record& r) {
+        r.HISNUMB = 4;
+        r.ANIMNUMB = 1;
+        r.TRNDATE = Date::fromYmd(2024, 3, 1);
+    });
+    for (const auto& [buyer, owner] : {std::pair{7u, 1}, std::pair{3u, 0}, std::pair{5u, 2}})
+        add<ADHIS01C>([&](ADBUY::Record& r) {
+            r.HISNUMB = 4;
+            r.BUYNUMB = buyer;
+            r.PRMOWNER = std::uint8_t(owner);
+        });
+    for (const std::uint32_t seller : {9u, 2u, 6u})
+        add<ADHIS01D>([&](ADSEL::Record& r) {
+            r.HISNUMB = 4;
+            r.SELNUMB = seller;
+        });
+    struct Case {
+        std::uint8_t category;
+        std::string field;
+        std::vector<std::string> exported, printed;
+    };
+    const Case cases[] = {
+        {6, "ADBUY:BUYNUMB", {"\"01/03/2024\",5.00", "\"\",7.00", "\"\",3.00"}, {"3.00", "7.00", "5.00"}},
+        {7, "ADSEL:SELNUMB", {"\"01/03/2024\",2.00", "\"\",6.00", "\"\",9.00"}, {"2.00", "6.00", "9.00"}},
+    };
+    for (const Case& c : cases) {
+        const auto layout = [&c] { return columns({{"ADHIS:TRNDATE", 'D'}, {c.field, 'N'}}); };
+        const auto criteria = [&c] { return std::vector<Criterion>{everyAnimal(), criterion(c.field, 'N', 3, "", 0, 2)}; };
+        EXPECT_EQ(lines(c.category, layout(), criteria()), c.exported) << int(c.category);
+        std::vector<std::string> printed;
+        for (const auto& row : build(c.category, layout(), criteria())) printed.emplace_back(trimmed(row.at(1)));
+        EXPECT_EQ(printed, c.printed) << int(c.category);
+    }
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "common/ui/worktablelookups.h"
 #include "dictionary/generated/ADATA01C.h"
 #include "dictionary/generated/GDATA02A.h"
-#include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GUSER07A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/globals.h"
@@ -212,20 +211,6 @@ void display(FilterWindow& w, const State& s)
         if (kStatuses[i] == s->choice.status) w.setChoice(Status, i);
 }
 
-// The system's current flock, as the window opens.
-void currentFlock(const State& s)
-{
-    auto parameters = s->ctx.access<GDATA03A>();
-    parameters->setPhysicalOrder();
-    if (parameters->next() != 0 || parameters.rec().HRDNUMB == 0) return;
-    auto flocks = s->ctx.access<HDATA01A>();
-    flocks->clear();
-    flocks.rec().HRDNUMB = parameters.rec().HRDNUMB;
-    if (flocks->fetch(HDHBS::FLKNUMBK) != 0) return;
-    s->flock = flocks.rec().HRDNUMB;
-    s->flockName = std::string(clip(flocks.rec().HERDNAME));
-}
-
 ui::FilterDefinition familyWindow(const State& s, std::filesystem::path settings)
 {
     ui::FilterDefinition def;
@@ -265,7 +250,9 @@ QWidget* openEweFamilyInformation(ui::ProcedureHost& host)
 {
     auto own = std::make_unique<DataContext>(host.context().db(), host.context().errors());
     auto s = std::make_shared<FamilyWindow>(*own, host.accessControl());
-    currentFlock(s);
+    const std::optional<std::uint16_t> flock = eweFamilyOpeningFlock(s->ctx, &s->flockName);
+    if (!flock) return nullptr;
+    s->flock = *flock;
     auto* window = new FilterWindow(familyWindow(s, host.windowSettingsFile()));
     window->procedure().adoptContext(std::move(own));
     window->open();

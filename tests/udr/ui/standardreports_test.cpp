@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER07A.h"
+#include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GUSER07B.h"
 #include "dictionary/generated/GUSER08A.h"
 #include "dictionary/generated/GUSER08B.h"
@@ -499,6 +501,11 @@ private slots:
         window->secondRunPressed();
         QCOMPARE(set_->port.lastMessage().text, "3 Records was Exported to the File:\r" + (folder / "EWES.CSV").string());
         window->close();
+
+        // Without the system's parameters the window does not open.
+        QCOMPARE(ctx().access<GDATA03A>()->removeAll(), 0);
+        QVERIFY(!(*factory)(host, {}));
+        QVERIFY(set_->port.lastMessage().text.rfind("Unable to Read System Parameter Record:\r", 0) == 0);
     }
 
     // Print Nominated Animals: a new user nominates five ewes, saves them as
@@ -574,6 +581,15 @@ private slots:
         button(QStringLiteral("E&xport"))->click();
         ui::setModalDriver({});
         QCOMPARE(set_->port.lastMessage().text, "5 Records was Exported to the File:\r" + (folder / "EWES.CSV").string());
+        {
+            // The heading and the five ewes, in identity order.
+            std::ifstream in(folder / "EWES.CSV", std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            QCOMPARE(std::count(text.begin(), text.end(), '\n'), 6);
+            QVERIFY2(text.find("\"EWE1\"") < text.find("\"EWE2\"") && text.find("\"EWE5\"") < text.find("\"EWE7\"") &&
+                         text.find("\"EWE4\"") == std::string::npos,
+                     text.c_str());
+        }
 
         // Populate: the scratch list cleared on the user's word and filled from the saved list.
         browse->mainList().browse().setCurrentRow(0);
