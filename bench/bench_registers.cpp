@@ -2,8 +2,8 @@
 // lambings (a lamb on file for each, out of 10,000 ewes by 100 sires) and
 // 5,000 animals that left it (culled or died, each with its reason): the
 // lambing register's compile of the year and the registered notification
-// compile of the lambings not yet sent, each against reading once with plain
-// SQLite the rows it reads (the lambings and every master record); the
+// compile of the lambings not yet sent, each against plain SQLite reading
+// once the rows it reads (the lambings and every master record); the
 // cancellation register of the exits against reading the master records,
 // the history transactions and their reasons once.
 //
@@ -12,12 +12,20 @@
 // the service register against reading the master records, the pedigrees
 // and the reproduction rows once with plain SQLite.
 //
+// Every compile fills its window's own work tables, the rows the window
+// lists and prints: each twin writes the same rows again as the compile
+// writes them (bench::StoredRows): the table emptied, then blocks of 256
+// rows a transaction, each row binding the columns that differ from the
+// table's defaults, after its reads.
+//
 // VLK_BENCH_LAMBINGS sets the number of lambings (20,000 unless given), the
 // exits a quarter of them.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "analyses/cancellationregisteroptions.h"
 #include "analyses/lambingregisteroptions.h"
@@ -34,6 +42,8 @@
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA01D.h"
+#include "dictionary/generated/WRKTAB01.h"
+#include "dictionary/generated/WRKTAB02.h"
 #include "plaincolumns.h"
 #include "ratioreporter.h"
 #include "runtime/workerprogress.h"
@@ -181,6 +191,34 @@ void compileRows(benchmark::State& state, Compile compile)
     state.counters["rows"] = rows;
 }
 
+// The rows a compile left in its window's work tables, run once on a window
+// context of the twin's own, for the twin to write again in one transaction.
+class WorkRows {
+public:
+    template <class Compile>
+    WorkRows(Database& db, ErrorManager& errors, sqlite3* plain, std::initializer_list<const TableDecl*> tables,
+             Compile compile)
+        : window_(db, errors), plain_(plain)
+    {
+        WorkerProgress progress;
+        compile(window_, progress);
+        for (const TableDecl* decl : tables)
+            stored_.push_back(std::make_unique<bench::StoredRows>(
+                plain, db.tableSql(*decl, window_.workInstanceFor(*decl)).qualifiedName()));
+    }
+    // As the compile writes them: in blocks of 256 rows.
+    void writeAgain() const
+    {
+        for (const auto& rows : stored_) rows->writeAgainInBlocks(plain_, 256);
+    }
+    std::size_t rows() const { return stored_.empty() ? 0 : stored_.front()->rows(); }
+
+private:
+    DataContext window_;
+    sqlite3* plain_;
+    std::vector<std::unique_ptr<bench::StoredRows>> stored_;
+};
+
 void BM_LambingRegister(benchmark::State& state)
 {
     analyses::LambingRegisterOptions options;
@@ -201,16 +239,40 @@ void BM_RegisteredNotifications(benchmark::State& state)
 }
 BENCHMARK(BM_RegisteredNotifications)->Unit(benchmark::kMillisecond);
 
-// The lambings and every master record, once each.
-void BM_LambingsPlainRead(benchmark::State& state)
+// The lambings and every master record read once each, and the compile's
+// rows written again.
+template <class Compile>
+void lambingsPlain(benchmark::State& state, const TableDecl& work, Compile compile)
 {
     RegisterFlock& f = flock();
+    const WorkRows written(*f.db, f.errors, f.plain, {&work}, compile);
     for (auto _ : state) {
         f.readAll(ADREP01A_decl, "BNOTNUMB");
         f.readAll(ADATA01A_decl, "ANIMNUMB");
+        written.writeAgain();
     }
+    state.counters["rows"] = static_cast<double>(written.rows());
 }
-BENCHMARK(BM_LambingsPlainRead)->Unit(benchmark::kMillisecond);
+
+void BM_LambingRegisterPlain(benchmark::State& state)
+{
+    analyses::LambingRegisterOptions options;
+    options.first = kToday.addDays(-364);
+    options.last = kToday;
+    lambingsPlain(state, WRKTAB01_decl, [&](DataContext& window, WorkerProgress& progress) {
+        analyses::compileLambingRegister(window, options, progress);
+    });
+}
+BENCHMARK(BM_LambingRegisterPlain)->Unit(benchmark::kMillisecond);
+
+void BM_NotificationsPlain(benchmark::State& state)
+{
+    const analyses::NotificationPair pair{1, "DOP", "021"};
+    lambingsPlain(state, WRKTAB02_decl, [&](DataContext& window, WorkerProgress& progress) {
+        analyses::compileNotifications(window, false, pair, progress);
+    });
+}
+BENCHMARK(BM_NotificationsPlain)->Unit(benchmark::kMillisecond);
 
 void BM_CancellationRegister(benchmark::State& state)
 {
@@ -223,16 +285,25 @@ void BM_CancellationRegister(benchmark::State& state)
 }
 BENCHMARK(BM_CancellationRegister)->Unit(benchmark::kMillisecond);
 
-void BM_ExitsPlainRead(benchmark::State& state)
+void BM_ExitsPlain(benchmark::State& state)
 {
     RegisterFlock& f = flock();
+    analyses::CancellationRegisterOptions options;
+    options.first = kToday.addDays(-364);
+    options.last = kToday;
+    const WorkRows written(*f.db, f.errors, f.plain, {&WRKTAB01_decl, &WRKTAB02_decl},
+                           [&](DataContext& window, WorkerProgress& progress) {
+                               analyses::compileCancellationRegister(window, options, progress);
+                           });
     for (auto _ : state) {
         f.readAll(ADATA01A_decl, "ANIMNUMB");
         f.readAll(ADHIS01A_decl, "ANIMNUMB, TRNDATE");
         f.readAll(ADHIS01B_decl, "HISNUMB");
+        written.writeAgain();
     }
+    state.counters["rows"] = static_cast<double>(written.rows());
 }
-BENCHMARK(BM_ExitsPlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExitsPlain)->Unit(benchmark::kMillisecond);
 
 std::uint32_t matingEwes()
 {
@@ -248,8 +319,7 @@ struct MatingFlock : bench::BenchDataSet<QuietUserPort> {
     MatingFlock() : BenchDataSet("matinglists")
     {
         fill();
-        sqlite3_open_v2(paths.data.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(plain, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr);
+        plain = bench::openPlain(paths);
     }
     ~MatingFlock()
     {
@@ -351,17 +421,39 @@ void BM_ServiceRegister(benchmark::State& state)
 }
 BENCHMARK(BM_ServiceRegister)->Unit(benchmark::kMillisecond);
 
-// The master records, the pedigrees and every reproduction row, once each.
-void BM_MatingsPlainRead(benchmark::State& state)
+// The master records, the pedigrees and every reproduction row read once
+// each, and the compile's rows written again.
+template <class Compile>
+void matingsPlain(benchmark::State& state, Compile compile)
 {
     MatingFlock& f = matings();
+    const WorkRows written(*f.db, f.errors, f.plain, {&WRKTAB01_decl}, compile);
     for (auto _ : state) {
         f.readAll(ADATA01A_decl, "ANIMNUMB");
         f.readAll(ADATA01B_decl, "ANIMNUMB");
         f.readAll(ADREP02A_decl, "ANIMNUMB, LACTNUMB, OESDATE, OESTIME");
+        written.writeAgain();
     }
+    state.counters["rows"] = static_cast<double>(written.rows());
 }
-BENCHMARK(BM_MatingsPlainRead)->Unit(benchmark::kMillisecond);
+
+void BM_ReproductionListPlain(benchmark::State& state)
+{
+    matingsPlain(state, [](DataContext& window, WorkerProgress& progress) {
+        analyses::CompileReproductionList(window, {}, kToday, progress);
+    });
+}
+BENCHMARK(BM_ReproductionListPlain)->Unit(benchmark::kMillisecond);
+
+void BM_ServiceRegisterPlain(benchmark::State& state)
+{
+    analyses::ServiceRegisterOptions options;
+    options.type = "C";
+    matingsPlain(state, [&](DataContext& window, WorkerProgress& progress) {
+        analyses::compileServiceRegister(window, options, kToday, progress);
+    });
+}
+BENCHMARK(BM_ServiceRegisterPlain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -369,17 +461,17 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     const std::string lambings = std::to_string(kLambings) + " lambings";
-    vlk::bench::RatioReporter reporter("compile time / plain SQLite reading its rows once", [&](const std::string& name) {
+    const std::string ewes = std::to_string(matingEwes()) + " ewes";
+    const char* title = "compile time / plain SQLite reading its rows once and writing its rows";
+    vlk::bench::RatioReporter reporter(title, [&](const std::string& name) {
         using Twin = std::pair<std::string, std::string>;
-        if (name == "BM_LambingRegister") return Twin{"BM_LambingsPlainRead", "lambing register, " + lambings};
+        if (name == "BM_LambingRegister") return Twin{"BM_LambingRegisterPlain", "lambing register, " + lambings};
         if (name == "BM_RegisteredNotifications")
-            return Twin{"BM_LambingsPlainRead", "registered notifications, " + lambings};
-        if (name == "BM_ReproductionList")
-            return Twin{"BM_MatingsPlainRead", "reproduction list, " + std::to_string(matingEwes()) + " ewes"};
-        if (name == "BM_ServiceRegister")
-            return Twin{"BM_MatingsPlainRead", "service register, " + std::to_string(matingEwes()) + " ewes"};
+            return Twin{"BM_NotificationsPlain", "registered notifications, " + lambings};
+        if (name == "BM_ReproductionList") return Twin{"BM_ReproductionListPlain", "reproduction list, " + ewes};
+        if (name == "BM_ServiceRegister") return Twin{"BM_ServiceRegisterPlain", "service register, " + ewes};
         if (name == "BM_CancellationRegister")
-            return Twin{"BM_ExitsPlainRead", "cancellation register, " + std::to_string(kExits) + " exits"};
+            return Twin{"BM_ExitsPlain", "cancellation register, " + std::to_string(kExits) + " exits"};
         return Twin{};
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -11,7 +11,10 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <string_view>
@@ -92,7 +95,11 @@ inline int stepWrite(sqlite3_stmt* st)
 // The rows an engine run left in a table, every column as stored, for a
 // write twin to write the same rows again: the table emptied and each row
 // inserted with every column bound (texts copied), in the caller's
-// transaction.
+// transaction; or as a compile writes its scratch rows: the table emptied
+// in a transaction of its own, then the rows in transactions of a block of
+// rows each, each row inserted binding only the columns whose values differ
+// from the table's defaults (SparseInsert), one statement kept for each set
+// of columns.
 class StoredRows {
 public:
     StoredRows(sqlite3* plain, std::string table) : table_(std::move(table))
@@ -108,6 +115,8 @@ public:
     ~StoredRows()
     {
         for (sqlite3_value* v : values_) sqlite3_value_free(v);
+        for (sqlite3_value* v : defaults_) sqlite3_value_free(v);
+        for (auto& [columns, st] : sparse_) sqlite3_finalize(st);
     }
     StoredRows(const StoredRows&) = delete;
     StoredRows& operator=(const StoredRows&) = delete;
@@ -125,24 +134,104 @@ public:
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(plain, (sql + ") VALUES (" + params + ")").c_str(), -1, &st, nullptr);
         for (std::size_t at = 0; at < values_.size(); at += columns_.size()) {
-            for (std::size_t c = 0; c < columns_.size(); ++c) {
-                sqlite3_value* v = values_[at + c];
-                const int i = static_cast<int>(c) + 1;
-                if (sqlite3_value_type(v) == SQLITE_TEXT)
-                    bindText(st, i, {reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                     static_cast<std::size_t>(sqlite3_value_bytes(v))});
-                else
-                    sqlite3_bind_value(st, i, v);
-            }
+            for (std::size_t c = 0; c < columns_.size(); ++c) bind(st, static_cast<int>(c) + 1, values_[at + c]);
             stepWrite(st);
         }
         sqlite3_finalize(st);
     }
 
+    void writeAgainInBlocks(sqlite3* plain, std::size_t blockRows)
+    {
+        if (defaults_.empty()) readDefaults(plain);
+        {
+            PlainTransaction emptying(plain);
+            sqlite3_exec(plain, ("DELETE FROM " + table_).c_str(), nullptr, nullptr, nullptr);
+            emptying.commit();
+        }
+        std::vector<int> differing;
+        std::optional<PlainTransaction> block;
+        std::size_t inBlock = 0;
+        for (std::size_t at = 0; at < values_.size(); at += columns_.size()) {
+            if (!block) block.emplace(plain);
+            differing.clear();
+            for (std::size_t c = 0; c < columns_.size(); ++c)
+                if (!sameValue(values_[at + c], defaults_[c])) differing.push_back(static_cast<int>(c));
+            sqlite3_stmt* st = sparseInsert(plain, differing);
+            for (std::size_t i = 0; i < differing.size(); ++i)
+                bind(st, static_cast<int>(i) + 1, values_[at + static_cast<std::size_t>(differing[i])]);
+            stepWrite(st);
+            if (++inBlock == blockRows) {
+                block->commit();
+                block.reset();
+                inBlock = 0;
+            }
+        }
+        if (block) block->commit();
+    }
+
 private:
+    static void bind(sqlite3_stmt* st, int i, sqlite3_value* v)
+    {
+        if (sqlite3_value_type(v) == SQLITE_TEXT)
+            bindText(st, i, {reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                             static_cast<std::size_t>(sqlite3_value_bytes(v))});
+        else
+            sqlite3_bind_value(st, i, v);
+    }
+    static bool sameValue(sqlite3_value* a, sqlite3_value* b)
+    {
+        const int type = sqlite3_value_type(a);
+        if (type != sqlite3_value_type(b)) return false;
+        switch (type) {
+        case SQLITE_NULL: return true;
+        case SQLITE_INTEGER: return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+        case SQLITE_FLOAT: return sqlite3_value_double(a) == sqlite3_value_double(b);
+        default: {
+            const void* pa = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
+            const void* pb = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(b)) : sqlite3_value_blob(b);
+            const int n = sqlite3_value_bytes(a);
+            return n == sqlite3_value_bytes(b) && (n == 0 || std::memcmp(pa, pb, static_cast<std::size_t>(n)) == 0);
+        }
+        }
+    }
+    // The values a row takes when none is given: a row inserted with its
+    // defaults, read back and rolled back.
+    void readDefaults(sqlite3* plain)
+    {
+        sqlite3_exec(plain, "SAVEPOINT defaults", nullptr, nullptr, nullptr);
+        sqlite3_exec(plain, ("INSERT INTO " + table_ + " DEFAULT VALUES").c_str(), nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(plain, ("SELECT * FROM " + table_ + " WHERE rowid = last_insert_rowid()").c_str(), -1, &st,
+                           nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            for (std::size_t c = 0; c < columns_.size(); ++c)
+                defaults_.push_back(sqlite3_value_dup(sqlite3_column_value(st, static_cast<int>(c))));
+        sqlite3_finalize(st);
+        sqlite3_exec(plain, "ROLLBACK TO defaults", nullptr, nullptr, nullptr);
+        sqlite3_exec(plain, "RELEASE defaults", nullptr, nullptr, nullptr);
+    }
+    sqlite3_stmt* sparseInsert(sqlite3* plain, const std::vector<int>& columns)
+    {
+        sqlite3_stmt*& st = sparse_[columns];
+        if (st) return st;
+        std::string sql = "INSERT INTO " + table_ + " (";
+        std::string params;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            sql += (i ? ", \"" : "\"") + columns_[static_cast<std::size_t>(columns[i])] + "\"";
+            params += i ? ", ?" : "?";
+        }
+        sqlite3_prepare_v2(plain, (columns.empty() ? "INSERT INTO " + table_ + " DEFAULT VALUES"
+                                                   : sql + ") VALUES (" + params + ")")
+                                      .c_str(),
+                           -1, &st, nullptr);
+        return st;
+    }
+
     std::string table_;
     std::vector<std::string> columns_;
     std::vector<sqlite3_value*> values_;
+    std::vector<sqlite3_value*> defaults_;
+    std::map<std::vector<int>, sqlite3_stmt*> sparse_;
 };
 
 }  // namespace vlk::bench

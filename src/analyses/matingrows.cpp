@@ -1,5 +1,7 @@
 #include "analyses/matingrows.h"
 
+#include <unordered_map>
+
 #include "analyses/reportoptionwindow.h"
 #include "common/animal/animalages.h"
 #include "common/selection/filterblock.h"
@@ -23,10 +25,15 @@ void walkFemales(DataContext& ctx, const common::FilterBlock& b, CompileRows& ro
     animals->clear();
     animals.rec().GENDER = femaleGender(ctx);
     animals->setRange(ADAMD::GENDERK, 1);
+    // Each in-flock status's system code read once.
+    std::unordered_map<std::uint16_t, bool> live;
     while (animals->next() == 0) {
         rows.read();
         const ADAMD::Record f = animals.rec();
-        if (common::CheckLiveStatus(ctx, f.INHRDSTATUS) != 1) continue;
+        auto status = live.find(f.INHRDSTATUS);
+        if (status == live.end())
+            status = live.emplace(f.INHRDSTATUS, common::CheckLiveStatus(ctx, f.INHRDSTATUS) == 1).first;
+        if (!status->second) continue;
         if (!b.passesFlock(f.HRDNUMB) || !b.passesBreed(f.BRDCODE) || !b.passesLactationRange(f.LACTNUMB)) continue;
         if (b.passesGroups(ctx, f)) each(f);
     }

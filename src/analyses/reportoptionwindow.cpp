@@ -45,20 +45,28 @@ std::uint16_t femaleGender(DataContext& ctx)
 
 ParentIdentities ReadParentIdentities(DataContext& ctx, std::uint32_t animal)
 {
+    return ParentReader(ctx).of(animal);
+}
+
+ParentIdentities ParentReader::of(std::uint32_t animal)
+{
     ParentIdentities parents;
-    auto pedigree = ctx.access<ADATA01B>();
+    auto pedigree = ctx_.access<ADATA01B>();
     pedigree->clear();
     pedigree.rec().ANIMNUMB = animal;
     if (animal == 0 || pedigree->fetch(ADPED::ANIMNUMBK) != 0) return parents;
-    const auto identity = [&ctx](auto alias, std::uint32_t number) {
-        auto a = ctx.access<decltype(alias)>();
+    const auto identity = [this](auto alias, std::uint32_t number) -> const std::string& {
+        auto at = identities_.find(number);
+        if (at != identities_.end()) return at->second;
+        auto a = ctx_.access<decltype(alias)>();
         a->clear();
         a.rec().ANIMNUMB = number;
-        return a->fetch(ADAMD::ANIMNUMBK) == 0 ? std::string(clip(a.rec().IDENNUMB)) : std::string();
+        std::string found = a->fetch(ADAMD::ANIMNUMBK) == 0 ? std::string(clip(a.rec().IDENNUMB)) : std::string();
+        return identities_.emplace(number, std::move(found)).first->second;
     };
     parents.sire = pedigree.rec().SIRENUMB;
-    if (parents.sire != 0) parents.sireIdentity = identity(ZADATA01AA{}, parents.sire);
     parents.dam = pedigree.rec().GDAMNUMB;
+    if (parents.sire != 0) parents.sireIdentity = identity(ZADATA01AA{}, parents.sire);
     if (parents.dam != 0) parents.damIdentity = identity(ZADATA01AB{}, parents.dam);
     return parents;
 }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dictionary/generated/GDATA03A.h"
@@ -56,6 +57,18 @@ struct ParentIdentities {
     std::uint32_t dam = 0;
 };
 ParentIdentities ReadParentIdentities(DataContext& ctx, std::uint32_t animal);
+
+// ReadParentIdentities for the rows of a compile: each row's pedigree read,
+// each parent's identity read once.
+class ParentReader {
+public:
+    explicit ParentReader(DataContext& ctx) : ctx_(ctx) {}
+    ParentIdentities of(std::uint32_t animal);
+
+private:
+    DataContext& ctx_;
+    std::unordered_map<std::uint32_t, std::string> identities_;
+};
 
 // A period's dates, checked as they are left and at Compile: neither in the
 // future, the end not before the start. An end left while the start is

@@ -1,6 +1,7 @@
 #include "analyses/reproductionlistoptions.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "analyses/matingrows.h"
@@ -23,70 +24,84 @@ using namespace vlk::dict;
 
 namespace {
 
-// A service's sire as the shown show him: without leading blanks, cut to 8.
-std::string slotSire(DataContext& ctx, std::uint32_t sire)
-{
-    return animalIdentity(ctx, sire).substr(0, 8);
-}
+// A service's sire as the slots show him: without leading blanks, cut to 8;
+// each sire read once.
+class SlotSires {
+public:
+    explicit SlotSires(DataContext& ctx) : ctx_(ctx) {}
+    const std::string& of(std::uint32_t sire)
+    {
+        auto at = read_.find(sire);
+        if (at == read_.end()) at = read_.emplace(sire, animalIdentity(ctx_, sire).substr(0, 8)).first;
+        return at->second;
+    }
+    ServiceSlot slotOf(const ADOES::Record& r) { return ServiceSlot{r.MATDATE, r.MATTIME, of(r.SIRENUMB)}; }
 
-ServiceSlot slotOf(DataContext& ctx, const ADOES::Record& r)
-{
-    return ServiceSlot{r.MATDATE, r.MATTIME, slotSire(ctx, r.SIRENUMB)};
-}
-
-// The rows of her lactation along `key`.
-Table<ADREP02A> lactationRows(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, KeyId key)
-{
-    auto rows = ctx.access<ADREP02A>();
-    rows->clear();
-    rows.rec().ANIMNUMB = ewe;
-    rows.rec().LACTNUMB = lactation;
-    rows->setRange(key, 2);
-    return rows;
-}
+private:
+    DataContext& ctx_;
+    std::unordered_map<std::uint32_t, std::string> read_;
+};
 
 // Option 1: the first, the second, and the last of the later services (its
 // date with its own sire, blank when it has none).
-Date firstSecondAndLast(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, ServiceHistory& h)
+Date firstSecondAndLast(const common::LactationEvents& events, SlotSires& sires, ServiceHistory& h)
 {
     Date last;
-    auto rows = lactationRows(ctx, ewe, lactation, ADOES::ANIMLACTNUMBMATDATEK);
-    while (rows->next() == 0) {
-        if (rows.rec().MATDATE.isNull()) continue;
-        h.shown[std::min<std::size_t>(h.services, 2)] = slotOf(ctx, rows.rec());
+    for (const ADOES::Record* r : events.byMatingDate()) {
+        if (r->MATDATE.isNull()) continue;
+        h.shown[std::min<std::size_t>(h.services, 2)] = sires.slotOf(*r);
         if (h.services < 0xFFFF) ++h.services;
-        last = rows.rec().MATDATE;
+        last = r->MATDATE;
     }
     return last;
 }
 
 // Option 2: the last three services, the oldest of them in slot 1.
-Date lastThree(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, ServiceHistory& h)
+Date lastThree(const common::LactationEvents& events, SlotSires& sires, ServiceHistory& h)
 {
     std::vector<ServiceSlot> latest;
-    auto rows = lactationRows(ctx, ewe, lactation, ADOES::ANIMLACTNUMBMATDATETIME2DK);
-    while (rows->next() == 0) {
-        if (rows.rec().MATDATE.isNull()) continue;
-        if (latest.size() < 3) latest.push_back(slotOf(ctx, rows.rec()));
+    for (const ADOES::Record* r : events.byMatingLatest()) {
+        if (r->MATDATE.isNull()) continue;
+        if (latest.size() < 3) latest.push_back(sires.slotOf(*r));
         if (h.services < 0xFFFF) ++h.services;
     }
     for (std::size_t i = 0; i < latest.size(); ++i) h.shown[latest.size() - 1 - i] = latest[i];
     return latest.empty() ? Date() : latest.front().date;
 }
 
+ServiceHistory serviceHistoryOf(const common::LactationEvents& events, SlotSires& sires, std::uint8_t option)
+{
+    ServiceHistory h;
+    Date last;
+    if (option == 1)
+        last = firstSecondAndLast(events, sires, h);
+    else if (option == 2)
+        last = lastThree(events, sires, h);
+    int taken = 0;
+    for (const ADOES::Record* r : events.byHeatLatest()) {
+        if (taken == 2 || !r->MATDATE.isNull()) break;
+        if (!(r->OESDATE > last)) continue;
+        (taken++ == 0 ? h.heat1 : h.heat2) = r->OESDATE;
+    }
+    return h;
+}
+
 // The remarks of the row that tells her state, else her own.
-std::string eweRemarks(DataContext& ctx, const ADAMD::Record& ewe, std::uint16_t services)
+std::string eweRemarks(const common::LactationEvents& events, const ADAMD::Record& ewe, std::uint16_t services)
 {
     std::string text;
+    const auto first = [](const common::LactationEvents::Rows& rows) {
+        return rows.empty() ? nullptr : rows.front();
+    };
     if (services != 0 && ewe.PREGSTATUS != 0) {
-        auto rows = lactationRows(ctx, ewe.ANIMNUMB, ewe.LACTNUMB, ADOES::ANIMLACTNUMBPDDATE1DK);
-        if (rows->next() == 0 && !rows.rec().PDDATE.isNull()) text = rows.rec().PDRemarks;
+        const ADOES::Record* r = first(events.byDiagnosisLatest());
+        if (r && !r->PDDATE.isNull()) text = r->PDRemarks;
     } else if (services != 0) {
-        auto rows = lactationRows(ctx, ewe.ANIMNUMB, ewe.LACTNUMB, ADOES::ANIMLACTNUMBMATDATETIME2DK);
-        if (rows->next() == 0 && !rows.rec().MATDATE.isNull()) text = rows.rec().MatRemarks;
+        const ADOES::Record* r = first(events.byMatingLatest());
+        if (r && !r->MATDATE.isNull()) text = r->MatRemarks;
     } else {
-        auto rows = lactationRows(ctx, ewe.ANIMNUMB, ewe.LACTNUMB, ADOES::ANIMLACTNUMBOESDATETIME2DK);
-        if (rows->next() == 0 && !rows.rec().OESDATE.isNull()) text = rows.rec().OesRemarks;
+        const ADOES::Record* r = first(events.byHeatLatest());
+        if (r && !r->OESDATE.isNull()) text = r->OesRemarks;
     }
     if (clip(std::string_view(text).substr(0, 255)).empty()) return ewe.Remarks;
     return text;
@@ -96,19 +111,8 @@ std::string eweRemarks(DataContext& ctx, const ADAMD::Record& ewe, std::uint16_t
 
 ServiceHistory GetServiceHistory(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, std::uint8_t option)
 {
-    ServiceHistory h;
-    Date last;
-    if (option == 1)
-        last = firstSecondAndLast(ctx, ewe, lactation, h);
-    else if (option == 2)
-        last = lastThree(ctx, ewe, lactation, h);
-    auto rows = lactationRows(ctx, ewe, lactation, ADOES::ANIMLACTNUMBOESDATETIME2DK);
-    int taken = 0;
-    while (taken < 2 && rows->next() == 0 && rows.rec().MATDATE.isNull()) {
-        if (!(rows.rec().OESDATE > last)) continue;
-        (taken++ == 0 ? h.heat1 : h.heat2) = rows.rec().OESDATE;
-    }
-    return h;
+    SlotSires sires(ctx);
+    return serviceHistoryOf(common::LactationEvents(ctx, ewe, lactation), sires, option);
 }
 
 Date GetVWPEndDate(const HDHBT::Record& params, Date lastLambing)
@@ -134,6 +138,9 @@ struct ListCompile {
     DataContext& ctx;
     GroupCodes groups;
     FlockBreedParameters parameters;
+    common::EventCodes eventCodes;
+    SlotSires sires;
+    ParentReader parents;
     Misses& misses;
     std::uint8_t option;
     Date today;
@@ -166,10 +173,11 @@ void fillListRow(ListCompile& c, const ADAMD::Record& e, WRK1::Record& w)
     w.LACTNUMB = e.LACTNUMB;
     w.PRJWEANDATE = e.PROJDRYDATE;
     w.EXPLAMBDATE = e.EXPCALFDATE;
-    std::uint16_t sinceService = 0;
-    w.PREGSTATUS = common::GetPregnancyStatus(c.ctx, e.ANIMNUMB, c.today, &sinceService).substr(0, 1);
-    w.DAYSINLAMB = sinceService;
-    const ServiceHistory h = GetServiceHistory(c.ctx, e.ANIMNUMB, e.LACTNUMB, c.option);
+    const common::LactationEvents events(c.ctx, e.ANIMNUMB, e.LACTNUMB);
+    common::PregnancyFigures figures;
+    w.PREGSTATUS = common::PregnancyStatusOf(c.ctx, e, events, c.today, c.eventCodes, &figures).substr(0, 1);
+    w.DAYSINLAMB = figures.daysSinceService;
+    const ServiceHistory h = serviceHistoryOf(events, c.sires, c.option);
     w.NOSERVICES = h.services;
     w.MATDATE1 = h.shown[0].date, w.MATTIME1 = h.shown[0].time, w.SIREIDEN1 = h.shown[0].sire;
     w.MATDATE2 = h.shown[1].date, w.MATTIME2 = h.shown[1].time, w.SIREIDEN2 = h.shown[1].sire;
@@ -184,10 +192,10 @@ void fillListRow(ListCompile& c, const ADAMD::Record& e, WRK1::Record& w)
     const LatestMeasures measures = latestMeasuresSince(c.ctx, e.ANIMNUMB, e.LASTCALFDATE);
     w.WEIGHT = measures.weight;
     w.CONDSCORE = measures.score;
-    const ParentIdentities parents = ReadParentIdentities(c.ctx, e.ANIMNUMB);
+    const ParentIdentities parents = c.parents.of(e.ANIMNUMB);
     w.SIREIDEN = parents.sireIdentity;
     w.DAMIDEN = parents.damIdentity;
-    w.Remarks = eweRemarks(c.ctx, e, h.services);
+    w.Remarks = eweRemarks(events, e, h.services);
 }
 
 }  // namespace
@@ -197,7 +205,8 @@ CompileOutcome CompileReproductionList(DataContext& ctx, const ReproductionListO
 {
     CompileOutcome result;
     common::EMPTYWORKTABLE01(ctx, kReproductionList);
-    ListCompile c{ctx, GroupCodes(ctx), FlockBreedParameters(ctx), result.misses, o.serviceOption, today};
+    ListCompile c{ctx,           GroupCodes(ctx), FlockBreedParameters(ctx), common::EventCodes(ctx), SlotSires(ctx),
+                  ParentReader(ctx), result.misses, o.serviceOption, today};
     CompileRows rows(ctx, kReproductionList, 16, "WRKTAB01", progress);
     auto row = ctx.access<WRKTAB01>();
     walkFemales(ctx, o.block, rows, [&](const ADAMD::Record& e) {

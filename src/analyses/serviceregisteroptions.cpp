@@ -1,6 +1,7 @@
 #include "analyses/serviceregisteroptions.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "analyses/matingrows.h"
 #include "common/animal/animalages.h"
@@ -53,26 +54,6 @@ bool countsAsHeat(std::string_view code)
            code == "999";
 }
 
-// The particulars of the latest service: its sire, inseminator and donor.
-void takeLatestService(DataContext& ctx, const ADOES::Record& r, const std::string& code, LatestService& s)
-{
-    s.heatDate = r.OESDATE;
-    s.matingDate = r.MATDATE;
-    s.impregnation = code;
-    if (auto sire = serviceSireOf(ctx, r.SIRENUMB)) {
-        s.sire = sire->number;
-        s.sireIdentity = sire->identity;
-        s.sireName = sire->name;
-    }
-    if (r.MATHOPRNUMB != 0) {
-        auto op = ctx.access<GUSER06A>();
-        op->clear();
-        op.rec().HOPRNUMB = r.MATHOPRNUMB;
-        if (op->fetch(GUHOP::HOPRNUMBK) == 0) s.inseminator = std::string(clip(op.rec().HOPRIDEN));
-    }
-    if (code == "004") s.donor = animalIdentity(ctx, r.GDAMNUMB);
-}
-
 }  // namespace
 
 std::optional<ServiceSire> serviceSireOf(DataContext& ctx, std::uint32_t animal)
@@ -85,17 +66,59 @@ std::optional<ServiceSire> serviceSireOf(DataContext& ctx, std::uint32_t animal)
     return ServiceSire{a.rec().ANIMNUMB, std::string(clip(a.rec().IDENNUMB)), std::string(clip(a.rec().NAME))};
 }
 
-LatestService GetLatestServiceDetails(DataContext& ctx, std::uint32_t female, std::uint16_t lactation,
-                                      CodeNames& codes)
+namespace {
+
+// The service sires and inseminators of a compile's rows, each read once.
+class ServiceParticulars {
+public:
+    explicit ServiceParticulars(DataContext& ctx) : ctx_(ctx) {}
+    DataContext& ctx() { return ctx_; }
+    const std::optional<ServiceSire>& sire(std::uint32_t number)
+    {
+        auto at = sires_.find(number);
+        if (at == sires_.end()) at = sires_.emplace(number, serviceSireOf(ctx_, number)).first;
+        return at->second;
+    }
+    const std::string& inseminator(std::uint32_t number)
+    {
+        auto at = inseminators_.find(number);
+        if (at != inseminators_.end()) return at->second;
+        std::string found;
+        auto op = ctx_.access<GUSER06A>();
+        op->clear();
+        op.rec().HOPRNUMB = number;
+        if (op->fetch(GUHOP::HOPRNUMBK) == 0) found = std::string(clip(op.rec().HOPRIDEN));
+        return inseminators_.emplace(number, std::move(found)).first->second;
+    }
+
+private:
+    DataContext& ctx_;
+    std::unordered_map<std::uint32_t, std::optional<ServiceSire>> sires_;
+    std::unordered_map<std::uint32_t, std::string> inseminators_;
+};
+
+// The particulars of the latest service: its sire, inseminator and donor.
+void takeLatestService(ServiceParticulars& particulars, const ADOES::Record& r, const std::string& code,
+                       LatestService& s)
+{
+    s.heatDate = r.OESDATE;
+    s.matingDate = r.MATDATE;
+    s.impregnation = code;
+    if (const auto& sire = particulars.sire(r.SIRENUMB)) {
+        s.sire = sire->number;
+        s.sireIdentity = sire->identity;
+        s.sireName = sire->name;
+    }
+    if (r.MATHOPRNUMB != 0) s.inseminator = particulars.inseminator(r.MATHOPRNUMB);
+    if (code == "004") s.donor = animalIdentity(particulars.ctx(), r.GDAMNUMB);
+}
+
+LatestService latestServiceOf(ServiceParticulars& particulars, const common::LactationEvents& events,
+                              CodeNames& codes)
 {
     LatestService s;
-    auto rows = ctx.access<ADREP02A>();
-    rows->clear();
-    rows.rec().ANIMNUMB = female;
-    rows.rec().LACTNUMB = lactation;
-    rows->setRange(ADOES::ANIMLACTNUMBOESDATETIME2DK, 2);
-    while (rows->next() == 0) {
-        const ADOES::Record r = rows.rec();
+    for (const ADOES::Record* at : events.byHeatLatest()) {
+        const ADOES::Record& r = *at;
         if (countsAsHeat(codes.code(r.OESCODE))) {
             if (s.heats == 0) s.heatDate = r.OESDATE;
             if (s.heats < 0xFFFF) ++s.heats;
@@ -105,10 +128,19 @@ LatestService GetLatestServiceDetails(DataContext& ctx, std::uint32_t female, st
         if (!isService(code)) continue;
         if (s.services < 0xFFFF) ++s.services;
         if (code == "003" || code == "006") s.straws = s.straws + r.NOSTRAWS;
-        if (s.services == 1) takeLatestService(ctx, r, code, s);
+        if (s.services == 1) takeLatestService(particulars, r, code, s);
     }
     if (s.services == 0) s.matingDate = s.heatDate;
     return s;
+}
+
+}  // namespace
+
+LatestService GetLatestServiceDetails(DataContext& ctx, std::uint32_t female, std::uint16_t lactation,
+                                      CodeNames& codes)
+{
+    ServiceParticulars particulars(ctx);
+    return latestServiceOf(particulars, common::LactationEvents(ctx, female, lactation), codes);
 }
 
 std::string serviceSortKey(std::uint8_t field, const WRK1::Record& w)
@@ -139,27 +171,18 @@ std::string serviceSortKey(std::uint8_t field, const WRK1::Record& w)
 
 namespace {
 
-std::uint32_t servicesCounted(DataContext& ctx, std::uint32_t female, std::uint16_t lactation, CodeNames& codes)
+std::uint32_t servicesCounted(const common::LactationEvents& events, CodeNames& codes)
 {
-    auto rows = ctx.access<ADREP02A>();
-    rows->clear();
-    rows.rec().ANIMNUMB = female;
-    rows.rec().LACTNUMB = lactation;
-    rows->setRange(ADOES::ANIMLACTNUMBMATDATETIME2DK, 2);
     std::uint32_t n = 0;
-    while (rows->next() == 0)
-        if (!rows.rec().MATDATE.isNull() && isService(codes.code(rows.rec().IMPREGNATION))) ++n;
+    for (const ADOES::Record* r : events.byMatingLatest())
+        if (!r->MATDATE.isNull() && isService(codes.code(r->IMPREGNATION))) ++n;
     return n;
 }
 
-bool latestServiceSireIs(DataContext& ctx, std::uint32_t female, std::uint16_t lactation, std::uint32_t sire)
+bool latestServiceSireIs(const common::LactationEvents& events, std::uint32_t sire)
 {
-    auto rows = ctx.access<ADREP02A>();
-    rows->clear();
-    rows.rec().ANIMNUMB = female;
-    rows.rec().LACTNUMB = lactation;
-    rows->setRange(ADOES::ANIMLACTNUMBMATDATETIME2DK, 2);
-    return rows->next() == 0 && !rows.rec().MATDATE.isNull() && rows.rec().SIRENUMB == sire;
+    const auto& rows = events.byMatingLatest();
+    return !rows.empty() && !rows.front()->MATDATE.isNull() && rows.front()->SIRENUMB == sire;
 }
 
 bool massInRange(DataContext& ctx, std::uint32_t female, const ServiceRegisterOptions& o)
@@ -172,10 +195,10 @@ bool massInRange(DataContext& ctx, std::uint32_t female, const ServiceRegisterOp
 }
 
 // The window's own rows, after the filter block.
-bool passesOwnRows(DataContext& ctx, const ADAMD::Record& f, const ServiceRegisterOptions& o, Date today,
-                   CodeNames& codes)
+bool passesOwnRows(DataContext& ctx, const ADAMD::Record& f, const common::LactationEvents& events,
+                   const ServiceRegisterOptions& o, Date today, CodeNames& codes)
 {
-    if (o.sire && !latestServiceSireIs(ctx, f.ANIMNUMB, f.LACTNUMB, o.sireNumber)) return false;
+    if (o.sire && !latestServiceSireIs(events, o.sireNumber)) return false;
     if (o.age) {
         if (f.BRTDATE.isNull()) return false;
         const auto months = static_cast<std::int64_t>(std::lround((today - f.BRTDATE) / 30.4375));
@@ -183,7 +206,7 @@ bool passesOwnRows(DataContext& ctx, const ADAMD::Record& f, const ServiceRegist
     }
     if (o.mass && !massInRange(ctx, f.ANIMNUMB, o)) return false;
     if (o.services) {
-        const std::uint32_t n = servicesCounted(ctx, f.ANIMNUMB, f.LACTNUMB, codes);
+        const std::uint32_t n = servicesCounted(events, codes);
         if (n < o.minServices || n > o.maxServices) return false;
     }
     return true;
@@ -217,8 +240,19 @@ void fillDayCounts(const ADAMD::Record& f, Date today, WRK1::Record& w)
     if (w.DAYSLACTAT > 0) w.DAYSOPEN = inLamb ? daysBetween(w.LAMBDATE, w.MATDATE) : daysBetween(w.LAMBDATE, today);
 }
 
-void fillServiceRow(DataContext& ctx, GroupCodes& groups, CodeNames& codes, FlockBreedParameters& parameters,
-                    const ADAMD::Record& f, Date today, WRK1::Record& w)
+// What each row reads beside the female's own records, read once per compile.
+struct ServiceCompile {
+    DataContext& ctx;
+    GroupCodes groups;
+    CodeNames codes;
+    common::EventCodes eventCodes;
+    FlockBreedParameters parameters;
+    ServiceParticulars particulars;
+    ParentReader parents;
+};
+
+void fillServiceRow(ServiceCompile& c, const ADAMD::Record& f, const common::LactationEvents& events, Date today,
+                    WRK1::Record& w)
 {
     w.INTNUMB = f.ANIMNUMB;
     w.IDENNUMB = f.IDENNUMB;
@@ -227,19 +261,20 @@ void fillServiceRow(DataContext& ctx, GroupCodes& groups, CodeNames& codes, Floc
     w.LAMBDATE = f.LASTCALFDATE;
     w.PRJWEANDATE = f.PROJDRYDATE;
     w.EXPLAMBDATE = f.EXPCALFDATE;
-    w.PREGSTATUS = common::GetPregnancyStatus(ctx, f.ANIMNUMB, today).substr(0, 1);
-    fillService(GetLatestServiceDetails(ctx, f.ANIMNUMB, f.LACTNUMB, codes), w);
-    const ParentIdentities parents = ReadParentIdentities(ctx, f.ANIMNUMB);
+    DataContext& ctx = c.ctx;
+    w.PREGSTATUS = common::PregnancyStatusOf(ctx, f, events, today, c.eventCodes).substr(0, 1);
+    fillService(latestServiceOf(c.particulars, events, c.codes), w);
+    const ParentIdentities parents = c.parents.of(f.ANIMNUMB);
     w.SIREIDEN = parents.sireIdentity;
     w.DAMIDEN = parents.damIdentity;
-    w.BRD_GROUP = groups.breedingGroup(f.BRDGNUMB);
-    w.PRODGROUP = groups.productionGroup(f.PRODNUMB);
-    w.FEEDGROUP = groups.feedingGroup(f.FEEDNUMB);
+    w.BRD_GROUP = c.groups.breedingGroup(f.BRDGNUMB);
+    w.PRODGROUP = c.groups.productionGroup(f.PRODNUMB);
+    w.FEEDGROUP = c.groups.feedingGroup(f.FEEDNUMB);
     const LatestMeasures measures = latestMeasuresSince(ctx, f.ANIMNUMB, f.LASTCALFDATE);
     w.WEIGHT = measures.weight;
     w.CONDSCORE = measures.score;
     w.DATEAGE = dateOrAge(f, today, 0);
-    if (f.LACTNUMB == 0 && !f.BRTDATE.isNull() && parameters.of(f))
+    if (f.LACTNUMB == 0 && !f.BRTDATE.isNull() && c.parameters.of(f))
         w.VWPENDDATE = common::CalcMinBreedingDate(ctx, clip(f.BRDCODE), f.HRDNUMB, f.BRTDATE);
     fillDayCounts(f, today, w);
 }
@@ -251,22 +286,27 @@ CompileOutcome compileServiceRegister(DataContext& ctx, const ServiceRegisterOpt
 {
     CompileOutcome result;
     common::EMPTYWORKTABLE01(ctx, kServiceRegister);
-    GroupCodes groups(ctx);
-    CodeNames codes(ctx);
-    FlockBreedParameters parameters(ctx);
+    ServiceCompile c{ctx,
+                     GroupCodes(ctx),
+                     CodeNames(ctx),
+                     common::EventCodes(ctx),
+                     FlockBreedParameters(ctx),
+                     ServiceParticulars(ctx),
+                     ParentReader(ctx)};
     CompileRows rows(ctx, kServiceRegister, 12, "WRKTAB01", progress);
     auto row = ctx.access<WRKTAB01>();
     walkFemales(ctx, o.block, rows, [&](const ADAMD::Record& f) {
         if (o.type != "C" && f.PREGSTATUS != o.animalGroup) return;
-        if (!passesOwnRows(ctx, f, o, today, codes)) return;
+        const common::LactationEvents events(ctx, f.ANIMNUMB, f.LACTNUMB);
+        if (!passesOwnRows(ctx, f, events, o, today, c.codes)) return;
         row->clear();
-        fillServiceRow(ctx, groups, codes, parameters, f, today, row.rec());
+        fillServiceRow(c, f, events, today, row.rec());
         row.rec().STRSORT = serviceSortKey(o.sortField, row.rec());
         rows.add(row.manager(), 13);
     });
     rows.commit();
     result.rows = rows.added();
-    parameters.warn(result, "Their Earliest Breeding Dates were left blank.");
+    c.parameters.warn(result, "Their Earliest Breeding Dates were left blank.");
     return result;
 }
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
-#include <unordered_map>
 
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
@@ -40,31 +38,6 @@ void readEwe(Table<ZADATA01AZ>& master, std::uint32_t ewe, std::string_view proc
                 "Unable to Read Master Animal Record: (" + std::to_string(ewe) + ")");
 }
 
-// The events of one ewe and lactation along `key`, latest first.
-class Events {
-public:
-    Events(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, KeyId key)
-        : events_(ctx.access<ADOEST99>())
-    {
-        events_->clear();
-        events_.rec().ANIMNUMB = ewe;
-        events_.rec().LACTNUMB = lactation;
-        events_->setRange(key, 2);
-    }
-    // The next event, or nullptr at the end of the lactation.
-    const ADOES::Record* next()
-    {
-        const int rc = events_->next();
-        if (rc == 0) return &events_.rec();
-        if (rc != ErrorCode::NoRecord)
-            haltOnFailedRead(events_.manager(), "GetPregnancyStatus", 2, rc, "Unable to Read Reproduction Record");
-        return nullptr;
-    }
-
-private:
-    Table<ADOEST99> events_;
-};
-
 bool negativeDiagnosis(const ADOES::Record& e)
 {
     return !e.PDDATE.isNull() && e.PDRESULT == 0;
@@ -72,26 +45,144 @@ bool negativeDiagnosis(const ADOES::Record& e)
 
 }  // namespace
 
+LactationEvents::LactationEvents(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation)
+{
+    auto events = ctx.access<ADOEST99>();
+    events->clear();
+    events.rec().ANIMNUMB = ewe;
+    events.rec().LACTNUMB = lactation;
+    events->setRange(ADOESZ::ANIMLACTNUMBOESDATETIME2DK, 2);
+    for (;;) {
+        const int rc = events->next();
+        if (rc != 0) {
+            if (rc != ErrorCode::NoRecord)
+                haltOnFailedRead(events.manager(), "GetPregnancyStatus", 2, rc, "Unable to Read Reproduction Record");
+            break;
+        }
+        stored_.emplace_back(events->currentRowid(), events.rec());
+    }
+    // Each order as the key's walk gives it: its components, then the row as stored.
+    const auto along = [this](auto before) {
+        std::vector<const std::pair<std::int64_t, ADOES::Record>*> rows;
+        for (const auto& r : stored_) rows.push_back(&r);
+        std::sort(rows.begin(), rows.end(), [&](const auto* a, const auto* b) {
+            const auto ka = before(a->second), kb = before(b->second);
+            return ka != kb ? ka > kb : a->first < b->first;
+        });
+        Rows out;
+        for (const auto* r : rows) out.push_back(&r->second);
+        return out;
+    };
+    // Keys compared greater-first; ascending components negated.
+    byMating_ = along([](const ADOES::Record& r) { return std::pair(r.MATDATE.count(), r.MATTIME.count()); });
+    byHeat_ = along([](const ADOES::Record& r) { return std::pair(r.OESDATE.count(), r.OESTIME.count()); });
+    byMatingDate_ = along([](const ADOES::Record& r) { return -static_cast<std::int64_t>(r.MATDATE.count()); });
+    byDiagnosis_ = along([](const ADOES::Record& r) { return r.PDDATE.count(); });
+}
+
+const std::string& EventCodes::code(std::uint16_t number)
+{
+    auto it = read_.find(number);
+    if (it == read_.end()) it = read_.emplace(number, GetExtSystemCodeData(ctx_, number)).first;
+    return it->second;
+}
+
+std::string PregnancyStatusOf(DataContext& ctx, const ADAMD::Record& m, const LactationEvents& events, Date asOf,
+                              EventCodes& codes, PregnancyFigures* figures)
+{
+    PregnancyFigures f;
+    std::string status;
+    const auto done = [&] {
+        if (figures) *figures = std::move(f);
+        return status;
+    };
+    const auto heatCode = [&](std::uint16_t number) -> const std::string& { return codes.code(number); };
+
+    if (m.PREGSTATUS != 0) {
+        status = "P";
+        for (const ADOES::Record* e : events.byMatingLatest()) {
+            if (e->MATDATE.isNull() || e->PDDATE.isNull() || e->PDRESULT == 0 || e->MATDATE >= asOf) continue;
+            f.daysSinceService = held<std::uint16_t>(asOf - e->OESDATE);
+            f.daysToLambing = m.EXPCALFDATE.isNull() ? 0 : held<std::int16_t>(m.EXPCALFDATE - asOf);
+            f.services = e->NOSERVICES;
+            f.serviceDate = e->MATDATE;
+            f.heatDate = e->OESDATE;
+            auto sires = ctx.access<ZADATA01AD>();
+            sires->clear();
+            sires.rec().ANIMNUMB = e->SIRENUMB;
+            if (sires->fetch(ADAMDD::ANIMNUMBK) == 0) f.sireIdentity = sires.rec().IDENNUMB;
+            break;
+        }
+        return done();
+    }
+
+    status = m.FERTSTATUS == 1 ? "O" : "B";
+    if (status == "B") return done();
+
+    // Services come first on this key, the latest first; heats without a
+    // mating follow in the order they were stored. The first service met gives
+    // the service date, the first heat met the heat date.
+    const ADOES::Record* latestService = nullptr;
+    for (const ADOES::Record* e : events.byMatingLatest()) {
+        if (!e->MATDATE.isNull()) {
+            ++f.services;
+            ++f.heats;
+            if (!latestService) latestService = e;
+        } else if (heatCode(e->OESCODE) != "003") {
+            ++f.heats;
+            if (!latestService && f.heatDate.isNull()) f.heatDate = e->OESDATE;
+        }
+    }
+
+    if (latestService) {
+        const ADOES::Record& served = *latestService;
+        f.serviceDate = served.MATDATE;
+        f.heatDate = served.OESDATE;
+        status = "M";
+        if (negativeDiagnosis(served)) status = served.RECHECK ? "R" : "O";
+        if (status != "O" && !events.byHeatLatest().empty()) {
+            const ADOES::Record* heat = events.byHeatLatest().front();
+            if (heat->OESDATE > f.serviceDate) {
+                if (heatCode(heat->OESCODE) != "003") status = "O";
+                else if (negativeDiagnosis(*heat)) status = heat->RECHECK ? "R" : "O";
+            }
+        }
+        if (status != "O") {
+            f.daysSinceService = held<std::uint16_t>(asOf - served.OESDATE);
+        } else {
+            f.heats = 0;
+            for (const ADOES::Record* e : events.byHeatLatest()) {
+                if (e->OESDATE <= f.serviceDate || !e->PDDATE.isNull() || !e->MATDATE.isNull()) continue;
+                const std::string& code = heatCode(e->OESCODE);
+                if (code == "001" || code == "002") ++f.heats;
+            }
+            if (f.heats > 0) status = "C";
+        }
+    } else {
+        f.heats = 0;
+        for (const ADOES::Record* e : events.byHeatLatest())
+            if (!e->OESDATE.isNull()) ++f.heats;
+        if (f.heats > 0) status = "C";
+    }
+    return done();
+}
+
 std::string GetPregnancyStatus(DataContext& ctx, std::uint32_t ewe, Date asOf, std::uint16_t* daysSinceService,
                                std::int16_t* daysToLambing, std::uint16_t* heats, std::uint16_t* services,
                                Date* serviceDate, Date* heatDate, std::string* sireIdentity)
 {
-    std::uint16_t sinceService = 0, heatCount = 0, serviceCount = 0;
-    std::int16_t toLambing = 0;
-    Date lastService, lastHeat;
-    std::string sire;
+    PregnancyFigures f;
     std::string status;
-
     // Cleared even for ewe 0, so a caller reusing its variables row by row
     // never shows the previous ewe's figures.
     const auto write = [&] {
-        put(daysSinceService, sinceService);
-        put(daysToLambing, toLambing);
-        put(heats, heatCount);
-        put(services, serviceCount);
-        put(serviceDate, lastService);
-        put(heatDate, lastHeat);
-        put(sireIdentity, sire);
+        put(daysSinceService, f.daysSinceService);
+        put(daysToLambing, f.daysToLambing);
+        put(heats, f.heats);
+        put(services, f.services);
+        put(serviceDate, f.serviceDate);
+        put(heatDate, f.heatDate);
+        put(sireIdentity, f.sireIdentity);
         return status;
     };
     if (ewe == 0) return write();
@@ -100,87 +191,12 @@ std::string GetPregnancyStatus(DataContext& ctx, std::uint32_t ewe, Date asOf, s
     readEwe(master, ewe, "GetPregnancyStatus");
     if (GetExtSystemCodeData(ctx, master.rec().GENDER) != "001") return write();
     const auto m = master.rec();
-
-    std::unordered_map<std::uint16_t, std::string> heatCodes;
-    const auto heatCode = [&](std::uint16_t number) -> const std::string& {
-        auto it = heatCodes.find(number);
-        if (it == heatCodes.end()) it = heatCodes.emplace(number, GetExtSystemCodeData(ctx, number)).first;
-        return it->second;
-    };
-
-    if (m.PREGSTATUS != 0) {
-        status = "P";
-        Events walk(ctx, ewe, m.LACTNUMB, ADOESZ::ANIMLACTNUMBMATDATETIME2DK);
-        while (const ADOES::Record* e = walk.next()) {
-            if (e->MATDATE.isNull() || e->PDDATE.isNull() || e->PDRESULT == 0 || e->MATDATE >= asOf) continue;
-            sinceService = held<std::uint16_t>(asOf - e->OESDATE);
-            toLambing = m.EXPCALFDATE.isNull() ? 0 : held<std::int16_t>(m.EXPCALFDATE - asOf);
-            serviceCount = e->NOSERVICES;
-            lastService = e->MATDATE;
-            lastHeat = e->OESDATE;
-            auto sires = ctx.access<ZADATA01AD>();
-            sires->clear();
-            sires.rec().ANIMNUMB = e->SIRENUMB;
-            if (sires->fetch(ADAMDD::ANIMNUMBK) == 0) sire = sires.rec().IDENNUMB;
-            break;
-        }
+    EventCodes codes(ctx);
+    if (m.PREGSTATUS == 0 && m.FERTSTATUS != 1) {
+        status = PregnancyStatusOf(ctx, m, LactationEvents(), asOf, codes, &f);
         return write();
     }
-
-    status = m.FERTSTATUS == 1 ? "O" : "B";
-    if (status == "B") return write();
-
-    // Services come first on this key, the latest first; heats without a
-    // mating follow in the order they were stored. The first service met gives
-    // the service date, the first heat met the heat date.
-    std::optional<ADOES::Record> latestService;
-    {
-        Events walk(ctx, ewe, m.LACTNUMB, ADOESZ::ANIMLACTNUMBMATDATETIME2DK);
-        while (const ADOES::Record* e = walk.next()) {
-            if (!e->MATDATE.isNull()) {
-                ++serviceCount;
-                ++heatCount;
-                if (!latestService) latestService = *e;
-            } else if (heatCode(e->OESCODE) != "003") {
-                ++heatCount;
-                if (!latestService && lastHeat.isNull()) lastHeat = e->OESDATE;
-            }
-        }
-    }
-
-    if (latestService) {
-        const ADOES::Record& served = *latestService;
-        lastService = served.MATDATE;
-        lastHeat = served.OESDATE;
-        status = "M";
-        if (negativeDiagnosis(served)) status = served.RECHECK ? "R" : "O";
-        if (status != "O") {
-            Events walk(ctx, ewe, m.LACTNUMB, ADOESZ::ANIMLACTNUMBOESDATETIME2DK);
-            const ADOES::Record* heat = walk.next();
-            if (heat && heat->OESDATE > lastService) {
-                if (heatCode(heat->OESCODE) != "003") status = "O";
-                else if (negativeDiagnosis(*heat)) status = heat->RECHECK ? "R" : "O";
-            }
-        }
-        if (status != "O") {
-            sinceService = held<std::uint16_t>(asOf - served.OESDATE);
-        } else {
-            heatCount = 0;
-            Events walk(ctx, ewe, m.LACTNUMB, ADOESZ::ANIMLACTNUMBOESDATETIME2DK);
-            while (const ADOES::Record* e = walk.next()) {
-                if (e->OESDATE <= lastService || !e->PDDATE.isNull() || !e->MATDATE.isNull()) continue;
-                const std::string& code = heatCode(e->OESCODE);
-                if (code == "001" || code == "002") ++heatCount;
-            }
-            if (heatCount > 0) status = "C";
-        }
-    } else {
-        heatCount = 0;
-        Events walk(ctx, ewe, m.LACTNUMB, ADOESZ::ANIMLACTNUMBOESDATETIME2DK);
-        while (const ADOES::Record* e = walk.next())
-            if (!e->OESDATE.isNull()) ++heatCount;
-        if (heatCount > 0) status = "C";
-    }
+    status = PregnancyStatusOf(ctx, m, LactationEvents(ctx, ewe, m.LACTNUMB), asOf, codes, &f);
     return write();
 }
 

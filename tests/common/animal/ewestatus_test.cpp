@@ -185,6 +185,44 @@ TEST_F(EweStatusTest, PregnancyStatusFollowsTheFlagsAndTheEventsOfTheLactation)
     EXPECT_TRUE(port_.messages().empty());
 }
 
+// The lactation's rows read once must stand in each order as a walk along
+// its key meets them, ties and rows without a date included.
+TEST_F(EweStatusTest, LactationEventsStandInTheOrdersOfTheirKeys)
+{
+    ewe(20, {});
+    for (const Event& e : std::vector<Event>{
+             {.heat = D(2, 1), .mated = D(2, 1), .diagnosed = D(3, 1)},
+             {.heat = D(3, 1)},
+             {.heat = D(2, 2), .mated = D(2, 1)},
+             {.heat = D(4, 1), .mated = D(4, 2), .diagnosed = D(3, 1), .positive = 1},
+             {.heat = D(3, 5)},
+             {.heat = D(1, 1), .diagnosed = D(5, 1)},
+             {.heat = D(9, 1), .mated = D(9, 1), .lactation = 1},
+         })
+        event(20, e);
+    const common::LactationEvents events(ctx(), 20, 2);
+    const auto numbers = [](const common::LactationEvents::Rows& rows) {
+        std::vector<std::uint32_t> out;
+        for (const ADOES::Record* r : rows) out.push_back(r->OESNUMB);
+        return out;
+    };
+    const auto walked = [&](KeyId key) {
+        std::vector<std::uint32_t> out;
+        auto r = ctx().access<ADREP02A>();
+        r->clear();
+        r.rec().ANIMNUMB = 20;
+        r.rec().LACTNUMB = 2;
+        r->setRange(key, 2);
+        while (r->next() == 0) out.push_back(r.rec().OESNUMB);
+        return out;
+    };
+    EXPECT_EQ(numbers(events.byMatingLatest()), walked(ADOES::ANIMLACTNUMBMATDATETIME2DK));
+    EXPECT_EQ(numbers(events.byHeatLatest()), walked(ADOES::ANIMLACTNUMBOESDATETIME2DK));
+    EXPECT_EQ(numbers(events.byMatingDate()), walked(ADOES::ANIMLACTNUMBMATDATEK));
+    EXPECT_EQ(numbers(events.byDiagnosisLatest()), walked(ADOES::ANIMLACTNUMBPDDATE1DK));
+    EXPECT_EQ(numbers(events.byMatingLatest()), (std::vector<std::uint32_t>{4, 1, 3, 2, 5, 6}));
+}
+
 TEST_F(EweStatusTest, NoEweGivesBlankAndClearedOutputs)
 {
     Figures got{"?", 9, 9, 9, 9, D(1, 9), D(1, 9), "junk"};
