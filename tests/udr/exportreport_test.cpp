@@ -8,8 +8,13 @@
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/ADCSS01B.h"
+#include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/ADHIS01B.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/GUSER09A.h"
 #include "dictionary/generated/WRKTAB03.h"
 #include "dictionary/generated/WRKTAB09.h"
@@ -165,6 +170,46 @@ TEST_F(ExportReport, NothingQualifiedWritesTheHeadingAlone)
     ASSERT_GE(told.size(), 2u);
     EXPECT_EQ(told[told.size() - 2].text, "There is not any qualifying records that can be Exported");
     EXPECT_EQ(told.back().text, "0 Records was Exported to the File:\r" + file.string());
+}
+
+TEST_F(ExportReport, AHealthActivityReportThatKeepsNothingEndsItsTextAsItsMemberDoes)
+{
+    auto activity = ctx().access<GUSER02A>();
+    activity->clear();
+    activity.rec().AHNUMBER = 1;
+    activity.rec().ACTCODE = "VAC";
+    activity.rec().ACTDESC = "Vaccination";
+    ASSERT_EQ(activity->insert(), 0);
+    addSelection(1, "SEL", "024");
+    addCriterion(1, 1, field("GUSER02A", "ACTCODE"), 1, {.text = "NONE"});
+    addLayout(1, "LAY", "024");
+    addColumn(1, 1, field("GUSER02A", "ACTCODE"), {.heading1 = "Activity", .heading2 = "Code"});
+    ASSERT_TRUE(fs::create_directories(folder_));
+    auto r = ctx().access<GUSER09A>();
+    r->clear();
+    r.rec().RPTNUMB = 1;
+    r.rec().RPTIDEN = "HEALTH";
+    r.rec().SELNUMB = 1;
+    r.rec().REPNUMB = 1;
+    ASSERT_EQ(r->insert(), 0);
+    EXPECT_EQ(run(r.rec()), 0u);
+    EXPECT_EQ(bytes(folder_ / "HEALTH.CSV"), "\"Activity Code\"\r\n");
+    const auto& told = port_.messages();
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told[told.size() - 2].text, "There is not any qualifying records that can be exported");
+    EXPECT_EQ(told.back().text, "0 Records was Exported to the File:\r" + (folder_ / "HEALTH.CSV").string());
+
+    // The same report keeping the activity writes its line.
+    auto c = ctx().access<GUSER08B>();
+    c->clear();
+    c.rec().SELNUMB = 1;
+    c.rec().SEQNUMB = 1;
+    ASSERT_EQ(c->fetch(GURSD::SELSEQNUMBK), 0);
+    c.rec().STRVALUE = "VAC";
+    ASSERT_EQ(c->update(), 0);
+    port_.answer(Button::Yes);
+    EXPECT_EQ(run(r.rec()), 1u);
+    EXPECT_EQ(bytes(folder_ / "HEALTH.CSV"), "\"Activity Code\"\r\n\"VAC\"\r\n");
 }
 
 TEST_F(ExportReport, TheFolderIsMadeOnAskingAndAnOldFileIsKeptUntilTheNewOneIsWhole)
@@ -470,6 +515,51 @@ TEST_F(MemberExport, ReproductionExportsTheCurrentLactationUnlessACriterionNames
     const auto layout = [] { return columns({{"ADAMD:IDENNUMB", 'S'}, {"ADOES:LACTNUMB", 'N'}, {"ADOES:OESDATE", 'D'}}); };
     EXPECT_EQ(lines(16, layout(), {everyAnimal()}), (std::vector<std::string>{"\"E2\",3.00,\"01/04/2023\""}));
     EXPECT_EQ(lines(16, layout(), {everyAnimal(), criterion("ADOES:LACTNUMB", 'N', 6, "", 0, 2)}).size(), 3u);
+}
+
+TEST_F(MemberExport, SemenStockAndCullingReasonsExportAsTheyPrint)
+{
+    for (std::uint32_t a = 1; a <= 2; ++a) {
+        addAnimal(a, "E" + std::to_string(a));
+        addPedigree(a, 0, 0);
+    }
+    for (const auto& [sire, straw] : {std::pair{1u, "STRAW-E1"}, std::pair{2u, "STRAW-E2"}})
+        add<ADCSS01A>([&](ADSSH::Record& r) {
+            r.ANIMNUMB = sire;
+            r.STRAWIDEN = straw;
+            r.SEMSTOCK = Decimal::fromUnits(900, 2);
+        });
+    for (const auto& [number, flask, canister] :
+         {std::tuple{3u, "F2", "A"}, std::tuple{1u, "F1", "B"}, std::tuple{2u, "F1", "A"}})
+        add<ADCSS01B>([&](ADSSD::Record& r) {
+            r.STKNUMB = number;
+            r.ANIMNUMB = 1;
+            r.FLASK = flask;
+            r.CANISTER = canister;
+            r.SEMSTOCK = Decimal::fromUnits(number * 100, 2);
+        });
+    EXPECT_EQ(lines(2,
+                    columns({{"ADAMD:IDENNUMB", 'S'}, {"ADSSH:STRAWIDEN", 'S'}, {"ADSSD:FLASK", 'S'},
+                             {"ADSSD:CANISTER", 'S'}, {"ADSSD:SEMSTOCK", 'N'}}),
+                    {everyAnimal()}),
+              (std::vector<std::string>{"\"E1\",\"STRAW-E1\",\"F1\",\"A\",2.00", "\"E1\",\"\",\"F1\",\"B\",1.00",
+                                        "\"E1\",\"\",\"F2\",\"A\",3.00", "\"E2\",\"STRAW-E2\",\"\",\"\","}));
+
+    // Two of three reasons pass: the history's cells on the first line only.
+    add<ADHIS01A>([](ADHIS::Record& r) {
+        r.HISNUMB = 1;
+        r.ANIMNUMB = 2;
+        r.TRNDATE = Date::fromYmd(2024, 3, 1);
+    });
+    for (const std::uint16_t reason : {5, 7, 9})
+        add<ADHIS01B>([&](ADCUL::Record& r) {
+            r.HISNUMB = 1;
+            r.CULLREASON = reason;
+        });
+    const auto layout = [] { return columns({{"ADHIS:TRNDATE", 'D'}, {"ADCUL:CULLREASON", 'N'}}); };
+    EXPECT_EQ(lines(5, layout(), {everyAnimal()}), (std::vector<std::string>{"\"01/03/2024\","}));
+    EXPECT_EQ(lines(5, layout(), {everyAnimal(), criterion("ADCUL:CULLREASON", 'N', 3, "", 60000, 2)}),
+              (std::vector<std::string>{"\"01/03/2024\",7.00", "\"\",9.00"}));
 }
 
 }  // namespace

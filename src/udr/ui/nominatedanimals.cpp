@@ -49,7 +49,7 @@ ui::FormDefinition scratchForm()
 {
     ui::FormDefinition def;
     def.member = scratchMember();
-    def.insertCaption = QStringLiteral("Add a new Animal Reference for Printing");
+    def.insertCaption = QStringLiteral("Add a Nominated Animal");
     def.changeCaption = def.insertCaption;
     ui::FormField identity{WRK2::IDENNUMB, QStringLiteral("Identity .:"), QStringLiteral("The animal's identity")};
     identity.capitals = true;

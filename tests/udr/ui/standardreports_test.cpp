@@ -41,6 +41,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "udr/nominatedanimals.h"
 #include "udr/ui/udrwindows.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
@@ -573,6 +574,16 @@ private slots:
         button(QStringLiteral("E&xport"))->click();
         ui::setModalDriver({});
         QCOMPARE(set_->port.lastMessage().text, "5 Records was Exported to the File:\r" + (folder / "EWES.CSV").string());
+
+        // Populate: the scratch list cleared on the user's word and filled from the saved list.
+        browse->mainList().browse().setCurrentRow(0);
+        set_->port.answer(Button::Yes);
+        QCOMPARE(browse->run(Request::Delete), Response::Completed);
+        QCOMPARE(browse->model().rowCount(), 4);
+        set_->port.answer(Button::Yes);
+        button(QStringLiteral("P&opulate"))->click();
+        QCOMPARE(set_->port.lastMessage().text, std::string(udr::PopulateQuestion));
+        QCOMPARE(browse->model().rowCount(), 5);
         browse->close();
         QCOMPARE(ctx().access<WRKTAB02>()->recordCount(), 0);
     }
