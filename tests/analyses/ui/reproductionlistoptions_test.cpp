@@ -253,6 +253,19 @@ private slots:
         QCOMPARE(w->text(Flock), QStringLiteral("65,535"));
         QCOMPARE(w->text(FlockName), QStringLiteral("Top Camp"));
         QVERIFY(set().port.messages().empty());
+
+        // So does the flock of the lists' filter block.
+        auto list = open("PrtReproductionList");
+        QVERIFY(list);
+        QVERIFY(QTest::qWaitForWindowActive(list.get()));
+        list->tick(common::kBlockFlockTick)->click();
+        list->entry(common::kBlockFlockNumber)->setFocus();
+        QCoreApplication::processEvents();
+        list->entry(common::kBlockFlockNumber)->setText(QStringLiteral("65535"));
+        list->tick(common::kBlockBreedTick)->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(set().port.messages().size(), std::size_t{0});
+        QCOMPARE(list->text(common::kBlockFlockNumber), QStringLiteral("65535"));
     }
 
     void theMatingListRefusesARangeTheWrongWayRound()
