@@ -83,6 +83,13 @@ Control Control::printedWhole() const
     return c;
 }
 
+Control Control::narrowedToFit() const
+{
+    Control c = *this;
+    c.narrows = true;
+    return c;
+}
+
 Control Control::inSet(std::string name) const
 {
     Control c = *this;
@@ -342,7 +349,7 @@ HAlign alignmentOf(const Control& c)
 
 bool cutAtItsBox(const Control& c)
 {
-    return c.kind == ControlKind::Field && !c.grows && !c.whole && !widestText(c);
+    return c.kind == ControlKind::Field && !c.grows && !c.whole && !c.narrows && !widestText(c);
 }
 
 namespace {
@@ -360,8 +367,8 @@ std::string bandPlace(const ReportLayout& layout, const Band& b)
 }
 
 // Where the text of a control of `b` can print: its box (a text value is cut
-// there; one printed whole reaches at least as far as its characters, taken
-// as figures), or for fixed text, numbers, dates and times the room their
+// there or narrowed to it; one printed whole reaches at least as far as its
+// characters, taken as figures), or for fixed text, numbers, dates and times the room their
 // widest text needs, aligned in the box.
 Place placeOf(const ReportLayout& layout, const Band& b, const Control& c, const TextMeasure& measure)
 {
@@ -372,6 +379,7 @@ Place placeOf(const ReportLayout& layout, const Band& b, const Control& c, const
     const double em = font.pointSize * 25.4 / 72;
     Place p{&c, c.x, c.x + boxWidth, c.y, c.y + (c.height > 0 ? c.height : em)};
     if (c.grows) p.bottom = 1e9;
+    if (c.narrows) return p;
     if (c.whole)
         if (const auto picture = pictureOf(c); picture && picture->width() > 0)
             p.right = std::max(p.right,

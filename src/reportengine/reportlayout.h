@@ -50,6 +50,10 @@ struct Control {
     // The design gives the value's width as its picture's characters ("its
     // first 16 characters"): they print whole, never cut at the box.
     bool whole = false;
+    // A value wider than its box prints whole in a smaller size that fits
+    // the box: a column given as so many characters of the font's average
+    // width holds its values even where capitals need more room.
+    bool narrows = false;
     // A named set of controls that a hand-driven report shows or hides as a
     // whole (the captions of one section of several); empty: always shown.
     // Controls of two different sets are alternatives and never print together.
@@ -61,6 +65,7 @@ struct Control {
     Control centred() const { return aligned(HAlign::Centre); }
     Control growing() const;
     Control printedWhole() const;
+    Control narrowedToFit() const;
     Control inSet(std::string name) const;
     Control sized(double w, double h = 0) const;
 };
@@ -149,8 +154,8 @@ bool isPagePattern(std::string_view picture);
 HAlign alignmentOf(const Control& c);
 // Whether the writer cuts the control's text at the right edge of its box:
 // the text of a bound value of no number, date or time picture, unless the
-// design gives its width in characters (`whole`). Fixed texts and numbers
-// are never cut.
+// design gives its width in characters (`whole`) or narrows it to its box
+// (`narrows`). Fixed texts and numbers are never cut.
 bool cutAtItsBox(const Control& c);
 
 // What would print over what: each pair of controls of one band that can

@@ -1,6 +1,7 @@
 #include "reportengine/reportwriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "reportengine/textwrap.h"
@@ -215,6 +216,18 @@ struct ReportWriter::Impl {
         return trimmedRight(std::move(s));
     }
 
+    // A value too wide for its box, in the largest size, to a tenth of a
+    // point, in which it fits the box whole.
+    FontSpec narrowed(const std::string& s, double width, FontSpec font) const
+    {
+        const double full = measure.width(s, font);
+        if (full <= width + 1e-6 || full <= 0 || width <= 0) return font;
+        const double size = std::floor(font.pointSize * width / full * 10) / 10;
+        for (font.pointSize = size; font.pointSize > 0.15 && measure.width(s, font) > width + 1e-6;)
+            font.pointSize = std::round(font.pointSize * 10 - 1) / 10;
+        return font;
+    }
+
     bool hidden(const Control& c) const
     {
         return !c.set.empty() && std::find(hiddenSets.begin(), hiddenSets.end(), c.set) != hiddenSets.end();
@@ -251,7 +264,8 @@ struct ReportWriter::Impl {
             std::string s = textOf(p);
             if (p.cut) s = fitted(std::move(s), w, p.font);
             if (s.empty()) continue;
-            items.emplace_back(TextItem{x + c.x, y + c.y, w, h, std::move(s), p.font, p.align});
+            FontSpec font = c.narrows ? narrowed(s, w, p.font) : p.font;
+            items.emplace_back(TextItem{x + c.x, y + c.y, w, h, std::move(s), std::move(font), p.align});
         }
         return height;
     }

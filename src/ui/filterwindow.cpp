@@ -183,6 +183,11 @@ FilterCell FilterCell::through(std::string pictureText) const
     return with(*this, [&](FilterCell& c) { c.picture = std::move(pictureText); });
 }
 
+FilterCell FilterCell::holding(std::int64_t low, std::int64_t high) const
+{
+    return with(*this, [&](FilterCell& c) { c.held = NumberRange{Decimal::fromUnits(low, 0), Decimal::fromUnits(high, 0)}; });
+}
+
 FilterCell FilterCell::roomFor(QString text) const
 {
     return with(*this, [&](FilterCell& c) { c.widest = std::move(text); });
@@ -852,12 +857,15 @@ bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
 {
     if (const auto picture = Picture::parse(cell.picture)) {
         const std::string typed = static_cast<QLineEdit*>(entry)->text().trimmed().toStdString();
-        if (!picture->deformat(typed)) {
+        const std::optional<Decimal> number =
+            picture->kind() == PictureKind::Number ? picture->deformatNumber(typed) : std::nullopt;
+        const bool outside = number && cell.held && (*number < cell.held->low || cell.held->high < *number);
+        if (outside || !picture->deformat(typed)) {
             // The entry goes by the prompt whose buddy it is.
             std::string name;
             for (const QLabel* label : findChildren<QLabel*>())
                 if (label->buddy() == entry) name = fieldName(label->text().toStdString());
-            def_.port->message(entryRefusalText(name, picture->takes(), typed), "Warning", Icon::Exclamation,
+            def_.port->message(entryRefusalText(name, picture->takes(cell.held), typed), "Warning", Icon::Exclamation,
                                Button::Ok);
             entry->setFocus();
             return false;

@@ -53,6 +53,7 @@
 #include <vector>
 
 #include "runtime/date.h"
+#include "runtime/picture.h"
 #include "ui/browsemodel.h"
 #include "ui/procedurewindow.h"
 
@@ -106,6 +107,9 @@ struct FilterCell {
     int maxLength = 0;
     bool capitals = false;
     std::string picture{};
+    // A number entry: the values its field holds (a flock number 0 to 65535
+    // where 0 takes every flock), told in its refusal; none: the picture's.
+    std::optional<NumberRange> held{};
     // A label, display or list whose text changes: room for the widest it may show.
     QString widest{};
     std::function<void(FilterWindow&)> leave{};
@@ -147,6 +151,7 @@ struct FilterCell {
     FilterCell tipped(QString tip) const;
     FilterCell inCapitals() const;
     FilterCell through(std::string picture) const;
+    FilterCell holding(std::int64_t low, std::int64_t high) const;
     FilterCell roomFor(QString widest) const;
     FilterCell onLeave(std::function<void(FilterWindow&)> f) const;
     FilterCell onEnter(std::function<void(FilterWindow&)> f) const;

@@ -44,7 +44,7 @@ using namespace vlk::ui;
 
 namespace {
 
-enum : int { Breed = 1, Code = 10, Description = 11, From = 20, To = 21, Born = 30, Sire = 40 };
+enum : int { Breed = 1, Code = 10, Description = 11, From = 20, To = 21, Born = 30, Sire = 40, Flock = 50 };
 
 // What a member keeps beside its window: the conditions and what happened.
 struct Editor {
@@ -479,6 +479,28 @@ private slots:
         FilterDefinition silent = definition(e, {});
         silent.port = nullptr;
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FilterWindow{std::move(silent)});
+    }
+
+    // A number entry holding its field's range refuses what lies beyond it
+    // with that range, though its picture would show more.
+    void aNumberEntryRefusesWhatItsFieldCannotHold()
+    {
+        Window t([](FilterDefinition& def) {
+            def.boxes[1].lines.push_back({FilterCell::label(QStringLiteral("Flock Number .:")),
+                                          FilterCell::entry(Flock, 6).through("@n6B").holding(0, 65535)});
+        });
+        FilterWindow& w = *t.w;
+        w.tabs()->setCurrentIndex(1);
+        t.focus(Flock);
+        w.entry(Flock)->setText(QStringLiteral("65536"));
+        t.focus(Sire);
+        QCOMPARE(t.editor.port.lastMessage().text,
+                 std::string("Flock Number takes a whole number from 0 to 65535, not \"65536\""));
+        QVERIFY(w.entry(Flock)->hasFocus());
+        w.entry(Flock)->setText(QStringLiteral("65,535"));
+        t.focus(Sire);
+        QCOMPARE(t.editor.port.messages().size(), std::size_t{1});
+        QCOMPARE(w.number(Flock), std::optional<std::int64_t>(65535));
     }
 
     void datesAndNumbersGoThroughTheirPictures()

@@ -201,7 +201,7 @@ void chooseFlock(FilterWindow& w, const State& s)
 
 void leaveFlock(FilterWindow& w, const State& s)
 {
-    s->choice.flock = static_cast<std::uint16_t>(std::min(w.text(kFlock).trimmed().toUInt(), 65535u));
+    s->choice.flock = static_cast<std::uint16_t>(w.number(kFlock).value_or(0));
     if (s->choice.flock == 0) {
         s->flockName = std::string(kAllFlocks);
         showComposition(w, s);
@@ -303,7 +303,7 @@ std::vector<ui::FilterBox> compositionBoxes(const State& s)
     ticks.row = 1;
     ui::FilterBox entries = filterParametersBox(
         {{FilterCell::label(QStringLiteral("Flock Number .:")),
-          FilterCell::entry(kFlock, 5).through("@n6").onLeave([s](FilterWindow& w) { leaveFlock(w, s); })
+          FilterCell::entry(kFlock, 6).through("@n6").holding(0, 65535).onLeave([s](FilterWindow& w) { leaveFlock(w, s); })
               .onLookup([s](FilterWindow& w) { chooseFlock(w, s); }),
           FilterCell::display(kFlockName).roomFor(q(kAllFlocks))},
          {FilterCell::label(QStringLiteral("Breed Code .:")),

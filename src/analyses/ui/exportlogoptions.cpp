@@ -120,7 +120,8 @@ ui::FilterBox entries(const State& s)
     const auto hook = [s](void (*f)(FilterWindow&, const State&)) { return [s, f](FilterWindow& w) { f(w, s); }; };
     box.lines = {{FilterCell::label(QStringLiteral("Flock Number .:")),
                   FilterCell::entry(FlockNumber, 5)
-                      .through("@n5B")
+                      .through("@n_5B")
+                      .holding(0, 65535)
                       .tipped(QStringLiteral("Flock Number"))
                       .onLeave(hook(flockLeft))
                       .onLookup(hook(flockLookup)),

@@ -49,7 +49,8 @@ void chooseFlock(FilterWindow& w, const Lines& l)
 
 void leaveFlock(FilterWindow& w, const Lines& l)
 {
-    const auto flock = static_cast<std::uint16_t>(std::min(w.text(l.ids.flock).trimmed().toUInt(), 65535u));
+    // Read through the picture: a flock from 1,000 on shows with its comma.
+    const auto flock = static_cast<std::uint16_t>(w.number(l.ids.flock).value_or(0));
     l.entries->choice.flock = flock;
     if (const auto name = fertilityFlockName(l.ctx, flock)) {
         l.entries->flockName = *name;
@@ -111,8 +112,9 @@ std::vector<ui::FilterLine> flockBreedLines(DataContext& ctx, std::shared_ptr<Fe
     const Shared l = std::make_shared<const Lines>(Lines{ctx, std::move(entries), ids, flockPicture});
     return {
         {FilterCell::label(QStringLiteral("Flock Number .:")),
-         FilterCell::entry(ids.flock, 5)
+         FilterCell::entry(ids.flock, 6)
              .through(std::move(flockPicture))
+             .holding(0, 65535)
              .tipped(QStringLiteral("Flock Number '0' will Include all Animals regardless of Flock Number"))
              .onLeave([l](FilterWindow& w) { leaveFlock(w, *l); })
              .onLookup([l](FilterWindow& w) { chooseFlock(w, *l); }),

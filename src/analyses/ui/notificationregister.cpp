@@ -256,7 +256,7 @@ common::BreedAccepted breedChanged(const State& state)
 
 std::vector<ui::HeaderEntry> headerEntries(const State& state)
 {
-    std::vector<ui::HeaderEntry> entries = common::flockBreedEntries(5, "@n5", {}, breedChanged(state));
+    std::vector<ui::HeaderEntry> entries = common::flockBreedEntries(5, "@n_6", {}, breedChanged(state));
     ui::HeaderEntry copies{kCopiesEntry, QStringLiteral("Copies to Print .:"), QStringLiteral("Copies to Print"), 3,
                            "@n3"};
     entries.push_back(copies);

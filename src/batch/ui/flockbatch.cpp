@@ -115,8 +115,9 @@ bool runFlockPosting(ui::MaintenanceBrowse& browse)
     box.stretchColumn = 2;
     box.lines.push_back(
         {FilterCell::label(QStringLiteral("New Flock No .:")),
-         FilterCell::entry(kFlock, 3)
-             .through("@n3b")
+         FilterCell::entry(kFlock, 5)
+             .through("@n_5b")
+             .holding(0, 65535)
              .tipped(QStringLiteral("The flock the animals move to"))
              .onLeave([&ctx, &s, chooseFlock](ui::FilterWindow& w) {
                  s.posting.flock = static_cast<std::uint16_t>(w.number(kFlock).value_or(0));

@@ -232,7 +232,7 @@ bool runGroupFilter(DataContext& ctx, FilterSpec spec, const std::filesystem::pa
              w.redisplay();
              if (on) w.focus(kFlock);
          }),
-         FilterCell::entry(kFlock, 3).through("@n3b").onLeave([&ctx, &s](ui::FilterWindow& w) { flockLeft(w, ctx, s); })
+         FilterCell::entry(kFlock, 5).through("@n_5b").holding(0, 65535).onLeave([&ctx, &s](ui::FilterWindow& w) { flockLeft(w, ctx, s); })
              .onLookup([&ctx, &s](ui::FilterWindow& w) {
                  if (lookUp(common::selectionLookups().SelFlock, ctx, &w)) {
                      s.f.flockNumber = ctx.access<HDATA01A>().rec().HRDNUMB;

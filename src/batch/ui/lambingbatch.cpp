@@ -129,13 +129,14 @@ ui::FilterBox defaultsBox(const std::shared_ptr<LambingWindow>& s)
                                                              }
                                                          })));
     const auto leaveFlock = [s](FilterWindow& w) {
-        s->tab.defaults.flock = static_cast<std::uint16_t>(w.text(kFlock).trimmed().toUInt());
+        s->tab.defaults.flock = static_cast<std::uint16_t>(w.number(kFlock).value_or(0));
         const bool taken = acceptLambFlock(*s->ctx, s->windows(), s->tab);
         w.redisplay();
         if (!taken) w.focus(kFlock);
     };
     box.lines.push_back({FilterCell::label(QStringLiteral("Progeny's Flock Number .:")),
-                         FilterCell::entry(kFlock, 3).tipped(QStringLiteral("Progeny's Flock Number")).onLeave(leaveFlock)
+                         FilterCell::entry(kFlock, 5).through("@n_5").holding(0, 65535)
+                             .tipped(QStringLiteral("Progeny's Flock Number")).onLeave(leaveFlock)
                              .onLookup([s](FilterWindow& w) {
                                  lookUpLambFlock(*s->ctx, s->windows(), s->tab);
                                  w.redisplay();

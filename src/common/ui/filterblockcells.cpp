@@ -77,7 +77,8 @@ ui::FilterLine FilterBlockCells::entries(BlockRow row, QString prompt, QString t
     case BlockRow::Flock:
         return {FilterCell::label(std::move(prompt)),
                 FilterCell::entry(kBlockFlockNumber, 5)
-                    .through("@n5B")
+                    .through("@n_5B")
+                    .holding(0, 65535)
                     .tipped(std::move(tip))
                     .onLeave([this](FilterWindow& w) { follow(w, editor_.leaveFlock(numberIn(w, kBlockFlockNumber)), BlockRow::Flock); })
                     .onLookup([this](FilterWindow& w) { openLookup(w, BlockRow::Flock); }),

@@ -122,7 +122,8 @@ void runAnimalInformationIntake(ui::ProcedureHost& host)
     box.lines.push_back(
         {FilterCell::label(QStringLiteral("Flock Number .:")),
          FilterCell::entry(kFlock, 5)
-             .through("@n5b")
+             .through("@n_5b")
+             .holding(0, 65535)
              .tipped(QStringLiteral("The flock the animals are imported into"))
              .onLeave([&ctx, &s](ui::FilterWindow& w) {
                  s.flock = typedFlock(w);

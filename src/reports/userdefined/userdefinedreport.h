@@ -9,7 +9,8 @@
 // positions stay. A separator line follows every fifth row; after the last
 // row the totals band shows each total under its column and "Records
 // Printed = " with the count. Numbers print right-aligned, headings
-// centred.
+// centred; a text too wide for its column's box prints in a smaller size
+// within it.
 //
 // Positions are the design's report units: four to a character across,
 // and so many to a line down, mapped to millimetres of the page.

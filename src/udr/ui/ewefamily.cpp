@@ -176,7 +176,7 @@ ui::FilterBox entries(const State& s)
     const auto hook = [s](void (*f)(FilterWindow&, const State&)) { return [s, f](FilterWindow& w) { f(w, s); }; };
     box.lines = {
         {FilterCell::label(QStringLiteral("Flock Number .:")),
-         FilterCell::entry(FlockNumber, 5).through("@n5B").tipped(QStringLiteral("The Flock number"))
+         FilterCell::entry(FlockNumber, 5).through("@n_5B").holding(0, 65535).tipped(QStringLiteral("The Flock number"))
              .onLeave(hook(flockLeft)).onLookup(hook(flockLookup)),
          FilterCell::display(FlockName).tipped(QStringLiteral("The Flock name")).roomFor(QString(36, QLatin1Char('W')))},
         {FilterCell::label(QStringLiteral("Ewe Family .:")),

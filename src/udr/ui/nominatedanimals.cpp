@@ -67,7 +67,7 @@ ui::FormDefinition scratchForm()
         return std::nullopt;
     };
     ui::FormField flock{WRK2::FLKNUMB, QStringLiteral("Flk No .:"), QStringLiteral("The animal's flock number")};
-    flock.picture = "@n5";
+    flock.picture = "@n_5";   // every flock, 1 to 65535, without a comma
     def.fields = {identity, flock};
     return def;
 }

@@ -26,6 +26,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
+#include "support/formfocus.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "ui/filterwindow.h"
@@ -142,6 +143,22 @@ private slots:
         w->show();
         QCOMPARE(w->windowTitle(), QStringLiteral("Print Notification Transactions"));
         QCOMPARE(w->model().rowCount(), 2);   // compiled at once on the system's flock and breed
+        // Every flock number is taken: 12345 finds its flock's name.
+        {
+            WriteScope scope(ctx());
+            auto f = ctx().access<dict::HDATA01A>();
+            f->clear();
+            f.rec().HRDNUMB = 12345;
+            f.rec().HERDNAME = "Far Camp";
+            QCOMPARE(f->insert(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        QApplication::setActiveWindow(w.get());
+        set().port.clear();
+        test::typeInto(w->headerEntry(1), QStringLiteral("12345"));
+        test::leaveFor(w->headerEntry(1), w->headerEntry(2));
+        QVERIFY(set().port.messages().empty());
+        QCOMPARE(w->headerDescription(1), QStringLiteral("Far Camp"));
         w->setHeaderText(1, QStringLiteral("1"));
         w->setHeaderText(2, QStringLiteral("MER"));
         button(*w, "Compile")->click();

@@ -224,6 +224,17 @@ private slots:
         ui::setModalDriver([&](QDialog& dialog) {
             if (auto* f = dynamic_cast<ui::FilterWindow*>(&dialog)) {
                 QCOMPARE(f->windowTitle(), QStringLiteral("Export Flock Composition Summary Information..."));
+                // A flock beyond 65535 is refused with the range, a flock of the data set taken.
+                f->tick(2)->click();
+                test::typeInto(f->entry(4), QStringLiteral("70000"));
+                test::leaveFor(f->entry(4), f->entry(8));
+                QCOMPARE(flock_->set->port.lastMessage().text,
+                         std::string("Flock Number takes a whole number from 0 to 65535, not \"70000\""));
+                QVERIFY(f->entry(4)->hasFocus());
+                test::typeInto(f->entry(4), QStringLiteral("1"));
+                test::leaveFor(f->entry(4), f->entry(8));
+                QCOMPARE(f->text(5), QStringLiteral("Seven Hills"));
+                f->tick(2)->click();
                 // A start after the end is refused and set to the end.
                 const QString end = f->text(9);
                 test::typeInto(f->entry(8), QString::fromStdString(formatPicture(Date::today().addDays(1), "@d06")));

@@ -212,6 +212,62 @@ private slots:
         QCOMPARE(w->text(Breed).isEmpty(), false);
     }
 
+    // The flock entry takes every flock number, 1 to 65535 (0: all flocks),
+    // shows the highest whole with its comma and reads it back as left; a
+    // number beyond it is refused with the range, the focus kept.
+    void theFlockEntryTakesEveryFlockNumber()
+    {
+        {
+            WriteScope scope(ctx());
+            auto flock = ctx().access<HDATA01A>();
+            flock->clear();
+            flock.rec().HRDNUMB = 65535;
+            flock.rec().HERDNAME = "Top Camp";
+            QCOMPARE(flock->insert(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        auto w = open("PrtReproductionStatistics");
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        enum : int { Flock = 1, FlockName = 2, Breed = 3 };
+        ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });   // no lookup is wanted here
+        w->entry(Breed)->setText(QStringLiteral("000"));
+        const auto leave = [&](const QString& typed) {
+            w->entry(Flock)->setFocus();
+            QCoreApplication::processEvents();
+            if (!typed.isNull()) w->entry(Flock)->setText(typed);
+            w->entry(Breed)->setFocus();
+            QCoreApplication::processEvents();
+        };
+        set().port.clear();
+        leave(QStringLiteral("70000"));
+        QCOMPARE(set().port.lastMessage().text,
+                 std::string("Flock Number takes a whole number from 0 to 65535, not \"70000\""));
+        QVERIFY(w->entry(Flock)->hasFocus());
+        set().port.clear();
+        leave(QStringLiteral("65535"));
+        QVERIFY(set().port.messages().empty());
+        QCOMPARE(w->text(Flock), QStringLiteral("65,535"));
+        QCOMPARE(w->text(FlockName), QStringLiteral("Top Camp"));
+        leave(QString());   // passing through again keeps the flock
+        QCOMPARE(w->text(Flock), QStringLiteral("65,535"));
+        QCOMPARE(w->text(FlockName), QStringLiteral("Top Camp"));
+        QVERIFY(set().port.messages().empty());
+
+        // So does the flock of the lists' filter block.
+        auto list = open("PrtReproductionList");
+        QVERIFY(list);
+        QVERIFY(QTest::qWaitForWindowActive(list.get()));
+        list->tick(common::kBlockFlockTick)->click();
+        list->entry(common::kBlockFlockNumber)->setFocus();
+        QCoreApplication::processEvents();
+        list->entry(common::kBlockFlockNumber)->setText(QStringLiteral("65535"));
+        list->tick(common::kBlockBreedTick)->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(set().port.messages().size(), std::size_t{0});
+        QCOMPARE(list->text(common::kBlockFlockNumber), QStringLiteral("65535"));
+    }
+
     void theMatingListRefusesARangeTheWrongWayRound()
     {
         auto w = open("PrtReadyForMatingAnimals");

@@ -61,10 +61,10 @@ private slots:
         QCOMPARE(test::addFlockBreedRow(ctx(), 2, 2, "DOP"), 0);
         WriteScope scope(ctx());
         auto f = ctx().access<HDATA01A>();
-        for (std::uint16_t n : {1, 2}) {
+        for (std::uint16_t n : {1, 2, 65535}) {
             f->clear();
             f.rec().HRDNUMB = n;
-            f.rec().HERDNAME = n == 1 ? "Home flock" : "Hill flock";
+            f.rec().HERDNAME = n == 1 ? "Home flock" : n == 2 ? "Hill flock" : "Far flock";
             QCOMPARE(f->insert(), 0);
         }
         QCOMPARE(test::addEwes(ctx(), 1, 3, "EWE-2",
@@ -99,7 +99,14 @@ private slots:
             }
             QCOMPARE(f.windowTitle(), QStringLiteral("Post the new Flock Number"));
             ++postings;
-            test::typeInto(test::entryOf(f, QStringLiteral("New Flock No .:")), QStringLiteral("2"));
+            // Every flock number can be typed, 65535 too.
+            QLineEdit* flock = test::entryOf(f, QStringLiteral("New Flock No .:"));
+            test::typeInto(flock, QStringLiteral("65535"));
+            test::entryOf(f, QStringLiteral("Move Date .:"))->setFocus();
+            QCoreApplication::processEvents();
+            QCOMPARE(flock->text(), QStringLiteral("65535"));
+            QCOMPARE(f.text(2), QStringLiteral("Far flock"));
+            test::typeInto(flock, QStringLiteral("2"));
             for (QCheckBox* box : f.findChildren<QCheckBox*>())
                 if (box->text() == QStringLiteral(" Save Previous Flock Number")) box->click();
             // A blank move date is refused before the question.

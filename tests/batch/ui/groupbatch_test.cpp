@@ -26,6 +26,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
+#include "dictionary/generated/HDATA01A.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
@@ -76,6 +77,14 @@ class GroupBatchWindowTest : public QObject {
                 test::typeInto(test::entryOf(w, group ? QStringLiteral("New Group Date .:") : QStringLiteral("New WisA Date .:")), date);
             } else {
                 QVERIFY(test::screenshot(w, "groupbatchfilter.png"));
+                // Every flock number can be typed, 65535 too; the tick taken off again leaves no flock.
+                w.tick(1)->click();
+                test::typeInto(w.entry(20), QStringLiteral("65535"));
+                w.entry(22)->setFocus();
+                QCoreApplication::processEvents();
+                QCOMPARE(w.text(20), QStringLiteral("65535"));
+                QCOMPARE(w.text(21), QStringLiteral("Far flock"));
+                w.tick(1)->click();
             }
             w.runPressed();
         });
@@ -102,6 +111,11 @@ private slots:
         u.rec().USERCODE = "005";
         u.rec().UCDESCRIP = "Camp five";
         QCOMPARE(u->insert(), 0);
+        auto far = ctx().access<HDATA01A>();
+        far->clear();
+        far.rec().HRDNUMB = 65535;
+        far.rec().HERDNAME = "Far flock";
+        QCOMPARE(far->insert(), 0);
         QCOMPARE(test::addEwes(ctx(), 1, 4, "EWE-1", [this](int n, ADAMD::Record& r) {
                      r.PRODNUMB = 1;
                      r.PGDATE = today_.addDays(-200);

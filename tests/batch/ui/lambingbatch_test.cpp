@@ -177,6 +177,7 @@ private slots:
         addDam(41, "DAM-41");
         addDam(42, "DAM-42");
         addFlock(2, "Rietfontein");
+        addFlock(65535, "Top Camp");
         QVERIFY(set_->addSheep(70, "DAM-42", "001", [](ADAMD::Record& r) { r.HRDNUMB = 2; }));
     }
     // Any window a test does not drive is turned away, not waited on.
@@ -212,6 +213,15 @@ private slots:
         setDefaults(*w);
         QVERIFY(!p->text(kFlockName).isEmpty());
         defaults(*w);
+        // The progeny's flock takes every flock number, 1 to 65535, and tells the range beyond it.
+        Set::type(*p, kFlock, QStringLiteral("65535"), kLambDate);
+        QCOMPARE(p->text(kFlock), QStringLiteral("65535"));
+        QCOMPARE(p->text(kFlockName), QStringLiteral("Top Camp"));
+        Set::type(*p, kFlock, QStringLiteral("65536"), kLambDate);
+        QCOMPARE(port().lastMessage().text,
+                 std::string("Progeny's Flock Number takes a whole number from 0 to 65535, not \"65536\""));
+        Set::type(*p, kFlock, QStringLiteral("1"), kLambDate);
+        QCOMPARE(p->text(kFlockName), QStringLiteral("Bergvlei"));
         QVERIFY(test::screenshot(*w, "lambingbatch-defaults.png"));
 
         w->sheet()->setCurrentIndex(1);

@@ -99,6 +99,41 @@ TEST(ReportWriter, ATextValueIsCutAtItsBox)
     EXPECT_EQ(columnAt(doc.pages.at(0), 110), (std::vector<std::string>{"IVOME", "WWWWW", "Ab\u00e9\u00e9\u00e9"}));
 }
 
+// A value narrowed to its box prints whole, in the largest size in which it
+// fits; one that fits keeps the layout's size, and nothing else of the band
+// changes size. The overprint check takes it as its box.
+TEST(ReportWriter, ANarrowedValuePrintsWholeWithinItsBox)
+{
+    ReportLayout l = ReportLayout::a4("Narrow");
+    l.variables = {"LOC:NAME"};
+    l.bands = {{BandKind::Detail,
+                4,
+                {field(5, 0, "LOC:NAME", "s3", 4.6).narrowedToFit().centred(), field(10.7, 0, "LOC:NAME", "s3", 4.6)}}};
+    EXPECT_TRUE(overprintingControls(l, standardTextMeasure()).empty());
+    ReportVariables vars;
+    ReportWriter writer(l, standardTextMeasure(), {&vars}, kToday);
+    for (const char* name : {"OVA", "WWW", "ab"}) {
+        vars.set("LOC:NAME", std::string(name));
+        writer.row();
+    }
+    const PageDocument doc = writer.finish();
+    const auto narrowed = columnAt(doc.pages.at(0), 15);
+    EXPECT_EQ(narrowed, (std::vector<std::string>{"OVA", "WWW", "ab"}));
+    double size = 8;
+    for (const PageItem& item : doc.pages.at(0).items) {
+        const auto& t = std::get<TextItem>(item);
+        EXPECT_LE(standardTextMeasure().width(t.text, t.font), 4.6 + 1e-6) << t.text << " at " << t.x;
+        if (t.x > 15.5) EXPECT_DOUBLE_EQ(t.font.pointSize, 8.0) << t.text;
+        if (t.x < 15.5 && t.text == "WWW") size = t.font.pointSize;
+        if (t.text == "ab") EXPECT_DOUBLE_EQ(t.font.pointSize, 8.0);
+    }
+    // The largest tenth of a point: a tenth more would not fit.
+    FontSpec larger = l.font;
+    larger.pointSize = size + 0.1;
+    EXPECT_LT(size, 8.0);
+    EXPECT_GT(standardTextMeasure().width("WWW", larger), 4.6);
+}
+
 TEST(ReportWriter, GrowingTextWrapsOnWordsAndPushesTheNextRowDown)
 {
     const ReportLayout layout = smallLayout();

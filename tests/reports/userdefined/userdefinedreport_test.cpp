@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dictionary/seed.h"
+#include "reportengine/textmetrics.h"
 #include "reports/reportfixture.h"
 #include "reports/userdefined/userdefinedreport.h"
 
@@ -33,11 +34,13 @@ dict::GDLSS::Record defaults()
 class UserDefinedReport : public ReportTest {
 protected:
     // `n` rows of one text column and one numeric column.
-    const PageDocument& print(std::uint64_t n, std::vector<UserDefinedColumn> columns = {})
+    const PageDocument& print(std::uint64_t n, std::vector<UserDefinedColumn> columns = {},
+                              std::vector<std::string> first = {})
     {
         if (columns.empty()) columns = {{"  ABCDEFGHIJKLMNO", "Second", 8, false}, {"Mass", "kg", 8, true}};
         rows_.clear();
-        for (std::uint64_t i = 0; i < n; ++i) rows_.push_back({"ROW" + std::to_string(i + 1), "12.50"});
+        for (std::uint64_t i = 0; i < n; ++i)
+            rows_.push_back({i < first.size() ? first[i] : "ROW" + std::to_string(i + 1), "12.50"});
         UserDefinedPrint p;
         p.procedure = "BldPrtUserDefRep001";
         p.heading1 = "The Weights";
@@ -99,6 +102,32 @@ TEST_F(UserDefinedReport, TenRowsPrintASeparatorAfterTheFifthAndTheTenth)
 {
     EXPECT_EQ(lines(print(10)), 6u);
     EXPECT_EQ(lines(print(4)), 4u);
+}
+
+// A column is so many average characters wide, and capitals need more: its
+// heading lines and values print whole, narrowed where they need it to stay
+// within the column's box, so they never reach the next column.
+TEST_F(UserDefinedReport, AColumnOfCapitalsStaysWithinItsBox)
+{
+    const PageDocument& doc = print(3, {{"OVA", "MMM", 3, false}, {"Mass", "kg", 8, true}}, {"OVA", "WWW", "ab"});
+    const Page& page = doc.pages.at(0);
+    constexpr double kUnit = 185.0 / 485.0;   // a report unit across, in mm
+    const TextItem* mass = findText(page, "Mass");
+    ASSERT_TRUE(mass);
+    int inFirst = 0;
+    for (const PageItem& item : page.items) {
+        const auto* t = std::get_if<TextItem>(&item);
+        const bool inColumn = t && std::abs(t->x - (mass->x - 16 * kUnit)) < 0.01 && std::abs(t->width - 12 * kUnit) < 0.01;
+        if (!inColumn) continue;
+        ++inFirst;
+        EXPECT_LE(standardTextMeasure().width(t->text, t->font), t->width + 1e-6) << t->text;
+        EXPECT_LT(t->x + t->width, mass->x) << t->text;
+    }
+    EXPECT_EQ(inFirst, 5);   // both heading lines and the three values
+    for (const char* whole : {"OVA", "MMM", "WWW"}) EXPECT_TRUE(findText(page, whole)) << whole;
+    // A value that fits keeps the report's size.
+    EXPECT_DOUBLE_EQ(findText(page, "ab")->font.pointSize, 8.0);
+    EXPECT_LT(findText(page, "WWW")->font.pointSize, 8.0);
 }
 
 TEST_F(UserDefinedReport, AWideLayoutPrintsOnTheLandscapePageOfTheSettings)

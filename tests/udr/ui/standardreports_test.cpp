@@ -435,6 +435,10 @@ private slots:
         h.rec().HRDNUMB = 1;
         h.rec().HERDNAME = "Home Flock";
         if (h->insert() != 0) QCOMPARE(h->update(), 0);
+        h->clear();
+        h.rec().HRDNUMB = 65535;
+        h.rec().HERDNAME = "Top Camp";
+        QCOMPARE(h->insert(), 0);
         auto f = ctx().access<ADATA01C>();
         f->clear();
         f.rec().CFAMNUMB = 5;
@@ -475,6 +479,12 @@ private slots:
             test::typeInto(window->entry(id), text);
             test::leaveFor(window->entry(id), window->entry(next));
         };
+        // Every flock number is taken, 65535 too; beyond it the range is told.
+        typeInto(1, QStringLiteral("65535"), 3);
+        QCOMPARE(window->text(2), QStringLiteral("Top Camp"));
+        set_->port.clear();
+        typeInto(1, QStringLiteral("65536"), 3);
+        QCOMPARE(set_->port.lastMessage().text, std::string("Flock Number takes a whole number from 0 to 65535, not \"65536\""));
         typeInto(1, QStringLiteral("1"), 3);
         QCOMPARE(window->text(2), QStringLiteral("Home Flock"));
         typeInto(3, QStringLiteral("ROSE"), 4);
@@ -535,6 +545,22 @@ private slots:
             });
             QCOMPARE(browse->run(Request::Insert), Response::Completed);
         }
+        // An animal of flock 65535 comes with its flock, taken whole; Cancel leaves nothing.
+        {
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 6;
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            a.rec().HRDNUMB = 65535;
+            QCOMPARE(a->update(), 0);
+        }
+        test::driveModal<ui::UpdateForm>([](ui::UpdateForm& form) {
+            QTest::keyClicks(form.editor(WRK2::IDENNUMB), QStringLiteral("EWE6"));
+            QVERIFY(form.acceptAll());
+            QCOMPARE(form.editor(WRK2::FLKNUMB)->text().trimmed(), QStringLiteral("65535"));
+            form.reject();
+        });
+        browse->run(Request::Insert);
         QCOMPARE(browse->model().rowCount(), 5);
         QVERIFY(test::screenshot(*browse, "nominatedanimals.png"));
 
