@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/servertable.h"
 #include "runtime/tablesql.h"
 
 namespace vlk {
@@ -150,6 +151,7 @@ std::unique_ptr<ServerConnection> ServerConnection::open(const ServerAddress& ad
 
 ServerConnection::~ServerConnection()
 {
+    tables_.clear();
     if (conn_) PQfinish(conn_);
 }
 
@@ -281,12 +283,55 @@ void ServerConnection::setRun(std::uint32_t workRun, bool userTablesInData)
 
 std::string ServerConnection::schemaFor(Location location) const
 {
+    return sqlName(schemaNameFor(location));
+}
+
+std::string ServerConnection::schemaNameFor(Location location) const
+{
     switch (location) {
-    case Location::Program: return sqlName(ServerProgramSchema);
-    case Location::User: return userTablesInData_ ? schemaSql_ : sqlName(ServerProgramSchema);
-    case Location::Work: return sqlName(serverWorkSchema(workRun_));
-    default: return schemaSql_;
+    case Location::Program: return std::string(ServerProgramSchema);
+    case Location::User: return userTablesInData_ ? address_.schema : std::string(ServerProgramSchema);
+    case Location::Work: return serverWorkSchema(workRun_);
+    default: return address_.schema;
     }
+}
+
+ServerTable& ServerConnection::table(const TableDecl& decl)
+{
+    auto& slot = tables_[&decl.main()];
+    if (!slot) slot = std::make_unique<ServerTable>(*this, decl.main());
+    return *slot;
+}
+
+bool ServerConnection::createTables(std::span<const TableDecl* const> decls)
+{
+    const auto rows = query("SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                            "WHERE c.relkind IN ('r', 'i') AND n.nspname IN ($1, $2, $3)",
+                            {address_.schema, std::string(ServerProgramSchema), serverWorkSchema(workRun_)});
+    if (!rows) return false;
+    std::set<std::pair<std::string, std::string>> present;
+    for (const SqlRow& row : *rows) present.emplace(std::get<std::string>(row[0]), std::get<std::string>(row[1]));
+    std::vector<ServerTable*> missing;
+    bool dataSetMissing = false;
+    for (const TableDecl* d : decls) {
+        if (d->isAlias() || d->location == Location::Import || d->location == Location::Export) continue;
+        ServerTable& t = table(*d);
+        for (const std::string& name : t.objectNames()) {
+            if (present.contains({t.schema(), name})) continue;
+            missing.push_back(&t);
+            dataSetMissing = dataSetMissing || d->location != Location::Work;
+            break;
+        }
+    }
+    if (missing.empty()) return true;
+    if (!begin(dataSetMissing ? Writes::DataSet : Writes::WorkOnly)) return false;
+    for (ServerTable* t : missing) {
+        if (!t->create()) {
+            rollback();
+            return false;
+        }
+    }
+    return commit();
 }
 
 bool ServerConnection::ensureProgramAndWorkSchemas()

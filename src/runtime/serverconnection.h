@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <span>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ struct pg_conn;
 struct pg_result;
 
 namespace vlk {
+
+class ServerTable;
 
 // One row of a statement's result, read in place.
 class ServerRow {
@@ -82,9 +85,11 @@ public:
 
     // Where the tables of a run live: its number in the work-file log (0: the
     // run has no work tables yet) and whether the user tables are the data
-    // set's own (Buro User).
+    // set's own (Buro User). Set once, before any table is used: a table's
+    // SQL names its schema as it stood when the table was first used.
     void setRun(std::uint32_t workRun, bool userTablesInData);
-    // The schema, quoted for SQL, that tables of `location` live in.
+    // The schema that tables of `location` live in, as named and quoted for SQL.
+    std::string schemaNameFor(Location location) const;
     std::string schemaFor(Location location) const;
     // Makes the program's schema and the run's work schema where missing.
     bool ensureProgramAndWorkSchemas();
@@ -127,6 +132,15 @@ public:
     // ends (rollback()): what a backup or a copy reads. Outside any other.
     bool beginSnapshot();
 
+    // The SQL of a main table on this connection, made on first use, as
+    // Database::tableSql is on the data folder's store.
+    ServerTable& table(const TableDecl& decl);
+    // Creates every table of the list (with its indexes) that is missing, in
+    // one transaction. Which are missing is read first, so that opening a
+    // complete data set takes no lock, and one whose only missing tables are
+    // the run's work tables takes none of the data set.
+    bool createTables(std::span<const TableDecl* const> decls);
+
     // Creates the data set's schema (a new data set).
     bool createSchema();
     // Whether the data set's schema is there.
@@ -148,6 +162,7 @@ private:
     int depth_ = 0;
     std::uint32_t workRun_ = 0;
     bool userTablesInData_ = false;
+    std::unordered_map<const TableDecl*, std::unique_ptr<ServerTable>> tables_;
 };
 
 inline constexpr std::string_view ServerProgramSchema = "vlk_program";

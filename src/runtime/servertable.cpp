@@ -40,7 +40,8 @@ std::uint64_t ServerTable::statementId(Op op, int key, bool forward, int fixed, 
 ServerTable::ServerTable(ServerConnection& conn, const TableDecl& decl) : conn_(conn), decl_(decl.main())
 {
     name_ = std::string(decl_.label);
-    qualified_ = conn.schemaFor(decl_.location) + "." + sqlName(name_);
+    schema_ = conn.schemaNameFor(decl_.location);
+    qualified_ = sqlName(schema_) + "." + sqlName(name_);
     columns_ = declaredColumns(decl_);
     fieldColumn_.assign(decl_.fields.size(), 0);
     for (std::size_t i = 0; i < columns_.size(); ++i)
@@ -104,6 +105,13 @@ std::vector<std::string> ServerTable::createStatements() const
         out.push_back(sql);
     }
     return out;
+}
+
+std::vector<std::string> ServerTable::objectNames() const
+{
+    std::vector<std::string> names{name_};
+    for (const KeyDecl& k : decl_.keys) names.push_back(name_ + "_" + std::string(k.name));
+    return names;
 }
 
 bool ServerTable::create()
@@ -172,6 +180,47 @@ std::optional<std::int64_t> ServerTable::insert(const void* record)
     if (!st || !conn_.run(st->front(), rowValues(record), [&](const ServerRow& r) { rowid = r.integer(0); }))
         return std::nullopt;
     return rowid;
+}
+
+std::size_t ServerTable::blockRows(std::size_t extra) const
+{
+    // A hundred rows, fewer where a wide table would bind more values than a
+    // statement takes.
+    constexpr std::size_t kMostValues = 65535;
+    return std::clamp<std::size_t>(kMostValues / std::max<std::size_t>(columns_.size() + extra, 1), 1, 100);
+}
+
+bool ServerTable::insertBlock(std::span<const void* const> records)
+{
+    std::size_t done = 0;
+    while (done < records.size()) {
+        const std::size_t left = records.size() - done;
+        std::size_t rows = blockRows();
+        if (left < rows) {
+            rows = 1;
+            while (rows * 2 <= left) rows *= 2;
+        }
+        const auto* st = prepared(statementId(Op::InsertBlock, 0, true, static_cast<int>(rows)), [&] {
+            std::string cols;
+            for (std::size_t i = 0; i < columns_.size(); ++i) cols += (i ? ", " : "") + sqlName(columns_[i].name);
+            std::string values;
+            int n = 0;
+            for (std::size_t r = 0; r < rows; ++r) {
+                values += r ? ", (" : "(";
+                for (std::size_t i = 0; i < columns_.size(); ++i) values += (i ? ", " : "") + parameter(++n);
+                values += ")";
+            }
+            return std::vector<std::string>{"INSERT INTO " + qualified_ + " (" + cols + ") VALUES " + values};
+        });
+        if (!st) return false;
+        std::vector<SqlValue> binds;
+        binds.reserve(rows * columns_.size());
+        for (std::size_t r = 0; r < rows; ++r)
+            for (SqlValue& v : rowValues(records[done + r])) binds.push_back(std::move(v));
+        if (!conn_.run(st->front(), binds)) return false;
+        done += rows;
+    }
+    return true;
 }
 
 std::string ServerTable::keyEquals(int key, int first) const

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,12 +45,22 @@ public:
 
     // CREATE TABLE and CREATE INDEX statements.
     std::vector<std::string> createStatements() const;
+    // The schema (unquoted) and the names of the table and its indexes there.
+    const std::string& schema() const { return schema_; }
+    std::vector<std::string> objectNames() const;
     bool create();
 
     // Inserts the record: the rowid the server gave it; 0 when a unique key
     // of another record holds its values (nothing written, and an open
     // transaction goes on); nullopt when it fails.
     std::optional<std::int64_t> insert(const void* record);
+    // Inserts the records in as few statements as their count allows (full
+    // blocks of blockRows(), the rest in blocks of powers of two), as a
+    // compile fills a work table, so that it waits for the server once per
+    // block; false when one fails.
+    bool insertBlock(std::span<const void* const> records);
+    // The rows of a full block, whose rows bind the columns and `extra` values more.
+    std::size_t blockRows(std::size_t extra = 0) const;
     // Reads the stored record `rowid` into `record`; false when there is none
     // or it cannot be read.
     bool read(std::int64_t rowid, void* record);
@@ -126,13 +137,14 @@ private:
     void readRow(const ServerRow& row, void* record) const;
     // The statements a table runs often, prepared once and kept by what
     // they do; nullptr when one does not compile.
-    enum class Op : std::uint8_t { Insert = 1, Read, Fetch, Walk, RowidsWhere, AllOfEach, FirstOfEach };
+    enum class Op : std::uint8_t { Insert = 1, Read, Fetch, Walk, RowidsWhere, AllOfEach, FirstOfEach, InsertBlock };
     std::string keyOrder(int key, int fixed) const;
     static std::uint64_t statementId(Op op, int key = 0, bool forward = false, int fixed = 0, bool after = false);
     const std::vector<std::size_t>* prepared(std::uint64_t id, const std::function<std::vector<std::string>()>& sqls);
 
     ServerConnection& conn_;
     const TableDecl& decl_;
+    std::string schema_;
     std::string name_;
     std::string qualified_;
     std::vector<Column> columns_;

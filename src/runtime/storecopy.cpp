@@ -176,7 +176,8 @@ public:
     bool write(const TableDecl& decl, const SqlRow& row) override
     {
         pending_.push_back(row);
-        return pending_.size() < blockRows(row.size()) || flush(decl);
+        // Each row binds its rowid beside the columns.
+        return pending_.size() < table(decl).blockRows(1) || flush(decl);
     }
     // The server numbers the records added after the copy from the highest rowid on.
     bool finish(const TableDecl& decl) override
@@ -198,13 +199,6 @@ public:
     std::string errorText() override { return conn_.errorText(); }
 
 private:
-    // A hundred rows a statement, fewer where a wide table would bind more
-    // values than a statement takes.
-    static std::size_t blockRows(std::size_t columns)
-    {
-        constexpr std::size_t kMostValues = 65535;
-        return std::clamp<std::size_t>(kMostValues / std::max<std::size_t>(columns, 1), 1, 100);
-    }
     bool flush(const TableDecl& decl)
     {
         if (pending_.empty()) return true;

@@ -501,6 +501,38 @@ TEST_P(BothStores, RecordsOfAKeysValuesComeInKeyOrderEachWithEveryValueItEquals)
 INSTANTIATE_TEST_SUITE_P(Stores, BothStores, ::testing::Values(StoreKind::SQLite, StoreKind::Server),
                          [](const auto& info) { return info.param == StoreKind::SQLite ? "SQLite" : "Server"; });
 
+TEST_F(ServerStore, RecordsInsertedInBlocksComeBackAsSingleOnes)
+{
+    auto conn = connect();
+    ASSERT_TRUE(conn);
+    ServerTable table(*conn, kSheep);
+    ASSERT_TRUE(table.create()) << conn->errorText();
+    // Two full blocks and a rest of 64 + 8 + 4 + 1.
+    const std::size_t count = 2 * table.blockRows() + 77;
+    std::vector<Sheep> sheep;
+    for (std::size_t i = 0; i < count; ++i) {
+        Sheep s = flock()[i % flock().size()];
+        s.numb = static_cast<std::uint32_t>(i + 1);
+        s.code = "B" + std::to_string(i);
+        sheep.push_back(s);
+    }
+    std::vector<const void*> records;
+    for (const Sheep& s : sheep) records.push_back(&s);
+    ASSERT_TRUE(conn->begin());
+    ASSERT_TRUE(table.insertBlock(records)) << conn->errorText();
+    ASSERT_TRUE(conn->commit()) << conn->errorText();
+    EXPECT_EQ(table.count(), static_cast<std::int64_t>(count));
+    const auto byNumber = walkServer(table, NUMBK, true, 50);
+    ASSERT_EQ(byNumber.size(), count);
+    Sheep back;
+    for (const std::size_t i : {std::size_t{0}, table.blockRows(), count - 1}) {
+        ASSERT_TRUE(table.read(byNumber[i], &back));
+        EXPECT_EQ(back.code, sheep[i].code);
+        EXPECT_EQ(back.name, sheep[i].name);
+        EXPECT_EQ(back.weight, sheep[i].weight);
+    }
+}
+
 TEST_F(ServerStore, AChangeAnotherUserSavedMeanwhileIsNeverOverwritten)
 {
     auto mine = connect();
@@ -625,7 +657,7 @@ TEST_F(ServerStore, TwoWritersOfOneDataSetDrawDistinctNumbers)
     EXPECT_EQ(rows->front(), (SqlRow{std::int64_t{2 * kEach}, std::int64_t{2 * kEach}, std::int64_t{2 * kEach}}));
 }
 
-TEST_F(ServerStore, ProgramDataSetAndWorkTablesShareOneTransactionAndARunsWorkTablesGoWithIt)
+TEST_F(ServerStore, ProgramDataSetAndWorkTablesAreMadeAndWrittenInOneTransactionAndARunsWorkTablesGoWithIt)
 {
     auto conn = connect();
     auto later = connect();
@@ -635,15 +667,31 @@ TEST_F(ServerStore, ProgramDataSetAndWorkTablesShareOneTransactionAndARunsWorkTa
     ASSERT_TRUE(conn->ensureProgramAndWorkSchemas()) << conn->errorText();
     ASSERT_TRUE(later->ensureProgramAndWorkSchemas()) << later->errorText();
     ASSERT_TRUE(conn->exec("CREATE SCHEMA vlk_work_x"));   // not a run's: never dropped
-    std::vector<ServerTable> tables{{*conn, kSheep}, {*conn, kProgramSheep}, {*conn, kWorkSheep}};
-    EXPECT_EQ(tables[1].qualifiedName(), "\"vlk_program\".\"TPSHEEP\"");
-    EXPECT_EQ(tables[2].qualifiedName(), "\"vlk_work_7\".\"TWSHEEP\"");
-    const Sheep one = flock()[0];
-    for (ServerTable& t : tables) ASSERT_TRUE(t.create()) << conn->errorText();
+    const TableDecl* all[] = {&kSheep, &kProgramSheep, &kWorkSheep};
+    ASSERT_TRUE(conn->createTables(all)) << conn->errorText();
+    EXPECT_EQ(conn->table(kProgramSheep).qualifiedName(), "\"vlk_program\".\"TPSHEEP\"");
+    EXPECT_EQ(conn->table(kWorkSheep).qualifiedName(), "\"vlk_work_7\".\"TWSHEEP\"");
+    for (const TableDecl* d : all) {
+        for (const std::string& name : conn->table(*d).objectNames()) {
+            const auto there = conn->query("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                           "WHERE n.nspname = $1 AND c.relname = $2",
+                                           {conn->table(*d).schema(), name});
+            ASSERT_TRUE(there) << conn->errorText();
+            EXPECT_EQ(there->size(), 1u) << conn->table(*d).schema() << "." << name;
+        }
+    }
+    // While another writer holds the data set, a run whose own work table is
+    // all that is missing makes it at once.
     ASSERT_TRUE(conn->begin());
-    for (ServerTable& t : tables) ASSERT_EQ(t.insert(&one), 1) << conn->errorText();
+    auto made = std::async(std::launch::async, [&] { return later->createTables(all); });
+    ASSERT_EQ(made.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(made.get()) << later->errorText();
+    EXPECT_EQ(later->table(kWorkSheep).count(), 0);
+    // One transaction over all three.
+    const Sheep one = flock()[0];
+    for (const TableDecl* d : all) ASSERT_EQ(conn->table(*d).insert(&one), 1) << conn->errorText();
     conn->rollback();
-    for (ServerTable& t : tables) EXPECT_EQ(t.count(), 0) << t.qualifiedName();
+    for (const TableDecl* d : all) EXPECT_EQ(conn->table(*d).count(), 0) << conn->table(*d).qualifiedName();
 
     // Start-up drops the work tables of runs gone from the work-file log.
     ASSERT_TRUE(later->dropWorkSchemasExcept({8}));
