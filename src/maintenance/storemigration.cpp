@@ -7,6 +7,7 @@
 #include "maintenance/structureupgrade.h"
 #include "session/programrun.h"
 #include "session/startupsettings.h"
+#include "runtime/accesscontrol.h"
 #include "runtime/database.h"
 #include "runtime/folders.h"
 #include "runtime/inifile.h"
@@ -61,6 +62,7 @@ public:
         std::string why;
         const auto now = readStoreChoice(*settings_, &why);
         if (!now) return fail(why);
+        if (const std::string others = othersLoggedOn(); !others.empty()) return fail(others);
         if (verb == "/SERVER" || verb == "/server") {
             if (args.size() != 4 && args.size() != 5) return fail(kUsage);
             if (now->kind == StoreKind::Server)
@@ -81,6 +83,26 @@ private:
     {
         err_ << "vlkstore: " << message << '\n';
         return 1;
+    }
+
+    // Who is using the program now, as its log-in sessions say: what they
+    // wrote after the copy began would stay behind in the old store.
+    std::string othersLoggedOn() const
+    {
+        const fs::path programDb = Folders::joinFolderFile(programFolder_, session::ProgramDatabaseName);
+        std::error_code ec;
+        if (!fs::exists(programDb, ec)) return {};
+        std::string why;
+        auto db = Database::open({programDb, {}, {}, false}, OpenMode::Existing, &why);
+        if (!db) return "the program folder's database cannot be read: " + why;
+        AccessControl access(*db, {});
+        if (!access.ready()) return access.storageFailureText();
+        std::string users;
+        for (const SessionInfo& s : access.loggedOnUsers())
+            users += (users.empty() ? "" : ", ") + s.login + " on " + s.machine;
+        if (users.empty()) return {};
+        return "other users are using the program (" + users
+               + "): they must first exit the program before the data set is moved";
     }
 
     // The connection to `address`; asks for the password when the user's

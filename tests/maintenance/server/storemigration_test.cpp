@@ -15,6 +15,7 @@
 
 #include "dictionary/catalogue.h"
 #include "dictionary/datasetdb.h"
+#include "runtime/accesscontrol.h"
 #include "runtime/inifile.h"
 #include "runtime/serverconnection.h"
 #include "runtime/storechoice.h"
@@ -191,6 +192,23 @@ TEST_F(StoreMigrationTest, AMoveThatCannotFinishLeavesTheSettingsAndBothStoresAs
     EXPECT_EQ(asked, 1);
     refused("password");
     ports_.askPassword = {};
+
+    // Nobody else may be using the program.
+    {
+        auto program = Database::open({prog() / session::ProgramDatabaseName, {}, {}, false}, OpenMode::Existing);
+        ASSERT_TRUE(program);
+        AccessOptions fast;
+        fast.opsLimit = 1;
+        fast.memLimit = 8192;
+        fast.machine = "station2";
+        AccessControl access(*program, "clerk", fast);
+        ASSERT_EQ(access.createFirstUser("clerk", "Clerk", "long enough"), AccessResult::Ok);
+        ASSERT_EQ(access.logIn("clerk", "long enough"), AccessResult::Ok);
+        EXPECT_EQ(toServer(server_), 1);
+        refused("other users are using the program (clerk on station2)");
+        EXPECT_FALSE(schemaOnServer());
+        access.logOut();
+    }
 
     // A schema that holds a data set already keeps it.
     ASSERT_EQ(toServer(server_), 0) << err_.str();
