@@ -57,7 +57,7 @@ public:
         std::error_code ec;
         if (!fs::is_directory(dataFolder_, ec)) return fail("the data folder " + dataFolder_.string() + " does not exist");
         dataFile_ = Folders::joinFolderFile(dataFolder_, session::DataSetDatabaseName);
-        settings_ = std::make_unique<IniFile>(Folders::joinFolderFile(dataFolder_, session::DataSettingsName));
+        settings_ = std::make_unique<IniFile>(session::dataSettingsPath(dataFolder_));
         if (settings_->loadFailed()) return fail("unable to read " + settings_->path().string());
         std::string why;
         const auto now = readStoreChoice(*settings_, &why);
