@@ -1,6 +1,7 @@
 #include "runtime/servertable.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -30,11 +31,11 @@ const std::string kRowid = sqlName("rowid");
 
 }  // namespace
 
-std::uint64_t ServerTable::statementId(Op op, int key, bool forward, int fixed, bool after)
+std::uint64_t ServerTable::statementId(Op op, int key, bool forward, int fixed, int position)
 {
     return static_cast<std::uint64_t>(op) | static_cast<std::uint64_t>(key + 1) << 8
            | static_cast<std::uint64_t>(forward) << 24 | static_cast<std::uint64_t>(fixed) << 32
-           | static_cast<std::uint64_t>(after) << 48;
+           | static_cast<std::uint64_t>(position) << 48;
 }
 
 ServerTable::ServerTable(ServerConnection& conn, const TableDecl& decl) : conn_(conn), decl_(decl.main())
@@ -513,7 +514,7 @@ std::vector<SqlValue> ServerTable::positionOf(int key, const void* record, std::
     return values;
 }
 
-std::vector<std::string> ServerTable::walkSql(int key, bool forward, int fixed, bool after) const
+std::vector<std::string> ServerTable::walkSql(int key, bool forward, int fixed, bool after, bool inclusive) const
 {
     const std::vector<Term> terms = walkTerms(key, forward, fixed);
     std::vector<std::string> held;
@@ -547,7 +548,7 @@ std::vector<std::string> ServerTable::walkSql(int key, bool forward, int fixed, 
             lhs += (i ? ", " : "") + ordered(terms[i].column, terms[i].text);
             rhs += (i ? ", " : "") + position(i);
         }
-        const std::string op = terms.front().ascending ? " > " : " < ";
+        const std::string op = std::string(terms.front().ascending ? " >" : " <") + (inclusive ? "= " : " ");
         return {select({terms.size() == 1 ? lhs + op + rhs : "(" + lhs + ")" + op + "(" + rhs + ")"}, terms.size())};
     }
     // Deepest first: the records equal to the position in all terms but the
@@ -557,7 +558,10 @@ std::vector<std::string> ServerTable::walkSql(int key, bool forward, int fixed, 
     for (std::size_t i = terms.size(); i-- > 0;) {
         std::vector<std::string> conds;
         for (std::size_t j = 0; j < i; ++j) conds.push_back(ordered(terms[j].column, terms[j].text) + " = " + position(j));
-        conds.push_back(ordered(terms[i].column, terms[i].text) + (terms[i].ascending ? " > " : " < ") + position(i));
+        // Only the deepest query holds the position's own records.
+        const std::string op = std::string(terms[i].ascending ? " >" : " <")
+                               + (inclusive && i + 1 == terms.size() ? "= " : " ");
+        conds.push_back(ordered(terms[i].column, terms[i].text) + op + position(i));
         out.push_back(select(conds, i + 1));
     }
     return out;
@@ -566,10 +570,27 @@ std::vector<std::string> ServerTable::walkSql(int key, bool forward, int fixed, 
 int ServerTable::walk(int key, bool forward, const std::vector<SqlValue>& fixed, const std::vector<SqlValue>* after,
                       int limit, void* record, const std::function<void(std::int64_t rowid)>& row)
 {
+    return walkPage(key, forward, fixed, after, false, limit, record, row);
+}
+
+int ServerTable::walkFrom(int key, bool forward, const std::vector<SqlValue>& fixed, const void* at, int limit,
+                          void* record, const std::function<void(std::int64_t rowid)>& row)
+{
+    // Where the walk ties on the rowid, the first rowid there is along it.
+    const std::int64_t first =
+        forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    const std::vector<SqlValue> from = positionOf(key, at, first, static_cast<int>(fixed.size()));
+    return walkPage(key, forward, fixed, &from, true, limit, record, row);
+}
+
+int ServerTable::walkPage(int key, bool forward, const std::vector<SqlValue>& fixed, const std::vector<SqlValue>* after,
+                          bool inclusive, int limit, void* record, const std::function<void(std::int64_t rowid)>& row)
+{
     int count = 0;
     const int held = static_cast<int>(fixed.size());
-    const auto* queries = prepared(statementId(Op::Walk, key, forward, held, after != nullptr),
-                                   [&] { return walkSql(key, forward, held, after != nullptr); });
+    inclusive = inclusive && after;
+    const auto* queries = prepared(statementId(Op::Walk, key, forward, held, after ? (inclusive ? 2 : 1) : 0),
+                                   [&] { return walkSql(key, forward, held, after != nullptr, inclusive); });
     if (!queries) return -1;
     // A query of a split walk compares with the position's first values only
     // (the deepest query first, with all of them).

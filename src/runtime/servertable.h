@@ -109,9 +109,15 @@ public:
     // fails.
     int walk(int key, bool forward, const std::vector<SqlValue>& fixed, const std::vector<SqlValue>* after, int limit,
              void* record, const std::function<void(std::int64_t rowid)>& row);
+    // The same from the key values of `at` on, the records holding them
+    // included, whatever their rowids (what the table manager's setPosition
+    // starts a walk from); the pages after the first go on with walk().
+    int walkFrom(int key, bool forward, const std::vector<SqlValue>& fixed, const void* at, int limit, void* record,
+                 const std::function<void(std::int64_t rowid)>& row);
     // The queries of such a walk, as prepared: the held values bound first
-    // ($1 on), then the position's, then the row limit.
-    std::vector<std::string> walkSql(int key, bool forward, int fixed, bool after) const;
+    // ($1 on), then the position's, then the row limit. `inclusive`: from
+    // the position on, the records at it included.
+    std::vector<std::string> walkSql(int key, bool forward, int fixed, bool after, bool inclusive = false) const;
 
 private:
     struct Term {
@@ -120,6 +126,8 @@ private:
         bool ascending;
     };
     std::vector<Term> walkTerms(int key, bool forward, int fixed) const;
+    int walkPage(int key, bool forward, const std::vector<SqlValue>& fixed, const std::vector<SqlValue>* after,
+                 bool inclusive, int limit, void* record, const std::function<void(std::int64_t rowid)>& row);
     // The column as the key's order compares it, and a bound value likewise.
     static std::string ordered(const std::string& column, bool text);
     static std::string boundAs(int parameter, bool text);
@@ -139,7 +147,8 @@ private:
     // they do; nullptr when one does not compile.
     enum class Op : std::uint8_t { Insert = 1, Read, Fetch, Walk, RowidsWhere, AllOfEach, FirstOfEach, InsertBlock };
     std::string keyOrder(int key, int fixed) const;
-    static std::uint64_t statementId(Op op, int key = 0, bool forward = false, int fixed = 0, bool after = false);
+    // `position`: 0 from the start, 1 after a position, 2 from one on.
+    static std::uint64_t statementId(Op op, int key = 0, bool forward = false, int fixed = 0, int position = 0);
     const std::vector<std::size_t>* prepared(std::uint64_t id, const std::function<std::vector<std::string>()>& sqls);
 
     ServerConnection& conn_;

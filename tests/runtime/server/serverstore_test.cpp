@@ -183,8 +183,9 @@ protected:
 // position inside runs of equal values.
 // With `fixed`, only the records equal to `held` in the key's first `fixed`
 // components.
+// With `from`, from its key values on, as the table manager's setPosition.
 std::vector<std::int64_t> walkServer(ServerTable& table, int key, bool forward, int page = 3, int fixed = 0,
-                                     const Sheep& held = {})
+                                     const Sheep& held = {}, const Sheep* from = nullptr)
 {
     std::vector<SqlValue> values;
     for (int i = 0; i < fixed; ++i)
@@ -194,10 +195,12 @@ std::vector<std::int64_t> walkServer(ServerTable& table, int key, bool forward, 
     std::optional<std::vector<SqlValue>> after;
     for (;;) {
         std::int64_t last = 0;
-        const int n = table.walk(key, forward, values, after ? &*after : nullptr, page, &row, [&](std::int64_t rowid) {
+        const auto take = [&](std::int64_t rowid) {
             rowids.push_back(rowid);
             last = rowid;
-        });
+        };
+        const int n = !after && from ? table.walkFrom(key, forward, values, from, page, &row, take)
+                                     : table.walk(key, forward, values, after ? &*after : nullptr, page, &row, take);
         if (n <= 0) {
             EXPECT_EQ(n, 0) << "the walk failed";
             return rowids;
@@ -286,6 +289,20 @@ public:
             table().setRange(KeyId{key}, fixed);
         else
             table().setOrder(KeyId{key});
+        std::vector<std::int64_t> rowids;
+        while ((forward ? table().next() : table().previous()) == 0) rowids.push_back(table().currentRowid());
+        return rowids;
+    }
+    // From `from`'s key values on, within the range of `fixed` components
+    // of `from` where `fixed` is above 0.
+    std::vector<std::int64_t> walkFrom(int key, bool forward, int fixed, const Sheep& from)
+    {
+        rec() = from;
+        if (fixed > 0)
+            table().setRange(KeyId{key}, fixed);
+        else
+            table().setOrder(KeyId{key});
+        table().setPosition(KeyId{key});
         std::vector<std::int64_t> rowids;
         while ((forward ? table().next() : table().previous()) == 0) rowids.push_back(table().currentRowid());
         return rowids;
@@ -394,6 +411,29 @@ TEST_F(ServerStore, AKeyWalkedOnBothStoresReturnsTheSameOrder)
             EXPECT_EQ(walkServer(table, r.key, forward, 2, r.fixed, held), expected);
         }
     }
+    // From a position on, its own records included: a stored record's
+    // values, a name no record holds in another case, a blank name, and
+    // within a range of one name.
+    std::vector<Sheep> starts{flock()[5], flock()[14], flock()[10]};
+    starts.push_back(flock()[0]);
+    starts.back().name = "MAC";
+    starts.back().stamp = 1;
+    for (int key = NUMBK; key <= STAMPK; ++key)
+        for (const bool forward : {true, false})
+            for (std::size_t i = 0; i < starts.size(); ++i)
+                for (const int fixed : {0, 1}) {
+                    if (fixed == 1 && key != NAMESTAMPK) continue;
+                    SCOPED_TRACE("from start " + std::to_string(i) + " along key " + std::to_string(key)
+                                 + (forward ? ", forward" : ", back") + (fixed ? ", in its name's range" : ""));
+                    Sheep held = starts[i];
+                    const auto expected = local.walkFrom(key, forward, fixed, held);
+                    if (i == 0 && fixed == 0) {
+                        EXPECT_FALSE(expected.empty());
+                    }
+                    EXPECT_EQ(walkServer(table, key, forward, 1, fixed, held, &held), expected);
+                    EXPECT_EQ(walkServer(table, key, forward, 3, fixed, held, &held), expected);
+                }
+
     // The optional key leaves out the record whose key values are all blank.
     EXPECT_EQ(local.walk(NAMESTAMPK, true).size(), flock().size() - 1);
 
@@ -582,8 +622,8 @@ TEST_F(ServerStore, EveryWalkSeeksOnItsKeysIndexAndStatementsArePreparedOnce)
         const int components = static_cast<int>(kKeys[key].components.size());
         for (int fixed = 0; fixed <= components; ++fixed) {
             for (const bool forward : {true, false}) {
-                for (const bool after : {false, true}) {
-                    for (const std::string& sql : table.walkSql(key, forward, fixed, after)) {
+                for (const int position : {0, 1, 2}) {   // from the start, after a position, from one on
+                    for (const std::string& sql : table.walkSql(key, forward, fixed, position > 0, position == 2)) {
                         SCOPED_TRACE(sql);
                         // The held values, the position's as the query takes them, the limit.
                         std::vector<SqlValue> binds;
