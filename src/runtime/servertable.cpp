@@ -38,9 +38,11 @@ std::uint64_t ServerTable::statementId(Op op, int key, bool forward, int fixed, 
            | static_cast<std::uint64_t>(position) << 48;
 }
 
-ServerTable::ServerTable(ServerConnection& conn, const TableDecl& decl) : conn_(conn), decl_(decl.main())
+ServerTable::ServerTable(ServerConnection& conn, const TableDecl& decl, int workInstance)
+    : conn_(conn), decl_(decl.main())
 {
     name_ = std::string(decl_.label);
+    if (decl_.location == Location::Work && workInstance > 0) name_ += "_" + std::to_string(workInstance);
     schema_ = conn.schemaNameFor(decl_.location);
     qualified_ = sqlName(schema_) + "." + sqlName(name_);
     columns_ = declaredColumns(decl_);

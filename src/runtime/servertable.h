@@ -38,7 +38,9 @@ class ServerRow;
 class ServerTable {
 public:
     // A main table, in the schema its location has on the connection.
-    ServerTable(ServerConnection& conn, const TableDecl& decl);
+    // `workInstance` above 0 names a window's own copy of a work table, as
+    // on the data folder's store: the label followed by "_" and the number.
+    ServerTable(ServerConnection& conn, const TableDecl& decl, int workInstance = 0);
 
     const std::string& qualifiedName() const { return qualified_; }
     const std::vector<Column>& columns() const { return columns_; }

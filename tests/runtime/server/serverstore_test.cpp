@@ -733,6 +733,20 @@ TEST_F(ServerStore, ProgramDataSetAndWorkTablesAreMadeAndWrittenInOneTransaction
     conn->rollback();
     for (const TableDecl* d : all) EXPECT_EQ(conn->table(*d).count(), 0) << conn->table(*d).qualifiedName();
 
+    // A window's own copy of a work table is a table of its own beside the
+    // run's, with its own indexes; a data-set table has no copies.
+    ServerTable& copy = conn->table(kWorkSheep, 3);
+    EXPECT_EQ(copy.qualifiedName(), "\"vlk_work_7\".\"TWSHEEP_3\"");
+    EXPECT_EQ(&conn->table(kWorkSheep, 3), &copy);
+    EXPECT_EQ(&conn->table(kSheep, 3), &conn->table(kSheep));
+    ASSERT_TRUE(copy.create()) << conn->errorText();
+    ASSERT_EQ(copy.insert(&one), 1) << conn->errorText();
+    EXPECT_EQ(copy.count(), 1);
+    EXPECT_EQ(conn->table(kWorkSheep).count(), 0);
+    Sheep twin = one;
+    EXPECT_EQ(copy.insert(&twin), 0) << "its unique keys are its own";
+    EXPECT_GT(conn->table(kWorkSheep).insert(&twin).value_or(0), 0);
+
     // Start-up drops the work tables of runs gone from the work-file log.
     ASSERT_TRUE(later->dropWorkSchemasExcept({8}));
     const auto schemas = [&] {
