@@ -49,6 +49,13 @@ int main(int argc, char** argv)
     vlk::maintenance::StoreMigrationPorts ports;
     ports.askPassword = askPassword;
     ports.cancelled = [] { return interrupted != 0; };
+    // On a terminal one line that counts on; the report follows it.
+    if (::isatty(STDERR_FILENO)) {
+        ports.progress = [](std::string_view table, std::int64_t records) {
+            std::cerr << "\rcopying " << table << ": " << records << " records\x1b[K" << std::flush;
+        };
+        ports.progressEnd = [] { std::cerr << "\r\x1b[K" << std::flush; };
+    }
     return vlk::maintenance::runStoreMigration(vlk::Folders::programFolder(),
                                                std::vector<std::string>(argv + 1, argv + argc), ports, std::cout,
                                                std::cerr);

@@ -125,7 +125,10 @@ private:
 
     CopyProgress progress() const
     {
-        return [this](std::string_view, std::int64_t) { return !(ports_.cancelled && ports_.cancelled()); };
+        return [this](std::string_view table, std::int64_t records) {
+            if (ports_.progress) ports_.progress(table, records);
+            return !(ports_.cancelled && ports_.cancelled());
+        };
     }
 
     void report(const std::vector<CopiedTable>& copied, const std::string& where)
@@ -182,7 +185,9 @@ private:
         conn->setRun(0, userTables_);
         const std::vector<const TableDecl*> tables = dataSetTables(userTables_);
         std::vector<CopiedTable> copied;
-        if (!copyToServer(*source, *conn, tables, &copied, &why, progress())) {
+        const bool done = copyToServer(*source, *conn, tables, &copied, &why, progress());
+        if (ports_.progressEnd) ports_.progressEnd();
+        if (!done) {
             // A schema made for this copy goes again; one that was there keeps
             // what it held.
             if (!*there) conn->exec("DROP SCHEMA " + conn->schemaSql() + " CASCADE");
@@ -212,7 +217,9 @@ private:
         const std::vector<const TableDecl*> tables = dataSetTables(userTables_);
         std::vector<CopiedTable> copied;
         std::string why;
-        if (!copyServerToFile(*conn, partial, tables, &copied, &why, progress())) return fail(why);
+        const bool done = copyServerToFile(*conn, partial, tables, &copied, &why, progress());
+        if (ports_.progressEnd) ports_.progressEnd();
+        if (!done) return fail(why);
         fs::rename(partial, dataFile_, ec);
         if (ec) {
             fs::remove(partial, ec);

@@ -19,11 +19,13 @@
 // to the source after the copy began is not moved.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vlk::maintenance {
@@ -34,6 +36,11 @@ struct StoreMigrationPorts {
     std::function<std::optional<std::string>(const std::string& prompt)> askPassword;
     // True once the user asked to stop: the copy is taken back whole.
     std::function<bool()> cancelled;
+    // Told the table being copied and its records copied so far, every
+    // thousand records and at each table's end.
+    std::function<void(std::string_view table, std::int64_t records)> progress;
+    // The copy ended, whichever way: before the report or the refusal.
+    std::function<void()> progressEnd;
 };
 
 // The exit status: 0 when the data set was moved and VLK-DATA.INI names its

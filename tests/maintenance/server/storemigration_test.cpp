@@ -126,7 +126,13 @@ TEST_F(StoreMigrationTest, ADataSetMovedToTheServerAndBackHoldsTheSameTablesToTh
     ASSERT_EQ(before.at("ADATA01A").size(), 7u);
     const std::string fileBefore = test::readFile(dataFile());
 
+    std::map<std::string, std::int64_t> told;
+    int ends = 0;
+    ports_.progress = [&](std::string_view table, std::int64_t records) { told[std::string(table)] = records; };
+    ports_.progressEnd = [&] { ++ends; };
     ASSERT_EQ(toServer(server_), 0) << err_.str();
+    EXPECT_EQ(told["ADATA01A"], 7);
+    EXPECT_EQ(ends, 1);
     EXPECT_NE(out_.str().find("ADATA01A: 7 records"), std::string::npos) << out_.str();
     std::string why;
     const auto now = readStoreChoice(settings(), &why);
