@@ -226,6 +226,19 @@ TEST_F(StoreMigrationTest, AMoveThatCannotFinishLeavesTheSettingsAndBothStoresAs
     EXPECT_NE(err_.str().find("it holds records already"), std::string::npos) << err_.str();
     EXPECT_EQ(test::readFile(settings()), settingsAgain);
     EXPECT_TRUE(schemaOnServer());
+
+    // Back from a schema that is gone from the server: refused plainly,
+    // nothing made in the folder.
+    ServerAddress gone = server_;
+    gone.schema = server_.schema + "_gone";
+    writeStoreChoice(ini, StoreChoice{StoreKind::Server, gone});
+    ASSERT_TRUE(ini.save());
+    fs::rename(dataFile(), data() / "aside.db");
+    EXPECT_EQ(run({"/FILE"}), 1);
+    EXPECT_NE(err_.str().find("The data set's schema " + gone.schema + " does not exist on"), std::string::npos)
+        << err_.str();
+    EXPECT_FALSE(fs::exists(dataFile()));
+    EXPECT_EQ(storeNow(), StoreKind::Server);
 }
 
 }  // namespace
