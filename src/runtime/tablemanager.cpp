@@ -9,6 +9,7 @@
 
 #include "runtime/datacontext.h"
 #include "runtime/database.h"
+#include "runtime/storetable.h"
 #include "runtime/tablesql.h"
 #include "runtime/writescope.h"
 
@@ -75,7 +76,125 @@ SqlValue columnValue(sqlite3_stmt* st, int column, ColumnKind kind)
     return std::string(text ? text : "");
 }
 
+StoreOutcome stepped(int rc)
+{
+    return isBusy(rc) ? StoreOutcome::Busy : StoreOutcome::Failed;
+}
+
+int errorCodeOf(StoreOutcome outcome)
+{
+    switch (outcome) {
+    case StoreOutcome::Done: return ErrorCode::None;
+    case StoreOutcome::NoRecord: return ErrorCode::NoRecord;
+    case StoreOutcome::Busy: return ErrorCode::IsLocked;
+    case StoreOutcome::Failed: break;
+    }
+    return ErrorCode::DataError;
+}
+
 }  // namespace
+
+StoreOutcome LocalTable::read(std::int64_t rowid, void* into)
+{
+    sqlite3_stmt* st = sql_.selectByRowid();
+    if (!st) return StoreOutcome::Failed;
+    StatementScope scope{st};
+    sqlite3_bind_int64(st, 1, rowid);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) return StoreOutcome::NoRecord;
+    if (rc != SQLITE_ROW) return stepped(rc);
+    sql_.readRow(st, into);
+    return StoreOutcome::Done;
+}
+
+StoreOutcome LocalTable::readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
+                                  const std::function<void(std::size_t index)>& found)
+{
+    // A few statement sizes serve every batch: up to 64 values a statement,
+    // sized to the next power of two, the places left over bound to NULL,
+    // which equals nothing.
+    constexpr std::size_t batch = 64;
+    const TableDecl& decl = sql_.decl();
+    for (std::size_t from = 0; from < values.size(); from += batch) {
+        const std::size_t n = std::min(batch, values.size() - from);
+        std::size_t size = 1;
+        while (size < n) size *= 2;
+        sqlite3_stmt* st = all ? sql_.allOfEach(key, static_cast<int>(size)) : sql_.firstOfEach(key, static_cast<int>(size));
+        if (!st) return StoreOutcome::Failed;
+        StatementScope scope{st};
+        // The statement is kept between batches: a reset keeps its bindings,
+        // and the places this batch leaves over must be NULL, not the last
+        // batch's values.
+        sqlite3_clear_bindings(st);
+        for (std::size_t i = 0; i < n; ++i) bindSqlValue(st, static_cast<int>(i) + 1, values[from + i]);
+        const int indexColumn = static_cast<int>(sql_.columns().size()) + 1;
+        // Every record comes once, in key order: it is handed to each value
+        // it equals.
+        std::multimap<SqlValue, std::size_t> valueAt;
+        const int first = all ? sql_.firstColumn(decl.keys[static_cast<std::size_t>(key)].components[0].field) : 0;
+        if (all)
+            for (std::size_t i = 0; i < n; ++i) valueAt.emplace(asCompared(values[from + i]), from + i);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            sql_.readRow(st, into);
+            if (!all) {
+                found(from + static_cast<std::size_t>(sqlite3_column_int64(st, indexColumn)));
+                continue;
+            }
+            const auto [lo, hi] =
+                valueAt.equal_range(asCompared(columnValue(st, first + 1, sql_.columns()[first].kind)));
+            for (auto at = lo; at != hi; ++at) found(at->second);
+        }
+        if (rc != SQLITE_DONE) return stepped(rc);
+    }
+    return StoreOutcome::Done;
+}
+
+std::optional<std::vector<std::int64_t>> LocalTable::rowidsWhere(int key, const std::vector<SqlValue>& prefix)
+{
+    sqlite3_stmt* st = sql_.rowidsByKeyPrefix(key, static_cast<int>(prefix.size()));
+    if (!st) return std::nullopt;
+    StatementScope scope{st};
+    for (std::size_t i = 0; i < prefix.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, prefix[i]);
+    std::vector<std::int64_t> rowids;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) rowids.push_back(sqlite3_column_int64(st, 0));
+    if (rc != SQLITE_DONE) return std::nullopt;
+    return rowids;
+}
+
+std::optional<std::int64_t> LocalTable::count()
+{
+    sqlite3_stmt* st = sql_.countAll();
+    if (!st) return std::nullopt;
+    StatementScope scope{st};
+    if (sqlite3_step(st) != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int64(st, 0);
+}
+
+StoreOutcome LocalTable::remove(std::int64_t rowid)
+{
+    sqlite3_stmt* st = sql_.remove();
+    if (!st) return StoreOutcome::Failed;
+    StatementScope scope{st};
+    sqlite3_bind_int64(st, 1, rowid);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return stepped(rc);
+    if (db_.changes() == 0) return StoreOutcome::NoRecord;
+    sql_.noteWrite();
+    return StoreOutcome::Done;
+}
+
+StoreOutcome LocalTable::removeAll()
+{
+    sqlite3_stmt* st = sql_.removeAll();
+    if (!st) return StoreOutcome::Failed;
+    StatementScope scope{st};
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return stepped(rc);
+    sql_.noteWrite();
+    return StoreOutcome::Done;
+}
 
 RecordPtr makeRecord(const TableDecl& decl)
 {
@@ -94,6 +213,13 @@ TableSql& TableManager::sql()
     if (!sql_) sql_ = &context_.db().tableSql(decl_, context_.workInstanceFor(decl_));
     sql_->ensureCreated();
     return *sql_;
+}
+
+StoreTable& TableManager::store()
+{
+    TableSql& s = sql();
+    if (!store_) store_ = std::make_unique<LocalTable>(context_.db(), s);
+    return *store_;
 }
 
 void TableManager::clear()
@@ -145,16 +271,7 @@ int TableManager::fetch(KeyId key)
 
 int TableManager::readStored(std::int64_t rowid, void* into)
 {
-    TableSql& s = sql();
-    sqlite3_stmt* st = s.selectByRowid();
-    if (!st) return ErrorCode::DataError;
-    StatementScope scope{st};
-    sqlite3_bind_int64(st, 1, rowid);
-    const int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) return ErrorCode::NoRecord;
-    if (rc != SQLITE_ROW) return isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
-    s.readRow(st, into);
-    return ErrorCode::None;
+    return errorCodeOf(store().read(rowid, into));
 }
 
 int TableManager::fetchRowid(std::int64_t rowid)
@@ -182,57 +299,12 @@ int TableManager::readAllOfEach(int key, const std::vector<SqlValue>& values, vo
 int TableManager::readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
                            const std::function<void(std::size_t index)>& found)
 {
-    // A few statement sizes serve every batch: up to 64 values a statement,
-    // sized to the next power of two, the places left over bound to NULL,
-    // which equals nothing.
-    constexpr std::size_t batch = 64;
-    for (std::size_t from = 0; from < values.size(); from += batch) {
-        const std::size_t n = std::min(batch, values.size() - from);
-        std::size_t size = 1;
-        while (size < n) size *= 2;
-        sqlite3_stmt* st =
-            all ? sql().allOfEach(key, static_cast<int>(size)) : sql().firstOfEach(key, static_cast<int>(size));
-        if (!st) return ErrorCode::DataError;
-        StatementScope scope{st};
-        // The statement is kept between batches: a reset keeps its bindings,
-        // and the places this batch leaves over must be NULL, not the last
-        // batch's values.
-        sqlite3_clear_bindings(st);
-        for (std::size_t i = 0; i < n; ++i) bindSqlValue(st, static_cast<int>(i) + 1, values[from + i]);
-        const int indexColumn = static_cast<int>(sql().columns().size()) + 1;
-        // Every record comes once, in key order: it is handed to each value
-        // it equals.
-        std::multimap<SqlValue, std::size_t> valueAt;
-        const int first = all ? sql().firstColumn(decl_.keys[static_cast<std::size_t>(key)].components[0].field) : 0;
-        if (all)
-            for (std::size_t i = 0; i < n; ++i) valueAt.emplace(asCompared(values[from + i]), from + i);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            sql().readRow(st, into);
-            if (!all) {
-                found(from + static_cast<std::size_t>(sqlite3_column_int64(st, indexColumn)));
-                continue;
-            }
-            const auto [lo, hi] =
-                valueAt.equal_range(asCompared(columnValue(st, first + 1, sql().columns()[first].kind)));
-            for (auto at = lo; at != hi; ++at) found(at->second);
-        }
-        if (rc != SQLITE_DONE) return isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
-    }
-    return ErrorCode::None;
+    return errorCodeOf(store().readEach(all, key, values, into, found));
 }
 
 std::optional<std::vector<std::int64_t>> TableManager::rowidsWhere(int key, const std::vector<SqlValue>& prefix)
 {
-    sqlite3_stmt* st = sql().rowidsByKeyPrefix(key, static_cast<int>(prefix.size()));
-    if (!st) return std::nullopt;
-    StatementScope scope{st};
-    for (std::size_t i = 0; i < prefix.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, prefix[i]);
-    std::vector<std::int64_t> rowids;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) rowids.push_back(sqlite3_column_int64(st, 0));
-    if (rc != SQLITE_DONE) return std::nullopt;
-    return rowids;
+    return store().rowidsWhere(key, prefix);
 }
 
 void TableManager::setOrder(KeyId key)
@@ -656,16 +728,9 @@ int TableManager::remove()
         return reportFailure(ErrorCode::DataError, Msg::DeleteError, false, why);
     std::optional<WriteScope> own;
     if (!beginOwn(own, false)) return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
-    TableSql& s = sql();
-    sqlite3_stmt* st = s.remove();
-    if (!st) return reportFailure(ErrorCode::DataError, Msg::DeleteError, false);
-    StatementScope scope{st};
-    sqlite3_bind_int64(st, 1, rowid_);
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE)
-        return reportFailure(isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError, Msg::DeleteError, false);
-    if (context_.db().changes() == 0) return ErrorCode::RecordNotAvailable;
-    s.noteWrite();
+    const StoreOutcome removed = store().remove(rowid_);
+    if (removed == StoreOutcome::NoRecord) return ErrorCode::RecordNotAvailable;
+    if (removed != StoreOutcome::Done) return reportFailure(errorCodeOf(removed), Msg::DeleteError, false);
     if (own && own->commit() != SQLITE_OK)
         return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     rowid_ = 0;
@@ -678,13 +743,8 @@ int TableManager::removeAll()
         return reportFailure(ErrorCode::DataError, Msg::DeleteError, false, why);
     std::optional<WriteScope> own;
     if (!beginOwn(own, false)) return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
-    sqlite3_stmt* st = sql().removeAll();
-    if (!st) return ErrorCode::DataError;
-    StatementScope scope{st};
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE)
-        return reportFailure(isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError, Msg::DeleteError, false);
-    sql().noteWrite();
+    if (const StoreOutcome removed = store().removeAll(); removed != StoreOutcome::Done)
+        return reportFailure(errorCodeOf(removed), Msg::DeleteError, false);
     if (own && own->commit() != SQLITE_OK)
         return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     rowid_ = 0;
@@ -693,10 +753,7 @@ int TableManager::removeAll()
 
 std::int64_t TableManager::recordCount()
 {
-    sqlite3_stmt* st = sql().countAll();
-    if (!st) return -1;
-    StatementScope scope{st};
-    return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    return store().count().value_or(-1);
 }
 
 int TableManager::validateField(int fieldNumber, bool handleErrors)

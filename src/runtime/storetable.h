@@ -1,0 +1,65 @@
+// One table as the table manager reads and writes it, whichever store keeps
+// it: the data folder's database (LocalTable, over the table's TableSql) or,
+// to come, a database server (over its ServerTable). The table manager keeps
+// the buffers, positions, messages and write scopes; a StoreTable only runs
+// the table's statements. Runtime-internal.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "runtime/recordio.h"
+
+namespace vlk {
+
+class Database;
+class TableSql;
+
+enum class StoreOutcome : std::uint8_t {
+    Done,
+    NoRecord,   // no such record
+    Busy,       // another writer holds the table longer than the wait
+    Failed,
+};
+
+class StoreTable {
+public:
+    virtual ~StoreTable() = default;
+
+    // The stored record `rowid`, read into `into` (a record of the table).
+    virtual StoreOutcome read(std::int64_t rowid, void* into) = 0;
+    // For each of `values`, the first record in `key`'s order whose first
+    // component equals it (or, with `all`, every such record), read into
+    // `into` and handed to `found` with the index of each value it equals.
+    virtual StoreOutcome readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
+                                  const std::function<void(std::size_t index)>& found) = 0;
+    // The rowids of the records equal to `prefix` in the key's first
+    // components, in key order; nullopt when they cannot be read.
+    virtual std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) = 0;
+    virtual std::optional<std::int64_t> count() = 0;
+    // Removes the record `rowid`: NoRecord when there is none.
+    virtual StoreOutcome remove(std::int64_t rowid) = 0;
+    virtual StoreOutcome removeAll() = 0;
+};
+
+// The table in the data folder's databases.
+class LocalTable final : public StoreTable {
+public:
+    LocalTable(Database& db, TableSql& sql) : db_(db), sql_(sql) {}
+
+    StoreOutcome read(std::int64_t rowid, void* into) override;
+    StoreOutcome readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
+                          const std::function<void(std::size_t index)>& found) override;
+    std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) override;
+    std::optional<std::int64_t> count() override;
+    StoreOutcome remove(std::int64_t rowid) override;
+    StoreOutcome removeAll() override;
+
+private:
+    Database& db_;
+    TableSql& sql_;
+};
+
+}  // namespace vlk
