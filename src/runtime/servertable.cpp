@@ -392,9 +392,16 @@ bool ServerTable::readFirstOfEach(int key, const std::vector<SqlValue>& values, 
     });
 }
 
-bool ServerTable::removeAll()
+StoreOutcome ServerTable::removeAll()
 {
-    return conn_.exec("DELETE FROM " + qualified_);
+    return conn_.exec("DELETE FROM " + qualified_) ? StoreOutcome::Done : StoreOutcome::Failed;
+}
+
+StoreOutcome ServerTable::readEach(bool all, int key, const std::vector<SqlValue>& values, void* record,
+                                   const std::function<void(std::size_t index)>& found)
+{
+    const bool read = all ? readAllOfEach(key, values, record, found) : readFirstOfEach(key, values, record, found);
+    return read ? StoreOutcome::Done : StoreOutcome::Failed;
 }
 
 std::optional<bool> ServerTable::duplicateOf(int key, const void* record, std::int64_t exceptRowid)
@@ -442,12 +449,13 @@ ServerTable::Unchanged ServerTable::updateIfUnchanged(std::int64_t rowid, const 
         decl_.copyRecord(asRead, record);
         return Unchanged::Written;
     }
-    return read(rowid, asRead) ? Unchanged::ChangedByOther : Unchanged::Gone;
+    return read(rowid, asRead) == StoreOutcome::Done ? Unchanged::ChangedByOther : Unchanged::Gone;
 }
 
-bool ServerTable::remove(std::int64_t rowid)
+StoreOutcome ServerTable::remove(std::int64_t rowid)
 {
-    return conn_.query("DELETE FROM " + qualified_ + " WHERE " + kRowid + " = $1", {rowid}) && conn_.changes() == 1;
+    if (!conn_.query("DELETE FROM " + qualified_ + " WHERE " + kRowid + " = $1", {rowid})) return StoreOutcome::Failed;
+    return conn_.changes() == 1 ? StoreOutcome::Done : StoreOutcome::NoRecord;
 }
 
 std::optional<std::int64_t> ServerTable::count()
@@ -457,16 +465,18 @@ std::optional<std::int64_t> ServerTable::count()
     return std::get<std::int64_t>(rows->front().front());
 }
 
-bool ServerTable::read(std::int64_t rowid, void* record)
+StoreOutcome ServerTable::read(std::int64_t rowid, void* record)
 {
     const auto* st = prepared(statementId(Op::Read), [&] {
         return std::vector<std::string>{"SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + kRowid + " = $1"};
     });
     bool found = false;
-    return st && conn_.run(st->front(), {rowid}, [&](const ServerRow& r) {
-        readRow(r, record);
-        found = true;
-    }) && found;
+    if (!st || !conn_.run(st->front(), {rowid}, [&](const ServerRow& r) {
+            readRow(r, record);
+            found = true;
+        }))
+        return StoreOutcome::Failed;
+    return found ? StoreOutcome::Done : StoreOutcome::NoRecord;
 }
 
 std::optional<std::int64_t> ServerTable::maxOfKeyLast(int key, const void* record)

@@ -28,6 +28,7 @@
 #include "runtime/recordio.h"
 #include "runtime/tabledecl.h"
 #include "runtime/database.h"
+#include "runtime/storetable.h"
 #include "runtime/tablesql.h"
 
 namespace vlk {
@@ -35,7 +36,7 @@ namespace vlk {
 class ServerConnection;
 class ServerRow;
 
-class ServerTable {
+class ServerTable final : public StoreTable {
 public:
     // A main table, in the schema its location has on the connection.
     // `workInstance` above 0 names a window's own copy of a work table, as
@@ -63,9 +64,8 @@ public:
     bool insertBlock(std::span<const void* const> records);
     // The rows of a full block, whose rows bind the columns and `extra` values more.
     std::size_t blockRows(std::size_t extra = 0) const;
-    // Reads the stored record `rowid` into `record`; false when there is none
-    // or it cannot be read.
-    bool read(std::int64_t rowid, void* record);
+    // Reads the stored record `rowid` into `record`.
+    StoreOutcome read(std::int64_t rowid, void* record) override;
     // The first record in `key`'s order whose components equal the record's,
     // read into `record`: its rowid, 0 when there is none, nullopt on failure.
     std::optional<std::int64_t> fetch(int key, void* record);
@@ -78,10 +78,10 @@ public:
     // with `asRead` replaced by the stored values, or Gone.
     enum class Unchanged { Written, ChangedByOther, Gone, Failed };
     Unchanged updateIfUnchanged(std::int64_t rowid, const void* record, void* asRead);
-    bool remove(std::int64_t rowid);
+    StoreOutcome remove(std::int64_t rowid) override;
     // The rowids of the records equal to `prefix` in the key's first
     // components, in key order; nullopt when they cannot be read.
-    std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix);
+    std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) override;
     // Every record whose first component of `key` equals one of `values`
     // (without regard to case for a text), in key order, read into `record`
     // and handed to `found` once for each value it equals, as the table
@@ -93,9 +93,12 @@ public:
     // index; a value no record holds is not handed.
     bool readFirstOfEach(int key, const std::vector<SqlValue>& values, void* record,
                          const std::function<void(std::size_t index)>& found);
+    // readAllOfEach with `all`, readFirstOfEach without.
+    StoreOutcome readEach(bool all, int key, const std::vector<SqlValue>& values, void* record,
+                          const std::function<void(std::size_t index)>& found) override;
     // Every record at once, as emptying a work table wants.
-    bool removeAll();
-    std::optional<std::int64_t> count();
+    StoreOutcome removeAll() override;
+    std::optional<std::int64_t> count() override;
     // The highest value of the key's last component among the records equal
     // to `record` in the components before it; 0 when none.
     std::optional<std::int64_t> maxOfKeyLast(int key, const void* record);

@@ -29,7 +29,9 @@
 #include "runtime/servertable.h"
 #include "runtime/storechoice.h"
 #include "runtime/storecopy.h"
+#include "runtime/storetable.h"
 #include "runtime/tablemanager.h"
+#include "runtime/tablesql.h"
 #include "support/tempdir.h"
 
 namespace vlk {
@@ -228,6 +230,8 @@ public:
     virtual bool removeAll() = 0;
     // With `fixed`, the range of records equal to `held` in the key's first components.
     virtual std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) = 0;
+    // The table as the table manager's store-neutral calls meet it.
+    virtual StoreTable& storeTable() = 0;
 };
 
 class LocalStore : public Store {
@@ -308,6 +312,16 @@ public:
         return rowids;
     }
 
+    StoreTable& storeTable() override
+    {
+        if (!local_) {
+            TableSql& sql = db_->tableSql(kSheep);
+            EXPECT_TRUE(sql.ensureCreated());
+            local_ = std::make_unique<LocalTable>(*db_, sql);
+        }
+        return *local_;
+    }
+
 private:
     TableManager& table() { return context_->manager(kSheep); }
     Sheep& rec() { return *static_cast<Sheep*>(table().record()); }
@@ -317,6 +331,7 @@ private:
     ErrorManager errors_{port_};
     std::unique_ptr<Database> db_;
     std::unique_ptr<DataContext> context_;
+    std::unique_ptr<LocalTable> local_;
 };
 
 class RemoteStore : public Store {
@@ -328,7 +343,7 @@ public:
     std::int64_t insert(const Sheep& s) override { return table_.insert(&s).value_or(-1); }
     std::int64_t fetch(int key, Sheep& s) override { return table_.fetch(key, &s).value_or(0); }
     bool update(std::int64_t rowid, const Sheep& s) override { return table_.update(rowid, &s); }
-    bool remove(std::int64_t rowid) override { return table_.remove(rowid); }
+    bool remove(std::int64_t rowid) override { return table_.remove(rowid) == StoreOutcome::Done; }
     std::int64_t count() override { return table_.count().value_or(-1); }
     std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) override
     {
@@ -349,11 +364,12 @@ public:
         std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
         return out;
     }
-    bool removeAll() override { return table_.removeAll(); }
+    bool removeAll() override { return table_.removeAll() == StoreOutcome::Done; }
     std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) override
     {
         return walkServer(table_, key, forward, 3, fixed, held);
     }
+    StoreTable& storeTable() override { return table_; }
 
 private:
     std::unique_ptr<ServerConnection> conn_;
@@ -439,7 +455,7 @@ TEST_F(ServerStore, AKeyWalkedOnBothStoresReturnsTheSameOrder)
 
     // A record reads back with the values it was written with.
     Sheep back;
-    ASSERT_TRUE(table.read(4, &back));
+    ASSERT_EQ(table.read(4, &back), StoreOutcome::Done);
     const Sheep fourth = flock()[3];
     EXPECT_EQ(back.name, fourth.name);
     EXPECT_EQ(back.numb, fourth.numb);
@@ -505,6 +521,30 @@ TEST_P(BothStores, ARecordChangedOrRemovedIsFoundWhereItNowBelongs)
     EXPECT_EQ(byName.size(), flock().size() - 1);
 }
 
+TEST_P(BothStores, TheStoreNeutralTableTellsAMissingRecordFromAFailure)
+{
+    const auto s = store();
+    for (const Sheep& sheep : flock()) ASSERT_GT(s->insert(sheep), 0);
+    StoreTable& table = s->storeTable();
+    Sheep back;
+    ASSERT_EQ(table.read(3, &back), StoreOutcome::Done);
+    EXPECT_EQ(back.name, "ABEL");
+    EXPECT_EQ(table.read(999, &back), StoreOutcome::NoRecord);
+    EXPECT_EQ(table.remove(3), StoreOutcome::Done);
+    EXPECT_EQ(table.remove(3), StoreOutcome::NoRecord);
+    EXPECT_EQ(table.read(3, &back), StoreOutcome::NoRecord);
+    EXPECT_EQ(table.count(), static_cast<std::int64_t>(flock().size()) - 1);
+    EXPECT_EQ(table.rowidsWhere(NAMEK, {std::string("Abel")}), (std::vector<std::int64_t>{1, 2, 20}));
+    std::vector<std::pair<std::uint32_t, std::size_t>> found;
+    ASSERT_EQ(table.readEach(false, NAMEK, {std::string("zoe"), std::string("ABEL")}, &back,
+                             [&](std::size_t i) { found.emplace_back(back.numb, i); }),
+              StoreOutcome::Done);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(found, (std::vector<std::pair<std::uint32_t, std::size_t>>{{104, 0}, {100, 1}}));
+    EXPECT_EQ(table.removeAll(), StoreOutcome::Done);
+    EXPECT_EQ(table.count(), 0);
+}
+
 TEST_P(BothStores, RecordsOfAKeysValuesComeInKeyOrderEachWithEveryValueItEquals)
 {
     const auto s = store();
@@ -566,7 +606,7 @@ TEST_F(ServerStore, RecordsInsertedInBlocksComeBackAsSingleOnes)
     ASSERT_EQ(byNumber.size(), count);
     Sheep back;
     for (const std::size_t i : {std::size_t{0}, table.blockRows(), count - 1}) {
-        ASSERT_TRUE(table.read(byNumber[i], &back));
+        ASSERT_EQ(table.read(byNumber[i], &back), StoreOutcome::Done);
         EXPECT_EQ(back.code, sheep[i].code);
         EXPECT_EQ(back.name, sheep[i].name);
         EXPECT_EQ(back.weight, sheep[i].weight);
@@ -583,7 +623,7 @@ TEST_F(ServerStore, AChangeAnotherUserSavedMeanwhileIsNeverOverwritten)
     ASSERT_TRUE(table.create()) << mine->errorText();
     for (const Sheep& sheep : flock()) ASSERT_TRUE(table.insert(&sheep));
     Sheep asRead;
-    ASSERT_TRUE(table.read(2, &asRead));
+    ASSERT_EQ(table.read(2, &asRead), StoreOutcome::Done);
     Sheep typed = asRead;
     typed.remarks = "mine";
     Sheep saved = asRead;
@@ -600,10 +640,10 @@ TEST_F(ServerStore, AChangeAnotherUserSavedMeanwhileIsNeverOverwritten)
     EXPECT_EQ(table.updateIfUnchanged(2, &typed, &asRead), ServerTable::Unchanged::Written);
     ASSERT_TRUE(mine->commit()) << mine->errorText();
     Sheep stored;
-    ASSERT_TRUE(other.read(2, &stored));
+    ASSERT_EQ(other.read(2, &stored), StoreOutcome::Done);
     EXPECT_EQ(stored.name, "ABEL");
     EXPECT_EQ(stored.remarks, "mine");
-    ASSERT_TRUE(other.remove(2));
+    ASSERT_EQ(other.remove(2), StoreOutcome::Done);
     EXPECT_EQ(table.updateIfUnchanged(2, &typed, &asRead), ServerTable::Unchanged::Gone);
 }
 
@@ -814,7 +854,7 @@ TEST_F(ServerStore, ADataSetCopiedToTheServerAndBackIsTheSameToTheByte)
     // ones; the checksum tells a change of case alone.
     ServerTable table(*conn, kSheep);
     Sheep first;
-    ASSERT_TRUE(table.read(1, &first));
+    ASSERT_EQ(table.read(1, &first), StoreOutcome::Done);
     first.name = "Abel";   // was "abel"
     ASSERT_TRUE(table.update(1, &first));
     EXPECT_NE(storedChecksum(*conn, kSheep)->checksum, there[0].checksum);
