@@ -392,6 +392,15 @@ bool ServerTable::readFirstOfEach(int key, const std::vector<SqlValue>& values, 
     });
 }
 
+StoreOutcome ServerTable::fetchByKey(int key, void* record, std::int64_t* rowid)
+{
+    const auto found = fetch(key, record);
+    if (!found) return StoreOutcome::Failed;
+    if (*found == 0) return StoreOutcome::NoRecord;
+    *rowid = *found;
+    return StoreOutcome::Done;
+}
+
 StoreOutcome ServerTable::removeAll()
 {
     return conn_.exec("DELETE FROM " + qualified_) ? StoreOutcome::Done : StoreOutcome::Failed;

@@ -69,8 +69,9 @@ public:
     // The first record in `key`'s order whose components equal the record's,
     // read into `record`: its rowid, 0 when there is none, nullopt on failure.
     std::optional<std::int64_t> fetch(int key, void* record);
+    StoreOutcome fetchByKey(int key, void* record, std::int64_t* rowid) override;
     // Whether another record than `exceptRowid` holds the record's values of `key`.
-    std::optional<bool> duplicateOf(int key, const void* record, std::int64_t exceptRowid);
+    std::optional<bool> duplicateOf(int key, const void* record, std::int64_t exceptRowid) override;
     // Writes the record over `rowid`; false when it fails or there is none.
     bool update(std::int64_t rowid, const void* record);
     // Writes the record over `rowid` only if the stored record still equals
@@ -101,7 +102,7 @@ public:
     std::optional<std::int64_t> count() override;
     // The highest value of the key's last component among the records equal
     // to `record` in the components before it; 0 when none.
-    std::optional<std::int64_t> maxOfKeyLast(int key, const void* record);
+    std::optional<std::int64_t> maxOfKeyLast(int key, const void* record) override;
 
     // Where a walk along `key` stands after `record`: its components' values
     // past the first `fixed`, then the rowid where the walk ties on it (a key

@@ -30,6 +30,15 @@ public:
 
     // The stored record `rowid`, read into `into` (a record of the table).
     virtual StoreOutcome read(std::int64_t rowid, void* into) = 0;
+    // The first record in `key`'s order equal to `record` in every component
+    // of the key, read into `record`, its rowid into `rowid`.
+    virtual StoreOutcome fetchByKey(int key, void* record, std::int64_t* rowid) = 0;
+    // Whether a record other than `exceptRowid` holds `record`'s values of
+    // `key`; nullopt when it cannot be told.
+    virtual std::optional<bool> duplicateOf(int key, const void* record, std::int64_t exceptRowid) = 0;
+    // The highest value of the key's last component among the records equal
+    // to `record` in the components before it; 0 when none.
+    virtual std::optional<std::int64_t> maxOfKeyLast(int key, const void* record) = 0;
     // For each of `values`, the first record in `key`'s order whose first
     // component equals it (or, with `all`, every such record), read into
     // `into` and handed to `found` with the index of each value it equals.
@@ -50,6 +59,9 @@ public:
     LocalTable(Database& db, TableSql& sql) : db_(db), sql_(sql) {}
 
     StoreOutcome read(std::int64_t rowid, void* into) override;
+    StoreOutcome fetchByKey(int key, void* record, std::int64_t* rowid) override;
+    std::optional<bool> duplicateOf(int key, const void* record, std::int64_t exceptRowid) override;
+    std::optional<std::int64_t> maxOfKeyLast(int key, const void* record) override;
     StoreOutcome readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
                           const std::function<void(std::size_t index)>& found) override;
     std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) override;

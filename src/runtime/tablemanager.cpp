@@ -107,6 +107,50 @@ StoreOutcome LocalTable::read(std::int64_t rowid, void* into)
     return StoreOutcome::Done;
 }
 
+StoreOutcome LocalTable::fetchByKey(int key, void* record, std::int64_t* rowid)
+{
+    sqlite3_stmt* st = sql_.fetchByKey(key);
+    if (!st) return StoreOutcome::Failed;
+    StatementScope scope{st};
+    const TableDecl& decl = sql_.decl();
+    const auto& k = decl.keys[static_cast<std::size_t>(key)];
+    for (std::size_t i = 0; i < k.components.size(); ++i)
+        bindSqlValue(st, static_cast<int>(i) + 1, elementSqlValue(decl, record, k.components[i].field, 0));
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) return StoreOutcome::NoRecord;
+    if (rc != SQLITE_ROW) return stepped(rc);
+    *rowid = sqlite3_column_int64(st, 0);
+    sql_.readRow(st, record);
+    return StoreOutcome::Done;
+}
+
+std::optional<bool> LocalTable::duplicateOf(int key, const void* record, std::int64_t exceptRowid)
+{
+    sqlite3_stmt* st = sql_.duplicateOf(key);
+    if (!st) return std::nullopt;
+    StatementScope scope{st};
+    const TableDecl& decl = sql_.decl();
+    const auto& k = decl.keys[static_cast<std::size_t>(key)];
+    const int n = static_cast<int>(k.components.size());
+    for (int i = 0; i < n; ++i)
+        bindSqlValue(st, i + 1, elementSqlValue(decl, record, k.components[static_cast<std::size_t>(i)].field, 0));
+    sqlite3_bind_int64(st, n + 1, exceptRowid);
+    return sqlite3_step(st) == SQLITE_ROW;
+}
+
+std::optional<std::int64_t> LocalTable::maxOfKeyLast(int key, const void* record)
+{
+    sqlite3_stmt* st = sql_.maxOfKeyLast(key);
+    if (!st) return std::nullopt;
+    StatementScope scope{st};
+    const TableDecl& decl = sql_.decl();
+    const auto& k = decl.keys[static_cast<std::size_t>(key)];
+    const int last = static_cast<int>(k.components.size()) - 1;
+    for (int i = 0; i < last; ++i)
+        bindSqlValue(st, i + 1, elementSqlValue(decl, record, k.components[static_cast<std::size_t>(i)].field, 0));
+    return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+}
+
 StoreOutcome LocalTable::readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
                                   const std::function<void(std::size_t index)>& found)
 {
@@ -240,21 +284,15 @@ SqlValue TableManager::componentValue(int key, int component) const
 
 int TableManager::fetch(KeyId key)
 {
-    TableSql& s = sql();
-    sqlite3_stmt* st = s.fetchByKey(key.index);
-    if (!st) return ErrorCode::DataError;
-    StatementScope scope{st};
-    const auto& k = decl_.keys[static_cast<std::size_t>(key.index)];
-    for (std::size_t i = 0; i < k.components.size(); ++i)
-        bindSqlValue(st, static_cast<int>(i) + 1, componentValue(key.index, static_cast<int>(i)));
-    const int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) {
+    std::int64_t rowid = 0;
+    const StoreOutcome found = store().fetchByKey(key.index, record_.get(), &rowid);
+    if (found == StoreOutcome::NoRecord) {
         ErrorManager::setLastError(ErrorCode::NoRecord, "Record Not Found", decl_.main().label);
         return ErrorCode::NoRecord;
     }
-    if (rc != SQLITE_ROW) return isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
-    rowid_ = sqlite3_column_int64(st, 0);
-    s.readRow(st, record_.get());
+    if (found != StoreOutcome::Done) return errorCodeOf(found);
+    const auto& k = decl_.keys[static_cast<std::size_t>(key.index)];
+    rowid_ = rowid;
     keepAsRead();
     // A walk may go on from the record found.
     positionRow_ = -1;
@@ -465,7 +503,6 @@ std::string TableManager::keyDescription(int key) const
 
 int TableManager::duplicateKey(std::int64_t exceptRowid)
 {
-    TableSql& s = sql();
     for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
         const KeyDecl& key = decl_.keys[k];
         if (!key.unique()) continue;
@@ -480,12 +517,8 @@ int TableManager::duplicateKey(std::int64_t exceptRowid)
             }
             if (allBlank) continue;
         }
-        sqlite3_stmt* st = s.duplicateOf(static_cast<int>(k));
-        if (!st) continue;
-        StatementScope scope{st};
-        for (int i = 0; i < n; ++i) bindSqlValue(st, i + 1, componentValue(static_cast<int>(k), i));
-        sqlite3_bind_int64(st, n + 1, exceptRowid);
-        if (sqlite3_step(st) == SQLITE_ROW) return static_cast<int>(k);
+        if (store().duplicateOf(static_cast<int>(k), record_.get(), exceptRowid).value_or(false))
+            return static_cast<int>(k);
     }
     return -1;
 }
@@ -558,15 +591,10 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
         for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
             const KeyDecl& key = decl_.keys[k];
             if (!key.autoNumber) continue;
-            sqlite3_stmt* st = s.maxOfKeyLast(static_cast<int>(k));
-            if (!st) return reportFailure(ErrorCode::DataError, failMessage, showErrors);
-            StatementScope scope{st};
-            const int last = static_cast<int>(key.components.size()) - 1;
-            for (int i = 0; i < last; ++i) bindSqlValue(st, i + 1, componentValue(static_cast<int>(k), i));
-            std::int64_t highest = 0;
-            if (sqlite3_step(st) == SQLITE_ROW) highest = sqlite3_column_int64(st, 0);
-            setElementFromSql(decl_, record_.get(), key.components[static_cast<std::size_t>(last)].field, 0,
-                              SqlValue(highest + 1));
+            const auto highest = store().maxOfKeyLast(static_cast<int>(k), record_.get());
+            if (!highest) return reportFailure(ErrorCode::DataError, failMessage, showErrors);
+            const std::size_t last = key.components.size() - 1;
+            setElementFromSql(decl_, record_.get(), key.components[last].field, 0, SqlValue(*highest + 1));
         }
     }
     // A change writes only the columns that differ from the stored record,

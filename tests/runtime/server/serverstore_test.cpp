@@ -541,8 +541,23 @@ TEST_P(BothStores, TheStoreNeutralTableTellsAMissingRecordFromAFailure)
               StoreOutcome::Done);
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     EXPECT_EQ(found, (std::vector<std::pair<std::uint32_t, std::size_t>>{{104, 0}, {100, 1}}));
+    Sheep probe;
+    probe.name = "aBeL";
+    std::int64_t rowid = 0;
+    ASSERT_EQ(table.fetchByKey(NAMEK, &probe, &rowid), StoreOutcome::Done);
+    EXPECT_EQ(rowid, 1);
+    EXPECT_EQ(probe.name, "abel");
+    probe.name = "nobody";
+    EXPECT_EQ(table.fetchByKey(NAMEK, &probe, &rowid), StoreOutcome::NoRecord);
+    Sheep twin = flock()[6];
+    twin.code = "C6";
+    EXPECT_EQ(table.duplicateOf(CODEK, &twin, 0), true);
+    EXPECT_EQ(table.duplicateOf(CODEK, &twin, 7), false);
+    EXPECT_EQ(table.maxOfKeyLast(NUMBK, &twin), 119);
+
     EXPECT_EQ(table.removeAll(), StoreOutcome::Done);
     EXPECT_EQ(table.count(), 0);
+    EXPECT_EQ(table.maxOfKeyLast(NUMBK, &twin), 0);
 }
 
 TEST_P(BothStores, RecordsOfAKeysValuesComeInKeyOrderEachWithEveryValueItEquals)
