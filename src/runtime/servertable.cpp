@@ -591,7 +591,21 @@ std::vector<std::string> ServerTable::walkSql(int key, bool forward, int fixed, 
 int ServerTable::walk(int key, bool forward, const std::vector<SqlValue>& fixed, const std::vector<SqlValue>* after,
                       int limit, void* record, const std::function<void(std::int64_t rowid)>& row)
 {
-    return walkPage(key, forward, fixed, after, false, limit, record, row);
+    return walkPage(key, forward, fixed, after, false, limit, [record](std::int64_t) { return record; }, row);
+}
+
+int ServerTable::walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into)
+{
+    static const std::vector<SqlValue> none;
+    const std::vector<SqlValue>& fixed = page.fixed ? *page.fixed : none;
+    if (page.position == KeysetPosition::Start) return walkPage(page.key, page.forward, fixed, nullptr, false, page.limit, into, {});
+    std::vector<SqlValue> after = page.values ? *page.values : none;
+    const int held = static_cast<int>(fixed.size());
+    // As walkTerms orders: the rowid last unless no two records share the rest.
+    if (page.key < 0 || !decl_.keys[static_cast<std::size_t>(page.key)].unique()
+        || held >= static_cast<int>(decl_.keys[static_cast<std::size_t>(page.key)].components.size()))
+        after.emplace_back(page.rowid);
+    return walkPage(page.key, page.forward, fixed, &after, page.position == KeysetPosition::From, page.limit, into, {});
 }
 
 int ServerTable::walkFrom(int key, bool forward, const std::vector<SqlValue>& fixed, const void* at, int limit,
@@ -601,11 +615,12 @@ int ServerTable::walkFrom(int key, bool forward, const std::vector<SqlValue>& fi
     const std::int64_t first =
         forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
     const std::vector<SqlValue> from = positionOf(key, at, first, static_cast<int>(fixed.size()));
-    return walkPage(key, forward, fixed, &from, true, limit, record, row);
+    return walkPage(key, forward, fixed, &from, true, limit, [record](std::int64_t) { return record; }, row);
 }
 
 int ServerTable::walkPage(int key, bool forward, const std::vector<SqlValue>& fixed, const std::vector<SqlValue>* after,
-                          bool inclusive, int limit, void* record, const std::function<void(std::int64_t rowid)>& row)
+                          bool inclusive, int limit, const std::function<void*(std::int64_t rowid)>& into,
+                          const std::function<void(std::int64_t rowid)>& row)
 {
     int count = 0;
     const int held = static_cast<int>(fixed.size());
@@ -623,8 +638,9 @@ int ServerTable::walkPage(int key, bool forward, const std::vector<SqlValue>& fi
         if (after) binds.insert(binds.end(), after->begin(), after->begin() + static_cast<std::ptrdiff_t>(bound));
         binds.emplace_back(std::int64_t{limit - count});
         const bool ran = conn_.run(st, binds, [&](const ServerRow& r) {
-            readRow(r, record);
-            row(r.integer(0));
+            const std::int64_t rowid = r.integer(0);
+            readRow(r, into(rowid));
+            if (row) row(rowid);
             ++count;
         });
         if (!ran) return -1;

@@ -120,6 +120,7 @@ public:
     // starts a walk from); the pages after the first go on with walk().
     int walkFrom(int key, bool forward, const std::vector<SqlValue>& fixed, const void* at, int limit, void* record,
                  const std::function<void(std::int64_t rowid)>& row);
+    int walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into) override;
     // The queries of such a walk, as prepared: the held values bound first
     // ($1 on), then the position's, then the row limit. `inclusive`: from
     // the position on, the records at it included.
@@ -132,8 +133,10 @@ private:
         bool ascending;
     };
     std::vector<Term> walkTerms(int key, bool forward, int fixed) const;
+    // Each row read into the record `into` hands for its rowid, then handed to `row`.
     int walkPage(int key, bool forward, const std::vector<SqlValue>& fixed, const std::vector<SqlValue>* after,
-                 bool inclusive, int limit, void* record, const std::function<void(std::int64_t rowid)>& row);
+                 bool inclusive, int limit, const std::function<void*(std::int64_t rowid)>& into,
+                 const std::function<void(std::int64_t rowid)>& row);
     // The column as the key's order compares it, and a bound value likewise.
     static std::string ordered(const std::string& column, bool text);
     static std::string boundAs(int parameter, bool text);

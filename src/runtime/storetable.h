@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/recordio.h"
+#include "runtime/tablesql.h"
 
 namespace vlk {
 
@@ -22,6 +23,17 @@ enum class StoreOutcome : std::uint8_t {
     NoRecord,   // no such record
     Busy,       // another writer holds the table longer than the wait
     Failed,
+};
+
+// One page of a walk along a key (-1: the order records were added in).
+struct WalkPage {
+    int key = -1;
+    bool forward = true;
+    const std::vector<SqlValue>* fixed = nullptr;   // the leading components held equal
+    KeysetPosition position = KeysetPosition::Start;
+    const std::vector<SqlValue>* values = nullptr;  // the position's other components
+    std::int64_t rowid = 0;                         // and its rowid, where the walk ties on it
+    int limit = 0;
 };
 
 class StoreTable {
@@ -39,6 +51,9 @@ public:
     // The highest value of the key's last component among the records equal
     // to `record` in the components before it; 0 when none.
     virtual std::optional<std::int64_t> maxOfKeyLast(int key, const void* record) = 0;
+    // Up to `page.limit` records along the walk, each read into the record
+    // `into` hands for its rowid; the records read, or -1 when it fails.
+    virtual int walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into) = 0;
     // For each of `values`, the first record in `key`'s order whose first
     // component equals it (or, with `all`, every such record), read into
     // `into` and handed to `found` with the index of each value it equals.
@@ -62,6 +77,7 @@ public:
     StoreOutcome fetchByKey(int key, void* record, std::int64_t* rowid) override;
     std::optional<bool> duplicateOf(int key, const void* record, std::int64_t exceptRowid) override;
     std::optional<std::int64_t> maxOfKeyLast(int key, const void* record) override;
+    int walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into) override;
     StoreOutcome readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
                           const std::function<void(std::size_t index)>& found) override;
     std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) override;

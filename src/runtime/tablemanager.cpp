@@ -151,6 +151,25 @@ std::optional<std::int64_t> LocalTable::maxOfKeyLast(int key, const void* record
     return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
 }
 
+int LocalTable::walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into)
+{
+    const int fixed = page.fixed ? static_cast<int>(page.fixed->size()) : 0;
+    const std::vector<sqlite3_stmt*>& queries = sql_.walk(page.key, page.forward, fixed, page.position);
+    const bool positioned = page.position != KeysetPosition::Start;
+    const bool tiesOnRowid = sql_.walkTiesOnRowid(page.key, fixed);
+    const auto bind = [&](sqlite3_stmt* st) {
+        int index = 1;
+        if (page.fixed)
+            for (const SqlValue& v : *page.fixed) bindSqlValue(st, index++, v);
+        if (!positioned) return;
+        if (page.values)
+            for (const SqlValue& v : *page.values) bindSqlValue(st, index++, v);
+        if (tiesOnRowid) sqlite3_bind_int64(st, index, page.rowid);
+    };
+    const auto take = [&](sqlite3_stmt* st) { sql_.readRow(st, into(sqlite3_column_int64(st, 0))); };
+    return runKeyset(queries, page.limit, bind, take);
+}
+
 StoreOutcome LocalTable::readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
                                   const std::function<void(std::size_t index)>& found)
 {
@@ -406,36 +425,31 @@ int TableManager::fillBatch(bool forward)
     }
     // The rows about to be read over may hold the current record as read.
     if (asRead_ != readCopy_.get()) readRowid_ = 0;
-    const bool positioned = position_.mode != WalkPosition::Mode::Start;
-    const bool tiesOnRowid = s.walkTiesOnRowid(position_.key, position_.fixed);
-    const KeysetPosition from = position_.mode == WalkPosition::Mode::Start ? KeysetPosition::Start
-                                : position_.mode == WalkPosition::Mode::From ? KeysetPosition::From
-                                                                             : KeysetPosition::After;
-    const std::vector<sqlite3_stmt*>& queries = s.walk(position_.key, forward, position_.fixed, from);
+    WalkPage page;
+    page.key = position_.key;
+    page.forward = forward;
+    page.fixed = &position_.fixedValues;
+    page.position = position_.mode == WalkPosition::Mode::Start ? KeysetPosition::Start
+                    : position_.mode == WalkPosition::Mode::From ? KeysetPosition::From
+                                                                 : KeysetPosition::After;
+    page.values = &position_.values;
     // From the key values: the first record holding them, whatever its rowid.
-    std::int64_t rowid = position_.rowid;
+    page.rowid = position_.rowid;
     if (position_.mode == WalkPosition::Mode::From)
-        rowid = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-    const auto bind = [&](sqlite3_stmt* st) {
-        int index = 1;
-        for (const SqlValue& v : position_.fixedValues) bindSqlValue(st, index++, v);
-        if (!positioned) return;
-        for (const SqlValue& v : position_.values) bindSqlValue(st, index++, v);
-        if (tiesOnRowid) sqlite3_bind_int64(st, index, rowid);
-    };
+        page.rowid = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
     const bool goingOn = batchForward_ == forward && batchSize_ > 0;
     const int limit = goingOn ? std::min(std::max(batchLimit_ * 4, kBatch), kLongestBatch) : kFirstBatch;
+    page.limit = limit;
     std::size_t count = 0;
-    const auto take = [&](sqlite3_stmt* st) {
+    const auto into = [&](std::int64_t rowid) {
         if (batch_.size() <= count) {
             batch_.push_back(makeRecord(decl_));
             batchRowids_.push_back(0);
         }
-        batchRowids_[count] = sqlite3_column_int64(st, 0);
-        s.readRow(st, batch_[count].get());
-        ++count;
+        batchRowids_[count] = rowid;
+        return batch_[count++].get();
     };
-    if (runKeyset(queries, limit, bind, take) < 0) return -1;
+    if (store().walk(page, into) < 0) return -1;
     batchSize_ = count;
     batchLimit_ = limit;
     batchNext_ = 0;

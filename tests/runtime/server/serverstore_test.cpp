@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <future>
+#include <limits>
 
 #include <algorithm>
 #include <atomic>
@@ -211,6 +212,50 @@ std::vector<std::int64_t> walkServer(ServerTable& table, int key, bool forward, 
     }
 }
 
+// The same through the store-neutral table, as the table manager pages a
+// walk: from the start (or from `from`'s key values on), then after the last
+// record of each page.
+std::vector<std::int64_t> walkStore(StoreTable& table, int key, bool forward, int page, int fixed = 0,
+                                    const Sheep& held = {}, const Sheep* from = nullptr)
+{
+    const auto valuesOf = [&](const Sheep& s, int first) {
+        std::vector<SqlValue> values;
+        if (key >= 0)
+            for (std::size_t i = static_cast<std::size_t>(first); i < kKeys[key].components.size(); ++i)
+                values.push_back(elementSqlValue(kSheep, &s, kKeys[key].components[i].field, 0));
+        return values;
+    };
+    std::vector<SqlValue> heldValues = valuesOf(held, 0);
+    heldValues.resize(static_cast<std::size_t>(fixed));
+    std::vector<SqlValue> values;
+    WalkPage walk;
+    walk.key = key;
+    walk.forward = forward;
+    walk.fixed = &heldValues;
+    walk.values = &values;
+    walk.limit = page;
+    if (from) {
+        walk.position = KeysetPosition::From;
+        values = valuesOf(*from, fixed);
+        walk.rowid = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    }
+    std::vector<Sheep> rows(static_cast<std::size_t>(page));
+    std::vector<std::int64_t> rowids;
+    for (;;) {
+        std::size_t n = 0;
+        const int got = table.walk(walk, [&](std::int64_t rowid) {
+            rowids.push_back(rowid);
+            return &rows[n++];
+        });
+        EXPECT_GE(got, 0) << "the walk failed";
+        if (got <= 0) return rowids;
+        walk.position = KeysetPosition::After;
+        values = valuesOf(rows[n - 1], fixed);
+        walk.rowid = rowids.back();
+        if (got < page) return rowids;
+    }
+}
+
 // One table on either store, as the tests below use it: the data folder's
 // database through the table manager, or the server through its table SQL.
 class Store {
@@ -400,6 +445,8 @@ TEST_F(ServerStore, AKeyWalkedOnBothStoresReturnsTheSameOrder)
             const auto expected = local.walk(c.key, forward);
             EXPECT_EQ(walkServer(table, c.key, forward), expected);
             EXPECT_EQ(walkServer(table, c.key, forward, 1), expected);
+            EXPECT_EQ(walkStore(table, c.key, forward, 3), expected);
+            EXPECT_EQ(walkStore(local.storeTable(), c.key, forward, 2), expected);
         }
     }
     // Ranges: the leading components held, in any case.
@@ -425,6 +472,7 @@ TEST_F(ServerStore, AKeyWalkedOnBothStoresReturnsTheSameOrder)
             EXPECT_FALSE(expected.empty());
             EXPECT_EQ(walkServer(table, r.key, forward, 1, r.fixed, held), expected);
             EXPECT_EQ(walkServer(table, r.key, forward, 2, r.fixed, held), expected);
+            EXPECT_EQ(walkStore(table, r.key, forward, 2, r.fixed, held), expected);
         }
     }
     // From a position on, its own records included: a stored record's
@@ -448,6 +496,7 @@ TEST_F(ServerStore, AKeyWalkedOnBothStoresReturnsTheSameOrder)
                     }
                     EXPECT_EQ(walkServer(table, key, forward, 1, fixed, held, &held), expected);
                     EXPECT_EQ(walkServer(table, key, forward, 3, fixed, held, &held), expected);
+                    EXPECT_EQ(walkStore(table, key, forward, 2, fixed, held, &held), expected);
                 }
 
     // The optional key leaves out the record whose key values are all blank.
