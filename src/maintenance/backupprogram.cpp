@@ -60,7 +60,11 @@ std::string commandTailOf(int argc, char** argv)
 bool enterDataFolder(UserPort& port, const fs::path& programFolder, const fs::path& dataFolder, std::string_view flock)
 {
     std::error_code ec;
-    if (fs::is_directory(dataFolder, ec)) return true;
+    if (fs::is_directory(dataFolder, ec)) {
+        const std::string refused = session::dataFileRefusal(dataFolder);
+        if (!refused.empty()) port.message(refused, "Velkora", Icon::Exclamation, Button::Ok);
+        return refused.empty();
+    }
     const unsigned answer = port.message("The Last Used Folder: \r" + dataFolder.string() +
                                              "\rDo not Exist... Do you wish to create the Folder?",
                                          "Warning!", Icon::Question, Button::Yes | Button::No, Button::Yes);

@@ -16,6 +16,14 @@ namespace vlk::maintenance {
 
 namespace fs = std::filesystem;
 
+fs::path currentDataFolder(const fs::path& programFolder)
+{
+    const std::string recorded(clip(session::readCurrentDataSet(programFolder).dataFolder.string()));
+    fs::path dataFolder = recorded.empty() ? programFolder : fs::path(recorded);
+    if (dataFolder.is_relative()) dataFolder = programFolder / dataFolder;
+    return dataFolder;
+}
+
 int runStructureUpgrade(UserPort& port, const fs::path& programFolder, std::string_view tail, std::ostream& out,
                         std::ostream& err)
 {
@@ -24,9 +32,7 @@ int runStructureUpgrade(UserPort& port, const fs::path& programFolder, std::stri
         return 1;
     };
     const session::CurrentDataSet current = session::readCurrentDataSet(programFolder);
-    std::string recorded(clip(current.dataFolder.string()));
-    fs::path dataFolder = recorded.empty() ? programFolder : fs::path(recorded);
-    if (dataFolder.is_relative()) dataFolder = programFolder / dataFolder;
+    const fs::path dataFolder = currentDataFolder(programFolder);
     if (!enterDataFolder(port, programFolder, dataFolder, current.flock))
         return fail("the data folder " + dataFolder.string() + " is not available");
 

@@ -22,6 +22,10 @@ class UserPort;
 
 namespace vlk::maintenance {
 
+// The current data set's folder as the program folder's VLK_PRG.INI names
+// it (whether or not it exists).
+std::filesystem::path currentDataFolder(const std::filesystem::path& programFolder);
+
 // Questions and refusals go through `port`; the upgrade's report goes to
 // `out`, failures to `err`. The exit status: 0 when both databases are in
 // the declared shape, 1 otherwise (also when the user declined to create the

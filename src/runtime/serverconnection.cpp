@@ -296,10 +296,12 @@ std::string ServerConnection::schemaNameFor(Location location) const
     }
 }
 
-ServerTable& ServerConnection::table(const TableDecl& decl)
+ServerTable& ServerConnection::table(const TableDecl& decl, int workInstance)
 {
-    auto& slot = tables_[&decl.main()];
-    if (!slot) slot = std::make_unique<ServerTable>(*this, decl.main());
+    const TableDecl& main = decl.main();
+    if (main.location != Location::Work) workInstance = 0;
+    auto& slot = tables_[{&main, workInstance}];
+    if (!slot) slot = std::make_unique<ServerTable>(*this, main, workInstance);
     return *slot;
 }
 

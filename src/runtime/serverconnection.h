@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <span>
@@ -132,9 +133,10 @@ public:
     // ends (rollback()): what a backup or a copy reads. Outside any other.
     bool beginSnapshot();
 
-    // The SQL of a main table on this connection, made on first use, as
-    // Database::tableSql is on the data folder's store.
-    ServerTable& table(const TableDecl& decl);
+    // The SQL of a main table (or of a window's own copy of a work table)
+    // on this connection, made on first use, as Database::tableSql is on the
+    // data folder's store.
+    ServerTable& table(const TableDecl& decl, int workInstance = 0);
     // Creates every table of the list (with its indexes) that is missing, in
     // one transaction. Which are missing is read first, so that opening a
     // complete data set takes no lock, and one whose only missing tables are
@@ -162,7 +164,7 @@ private:
     int depth_ = 0;
     std::uint32_t workRun_ = 0;
     bool userTablesInData_ = false;
-    std::unordered_map<const TableDecl*, std::unique_ptr<ServerTable>> tables_;
+    std::map<std::pair<const TableDecl*, int>, std::unique_ptr<ServerTable>> tables_;
 };
 
 inline constexpr std::string_view ServerProgramSchema = "vlk_program";

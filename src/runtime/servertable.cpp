@@ -1,6 +1,7 @@
 #include "runtime/servertable.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -30,16 +31,18 @@ const std::string kRowid = sqlName("rowid");
 
 }  // namespace
 
-std::uint64_t ServerTable::statementId(Op op, int key, bool forward, int fixed, bool after)
+std::uint64_t ServerTable::statementId(Op op, int key, bool forward, int fixed, int position)
 {
     return static_cast<std::uint64_t>(op) | static_cast<std::uint64_t>(key + 1) << 8
            | static_cast<std::uint64_t>(forward) << 24 | static_cast<std::uint64_t>(fixed) << 32
-           | static_cast<std::uint64_t>(after) << 48;
+           | static_cast<std::uint64_t>(position) << 48;
 }
 
-ServerTable::ServerTable(ServerConnection& conn, const TableDecl& decl) : conn_(conn), decl_(decl.main())
+ServerTable::ServerTable(ServerConnection& conn, const TableDecl& decl, int workInstance)
+    : conn_(conn), decl_(decl.main())
 {
     name_ = std::string(decl_.label);
+    if (decl_.location == Location::Work && workInstance > 0) name_ += "_" + std::to_string(workInstance);
     schema_ = conn.schemaNameFor(decl_.location);
     qualified_ = sqlName(schema_) + "." + sqlName(name_);
     columns_ = declaredColumns(decl_);
@@ -389,9 +392,25 @@ bool ServerTable::readFirstOfEach(int key, const std::vector<SqlValue>& values, 
     });
 }
 
-bool ServerTable::removeAll()
+StoreOutcome ServerTable::fetchByKey(int key, void* record, std::int64_t* rowid)
 {
-    return conn_.exec("DELETE FROM " + qualified_);
+    const auto found = fetch(key, record);
+    if (!found) return StoreOutcome::Failed;
+    if (*found == 0) return StoreOutcome::NoRecord;
+    *rowid = *found;
+    return StoreOutcome::Done;
+}
+
+StoreOutcome ServerTable::removeAll()
+{
+    return conn_.exec("DELETE FROM " + qualified_) ? StoreOutcome::Done : StoreOutcome::Failed;
+}
+
+StoreOutcome ServerTable::readEach(bool all, int key, const std::vector<SqlValue>& values, void* record,
+                                   const std::function<void(std::size_t index)>& found)
+{
+    const bool read = all ? readAllOfEach(key, values, record, found) : readFirstOfEach(key, values, record, found);
+    return read ? StoreOutcome::Done : StoreOutcome::Failed;
 }
 
 std::optional<bool> ServerTable::duplicateOf(int key, const void* record, std::int64_t exceptRowid)
@@ -439,12 +458,13 @@ ServerTable::Unchanged ServerTable::updateIfUnchanged(std::int64_t rowid, const 
         decl_.copyRecord(asRead, record);
         return Unchanged::Written;
     }
-    return read(rowid, asRead) ? Unchanged::ChangedByOther : Unchanged::Gone;
+    return read(rowid, asRead) == StoreOutcome::Done ? Unchanged::ChangedByOther : Unchanged::Gone;
 }
 
-bool ServerTable::remove(std::int64_t rowid)
+StoreOutcome ServerTable::remove(std::int64_t rowid)
 {
-    return conn_.query("DELETE FROM " + qualified_ + " WHERE " + kRowid + " = $1", {rowid}) && conn_.changes() == 1;
+    if (!conn_.query("DELETE FROM " + qualified_ + " WHERE " + kRowid + " = $1", {rowid})) return StoreOutcome::Failed;
+    return conn_.changes() == 1 ? StoreOutcome::Done : StoreOutcome::NoRecord;
 }
 
 std::optional<std::int64_t> ServerTable::count()
@@ -454,16 +474,18 @@ std::optional<std::int64_t> ServerTable::count()
     return std::get<std::int64_t>(rows->front().front());
 }
 
-bool ServerTable::read(std::int64_t rowid, void* record)
+StoreOutcome ServerTable::read(std::int64_t rowid, void* record)
 {
     const auto* st = prepared(statementId(Op::Read), [&] {
         return std::vector<std::string>{"SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + kRowid + " = $1"};
     });
     bool found = false;
-    return st && conn_.run(st->front(), {rowid}, [&](const ServerRow& r) {
-        readRow(r, record);
-        found = true;
-    }) && found;
+    if (!st || !conn_.run(st->front(), {rowid}, [&](const ServerRow& r) {
+            readRow(r, record);
+            found = true;
+        }))
+        return StoreOutcome::Failed;
+    return found ? StoreOutcome::Done : StoreOutcome::NoRecord;
 }
 
 std::optional<std::int64_t> ServerTable::maxOfKeyLast(int key, const void* record)
@@ -513,7 +535,7 @@ std::vector<SqlValue> ServerTable::positionOf(int key, const void* record, std::
     return values;
 }
 
-std::vector<std::string> ServerTable::walkSql(int key, bool forward, int fixed, bool after) const
+std::vector<std::string> ServerTable::walkSql(int key, bool forward, int fixed, bool after, bool inclusive) const
 {
     const std::vector<Term> terms = walkTerms(key, forward, fixed);
     std::vector<std::string> held;
@@ -547,7 +569,7 @@ std::vector<std::string> ServerTable::walkSql(int key, bool forward, int fixed, 
             lhs += (i ? ", " : "") + ordered(terms[i].column, terms[i].text);
             rhs += (i ? ", " : "") + position(i);
         }
-        const std::string op = terms.front().ascending ? " > " : " < ";
+        const std::string op = std::string(terms.front().ascending ? " >" : " <") + (inclusive ? "= " : " ");
         return {select({terms.size() == 1 ? lhs + op + rhs : "(" + lhs + ")" + op + "(" + rhs + ")"}, terms.size())};
     }
     // Deepest first: the records equal to the position in all terms but the
@@ -557,7 +579,10 @@ std::vector<std::string> ServerTable::walkSql(int key, bool forward, int fixed, 
     for (std::size_t i = terms.size(); i-- > 0;) {
         std::vector<std::string> conds;
         for (std::size_t j = 0; j < i; ++j) conds.push_back(ordered(terms[j].column, terms[j].text) + " = " + position(j));
-        conds.push_back(ordered(terms[i].column, terms[i].text) + (terms[i].ascending ? " > " : " < ") + position(i));
+        // Only the deepest query holds the position's own records.
+        const std::string op = std::string(terms[i].ascending ? " >" : " <")
+                               + (inclusive && i + 1 == terms.size() ? "= " : " ");
+        conds.push_back(ordered(terms[i].column, terms[i].text) + op + position(i));
         out.push_back(select(conds, i + 1));
     }
     return out;
@@ -566,10 +591,42 @@ std::vector<std::string> ServerTable::walkSql(int key, bool forward, int fixed, 
 int ServerTable::walk(int key, bool forward, const std::vector<SqlValue>& fixed, const std::vector<SqlValue>* after,
                       int limit, void* record, const std::function<void(std::int64_t rowid)>& row)
 {
+    return walkPage(key, forward, fixed, after, false, limit, [record](std::int64_t) { return record; }, row);
+}
+
+int ServerTable::walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into)
+{
+    static const std::vector<SqlValue> none;
+    const std::vector<SqlValue>& fixed = page.fixed ? *page.fixed : none;
+    if (page.position == KeysetPosition::Start) return walkPage(page.key, page.forward, fixed, nullptr, false, page.limit, into, {});
+    std::vector<SqlValue> after = page.values ? *page.values : none;
+    const int held = static_cast<int>(fixed.size());
+    // As walkTerms orders: the rowid last unless no two records share the rest.
+    if (page.key < 0 || !decl_.keys[static_cast<std::size_t>(page.key)].unique()
+        || held >= static_cast<int>(decl_.keys[static_cast<std::size_t>(page.key)].components.size()))
+        after.emplace_back(page.rowid);
+    return walkPage(page.key, page.forward, fixed, &after, page.position == KeysetPosition::From, page.limit, into, {});
+}
+
+int ServerTable::walkFrom(int key, bool forward, const std::vector<SqlValue>& fixed, const void* at, int limit,
+                          void* record, const std::function<void(std::int64_t rowid)>& row)
+{
+    // Where the walk ties on the rowid, the first rowid there is along it.
+    const std::int64_t first =
+        forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    const std::vector<SqlValue> from = positionOf(key, at, first, static_cast<int>(fixed.size()));
+    return walkPage(key, forward, fixed, &from, true, limit, [record](std::int64_t) { return record; }, row);
+}
+
+int ServerTable::walkPage(int key, bool forward, const std::vector<SqlValue>& fixed, const std::vector<SqlValue>* after,
+                          bool inclusive, int limit, const std::function<void*(std::int64_t rowid)>& into,
+                          const std::function<void(std::int64_t rowid)>& row)
+{
     int count = 0;
     const int held = static_cast<int>(fixed.size());
-    const auto* queries = prepared(statementId(Op::Walk, key, forward, held, after != nullptr),
-                                   [&] { return walkSql(key, forward, held, after != nullptr); });
+    inclusive = inclusive && after;
+    const auto* queries = prepared(statementId(Op::Walk, key, forward, held, after ? (inclusive ? 2 : 1) : 0),
+                                   [&] { return walkSql(key, forward, held, after != nullptr, inclusive); });
     if (!queries) return -1;
     // A query of a split walk compares with the position's first values only
     // (the deepest query first, with all of them).
@@ -581,8 +638,9 @@ int ServerTable::walk(int key, bool forward, const std::vector<SqlValue>& fixed,
         if (after) binds.insert(binds.end(), after->begin(), after->begin() + static_cast<std::ptrdiff_t>(bound));
         binds.emplace_back(std::int64_t{limit - count});
         const bool ran = conn_.run(st, binds, [&](const ServerRow& r) {
-            readRow(r, record);
-            row(r.integer(0));
+            const std::int64_t rowid = r.integer(0);
+            readRow(r, into(rowid));
+            if (row) row(rowid);
             ++count;
         });
         if (!ran) return -1;

@@ -28,6 +28,7 @@
 #include "runtime/recordio.h"
 #include "runtime/tabledecl.h"
 #include "runtime/database.h"
+#include "runtime/storetable.h"
 #include "runtime/tablesql.h"
 
 namespace vlk {
@@ -35,10 +36,12 @@ namespace vlk {
 class ServerConnection;
 class ServerRow;
 
-class ServerTable {
+class ServerTable final : public StoreTable {
 public:
     // A main table, in the schema its location has on the connection.
-    ServerTable(ServerConnection& conn, const TableDecl& decl);
+    // `workInstance` above 0 names a window's own copy of a work table, as
+    // on the data folder's store: the label followed by "_" and the number.
+    ServerTable(ServerConnection& conn, const TableDecl& decl, int workInstance = 0);
 
     const std::string& qualifiedName() const { return qualified_; }
     const std::vector<Column>& columns() const { return columns_; }
@@ -61,14 +64,14 @@ public:
     bool insertBlock(std::span<const void* const> records);
     // The rows of a full block, whose rows bind the columns and `extra` values more.
     std::size_t blockRows(std::size_t extra = 0) const;
-    // Reads the stored record `rowid` into `record`; false when there is none
-    // or it cannot be read.
-    bool read(std::int64_t rowid, void* record);
+    // Reads the stored record `rowid` into `record`.
+    StoreOutcome read(std::int64_t rowid, void* record) override;
     // The first record in `key`'s order whose components equal the record's,
     // read into `record`: its rowid, 0 when there is none, nullopt on failure.
     std::optional<std::int64_t> fetch(int key, void* record);
+    StoreOutcome fetchByKey(int key, void* record, std::int64_t* rowid) override;
     // Whether another record than `exceptRowid` holds the record's values of `key`.
-    std::optional<bool> duplicateOf(int key, const void* record, std::int64_t exceptRowid);
+    std::optional<bool> duplicateOf(int key, const void* record, std::int64_t exceptRowid) override;
     // Writes the record over `rowid`; false when it fails or there is none.
     bool update(std::int64_t rowid, const void* record);
     // Writes the record over `rowid` only if the stored record still equals
@@ -76,10 +79,10 @@ public:
     // with `asRead` replaced by the stored values, or Gone.
     enum class Unchanged { Written, ChangedByOther, Gone, Failed };
     Unchanged updateIfUnchanged(std::int64_t rowid, const void* record, void* asRead);
-    bool remove(std::int64_t rowid);
+    StoreOutcome remove(std::int64_t rowid) override;
     // The rowids of the records equal to `prefix` in the key's first
     // components, in key order; nullopt when they cannot be read.
-    std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix);
+    std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) override;
     // Every record whose first component of `key` equals one of `values`
     // (without regard to case for a text), in key order, read into `record`
     // and handed to `found` once for each value it equals, as the table
@@ -91,12 +94,15 @@ public:
     // index; a value no record holds is not handed.
     bool readFirstOfEach(int key, const std::vector<SqlValue>& values, void* record,
                          const std::function<void(std::size_t index)>& found);
+    // readAllOfEach with `all`, readFirstOfEach without.
+    StoreOutcome readEach(bool all, int key, const std::vector<SqlValue>& values, void* record,
+                          const std::function<void(std::size_t index)>& found) override;
     // Every record at once, as emptying a work table wants.
-    bool removeAll();
-    std::optional<std::int64_t> count();
+    StoreOutcome removeAll() override;
+    std::optional<std::int64_t> count() override;
     // The highest value of the key's last component among the records equal
     // to `record` in the components before it; 0 when none.
-    std::optional<std::int64_t> maxOfKeyLast(int key, const void* record);
+    std::optional<std::int64_t> maxOfKeyLast(int key, const void* record) override;
 
     // Where a walk along `key` stands after `record`: its components' values
     // past the first `fixed`, then the rowid where the walk ties on it (a key
@@ -109,9 +115,16 @@ public:
     // fails.
     int walk(int key, bool forward, const std::vector<SqlValue>& fixed, const std::vector<SqlValue>* after, int limit,
              void* record, const std::function<void(std::int64_t rowid)>& row);
+    // The same from the key values of `at` on, the records holding them
+    // included, whatever their rowids (what the table manager's setPosition
+    // starts a walk from); the pages after the first go on with walk().
+    int walkFrom(int key, bool forward, const std::vector<SqlValue>& fixed, const void* at, int limit, void* record,
+                 const std::function<void(std::int64_t rowid)>& row);
+    int walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into) override;
     // The queries of such a walk, as prepared: the held values bound first
-    // ($1 on), then the position's, then the row limit.
-    std::vector<std::string> walkSql(int key, bool forward, int fixed, bool after) const;
+    // ($1 on), then the position's, then the row limit. `inclusive`: from
+    // the position on, the records at it included.
+    std::vector<std::string> walkSql(int key, bool forward, int fixed, bool after, bool inclusive = false) const;
 
 private:
     struct Term {
@@ -120,6 +133,10 @@ private:
         bool ascending;
     };
     std::vector<Term> walkTerms(int key, bool forward, int fixed) const;
+    // Each row read into the record `into` hands for its rowid, then handed to `row`.
+    int walkPage(int key, bool forward, const std::vector<SqlValue>& fixed, const std::vector<SqlValue>* after,
+                 bool inclusive, int limit, const std::function<void*(std::int64_t rowid)>& into,
+                 const std::function<void(std::int64_t rowid)>& row);
     // The column as the key's order compares it, and a bound value likewise.
     static std::string ordered(const std::string& column, bool text);
     static std::string boundAs(int parameter, bool text);
@@ -139,7 +156,8 @@ private:
     // they do; nullptr when one does not compile.
     enum class Op : std::uint8_t { Insert = 1, Read, Fetch, Walk, RowidsWhere, AllOfEach, FirstOfEach, InsertBlock };
     std::string keyOrder(int key, int fixed) const;
-    static std::uint64_t statementId(Op op, int key = 0, bool forward = false, int fixed = 0, bool after = false);
+    // `position`: 0 from the start, 1 after a position, 2 from one on.
+    static std::uint64_t statementId(Op op, int key = 0, bool forward = false, int fixed = 0, int position = 0);
     const std::vector<std::size_t>* prepared(std::uint64_t id, const std::function<std::vector<std::string>()>& sqls);
 
     ServerConnection& conn_;

@@ -341,10 +341,14 @@ bool copyServerToFile(ServerConnection& source, const std::filesystem::path& fil
     }
     std::string why;
     bool done = false;
+    const DatabasePaths paths{file, {}, {}, false};
     {
-        auto target = Database::open({file, {}, {}, false}, OpenMode::CreateData, &why);
+        auto target = Database::open(paths, OpenMode::CreateData, &why);
         done = target && copyFromServer(source, *target, decls, copied, &why, progress);
     }
+    // The writers' side file of the new database is of no use beside it:
+    // the data folder's writers queue beside the program folder's.
+    std::filesystem::remove(Database::queueFile(paths), ec);
     if (!done) {
         std::filesystem::remove(file, ec);
         if (error) *error = why;

@@ -9,6 +9,7 @@
 
 #include "runtime/datacontext.h"
 #include "runtime/database.h"
+#include "runtime/storetable.h"
 #include "runtime/tablesql.h"
 #include "runtime/writescope.h"
 
@@ -75,7 +76,188 @@ SqlValue columnValue(sqlite3_stmt* st, int column, ColumnKind kind)
     return std::string(text ? text : "");
 }
 
+StoreOutcome stepped(int rc)
+{
+    return isBusy(rc) ? StoreOutcome::Busy : StoreOutcome::Failed;
+}
+
+int errorCodeOf(StoreOutcome outcome)
+{
+    switch (outcome) {
+    case StoreOutcome::Done: return ErrorCode::None;
+    case StoreOutcome::NoRecord: return ErrorCode::NoRecord;
+    case StoreOutcome::Busy: return ErrorCode::IsLocked;
+    case StoreOutcome::Failed: break;
+    }
+    return ErrorCode::DataError;
+}
+
 }  // namespace
+
+StoreOutcome LocalTable::read(std::int64_t rowid, void* into)
+{
+    sqlite3_stmt* st = sql_.selectByRowid();
+    if (!st) return StoreOutcome::Failed;
+    StatementScope scope{st};
+    sqlite3_bind_int64(st, 1, rowid);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) return StoreOutcome::NoRecord;
+    if (rc != SQLITE_ROW) return stepped(rc);
+    sql_.readRow(st, into);
+    return StoreOutcome::Done;
+}
+
+StoreOutcome LocalTable::fetchByKey(int key, void* record, std::int64_t* rowid)
+{
+    sqlite3_stmt* st = sql_.fetchByKey(key);
+    if (!st) return StoreOutcome::Failed;
+    StatementScope scope{st};
+    const TableDecl& decl = sql_.decl();
+    const auto& k = decl.keys[static_cast<std::size_t>(key)];
+    for (std::size_t i = 0; i < k.components.size(); ++i)
+        bindSqlValue(st, static_cast<int>(i) + 1, elementSqlValue(decl, record, k.components[i].field, 0));
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) return StoreOutcome::NoRecord;
+    if (rc != SQLITE_ROW) return stepped(rc);
+    *rowid = sqlite3_column_int64(st, 0);
+    sql_.readRow(st, record);
+    return StoreOutcome::Done;
+}
+
+std::optional<bool> LocalTable::duplicateOf(int key, const void* record, std::int64_t exceptRowid)
+{
+    sqlite3_stmt* st = sql_.duplicateOf(key);
+    if (!st) return std::nullopt;
+    StatementScope scope{st};
+    const TableDecl& decl = sql_.decl();
+    const auto& k = decl.keys[static_cast<std::size_t>(key)];
+    const int n = static_cast<int>(k.components.size());
+    for (int i = 0; i < n; ++i)
+        bindSqlValue(st, i + 1, elementSqlValue(decl, record, k.components[static_cast<std::size_t>(i)].field, 0));
+    sqlite3_bind_int64(st, n + 1, exceptRowid);
+    return sqlite3_step(st) == SQLITE_ROW;
+}
+
+std::optional<std::int64_t> LocalTable::maxOfKeyLast(int key, const void* record)
+{
+    sqlite3_stmt* st = sql_.maxOfKeyLast(key);
+    if (!st) return std::nullopt;
+    StatementScope scope{st};
+    const TableDecl& decl = sql_.decl();
+    const auto& k = decl.keys[static_cast<std::size_t>(key)];
+    const int last = static_cast<int>(k.components.size()) - 1;
+    for (int i = 0; i < last; ++i)
+        bindSqlValue(st, i + 1, elementSqlValue(decl, record, k.components[static_cast<std::size_t>(i)].field, 0));
+    return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+}
+
+int LocalTable::walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into)
+{
+    const int fixed = page.fixed ? static_cast<int>(page.fixed->size()) : 0;
+    const std::vector<sqlite3_stmt*>& queries = sql_.walk(page.key, page.forward, fixed, page.position);
+    const bool positioned = page.position != KeysetPosition::Start;
+    const bool tiesOnRowid = sql_.walkTiesOnRowid(page.key, fixed);
+    const auto bind = [&](sqlite3_stmt* st) {
+        int index = 1;
+        if (page.fixed)
+            for (const SqlValue& v : *page.fixed) bindSqlValue(st, index++, v);
+        if (!positioned) return;
+        if (page.values)
+            for (const SqlValue& v : *page.values) bindSqlValue(st, index++, v);
+        if (tiesOnRowid) sqlite3_bind_int64(st, index, page.rowid);
+    };
+    const auto take = [&](sqlite3_stmt* st) { sql_.readRow(st, into(sqlite3_column_int64(st, 0))); };
+    return runKeyset(queries, page.limit, bind, take);
+}
+
+StoreOutcome LocalTable::readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
+                                  const std::function<void(std::size_t index)>& found)
+{
+    // A few statement sizes serve every batch: up to 64 values a statement,
+    // sized to the next power of two, the places left over bound to NULL,
+    // which equals nothing.
+    constexpr std::size_t batch = 64;
+    const TableDecl& decl = sql_.decl();
+    for (std::size_t from = 0; from < values.size(); from += batch) {
+        const std::size_t n = std::min(batch, values.size() - from);
+        std::size_t size = 1;
+        while (size < n) size *= 2;
+        sqlite3_stmt* st = all ? sql_.allOfEach(key, static_cast<int>(size)) : sql_.firstOfEach(key, static_cast<int>(size));
+        if (!st) return StoreOutcome::Failed;
+        StatementScope scope{st};
+        // The statement is kept between batches: a reset keeps its bindings,
+        // and the places this batch leaves over must be NULL, not the last
+        // batch's values.
+        sqlite3_clear_bindings(st);
+        for (std::size_t i = 0; i < n; ++i) bindSqlValue(st, static_cast<int>(i) + 1, values[from + i]);
+        const int indexColumn = static_cast<int>(sql_.columns().size()) + 1;
+        // Every record comes once, in key order: it is handed to each value
+        // it equals.
+        std::multimap<SqlValue, std::size_t> valueAt;
+        const int first = all ? sql_.firstColumn(decl.keys[static_cast<std::size_t>(key)].components[0].field) : 0;
+        if (all)
+            for (std::size_t i = 0; i < n; ++i) valueAt.emplace(asCompared(values[from + i]), from + i);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            sql_.readRow(st, into);
+            if (!all) {
+                found(from + static_cast<std::size_t>(sqlite3_column_int64(st, indexColumn)));
+                continue;
+            }
+            const auto [lo, hi] =
+                valueAt.equal_range(asCompared(columnValue(st, first + 1, sql_.columns()[first].kind)));
+            for (auto at = lo; at != hi; ++at) found(at->second);
+        }
+        if (rc != SQLITE_DONE) return stepped(rc);
+    }
+    return StoreOutcome::Done;
+}
+
+std::optional<std::vector<std::int64_t>> LocalTable::rowidsWhere(int key, const std::vector<SqlValue>& prefix)
+{
+    sqlite3_stmt* st = sql_.rowidsByKeyPrefix(key, static_cast<int>(prefix.size()));
+    if (!st) return std::nullopt;
+    StatementScope scope{st};
+    for (std::size_t i = 0; i < prefix.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, prefix[i]);
+    std::vector<std::int64_t> rowids;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) rowids.push_back(sqlite3_column_int64(st, 0));
+    if (rc != SQLITE_DONE) return std::nullopt;
+    return rowids;
+}
+
+std::optional<std::int64_t> LocalTable::count()
+{
+    sqlite3_stmt* st = sql_.countAll();
+    if (!st) return std::nullopt;
+    StatementScope scope{st};
+    if (sqlite3_step(st) != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int64(st, 0);
+}
+
+StoreOutcome LocalTable::remove(std::int64_t rowid)
+{
+    sqlite3_stmt* st = sql_.remove();
+    if (!st) return StoreOutcome::Failed;
+    StatementScope scope{st};
+    sqlite3_bind_int64(st, 1, rowid);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return stepped(rc);
+    if (db_.changes() == 0) return StoreOutcome::NoRecord;
+    sql_.noteWrite();
+    return StoreOutcome::Done;
+}
+
+StoreOutcome LocalTable::removeAll()
+{
+    sqlite3_stmt* st = sql_.removeAll();
+    if (!st) return StoreOutcome::Failed;
+    StatementScope scope{st};
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return stepped(rc);
+    sql_.noteWrite();
+    return StoreOutcome::Done;
+}
 
 RecordPtr makeRecord(const TableDecl& decl)
 {
@@ -96,6 +278,13 @@ TableSql& TableManager::sql()
     return *sql_;
 }
 
+StoreTable& TableManager::store()
+{
+    TableSql& s = sql();
+    if (!store_) store_ = std::make_unique<LocalTable>(context_.db(), s);
+    return *store_;
+}
+
 void TableManager::clear()
 {
     clearRecord(decl_, record_.get());
@@ -114,21 +303,15 @@ SqlValue TableManager::componentValue(int key, int component) const
 
 int TableManager::fetch(KeyId key)
 {
-    TableSql& s = sql();
-    sqlite3_stmt* st = s.fetchByKey(key.index);
-    if (!st) return ErrorCode::DataError;
-    StatementScope scope{st};
-    const auto& k = decl_.keys[static_cast<std::size_t>(key.index)];
-    for (std::size_t i = 0; i < k.components.size(); ++i)
-        bindSqlValue(st, static_cast<int>(i) + 1, componentValue(key.index, static_cast<int>(i)));
-    const int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) {
+    std::int64_t rowid = 0;
+    const StoreOutcome found = store().fetchByKey(key.index, record_.get(), &rowid);
+    if (found == StoreOutcome::NoRecord) {
         ErrorManager::setLastError(ErrorCode::NoRecord, "Record Not Found", decl_.main().label);
         return ErrorCode::NoRecord;
     }
-    if (rc != SQLITE_ROW) return isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
-    rowid_ = sqlite3_column_int64(st, 0);
-    s.readRow(st, record_.get());
+    if (found != StoreOutcome::Done) return errorCodeOf(found);
+    const auto& k = decl_.keys[static_cast<std::size_t>(key.index)];
+    rowid_ = rowid;
     keepAsRead();
     // A walk may go on from the record found.
     positionRow_ = -1;
@@ -145,16 +328,7 @@ int TableManager::fetch(KeyId key)
 
 int TableManager::readStored(std::int64_t rowid, void* into)
 {
-    TableSql& s = sql();
-    sqlite3_stmt* st = s.selectByRowid();
-    if (!st) return ErrorCode::DataError;
-    StatementScope scope{st};
-    sqlite3_bind_int64(st, 1, rowid);
-    const int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) return ErrorCode::NoRecord;
-    if (rc != SQLITE_ROW) return isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
-    s.readRow(st, into);
-    return ErrorCode::None;
+    return errorCodeOf(store().read(rowid, into));
 }
 
 int TableManager::fetchRowid(std::int64_t rowid)
@@ -182,57 +356,12 @@ int TableManager::readAllOfEach(int key, const std::vector<SqlValue>& values, vo
 int TableManager::readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
                            const std::function<void(std::size_t index)>& found)
 {
-    // A few statement sizes serve every batch: up to 64 values a statement,
-    // sized to the next power of two, the places left over bound to NULL,
-    // which equals nothing.
-    constexpr std::size_t batch = 64;
-    for (std::size_t from = 0; from < values.size(); from += batch) {
-        const std::size_t n = std::min(batch, values.size() - from);
-        std::size_t size = 1;
-        while (size < n) size *= 2;
-        sqlite3_stmt* st =
-            all ? sql().allOfEach(key, static_cast<int>(size)) : sql().firstOfEach(key, static_cast<int>(size));
-        if (!st) return ErrorCode::DataError;
-        StatementScope scope{st};
-        // The statement is kept between batches: a reset keeps its bindings,
-        // and the places this batch leaves over must be NULL, not the last
-        // batch's values.
-        sqlite3_clear_bindings(st);
-        for (std::size_t i = 0; i < n; ++i) bindSqlValue(st, static_cast<int>(i) + 1, values[from + i]);
-        const int indexColumn = static_cast<int>(sql().columns().size()) + 1;
-        // Every record comes once, in key order: it is handed to each value
-        // it equals.
-        std::multimap<SqlValue, std::size_t> valueAt;
-        const int first = all ? sql().firstColumn(decl_.keys[static_cast<std::size_t>(key)].components[0].field) : 0;
-        if (all)
-            for (std::size_t i = 0; i < n; ++i) valueAt.emplace(asCompared(values[from + i]), from + i);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            sql().readRow(st, into);
-            if (!all) {
-                found(from + static_cast<std::size_t>(sqlite3_column_int64(st, indexColumn)));
-                continue;
-            }
-            const auto [lo, hi] =
-                valueAt.equal_range(asCompared(columnValue(st, first + 1, sql().columns()[first].kind)));
-            for (auto at = lo; at != hi; ++at) found(at->second);
-        }
-        if (rc != SQLITE_DONE) return isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
-    }
-    return ErrorCode::None;
+    return errorCodeOf(store().readEach(all, key, values, into, found));
 }
 
 std::optional<std::vector<std::int64_t>> TableManager::rowidsWhere(int key, const std::vector<SqlValue>& prefix)
 {
-    sqlite3_stmt* st = sql().rowidsByKeyPrefix(key, static_cast<int>(prefix.size()));
-    if (!st) return std::nullopt;
-    StatementScope scope{st};
-    for (std::size_t i = 0; i < prefix.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, prefix[i]);
-    std::vector<std::int64_t> rowids;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) rowids.push_back(sqlite3_column_int64(st, 0));
-    if (rc != SQLITE_DONE) return std::nullopt;
-    return rowids;
+    return store().rowidsWhere(key, prefix);
 }
 
 void TableManager::setOrder(KeyId key)
@@ -296,36 +425,31 @@ int TableManager::fillBatch(bool forward)
     }
     // The rows about to be read over may hold the current record as read.
     if (asRead_ != readCopy_.get()) readRowid_ = 0;
-    const bool positioned = position_.mode != WalkPosition::Mode::Start;
-    const bool tiesOnRowid = s.walkTiesOnRowid(position_.key, position_.fixed);
-    const KeysetPosition from = position_.mode == WalkPosition::Mode::Start ? KeysetPosition::Start
-                                : position_.mode == WalkPosition::Mode::From ? KeysetPosition::From
-                                                                             : KeysetPosition::After;
-    const std::vector<sqlite3_stmt*>& queries = s.walk(position_.key, forward, position_.fixed, from);
+    WalkPage page;
+    page.key = position_.key;
+    page.forward = forward;
+    page.fixed = &position_.fixedValues;
+    page.position = position_.mode == WalkPosition::Mode::Start ? KeysetPosition::Start
+                    : position_.mode == WalkPosition::Mode::From ? KeysetPosition::From
+                                                                 : KeysetPosition::After;
+    page.values = &position_.values;
     // From the key values: the first record holding them, whatever its rowid.
-    std::int64_t rowid = position_.rowid;
+    page.rowid = position_.rowid;
     if (position_.mode == WalkPosition::Mode::From)
-        rowid = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-    const auto bind = [&](sqlite3_stmt* st) {
-        int index = 1;
-        for (const SqlValue& v : position_.fixedValues) bindSqlValue(st, index++, v);
-        if (!positioned) return;
-        for (const SqlValue& v : position_.values) bindSqlValue(st, index++, v);
-        if (tiesOnRowid) sqlite3_bind_int64(st, index, rowid);
-    };
+        page.rowid = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
     const bool goingOn = batchForward_ == forward && batchSize_ > 0;
     const int limit = goingOn ? std::min(std::max(batchLimit_ * 4, kBatch), kLongestBatch) : kFirstBatch;
+    page.limit = limit;
     std::size_t count = 0;
-    const auto take = [&](sqlite3_stmt* st) {
+    const auto into = [&](std::int64_t rowid) {
         if (batch_.size() <= count) {
             batch_.push_back(makeRecord(decl_));
             batchRowids_.push_back(0);
         }
-        batchRowids_[count] = sqlite3_column_int64(st, 0);
-        s.readRow(st, batch_[count].get());
-        ++count;
+        batchRowids_[count] = rowid;
+        return batch_[count++].get();
     };
-    if (runKeyset(queries, limit, bind, take) < 0) return -1;
+    if (store().walk(page, into) < 0) return -1;
     batchSize_ = count;
     batchLimit_ = limit;
     batchNext_ = 0;
@@ -393,7 +517,6 @@ std::string TableManager::keyDescription(int key) const
 
 int TableManager::duplicateKey(std::int64_t exceptRowid)
 {
-    TableSql& s = sql();
     for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
         const KeyDecl& key = decl_.keys[k];
         if (!key.unique()) continue;
@@ -408,12 +531,8 @@ int TableManager::duplicateKey(std::int64_t exceptRowid)
             }
             if (allBlank) continue;
         }
-        sqlite3_stmt* st = s.duplicateOf(static_cast<int>(k));
-        if (!st) continue;
-        StatementScope scope{st};
-        for (int i = 0; i < n; ++i) bindSqlValue(st, i + 1, componentValue(static_cast<int>(k), i));
-        sqlite3_bind_int64(st, n + 1, exceptRowid);
-        if (sqlite3_step(st) == SQLITE_ROW) return static_cast<int>(k);
+        if (store().duplicateOf(static_cast<int>(k), record_.get(), exceptRowid).value_or(false))
+            return static_cast<int>(k);
     }
     return -1;
 }
@@ -486,15 +605,10 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
         for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
             const KeyDecl& key = decl_.keys[k];
             if (!key.autoNumber) continue;
-            sqlite3_stmt* st = s.maxOfKeyLast(static_cast<int>(k));
-            if (!st) return reportFailure(ErrorCode::DataError, failMessage, showErrors);
-            StatementScope scope{st};
-            const int last = static_cast<int>(key.components.size()) - 1;
-            for (int i = 0; i < last; ++i) bindSqlValue(st, i + 1, componentValue(static_cast<int>(k), i));
-            std::int64_t highest = 0;
-            if (sqlite3_step(st) == SQLITE_ROW) highest = sqlite3_column_int64(st, 0);
-            setElementFromSql(decl_, record_.get(), key.components[static_cast<std::size_t>(last)].field, 0,
-                              SqlValue(highest + 1));
+            const auto highest = store().maxOfKeyLast(static_cast<int>(k), record_.get());
+            if (!highest) return reportFailure(ErrorCode::DataError, failMessage, showErrors);
+            const std::size_t last = key.components.size() - 1;
+            setElementFromSql(decl_, record_.get(), key.components[last].field, 0, SqlValue(*highest + 1));
         }
     }
     // A change writes only the columns that differ from the stored record,
@@ -656,16 +770,9 @@ int TableManager::remove()
         return reportFailure(ErrorCode::DataError, Msg::DeleteError, false, why);
     std::optional<WriteScope> own;
     if (!beginOwn(own, false)) return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
-    TableSql& s = sql();
-    sqlite3_stmt* st = s.remove();
-    if (!st) return reportFailure(ErrorCode::DataError, Msg::DeleteError, false);
-    StatementScope scope{st};
-    sqlite3_bind_int64(st, 1, rowid_);
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE)
-        return reportFailure(isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError, Msg::DeleteError, false);
-    if (context_.db().changes() == 0) return ErrorCode::RecordNotAvailable;
-    s.noteWrite();
+    const StoreOutcome removed = store().remove(rowid_);
+    if (removed == StoreOutcome::NoRecord) return ErrorCode::RecordNotAvailable;
+    if (removed != StoreOutcome::Done) return reportFailure(errorCodeOf(removed), Msg::DeleteError, false);
     if (own && own->commit() != SQLITE_OK)
         return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     rowid_ = 0;
@@ -678,13 +785,8 @@ int TableManager::removeAll()
         return reportFailure(ErrorCode::DataError, Msg::DeleteError, false, why);
     std::optional<WriteScope> own;
     if (!beginOwn(own, false)) return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
-    sqlite3_stmt* st = sql().removeAll();
-    if (!st) return ErrorCode::DataError;
-    StatementScope scope{st};
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE)
-        return reportFailure(isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError, Msg::DeleteError, false);
-    sql().noteWrite();
+    if (const StoreOutcome removed = store().removeAll(); removed != StoreOutcome::Done)
+        return reportFailure(errorCodeOf(removed), Msg::DeleteError, false);
     if (own && own->commit() != SQLITE_OK)
         return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     rowid_ = 0;
@@ -693,10 +795,7 @@ int TableManager::removeAll()
 
 std::int64_t TableManager::recordCount()
 {
-    sqlite3_stmt* st = sql().countAll();
-    if (!st) return -1;
-    StatementScope scope{st};
-    return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    return store().count().value_or(-1);
 }
 
 int TableManager::validateField(int fieldNumber, bool handleErrors)

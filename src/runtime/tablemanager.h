@@ -27,6 +27,7 @@ namespace vlk {
 
 class DataContext;
 class Database;
+class StoreTable;
 class TableSql;
 
 struct RecordDeleter {
@@ -152,6 +153,8 @@ public:
 
 private:
     TableSql& sql();
+    // The table's statements on its store.
+    StoreTable& store();
     int readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
                  const std::function<void(std::size_t index)>& found);
     int keyComponents(int key) const;
@@ -190,6 +193,7 @@ private:
     DataContext& context_;
     const TableDecl& decl_;
     TableSql* sql_ = nullptr;
+    std::unique_ptr<StoreTable> store_;
     RecordPtr record_;
     std::int64_t rowid_ = 0;
     WalkPosition position_;

@@ -191,6 +191,10 @@ DatabasePaths ProgramRun::pathsFor(const fs::path& dataFolder, bool withWork) co
 // records, so the structure upgrade finds something to bring up to date.
 bool ProgramRun::ensureDatabases(std::string* error) const
 {
+    if (std::string refused = dataFileRefusal(dataFolder_); !refused.empty()) {
+        if (error) *error = std::move(refused);
+        return false;
+    }
     const DatabasePaths paths = pathsFor(dataFolder_, false);
     std::error_code ec;
     const bool haveData = fs::exists(paths.data, ec);
@@ -238,6 +242,10 @@ StartOutcome ProgramRun::upgrade(UpgradeCaller caller)
 bool ProgramRun::openFrameTables(std::string* error)
 {
     closeFrameTables();
+    if (std::string refused = dataFileRefusal(dataFolder_); !refused.empty()) {
+        if (error) *error = std::move(refused);
+        return false;
+    }
     paths_ = pathsFor(dataFolder_, true);
     db_ = openDataSet(paths_, OpenMode::Existing, error, ParameterRecords::LeftToCaller);
     if (!db_) return false;

@@ -9,6 +9,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/folders.h"
 #include "runtime/inifile.h"
+#include "runtime/storechoice.h"
 
 namespace vlk::session {
 
@@ -38,6 +39,18 @@ fs::path programSettingsPath(const fs::path& programFolder)
 fs::path dataSettingsPath(const fs::path& dataFolder)
 {
     return Folders::joinFolderFile(dataFolder, DataSettingsName);
+}
+
+std::string dataFileRefusal(const fs::path& dataFolder)
+{
+    std::string why;
+    const auto choice = readStoreChoice(dataSettingsPath(dataFolder), &why);
+    if (!choice) return why;
+    if (choice->kind == StoreKind::SQLite) return {};
+    const ServerAddress& a = choice->server;
+    return "The data set in " + dataFolder.string() + " is kept on the database server " + a.host + " (database "
+           + a.database + ", schema " + a.schema
+           + "), which this program does not open. Move it back into the data folder with vlkstore /FILE.";
 }
 
 fs::path windowSettingsPath(const fs::path& machineFolder, std::string_view fileName)

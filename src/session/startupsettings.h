@@ -25,6 +25,11 @@ inline constexpr std::string_view BackupWindowSettingsName = "TWB_VLK_099.INI";
 std::filesystem::path programSettingsPath(const std::filesystem::path& programFolder);
 // Directly in the data folder however the folder name ends.
 std::filesystem::path dataSettingsPath(const std::filesystem::path& dataFolder);
+// Why the data set in `dataFolder` is not to be opened from the folder's
+// database file: its settings file names a database server as the data
+// set's store (vlkstore moved it there), or its [Store] section is not as it
+// should be. Empty when the data set is kept in the folder's file.
+std::string dataFileRefusal(const std::filesystem::path& dataFolder);
 // The main program's, or with BackupWindowSettingsName the backup program's.
 std::filesystem::path windowSettingsPath(const std::filesystem::path& machineFolder,
                                          std::string_view fileName = WindowSettingsName);

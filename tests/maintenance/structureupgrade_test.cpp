@@ -86,5 +86,27 @@ TEST_F(StructureUpgradeTest, AnExistingDataSetIsUpgradedWithoutAQuestion)
     EXPECT_TRUE(port_.messages().empty());
 }
 
+TEST_F(StructureUpgradeTest, ADataSetKeptOnAServerIsNotUpgradedInTheFolder)
+{
+    fs::create_directories(data());
+    ASSERT_TRUE(session::recordCurrentDataSet(prog(), "North", data(), 2));
+    ASSERT_TRUE(dict::openDataSet({data() / "velkora-data.db", prog() / "velkora-program.db", {}, false},
+                                  OpenMode::CreateData));
+    test::writeFile(data() / "VLK-DATA.INI",
+                    "[Store]\nStore=Server\nHost=flockserver\nDatabase=velkora\nSchema=north\n");
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(shown(), std::vector<std::string>{"Velkora: The data set in " + data().string()
+                                                + " is kept on the database server flockserver (database velkora, "
+                                                  "schema north), which this program does not open. Move it back "
+                                                  "into the data folder with vlkstore /FILE."});
+
+    // A [Store] section that is not as it should be is told too.
+    port_.clear();
+    test::writeFile(data() / "VLK-DATA.INI", "[Store]\nStore=Cloud\n");
+    EXPECT_EQ(run(), 1);
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_NE(port_.messages()[0].text.find("names the store \"Cloud\""), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vlk::maintenance

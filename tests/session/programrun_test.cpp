@@ -19,6 +19,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
+#include "runtime/storechoice.h"
 #include "runtime/scripteduserport.h"
 #include "support/ordinaryuser.h"
 #include "support/tempdir.h"
@@ -215,6 +216,27 @@ TEST_F(ProgramRunTest, NoDataFolderWithoutTheUsersConsent)
     EXPECT_EQ(port_.lastMessage().text, "You must Create and Select a Data Folder");
     EXPECT_FALSE(fs::exists(dataFolder()));
     EXPECT_EQ(traced(), "");
+}
+
+TEST_F(ProgramRunTest, ADataSetKeptOnAServerIsNotOpenedNorMadeAgainInTheFolder)
+{
+    firstStart();
+    {
+        IniFile settings(dataSettingsPath(dataFolder()));
+        StoreChoice server{StoreKind::Server, {"flockserver", 5432, "velkora", "north", {}}};
+        writeStoreChoice(settings, server);
+        ASSERT_TRUE(settings.save());
+    }
+    // The old file moved out of the folder, as a move back to it asks.
+    fs::rename(dataFolder() / DataSetDatabaseName, dir_.path() / "old.db");
+    auto run = loggedIn();
+    EXPECT_EQ(run->start(), StartOutcome::Stopped);
+    EXPECT_NE(port_.lastMessage().text.find("is kept on the database server flockserver (database velkora, schema "
+                                            "north), which this program does not open"),
+              std::string::npos)
+        << port_.lastMessage().text;
+    EXPECT_FALSE(fs::exists(dataFolder() / DataSetDatabaseName));
+    EXPECT_FALSE(run->started());
 }
 
 TEST_F(ProgramRunTest, FailedStructureUpgradeStopsAndLeavesTheFolderUnstamped)

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <future>
+#include <limits>
 
 #include <algorithm>
 #include <atomic>
@@ -29,7 +30,9 @@
 #include "runtime/servertable.h"
 #include "runtime/storechoice.h"
 #include "runtime/storecopy.h"
+#include "runtime/storetable.h"
 #include "runtime/tablemanager.h"
+#include "runtime/tablesql.h"
 #include "support/tempdir.h"
 
 namespace vlk {
@@ -183,8 +186,9 @@ protected:
 // position inside runs of equal values.
 // With `fixed`, only the records equal to `held` in the key's first `fixed`
 // components.
+// With `from`, from its key values on, as the table manager's setPosition.
 std::vector<std::int64_t> walkServer(ServerTable& table, int key, bool forward, int page = 3, int fixed = 0,
-                                     const Sheep& held = {})
+                                     const Sheep& held = {}, const Sheep* from = nullptr)
 {
     std::vector<SqlValue> values;
     for (int i = 0; i < fixed; ++i)
@@ -194,15 +198,61 @@ std::vector<std::int64_t> walkServer(ServerTable& table, int key, bool forward, 
     std::optional<std::vector<SqlValue>> after;
     for (;;) {
         std::int64_t last = 0;
-        const int n = table.walk(key, forward, values, after ? &*after : nullptr, page, &row, [&](std::int64_t rowid) {
+        const auto take = [&](std::int64_t rowid) {
             rowids.push_back(rowid);
             last = rowid;
-        });
+        };
+        const int n = !after && from ? table.walkFrom(key, forward, values, from, page, &row, take)
+                                     : table.walk(key, forward, values, after ? &*after : nullptr, page, &row, take);
         if (n <= 0) {
             EXPECT_EQ(n, 0) << "the walk failed";
             return rowids;
         }
         after = table.positionOf(key, &row, last, fixed);
+    }
+}
+
+// The same through the store-neutral table, as the table manager pages a
+// walk: from the start (or from `from`'s key values on), then after the last
+// record of each page.
+std::vector<std::int64_t> walkStore(StoreTable& table, int key, bool forward, int page, int fixed = 0,
+                                    const Sheep& held = {}, const Sheep* from = nullptr)
+{
+    const auto valuesOf = [&](const Sheep& s, int first) {
+        std::vector<SqlValue> values;
+        if (key >= 0)
+            for (std::size_t i = static_cast<std::size_t>(first); i < kKeys[key].components.size(); ++i)
+                values.push_back(elementSqlValue(kSheep, &s, kKeys[key].components[i].field, 0));
+        return values;
+    };
+    std::vector<SqlValue> heldValues = valuesOf(held, 0);
+    heldValues.resize(static_cast<std::size_t>(fixed));
+    std::vector<SqlValue> values;
+    WalkPage walk;
+    walk.key = key;
+    walk.forward = forward;
+    walk.fixed = &heldValues;
+    walk.values = &values;
+    walk.limit = page;
+    if (from) {
+        walk.position = KeysetPosition::From;
+        values = valuesOf(*from, fixed);
+        walk.rowid = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    }
+    std::vector<Sheep> rows(static_cast<std::size_t>(page));
+    std::vector<std::int64_t> rowids;
+    for (;;) {
+        std::size_t n = 0;
+        const int got = table.walk(walk, [&](std::int64_t rowid) {
+            rowids.push_back(rowid);
+            return &rows[n++];
+        });
+        EXPECT_GE(got, 0) << "the walk failed";
+        if (got <= 0) return rowids;
+        walk.position = KeysetPosition::After;
+        values = valuesOf(rows[n - 1], fixed);
+        walk.rowid = rowids.back();
+        if (got < page) return rowids;
     }
 }
 
@@ -225,6 +275,8 @@ public:
     virtual bool removeAll() = 0;
     // With `fixed`, the range of records equal to `held` in the key's first components.
     virtual std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) = 0;
+    // The table as the table manager's store-neutral calls meet it.
+    virtual StoreTable& storeTable() = 0;
 };
 
 class LocalStore : public Store {
@@ -290,6 +342,30 @@ public:
         while ((forward ? table().next() : table().previous()) == 0) rowids.push_back(table().currentRowid());
         return rowids;
     }
+    // From `from`'s key values on, within the range of `fixed` components
+    // of `from` where `fixed` is above 0.
+    std::vector<std::int64_t> walkFrom(int key, bool forward, int fixed, const Sheep& from)
+    {
+        rec() = from;
+        if (fixed > 0)
+            table().setRange(KeyId{key}, fixed);
+        else
+            table().setOrder(KeyId{key});
+        table().setPosition(KeyId{key});
+        std::vector<std::int64_t> rowids;
+        while ((forward ? table().next() : table().previous()) == 0) rowids.push_back(table().currentRowid());
+        return rowids;
+    }
+
+    StoreTable& storeTable() override
+    {
+        if (!local_) {
+            TableSql& sql = db_->tableSql(kSheep);
+            EXPECT_TRUE(sql.ensureCreated());
+            local_ = std::make_unique<LocalTable>(*db_, sql);
+        }
+        return *local_;
+    }
 
 private:
     TableManager& table() { return context_->manager(kSheep); }
@@ -300,6 +376,7 @@ private:
     ErrorManager errors_{port_};
     std::unique_ptr<Database> db_;
     std::unique_ptr<DataContext> context_;
+    std::unique_ptr<LocalTable> local_;
 };
 
 class RemoteStore : public Store {
@@ -311,7 +388,7 @@ public:
     std::int64_t insert(const Sheep& s) override { return table_.insert(&s).value_or(-1); }
     std::int64_t fetch(int key, Sheep& s) override { return table_.fetch(key, &s).value_or(0); }
     bool update(std::int64_t rowid, const Sheep& s) override { return table_.update(rowid, &s); }
-    bool remove(std::int64_t rowid) override { return table_.remove(rowid); }
+    bool remove(std::int64_t rowid) override { return table_.remove(rowid) == StoreOutcome::Done; }
     std::int64_t count() override { return table_.count().value_or(-1); }
     std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) override
     {
@@ -332,11 +409,12 @@ public:
         std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
         return out;
     }
-    bool removeAll() override { return table_.removeAll(); }
+    bool removeAll() override { return table_.removeAll() == StoreOutcome::Done; }
     std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) override
     {
         return walkServer(table_, key, forward, 3, fixed, held);
     }
+    StoreTable& storeTable() override { return table_; }
 
 private:
     std::unique_ptr<ServerConnection> conn_;
@@ -367,6 +445,8 @@ TEST_F(ServerStore, AKeyWalkedOnBothStoresReturnsTheSameOrder)
             const auto expected = local.walk(c.key, forward);
             EXPECT_EQ(walkServer(table, c.key, forward), expected);
             EXPECT_EQ(walkServer(table, c.key, forward, 1), expected);
+            EXPECT_EQ(walkStore(table, c.key, forward, 3), expected);
+            EXPECT_EQ(walkStore(local.storeTable(), c.key, forward, 2), expected);
         }
     }
     // Ranges: the leading components held, in any case.
@@ -392,14 +472,39 @@ TEST_F(ServerStore, AKeyWalkedOnBothStoresReturnsTheSameOrder)
             EXPECT_FALSE(expected.empty());
             EXPECT_EQ(walkServer(table, r.key, forward, 1, r.fixed, held), expected);
             EXPECT_EQ(walkServer(table, r.key, forward, 2, r.fixed, held), expected);
+            EXPECT_EQ(walkStore(table, r.key, forward, 2, r.fixed, held), expected);
         }
     }
+    // From a position on, its own records included: a stored record's
+    // values, a name no record holds in another case, a blank name, and
+    // within a range of one name.
+    std::vector<Sheep> starts{flock()[5], flock()[14], flock()[10]};
+    starts.push_back(flock()[0]);
+    starts.back().name = "MAC";
+    starts.back().stamp = 1;
+    for (int key = NUMBK; key <= STAMPK; ++key)
+        for (const bool forward : {true, false})
+            for (std::size_t i = 0; i < starts.size(); ++i)
+                for (const int fixed : {0, 1}) {
+                    if (fixed == 1 && key != NAMESTAMPK) continue;
+                    SCOPED_TRACE("from start " + std::to_string(i) + " along key " + std::to_string(key)
+                                 + (forward ? ", forward" : ", back") + (fixed ? ", in its name's range" : ""));
+                    Sheep held = starts[i];
+                    const auto expected = local.walkFrom(key, forward, fixed, held);
+                    if (i == 0 && fixed == 0) {
+                        EXPECT_FALSE(expected.empty());
+                    }
+                    EXPECT_EQ(walkServer(table, key, forward, 1, fixed, held, &held), expected);
+                    EXPECT_EQ(walkServer(table, key, forward, 3, fixed, held, &held), expected);
+                    EXPECT_EQ(walkStore(table, key, forward, 2, fixed, held, &held), expected);
+                }
+
     // The optional key leaves out the record whose key values are all blank.
     EXPECT_EQ(local.walk(NAMESTAMPK, true).size(), flock().size() - 1);
 
     // A record reads back with the values it was written with.
     Sheep back;
-    ASSERT_TRUE(table.read(4, &back));
+    ASSERT_EQ(table.read(4, &back), StoreOutcome::Done);
     const Sheep fourth = flock()[3];
     EXPECT_EQ(back.name, fourth.name);
     EXPECT_EQ(back.numb, fourth.numb);
@@ -465,6 +570,45 @@ TEST_P(BothStores, ARecordChangedOrRemovedIsFoundWhereItNowBelongs)
     EXPECT_EQ(byName.size(), flock().size() - 1);
 }
 
+TEST_P(BothStores, TheStoreNeutralTableTellsAMissingRecordFromAFailure)
+{
+    const auto s = store();
+    for (const Sheep& sheep : flock()) ASSERT_GT(s->insert(sheep), 0);
+    StoreTable& table = s->storeTable();
+    Sheep back;
+    ASSERT_EQ(table.read(3, &back), StoreOutcome::Done);
+    EXPECT_EQ(back.name, "ABEL");
+    EXPECT_EQ(table.read(999, &back), StoreOutcome::NoRecord);
+    EXPECT_EQ(table.remove(3), StoreOutcome::Done);
+    EXPECT_EQ(table.remove(3), StoreOutcome::NoRecord);
+    EXPECT_EQ(table.read(3, &back), StoreOutcome::NoRecord);
+    EXPECT_EQ(table.count(), static_cast<std::int64_t>(flock().size()) - 1);
+    EXPECT_EQ(table.rowidsWhere(NAMEK, {std::string("Abel")}), (std::vector<std::int64_t>{1, 2, 20}));
+    std::vector<std::pair<std::uint32_t, std::size_t>> found;
+    ASSERT_EQ(table.readEach(false, NAMEK, {std::string("zoe"), std::string("ABEL")}, &back,
+                             [&](std::size_t i) { found.emplace_back(back.numb, i); }),
+              StoreOutcome::Done);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(found, (std::vector<std::pair<std::uint32_t, std::size_t>>{{104, 0}, {100, 1}}));
+    Sheep probe;
+    probe.name = "aBeL";
+    std::int64_t rowid = 0;
+    ASSERT_EQ(table.fetchByKey(NAMEK, &probe, &rowid), StoreOutcome::Done);
+    EXPECT_EQ(rowid, 1);
+    EXPECT_EQ(probe.name, "abel");
+    probe.name = "nobody";
+    EXPECT_EQ(table.fetchByKey(NAMEK, &probe, &rowid), StoreOutcome::NoRecord);
+    Sheep twin = flock()[6];
+    twin.code = "C6";
+    EXPECT_EQ(table.duplicateOf(CODEK, &twin, 0), true);
+    EXPECT_EQ(table.duplicateOf(CODEK, &twin, 7), false);
+    EXPECT_EQ(table.maxOfKeyLast(NUMBK, &twin), 119);
+
+    EXPECT_EQ(table.removeAll(), StoreOutcome::Done);
+    EXPECT_EQ(table.count(), 0);
+    EXPECT_EQ(table.maxOfKeyLast(NUMBK, &twin), 0);
+}
+
 TEST_P(BothStores, RecordsOfAKeysValuesComeInKeyOrderEachWithEveryValueItEquals)
 {
     const auto s = store();
@@ -526,7 +670,7 @@ TEST_F(ServerStore, RecordsInsertedInBlocksComeBackAsSingleOnes)
     ASSERT_EQ(byNumber.size(), count);
     Sheep back;
     for (const std::size_t i : {std::size_t{0}, table.blockRows(), count - 1}) {
-        ASSERT_TRUE(table.read(byNumber[i], &back));
+        ASSERT_EQ(table.read(byNumber[i], &back), StoreOutcome::Done);
         EXPECT_EQ(back.code, sheep[i].code);
         EXPECT_EQ(back.name, sheep[i].name);
         EXPECT_EQ(back.weight, sheep[i].weight);
@@ -543,7 +687,7 @@ TEST_F(ServerStore, AChangeAnotherUserSavedMeanwhileIsNeverOverwritten)
     ASSERT_TRUE(table.create()) << mine->errorText();
     for (const Sheep& sheep : flock()) ASSERT_TRUE(table.insert(&sheep));
     Sheep asRead;
-    ASSERT_TRUE(table.read(2, &asRead));
+    ASSERT_EQ(table.read(2, &asRead), StoreOutcome::Done);
     Sheep typed = asRead;
     typed.remarks = "mine";
     Sheep saved = asRead;
@@ -560,10 +704,10 @@ TEST_F(ServerStore, AChangeAnotherUserSavedMeanwhileIsNeverOverwritten)
     EXPECT_EQ(table.updateIfUnchanged(2, &typed, &asRead), ServerTable::Unchanged::Written);
     ASSERT_TRUE(mine->commit()) << mine->errorText();
     Sheep stored;
-    ASSERT_TRUE(other.read(2, &stored));
+    ASSERT_EQ(other.read(2, &stored), StoreOutcome::Done);
     EXPECT_EQ(stored.name, "ABEL");
     EXPECT_EQ(stored.remarks, "mine");
-    ASSERT_TRUE(other.remove(2));
+    ASSERT_EQ(other.remove(2), StoreOutcome::Done);
     EXPECT_EQ(table.updateIfUnchanged(2, &typed, &asRead), ServerTable::Unchanged::Gone);
 }
 
@@ -582,8 +726,8 @@ TEST_F(ServerStore, EveryWalkSeeksOnItsKeysIndexAndStatementsArePreparedOnce)
         const int components = static_cast<int>(kKeys[key].components.size());
         for (int fixed = 0; fixed <= components; ++fixed) {
             for (const bool forward : {true, false}) {
-                for (const bool after : {false, true}) {
-                    for (const std::string& sql : table.walkSql(key, forward, fixed, after)) {
+                for (const int position : {0, 1, 2}) {   // from the start, after a position, from one on
+                    for (const std::string& sql : table.walkSql(key, forward, fixed, position > 0, position == 2)) {
                         SCOPED_TRACE(sql);
                         // The held values, the position's as the query takes them, the limit.
                         std::vector<SqlValue> binds;
@@ -693,6 +837,20 @@ TEST_F(ServerStore, ProgramDataSetAndWorkTablesAreMadeAndWrittenInOneTransaction
     conn->rollback();
     for (const TableDecl* d : all) EXPECT_EQ(conn->table(*d).count(), 0) << conn->table(*d).qualifiedName();
 
+    // A window's own copy of a work table is a table of its own beside the
+    // run's, with its own indexes; a data-set table has no copies.
+    ServerTable& copy = conn->table(kWorkSheep, 3);
+    EXPECT_EQ(copy.qualifiedName(), "\"vlk_work_7\".\"TWSHEEP_3\"");
+    EXPECT_EQ(&conn->table(kWorkSheep, 3), &copy);
+    EXPECT_EQ(&conn->table(kSheep, 3), &conn->table(kSheep));
+    ASSERT_TRUE(copy.create()) << conn->errorText();
+    ASSERT_EQ(copy.insert(&one), 1) << conn->errorText();
+    EXPECT_EQ(copy.count(), 1);
+    EXPECT_EQ(conn->table(kWorkSheep).count(), 0);
+    Sheep twin = one;
+    EXPECT_EQ(copy.insert(&twin), 0) << "its unique keys are its own";
+    EXPECT_GT(conn->table(kWorkSheep).insert(&twin).value_or(0), 0);
+
     // Start-up drops the work tables of runs gone from the work-file log.
     ASSERT_TRUE(later->dropWorkSchemasExcept({8}));
     const auto schemas = [&] {
@@ -760,7 +918,7 @@ TEST_F(ServerStore, ADataSetCopiedToTheServerAndBackIsTheSameToTheByte)
     // ones; the checksum tells a change of case alone.
     ServerTable table(*conn, kSheep);
     Sheep first;
-    ASSERT_TRUE(table.read(1, &first));
+    ASSERT_EQ(table.read(1, &first), StoreOutcome::Done);
     first.name = "Abel";   // was "abel"
     ASSERT_TRUE(table.update(1, &first));
     EXPECT_NE(storedChecksum(*conn, kSheep)->checksum, there[0].checksum);

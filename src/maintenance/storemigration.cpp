@@ -1,0 +1,250 @@
+#include "maintenance/storemigration.h"
+
+#include <ostream>
+#include <string>
+
+#include "dictionary/catalogue.h"
+#include "maintenance/structureupgrade.h"
+#include "session/programrun.h"
+#include "session/startupsettings.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/database.h"
+#include "runtime/folders.h"
+#include "runtime/inifile.h"
+#include "runtime/serverconnection.h"
+#include "runtime/storechoice.h"
+#include "runtime/storecopy.h"
+
+namespace vlk::maintenance {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vlkstore /SERVER HOST PORT DATABASE SCHEMA [USER] [/B]   moves the data set to the server\n"
+    "       vlkstore /FILE [/B]                                      moves it back into the data folder's file";
+
+// The tables that make up the data set: its own, and with `userTables` the
+// user tables kept beside them.
+std::vector<const TableDecl*> dataSetTables(bool userTables)
+{
+    std::vector<const TableDecl*> tables;
+    for (const TableDecl* d : dict::allTables())
+        if (!d->isAlias() && (d->location == Location::Data || (userTables && d->location == Location::User)))
+            tables.push_back(d);
+    return tables;
+}
+
+class Migration {
+public:
+    Migration(const fs::path& programFolder, const StoreMigrationPorts& ports, std::ostream& out, std::ostream& err)
+        : programFolder_(programFolder), ports_(ports), out_(out), err_(err)
+    {
+    }
+
+    int run(std::vector<std::string> args)
+    {
+        std::erase_if(args, [this](const std::string& a) {
+            if (a != "/B" && a != "/b") return false;
+            userTables_ = true;
+            return true;
+        });
+        if (args.empty()) return fail(kUsage);
+        const std::string verb = args.front();
+        args.erase(args.begin());
+        dataFolder_ = currentDataFolder(programFolder_);
+        std::error_code ec;
+        if (!fs::is_directory(dataFolder_, ec)) return fail("the data folder " + dataFolder_.string() + " does not exist");
+        dataFile_ = Folders::joinFolderFile(dataFolder_, session::DataSetDatabaseName);
+        settings_ = std::make_unique<IniFile>(session::dataSettingsPath(dataFolder_));
+        if (settings_->loadFailed()) return fail("unable to read " + settings_->path().string());
+        std::string why;
+        const auto now = readStoreChoice(*settings_, &why);
+        if (!now) return fail(why);
+        if (const std::string others = othersLoggedOn(); !others.empty()) return fail(others);
+        if (verb == "/SERVER" || verb == "/server") {
+            if (args.size() != 4 && args.size() != 5) return fail(kUsage);
+            if (now->kind == StoreKind::Server)
+                return fail("the data set is on the server already (" + settings_->path().string() + ")");
+            return toServer(args);
+        }
+        if (verb == "/FILE" || verb == "/file") {
+            if (!args.empty()) return fail(kUsage);
+            if (now->kind != StoreKind::Server)
+                return fail("the data set is in its database file already (" + settings_->path().string() + ")");
+            return toFile(now->server);
+        }
+        return fail(kUsage);
+    }
+
+private:
+    int fail(const std::string& message)
+    {
+        err_ << "vlkstore: " << message << '\n';
+        return 1;
+    }
+
+    // Who is using the program now, as its log-in sessions say: what they
+    // wrote after the copy began would stay behind in the old store.
+    std::string othersLoggedOn() const
+    {
+        const fs::path programDb = Folders::joinFolderFile(programFolder_, session::ProgramDatabaseName);
+        std::error_code ec;
+        if (!fs::exists(programDb, ec)) return {};
+        std::string why;
+        auto db = Database::open({programDb, {}, {}, false}, OpenMode::Existing, &why);
+        if (!db) return "the program folder's database cannot be read: " + why;
+        AccessControl access(*db, {});
+        if (!access.ready()) return access.storageFailureText();
+        std::string users;
+        for (const SessionInfo& s : access.loggedOnUsers())
+            users += (users.empty() ? "" : ", ") + s.login + " on " + s.machine;
+        if (users.empty()) return {};
+        return "other users are using the program (" + users
+               + "): they must first exit the program before the data set is moved";
+    }
+
+    // The connection to `address`; asks for the password when the user's
+    // password file has none (or a wrong one).
+    std::unique_ptr<ServerConnection> connect(const ServerAddress& address, bool schemaMayBeMissing)
+    {
+        ServerOpenFailure failure;
+        auto conn = ServerConnection::open(address, nullptr, &failure, schemaMayBeMissing);
+        if (!conn && (failure.needsPassword || failure.wrongPassword) && ports_.askPassword) {
+            const std::string who = address.user.empty() ? std::string("your login") : address.user;
+            if (auto text = ports_.askPassword("Password of " + who + " on " + address.host + ": ")) {
+                const ServerPassword password(std::move(*text));
+                failure = {};
+                conn = ServerConnection::open(address, &password, &failure, schemaMayBeMissing);
+            }
+        }
+        if (!conn) fail(failure.text);
+        return conn;
+    }
+
+    CopyProgress progress() const
+    {
+        return [this](std::string_view table, std::int64_t records) {
+            if (ports_.progress) ports_.progress(table, records);
+            return !(ports_.cancelled && ports_.cancelled());
+        };
+    }
+
+    void report(const std::vector<CopiedTable>& copied, const std::string& where)
+    {
+        std::int64_t rows = 0;
+        for (const CopiedTable& t : copied) {
+            out_ << t.table << ": " << t.rows << " records, checksum " << t.checksum << '\n';
+            rows += t.rows;
+        }
+        out_ << copied.size() << " tables, " << rows << " records copied and compared; the data set is now " << where
+             << '\n';
+    }
+
+    // Names the new store in VLK-DATA.INI, after the copy committed.
+    int switchTo(const StoreChoice& choice, const std::vector<CopiedTable>& copied, const std::string& where,
+                 const std::string& left)
+    {
+        writeStoreChoice(*settings_, choice);
+        if (!settings_->save())
+            return fail("the data set was copied " + where + ", but " + settings_->path().string()
+                        + " could not be written: it still names the old store, which is unchanged");
+        report(copied, where);
+        out_ << left << '\n';
+        return 0;
+    }
+
+    int toServer(const std::vector<std::string>& args)
+    {
+        // The address checked as the settings file will hold it, before
+        // anything is opened.
+        IniFile proposed(settings_->path());
+        proposed.set(StoreSection, "Store", "Server");
+        proposed.set(StoreSection, "Host", args[0]);
+        proposed.set(StoreSection, "Port", args[1]);
+        proposed.set(StoreSection, "Database", args[2]);
+        proposed.set(StoreSection, "Schema", args[3]);
+        if (args.size() == 5)
+            proposed.set(StoreSection, "User", args[4]);
+        else
+            proposed.remove(StoreSection, "User");
+        std::string why;
+        const auto target = readStoreChoice(proposed, &why);
+        if (!target) return fail(why);
+
+        std::error_code ec;
+        if (!fs::exists(dataFile_, ec)) return fail("no data set: " + dataFile_.string() + " does not exist");
+        auto source = Database::open({dataFile_, {}, {}, userTables_}, OpenMode::Existing, &why);
+        if (!source) return fail(why);
+        auto conn = connect(target->server, true);
+        if (!conn) return 1;
+        const auto there = conn->schemaExists();
+        if (!there) return fail(conn->errorText());
+        if (!*there && !conn->createSchema()) return fail(conn->errorText());
+        conn->setRun(0, userTables_);
+        const std::vector<const TableDecl*> tables = dataSetTables(userTables_);
+        std::vector<CopiedTable> copied;
+        const bool done = copyToServer(*source, *conn, tables, &copied, &why, progress());
+        if (ports_.progressEnd) ports_.progressEnd();
+        if (!done) {
+            // A schema made for this copy goes again; one that was there keeps
+            // what it held.
+            if (!*there) conn->exec("DROP SCHEMA " + conn->schemaSql() + " CASCADE");
+            return fail(why);
+        }
+        const ServerAddress& a = target->server;
+        return switchTo(*target, copied,
+                        "on the server " + a.host + ":" + std::to_string(a.port) + ", database " + a.database
+                            + ", schema " + a.schema,
+                        dataFile_.string() + " is left as it was");
+    }
+
+    int toFile(const ServerAddress& address)
+    {
+        std::error_code ec;
+        if (fs::exists(dataFile_, ec))
+            return fail(dataFile_.string() + " exists already: move it out of the data folder first (it is not "
+                                             "overwritten)");
+        auto conn = connect(address, false);
+        if (!conn) return 1;
+        conn->setRun(0, userTables_);
+        // Copied under a name of its own and renamed when whole, so that a
+        // copy cut short never stands as the data set's file.
+        fs::path partial = dataFile_;
+        partial += ".copying";
+        fs::remove(partial, ec);
+        const std::vector<const TableDecl*> tables = dataSetTables(userTables_);
+        std::vector<CopiedTable> copied;
+        std::string why;
+        const bool done = copyServerToFile(*conn, partial, tables, &copied, &why, progress());
+        if (ports_.progressEnd) ports_.progressEnd();
+        if (!done) return fail(why);
+        fs::rename(partial, dataFile_, ec);
+        if (ec) {
+            fs::remove(partial, ec);
+            return fail("unable to name the copy " + dataFile_.string() + ": " + ec.message());
+        }
+        return switchTo(StoreChoice{}, copied, "in " + dataFile_.string(),
+                        "the schema " + address.schema + " on the server is left as it was");
+    }
+
+    const fs::path programFolder_;
+    const StoreMigrationPorts& ports_;
+    std::ostream& out_;
+    std::ostream& err_;
+    bool userTables_ = false;
+    fs::path dataFolder_;
+    fs::path dataFile_;
+    std::unique_ptr<IniFile> settings_;
+};
+
+}  // namespace
+
+int runStoreMigration(const fs::path& programFolder, const std::vector<std::string>& args,
+                      const StoreMigrationPorts& ports, std::ostream& out, std::ostream& err)
+{
+    return Migration(programFolder, ports, out, err).run(args);
+}
+
+}  // namespace vlk::maintenance

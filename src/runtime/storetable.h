@@ -1,0 +1,93 @@
+// One table as the table manager reads and writes it, whichever store keeps
+// it: the data folder's database (LocalTable, over the table's TableSql) or,
+// to come, a database server (over its ServerTable). The table manager keeps
+// the buffers, positions, messages and write scopes; a StoreTable only runs
+// the table's statements. Runtime-internal.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "runtime/recordio.h"
+#include "runtime/tablesql.h"
+
+namespace vlk {
+
+class Database;
+class TableSql;
+
+enum class StoreOutcome : std::uint8_t {
+    Done,
+    NoRecord,   // no such record
+    Busy,       // another writer holds the table longer than the wait
+    Failed,
+};
+
+// One page of a walk along a key (-1: the order records were added in).
+struct WalkPage {
+    int key = -1;
+    bool forward = true;
+    const std::vector<SqlValue>* fixed = nullptr;   // the leading components held equal
+    KeysetPosition position = KeysetPosition::Start;
+    const std::vector<SqlValue>* values = nullptr;  // the position's other components
+    std::int64_t rowid = 0;                         // and its rowid, where the walk ties on it
+    int limit = 0;
+};
+
+class StoreTable {
+public:
+    virtual ~StoreTable() = default;
+
+    // The stored record `rowid`, read into `into` (a record of the table).
+    virtual StoreOutcome read(std::int64_t rowid, void* into) = 0;
+    // The first record in `key`'s order equal to `record` in every component
+    // of the key, read into `record`, its rowid into `rowid`.
+    virtual StoreOutcome fetchByKey(int key, void* record, std::int64_t* rowid) = 0;
+    // Whether a record other than `exceptRowid` holds `record`'s values of
+    // `key`; nullopt when it cannot be told.
+    virtual std::optional<bool> duplicateOf(int key, const void* record, std::int64_t exceptRowid) = 0;
+    // The highest value of the key's last component among the records equal
+    // to `record` in the components before it; 0 when none.
+    virtual std::optional<std::int64_t> maxOfKeyLast(int key, const void* record) = 0;
+    // Up to `page.limit` records along the walk, each read into the record
+    // `into` hands for its rowid; the records read, or -1 when it fails.
+    virtual int walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into) = 0;
+    // For each of `values`, the first record in `key`'s order whose first
+    // component equals it (or, with `all`, every such record), read into
+    // `into` and handed to `found` with the index of each value it equals.
+    virtual StoreOutcome readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
+                                  const std::function<void(std::size_t index)>& found) = 0;
+    // The rowids of the records equal to `prefix` in the key's first
+    // components, in key order; nullopt when they cannot be read.
+    virtual std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) = 0;
+    virtual std::optional<std::int64_t> count() = 0;
+    // Removes the record `rowid`: NoRecord when there is none.
+    virtual StoreOutcome remove(std::int64_t rowid) = 0;
+    virtual StoreOutcome removeAll() = 0;
+};
+
+// The table in the data folder's databases.
+class LocalTable final : public StoreTable {
+public:
+    LocalTable(Database& db, TableSql& sql) : db_(db), sql_(sql) {}
+
+    StoreOutcome read(std::int64_t rowid, void* into) override;
+    StoreOutcome fetchByKey(int key, void* record, std::int64_t* rowid) override;
+    std::optional<bool> duplicateOf(int key, const void* record, std::int64_t exceptRowid) override;
+    std::optional<std::int64_t> maxOfKeyLast(int key, const void* record) override;
+    int walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into) override;
+    StoreOutcome readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
+                          const std::function<void(std::size_t index)>& found) override;
+    std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) override;
+    std::optional<std::int64_t> count() override;
+    StoreOutcome remove(std::int64_t rowid) override;
+    StoreOutcome removeAll() override;
+
+private:
+    Database& db_;
+    TableSql& sql_;
+};
+
+}  // namespace vlk

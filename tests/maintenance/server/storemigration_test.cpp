@@ -1,0 +1,245 @@
+// vlkstore against the private test server (scripts/testserver.sh): a data
+// set moved to the server and back holds the same tables to the byte, the
+// source is never changed, and a move that cannot finish leaves the settings
+// and both stores as they were.
+#include "maintenance/storemigration.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "dictionary/catalogue.h"
+#include "dictionary/datasetdb.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/inifile.h"
+#include "runtime/serverconnection.h"
+#include "runtime/storechoice.h"
+#include "runtime/tablesql.h"
+#include "session/programrun.h"
+#include "session/startupsettings.h"
+#include "support/tempdir.h"
+
+namespace vlk::maintenance {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StoreMigrationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* file = std::getenv("VLK_TEST_SERVER");
+        ASSERT_TRUE(file && *file) << "VLK_TEST_SERVER names no test server: run this test through ctest, whose "
+                                      "fixture starts one";
+        std::string why;
+        const auto choice = readStoreChoice(fs::path(file), &why);
+        ASSERT_TRUE(choice && choice->kind == StoreKind::Server) << file << " names no server: " << why;
+        server_ = choice->server;
+        server_.schema = "m" + std::to_string(::getpid());
+
+        fs::create_directories(prog());
+        fs::create_directories(data());
+        ASSERT_TRUE(session::recordCurrentDataSet(prog(), "North", data(), 2));
+        auto db = dict::openDataSet({dataFile(), prog() / session::ProgramDatabaseName, {}, false},
+                                    OpenMode::CreateData, &why);
+        ASSERT_TRUE(db) << why;
+        // Mixed case, accented and blank identities, and rowids with a gap.
+        const char* idents[] = {"EWE1", "ewe2", "Éwe3", "", "ewe5", "  ram", "Zed", "zed~"};
+        int n = 0;
+        for (const char* ident : idents)
+            ASSERT_EQ(db->exec("INSERT INTO ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB) VALUES (" + std::to_string(++n)
+                               + ", 1, '" + ident + "')"),
+                      0)
+                << db->errorText();
+        ASSERT_EQ(db->exec("DELETE FROM ADATA01A WHERE ANIMNUMB = 4"), 0);
+        test::writeFile(settings(), "[PROGRAM]\nProgPath=" + prog().string() + "\nFlock=North\n");
+    }
+    void TearDown() override
+    {
+        ServerOpenFailure failure;
+        if (auto admin = ServerConnection::open(server_, nullptr, &failure, true))
+            admin->exec("DROP SCHEMA IF EXISTS " + admin->schemaSql() + " CASCADE");
+    }
+
+    fs::path prog() const { return dir_.path() / "prog"; }
+    fs::path data() const { return dir_.path() / "farm" / "DATA002"; }
+    fs::path dataFile() const { return data() / session::DataSetDatabaseName; }
+    fs::path settings() const { return data() / session::DataSettingsName; }
+
+    int run(std::vector<std::string> args)
+    {
+        out_.str({});
+        err_.str({});
+        return runStoreMigration(prog(), args, ports_, out_, err_);
+    }
+    int toServer(const ServerAddress& a)
+    {
+        std::vector<std::string> args{"/SERVER", a.host, std::to_string(a.port), a.database, a.schema};
+        if (!a.user.empty()) args.push_back(a.user);
+        return run(args);
+    }
+    StoreKind storeNow() const
+    {
+        std::string why;
+        const auto choice = readStoreChoice(settings(), &why);
+        EXPECT_TRUE(choice) << why;
+        return choice ? choice->kind : StoreKind::SQLite;
+    }
+    bool schemaOnServer()
+    {
+        ServerOpenFailure failure;
+        auto c = ServerConnection::open(server_, nullptr, &failure, true);
+        EXPECT_TRUE(c) << failure.text;
+        return c && c->schemaExists().value_or(false);
+    }
+    // Every table of the data set as stored, each value with its type.
+    static std::map<std::string, std::vector<SqlRow>> dump(const fs::path& file)
+    {
+        std::map<std::string, std::vector<SqlRow>> tables;
+        std::string why;
+        auto db = Database::open({file, {}, {}, false}, OpenMode::Existing, &why);
+        EXPECT_TRUE(db) << why;
+        if (!db) return tables;
+        for (const TableDecl* d : dict::allTables())
+            if (!d->isAlias() && d->location == Location::Data) {
+                auto rows = db->query("SELECT rowid, * FROM main." + sqlName(d->label) + " ORDER BY rowid");
+                EXPECT_TRUE(rows) << d->label << ": " << db->errorText();
+                tables[std::string(d->label)] = rows.value_or(std::vector<SqlRow>{});
+            }
+        return tables;
+    }
+
+    test::TempDir dir_{"vlkstore"};
+    ServerAddress server_;
+    StoreMigrationPorts ports_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(StoreMigrationTest, ADataSetMovedToTheServerAndBackHoldsTheSameTablesToTheByte)
+{
+    const auto before = dump(dataFile());
+    ASSERT_EQ(before.at("ADATA01A").size(), 7u);
+    const std::string fileBefore = test::readFile(dataFile());
+
+    std::map<std::string, std::int64_t> told;
+    int ends = 0;
+    ports_.progress = [&](std::string_view table, std::int64_t records) { told[std::string(table)] = records; };
+    ports_.progressEnd = [&] { ++ends; };
+    ASSERT_EQ(toServer(server_), 0) << err_.str();
+    EXPECT_EQ(told["ADATA01A"], 7);
+    EXPECT_EQ(ends, 1);
+    EXPECT_NE(out_.str().find("ADATA01A: 7 records"), std::string::npos) << out_.str();
+    std::string why;
+    const auto now = readStoreChoice(settings(), &why);
+    ASSERT_TRUE(now) << why;
+    ASSERT_EQ(now->kind, StoreKind::Server);
+    EXPECT_EQ(now->server.schema, server_.schema);
+    EXPECT_EQ(now->server.host, server_.host);
+    EXPECT_EQ(readIniEntry(settings(), "PROGRAM", "Flock"), "North");   // the rest of the file stays
+    EXPECT_EQ(test::readFile(dataFile()), fileBefore);   // the source is never changed
+
+    // On the server already; and back only once the old file is out of the way.
+    EXPECT_EQ(toServer(server_), 1);
+    EXPECT_NE(err_.str().find("on the server already"), std::string::npos) << err_.str();
+    EXPECT_EQ(run({"/FILE"}), 1);
+    EXPECT_NE(err_.str().find("exists already"), std::string::npos) << err_.str();
+    EXPECT_EQ(storeNow(), StoreKind::Server);
+    EXPECT_EQ(test::readFile(dataFile()), fileBefore);
+
+    fs::rename(dataFile(), data() / "before-server.db");
+    ASSERT_EQ(run({"/FILE"}), 0) << err_.str();
+    EXPECT_EQ(storeNow(), StoreKind::SQLite);
+    EXPECT_EQ(dump(dataFile()), before);
+    EXPECT_TRUE(schemaOnServer());   // the source stays where it was
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(data())) files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"VLK-DATA.INI", "before-server.db", "velkora-data.db"}));
+}
+
+TEST_F(StoreMigrationTest, AMoveThatCannotFinishLeavesTheSettingsAndBothStoresAsTheyWere)
+{
+    const std::string settingsBefore = test::readFile(settings());
+    const auto refused = [&](const std::string& expected) {
+        EXPECT_NE(err_.str().find(expected), std::string::npos) << err_.str();
+        EXPECT_EQ(test::readFile(settings()), settingsBefore);
+    };
+
+    ServerAddress bad = server_;
+    bad.schema = "Flock-1";
+    EXPECT_EQ(toServer(bad), 1);
+    refused("has the Schema \"Flock-1\"");
+    EXPECT_EQ(run({"/SERVER", server_.host, "0", server_.database, server_.schema, server_.user}), 1);
+    refused("a port is a number from 1 to 65535");
+    EXPECT_EQ(run({"/FILE"}), 1);
+    refused("in its database file already");
+
+    // Cancelled: the schema made for the copy goes again.
+    ports_.cancelled = [] { return true; };
+    EXPECT_EQ(toServer(server_), 1);
+    refused("cancelled");
+    EXPECT_FALSE(schemaOnServer());
+    ports_.cancelled = {};
+
+    // No password known and none given: asked, and refused without one.
+    const std::string passfile = std::getenv("PGPASSFILE");
+    ::setenv("PGPASSFILE", (dir_.path() / "no-pgpass").c_str(), 1);
+    int asked = 0;
+    ports_.askPassword = [&](const std::string&) {
+        ++asked;
+        return std::optional<std::string>{};
+    };
+    EXPECT_EQ(toServer(server_), 1);
+    ::setenv("PGPASSFILE", passfile.c_str(), 1);
+    EXPECT_EQ(asked, 1);
+    refused("password");
+    ports_.askPassword = {};
+
+    // Nobody else may be using the program.
+    {
+        auto program = Database::open({prog() / session::ProgramDatabaseName, {}, {}, false}, OpenMode::Existing);
+        ASSERT_TRUE(program);
+        AccessOptions fast;
+        fast.opsLimit = 1;
+        fast.memLimit = 8192;
+        fast.machine = "station2";
+        AccessControl access(*program, "clerk", fast);
+        ASSERT_EQ(access.createFirstUser("clerk", "Clerk", "long enough"), AccessResult::Ok);
+        ASSERT_EQ(access.logIn("clerk", "long enough"), AccessResult::Ok);
+        EXPECT_EQ(toServer(server_), 1);
+        refused("other users are using the program (clerk on station2)");
+        EXPECT_FALSE(schemaOnServer());
+        access.logOut();
+    }
+
+    // A schema that holds a data set already keeps it.
+    ASSERT_EQ(toServer(server_), 0) << err_.str();
+    IniFile ini(settings());
+    writeStoreChoice(ini, StoreChoice{});
+    ASSERT_TRUE(ini.save());
+    const std::string settingsAgain = test::readFile(settings());
+    EXPECT_EQ(toServer(server_), 1);
+    EXPECT_NE(err_.str().find("it holds records already"), std::string::npos) << err_.str();
+    EXPECT_EQ(test::readFile(settings()), settingsAgain);
+    EXPECT_TRUE(schemaOnServer());
+
+    // Back from a schema that is gone from the server: refused plainly,
+    // nothing made in the folder.
+    ServerAddress gone = server_;
+    gone.schema = server_.schema + "_gone";
+    writeStoreChoice(ini, StoreChoice{StoreKind::Server, gone});
+    ASSERT_TRUE(ini.save());
+    fs::rename(dataFile(), data() / "aside.db");
+    EXPECT_EQ(run({"/FILE"}), 1);
+    EXPECT_NE(err_.str().find("The data set's schema " + gone.schema + " does not exist on"), std::string::npos)
+        << err_.str();
+    EXPECT_FALSE(fs::exists(dataFile()));
+    EXPECT_EQ(storeNow(), StoreKind::Server);
+}
+
+}  // namespace
+}  // namespace vlk::maintenance
