@@ -49,13 +49,7 @@ void display(FilterWindow& w, const State& s)
 {
     s->cells.display(w);
     const GroupGrowthOptions& o = s->options;
-    w.setTicked(kDateTick, o.weighDate);
-    w.setActive(kStart, o.weighDate, o.weighDate);
-    w.setActive(kEnd, o.weighDate, o.weighDate);
-    if (!o.weighDate) {
-        w.setText(kStart, {});
-        w.setText(kEnd, {});
-    }
+    displayTickedRange(w, kDateTick, kStart, kEnd, o.weighDate);
     w.setTicked(kAgeTick, o.age);
     w.setActive(kMinAge, o.age);
     w.setActive(kMaxAge, o.age);
@@ -184,20 +178,8 @@ std::vector<ui::FilterBox> ownBoxes(const State& s)
     own.caption = QStringLiteral(" Growth Filters ");
     own.row = 1;
     own.keepAtTop = true;
-    own.lines = {
-        {FilterCell::tick(kDateTick, QStringLiteral("Weigh Date")).onClick([s](FilterWindow& w, bool on) {
-            s->options.weighDate = on;
-            w.redisplay();
-            if (on) w.focus(kStart);
-        })},
-        {FilterCell::label(QStringLiteral("Start Date .:")),
-         FilterCell::entry(kStart, 10).through("@d06B").onLeave([](FilterWindow& w) {
-             rangeDateLeft(optionWindow(w), "Weigh", kStart, kStart, kEnd);
-         })},
-        {FilterCell::label(QStringLiteral("End Date .:")),
-         FilterCell::entry(kEnd, 10).through("@d06B").onLeave([](FilterWindow& w) {
-             rangeDateLeft(optionWindow(w), "Weigh", kEnd, kStart, kEnd);
-         })}};
+    own.lines = tickedRangeLines(kDateTick, kStart, kEnd, QStringLiteral("Weigh Date"), "Weigh",
+                                 [s](bool on) { s->options.weighDate = on; });
     for (ui::FilterLine& line : ageLines(s)) own.lines.push_back(std::move(line));
     own.lines.push_back({FilterCell::label(QStringLiteral("Minimum Contributing Measurements .:")),
                          FilterCell::entry(kMinimum, 6).through("@n6").tipped(
