@@ -13,7 +13,6 @@
 #include "analyses/ui/optionwindow.h"
 #include "analyses/ui/summaries.h"
 #include "common/ui/filterblockcells.h"
-#include "dictionary/globals.h"
 #include "reports/summaries/groupgrowthanalyses.h"
 #include "runtime/workerprogress.h"
 #include "ui/linegraph.h"
@@ -60,23 +59,6 @@ void display(FilterWindow& w, const State& s)
     if (!s->height && w.choice(kType) < 0) w.setChoice(kType, 0);
     if (w.choice(kReporting) < 0) w.setChoice(kReporting, 1);
     if (w.text(kMinimum).trimmed().isEmpty()) w.setNumber(kMinimum, o.minContributing);
-}
-
-// The window's choices put in the shared queues the titles and prints read,
-// for as long as `run` runs.
-void withSelections(const common::FilterBlock& b, const std::function<void()>& run)
-{
-    dict::GQU.BGRP = b.chosen.BGRP;
-    dict::GQU.SBGRP = b.chosen.SBGRP;
-    dict::GQU.PGRP = b.chosen.PGRP;
-    dict::GQU.FGRP = b.chosen.FGRP;
-    dict::GQU.WISA = b.chosen.WISA;
-    run();
-    dict::GQU.BGRP.clear();
-    dict::GQU.SBGRP.clear();
-    dict::GQU.PGRP.clear();
-    dict::GQU.FGRP.clear();
-    dict::GQU.WISA.clear();
 }
 
 std::string_view graphProcedure(GroupMeasure m)
@@ -135,7 +117,7 @@ bool compileAndShow(FilterWindow& w, const State& s)
     if (window.compileRows(compile, NoAnimalsText) != OptionWindow::Compiled::Rows) return false;
     std::array<std::uint8_t, 10> flags{};
     const reports::GroupGrowthFilter filter = groupFilter(asked, flags);
-    withSelections(asked.block, [&] {
+    withBlockSelections(asked.block, [&] {
         if (w.choice(kReporting) != 0) {
             showGraph(window, asked, filter);
             return;

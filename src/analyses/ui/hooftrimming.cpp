@@ -54,13 +54,6 @@ reports::HoofTrimmingFilter printFilter(const HoofOptions& o, std::uint16_t anim
                b.groups.feedingGroups, b.groups.whereIsAnimal, o.trimDates, o.diagnoses};
     f.lactations = {b.minLactation, b.maxLactation};
     f.trimDates = {o.start, o.end};
-    dict::GQU.BGRP = b.chosen.BGRP;
-    dict::GQU.SBGRP = b.chosen.SBGRP;
-    dict::GQU.PGRP = b.chosen.PGRP;
-    dict::GQU.FGRP = b.chosen.FGRP;
-    dict::GQU.WISA = b.chosen.WISA;
-    dict::GQU.SCDC.clear();
-    for (std::uint16_t d : o.chosen) dict::GQU.SCDC.push_back({d});
     return f;
 }
 
@@ -82,16 +75,15 @@ bool compileAndPrint(FilterWindow& w, const State& s)
     if (window.compileRows(compile, NoAnimalsText) != OptionWindow::Compiled::Rows) return false;
     const reports::HoofTrimmingFilter filter = printFilter(asked, compiled.animals);
     const int reporting = w.choice(kReporting);
-    if (reporting != 1)
-        window.print([&](reports::ReportHost& h) { reports::PrintHoofTrimmingDetail(window.context(), h, filter); });
-    if (reporting != 0)
-        window.print([&](reports::ReportHost& h) { reports::PrintHoofTrimmingSummary(window.context(), h, filter); });
-    // The prints have read the window's choice; the shared queues are left empty.
-    dict::GQU.BGRP.clear();
-    dict::GQU.SBGRP.clear();
-    dict::GQU.PGRP.clear();
-    dict::GQU.FGRP.clear();
-    dict::GQU.WISA.clear();
+    dict::GQU.SCDC.clear();
+    for (std::uint16_t d : asked.chosen) dict::GQU.SCDC.push_back({d});
+    withBlockSelections(asked.block, [&] {
+        if (reporting != 1)
+            window.print([&](reports::ReportHost& h) { reports::PrintHoofTrimmingDetail(window.context(), h, filter); });
+        if (reporting != 0)
+            window.print([&](reports::ReportHost& h) { reports::PrintHoofTrimmingSummary(window.context(), h, filter); });
+    });
+    // The prints have read the window's diagnoses; the shared queue is left empty.
     dict::GQU.SCDC.clear();
     return false;
 }

@@ -257,6 +257,21 @@ void rangeDateLeft(OptionWindow& w, std::string_view what, int id, int start, in
     w.focus(id);
 }
 
+void withBlockSelections(const common::FilterBlock& b, const std::function<void()>& run)
+{
+    dict::GQU.BGRP = b.chosen.BGRP;
+    dict::GQU.SBGRP = b.chosen.SBGRP;
+    dict::GQU.PGRP = b.chosen.PGRP;
+    dict::GQU.FGRP = b.chosen.FGRP;
+    dict::GQU.WISA = b.chosen.WISA;
+    run();
+    dict::GQU.BGRP.clear();
+    dict::GQU.SBGRP.clear();
+    dict::GQU.PGRP.clear();
+    dict::GQU.FGRP.clear();
+    dict::GQU.WISA.clear();
+}
+
 std::vector<ui::FilterLine> tickedRangeLines(int tick, int start, int end, QString caption, std::string_view what,
                                              RangeTicked ticked)
 {

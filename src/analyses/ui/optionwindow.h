@@ -164,6 +164,10 @@ ui::FilterLine periodDateLine(QString prompt, int id, int start, int end, Period
 // left. A blank date is not checked.
 void rangeDateLeft(OptionWindow& w, std::string_view what, int id, int start, int end);
 
+// The filter block's chosen groups put in the shared queues the titles and
+// prints read, for as long as `run` runs; left empty after.
+void withBlockSelections(const common::FilterBlock& b, const std::function<void()>& run);
+
 // A ticked date range named `what` (tick `tick` captioned `caption`, entries
 // `start` and `end`): a click tells `ticked`, redisplays the window and, on,
 // moves to the start; each date is checked by rangeDateLeft as it is left.
