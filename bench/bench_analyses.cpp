@@ -42,11 +42,6 @@ struct AnalysisFlock : bench::PlainDataSet<QuietUserPort> {
         openReader();
     }
 
-    std::uint16_t code(const char* category, const char* value)
-    {
-        return common::GetIntSystemCodeData(*ctx, category, "000", value);
-    }
-
     // Her five lactations, a year apart, the last lambing eight months ago.
     void history(std::uint32_t ewe, std::uint16_t heatCode)
     {

@@ -40,11 +40,6 @@ struct EmbryoFlock : bench::PlainDataSet<SilentPort> {
         fill();
         openTwin();
     }
-    std::uint16_t code(const char* category, const char* value)
-    {
-        return common::GetIntSystemCodeData(*ctx, category, "000", value);
-    }
-
     // Donors 1..2000, rams after them, a surrogate for every transferred
     // embryo and a lamb for every fourth.
     void fill()

@@ -74,11 +74,6 @@ struct RegisterFlock : bench::PlainDataSet<QuietUserPort> {
         fill();
         openTwin();
     }
-    std::uint16_t code(const char* category, const char* value)
-    {
-        return common::GetIntSystemCodeData(*ctx, category, "000", value);
-    }
-
     void fill()
     {
         const std::uint16_t female = code("GENC", "001"), male = code("GENC", "002");

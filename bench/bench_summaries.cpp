@@ -45,9 +45,6 @@ struct SummaryFlock : bench::PlainDataSet<QuietUserPort> {
 
     void fill()
     {
-        const auto code = [&](const char* category, const char* value) {
-            return common::GetIntSystemCodeData(*ctx, category, "000", value);
-        };
         const std::uint16_t female = code("GENC", "001"), male = code("GENC", "002"), alive = code("CANC", "000");
         WriteScope scope(*ctx);
         bench::addFlockAndBreed(*ctx);

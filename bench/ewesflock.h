@@ -67,11 +67,6 @@ struct EwesFlock : PlainDataSet<SilentPort> {
         fill();
         openTwin();
     }
-    std::uint16_t code(const char* category, const char* value)
-    {
-        return common::GetIntSystemCodeData(*ctx, category, "000", value);
-    }
-
     void fill()
     {
         std::mt19937 rng(38);

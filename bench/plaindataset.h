@@ -9,6 +9,7 @@
 #include <string>
 
 #include "benchdataset.h"
+#include "common/codes/codes.h"
 #include "plaincolumns.h"
 #include "plainconnection.h"
 
@@ -37,6 +38,12 @@ struct PlainDataSet : BenchDataSet<Port> {
     {
         sqlite3_open_v2(this->paths.data.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_exec(plain, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr);
+    }
+
+    // The number of system code `value` of `category` (sub-category "000").
+    std::uint16_t code(const char* category, const char* value)
+    {
+        return common::GetIntSystemCodeData(*this->ctx, category, "000", value);
     }
 
     // Every row of `decl`'s table along `order` (an ORDER BY list), each
