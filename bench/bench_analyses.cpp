@@ -6,13 +6,11 @@
 // plain SQLite the rows it reads.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "analyses/breedanalysiscompile.h"
 #include "analyses/compositioncompile.h"
 #include "analyses/fertilitycompile.h"
-#include "benchdataset.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -22,7 +20,7 @@
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/HDATA01B.h"
-#include "plaincolumns.h"
+#include "plaindataset.h"
 #include "ratioreporter.h"
 #include "runtime/workerprogress.h"
 
@@ -31,37 +29,17 @@ namespace {
 using namespace vlk;
 using namespace vlk::dict;
 
-std::uint32_t animalsAsked()
-{
-    const char* given = std::getenv("VLK_BENCH_ANIMALS");
-    const long n = given ? std::atol(given) : 0;
-    return n > 0 ? static_cast<std::uint32_t>(n) : 20000;
-}
-
-const std::uint32_t kAnimals = animalsAsked();
+const std::uint32_t kAnimals = bench::animalsAsked(20000);
 constexpr std::uint32_t kSires = 100;
 const Date kToday = Date::fromYmd(2024, 6, 30);
 
-struct AnalysisFlock : bench::BenchDataSet<QuietUserPort> {
-    sqlite3* plain = nullptr;
+struct AnalysisFlock : bench::PlainDataSet<QuietUserPort> {
     std::uint32_t heats = 0, lambings = 0;
 
-    AnalysisFlock() : BenchDataSet("analyses")
+    AnalysisFlock() : PlainDataSet("analyses")
     {
         fill();
-        sqlite3_open_v2(paths.data.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(plain, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr);
-    }
-    ~AnalysisFlock()
-    {
-        sqlite3_close_v2(plain);
-        ctx.reset();
-        db.reset();
-    }
-
-    std::uint16_t code(const char* category, const char* value)
-    {
-        return common::GetIntSystemCodeData(*ctx, category, "000", value);
+        openReader();
     }
 
     // Her five lactations, a year apart, the last lambing eight months ago.
@@ -142,8 +120,6 @@ struct AnalysisFlock : bench::BenchDataSet<QuietUserPort> {
         }
         scope.commit();
     }
-
-    void readAll(const TableDecl& decl, const std::string& order) { bench::readAllRows(plain, *db, decl, order); }
 };
 
 AnalysisFlock& flock()

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "plaindataset.h"
 #include "benchdataset.h"
 #include "plainconnection.h"
 #include "common/codes/codes.h"
@@ -32,26 +33,13 @@ constexpr std::uint32_t kRams = 50;
 
 class SilentPort : public QuietUserPort {};
 
-struct EmbryoFlock : bench::BenchDataSet<SilentPort> {
-    sqlite3* plain = nullptr;
+struct EmbryoFlock : bench::PlainDataSet<SilentPort> {
 
-    EmbryoFlock() : BenchDataSet("embryo")
+    EmbryoFlock() : PlainDataSet("embryo")
     {
         fill();
-        plain = bench::openPlain(paths);
+        openTwin();
     }
-    ~EmbryoFlock()
-    {
-        sqlite3_close_v2(plain);
-        ctx.reset();
-        db.reset();
-    }
-
-    std::uint16_t code(const char* category, const char* value)
-    {
-        return common::GetIntSystemCodeData(*ctx, category, "000", value);
-    }
-
     // Donors 1..2000, rams after them, a surrogate for every transferred
     // embryo and a lamb for every fourth.
     void fill()

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "plaindataset.h"
 #include "benchdataset.h"
 #include "plainconnection.h"
 #include "common/codes/codes.h"
@@ -49,22 +50,14 @@ constexpr std::uint32_t kEwes = 2000;
 
 class SilentPort : public QuietUserPort {};
 
-struct Flock : bench::BenchDataSet<SilentPort> {
-    sqlite3* plain = nullptr;
+struct Flock : bench::PlainDataSet<SilentPort> {
     const Date today = Date::fromYmd(2024, 6, 1);
 
-    Flock() : BenchDataSet("ewecards")
+    Flock() : PlainDataSet("ewecards")
     {
         fill();
-        plain = bench::openPlain(paths);
+        openTwin();
     }
-    ~Flock()
-    {
-        sqlite3_close_v2(plain);
-        ctx.reset();
-        db.reset();
-    }
-
     void fill()
     {
         std::mt19937 rng(49);

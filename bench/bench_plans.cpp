@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "plaindataset.h"
 #include "benchdataset.h"
 #include "plainconnection.h"
 #include "dictionary/generated/GUSER02B.h"
@@ -54,22 +55,14 @@ void add(DataContext& c, Fill fill)
     t->tryInsert();
 }
 
-struct PlanSet : bench::BenchDataSet<QuietUserPort> {
-    sqlite3* plain = nullptr;
+struct PlanSet : bench::PlainDataSet<QuietUserPort> {
 
-    PlanSet() : BenchDataSet("plans")
+    PlanSet() : PlainDataSet("plans")
     {
         fill();
         // The user tables stand in the program folder's database, prg.
-        plain = bench::openPlain(paths);
+        openTwin();
     }
-    ~PlanSet()
-    {
-        sqlite3_close_v2(plain);
-        ctx.reset();
-        db.reset();
-    }
-
     void fill()
     {
         DataContext& c = *ctx;

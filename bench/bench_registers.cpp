@@ -32,6 +32,7 @@
 #include "analyses/notificationcompile.h"
 #include "analyses/reproductionlistoptions.h"
 #include "analyses/serviceregisteroptions.h"
+#include "plaindataset.h"
 #include "benchdataset.h"
 #include "plainconnection.h"
 #include "common/codes/codes.h"
@@ -66,26 +67,13 @@ const std::uint32_t kExits = kLambings / 4;
 constexpr std::uint32_t kSires = 100;
 const Date kToday = Date::fromYmd(2024, 6, 30);
 
-struct RegisterFlock : bench::BenchDataSet<QuietUserPort> {
-    sqlite3* plain = nullptr;
+struct RegisterFlock : bench::PlainDataSet<QuietUserPort> {
 
-    RegisterFlock() : BenchDataSet("registers")
+    RegisterFlock() : PlainDataSet("registers")
     {
         fill();
-        plain = bench::openPlain(paths);
+        openTwin();
     }
-    ~RegisterFlock()
-    {
-        sqlite3_close_v2(plain);
-        ctx.reset();
-        db.reset();
-    }
-
-    std::uint16_t code(const char* category, const char* value)
-    {
-        return common::GetIntSystemCodeData(*ctx, category, "000", value);
-    }
-
     void fill()
     {
         const std::uint16_t female = code("GENC", "001"), male = code("GENC", "002");
@@ -312,22 +300,14 @@ std::uint32_t matingEwes()
     return n > 0 ? static_cast<std::uint32_t>(n) : 20000;
 }
 
-struct MatingFlock : bench::BenchDataSet<QuietUserPort> {
-    sqlite3* plain = nullptr;
+struct MatingFlock : bench::PlainDataSet<QuietUserPort> {
     const std::uint32_t ewes = matingEwes();
 
-    MatingFlock() : BenchDataSet("matinglists")
+    MatingFlock() : PlainDataSet("matinglists")
     {
         fill();
-        plain = bench::openPlain(paths);
+        openTwin();
     }
-    ~MatingFlock()
-    {
-        sqlite3_close_v2(plain);
-        ctx.reset();
-        db.reset();
-    }
-
     void fill()
     {
         const auto code = [this](const char* category, const char* value) {

@@ -12,7 +12,6 @@
 #include "analyses/flockrollcall.h"
 #include "analyses/groupsummaries.h"
 #include "analyses/growthanalysis.h"
-#include "benchdataset.h"
 #include "common/codes/codes.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -23,7 +22,7 @@
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/HDATA06A.h"
-#include "plaincolumns.h"
+#include "plaindataset.h"
 #include "ratioreporter.h"
 #include "runtime/workerprogress.h"
 
@@ -37,27 +36,15 @@ constexpr std::uint32_t kLambs = 20000;
 constexpr std::uint32_t kGroups = 20;
 const Date kToday = Date::fromYmd(2024, 6, 30);
 
-struct SummaryFlock : bench::BenchDataSet<QuietUserPort> {
-    sqlite3* plain = nullptr;
-
-    SummaryFlock() : BenchDataSet("summaries")
+struct SummaryFlock : bench::PlainDataSet<QuietUserPort> {
+    SummaryFlock() : PlainDataSet("summaries")
     {
         fill();
-        sqlite3_open_v2(paths.data.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(plain, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr);
-    }
-    ~SummaryFlock()
-    {
-        sqlite3_close_v2(plain);
-        ctx.reset();
-        db.reset();
+        openReader();
     }
 
     void fill()
     {
-        const auto code = [&](const char* category, const char* value) {
-            return common::GetIntSystemCodeData(*ctx, category, "000", value);
-        };
         const std::uint16_t female = code("GENC", "001"), male = code("GENC", "002"), alive = code("CANC", "000");
         WriteScope scope(*ctx);
         bench::addFlockAndBreed(*ctx);
@@ -102,8 +89,6 @@ struct SummaryFlock : bench::BenchDataSet<QuietUserPort> {
         }
         scope.commit();
     }
-
-    void readAll(const TableDecl& decl, const std::string& order) { bench::readAllRows(plain, *db, decl, order); }
 };
 
 SummaryFlock& flock()

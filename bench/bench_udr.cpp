@@ -29,8 +29,7 @@
 #include <span>
 #include <string>
 
-#include "benchdataset.h"
-#include "plainconnection.h"
+#include "plaindataset.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -93,6 +92,24 @@ std::string_view clipped(sqlite3_stmt* st, int column)
     std::string_view s(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, column)));
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
+}
+
+// The twin's text cell as the column service stores it.
+std::string textCell(sqlite3_stmt* st, int column, std::size_t width)
+{
+    std::string_view s = clipped(st, column);
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return std::string(s.substr(0, width));
+}
+
+// One row of a statement bound to `key`, read as a record buffer.
+bool plainOne(sqlite3_stmt* st, std::int64_t key, bench::TypedRow& row)
+{
+    sqlite3_reset(st);
+    sqlite3_bind_int64(st, 1, key);
+    if (sqlite3_step(st) != SQLITE_ROW) return false;
+    row.read(st);
+    return true;
 }
 
 // A layout's column and a selection's criterion as the design windows store them.
@@ -208,16 +225,16 @@ void numberAndSort(std::vector<PlainRow>& rows)
 }
 
 // A bench data set with a plain connection of its own to the same files.
-struct UdrFlock : bench::BenchDataSet<SilentPort> {
-    sqlite3* plain = nullptr;
-    using BenchDataSet::BenchDataSet;
-    ~UdrFlock()
-    {
-        sqlite3_close_v2(plain);
-        ctx.reset();
-        db.reset();
-    }
-};
+using UdrFlock = bench::PlainDataSet<SilentPort>;
+
+// Standard report 1 of `f` built and sorted, the rows counted.
+void measureBuild(benchmark::State& state, UdrFlock& f)
+{
+    DataContext run(*f.db, f.errors);
+    std::size_t rows = 0;
+    for (auto _ : state) rows = builtAndSorted(run);
+    state.counters["rows"] = static_cast<double>(rows);
+}
 
 struct SelectionFlock : UdrFlock {
     GURSH::Record header;
@@ -227,7 +244,7 @@ struct SelectionFlock : UdrFlock {
     {
         fill();
         select();
-        plain = bench::openPlain(paths);
+        openTwin();
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(plain, "SELECT WEIGHT FROM ADGRW01A WHERE ANIMNUMB = 1 AND MEASDATE = ?", -1, &st, nullptr);
         sqlite3_bind_int64(st, 1, kToday.addDays(-10).count());
@@ -371,13 +388,6 @@ void BM_UserDefinedSelectionPlain(benchmark::State& state)
     const int syscode = bench::columnAfterRowid(db, GDATA02A_decl, "SYSCODE");
     const int sire = bench::columnAfterRowid(db, ADATA01B_decl, "SIRENUMB");
     const int weight = bench::columnAfterRowid(db, ADGRW01A_decl, "WEIGHT");
-    const auto one = [](sqlite3_stmt* st, std::int64_t key, bench::TypedRow& row) {
-        sqlite3_reset(st);
-        sqlite3_bind_int64(st, 1, key);
-        if (sqlite3_step(st) != SQLITE_ROW) return false;
-        row.read(st);
-        return true;
-    };
     std::int64_t passed = 0;
     for (auto _ : state) {
         passed = 0;
@@ -385,12 +395,14 @@ void BM_UserDefinedSelectionPlain(benchmark::State& state)
         while (sqlite3_step(animals) == SQLITE_ROW) {
             animalRow.read(animals);
             const std::int64_t animal = sqlite3_column_int64(animals, number);
-            if (!one(code, sqlite3_column_int64(animals, gender), codeRow) || clipped(code, syscode) != "001") continue;
+            if (!plainOne(code, sqlite3_column_int64(animals, gender), codeRow) || clipped(code, syscode) != "001")
+                continue;
             if (sqlite3_column_int64(animals, born) < kBornFrom.count()) continue;
             if (clipped(animals, name).find("Ewe") == std::string_view::npos) continue;
-            if (!one(pedigree, animal, pedigreeRow) || sqlite3_column_int64(pedigree, sire) == 0) continue;
-            if (!one(master, animal, masterRow) || kToday.count() - sqlite3_column_int64(master, born) <= 200) continue;
-            if (!one(newest, animal, weighingRow) || sqlite3_column_int64(newest, weight) < f.massUnits) continue;
+            if (!plainOne(pedigree, animal, pedigreeRow) || sqlite3_column_int64(pedigree, sire) == 0) continue;
+            if (!plainOne(master, animal, masterRow) || kToday.count() - sqlite3_column_int64(master, born) <= 200)
+                continue;
+            if (!plainOne(newest, animal, weighingRow) || sqlite3_column_int64(newest, weight) < f.massUnits) continue;
             ++passed;
         }
     }
@@ -410,7 +422,7 @@ struct MasterFlock : UdrFlock {
         if (const char* n = std::getenv("VLK_BENCH_ANIMALS")) animals = static_cast<std::uint32_t>(std::atoi(n));
         fill();
         define();
-        plain = bench::openPlain(paths);
+        openTwin();
     }
 
     void fill()
@@ -442,8 +454,6 @@ struct MasterFlock : UdrFlock {
         tx.commit();
     }
 
-    std::uint32_t field(std::string_view table, std::string_view name) { return catalogued(*ctx, table, name); }
-
     static constexpr ColumnShape kColumns[10] = {
         {"ADATA01A", "IDENNUMB", "@s14", 14, "@s14", 14},   {"ADATA01A", "NAME", "@s30", 30, "", 0},
         {"ADATA01A", "BRTDATE", "@d06B", 10, "@d012", 8},   {"ADATA01A", "GENDER.CODE", "@s3", 3, "", 0},
@@ -462,45 +472,53 @@ MasterFlock& masterFlock()
 
 void BM_MasterReportBuild(benchmark::State& state)
 {
-    MasterFlock& f = masterFlock();
-    DataContext run(*f.db, f.errors);
-    std::size_t rows = 0;
-    for (auto _ : state) rows = builtAndSorted(run);
-    state.counters["rows"] = static_cast<double>(rows);
+    measureBuild(state, masterFlock());
 }
 BENCHMARK(BM_MasterReportBuild)->Unit(benchmark::kMillisecond);
 
-void BM_MasterReportBuildPlain(benchmark::State& state)
-{
-    MasterFlock& f = masterFlock();
-    Database& db = *f.db;
-    const auto kindsOf = [&db](const TableDecl& decl) { return bench::rowidAndKinds(db, decl); };
-    sqlite3_stmt* animals = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A ORDER BY IDENNUMB");
-    sqlite3_stmt* pedigree = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01B WHERE ANIMNUMB = ?");
-    sqlite3_stmt* code = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM prg.GDATA02A WHERE SCNUMBER = ?");
-    sqlite3_stmt* master = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ?");
-    bench::TypedRow animalRow(kindsOf(ADATA01A_decl)), pedigreeRow(kindsOf(ADATA01B_decl)),
-        codeRow(kindsOf(GDATA02A_decl)), masterRow(kindsOf(ADATA01A_decl));
-    const auto at = [&db](const TableDecl& decl, const char* name) { return bench::columnAfterRowid(db, decl, name); };
+// The statements and columns both master report twins read: the animals in
+// identity order, each one's pedigree, its gender's code and its master
+// record for the age.
+struct MasterTwin {
+    Database& db;
+    sqlite3_stmt* animals;
+    sqlite3_stmt* pedigree;
+    sqlite3_stmt* code;
+    sqlite3_stmt* master;
+    bench::TypedRow animalRow{bench::rowidAndKinds(db, ADATA01A_decl)},
+        pedigreeRow{bench::rowidAndKinds(db, ADATA01B_decl)}, codeRow{bench::rowidAndKinds(db, GDATA02A_decl)},
+        masterRow{bench::rowidAndKinds(db, ADATA01A_decl)};
     const int iden = at(ADATA01A_decl, "IDENNUMB"), name = at(ADATA01A_decl, "NAME"), born = at(ADATA01A_decl, "BRTDATE"),
               gender = at(ADATA01A_decl, "GENDER"), flockNo = at(ADATA01A_decl, "HRDNUMB"),
               breed = at(ADATA01A_decl, "BRDCODE"), number = at(ADATA01A_decl, "ANIMNUMB"),
               sire = at(ADATA01B_decl, "SIRENUMB"), dam = at(ADATA01B_decl, "GDAMNUMB"),
               syscode = at(GDATA02A_decl, "SYSCODE");
+
+    MasterTwin(benchmark::State& state, MasterFlock& f)
+        : db(*f.db),
+          animals(bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A ORDER BY IDENNUMB")),
+          pedigree(bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01B WHERE ANIMNUMB = ?")),
+          code(bench::preparePlain(state, f.plain, "SELECT rowid, * FROM prg.GDATA02A WHERE SCNUMBER = ?")),
+          master(bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ?"))
+    {
+    }
+    MasterTwin(const MasterTwin&) = delete;
+    MasterTwin& operator=(const MasterTwin&) = delete;
+    ~MasterTwin()
+    {
+        for (sqlite3_stmt* st : {animals, pedigree, code, master}) sqlite3_finalize(st);
+    }
+
+private:
+    int at(const TableDecl& decl, const char* column) const { return bench::columnAfterRowid(db, decl, column); }
+};
+
+void BM_MasterReportBuildPlain(benchmark::State& state)
+{
+    MasterFlock& f = masterFlock();
+    MasterTwin t(state, f);
     const Picture date = *Picture::parse("@d06B"), sortDate = *Picture::parse("@d012"), n5 = *Picture::parse("@n5"),
                   n6 = *Picture::parse("@n6"), n8 = *Picture::parse("@n8");
-    const auto one = [](sqlite3_stmt* st, std::int64_t key, bench::TypedRow& row) {
-        sqlite3_reset(st);
-        sqlite3_bind_int64(st, 1, key);
-        if (sqlite3_step(st) != SQLITE_ROW) return false;
-        row.read(st);
-        return true;
-    };
-    const auto text = [](sqlite3_stmt* st, int column, std::size_t width) {
-        std::string_view s = clipped(st, column);
-        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-        return std::string(s.substr(0, width));
-    };
     struct Row {
         std::string key;
         std::vector<std::string> cells;
@@ -508,31 +526,32 @@ void BM_MasterReportBuildPlain(benchmark::State& state)
     std::size_t count = 0;
     for (auto _ : state) {
         std::vector<Row> rows;
-        sqlite3_reset(animals);
-        while (sqlite3_step(animals) == SQLITE_ROW) {
-            animalRow.read(animals);
-            if (clipped(animals, iden) == "NONE") continue;
-            const std::int64_t animal = sqlite3_column_int64(animals, number);
-            if (!one(pedigree, animal, pedigreeRow)) continue;
+        sqlite3_reset(t.animals);
+        while (sqlite3_step(t.animals) == SQLITE_ROW) {
+            t.animalRow.read(t.animals);
+            if (clipped(t.animals, t.iden) == "NONE") continue;
+            const std::int64_t animal = sqlite3_column_int64(t.animals, t.number);
+            if (!plainOne(t.pedigree, animal, t.pedigreeRow)) continue;
             Row r;
             r.cells.reserve(10);
-            r.cells.push_back(text(animals, iden, 14));
-            r.cells.push_back(text(animals, name, 30));
-            r.cells.push_back(date.format(static_cast<std::int64_t>(sqlite3_column_int64(animals, born))));
-            r.cells.push_back(one(code, sqlite3_column_int64(animals, gender), codeRow) ? text(code, syscode, 3) : "");
+            r.cells.push_back(textCell(t.animals, t.iden, 14));
+            r.cells.push_back(textCell(t.animals, t.name, 30));
+            r.cells.push_back(date.format(static_cast<std::int64_t>(sqlite3_column_int64(t.animals, t.born))));
+            const bool coded = plainOne(t.code, sqlite3_column_int64(t.animals, t.gender), t.codeRow);
+            r.cells.push_back(coded ? textCell(t.code, t.syscode, 3) : "");
             std::int64_t age = 0;
-            if (one(master, animal, masterRow)) age = kToday.count() - sqlite3_column_int64(master, born);
+            if (plainOne(t.master, animal, t.masterRow)) age = kToday.count() - sqlite3_column_int64(t.master, t.born);
             r.cells.push_back(n6.format(age));
-            r.cells.push_back(n5.format(static_cast<std::int64_t>(sqlite3_column_int64(animals, flockNo))));
-            r.cells.push_back(text(animals, breed, 4));
+            r.cells.push_back(n5.format(static_cast<std::int64_t>(sqlite3_column_int64(t.animals, t.flockNo))));
+            r.cells.push_back(textCell(t.animals, t.breed, 4));
             r.cells.push_back(n8.format(animal));
-            r.cells.push_back(n8.format(static_cast<std::int64_t>(sqlite3_column_int64(pedigree, sire))));
-            r.cells.push_back(n8.format(static_cast<std::int64_t>(sqlite3_column_int64(pedigree, dam))));
+            r.cells.push_back(n8.format(static_cast<std::int64_t>(sqlite3_column_int64(t.pedigree, t.sire))));
+            r.cells.push_back(n8.format(static_cast<std::int64_t>(sqlite3_column_int64(t.pedigree, t.dam))));
             r.key = std::string(255, ' ');
-            std::string slice = text(animals, iden, 14);
+            std::string slice = textCell(t.animals, t.iden, 14);
             slice.resize(14, ' ');
             r.key.replace(0, 14, slice);
-            r.key.replace(14, 8, sortDate.format(static_cast<std::int64_t>(sqlite3_column_int64(animals, born))));
+            r.key.replace(14, 8, sortDate.format(static_cast<std::int64_t>(sqlite3_column_int64(t.animals, t.born))));
             rows.push_back(std::move(r));
         }
         std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
@@ -540,7 +559,6 @@ void BM_MasterReportBuildPlain(benchmark::State& state)
         benchmark::DoNotOptimize(rows.data());
     }
     state.counters["rows"] = static_cast<double>(count);
-    for (sqlite3_stmt* st : {animals, pedigree, code, master}) sqlite3_finalize(st);
 }
 BENCHMARK(BM_MasterReportBuildPlain)->Unit(benchmark::kMillisecond);
 
@@ -554,7 +572,7 @@ struct RecordsFlock : UdrFlock {
     explicit RecordsFlock(const char* name) : UdrFlock(name)
     {
         fill();
-        plain = bench::openPlain(paths);
+        openTwin();
     }
     void fill()
     {
@@ -635,31 +653,9 @@ struct OvaryFlock : RecordsFlock {
 
 void BM_MassReportBuild(benchmark::State& state)
 {
-    MassFlock& f = bench::shared<MassFlock>();
-    DataContext run(*f.db, f.errors);
-    std::size_t rows = 0;
-    for (auto _ : state) rows = builtAndSorted(run);
-    state.counters["rows"] = static_cast<double>(rows);
+    measureBuild(state, bench::shared<MassFlock>());
 }
 BENCHMARK(BM_MassReportBuild)->Unit(benchmark::kMillisecond);
-
-// The twin's text cell as the column service stores it.
-std::string textCell(sqlite3_stmt* st, int column, std::size_t width)
-{
-    std::string_view s = clipped(st, column);
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    return std::string(s.substr(0, width));
-}
-
-// One row of a statement bound to `key`, read as a record buffer.
-bool plainOne(sqlite3_stmt* st, std::int64_t key, bench::TypedRow& row)
-{
-    sqlite3_reset(st);
-    sqlite3_bind_int64(st, 1, key);
-    if (sqlite3_step(st) != SQLITE_ROW) return false;
-    row.read(st);
-    return true;
-}
 
 void BM_MassReportBuildPlain(benchmark::State& state)
 {
@@ -706,11 +702,7 @@ BENCHMARK(BM_MassReportBuildPlain)->Unit(benchmark::kMillisecond);
 
 void BM_OvaryReportBuild(benchmark::State& state)
 {
-    OvaryFlock& f = bench::shared<OvaryFlock>();
-    DataContext run(*f.db, f.errors);
-    std::size_t rows = 0;
-    for (auto _ : state) rows = builtAndSorted(run);
-    state.counters["rows"] = static_cast<double>(rows);
+    measureBuild(state, bench::shared<OvaryFlock>());
 }
 BENCHMARK(BM_OvaryReportBuild)->Unit(benchmark::kMillisecond);
 
@@ -823,33 +815,11 @@ BENCHMARK(BM_MasterReportExport)->Unit(benchmark::kMillisecond);
 void BM_MasterReportExportPlain(benchmark::State& state)
 {
     MasterFlock& f = masterFlock();
-    Database& db = *f.db;
-    const auto kindsOf = [&db](const TableDecl& decl) { return bench::rowidAndKinds(db, decl); };
-    sqlite3_stmt* animals = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A ORDER BY IDENNUMB");
-    sqlite3_stmt* pedigree = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01B WHERE ANIMNUMB = ?");
-    sqlite3_stmt* code = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM prg.GDATA02A WHERE SCNUMBER = ?");
-    sqlite3_stmt* master = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ?");
-    bench::TypedRow animalRow(kindsOf(ADATA01A_decl)), pedigreeRow(kindsOf(ADATA01B_decl)),
-        codeRow(kindsOf(GDATA02A_decl)), masterRow(kindsOf(ADATA01A_decl));
-    const auto at = [&db](const TableDecl& decl, const char* name) { return bench::columnAfterRowid(db, decl, name); };
-    const int iden = at(ADATA01A_decl, "IDENNUMB"), name = at(ADATA01A_decl, "NAME"), born = at(ADATA01A_decl, "BRTDATE"),
-              gender = at(ADATA01A_decl, "GENDER"), flockNo = at(ADATA01A_decl, "HRDNUMB"),
-              breed = at(ADATA01A_decl, "BRDCODE"), number = at(ADATA01A_decl, "ANIMNUMB"),
-              sire = at(ADATA01B_decl, "SIRENUMB"), dam = at(ADATA01B_decl, "GDAMNUMB"),
-              syscode = at(GDATA02A_decl, "SYSCODE");
+    MasterTwin t(state, f);
     const Picture date = *Picture::parse("@d06B"), n5 = *Picture::parse("@n_5"), n6 = *Picture::parse("@n_6"),
                   n8 = *Picture::parse("@n_8");
-    const auto one = [](sqlite3_stmt* st, std::int64_t key, bench::TypedRow& row) {
-        sqlite3_reset(st);
-        sqlite3_bind_int64(st, 1, key);
-        if (sqlite3_step(st) != SQLITE_ROW) return false;
-        row.read(st);
-        return true;
-    };
     const auto text = [](sqlite3_stmt* st, int column, std::size_t width) {
-        std::string_view s = clipped(st, column);
-        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-        return udr::quotedField(trimmed(s.substr(0, width)));
+        return udr::quotedField(trimmed(textCell(st, column, width)));
     };
     const auto number_ = [](const Picture& p, std::int64_t v) { return std::string(trimmed(p.format(v))); };
     const std::filesystem::path file = f.folder.dir / "PLAIN.CSV";
@@ -861,21 +831,22 @@ void BM_MasterReportExportPlain(benchmark::State& state)
                            "\"BRDCODE\",\"ANIMNUMB\",\"SIRENUMB\",\"GDAMNUMB\"";
         out.write(encodeExternalText(line, FileEncoding::Windows1252) + "\r\n");
         lines = 0;
-        sqlite3_reset(animals);
-        while (sqlite3_step(animals) == SQLITE_ROW) {
-            animalRow.read(animals);
-            if (clipped(animals, iden) == "NONE") continue;
-            const std::int64_t animal = sqlite3_column_int64(animals, number);
-            if (!one(pedigree, animal, pedigreeRow)) continue;
+        sqlite3_reset(t.animals);
+        while (sqlite3_step(t.animals) == SQLITE_ROW) {
+            t.animalRow.read(t.animals);
+            if (clipped(t.animals, t.iden) == "NONE") continue;
+            const std::int64_t animal = sqlite3_column_int64(t.animals, t.number);
+            if (!plainOne(t.pedigree, animal, t.pedigreeRow)) continue;
             std::int64_t age = 0;
-            if (one(master, animal, masterRow)) age = kToday.count() - sqlite3_column_int64(master, born);
-            line = text(animals, iden, 14) + ',' + text(animals, name, 30) + ",\"" +
-                   std::string(trimmed(date.format(static_cast<std::int64_t>(sqlite3_column_int64(animals, born))))) +
-                   "\"," + (one(code, sqlite3_column_int64(animals, gender), codeRow) ? text(code, syscode, 3) : "\"\"") +
-                   ',' + number_(n6, age) + ',' + number_(n5, sqlite3_column_int64(animals, flockNo)) + ',' +
-                   text(animals, breed, 4) + ',' + number_(n8, animal) + ',' +
-                   number_(n8, sqlite3_column_int64(pedigree, sire)) + ',' +
-                   number_(n8, sqlite3_column_int64(pedigree, dam));
+            if (plainOne(t.master, animal, t.masterRow)) age = kToday.count() - sqlite3_column_int64(t.master, t.born);
+            const bool coded = plainOne(t.code, sqlite3_column_int64(t.animals, t.gender), t.codeRow);
+            line = text(t.animals, t.iden, 14) + ',' + text(t.animals, t.name, 30) + ",\"" +
+                   std::string(trimmed(date.format(static_cast<std::int64_t>(sqlite3_column_int64(t.animals, t.born))))) +
+                   "\"," + (coded ? text(t.code, t.syscode, 3) : "\"\"") +
+                   ',' + number_(n6, age) + ',' + number_(n5, sqlite3_column_int64(t.animals, t.flockNo)) + ',' +
+                   text(t.animals, t.breed, 4) + ',' + number_(n8, animal) + ',' +
+                   number_(n8, sqlite3_column_int64(t.pedigree, t.sire)) + ',' +
+                   number_(n8, sqlite3_column_int64(t.pedigree, t.dam));
             out.write(encodeExternalText(line, FileEncoding::Windows1252) + "\r\n");
             ++lines;
         }
@@ -883,7 +854,6 @@ void BM_MasterReportExportPlain(benchmark::State& state)
     }
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
-    for (sqlite3_stmt* st : {animals, pedigree, code, master}) sqlite3_finalize(st);
 }
 BENCHMARK(BM_MasterReportExportPlain)->Unit(benchmark::kMillisecond);
 

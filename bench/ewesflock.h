@@ -34,6 +34,7 @@
 #include "runtime/scripteduserport.h"
 #include "runtime/tablesql.h"
 #include "runtime/writescope.h"
+#include "plaindataset.h"
 #include "benchdataset.h"
 #include "plainconnection.h"
 #include "benchfolder.h"
@@ -58,27 +59,14 @@ inline const std::uint32_t kRams = kEwes / 100 < 10 ? 10 : kEwes / 100;
 // bars and raises its warnings per animal.
 class SilentPort : public QuietUserPort {};
 
-struct EwesFlock : BenchDataSet<SilentPort> {
-    sqlite3* plain = nullptr;
+struct EwesFlock : PlainDataSet<SilentPort> {
     const Date today = Date::fromYmd(2024, 6, 1);
 
-    explicit EwesFlock(std::string_view tag) : BenchDataSet(tag)
+    explicit EwesFlock(std::string_view tag) : PlainDataSet(tag)
     {
         fill();
-        plain = bench::openPlain(paths);
+        openTwin();
     }
-    ~EwesFlock()
-    {
-        sqlite3_close_v2(plain);
-        ctx.reset();
-        db.reset();
-    }
-
-    std::uint16_t code(const char* category, const char* value)
-    {
-        return common::GetIntSystemCodeData(*ctx, category, "000", value);
-    }
-
     void fill()
     {
         std::mt19937 rng(38);

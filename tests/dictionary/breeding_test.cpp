@@ -25,26 +25,13 @@
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "enginetest.h"
+#include "refusaltexts.h"
 #include "runtime/relationmanager.h"
 
 namespace vlk::test {
 namespace {
 
 using namespace vlk::dict;
-
-std::string notFound(const std::string& field, const std::string& file)
-{
-    return "The value of " + field + " must be found in the " + file + " file.";
-}
-std::string referenced(const std::string& file)
-{
-    return "This record is referenced from the file " + file +
-           ". This record cannot be deleted while these references exist.";
-}
-std::string duplicate(const std::string& key)
-{
-    return "Adding this record creates a duplicate entry for the key: " + key;
-}
 
 class BreedingTables : public EngineTest {
 public:

@@ -16,30 +16,13 @@
 #include "dictionary/generated/HDATA01F.h"
 #include "enginetest.h"
 #include "fieldchecks.h"
+#include "refusaltexts.h"
 #include "runtime/relationmanager.h"
 
 namespace vlk::test {
 namespace {
 
 using namespace vlk::dict;
-
-std::string inList(const std::string& field, const std::string& text)
-{
-    return "The value of " + field + " must be in the list : " + text + ".";
-}
-std::string inRange(const std::string& field, const std::string& text)
-{
-    return "The value of " + field + " must be in range " + text + ".";
-}
-std::string foundIn(const std::string& field, const std::string& file)
-{
-    return "The value of " + field + " must be found in the " + file + " file.";
-}
-std::string referencedFrom(const std::string& file)
-{
-    return "This record is referenced from the file " + file
-           + ". This record cannot be deleted while these references exist.";
-}
 
 class FlockTables : public EngineTest {
 protected:
@@ -210,17 +193,17 @@ TEST_F(FlockTables, ExistsChecksLookUpTheirParents)
     const std::string breedNumber = "Unique internal breed number";
     const std::vector<FieldCheck> cases = {
         {&HDATA01C::decl(), "BRDNUMB", std::int64_t{1}, ""},
-        {&HDATA01C::decl(), "BRDNUMB", std::int64_t{2}, foundIn(breedNumber, "HDATA01B")},
+        {&HDATA01C::decl(), "BRDNUMB", std::int64_t{2}, notFound(breedNumber, "HDATA01B")},
         {&HDATA01D::decl(), "BRDNUMB", std::int64_t{1}, ""},
-        {&HDATA01D::decl(), "BRDNUMB", std::int64_t{0}, foundIn(breedNumber, "HDATA01B")},
+        {&HDATA01D::decl(), "BRDNUMB", std::int64_t{0}, notFound(breedNumber, "HDATA01B")},
         {&HDATA01F::decl(), "BRDNUMB", std::int64_t{1}, ""},
-        {&HDATA01F::decl(), "BRDNUMB", std::int64_t{2}, foundIn(breedNumber, "HDATA01B")},
+        {&HDATA01F::decl(), "BRDNUMB", std::int64_t{2}, notFound(breedNumber, "HDATA01B")},
         {&HDATA01F::decl(), "GENDER", std::int64_t{7}, ""},
-        {&HDATA01F::decl(), "GENDER", std::int64_t{8}, foundIn("Gender code", "GDSCDE01")},
+        {&HDATA01F::decl(), "GENDER", std::int64_t{8}, notFound("Gender code", "GDSCDE01")},
         {&HDATA01E::decl(), "HRDNUMB", std::int64_t{10}, ""},
-        {&HDATA01E::decl(), "HRDNUMB", std::int64_t{11}, foundIn("The Flock Number", "HDATA01A")},
+        {&HDATA01E::decl(), "HRDNUMB", std::int64_t{11}, notFound("The Flock Number", "HDATA01A")},
         {&HDATA01B::decl(), "HRDNUMB", std::int64_t{10}, ""},
-        {&HDATA01B::decl(), "HRDNUMB", std::int64_t{11}, foundIn("The Flock Number", "HDATA01A")},
+        {&HDATA01B::decl(), "HRDNUMB", std::int64_t{11}, notFound("The Flock Number", "HDATA01A")},
     };
     expectFieldChecks(ctx(), port_, cases, "Field contents error");
 }
@@ -229,9 +212,6 @@ TEST_F(FlockTables, UniqueKeysRefuseDuplicatesWithTheirDescriptions)
 {
     auto refusedWith = [this](int result) {
         return result == ErrorCode::DuplicateKey ? port_.lastMessage().text : std::string("accepted");
-    };
-    auto duplicate = [](const std::string& key) {
-        return "Adding this record creates a duplicate entry for the key: " + key;
     };
 
     ASSERT_EQ(addFlock(10), 0);
@@ -323,7 +303,7 @@ TEST_F(FlockTables, AFlockIsDeletedWithItsCountersOnlyWhenNothingElseHoldsIt)
     ASSERT_EQ(fetchFlock(10), 0);
     EXPECT_EQ(ctx().relate<HDATA01A>().remove(), ErrorCode::Restricted);
     EXPECT_EQ(port_.lastMessage().caption, "Referential Integrity Delete Error");
-    EXPECT_EQ(port_.lastMessage().text, referencedFrom("ADATA01A"));
+    EXPECT_EQ(port_.lastMessage().text, referenced("ADATA01A"));
     auto a = ctx().access<ADATA01A>();
     a.rec().ANIMNUMB = 1;
     ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
@@ -332,7 +312,7 @@ TEST_F(FlockTables, AFlockIsDeletedWithItsCountersOnlyWhenNothingElseHoldsIt)
     ASSERT_EQ(addFlockBreed(1, 10, "DOR"), 0);
     ASSERT_EQ(fetchFlock(10), 0);
     EXPECT_EQ(ctx().relate<HDATA01A>().remove(), ErrorCode::Restricted);
-    EXPECT_EQ(port_.lastMessage().text, referencedFrom("HDATA01B"));
+    EXPECT_EQ(port_.lastMessage().text, referenced("HDATA01B"));
     EXPECT_EQ(count("HDATA01A"), 2);
     EXPECT_EQ(count("HDATA01E"), 2);   // the refused delete took no counter with it
     ASSERT_EQ(fetchFlockBreed(1), 0);
@@ -389,7 +369,7 @@ TEST_F(FlockTables, AFlockBreedIsDeletedWithItsStandardsOnlyWithoutPrefixesOrMar
         ASSERT_EQ(h.add(), 0);
         ASSERT_EQ(fetchFlockBreed(1), 0);
         EXPECT_EQ(ctx().relate<HDATA01B>().remove(), ErrorCode::Restricted) << h.child;
-        EXPECT_EQ(port_.lastMessage().text, referencedFrom(h.child));
+        EXPECT_EQ(port_.lastMessage().text, referenced(h.child));
         EXPECT_EQ(count("HDATA01B"), 2);
         EXPECT_EQ(count("HDATA01F"), 3);   // nothing went, standards included
         ASSERT_EQ(ctx().manager(*h.decl).remove(), 0);   // the one just added
@@ -448,7 +428,7 @@ TEST_F(FlockTables, SystemCodeAliasesGuardTheFlockCodes)
                                   FieldValue(std::int64_t{code})));
         ASSERT_EQ(alias.fetch(KeyId{0}), 0);
         EXPECT_EQ(ctx().relation(*g.alias).remove(), ErrorCode::Restricted);
-        EXPECT_EQ(port_.lastMessage().text, referencedFrom(std::string(g.child->label)));
+        EXPECT_EQ(port_.lastMessage().text, referenced(std::string(g.child->label)));
 
         // Renumbering the code carries the new number into the child.
         const std::int64_t renumbered = code + 1000;

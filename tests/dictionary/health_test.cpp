@@ -28,6 +28,7 @@
 #include "dictionary/generated/GDATA02A.h"
 #include "enginetest.h"
 #include "fieldchecks.h"
+#include "refusaltexts.h"
 #include "runtime/recordio.h"
 #include "runtime/relationmanager.h"
 
@@ -39,24 +40,6 @@ using namespace vlk::dict;
 FieldValue n(std::int64_t v) { return FieldValue(v); }
 FieldValue s(const char* v) { return FieldValue(std::string(v)); }
 std::int64_t day(int d) { return Date::fromYmd(2024, 3, d).count(); }
-
-std::string inList(const std::string& field, const std::string& text)
-{
-    return "The value of " + field + " must be in the list : " + text + ".";
-}
-std::string inRange(const std::string& field, const std::string& text)
-{
-    return "The value of " + field + " must be in range " + text + ".";
-}
-std::string inFile(const std::string& field, const std::string& file)
-{
-    return "The value of " + field + " must be found in the " + file + " file.";
-}
-std::string referencedFrom(const std::string& file)
-{
-    return "This record is referenced from the file " + file +
-           ". This record cannot be deleted while these references exist.";
-}
 
 using Values = std::vector<std::pair<int, FieldValue>>;
 
@@ -205,19 +188,19 @@ TEST_F(HealthTables, ExistsChecksFindTheirParents)
     const std::string ailment = "Unique number of the animal health transaction";
     expectFieldChecks(ctx(), port_, {
         {&ADMED01B::decl(), ADMTS::AILNUMB.index, n(1), ""},
-        {&ADMED01B::decl(), ADMTS::AILNUMB.index, n(2), inFile(ailment, "ADMED01A")},
+        {&ADMED01B::decl(), ADMTS::AILNUMB.index, n(2), notFound(ailment, "ADMED01A")},
         {&ADMED01B::decl(), ADMTS::TREATLOC.index, n(7), ""},
-        {&ADMED01B::decl(), ADMTS::TREATLOC.index, n(0), inFile("Treatment Location", "GDSCDE01")},
+        {&ADMED01B::decl(), ADMTS::TREATLOC.index, n(0), notFound("Treatment Location", "GDSCDE01")},
         {&ADMED01C::decl(), ADMAS::AILNUMB.index, n(1), ""},
-        {&ADMED01C::decl(), ADMAS::AILNUMB.index, n(2), inFile(ailment, "ADMED01A")},
-        {&ADMED01D::decl(), ADOVA::AILNUMB.index, n(2), inFile(ailment, "ADMED01A")},
+        {&ADMED01C::decl(), ADMAS::AILNUMB.index, n(2), notFound(ailment, "ADMED01A")},
+        {&ADMED01D::decl(), ADOVA::AILNUMB.index, n(2), notFound(ailment, "ADMED01A")},
         {&ADMED01F::decl(), ADPPE::AILNUMB.index, n(1), ""},
-        {&ADMED01F::decl(), ADPPE::AILNUMB.index, n(2), inFile(ailment, "ADMED01A")},
+        {&ADMED01F::decl(), ADPPE::AILNUMB.index, n(2), notFound(ailment, "ADMED01A")},
         {&ADMED01E::decl(), ADFOL::OVANUMB.index, n(1), ""},
         {&ADMED01E::decl(), ADFOL::OVANUMB.index, n(2),
-         inFile("Unique ovary examination transaction number", "ADMED01D")},
+         notFound("Unique ovary examination transaction number", "ADMED01D")},
         {&ADMED11A::decl(), ADHCH::ANIMNUMB.index, n(1), ""},
-        {&ADMED11A::decl(), ADHCH::ANIMNUMB.index, n(2), inFile("Unique Internal Number of the Animal", "ADATA01A")},
+        {&ADMED11A::decl(), ADHCH::ANIMNUMB.index, n(2), notFound("Unique Internal Number of the Animal", "ADATA01A")},
     });
 }
 
@@ -309,7 +292,7 @@ TEST_F(HealthTables, AnAilmentWithExaminationsOrTreatmentsCannotBeDeleted)
         ailment.rec().AILNUMB = number;
         ASSERT_EQ(ailment->fetch(ADMED::AILNUMBK), 0);
         EXPECT_EQ(ctx().relate<ADMED01A>().remove(), ErrorCode::Restricted);
-        EXPECT_EQ(port_.lastMessage().text, referencedFrom(std::string(c.table->label)));
+        EXPECT_EQ(port_.lastMessage().text, referenced(std::string(c.table->label)));
         EXPECT_EQ(count("ADMED01A"), number);
         EXPECT_EQ(count(std::string(c.table->label)), 1);
     }
@@ -397,9 +380,9 @@ TEST_F(HealthTables, TheAnimalGuardsAilmentsAndTrimmingsButNotMassesOrScores)
     for (const TableDecl* t : unrelated) ASSERT_EQ(put(*t, {{0, n(3)}}), 0) << t->label;
 
     EXPECT_EQ(removeAnimal(1), ErrorCode::Restricted);
-    EXPECT_EQ(port_.lastMessage().text, referencedFrom("ADMED11A"));
+    EXPECT_EQ(port_.lastMessage().text, referenced("ADMED11A"));
     EXPECT_EQ(removeAnimal(2), ErrorCode::Restricted);
-    EXPECT_EQ(port_.lastMessage().text, referencedFrom("ADMED01A"));
+    EXPECT_EQ(port_.lastMessage().text, referenced("ADMED01A"));
     EXPECT_EQ(count("ADATA01A"), 3);
 
     EXPECT_EQ(removeAnimal(3), 0);
@@ -444,7 +427,7 @@ TEST_F(HealthTables, EachSystemCodeAliasGuardsItsOwnCodedField)
         TableManager& m = fill(*c.alias, {{GDSCD::SCNUMBER.index, n(code)}});
         ASSERT_EQ(m.fetch(GDSCD::SCNUMBERK), 0);
         EXPECT_EQ(ctx().relation(*c.alias).remove(), ErrorCode::Restricted);
-        EXPECT_EQ(port_.lastMessage().text, referencedFrom(c.child));
+        EXPECT_EQ(port_.lastMessage().text, referenced(c.child));
 
         ASSERT_TRUE(setFieldValue(*c.alias, m.record(), GDSCD::SCNUMBER.index, 0, n(code + 100)));
         ASSERT_EQ(ctx().relation(*c.alias).update(), 0);

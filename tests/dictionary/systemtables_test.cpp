@@ -10,6 +10,7 @@
 #include "dictionary/generated/tables.h"
 #include "bynametest.h"
 #include "fieldchecks.h"
+#include "refusaltexts.h"
 #include "runtime/date.h"
 #include "runtime/recordio.h"
 #include "runtime/relationmanager.h"
@@ -18,20 +19,6 @@ namespace vlk::test {
 namespace {
 
 using namespace vlk::dict;
-
-std::string notFound(const std::string& field, const std::string& file)
-{
-    return "The value of " + field + " must be found in the " + file + " file.";
-}
-std::string referenced(const std::string& file)
-{
-    return "This record is referenced from the file " + file +
-           ". This record cannot be deleted while these references exist.";
-}
-std::string duplicate(const std::string& key)
-{
-    return "Adding this record creates a duplicate entry for the key: " + key;
-}
 
 class SystemTables : public ByNameTest {
 protected:

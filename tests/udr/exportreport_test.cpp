@@ -564,19 +564,7 @@ TEST_F(MemberExport, ReproductionExportsTheCurrentLactationUnlessACriterionNames
 {
     addAnimal(2, "E2");
     addPedigree(2, 0, 0);
-    auto ewe = ctx().access<ADATA01A>();
-    ewe->clear();
-    ewe.rec().ANIMNUMB = 2;
-    ASSERT_EQ(ewe->fetch(ADAMD::ANIMNUMBK), 0);
-    ewe.rec().LACTNUMB = 3;
-    ASSERT_EQ(ewe->update(), 0);
-    for (std::uint16_t lactation = 1; lactation <= 3; ++lactation)
-        add<ADREP02A>([&](ADOES::Record& r) {
-            r.OESNUMB = lactation;
-            r.ANIMNUMB = 2;
-            r.LACTNUMB = lactation;
-            r.OESDATE = Date::fromYmd(2020 + lactation, 4, 1);
-        });
+    ASSERT_NO_FATAL_FAILURE(heatInEachLactation(2, 3));
     const auto layout = [] { return columns({{"ADAMD:IDENNUMB", 'S'}, {"ADOES:LACTNUMB", 'N'}, {"ADOES:OESDATE", 'D'}}); };
     EXPECT_EQ(lines(16, layout(), {everyAnimal()}), (std::vector<std::string>{"\"E2\",3.00,\"01/04/2023\""}));
     EXPECT_EQ(lines(16, layout(), {everyAnimal(), criterion("ADOES:LACTNUMB", 'N', 6, "", 0, 2)}).size(), 3u);

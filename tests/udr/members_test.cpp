@@ -341,19 +341,7 @@ TEST_F(Members, TwoRecommendationsOfOneDayPrintTheirOwnSires)
 
 TEST_F(Members, ReproductionWalksTheCurrentLactationUnlessACriterionNamesIt)
 {
-    auto ewe = ctx().access<ADATA01A>();
-    ewe->clear();
-    ewe.rec().ANIMNUMB = 2;
-    ASSERT_EQ(ewe->fetch(ADAMD::ANIMNUMBK), 0);
-    ewe.rec().LACTNUMB = 3;
-    ASSERT_EQ(ewe->update(), 0);
-    for (std::uint16_t lactation = 1; lactation <= 3; ++lactation)
-        add<ADREP02A>([&](ADOES::Record& r) {
-            r.OESNUMB = lactation;
-            r.ANIMNUMB = 2;
-            r.LACTNUMB = lactation;
-            r.OESDATE = Date::fromYmd(2020 + lactation, 4, 1);
-        });
+    ASSERT_NO_FATAL_FAILURE(heatInEachLactation(2, 3));
     const auto layout = [] { return columns({{"ADOES:LACTNUMB", 'N'}}); };
     EXPECT_EQ(build(16, layout(), {only("E2")}), (Rows{{"    3.00"}}));
     EXPECT_EQ(build(16, layout(), {only("E2"), criterion("ADOES:LACTNUMB", 'N', 6, "", 0, 2)}),

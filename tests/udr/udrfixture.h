@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "common/flockfixture.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GDERRLOG.h"
@@ -211,6 +213,25 @@ protected:
         t->clear();
         set(t.rec());
         ASSERT_EQ(t->insert(), 0);
+    }
+
+    // Animal `ewe` (on file) in lactation `lactations`, with a heat on 1 April
+    // of 2021, 2022, ... in each lactation from the first.
+    void heatInEachLactation(std::uint32_t ewe, std::uint16_t lactations)
+    {
+        auto animal = ctx().access<dict::ADATA01A>();
+        animal->clear();
+        animal.rec().ANIMNUMB = ewe;
+        ASSERT_EQ(animal->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        animal.rec().LACTNUMB = lactations;
+        ASSERT_EQ(animal->update(), 0);
+        for (std::uint16_t lactation = 1; lactation <= lactations; ++lactation)
+            add<dict::ADREP02A>([&](dict::ADOES::Record& r) {
+                r.OESNUMB = lactation;
+                r.ANIMNUMB = ewe;
+                r.LACTNUMB = lactation;
+                r.OESDATE = Date::fromYmd(2020 + lactation, 4, 1);
+            });
     }
 };
 

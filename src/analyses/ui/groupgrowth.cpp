@@ -13,7 +13,6 @@
 #include "analyses/ui/optionwindow.h"
 #include "analyses/ui/summaries.h"
 #include "common/ui/filterblockcells.h"
-#include "dictionary/globals.h"
 #include "reports/summaries/groupgrowthanalyses.h"
 #include "runtime/workerprogress.h"
 #include "ui/linegraph.h"
@@ -49,13 +48,7 @@ void display(FilterWindow& w, const State& s)
 {
     s->cells.display(w);
     const GroupGrowthOptions& o = s->options;
-    w.setTicked(kDateTick, o.weighDate);
-    w.setActive(kStart, o.weighDate, o.weighDate);
-    w.setActive(kEnd, o.weighDate, o.weighDate);
-    if (!o.weighDate) {
-        w.setText(kStart, {});
-        w.setText(kEnd, {});
-    }
+    displayTickedRange(w, kDateTick, kStart, kEnd, o.weighDate);
     w.setTicked(kAgeTick, o.age);
     w.setActive(kMinAge, o.age);
     w.setActive(kMaxAge, o.age);
@@ -66,23 +59,6 @@ void display(FilterWindow& w, const State& s)
     if (!s->height && w.choice(kType) < 0) w.setChoice(kType, 0);
     if (w.choice(kReporting) < 0) w.setChoice(kReporting, 1);
     if (w.text(kMinimum).trimmed().isEmpty()) w.setNumber(kMinimum, o.minContributing);
-}
-
-// The window's choices put in the shared queues the titles and prints read,
-// for as long as `run` runs.
-void withSelections(const common::FilterBlock& b, const std::function<void()>& run)
-{
-    dict::GQU.BGRP = b.chosen.BGRP;
-    dict::GQU.SBGRP = b.chosen.SBGRP;
-    dict::GQU.PGRP = b.chosen.PGRP;
-    dict::GQU.FGRP = b.chosen.FGRP;
-    dict::GQU.WISA = b.chosen.WISA;
-    run();
-    dict::GQU.BGRP.clear();
-    dict::GQU.SBGRP.clear();
-    dict::GQU.PGRP.clear();
-    dict::GQU.FGRP.clear();
-    dict::GQU.WISA.clear();
 }
 
 std::string_view graphProcedure(GroupMeasure m)
@@ -141,7 +117,7 @@ bool compileAndShow(FilterWindow& w, const State& s)
     if (window.compileRows(compile, NoAnimalsText) != OptionWindow::Compiled::Rows) return false;
     std::array<std::uint8_t, 10> flags{};
     const reports::GroupGrowthFilter filter = groupFilter(asked, flags);
-    withSelections(asked.block, [&] {
+    withBlockSelections(asked.block, [&] {
         if (w.choice(kReporting) != 0) {
             showGraph(window, asked, filter);
             return;
@@ -184,20 +160,8 @@ std::vector<ui::FilterBox> ownBoxes(const State& s)
     own.caption = QStringLiteral(" Growth Filters ");
     own.row = 1;
     own.keepAtTop = true;
-    own.lines = {
-        {FilterCell::tick(kDateTick, QStringLiteral("Weigh Date")).onClick([s](FilterWindow& w, bool on) {
-            s->options.weighDate = on;
-            w.redisplay();
-            if (on) w.focus(kStart);
-        })},
-        {FilterCell::label(QStringLiteral("Start Date .:")),
-         FilterCell::entry(kStart, 10).through("@d06B").onLeave([](FilterWindow& w) {
-             rangeDateLeft(optionWindow(w), "Weigh", kStart, kStart, kEnd);
-         })},
-        {FilterCell::label(QStringLiteral("End Date .:")),
-         FilterCell::entry(kEnd, 10).through("@d06B").onLeave([](FilterWindow& w) {
-             rangeDateLeft(optionWindow(w), "Weigh", kEnd, kStart, kEnd);
-         })}};
+    own.lines = tickedRangeLines(kDateTick, kStart, kEnd, QStringLiteral("Weigh Date"), "Weigh",
+                                 [s](bool on) { s->options.weighDate = on; });
     for (ui::FilterLine& line : ageLines(s)) own.lines.push_back(std::move(line));
     own.lines.push_back({FilterCell::label(QStringLiteral("Minimum Contributing Measurements .:")),
                          FilterCell::entry(kMinimum, 6).through("@n6").tipped(

@@ -66,13 +66,7 @@ void display(FilterWindow& w, const State& s)
         w.setActive(common::kBlockGenderCode, false);
     }
     const GrowthOptions& o = s->options;
-    w.setTicked(kDateTick, o.weighDate);
-    w.setActive(kStart, o.weighDate, o.weighDate);
-    w.setActive(kEnd, o.weighDate, o.weighDate);
-    if (!o.weighDate) {
-        w.setText(kStart, {});
-        w.setText(kEnd, {});
-    }
+    displayTickedRange(w, kDateTick, kStart, kEnd, o.weighDate);
     w.setTicked(kTypeTick, o.weighType);
     w.setActive(kType, o.weighType);
     w.setChoice(kType, o.weighType ? o.type : -1);
@@ -137,20 +131,9 @@ ui::FilterBox weighBox(const State& s)
     box.caption = QStringLiteral(" Weighing Filters ");
     box.row = 1;
     box.keepAtTop = true;
-    box.lines = {
-        {FilterCell::tick(kDateTick, prefix + QStringLiteral(" Weigh Date")).onClick([s](FilterWindow& w, bool on) {
-            s->options.weighDate = on;
-            w.redisplay();
-            if (on) w.focus(kStart);
-        })},
-        {FilterCell::label(QStringLiteral("Start Date .:")),
-         FilterCell::entry(kStart, 10).through("@d06B").onLeave([](FilterWindow& w) {
-             rangeDateLeft(optionWindow(w), "Weigh", kStart, kStart, kEnd);
-         })},
-        {FilterCell::label(QStringLiteral("End Date .:")),
-         FilterCell::entry(kEnd, 10).through("@d06B").onLeave([](FilterWindow& w) {
-             rangeDateLeft(optionWindow(w), "Weigh", kEnd, kStart, kEnd);
-         })},
+    box.lines = tickedRangeLines(kDateTick, kStart, kEnd, prefix + QStringLiteral(" Weigh Date"), "Weigh",
+                                 [s](bool on) { s->options.weighDate = on; });
+    box.lines.insert(box.lines.end(), {
         {FilterCell::tick(kTypeTick, prefix + QStringLiteral(" Weigh Type")).onClick([s](FilterWindow& w, bool on) {
             s->options.weighType = on;
             s->options.type = 0;
@@ -163,7 +146,7 @@ ui::FilterBox weighBox(const State& s)
              .tipped(QStringLiteral("Weigh Type/Category"))
              .onChoose([s](FilterWindow&, int choice) {
                  if (choice >= 0) s->options.type = static_cast<std::uint8_t>(choice);
-             })}};
+             })}});
     return box;
 }
 

@@ -34,13 +34,7 @@ void display(FilterWindow& w, const State& s)
 {
     s->cells.display(w);
     const HoofOptions& o = s->options;
-    w.setTicked(kTrimTick, o.trimDates);
-    w.setActive(kStart, o.trimDates, o.trimDates);
-    w.setActive(kEnd, o.trimDates, o.trimDates);
-    if (!o.trimDates) {
-        w.setText(kStart, {});
-        w.setText(kEnd, {});
-    }
+    displayTickedRange(w, kTrimTick, kStart, kEnd, o.trimDates);
     w.setTicked(kDiagnosisTick, o.diagnoses);
     if (w.choice(kRecords) < 0) w.setChoice(kRecords, 0);
     if (w.choice(kReporting) < 0) w.setChoice(kReporting, 1);
@@ -60,13 +54,6 @@ reports::HoofTrimmingFilter printFilter(const HoofOptions& o, std::uint16_t anim
                b.groups.feedingGroups, b.groups.whereIsAnimal, o.trimDates, o.diagnoses};
     f.lactations = {b.minLactation, b.maxLactation};
     f.trimDates = {o.start, o.end};
-    dict::GQU.BGRP = b.chosen.BGRP;
-    dict::GQU.SBGRP = b.chosen.SBGRP;
-    dict::GQU.PGRP = b.chosen.PGRP;
-    dict::GQU.FGRP = b.chosen.FGRP;
-    dict::GQU.WISA = b.chosen.WISA;
-    dict::GQU.SCDC.clear();
-    for (std::uint16_t d : o.chosen) dict::GQU.SCDC.push_back({d});
     return f;
 }
 
@@ -88,16 +75,15 @@ bool compileAndPrint(FilterWindow& w, const State& s)
     if (window.compileRows(compile, NoAnimalsText) != OptionWindow::Compiled::Rows) return false;
     const reports::HoofTrimmingFilter filter = printFilter(asked, compiled.animals);
     const int reporting = w.choice(kReporting);
-    if (reporting != 1)
-        window.print([&](reports::ReportHost& h) { reports::PrintHoofTrimmingDetail(window.context(), h, filter); });
-    if (reporting != 0)
-        window.print([&](reports::ReportHost& h) { reports::PrintHoofTrimmingSummary(window.context(), h, filter); });
-    // The prints have read the window's choice; the shared queues are left empty.
-    dict::GQU.BGRP.clear();
-    dict::GQU.SBGRP.clear();
-    dict::GQU.PGRP.clear();
-    dict::GQU.FGRP.clear();
-    dict::GQU.WISA.clear();
+    dict::GQU.SCDC.clear();
+    for (std::uint16_t d : asked.chosen) dict::GQU.SCDC.push_back({d});
+    withBlockSelections(asked.block, [&] {
+        if (reporting != 1)
+            window.print([&](reports::ReportHost& h) { reports::PrintHoofTrimmingDetail(window.context(), h, filter); });
+        if (reporting != 0)
+            window.print([&](reports::ReportHost& h) { reports::PrintHoofTrimmingSummary(window.context(), h, filter); });
+    });
+    // The prints have read the window's diagnoses; the shared queue is left empty.
     dict::GQU.SCDC.clear();
     return false;
 }
@@ -108,20 +94,9 @@ std::vector<ui::FilterBox> ownBoxes(const State& s)
     dates.caption = QStringLiteral(" Hoof Trim Filters ");
     dates.row = 1;
     dates.keepAtTop = true;
-    dates.lines = {
-        {FilterCell::tick(kTrimTick, QStringLiteral(" Trim Date")).onClick([s](FilterWindow& w, bool on) {
-            s->options.trimDates = on;
-            w.redisplay();
-            if (on) w.focus(kStart);
-        })},
-        {FilterCell::label(QStringLiteral("Start Date .:")),
-         FilterCell::entry(kStart, 10).through("@d06B").onLeave([](FilterWindow& w) {
-             rangeDateLeft(optionWindow(w), "Trim", kStart, kStart, kEnd);
-         })},
-        {FilterCell::label(QStringLiteral("End Date .:")),
-         FilterCell::entry(kEnd, 10).through("@d06B").onLeave([](FilterWindow& w) {
-             rangeDateLeft(optionWindow(w), "Trim", kEnd, kStart, kEnd);
-         })},
+    dates.lines = tickedRangeLines(kTrimTick, kStart, kEnd, QStringLiteral(" Trim Date"), "Trim",
+                                   [s](bool on) { s->options.trimDates = on; });
+    dates.lines.push_back(
         {FilterCell::tick(kDiagnosisTick, QStringLiteral(" Diagnosis")).onClick([s](FilterWindow& w, bool on) {
             s->options.diagnoses = on;
             if (!on) return;
@@ -130,7 +105,7 @@ std::vector<ui::FilterBox> ownBoxes(const State& s)
             s->options.chosen.clear();
             for (const dict::ScdcRow& d : dict::GQU.SCDC) s->options.chosen.insert(d.SCNUMBER);
             dict::GQU.SCDC.clear();
-        })}};
+        })});
     ui::FilterBox records = optionGroupBox(
         QStringLiteral(" Hoof Trim Record Options "), 1, 1,
         FilterCell::options(kRecords, {}, {QStringLiteral(" Latest Hoof Trim Records"),

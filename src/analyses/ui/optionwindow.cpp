@@ -257,6 +257,48 @@ void rangeDateLeft(OptionWindow& w, std::string_view what, int id, int start, in
     w.focus(id);
 }
 
+void withBlockSelections(const common::FilterBlock& b, const std::function<void()>& run)
+{
+    dict::GQU.BGRP = b.chosen.BGRP;
+    dict::GQU.SBGRP = b.chosen.SBGRP;
+    dict::GQU.PGRP = b.chosen.PGRP;
+    dict::GQU.FGRP = b.chosen.FGRP;
+    dict::GQU.WISA = b.chosen.WISA;
+    run();
+    dict::GQU.BGRP.clear();
+    dict::GQU.SBGRP.clear();
+    dict::GQU.PGRP.clear();
+    dict::GQU.FGRP.clear();
+    dict::GQU.WISA.clear();
+}
+
+std::vector<ui::FilterLine> tickedRangeLines(int tick, int start, int end, QString caption, std::string_view what,
+                                             RangeTicked ticked)
+{
+    const auto left = [start, end, kind = std::string(what)](int id) {
+        return [id, start, end, kind](ui::FilterWindow& w) { rangeDateLeft(optionWindow(w), kind, id, start, end); };
+    };
+    return {{ui::FilterCell::tick(tick, std::move(caption)).onClick([start, ticked](ui::FilterWindow& w, bool on) {
+                ticked(on);
+                w.redisplay();
+                if (on) w.focus(start);
+            })},
+            {ui::FilterCell::label(QStringLiteral("Start Date .:")),
+             ui::FilterCell::entry(start, 10).through("@d06B").onLeave(left(start))},
+            {ui::FilterCell::label(QStringLiteral("End Date .:")),
+             ui::FilterCell::entry(end, 10).through("@d06B").onLeave(left(end))}};
+}
+
+void displayTickedRange(ui::FilterWindow& w, int tick, int start, int end, bool on)
+{
+    w.setTicked(tick, on);
+    w.setActive(start, on, on);
+    w.setActive(end, on, on);
+    if (on) return;
+    w.setText(start, {});
+    w.setText(end, {});
+}
+
 bool periodAllowed(OptionWindow& w, Date first, Date last, int start)
 {
     const auto refusal = periodAtCompile(first, last);

@@ -164,6 +164,20 @@ ui::FilterLine periodDateLine(QString prompt, int id, int start, int end, Period
 // left. A blank date is not checked.
 void rangeDateLeft(OptionWindow& w, std::string_view what, int id, int start, int end);
 
+// The filter block's chosen groups put in the shared queues the titles and
+// prints read, for as long as `run` runs; left empty after.
+void withBlockSelections(const common::FilterBlock& b, const std::function<void()>& run);
+
+// A ticked date range named `what` (tick `tick` captioned `caption`, entries
+// `start` and `end`): a click tells `ticked`, redisplays the window and, on,
+// moves to the start; each date is checked by rangeDateLeft as it is left.
+using RangeTicked = std::function<void(bool on)>;
+std::vector<ui::FilterLine> tickedRangeLines(int tick, int start, int end, QString caption, std::string_view what,
+                                             RangeTicked ticked);
+// The range shown ticked `on`: its dates open (and required) only then,
+// blank when not.
+void displayTickedRange(ui::FilterWindow& w, int tick, int start, int end, bool on);
+
 // The period as Compile checks it: false, told, with the focus on the
 // start's entry `start`, when it ends before it starts.
 bool periodAllowed(OptionWindow& w, Date first, Date last, int start);

@@ -2,6 +2,7 @@
 
 #include "dictionary/generated/ADREP02A.h"
 
+#include "common/animal/animalages.h"
 #include "common/animal/grouphistory.h"
 #include "common/animal/parentinformation.h"
 #include "common/codes/codes.h"
@@ -48,6 +49,17 @@ std::uint16_t daysSince(Date from, Date to)
 {
     if (from.isNull() || to < from) return 0;
     return static_cast<std::uint16_t>(to - from);
+}
+
+void fillEweStatus(const ADAMD::Record& a, Date today, WRK2::Record& w)
+{
+    w.PREGSTATUS = a.PREGSTATUS;
+    w.LACTSTATUS = a.LACTSTATUS;
+    w.LACTNUMB = a.LACTNUMB;
+    w.LAMBDATE = a.LASTCALFDATE;
+    w.AGE = a.LACTNUMB != 0 ? common::CALCANIMALSAGE(1, a.BRTDATE, today)
+                            : common::CALCANIMALSAGE(0, a.BRTDATE, today, 1) + "m";
+    if (a.LACTSTATUS != 0) w.DAYSLACTAT = daysSince(a.LASTCALFDATE, today);
 }
 
 std::string systemCodeOrHalt(DataContext& ctx, std::uint16_t number, std::string_view procedure, std::uint16_t step,

@@ -25,6 +25,11 @@ namespace vlk::batch {
 // The days from `from` to `to`; 0 when `from` is blank or later.
 std::uint16_t daysSince(Date from, Date to);
 
+// A ewe's lactation columns: her pregnancy and lactation status, lactation
+// and last lambing, the days in lactation while she lactates, and her age,
+// in years once she has lambed and before that in months (marked "m").
+void fillEweStatus(const dict::ADAMD::Record& a, Date today, dict::WRK2::Record& w);
+
 // The code of a system code by its number; a missing one ends the procedure.
 std::string systemCodeOrHalt(DataContext& ctx, std::uint16_t number, std::string_view procedure, std::uint16_t step,
                              std::string_view message);

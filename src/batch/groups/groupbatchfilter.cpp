@@ -129,13 +129,7 @@ WRK2::Record rowOf(DataContext& ctx, RowParts parts, const ADAMD::Record& a, Dat
     w.FLKNUMB = a.HRDNUMB;
     w.BRTDATE = a.BRTDATE;
     if (females.has(a.GENDER)) {
-        w.PREGSTATUS = a.PREGSTATUS;
-        w.LACTSTATUS = a.LACTSTATUS;
-        w.LACTNUMB = a.LACTNUMB;
-        w.LAMBDATE = a.LASTCALFDATE;
-        w.AGE = a.LACTNUMB != 0 ? common::CALCANIMALSAGE(1, a.BRTDATE, today)
-                                : common::CALCANIMALSAGE(0, a.BRTDATE, today, 1) + "m";
-        if (a.LACTSTATUS != 0) w.DAYSLACTAT = daysSince(a.LASTCALFDATE, today);
+        fillEweStatus(a, today, w);
         latestMating(ctx, a, today, w);
         if (!parts.tags) fillUdderHalves(ctx, a, w, procedure);
     } else {

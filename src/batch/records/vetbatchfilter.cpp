@@ -152,13 +152,7 @@ WRK2::Record buildRow(DataContext& ctx, const ADAMD::Record& a, Date today, bool
     w.BRTDATE = a.BRTDATE;
     const bool female = a.GENDER != 0 && (a.GENDER == genders.ewe || a.GENDER == genders.other);
     if (female) {
-        w.PREGSTATUS = a.PREGSTATUS;
-        w.LACTSTATUS = a.LACTSTATUS;
-        w.LACTNUMB = a.LACTNUMB;
-        w.LAMBDATE = a.LASTCALFDATE;
-        w.AGE = a.LACTNUMB != 0 ? common::CALCANIMALSAGE(1, a.BRTDATE, today)
-                                : common::CALCANIMALSAGE(0, a.BRTDATE, today, 1) + "m";
-        if (a.LACTSTATUS != 0) w.DAYSLACTAT = daysSince(a.LASTCALFDATE, today);
+        fillEweStatus(a, today, w);
         fillNewestMating(ctx, a, today, w);
         fillUdderHalves(ctx, a, w, procedure, firstStep, static_cast<std::uint16_t>(firstStep + 1));
     } else {

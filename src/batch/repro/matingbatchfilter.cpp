@@ -2,7 +2,6 @@
 
 #include "batch/frame/batchrows.h"
 
-#include "common/animal/animalages.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/selection/selectionchecks.h"
@@ -115,13 +114,7 @@ WRK2::Record candidateRow(DataContext& ctx, const ADAMD::Record& a, Date today, 
     w.FLKNUMB = a.HRDNUMB;
     w.BRDCODE = a.BRDCODE;
     w.BRTDATE = a.BRTDATE;
-    w.PREGSTATUS = a.PREGSTATUS;
-    w.LACTSTATUS = a.LACTSTATUS;
-    w.LAMBDATE = a.LASTCALFDATE;
-    w.LACTNUMB = a.LACTNUMB;
-    if (a.LACTSTATUS != 0) w.DAYSLACTAT = daysSince(a.LASTCALFDATE, today);
-    w.AGE = a.LACTNUMB != 0 ? common::CALCANIMALSAGE(1, a.BRTDATE, today)
-                            : common::CALCANIMALSAGE(0, a.BRTDATE, today, 1) + "m";
+    fillEweStatus(a, today, w);
     {
         auto ped = ctx.access<ZADATA01BA>();
         ped->clear();

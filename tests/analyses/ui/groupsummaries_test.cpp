@@ -32,6 +32,7 @@
 #include "dictionary/generated/HDATA06B.h"
 #include "dictionary/globals.h"
 #include "exchange/ui/registryflock.h"
+#include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "support/qtransactionguard.h"
@@ -318,6 +319,44 @@ private slots:
         QVERIFY(height);
         QCOMPARE(height->windowTitle(), QStringLiteral("Compile and Print a Group Growth Analysis Report on Height..."));
         if (test::screenshotsWanted()) QVERIFY(test::screenshot(*height, "group-height-analysis.png"));
+    }
+
+    // The growth, group growth and hoof windows' date ranges open shut; their
+    // tick opens them and moves to the start; a future start date is refused
+    // as it is left, under the range's name, and the focus stays on it; the
+    // tick taken off blanks both dates.
+    void theTickedDateRangesOpenAndCheckTheirDates()
+    {
+        constexpr int kTick = 1, kStart = 2, kEnd = 3;
+        const QString future = QString::fromStdString(
+            Picture::parse("@d06B")->format(std::int64_t{Date::today().addDays(5).count()}));
+        for (const auto& [procedure, kind] : {std::pair{"PrtGrowthAnalysisMass", "Weigh"},
+                                              std::pair{"PrtGroupMassAnalysis", "Weigh"},
+                                              std::pair{"PrtHoofTrimmingStatistics", "Trim"}}) {
+            auto w = openOptions(procedure);
+            QVERIFY2(w, procedure);
+            QApplication::setActiveWindow(w.get());
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            QVERIFY(!w->ticked(kTick));
+            QVERIFY(w->entry(kStart)->isReadOnly());
+            QVERIFY(w->entry(kEnd)->isReadOnly());
+            w->tick(kTick)->click();
+            QCoreApplication::processEvents();
+            QVERIFY(!w->entry(kStart)->isReadOnly());
+            QVERIFY(!w->entry(kEnd)->isReadOnly());
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->entry(kStart)));
+            set().port.clear();
+            w->entry(kStart)->setText(future);
+            w->entry(kEnd)->setFocus();
+            QCoreApplication::processEvents();
+            QCOMPARE(set().port.lastMessage().text,
+                     std::string("The Start ") + kind + " Date cannot be a Date in the Future");
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->entry(kStart)));
+            w->tick(kTick)->click();
+            QCoreApplication::processEvents();
+            QVERIFY(w->text(kStart).isEmpty());
+            QVERIFY(w->entry(kStart)->isReadOnly());
+        }
     }
 
     // The dispensary usage compiles DAM-1's treatment through its filter
