@@ -707,6 +707,27 @@ private slots:
         QCOMPARE(readAnew, std::vector<bool>(4, true));
     }
 
+    // A button whose work needs a highlighted row is disabled while the list
+    // is empty, and enabled again when rows come back.
+    void aButtonNeedingARowWaitsWhileTheListIsEmpty()
+    {
+        MaintenanceBrowse browse(ctx(), systemCodes(), nullptr, {});
+        int pressed = 0;
+        QPushButton* mine =
+            browse.addButton(0, QStringLiteral("&Mine"), QStringLiteral("The member's own"), [&](const Highlighted&) { ++pressed; });
+        browse.needsRows(mine);
+        QVERIFY(browse.model().rowCount() > 0);
+        QVERIFY(mine->isEnabled());
+        browse.model().setConditions({BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("NONE"))});
+        QCOMPARE(browse.model().rowCount(), 0);
+        QVERIFY(!mine->isEnabled());
+        mine->click();
+        QCOMPARE(pressed, 0);
+        browse.model().setConditions({});
+        QVERIFY(browse.model().rowCount() > 0);
+        QVERIFY(mine->isEnabled());
+    }
+
     // Buttons that would not fit one row stand on a row above it, in the
     // order added, each told the highlighted record like the others.
     void anUpperRowHoldsTheButtonsAboveTheRow()
