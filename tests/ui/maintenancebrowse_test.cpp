@@ -31,6 +31,7 @@
 #include "ui/procedureregistry.h"
 #include "ui/singlerecordform.h"
 #include "ui/updateform.h"
+#include "ui/windowplacement.h"
 
 #include <QHBoxLayout>
 #include <QComboBox>
@@ -791,6 +792,25 @@ private slots:
         change.okButton()->click();
         QCOMPARE(*checks, 4);
         QCOMPARE(change.response(), Response::Completed);
+    }
+
+    // A form opens wide enough for its caption; one whose fields need more
+    // keeps their width.
+    void aFormOpensWideEnoughForItsCaption()
+    {
+        FormDefinition def = systemCodes().form;
+        def.insertCaption = QStringLiteral("Add a System Code record whose caption runs on well past the fields it has");
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY2(form.width() >= captionWidth(form),
+                 qPrintable(QStringLiteral("%1 of %2").arg(form.width()).arg(captionWidth(form))));
+        def.insertCaption = QStringLiteral("Add");
+        UpdateForm narrow(ctx(), def, Request::Insert, 0, nullptr);
+        narrow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&narrow));
+        QVERIFY2(narrow.width() < captionWidth(form), qPrintable(QString::number(narrow.width())));
+        QVERIFY(narrow.width() >= narrow.minimumSizeHint().width());
     }
 
     // A numbered lookup keeps the number it took from the code: its leave

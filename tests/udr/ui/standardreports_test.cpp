@@ -55,6 +55,7 @@
 #include "ui/reportfixture.h"
 #include "ui/reportpreview.h"
 #include "ui/updateform.h"
+#include "ui/windowplacement.h"
 
 using namespace vlk;
 using namespace vlk::dict;
@@ -569,6 +570,10 @@ private slots:
             QCOMPARE(a->update(), 0);
         }
         test::driveModal<ui::UpdateForm>([](ui::UpdateForm& form) {
+            // The form at its smallest shows its caption whole.
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a Nominated Animal"));
+            QVERIFY2(form.width() >= ui::captionWidth(form),
+                     qPrintable(QStringLiteral("%1 of %2").arg(form.width()).arg(ui::captionWidth(form))));
             QTest::keyClicks(form.editor(WRK2::IDENNUMB), QStringLiteral("EWE6"));
             QVERIFY(form.acceptAll());
             QCOMPARE(form.editor(WRK2::FLKNUMB)->text().trimmed(), QStringLiteral("65535"));
