@@ -26,6 +26,8 @@ class UserPort;
 namespace vlk::lambing {
 
 inline constexpr std::string_view ProgenyBrowseProcedure = "BrwProgenyRecords";
+// Print on a list without progeny.
+inline constexpr std::string_view NoProgenyToPrintText = "There is not any qualifying records that can be printed";
 
 struct ProgenyRow {
     Date birth;

@@ -447,6 +447,16 @@ QPushButton* MaintenanceBrowse::addButton(int at, const QString& text, const QSt
     return button;
 }
 
+void MaintenanceBrowse::needsRows(QPushButton* button)
+{
+    const auto follow = [this, button] { button->setEnabled(main_->model().rowCount() > 0); };
+    BrowseModel* model = &main_->model();
+    connect(model, &QAbstractItemModel::modelReset, button, follow);
+    connect(model, &QAbstractItemModel::rowsInserted, button, follow);
+    connect(model, &QAbstractItemModel::rowsRemoved, button, follow);
+    follow();
+}
+
 QHBoxLayout* MaintenanceBrowse::upperButtonRow()
 {
     if (!upperButtons_) {

@@ -25,6 +25,7 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
 #include "ui/rowlist.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 
@@ -56,6 +57,7 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
     applyRights();
     applyTabRights();
     if (def_.caption) setWindowTitle(def_.caption(*this));
+    widenForCaption(*this);
     finishOpening();
     focusFirst();
 }

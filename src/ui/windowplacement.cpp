@@ -2,6 +2,7 @@
 
 #include "runtime/windowsettings.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -237,6 +238,25 @@ void fitWindow(QWidget& window, const QRect& room)
         }
     }
     if (!fits(window.size(), space)) window.resize(window.size().boundedTo(space));
+}
+
+int captionWidth(const QWidget& window)
+{
+    // Title bars draw their caption in bold; the icon and the three buttons
+    // take about a bar's height each, and the frame a bar's height more.
+    QFont font = window.font();
+    font.setBold(true);
+    const int bar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 5 * std::max(bar, 18);
+}
+
+void widenForCaption(QWidget& window)
+{
+    if (window.testAttribute(Qt::WA_Resized)) return;
+    if (window.layout()) window.layout()->activate();
+    const QSize hint = window.sizeHint();
+    const int wanted = captionWidth(window);
+    if (hint.isValid() && hint.width() < wanted) window.resize(wanted, hint.height());
 }
 
 void givesWay(QWidget& part)

@@ -30,6 +30,13 @@ void fitWindow(QWidget& window, const QRect& room);
 // left with the lists beside it, whose buttons stay in reach.
 void givesWay(QWidget& part);
 
+// The width a window's title bar takes to show its caption whole, with its
+// icon and buttons beside it.
+int captionWidth(const QWidget& window);
+// Opens `window` no narrower than its caption needs (its own width when that
+// is wider); a window already given a size keeps it.
+void widenForCaption(QWidget& window);
+
 // Moves `window` back inside `room` (the top-left corner first), shrinking
 // it to the room when it is larger.
 void keepInside(QWidget& window, const QRect& room);

@@ -31,6 +31,7 @@
 #include "ui/procedureregistry.h"
 #include "ui/singlerecordform.h"
 #include "ui/updateform.h"
+#include "ui/windowplacement.h"
 
 #include <QHBoxLayout>
 #include <QComboBox>
@@ -707,6 +708,27 @@ private slots:
         QCOMPARE(readAnew, std::vector<bool>(4, true));
     }
 
+    // A button whose work needs a highlighted row is disabled while the list
+    // is empty, and enabled again when rows come back.
+    void aButtonNeedingARowWaitsWhileTheListIsEmpty()
+    {
+        MaintenanceBrowse browse(ctx(), systemCodes(), nullptr, {});
+        int pressed = 0;
+        QPushButton* mine =
+            browse.addButton(0, QStringLiteral("&Mine"), QStringLiteral("The member's own"), [&](const Highlighted&) { ++pressed; });
+        browse.needsRows(mine);
+        QVERIFY(browse.model().rowCount() > 0);
+        QVERIFY(mine->isEnabled());
+        browse.model().setConditions({BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("NONE"))});
+        QCOMPARE(browse.model().rowCount(), 0);
+        QVERIFY(!mine->isEnabled());
+        mine->click();
+        QCOMPARE(pressed, 0);
+        browse.model().setConditions({});
+        QVERIFY(browse.model().rowCount() > 0);
+        QVERIFY(mine->isEnabled());
+    }
+
     // Buttons that would not fit one row stand on a row above it, in the
     // order added, each told the highlighted record like the others.
     void anUpperRowHoldsTheButtonsAboveTheRow()
@@ -770,6 +792,25 @@ private slots:
         change.okButton()->click();
         QCOMPARE(*checks, 4);
         QCOMPARE(change.response(), Response::Completed);
+    }
+
+    // A form opens wide enough for its caption; one whose fields need more
+    // keeps their width.
+    void aFormOpensWideEnoughForItsCaption()
+    {
+        FormDefinition def = systemCodes().form;
+        def.insertCaption = QStringLiteral("Add a System Code record whose caption runs on well past the fields it has");
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY2(form.width() >= captionWidth(form),
+                 qPrintable(QStringLiteral("%1 of %2").arg(form.width()).arg(captionWidth(form))));
+        def.insertCaption = QStringLiteral("Add");
+        UpdateForm narrow(ctx(), def, Request::Insert, 0, nullptr);
+        narrow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&narrow));
+        QVERIFY2(narrow.width() < captionWidth(form), qPrintable(QString::number(narrow.width())));
+        QVERIFY(narrow.width() >= narrow.minimumSizeHint().width());
     }
 
     // A numbered lookup keeps the number it took from the code: its leave

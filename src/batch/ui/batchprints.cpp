@@ -164,22 +164,22 @@ private:
     static ui::FilterBox categoryBox(BatchPrintWindow* self)
     {
         ui::FilterBox box;
+        // Beside the list, each option group under its category: below it
+        // they would leave the list a few rows.
         box.caption = QStringLiteral(" Ewe Card Categories ");
-        box.row = 2;
-        box.columnSpan = 11;
+        box.column = 11;   // after the list's columns, over its counter
         box.keepAtTop = true;
         for (int i = 0; i < kCategories; ++i) {
-            ui::FilterLine line = {FilterCell::checkBox(Category + i, QString::fromLatin1(kCategoryCaptions[i]))
-                                       .tipped(QString::fromLatin1(kCategoryTips[i]))
-                                       .onToggle([self, i](FilterWindow&, bool on) { self->categoryTicked(i, on); })};
+            box.lines.push_back({FilterCell::checkBox(Category + i, QString::fromLatin1(kCategoryCaptions[i]))
+                                     .tipped(QString::fromLatin1(kCategoryTips[i]))
+                                     .onToggle([self, i](FilterWindow&, bool on) { self->categoryTicked(i, on); })});
             if (kOptionCaptions[i])
-                line.push_back(FilterCell::options(Options + i, QString::fromLatin1(kOptionCaptions[i]),
-                                                   {QStringLiteral(" Only Current Lactation"), QStringLiteral(" All Lactations")})
-                                   .sideBySide()
-                                   .onChoose([self, i](FilterWindow&, int choice) {
-                                       if (choice >= 0) self->options_[i] = choice == 0 ? "C" : "A";
-                                   }));
-            box.lines.push_back(std::move(line));
+                box.lines.push_back({FilterCell::options(Options + i, QString::fromLatin1(kOptionCaptions[i]),
+                                                         {QStringLiteral(" Only Current Lactation"), QStringLiteral(" All Lactations")})
+                                         .sideBySide()
+                                         .onChoose([self, i](FilterWindow&, int choice) {
+                                             if (choice >= 0) self->options_[i] = choice == 0 ? "C" : "A";
+                                         })});
         }
         return box;
     }

@@ -148,8 +148,11 @@ void dress(common::AnimalFrame& frame, std::shared_ptr<ShownProgeny> shown)
     frame.buttonRow()->insertWidget(1, print);
     frame.buttonRow()->insertWidget(2, exportButton);
     frame.procedure().on(print, &QPushButton::clicked, [&frame, &pane, shown] {
-        if (shown->list.rows.empty()) return;
         DataContext& ctx = frame.context();
+        if (shown->list.rows.empty()) {
+            ctx.errors().port().message(std::string(NoProgenyToPrintText), "Warning", Icon::Exclamation, Button::Ok);
+            return;
+        }
         const auto layout = chooseLayout(ctx, &frame);
         if (!layout) return;
         // The print fills and empties a work table of its own: the list's stays.

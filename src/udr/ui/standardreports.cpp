@@ -171,12 +171,16 @@ ui::BrowseMember dispatcherBrowse(AccessControl* access)
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.levelTest = true;
     def.dress = [](ui::MaintenanceBrowse& browse) {
-        browse.addButton(0, QStringLiteral("&Print"), QStringLiteral("Print the Highlighted User defined Report"),
-                         [&browse](const ui::Highlighted& h) { print(browse, h); });
+        // An empty list has nothing to print or export: both wait for a report.
+        QPushButton* printing =
+            browse.addButton(0, QStringLiteral("&Print"), QStringLiteral("Print the Highlighted User defined Report"),
+                             [&browse](const ui::Highlighted& h) { print(browse, h); });
+        browse.needsRows(printing);
         QPushButton* exporting = browse.addButton(1, QStringLiteral("&Export"),
                                                   QStringLiteral("Export the Information to a CSV File"),
                                                   [&browse](const ui::Highlighted& h) { exportReport(browse, h); });
         exporting->setStatusTip(QStringLiteral("Export the Information to a Comma Separator Value (CSV) File"));
+        browse.needsRows(exporting);
     };
     return def;
 }

@@ -40,6 +40,7 @@
 #include "ui/reportpainter.h"
 #include "ui/reportpreview.h"
 #include "ui/roweditor.h"
+#include "ui/windowplacement.h"
 #include "support/modaldriver.h"
 
 namespace vlk {
@@ -166,6 +167,17 @@ private slots:
         QVERIFY(e);
         QVERIFY(test::activate(*e));
         ui::ListPane* rows = e->list(Rows);
+        // In the frame's room at 1366 by 768 the list keeps a useful number
+        // of rows beside the six categories, every button in reach.
+        ui::fitWindow(*e, QRect(0, 0, 1366, 600));
+        QApplication::processEvents();
+        {
+            ui::BrowseView& view = rows->browse();
+            const int shown = view.table()->viewport()->height() / view.rowHeight();
+            QVERIFY2(shown >= 8, qPrintable(QStringLiteral("%1 rows in %2").arg(shown).arg(e->height())));
+            QVERIFY(e->rect().contains(QRect(e->button(Print)->mapTo(e.get(), QPoint()), e->button(Print)->size())));
+            QVERIFY(e->rect().contains(QRect(e->cancelButton()->mapTo(e.get(), QPoint()), e->cancelButton()->size())));
+        }
         test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
             QTRY_VERIFY(row.isActiveWindow());
             QLineEdit* identity = row.cell(WRK2::IDENNUMB);

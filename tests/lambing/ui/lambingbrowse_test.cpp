@@ -571,6 +571,30 @@ private slots:
         QCOMPARE(progeny->panelField(QStringLiteral("Number Progeny .:"))->text().trimmed(), QStringLiteral("3"));
     }
 
+    // A ewe without progeny: Print says there is nothing to print, without
+    // asking for a layout first.
+    void printingAnEmptyProgenyListSaysWhy()
+    {
+        AnimalFrame* progeny = start("BrwProgenyRecords", kEwe);
+        QVERIFY(progeny);
+        QCOMPARE(progeny->list(0).model().rowCount(), 0);
+        bool asked = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            asked = true;
+            dialog.reject();
+        });
+        QPushButton* print = nullptr;
+        for (QPushButton* b : progeny->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Print")) print = b;
+        QVERIFY(print);
+        const std::size_t told = set_->port.messages().size();
+        print->click();
+        QVERIFY(!asked);
+        QCOMPARE(set_->port.messages().size(), told + 1);
+        QCOMPARE(lastText(), QStringLiteral("There is not any qualifying records that can be printed"));
+        QCOMPARE(set_->port.lastMessage().caption, std::string("Warning"));
+    }
+
     // Insert of the Multiple Lambs list while a code the lambing needs is
     // left out: it says which, the focus goes there, and no twin's form opens.
     void theTwinsInsertSaysWhatTheLambingStillWants()

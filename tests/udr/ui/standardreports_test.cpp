@@ -55,6 +55,7 @@
 #include "ui/reportfixture.h"
 #include "ui/reportpreview.h"
 #include "ui/updateform.h"
+#include "ui/windowplacement.h"
 
 using namespace vlk;
 using namespace vlk::dict;
@@ -325,6 +326,18 @@ private slots:
         std::unique_ptr<ui::MaintenanceBrowse> browse(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(host, {})));
         QVERIFY(browse);
         QCOMPARE(browse->windowTitle(), QStringLiteral("Browse Standard User Defined Report Records"));
+        // With no standard report yet there is nothing to print or export.
+        const auto button = [&browse](const QString& text) -> QPushButton* {
+            for (QPushButton* b : browse->findChildren<QPushButton*>())
+                if (b->text() == text) return b;
+            return nullptr;
+        };
+        QPushButton* printing = button(QStringLiteral("&Print"));
+        QPushButton* exportButton = button(QStringLiteral("&Export"));
+        QVERIFY(printing && exportButton);
+        QCOMPARE(browse->model().rowCount(), 0);
+        QVERIFY(!printing->isEnabled());
+        QVERIFY(!exportButton->isEnabled());
 
         test::driveModal<ui::UpdateForm>([](ui::UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Standard User Defined Report"));
@@ -350,6 +363,8 @@ private slots:
         QCOMPARE(stored.rec().SELNUMB, 1u);
         QCOMPARE(stored.rec().REPNUMB, 1u);
         QCOMPARE(browse->model().rowCount(), 1);
+        QVERIFY(printing->isEnabled());
+        QVERIFY(exportButton->isEnabled());
         QVERIFY(test::screenshot(*browse, "standardreports.png"));
 
         const std::filesystem::path pdf = set_->dir.path() / "wght2024.pdf";
@@ -555,6 +570,10 @@ private slots:
             QCOMPARE(a->update(), 0);
         }
         test::driveModal<ui::UpdateForm>([](ui::UpdateForm& form) {
+            // The form at its smallest shows its caption whole.
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a Nominated Animal"));
+            QVERIFY2(form.width() >= ui::captionWidth(form),
+                     qPrintable(QStringLiteral("%1 of %2").arg(form.width()).arg(ui::captionWidth(form))));
             QTest::keyClicks(form.editor(WRK2::IDENNUMB), QStringLiteral("EWE6"));
             QVERIFY(form.acceptAll());
             QCOMPARE(form.editor(WRK2::FLKNUMB)->text().trimmed(), QStringLiteral("65535"));
