@@ -43,13 +43,7 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
     std::unique_ptr<AccessControl> access;
     Flock() : BenchDataSet("batchvet")
     {
-        // The posting asks the logged-in user's rights: the owner posts.
-        AccessOptions cheap;
-        cheap.opsLimit = 1;
-        cheap.memLimit = 8192;
-        access = std::make_unique<AccessControl>(*db, "BOSS", cheap);
-        access->createFirstUser("BOSS", "Owner", "bench password");
-        access->logIn("BOSS", "bench password");
+        access = bench::ownerLoggedIn(*db);
         DataContext& c = *ctx;
         const std::uint16_t inFlock = common::GetIntSystemCodeData(c, "CANC", "000", "001");
         const std::uint16_t male = common::GetIntSystemCodeData(c, "GENC", "000", "002");

@@ -19,6 +19,7 @@
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "runtime/accesscontrol.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -51,6 +52,19 @@ inline std::uint32_t animalsAsked(std::uint32_t otherwise)
     const char* given = std::getenv("VLK_BENCH_ANIMALS");
     const long n = given ? std::atol(given) : 0;
     return n > 0 ? static_cast<std::uint32_t>(n) : otherwise;
+}
+
+// A posting asks the logged-in user's rights: the data set's owner, logged
+// in, posts (with a password hash cheap enough for a benchmark).
+inline std::unique_ptr<AccessControl> ownerLoggedIn(Database& db)
+{
+    AccessOptions cheap;
+    cheap.opsLimit = 1;
+    cheap.memLimit = 8192;
+    auto access = std::make_unique<AccessControl>(db, "BOSS", cheap);
+    access->createFirstUser("BOSS", "Owner", "bench password");
+    access->logIn("BOSS", "bench password");
+    return access;
 }
 
 // One program-wide fixture, made when the first benchmark asks for it.

@@ -1,5 +1,7 @@
 #include "exchange/resultcapture.h"
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/codes/codes.h"
@@ -146,10 +148,23 @@ std::string errorText(DataContext& ctx, int rc)
     return common::readErrorText(ctx, rc);
 }
 
-// An accepted lamb to be registered or recorded: the lamb's master record
-// takes its number, status and section.
-std::vector<std::string> registerLamb(DataContext& ctx, const WRK2::Record& row, const ADREP::Record& l,
-                                      std::string_view breed, bool write)
+// What the pass read of a row in its check, for its write: the lambing's
+// place, and for a lamb to be registered or recorded its master record's
+// place with the status and section it takes. The registration statuses
+// hold for the whole pass and are read once.
+struct CheckedRow {
+    std::int64_t lambing = 0;
+    std::int64_t lamb = 0;
+    std::uint16_t status = 0;
+    std::uint16_t section = 0;
+    std::optional<common::SystemCodeRead> registered;
+    std::optional<common::SystemCodeRead> commercial;
+};
+
+// An accepted lamb to be registered or recorded: its master record, section
+// and status read and kept in `checked`, or why it cannot be.
+std::vector<std::string> checkRegistration(DataContext& ctx, const WRK2::Record& row, const ADREP::Record& l,
+                                           std::string_view breed, CheckedRow& checked)
 {
     const std::string identity(clip(row.IDENNUMB));
     const std::string_view required = clip(row.SYSCODE01);
@@ -164,19 +179,32 @@ std::vector<std::string> registerLamb(DataContext& ctx, const WRK2::Record& row,
         return {"Unable to Read Section System Code Record for Lamb with Identity Number: " + identity + "; "
                 + errorText(ctx, section.rc)};
     if (required == "001" && clip(row.REGNUMB).empty()) return {"The Registration Number is Compulsory"};
-    const common::SystemCodeRead status = common::FindSystemCode(ctx, "REGC", "000", required == "001" ? "001" : "004");
-    if (!status.found())
+    std::optional<common::SystemCodeRead>& status = required == "001" ? checked.registered : checked.commercial;
+    if (!status) status = common::FindSystemCode(ctx, "REGC", "000", required == "001" ? "001" : "004");
+    if (!status->found())
         return {std::string(required == "001" ? "Unable to Read Registered Animal System Code Record; "
                                               : "Unable to Read Commercial Animal System Code Record; ")
-                + errorText(ctx, status.rc)};
-    if (!write) return {};
+                + errorText(ctx, status->rc)};
+    checked.lamb = lamb->currentRowid();
+    checked.status = status->number;
+    checked.section = section.number;
+    return {};
+}
+
+// The lamb's master record takes its number, status and section as checked;
+// read again only where the buffer has left it.
+void registerLamb(DataContext& ctx, const WRK2::Record& row, const CheckedRow& checked)
+{
+    auto lamb = ctx.access<ADATA01A>();
+    if (lamb->currentRowid() != checked.lamb && lamb->fetchRowid(checked.lamb) != 0)
+        common::GLOBALERRORHANDLER(ctx, kProcedure, 21, 1, ErrorManager::lastError().code, "ADATA01A",
+                                   ErrorManager::lastError().text, "Unable to Read Master Animal record");
     lamb.rec().REGNUMB = row.REGNUMB;
-    lamb.rec().REGSTATUS = status.number;
-    lamb.rec().HBSECTION = section.number;
+    lamb.rec().REGSTATUS = checked.status;
+    lamb.rec().HBSECTION = checked.section;
     if (const int rc = lamb->tryUpdate(); rc != 0)
         common::GLOBALERRORHANDLER(ctx, kProcedure, 21, 1, rc, "ADATA01A", ErrorManager::lastError().text,
                                    "Unable to Update Animal record");
-    return {};
 }
 
 bool isLamb(const WRK2::Record& row)
@@ -299,17 +327,20 @@ batch::PassOutcome postNotificationResults(DataContext& ctx, AccessControl& acce
     pass.skip = batch::MemberSkip::PostedRows;
     pass.firstStep = 10;
     pass.passOver = [](DataContext&, const WRK2::Record& row) { return !posts(row); };
-    pass.check = [b](DataContext& c, WRK2::Record& row) -> std::vector<std::string> {
+    auto checked = std::make_shared<CheckedRow>();
+    pass.check = [b, checked](DataContext& c, WRK2::Record& row) -> std::vector<std::string> {
         const std::string identity(clip(row.IDENNUMB));
+        checked->lambing = checked->lamb = 0;
         if (isLamb(row)) {
             auto l = c.access<ADREP01A>();
             l.rec().BNOTNUMB = row.INTNUMB;
             if (const int rc = l->fetch(ADREP::BNOTNUMBK); rc != 0)
                 return {"Unable to Read Lambing Record for Lamb with Identity Number: " + identity + "; "
                         + errorText(c, rc)};
+            checked->lambing = l->currentRowid();
             const std::string_view required = clip(row.SYSCODE01);
             if (clip(row.ACCEPTED) == "A" && (required == "001" || required == "002"))
-                return registerLamb(c, row, l.rec(), b, false);
+                return checkRegistration(c, row, l.rec(), b, *checked);
             return {};
         }
         auto h = c.access<ADHIS01A>();
@@ -319,14 +350,17 @@ batch::PassOutcome postNotificationResults(DataContext& ctx, AccessControl& acce
                     + errorText(c, rc)};
         return {};
     };
-    pass.write = [b](DataContext& c, WRK2::Record& row) {
+    // The write changes the records the check read, in the buffers it read
+    // them into.
+    pass.write = [checked](DataContext& c, WRK2::Record& row) {
         const std::string answer(clip(row.ACCEPTED));
         if (isLamb(row)) {
             auto l = c.access<ADREP01A>();
-            l.rec().BNOTNUMB = row.INTNUMB;
-            common::fetchOrHalt(l.manager(), ADREP::BNOTNUMBK, kProcedure, 20, "Unable to Read Lambing Record");
-            const std::string_view required = clip(row.SYSCODE01);
-            if (answer == "A" && (required == "001" || required == "002")) registerLamb(c, row, l.rec(), b, true);
+            if (l->currentRowid() != checked->lambing || l.rec().BNOTNUMB != row.INTNUMB) {
+                l.rec().BNOTNUMB = row.INTNUMB;
+                common::fetchOrHalt(l.manager(), ADREP::BNOTNUMBK, kProcedure, 20, "Unable to Read Lambing Record");
+            }
+            if (checked->lamb != 0) registerLamb(c, row, *checked);
             l.rec().BNOTFLAG = answer;
             if (const int rc = l->tryUpdate(); rc != 0)
                 common::GLOBALERRORHANDLER(c, kProcedure, 22, 1, rc, "ADREP01A", ErrorManager::lastError().text,
@@ -335,8 +369,10 @@ batch::PassOutcome postNotificationResults(DataContext& ctx, AccessControl& acce
             return;
         }
         auto h = c.access<ADHIS01A>();
-        h.rec().HISNUMB = row.INTNUMB;
-        common::fetchOrHalt(h.manager(), ADHIS::HISNUMBK, kProcedure, 23, "Unable to Read History Record");
+        if (h->currentRowid() == 0 || h.rec().HISNUMB != row.INTNUMB) {
+            h.rec().HISNUMB = row.INTNUMB;
+            common::fetchOrHalt(h.manager(), ADHIS::HISNUMBK, kProcedure, 23, "Unable to Read History Record");
+        }
         h.rec().CNOTFLAG = answer;
         if (const int rc = h->tryUpdate(); rc != 0)
             common::GLOBALERRORHANDLER(c, kProcedure, 24, 1, rc, "ADHIS01A", ErrorManager::lastError().text,

@@ -404,13 +404,8 @@ ReaderMarks readerMarks(ReaderCategory c)
 std::uint32_t countReaderSelected(DataContext& ctx, ReaderCategory category)
 {
     const Flags f = flagsOf(category);
-    auto rows = ctx.access<WRK02TAB>();
-    rows->clear();
-    rows.rec().*f.marks.selected = 1;
-    rows->setRange(f.key, 1);
-    std::uint32_t n = 0;
-    while (rows->next() == 0) ++n;
-    return n;
+    const auto rowids = ctx.access<WRK02TAB>()->rowidsWhere(f.key.index, {std::int64_t{1}});
+    return rowids ? static_cast<std::uint32_t>(rowids->size()) : 0;
 }
 
 ReaderPosting postReaderCategory(DataContext& ctx, ReaderCategory category, const ReaderOperators& operators,
@@ -418,16 +413,11 @@ ReaderPosting postReaderCategory(DataContext& ctx, ReaderCategory category, cons
 {
     ReaderPosting result;
     const Flags f = flagsOf(category);
-    // The walk's key is the selected flag the posting clears, so the rows are
-    // gathered first and each read again by its place as it is posted.
-    std::vector<std::int64_t> rowids;
-    {
-        auto rows = ctx.access<WRK02TAB>();
-        rows->clear();
-        rows.rec().*f.marks.selected = 1;
-        rows->setRange(f.key, 1);
-        while (rows->next() == 0) rowids.push_back(rows->currentRowid());
-    }
+    // The walk's key is the selected flag the posting clears, so the rows'
+    // places are gathered first and each row read by its place as it is
+    // posted.
+    const std::vector<std::int64_t> rowids =
+        ctx.access<WRK02TAB>()->rowidsWhere(f.key.index, {std::int64_t{1}}).value_or(std::vector<std::int64_t>{});
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, kProc, f.firstStep, f.tables);
     std::uint32_t seen = 0;

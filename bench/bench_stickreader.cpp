@@ -1,0 +1,188 @@
+// Posting the stick reader's condition scores of 2,000 animals (or as many as
+// VLK_BENCH_ANIMALS says) against the same reads and writes by hand with
+// plain SQLite in the same transaction.
+//
+// Every animal is in flock 1 with one earlier score. The posting: the rows
+// selected for condition gathered, then in one write scope each row read
+// again, the animal and its flock/breed parameters read, its latest score
+// looked at, the new score added and the row marked posted. The twin makes
+// the same reads (every column by its type) and writes (texts bound as
+// copies). The ratio is printed after the table.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "benchdataset.h"
+#include "common/codes/codes.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADGRW03A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "plaincolumns.h"
+#include "plainconnection.h"
+#include "ratioreporter.h"
+#include "readerfiles/stickreaderposting.h"
+
+namespace {
+
+using namespace vlk;
+using namespace vlk::dict;
+
+const std::uint32_t kAnimals = bench::animalsAsked(2000);
+const Date kScored = Date::fromYmd(2026, 3, 20);
+
+struct Flock : bench::BenchDataSet<QuietUserPort> {
+    std::string work;
+    Flock() : BenchDataSet("stickreader")
+    {
+        DataContext& c = *ctx;
+        const std::uint16_t inFlock = common::GetIntSystemCodeData(c, "CANC", "000", "001");
+        const std::uint16_t female = common::GetIntSystemCodeData(c, "GENC", "000", "001");
+        {
+            WriteScope bulk(c);
+            bench::addFlockAndBreed(c);
+            auto animals = c.access<ADATA01A>();
+            auto scores = c.access<ADGRW03A>();
+            for (std::uint32_t n = 1; n <= kAnimals; ++n) {
+                animals->clear();
+                bench::fillAnimal(animals.rec(), n, "R" + std::to_string(n), female, inFlock);
+                animals->tryInsert();
+                scores->clear();
+                scores.rec().ANIMNUMB = n;
+                scores.rec().EVALDATE = Date::fromYmd(2025, 9, 1);
+                scores.rec().CONDSCORE = Decimal::fromUnits(30, 1);
+                scores->tryInsert();
+            }
+            bulk.commit();
+        }
+        {
+            WriteScope rowsScope(c, Writes::WorkOnly);
+            auto rows = c.access<WRKTAB02>();
+            for (std::uint32_t n = 1; n <= kAnimals; ++n) {
+                rows->clear();
+                rows.rec().INTNUMB = rows.rec().ANIMNUMB = n;
+                rows.rec().IDENNUMB = rows.rec().STRSORT = "R" + std::to_string(n);
+                rows.rec().EVALDATE = kScored;
+                rows.rec().CONDSCORE = Decimal::fromUnits(20 + n % 30, 1);
+                rows.rec().BCS_SELECT = 1;
+                rows->tryInsert();
+            }
+            rowsScope.commit();
+        }
+        work = db->tableSql(WRKTAB02_decl, ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
+    }
+    // The day's scores as they stood: none posted, every row selected.
+    void reset(sqlite3* plain) const
+    {
+        const std::string sql = "BEGIN; DELETE FROM ADGRW03A WHERE EVALDATE = " + std::to_string(kScored.count()) +
+                                "; UPDATE " + work + " SET BCS_SELECT = 1, BCS_POSTED = 0, BCSWARNERR = 0; COMMIT";
+        sqlite3_exec(plain, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+};
+
+Flock& flock() { return bench::shared<Flock>(); }
+
+void BM_StickConditionEngine(benchmark::State& state)
+{
+    Flock& f = flock();
+    sqlite3* plain = bench::openPlain(f.paths);
+    readerfiles::ReaderOperators ops;
+    ops.conditionScorer = 1;
+    const readerfiles::PostingStamp stamp{"BENCH", kScored, Time::fromHms(9, 0)};
+    std::uint32_t posted = 0;
+    for (auto _ : state) {
+        posted = readerfiles::postReaderCategory(*f.ctx, readerfiles::ReaderCategory::Condition, ops, stamp).posted;
+        state.PauseTiming();
+        f.reset(plain);
+        state.ResumeTiming();
+    }
+    sqlite3_close_v2(plain);
+    state.counters["posted"] = posted;
+    state.SetItemsProcessed(state.iterations() * kAnimals);
+}
+BENCHMARK(BM_StickConditionEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// By hand: the selected rows gathered, then in one transaction each row read
+// by its rowid, its animal, the flock/breed parameters and the latest score
+// read with every column by its type, the score inserted with every column
+// bound and the row's flags updated.
+void BM_StickConditionPlain(benchmark::State& state)
+{
+    Flock& f = flock();
+    sqlite3* plain = bench::openPlain(f.paths);
+    bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
+    bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
+    bench::TypedRow paramsRow(bench::rowidAndKinds(*f.db, HDATA01B_decl));
+    bench::TypedRow scoreRow(bench::rowidAndKinds(*f.db, ADGRW03A_decl));
+    const int animalColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ANIMNUMB");
+    const int scoreColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "CONDSCORE");
+    const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
+    sqlite3_stmt* selected = prepare("SELECT rowid FROM " + f.work + " WHERE BCS_SELECT = 1 ORDER BY BCS_SELECT, rowid");
+    sqlite3_stmt* row = prepare("SELECT rowid, * FROM " + f.work + " WHERE rowid = ?");
+    sqlite3_stmt* animal = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
+    sqlite3_stmt* params = prepare("SELECT rowid, * FROM HDATA01B WHERE HRDNUMB = ? AND BRDCODE = ? LIMIT 1");
+    sqlite3_stmt* latest = prepare("SELECT rowid, * FROM ADGRW03A WHERE ANIMNUMB = ? ORDER BY EVALDATE DESC LIMIT 1");
+    sqlite3_stmt* mark = prepare("UPDATE " + f.work +
+                                 " SET BCS_POSTED = 1, BCS_SELECT = 0, BCSWARNERR = 0, Rejections = ? WHERE rowid = ?");
+    const std::vector<std::string> columns = bench::columnNames(*f.db, ADGRW03A_decl);
+    sqlite3_stmt* insert = prepare(bench::insertEveryColumn("ADGRW03A", columns));
+    std::uint32_t posted = 0;
+    for (auto _ : state) {
+        std::vector<std::int64_t> rowids;
+        while (sqlite3_step(selected) == SQLITE_ROW) rowids.push_back(sqlite3_column_int64(selected, 0));
+        sqlite3_reset(selected);
+        bench::PlainTransaction tx(plain);
+        for (const std::int64_t rowid : rowids) {
+            sqlite3_bind_int64(row, 1, rowid);
+            if (sqlite3_step(row) != SQLITE_ROW) {
+                sqlite3_reset(row);
+                continue;
+            }
+            workRow.read(row);
+            const std::int64_t number = sqlite3_column_int64(row, animalColumn);
+            const std::int64_t score = sqlite3_column_int64(row, scoreColumn);
+            sqlite3_reset(row);
+            sqlite3_bind_int64(animal, 1, number);
+            if (sqlite3_step(animal) == SQLITE_ROW) animalRow.read(animal);
+            sqlite3_reset(animal);
+            sqlite3_bind_int(params, 1, 1);
+            bench::bindText(params, 2, "DOP");
+            if (sqlite3_step(params) == SQLITE_ROW) paramsRow.read(params);
+            sqlite3_reset(params);
+            sqlite3_bind_int64(latest, 1, number);
+            if (sqlite3_step(latest) == SQLITE_ROW) scoreRow.read(latest);
+            sqlite3_reset(latest);
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const int at = static_cast<int>(c + 1);
+                if (columns[c] == "ANIMNUMB") sqlite3_bind_int64(insert, at, number);
+                else if (columns[c] == "EVALDATE" || columns[c] == "USERDATE") sqlite3_bind_int(insert, at, kScored.count());
+                else if (columns[c] == "CONDSCORE") sqlite3_bind_int64(insert, at, score);
+                else if (columns[c] == "USERNAME") bench::bindText(insert, at, "BENCH");
+                else sqlite3_bind_int(insert, at, 1);
+            }
+            bench::stepWrite(insert);
+            bench::bindText(mark, 1, "");
+            sqlite3_bind_int64(mark, 2, rowid);
+            bench::stepWrite(mark);
+        }
+        tx.commit();
+        state.PauseTiming();
+        posted = static_cast<std::uint32_t>(rowids.size());
+        f.reset(plain);
+        state.ResumeTiming();
+    }
+    for (sqlite3_stmt* st : {selected, row, animal, params, latest, mark, insert}) sqlite3_finalize(st);
+    sqlite3_close_v2(plain);
+    state.counters["posted"] = posted;
+    state.SetItemsProcessed(state.iterations() * kAnimals);
+}
+BENCHMARK(BM_StickConditionPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return vlk::bench::runAgainstPlain(argc, argv, "posting / the same reads and writes by hand", "StickCondition");
+}
