@@ -395,10 +395,11 @@ sqlite3_stmt* TableSql::countAll()
 std::string TableSql::keyPrefixWhere(int key, int count) const
 {
     std::string where;
-    for (int i = 0; i < count; ++i) where += (i ? " AND " : "") + sqlName(componentColumn(key, i).name) + " = ?";
-    const std::string cond = optionalCondition(key);
-    if (!cond.empty()) where += " AND " + cond;
-    return where;
+    const auto add = [&](const std::string& term) { where += (where.empty() ? "" : " AND ") + term; };
+    for (int i = 0; i < count; ++i) add(sqlName(componentColumn(key, i).name) + " = ?");
+    if (const std::string cond = optionalCondition(key); !cond.empty()) add(cond);
+    // No value held and no condition: every record.
+    return where.empty() ? "1" : where;
 }
 
 sqlite3_stmt* TableSql::fetchByKey(int key)

@@ -621,6 +621,13 @@ TEST_P(BothStores, RecordsOfAKeysValuesComeInKeyOrderEachWithEveryValueItEquals)
     ASSERT_TRUE(abelStamps);
     EXPECT_EQ(abelStamps->size(), 4u);
     EXPECT_EQ(s->rowidsWhere(NAMEK, {std::string("nobody")}), std::vector<std::int64_t>{});
+    // No values at all: every record along the key, the optional key's blank one left out.
+    const auto everyName = s->rowidsWhere(NAMEK, {});
+    ASSERT_TRUE(everyName);
+    EXPECT_EQ(everyName->size(), flock().size());
+    const auto everyStamp = s->rowidsWhere(NAMESTAMPK, {});
+    ASSERT_TRUE(everyStamp);
+    EXPECT_EQ(everyStamp->size(), flock().size() - 1);
     const std::vector<SqlValue> names{std::string("macbeth"), std::string("nobody"), std::string("Abel"),
                                       std::string("zoë"), std::string("ABEL")};
     const auto each = s->allOfEach(NAMEK, names);
