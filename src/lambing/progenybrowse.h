@@ -28,6 +28,7 @@ namespace vlk::lambing {
 inline constexpr std::string_view ProgenyBrowseProcedure = "BrwProgenyRecords";
 // Print on a list without progeny.
 inline constexpr std::string_view NoProgenyToPrintText = "There is not any qualifying records that can be printed";
+inline constexpr std::string_view NoProgenyToExportText = "There is not any qualifying records that can be Exported";
 
 struct ProgenyRow {
     Date birth;

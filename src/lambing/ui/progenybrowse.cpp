@@ -162,8 +162,11 @@ void dress(common::AnimalFrame& frame, std::shared_ptr<ShownProgeny> shown)
         pane.browse().table()->setFocus();
     });
     frame.procedure().on(exportButton, &QPushButton::clicked, [&frame, &pane, shown] {
-        if (shown->list.rows.empty()) return;
         DataContext& ctx = frame.context();
+        if (shown->list.rows.empty()) {
+            ctx.errors().port().message(std::string(NoProgenyToExportText), "Warning", Icon::Exclamation, Button::Ok);
+            return;
+        }
         const auto layout = chooseLayout(ctx, &frame);
         if (!layout) return;
         DataContext exporting(ctx.db(), ctx.errors());

@@ -571,8 +571,8 @@ private slots:
         QCOMPARE(progeny->panelField(QStringLiteral("Number Progeny .:"))->text().trimmed(), QStringLiteral("3"));
     }
 
-    // A ewe without progeny: Print says there is nothing to print, without
-    // asking for a layout first.
+    // A ewe without progeny: Print and Export say there is nothing to print
+    // or export, without asking for a layout first.
     void printingAnEmptyProgenyListSaysWhy()
     {
         AnimalFrame* progeny = start("BrwProgenyRecords", kEwe);
@@ -583,16 +583,21 @@ private slots:
             asked = true;
             dialog.reject();
         });
-        QPushButton* print = nullptr;
-        for (QPushButton* b : progeny->findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("Print")) print = b;
-        QVERIFY(print);
-        const std::size_t told = set_->port.messages().size();
-        print->click();
-        QVERIFY(!asked);
-        QCOMPARE(set_->port.messages().size(), told + 1);
-        QCOMPARE(lastText(), QStringLiteral("There is not any qualifying records that can be printed"));
-        QCOMPARE(set_->port.lastMessage().caption, std::string("Warning"));
+        const std::pair<QString, QString> buttons[] = {
+            {QStringLiteral("Print"), QStringLiteral("There is not any qualifying records that can be printed")},
+            {QStringLiteral("Export"), QStringLiteral("There is not any qualifying records that can be Exported")}};
+        for (const auto& [caption, said] : buttons) {
+            QPushButton* button = nullptr;
+            for (QPushButton* b : progeny->findChildren<QPushButton*>())
+                if (b->text() == caption) button = b;
+            QVERIFY2(button, qPrintable(caption));
+            const std::size_t told = set_->port.messages().size();
+            button->click();
+            QVERIFY2(!asked, qPrintable(caption));
+            QCOMPARE(set_->port.messages().size(), told + 1);
+            QCOMPARE(lastText(), said);
+            QCOMPARE(set_->port.lastMessage().caption, std::string("Warning"));
+        }
     }
 
     // Insert of the Multiple Lambs list while a code the lambing needs is
