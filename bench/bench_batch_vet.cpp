@@ -192,9 +192,7 @@ void BM_PostVetPlain(benchmark::State& state)
             rows.emplace_back(sqlite3_column_int64(marked, 0), sqlite3_column_int64(marked, animalColumn));
         }
         sqlite3_reset(marked);
-        for (const auto& row : rows) {
-            const auto rowid = row.first;
-            const auto number = row.second;
+        for (const auto& [rowid, number] : rows) {
             sqlite3_bind_int64(animal, 1, number);
             if (sqlite3_step(animal) == SQLITE_ROW) animalRow.read(animal);
             sqlite3_reset(animal);

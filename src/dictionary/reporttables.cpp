@@ -304,10 +304,7 @@ private:
     CatalogueTableRow withLookUps(const CatalogueTableRow& row, std::string_view prefix, const Related& related)
     {
         std::vector<CatalogueFieldRow> fields;
-        for (const auto& relation : related) {
-            const std::string_view label = std::get<0>(relation);
-            const std::string_view name = std::get<1>(relation);
-            const ReportLookUp* const lookUp = std::get<2>(relation);
+        for (const auto& [label, name, lookUp] : related) {
             if (label != row.label) continue;
             const CatalogueFieldRow* own = nullptr;
             for (const CatalogueFieldRow& f : row.fields)

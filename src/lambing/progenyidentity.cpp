@@ -234,9 +234,7 @@ void BuildProgenyTattoo(DataContext& ctx, UserPort& port, ProgenyIdentity& p, co
     const common::IdentityStructure& s = p.settings.identity;
     const bool multi = p.form == ProgenyForm::MultiLamb;
     const std::uint16_t year = lambYear(lamb);
-    auto& t1 = std::get<0>(p.tattoo);
-    auto& t2 = std::get<1>(p.tattoo);
-    auto& t3 = std::get<2>(p.tattoo);
+    auto& [t1, t2, t3] = p.tattoo;
     const auto markApplying = [&] {
         const DatedText mark = markOn(ctx, p.settings.membership, lamb.lambDate);
         if (mark.found && mark.valid) t1 = leftCut(mark.text, 4);

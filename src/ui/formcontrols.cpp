@@ -105,9 +105,7 @@ QGroupBox* makeOptions(const FormField& f, QWidget* page, QLineEdit* edit, QButt
         column->setContentsMargins(0, 0, 0, 0);
     }
     options = new QButtonGroup(group);
-    for (const auto& option : f.options) {
-        const auto& value = option.first;
-        const auto& text = option.second;
+    for (const auto& [value, text] : f.options) {
         auto* radio = new QRadioButton(text, group);
         radio->setToolTip(f.tip);
         column->addWidget(radio);

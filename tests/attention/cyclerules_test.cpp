@@ -62,9 +62,7 @@ TEST_F(CycleRulesTest, IrregularIntervalsAndAMissedHeatAreListed)
     for (const auto& c : cases) {
         addEwe(ewe);
         std::uint32_t row = ewe * 10;
-        for (const auto& heat : c.heats) {
-            const auto day = heat.first;
-            const auto interval = heat.second;
+        for (const auto& [day, interval] : c.heats) {
             addHeat(row++, ewe, Date::fromYmd(2024, 3, day), [&](auto& r) {
                 r.OESINTER = static_cast<std::uint16_t>(interval);
                 r.OESDIM = "200";

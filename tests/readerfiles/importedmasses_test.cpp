@@ -97,9 +97,7 @@ TEST_F(ImportedMasses, TheDefaultWeigherIsTheSystemFlocksGrowthOperator)
     system.rec().HRDNUMB = 1;
     system.rec().BRDCODE = "DOP";
     ASSERT_EQ(stored ? system->update() : system->insert(), 0);
-    for (const auto& pair : {std::pair<std::uint16_t, std::uint16_t>{4, 4}, {99, 0}, {0, 0}}) {
-        const std::uint16_t growthOperator = pair.first;
-        const std::uint16_t expected = pair.second;
+    for (const auto& [growthOperator, expected] : {std::pair<std::uint16_t, std::uint16_t>{4, 4}, {99, 0}, {0, 0}}) {
         params([&](dict::HDHBT::Record& p) { p.GRWHOPRNUMB = growthOperator; });
         EXPECT_EQ(readerfiles::defaultGrowthOperator(ctx()), expected) << growthOperator;
     }

@@ -241,8 +241,7 @@ TEST_F(ArchiveTest, ALookAtTheFirstBytesComesBeforeAnyIsTaken)
     };
     ASSERT_TRUE(vlk::extractArchive(zip, restored(), {"ADANIMAL.TPS", "VLK-DATA.INI", "GUEMPTY.TPS"}, {}, {}, look));
     ASSERT_EQ(seen.size(), 3u);
-    for (const auto& [shownName, head] : seen) {
-        const std::string& name = shownName;
+    for (const auto& [name, head] : seen) {
         const std::string& whole = std::find_if(files_.begin(), files_.end(), [&](const auto& f) { return f.first == name; })->second;
         EXPECT_EQ(head, whole.substr(0, vlk::ArchiveHeadBytes)) << name;
         EXPECT_EQ(readFile(restored() / name), whole) << name;

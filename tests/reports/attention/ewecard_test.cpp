@@ -214,8 +214,8 @@ TEST_F(EweCard, LambingsAndPostPartumExaminationsWithTheirTreatments)
     // Listed: statuses and a treatment. Not listed: an empty examination, and
     // an ailment of another category.
     const std::pair<std::uint32_t, std::uint32_t> ailments[] = {{1, 1}, {2, 1}, {3, 2}};
-    for (const auto& ailment : ailments)
-        add<dict::ADMED01A>([number = ailment.first, activity = ailment.second](auto& r) {
+    for (const auto& [number, activity] : ailments)
+        add<dict::ADMED01A>([&](auto& r) {
             r.AILNUMB = number;
             r.ANIMNUMB = 1;
             r.LACTNUMB = 1;

@@ -25,10 +25,7 @@ protected:
         const std::vector<std::array<const char*, 3>> parties{
             {"B01", "Zulu Farms", "012 345 6789"}, {"B02", "Alpha Trust", ""}, {"B03", "Mike Smit", "021 000 1111"}};
         std::uint32_t n = 0;
-        for (const auto& party : parties) {
-            const char* const code = party[0];
-            const char* const name = party[1];
-            const char* const tel = party[2];
+        for (const auto& [code, name, tel] : parties) {
             ++n;
             const bool numbers = *tel != '\0';
             auto contact = [&](auto& r) {

@@ -131,8 +131,8 @@ TEST_F(DispensaryUsage, ByDateHasNoItemTotalsAndNoOpeningStockWithoutAHistoryOnT
 TEST_F(DispensaryUsage, TheFilterPageSortsItsOwnCopyOfTheSelection)
 {
     treated("AAA", "E1", 2, "1.0");
-    for (auto group : {std::pair{7u, "PG-B"}, {3u, "PG-A"}})
-        add<dict::HDATA06A>([number = group.first, code = group.second](auto& r) {
+    for (auto [number, code] : {std::pair{7u, "PG-B"}, {3u, "PG-A"}})
+        add<dict::HDATA06A>([&](auto& r) {
             r.GROUPNUMB = number;
             r.GROUPCODE = code;
             r.GROUPDESC = std::string("Group ") + code;
