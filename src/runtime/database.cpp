@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "runtime/fixedstring.h"
+#include "runtime/storetable.h"
 #include "runtime/tablesql.h"
 #include "runtime/userport.h"
 #include "runtime/writerqueue.h"
@@ -356,6 +357,7 @@ Database::~Database()
 {
     // Closing ends an open transaction as a rollback would.
     if (depth_ > 0) transactionsClosed();
+    stores_.clear();
     tables_.clear();
     for (auto& [sql, st] : statements_) sqlite3_finalize(st);
     for (auto& [sql, st] : readerStatements_) sqlite3_finalize(st);
@@ -534,6 +536,15 @@ TableSql& Database::tableSql(const TableDecl& decl, int workInstance)
     return *slot;
 }
 
+StoreTable& Database::storeTable(const TableDecl& decl, int workInstance)
+{
+    const TableDecl& main = decl.main();
+    if (main.location != Location::Work) workInstance = 0;
+    auto& slot = stores_[TableKey{&main, workInstance}];
+    if (!slot) slot = std::make_unique<LocalTable>(*this, tableSql(main, workInstance));
+    return *slot;
+}
+
 int Database::newWorkInstance()
 {
     static std::atomic<int> next{0};
@@ -543,6 +554,7 @@ int Database::newWorkInstance()
 void Database::dropWorkInstance(int workInstance)
 {
     if (workInstance == 0) return;
+    std::erase_if(stores_, [&](const auto& entry) { return entry.first.instance == workInstance; });
     for (auto it = tables_.begin(); it != tables_.end();) {
         if (it->first.instance != workInstance) {
             ++it;

@@ -26,6 +26,7 @@ struct sqlite3_stmt;
 
 namespace vlk {
 
+class StoreTable;
 class TableSql;
 class WriterQueue;
 
@@ -144,6 +145,10 @@ public:
     // use. A work table may have several instances, one per window that fills
     // its own list; instance 0 is the run's shared one.
     TableSql& tableSql(const TableDecl& decl, int workInstance = 0);
+    // The table's reads and writes on whichever store keeps the data set,
+    // as the table manager runs them (runtime/storetable.h); made on first
+    // use and kept with the connection.
+    StoreTable& storeTable(const TableDecl& decl, int workInstance = 0);
     // A number no other window of this process uses for its work tables.
     static int newWorkInstance();
     // Drops a window's own work tables when the window closes.
@@ -261,6 +266,7 @@ private:
         }
     };
     std::unordered_map<TableKey, std::unique_ptr<TableSql>, TableKeyHash> tables_;
+    std::unordered_map<TableKey, std::unique_ptr<StoreTable>, TableKeyHash> stores_;
     int depth_ = 0;
     std::uint64_t serial_ = 0;
     std::uint64_t read_ = 0;   // the open read's number; 0: none

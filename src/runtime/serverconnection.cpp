@@ -223,9 +223,12 @@ bool ServerConnection::run(std::size_t statement, const std::vector<SqlValue>& b
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         error_ = messageOf(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn_));
+        const char* state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
+        sqlState_ = state ? state : "";
         if (lost()) failed("query");
         return false;
     }
+    sqlState_.clear();
     changes_ = std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
     if (row)
         for (int i = 0, n = PQntuples(r.get()); i < n; ++i) row(ServerRow(r.get(), i));
@@ -424,19 +427,42 @@ bool ServerConnection::commit()
     if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
         error_ = messageOf(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn_));
         if (lost()) failed("commit");
+        tookBack();
         return false;
     }
     // A transaction a failed statement ended answers a commit with its rollback.
     if (std::strcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0) {
         error_ = "the transaction was rolled back after a statement in it failed";
+        tookBack();
         return false;
     }
     return true;
 }
 
+bool ServerConnection::guarded(const std::function<bool()>& write)
+{
+    if (depth_ == 0) return write();
+    if (!exec("SAVEPOINT vlk_write")) return false;
+    if (write()) return exec("RELEASE SAVEPOINT vlk_write");
+    const std::string why = error_;
+    const std::string state = sqlState_;
+    exec("ROLLBACK TO SAVEPOINT vlk_write");
+    exec("RELEASE SAVEPOINT vlk_write");
+    error_ = why;
+    sqlState_ = state;
+    return false;
+}
+
+void ServerConnection::tookBack()
+{
+    ++rollbacks_;
+    for (auto& entry : tables_) entry.second->forgetCreated();
+}
+
 void ServerConnection::rollback()
 {
     if (depth_ == 0) return;
+    tookBack();
     const std::string why = error_;
     if (depth_ == 1) {
         exec("ROLLBACK");

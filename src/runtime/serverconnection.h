@@ -112,6 +112,16 @@ public:
              const std::function<void(const ServerRow&)>& row = {});
     // The rows the last statement run through query() changed.
     std::int64_t changes() const { return changes_; }
+    // Runs `write` (statements that may fail, as a unique key refused) so
+    // that its failure leaves an open transaction as it was: the server
+    // would otherwise refuse everything after it until the rollback. Its
+    // answer, with errorText() as it failed.
+    bool guarded(const std::function<bool()>& write);
+    // The last statement failed because a unique key holds its values.
+    bool refusedAsDuplicate() const { return sqlState_ == "23505"; }
+    // Counts the rollbacks of this connection, a commit that failed among
+    // them: after one, nothing read of any table may be as stored.
+    std::uint64_t rollbackCount() const { return rollbacks_; }
     // Runs SQL made only of the program's own names, without values or results.
     bool exec(std::string_view sql);
     std::string errorText() const { return error_; }
@@ -153,6 +163,9 @@ private:
     // The result of one statement; keeps the connection's error text.
     struct Result;
     bool failed(const char* what);
+    // What a rollback takes back: the tables it may have made, and every
+    // record read as stored.
+    void tookBack();
 
     pg_conn* conn_ = nullptr;
     ServerAddress address_;
@@ -160,7 +173,9 @@ private:
     std::unordered_map<std::string, std::size_t> prepared_;   // SQL -> statement number
     std::vector<std::string> names_;                          // statement number -> name on the server
     std::string error_;
+    std::string sqlState_;   // of the last statement that failed
     std::int64_t changes_ = 0;
+    std::uint64_t rollbacks_ = 0;
     int depth_ = 0;
     std::uint32_t workRun_ = 0;
     bool userTablesInData_ = false;

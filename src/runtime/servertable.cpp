@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "runtime/fixedstring.h"
 #include "runtime/serverconnection.h"
@@ -123,17 +124,18 @@ bool ServerTable::create()
     return std::all_of(statements.begin(), statements.end(), [&](const std::string& sql) { return conn_.exec(sql); });
 }
 
+SqlValue ServerTable::columnValue(const void* record, std::size_t column) const
+{
+    const Column& c = columns_[column];
+    if (c.field >= 0) return elementSqlValue(decl_, record, c.field, c.element);
+    return std::string(clip(*static_cast<const std::string*>(decl_.memoAddress(const_cast<void*>(record), c.element))));
+}
+
 std::vector<SqlValue> ServerTable::rowValues(const void* record) const
 {
     std::vector<SqlValue> values;
     values.reserve(columns_.size());
-    for (const Column& c : columns_) {
-        if (c.field >= 0)
-            values.push_back(elementSqlValue(decl_, record, c.field, c.element));
-        else
-            values.emplace_back(std::string(clip(*static_cast<const std::string*>(
-                decl_.memoAddress(const_cast<void*>(record), c.element)))));
-    }
+    for (std::size_t i = 0; i < columns_.size(); ++i) values.push_back(columnValue(record, i));
     return values;
 }
 
@@ -182,6 +184,7 @@ std::optional<std::int64_t> ServerTable::insert(const void* record)
     std::int64_t rowid = 0;
     if (!st || !conn_.run(st->front(), rowValues(record), [&](const ServerRow& r) { rowid = r.integer(0); }))
         return std::nullopt;
+    if (rowid != 0) noteWrite();
     return rowid;
 }
 
@@ -221,6 +224,7 @@ bool ServerTable::insertBlock(std::span<const void* const> records)
         for (std::size_t r = 0; r < rows; ++r)
             for (SqlValue& v : rowValues(records[done + r])) binds.push_back(std::move(v));
         if (!conn_.run(st->front(), binds)) return false;
+        noteWrite();
         done += rows;
     }
     return true;
@@ -403,7 +407,9 @@ StoreOutcome ServerTable::fetchByKey(int key, void* record, std::int64_t* rowid)
 
 StoreOutcome ServerTable::removeAll()
 {
-    return conn_.exec("DELETE FROM " + qualified_) ? StoreOutcome::Done : StoreOutcome::Failed;
+    if (!conn_.exec("DELETE FROM " + qualified_)) return StoreOutcome::Failed;
+    noteWrite();
+    return StoreOutcome::Done;
 }
 
 StoreOutcome ServerTable::readEach(bool all, int key, const std::vector<SqlValue>& values, void* record,
@@ -445,7 +451,9 @@ bool ServerTable::update(std::int64_t rowid, const void* record)
 {
     std::vector<SqlValue> binds = rowValues(record);
     binds.emplace_back(rowid);
-    return conn_.query(updateSql(false), binds) && conn_.changes() == 1;
+    if (!conn_.query(updateSql(false), binds) || conn_.changes() != 1) return false;
+    noteWrite();
+    return true;
 }
 
 ServerTable::Unchanged ServerTable::updateIfUnchanged(std::int64_t rowid, const void* record, void* asRead)
@@ -455,6 +463,7 @@ ServerTable::Unchanged ServerTable::updateIfUnchanged(std::int64_t rowid, const 
     for (SqlValue& v : rowValues(asRead)) binds.push_back(std::move(v));
     if (!conn_.query(updateSql(true), binds)) return Unchanged::Failed;
     if (conn_.changes() == 1) {
+        noteWrite();
         decl_.copyRecord(asRead, record);
         return Unchanged::Written;
     }
@@ -464,7 +473,9 @@ ServerTable::Unchanged ServerTable::updateIfUnchanged(std::int64_t rowid, const 
 StoreOutcome ServerTable::remove(std::int64_t rowid)
 {
     if (!conn_.query("DELETE FROM " + qualified_ + " WHERE " + kRowid + " = $1", {rowid})) return StoreOutcome::Failed;
-    return conn_.changes() == 1 ? StoreOutcome::Done : StoreOutcome::NoRecord;
+    if (conn_.changes() != 1) return StoreOutcome::NoRecord;
+    noteWrite();
+    return StoreOutcome::Done;
 }
 
 std::optional<std::int64_t> ServerTable::count()
@@ -476,8 +487,19 @@ std::optional<std::int64_t> ServerTable::count()
 
 StoreOutcome ServerTable::read(std::int64_t rowid, void* record)
 {
-    const auto* st = prepared(statementId(Op::Read), [&] {
-        return std::vector<std::string>{"SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + kRowid + " = $1"};
+    return readRecord(Op::Read, rowid, record);
+}
+
+StoreOutcome ServerTable::readForWriting(std::int64_t rowid, void* into)
+{
+    return readRecord(Op::ReadForWriting, rowid, into);
+}
+
+StoreOutcome ServerTable::readRecord(Op op, std::int64_t rowid, void* record)
+{
+    const auto* st = prepared(statementId(op), [&] {
+        return std::vector<std::string>{"SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + kRowid + " = $1"
+                                        + (op == Op::ReadForWriting ? " FOR UPDATE" : "")};
     });
     bool found = false;
     if (!st || !conn_.run(st->front(), {rowid}, [&](const ServerRow& r) {
@@ -486,6 +508,84 @@ StoreOutcome ServerTable::read(std::int64_t rowid, void* record)
         }))
         return StoreOutcome::Failed;
     return found ? StoreOutcome::Done : StoreOutcome::NoRecord;
+}
+
+std::uint64_t ServerTable::writeStamp() const
+{
+    return writes_ + conn_.rollbackCount();
+}
+
+bool ServerTable::ensureCreated()
+{
+    if (created_) return true;
+    // What is there is read first: making an index that is there already
+    // would still lock the table against other users' writes.
+    const auto rows = conn_.query("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                  "WHERE n.nspname = $1 AND c.relkind IN ('r', 'i') AND left(c.relname, length($2)) = $2",
+                                  {schema_, name_});
+    if (!rows) return false;
+    std::set<std::string> present;
+    for (const SqlRow& row : *rows) present.insert(std::get<std::string>(row.front()));
+    const std::vector<std::string> names = objectNames();
+    if (std::all_of(names.begin(), names.end(), [&](const std::string& n) { return present.contains(n); })) {
+        created_ = true;
+        return true;
+    }
+    if (!conn_.begin(decl_.location == Location::Work ? Writes::WorkOnly : Writes::DataSet)) return false;
+    if (!create()) {
+        conn_.rollback();
+        return false;
+    }
+    if (!conn_.commit()) return false;
+    created_ = true;
+    return true;
+}
+
+StoreOutcome ServerTable::insert(const void* record, std::int64_t* rowid)
+{
+    const auto given = insert(record);
+    if (!given) return StoreOutcome::Failed;
+    if (*given == 0) return StoreOutcome::Duplicate;
+    *rowid = *given;
+    return StoreOutcome::Done;
+}
+
+StoreOutcome ServerTable::update(std::int64_t rowid, const void* record, std::vector<int>& changed)
+{
+    // Each set of columns a change writes is a statement of its own; a table
+    // changed in more ways than a few forms and batches write takes the
+    // whole row again rather than keep ever more statements.
+    constexpr std::size_t kMostShapes = 64;
+    std::string shape;
+    for (const int c : changed) shape.append(reinterpret_cast<const char*>(&c), sizeof c);
+    std::optional<std::size_t> st;
+    if (const auto it = updates_.find(shape); it != updates_.end()) {
+        st = it->second;
+    } else if (updates_.size() < kMostShapes) {
+        std::string sets;
+        for (std::size_t i = 0; i < changed.size(); ++i)
+            sets += (i ? ", " : "") + sqlName(columns_[static_cast<std::size_t>(changed[i])].name) + " = "
+                    + parameter(static_cast<int>(i) + 1);
+        st = conn_.statement("UPDATE " + qualified_ + " SET " + sets + " WHERE " + kRowid + " = "
+                             + parameter(static_cast<int>(changed.size()) + 1));
+        if (st) updates_.emplace(std::move(shape), *st);
+    }
+    if (!st) {
+        const auto* whole = prepared(statementId(Op::Update), [&] { return std::vector<std::string>{updateSql(false)}; });
+        if (!whole) return StoreOutcome::Failed;
+        st = whole->front();
+        changed.resize(columns_.size());
+        for (std::size_t i = 0; i < changed.size(); ++i) changed[i] = static_cast<int>(i);
+    }
+    std::vector<SqlValue> binds;
+    binds.reserve(changed.size() + 1);
+    for (const int c : changed) binds.push_back(columnValue(record, static_cast<std::size_t>(c)));
+    binds.emplace_back(rowid);
+    if (!conn_.guarded([&] { return conn_.run(*st, binds); }))
+        return conn_.refusedAsDuplicate() ? StoreOutcome::Duplicate : StoreOutcome::Failed;
+    if (conn_.changes() == 0) return StoreOutcome::NoRecord;
+    noteWrite();
+    return StoreOutcome::Done;
 }
 
 std::optional<std::int64_t> ServerTable::maxOfKeyLast(int key, const void* record)

@@ -44,7 +44,14 @@ public:
     ServerTable(ServerConnection& conn, const TableDecl& decl, int workInstance = 0);
 
     const std::string& qualifiedName() const { return qualified_; }
-    const std::vector<Column>& columns() const { return columns_; }
+    const std::vector<Column>& columns() const override { return columns_; }
+    const std::vector<ColumnSlot>& columnSlots() const override { return slots_; }
+    // Reads which of the table and its indexes are missing and makes them,
+    // in a transaction of their own (a savepoint inside an open one).
+    bool ensureCreated() override;
+    // A rollback may have taken back what ensureCreated() made.
+    void forgetCreated() { created_ = false; }
+    bool inRunWorkStore() const override { return decl_.location == Location::Work; }
 
     // CREATE TABLE and CREATE INDEX statements.
     std::vector<std::string> createStatements() const;
@@ -57,6 +64,7 @@ public:
     // of another record holds its values (nothing written, and an open
     // transaction goes on); nullopt when it fails.
     std::optional<std::int64_t> insert(const void* record);
+    StoreOutcome insert(const void* record, std::int64_t* rowid) override;
     // Inserts the records in as few statements as their count allows (full
     // blocks of blockRows(), the rest in blocks of powers of two), as a
     // compile fills a work table, so that it waits for the server once per
@@ -74,6 +82,20 @@ public:
     std::optional<bool> duplicateOf(int key, const void* record, std::int64_t exceptRowid) override;
     // Writes the record over `rowid`; false when it fails or there is none.
     bool update(std::int64_t rowid, const void* record);
+    // The columns `changed` only, as the data folder's store writes them, so
+    // that what another user changed meanwhile in the others stays; a table
+    // changed in more ways than a few takes the whole row. A unique key of
+    // another record refused inside an open transaction leaves the
+    // transaction as it was (a savepoint of its own).
+    StoreOutcome update(std::int64_t rowid, const void* record, std::vector<int>& changed) override;
+    // Writers of the data set wait in turn on its lock at their begin.
+    StoreOutcome lockForWriting() override { return StoreOutcome::Done; }
+    // The stored row locked as well (FOR UPDATE): a single write elsewhere,
+    // which waits for no turn, cannot change it before this one is written.
+    StoreOutcome readForWriting(std::int64_t rowid, void* into) override;
+    // This table's writes on the connection, and the connection's rollbacks.
+    std::uint64_t writeStamp() const override;
+    void noteWrite() override { ++writes_; }
     // Writes the record over `rowid` only if the stored record still equals
     // `asRead` in every column, in one statement: Written, or ChangedByOther
     // with `asRead` replaced by the stored values, or Gone.
@@ -149,12 +171,16 @@ private:
     // holds the values bound after the rowid.
     std::string updateSql(bool unchanged) const;
     const Column& componentColumn(int key, int component) const;
+    SqlValue columnValue(const void* record, std::size_t column) const;
     std::vector<SqlValue> rowValues(const void* record) const;
     // A row whose columns are the rowid and then every column, into `record`.
     void readRow(const ServerRow& row, void* record) const;
     // The statements a table runs often, prepared once and kept by what
     // they do; nullptr when one does not compile.
-    enum class Op : std::uint8_t { Insert = 1, Read, Fetch, Walk, RowidsWhere, AllOfEach, FirstOfEach, InsertBlock };
+    enum class Op : std::uint8_t {
+        Insert = 1, Read, Fetch, Walk, RowidsWhere, AllOfEach, FirstOfEach, InsertBlock, Update, ReadForWriting
+    };
+    StoreOutcome readRecord(Op op, std::int64_t rowid, void* record);
     std::string keyOrder(int key, int fixed) const;
     // `position`: 0 from the start, 1 after a position, 2 from one on.
     static std::uint64_t statementId(Op op, int key = 0, bool forward = false, int fixed = 0, int position = 0);
@@ -170,6 +196,10 @@ private:
     std::string selectList_;
     std::vector<ColumnSlot> slots_;
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> statements_;
+    // The statement of each set of columns a change writes.
+    std::unordered_map<std::string, std::size_t> updates_;
+    std::uint64_t writes_ = 0;
+    bool created_ = false;
 };
 
 }  // namespace vlk

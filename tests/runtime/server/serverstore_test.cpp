@@ -277,6 +277,10 @@ public:
     virtual std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) = 0;
     // The table as the table manager's store-neutral calls meet it.
     virtual StoreTable& storeTable() = 0;
+    // A transaction of the data set on the store's connection.
+    virtual bool begin() = 0;
+    virtual bool commit() = 0;
+    virtual void rollback() = 0;
 };
 
 class LocalStore : public Store {
@@ -366,6 +370,9 @@ public:
         }
         return *local_;
     }
+    bool begin() override { return db_->begin() == 0; }
+    bool commit() override { return db_->commit() == 0; }
+    void rollback() override { db_->rollback(); }
 
 private:
     TableManager& table() { return context_->manager(kSheep); }
@@ -415,6 +422,9 @@ public:
         return walkServer(table_, key, forward, 3, fixed, held);
     }
     StoreTable& storeTable() override { return table_; }
+    bool begin() override { return conn_->begin(); }
+    bool commit() override { return conn_->commit(); }
+    void rollback() override { conn_->rollback(); }
 
 private:
     std::unique_ptr<ServerConnection> conn_;
@@ -607,6 +617,70 @@ TEST_P(BothStores, TheStoreNeutralTableTellsAMissingRecordFromAFailure)
     EXPECT_EQ(table.removeAll(), StoreOutcome::Done);
     EXPECT_EQ(table.count(), 0);
     EXPECT_EQ(table.maxOfKeyLast(NUMBK, &twin), 0);
+}
+
+// The write path as the table manager meets it: a twin of a unique key is
+// refused and writes nothing, a change writes the columns it names and
+// leaves the others as stored, and a refusal inside a transaction leaves the
+// transaction's other writes to commit (the server would otherwise refuse
+// everything after a failed statement).
+TEST_P(BothStores, TheStoreNeutralTableWritesWhatItIsToldAndARefusalLeavesTheTransactionUsable)
+{
+    const auto s = store();
+    StoreTable& table = s->storeTable();
+    const std::uint64_t stamp = table.writeStamp();
+    std::int64_t rowid = 0;
+    for (const Sheep& sheep : flock()) ASSERT_EQ(table.insert(&sheep, &rowid), StoreOutcome::Done);
+    EXPECT_EQ(rowid, static_cast<std::int64_t>(flock().size()));
+    EXPECT_NE(table.writeStamp(), stamp);
+    Sheep twin = flock()[6];
+    twin.numb = 999;
+    twin.code = "c6";
+    EXPECT_EQ(table.insert(&twin, &rowid), StoreOutcome::Duplicate);
+
+    const std::size_t nameColumn = 2;
+    const std::size_t stampColumn = 3;
+    ASSERT_EQ(table.columns()[nameColumn].name, "NAME");
+    ASSERT_EQ(table.columns()[stampColumn].name, "STAMP");
+    Sheep changed = flock()[2];
+    changed.name = "Zed";
+    changed.stamp = 4242;   // not named: stays as stored
+    std::vector<int> columns{static_cast<int>(nameColumn)};
+    ASSERT_EQ(table.update(3, &changed, columns), StoreOutcome::Done);
+    Sheep back;
+    ASSERT_EQ(table.readForWriting(3, &back), StoreOutcome::Done);
+    EXPECT_EQ(back.name, "Zed");
+    EXPECT_EQ(back.stamp, flock()[2].stamp);
+    EXPECT_EQ(table.update(999, &changed, columns), StoreOutcome::NoRecord);
+
+    ASSERT_TRUE(s->begin());
+    ASSERT_EQ(table.lockForWriting(), StoreOutcome::Done);
+    changed.name = "Yves";
+    ASSERT_EQ(table.update(3, &changed, columns), StoreOutcome::Done);
+    Sheep clash = flock()[4];
+    clash.code = "c6";
+    std::vector<int> codeOnly{1};
+    ASSERT_EQ(table.columns()[1].name, "CODE");
+    EXPECT_EQ(table.update(5, &clash, codeOnly), StoreOutcome::Duplicate);
+    EXPECT_EQ(table.insert(&twin, &rowid), StoreOutcome::Duplicate);
+    twin.code = "NEW";
+    EXPECT_EQ(table.insert(&twin, &rowid), StoreOutcome::Done);
+    ASSERT_TRUE(s->commit());
+    ASSERT_EQ(table.read(3, &back), StoreOutcome::Done);
+    EXPECT_EQ(back.name, "Yves");
+    ASSERT_EQ(table.read(5, &back), StoreOutcome::Done);
+    EXPECT_EQ(back.code, flock()[4].code);
+    EXPECT_EQ(table.count(), static_cast<std::int64_t>(flock().size()) + 1);
+
+    // A rollback takes the writes back and tells every reader so.
+    ASSERT_TRUE(s->begin());
+    changed.name = "Xavier";
+    ASSERT_EQ(table.update(3, &changed, columns), StoreOutcome::Done);
+    const std::uint64_t written = table.writeStamp();
+    s->rollback();
+    EXPECT_NE(table.writeStamp(), written);
+    ASSERT_EQ(table.read(3, &back), StoreOutcome::Done);
+    EXPECT_EQ(back.name, "Yves");
 }
 
 TEST_P(BothStores, RecordsOfAKeysValuesComeInKeyOrderEachWithEveryValueItEquals)
