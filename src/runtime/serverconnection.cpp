@@ -308,6 +308,18 @@ ServerTable& ServerConnection::table(const TableDecl& decl, int workInstance)
     return *slot;
 }
 
+void ServerConnection::dropWorkInstance(int workInstance)
+{
+    for (auto it = tables_.begin(); it != tables_.end();) {
+        if (it->first.second != workInstance) {
+            ++it;
+            continue;
+        }
+        exec("DROP TABLE IF EXISTS " + it->second->qualifiedName());
+        it = tables_.erase(it);
+    }
+}
+
 bool ServerConnection::createTables(std::span<const TableDecl* const> decls)
 {
     const auto rows = query("SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "

@@ -147,6 +147,8 @@ public:
     // on this connection, made on first use, as Database::tableSql is on the
     // data folder's store.
     ServerTable& table(const TableDecl& decl, int workInstance = 0);
+    // Drops a window's own copies of the work tables as the window closes.
+    void dropWorkInstance(int workInstance);
     // Creates every table of the list (with its indexes) that is missing, in
     // one transaction. Which are missing is read first, so that opening a
     // complete data set takes no lock, and one whose only missing tables are

@@ -43,7 +43,7 @@ public:
     // on the data folder's store: the label followed by "_" and the number.
     ServerTable(ServerConnection& conn, const TableDecl& decl, int workInstance = 0);
 
-    const std::string& qualifiedName() const { return qualified_; }
+    const std::string& qualifiedName() const override { return qualified_; }
     const std::vector<Column>& columns() const override { return columns_; }
     const std::vector<ColumnSlot>& columnSlots() const override { return slots_; }
     // Reads which of the table and its indexes are missing and makes them,

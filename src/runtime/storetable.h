@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/recordio.h"
@@ -41,6 +42,8 @@ class StoreTable {
 public:
     virtual ~StoreTable() = default;
 
+    // The table as SQL names it on its store, its schema with it.
+    virtual const std::string& qualifiedName() const = 0;
     // The table's columns in table order, and where each lives in a record.
     virtual const std::vector<Column>& columns() const = 0;
     virtual const std::vector<ColumnSlot>& columnSlots() const = 0;
@@ -105,6 +108,7 @@ class LocalTable final : public StoreTable {
 public:
     LocalTable(Database& db, TableSql& sql) : db_(db), sql_(sql) {}
 
+    const std::string& qualifiedName() const override { return sql_.qualifiedName(); }
     const std::vector<Column>& columns() const override { return sql_.columns(); }
     const std::vector<ColumnSlot>& columnSlots() const override { return sql_.columnSlots(); }
     bool ensureCreated() override;

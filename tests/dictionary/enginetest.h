@@ -1,37 +1,83 @@
-// A data set of its own for each test: real SQLite databases in a
-// temporary folder, a scripted user, and a data context over them.
+// A data set of its own for each test, a scripted user, and a data context
+// over it. The store is the one VLK_TEST_STORE names: real SQLite databases
+// in a temporary folder (the default), or with "server" a schema of its own
+// on the test server VLK_TEST_SERVER names (scripts/testserver.sh, the CTest
+// fixture TestServer), dropped again after the test.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-
 
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/storechoice.h"
+#include "runtime/storetable.h"
 #include "runtime/tablesql.h"
 #include "support/tempdir.h"
 
 namespace vlk::test {
+
+// Whether the engine's tests run on the test server.
+inline bool testsOnServer()
+{
+    const char* store = std::getenv("VLK_TEST_STORE");
+    return store && std::string(store) == "server";
+}
 
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         std::string error;
-        db_ = Database::open({dir_.path() / "data.db", dir_.path() / "program.db", {}, false}, OpenMode::CreateData,
-                             &error);
+        const DatabasePaths paths{dir_.path() / "data.db", dir_.path() / "program.db", {}, false};
+        if (!testsOnServer()) {
+            db_ = Database::open(paths, OpenMode::CreateData, &error);
+            ASSERT_TRUE(db_) << error;
+            ctx_ = std::make_unique<DataContext>(*db_, errors_);
+            return;
+        }
+        const char* file = std::getenv("VLK_TEST_SERVER");
+        ASSERT_TRUE(file && *file) << "VLK_TEST_STORE=server wants VLK_TEST_SERVER: run the tests through ctest";
+        auto choice = readStoreChoice(std::filesystem::path(file), &error);
+        ASSERT_TRUE(choice && choice->kind == StoreKind::Server) << file << ": " << error;
+        static std::atomic<std::uint32_t> next{0};
+        const std::uint32_t n = ++next;
+        choice->server.schema = "e" + std::to_string(::getpid()) + "_" + std::to_string(n);
+        workRun_ = static_cast<std::uint32_t>(::getpid()) % 100000 * 1000 + n;
+        db_ = Database::open(paths, *choice, nullptr, OpenMode::CreateData, &error, workRun_);
         ASSERT_TRUE(db_) << error;
         ctx_ = std::make_unique<DataContext>(*db_, errors_);
     }
     void TearDown() override
     {
         ctx_.reset();
+        if (db_ && db_->onServer()) {
+            // The test's data set and work tables go with it; of the
+            // program's schema, which every data set on the server shares,
+            // the test tables it made there.
+            while (db_->transactionDepth() > 0) db_->rollback();
+            db_->exec("DROP SCHEMA IF EXISTS " + sqlName(db_->storeChoice().server.schema) + " CASCADE");
+            db_->exec("DROP SCHEMA IF EXISTS " + sqlName("vlk_work_" + std::to_string(workRun_)) + " CASCADE");
+            if (const auto rows = db_->query("SELECT tablename FROM pg_tables WHERE schemaname = 'vlk_program' "
+                                             "AND tablename LIKE 'TST%'"))
+                for (const SqlRow& row : *rows)
+                    db_->exec("DROP TABLE IF EXISTS vlk_program." + sqlName(std::get<std::string>(row.front())));
+        }
         db_.reset();
+    }
+
+    // Another connection to the same data set, as another user's.
+    std::unique_ptr<Database> openAnother(std::string* error)
+    {
+        return Database::open(db_->paths(), db_->storeChoice(), nullptr, OpenMode::Existing, error, db_->workRun());
     }
 
     // A second window on the same data: its own buffers and positions.
@@ -39,6 +85,13 @@ protected:
 
     DataContext& ctx() { return *ctx_; }
     Database& db() { return *db_; }
+    bool onServer() const { return db_ && db_->onServer(); }
+
+    // The table as SQL names it on this store.
+    std::string tableName(const TableDecl& decl, int workInstance = 0)
+    {
+        return db_->storeTable(decl, workInstance).qualifiedName();
+    }
 
     // The number of rows of a table, read past the engine.
     long long count(const std::string& table)
@@ -49,16 +102,14 @@ protected:
     }
 
     // The rows of a table as this test's context sees it (its own work tables).
-    long long countRows(const TableDecl& decl)
-    {
-        return count(db_->tableSql(decl, ctx_->workInstanceFor(decl)).qualifiedName());
-    }
+    long long countRows(const TableDecl& decl) { return count(tableName(decl, ctx_->workInstanceFor(decl))); }
 
     TempDir dir_{"engine"};
     ScriptedUserPort port_;
     ErrorManager errors_{port_};
     std::unique_ptr<Database> db_;
     std::unique_ptr<DataContext> ctx_;
+    std::uint32_t workRun_ = 0;
 };
 
 }  // namespace vlk::test
