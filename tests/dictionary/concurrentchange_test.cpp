@@ -21,7 +21,7 @@ protected:
     {
         EngineTest::SetUp();
         std::string error;
-        otherDb_ = Database::open(db().paths(), OpenMode::Existing, &error);
+        otherDb_ = openAnother(&error);
         ASSERT_TRUE(otherDb_) << error;
         other_ = std::make_unique<DataContext>(*otherDb_, otherErrors_);
         auto p = ctx().access<TST01A>();
@@ -138,7 +138,7 @@ TEST_F(ConcurrentChangeTest, ARecordDeletedMeanwhileIsNotRecreated)
     auto p = ctx().access<TST01A>();
     p.rec().KIND = "B";
     EXPECT_EQ(p->tryUpdateIfUnchanged(&asRead), ErrorCode::RecordNotAvailable);
-    EXPECT_EQ(count("TST01A"), 0);
+    EXPECT_EQ(count(tableName(TST01A::decl())), 0);
     EXPECT_TRUE(port_.messages().empty());
 }
 
@@ -200,12 +200,12 @@ TEST_F(ConcurrentChangeTest, TheRelationsUpdateIsRefusedBeforeItCascades)
     auto p = ctx().access<TST01A>();
     p.rec().NUMB = 2;
     EXPECT_EQ(ctx().relate<TST01A>().updateIfUnchanged(&asRead), ErrorCode::ChangedByOther);
-    EXPECT_EQ(db().query("SELECT NUMB FROM TST02A")->front().front(), SqlValue(std::int64_t{1}));
+    EXPECT_EQ(db().query("SELECT \"NUMB\" FROM " + tableName(TST02A::decl()))->front().front(), SqlValue(std::int64_t{1}));
     EXPECT_EQ(asRead.Notes, "changed");
 
     p.rec().NUMB = 2;
     ASSERT_EQ(ctx().relate<TST01A>().updateIfUnchanged(&asRead), 0);
-    EXPECT_EQ(db().query("SELECT NUMB FROM TST02A")->front().front(), SqlValue(std::int64_t{2}));
+    EXPECT_EQ(db().query("SELECT \"NUMB\" FROM " + tableName(TST02A::decl()))->front().front(), SqlValue(std::int64_t{2}));
     EXPECT_EQ(asRead.NUMB, 2u);
 }
 
@@ -222,7 +222,7 @@ TEST_F(ConcurrentChangeTest, NoChangeIsLostAmongSeveralWriters)
         for (int w = 0; w < writers; ++w) {
             threads.emplace_back([&, w] {
                 std::string error;
-                auto conn = Database::open(db().paths(), OpenMode::Existing, &error);
+                auto conn = openAnother(&error);
                 if (!conn) {
                     ++failed;
                     return;

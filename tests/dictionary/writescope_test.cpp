@@ -55,11 +55,12 @@ protected:
     std::unique_ptr<Database> otherStation()
     {
         std::string error;
-        auto other = Database::open(db().paths(), OpenMode::Existing, &error);
+        auto other = openAnother(&error);
         EXPECT_TRUE(other) << error;
         if (other) other->setBusyTimeout(0);
         return other;
     }
+    std::string parents() { return tableName(TST01A::decl()); }
     int addParent(DataContext& ctx, std::uint32_t numb, const std::string& code)
     {
         auto p = ctx.access<TST01A>();
@@ -99,7 +100,7 @@ TEST_F(WriteScopeTest, ADuplicateKeyIsToldAfterTheRollbackWhileOthersCanWrite)
     EXPECT_EQ(port_.lastMessage().openTransactions, 0);
     EXPECT_EQ(openWhenShown, 0);
     EXPECT_EQ(otherWrote, 0) << "the other station had to wait";
-    EXPECT_EQ(count("TST01A"), 2);   // ONE, and the other station's TWO; THREE went with the rollback
+    EXPECT_EQ(count(parents()), 2);   // ONE, and the other station's TWO; THREE went with the rollback
 }
 
 TEST_F(WriteScopeTest, NoticesWaitForTheOutermostScopeAndComeInOrderOnTheirOwnPorts)
@@ -156,6 +157,7 @@ TEST_F(WriteScopeTest, AQuestionInsideAScopeIsShownAtOnceAndTripsTheGuard)
 
 TEST_F(WriteScopeTest, ALockItCannotGetIsToldWithTheTextOfThatMoment)
 {
+    if (onServer()) GTEST_SKIP() << "a server's writers wait for the data set's lock however long it is held";
     // Another program holds the write lock (nothing of this thread's).
     auto other = otherStation();
     ASSERT_TRUE(other);
@@ -176,6 +178,7 @@ TEST_F(WriteScopeTest, ALockItCannotGetIsToldWithTheTextOfThatMoment)
 
 TEST_F(WriteScopeTest, AFailedCommitKeepsTheReasonAndLeavesNothingWritten)
 {
+    if (onServer()) GTEST_SKIP() << "a server's readers hold nothing a commit waits for";
     ASSERT_EQ(addParent(ctx(), 1, "ONE"), 0);
     auto other = otherStation();
     ASSERT_TRUE(other);
@@ -192,7 +195,7 @@ TEST_F(WriteScopeTest, AFailedCommitKeepsTheReasonAndLeavesNothingWritten)
     ASSERT_EQ(other->exec("COMMIT"), 0);
     EXPECT_EQ(db().transactionDepth(), 0);
     EXPECT_EQ(openTransactions(), 0);
-    EXPECT_EQ(count("TST01A"), 1);
+    EXPECT_EQ(count(parents()), 1);
 }
 
 // The error handler may end the transaction under a scope (a rollback of
@@ -234,7 +237,7 @@ TEST_F(WriteScopeTest, ACommitOfATransactionEndedBeforeItFails)
             }
         }
         EXPECT_EQ(db().transactionDepth(), 0);
-        EXPECT_EQ(count("TST01A"), 0);
+        EXPECT_EQ(count(parents()), 0);
     }
 }
 
@@ -260,9 +263,9 @@ TEST_F(WriteScopeTest, AScopeWhoseTransactionEndedLeavesTheNextOneAlone)
         stale.reset();
         EXPECT_EQ(db().transactionDepth(), 1);
         ASSERT_EQ(next.commit(), 0);
-        EXPECT_EQ(count("TST01A WHERE NUMB = 2"), 1);
-        EXPECT_EQ(count("TST01A WHERE NUMB = 1"), 0);
-        ASSERT_EQ(db().exec("DELETE FROM TST01A"), 0);
+        EXPECT_EQ(count(parents() + " WHERE \"NUMB\" = 2"), 1);
+        EXPECT_EQ(count(parents() + " WHERE \"NUMB\" = 1"), 0);
+        ASSERT_EQ(db().exec("DELETE FROM " + parents()), 0);
     }
 }
 
