@@ -394,21 +394,32 @@ bool ServerConnection::begin(Writes writes)
         return true;
     }
     if (!exec("BEGIN")) return false;
-    if (writes == Writes::DataSet) {
-        // Held to the transaction's end: the next writer of this data set
-        // waits here, however long this one takes.
-        const auto locked = query("SELECT pg_advisory_xact_lock(" + std::to_string(kLockClass)
-                                      + ", n.oid::int4) FROM pg_namespace n WHERE n.nspname = $1",
-                                  {address_.schema});
-        if (!locked || locked->size() != 1) {
-            if (locked) error_ = "the data set's schema " + address_.schema + " does not exist on the server";
-            const std::string why = error_;
-            exec("ROLLBACK");
-            error_ = why;
-            return false;
-        }
-    }
+    locked_.clear();
     depth_ = 1;
+    // Held to the transaction's end: the next writer of this data set
+    // waits here, however long this one takes.
+    if (writes == Writes::DataSet && !lockForWriting(address_.schema)) {
+        const std::string why = error_;
+        exec("ROLLBACK");
+        depth_ = 0;
+        error_ = why;
+        return false;
+    }
+    return true;
+}
+
+bool ServerConnection::lockForWriting(const std::string& schema)
+{
+    if (depth_ == 0 || locked_.contains(schema)) return true;
+    const auto locked = query("SELECT pg_advisory_xact_lock(" + std::to_string(kLockClass)
+                                  + ", n.oid::int4) FROM pg_namespace n WHERE n.nspname = $1",
+                              {schema});
+    if (!locked) return false;
+    if (locked->size() != 1) {
+        error_ = "the schema " + schema + " does not exist on the server";
+        return false;
+    }
+    locked_.insert(schema);
     return true;
 }
 

@@ -139,6 +139,15 @@ public:
     bool commit();
     void rollback();
     int transactionDepth() const { return depth_; }
+    // Takes the lock of `schema` (the data set's, the program's or the run's
+    // work schema) for the rest of the open transaction, waiting for the
+    // writer that holds it, as the data folder's store locks the database a
+    // transaction writes before it reads what it writes back: numbers taken
+    // as highest + 1 stay unique among the data sets sharing the program's
+    // schema, and among the connections of a run sharing its work tables.
+    // A transaction of the data set holds its own from the begin; nothing
+    // is taken outside a transaction.
+    bool lockForWriting(const std::string& schema);
     // A read-only transaction that sees one snapshot of every table until it
     // ends (rollback()): what a backup or a copy reads. Outside any other.
     bool beginSnapshot();
@@ -178,6 +187,7 @@ private:
     std::string sqlState_;   // of the last statement that failed
     std::int64_t changes_ = 0;
     std::uint64_t rollbacks_ = 0;
+    std::set<std::string> locked_;   // the schemas the open transaction has locked
     int depth_ = 0;
     std::uint32_t workRun_ = 0;
     bool userTablesInData_ = false;

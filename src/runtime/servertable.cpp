@@ -510,6 +510,11 @@ StoreOutcome ServerTable::readRecord(Op op, std::int64_t rowid, void* record)
     return found ? StoreOutcome::Done : StoreOutcome::NoRecord;
 }
 
+StoreOutcome ServerTable::lockForWriting()
+{
+    return conn_.lockForWriting(schema_) ? StoreOutcome::Done : StoreOutcome::Failed;
+}
+
 std::uint64_t ServerTable::writeStamp() const
 {
     return writes_ + conn_.rollbackCount();

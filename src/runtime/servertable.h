@@ -88,8 +88,8 @@ public:
     // another record refused inside an open transaction leaves the
     // transaction as it was (a savepoint of its own).
     StoreOutcome update(std::int64_t rowid, const void* record, std::vector<int>& changed) override;
-    // Writers of the data set wait in turn on its lock at their begin.
-    StoreOutcome lockForWriting() override { return StoreOutcome::Done; }
+    // The lock of the table's schema (ServerConnection::lockForWriting).
+    StoreOutcome lockForWriting() override;
     // The stored row locked as well (FOR UPDATE): a single write elsewhere,
     // which waits for no turn, cannot change it before this one is written.
     StoreOutcome readForWriting(std::int64_t rowid, void* into) override;

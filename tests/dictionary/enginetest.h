@@ -65,6 +65,7 @@ protected:
             // the test tables it made there.
             while (db_->transactionDepth() > 0) db_->rollback();
             db_->exec("DROP SCHEMA IF EXISTS " + sqlName(db_->storeChoice().server.schema) + " CASCADE");
+            db_->exec("DROP SCHEMA IF EXISTS " + sqlName(secondChoice_.server.schema) + " CASCADE");
             db_->exec("DROP SCHEMA IF EXISTS " + sqlName("vlk_work_" + std::to_string(workRun_)) + " CASCADE");
             if (const auto rows = db_->query("SELECT tablename FROM pg_tables WHERE schemaname = 'vlk_program' "
                                              "AND tablename LIKE 'TST%'"))
@@ -78,6 +79,22 @@ protected:
     std::unique_ptr<Database> openAnother(std::string* error)
     {
         return Database::open(db_->paths(), db_->storeChoice(), nullptr, OpenMode::Existing, error, db_->workRun());
+    }
+
+    // A second data set beside the first, on the same store: it shares the
+    // program's tables with the first. Made by the first call; each call a
+    // connection of its own to it.
+    std::unique_ptr<Database> openSecondDataSet(std::string* error)
+    {
+        const bool made = !secondPaths_.data.empty();
+        if (!made) {
+            secondPaths_ = db_->paths();
+            secondPaths_.data = dir_.path() / "second.db";
+            secondChoice_ = db_->storeChoice();
+            secondChoice_.server.schema += "_second";
+        }
+        return Database::open(secondPaths_, secondChoice_, nullptr, made ? OpenMode::Existing : OpenMode::CreateData,
+                              error, db_->workRun());
     }
 
     // A second window on the same data: its own buffers and positions.
@@ -110,6 +127,8 @@ protected:
     std::unique_ptr<Database> db_;
     std::unique_ptr<DataContext> ctx_;
     std::uint32_t workRun_ = 0;
+    DatabasePaths secondPaths_;
+    StoreChoice secondChoice_;
 };
 
 }  // namespace vlk::test
