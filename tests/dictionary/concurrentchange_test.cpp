@@ -303,9 +303,9 @@ TEST_F(ConcurrentChangeTest, WritersOfOneDataSetAndOfAnotherDrawDistinctNumbers)
     std::set<std::uint32_t> numbers;
     sets->setOrder(vlk::dict::GDSET::DSNUMBERK);
     while (sets->next() == 0) numbers.insert(sets.rec().DSNUMBER);
-    EXPECT_EQ(numbers.size(), static_cast<std::size_t>(kEach * kWriters));
+    ASSERT_EQ(numbers.size(), static_cast<std::size_t>(kEach * kWriters));
+    EXPECT_EQ(*numbers.begin(), 1u);
     EXPECT_EQ(*numbers.rbegin(), static_cast<std::uint32_t>(kEach * kWriters));
-    EXPECT_EQ(sets->removeAll(), 0);
 }
 
 }  // namespace

@@ -60,15 +60,16 @@ protected:
     {
         ctx_.reset();
         if (db_ && db_->onServer()) {
-            // The test's data set and work tables go with it; of the
-            // program's schema, which every data set on the server shares,
-            // the test tables it made there.
+            // The test's data sets and work tables go with it, and the
+            // program's tables, which every data set on the server shares:
+            // the next test begins with none, as with a program folder of
+            // its own. (The test server is the tests' own; the tests that
+            // make or drop its shared schemas do not run beside these.)
             while (db_->transactionDepth() > 0) db_->rollback();
             db_->exec("DROP SCHEMA IF EXISTS " + sqlName(db_->storeChoice().server.schema) + " CASCADE");
             db_->exec("DROP SCHEMA IF EXISTS " + sqlName(secondChoice_.server.schema) + " CASCADE");
             db_->exec("DROP SCHEMA IF EXISTS " + sqlName("vlk_work_" + std::to_string(workRun_)) + " CASCADE");
-            if (const auto rows = db_->query("SELECT tablename FROM pg_tables WHERE schemaname = 'vlk_program' "
-                                             "AND tablename LIKE 'TST%'"))
+            if (const auto rows = db_->query("SELECT tablename FROM pg_tables WHERE schemaname = 'vlk_program'"))
                 for (const SqlRow& row : *rows)
                     db_->exec("DROP TABLE IF EXISTS vlk_program." + sqlName(std::get<std::string>(row.front())));
         }
