@@ -66,6 +66,11 @@ protected:
             // its own. (The test server is the tests' own; the tests that
             // make or drop its shared schemas do not run beside these.)
             while (db_->transactionDepth() > 0) db_->rollback();
+            // A test may have cut the connection: the clean-up takes one of its own then.
+            if (!db_->query("SELECT 1")) {
+                std::string error;
+                if (auto again = openAnother(&error)) db_ = std::move(again);
+            }
             db_->exec("DROP SCHEMA IF EXISTS " + sqlName(db_->storeChoice().server.schema) + " CASCADE");
             db_->exec("DROP SCHEMA IF EXISTS " + sqlName(secondChoice_.server.schema) + " CASCADE");
             db_->exec("DROP SCHEMA IF EXISTS " + sqlName("vlk_work_" + std::to_string(workRun_)) + " CASCADE");

@@ -269,5 +269,37 @@ TEST_F(WriteScopeTest, AScopeWhoseTransactionEndedLeavesTheNextOneAlone)
     }
 }
 
+// A connection to the server that is lost inside an action (the server
+// stopped, the network gone) fails the action's next write as a data error
+// saying so, not as a lock to wait out; the action is rolled back whole, its
+// commit fails, and the connection stands ready to be let go.
+TEST_F(WriteScopeTest, ALostConnectionFailsTheActionAsADataErrorAndLeavesNothingWritten)
+{
+    if (!onServer()) GTEST_SKIP() << "a connection to a server";
+    ASSERT_EQ(addParent(ctx(), 1, "ONE"), 0);
+    auto other = otherStation();
+    ASSERT_TRUE(other);
+    const auto pid = db().query("SELECT pg_backend_pid()");
+    ASSERT_TRUE(pid && pid->size() == 1);
+    {
+        WriteScope action(ctx());
+        ASSERT_TRUE(action.started());
+        ASSERT_EQ(addParent(ctx(), 2, "TWO"), 0);
+        ASSERT_TRUE(other->query("SELECT pg_terminate_backend($1)", {pid->front().front()}));
+        EXPECT_EQ(addParent(ctx(), 3, "THREE"), ErrorCode::DataError);
+        EXPECT_NE(ErrorManager::lastError().text.find("connection to the server was lost"), std::string::npos)
+            << ErrorManager::lastError().text;
+        EXPECT_NE(action.commit(), 0);
+        EXPECT_NE(action.errorText().find("connection to the server was lost"), std::string::npos)
+            << action.errorText();
+    }
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(openTransactions(), 0);
+    EXPECT_FALSE(WriteScope(ctx()).started());
+    EXPECT_EQ(other->query("SELECT COUNT(*) FROM " + parents())->front().front(), SqlValue(std::int64_t{1}));
+    // Told after the action, as every message is.
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+}
+
 }  // namespace
 }  // namespace vlk::test
