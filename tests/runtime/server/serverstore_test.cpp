@@ -1099,6 +1099,26 @@ TEST_F(ServerStore, AWrongPasswordAMissingPasswordAndAMissingDataSetAreRefusedPl
     failure = {};
     EXPECT_FALSE(ServerConnection::open(missing, nullptr, &failure));
     EXPECT_NE(failure.text.find("schema no_such_flock does not exist"), std::string::npos) << failure.text;
+
+    // The same through the data set's front, which the program opens: a
+    // refused password says the user is to be asked, a missing data set
+    // does not, and only a data set being created makes its schema.
+    StoreChoice choice{StoreKind::Server, address_};
+    bool wanted = false;
+    std::string error;
+    EXPECT_FALSE(Database::open({}, choice, &wrong, OpenMode::Existing, &error, 0, &wanted));
+    EXPECT_TRUE(wanted);
+    EXPECT_NE(error.find("refused the password"), std::string::npos) << error;
+    EXPECT_EQ(error.find("not-the-password"), std::string::npos) << error;
+    choice.server = missing;
+    EXPECT_FALSE(Database::open({}, choice, nullptr, OpenMode::Existing, &error, 0, &wanted));
+    EXPECT_FALSE(wanted);
+    EXPECT_NE(error.find("schema no_such_flock does not exist"), std::string::npos) << error;
+    auto made = Database::open({}, choice, nullptr, OpenMode::CreateData, &error);
+    ASSERT_TRUE(made) << error;
+    EXPECT_TRUE(made->onServer());
+    EXPECT_TRUE(Database::open({}, choice, nullptr, OpenMode::Existing, &error)) << error;
+    EXPECT_EQ(made->exec("DROP SCHEMA no_such_flock CASCADE"), 0);
 }
 
 }  // namespace
