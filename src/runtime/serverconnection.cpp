@@ -19,6 +19,11 @@ constexpr int kLockClass = 0x564c4b31;
 
 constexpr std::string_view kWorkPrefix = "vlk_work_";
 
+// The schemas whose locks the transactions of this thread's connections
+// hold, by server, database and schema: a connection that would wait for a
+// lock another connection of its own thread holds would wait for ever.
+thread_local std::multiset<std::string> tHeldHere;
+
 // What every session of the program asks of the server: a workstation that
 // vanished (its network gone) is noticed within a minute or two, and one that
 // hangs inside a transaction (nothing is asked of the user while one is open,
@@ -151,6 +156,8 @@ std::unique_ptr<ServerConnection> ServerConnection::open(const ServerAddress& ad
 
 ServerConnection::~ServerConnection()
 {
+    // Closing ends an open transaction with its locks.
+    letGoOfLocks();
     tables_.clear();
     if (conn_) PQfinish(conn_);
 }
@@ -394,7 +401,6 @@ bool ServerConnection::begin(Writes writes)
         return true;
     }
     if (!exec("BEGIN")) return false;
-    locked_.clear();
     depth_ = 1;
     // Held to the transaction's end: the next writer of this data set
     // waits here, however long this one takes.
@@ -402,15 +408,34 @@ bool ServerConnection::begin(Writes writes)
         const std::string why = error_;
         exec("ROLLBACK");
         depth_ = 0;
+        letGoOfLocks();
         error_ = why;
         return false;
     }
     return true;
 }
 
+std::string ServerConnection::lockName(const std::string& schema) const
+{
+    return address_.host + '\n' + std::to_string(address_.port) + '\n' + address_.database + '\n' + schema;
+}
+
+void ServerConnection::letGoOfLocks()
+{
+    for (const std::string& schema : locked_)
+        if (const auto it = tHeldHere.find(lockName(schema)); it != tHeldHere.end()) tHeldHere.erase(it);
+    locked_.clear();
+}
+
 bool ServerConnection::lockForWriting(const std::string& schema)
 {
     if (depth_ == 0 || locked_.contains(schema)) return true;
+    // As the data folder's store answers a writer whose turn its own thread
+    // holds through another connection.
+    if (tHeldHere.contains(lockName(schema))) {
+        error_ = "database is locked";
+        return false;
+    }
     const auto locked = query("SELECT pg_advisory_xact_lock(" + std::to_string(kLockClass)
                                   + ", n.oid::int4) FROM pg_namespace n WHERE n.nspname = $1",
                               {schema});
@@ -420,6 +445,7 @@ bool ServerConnection::lockForWriting(const std::string& schema)
         return false;
     }
     locked_.insert(schema);
+    tHeldHere.insert(lockName(schema));
     return true;
 }
 
@@ -447,6 +473,7 @@ bool ServerConnection::commit()
     }
     depth_ = 0;
     const ResultPtr r(PQexec(conn_, "COMMIT"));
+    letGoOfLocks();
     if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
         error_ = messageOf(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn_));
         if (lost()) failed("commit");
@@ -489,6 +516,7 @@ void ServerConnection::rollback()
     const std::string why = error_;
     if (depth_ == 1) {
         exec("ROLLBACK");
+        letGoOfLocks();
     } else {
         const std::string name = "vlk" + std::to_string(depth_ - 1);
         exec("ROLLBACK TO " + name);

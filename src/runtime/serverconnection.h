@@ -177,6 +177,9 @@ private:
     // What a rollback takes back: the tables it may have made, and every
     // record read as stored.
     void tookBack();
+    // The open transaction's locks are let go (its end).
+    void letGoOfLocks();
+    std::string lockName(const std::string& schema) const;
 
     pg_conn* conn_ = nullptr;
     ServerAddress address_;

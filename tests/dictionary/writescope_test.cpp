@@ -269,6 +269,24 @@ TEST_F(WriteScopeTest, AScopeWhoseTransactionEndedLeavesTheNextOneAlone)
     }
 }
 
+// A scope on a connection whose thread holds the data set's lock through
+// another connection would wait for itself for ever: it fails at once, and
+// the next one begins once the other has ended.
+TEST_F(WriteScopeTest, AScopeWhoseLockItsThreadHoldsElsewhereFailsAtOnce)
+{
+    auto first = otherStation();
+    auto second = otherStation();
+    ASSERT_TRUE(first && second);
+    WriteScope held(*first);
+    ASSERT_TRUE(held.started());
+    WriteScope waiting(*second);
+    EXPECT_FALSE(waiting.started());
+    EXPECT_EQ(waiting.errorText(), "database is locked");
+    held.rollback();
+    WriteScope next(*second);
+    EXPECT_TRUE(next.started()) << next.errorText();
+}
+
 // A connection to the server that is lost inside an action (the server
 // stopped, the network gone) fails the action's next write as a data error
 // saying so, not as a lock to wait out; the action is rolled back whole, its
