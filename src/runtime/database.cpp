@@ -735,7 +735,7 @@ int Database::begin(Writes writes)
         if (!server_->begin(writes)) {
             transactionError_ = server_->errorText();
             transactionCause_ = transactionError_;
-            return SQLITE_ERROR;
+            return transactionError_ == WaitCancelledText ? SQLITE_INTERRUPT : SQLITE_ERROR;
         }
         if (depth_ == 0) {
             outerWrites_ = writes;

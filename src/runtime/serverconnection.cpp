@@ -1,13 +1,17 @@
 #include "runtime/serverconnection.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include "runtime/servertable.h"
 #include "runtime/tablesql.h"
+#include "runtime/writerqueue.h"
 
 namespace vlk {
 namespace {
@@ -415,6 +419,62 @@ bool ServerConnection::begin(Writes writes)
     return true;
 }
 
+bool ServerConnection::waitTelling(const std::string& sql, const std::string& value, const WriterWaitHook& hook)
+{
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    using std::chrono::steady_clock;
+    const auto st = statement(sql);
+    if (!st) return false;
+    const char* values[] = {value.c_str()};
+    if (!PQsendQueryPrepared(conn_, names_[*st].c_str(), 1, values, nullptr, nullptr, 0)) return failed("lock");
+    const auto start = steady_clock::now();
+    WriterWait wait;
+    bool told = false;
+    bool cancelled = false;
+    while (PQisBusy(conn_)) {
+        const auto waited = duration_cast<milliseconds>(steady_clock::now() - start);
+        const auto next = waited < WriterQueue::kFirstTold ? WriterQueue::kFirstTold - waited : WriterQueue::kToldEvery;
+        pollfd ready{PQsocket(conn_), POLLIN, 0};
+        const int n = ::poll(&ready, 1, static_cast<int>(next.count()));
+        if (n < 0 && errno != EINTR) break;
+        if (n > 0 && !PQconsumeInput(conn_)) break;
+        if (!PQisBusy(conn_)) break;
+        if (cancelled || steady_clock::now() - start < WriterQueue::kFirstTold) continue;
+        // Who holds the lock is not known here: the connection is busy waiting.
+        wait.waited = duration_cast<milliseconds>(steady_clock::now() - start);
+        told = true;
+        if (WriterQueue::tell(hook, wait) != WaitAnswer::Cancel) continue;
+        // The server ends the statement, and with it the transaction.
+        cancelled = true;
+        if (PGcancel* cancel = PQgetCancel(conn_)) {
+            char why[256];
+            PQcancel(cancel, why, sizeof why);
+            PQfreeCancel(cancel);
+        }
+    }
+    // Every result read, so that the connection takes statements again.
+    bool ok = true;
+    while (PGresult* r = PQgetResult(conn_)) {
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            ok = false;
+            error_ = messageOf(PQresultErrorMessage(r));
+        }
+        PQclear(r);
+    }
+    if (told) {
+        wait.over = true;
+        WriterQueue::tell(hook, wait);
+    }
+    // Cancelled, even as the lock came: nothing may be written.
+    if (cancelled) {
+        error_ = std::string(WaitCancelledText);
+        return false;
+    }
+    if (!ok && lost()) failed("lock");
+    return ok;
+}
+
 std::string ServerConnection::lockName(const std::string& schema) const
 {
     return address_.host + '\n' + std::to_string(address_.port) + '\n' + address_.database + '\n' + schema;
@@ -436,14 +496,23 @@ bool ServerConnection::lockForWriting(const std::string& schema)
         error_ = "database is locked";
         return false;
     }
-    const auto locked = query("SELECT pg_advisory_xact_lock(" + std::to_string(kLockClass)
-                                  + ", n.oid::int4) FROM pg_namespace n WHERE n.nspname = $1",
+    const std::string lock = std::to_string(kLockClass) + ", n.oid::int4) FROM pg_namespace n WHERE n.nspname = $1";
+    // A thread with a wait hook (the windows') is told of a long wait and
+    // may end it: the lock free is taken at once, otherwise waited for with
+    // the hook told. Without one the thread waits in place.
+    WriterWaitHook hook = WriterQueue::setWaitHook({});
+    WriterQueue::setWaitHook(hook);
+    const auto locked = query(std::string(hook ? "SELECT pg_try_advisory_xact_lock(" : "SELECT pg_advisory_xact_lock(")
+                                  + lock,
                               {schema});
     if (!locked) return false;
     if (locked->size() != 1) {
         error_ = "the schema " + schema + " does not exist on the server";
         return false;
     }
+    if (hook && locked->front().front() == SqlValue(std::int64_t{0})
+        && !waitTelling("SELECT pg_advisory_xact_lock(" + lock, schema, hook))
+        return false;
     locked_.insert(schema);
     tHeldHere.insert(lockName(schema));
     return true;

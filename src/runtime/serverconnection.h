@@ -44,6 +44,8 @@ struct pg_result;
 namespace vlk {
 
 class ServerTable;
+struct WriterWait;
+enum class WaitAnswer;
 
 // One row of a statement's result, read in place.
 class ServerRow {
@@ -177,6 +179,10 @@ private:
     // What a rollback takes back: the tables it may have made, and every
     // record read as stored.
     void tookBack();
+    // Runs `sql` (one bound value), a wait for a lock, telling `hook` as the
+    // writer queue tells it and ending the wait when it says so (errorText()
+    // is then WaitCancelledText).
+    bool waitTelling(const std::string& sql, const std::string& value, const std::function<WaitAnswer(const WriterWait&)>& hook);
     // The open transaction's locks are let go (its end).
     void letGoOfLocks();
     std::string lockName(const std::string& schema) const;

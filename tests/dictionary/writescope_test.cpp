@@ -1,11 +1,15 @@
 // One user action, one transaction, nothing said inside it: the write scope
 // on real databases, a second connection to the same files beside it.
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "enginetest.h"
+#include "runtime/writerqueue.h"
 #include "runtime/writescope.h"
 #include "support/transactionguard.h"
 #include "testdict/generated/tables.h"
@@ -285,6 +289,50 @@ TEST_F(WriteScopeTest, AScopeWhoseLockItsThreadHoldsElsewhereFailsAtOnce)
     held.rollback();
     WriteScope next(*second);
     EXPECT_TRUE(next.started()) << next.errorText();
+}
+
+// A writer waiting on the windows' thread for another station's action is
+// told how long it has waited, as the writer queue tells it: it gets its turn
+// when the other is done, or ends the wait and writes nothing.
+TEST_F(WriteScopeTest, AWaitForAnotherStationIsToldAndMayBeEnded)
+{
+    if (!onServer()) GTEST_SKIP() << "the writer queue's wait on the data folder's store has tests of its own";
+    ASSERT_EQ(ctx().access<TST01A>()->recordCount(), 0);   // the table made before any wait
+    auto other = otherStation();
+    ASSERT_TRUE(other);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "ended" : "waited out");
+        std::promise<void> holding;
+        std::promise<void> release;
+        std::thread station([&] {
+            WriteScope held(*other);
+            holding.set_value();
+            release.get_future().wait();
+        });
+        holding.get_future().wait();
+        std::vector<WriterWait> told;
+        const WriterWaitHook before = WriterQueue::setWaitHook([&](const WriterWait& wait) {
+            told.push_back(wait);
+            if (!cancel && told.size() == 3) release.set_value();
+            return cancel && told.size() == 3 ? WaitAnswer::Cancel : WaitAnswer::Wait;
+        });
+        {
+            WriteScope waiting(ctx());
+            EXPECT_EQ(waiting.started(), !cancel);
+            EXPECT_EQ(waiting.cancelled(), cancel) << waiting.errorText();
+            if (waiting.started()) EXPECT_EQ(addParent(ctx(), 1, "ONE"), 0);
+            if (waiting.started()) EXPECT_EQ(waiting.commit(), 0);
+        }
+        WriterQueue::setWaitHook(before);
+        if (cancel) release.set_value();
+        station.join();
+        ASSERT_GE(told.size(), 4u);
+        EXPECT_GE(told.front().waited, WriterQueue::kFirstTold);
+        EXPECT_TRUE(told.back().over);
+        EXPECT_EQ(db().transactionDepth(), 0);
+        EXPECT_EQ(count(parents()), cancel ? 0 : 1);
+    }
+    EXPECT_TRUE(port_.messages().empty());
 }
 
 // A connection to the server that is lost inside an action (the server
