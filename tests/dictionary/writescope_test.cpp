@@ -320,8 +320,10 @@ TEST_F(WriteScopeTest, AWaitForAnotherStationIsToldAndMayBeEnded)
             WriteScope waiting(ctx());
             EXPECT_EQ(waiting.started(), !cancel);
             EXPECT_EQ(waiting.cancelled(), cancel) << waiting.errorText();
-            if (waiting.started()) EXPECT_EQ(addParent(ctx(), 1, "ONE"), 0);
-            if (waiting.started()) EXPECT_EQ(waiting.commit(), 0);
+            if (waiting.started()) {
+                EXPECT_EQ(addParent(ctx(), 1, "ONE"), 0);
+                EXPECT_EQ(waiting.commit(), 0);
+            }
         }
         WriterQueue::setWaitHook(before);
         if (cancel) release.set_value();
