@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
@@ -116,10 +119,59 @@ protected:
         return db_->storeTable(decl, workInstance).qualifiedName();
     }
 
+    // A table as a test names it for the data folder's store ("LABEL",
+    // "prg.LABEL", with " WHERE COLUMN = ..." after it), as the store names
+    // it: on a server its schema and its columns quoted, as that store keeps
+    // their case.
+    std::string onStore(const std::string& table)
+    {
+        if (!onServer()) return table;
+        const std::size_t end = table.find(' ');
+        std::string name = table.substr(0, end);
+        const std::string rest = end == std::string::npos ? "" : table.substr(end);
+        std::vector<std::string> schemas{db_->storeChoice().server.schema, "vlk_program",
+                                         "vlk_work_" + std::to_string(workRun_)};
+        if (const std::size_t dot = name.find('.'); dot != std::string::npos) {
+            const std::string hint = name.substr(0, dot);
+            name = name.substr(dot + 1);
+            schemas = {hint == "prg" ? schemas[1] : hint == "wrk" ? schemas[2] : schemas[0]};
+        }
+        for (const std::string& schema : schemas) {
+            const auto columns = db_->query("SELECT column_name FROM information_schema.columns "
+                                            "WHERE table_schema = $1 AND table_name = $2",
+                                            {schema, name});
+            if (!columns || columns->empty()) continue;
+            std::set<std::string> known;
+            for (const SqlRow& row : *columns) known.insert(std::get<std::string>(row.front()));
+            // Each word of the condition that names a column, outside quotes.
+            std::string out;
+            for (std::size_t i = 0; i < rest.size();) {
+                const char c = rest[i];
+                if (c == '\'') {
+                    const std::size_t close = rest.find('\'', i + 1);
+                    const std::size_t to = close == std::string::npos ? rest.size() : close + 1;
+                    out += rest.substr(i, to - i);
+                    i = to;
+                } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+                    std::size_t to = i;
+                    while (to < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[to])) || rest[to] == '_')) ++to;
+                    const std::string word = rest.substr(i, to - i);
+                    out += known.contains(word) ? sqlName(word) : word;
+                    i = to;
+                } else {
+                    out += c;
+                    ++i;
+                }
+            }
+            return sqlName(schema) + "." + sqlName(name) + out;
+        }
+        return table;
+    }
+
     // The number of rows of a table, read past the engine.
     long long count(const std::string& table)
     {
-        const auto rows = db_->query("SELECT COUNT(*) FROM " + table);
+        const auto rows = db_->query("SELECT COUNT(*) FROM " + onStore(table));
         if (!rows || rows->empty()) return -1;
         return std::get<std::int64_t>(rows->front().front());
     }
