@@ -8,6 +8,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/serverconnection.h"
 #include "runtime/slotstore.h"
+#include "runtime/tablescan.h"
 
 namespace vlk {
 namespace {
@@ -854,6 +855,22 @@ std::vector<std::int64_t> ServerTable::cursorRowids(const CursorQuery& query)
     const auto st = conn_.statement(sql + " ORDER BY " + kRowid);
     if (st) conn_.run(*st, conditionValues(query), [&](const ServerRow& r) { out.push_back(r.integer(0)); });
     return out;
+}
+
+StoreOutcome ServerTable::scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
+                               std::string* why)
+{
+    std::string sql = "SELECT " + kRowid;
+    std::vector<ColumnSlot> slots;
+    for (const FieldId f : fields) {
+        const int column = fieldColumn_[static_cast<std::size_t>(f.index)];
+        sql += ", " + sqlName(columns_[static_cast<std::size_t>(column)].name);
+        slots.push_back(slots_[static_cast<std::size_t>(column)]);
+    }
+    const auto st = conn_.statement(sql + " FROM " + qualified_ + " ORDER BY " + kRowid);
+    if (st && conn_.run(*st, {}, [&](const ServerRow& r) { each(ScanRow(r, slots)); })) return StoreOutcome::Done;
+    if (why) *why = conn_.errorText();
+    return StoreOutcome::Failed;
 }
 
 }  // namespace vlk

@@ -193,6 +193,10 @@ public:
     };
     std::vector<CursorSql> cursorPageSql(const CursorQuery& query, bool forward, KeysetPosition position) const;
 
+    // A scan of the table (runtime/tablescan.h), one statement's rows.
+    StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
+                      std::string* why) override;
+
 private:
     struct CursorOrderTerm {
         std::string column;   // as the order compares it

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "runtime/keysetcursor.h"
@@ -17,6 +19,7 @@
 namespace vlk {
 
 class Database;
+class ScanRow;
 class TableSql;
 
 enum class StoreOutcome : std::uint8_t {
@@ -81,6 +84,13 @@ public:
                                                   const SqlValue& value, CursorCost& cost) = 0;
     virtual std::optional<CursorRow> cursorRow(const CursorQuery& query, std::int64_t rowid, CursorCost& cost) = 0;
     virtual std::vector<std::int64_t> cursorRowids(const CursorQuery& query) = 0;
+
+    // Every record's `fields` (element 0 of each) after its rowid, in the
+    // order records were added, each handed to `each` (runtime/tablescan.h);
+    // Busy or Failed, with the store's text in `why`, when the table cannot
+    // be read to the end.
+    virtual StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
+                              std::string* why) = 0;
 };
 
 // The table in the data folder's databases.
@@ -107,6 +117,9 @@ public:
                                           CursorCost& cost) override;
     std::optional<CursorRow> cursorRow(const CursorQuery& query, std::int64_t rowid, CursorCost& cost) override;
     std::vector<std::int64_t> cursorRowids(const CursorQuery& query) override;
+    // In tablescan.cpp.
+    StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
+                      std::string* why) override;
 
 private:
     Database& db_;

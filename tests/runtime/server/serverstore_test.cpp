@@ -32,6 +32,7 @@
 #include "runtime/storechoice.h"
 #include "runtime/storecopy.h"
 #include "runtime/storetable.h"
+#include "runtime/tablescan.h"
 #include "runtime/tablemanager.h"
 #include "runtime/tablesql.h"
 #include "support/tempdir.h"
@@ -769,6 +770,26 @@ TEST_P(BothStores, ABrowsesCursorPagesLocatesAndFiltersWithoutRegardToCase)
     EXPECT_GT(cursor->rowsRead(), 0);
 }
 
+TEST_P(BothStores, AScanHandsEveryRecordsFieldsAsStoredInTheOrderAdded)
+{
+    const auto s = store();
+    for (const Sheep& sheep : flock()) ASSERT_GT(s->insert(sheep), 0);
+    ASSERT_TRUE(s->remove(4));
+    const FieldId fields[] = {FieldId{NAME}, FieldId{MASS}, FieldId{STAMP}};
+    using Row = std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t>;
+    std::vector<Row> rows;
+    EXPECT_EQ(scanTable(s->storeTable(), kSheep, fields,
+                        [&](const ScanRow& r) {
+                            rows.emplace_back(r.rowid(), std::string(r.text(0)), r.decimal(1).units(), r.integer(2));
+                        }),
+              0);
+    std::vector<Row> expected;
+    const auto sheep = flock();
+    for (std::size_t i = 0; i < sheep.size(); ++i)
+        if (i != 3) expected.emplace_back(i + 1, sheep[i].name, sheep[i].mass.units(), sheep[i].stamp);
+    EXPECT_EQ(rows, expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, BothStores, ::testing::Values(StoreKind::SQLite, StoreKind::Server),
                          [](const auto& info) { return info.param == StoreKind::SQLite ? "SQLite" : "Server"; });
 
@@ -937,6 +958,18 @@ TEST_F(ServerStore, EveryCursorPageAlongAKeySeeksOnItsIndex)
     pagesOf(cursor, terms, true, 3);
     EXPECT_EQ(conn->preparedCount(), prepared);
     EXPECT_EQ(cursor.queriesRun(), 2 * queries);
+}
+
+TEST_F(ServerStore, AScanOfATableTheServerCannotReadFailsAndSaysWhy)
+{
+    auto conn = connect();
+    ASSERT_TRUE(conn);
+    ServerTable missing(*conn, kSheep);
+    const FieldId fields[] = {FieldId{NAME}};
+    int rows = 0;
+    EXPECT_EQ(scanTable(missing, kSheep, fields, [&](const ScanRow&) { ++rows; }), ErrorCode::DataError);
+    EXPECT_EQ(rows, 0);
+    EXPECT_NE(ErrorManager::lastError().text.find("does not exist"), std::string::npos) << ErrorManager::lastError().text;
 }
 
 TEST_F(ServerStore, RecordsInsertedInBlocksComeBackAsSingleOnes)
