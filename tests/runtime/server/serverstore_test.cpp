@@ -32,6 +32,7 @@
 #include "runtime/storechoice.h"
 #include "runtime/storecopy.h"
 #include "runtime/storetable.h"
+#include "runtime/syncwatch.h"
 #include "runtime/tablescan.h"
 #include "runtime/tablemanager.h"
 #include "runtime/tablesql.h"
@@ -970,6 +971,56 @@ TEST_F(ServerStore, AScanOfATableTheServerCannotReadFailsAndSaysWhy)
     EXPECT_EQ(scanTable(missing, kSheep, fields, [&](const ScanRow&) { ++rows; }), ErrorCode::DataError);
     EXPECT_EQ(rows, 0);
     EXPECT_NE(ErrorManager::lastError().text.find("does not exist"), std::string::npos) << ErrorManager::lastError().text;
+}
+
+// A commit waits for the server's log once, whatever schemas its
+// transaction wrote, and not at all when it wrote nothing; no commit needs a
+// super-journal.
+TEST_F(ServerStore, ACommitThatWroteWaitsForTheServersLogOnceAndOneThatOnlyReadNotAtAll)
+{
+    SyncWatch watch;
+    auto conn = connect();
+    ASSERT_TRUE(conn);
+    conn->setRun(4000000000u - static_cast<std::uint32_t>(::getpid()), false);
+    ASSERT_TRUE(conn->ensureProgramAndWorkSchemas()) << conn->errorText();
+    const TableDecl* tables[] = {&kSheep, &kWorkSheep};
+    ASSERT_TRUE(conn->createTables(tables)) << conn->errorText();
+    const Sheep one = flock()[0];
+    std::uint32_t next = 1;
+    struct Step {
+        const char* what;
+        Writes writes;
+        std::vector<const TableDecl*> written;
+        bool committed;
+        int syncs;
+    };
+    watch.reset();
+    for (const Step& step : {Step{"the data set and the run's work table", Writes::DataSet, {&kSheep, &kWorkSheep}, true, 1},
+                             Step{"nothing, only reads", Writes::DataSet, {}, true, 0},
+                             Step{"a work table alone", Writes::WorkOnly, {&kWorkSheep}, true, 1},
+                             Step{"the data set, then taken back", Writes::DataSet, {&kSheep}, false, 0}}) {
+        SCOPED_TRACE(step.what);
+        const int before = watch.syncs();
+        ASSERT_TRUE(conn->begin(step.writes)) << conn->errorText();
+        EXPECT_TRUE(conn->table(kSheep).count());
+        for (const TableDecl* d : step.written) {
+            // In a savepoint of its own, as a nested scope writes.
+            ASSERT_TRUE(conn->begin());
+            Sheep s = one;
+            s.numb = next++;
+            s.code = "S" + std::to_string(s.numb);
+            ASSERT_GT(conn->table(*d).insert(&s).value_or(0), 0) << conn->errorText();
+            ASSERT_TRUE(conn->commit()) << conn->errorText();
+        }
+        if (step.committed) {
+            ASSERT_TRUE(conn->commit()) << conn->errorText();
+        } else {
+            conn->rollback();
+        }
+        EXPECT_EQ(watch.syncs() - before, step.syncs);
+    }
+    EXPECT_EQ(watch.superJournals(), 0);
+    EXPECT_TRUE(conn->dropWorkSchema()) << conn->errorText();
 }
 
 TEST_F(ServerStore, RecordsInsertedInBlocksComeBackAsSingleOnes)
