@@ -23,6 +23,7 @@
 #include "session/programrun.h"
 #include "session/startupsettings.h"
 #include "support/tempdir.h"
+#include "support/testserver.h"
 
 namespace vlk::maintenance {
 namespace {
@@ -33,13 +34,10 @@ class StoreMigrationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* file = std::getenv("VLK_TEST_SERVER");
-        ASSERT_TRUE(file && *file) << "VLK_TEST_SERVER names no test server: run this test through ctest, whose "
-                                      "fixture starts one";
         std::string why;
-        const auto choice = readStoreChoice(fs::path(file), &why);
-        ASSERT_TRUE(choice && choice->kind == StoreKind::Server) << file << " names no server: " << why;
-        server_ = choice->server;
+        const auto server = test::testServer(&why);
+        ASSERT_TRUE(server) << why;
+        server_ = *server;
         server_.schema = "m" + std::to_string(::getpid());
 
         fs::create_directories(prog());
