@@ -1,10 +1,12 @@
-// vlk99's backup and restore of a data set kept on the private test server
-// (scripts/testserver.sh): the backup reads the server's data set into the
-// archive layout of any backup, the restore writes it back into the server
-// all or nothing, and such a backup restores into a file data set as well.
+// The maintenance programs on a data set kept on the private test server
+// (scripts/testserver.sh): vlk99's backup reads the server's data set into
+// the archive layout of any backup, its restore writes it back into the
+// server all or nothing, and such a backup restores into a file data set as
+// well; vlk00 brings the data set's schema there to the declared shape.
 #include "maintenance/backup.h"
 #include "maintenance/restore.h"
 #include "maintenance/storemigration.h"
+#include "maintenance/structureupgrade.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +55,7 @@ Dump dumpOf(Store& store, const std::vector<const TableDecl*>& tables)
 }
 
 // The parameter: Buro User, whose user tables move with the data set to the server.
-class ServerBackupTest : public ::testing::TestWithParam<bool> {
+class ServerDataSetTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
@@ -191,7 +193,7 @@ protected:
     std::unique_ptr<ServerConnection> conn_;
 };
 
-TEST_P(ServerBackupTest, AServerDataSetBackedUpAndRestoredHoldsWhatItHeld)
+TEST_P(ServerDataSetTest, AServerDataSetBackedUpAndRestoredHoldsWhatItHeld)
 {
     const Dump before = serverDump();
     const Dump usersBefore = userDump();
@@ -233,7 +235,7 @@ TEST_P(ServerBackupTest, AServerDataSetBackedUpAndRestoredHoldsWhatItHeld)
     EXPECT_EQ(rowids->front().front(), SqlValue(std::int64_t{7}));
 }
 
-TEST_P(ServerBackupTest, ABackupOfAServerDataSetRestoresIntoAFileDataSet)
+TEST_P(ServerDataSetTest, ABackupOfAServerDataSetRestoresIntoAFileDataSet)
 {
     const Dump before = serverDump();
     const fs::path archive = backUp();
@@ -262,7 +264,7 @@ TEST_P(ServerBackupTest, ABackupOfAServerDataSetRestoresIntoAFileDataSet)
     EXPECT_FALSE(IniFile(other / "VLK-DATA.INI").hasSection(StoreSection));
 }
 
-TEST_P(ServerBackupTest, ARestoreThatCannotFinishLeavesTheServerAsItWas)
+TEST_P(ServerDataSetTest, ARestoreThatCannotFinishLeavesTheServerAsItWas)
 {
     // A text longer than its field, which no typed value could be: the
     // backup carries it as stored, the restore refuses the whole backup.
@@ -316,7 +318,44 @@ TEST_P(ServerBackupTest, ARestoreThatCannotFinishLeavesTheServerAsItWas)
     EXPECT_FALSE(conn_->schemaExists().value_or(true));
 }
 
-INSTANTIATE_TEST_SUITE_P(UserTables, ServerBackupTest, ::testing::Values(false, true),
+TEST_P(ServerDataSetTest, TheStructureUpgradeBringsTheServersSchemaToTheDeclaredShape)
+{
+    // An older shape: the breeding-group tables one label down, an index
+    // and a column missing, a column no longer declared.
+    const std::string s = conn_->schemaSql() + ".";
+    serverExec("DROP TABLE " + s + "\"HDATA04D\"");
+    serverExec("INSERT INTO " + s + "\"HDATA04C\" (\"rowid\") VALUES (11)");
+    serverExec("INSERT INTO " + s + "\"HDATA04B\" (\"rowid\") VALUES (22)");
+    serverExec("DROP INDEX " + s + "\"ADATA01A_ANIMNUMBK\"");
+    serverExec("ALTER TABLE " + s + "\"ADATA01A\" DROP COLUMN \"Remarks\", ADD COLUMN \"FORMER\" TEXT");
+    const auto run = [&](std::string& out) {
+        std::ostringstream o, e;
+        const int status = runStructureUpgrade(port_, prog(), buro() ? "/B" : "/N", o, e);
+        out = o.str() + e.str();
+        return status;
+    };
+    std::string out;
+    ASSERT_EQ(run(out), 0) << out;
+    for (const std::string& line :
+         {server_.schema + ".HDATA04D: renamed from HDATA04C", server_.schema + ".HDATA04C: renamed from HDATA04B",
+          server_.schema + ".HDATA04B: created",
+          server_.schema + ".ADATA01A: altered; added Remarks; dropped FORMER; 1 index(es) created, 0 dropped"})
+        EXPECT_NE(out.find(line + "\n"), std::string::npos) << line << "\n" << out;
+    const auto rowidsOf = [&](const std::string& table) {
+        const auto rows = conn_->query("SELECT string_agg(\"rowid\"::text, ',' ORDER BY \"rowid\") FROM " + s + "\"" + table + "\"");
+        EXPECT_TRUE(rows) << conn_->errorText();
+        return rows && !rows->empty() ? sqlText(rows->front().front()) : std::string("<none>");
+    };
+    EXPECT_EQ(rowidsOf("HDATA04D"), "11");
+    EXPECT_EQ(rowidsOf("HDATA04C"), "22");
+    EXPECT_EQ(rowidsOf("HDATA04B"), "");
+    EXPECT_EQ(rowidsOf("ADATA01A"), "1,2,3,4,5,6");
+    EXPECT_FALSE(fs::exists(dataFile()));
+    ASSERT_EQ(run(out), 0) << out;
+    EXPECT_EQ(out, "nothing to do\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(UserTables, ServerDataSetTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "BuroUser" : "SingleUser"; });
 
 }  // namespace
