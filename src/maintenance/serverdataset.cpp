@@ -1,6 +1,5 @@
 #include "maintenance/serverdataset.h"
 
-#include "dictionary/catalogue.h"
 #include "session/startupsettings.h"
 #include "runtime/serverconnection.h"
 
@@ -26,15 +25,6 @@ std::unique_ptr<ServerConnection> connectToServer(const ServerAddress& address, 
     }
     if (!conn && error) *error = failure.text;
     return conn;
-}
-
-std::vector<const TableDecl*> dataSetTables(bool userTables)
-{
-    std::vector<const TableDecl*> tables;
-    for (const TableDecl* d : dict::allTables())
-        if (!d->isAlias() && (d->location == Location::Data || (userTables && d->location == Location::User)))
-            tables.push_back(d);
-    return tables;
 }
 
 }  // namespace vlk::maintenance

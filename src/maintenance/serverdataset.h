@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "session/serverrun.h"
 #include "runtime/storechoice.h"
-#include "runtime/tabledecl.h"
 
 namespace vlk {
 class ServerConnection;
@@ -36,8 +36,6 @@ std::optional<StoreChoice> dataSetStore(const std::filesystem::path& dataFolder,
 std::unique_ptr<ServerConnection> connectToServer(const ServerAddress& address, const ServerPasswordAsk& ask,
                                                   std::string* error, bool schemaMayBeMissing = false);
 
-// The tables that make up a data set on either store: its own, and with
-// `userTables` the user tables kept beside them (Buro User).
-std::vector<const TableDecl*> dataSetTables(bool userTables);
+using session::dataSetTables;
 
 }  // namespace vlk::maintenance
