@@ -399,7 +399,7 @@ RestoreResult Restorer::run()
         fail(ArchiveFailure::Fatal, std::string(SupervisorOnlyText));
     } else if (!fs::is_directory(request_.dataFolder, ec)) {
         fail(ArchiveFailure::Fatal, fatal("the data folder " + request_.dataFolder.string() + " does not exist"));
-    } else if (connectToStore() && chooseEntries()) {
+    } else if (chooseEntries() && connectToStore()) {
         Folders::ScratchFolder scratch(request_.dataFolder, ".vlk-restore-");
         if (!scratch.ok())
             fail(ArchiveFailure::Fatal, fatal("cannot make a temporary folder in " + request_.dataFolder.string()));

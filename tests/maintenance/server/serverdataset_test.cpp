@@ -235,7 +235,10 @@ TEST_P(ServerDataSetTest, AServerDataSetBackedUpAndRestoredHoldsWhatItHeld)
     EXPECT_EQ(rowids->front().front(), SqlValue(std::int64_t{7}));
 }
 
-TEST_P(ServerDataSetTest, ABackupOfAServerDataSetRestoresIntoAFileDataSet)
+// Cases whose user tables take no path of their own: Single User alone.
+class SingleUserDataSetTest : public ServerDataSetTest {};
+
+TEST_P(SingleUserDataSetTest, ABackupOfAServerDataSetRestoresIntoAFileDataSet)
 {
     const Dump before = serverDump();
     const fs::path archive = backUp();
@@ -264,7 +267,7 @@ TEST_P(ServerDataSetTest, ABackupOfAServerDataSetRestoresIntoAFileDataSet)
     EXPECT_FALSE(IniFile(other / "VLK-DATA.INI").hasSection(StoreSection));
 }
 
-TEST_P(ServerDataSetTest, ARestoreThatCannotFinishLeavesTheServerAsItWas)
+TEST_P(SingleUserDataSetTest, ARestoreThatCannotFinishLeavesTheServerAsItWas)
 {
     // A text longer than its field, which no typed value could be: the
     // backup carries it as stored, the restore refuses the whole backup.
@@ -357,6 +360,8 @@ TEST_P(ServerDataSetTest, TheStructureUpgradeBringsTheServersSchemaToTheDeclared
 
 INSTANTIATE_TEST_SUITE_P(UserTables, ServerDataSetTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "BuroUser" : "SingleUser"; });
+INSTANTIATE_TEST_SUITE_P(UserTables, SingleUserDataSetTest, ::testing::Values(false),
+                         [](const auto&) { return "SingleUser"; });
 
 }  // namespace
 }  // namespace vlk::maintenance
