@@ -97,6 +97,8 @@ protected:
     // anything is changed.
     virtual void checkNarrowings() = 0;
     virtual void upgradeTable(const TableDecl& d) = 0;
+    // Runs SQL made of the program's own names; throws Failure.
+    virtual void exec(const std::string& sql) = 0;
 
     UpgraderBase(std::string schema, std::vector<const TableDecl*> decls, const SchemaUpgradeOptions& options,
                  SchemaUpgradeReport& report)
@@ -127,11 +129,15 @@ protected:
         c.renamedFrom = std::string(r.from);
         report_.changes.push_back(std::move(c));
     }
-    void created(std::string_view table, std::size_t statements)
+    // A table that is not there made with its indexes; false when it is there.
+    bool createdWhenMissing(std::string_view table, const std::vector<std::string>& creates, bool present)
     {
+        if (present) return false;
+        for (const std::string& sql : creates) exec(sql);
         TableChange c = change(TableChange::Kind::Created, table);
-        c.indexesCreated = static_cast<int>(statements) - 1;
+        c.indexesCreated = static_cast<int>(creates.size()) - 1;
         report_.changes.push_back(std::move(c));
+        return true;
     }
     // A column holding `rows` values longer than its field; true when they are to be cut.
     bool narrowed(const TableDecl& d, const std::string& column, std::size_t length, long long rows)
@@ -169,7 +175,7 @@ public:
 
 
 private:
-    void exec(const std::string& sql)
+    void exec(const std::string& sql) override
     {
         if (db_.exec(sql) != SQLITE_OK) throw Failure{db_.errorText() + " (" + sql + ")"};
     }
@@ -271,11 +277,7 @@ private:
         const std::vector<std::string> creates = sql.createStatements();
         const std::string label(d.label);
         const auto found = findTable(label);
-        if (!found) {
-            for (const std::string& s : creates) exec(s);
-            created(label, creates.size());
-            return;
-        }
+        if (createdWhenMissing(label, creates, found.has_value())) return;
         if (found->first != label || found->second != storedForm(creates[0], schema_)) {
             rebuild(sql, found->first, creates);
             return;
@@ -410,7 +412,7 @@ private:
         bool hasDefault = false;
     };
 
-    void exec(const std::string& sql)
+    void exec(const std::string& sql) override
     {
         if (!conn_.exec(sql)) throw Failure{conn_.errorText() + " (" + sql + ")"};
     }
@@ -505,11 +507,7 @@ private:
         const std::vector<std::string> creates = table.createStatements();
         const std::string label(d.label);
         const auto found = findTable(label);
-        if (!found) {
-            for (const std::string& s : creates) exec(s);
-            created(label, creates.size());
-            return;
-        }
+        if (createdWhenMissing(label, creates, found.has_value())) return;
         TableChange c = change(TableChange::Kind::Altered, label);
         bool altered = false;
         if (*found != label) {

@@ -2,10 +2,13 @@
 // (scripts/testserver.sh) for the tests that run against a server.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/storechoice.h"
 
@@ -27,6 +30,15 @@ inline std::optional<ServerAddress> testServer(std::string* why)
         return std::nullopt;
     }
     return choice->server;
+}
+
+// The same with a data-set schema of this process's own: `prefix` and the
+// process number, so that test programs running at once never meet.
+inline std::optional<ServerAddress> testServer(std::string_view prefix, std::string* why)
+{
+    auto address = testServer(why);
+    if (address) address->schema = std::string(prefix) + std::to_string(::getpid());
+    return address;
 }
 
 }  // namespace vlk::test

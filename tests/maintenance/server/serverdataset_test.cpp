@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <map>
 #include <set>
@@ -60,10 +59,9 @@ protected:
     void SetUp() override
     {
         std::string why;
-        const auto server = test::testServer(&why);
+        const auto server = test::testServer(buro() ? "bb" : "bs", &why);
         ASSERT_TRUE(server) << why;
         server_ = *server;
-        server_.schema = "b" + std::to_string(::getpid()) + (buro() ? "b" : "s");
 
         fs::create_directories(prog());
         fs::create_directories(data());

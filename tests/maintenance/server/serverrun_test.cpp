@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <set>
 
 #include "dictionary/datasetdb.h"
@@ -30,10 +28,9 @@ protected:
     void SetUp() override
     {
         std::string why;
-        const auto server = test::testServer(&why);
+        const auto server = test::testServer("r", &why);
         ASSERT_TRUE(server) << why;
         address_ = *server;
-        address_.schema = "r" + std::to_string(::getpid());
     }
     void TearDown() override
     {

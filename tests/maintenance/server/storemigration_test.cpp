@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <map>
 #include <set>
@@ -35,10 +34,9 @@ protected:
     void SetUp() override
     {
         std::string why;
-        const auto server = test::testServer(&why);
+        const auto server = test::testServer("m", &why);
         ASSERT_TRUE(server) << why;
         server_ = *server;
-        server_.schema = "m" + std::to_string(::getpid());
 
         fs::create_directories(prog());
         fs::create_directories(data());

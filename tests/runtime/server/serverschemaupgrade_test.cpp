@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -35,12 +33,10 @@ protected:
     void SetUp() override
     {
         std::string why;
-        const auto server = test::testServer(&why);
+        const auto server = test::testServer("u", &why);
         ASSERT_TRUE(server) << why;
-        ServerAddress address = *server;
-        address.schema = "u" + std::to_string(::getpid());
         ServerOpenFailure failure;
-        conn_ = ServerConnection::open(address, nullptr, &failure, true);
+        conn_ = ServerConnection::open(*server, nullptr, &failure, true);
         ASSERT_TRUE(conn_) << failure.text;
         conn_->exec("DROP SCHEMA IF EXISTS " + conn_->schemaSql() + " CASCADE");
         ASSERT_TRUE(conn_->createSchema()) << conn_->errorText();
