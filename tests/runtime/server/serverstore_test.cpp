@@ -37,6 +37,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/tablesql.h"
 #include "support/tempdir.h"
+#include "support/testserver.h"
 
 namespace vlk {
 namespace {
@@ -135,23 +136,7 @@ std::vector<Sheep> flock()
     return out;
 }
 
-// The test server's address, as scripts/testserver.sh wrote it.
-std::optional<ServerAddress> testServer(std::string* why)
-{
-    const char* file = std::getenv("VLK_TEST_SERVER");
-    if (!file || !*file) {
-        *why = "VLK_TEST_SERVER names no test server: run these tests through ctest, whose fixture starts one "
-               "(scripts/testserver.sh start)";
-        return std::nullopt;
-    }
-    const auto choice = readStoreChoice(std::filesystem::path(file), why);
-    if (!choice) return std::nullopt;
-    if (choice->kind != StoreKind::Server) {
-        *why = std::string(file) + " names no server: the test server did not start";
-        return std::nullopt;
-    }
-    return choice->server;
-}
+using test::testServer;
 
 class ServerStore : public ::testing::Test {
 protected:
