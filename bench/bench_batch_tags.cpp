@@ -85,17 +85,9 @@ void BM_PostTagsEngine(benchmark::State& state)
 {
     Flock& f = flock();
     sqlite3* plain = bench::openPlain(f.paths);
-    batch::PassOutcome outcome;
-    for (auto _ : state) {
-        outcome = batch::postTagNumbers(*f.ctx, *f.access, "L");
-        state.PauseTiming();
-        f.reset(plain);
-        state.ResumeTiming();
-    }
+    bench::runPostings(state, plain, kAnimals, [&] { return batch::postTagNumbers(*f.ctx, *f.access, "L"); },
+                       [&](sqlite3* p) { f.reset(p); });
     sqlite3_close_v2(plain);
-    state.counters["posted"] = outcome.posted;
-    state.counters["refused"] = outcome.refused;
-    state.SetItemsProcessed(state.iterations() * kAnimals);
 }
 BENCHMARK(BM_PostTagsEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -133,12 +125,7 @@ void BM_PostTagsPlain(benchmark::State& state)
         sqlite3_reset(marked);
         for (const Row& r : rows) {
             sqlite3_bind_int64(animal, 1, r.animal);
-            std::int64_t animalRowid = 0;
-            if (sqlite3_step(animal) == SQLITE_ROW) {
-                animalRow.read(animal);
-                animalRowid = sqlite3_column_int64(animal, 0);
-            }
-            sqlite3_reset(animal);
+            const std::int64_t animalRowid = bench::readFirst(animal, animalRow);
             bench::bindText(carriers, 1, r.tag);
             while (sqlite3_step(carriers) == SQLITE_ROW) carrierRow.read(carriers);
             sqlite3_reset(carriers);
