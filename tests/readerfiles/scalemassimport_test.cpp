@@ -124,8 +124,9 @@ TEST_F(ScaleMassImport, RowFiguresAreTheOnesEachProcedureReadsForItself)
     addWeighing(40, young, 52);
     addWeighing(40, Date::fromYmd(2025, 12, 1), 200);
     addWeighing(40, Date::fromYmd(2026, 2, 1), 300);
-    addRam(41, "RAM-41", young);             // once, not at birth: the flock's birth mass
+    addRam(41, "RAM-41", young);             // not at birth: the flock's birth mass
     addWeighing(41, Date::fromYmd(2026, 1, 10), 250);
+    addWeighing(41, weighDay(), 260);        // on the weigh day: not a previous weighing for the gain
     addEwe(42, "EWE-42", young, Date(), 0);  // never weighed
     addWeighing(kEwe, Date::fromYmd(2025, 6, 1), 580);
     addWeighing(kEwe, Date::fromYmd(2026, 1, 5), 600);
@@ -173,6 +174,7 @@ TEST_F(ScaleMassImport, RowFiguresAreTheOnesEachProcedureReadsForItself)
     EXPECT_EQ(rows[3].VARFLAG, 2);
     EXPECT_EQ(rows[4].IDENNUMB, "RAM-41");
     EXPECT_EQ(rows[4].PRVMASS_2.toString(), "25.0");
+    EXPECT_EQ(rows[4].NEWADG, gramsADay(250, 270, Date::fromYmd(2026, 1, 10)));
     EXPECT_EQ(rows[4].NEWADA, gramsADay(45, 270, young));
 }
 

@@ -40,6 +40,7 @@ bool latestOnOrBefore(Table<ADWGHT99>& w, std::uint32_t animal, Date date)
     w->clear();
     w.rec().ANIMNUMB = animal;
     w.rec().MEASDATE = date;
+    w->setOrder(ADAWSZ::ANIMNUMBMEASDATEDK);   // no range another procedure left on the alias
     w->setPosition(ADAWSZ::ANIMNUMBMEASDATEDK);
     return w->next() == 0 && w.rec().ANIMNUMB == animal;
 }
@@ -56,6 +57,7 @@ std::optional<Date> firstLactationLambing(DataContext& ctx, std::uint32_t animal
     auto lambings = ctx.access<ADCALF99>();
     lambings->clear();
     lambings.rec().ANIMNUMB = animal;
+    lambings->setOrder(ADREPZ::ANIMNUMBCALFDATEK);   // no range another procedure left on the alias
     lambings->setPosition(ADREPZ::ANIMNUMBCALFDATEK);
     if (lambings->next() == 0 && lambings.rec().ANIMNUMB == animal && lambings.rec().LACTNUMB == 1)
         return lambings.rec().CALFDATE;
@@ -124,11 +126,15 @@ std::int16_t CalcADA(DataContext& ctx, std::uint32_t animal, std::uint16_t lacta
 AnimalWeighings::AnimalWeighings(DataContext& ctx, std::uint32_t animal)
 {
     if (animal == 0) return;
-    auto w = ctx.access<ADWGHT99>();
-    w->clear();
-    w.rec().ANIMNUMB = animal;
-    w->setRange(ADAWSZ::ANIMNUMBMEASDATEDK, 1);
-    while (w->next() == 0) newestFirst_.push_back({w.rec().MEASDATE, w.rec().WEIGHT, w.rec().ADG});
+    // Read apart from the alias's buffer and walk, which the procedures
+    // above position for themselves.
+    ADAWS::Record into;
+    const int rc = ctx.access<ADWGHT99>()->readAllOfEach(ADAWSZ::ANIMNUMBMEASDATEDK.index, {std::int64_t{animal}}, &into,
+                                                         [&](std::size_t) {
+                                                             newestFirst_.push_back({into.MEASDATE, into.WEIGHT, into.ADG});
+                                                         });
+    if (rc != 0)
+        haltOnFailedRead(ctx.access<ADWGHT99>().manager(), "AnimalWeighings", 1, rc, "Unable to Read Mass Records");
 }
 
 Date AnimalWeighings::previous(std::uint8_t n, Decimal& mass, std::int16_t* adg) const
@@ -185,6 +191,7 @@ Date GetMassAsonDateSupplied(DataContext& ctx, std::uint32_t animal, Date date, 
     w->clear();
     w.rec().ANIMNUMB = animal;
     w.rec().MEASDATE = Date(date.count() - *window);
+    w->setOrder(ADAWSZ::ANIMNUMBMEASDATEK);   // no range another procedure left on the alias
     w->setPosition(ADAWSZ::ANIMNUMBMEASDATEK);
     const Date last(date.count() + *window);
     Date found;
@@ -239,6 +246,7 @@ Date GetMassLastType(DataContext& ctx, std::uint8_t weighType, std::uint32_t ani
     w.rec().ANIMNUMB = animal;
     w.rec().WGHTYPE = weighType;
     w.rec().MEASDATE = kHighestDate;
+    w->setOrder(ADAWSZ::ANIMNUMBWGHTYPEMEASDATEDK);   // no range another procedure left on the alias
     w->setPosition(ADAWSZ::ANIMNUMBWGHTYPEMEASDATEDK);
     if (w->next() != 0 || w.rec().ANIMNUMB != animal || w.rec().WGHTYPE != weighType) return Date();
     setOut(mass, w.rec().WEIGHT);
