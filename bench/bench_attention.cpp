@@ -2,12 +2,17 @@
 // with about twenty records each, against reading once, with plain SQLite,
 // the rows the rules read: the master records, the heats and matings, the
 // health records and treatments, the weighings and the condition scores, each
-// in the order of the key the rules walk. And the compile with its first
-// list printed (the pregnancy list, condensed), the list's first preview page
-// as the user meets it, against the compile alone.
+// in the order of the key the rules walk; and against those reads with the
+// compile's writes. And the compile with its first list filled and printed
+// (the pregnancy list, condensed), the list's first preview page as the user
+// meets it, against the compile alone, with the print's own share of it.
 //
 // VLK_BENCH_EWES sets the number of ewes (20,000 unless given).
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
 
 #include "attention/attentioncodes.h"
 #include "attention/compile.h"
@@ -66,6 +71,29 @@ void BM_AttentionCompile(benchmark::State& state)
 }
 BENCHMARK(BM_AttentionCompile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Keeps how long the first report shown took from its progress window's
+// opening to its preview: the print of the list the fill built.
+class TimedHost : public reports::HeadlessReportHost {
+public:
+    void openProgress(reports::ProgressKind kind, const std::string& procedure) override
+    {
+        if (!shown_) opened_ = std::chrono::steady_clock::now();
+        HeadlessReportHost::openProgress(kind, procedure);
+    }
+    void preview(reports::PageDocument document, const std::string& procedure) override
+    {
+        if (!shown_) printing_ = std::chrono::steady_clock::now() - opened_;
+        shown_ = true;
+        HeadlessReportHost::preview(std::move(document), procedure);
+    }
+    double printSeconds() const { return std::chrono::duration<double>(printing_).count(); }
+
+private:
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point opened_;
+    std::chrono::steady_clock::duration printing_{};
+};
+
 void BM_AttentionCompileAndFirstList(benchmark::State& state)
 {
     bench::EwesFlock& f = flock();
@@ -76,13 +104,17 @@ void BM_AttentionCompileAndFirstList(benchmark::State& state)
     print.reportType = 'C';
     print.selected[0] = true;
     std::size_t pages = 0;
+    double printing = 0;
     for (auto _ : state) {
         attention::compileAttentionList(run, choices, hooks);
-        reports::HeadlessReportHost host;
+        TimedHost host;
         attention::runPrintDispatch(run, print, host);
         pages = host.previewed() ? host.previewed()->pageCount() : 0;
+        printing += host.printSeconds();
     }
     state.counters["pages"] = static_cast<double>(pages);
+    // Of each run, the print alone (the rest is the compile and the fill).
+    state.counters["print_ms"] = benchmark::Counter(printing * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_AttentionCompileAndFirstList)->Unit(benchmark::kMillisecond)->Iterations(3);
 

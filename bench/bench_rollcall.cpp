@@ -1,12 +1,13 @@
-// The flock roll-call register of 20,000 animals laid out into its page
-// document, three to a line, against reading the same rows once with plain
-// SQLite in key order.
+// The flock roll-call register of 20,000 animals (VLK_BENCH_ANIMALS sets
+// how many) laid out into its page document, three to a line, against
+// reading the same rows once with plain SQLite in key order.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <memory>
 #include <string>
 
+#include "benchdataset.h"
 #include "benchfolder.h"
 #include "plainconnection.h"
 #include "dictionary/datasetdb.h"
@@ -25,7 +26,7 @@ namespace {
 
 using namespace vlk;
 
-constexpr int kAnimals = 20000;
+const int kAnimals = static_cast<int>(bench::animalsAsked(20000));
 
 struct Fixture {
     bench::BenchFolder folder{"rollcall"};
@@ -113,11 +114,11 @@ BENCHMARK(BM_RollCallRegister)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    const std::string label = "roll call, " + std::to_string(kAnimals) + " animals";
     vlk::bench::RatioReporter reporter("register time / plain SQLite reading its rows once",
-                                       [](const std::string& name) {
+                                       [&](const std::string& name) {
                                            if (name != "BM_RollCallRegister") return std::pair<std::string, std::string>{};
-                                           return std::pair<std::string, std::string>{"BM_RollCallPlainRead",
-                                                                                      "roll call, 20,000 animals"};
+                                           return std::pair<std::string, std::string>{"BM_RollCallPlainRead", label};
                                        });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
