@@ -112,6 +112,7 @@ TableSql::TableSql(Database& db, const TableDecl& decl, int workInstance) : db_(
     readIndexes_.assign(decl_.keys.size(), ReadIndex::Unknown);
     const std::unique_ptr<void, void (*)(void*)> sample(decl_.newRecord(), decl_.deleteRecord);
     for (const Column& c : columns_) slots_.push_back(columnSlot(decl_, sample.get(), c.field, c.element));
+    fill_ = RowFill(slots_);
 }
 
 void TableSql::bindRow(sqlite3_stmt* st, const void* record) const
