@@ -345,17 +345,7 @@ void RowFill::read(sqlite3_stmt* st, int first, void* record) const
             fillSlot<Kind>(st, first + static_cast<int>(p.column), base + p.offset, p.places);
         }
     };
-    each.template operator()<SlotKind::Byte>();
-    each.template operator()<SlotKind::Short>();
-    each.template operator()<SlotKind::UShort>();
-    each.template operator()<SlotKind::Long>();
-    each.template operator()<SlotKind::ULong>();
-    each.template operator()<SlotKind::Date>();
-    each.template operator()<SlotKind::Time>();
-    each.template operator()<SlotKind::Float>();
-    each.template operator()<SlotKind::Double>();
-    each.template operator()<SlotKind::Decimal>();
-    each.template operator()<SlotKind::Text>();
+    forEachSlotKind(each);
 }
 
 void bindSlot(sqlite3_stmt* st, int index, const ColumnSlot& slot, const void* record)

@@ -12,6 +12,7 @@
 #include "dictionary/generated/ADGEN02B.h"
 #include "dictionary/generated/GDATA07B.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "runtime/bulkinsert.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -52,22 +53,42 @@ void giveValue(const ColumnSlot& slot, void* record, int c, int row)
     }
 }
 
-TEST(RecordFill, EveryColumnOfARowReadsBackIntoItsOwnField)
-{
-    TempDir dir{"recordfill"};
-    ScriptedUserPort port;
-    ErrorManager errors{port};
-    std::string error;
-    auto db = openDataSet({dir.path() / "data.db", dir.path() / "program.db", dir.path() / "work.db", false},
+// A data set with its run's work file, and a context over it.
+class RecordFill : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        db_ = openDataSet({dir_.path() / "data.db", dir_.path() / "program.db", dir_.path() / "work.db", false},
                           OpenMode::CreateData, &error);
-    ASSERT_TRUE(db) << error;
-    DataContext ctx(*db, errors);
-    std::set<SlotKind> kinds;
+        ASSERT_TRUE(db_) << error;
+        ctx_ = std::make_unique<DataContext>(*db_, errors_);
+    }
+    void TearDown() override
+    {
+        ctx_.reset();
+        db_.reset();
+    }
+
     // Between them every kind of slot the dictionary's fields take (none is
     // a double): a work table's hundreds of columns, a single real, a long.
-    for (const TableDecl* decl : {&WRKTAB02::decl(), &ADGEN02B::decl(), &GDATA07B::decl()}) {
+    static constexpr const TableDecl* kTables[] = {&WRKTAB02_decl, &ADGEN02B_decl, &GDATA07B_decl};
+
+    TempDir dir_{"recordfill"};
+    ScriptedUserPort port_;
+    ErrorManager errors_{port_};
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<DataContext> ctx_;
+};
+
+TEST_F(RecordFill, EveryColumnOfARowReadsBackIntoItsOwnField)
+{
+    Database& db = *db_;
+    DataContext& ctx = *ctx_;
+    std::set<SlotKind> kinds;
+    for (const TableDecl* decl : kTables) {
         SCOPED_TRACE(std::string(decl->label));
-        TableSql& sql = db->tableSql(*decl, ctx.workInstanceFor(*decl));
+        TableSql& sql = db.tableSql(*decl, ctx.workInstanceFor(*decl));
         const std::vector<ColumnSlot>& slots = sql.columnSlots();
         TableManager& table = ctx.manager(*decl);
         std::vector<RecordPtr> written;
@@ -112,6 +133,45 @@ TEST(RecordFill, EveryColumnOfARowReadsBackIntoItsOwnField)
     EXPECT_EQ(kinds, (std::set<SlotKind>{SlotKind::Byte, SlotKind::Short, SlotKind::UShort, SlotKind::Long,
                                          SlotKind::ULong, SlotKind::Date, SlotKind::Time, SlotKind::Float,
                                          SlotKind::Decimal, SlotKind::Text}));
+}
+
+// A compile's sparse rows bind only the columns that hold other than their
+// defaults: of every kind, a row half filled (and a row of zeros, blanks
+// and a text of spaces alone) reads back as the same record inserted whole.
+TEST_F(RecordFill, ASparseRowReadsBackAsTheSameRowInsertedWhole)
+{
+    Database& db = *db_;
+    DataContext& ctx = *ctx_;
+    for (const TableDecl* decl : kTables) {
+        SCOPED_TRACE(std::string(decl->label));
+        const std::vector<ColumnSlot>& slots = db.tableSql(*decl, ctx.workInstanceFor(*decl)).columnSlots();
+        TableManager& table = ctx.manager(*decl);
+        WriteScope scope(ctx, decl->location == Location::Work ? Writes::WorkOnly : Writes::DataSet);
+        SparseInsert insert(table);
+        RecordPtr whole = makeRecord(*decl);
+        for (int row = 0; row < 4; ++row) {
+            // The even columns, then the odd ones, then nothing; the last
+            // row's texts are blanks alone.
+            RecordPtr record = makeRecord(*decl);
+            for (std::size_t c = 0; c < slots.size(); ++c) {
+                if (row < 2 && static_cast<int>(c % 2) == row) giveValue(slots[c], record.get(), static_cast<int>(c), row);
+                if (row == 3 && slots[c].kind == SlotKind::Text) storeSlotText(slots[c], record.get(), "  ");
+            }
+            // Inserted whole, read back and taken out again (its unique keys
+            // would refuse the sparse row), then added sparsely, read back
+            // and taken out.
+            table.copyRecordFrom(record.get());
+            ASSERT_EQ(table.tryInsert(), 0);
+            ASSERT_EQ(table.readStored(table.currentRowid(), whole.get()), 0);
+            ASSERT_EQ(table.remove(), 0);
+            ASSERT_EQ(insert.add(record.get()), 0);
+            ASSERT_EQ(table.fetchRowid(db.lastInsertRowid()), 0);
+            for (std::size_t c = 0; c < slots.size(); ++c)
+                EXPECT_TRUE(sameInSlot(slots[c], whole.get(), table.record())) << "row " << row << ", column " << c;
+            ASSERT_EQ(table.remove(), 0);
+        }
+        ASSERT_EQ(scope.commit(), 0);
+    }
 }
 
 }  // namespace
