@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "runtime/servertable.h"
+#include "runtime/syncwatch.h"
 #include "runtime/tablesql.h"
 #include "runtime/writerqueue.h"
 
@@ -540,6 +541,14 @@ bool ServerConnection::commit()
         --depth_;
         return true;
     }
+    // A watch counts a commit that waits for the server's log: one of a
+    // transaction the server numbered, which it does at its first write.
+    SyncWatch* const watch = SyncWatch::standing();
+    bool waits = false;
+    if (watch) {
+        const auto numbered = query("SELECT (pg_current_xact_id_if_assigned() IS NOT NULL)::int");
+        waits = numbered && !numbered->empty() && numbered->front().front() == SqlValue(std::int64_t{1});
+    }
     depth_ = 0;
     const ResultPtr r(PQexec(conn_, "COMMIT"));
     letGoOfLocks();
@@ -555,6 +564,7 @@ bool ServerConnection::commit()
         tookBack();
         return false;
     }
+    if (waits) watch->countSync();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/serverconnection.h"
 #include "runtime/slotstore.h"
+#include "runtime/tablescan.h"
 
 namespace vlk {
 namespace {
@@ -751,6 +752,230 @@ int ServerTable::walkPage(int key, bool forward, const std::vector<SqlValue>& fi
         if (!ran) return -1;
     }
     return count;
+}
+
+}  // namespace vlk
+
+// The cursor's reads.
+
+namespace vlk {
+namespace {
+
+std::vector<SqlValue> conditionValues(const CursorQuery& query)
+{
+    std::vector<SqlValue> values;
+    values.reserve(query.conditions.size() + query.terms.size() + 2);
+    for (const CursorCondition& c : query.conditions) values.push_back(c.value);
+    return values;
+}
+
+}  // namespace
+
+std::string ServerTable::cursorColumn(int column) const
+{
+    const Column& c = columns_[static_cast<std::size_t>(column)];
+    return ordered(sqlName(c.name), c.kind == ColumnKind::Text);
+}
+
+std::string ServerTable::cursorBound(int number, ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Integer: return parameter(number) + "::bigint";
+    case ColumnKind::Real: return parameter(number) + "::double precision";
+    case ColumnKind::Text: break;
+    }
+    return boundAs(number, true);
+}
+
+std::vector<std::string> ServerTable::cursorConditions(const CursorQuery& query) const
+{
+    std::vector<std::string> conds;
+    int n = 0;
+    for (const CursorCondition& c : query.conditions) {
+        const int column = fieldColumn_[static_cast<std::size_t>(c.field)] + c.element;
+        conds.push_back(cursorColumn(column) + compareSql(c.op)
+                        + cursorBound(++n, columns_[static_cast<std::size_t>(column)].kind));
+    }
+    if (std::string optional = optionalCondition(query.key); !optional.empty()) conds.push_back(std::move(optional));
+    return conds;
+}
+
+std::string ServerTable::cursorSelect(const CursorQuery& query, const std::vector<std::string>& conditions) const
+{
+    std::string sql = "SELECT " + kRowid;
+    for (const int c : query.columns) sql += ", " + sqlName(columns_[static_cast<std::size_t>(c)].name);
+    sql += " FROM " + qualified_;
+    for (std::size_t i = 0; i < conditions.size(); ++i) sql += (i ? " AND " : " WHERE ") + conditions[i];
+    return sql;
+}
+
+std::vector<ServerTable::CursorOrderTerm> ServerTable::cursorTerms(const CursorQuery& query, bool forward) const
+{
+    std::vector<CursorOrderTerm> terms;
+    for (const CursorTerm& t : query.terms)
+        terms.push_back({cursorColumn(t.column), columns_[static_cast<std::size_t>(t.column)].kind, t.descending != forward});
+    terms.push_back({kRowid, ColumnKind::Integer, forward});
+    return terms;
+}
+
+std::size_t ServerTable::cursorSorted(const CursorQuery& query) const
+{
+    const std::size_t all = query.terms.size() + 1;
+    if (query.key < 0) return all;
+    const KeyDecl& k = decl_.keys[static_cast<std::size_t>(query.key)];
+    if (!k.unique() || query.terms.size() < k.components.size()) return all;
+    // An optional key's records left out of its index are left out of the
+    // query too (its condition), so the key's values tell every row apart.
+    for (std::size_t i = 0; i < k.components.size(); ++i)
+        if (query.terms[i].column != fieldColumn_[static_cast<std::size_t>(k.components[i].field)]) return all;
+    return k.components.size();
+}
+
+std::vector<ServerTable::CursorSql> ServerTable::cursorPageSql(const CursorQuery& query, bool forward,
+                                                               KeysetPosition position) const
+{
+    const std::vector<CursorOrderTerm> terms = cursorTerms(query, forward);
+    const std::vector<std::string> conds = cursorConditions(query);
+    const std::size_t sorted = cursorSorted(query);
+    std::string orderBy = " ORDER BY ";
+    for (std::size_t i = 0; i < sorted; ++i)
+        orderBy += (i ? ", " : "") + terms[i].column + (terms[i].ascending ? "" : " DESC");
+    const int first = static_cast<int>(query.conditions.size()) + 1;
+    const auto make = [&](const std::vector<std::string>& extra, std::size_t values) {
+        std::vector<std::string> all = conds;
+        all.insert(all.end(), extra.begin(), extra.end());
+        return CursorSql{cursorSelect(query, all) + orderBy + " LIMIT " + parameter(first + static_cast<int>(values)),
+                         values};
+    };
+    if (position == KeysetPosition::Start) return {make({}, 0)};
+    const bool inclusive = position == KeysetPosition::From;
+    const auto at = [&](std::size_t i) { return cursorBound(first + static_cast<int>(i), terms[i].kind); };
+    const bool uniform = std::all_of(terms.begin(), terms.end(),
+                                     [&](const CursorOrderTerm& t) { return t.ascending == terms.front().ascending; });
+    if (uniform) {
+        // One seek: the row of the terms after the position's row.
+        std::string lhs;
+        std::string rhs;
+        for (std::size_t i = 0; i < terms.size(); ++i) {
+            lhs += (i ? ", " : "") + terms[i].column;
+            rhs += (i ? ", " : "") + at(i);
+        }
+        const std::string op = std::string(terms.front().ascending ? " >" : " <") + (inclusive ? "= " : " ");
+        return {make({terms.size() == 1 ? lhs + op + rhs : "(" + lhs + ")" + op + "(" + rhs + ")"}, terms.size())};
+    }
+    // Each place the position can be left at: a query of its own along a
+    // key, deepest first, so that each seeks on its index; a disjunction in
+    // one query (a scan) for an order no index follows.
+    const auto after = [&](std::size_t i) {
+        std::string cond;
+        for (std::size_t j = 0; j < i; ++j) cond += terms[j].column + " = " + at(j) + " AND ";
+        const std::string op = std::string(terms[i].ascending ? " >" : " <")
+                               + (inclusive && i + 1 == terms.size() ? "= " : " ");
+        return cond + terms[i].column + op + at(i);
+    };
+    if (query.key < 0) {
+        std::string any;
+        for (std::size_t i = 0; i < terms.size(); ++i) any += (i ? " OR (" : "(") + after(i) + ")";
+        return {make({"(" + any + ")"}, terms.size())};
+    }
+    std::vector<CursorSql> out;
+    for (std::size_t i = terms.size(); i-- > 0;) out.push_back(make({after(i)}, i + 1));
+    return out;
+}
+
+bool ServerTable::cursorRun(const CursorQuery& query, const std::string& sql, const std::vector<SqlValue>& binds,
+                            std::vector<CursorRow>& out, CursorCost& cost)
+{
+    const auto st = conn_.statement(sql);
+    if (!st) return false;
+    ++cost.queriesRun;
+    return conn_.run(*st, binds, [&](const ServerRow& r) {
+        CursorRow row;
+        row.rowid = r.integer(0);
+        row.values.reserve(query.columns.size());
+        for (std::size_t i = 0; i < query.columns.size(); ++i) {
+            const int at = static_cast<int>(i) + 1;
+            switch (columns_[static_cast<std::size_t>(query.columns[i])].kind) {
+            case ColumnKind::Integer: row.values.emplace_back(r.integer(at)); break;
+            case ColumnKind::Real: row.values.emplace_back(r.real(at)); break;
+            case ColumnKind::Text: row.values.emplace_back(std::string(r.text(at))); break;
+            }
+        }
+        ++cost.rowsRead;
+        out.push_back(std::move(row));
+    });
+}
+
+std::vector<CursorRow> ServerTable::cursorPage(const CursorQuery& query, bool forward, KeysetPosition position,
+                                               const std::vector<SqlValue>& at, int limit, CursorCost& cost)
+{
+    std::vector<CursorRow> out;
+    // A position holds a value per term and the rowid.
+    if (position != KeysetPosition::Start && at.size() != query.terms.size() + 1) return out;
+    for (const CursorSql& q : cursorPageSql(query, forward, position)) {
+        if (static_cast<int>(out.size()) >= limit) break;
+        std::vector<SqlValue> binds = conditionValues(query);
+        binds.insert(binds.end(), at.begin(), at.begin() + static_cast<std::ptrdiff_t>(q.positionValues));
+        binds.emplace_back(std::int64_t{limit - static_cast<int>(out.size())});
+        if (!cursorRun(query, q.sql, binds, out, cost)) break;
+    }
+    return out;
+}
+
+std::optional<CursorRow> ServerTable::cursorLocate(const CursorQuery& query, int column, bool ascending,
+                                                   const SqlValue& value, CursorCost& cost)
+{
+    std::vector<std::string> conds = cursorConditions(query);
+    std::vector<SqlValue> binds = conditionValues(query);
+    binds.push_back(value);
+    conds.push_back(cursorColumn(column) + (ascending ? " >= " : " <= ")
+                    + cursorBound(static_cast<int>(binds.size()), columns_[static_cast<std::size_t>(column)].kind));
+    const std::vector<CursorOrderTerm> terms = cursorTerms(query, true);
+    std::string orderBy = " ORDER BY ";
+    for (std::size_t i = 0, n = cursorSorted(query); i < n; ++i)
+        orderBy += (i ? ", " : "") + terms[i].column + (terms[i].ascending ? "" : " DESC");
+    std::vector<CursorRow> out;
+    if (!cursorRun(query, cursorSelect(query, conds) + orderBy + " LIMIT 1", binds, out, cost) || out.empty())
+        return std::nullopt;
+    return std::move(out.front());
+}
+
+std::optional<CursorRow> ServerTable::cursorRow(const CursorQuery& query, std::int64_t rowid, CursorCost& cost)
+{
+    std::vector<std::string> conds = cursorConditions(query);
+    std::vector<SqlValue> binds = conditionValues(query);
+    binds.emplace_back(rowid);
+    conds.push_back(kRowid + " = " + cursorBound(static_cast<int>(binds.size()), ColumnKind::Integer));
+    std::vector<CursorRow> out;
+    if (!cursorRun(query, cursorSelect(query, conds), binds, out, cost) || out.empty()) return std::nullopt;
+    return std::move(out.front());
+}
+
+std::vector<std::int64_t> ServerTable::cursorRowids(const CursorQuery& query)
+{
+    std::string sql = "SELECT " + kRowid + " FROM " + qualified_;
+    const std::vector<std::string> conds = cursorConditions(query);
+    for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
+    std::vector<std::int64_t> out;
+    const auto st = conn_.statement(sql + " ORDER BY " + kRowid);
+    if (st) conn_.run(*st, conditionValues(query), [&](const ServerRow& r) { out.push_back(r.integer(0)); });
+    return out;
+}
+
+StoreOutcome ServerTable::scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
+                               std::string* why)
+{
+    std::string sql = "SELECT " + kRowid;
+    std::vector<ColumnSlot> slots;
+    for (const FieldId f : fields) {
+        const int column = fieldColumn_[static_cast<std::size_t>(f.index)];
+        sql += ", " + sqlName(columns_[static_cast<std::size_t>(column)].name);
+        slots.push_back(slots_[static_cast<std::size_t>(column)]);
+    }
+    const auto st = conn_.statement(sql + " FROM " + qualified_ + " ORDER BY " + kRowid);
+    if (st && conn_.run(*st, {}, [&](const ServerRow& r) { each(ScanRow(r, slots)); })) return StoreOutcome::Done;
+    if (why) *why = conn_.errorText();
+    return StoreOutcome::Failed;
 }
 
 }  // namespace vlk

@@ -200,6 +200,50 @@ private:
     std::unordered_map<std::string, std::size_t> updates_;
     std::uint64_t writes_ = 0;
     bool created_ = false;
+
+    // A cursor's reads (runtime/keysetcursor.h): the order's text terms
+    // compare as the keys' components do, a key's order seeks on its index
+    // as a walk does (row values where every term runs one way, deepest
+    // first otherwise), and the rowid is left out of the sort where a whole
+    // unique key comes before it, since no two records tie there.
+public:
+    std::vector<CursorRow> cursorPage(const CursorQuery& query, bool forward, KeysetPosition position,
+                                      const std::vector<SqlValue>& at, int limit, CursorCost& cost) override;
+    std::optional<CursorRow> cursorLocate(const CursorQuery& query, int column, bool ascending, const SqlValue& value,
+                                          CursorCost& cost) override;
+    std::optional<CursorRow> cursorRow(const CursorQuery& query, std::int64_t rowid, CursorCost& cost) override;
+    std::vector<std::int64_t> cursorRowids(const CursorQuery& query) override;
+
+    // The queries of a page, run in turn until it is full: each binds the
+    // conditions' values ($1 on), then the first `positionValues` values of
+    // the position, then the rows still wanted.
+    struct CursorSql {
+        std::string sql;
+        std::size_t positionValues;
+    };
+    std::vector<CursorSql> cursorPageSql(const CursorQuery& query, bool forward, KeysetPosition position) const;
+
+    // A scan of the table (runtime/tablescan.h), one statement's rows.
+    StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
+                      std::string* why) override;
+
+private:
+    struct CursorOrderTerm {
+        std::string column;   // as the order compares it
+        ColumnKind kind;
+        bool ascending;
+    };
+    std::vector<CursorOrderTerm> cursorTerms(const CursorQuery& query, bool forward) const;
+    // How many of the terms the sort needs.
+    std::size_t cursorSorted(const CursorQuery& query) const;
+    std::string cursorColumn(int column) const;
+    static std::string cursorBound(int parameter, ColumnKind kind);
+    // The conditions, bound from $1 on, with the key's when it is optional.
+    std::vector<std::string> cursorConditions(const CursorQuery& query) const;
+    std::string cursorSelect(const CursorQuery& query, const std::vector<std::string>& conditions) const;
+    // Runs one query of the cursor, its rows added to `out`.
+    bool cursorRun(const CursorQuery& query, const std::string& sql, const std::vector<SqlValue>& binds,
+                   std::vector<CursorRow>& out, CursorCost& cost);
 };
 
 }  // namespace vlk

@@ -8,15 +8,18 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "runtime/keysetcursor.h"
 #include "runtime/recordio.h"
 #include "runtime/tablesql.h"
 
 namespace vlk {
 
 class Database;
+class ScanRow;
 class TableSql;
 
 enum class StoreOutcome : std::uint8_t {
@@ -101,6 +104,27 @@ public:
     // Removes the record `rowid`: NoRecord when there is none.
     virtual StoreOutcome remove(std::int64_t rowid) = 0;
     virtual StoreOutcome removeAll() = 0;
+
+    // A cursor's reads (runtime/keysetcursor.h), each paying its queries
+    // and rows into `cost`: a page along the query's order, from the start
+    // or after (From: at or after) `at`, a value per term and then the rowid;
+    // the first row whose `column` is at or after `value` along the order
+    // (at or before it when not `ascending`); the row of `rowid` when within
+    // the conditions; and every rowid within them, in the order added. What
+    // cannot be read reads as no rows.
+    virtual std::vector<CursorRow> cursorPage(const CursorQuery& query, bool forward, KeysetPosition position,
+                                              const std::vector<SqlValue>& at, int limit, CursorCost& cost) = 0;
+    virtual std::optional<CursorRow> cursorLocate(const CursorQuery& query, int column, bool ascending,
+                                                  const SqlValue& value, CursorCost& cost) = 0;
+    virtual std::optional<CursorRow> cursorRow(const CursorQuery& query, std::int64_t rowid, CursorCost& cost) = 0;
+    virtual std::vector<std::int64_t> cursorRowids(const CursorQuery& query) = 0;
+
+    // Every record's `fields` (element 0 of each) after its rowid, in the
+    // order records were added, each handed to `each` (runtime/tablescan.h);
+    // Busy or Failed, with the store's text in `why`, when the table cannot
+    // be read to the end.
+    virtual StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
+                              std::string* why) = 0;
 };
 
 // The table in the data folder's databases.
@@ -131,6 +155,17 @@ public:
     std::optional<std::int64_t> count() override;
     StoreOutcome remove(std::int64_t rowid) override;
     StoreOutcome removeAll() override;
+
+    // In keysetcursor.cpp.
+    std::vector<CursorRow> cursorPage(const CursorQuery& query, bool forward, KeysetPosition position,
+                                      const std::vector<SqlValue>& at, int limit, CursorCost& cost) override;
+    std::optional<CursorRow> cursorLocate(const CursorQuery& query, int column, bool ascending, const SqlValue& value,
+                                          CursorCost& cost) override;
+    std::optional<CursorRow> cursorRow(const CursorQuery& query, std::int64_t rowid, CursorCost& cost) override;
+    std::vector<std::int64_t> cursorRowids(const CursorQuery& query) override;
+    // In tablescan.cpp.
+    StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
+                      std::string* why) override;
 
 private:
     Database& db_;
