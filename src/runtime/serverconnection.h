@@ -194,6 +194,9 @@ private:
     std::vector<std::string> names_;                          // statement number -> name on the server
     std::string error_;
     std::string sqlState_;   // of the last statement that failed
+    // The values of the statement being run, as sent (run()).
+    std::vector<std::string> numberTexts_;
+    std::vector<const char*> params_;
     std::int64_t changes_ = 0;
     std::uint64_t rollbacks_ = 0;
     std::set<std::string> locked_;   // the schemas the open transaction has locked
