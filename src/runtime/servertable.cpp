@@ -185,7 +185,10 @@ std::optional<std::int64_t> ServerTable::insert(const void* record)
     std::int64_t rowid = 0;
     if (!st || !conn_.run(st->front(), rowValues(record), [&](const ServerRow& r) { rowid = r.integer(0); }))
         return std::nullopt;
-    if (rowid != 0) noteWrite();
+    if (rowid != 0) {
+        noteWrite();
+        conn_.noteInsert(rowid);
+    }
     return rowid;
 }
 

@@ -1474,6 +1474,18 @@ TEST_F(ServerStore, AWrongPasswordAMissingPasswordAndAMissingDataSetAreRefusedPl
     auto made = Database::open({}, choice, nullptr, OpenMode::CreateData, &error);
     ASSERT_TRUE(made) << error;
     EXPECT_TRUE(made->onServer());
+    // Its records are the table manager's there, the rowid of an insert told as on the data folder's store.
+    ScriptedUserPort port;
+    ErrorManager errors(port);
+    {
+        DataContext ctx(*made, errors);
+        TableManager& sheep = ctx.manager(kSheep);
+        *static_cast<Sheep*>(sheep.record()) = flock()[3];
+        ASSERT_EQ(sheep.tryInsert(), 0) << made->errorText();
+        EXPECT_GT(sheep.currentRowid(), 0);
+        EXPECT_EQ(made->lastInsertRowid(), sheep.currentRowid());
+        EXPECT_EQ(sheep.recordCount(), 1);
+    }
     EXPECT_TRUE(Database::open({}, choice, nullptr, OpenMode::Existing, &error)) << error;
     EXPECT_EQ(made->exec("DROP SCHEMA no_such_flock CASCADE"), 0);
 }
