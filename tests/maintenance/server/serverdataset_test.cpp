@@ -27,6 +27,7 @@
 #include "runtime/serverconnection.h"
 #include "runtime/storechoice.h"
 #include "runtime/storecopy.h"
+#include "runtime/tablesql.h"
 #include "session/programrun.h"
 #include "session/startupsettings.h"
 #include "support/datasetrow.h"
@@ -141,7 +142,8 @@ protected:
         return buro() ? dumpOf(*conn_, users) : dumpOf(*program_, users);
     }
 
-    fs::path backUp(BackupOutcome* outcome = nullptr, const ServerPasswordAsk& ask = {})
+    fs::path backUp(BackupOutcome* outcome = nullptr, const ServerPasswordAsk& ask = {},
+                    const ArchiveProgressFn& progress = {})
     {
         fs::create_directories(dest());
         BackupRequest request;
@@ -150,7 +152,7 @@ protected:
         request.userType = buro() ? 'B' : 'S';
         request.today = Date::fromYmd(2026, 3, 20);
         request.askPassword = ask;
-        const BackupOutcome done = backupAllDataSets(*ctx_, port_, request);
+        const BackupOutcome done = backupAllDataSets(*ctx_, port_, request, progress);
         if (outcome) *outcome = done;
         return done.archives.empty() ? fs::path() : done.archives.front();
     }
@@ -317,6 +319,40 @@ TEST_P(SingleUserDataSetTest, ARestoreThatCannotFinishLeavesTheServerAsItWas)
     EXPECT_NE(gone.reason.find("The data set's schema " + server_.schema + " does not exist on"), std::string::npos)
         << gone.reason;
     EXPECT_FALSE(conn_->schemaExists().value_or(true));
+}
+
+TEST_P(SingleUserDataSetTest, TheBackupReadsOneSnapshotWhateverIsWrittenMeanwhile)
+{
+    // Once the first table is read, another station writes to it and to the
+    // last table the backup reads, and commits.
+    const std::vector<const TableDecl*> tables = dataSetTables(false);
+    const std::string first(tables.front()->label), last(tables.back()->label);
+    auto other = connect();
+    ASSERT_TRUE(other);
+    bool written = false;
+    const fs::path archive = backUp(nullptr, {}, [&](const ArchiveProgress& p) {
+        if (!written && p.entry == first) {
+            written = true;
+            for (const std::string& table : {first, last})
+                EXPECT_TRUE(other->exec("INSERT INTO " + other->schemaSql() + "." + sqlName(table) + " DEFAULT VALUES"))
+                    << other->errorText();
+        }
+        return true;
+    });
+    ASSERT_TRUE(written);
+    ASSERT_FALSE(archive.empty());
+    const fs::path out = dir_.path() / "unpacked";
+    fs::create_directories(out);
+    ASSERT_TRUE(extractArchive(archive, out, {std::string(BackupDataEntry)}));
+    std::string why;
+    auto copy = Database::open({out / BackupDataEntry, {}, {}, false}, OpenMode::Existing, &why);
+    ASSERT_TRUE(copy) << why;
+    for (const std::string& table : {first, last}) {
+        const auto stored = storedChecksum(*copy, *dict::findTable(table));
+        ASSERT_TRUE(stored) << table;
+        EXPECT_EQ(stored->rows, table == "ADATA01A" ? 6 : 0) << table;
+    }
+    EXPECT_EQ(serverDump().at(last).first, 1);   // the write itself went through
 }
 
 TEST_P(ServerDataSetTest, TheStructureUpgradeBringsTheServersSchemaToTheDeclaredShape)
