@@ -156,7 +156,8 @@ protected:
         if (outcome) *outcome = done;
         return done.archives.empty() ? fs::path() : done.archives.front();
     }
-    RestoreResult restore(const fs::path& archive, const fs::path& into, const ServerPasswordAsk& ask = {})
+    RestoreResult restore(const fs::path& archive, const fs::path& into, const ServerPasswordAsk& ask = {},
+                          const RestoreProgressFn& progress = {})
     {
         RestoreRequest request;
         request.archive = archive;
@@ -165,7 +166,7 @@ protected:
         request.userType = buro() ? session::UserType::BuroUser : session::UserType::SingleUser;
         request.access = access_.get();
         request.askPassword = ask;
-        return restoreFromArchive(request);
+        return restoreFromArchive(request, progress);
     }
     // Rows deleted, added and changed on the server and in the user tables after a backup.
     void changeEverything()
@@ -213,8 +214,23 @@ TEST_P(ServerDataSetTest, AServerDataSetBackedUpAndRestoredHoldsWhatItHeld)
     EXPECT_FALSE(fs::exists(dataFile()));   // nothing was made in the folder
 
     changeEverything();
-    ASSERT_NE(serverDump(), before);
-    ASSERT_NE(userDump(), usersBefore);
+    const Dump changed = serverDump();
+    const Dump usersChanged = userDump();
+    ASSERT_NE(changed, before);
+    ASSERT_NE(usersChanged, usersBefore);
+    // Stopped when three tables are written on the server: nothing of it stays.
+    int written = 0;
+    const RestoreResult stopped = restore(archive, data(), {}, [&](const RestoreProgress& p) {
+        return !(p.stage == RestoreStage::Restoring && p.total == 0 && ++written == 3);
+    });
+    EXPECT_EQ(written, 3);
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_EQ(stopped.failure, ArchiveFailure::Cancelled);
+    EXPECT_FALSE(stopped.dataTablesRestored);
+    EXPECT_FALSE(stopped.userTablesRestored);
+    EXPECT_EQ(serverDump(), changed);
+    EXPECT_EQ(userDump(), usersChanged);
+
     const RestoreResult result = restore(archive, data());
     ASSERT_TRUE(result.ok) << result.reason;
     EXPECT_TRUE(result.dataTablesRestored);
