@@ -254,11 +254,28 @@ TEST_P(ServerDataSetTest, AServerDataSetBackedUpAndRestoredHoldsWhatItHeld)
 // Cases whose user tables take no path of their own: Single User alone.
 class SingleUserDataSetTest : public ServerDataSetTest {};
 
-TEST_P(SingleUserDataSetTest, ABackupOfAServerDataSetRestoresIntoAFileDataSet)
+TEST_P(SingleUserDataSetTest, ABackupOfAServerDataSetReadsOneSnapshotAndRestoresIntoAFileDataSet)
 {
     const Dump before = serverDump();
-    const fs::path archive = backUp();
+    // Once the first table is read, another station writes to it and to the
+    // last table the backup reads, and commits: the backup holds neither.
+    const std::vector<const TableDecl*> tables = dataSetTables(false);
+    const std::string first(tables.front()->label), last(tables.back()->label);
+    auto station = connect();
+    ASSERT_TRUE(station);
+    bool written = false;
+    const fs::path archive = backUp(nullptr, {}, [&](const ArchiveProgress& p) {
+        if (!written && p.entry == first) {
+            written = true;
+            for (const std::string& table : {first, last})
+                EXPECT_TRUE(station->exec("INSERT INTO " + station->schemaSql() + "." + sqlName(table) + " DEFAULT VALUES"))
+                    << station->errorText();
+        }
+        return true;
+    });
+    ASSERT_TRUE(written);
     ASSERT_FALSE(archive.empty());
+    EXPECT_EQ(serverDump().at(last).first, before.at(last).first + 1);   // the writes went through
 
     const fs::path other = dir_.path() / "DATA002";
     fs::create_directories(other);
@@ -335,40 +352,6 @@ TEST_P(SingleUserDataSetTest, ARestoreThatCannotFinishLeavesTheServerAsItWas)
     EXPECT_NE(gone.reason.find("The data set's schema " + server_.schema + " does not exist on"), std::string::npos)
         << gone.reason;
     EXPECT_FALSE(conn_->schemaExists().value_or(true));
-}
-
-TEST_P(SingleUserDataSetTest, TheBackupReadsOneSnapshotWhateverIsWrittenMeanwhile)
-{
-    // Once the first table is read, another station writes to it and to the
-    // last table the backup reads, and commits.
-    const std::vector<const TableDecl*> tables = dataSetTables(false);
-    const std::string first(tables.front()->label), last(tables.back()->label);
-    auto other = connect();
-    ASSERT_TRUE(other);
-    bool written = false;
-    const fs::path archive = backUp(nullptr, {}, [&](const ArchiveProgress& p) {
-        if (!written && p.entry == first) {
-            written = true;
-            for (const std::string& table : {first, last})
-                EXPECT_TRUE(other->exec("INSERT INTO " + other->schemaSql() + "." + sqlName(table) + " DEFAULT VALUES"))
-                    << other->errorText();
-        }
-        return true;
-    });
-    ASSERT_TRUE(written);
-    ASSERT_FALSE(archive.empty());
-    const fs::path out = dir_.path() / "unpacked";
-    fs::create_directories(out);
-    ASSERT_TRUE(extractArchive(archive, out, {std::string(BackupDataEntry)}));
-    std::string why;
-    auto copy = Database::open({out / BackupDataEntry, {}, {}, false}, OpenMode::Existing, &why);
-    ASSERT_TRUE(copy) << why;
-    for (const std::string& table : {first, last}) {
-        const auto stored = storedChecksum(*copy, *dict::findTable(table));
-        ASSERT_TRUE(stored) << table;
-        EXPECT_EQ(stored->rows, table == "ADATA01A" ? 6 : 0) << table;
-    }
-    EXPECT_EQ(serverDump().at(last).first, 1);   // the write itself went through
 }
 
 TEST_P(ServerDataSetTest, TheStructureUpgradeBringsTheServersSchemaToTheDeclaredShape)
