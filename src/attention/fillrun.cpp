@@ -13,6 +13,7 @@
 #include "dictionary/generated/ADGRW03A.h"
 #include "common/selection/worktables.h"
 #include "reports/attention/ewecard.h"
+#include "runtime/bulkinsert.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -113,12 +114,17 @@ std::uint32_t fillInBlocks(FillRun& run, std::uint16_t code, LactationClass lact
     std::vector<WRK1::Record> block;
     block.reserve(kFillBlock);
     std::uint32_t added = 0;
+    // A row holds values in a few of the table's columns: each binds only those.
     const auto write = [&] {
         if (block.empty()) return;
         WriteScope scope(ctx, Writes::WorkOnly);
         common::haltUnlessStarted(scope, ctx, kPrintProcedure, steps.begin, "WRKTAB01");
-        for (const WRK1::Record& row : block) {
-            addRow(ctx, row, steps.add);
+        auto work = ctx.access<WRKTAB01>();
+        SparseInsert insert(work.manager());
+        for (WRK1::Record& row : block) {
+            const int rc = insert.add(&row);
+            common::GLOBALERRORHANDLER(ctx, kPrintProcedure, steps.add, 1, rc, "WRKTAB01",
+                                       common::readErrorText(ctx, rc), "Unable to Add Work Table record");
             ++added;
         }
         common::commitOrHalt(scope, ctx, kPrintProcedure, steps.add, "WRKTAB01");
