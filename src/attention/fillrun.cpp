@@ -101,17 +101,12 @@ private:
 
 constexpr std::size_t kFillBlock = 128;
 
-// The rows a block at a time: the block's entries, and all that their rows
-// read, under one read lock; then the block's rows added in a work-only
-// scope of their own. A scope that writes only work tables reads the data
-// set apart, record by record, each read taking and leaving the data set's
-// lock: that was most of a list's fill.
-std::uint32_t fillInBlocks(FillRun& run, std::uint16_t code, LactationClass lactations, FillSteps steps,
-                           const std::function<bool(const ADATT::Record&)>& skip, const RowFiller& fill,
-                           bool filtered)
+}  // namespace
+
+std::uint32_t addRowsInBlocks(FillRun& run, FillSteps steps, const std::function<void(const RowSink&)>& make)
 {
     DataContext& ctx = run.ctx;
-    std::vector<WRK1::Record> block;
+    std::vector<std::pair<WRK1::Record, std::uint16_t>> block;
     block.reserve(kFillBlock);
     std::uint32_t added = 0;
     // A row holds values in a few of the table's columns: each binds only those.
@@ -121,10 +116,10 @@ std::uint32_t fillInBlocks(FillRun& run, std::uint16_t code, LactationClass lact
         common::haltUnlessStarted(scope, ctx, kPrintProcedure, steps.begin, "WRKTAB01");
         auto work = ctx.access<WRKTAB01>();
         SparseInsert insert(work.manager());
-        for (WRK1::Record& row : block) {
+        for (auto& [row, step] : block) {
             const int rc = insert.add(&row);
-            common::GLOBALERRORHANDLER(ctx, kPrintProcedure, steps.add, 1, rc, "WRKTAB01",
-                                       common::readErrorText(ctx, rc), "Unable to Add Work Table record");
+            common::GLOBALERRORHANDLER(ctx, kPrintProcedure, step, 1, rc, "WRKTAB01", common::readErrorText(ctx, rc),
+                                       "Unable to Add Work Table record");
             ++added;
         }
         common::commitOrHalt(scope, ctx, kPrintProcedure, steps.add, "WRKTAB01");
@@ -132,17 +127,29 @@ std::uint32_t fillInBlocks(FillRun& run, std::uint16_t code, LactationClass lact
     };
     const RowsUndoneOnHalt undone(ctx, added);
     std::optional<ReadScope> reading(std::in_place, ctx.db());
-    eachFilledRow(run, code, lactations, skip, fill, filtered,
-                  [&](const ADATT::Record&, const ADAMD::Record&, WRK1::Record& row) {
-                      block.push_back(std::move(row));
-                      if (block.size() < kFillBlock) return;
-                      reading.reset();
-                      write();
-                      reading.emplace(ctx.db());
-                  });
+    make([&](WRK1::Record& row, std::uint16_t step) {
+        block.emplace_back(std::move(row), step);
+        if (block.size() < kFillBlock) return;
+        reading.reset();
+        write();
+        reading.emplace(ctx.db());
+    });
     reading.reset();
     write();
     return added;
+}
+
+namespace {
+
+// The rows of the entries, a block at a time (addRowsInBlocks).
+std::uint32_t fillInBlocks(FillRun& run, std::uint16_t code, LactationClass lactations, FillSteps steps,
+                           const std::function<bool(const ADATT::Record&)>& skip, const RowFiller& fill,
+                           bool filtered)
+{
+    return addRowsInBlocks(run, steps, [&](const RowSink& add) {
+        eachFilledRow(run, code, lactations, skip, fill, filtered,
+                      [&](const ADATT::Record&, const ADAMD::Record&, WRK1::Record& row) { add(row, steps.add); });
+    });
 }
 
 }  // namespace

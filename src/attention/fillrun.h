@@ -102,6 +102,15 @@ std::uint32_t fillEntries(FillRun& run, std::uint16_t code, LactationClass lacta
                           const std::function<bool(const dict::ADATT::Record&)>& skip, const RowFiller& fill,
                           bool takeWindow = true, bool filtered = true);
 
+// Takes a list's row with the step its add is logged at.
+using RowSink = std::function<void(dict::WRK1::Record& row, std::uint16_t addStep)>;
+// Adds the rows `make` hands its sink a block at a time: the block's rows
+// made, and all that they read, under one read lock, then added in a
+// work-only scope of their own (a scope that writes only work tables reads
+// the data set apart, each read taking and leaving the data set's lock). A
+// list halted halfway keeps none of its rows. Returns the rows added.
+std::uint32_t addRowsInBlocks(FillRun& run, FillSteps steps, const std::function<void(const RowSink&)>& make);
+
 // The walk inside the caller's scope: a row added for each entry of `code`
 // that `skip` keeps, whose animal exists and passes the filters.
 std::uint32_t walkEntries(FillRun& run, std::uint16_t code, LactationClass lactations, std::uint16_t addStep,
