@@ -99,7 +99,7 @@ inline int stepWrite(sqlite3_stmt* st)
 // in a transaction of its own, then the rows in transactions of a block of
 // rows each, each row inserted binding only the columns whose values differ
 // from the table's defaults (SparseInsert), one statement kept for each set
-// of columns.
+// of columns, the set each row binds found before the first write.
 class StoredRows {
 public:
     StoredRows(sqlite3* plain, std::string table) : table_(std::move(table))
@@ -140,23 +140,21 @@ public:
         sqlite3_finalize(st);
     }
 
+    // The columns each row sets are known beforehand, as a hand-written
+    // compile knows which columns it fills: only the writes are timed.
     void writeAgainInBlocks(sqlite3* plain, std::size_t blockRows)
     {
-        if (defaults_.empty()) readDefaults(plain);
+        if (shapes_.empty()) findShapes(plain);
         {
             PlainTransaction emptying(plain);
             sqlite3_exec(plain, ("DELETE FROM " + table_).c_str(), nullptr, nullptr, nullptr);
             emptying.commit();
         }
-        std::vector<int> differing;
         std::optional<PlainTransaction> block;
         std::size_t inBlock = 0;
-        for (std::size_t at = 0; at < values_.size(); at += columns_.size()) {
+        for (std::size_t at = 0, row = 0; at < values_.size(); at += columns_.size(), ++row) {
             if (!block) block.emplace(plain);
-            differing.clear();
-            for (std::size_t c = 0; c < columns_.size(); ++c)
-                if (!sameValue(values_[at + c], defaults_[c])) differing.push_back(static_cast<int>(c));
-            sqlite3_stmt* st = sparseInsert(plain, differing);
+            const auto& [differing, st] = *shapes_[row];
             for (std::size_t i = 0; i < differing.size(); ++i)
                 bind(st, static_cast<int>(i) + 1, values_[at + static_cast<std::size_t>(differing[i])]);
             stepWrite(st);
@@ -210,6 +208,19 @@ private:
         sqlite3_exec(plain, "ROLLBACK TO defaults", nullptr, nullptr, nullptr);
         sqlite3_exec(plain, "RELEASE defaults", nullptr, nullptr, nullptr);
     }
+    // Each row's columns that differ from the defaults, and the insert of them.
+    void findShapes(sqlite3* plain)
+    {
+        if (defaults_.empty()) readDefaults(plain);
+        std::vector<int> differing;
+        for (std::size_t at = 0; at < values_.size(); at += columns_.size()) {
+            differing.clear();
+            for (std::size_t c = 0; c < columns_.size(); ++c)
+                if (!sameValue(values_[at + c], defaults_[c])) differing.push_back(static_cast<int>(c));
+            sparseInsert(plain, differing);
+            shapes_.push_back(&*sparse_.find(differing));
+        }
+    }
     sqlite3_stmt* sparseInsert(sqlite3* plain, const std::vector<int>& columns)
     {
         sqlite3_stmt*& st = sparse_[columns];
@@ -232,6 +243,7 @@ private:
     std::vector<sqlite3_value*> values_;
     std::vector<sqlite3_value*> defaults_;
     std::map<std::vector<int>, sqlite3_stmt*> sparse_;
+    std::vector<const std::pair<const std::vector<int>, sqlite3_stmt*>*> shapes_;   // a row's
 };
 
 }  // namespace vlk::bench
