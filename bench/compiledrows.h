@@ -32,7 +32,8 @@ public:
         compile(window_, progress);
         for (const TableDecl* decl : tables)
             stored_.push_back(
-                std::make_unique<StoredRows>(plain, db.tableSql(*decl, window_.workInstanceFor(*decl)).qualifiedName()));
+                std::make_unique<StoredRows>(plain, db.tableSql(*decl, window_.workInstanceFor(*decl)).qualifiedName(),
+                                             StoredRows::Kept::Sparse));
     }
     // As the compile writes them: in blocks of 256 rows.
     void writeAgain() const
