@@ -1,13 +1,12 @@
-// A scale's mass file of 20,000 rows imported and checked against reading the
-// same file and inserting its rows with plain SQLite.
+// A scale's mass file of 20,000 rows (or as many as VLK_BENCH_ANIMALS says)
+// imported and checked against the same reads and inserts with plain SQLite.
 //
 // 20,000 tagged, in-flock animals each with one earlier weighing: the import
 // (every row matched by its tag, checked for the flock, a duplicate and a
 // later weighing, its previous weighings, gains, pregnancy status and variance
 // worked out, the row added, commits every 256 rows) against the file's lines
-// split by hand, each animal read by its tag and the imported row inserted
-// with every column bound, in transactions of 256 rows. The ratio is printed
-// after the table.
+// split by hand and the same reads and inserts made with plain SQLite, in
+// transactions of 256 rows. The ratio is printed after the table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -23,6 +22,8 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW01B.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/HDATA01B.h"
 #include "plaincolumns.h"
 #include "plainconnection.h"
 #include "ratioreporter.h"
@@ -33,7 +34,7 @@ namespace {
 using namespace vlk;
 using namespace vlk::dict;
 
-constexpr int kRows = 20000;
+const int kRows = static_cast<int>(bench::animalsAsked(20000));
 const Date kWeighDay = Date::fromYmd(2026, 3, 20);
 
 std::string tagOf(int n) { return "98200" + std::to_string(1000000 + n); }
@@ -84,25 +85,43 @@ void BM_ScaleImportEngine(benchmark::State& state)
 }
 BENCHMARK(BM_ScaleImportEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The file read and split by hand, the earlier rows deleted, each animal read
-// by its tag (every column by its type) and its row inserted with every column
-// bound, 256 rows a transaction.
+// The file read and split by hand, the earlier rows deleted, and for each row
+// the reads the import makes: the animal by its tag, the mass rows already
+// imported for it and its weighings newest first (every column by its type);
+// the status and gender codes and the flock/breed parameters once an import.
+// The row inserted with every column bound, 256 rows a transaction.
 void BM_ScaleImportPlain(benchmark::State& state)
 {
     Flock& f = flock();
     sqlite3* plain = bench::openPlain(f.paths);
     bench::TypedRow animal(bench::rowidAndKinds(*f.db, ADATA01A_decl));
+    bench::TypedRow imported(bench::rowidAndKinds(*f.db, ADGRW01B_decl));
+    bench::TypedRow weighing(bench::rowidAndKinds(*f.db, ADGRW01A_decl));
+    bench::TypedRow once(bench::rowidAndKinds(*f.db, HDATA01B_decl));
+    bench::TypedRow code(bench::rowidAndKinds(*f.db, GDSCDE99_decl));
     const std::vector<std::string> columns = bench::columnNames(*f.db, ADGRW01B_decl);
-    const std::string sql = bench::insertEveryColumn("ADGRW01B", columns);
-    sqlite3_stmt* byTag = nullptr;
-    sqlite3_prepare_v2(plain, "SELECT rowid, * FROM ADATA01A WHERE ELTNUMB = ? LIMIT 1", -1, &byTag, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(plain, sql.c_str(), -1, &insert, nullptr);
+    const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
+    sqlite3_stmt* byTag = prepare("SELECT rowid, * FROM ADATA01A WHERE ELTNUMB = ? LIMIT 1");
+    sqlite3_stmt* earlier = prepare("SELECT rowid, * FROM ADGRW01B WHERE ANIMNUMB = ? ORDER BY NEWMEASDATE, rowid LIMIT 1");
+    sqlite3_stmt* weighings = prepare("SELECT rowid, * FROM ADGRW01A WHERE ANIMNUMB = ? ORDER BY MEASDATE DESC, rowid");
+    sqlite3_stmt* params = prepare("SELECT rowid, * FROM " + f.db->tableSql(HDATA01B_decl).qualifiedName() +
+                                   " WHERE HRDNUMB = 1 AND BRDCODE = 'DOP' LIMIT 1");
+    sqlite3_stmt* codeOf = prepare("SELECT rowid, * FROM " + f.db->tableSql(GDSCDE99_decl).qualifiedName() +
+                                   " WHERE SCNUMBER = ? LIMIT 1");
+    sqlite3_stmt* insert = prepare(bench::insertEveryColumn("ADGRW01B", columns));
+    const int statusColumn = bench::columnAfterRowid(*f.db, ADATA01A_decl, "INHRDSTATUS");
+    const int genderColumn = bench::columnAfterRowid(*f.db, ADATA01A_decl, "GENDER");
+    const auto readOnce = [](sqlite3_stmt* st, bench::TypedRow& into) {
+        if (sqlite3_step(st) == SQLITE_ROW) into.read(st);
+        sqlite3_reset(st);
+    };
     for (auto _ : state) {
         std::ifstream in(f.file, std::ios::binary);
         std::string line;
         std::getline(in, line);
         sqlite3_exec(plain, "BEGIN; DELETE FROM ADGRW01B", nullptr, nullptr, nullptr);
+        bool codesRead = false;
+        readOnce(params, once);
         int block = 0;
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -117,8 +136,20 @@ void BM_ScaleImportPlain(benchmark::State& state)
             const bool found = sqlite3_step(byTag) == SQLITE_ROW;
             if (found) animal.read(byTag);
             const std::int64_t number = found ? sqlite3_column_int64(byTag, 1) : 0;
+            if (found && !codesRead) {
+                for (const int column : {statusColumn, genderColumn}) {
+                    sqlite3_bind_int64(codeOf, 1, sqlite3_column_int64(byTag, column));
+                    readOnce(codeOf, code);
+                }
+                codesRead = true;
+            }
             sqlite3_reset(byTag);
             if (!found) continue;
+            sqlite3_bind_int64(earlier, 1, number);
+            readOnce(earlier, imported);
+            sqlite3_bind_int64(weighings, 1, number);
+            while (sqlite3_step(weighings) == SQLITE_ROW) weighing.read(weighings);
+            sqlite3_reset(weighings);
             for (std::size_t c = 0; c < columns.size(); ++c) {
                 const int at = static_cast<int>(c + 1);
                 if (columns[c] == "ANIMNUMB") sqlite3_bind_int64(insert, at, number);
@@ -132,8 +163,7 @@ void BM_ScaleImportPlain(benchmark::State& state)
         }
         sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
     }
-    sqlite3_finalize(byTag);
-    sqlite3_finalize(insert);
+    for (sqlite3_stmt* st : {byTag, earlier, weighings, params, codeOf, insert}) sqlite3_finalize(st);
     sqlite3_close_v2(plain);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -143,6 +173,6 @@ BENCHMARK(BM_ScaleImportPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    return vlk::bench::runAgainstPlain(argc, argv, "import / reading the file and inserting its rows by hand",
+    return vlk::bench::runAgainstPlain(argc, argv, "import / the same reads and inserts by hand",
                                        "ScaleImport");
 }

@@ -67,6 +67,27 @@ inline std::unique_ptr<AccessControl> ownerLoggedIn(Database& db)
     return access;
 }
 
+// An engine posting's runs: `post` timed, then `reset` given a plain
+// connection of the data set, untimed; the last run's posted and refused
+// rows are the benchmark's counters.
+template <class Post, class Reset>
+void runPostings(benchmark::State& state, sqlite3* plain, std::uint32_t rows, Post post, Reset reset)
+{
+    std::uint32_t posted = 0;
+    std::uint32_t refused = 0;
+    for (auto _ : state) {
+        const auto outcome = post();
+        posted = outcome.posted;
+        refused = outcome.refused;
+        state.PauseTiming();
+        reset(plain);
+        state.ResumeTiming();
+    }
+    state.counters["posted"] = posted;
+    state.counters["refused"] = refused;
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
 // One program-wide fixture, made when the first benchmark asks for it.
 template <class Fixture>
 Fixture& shared()

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/database.h"
@@ -76,5 +77,31 @@ private:
     std::vector<double> reals_;
     std::vector<std::string> texts_;
 };
+
+// The first row `st` finds, read whole into `into`; its rowid (the first
+// column), 0 when there is none.
+inline std::int64_t readFirst(sqlite3_stmt* st, TypedRow& into)
+{
+    std::int64_t rowid = 0;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        into.read(st);
+        rowid = sqlite3_column_int64(st, 0);
+    }
+    sqlite3_reset(st);
+    return rowid;
+}
+
+// Every row of the walk `st` read whole into `row`, as the rowid (the first
+// column) and the integer column `kept` of each.
+inline std::vector<std::pair<std::int64_t, std::int64_t>> walkKeeping(sqlite3_stmt* st, TypedRow& row, int kept)
+{
+    std::vector<std::pair<std::int64_t, std::int64_t>> rows;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        row.read(st);
+        rows.emplace_back(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, kept));
+    }
+    sqlite3_reset(st);
+    return rows;
+}
 
 }  // namespace vlk::bench

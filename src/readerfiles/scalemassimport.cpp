@@ -1,6 +1,10 @@
 #include "readerfiles/scalemassimport.h"
 
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "common/animal/ewestatus.h"
 #include "common/animal/growth.h"
@@ -77,22 +81,63 @@ std::optional<ADAMD::Record> matchAnimal(DataContext& ctx, const ScaleRow& r, st
     return std::nullopt;
 }
 
+// What the import reads once for all its rows: system codes and the
+// flock/breed parameters, which no row changes.
+class ImportReads {
+public:
+    explicit ImportReads(DataContext& ctx) : ctx_(ctx), codes(ctx) {}
+
+    // The code of a status number; a number without one ends the procedure.
+    const std::string& status(Scale scale, std::uint16_t number)
+    {
+        auto it = statuses_.find(number);
+        if (it == statuses_.end()) {
+            const common::SystemCodeRead read = common::FindSystemCodeNumber(ctx_, number);
+            if (!read.found())
+                common::haltOnFailedRead(ctx_, read, scaleProcedure(scale), 5, "Unable to Read Active Status Code");
+            it = statuses_.emplace(number, std::string(clip(read.code))).first;
+        }
+        return it->second;
+    }
+    // The flock/breed parameters, or null when the flock has none for the breed.
+    const HDHBT::Record* params(std::uint16_t flock, std::string_view breed)
+    {
+        const std::pair<std::uint16_t, std::string> key{flock, std::string(breed)};
+        auto it = params_.find(key);
+        if (it == params_.end()) {
+            auto p = ctx_.access<HDHBRB99>();
+            p->clear();
+            p.rec().HRDNUMB = flock;
+            p.rec().BRDCODE = std::string(breed);
+            it = params_.emplace(key, p->fetch(HDHBBZ::FLKNUMBBRDCODEK) == 0 ? std::optional(p.rec()) : std::nullopt)
+                     .first;
+        }
+        return it->second ? &*it->second : nullptr;
+    }
+
+private:
+    DataContext& ctx_;
+    std::map<std::uint16_t, std::string> statuses_;
+    std::map<std::pair<std::uint16_t, std::string>, std::optional<HDHBT::Record>> params_;
+
+public:
+    common::EventCodes codes;
+};
+
+// The refusal of the row, or empty with its mass; `weighings` are the
+// animal's, read once for the checks and the row's figures.
 std::string checkAnimal(DataContext& ctx, Scale scale, const ADAMD::Record& a, const ScaleRow& r, Date weighDate,
-                        Decimal& mass)
+                        ImportReads& reads, std::optional<common::AnimalWeighings>& weighings, Decimal& mass)
 {
-    const common::SystemCodeRead status = common::FindSystemCodeNumber(ctx, a.INHRDSTATUS);
-    if (!status.found()) common::haltOnFailedRead(ctx, status, scaleProcedure(scale), 5, "Unable to Read Active Status Code");
-    if (clip(status.code) != "000" && clip(status.code) != "001") return "The Animal is not in the Flock (Cancelled)";
+    const std::string& status = reads.status(scale, a.INHRDSTATUS);
+    if (status != "000" && status != "001") return "The Animal is not in the Flock (Cancelled)";
     auto earlier = ctx.access<ADGRW01BZ>();
     earlier->clear();
     earlier.rec().ANIMNUMB = a.ANIMNUMB;
     earlier->setRange(ADAMSZ::ANIMNUMBNEWMEASDATEK, 1);
     if (earlier->next() == 0) return "Duplicated Record for the Animal in the Mass work Table";
-    auto latest = ctx.access<ADWGHT99>();
-    latest->clear();
-    latest.rec().ANIMNUMB = a.ANIMNUMB;
-    latest->setRange(ADAWSZ::ANIMNUMBMEASDATEDK, 1);
-    if (latest->next() == 0 && latest.rec().MEASDATE > weighDate)
+    weighings.emplace(ctx, a.ANIMNUMB);
+    if (!weighings->newestFirst().empty() && weighings->newestFirst().front().date > weighDate)
         return "The Animal has a Mass Record after the Measuring Date: " + reproduction::messageDate(weighDate);
     const Amount amount = readAmount(r.mass, 1);
     if (amount.kind == Amount::Kind::NotNumber)
@@ -107,7 +152,25 @@ std::string checkAnimal(DataContext& ctx, Scale scale, const ADAMD::Record& a, c
     return {};
 }
 
-void addMassRow(DataContext& ctx, Scale scale, const ADAMD::Record& a, const Decimal& mass, Date weighDate, Date today)
+// CalcMassVariance with the flock/breed parameters asked of `params` (null:
+// none on file) only when the mass changed.
+std::uint8_t massVarianceOf(const std::function<const HDHBT::Record*()>& params, const Decimal& newMass,
+                            const Decimal& previousMass, Decimal& variance)
+{
+    variance = Decimal::fromUnits(0, 1);
+    if (newMass.isZero() || newMass.isNegative() || previousMass.isZero() || previousMass.isNegative()) return 0;
+    variance = (newMass - previousMass).rounded(1);
+    if (variance.isZero()) return 0;
+    const Decimal change = variance.isNegative() ? Decimal::fromInt(0) - variance : variance;
+    const Decimal percentage = Decimal::divide(change * Decimal::fromInt(100), previousMass, 2);
+    const HDHBT::Record* p = params();
+    if (!p) return 0;
+    if (percentage > p->MAXMASSVAR) return variance.isNegative() ? 1 : 2;
+    return 0;
+}
+
+void addMassRow(DataContext& ctx, Scale scale, const ADAMD::Record& a, const Decimal& mass, Date weighDate, Date today,
+                ImportReads& reads, const common::AnimalWeighings& weighings)
 {
     auto rows = ctx.access<ADGRW01B>();
     rows->clear();
@@ -124,17 +187,20 @@ void addMassRow(DataContext& ctx, Scale scale, const ADAMD::Record& a, const Dec
     r.LACTSTATUS = a.LACTSTATUS != 0 ? "L" : a.LACTNUMB > 0 ? "D" : "H";
     if (a.LACTSTATUS != 0 && !a.LASTCALFDATE.isNull())
         r.DAYSLACTAT = static_cast<std::uint16_t>(std::clamp(today - a.LASTCALFDATE, 0, 65535));
-    std::uint16_t services = 0;
-    r.PREGSTATUS = common::GetPregnancyStatus(ctx, a.ANIMNUMB, today, &r.DAYSINLAMB, nullptr, nullptr, &services)
-                       .substr(0, 1);
-    r.MATINGS = services;
-    r.PRVMEASDATE_1 = common::GetMassPrevious(ctx, 1, a.ANIMNUMB, r.PRVMASS_1, &r.PRVADG_1);
-    r.PRVMEASDATE_2 = common::GetMassPrevious(ctx, 2, a.ANIMNUMB, r.PRVMASS_2, &r.PRVADG_2);
+    common::PregnancyFigures pregnancy;
+    r.PREGSTATUS = common::PregnancyStatusOf(ctx, a, today, reads.codes, &pregnancy).substr(0, 1);
+    r.DAYSINLAMB = pregnancy.daysSinceService;
+    r.MATINGS = pregnancy.services;
+    r.PRVMEASDATE_1 = weighings.previous(1, r.PRVMASS_1, &r.PRVADG_1);
+    r.PRVMEASDATE_2 = weighings.previous(2, r.PRVMASS_2, &r.PRVADG_2);
     r.NEWMEASDATE = weighDate;
     r.NEWMASS = mass;
-    r.NEWADG = common::CALCADG(ctx, a.ANIMNUMB, mass, weighDate);
-    r.NEWADA = common::CalcADA(ctx, a.ANIMNUMB, a.LACTNUMB, a.GENDER, a.BRTDATE, mass, weighDate);
-    r.VARFLAG = CalcMassVariance(ctx, a.HRDNUMB, a.BRDCODE, mass, r.PRVMASS_1, r.VARIANCE);
+    r.NEWADG = weighings.gainTo(mass, weighDate);
+    const auto params = [&] { return reads.params(a.HRDNUMB, a.BRDCODE); };
+    // Without the flock's parameters the gain's own read ends the procedure.
+    r.NEWADA = params() ? common::CalcADAOf(ctx, a, reads.codes.code(a.GENDER), *params(), weighings, mass, weighDate)
+                        : common::CalcADA(ctx, a.ANIMNUMB, a.LACTNUMB, a.GENDER, a.BRTDATE, mass, weighDate);
+    r.VARFLAG = massVarianceOf(params, mass, r.PRVMASS_1, r.VARIANCE);
     if (const int rc = rows->insert(); rc != 0)
         common::GLOBALERRORHANDLER(ctx, scaleProcedure(scale), 6, 1, rc, "ADGRW01B", common::readErrorText(ctx, rc),
                                    "Unable to Add Mass Record for: " + std::string(clip(a.IDENNUMB)));
@@ -171,19 +237,14 @@ std::string_view scaleNotAFile(Scale scale)
 std::uint8_t CalcMassVariance(DataContext& ctx, std::uint16_t flock, std::string_view breed, const Decimal& newMass,
                               const Decimal& previousMass, Decimal& variance)
 {
-    variance = Decimal::fromUnits(0, 1);
-    if (newMass.isZero() || newMass.isNegative() || previousMass.isZero() || previousMass.isNegative()) return 0;
-    variance = (newMass - previousMass).rounded(1);
-    if (variance.isZero()) return 0;
-    const Decimal change = variance.isNegative() ? Decimal::fromInt(0) - variance : variance;
-    const Decimal percentage = Decimal::divide(change * Decimal::fromInt(100), previousMass, 2);
     auto params = ctx.access<HDHBRB99>();
-    params->clear();
-    params.rec().HRDNUMB = flock;
-    params.rec().BRDCODE = std::string(breed);
-    if (params->fetch(HDHBBZ::FLKNUMBBRDCODEK) != 0) return 0;
-    if (percentage > params.rec().MAXMASSVAR) return variance.isNegative() ? 1 : 2;
-    return 0;
+    const auto read = [&]() -> const HDHBT::Record* {
+        params->clear();
+        params.rec().HRDNUMB = flock;
+        params.rec().BRDCODE = std::string(breed);
+        return params->fetch(HDHBBZ::FLKNUMBBRDCODEK) == 0 ? &params.rec() : nullptr;
+    };
+    return massVarianceOf(read, newMass, previousMass, variance);
 }
 
 ScaleImport importScaleMasses(DataContext& ctx, Scale scale, const std::filesystem::path& file, Date weighDate,
@@ -207,6 +268,7 @@ ScaleImport importScaleMasses(DataContext& ctx, Scale scale, const std::filesyst
     common::EMPTYWORKTABLE01(ctx, proc);
     BlockCommits blocks(ctx, Writes::DataSet, proc, 3, 4, kTables, kBlock);
     clearImportedRows(ctx, scale);
+    ImportReads reads(ctx);
     while (anyLine && f.next()) {
         ++result.rows;
         const int block = blocks.nextRow();
@@ -218,8 +280,9 @@ ScaleImport importScaleMasses(DataContext& ctx, Scale scale, const std::filesyst
         Decimal mass;
         if (const auto animal = matchAnimal(ctx, r, result.rows, refusal)) {
             identity = clip(animal->IDENNUMB);
-            refusal = checkAnimal(ctx, scale, *animal, r, weighDate, mass);
-            if (refusal.empty()) addMassRow(ctx, scale, *animal, mass, weighDate, today);
+            std::optional<common::AnimalWeighings> weighings;
+            refusal = checkAnimal(ctx, scale, *animal, r, weighDate, reads, weighings, mass);
+            if (refusal.empty()) addMassRow(ctx, scale, *animal, mass, weighDate, today, reads, *weighings);
         }
         if (refusal.empty()) continue;
         ++result.refused;

@@ -1,5 +1,7 @@
 #include "readerfiles/scalemassimport.h"
 
+#include "common/animal/ewestatus.h"
+#include "common/animal/growth.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW01B.h"
 #include "readerfiles/readerfixture.h"
@@ -14,6 +16,14 @@ using readerfiles::ScaleImport;
 class ScaleMassImport : public StickReaderTest {
 protected:
     static Date weighDay() { return Date::fromYmd(2026, 3, 20); }
+    // Whole grams a day from `from` to `to` tenths of a kilogram, `since` to the weigh day.
+    static std::int16_t gramsADay(std::int64_t from, std::int64_t to, Date since)
+    {
+        return static_cast<std::int16_t>(
+            Decimal::divide(Decimal::fromInt((to - from) * 100), Decimal::fromInt(weighDay() - since), 0)
+                .rounded(0)
+                .units());
+    }
     ScaleImport scale(Scale s, const std::string& text)
     {
         const auto file = dir_.path() / "mass.csv";
@@ -98,6 +108,74 @@ TEST_F(ScaleMassImport, RowsAreMatchedCheckedAndRefusedWithTheirReasons)
         "5 There is not an Animal with Electronic Tag: 999",
     };
     EXPECT_EQ(messages, expected);
+}
+
+// The import reads each animal's weighings once; every figure of its row is
+// the one the procedure of that figure, reading for itself, gives.
+TEST_F(ScaleMassImport, RowFiguresAreTheOnesEachProcedureReadsForItself)
+{
+    params([](dict::HDHBT::Record& p) {
+        p.MAXMASSVAR = Decimal::fromUnits(50, 1);
+        p.AVGBMASSMALES = Decimal::fromUnits(45, 1);
+        p.AVGBMASSFEMALES = Decimal::fromUnits(40, 1);
+    });
+    const Date young = Date::fromYmd(2025, 9, 1);
+    addRam(40, "RAM-40", young);             // weighed at birth and twice since
+    addWeighing(40, young, 52);
+    addWeighing(40, Date::fromYmd(2025, 12, 1), 200);
+    addWeighing(40, Date::fromYmd(2026, 2, 1), 300);
+    addRam(41, "RAM-41", young);             // not at birth: the flock's birth mass
+    addWeighing(41, Date::fromYmd(2026, 1, 10), 250);
+    addWeighing(41, weighDay(), 260);        // on the weigh day: not a previous weighing for the gain
+    addEwe(42, "EWE-42", young, Date(), 0);  // never weighed
+    addWeighing(kEwe, Date::fromYmd(2025, 6, 1), 580);
+    addWeighing(kEwe, Date::fromYmd(2026, 1, 5), 600);
+    const ScaleImport r = scale(Scale::Rudd, "ELECTRONIC TAG,ANIMAL NUMBER,MASS\r\n"
+                                             ",RAM-40,33.5\r\n,RAM-41,27\r\n,EWE-42,21\r\n"
+                                             "982000111,,61.2\r\n,RAM-20,80\r\n");
+    ASSERT_EQ(r.refused, 0u);
+    const auto rows = massRows();
+    ASSERT_EQ(rows.size(), 5u);
+    const Date today = Date::fromYmd(2026, 4, 1);
+    for (const dict::ADAMS::Record& row : rows) {
+        SCOPED_TRACE(row.IDENNUMB);
+        Decimal mass = Decimal::fromUnits(0, 1);
+        std::int16_t adg = 0;
+        for (std::uint8_t n : {1, 2}) {
+            const Date date = common::GetMassPrevious(ctx(), n, row.ANIMNUMB, mass, &adg);
+            EXPECT_EQ(n == 1 ? row.PRVMEASDATE_1 : row.PRVMEASDATE_2, date);
+            EXPECT_EQ((n == 1 ? row.PRVMASS_1 : row.PRVMASS_2).toString(), mass.toString());
+            EXPECT_EQ(n == 1 ? row.PRVADG_1 : row.PRVADG_2, adg);
+        }
+        EXPECT_EQ(row.NEWADG, common::CALCADG(ctx(), row.ANIMNUMB, row.NEWMASS, weighDay()));
+        EXPECT_EQ(row.NEWADA, common::CalcADA(ctx(), row.ANIMNUMB, row.LACTNUMB, row.GENDER, row.BRTDATE,
+                                              row.NEWMASS, weighDay()));
+        std::uint16_t days = 0, services = 0;
+        const std::string status =
+            common::GetPregnancyStatus(ctx(), row.ANIMNUMB, today, &days, nullptr, nullptr, &services);
+        EXPECT_EQ(row.PREGSTATUS, status.substr(0, 1));
+        EXPECT_EQ(row.DAYSINLAMB, days);
+        EXPECT_EQ(row.MATINGS, services);
+        Decimal variance;
+        EXPECT_EQ(row.VARFLAG,
+                  readerfiles::CalcMassVariance(ctx(), row.HRDNUMB, row.BRDCODE, row.NEWMASS, row.PRVMASS_1, variance));
+        EXPECT_EQ(row.VARIANCE.toString(), variance.toString());
+    }
+    // The figures themselves, so that the procedures are not only agreeing.
+    EXPECT_FALSE(rows[0].PREGSTATUS.empty());   // EWE-10, mated this lactation
+    EXPECT_EQ(rows[1].IDENNUMB, "EWE-42");
+    EXPECT_TRUE(rows[1].PRVMEASDATE_1.isNull());
+    EXPECT_EQ(rows[1].NEWADG, 0);
+    EXPECT_EQ(rows[1].NEWADA, gramsADay(40, 210, young));
+    EXPECT_EQ(rows[3].IDENNUMB, "RAM-40");
+    EXPECT_EQ(rows[3].PRVMASS_2.toString(), "20.0");
+    EXPECT_EQ(rows[3].NEWADG, gramsADay(300, 335, Date::fromYmd(2026, 2, 1)));
+    EXPECT_EQ(rows[3].NEWADA, gramsADay(52, 335, young));
+    EXPECT_EQ(rows[3].VARFLAG, 2);
+    EXPECT_EQ(rows[4].IDENNUMB, "RAM-41");
+    EXPECT_EQ(rows[4].PRVMASS_2.toString(), "25.0");
+    EXPECT_EQ(rows[4].NEWADG, gramsADay(250, 270, Date::fromYmd(2026, 1, 10)));
+    EXPECT_EQ(rows[4].NEWADA, gramsADay(45, 270, young));
 }
 
 TEST_F(ScaleMassImport, WrongHeaderChangesNothingAndAnEmptyFileClears)

@@ -121,13 +121,11 @@ std::string joinReasons(const std::vector<std::string>& reasons)
 
 namespace {
 
-// Every row along `key`, read before anything of them changes.
+// Every row along `key`, taken before anything of them changes: their rowids
+// alone, since each row is read whole only when its turn comes.
 std::optional<std::vector<std::int64_t>> allRows(TableManager& m, KeyId key)
 {
-    std::vector<std::int64_t> rows;
-    m.setOrder(key);
-    while (m.next() == 0) rows.push_back(m.currentRowid());
-    return rows;
+    return m.rowidsWhere(key.index, {});
 }
 
 std::vector<std::int64_t> rowsOf(DataContext& ctx, const PostingPass& pass)

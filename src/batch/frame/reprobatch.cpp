@@ -13,15 +13,11 @@ using namespace vlk::dict;
 
 namespace {
 
-std::uint32_t countMarked(DataContext& ctx, KeyId key, std::uint8_t WRK2::Record::*field)
+// The rows whose flag of `key` is 1, counted by their rowids alone.
+std::uint32_t countMarked(DataContext& ctx, KeyId key)
 {
-    auto rows = ctx.access<WRK02TAB>();
-    rows->clear();
-    rows.rec().*field = 1;
-    rows->setRange(key, 1);
-    std::uint32_t n = 0;
-    while (rows->next() == 0) ++n;
-    return n;
+    const auto rows = ctx.access<WRK02TAB>()->rowidsWhere(key.index, {std::int64_t{1}});
+    return rows ? static_cast<std::uint32_t>(rows->size()) : 0;
 }
 
 void put(DataContext& ctx, TableManager& rows, std::string_view procedure, std::uint16_t step)
@@ -35,12 +31,12 @@ void put(DataContext& ctx, TableManager& rows, std::string_view procedure, std::
 
 std::uint32_t countSelected(DataContext& ctx)
 {
-    return countMarked(ctx, WRK2Z::SELECTEDK, &WRK2::Record::SELECTED);
+    return countMarked(ctx, WRK2Z::SELECTEDK);
 }
 
 std::uint32_t countPosted(DataContext& ctx)
 {
-    return countMarked(ctx, WRK2Z::POSTEDK, &WRK2::Record::POSTED);
+    return countMarked(ctx, WRK2Z::POSTEDK);
 }
 
 void markAllRows(DataContext& ctx, bool selected, std::string_view procedure)

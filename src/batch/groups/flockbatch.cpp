@@ -165,12 +165,17 @@ PassOutcome postFlockNumbers(DataContext& ctx, AccessControl& access, const Floc
         }
         return {};
     };
+    // The write changes the animal in the buffer the check read it into (the
+    // checks read other animals through an alias); read again only if the
+    // buffer has moved.
     pass.write = [to, animal, family](DataContext& c, WRK2::Record& r) {
         r.OFLKNUMB = animal->HRDNUMB;
         auto a = c.access<ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = animal->ANIMNUMB;
-        common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, kProcedure, 11, "Unable to Read Animal record");
+        if (a->currentRowid() == 0 || a.rec().ANIMNUMB != animal->ANIMNUMB || a.rec().HRDNUMB != animal->HRDNUMB) {
+            a->clear();
+            a.rec().ANIMNUMB = animal->ANIMNUMB;
+            common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, kProcedure, 11, "Unable to Read Animal record");
+        }
         a.rec().HRDNUMB = to;
         a.rec().FAMILY = *family;
         a.rec().Remarks = animal->Remarks;

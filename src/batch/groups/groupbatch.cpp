@@ -128,21 +128,33 @@ GroupChoice groupByNumber(DataContext& ctx, GroupKind kind, std::uint32_t number
     return g;
 }
 
-void readAnimal(DataContext& ctx, std::string_view procedure, std::uint32_t animal, ADAMD::Record& into)
+// The animal a row's check read, and where it is stored.
+struct CheckedAnimal {
+    ADAMD::Record record;
+    std::int64_t rowid = 0;
+};
+
+void readAnimal(DataContext& ctx, std::string_view procedure, std::uint32_t animal, CheckedAnimal& into)
 {
     auto a = ctx.access<ADATA01A>();
     a->clear();
     a.rec().ANIMNUMB = animal;
     common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, procedure, 11, "Unable to Read Animal record");
-    into = a.rec();
+    into.record = a.rec();
+    into.rowid = a->currentRowid();
 }
 
-void writeAnimal(DataContext& ctx, std::string_view procedure, const ADAMD::Record& changed)
+// The animal written over its stored record, from the buffer the check read
+// it into (the checks read other tables only); read again only if the
+// buffer has moved.
+void writeAnimal(DataContext& ctx, std::string_view procedure, const ADAMD::Record& changed, std::int64_t rowid)
 {
     auto a = ctx.access<ADATA01A>();
-    a->clear();
-    a.rec().ANIMNUMB = changed.ANIMNUMB;
-    common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, procedure, 11, "Unable to Read Animal record");
+    if (rowid == 0 || a->currentRowid() != rowid || a.rec().ANIMNUMB != changed.ANIMNUMB) {
+        a->clear();
+        a.rec().ANIMNUMB = changed.ANIMNUMB;
+        common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, procedure, 11, "Unable to Read Animal record");
+    }
     a.rec() = changed;
     if (const int rc = a->tryUpdate(); rc != 0)
         common::GLOBALERRORHANDLER(ctx, procedure, 13, 1, rc, ADATA01A_decl.label, common::readErrorText(ctx, rc),
@@ -280,7 +292,8 @@ PassOutcome postGroupChanges(DataContext& ctx, AccessControl& access, const Grou
     const std::string procedure(member.procedure);
     const bool given = posting.value.number != 0;
     // The animal each row's check read, written by the same row's write.
-    auto animal = std::make_shared<ADAMD::Record>();
+    auto checked = std::make_shared<CheckedAnimal>();
+    const ADAMD::Record* const animal = &checked->record;
     PostingPass pass;
     pass.procedure = procedure;
     pass.tables = std::string(member.tables);
@@ -288,13 +301,13 @@ PassOutcome postGroupChanges(DataContext& ctx, AccessControl& access, const Grou
     pass.skip = MemberSkip::Nothing;
     pass.firstStep = 10;
     if (member.kind == GroupKind::Production && !given)
-        pass.passOver = [animal, procedure](DataContext& c, const WRK2::Record& r) {
-            readAnimal(c, procedure, r.ANIMNUMB, *animal);
+        pass.passOver = [checked, animal, procedure](DataContext& c, const WRK2::Record& r) {
+            readAnimal(c, procedure, r.ANIMNUMB, *checked);
             return animal->LACTSTATUS != 0;
         };
-    pass.check = [&member, &posting, given, animal, procedure](DataContext& c, WRK2::Record& r) {
+    pass.check = [&member, &posting, given, checked, animal, procedure](DataContext& c, WRK2::Record& r) {
         std::vector<std::string> reasons;
-        readAnimal(c, procedure, r.ANIMNUMB, *animal);
+        readAnimal(c, procedure, r.ANIMNUMB, *checked);
         if (!given) return reasons;
         if (posting.date < animal->BRTDATE) {
             reasons.push_back(birthDateRefusal(animal->BRTDATE, posting.date));
@@ -310,8 +323,8 @@ PassOutcome postGroupChanges(DataContext& ctx, AccessControl& access, const Grou
                               dateText(posting.date) + ")");
         return reasons;
     };
-    pass.write = [&member, &posting, given, animal, procedure](DataContext& c, WRK2::Record& r) {
-        ADAMD::Record& a = *animal;
+    pass.write = [&member, &posting, given, checked, procedure](DataContext& c, WRK2::Record& r) {
+        ADAMD::Record& a = checked->record;
         const Date date = given ? posting.date : Date();
         switch (member.kind) {
         case GroupKind::WhereIs:
@@ -334,7 +347,7 @@ PassOutcome postGroupChanges(DataContext& ctx, AccessControl& access, const Grou
             a.FGDATE = date;
             break;
         }
-        writeAnimal(c, procedure, a);
+        writeAnimal(c, procedure, a, checked->rowid);
         if (given && member.kind == GroupKind::Production)
             addHistory<ADATA01E>(c, procedure, a, posting.value.number, date,
                                  "Unable to Add Production Group Change History Record");

@@ -87,19 +87,21 @@ PassOutcome postTagNumbers(DataContext& ctx, AccessControl& access, std::string_
     }
     const bool programmed = tagType == "H";
     auto animal = std::make_shared<ADAMD::Record>();
+    auto animalRowid = std::make_shared<std::int64_t>(0);
     PostingPass pass;
     pass.procedure = std::string(kProcedure);
     pass.tables = "WRK02TAB,ADATA01A";
     pass.walk = PassWalk::Marked;
     pass.skip = MemberSkip::Nothing;
     pass.firstStep = 3;
-    pass.check = [animal, programmed](DataContext& c, WRK2::Record& r) {
+    pass.check = [animal, animalRowid, programmed](DataContext& c, WRK2::Record& r) {
         std::vector<std::string> reasons;
         auto a = c.access<ADATA01A>();
         a->clear();
         a.rec().ANIMNUMB = r.ANIMNUMB;
         common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, kProcedure, 4, "Unable to Read Animal record");
         *animal = a.rec();
+        *animalRowid = a->currentRowid();
         const std::string tag(clip(r.ELTNUMB));
         if (!tag.empty() && tag != clip(animal->ELTNUMB))
             if (const auto other = tagCarrier(c, tag, animal->ANIMNUMB)) {
@@ -116,11 +118,16 @@ PassOutcome postTagNumbers(DataContext& ctx, AccessControl& access, std::string_
         }
         return reasons;
     };
-    pass.write = [animal, programmed](DataContext& c, WRK2::Record& r) {
+    // The write changes the animal in the buffer the check read it into
+    // (the checks read other animals through an alias); read again only if
+    // the buffer has moved.
+    pass.write = [animal, animalRowid, programmed](DataContext& c, WRK2::Record& r) {
         auto a = c.access<ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = animal->ANIMNUMB;
-        common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, kProcedure, 4, "Unable to Read Animal record");
+        if (a->currentRowid() != *animalRowid || a.rec().ANIMNUMB != animal->ANIMNUMB) {
+            a->clear();
+            a.rec().ANIMNUMB = animal->ANIMNUMB;
+            common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, kProcedure, 4, "Unable to Read Animal record");
+        }
         a.rec().ELTNUMB = std::string(clip(r.ELTNUMB));
         if (programmed) a.rec().IDENNUMB = std::string(clip(r.IDENNUMB));
         if (const int rc = a->tryUpdate(); rc != 0)

@@ -2,8 +2,13 @@
 
 #include <cstdlib>
 #include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "batch/frame/batchframework.h"
+#include "common/animal/ewestatus.h"
 #include "common/animal/grouphistory.h"
 #include "common/animal/growth.h"
 #include "common/animal/parentinformation.h"
@@ -196,11 +201,42 @@ void addRecord(DataContext& ctx, const GrowthCapture& c, const GrowthMeasurement
     writeOrHalt(ctx, t.tryInsert(), d.label, step, failure);
 }
 
+// What a posting reads once for all its rows: the gender codes and the
+// flock/breed parameters the gains since birth are worked out with.
+class PostingReads {
+public:
+    explicit PostingReads(DataContext& ctx) : ctx_(ctx), codes(ctx) {}
+    // Null when the flock has no parameters for the breed.
+    const HDHBT::Record* params(std::uint16_t flock, const std::string& breed)
+    {
+        auto it = params_.find({flock, breed});
+        if (it == params_.end()) it = params_.emplace(std::pair{flock, breed}, flockBreedParams(ctx_, flock, breed)).first;
+        return it->second ? &*it->second : nullptr;
+    }
+
+private:
+    DataContext& ctx_;
+    std::map<std::pair<std::uint16_t, std::string>, std::optional<HDHBT::Record>> params_;
+
+public:
+    common::EventCodes codes;
+};
+
+// The weighing of the row, its gains worked out from one read of the
+// animal's weighings.
 void addMass(DataContext& ctx, const GrowthCapture& c, const WRK2::Record& row, const ADAMD::Record& a,
-             std::string_view login)
+             std::string_view login, PostingReads& reads)
 {
-    const std::int16_t adg = common::CALCADG(ctx, a.ANIMNUMB, row.WEIGHT, c.measDate);
-    const std::int16_t ada = common::CalcADA(ctx, a.ANIMNUMB, a.LACTNUMB, a.GENDER, a.BRTDATE, row.WEIGHT, c.measDate);
+    const common::AnimalWeighings weighings(ctx, a.ANIMNUMB);
+    const std::int16_t adg = weighings.gainTo(row.WEIGHT, c.measDate);
+    std::int16_t ada = 0;
+    if (c.measDate > a.BRTDATE) {
+        // Without the flock's parameters the gain's own read ends the procedure.
+        const HDHBT::Record* params = reads.params(a.HRDNUMB, a.BRDCODE);
+        ada = params ? common::CalcADAOf(ctx, a, reads.codes.code(a.GENDER), *params, weighings, row.WEIGHT,
+                                         c.measDate)
+                     : common::CalcADA(ctx, a.ANIMNUMB, a.LACTNUMB, a.GENDER, a.BRTDATE, row.WEIGHT, c.measDate);
+    }
     auto w = ctx.access<ADGRW01A>();
     w->clear();
     ADAWS::Record& r = w.rec();
@@ -381,25 +417,28 @@ std::vector<std::string> growthRowReasons(DataContext& ctx, const GrowthCapture&
 
 namespace {
 
-// Writes what the checked row holds; true when anything was written.
-bool writeRow(DataContext& ctx, const GrowthCapture& c, const WRK2::Record& row, std::string_view login)
+// Writes what the checked row holds, for the animal `a` the checks read
+// (stored at `rowid`); true when anything was written.
+bool writeRow(DataContext& ctx, const GrowthCapture& c, const WRK2::Record& row, const ADAMD::Record& a,
+              std::int64_t rowid, std::string_view login, PostingReads& reads)
 {
     bool wrote = false;
     auto master = ctx.access<ADATA01A>();
-    master->clear();
-    master.rec().ANIMNUMB = row.ANIMNUMB;
-    common::fetchOrHalt(master.manager(), ADAMD::ANIMNUMBK, GrowthProcedure, 24,
-                        "Unable to Read Master Animal record for: " + std::string(clip(row.IDENNUMB)));
-    const ADAMD::Record a = master.rec();
+    // The master record to change: the one the checks read, still in the
+    // buffer unless something moved it (then read again).
+    const auto current = [&](std::uint16_t step) {
+        if (master->currentRowid() == rowid && rowid != 0 && master.rec().ANIMNUMB == a.ANIMNUMB) return;
+        master->clear();
+        master.rec().ANIMNUMB = a.ANIMNUMB;
+        common::fetchOrHalt(master.manager(), ADAMD::ANIMNUMBK, GrowthProcedure, step,
+                            "Unable to Update Master Animal Record");
+    };
     for (const GrowthMeasurement& gm : kMeasurements) {
         if (!c.isTicked(gm.kind) || rowValue(row, gm.kind).isZero()) continue;
         if (gm.kind == GrowthKind::Mass) {
-            addMass(ctx, c, row, a, login);
+            addMass(ctx, c, row, a, login, reads);
             if (c.weighType == WeighType::Wean && a.LACTNUMB > 0) {
-                master->clear();
-                master.rec().ANIMNUMB = a.ANIMNUMB;
-                common::fetchOrHalt(master.manager(), ADAMD::ANIMNUMBK, GrowthProcedure, 28,
-                                    "Unable to Update Master Animal Record");
+                current(28);
                 master.rec().LACTSTATUS = 0;
                 master.rec().PROJDRYDATE = Date();
                 writeOrHalt(ctx, master->tryUpdate(), "ADATA01A", 28, "Unable to Update Master Animal Record");
@@ -418,9 +457,7 @@ bool writeRow(DataContext& ctx, const GrowthCapture& c, const WRK2::Record& row,
     const bool fg = c.isTicked(GrowthKind::FeedingGroup) && row.FGNUMB != a.FEEDNUMB;
     const bool wisa = c.isTicked(GrowthKind::WhereIsAnimal) && row.WISANUMB != a.WISA;
     if (!pg && !fg && !wisa) return wrote;
-    master->clear();
-    master.rec().ANIMNUMB = a.ANIMNUMB;
-    common::fetchOrHalt(master.manager(), ADAMD::ANIMNUMBK, GrowthProcedure, 36, "Unable to Update Master Animal Record");
+    current(36);
     ADAMD::Record& m = master.rec();
     if (pg) {
         m.PRODNUMB = row.PGNUMB;
@@ -468,10 +505,11 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, GrowthProcedure, 22, GrowthTables);
         auto w = ctx.access<WRKTAB02>();
-        std::vector<std::int64_t> order;
-        w->clear();
-        w->setOrder(WRK2::STRSORTK);
-        while (w->next() == 0) order.push_back(w->currentRowid());
+        // The rows' rowids alone, in the list's order: each row is read
+        // whole in its turn.
+        const auto rowids = w->rowidsWhere(WRK2::STRSORTK.index, {});
+        if (!rowids) halt(ctx, 25, ErrorManager::lastError().code, "WRKTAB02", "Unable to Update Work Table Record");
+        const std::vector<std::int64_t>& order = *rowids;
         UserPort& port = ctx.errors().port();
         port.progressStart(GrowthProgressCaption, static_cast<std::int64_t>(order.size()));
         // The progress window goes however the pass ends, a halt included.
@@ -480,6 +518,7 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
             ~ProgressShown() { port.progressFinish(); }
         } shown{port};
         std::int64_t walked = 0;
+        PostingReads reads(ctx);
         for (const std::int64_t rowid : order) {
             if (!port.progressStep(++walked, GrowthProgressText)) {
                 out.cancelled = true;
@@ -500,6 +539,7 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
             common::fetchOrHalt(master.manager(), ADAMD::ANIMNUMBK, GrowthProcedure, 24,
                                 "Unable to Read Master Animal record for: " + std::string(clip(row.IDENNUMB)));
             const ADAMD::Record animal = master.rec();
+            const std::int64_t animalRowid = master->currentRowid();
             const std::vector<std::string> reasons = growthRowReasons(ctx, capture, row, animal);
             std::uint16_t failStep = 41;
             if (!reasons.empty()) {
@@ -509,15 +549,17 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
                 ++out.refused;
             } else {
                 row.Rejections.clear();
-                if (writeRow(ctx, capture, row, login)) {
+                if (writeRow(ctx, capture, row, animal, animalRowid, login, reads)) {
                     row.POSTED = kPosted;
                     ++out.posted;
                 } else {
                     ++out.unchanged;
                 }
             }
-            if (const int rc = w->fetchRowid(rowid); rc != 0)
-                halt(ctx, failStep, rc, "WRKTAB02", "Unable to Update Work Table Record");
+            // Read again only where the checks or writes moved the buffer.
+            if (w->currentRowid() != rowid)
+                if (const int rc = w->fetchRowid(rowid); rc != 0)
+                    halt(ctx, failStep, rc, "WRKTAB02", "Unable to Update Work Table Record");
             w.rec() = row;
             writeOrHalt(ctx, w->tryUpdate(), "WRKTAB02", failStep, "Unable to Update Work Table Record");
         }

@@ -352,24 +352,20 @@ PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::stri
     PostingResult result;
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, how.procedure, steps.transaction, MatingTables);
-    // The rows are read first: posting a row takes it off the selected key.
-    std::vector<std::uint32_t> selected;
-    {
-        auto rows = ctx.access<WRK02TAB>();
-        rows->clear();
-        rows.rec().SELECTED = 1;
-        rows->setRange(WRK2Z::SELECTEDK, 1);
-        while (rows->next() == 0) selected.push_back(rows.rec().INTNUMB);
-    }
     auto row = ctx.access<WRKTAB02>();
+    // The rows are taken first, by their rowids alone (each is read whole in
+    // its turn): posting a row takes it off the selected key.
+    const auto selected = row->rowidsWhere(WRK2::SELECTEDK.index, {std::int64_t{1}});
+    if (!selected)
+        common::haltOnFailedRead(row.manager(), how.procedure, steps.rejected, ErrorManager::lastError().code,
+                                 "Unable to Update Work Table record");
     // A flock's breed parameters hold for every ewe of it: read once each.
     std::map<std::pair<std::uint16_t, std::string>, HDHBT::Record> paramsOf;
     std::uint32_t nextNumber = 0;
-    for (const std::uint32_t intNumb : selected) {
-        row->clear();
-        row.rec().INTNUMB = intNumb;
-        common::fetchOrHalt(row.manager(), WRK2::INTNUMBK, how.procedure, steps.rejected,
-                            "Unable to Update Work Table record");
+    for (const std::int64_t rowid : selected.value_or(std::vector<std::int64_t>{})) {
+        if (const int rc = row->fetchRowid(rowid); rc != 0)
+            common::haltOnFailedRead(row.manager(), how.procedure, steps.rejected, rc,
+                                     "Unable to Update Work Table record");
         WRK2::Record& w = row.rec();
         auto a = ctx.access<ADATA01A>();
         a->clear();

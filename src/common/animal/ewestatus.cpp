@@ -189,15 +189,18 @@ std::string GetPregnancyStatus(DataContext& ctx, std::uint32_t ewe, Date asOf, s
 
     auto master = ctx.access<ZADATA01AZ>();
     readEwe(master, ewe, "GetPregnancyStatus");
-    if (GetExtSystemCodeData(ctx, master.rec().GENDER) != "001") return write();
     const auto m = master.rec();
     EventCodes codes(ctx);
-    if (m.PREGSTATUS == 0 && m.FERTSTATUS != 1) {
-        status = PregnancyStatusOf(ctx, m, LactationEvents(), asOf, codes, &f);
-        return write();
-    }
-    status = PregnancyStatusOf(ctx, m, LactationEvents(ctx, ewe, m.LACTNUMB), asOf, codes, &f);
+    status = PregnancyStatusOf(ctx, m, asOf, codes, &f);
     return write();
+}
+
+std::string PregnancyStatusOf(DataContext& ctx, const ADAMD::Record& m, Date asOf, EventCodes& codes,
+                              PregnancyFigures* figures)
+{
+    if (codes.code(m.GENDER) != "001") return {};
+    if (m.PREGSTATUS == 0 && m.FERTSTATUS != 1) return PregnancyStatusOf(ctx, m, LactationEvents(), asOf, codes, figures);
+    return PregnancyStatusOf(ctx, m, LactationEvents(ctx, m.ANIMNUMB, m.LACTNUMB), asOf, codes, figures);
 }
 
 std::string GetLactationStatus(DataContext& ctx, std::uint32_t ewe, std::uint16_t* daysSinceLambing,

@@ -80,6 +80,12 @@ struct PregnancyFigures {
 std::string PregnancyStatusOf(DataContext& ctx, const dict::ADAMD::Record& ewe, const LactationEvents& events,
                               Date asOf, EventCodes& codes, PregnancyFigures* figures = nullptr);
 
+// GetPregnancyStatus of an animal whose master record the caller has read:
+// her lactation's events read when her status needs them, nothing for an
+// animal that is not a ewe.
+std::string PregnancyStatusOf(DataContext& ctx, const dict::ADAMD::Record& animal, Date asOf, EventCodes& codes,
+                              PregnancyFigures* figures = nullptr);
+
 // Every output given is cleared first and then set; day counts below 0 or
 // beyond their type are held at its bounds, and a date that is not recorded
 // gives 0 days.

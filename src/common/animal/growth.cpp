@@ -1,6 +1,8 @@
 #include "common/animal/growth.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -38,6 +40,7 @@ bool latestOnOrBefore(Table<ADWGHT99>& w, std::uint32_t animal, Date date)
     w->clear();
     w.rec().ANIMNUMB = animal;
     w.rec().MEASDATE = date;
+    w->setOrder(ADAWSZ::ANIMNUMBMEASDATEDK);   // no range another procedure left on the alias
     w->setPosition(ADAWSZ::ANIMNUMBMEASDATEDK);
     return w->next() == 0 && w.rec().ANIMNUMB == animal;
 }
@@ -54,6 +57,7 @@ std::optional<Date> firstLactationLambing(DataContext& ctx, std::uint32_t animal
     auto lambings = ctx.access<ADCALF99>();
     lambings->clear();
     lambings.rec().ANIMNUMB = animal;
+    lambings->setOrder(ADREPZ::ANIMNUMBCALFDATEK);   // no range another procedure left on the alias
     lambings->setPosition(ADREPZ::ANIMNUMBCALFDATEK);
     if (lambings->next() == 0 && lambings.rec().ANIMNUMB == animal && lambings.rec().LACTNUMB == 1)
         return lambings.rec().CALFDATE;
@@ -66,6 +70,33 @@ std::int16_t CALCADG(DataContext& ctx, std::uint32_t animal, const Decimal& newM
     if (!latestOnOrBefore(w, animal, Date(date.count() - 1)) || w.rec().MEASDATE >= date) return 0;
     return dailyGain(w.rec().WEIGHT, newMass, date - w.rec().MEASDATE);
 }
+
+namespace {
+
+// CalcADA once the master record's flock/breed parameters and gender code are
+// known; `birthWeight` is asked only when the date falls within the growth
+// period.
+std::int16_t gainSinceBirth(DataContext& ctx, std::uint32_t animal, std::uint16_t lactation, std::string_view sex,
+                            Date birth, const HDHBT::Record& params, const Decimal& newMass, Date date,
+                            const std::function<std::optional<Decimal>()>& birthWeight)
+{
+    const bool female = sex == "001" || sex == "003";
+    std::optional<Date> limit;
+    if (!female) {
+        limit = birth.addDays(growthPeriodDays());
+    } else if (lactation != 0) {
+        limit = firstLactationLambing(ctx, animal).value_or(birth.addDays(growthPeriodDays()));
+    }
+    if (limit && *limit < date) return 0;
+
+    Decimal reference = female ? params.AVGBMASSFEMALES : params.AVGBMASSMALES;
+    if (const std::optional<Decimal> weighed = birthWeight()) reference = *weighed;
+
+    if (reference.isZero() || birth.isNull()) return 0;
+    return dailyGain(reference, newMass, date - birth);
+}
+
+}  // namespace
 
 std::int16_t CalcADA(DataContext& ctx, std::uint32_t animal, std::uint16_t lactation, std::uint16_t gender,
                      Date birth, const Decimal& newMass, Date date)
@@ -82,25 +113,65 @@ std::int16_t CalcADA(DataContext& ctx, std::uint32_t animal, std::uint16_t lacta
     params.rec().HRDNUMB = master.rec().HRDNUMB;
     params.rec().BRDCODE = master.rec().BRDCODE;
     fetchOrHalt(params.manager(), HDHBBZ::FLKNUMBBRDCODEK, "CalcADA", 2, "Unable to Read Flock/Breed record");
+    return gainSinceBirth(ctx, animal, lactation, sex, birth, params.rec(), newMass, date, [&]() -> std::optional<Decimal> {
+        auto w = ctx.access<ADWGHT99>();
+        w->clear();
+        w.rec().ANIMNUMB = animal;
+        w.rec().MEASDATE = birth;
+        if (w->fetch(ADAWSZ::ANIMNUMBMEASDATEK) == 0) return w.rec().WEIGHT;
+        return std::nullopt;
+    });
+}
 
-    const bool female = sex == "001" || sex == "003";
-    std::optional<Date> limit;
-    if (!female) {
-        limit = birth.addDays(growthPeriodDays());
-    } else if (lactation != 0) {
-        limit = firstLactationLambing(ctx, animal).value_or(birth.addDays(growthPeriodDays()));
-    }
-    if (limit && *limit < date) return 0;
+AnimalWeighings::AnimalWeighings(DataContext& ctx, std::uint32_t animal)
+{
+    if (animal == 0) return;
+    // Read apart from the alias's buffer and walk, which the procedures
+    // above position for themselves.
+    ADAWS::Record into;
+    const int rc = ctx.access<ADWGHT99>()->readAllOfEach(ADAWSZ::ANIMNUMBMEASDATEDK.index, {std::int64_t{animal}}, &into,
+                                                         [&](std::size_t) {
+                                                             newestFirst_.push_back({into.MEASDATE, into.WEIGHT, into.ADG});
+                                                         });
+    if (rc != 0)
+        haltOnFailedRead(ctx.access<ADWGHT99>().manager(), "AnimalWeighings", 1, rc, "Unable to Read Mass Records");
+}
 
-    Decimal reference = female ? params.rec().AVGBMASSFEMALES : params.rec().AVGBMASSMALES;
-    auto w = ctx.access<ADWGHT99>();
-    w->clear();
-    w.rec().ANIMNUMB = animal;
-    w.rec().MEASDATE = birth;
-    if (w->fetch(ADAWSZ::ANIMNUMBMEASDATEK) == 0) reference = w.rec().WEIGHT;
+Date AnimalWeighings::previous(std::uint8_t n, Decimal& mass, std::int16_t* adg) const
+{
+    clearOut(mass);
+    if (adg) *adg = 0;
+    if (newestFirst_.empty()) return Date();
+    const std::size_t wanted = n == 0 ? 1 : n;
+    const Weighing& taken = newestFirst_[std::min(wanted, newestFirst_.size()) - 1];
+    setOut(mass, taken.weight);
+    if (adg) *adg = taken.adg;
+    return taken.date;
+}
 
-    if (reference.isZero() || birth.isNull()) return 0;
-    return dailyGain(reference, newMass, date - birth);
+std::int16_t AnimalWeighings::gainTo(const Decimal& newMass, Date date) const
+{
+    for (const Weighing& w : newestFirst_)
+        if (w.date < date) return dailyGain(w.weight, newMass, date - w.date);
+    return 0;
+}
+
+const AnimalWeighings::Weighing* AnimalWeighings::on(Date date) const
+{
+    for (const Weighing& w : newestFirst_)
+        if (w.date == date) return &w;
+    return nullptr;
+}
+
+std::int16_t CalcADAOf(DataContext& ctx, const ADAMD::Record& animal, std::string_view sex, const HDHBT::Record& params,
+                       const AnimalWeighings& weighings, const Decimal& newMass, Date date)
+{
+    if (date <= animal.BRTDATE) return 0;
+    return gainSinceBirth(ctx, animal.ANIMNUMB, animal.LACTNUMB, sex, animal.BRTDATE, params, newMass, date,
+                          [&]() -> std::optional<Decimal> {
+                              if (const AnimalWeighings::Weighing* w = weighings.on(animal.BRTDATE)) return w->weight;
+                              return std::nullopt;
+                          });
 }
 
 Date GetMassAsonDateSupplied(DataContext& ctx, std::uint32_t animal, Date date, Decimal& mass,
@@ -120,6 +191,7 @@ Date GetMassAsonDateSupplied(DataContext& ctx, std::uint32_t animal, Date date, 
     w->clear();
     w.rec().ANIMNUMB = animal;
     w.rec().MEASDATE = Date(date.count() - *window);
+    w->setOrder(ADAWSZ::ANIMNUMBMEASDATEK);   // no range another procedure left on the alias
     w->setPosition(ADAWSZ::ANIMNUMBMEASDATEK);
     const Date last(date.count() + *window);
     Date found;
@@ -174,6 +246,7 @@ Date GetMassLastType(DataContext& ctx, std::uint8_t weighType, std::uint32_t ani
     w.rec().ANIMNUMB = animal;
     w.rec().WGHTYPE = weighType;
     w.rec().MEASDATE = kHighestDate;
+    w->setOrder(ADAWSZ::ANIMNUMBWGHTYPEMEASDATEDK);   // no range another procedure left on the alias
     w->setPosition(ADAWSZ::ANIMNUMBWGHTYPEMEASDATEDK);
     if (w->next() != 0 || w.rec().ANIMNUMB != animal || w.rec().WGHTYPE != weighType) return Date();
     setOut(mass, w.rec().WEIGHT);

@@ -13,12 +13,20 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "runtime/date.h"
 #include "runtime/decimal.h"
 
 namespace vlk {
 class DataContext;
+}
+namespace vlk::dict::ADAMD {
+struct Record;
+}
+namespace vlk::dict::HDHBT {
+struct Record;
 }
 
 namespace vlk::common {
@@ -44,6 +52,35 @@ std::optional<Date> firstLactationLambing(DataContext& ctx, std::uint32_t animal
 // global error handler.
 std::int16_t CalcADA(DataContext& ctx, std::uint32_t animal, std::uint16_t lactation, std::uint16_t gender,
                      Date birth, const Decimal& newMass, Date date);
+
+// An animal's weighings read once, newest first, for a caller that works out
+// several figures of one animal: each answers as the procedure it names
+// would, without reading the weighings again.
+class AnimalWeighings {
+public:
+    struct Weighing {
+        Date date;
+        Decimal weight;
+        std::int16_t adg = 0;
+    };
+    AnimalWeighings(DataContext& ctx, std::uint32_t animal);
+    const std::vector<Weighing>& newestFirst() const { return newestFirst_; }
+    // GetMassPrevious without a from-date.
+    Date previous(std::uint8_t n, Decimal& mass, std::int16_t* adg = nullptr) const;
+    // CALCADG.
+    std::int16_t gainTo(const Decimal& newMass, Date date) const;
+    // The weighing of that day.
+    const Weighing* on(Date date) const;
+
+private:
+    std::vector<Weighing> newestFirst_;
+};
+
+// CalcADA of an animal whose master record, gender code ("001"...), flock/breed
+// parameters and weighings the caller holds.
+std::int16_t CalcADAOf(DataContext& ctx, const dict::ADAMD::Record& animal, std::string_view sex,
+                       const dict::HDHBT::Record& params, const AnimalWeighings& weighings, const Decimal& newMass,
+                       Date date);
 
 // The weighing used for the mass on `date`: without a window the latest on or
 // before it, with one the nearest within `window` days either side. Returns

@@ -5,6 +5,7 @@
 
 #include "batch/growth/growthbatch.h"
 #include "common/animal/grouphistory.h"
+#include "common/animal/growth.h"
 #include "dictionary/generated/ADATA01E.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW08A.h"
@@ -89,6 +90,54 @@ protected:
 
     batch::GrowthCapture capture;
 };
+
+// The posting reads each animal's weighings once for both gains: each is
+// the one its procedure, reading for itself, gives.
+TEST_F(GrowthBatchTest, AWeighingsGainsAreTheOnesEachProcedureReadsForItself)
+{
+    tick({GrowthKind::Mass});
+    addWeighing(kLamb, lambed(), "5.2");                    // at birth
+    addWeighing(kLamb, lambed().addDays(30), "14.0");
+    addWeighing(kEwe, Date::fromYmd(2023, 11, 1), "61.0");  // beyond her first lambing
+    const std::pair<std::uint32_t, const char*> weighed[] = {
+        {kLamb, "31.5"}, {kEwe, "64.0"}, {kRam, "80.0"}, {kMaiden, "40.5"}};
+    // What each procedure gives before the day's weighing is stored.
+    std::vector<std::pair<std::int16_t, std::int16_t>> gains;
+    for (const auto& [animal, mass] : weighed) {
+        addRow(animal, stored(animal).IDENNUMB, [mass](Record& r) { r.WEIGHT = kg(mass); });
+        const dict::ADAMD::Record a = stored(animal);
+        gains.emplace_back(common::CALCADG(ctx(), animal, kg(mass), weanDay()),
+                           common::CalcADA(ctx(), animal, a.LACTNUMB, a.GENDER, a.BRTDATE, kg(mass), weanDay()));
+    }
+    ASSERT_EQ(post().posted, 4u);
+    for (std::size_t n = 0; n < std::size(weighed); ++n) {
+        SCOPED_TRACE(weighed[n].first);
+        auto w = ctx().access<dict::ADGRW01A>();
+        w->clear();
+        w.rec().ANIMNUMB = weighed[n].first;
+        w.rec().MEASDATE = weanDay();
+        ASSERT_EQ(w->fetch(dict::ADAWS::ANIMNUMBMEASDATEK), 0);
+        EXPECT_EQ(w.rec().ADG, gains[n].first);
+        EXPECT_EQ(w.rec().ADA, gains[n].second);
+    }
+    const auto gramsADay = [](std::int64_t gained, std::int32_t days) {
+        return static_cast<std::int16_t>(Decimal::divide(Decimal::fromInt(gained), Decimal::fromInt(days), 0).units());
+    };
+    auto w = ctx().access<dict::ADGRW01A>();
+    w->clear();
+    w.rec().ANIMNUMB = kLamb;
+    w.rec().MEASDATE = weanDay();
+    ASSERT_EQ(w->fetch(dict::ADAWS::ANIMNUMBMEASDATEK), 0);
+    EXPECT_EQ(w.rec().ADG, gramsADay(31500 - 14000, weanDay() - lambed().addDays(30)));
+    EXPECT_EQ(w.rec().ADA, gramsADay(31500 - 5200, weanDay() - lambed()));   // from the birth weighing
+    // Asked again after the posting, the procedure still reads the lamb's own weighings.
+    EXPECT_EQ(common::CALCADG(ctx(), kLamb, kg("31.5"), weanDay()), w.rec().ADG);
+    w->clear();
+    w.rec().ANIMNUMB = kMaiden;
+    w.rec().MEASDATE = weanDay();
+    ASSERT_EQ(w->fetch(dict::ADAWS::ANIMNUMBMEASDATEK), 0);
+    EXPECT_EQ(w.rec().ADG, 0);   // never weighed before
+}
 
 TEST_F(GrowthBatchTest, EachScoreIsHeldToItsRangeAndDagNoughtWritesNothing)
 {

@@ -89,6 +89,24 @@ TEST_F(GrowthTest, ReadsBesideTheCallersOwnWeighingBuffer)
     ASSERT_EQ(mine->update(), 0);
 }
 
+// The procedures share one weighings alias: whatever animal's range another
+// left it walking, each reads its own animal's weighings.
+TEST_F(GrowthTest, EachReadsItsOwnAnimalWhateverRangeTheAliasWasLeftIn)
+{
+    weigh(1, day(0), "20.0");
+    weigh(1, day(10), "22.0");
+    weigh(2, day(0), "30.0");
+    weigh(2, day(5), "31.0", 4);
+    Decimal mass = kg("0.0");
+    EXPECT_EQ(GetMassPrevious(ctx(), 5, 1, mass), day(0));   // walks animal 1's range to its end
+    EXPECT_EQ(CALCADG(ctx(), 2, kg("32.0"), day(10)), 200);
+    EXPECT_EQ(GetMassPrevious(ctx(), 1, 1, mass), day(10));
+    EXPECT_EQ(GetMassAsonDateSupplied(ctx(), 2, day(1), mass), day(0));
+    EXPECT_EQ(mass.toString(), "30.0");
+    EXPECT_EQ(GetMassPrevious(ctx(), 1, 1, mass), day(10));
+    EXPECT_EQ(GetMassLastType(ctx(), 4, 2, mass), day(5));
+}
+
 TEST_F(GrowthTest, GainSinceBirthStopsAtTheAgeLimit)
 {
     addParameters("4.5", "0.0");

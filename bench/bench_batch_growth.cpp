@@ -1,0 +1,183 @@
+// Posting a growth batch of 2,000 weighed animals (or as many as
+// VLK_BENCH_ANIMALS says) against the same reads and writes by hand with
+// plain SQLite in the same transaction.
+//
+// Every animal has one earlier weighing. The batch, mass alone ticked: every
+// row of the work table in the list's order, the animal and its weighings
+// read, the gains since the last weighing and since birth worked out, the
+// weighing added and the row marked posted, in one write scope. The twin
+// makes the same reads (every column by its type; the gender code and the
+// flock/breed parameters once a batch) and writes. The ratio is printed after
+// the table.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "batch/growth/growthbatch.h"
+#include "benchdataset.h"
+#include "common/codes/codes.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "plaincolumns.h"
+#include "plainconnection.h"
+#include "ratioreporter.h"
+
+namespace {
+
+using namespace vlk;
+using namespace vlk::dict;
+
+const std::uint32_t kAnimals = bench::animalsAsked(2000);
+const Date kBorn = Date::fromYmd(2025, 9, 1);
+const Date kEarlier = Date::fromYmd(2026, 1, 15);
+const Date kWeighDay = Date::fromYmd(2026, 3, 20);
+
+struct Flock : bench::BenchDataSet<QuietUserPort> {
+    std::string work;
+    batch::GrowthCapture capture;
+    Flock() : BenchDataSet("batchgrowth")
+    {
+        DataContext& c = *ctx;
+        const std::uint16_t inFlock = common::GetIntSystemCodeData(c, "CANC", "000", "001");
+        const std::uint16_t male = common::GetIntSystemCodeData(c, "GENC", "000", "002");
+        {
+            WriteScope bulk(c);
+            bench::addFlockAndBreed(c, [](auto& breed) { breed.AVGBMASSMALES = Decimal::fromUnits(45, 1); });
+            auto animals = c.access<ADATA01A>();
+            auto weighings = c.access<ADGRW01A>();
+            for (std::uint32_t n = 1; n <= kAnimals; ++n) {
+                animals->clear();
+                bench::fillAnimal(animals.rec(), n, "W" + std::to_string(n), male, inFlock);
+                animals.rec().BRTDATE = kBorn;
+                animals->tryInsert();
+                weighings->clear();
+                weighings.rec().ANIMNUMB = n;
+                weighings.rec().MEASDATE = kEarlier;
+                weighings.rec().WEIGHT = Decimal::fromUnits(250, 1);
+                weighings->tryInsert();
+            }
+            bulk.commit();
+        }
+        WriteScope rows(c, Writes::WorkOnly);
+        auto w = c.access<WRKTAB02>();
+        for (std::uint32_t n = 1; n <= kAnimals; ++n) {
+            w->clear();
+            w.rec().INTNUMB = w.rec().ANIMNUMB = n;
+            w.rec().IDENNUMB = w.rec().STRSORT = "W" + std::to_string(n);
+            w.rec().FLKNUMB = 1;
+            w.rec().WEIGHT = Decimal::fromUnits(300 + n % 50, 1);
+            w->tryInsert();
+        }
+        rows.commit();
+        work = db->tableSql(WRKTAB02_decl, ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
+        capture.measDate = kWeighDay;
+        batch::setKind(capture, batch::GrowthKind::Mass, true);
+        capture.operators[static_cast<std::size_t>(batch::GrowthKind::Mass)].number = 1;
+    }
+    // The batch as it stood: nothing weighed that day, every row pending.
+    void reset(sqlite3* plain) const
+    {
+        sqlite3_exec(plain,
+                     ("BEGIN; DELETE FROM ADGRW01A WHERE MEASDATE = " + std::to_string(kWeighDay.count()) +
+                      "; UPDATE " + work + " SET POSTED = 0, Rejections = ''; COMMIT")
+                         .c_str(),
+                     nullptr, nullptr, nullptr);
+    }
+};
+
+Flock& flock() { return bench::shared<Flock>(); }
+
+void BM_PostGrowthEngine(benchmark::State& state)
+{
+    Flock& f = flock();
+    sqlite3* plain = bench::openPlain(f.paths);
+    bench::runPostings(state, plain, kAnimals, [&] { return batch::postGrowth(*f.ctx, f.capture, "BENCH"); },
+                       [&](sqlite3* p) { f.reset(p); });
+    sqlite3_close_v2(plain);
+}
+BENCHMARK(BM_PostGrowthEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// By hand: the rows walked in the list's order, and for each its animal and
+// the animal's weighings newest first read, the weighing inserted with every
+// column bound and the row marked posted; the gender code and the
+// flock/breed parameters read once; one transaction.
+void BM_PostGrowthPlain(benchmark::State& state)
+{
+    Flock& f = flock();
+    sqlite3* plain = bench::openPlain(f.paths);
+    bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
+    bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
+    bench::TypedRow weighingRow(bench::rowidAndKinds(*f.db, ADGRW01A_decl));
+    bench::TypedRow onceRow(bench::rowidAndKinds(*f.db, HDATA01B_decl));
+    bench::TypedRow codeRow(bench::rowidAndKinds(*f.db, GDSCDE99_decl));
+    const int animalColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ANIMNUMB");
+    const int genderColumn = bench::columnAfterRowid(*f.db, ADATA01A_decl, "GENDER");
+    const std::vector<std::string> columns = bench::columnNames(*f.db, ADGRW01A_decl);
+    const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
+    sqlite3_stmt* rows = prepare("SELECT rowid, * FROM " + f.work + " ORDER BY STRSORT, rowid");
+    sqlite3_stmt* animal = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
+    sqlite3_stmt* weighings = prepare("SELECT rowid, * FROM ADGRW01A WHERE ANIMNUMB = ? ORDER BY MEASDATE DESC, rowid");
+    sqlite3_stmt* params = prepare("SELECT rowid, * FROM " + f.db->tableSql(HDATA01B_decl).qualifiedName() +
+                                   " WHERE HRDNUMB = 1 AND BRDCODE = 'DOP' LIMIT 1");
+    sqlite3_stmt* code = prepare("SELECT rowid, * FROM " + f.db->tableSql(GDSCDE99_decl).qualifiedName() +
+                                 " WHERE SCNUMBER = ? LIMIT 1");
+    sqlite3_stmt* insert = prepare(bench::insertEveryColumn("ADGRW01A", columns));
+    sqlite3_stmt* mark = prepare("UPDATE " + f.work + " SET POSTED = 1, Rejections = '' WHERE rowid = ?");
+    std::uint32_t posted = 0;
+    for (auto _ : state) {
+        bench::PlainTransaction tx(plain);
+        const auto walked = bench::walkKeeping(rows, workRow, animalColumn);  // rowid, animal
+        bench::readFirst(params, onceRow);
+        bool codeRead = false;
+        for (const auto& [rowid, number] : walked) {
+            sqlite3_bind_int64(animal, 1, number);
+            if (sqlite3_step(animal) == SQLITE_ROW) {
+                animalRow.read(animal);
+                if (!codeRead) {
+                    sqlite3_bind_int64(code, 1, sqlite3_column_int64(animal, genderColumn));
+                    bench::readFirst(code, codeRow);
+                    codeRead = true;
+                }
+            }
+            sqlite3_reset(animal);
+            sqlite3_bind_int64(weighings, 1, number);
+            while (sqlite3_step(weighings) == SQLITE_ROW) weighingRow.read(weighings);
+            sqlite3_reset(weighings);
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const int at = static_cast<int>(c + 1);
+                if (columns[c] == "ANIMNUMB") sqlite3_bind_int64(insert, at, number);
+                else if (columns[c] == "MEASDATE") sqlite3_bind_int(insert, at, kWeighDay.count());
+                else if (columns[c] == "WEIGHT") sqlite3_bind_int(insert, at, 300);
+                else if (columns[c] == "USERNAME") bench::bindText(insert, at, "BENCH");
+                else sqlite3_bind_int(insert, at, 1);
+            }
+            bench::stepWrite(insert);
+            sqlite3_bind_int64(mark, 1, rowid);
+            bench::stepWrite(mark);
+        }
+        tx.commit();
+        state.PauseTiming();
+        posted = static_cast<std::uint32_t>(walked.size());
+        f.reset(plain);
+        state.ResumeTiming();
+    }
+    for (sqlite3_stmt* st : {rows, animal, weighings, params, code, insert, mark}) sqlite3_finalize(st);
+    sqlite3_close_v2(plain);
+    state.counters["posted"] = posted;
+    state.SetItemsProcessed(state.iterations() * kAnimals);
+}
+BENCHMARK(BM_PostGrowthPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return vlk::bench::runAgainstPlain(argc, argv, "posting / the same reads and writes by hand", "PostGrowth");
+}
