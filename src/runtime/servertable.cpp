@@ -978,4 +978,13 @@ StoreOutcome ServerTable::scan(std::span<const FieldId> fields, const std::funct
     return StoreOutcome::Failed;
 }
 
+StoreOutcome ServerTable::insertRecords(std::span<const void* const> records)
+{
+    // A refused statement would end the open transaction: the block stands
+    // in a savepoint, taken back whole when the server refuses it.
+    if (conn_.guarded([&] { return insertBlock(records); })) return StoreOutcome::Done;
+    if (conn_.lost()) return StoreOutcome::Failed;
+    return conn_.refusedAsDuplicate() ? StoreOutcome::Duplicate : StoreOutcome::Failed;
+}
+
 }  // namespace vlk

@@ -226,6 +226,9 @@ public:
     // A scan of the table (runtime/tablescan.h), one statement's rows.
     StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
                       std::string* why) override;
+    // Records added in a block (runtime/bulkinsert.h), in a savepoint of
+    // their own that a refusal takes back whole.
+    StoreOutcome insertRecords(std::span<const void* const> records) override;
 
 private:
     struct CursorOrderTerm {
