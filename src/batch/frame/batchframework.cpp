@@ -138,8 +138,9 @@ std::vector<std::int64_t> rowsOf(DataContext& ctx, const PostingPass& pass)
     case PassWalk::RowKey: rows = allRows(m, WRK2::INTNUMBK); break;
     case PassWalk::SortString: rows = allRows(m, WRK2::STRSORTK); break;
     }
+    // A failed read of the rowids sets no last error: the code is the read's own.
     if (!rows)
-        common::GLOBALERRORHANDLER(ctx, pass.procedure, pass.firstStep, 1, ErrorManager::lastError().code, "WRKTAB02",
+        common::GLOBALERRORHANDLER(ctx, pass.procedure, pass.firstStep, 1, ErrorCode::DataError, "WRKTAB02",
                                    ErrorManager::lastError().text, "Unable to Read Work Table record");
     return rows ? *rows : std::vector<std::int64_t>{};
 }
