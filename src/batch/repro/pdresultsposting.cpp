@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -57,28 +58,38 @@ PDField missingField(DataContext& ctx, const PDParticulars& p)
 }
 
 // The rows to post, unmarked first as the mark key orders them.
+// The marked rows not yet posted, in the order of the marks' key, by their
+// rowids alone (each row is read whole in its turn); `all` the rows there are.
 std::vector<std::int64_t> rowsToPost(DataContext& ctx, std::uint32_t& all)
 {
-    std::vector<std::int64_t> rows;
     auto w = ctx.access<WRK02TAB>();
-    w->clear();
-    w->setOrder(WRK2Z::SELECTEDK);
-    while (w->next() == 0) {
-        ++all;
-        if (w.rec().SELECTED != Unmarked && w.rec().POSTED == 0) rows.push_back(w->currentRowid());
-    }
+    const auto along = w->rowidsWhere(WRK2Z::SELECTEDK.index, {});
+    const auto unmarked = w->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{Unmarked}});
+    const auto unposted = w->rowidsWhere(WRK2Z::POSTEDK.index, {std::int64_t{0}});
+    if (!along || !unmarked || !unposted)
+        common::GLOBALERRORHANDLER(ctx, PDProcedure, 90, 1, ErrorCode::DataError, "WRKTAB02",
+                                   ErrorManager::lastError().text, "Unable to Update Work Table record");
+    const std::vector<std::int64_t> none;
+    const std::vector<std::int64_t>& every = along ? *along : none;
+    all = static_cast<std::uint32_t>(every.size());
+    const std::unordered_set<std::int64_t> skip((unmarked ? *unmarked : none).begin(), (unmarked ? *unmarked : none).end());
+    const std::unordered_set<std::int64_t> pending((unposted ? *unposted : none).begin(),
+                                                   (unposted ? *unposted : none).end());
+    std::vector<std::int64_t> rows;
+    for (const std::int64_t rowid : every)
+        if (!skip.contains(rowid) && pending.contains(rowid)) rows.push_back(rowid);
     return rows;
 }
 
+// The rows marked with any result: every row but the unmarked ones, counted
+// by their rowids.
 std::uint32_t markedRows(DataContext& ctx)
 {
     auto w = ctx.access<WRK02TAB>();
-    w->clear();
-    w.rec().SELECTED = Pregnant;
-    w->setPosition(WRK2Z::SELECTEDK);
-    std::uint32_t n = 0;
-    while (w->next() == 0) ++n;
-    return n;
+    const std::int64_t rows = w->recordCount();
+    const auto unmarked = w->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{Unmarked}});
+    if (rows < 0 || !unmarked) return 0;
+    return static_cast<std::uint32_t>(rows - static_cast<std::int64_t>(unmarked->size()));
 }
 
 // The heat a pregnancy counts from, with the impregnation it came of.
