@@ -1,6 +1,7 @@
 #include "batch/frame/batchframework.h"
 
 #include <optional>
+#include <utility>
 
 #include "common/errorhandler.h"
 #include "runtime/datacontext.h"
@@ -204,7 +205,7 @@ PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass)
         }
         // Read again only where the member moved the buffer to another row.
         if (row->currentRowid() != rowid) fetchRow(ctx, pass.procedure, pass.firstStep + 1, row.manager(), rowid);
-        row.rec() = r;
+        row.rec() = std::move(r);
         updateRow(ctx, pass.procedure, pass.firstStep + 2, row.manager());
     }
     if (pass.beforeCommit && !pass.beforeCommit(ctx)) {
