@@ -96,11 +96,7 @@ Flock& flock() { return bench::shared<Flock>(); }
 
 sqlite3* openPlain(const Flock& f) { return bench::openPlain(f.paths); }
 
-struct Counted {
-    std::uint32_t posted = 0;
-    std::uint32_t refused = 0;
-};
-Counted counted(const batch::PostingResult& r) { return {r.posted, r.rejected}; }
+bench::Counted counted(const batch::PostingResult& r) { return {r.posted, r.rejected}; }
 
 void BM_PostMatingsEngine(benchmark::State& state)
 {

@@ -104,6 +104,9 @@ PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPa
         const ExaminationParticulars exam{p.examDate, p.activity, p.fupType, p.fupDate,
                                           p.examiner, p.treatDate, p.treatTime, p.treater};
         auto w = ctx.access<WRKTAB02>();
+        // Every health activity, examination and treatment of the pass is
+        // added by postExamination: their numbers count on through the pass.
+        ExaminationNumbers numbers;
         for (const std::int64_t rowid : selectedRows(ctx)) {
             if (const int rc = w->fetchRowid(rowid); rc != 0)
                 common::haltOnFailedRead(w.manager(), PostPartumProcedure, 53, rc, "Unable to Update Work Table record");
@@ -133,7 +136,7 @@ PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPa
                 b.rec().NEXTVETDATE = p.nextVetDate;
                 writeOrHalt(ctx, b->update(), "HDATA01B", 45, "Unable to Update Flock/Breed Parameter record");
             }
-            postExamination(ctx, exam, ewe, row, ExaminationKind::PostPartum, PostPartumSteps, login);
+            postExamination(ctx, exam, ewe, row, ExaminationKind::PostPartum, PostPartumSteps, login, &numbers);
             row.POSTED = 1;
             row.SELECTED = 0;
             row.Rejections.clear();
