@@ -39,7 +39,7 @@ struct AnalysisFlock : bench::PlainDataSet<QuietUserPort> {
     AnalysisFlock() : PlainDataSet("analyses")
     {
         fill();
-        openReader();
+        openTwin();
     }
 
     // Her five lactations, a year apart, the last lambing eight months ago.

@@ -2,14 +2,26 @@
 // with about twenty records each, against reading once, with plain SQLite,
 // the rows the rules read: the master records, the heats and matings, the
 // health records and treatments, the weighings and the condition scores, each
-// in the order of the key the rules walk.
+// in the order of the key the rules walk; and against those reads with the
+// compile's writes. And the compile with its first list filled and printed
+// (the pregnancy list, condensed), the list's first preview page as the user
+// meets it, against the compile alone, with the print's own share of it.
+//
+// VLK_BENCH_EWES sets the number of ewes (20,000 unless given).
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
 
 #include "attention/attentioncodes.h"
 #include "attention/compile.h"
+#include "attention/fillrun.h"
+#include "attention/printdispatch.h"
 #include "dictionary/generated/ADATT01A.h"
 #include "ewesflock.h"
 #include "ratioreporter.h"
+#include "reportengine/headlesshost.h"
 
 namespace {
 
@@ -22,9 +34,8 @@ bench::EwesFlock& flock()
     return f;
 }
 
-void BM_AttentionCompile(benchmark::State& state)
+attention::CompileChoices everyCode(const bench::EwesFlock& f)
 {
-    bench::EwesFlock& f = flock();
     attention::CompileChoices choices;
     choices.start = f.today;
     choices.end = f.today.addDays(30);
@@ -34,9 +45,22 @@ void BM_AttentionCompile(benchmark::State& state)
     choices.followUpActivities = {1, 2};
     choices.followUpItems = {1};
     choices.blackMarks = {1};
+    return choices;
+}
+
+attention::CompileHooks quietHooks()
+{
     attention::CompileHooks hooks;
     hooks.ask = [](std::string_view, std::string_view) { return true; };
     hooks.warn = [](std::string_view) {};
+    return hooks;
+}
+
+void BM_AttentionCompile(benchmark::State& state)
+{
+    bench::EwesFlock& f = flock();
+    const attention::CompileChoices choices = everyCode(f);
+    const attention::CompileHooks hooks = quietHooks();
     DataContext run(*f.db, f.errors);
     std::int64_t entries = 0;
     for (auto _ : state) {
@@ -47,29 +71,103 @@ void BM_AttentionCompile(benchmark::State& state)
 }
 BENCHMARK(BM_AttentionCompile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Keeps how long the first report shown took from its progress window's
+// opening to its preview: the print of the list the fill built.
+class TimedHost : public reports::HeadlessReportHost {
+public:
+    void openProgress(reports::ProgressKind kind, const std::string& procedure) override
+    {
+        if (!shown_) opened_ = std::chrono::steady_clock::now();
+        HeadlessReportHost::openProgress(kind, procedure);
+    }
+    void preview(reports::PageDocument document, const std::string& procedure) override
+    {
+        if (!shown_) printing_ = std::chrono::steady_clock::now() - opened_;
+        shown_ = true;
+        HeadlessReportHost::preview(std::move(document), procedure);
+    }
+    double printSeconds() const { return std::chrono::duration<double>(printing_).count(); }
+
+private:
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point opened_;
+    std::chrono::steady_clock::duration printing_{};
+};
+
+void BM_AttentionCompileAndFirstList(benchmark::State& state)
+{
+    bench::EwesFlock& f = flock();
+    const attention::CompileChoices choices = everyCode(f);
+    const attention::CompileHooks hooks = quietHooks();
+    DataContext run(*f.db, f.errors);
+    attention::PrintChoices print = attention::openingPrintChoices(run);
+    print.reportType = 'C';
+    print.selected[0] = true;
+    std::size_t pages = 0;
+    double printing = 0;
+    for (auto _ : state) {
+        attention::compileAttentionList(run, choices, hooks);
+        TimedHost host;
+        attention::runPrintDispatch(run, print, host);
+        pages = host.previewed() ? host.previewed()->pageCount() : 0;
+        printing += host.printSeconds();
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+    // Of each run, the print alone (the rest is the compile and the fill).
+    state.counters["print_ms"] = benchmark::Counter(printing * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AttentionCompileAndFirstList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The rows the rules read, each table once along the key they walk.
+void readRulesRows(bench::EwesFlock& f)
+{
+    f.readAll(ADATA01A_decl, "ANIMNUMB");
+    f.readAll(ADREP02A_decl, "ANIMNUMB, LACTNUMB, OESDATE DESC, OESTIME DESC");
+    f.readAll(ADMED01A_decl, "ANIMNUMB, LACTNUMB DESC, AILDATE DESC");
+    f.readAll(ADMED01B_decl, "AILNUMB, TREATDATE DESC, TREATTIME DESC");
+    f.readAll(ADGRW01A_decl, "ANIMNUMB, MEASDATE DESC");
+    f.readAll(ADGRW03A_decl, "ANIMNUMB, EVALDATE DESC");
+}
+
 void BM_AttentionPlainRead(benchmark::State& state)
 {
     bench::EwesFlock& f = flock();
-    for (auto _ : state) {
-        f.readAll(ADATA01A_decl, "ANIMNUMB");
-        f.readAll(ADREP02A_decl, "ANIMNUMB, LACTNUMB, OESDATE DESC, OESTIME DESC");
-        f.readAll(ADMED01A_decl, "ANIMNUMB, LACTNUMB DESC, AILDATE DESC");
-        f.readAll(ADMED01B_decl, "AILNUMB, TREATDATE DESC, TREATTIME DESC");
-        f.readAll(ADGRW01A_decl, "ANIMNUMB, MEASDATE DESC");
-        f.readAll(ADGRW03A_decl, "ANIMNUMB, EVALDATE DESC");
-    }
+    for (auto _ : state) readRulesRows(f);
 }
 BENCHMARK(BM_AttentionPlainRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same reads, and in one transaction the compile's writes: the entries
+// it left deleted and every one inserted again, every column bound.
+void BM_AttentionPlainReadAndWrite(benchmark::State& state)
+{
+    bench::EwesFlock& f = flock();
+    DataContext run(*f.db, f.errors);
+    if (run.access<ADATT01A>()->recordCount() == 0) attention::compileAttentionList(run, everyCode(f), quietHooks());
+    const bench::StoredRows entries(f.plain, f.db->tableSql(ADATT01A_decl).qualifiedName());
+    for (auto _ : state) {
+        readRulesRows(f);
+        bench::PlainTransaction writes(f.plain);
+        entries.writeAgain(f.plain);
+        writes.commit();
+    }
+    state.counters["entries"] = static_cast<double>(entries.rows());
+}
+BENCHMARK(BM_AttentionPlainReadAndWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    vlk::bench::RatioReporter reporter("compile time / plain SQLite reading its rows once", [](const std::string& name) {
-        if (name != "BM_AttentionCompile") return std::pair<std::string, std::string>{};
-        return std::pair<std::string, std::string>{"BM_AttentionPlainRead", "29 codes, 20,000 ewes"};
+    const std::string ewes = std::to_string(vlk::bench::kEwes) + " ewes";
+    vlk::bench::RatioReporter reporter("compile time / plain SQLite reading its rows once", [&](const std::string& name) {
+        using Twin = std::pair<std::string, std::string>;
+        if (name == "BM_AttentionCompile") return Twin{"BM_AttentionPlainRead", "29 codes, " + ewes};
+        if (name == "BM_AttentionCompileAndFirstList")
+            return Twin{"BM_AttentionCompile", "first list's preview / compile, " + ewes};
+        return Twin{};
     });
+    reporter.alsoAgainst("BM_AttentionCompile", "BM_AttentionPlainReadAndWrite", "against reads and writes, " + ewes);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

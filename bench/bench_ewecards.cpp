@@ -1,9 +1,10 @@
-// Ewe cards for 2,000 ewes with about twenty history records each (three
-// lambings, eight heats with their matings and diagnoses, weighings,
-// heights and condition scores, post-partum examinations with their
-// treatments), laid out into the page document, against reading once, with
-// plain SQLite, the rows the cards print, each table in the order of the key
-// the card walks.
+// Ewe cards for 2,000 ewes (VLK_BENCH_ANIMALS sets how many) with about
+// twenty history records each (three lambings, eight heats with their
+// matings and diagnoses, weighings, heights and condition scores, post-partum
+// examinations with their treatments), laid out into the page document,
+// against reading once, with plain SQLite, the rows the cards print (the
+// list's work rows the cards walk among them), each table in the order of
+// the key the card walks.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -46,7 +47,7 @@ namespace {
 using namespace vlk;
 using namespace vlk::dict;
 
-constexpr std::uint32_t kEwes = 2000;
+const std::uint32_t kEwes = bench::animalsAsked(2000);
 
 class SilentPort : public QuietUserPort {};
 
@@ -182,6 +183,18 @@ struct Flock : bench::PlainDataSet<SilentPort> {
     }
 
     void readAll(const TableDecl& decl, const std::string& order) { bench::readAllRows(plain, *db, decl, order); }
+    // The list's work rows, in the order the cards walk them.
+    void readWorkRows()
+    {
+        std::vector<ColumnKind> kinds;
+        const TableSql& sql = db->tableSql(WRKTAB01_decl, ctx->workInstanceFor(WRKTAB01_decl));
+        for (const Column& c : sql.columns()) kinds.push_back(c.kind);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(plain, ("SELECT * FROM " + sql.qualifiedName() + " ORDER BY STRSORT, rowid").c_str(), -1,
+                           &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) bench::readTyped(st, kinds);
+        sqlite3_finalize(st);
+    }
 };
 
 Flock& flock()
@@ -206,6 +219,7 @@ void BM_EweCardsPlainRead(benchmark::State& state)
 {
     Flock& f = flock();
     for (auto _ : state) {
+        f.readWorkRows();
         f.readAll(ADATA01A_decl, "ANIMNUMB");
         f.readAll(ADREP01A_decl, "ANIMNUMB, CALFDATE DESC, PROGIDEN DESC");
         f.readAll(ADREP02A_decl, "ANIMNUMB, LACTNUMB DESC, OESDATE DESC, OESTIME DESC");
@@ -224,9 +238,10 @@ BENCHMARK(BM_EweCardsPlainRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    vlk::bench::RatioReporter reporter("ewe cards / plain SQLite reading their rows once", [](const std::string& name) {
+    const std::string label = "ewe cards, " + std::to_string(kEwes) + " ewes";
+    vlk::bench::RatioReporter reporter("ewe cards / plain SQLite reading their rows once", [&](const std::string& name) {
         if (name != "BM_EweCards") return std::pair<std::string, std::string>{};
-        return std::pair<std::string, std::string>{"BM_EweCardsPlainRead", "ewe cards, 2,000 ewes"};
+        return std::pair<std::string, std::string>{"BM_EweCardsPlainRead", label};
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

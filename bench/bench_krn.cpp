@@ -31,6 +31,7 @@
 #include "maintenance/animaldata.h"
 #include "maintenance/breedcodes.h"
 #include "maintenance/versionupgrade.h"
+#include "plainconnection.h"
 #include "ratioreporter.h"
 
 namespace {
@@ -185,9 +186,7 @@ class Plain {
 public:
     explicit Plain(const DatabasePaths& paths)
     {
-        sqlite3_open(paths.data.c_str(), &db_);
-        exec("PRAGMA main.cache_size = -65536");
-        exec("ATTACH DATABASE '" + paths.program.string() + "' AS prg");
+        db_ = bench::openPlain(paths);
     }
     ~Plain()
     {

@@ -65,6 +65,9 @@ struct Fixture {
     std::unique_ptr<DataContext> ctx;
     DatabasePaths paths{folder.dir / "data.db", {}, folder.dir / "work.db", false};
     std::string table;   // the work table's name, with its schema
+    // The twin's connection, open as long as the engine's: each reads
+    // through a cache as warm as the other's.
+    sqlite3* plain = nullptr;
 
     Fixture()
     {
@@ -87,7 +90,9 @@ struct Fixture {
         const std::string qualified = db->tableSql(dict::WRKTAB01::decl(), ctx->workInstanceFor(dict::WRKTAB01::decl()))
                                           .qualifiedName();
         table = qualified;
+        plain = bench::openPlain(paths);
     }
+    ~Fixture() { sqlite3_close_v2(plain); }
 };
 
 Fixture& fixture()
@@ -100,7 +105,7 @@ Fixture& fixture()
 void BM_ReadRowsSqlite(benchmark::State& state)
 {
     Fixture& f = fixture();
-    sqlite3* plain = bench::openPlain(f.paths);
+    sqlite3* plain = f.plain;
     const std::string sql = "SELECT STRSORT, IDENNUMB, Remarks FROM " + f.table + " ORDER BY STRSORT, rowid";
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
@@ -116,7 +121,6 @@ void BM_ReadRowsSqlite(benchmark::State& state)
         sqlite3_finalize(st);
         benchmark::DoNotOptimize(bytes);
     }
-    sqlite3_close_v2(plain);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_ReadRowsSqlite)->Unit(benchmark::kMillisecond);

@@ -1,12 +1,13 @@
-// The flock roll-call register of 20,000 animals laid out into its page
-// document, three to a line, against reading the same rows once with plain
-// SQLite in key order.
+// The flock roll-call register of 20,000 animals (VLK_BENCH_ANIMALS sets
+// how many) laid out into its page document, three to a line, against
+// reading the same rows once with plain SQLite in key order.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <memory>
 #include <string>
 
+#include "benchdataset.h"
 #include "benchfolder.h"
 #include "plainconnection.h"
 #include "dictionary/datasetdb.h"
@@ -25,7 +26,7 @@ namespace {
 
 using namespace vlk;
 
-constexpr int kAnimals = 20000;
+const int kAnimals = static_cast<int>(bench::animalsAsked(20000));
 
 struct Fixture {
     bench::BenchFolder folder{"rollcall"};
@@ -35,6 +36,9 @@ struct Fixture {
     std::unique_ptr<DataContext> ctx;
     DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
     std::string table;   // the work table's name, with its schema
+    // The twin's connection, open as long as the engine's: each reads
+    // through a cache as warm as the other's.
+    sqlite3* plain = nullptr;
 
     Fixture()
     {
@@ -58,7 +62,9 @@ struct Fixture {
         const std::string qualified =
             db->tableSql(dict::WRKTAB01::decl(), ctx->workInstanceFor(dict::WRKTAB01::decl())).qualifiedName();
         table = qualified;
+        plain = bench::openPlain(paths);
     }
+    ~Fixture() { sqlite3_close_v2(plain); }
 };
 
 Fixture& fixture()
@@ -70,7 +76,7 @@ Fixture& fixture()
 void BM_RollCallPlainRead(benchmark::State& state)
 {
     Fixture& f = fixture();
-    sqlite3* plain = bench::openPlain(f.paths);
+    sqlite3* plain = f.plain;
     const std::string sql = "SELECT IDENNUMB, BRD_GROUP, PRODGROUP, FEEDGROUP, WISACODE FROM " + f.table +
                             " ORDER BY STRSORT, rowid";
     for (auto _ : state) {
@@ -85,7 +91,6 @@ void BM_RollCallPlainRead(benchmark::State& state)
         sqlite3_finalize(st);
         benchmark::DoNotOptimize(bytes);
     }
-    sqlite3_close_v2(plain);
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
 BENCHMARK(BM_RollCallPlainRead)->Unit(benchmark::kMillisecond);
@@ -109,11 +114,11 @@ BENCHMARK(BM_RollCallRegister)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    const std::string label = "roll call, " + std::to_string(kAnimals) + " animals";
     vlk::bench::RatioReporter reporter("register time / plain SQLite reading its rows once",
-                                       [](const std::string& name) {
+                                       [&](const std::string& name) {
                                            if (name != "BM_RollCallRegister") return std::pair<std::string, std::string>{};
-                                           return std::pair<std::string, std::string>{"BM_RollCallPlainRead",
-                                                                                      "roll call, 20,000 animals"};
+                                           return std::pair<std::string, std::string>{"BM_RollCallPlainRead", label};
                                        });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -30,11 +30,13 @@
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/keysetcursor.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/serverconnection.h"
 #include "runtime/servertable.h"
 #include "runtime/storechoice.h"
 #include "runtime/storecopy.h"
+#include "runtime/tablesql.h"
 #include "runtime/writescope.h"
 
 namespace {
@@ -308,6 +310,124 @@ void BM_InsertPlain(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kInserts);
 }
 BENCHMARK(BM_InsertPlain)->Unit(benchmark::kMillisecond);
+
+// A browse's page of 64 rows through its cursor, as the list reads it:
+// the key's columns, the number and the name, along an order (argument 0:
+// ident, whose equal values the rowid orders; 1: flock and ident, a unique
+// key of two parts; 2: flock, which 14,000 animals share each), from the
+// start (argument 1 = 0) or after row 51,200. The plain twin runs the same
+// queries, prepared by hand, reading each row by type; the cursor on the
+// data folder's database reads the same page beside them.
+const KeyId kCursorKeys[] = {ADAMD::IDENNUMBK, ADAMD::FLKIDENNUMBK, ADAMD::FLKNUMBK};
+constexpr int kCursorPage = 64;
+
+CursorQuery cursorQuery(int order)
+{
+    const int key = kCursorKeys[order].index;
+    const auto columns = declaredColumns(ADATA01A_decl);
+    const auto column = [&](int field) {
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (columns[c].field == field && columns[c].element == 0) return static_cast<int>(c);
+        giveUp("no column for a field");
+    };
+    CursorQuery q;
+    for (const KeyComponent& kc : ADATA01A_decl.keys[static_cast<std::size_t>(key)].components) {
+        q.columns.push_back(column(kc.field));
+        q.terms.push_back({column(kc.field), kc.descending});
+    }
+    q.columns.push_back(column(ADAMD::ANIMNUMB.index));
+    q.columns.push_back(column(ADAMD::NAME.index));
+    q.key = key;
+    return q;
+}
+
+// The place of row `depth` along the order, a value per term and its rowid.
+std::vector<SqlValue> cursorPlace(const CursorQuery& q, std::int64_t depth)
+{
+    Fixture& f = fixture();
+    CursorCost cost;
+    const auto rows = f.table->cursorPage(q, true, KeysetPosition::Start, {}, static_cast<int>(depth), cost);
+    if (static_cast<std::int64_t>(rows.size()) != depth) giveUp("the place of a deep page was not read");
+    std::vector<SqlValue> at(rows.back().values.begin(),
+                             rows.back().values.begin() + static_cast<std::ptrdiff_t>(q.terms.size()));
+    at.emplace_back(rows.back().rowid);
+    return at;
+}
+
+void setUp(KeysetCursor& cursor, const CursorQuery& q)
+{
+    cursor.setColumns(q.columns);
+    cursor.setOrder(q.terms, q.key);
+}
+
+void BM_CursorPageServer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const CursorQuery q = cursorQuery(static_cast<int>(state.range(0)));
+    const std::vector<SqlValue> at = state.range(1) ? cursorPlace(q, state.range(1)) : std::vector<SqlValue>{};
+    KeysetCursor cursor(*f.table);
+    setUp(cursor, q);
+    const auto position = at.empty() ? KeysetCursor::Position::Start : KeysetCursor::Position::After;
+    for (auto _ : state) {
+        const auto page = cursor.page(true, position, at, kCursorPage);
+        if (page.size() != kCursorPage) giveUp("a page came short");
+        benchmark::DoNotOptimize(page.data());
+    }
+    state.counters["queries_per_page"] = static_cast<double>(cursor.queriesRun()) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kCursorPage);
+}
+BENCHMARK(BM_CursorPageServer)->ArgsProduct({{0, 1, 2}, {0, 51200}})->Unit(benchmark::kMicrosecond);
+
+void BM_CursorPagePlain(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const CursorQuery q = cursorQuery(static_cast<int>(state.range(0)));
+    const std::vector<SqlValue> at = state.range(1) ? cursorPlace(q, state.range(1)) : std::vector<SqlValue>{};
+    const auto queries =
+        f.table->cursorPageSql(q, true, at.empty() ? KeysetPosition::Start : KeysetPosition::After);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        names.push_back("c" + std::to_string(i));
+        preparePlain(f.plain, names.back().c_str(), queries[i].sql);
+    }
+    std::vector<std::string> place;
+    for (const SqlValue& v : at)
+        place.push_back(std::holds_alternative<std::string>(v) ? std::get<std::string>(v)
+                                                                : std::to_string(std::get<std::int64_t>(v)));
+    TypedRow row;
+    for (auto _ : state) {
+        int rows = 0;
+        for (std::size_t i = 0; i < queries.size() && rows < kCursorPage; ++i) {
+            std::vector<std::string> params(place.begin(), place.begin() + static_cast<std::ptrdiff_t>(queries[i].positionValues));
+            params.push_back(std::to_string(kCursorPage - rows));
+            PGresult* r = runPlain(f.plain, names[i].c_str(), params);
+            const int n = PQntuples(r);
+            for (int j = 0; j < n; ++j) row.read(r, j);
+            rows += n;
+            PQclear(r);
+        }
+        if (rows != kCursorPage) giveUp("a plain page came short");
+    }
+    state.SetItemsProcessed(state.iterations() * kCursorPage);
+}
+BENCHMARK(BM_CursorPagePlain)->ArgsProduct({{0, 1, 2}, {0, 51200}})->Unit(benchmark::kMicrosecond);
+
+void BM_CursorPageSQLite(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const CursorQuery q = cursorQuery(static_cast<int>(state.range(0)));
+    const std::vector<SqlValue> at = state.range(1) ? cursorPlace(q, state.range(1)) : std::vector<SqlValue>{};
+    KeysetCursor cursor(*f.db, f.db->tableSql(ADATA01A_decl));
+    setUp(cursor, q);
+    const auto position = at.empty() ? KeysetCursor::Position::Start : KeysetCursor::Position::After;
+    for (auto _ : state) {
+        const auto page = cursor.page(true, position, at, kCursorPage);
+        if (page.size() != kCursorPage) giveUp("a page on the data folder's database came short");
+        benchmark::DoNotOptimize(page.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kCursorPage);
+}
+BENCHMARK(BM_CursorPageSQLite)->ArgsProduct({{0, 1, 2}, {0, 51200}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

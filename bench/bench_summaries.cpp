@@ -40,7 +40,7 @@ struct SummaryFlock : bench::PlainDataSet<QuietUserPort> {
     SummaryFlock() : PlainDataSet("summaries")
     {
         fill();
-        openReader();
+        openTwin();
     }
 
     void fill()

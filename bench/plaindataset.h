@@ -32,14 +32,6 @@ struct PlainDataSet : BenchDataSet<Port> {
     // The twin's connection opened as the engine opens its own.
     void openTwin() { plain = openPlain(this->paths); }
 
-    // A read-only connection to the data file alone, with the engine's cache,
-    // for twins that only read every row of a table once.
-    void openReader()
-    {
-        sqlite3_open_v2(this->paths.data.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(plain, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr);
-    }
-
     // The number of system code `value` of `category` (sub-category "000").
     std::uint16_t code(const char* category, const char* value)
     {

@@ -20,6 +20,11 @@ public:
     // its ratio is printed under; an empty name: it has none.
     using TwinOf = std::function<std::pair<std::string, std::string>(const std::string& name)>;
     RatioReporter(std::string heading, TwinOf twinOf) : heading_(std::move(heading)), twinOf_(std::move(twinOf)) {}
+    // A second twin for `name`, its ratio printed under `label` after the others.
+    void alsoAgainst(std::string name, std::string twin, std::string label)
+    {
+        also_.push_back({std::move(name), std::move(twin), std::move(label)});
+    }
 
     // With repetitions, the median of each benchmark's runs counts.
     void ReportRuns(const std::vector<Run>& runs) override
@@ -41,17 +46,27 @@ public:
         std::printf("\n%s (real time, CPU time):\n", heading_.c_str());
         for (const std::string& name : order_) {
             const auto [twin, label] = twinOf_(name);
-            if (twin.empty()) continue;
-            const auto it = times_.find(twin);
-            if (it == times_.end() || it->second.real <= 0 || it->second.cpu <= 0) continue;
-            const Times& own = times_[name];
-            std::printf("  %-40s %.2f  %.2f\n", label.c_str(), own.real / it->second.real, own.cpu / it->second.cpu);
+            printRatio(name, twin, label);
         }
+        for (const Also& a : also_) printRatio(a.name, a.twin, a.label);
     }
 
 private:
+    void printRatio(const std::string& name, const std::string& twin, const std::string& label)
+    {
+        if (twin.empty() || !times_.contains(name)) return;
+        const auto it = times_.find(twin);
+        if (it == times_.end() || it->second.real <= 0 || it->second.cpu <= 0) return;
+        const Times& own = times_[name];
+        std::printf("  %-40s %.2f  %.2f\n", label.c_str(), own.real / it->second.real, own.cpu / it->second.cpu);
+    }
+
     std::string heading_;
     TwinOf twinOf_;
+    struct Also {
+        std::string name, twin, label;
+    };
+    std::vector<Also> also_;
     struct Times {
         double real = 0;
         double cpu = 0;

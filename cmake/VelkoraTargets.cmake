@@ -229,13 +229,14 @@ endfunction()
 function(vlk_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock vlk_test_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock vlk_test_main vlk_test_datasets)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   vlk_warnings(${name})
   vlk_test_options(${name})
   vlk_reuse_pch(${name} gtest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      ENVIRONMENT_MODIFICATION "VLK_TEST_DATASETS=set:${VLK_TEST_DATASETS}" FIXTURES_REQUIRED VlkNewDataSets)
 endfunction()
 
 function(_vlk_reaches_qt target out)

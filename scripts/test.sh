@@ -12,5 +12,17 @@ phase "install dependencies" bash scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 phase "configure ci" cmake --preset ci --fresh
 phase "build ci" cmake --build --preset ci -j "$jobs"
-QT_QPA_PLATFORM=offscreen phase "test ci" ctest --preset ci -j "$jobs"
+# The tests' temporary folders, each with its own databases, go to memory
+# where the machine has it to spare: they are written, synced and removed by
+# the thousand, and a disk's journal makes that cost a good share of the run.
+tests_tmp=""
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  tests_tmp=$(mktemp -d /dev/shm/vlk.XXXXXX)
+  # Open to all as /tmp is: the tests of read-only folders run as nobody.
+  chmod 1777 "$tests_tmp"
+fi
+status=0
+TMPDIR=${tests_tmp:-${TMPDIR:-/tmp}} QT_QPA_PLATFORM=offscreen phase "test ci" ctest --preset ci -j "$jobs" || status=$?
+[ -z "$tests_tmp" ] || rm -rf "$tests_tmp"
+[ "$status" -eq 0 ] || exit "$status"
 bash scripts/fuzz.sh

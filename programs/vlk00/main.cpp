@@ -8,6 +8,8 @@
 #include "ui/qtuserport.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 
 #include <iostream>
 #include <memory>
@@ -17,7 +19,7 @@ namespace {
 // Message boxes, with the application made only when one is needed, so that
 // a run with nothing to ask needs no display. Where nobody can see a box, the
 // text goes to stderr and a question is answered No: nothing is created on
-// nobody's word.
+// nobody's word, and a database server's password is not asked.
 class AskingPort : public vlk::UserPort {
 public:
     AskingPort(int& argc, char** argv) : argc_(argc), argv_(argv) {}
@@ -35,6 +37,18 @@ public:
         return std::nullopt;
     }
 
+    // The password of a database server's login, typed unseen.
+    std::optional<std::string> askPassword(const std::string& prompt)
+    {
+        if (!displayed()) return std::nullopt;
+        ensureApplication();
+        bool ok = false;
+        const QString typed = QInputDialog::getText(nullptr, QStringLiteral("Database Server"),
+                                                    QString::fromStdString(prompt), QLineEdit::Password, {}, &ok);
+        if (!ok || typed.isEmpty()) return std::nullopt;
+        return typed.toStdString();
+    }
+
 protected:
     unsigned showMessage(std::string_view text, std::string_view caption, vlk::Icon icon, unsigned buttons,
                          unsigned defaultButton) override
@@ -44,14 +58,18 @@ protected:
             if (buttons & vlk::Button::No) return vlk::Button::No;
             return buttons & vlk::Button::Ok ? vlk::Button::Ok : defaultButton;
         }
-        if (!port_) {
-            app_ = std::make_unique<QApplication>(argc_, argv_);
-            port_ = std::make_unique<vlk::ui::QtUserPort>();
-        }
+        ensureApplication();
         return port_->message(text, caption, icon, buttons, defaultButton);
     }
 
 private:
+    void ensureApplication()
+    {
+        if (port_) return;
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+        port_ = std::make_unique<vlk::ui::QtUserPort>();
+    }
+
     static bool displayed()
     {
         const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -71,6 +89,7 @@ private:
 int main(int argc, char** argv)
 {
     AskingPort port(argc, argv);
-    return vlk::maintenance::runStructureUpgrade(port, vlk::Folders::programFolder(),
-                                                 vlk::maintenance::commandTailOf(argc, argv), std::cout, std::cerr);
+    return vlk::maintenance::runStructureUpgrade(
+        port, vlk::Folders::programFolder(), vlk::maintenance::commandTailOf(argc, argv), std::cout, std::cerr,
+        [&port](const std::string& prompt) { return port.askPassword(prompt); });
 }

@@ -14,6 +14,7 @@
 #include "dictionary/generated/GDATA00B.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/library.h"
+#include "maintenance/serverdataset.h"
 #include "session/programrun.h"
 #include "session/startupsettings.h"
 #include "session/workfiles.h"
@@ -23,6 +24,8 @@
 #include "runtime/fixedstring.h"
 #include "runtime/folders.h"
 #include "runtime/inifile.h"
+#include "runtime/serverconnection.h"
+#include "runtime/storecopy.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
 
@@ -171,6 +174,27 @@ void writeManifest(const fs::path& file, const DataSet& set, const fs::path& dat
     ini.save();
 }
 
+// A data set kept on a server, read in one snapshot into a database file as
+// the data folder would hold it, so that its archive is laid out as any other.
+ArchiveResult copyServerDataSet(const ServerAddress& address, const fs::path& file, const BackupRequest& request,
+                                const ArchiveProgressFn& progress)
+{
+    std::string error;
+    auto conn = connectToServer(address, request.askPassword, &error);
+    if (!conn) return {ArchiveFailure::Fatal, fatal(error)};
+    const bool userTables = request.userType == 'B';
+    conn->setRun(0, userTables);
+    bool cancelled = false;
+    const CopyProgress copyProgress = [&](std::string_view table, std::int64_t rows) {
+        if (!progress || progress({table, static_cast<std::uint64_t>(rows), 0})) return true;
+        cancelled = true;
+        return false;
+    };
+    if (copyServerToFile(*conn, file, dataSetTables(userTables), nullptr, &error, copyProgress)) return {};
+    if (cancelled) return {ArchiveFailure::Cancelled, std::string(archiveFailureText(ArchiveFailure::Cancelled))};
+    return {ArchiveFailure::Fatal, fatal(error)};
+}
+
 struct SetResult {
     ArchiveResult result;
     std::vector<fs::path> volumes;
@@ -200,7 +224,15 @@ SetResult backupDataSet(const DataSet& set, const fs::path& dataFolder, const Ba
     std::vector<ArchiveSource> sources;
     std::string error;
     const fs::path dataCopy = staging.path() / BackupDataEntry;
-    if (!copyDatabase(Folders::joinFolderFile(dataFolder, session::DataSetDatabaseName), dataCopy, error)) {
+    const auto store = dataSetStore(dataFolder, &error);
+    if (!store) {
+        out.result = {ArchiveFailure::Fatal, fatal(error)};
+        return out;
+    }
+    if (store->kind == StoreKind::Server) {
+        out.result = copyServerDataSet(store->server, dataCopy, request, progress);
+        if (!out.result) return out;
+    } else if (!copyDatabase(Folders::joinFolderFile(dataFolder, session::DataSetDatabaseName), dataCopy, error)) {
         out.result = {ArchiveFailure::Fatal, error};
         return out;
     }

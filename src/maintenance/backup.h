@@ -5,7 +5,9 @@
 // database and, where the user tables live in the program folder, of those
 // tables alone; the data folder's VL*.INI files; and a small manifest by which
 // the restore knows a Velkora backup. The system tables are never part of a
-// data set's backup.
+// data set's backup. A data set kept on a database server is read in one
+// snapshot into a database file of the same layout, so that its archive
+// restores into either store.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "maintenance/serverdataset.h"
 #include "runtime/archive.h"
 #include "runtime/date.h"
 
@@ -57,6 +60,9 @@ struct BackupRequest {
     char userType = ' ';      // 'S' or blank: user tables in the program folder; 'B': in the data folder
     Date today = Date::today();
     std::uint64_t volumeBytes = 0;   // 0: by volumeSize
+    // For a data set kept on a database server whose login the user's
+    // password file does not answer for.
+    ServerPasswordAsk askPassword;
 };
 
 struct BackupOutcome {

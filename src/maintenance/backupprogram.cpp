@@ -7,6 +7,7 @@
 #include "common/folderutils.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/globals.h"
+#include "maintenance/serverdataset.h"
 #include "session/programrun.h"
 #include "session/startupsettings.h"
 #include "session/workfiles.h"
@@ -57,11 +58,13 @@ std::string commandTailOf(int argc, char** argv)
     return tail;
 }
 
-bool enterDataFolder(UserPort& port, const fs::path& programFolder, const fs::path& dataFolder, std::string_view flock)
+bool enterDataFolder(UserPort& port, const fs::path& programFolder, const fs::path& dataFolder, std::string_view flock,
+                     bool serverAllowed)
 {
     std::error_code ec;
     if (fs::is_directory(dataFolder, ec)) {
-        const std::string refused = session::dataFileRefusal(dataFolder);
+        std::string refused = session::dataFileRefusal(dataFolder);
+        if (!refused.empty() && serverAllowed && dataSetStore(dataFolder, nullptr)) refused.clear();
         if (!refused.empty()) port.message(refused, "Velkora", Icon::Exclamation, Button::Ok);
         return refused.empty();
     }
@@ -155,7 +158,7 @@ bool BackupProgram::start(const CommandTail& tail)
     dataFolder_ = folders.dataFolder;
     flock_ = folders.flock;
 
-    if (!enterDataFolder(port_, programFolder_, dataFolder_, flock_)) return false;
+    if (!enterDataFolder(port_, programFolder_, dataFolder_, flock_, true)) return false;
 
     std::error_code ec;
     DatabasePaths paths;

@@ -41,10 +41,12 @@ std::string commandTailOf(int argc, char** argv);
 // The start of every maintenance program: the data folder of the current
 // data set, created on the user's word when it is missing (with the folder's
 // VLK-DATA.INI naming the program folder and the flock), and refused when
-// the data set is kept on a database server (session::dataFileRefusal).
-// False when the program must end; the reason has been shown.
+// its [Store] section is broken or, unless `serverAllowed` (a program that
+// works on either store), when the data set is kept on a database server
+// (session::dataFileRefusal). False when the program must end; the reason
+// has been shown.
 bool enterDataFolder(UserPort& port, const std::filesystem::path& programFolder,
-                     const std::filesystem::path& dataFolder, std::string_view flock);
+                     const std::filesystem::path& dataFolder, std::string_view flock, bool serverAllowed = false);
 
 // The current data set's folder (relative to the program folder when
 // recorded so) and flock, with the folder globals set from them.

@@ -21,6 +21,9 @@
 #include "runtime/errormanager.h"
 #include "runtime/folders.h"
 #include "runtime/inifile.h"
+#include "runtime/serverconnection.h"
+#include "runtime/storechoice.h"
+#include "runtime/storecopy.h"
 #include "runtime/tablesql.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
@@ -88,6 +91,30 @@ fs::path settingsTarget(const fs::path& dataFolder, const std::string& entry)
     return dataFolder / entry;
 }
 
+// The [Store] section of a settings file as it stands, key by key.
+using StoreSectionKeys = std::vector<std::pair<std::string, std::string>>;
+
+StoreSectionKeys storeSectionOf(const IniFile& ini)
+{
+    StoreSectionKeys keys;
+    for (const std::string& key : ini.keys(StoreSection)) keys.emplace_back(key, ini.read(StoreSection, key));
+    return keys;
+}
+
+// The restored data-folder settings keep the folder's own [Store] section: a
+// backup made while the data set was kept elsewhere must not send the folder
+// to that store.
+bool keepStoreSection(const fs::path& restored, const StoreSectionKeys& current, std::string& error)
+{
+    IniFile settings(restored);
+    if (settings.loadFailed()) return error = "it cannot be read", false;
+    if (storeSectionOf(settings) == current) return true;
+    settings.removeSection(StoreSection);
+    for (const auto& [key, value] : current) settings.set(StoreSection, key, value);
+    if (!settings.save()) return error = "it cannot be written", false;
+    return true;
+}
+
 class Restorer {
 public:
     Restorer(const RestoreRequest& request, const RestoreProgressFn& progress)
@@ -130,6 +157,7 @@ private:
     }
 
     std::uint64_t limitFor(std::string_view entry) const;
+    bool connectToStore();
     bool chooseEntries();
     bool checkAndExtract(const fs::path& scratch);
     bool restoreTables(const fs::path& scratch);
@@ -141,7 +169,26 @@ private:
     std::string manifest_, data_, user_;   // entry names as the archive spells them
     std::vector<std::string> settings_;
     std::uint64_t databaseLimit_ = 0;
+    std::optional<StoreChoice> store_;           // where the data set is kept
+    std::unique_ptr<ServerConnection> server_;   // its server, when it is kept on one
+    StoreSectionKeys storeSection_;              // the data folder's [Store] section as found
 };
+
+bool Restorer::connectToStore()
+{
+    std::string why;
+    const IniFile settings(settingsTarget(request_.dataFolder, std::string(session::DataSettingsName)));
+    store_ = readStoreChoice(settings, &why);
+    if (settings.loadFailed() || !store_)
+        return fail(ArchiveFailure::Fatal,
+                    fatal(settings.loadFailed() ? "unable to read " + settings.path().string() : why));
+    storeSection_ = storeSectionOf(settings);
+    if (store_->kind != StoreKind::Server) return true;
+    server_ = connectToServer(store_->server, request_.askPassword, &why);
+    if (!server_) return fail(ArchiveFailure::Fatal, fatal(why));
+    server_->setRun(0, request_.userType == session::UserType::BuroUser);
+    return true;
+}
 
 std::uint64_t Restorer::limitFor(std::string_view entry) const
 {
@@ -220,9 +267,10 @@ bool Restorer::restoreTables(const fs::path& scratch)
 {
     const bool buro = request_.userType == session::UserType::BuroUser;
     std::string error;
-    auto db = Database::open({request_.dataFolder / session::DataSetDatabaseName,
-                              request_.programFolder / session::ProgramDatabaseName, {}, buro},
-                             OpenMode::Existing, &error);
+    // A server's data set is brought together and checked in a file of its own first.
+    const fs::path dataFile = server_ ? scratch / "restoring.db" : request_.dataFolder / session::DataSetDatabaseName;
+    auto db = Database::open({dataFile, request_.programFolder / session::ProgramDatabaseName, {}, buro},
+                             server_ ? OpenMode::CreateData : OpenMode::Existing, &error);
     if (!db) return fail(ArchiveFailure::Fatal, fatal(error));
     if (!db->attachForeignFile(scratch / data_, "bkd", &error)) return fail(ArchiveFailure::Fatal, fatal(error));
     if (!user_.empty() && !db->attachForeignFile(scratch / user_, "bku", &error))
@@ -237,6 +285,17 @@ bool Restorer::restoreTables(const fs::path& scratch)
         if (decl->location == Location::Data) plans.push_back({decl, "bkd", "main"});
         else if (decl->location == Location::User)
             plans.push_back({decl, userSource, std::string(db->schemaFor(Location::User))});
+    }
+    // The tables that go to the server: those of the data set's own database.
+    const auto onServer = [&](const TablePlan& p) { return server_ && p.target == "main"; };
+    if (server_) {
+        // What the backup lacks stays on the server as it is; a copy beside
+        // the restored tables lets their checks see it.
+        std::vector<const TableDecl*> kept;
+        for (const TablePlan& p : plans)
+            if (onServer(p) && db->tableColumns(p.source, p.decl->label).empty()) kept.push_back(p.decl);
+        if (!kept.empty() && !copyFromServer(*server_, *db, kept, nullptr, &error))
+            return fail(ArchiveFailure::Fatal, fatal(error));
     }
 
     WriteScope tx(*db);
@@ -284,8 +343,36 @@ bool Restorer::restoreTables(const fs::path& scratch)
     }
     if (!report(RestoreStage::Restoring, {}, plans.size(), plans.size()))
         return fail(ArchiveFailure::Cancelled, std::string(archiveFailureText(ArchiveFailure::Cancelled)));
+    if (server_) {
+        std::vector<const TableDecl*> toServer;
+        for (const TablePlan& p : plans)
+            if (onServer(p) && std::find(restored.begin(), restored.end(), p.decl) != restored.end())
+                toServer.push_back(p.decl);
+        bool stopped = false;
+        const CopyProgress copied = [&](std::string_view table, std::int64_t rows) {
+            if (report(RestoreStage::Restoring, table, static_cast<std::uint64_t>(rows), 0)) return true;
+            stopped = true;
+            return false;
+        };
+        if (!replaceServerTables(*db, *server_, toServer, nullptr, &error, copied)) {
+            if (stopped)
+                return fail(ArchiveFailure::Cancelled, std::string(archiveFailureText(ArchiveFailure::Cancelled)));
+            return fail(ArchiveFailure::Fatal, fatal(error));
+        }
+        result_.dataTablesRestored = anyData;
+        if (buro) {
+            // Everything went to the server; the file only served the checks.
+            tx.rollback();
+            result_.userTablesRestored = anyUser;
+            return true;
+        }
+    }
     if (tx.commit() != 0)
-        return fail(ArchiveFailure::Fatal, fatal("the restored tables could not be stored: " + tx.errorText()));
+        return fail(ArchiveFailure::Fatal,
+                    fatal(std::string(server_ ? "the data set's tables were restored on the server, but the user tables "
+                                                "could not be stored: "
+                                              : "the restored tables could not be stored: ")
+                          + tx.errorText()));
     result_.userTablesRestored = anyUser;
     result_.dataTablesRestored = anyData;
     return true;
@@ -295,6 +382,8 @@ bool Restorer::restoreSettings(const fs::path& scratch)
 {
     for (const std::string& name : settings_) {
         std::string error;
+        if (sameName(name, session::DataSettingsName) && !keepStoreSection(scratch / name, storeSection_, error))
+            return fail(ArchiveFailure::Fatal, fatal("cannot write " + name + ": " + error));
         if (!placeFile(scratch / name, settingsTarget(request_.dataFolder, name), error))
             return fail(ArchiveFailure::Fatal, fatal("cannot write " + name + " into the data folder: " + error));
     }
@@ -310,7 +399,7 @@ RestoreResult Restorer::run()
         fail(ArchiveFailure::Fatal, std::string(SupervisorOnlyText));
     } else if (!fs::is_directory(request_.dataFolder, ec)) {
         fail(ArchiveFailure::Fatal, fatal("the data folder " + request_.dataFolder.string() + " does not exist"));
-    } else if (chooseEntries()) {
+    } else if (chooseEntries() && connectToStore()) {
         Folders::ScratchFolder scratch(request_.dataFolder, ".vlk-restore-");
         if (!scratch.ok())
             fail(ArchiveFailure::Fatal, fatal("cannot make a temporary folder in " + request_.dataFolder.string()));

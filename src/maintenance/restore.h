@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "maintenance/serverdataset.h"
 #include "session/startupsettings.h"
 #include "runtime/archive.h"
 
@@ -81,6 +82,9 @@ struct RestoreRequest {
     session::UserType userType = session::UserType::SingleUser;   // a blank user type is Single User
     RestoreLimits limits = {};
     AccessControl* access = nullptr;       // who restores: the super user or a level-3 user
+    // For a data set kept on a database server whose login the user's
+    // password file does not answer for.
+    ServerPasswordAsk askPassword;
 };
 
 inline constexpr std::string_view SupervisorOnlyText = "Only a supervisor (level 3) may restore the data.";
@@ -134,8 +138,20 @@ struct RestoreResult {
 //     tables are never touched, and tables the backup lacks are kept as they
 //     are. Any failure rolls every table back;
 //  3. after the commit, the backup's settings files replace those of the
-//     data folder, each renamed into place.
-// Nothing is written outside the data and program folders.
+//     data folder, each renamed into place; VLK-DATA.INI keeps the folder's
+//     own [Store] section, since where the data set is kept is the
+//     installation's, not the backup's.
+// A data set kept on a database server (its VLK-DATA.INI says so) is
+// restored alike: the backup's tables are brought into a database file of
+// their own inside the temporary folder (beside copies of the server's
+// tables the backup lacks, which stay as they are) and checked there, then
+// written table by table into the data set's schema in one transaction on
+// the server, each table's count and checksum compared before it commits.
+// Single User's user tables stay in the program folder's database, committed
+// right after the server: should that alone fail, the result says the data
+// tables were restored and the user tables were not.
+// Nothing is written outside the data and program folders and the server's
+// data set.
 RestoreResult restoreFromArchive(const RestoreRequest& request, const RestoreProgressFn& progress = {});
 
 }  // namespace vlk::maintenance

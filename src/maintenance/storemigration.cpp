@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dictionary/catalogue.h"
+#include "maintenance/serverdataset.h"
 #include "maintenance/structureupgrade.h"
 #include "session/programrun.h"
 #include "session/startupsettings.h"
@@ -24,17 +25,6 @@ namespace {
 constexpr const char* kUsage =
     "usage: vlkstore /SERVER HOST PORT DATABASE SCHEMA [USER] [/B]   moves the data set to the server\n"
     "       vlkstore /FILE [/B]                                      moves it back into the data folder's file";
-
-// The tables that make up the data set: its own, and with `userTables` the
-// user tables kept beside them.
-std::vector<const TableDecl*> dataSetTables(bool userTables)
-{
-    std::vector<const TableDecl*> tables;
-    for (const TableDecl* d : dict::allTables())
-        if (!d->isAlias() && (d->location == Location::Data || (userTables && d->location == Location::User)))
-            tables.push_back(d);
-    return tables;
-}
 
 class Migration {
 public:
@@ -109,17 +99,9 @@ private:
     // password file has none (or a wrong one).
     std::unique_ptr<ServerConnection> connect(const ServerAddress& address, bool schemaMayBeMissing)
     {
-        ServerOpenFailure failure;
-        auto conn = ServerConnection::open(address, nullptr, &failure, schemaMayBeMissing);
-        if (!conn && (failure.needsPassword || failure.wrongPassword) && ports_.askPassword) {
-            const std::string who = address.user.empty() ? std::string("your login") : address.user;
-            if (auto text = ports_.askPassword("Password of " + who + " on " + address.host + ": ")) {
-                const ServerPassword password(std::move(*text));
-                failure = {};
-                conn = ServerConnection::open(address, &password, &failure, schemaMayBeMissing);
-            }
-        }
-        if (!conn) fail(failure.text);
+        std::string why;
+        auto conn = connectToServer(address, ports_.askPassword, &why, schemaMayBeMissing);
+        if (!conn) fail(why);
         return conn;
     }
 

@@ -5,12 +5,14 @@
 
 #include "dictionary/catalogue.h"
 #include "maintenance/backupprogram.h"
+#include "maintenance/serverdataset.h"
 #include "session/programrun.h"
 #include "session/startupsettings.h"
 #include "runtime/database.h"
 #include "runtime/fixedstring.h"
 #include "runtime/folders.h"
 #include "runtime/schemaupgrade.h"
+#include "runtime/serverconnection.h"
 
 namespace vlk::maintenance {
 
@@ -24,8 +26,19 @@ fs::path currentDataFolder(const fs::path& programFolder)
     return dataFolder;
 }
 
+namespace {
+
+// The report's lines, true when the tables are in the declared shape.
+bool told(const SchemaUpgradeReport& report, std::ostream& out, std::ostream& err)
+{
+    for (const std::string& line : report.lines()) (report.ok ? out : err) << line << '\n';
+    return report.ok;
+}
+
+}  // namespace
+
 int runStructureUpgrade(UserPort& port, const fs::path& programFolder, std::string_view tail, std::ostream& out,
-                        std::ostream& err)
+                        std::ostream& err, const ServerPasswordAsk& askPassword)
 {
     const auto fail = [&err](const std::string& message) {
         err << "vlk00: " << message << '\n';
@@ -33,10 +46,37 @@ int runStructureUpgrade(UserPort& port, const fs::path& programFolder, std::stri
     };
     const session::CurrentDataSet current = session::readCurrentDataSet(programFolder);
     const fs::path dataFolder = currentDataFolder(programFolder);
-    if (!enterDataFolder(port, programFolder, dataFolder, current.flock))
+    if (!enterDataFolder(port, programFolder, dataFolder, current.flock, true))
         return fail("the data folder " + dataFolder.string() + " is not available");
 
     std::error_code ec;
+    std::string error;
+    const auto store = dataSetStore(dataFolder, &error);
+    if (!store) return fail(error);
+    if (store->kind == StoreKind::Server) {
+        // The data set's tables in its schema on the server; the program
+        // folder's tables (and Single User's user tables) in its database.
+        const fs::path programDb = Folders::joinFolderFile(programFolder, session::ProgramDatabaseName);
+        if (!fs::exists(programDb, ec))
+            return fail("the program folder's database " + programDb.string() + " does not exist");
+        const bool userTablesInData = parseCommandTail(tail).text == "/B";
+        auto conn = connectToServer(store->server, askPassword, &error);
+        if (!conn) return fail(error);
+        conn->setRun(0, userTablesInData);
+        auto db = Database::open({programDb, {}, {}, false}, OpenMode::Existing, &error);
+        if (!db) return fail(error);
+        std::vector<const TableDecl*> programTables;
+        for (const TableDecl* d : dict::allTables())
+            if (d->location == Location::Program || (!userTablesInData && d->location == Location::User))
+                programTables.push_back(d);
+        const SchemaUpgradeReport onServer = upgradeSchema(*conn, dataSetTables(userTablesInData));
+        if (!told(onServer, out, err)) return fail("the table structures were not upgraded");
+        const SchemaUpgradeReport inFolder = upgradeSchema(*db, programTables);
+        if (!told(inFolder, out, err)) return fail("the program folder's table structures were not upgraded");
+        if (onServer.nothingToDo() && inFolder.nothingToDo()) out << "nothing to do\n";
+        return 0;
+    }
+
     DatabasePaths paths;
     paths.data = Folders::joinFolderFile(dataFolder, session::DataSetDatabaseName);
     if (!fs::exists(paths.data, ec)) return fail("no data set: " + paths.data.string() + " does not exist");
@@ -44,13 +84,11 @@ int runStructureUpgrade(UserPort& port, const fs::path& programFolder, std::stri
     if (!fs::exists(paths.program, ec))
         return fail("the program folder's database " + paths.program.string() + " does not exist");
     paths.userTablesInData = parseCommandTail(tail).text == "/B";
-    std::string error;
     auto db = Database::open(paths, OpenMode::Existing, &error);
     if (!db) return fail(error);
 
     const SchemaUpgradeReport report = upgradeSchema(*db, dict::allTables());
-    for (const std::string& line : report.lines()) (report.ok ? out : err) << line << '\n';
-    if (!report.ok) return fail("the table structures were not upgraded");
+    if (!told(report, out, err)) return fail("the table structures were not upgraded");
     if (report.nothingToDo()) out << "nothing to do\n";
     return 0;
 }

@@ -9,12 +9,17 @@
 // the program folder). A missing data folder is created only on the user's
 // word; the databases themselves must exist, nothing is created here but
 // missing tables. A tail of exactly "/B" keeps the user tables in the data
-// set's database; any other tail, in the program folder's.
+// set's database; any other tail, in the program folder's. A data set kept
+// on a database server is upgraded in its schema there (the password from
+// the user's password file, else asked through `askPassword`), the program
+// folder's tables in the program folder's database.
 #pragma once
 
 #include <filesystem>
 #include <iosfwd>
 #include <string_view>
+
+#include "maintenance/serverdataset.h"
 
 namespace vlk {
 class UserPort;
@@ -31,6 +36,6 @@ std::filesystem::path currentDataFolder(const std::filesystem::path& programFold
 // the declared shape, 1 otherwise (also when the user declined to create the
 // data folder).
 int runStructureUpgrade(UserPort& port, const std::filesystem::path& programFolder, std::string_view tail,
-                        std::ostream& out, std::ostream& err);
+                        std::ostream& out, std::ostream& err, const ServerPasswordAsk& askPassword = {});
 
 }  // namespace vlk::maintenance

@@ -78,6 +78,12 @@ FieldValue ReportVariables::value(int slot) const
     return values_[static_cast<std::size_t>(slot)];
 }
 
+const FieldValue* ReportVariables::held(int slot) const
+{
+    if (slot < 0 || static_cast<std::size_t>(slot) >= values_.size()) return nullptr;
+    return &values_[static_cast<std::size_t>(slot)];
+}
+
 std::string plainText(const FieldValue& value)
 {
     struct Visitor {

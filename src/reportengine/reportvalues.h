@@ -21,6 +21,10 @@ public:
     // The slot of `name`, or -1 when this source does not hold it.
     virtual int slot(std::string_view name) const = 0;
     virtual FieldValue value(int slot) const = 0;
+    // The value where the source keeps it, valid until the source changes;
+    // null when the source makes each value as it is asked for, so that a
+    // row's values are read without a copy of each where they can be.
+    virtual const FieldValue* held(int) const { return nullptr; }
 };
 
 // The report variables ("LOC:HEAD00", "Loc:Lines"): names compare without
@@ -32,6 +36,7 @@ public:
 
     int slot(std::string_view name) const override;
     FieldValue value(int slot) const override;
+    const FieldValue* held(int slot) const override;
 
 private:
     // Slots are handed out by slot() for names not yet set, so it changes

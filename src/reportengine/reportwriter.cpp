@@ -1,12 +1,15 @@
 #include "reportengine/reportwriter.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <optional>
 
 #include "reportengine/textwrap.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
+#include "runtime/textencoding.h"
 
 namespace vlk::reports {
 
@@ -96,6 +99,12 @@ struct ReportWriter::Impl {
     std::vector<std::string> lastBreak;
     bool groupsStarted = false;
     std::vector<std::string> hiddenSets;
+    struct NamedBand {
+        const char* text = nullptr;
+        std::size_t size = 0;
+        const PreparedBand* band = nullptr;
+    };
+    std::array<NamedBand, 16> namedBands{};
 
     PageDocument doc;
     // The items the last page held: the next is made room for at once
@@ -128,6 +137,16 @@ struct ReportWriter::Impl {
     {
         if (b.source < 0) return std::string();
         return sources[static_cast<std::size_t>(b.source)]->value(b.slot);
+    }
+
+    // `use` given the bound value, read where its source keeps it when it
+    // keeps it, else made for the call.
+    template <class Use>
+    auto withValue(const Bound& b, Use use) const
+    {
+        if (b.source >= 0)
+            if (const FieldValue* kept = sources[static_cast<std::size_t>(b.source)]->held(b.slot)) return use(*kept);
+        return use(valueOf(b));
     }
 
     double widthOf(const Band& b) const
@@ -175,7 +194,7 @@ struct ReportWriter::Impl {
         case ControlKind::Text: return c.text;
         case ControlKind::Field: {
             if (p.fromLastRow) return p.lastText;
-            return shown(p, valueOf(p.bound));
+            return withValue(p.bound, [&](const FieldValue& v) { return shown(p, v); });
         }
         case ControlKind::PageNumber: {
             const auto page = static_cast<std::int64_t>(doc.pages.size());
@@ -199,6 +218,12 @@ struct ReportWriter::Impl {
         if (const auto* text = std::get_if<std::string>(&v);
             text && text->empty() && (!p.picture || p.picture->kind() == PictureKind::String))
             return {};
+        // A text through a text picture is the text cut to the picture's
+        // width: the blanks the picture pads it with would only be trimmed.
+        if (const auto* text = std::get_if<std::string>(&v); text && p.picture && p.picture->kind() == PictureKind::String)
+            return trimmedRight(p.picture->width() > 0
+                                    ? std::string(utf8Prefix(*text, static_cast<std::size_t>(p.picture->width())))
+                                    : *text);
         std::string s;
         if (p.picture) s = std::visit([&](const auto& x) { return p.picture->format(x); }, v);
         else s = plainText(v);
@@ -256,8 +281,9 @@ struct ReportWriter::Impl {
             if (c.grows && wrapped) {
                 const auto& lines = (*wrapped)[i];
                 for (std::size_t k = 0; k < lines.size(); ++k)
-                    items.emplace_back(TextItem{x + c.x, y + c.y + static_cast<double>(k) * p.lineHeight, w,
-                                                p.lineHeight, lines[k], p.font, p.align});
+                    items.emplace_back(std::in_place_type<TextItem>, x + c.x,
+                                       y + c.y + static_cast<double>(k) * p.lineHeight, w, p.lineHeight, lines[k],
+                                       p.font, p.align);
                 height = std::max(height, c.y + static_cast<double>(lines.size()) * p.lineHeight);
                 continue;
             }
@@ -265,7 +291,8 @@ struct ReportWriter::Impl {
             if (p.cut) s = fitted(std::move(s), w, p.font);
             if (s.empty()) continue;
             FontSpec font = c.narrows ? narrowed(s, w, p.font) : p.font;
-            items.emplace_back(TextItem{x + c.x, y + c.y, w, h, std::move(s), std::move(font), p.align});
+            items.emplace_back(std::in_place_type<TextItem>, x + c.x, y + c.y, w, h, std::move(s), std::move(font),
+                               p.align);
         }
         return height;
     }
@@ -310,6 +337,42 @@ struct ReportWriter::Impl {
         cursor += height;
     }
 
+    // The prepared band of a name a hand-driven loop prints by, found
+    // once for the text the caller keeps it in (its literal, mostly): a
+    // band printed row after row costs one compare, not a walk over the
+    // layout's bands.
+    const PreparedBand* named(std::string_view name)
+    {
+        NamedBand& recent = namedBands[((reinterpret_cast<std::uintptr_t>(name.data()) >> 3) ^ name.size()) %
+                                       namedBands.size()];
+        if (recent.text == name.data() && recent.size == name.size() && recent.band
+            && equalKeyText(recent.band->band->name, name))
+            return recent.band;
+        const Band* b = layout.band(name);
+        const PreparedBand* found = b ? preparedOf(*b) : nullptr;
+        if (found) recent = {name.data(), name.size(), found};
+        return found;
+    }
+
+    const PreparedBand* preparedOf(const Band& band) const
+    {
+        for (const PreparedBand& pb : bands)
+            if (pb.band == &band) return &pb;
+        return nullptr;
+    }
+
+    // One band a hand-driven loop prints; a Detail band counts as a row
+    // for the totals. The rows it printed: 1 or 0.
+    std::uint32_t printBand(const PreparedBand& pb)
+    {
+        const bool detail = pb.band->kind == BandKind::Detail;
+        if (detail) countRow();
+        place(pb);
+        if (!detail) return 0;
+        ++placedRows;
+        return 1;
+    }
+
     void placeAll(BandKind kind, int group = -1)
     {
         for (const PreparedBand& pb : bands)
@@ -323,7 +386,7 @@ struct ReportWriter::Impl {
             if (t.sumBand >= 0) {
                 const Prepared& p = bands[static_cast<std::size_t>(t.sumBand)]
                                         .controls[static_cast<std::size_t>(t.sumControl)];
-                t.sum = t.sum + asDecimal(valueOf(p.bound));
+                t.sum = t.sum + withValue(p.bound, asDecimal);
             }
         }
     }
@@ -332,7 +395,7 @@ struct ReportWriter::Impl {
     {
         for (PreparedBand& pb : bands)
             for (Prepared& p : pb.controls)
-                if (p.fromLastRow) p.lastText = shown(p, valueOf(p.bound));
+                if (p.fromLastRow) p.lastText = withValue(p.bound, [&](const FieldValue& v) { return shown(p, v); });
     }
 
     void startGroups(std::size_t from)
@@ -359,7 +422,7 @@ struct ReportWriter::Impl {
         if (!layout.groups.empty()) {
             std::vector<std::string> now;
             now.reserve(breaks.size());
-            for (const Bound& b : breaks) now.push_back(plainText(valueOf(b)));
+            for (const Bound& b : breaks) now.push_back(withValue(b, plainText));
             std::size_t changed = 0;
             if (groupsStarted) {
                 changed = layout.groups.size();
@@ -396,21 +459,12 @@ void ReportWriter::row()
 
 void ReportWriter::print(std::string_view bandName)
 {
-    if (const Band* b = d_->layout.band(bandName)) print(*b);
+    if (const auto* pb = d_->named(bandName)) rows_ += d_->printBand(*pb);
 }
 
 void ReportWriter::print(const Band& band)
 {
-    for (const auto& pb : d_->bands) {
-        if (pb.band != &band) continue;
-        if (band.kind == BandKind::Detail) {
-            ++rows_;
-            d_->countRow();
-        }
-        d_->place(pb);
-        if (band.kind == BandKind::Detail) ++d_->placedRows;
-        return;
-    }
+    if (const auto* pb = d_->preparedOf(band)) rows_ += d_->printBand(*pb);
 }
 
 void ReportWriter::endPage()

@@ -74,8 +74,10 @@ std::vector<std::string> wrapText(const std::string& text, double width, const F
     std::vector<std::string> out;
     std::size_t start = 0;
     while (start <= text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text.size();
+        // A walk for either line end: find_first_of would search the two
+        // for every character of the text.
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
         wrapParagraph(text.substr(start, end - start), width, font, measure, out);
         if (end >= text.size()) break;
         start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);

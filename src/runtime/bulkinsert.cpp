@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "runtime/database.h"
+#include "runtime/date.h"
+#include "runtime/decimal.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/tablesql.h"
@@ -90,9 +94,58 @@ int BulkInsert::flush()
     return ErrorCode::None;
 }
 
-SparseInsert::SparseInsert(TableManager& table) : table_(table), cleared_(makeRecord(table.decl()))
+namespace {
+
+// Whether a slot of kind `Kind` at `at` holds what its column takes when the
+// insert leaves it out: 0, 0.0 or the empty text (a text of blanks alone is
+// stored as the empty text too, and is written).
+template <SlotKind Kind>
+bool holdsDefault(const void* at)
 {
-    clearRecord(table.decl(), cleared_.get());
+    if constexpr (Kind == SlotKind::Text) return static_cast<const std::string*>(at)->empty();
+    else if constexpr (Kind == SlotKind::Byte) return *static_cast<const std::uint8_t*>(at) == 0;
+    else if constexpr (Kind == SlotKind::Short) return *static_cast<const std::int16_t*>(at) == 0;
+    else if constexpr (Kind == SlotKind::UShort) return *static_cast<const std::uint16_t*>(at) == 0;
+    else if constexpr (Kind == SlotKind::Long) return *static_cast<const std::int32_t*>(at) == 0;
+    else if constexpr (Kind == SlotKind::ULong) return *static_cast<const std::uint32_t*>(at) == 0;
+    else if constexpr (Kind == SlotKind::Date) return static_cast<const Date*>(at)->count() == 0;
+    else if constexpr (Kind == SlotKind::Time) return static_cast<const Time*>(at)->count() == 0;
+    else if constexpr (Kind == SlotKind::Float) return *static_cast<const float*>(at) == 0;
+    else if constexpr (Kind == SlotKind::Double) return *static_cast<const double*>(at) == 0;
+    else return static_cast<const Decimal*>(at)->units() == 0;
+}
+
+}  // namespace
+
+SparseInsert::SparseInsert(TableManager& table) : table_(table)
+{
+    const TableDecl& decl = table.decl();
+    const std::vector<ColumnSlot>& slots =
+        table.context().db().tableSql(decl, table.context().workInstanceFor(decl)).columnSlots();
+    static_assert(static_cast<std::size_t>(SlotKind::Text) + 1 == std::tuple_size_v<decltype(ends_)>);
+    for (std::size_t kind = 0; kind < ends_.size(); ++kind) {
+        for (std::size_t c = 0; c < slots.size(); ++c)
+            if (static_cast<std::size_t>(slots[c].kind) == kind) byKind_.push_back(static_cast<int>(c));
+        ends_[kind] = static_cast<std::uint32_t>(byKind_.size());
+    }
+}
+
+void SparseInsert::takeWritten(const std::vector<ColumnSlot>& slots, const void* record)
+{
+    const char* base = static_cast<const char*>(record);
+    columns_.clear();
+    std::size_t i = 0;
+    const auto each = [&]<SlotKind Kind>() {
+        for (const std::size_t end = ends_[static_cast<std::size_t>(Kind)]; i < end; ++i) {
+            const int c = byKind_[i];
+            if (!holdsDefault<Kind>(base + slots[static_cast<std::size_t>(c)].offset)) columns_.push_back(c);
+        }
+    };
+    forEachSlotKind(each);
+    // In column order, so that the same columns are always the same statement.
+    std::sort(columns_.begin(), columns_.end());
+    written_.clear();
+    for (const int c : columns_) written_.push_back(slots[static_cast<std::size_t>(c)]);
 }
 
 int SparseInsert::throughManager(const void* record)
@@ -116,14 +169,8 @@ int SparseInsert::add(void* record)
     for (const KeyDecl& k : decl.main().keys) autoNumbered = autoNumbered || k.autoNumber;
     if (!scoped || autoNumbered || !sql.ensureCreated()) return throughManager(record);
     const std::vector<ColumnSlot>& slots = sql.columnSlots();
-    columns_.clear();
-    written_.clear();
-    for (std::size_t c = 0; c < slots.size(); ++c)
-        if (!sameInSlot(slots[c], record, cleared_.get())) {
-            columns_.push_back(static_cast<int>(c));
-            written_.push_back(slots[c]);
-        }
-    // Only what is written is cut to its length; a cleared value needs no cutting.
+    takeWritten(slots, record);
+    // Only what is written is cut to its length; a default needs no cutting.
     if (std::size_t bad = 0; !normaliseRecord(written_, record, &bad)) return throughManager(record);
     sqlite3_stmt* st = sql.insertOf(columns_);
     if (!st) return throughManager(record);

@@ -10,6 +10,7 @@
 // insert's is, and the records before it stand as they would.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -65,9 +66,15 @@ public:
 
 private:
     int throughManager(const void* record);
+    // The columns of `record` (laid out as `slots` say) that hold other than
+    // the table's defaults, in column order, into columns_ and written_.
+    void takeWritten(const std::vector<ColumnSlot>& slots, const void* record);
 
     TableManager& table_;
-    RecordPtr cleared_;
+    // The table's columns by the kind of slot that holds them, so that a
+    // record is looked over in one loop per kind; ends_ where each kind's end.
+    std::vector<int> byKind_;
+    std::array<std::uint32_t, 11> ends_{};
     std::vector<int> columns_;
     std::vector<ColumnSlot> written_;
 };

@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include "runtime/fixedstring.h"
+#include "runtime/serverconnection.h"
+#include "runtime/servertable.h"
+#include "runtime/storetable.h"
 #include "runtime/tablesql.h"
 #include "runtime/userport.h"
 #include "runtime/writerqueue.h"
@@ -257,30 +260,45 @@ bool keepOnlyTables(const std::filesystem::path& file, const std::set<std::strin
     return true;
 }
 
+namespace {
+
+constexpr const char* kNotOnServer = "the data set is kept on a database server, which holds no database files";
+
+}  // namespace
+
 bool Database::attachForeignFile(const std::filesystem::path& file, std::string_view schema, std::string* error)
 {
+    if (server_) {
+        if (error) *error = kNotOnServer;
+        return false;
+    }
     exec("PRAGMA trusted_schema = OFF");
     return attach(db_, file, schema, error);
 }
 
 std::optional<std::vector<SqlRow>> Database::query(std::string_view sql, const std::vector<SqlValue>& binds)
 {
+    if (server_) return server_->query(sql, binds);
     return queryOnce(db_, sql, binds);
 }
 
 std::int64_t Database::changes() const
 {
+    if (server_) return server_->changes();
     return sqlite3_changes64(db_);
 }
 
 std::int64_t Database::lastInsertRowid() const
 {
+    // The server's tables hand back the rowid an insert gave (ServerTable::insert).
+    if (server_) return 0;
     return sqlite3_last_insert_rowid(db_);
 }
 
 std::vector<std::string> Database::tableColumns(std::string_view schema, std::string_view table)
 {
     std::vector<std::string> cols;
+    if (server_) return cols;
     const auto exists = query("SELECT 1 FROM " + sqlName(schema)
                                   + ".sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
                               {std::string(table)});
@@ -294,6 +312,7 @@ std::vector<std::string> Database::tableColumns(std::string_view schema, std::st
 
 bool Database::copyRows(std::string_view source, std::string_view target, std::string_view table)
 {
+    if (server_) return false;
     const std::vector<std::string> from = tableColumns(source, table);
     std::string cols = "rowid";
     for (const std::string& c : tableColumns(target, table)) {
@@ -310,7 +329,49 @@ bool Database::copyRows(std::string_view source, std::string_view target, std::s
 
 bool Database::attachFile(const std::filesystem::path& file, std::string_view schema, std::string* error)
 {
+    if (server_) {
+        if (error) *error = kNotOnServer;
+        return false;
+    }
     return attach(db_, file, schema, error);
+}
+
+std::unique_ptr<Database> Database::open(const DatabasePaths& paths, const StoreChoice& store,
+                                         const ServerPassword* password, OpenMode mode, std::string* error,
+                                         std::uint32_t workRun, bool* passwordWanted)
+{
+    if (passwordWanted) *passwordWanted = false;
+    if (store.kind == StoreKind::SQLite) {
+        auto db = open(paths, mode, error);
+        if (db) db->store_ = store;
+        return db;
+    }
+    const bool creating = mode == OpenMode::CreateData;
+    ServerOpenFailure failure;
+    auto conn = ServerConnection::open(store.server, password, &failure, creating);
+    if (!conn) {
+        if (error) *error = failure.text;
+        if (passwordWanted) *passwordWanted = failure.needsPassword || failure.wrongPassword;
+        return nullptr;
+    }
+    const auto fail = [&](const std::string& what) -> std::unique_ptr<Database> {
+        if (error) *error = what + ": " + conn->errorText();
+        return nullptr;
+    };
+    if (creating) {
+        const auto there = conn->schemaExists();
+        if (!there) return fail("Unable to read the schemas of the server");
+        if (!*there && !conn->createSchema()) return fail("Unable to make the data set's schema " + store.server.schema);
+    }
+    conn->setRun(workRun, paths.userTablesInData);
+    if (!conn->ensureProgramAndWorkSchemas()) return fail("Unable to make the program's schemas on the server");
+    std::unique_ptr<Database> db(new Database());
+    db->paths_ = paths;
+    db->store_ = store;
+    db->workRun_ = workRun;
+    db->server_ = std::move(conn);
+    db->busyTimeoutMs_ = kBusyTimeoutMs;
+    return db;
 }
 
 std::unique_ptr<Database> Database::open(const DatabasePaths& paths, OpenMode mode, std::string* error)
@@ -356,7 +417,10 @@ Database::~Database()
 {
     // Closing ends an open transaction as a rollback would.
     if (depth_ > 0) transactionsClosed();
+    stores_.clear();
     tables_.clear();
+    // The server takes back a transaction left open as the connection goes.
+    server_.reset();
     for (auto& [sql, st] : statements_) sqlite3_finalize(st);
     for (auto& [sql, st] : readerStatements_) sqlite3_finalize(st);
     if (db_) sqlite3_close(db_);
@@ -385,23 +449,26 @@ sqlite3_stmt* cachedStatement(sqlite3* db, std::unordered_map<std::string, sqlit
 
 sqlite3_stmt* Database::prepare(std::string_view sql)
 {
+    if (server_) return nullptr;
     return cachedStatement(db_, statements_, sql);
 }
 
 int Database::parameterLimit() const
 {
+    if (server_) return 65535;
     return sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
 }
 
 bool Database::readsApart(Location location) const
 {
-    return apart_ && depth_ > 0
+    // A server's readers take no lock that a writer would wait for.
+    return !server_ && apart_ && depth_ > 0
            && (location == Location::Data || location == Location::Program || location == Location::User);
 }
 
 sqlite3_stmt* Database::prepareRead(std::string_view sql, Location location)
 {
-    if (!readsApart(location)) return prepare(sql);
+    if (server_ || !readsApart(location)) return prepare(sql);
     sqlite3* apart = reader();
     return apart ? cachedStatement(apart, readerStatements_, sql) : prepare(sql);
 }
@@ -445,6 +512,7 @@ PageCacheHold Database::holdPageCaches(int kib)
 void Database::setPageCaches(int kib)
 {
     cacheHoldKiB_ = kib;
+    if (server_) return;
     sizePageCaches(db_, kib);
     if (reader_) sizePageCaches(reader_, kib);
 }
@@ -461,16 +529,19 @@ PageCacheHold::~PageCacheHold()
 
 int Database::exec(std::string_view sql)
 {
+    if (server_) return server_->exec(sql) ? SQLITE_OK : SQLITE_ERROR;
     return sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, nullptr);
 }
 
 std::string Database::errorText() const
 {
+    if (server_) return server_->errorText();
     return sqlite3_errmsg(db_);
 }
 
 std::string Database::failureCause() const
 {
+    if (server_) return server_->errorText();
     return causeOf(db_);
 }
 
@@ -506,6 +577,7 @@ void Database::waitOnBusy(sqlite3* connection, std::unique_ptr<BusyWait>& wait)
 void Database::setBusyTimeout(int milliseconds)
 {
     busyTimeoutMs_ = milliseconds;
+    if (server_) return;
     waitOnBusy(db_, busyWait_);
     if (reader_) waitOnBusy(reader_, readerBusyWait_);
 }
@@ -534,6 +606,16 @@ TableSql& Database::tableSql(const TableDecl& decl, int workInstance)
     return *slot;
 }
 
+StoreTable& Database::storeTable(const TableDecl& decl, int workInstance)
+{
+    const TableDecl& main = decl.main();
+    if (main.location != Location::Work) workInstance = 0;
+    if (server_) return server_->table(main, workInstance);
+    auto& slot = stores_[TableKey{&main, workInstance}];
+    if (!slot) slot = std::make_unique<LocalTable>(*this, tableSql(main, workInstance));
+    return *slot;
+}
+
 int Database::newWorkInstance()
 {
     static std::atomic<int> next{0};
@@ -543,6 +625,11 @@ int Database::newWorkInstance()
 void Database::dropWorkInstance(int workInstance)
 {
     if (workInstance == 0) return;
+    if (server_) {
+        server_->dropWorkInstance(workInstance);
+        return;
+    }
+    std::erase_if(stores_, [&](const auto& entry) { return entry.first.instance == workInstance; });
     for (auto it = tables_.begin(); it != tables_.end();) {
         if (it->first.instance != workInstance) {
             ++it;
@@ -569,6 +656,7 @@ void Database::forgetStatements(const std::vector<std::string>& sqls)
 
 bool Database::createTables(std::span<const TableDecl* const> decls)
 {
+    if (server_) return server_->createTables(decls);
     // Which are missing is read first, so that opening a complete data set
     // takes no write lock, and one whose only missing tables are work tables
     // locks only the run's work database.
@@ -607,7 +695,9 @@ bool Database::createTables(std::span<const TableDecl* const> decls)
 
 std::uint64_t Database::beginRead()
 {
-    if (depth_ > 0 || read_ != 0) return 0;
+    // On a server each statement reads what is committed without holding
+    // anything a writer waits for: there is nothing to share.
+    if (server_ || depth_ > 0 || read_ != 0) return 0;
     sqlite3_stmt* st = prepare("BEGIN");
     if (!st) return 0;
     const int rc = sqlite3_step(st);
@@ -641,6 +731,21 @@ void Database::endOpenRead()
 int Database::begin(Writes writes)
 {
     endOpenRead();
+    if (server_) {
+        if (!server_->begin(writes)) {
+            transactionError_ = server_->errorText();
+            transactionCause_ = transactionError_;
+            return transactionError_ == WaitCancelledText ? SQLITE_INTERRUPT : SQLITE_ERROR;
+        }
+        if (depth_ == 0) {
+            outerWrites_ = writes;
+            apart_ = false;
+            ++serial_;
+            transactionOpened();
+        }
+        ++depth_;
+        return SQLITE_OK;
+    }
     int rc = SQLITE_OK;
     // Work tables kept in the data set's database are written there.
     const bool locksDataSet = writes != Writes::WorkOnly || paths_.work.empty();
@@ -710,12 +815,27 @@ int Database::takeWriteLock(std::string_view schema)
 
 int Database::lockForWriting(std::string_view schema)
 {
+    // A server's writers of the data set hold its lock from their begin.
+    if (server_) return SQLITE_OK;
     return depth_ > 0 ? takeWriteLock(schema) : SQLITE_OK;
 }
 
 int Database::commit()
 {
     if (depth_ == 0) return SQLITE_MISUSE;
+    if (server_) {
+        if (server_->commit()) {
+            if (--depth_ == 0) transactionsClosed();
+            return SQLITE_OK;
+        }
+        transactionError_ = server_->errorText();
+        transactionCause_ = transactionError_;
+        // An outermost commit that fails has ended the transaction with
+        // nothing of it written; a savepoint's is taken back.
+        if (depth_ > 1) server_->rollback();
+        rolledBack();
+        return SQLITE_ERROR;
+    }
     const int rc = depth_ == 1 ? exec("COMMIT") : exec("RELEASE vlk" + std::to_string(depth_ - 1));
     if (rc == SQLITE_OK) {
         if (--depth_ == 0) {
@@ -735,6 +855,11 @@ int Database::commit()
 void Database::rollback()
 {
     if (depth_ == 0) return;
+    if (server_) {
+        server_->rollback();
+        rolledBack();
+        return;
+    }
     if (depth_ == 1) {
         exec("ROLLBACK");
     } else {
@@ -750,6 +875,14 @@ void Database::rollback()
         if (queue_) queue_->leave();
         transactionsClosed();
     }
+}
+
+void Database::rolledBack()
+{
+    --depth_;
+    ++writes_;
+    ++rollbacks_;
+    if (depth_ == 0) transactionsClosed();
 }
 
 }  // namespace vlk

@@ -6,6 +6,14 @@
 // Rollback-journal mode keeps a commit across attached databases atomic. A
 // connection belongs to one thread: each window or worker that writes opens
 // its own.
+//
+// A data set kept on a database server (runtime/storechoice.h) is opened
+// through the same class: the connection is then one to the server, whose
+// database plays the program folder and the run's work database as schemas
+// of their own (runtime/serverconnection.h), and transactions, the table
+// manager's reads and writes (storeTable()) and query() go there. What is the
+// data folder's database alone (attached files, prepared SQLite statements,
+// page caches) is not there on a server.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +27,7 @@
 #include <vector>
 
 #include "runtime/recordio.h"
+#include "runtime/storechoice.h"
 #include "runtime/tabledecl.h"
 
 struct sqlite3;
@@ -26,6 +35,8 @@ struct sqlite3_stmt;
 
 namespace vlk {
 
+class ServerConnection;
+class StoreTable;
 class TableSql;
 class WriterQueue;
 
@@ -89,6 +100,17 @@ public:
     // nullptr with `error` set when the databases cannot be opened; a missing
     // data set database is an error unless it is being created.
     static std::unique_ptr<Database> open(const DatabasePaths& paths, OpenMode mode, std::string* error = nullptr);
+    // The data set on the store `store` names: for SQLite as above; for a
+    // server, a connection to it with `password` (nullptr: the user's own
+    // password file), the data set's schema made only when it is created
+    // (OpenMode::CreateData) and an error when missing otherwise, the
+    // program's schema made where missing, and the run's work tables in the
+    // work schema of `workRun` (its number in the work-file log). When the
+    // server wants a password that was not given or refuses the one given,
+    // `passwordWanted` is set: the caller asks the user and tries again.
+    static std::unique_ptr<Database> open(const DatabasePaths& paths, const StoreChoice& store,
+                                          const ServerPassword* password, OpenMode mode, std::string* error = nullptr,
+                                          std::uint32_t workRun = 0, bool* passwordWanted = nullptr);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -100,6 +122,11 @@ public:
     // schema of this connection may run the program's functions.
     bool attachForeignFile(const std::filesystem::path& file, std::string_view schema, std::string* error = nullptr);
     const DatabasePaths& paths() const { return paths_; }
+    // The store the data set is kept in, and for a server the run's number
+    // its work schema is named after, as the connection was opened with.
+    const StoreChoice& storeChoice() const { return store_; }
+    std::uint32_t workRun() const { return workRun_; }
+    bool onServer() const { return server_ != nullptr; }
 
     // A prepared statement, kept for the life of the connection; reset before
     // it is handed out. nullptr when the SQL does not compile.
@@ -144,6 +171,10 @@ public:
     // use. A work table may have several instances, one per window that fills
     // its own list; instance 0 is the run's shared one.
     TableSql& tableSql(const TableDecl& decl, int workInstance = 0);
+    // The table's reads and writes on whichever store keeps the data set,
+    // as the table manager runs them (runtime/storetable.h); made on first
+    // use and kept with the connection.
+    StoreTable& storeTable(const TableDecl& decl, int workInstance = 0);
     // A number no other window of this process uses for its work tables.
     static int newWorkInstance();
     // Drops a window's own work tables when the window closes.
@@ -243,7 +274,14 @@ private:
     // nullptr when it cannot be opened (the reads then stay on db_).
     sqlite3* reader();
 
+    // What a rollback leaves: nothing read may be as stored, and the
+    // outermost one ends the transaction.
+    void rolledBack();
+
     sqlite3* db_ = nullptr;
+    std::unique_ptr<ServerConnection> server_;
+    StoreChoice store_;
+    std::uint32_t workRun_ = 0;
     sqlite3* reader_ = nullptr;
     bool readerFailed_ = false;
     std::unordered_map<std::string, sqlite3_stmt*> readerStatements_;
@@ -261,6 +299,7 @@ private:
         }
     };
     std::unordered_map<TableKey, std::unique_ptr<TableSql>, TableKeyHash> tables_;
+    std::unordered_map<TableKey, std::unique_ptr<StoreTable>, TableKeyHash> stores_;
     int depth_ = 0;
     std::uint64_t serial_ = 0;
     std::uint64_t read_ = 0;   // the open read's number; 0: none

@@ -1,12 +1,15 @@
-// Pages along an order of one table, by keyset.
+// Pages along an order of one table, by keyset, on either store.
 //
 // Each page is one query that starts after a row's place in the order (its
 // values in the order's terms, then its rowid), so a page costs the rows it
 // reads wherever in the order it starts, and nothing holds a statement or a
-// read lock between pages. Filters are bound values, never SQL text.
+// read lock between pages. Filters are bound values, never SQL text. Text
+// compares as every store compares a key's text: ASCII letters folded to
+// lower case, then byte for byte, shorter first where one begins the other.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +22,8 @@ class Database;
 class TableSql;
 
 enum class Compare { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+// Its SQL operator, spaced.
+const char* compareSql(Compare op);
 
 // A filter or range term on a field element.
 struct CursorCondition {
@@ -38,24 +43,52 @@ struct CursorTerm {
     bool descending;
 };
 
+// What a cursor reads by and in which order, as a store's table runs it.
+struct CursorQuery {
+    // The table's columns each row carries, in this order; the order's
+    // terms must be among them.
+    std::vector<int> columns;
+    // The order: `terms`, then the rowid.
+    std::vector<CursorTerm> terms;
+    // The key the terms follow (its condition for optional keys applies and
+    // the store may seek on its index), -1 when they follow none.
+    int key = -1;
+    std::vector<CursorCondition> conditions;
+};
+
+struct CursorRow {
+    std::int64_t rowid = 0;
+    std::vector<SqlValue> values;   // one per column the cursor carries
+};
+
+// What reading cost: rows read, and queries run.
+struct CursorCost {
+    std::int64_t rowsRead = 0;
+    std::int64_t queriesRun = 0;
+};
+
+class StoreTable;
+
 class KeysetCursor {
 public:
-    struct Row {
-        std::int64_t rowid = 0;
-        std::vector<SqlValue> values;   // one per column the cursor carries
-    };
+    using Row = CursorRow;
     enum class Position { Start, After, From };
 
+    // The table in the data folder's databases.
     KeysetCursor(Database& db, TableSql& table);
+    // The table on whichever store keeps it.
+    explicit KeysetCursor(StoreTable& table);
+    ~KeysetCursor();
+    KeysetCursor(const KeysetCursor&) = delete;
+    KeysetCursor& operator=(const KeysetCursor&) = delete;
 
-    // The table's columns each row carries, in this order; the order's terms
-    // must be among them.
-    void setColumns(std::vector<int> columns) { columns_ = std::move(columns); }
-    // The order: `terms`, then the rowid. `key` is the key they follow (its
-    // condition for optional keys applies and SQLite may seek on it), -1 when
-    // they follow none.
-    void setOrder(std::vector<CursorTerm> terms, int key);
-    void setConditions(std::vector<CursorCondition> conditions) { conditions_ = std::move(conditions); }
+    void setColumns(std::vector<int> columns) { query_.columns = std::move(columns); }
+    void setOrder(std::vector<CursorTerm> terms, int key)
+    {
+        query_.terms = std::move(terms);
+        query_.key = key;
+    }
+    void setConditions(std::vector<CursorCondition> conditions) { query_.conditions = std::move(conditions); }
 
     // Up to `limit` rows along the order (against it when not `forward`):
     // from the start, or after (From: at or after) the place `at`, which
@@ -70,24 +103,14 @@ public:
     // Every row within the conditions, in the order records were added.
     std::vector<std::int64_t> allRowids() const;
 
-    // What reading cost so far: rows read, and queries run.
-    std::int64_t rowsRead() const { return rowsRead_; }
-    std::int64_t queriesRun() const { return queriesRun_; }
+    std::int64_t rowsRead() const { return cost_.rowsRead; }
+    std::int64_t queriesRun() const { return cost_.queriesRun; }
 
 private:
-    std::vector<std::string> whereConditions(std::vector<SqlValue>& binds) const;
-    std::vector<std::string> resultColumns() const;
-    // Runs a page's queries (keysetSelects) in turn until `limit` rows came.
-    std::vector<Row> run(const std::vector<std::string>& sqls, const std::vector<SqlValue>& binds, int limit);
-
-    Database& db_;
-    TableSql& table_;
-    std::vector<int> columns_;
-    std::vector<CursorTerm> terms_;
-    int key_ = -1;
-    std::vector<CursorCondition> conditions_;
-    std::int64_t rowsRead_ = 0;
-    std::int64_t queriesRun_ = 0;
+    std::unique_ptr<StoreTable> local_;
+    StoreTable* table_;
+    CursorQuery query_;
+    CursorCost cost_;
 };
 
 }  // namespace vlk

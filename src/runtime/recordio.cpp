@@ -259,49 +259,93 @@ void storeSlotText(const ColumnSlot& slot, void* record, std::string_view value)
         storeSlotInteger(slot, record, std::strtoll(std::string(value).c_str(), nullptr, 10));
 }
 
+namespace {
+
+// Column `column` of the row into a slot of kind `Kind` at `at`, its range
+// held as storeSaturated() holds it.
+template <SlotKind Kind>
+inline void fillSlot(sqlite3_stmt* st, int column, void* at, std::uint8_t places)
+{
+    if constexpr (Kind == SlotKind::Text) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+        static_cast<std::string*>(at)->assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, column)));
+    } else if constexpr (Kind == SlotKind::Byte) {
+        *static_cast<std::uint8_t*>(at) =
+            static_cast<std::uint8_t>(std::clamp<std::int64_t>(sqlite3_column_int64(st, column), 0, 255));
+    } else if constexpr (Kind == SlotKind::Short) {
+        *static_cast<std::int16_t*>(at) =
+            static_cast<std::int16_t>(std::clamp<std::int64_t>(sqlite3_column_int64(st, column), -32768, 32767));
+    } else if constexpr (Kind == SlotKind::UShort) {
+        *static_cast<std::uint16_t*>(at) =
+            static_cast<std::uint16_t>(std::clamp<std::int64_t>(sqlite3_column_int64(st, column), 0, 65535));
+    } else if constexpr (Kind == SlotKind::Long) {
+        *static_cast<std::int32_t*>(at) = clamped32(sqlite3_column_int64(st, column));
+    } else if constexpr (Kind == SlotKind::ULong) {
+        *static_cast<std::uint32_t*>(at) = static_cast<std::uint32_t>(
+            std::clamp<std::int64_t>(sqlite3_column_int64(st, column), 0, std::numeric_limits<std::uint32_t>::max()));
+    } else if constexpr (Kind == SlotKind::Date) {
+        *static_cast<Date*>(at) = Date(clamped32(sqlite3_column_int64(st, column)));
+    } else if constexpr (Kind == SlotKind::Time) {
+        *static_cast<Time*>(at) = Time(clamped32(sqlite3_column_int64(st, column)));
+    } else if constexpr (Kind == SlotKind::Float) {
+        *static_cast<float*>(at) = static_cast<float>(sqlite3_column_double(st, column));
+    } else if constexpr (Kind == SlotKind::Double) {
+        *static_cast<double*>(at) = sqlite3_column_double(st, column);
+    } else {
+        static_assert(Kind == SlotKind::Decimal);
+        *static_cast<Decimal*>(at) = decimalOfStoredUnits(sqlite3_column_int64(st, column), places);
+    }
+}
+
+}  // namespace
+
 void readSlots(sqlite3_stmt* st, int first, std::span<const ColumnSlot> slots, void* record)
 {
-    // Every row of every read passes here: each column is read once and
-    // stored in its slot in the one switch, its range held as
-    // storeSaturated() holds it.
     char* base = static_cast<char*>(record);
     int column = first;
     for (const ColumnSlot& slot : slots) {
         void* at = base + slot.offset;
         switch (slot.kind) {
-        case SlotKind::Text: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-            static_cast<std::string*>(at)->assign(text ? text : "",
-                                                  static_cast<std::size_t>(sqlite3_column_bytes(st, column)));
-            break;
-        }
-        case SlotKind::Byte:
-            *static_cast<std::uint8_t*>(at) =
-                static_cast<std::uint8_t>(std::clamp<std::int64_t>(sqlite3_column_int64(st, column), 0, 255));
-            break;
-        case SlotKind::Short:
-            *static_cast<std::int16_t*>(at) =
-                static_cast<std::int16_t>(std::clamp<std::int64_t>(sqlite3_column_int64(st, column), -32768, 32767));
-            break;
-        case SlotKind::UShort:
-            *static_cast<std::uint16_t*>(at) =
-                static_cast<std::uint16_t>(std::clamp<std::int64_t>(sqlite3_column_int64(st, column), 0, 65535));
-            break;
-        case SlotKind::Long: *static_cast<std::int32_t*>(at) = clamped32(sqlite3_column_int64(st, column)); break;
-        case SlotKind::ULong:
-            *static_cast<std::uint32_t*>(at) = static_cast<std::uint32_t>(std::clamp<std::int64_t>(
-                sqlite3_column_int64(st, column), 0, std::numeric_limits<std::uint32_t>::max()));
-            break;
-        case SlotKind::Date: *static_cast<Date*>(at) = Date(clamped32(sqlite3_column_int64(st, column))); break;
-        case SlotKind::Time: *static_cast<Time*>(at) = Time(clamped32(sqlite3_column_int64(st, column))); break;
-        case SlotKind::Float: *static_cast<float*>(at) = static_cast<float>(sqlite3_column_double(st, column)); break;
-        case SlotKind::Double: *static_cast<double*>(at) = sqlite3_column_double(st, column); break;
-        case SlotKind::Decimal:
-            *static_cast<Decimal*>(at) = decimalOfStoredUnits(sqlite3_column_int64(st, column), slot.places);
-            break;
+        case SlotKind::Text: fillSlot<SlotKind::Text>(st, column, at, 0); break;
+        case SlotKind::Byte: fillSlot<SlotKind::Byte>(st, column, at, 0); break;
+        case SlotKind::Short: fillSlot<SlotKind::Short>(st, column, at, 0); break;
+        case SlotKind::UShort: fillSlot<SlotKind::UShort>(st, column, at, 0); break;
+        case SlotKind::Long: fillSlot<SlotKind::Long>(st, column, at, 0); break;
+        case SlotKind::ULong: fillSlot<SlotKind::ULong>(st, column, at, 0); break;
+        case SlotKind::Date: fillSlot<SlotKind::Date>(st, column, at, 0); break;
+        case SlotKind::Time: fillSlot<SlotKind::Time>(st, column, at, 0); break;
+        case SlotKind::Float: fillSlot<SlotKind::Float>(st, column, at, 0); break;
+        case SlotKind::Double: fillSlot<SlotKind::Double>(st, column, at, 0); break;
+        case SlotKind::Decimal: fillSlot<SlotKind::Decimal>(st, column, at, slot.places); break;
         }
         ++column;
     }
+}
+
+RowFill::RowFill(std::span<const ColumnSlot> slots)
+{
+    static_assert(static_cast<std::size_t>(SlotKind::Text) + 1 == std::tuple_size_v<decltype(ends_)>);
+    for (std::size_t kind = 0; kind < ends_.size(); ++kind) {
+        for (std::size_t c = 0; c < slots.size(); ++c)
+            if (static_cast<std::size_t>(slots[c].kind) == kind)
+                places_.push_back({static_cast<std::uint32_t>(c), slots[c].offset, slots[c].places});
+        ends_[kind] = static_cast<std::uint32_t>(places_.size());
+    }
+}
+
+void RowFill::read(sqlite3_stmt* st, int first, void* record) const
+{
+    // Every row of every read passes here: each kind's columns in a loop of
+    // their own, which the processor follows without a guess per column.
+    char* base = static_cast<char*>(record);
+    std::size_t i = 0;
+    const auto each = [&]<SlotKind Kind>() {
+        for (const std::size_t end = ends_[static_cast<std::size_t>(Kind)]; i < end; ++i) {
+            const Place& p = places_[i];
+            fillSlot<Kind>(st, first + static_cast<int>(p.column), base + p.offset, p.places);
+        }
+    };
+    forEachSlotKind(each);
 }
 
 void bindSlot(sqlite3_stmt* st, int index, const ColumnSlot& slot, const void* record)

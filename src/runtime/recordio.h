@@ -2,12 +2,14 @@
 // by-name access that reports and imports use.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "runtime/decimal.h"
 #include "runtime/picture.h"
@@ -64,6 +66,43 @@ ColumnSlot columnSlot(const TableDecl& decl, const void* sample, int field, int 
 // of more digits than any decimal holds reads as the largest decimal of its
 // sign: shown as # fill, refused when written back.
 void readSlots(sqlite3_stmt* st, int first, std::span<const ColumnSlot> slots, void* record);
+// Calls `f.template operator()<Kind>()` for every kind of slot, in the
+// order of SlotKind: a pass over a table's slots grouped by kind.
+template <class F>
+void forEachSlotKind(F&& f)
+{
+    f.template operator()<SlotKind::Byte>();
+    f.template operator()<SlotKind::Short>();
+    f.template operator()<SlotKind::UShort>();
+    f.template operator()<SlotKind::Long>();
+    f.template operator()<SlotKind::ULong>();
+    f.template operator()<SlotKind::Date>();
+    f.template operator()<SlotKind::Time>();
+    f.template operator()<SlotKind::Float>();
+    f.template operator()<SlotKind::Double>();
+    f.template operator()<SlotKind::Decimal>();
+    f.template operator()<SlotKind::Text>();
+}
+// A table's slots in the order a row fills them fastest: the columns of each
+// kind of slot together, so that a record is filled in one loop per kind
+// instead of a decision per column. Made once per table; a row fills a
+// record with the values readSlots() gives it.
+class RowFill {
+public:
+    RowFill() = default;
+    explicit RowFill(std::span<const ColumnSlot> slots);
+    // The columns from `first` on into `record`, as readSlots() reads them.
+    void read(sqlite3_stmt* st, int first, void* record) const;
+
+private:
+    struct Place {
+        std::uint32_t column;   // counted from the first column read
+        std::uint32_t offset;
+        std::uint8_t places;
+    };
+    std::vector<Place> places_;   // by kind, in SlotKind order; in column order within a kind
+    std::array<std::uint32_t, 11> ends_{};   // where each kind's places end
+};
 // The text is bound in place, so `record` must stand unchanged until the
 // statement has been stepped.
 void bindSlot(sqlite3_stmt* st, int index, const ColumnSlot& slot, const void* record);

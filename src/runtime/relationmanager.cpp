@@ -1,7 +1,5 @@
 #include "runtime/relationmanager.h"
 
-#include <sqlite3.h>
-
 #include <string>
 #include <vector>
 
@@ -84,7 +82,7 @@ int RelationManager::updateChecked(void* asRead)
     if (!scope.reportUnlessStarted(context_.errors(), decl_.main().label)) return ErrorCode::IsLocked;
     int rc = asRead ? table().unchangedSinceRead(asRead, true) : ErrorCode::None;
     if (rc == ErrorCode::None) rc = applyUpdate(0);
-    if (rc == ErrorCode::None && scope.commit() != SQLITE_OK) {
+    if (rc == ErrorCode::None && scope.commit() != 0) {
         rc = ErrorCode::IsLocked;
         refuse(context_.errors(), Msg::AbortTransaction, decl_.main().label, {}, scope.errorText());
     }
@@ -160,7 +158,7 @@ int RelationManager::remove(bool confirm)
             if (rc != ErrorCode::None) {
                 failure = ErrorManager::lastError().text;
                 if (failure.empty()) failure = "Error " + std::to_string(rc);
-            } else if (scope.commit() != SQLITE_OK) {
+            } else if (scope.commit() != 0) {
                 rc = ErrorCode::IsLocked;
                 failure = scope.errorText();
             }

@@ -20,6 +20,15 @@
 //
 // Each database (schema "main", then "prg") is upgraded in one transaction
 // of its own: all of it or nothing. A second run finds nothing to do.
+//
+// On a database server the same holds for each schema the declarations'
+// locations name on the connection (the data set's first), read from the
+// server's catalogue: a table is altered in place rather than rebuilt (a
+// column the declaration adds is added with its default, one it no longer
+// has is dropped, one of another kind is converted as a cast on the data
+// folder's database converts it, one that allows NULL gets its default and
+// NOT NULL), and each index is compared with the one its key makes, as the
+// server itself writes both out.
 #pragma once
 
 #include <span>
@@ -32,6 +41,7 @@
 namespace vlk {
 
 class Database;
+class ServerConnection;
 
 enum class NarrowedText { Refuse, Cut };
 
@@ -61,15 +71,15 @@ struct TextNarrowing {
 };
 
 struct TableChange {
-    enum class Kind { Renamed, Created, Rebuilt, IndexesChanged };
+    enum class Kind { Renamed, Created, Rebuilt, Altered, IndexesChanged };
     Kind kind = Kind::Created;
     std::string schema;
     std::string table;
     std::string renamedFrom;                 // Renamed
     long long rowsCopied = 0;                // Rebuilt
-    std::vector<std::string> addedColumns;   // Rebuilt
-    std::vector<std::string> droppedColumns; // Rebuilt: their values are gone
-    std::vector<std::string> retypedColumns; // Rebuilt: values cast to the new kind
+    std::vector<std::string> addedColumns;   // Rebuilt, Altered
+    std::vector<std::string> droppedColumns; // Rebuilt, Altered: their values are gone
+    std::vector<std::string> retypedColumns; // Rebuilt, Altered: values cast to the new kind
     int indexesCreated = 0;
     int indexesDropped = 0;
 };
@@ -88,6 +98,8 @@ struct SchemaUpgradeReport {
 };
 
 SchemaUpgradeReport upgradeSchema(Database& db, std::span<const TableDecl* const> decls,
+                                  const SchemaUpgradeOptions& options = {});
+SchemaUpgradeReport upgradeSchema(ServerConnection& conn, std::span<const TableDecl* const> decls,
                                   const SchemaUpgradeOptions& options = {});
 
 }  // namespace vlk

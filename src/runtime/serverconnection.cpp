@@ -1,13 +1,18 @@
 #include "runtime/serverconnection.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include "runtime/servertable.h"
+#include "runtime/syncwatch.h"
 #include "runtime/tablesql.h"
+#include "runtime/writerqueue.h"
 
 namespace vlk {
 namespace {
@@ -18,6 +23,11 @@ namespace {
 constexpr int kLockClass = 0x564c4b31;
 
 constexpr std::string_view kWorkPrefix = "vlk_work_";
+
+// The schemas whose locks the transactions of this thread's connections
+// hold, by server, database and schema: a connection that would wait for a
+// lock another connection of its own thread holds would wait for ever.
+thread_local std::multiset<std::string> tHeldHere;
 
 // What every session of the program asks of the server: a workstation that
 // vanished (its network gone) is noticed within a minute or two, and one that
@@ -151,6 +161,8 @@ std::unique_ptr<ServerConnection> ServerConnection::open(const ServerAddress& ad
 
 ServerConnection::~ServerConnection()
 {
+    // Closing ends an open transaction with its locks.
+    letGoOfLocks();
     tables_.clear();
     if (conn_) PQfinish(conn_);
 }
@@ -223,9 +235,12 @@ bool ServerConnection::run(std::size_t statement, const std::vector<SqlValue>& b
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         error_ = messageOf(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn_));
+        const char* state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
+        sqlState_ = state ? state : "";
         if (lost()) failed("query");
         return false;
     }
+    sqlState_.clear();
     changes_ = std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
     if (row)
         for (int i = 0, n = PQntuples(r.get()); i < n; ++i) row(ServerRow(r.get(), i));
@@ -305,6 +320,18 @@ ServerTable& ServerConnection::table(const TableDecl& decl, int workInstance)
     return *slot;
 }
 
+void ServerConnection::dropWorkInstance(int workInstance)
+{
+    for (auto it = tables_.begin(); it != tables_.end();) {
+        if (it->first.second != workInstance) {
+            ++it;
+            continue;
+        }
+        exec("DROP TABLE IF EXISTS " + it->second->qualifiedName());
+        it = tables_.erase(it);
+    }
+}
+
 bool ServerConnection::createTables(std::span<const TableDecl* const> decls)
 {
     const auto rows = query("SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
@@ -379,21 +406,116 @@ bool ServerConnection::begin(Writes writes)
         return true;
     }
     if (!exec("BEGIN")) return false;
-    if (writes == Writes::DataSet) {
-        // Held to the transaction's end: the next writer of this data set
-        // waits here, however long this one takes.
-        const auto locked = query("SELECT pg_advisory_xact_lock(" + std::to_string(kLockClass)
-                                      + ", n.oid::int4) FROM pg_namespace n WHERE n.nspname = $1",
-                                  {address_.schema});
-        if (!locked || locked->size() != 1) {
-            if (locked) error_ = "the data set's schema " + address_.schema + " does not exist on the server";
-            const std::string why = error_;
-            exec("ROLLBACK");
-            error_ = why;
-            return false;
+    depth_ = 1;
+    // Held to the transaction's end: the next writer of this data set
+    // waits here, however long this one takes.
+    if (writes == Writes::DataSet && !lockForWriting(address_.schema)) {
+        const std::string why = error_;
+        exec("ROLLBACK");
+        depth_ = 0;
+        letGoOfLocks();
+        error_ = why;
+        return false;
+    }
+    return true;
+}
+
+bool ServerConnection::waitTelling(const std::string& sql, const std::string& value, const WriterWaitHook& hook)
+{
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    using std::chrono::steady_clock;
+    const auto st = statement(sql);
+    if (!st) return false;
+    const char* values[] = {value.c_str()};
+    if (!PQsendQueryPrepared(conn_, names_[*st].c_str(), 1, values, nullptr, nullptr, 0)) return failed("lock");
+    const auto start = steady_clock::now();
+    WriterWait wait;
+    bool told = false;
+    bool cancelled = false;
+    while (PQisBusy(conn_)) {
+        const auto waited = duration_cast<milliseconds>(steady_clock::now() - start);
+        const auto next = waited < WriterQueue::kFirstTold ? WriterQueue::kFirstTold - waited : WriterQueue::kToldEvery;
+        pollfd ready{PQsocket(conn_), POLLIN, 0};
+        const int n = ::poll(&ready, 1, static_cast<int>(next.count()));
+        if (n < 0 && errno != EINTR) break;
+        if (n > 0 && !PQconsumeInput(conn_)) break;
+        if (!PQisBusy(conn_)) break;
+        if (cancelled || steady_clock::now() - start < WriterQueue::kFirstTold) continue;
+        // Who holds the lock is not known here: the connection is busy waiting.
+        wait.waited = duration_cast<milliseconds>(steady_clock::now() - start);
+        told = true;
+        if (WriterQueue::tell(hook, wait) != WaitAnswer::Cancel) continue;
+        // The server ends the statement, and with it the transaction.
+        cancelled = true;
+        if (PGcancel* cancel = PQgetCancel(conn_)) {
+            char why[256];
+            PQcancel(cancel, why, sizeof why);
+            PQfreeCancel(cancel);
         }
     }
-    depth_ = 1;
+    // Every result read, so that the connection takes statements again.
+    bool ok = true;
+    while (PGresult* r = PQgetResult(conn_)) {
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            ok = false;
+            error_ = messageOf(PQresultErrorMessage(r));
+        }
+        PQclear(r);
+    }
+    if (told) {
+        wait.over = true;
+        WriterQueue::tell(hook, wait);
+    }
+    // Cancelled, even as the lock came: nothing may be written.
+    if (cancelled) {
+        error_ = std::string(WaitCancelledText);
+        return false;
+    }
+    if (!ok && lost()) failed("lock");
+    return ok;
+}
+
+std::string ServerConnection::lockName(const std::string& schema) const
+{
+    return address_.host + '\n' + std::to_string(address_.port) + '\n' + address_.database + '\n' + schema;
+}
+
+void ServerConnection::letGoOfLocks()
+{
+    for (const std::string& schema : locked_)
+        if (const auto it = tHeldHere.find(lockName(schema)); it != tHeldHere.end()) tHeldHere.erase(it);
+    locked_.clear();
+}
+
+bool ServerConnection::lockForWriting(const std::string& schema)
+{
+    if (depth_ == 0 || locked_.contains(schema)) return true;
+    // As the data folder's store answers a writer whose turn its own thread
+    // holds through another connection.
+    if (tHeldHere.contains(lockName(schema))) {
+        error_ = "database is locked";
+        return false;
+    }
+    const std::string lock = std::to_string(kLockClass) + ", n.oid::int4) FROM pg_namespace n WHERE n.nspname = $1";
+    // A thread with a wait hook (the windows') is told of a long wait and
+    // may end it: the lock free is taken at once, otherwise waited for with
+    // the hook told. Without one the thread waits in place.
+    WriterWaitHook hook = WriterQueue::setWaitHook({});
+    WriterQueue::setWaitHook(hook);
+    const auto locked = query(std::string(hook ? "SELECT pg_try_advisory_xact_lock(" : "SELECT pg_advisory_xact_lock(")
+                                  + lock,
+                              {schema});
+    if (!locked) return false;
+    if (locked->size() != 1) {
+        error_ = "the schema " + schema + " does not exist on the server";
+        return false;
+    }
+    if (hook && locked->front().front() == SqlValue(std::int64_t{0})
+        && !waitTelling("SELECT pg_advisory_xact_lock(" + lock, schema, hook))
+        return false;
+    locked_.insert(schema);
+    tHeldHere.insert(lockName(schema));
     return true;
 }
 
@@ -419,27 +541,61 @@ bool ServerConnection::commit()
         --depth_;
         return true;
     }
+    // A watch counts a commit that waits for the server's log: one of a
+    // transaction the server numbered, which it does at its first write.
+    SyncWatch* const watch = SyncWatch::standing();
+    bool waits = false;
+    if (watch) {
+        const auto numbered = query("SELECT (pg_current_xact_id_if_assigned() IS NOT NULL)::int");
+        waits = numbered && !numbered->empty() && numbered->front().front() == SqlValue(std::int64_t{1});
+    }
     depth_ = 0;
     const ResultPtr r(PQexec(conn_, "COMMIT"));
+    letGoOfLocks();
     if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
         error_ = messageOf(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn_));
         if (lost()) failed("commit");
+        tookBack();
         return false;
     }
     // A transaction a failed statement ended answers a commit with its rollback.
     if (std::strcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0) {
         error_ = "the transaction was rolled back after a statement in it failed";
+        tookBack();
         return false;
     }
+    if (waits) watch->countSync();
     return true;
+}
+
+bool ServerConnection::guarded(const std::function<bool()>& write)
+{
+    if (depth_ == 0) return write();
+    if (!exec("SAVEPOINT vlk_write")) return false;
+    if (write()) return exec("RELEASE SAVEPOINT vlk_write");
+    const std::string why = error_;
+    const std::string state = sqlState_;
+    exec("ROLLBACK TO SAVEPOINT vlk_write");
+    exec("RELEASE SAVEPOINT vlk_write");
+    error_ = why;
+    sqlState_ = state;
+    return false;
+}
+
+void ServerConnection::tookBack()
+{
+    ++rollbacks_;
+    for (auto& entry : tables_) entry.second->forgetCreated();
 }
 
 void ServerConnection::rollback()
 {
     if (depth_ == 0) return;
+    tookBack();
     const std::string why = error_;
     if (depth_ == 1) {
         exec("ROLLBACK");
+        letGoOfLocks();
     } else {
         const std::string name = "vlk" + std::to_string(depth_ - 1);
         exec("ROLLBACK TO " + name);

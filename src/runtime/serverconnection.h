@@ -44,6 +44,8 @@ struct pg_result;
 namespace vlk {
 
 class ServerTable;
+struct WriterWait;
+enum class WaitAnswer;
 
 // One row of a statement's result, read in place.
 class ServerRow {
@@ -112,6 +114,16 @@ public:
              const std::function<void(const ServerRow&)>& row = {});
     // The rows the last statement run through query() changed.
     std::int64_t changes() const { return changes_; }
+    // Runs `write` (statements that may fail, as a unique key refused) so
+    // that its failure leaves an open transaction as it was: the server
+    // would otherwise refuse everything after it until the rollback. Its
+    // answer, with errorText() as it failed.
+    bool guarded(const std::function<bool()>& write);
+    // The last statement failed because a unique key holds its values.
+    bool refusedAsDuplicate() const { return sqlState_ == "23505"; }
+    // Counts the rollbacks of this connection, a commit that failed among
+    // them: after one, nothing read of any table may be as stored.
+    std::uint64_t rollbackCount() const { return rollbacks_; }
     // Runs SQL made only of the program's own names, without values or results.
     bool exec(std::string_view sql);
     std::string errorText() const { return error_; }
@@ -129,6 +141,15 @@ public:
     bool commit();
     void rollback();
     int transactionDepth() const { return depth_; }
+    // Takes the lock of `schema` (the data set's, the program's or the run's
+    // work schema) for the rest of the open transaction, waiting for the
+    // writer that holds it, as the data folder's store locks the database a
+    // transaction writes before it reads what it writes back: numbers taken
+    // as highest + 1 stay unique among the data sets sharing the program's
+    // schema, and among the connections of a run sharing its work tables.
+    // A transaction of the data set holds its own from the begin; nothing
+    // is taken outside a transaction.
+    bool lockForWriting(const std::string& schema);
     // A read-only transaction that sees one snapshot of every table until it
     // ends (rollback()): what a backup or a copy reads. Outside any other.
     bool beginSnapshot();
@@ -137,6 +158,8 @@ public:
     // on this connection, made on first use, as Database::tableSql is on the
     // data folder's store.
     ServerTable& table(const TableDecl& decl, int workInstance = 0);
+    // Drops a window's own copies of the work tables as the window closes.
+    void dropWorkInstance(int workInstance);
     // Creates every table of the list (with its indexes) that is missing, in
     // one transaction. Which are missing is read first, so that opening a
     // complete data set takes no lock, and one whose only missing tables are
@@ -153,6 +176,16 @@ private:
     // The result of one statement; keeps the connection's error text.
     struct Result;
     bool failed(const char* what);
+    // What a rollback takes back: the tables it may have made, and every
+    // record read as stored.
+    void tookBack();
+    // Runs `sql` (one bound value), a wait for a lock, telling `hook` as the
+    // writer queue tells it and ending the wait when it says so (errorText()
+    // is then WaitCancelledText).
+    bool waitTelling(const std::string& sql, const std::string& value, const std::function<WaitAnswer(const WriterWait&)>& hook);
+    // The open transaction's locks are let go (its end).
+    void letGoOfLocks();
+    std::string lockName(const std::string& schema) const;
 
     pg_conn* conn_ = nullptr;
     ServerAddress address_;
@@ -160,7 +193,10 @@ private:
     std::unordered_map<std::string, std::size_t> prepared_;   // SQL -> statement number
     std::vector<std::string> names_;                          // statement number -> name on the server
     std::string error_;
+    std::string sqlState_;   // of the last statement that failed
     std::int64_t changes_ = 0;
+    std::uint64_t rollbacks_ = 0;
+    std::set<std::string> locked_;   // the schemas the open transaction has locked
     int depth_ = 0;
     std::uint32_t workRun_ = 0;
     bool userTablesInData_ = false;

@@ -4,10 +4,12 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "runtime/fixedstring.h"
 #include "runtime/serverconnection.h"
 #include "runtime/slotstore.h"
+#include "runtime/tablescan.h"
 
 namespace vlk {
 namespace {
@@ -123,17 +125,18 @@ bool ServerTable::create()
     return std::all_of(statements.begin(), statements.end(), [&](const std::string& sql) { return conn_.exec(sql); });
 }
 
+SqlValue ServerTable::columnValue(const void* record, std::size_t column) const
+{
+    const Column& c = columns_[column];
+    if (c.field >= 0) return elementSqlValue(decl_, record, c.field, c.element);
+    return std::string(clip(*static_cast<const std::string*>(decl_.memoAddress(const_cast<void*>(record), c.element))));
+}
+
 std::vector<SqlValue> ServerTable::rowValues(const void* record) const
 {
     std::vector<SqlValue> values;
     values.reserve(columns_.size());
-    for (const Column& c : columns_) {
-        if (c.field >= 0)
-            values.push_back(elementSqlValue(decl_, record, c.field, c.element));
-        else
-            values.emplace_back(std::string(clip(*static_cast<const std::string*>(
-                decl_.memoAddress(const_cast<void*>(record), c.element)))));
-    }
+    for (std::size_t i = 0; i < columns_.size(); ++i) values.push_back(columnValue(record, i));
     return values;
 }
 
@@ -182,6 +185,7 @@ std::optional<std::int64_t> ServerTable::insert(const void* record)
     std::int64_t rowid = 0;
     if (!st || !conn_.run(st->front(), rowValues(record), [&](const ServerRow& r) { rowid = r.integer(0); }))
         return std::nullopt;
+    if (rowid != 0) noteWrite();
     return rowid;
 }
 
@@ -221,6 +225,7 @@ bool ServerTable::insertBlock(std::span<const void* const> records)
         for (std::size_t r = 0; r < rows; ++r)
             for (SqlValue& v : rowValues(records[done + r])) binds.push_back(std::move(v));
         if (!conn_.run(st->front(), binds)) return false;
+        noteWrite();
         done += rows;
     }
     return true;
@@ -403,7 +408,9 @@ StoreOutcome ServerTable::fetchByKey(int key, void* record, std::int64_t* rowid)
 
 StoreOutcome ServerTable::removeAll()
 {
-    return conn_.exec("DELETE FROM " + qualified_) ? StoreOutcome::Done : StoreOutcome::Failed;
+    if (!conn_.exec("DELETE FROM " + qualified_)) return StoreOutcome::Failed;
+    noteWrite();
+    return StoreOutcome::Done;
 }
 
 StoreOutcome ServerTable::readEach(bool all, int key, const std::vector<SqlValue>& values, void* record,
@@ -445,7 +452,9 @@ bool ServerTable::update(std::int64_t rowid, const void* record)
 {
     std::vector<SqlValue> binds = rowValues(record);
     binds.emplace_back(rowid);
-    return conn_.query(updateSql(false), binds) && conn_.changes() == 1;
+    if (!conn_.query(updateSql(false), binds) || conn_.changes() != 1) return false;
+    noteWrite();
+    return true;
 }
 
 ServerTable::Unchanged ServerTable::updateIfUnchanged(std::int64_t rowid, const void* record, void* asRead)
@@ -455,6 +464,7 @@ ServerTable::Unchanged ServerTable::updateIfUnchanged(std::int64_t rowid, const 
     for (SqlValue& v : rowValues(asRead)) binds.push_back(std::move(v));
     if (!conn_.query(updateSql(true), binds)) return Unchanged::Failed;
     if (conn_.changes() == 1) {
+        noteWrite();
         decl_.copyRecord(asRead, record);
         return Unchanged::Written;
     }
@@ -464,7 +474,9 @@ ServerTable::Unchanged ServerTable::updateIfUnchanged(std::int64_t rowid, const 
 StoreOutcome ServerTable::remove(std::int64_t rowid)
 {
     if (!conn_.query("DELETE FROM " + qualified_ + " WHERE " + kRowid + " = $1", {rowid})) return StoreOutcome::Failed;
-    return conn_.changes() == 1 ? StoreOutcome::Done : StoreOutcome::NoRecord;
+    if (conn_.changes() != 1) return StoreOutcome::NoRecord;
+    noteWrite();
+    return StoreOutcome::Done;
 }
 
 std::optional<std::int64_t> ServerTable::count()
@@ -476,8 +488,19 @@ std::optional<std::int64_t> ServerTable::count()
 
 StoreOutcome ServerTable::read(std::int64_t rowid, void* record)
 {
-    const auto* st = prepared(statementId(Op::Read), [&] {
-        return std::vector<std::string>{"SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + kRowid + " = $1"};
+    return readRecord(Op::Read, rowid, record);
+}
+
+StoreOutcome ServerTable::readForWriting(std::int64_t rowid, void* into)
+{
+    return readRecord(Op::ReadForWriting, rowid, into);
+}
+
+StoreOutcome ServerTable::readRecord(Op op, std::int64_t rowid, void* record)
+{
+    const auto* st = prepared(statementId(op), [&] {
+        return std::vector<std::string>{"SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + kRowid + " = $1"
+                                        + (op == Op::ReadForWriting ? " FOR UPDATE" : "")};
     });
     bool found = false;
     if (!st || !conn_.run(st->front(), {rowid}, [&](const ServerRow& r) {
@@ -486,6 +509,89 @@ StoreOutcome ServerTable::read(std::int64_t rowid, void* record)
         }))
         return StoreOutcome::Failed;
     return found ? StoreOutcome::Done : StoreOutcome::NoRecord;
+}
+
+StoreOutcome ServerTable::lockForWriting()
+{
+    return conn_.lockForWriting(schema_) ? StoreOutcome::Done : StoreOutcome::Failed;
+}
+
+std::uint64_t ServerTable::writeStamp() const
+{
+    return writes_ + conn_.rollbackCount();
+}
+
+bool ServerTable::ensureCreated()
+{
+    if (created_) return true;
+    // What is there is read first: making an index that is there already
+    // would still lock the table against other users' writes.
+    const auto rows = conn_.query("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                  "WHERE n.nspname = $1 AND c.relkind IN ('r', 'i') AND left(c.relname, length($2)) = $2",
+                                  {schema_, name_});
+    if (!rows) return false;
+    std::set<std::string> present;
+    for (const SqlRow& row : *rows) present.insert(std::get<std::string>(row.front()));
+    const std::vector<std::string> names = objectNames();
+    if (std::all_of(names.begin(), names.end(), [&](const std::string& n) { return present.contains(n); })) {
+        created_ = true;
+        return true;
+    }
+    if (!conn_.begin(decl_.location == Location::Work ? Writes::WorkOnly : Writes::DataSet)) return false;
+    if (!create()) {
+        conn_.rollback();
+        return false;
+    }
+    if (!conn_.commit()) return false;
+    created_ = true;
+    return true;
+}
+
+StoreOutcome ServerTable::insert(const void* record, std::int64_t* rowid)
+{
+    const auto given = insert(record);
+    if (!given) return StoreOutcome::Failed;
+    if (*given == 0) return StoreOutcome::Duplicate;
+    *rowid = *given;
+    return StoreOutcome::Done;
+}
+
+StoreOutcome ServerTable::update(std::int64_t rowid, const void* record, std::vector<int>& changed)
+{
+    // Each set of columns a change writes is a statement of its own; a table
+    // changed in more ways than a few forms and batches write takes the
+    // whole row again rather than keep ever more statements.
+    constexpr std::size_t kMostShapes = 64;
+    std::string shape;
+    for (const int c : changed) shape.append(reinterpret_cast<const char*>(&c), sizeof c);
+    std::optional<std::size_t> st;
+    if (const auto it = updates_.find(shape); it != updates_.end()) {
+        st = it->second;
+    } else if (updates_.size() < kMostShapes) {
+        std::string sets;
+        for (std::size_t i = 0; i < changed.size(); ++i)
+            sets += (i ? ", " : "") + sqlName(columns_[static_cast<std::size_t>(changed[i])].name) + " = "
+                    + parameter(static_cast<int>(i) + 1);
+        st = conn_.statement("UPDATE " + qualified_ + " SET " + sets + " WHERE " + kRowid + " = "
+                             + parameter(static_cast<int>(changed.size()) + 1));
+        if (st) updates_.emplace(std::move(shape), *st);
+    }
+    if (!st) {
+        const auto* whole = prepared(statementId(Op::Update), [&] { return std::vector<std::string>{updateSql(false)}; });
+        if (!whole) return StoreOutcome::Failed;
+        st = whole->front();
+        changed.resize(columns_.size());
+        for (std::size_t i = 0; i < changed.size(); ++i) changed[i] = static_cast<int>(i);
+    }
+    std::vector<SqlValue> binds;
+    binds.reserve(changed.size() + 1);
+    for (const int c : changed) binds.push_back(columnValue(record, static_cast<std::size_t>(c)));
+    binds.emplace_back(rowid);
+    if (!conn_.guarded([&] { return conn_.run(*st, binds); }))
+        return conn_.refusedAsDuplicate() ? StoreOutcome::Duplicate : StoreOutcome::Failed;
+    if (conn_.changes() == 0) return StoreOutcome::NoRecord;
+    noteWrite();
+    return StoreOutcome::Done;
 }
 
 std::optional<std::int64_t> ServerTable::maxOfKeyLast(int key, const void* record)
@@ -646,6 +752,230 @@ int ServerTable::walkPage(int key, bool forward, const std::vector<SqlValue>& fi
         if (!ran) return -1;
     }
     return count;
+}
+
+}  // namespace vlk
+
+// The cursor's reads.
+
+namespace vlk {
+namespace {
+
+std::vector<SqlValue> conditionValues(const CursorQuery& query)
+{
+    std::vector<SqlValue> values;
+    values.reserve(query.conditions.size() + query.terms.size() + 2);
+    for (const CursorCondition& c : query.conditions) values.push_back(c.value);
+    return values;
+}
+
+}  // namespace
+
+std::string ServerTable::cursorColumn(int column) const
+{
+    const Column& c = columns_[static_cast<std::size_t>(column)];
+    return ordered(sqlName(c.name), c.kind == ColumnKind::Text);
+}
+
+std::string ServerTable::cursorBound(int number, ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Integer: return parameter(number) + "::bigint";
+    case ColumnKind::Real: return parameter(number) + "::double precision";
+    case ColumnKind::Text: break;
+    }
+    return boundAs(number, true);
+}
+
+std::vector<std::string> ServerTable::cursorConditions(const CursorQuery& query) const
+{
+    std::vector<std::string> conds;
+    int n = 0;
+    for (const CursorCondition& c : query.conditions) {
+        const int column = fieldColumn_[static_cast<std::size_t>(c.field)] + c.element;
+        conds.push_back(cursorColumn(column) + compareSql(c.op)
+                        + cursorBound(++n, columns_[static_cast<std::size_t>(column)].kind));
+    }
+    if (std::string optional = optionalCondition(query.key); !optional.empty()) conds.push_back(std::move(optional));
+    return conds;
+}
+
+std::string ServerTable::cursorSelect(const CursorQuery& query, const std::vector<std::string>& conditions) const
+{
+    std::string sql = "SELECT " + kRowid;
+    for (const int c : query.columns) sql += ", " + sqlName(columns_[static_cast<std::size_t>(c)].name);
+    sql += " FROM " + qualified_;
+    for (std::size_t i = 0; i < conditions.size(); ++i) sql += (i ? " AND " : " WHERE ") + conditions[i];
+    return sql;
+}
+
+std::vector<ServerTable::CursorOrderTerm> ServerTable::cursorTerms(const CursorQuery& query, bool forward) const
+{
+    std::vector<CursorOrderTerm> terms;
+    for (const CursorTerm& t : query.terms)
+        terms.push_back({cursorColumn(t.column), columns_[static_cast<std::size_t>(t.column)].kind, t.descending != forward});
+    terms.push_back({kRowid, ColumnKind::Integer, forward});
+    return terms;
+}
+
+std::size_t ServerTable::cursorSorted(const CursorQuery& query) const
+{
+    const std::size_t all = query.terms.size() + 1;
+    if (query.key < 0) return all;
+    const KeyDecl& k = decl_.keys[static_cast<std::size_t>(query.key)];
+    if (!k.unique() || query.terms.size() < k.components.size()) return all;
+    // An optional key's records left out of its index are left out of the
+    // query too (its condition), so the key's values tell every row apart.
+    for (std::size_t i = 0; i < k.components.size(); ++i)
+        if (query.terms[i].column != fieldColumn_[static_cast<std::size_t>(k.components[i].field)]) return all;
+    return k.components.size();
+}
+
+std::vector<ServerTable::CursorSql> ServerTable::cursorPageSql(const CursorQuery& query, bool forward,
+                                                               KeysetPosition position) const
+{
+    const std::vector<CursorOrderTerm> terms = cursorTerms(query, forward);
+    const std::vector<std::string> conds = cursorConditions(query);
+    const std::size_t sorted = cursorSorted(query);
+    std::string orderBy = " ORDER BY ";
+    for (std::size_t i = 0; i < sorted; ++i)
+        orderBy += (i ? ", " : "") + terms[i].column + (terms[i].ascending ? "" : " DESC");
+    const int first = static_cast<int>(query.conditions.size()) + 1;
+    const auto make = [&](const std::vector<std::string>& extra, std::size_t values) {
+        std::vector<std::string> all = conds;
+        all.insert(all.end(), extra.begin(), extra.end());
+        return CursorSql{cursorSelect(query, all) + orderBy + " LIMIT " + parameter(first + static_cast<int>(values)),
+                         values};
+    };
+    if (position == KeysetPosition::Start) return {make({}, 0)};
+    const bool inclusive = position == KeysetPosition::From;
+    const auto at = [&](std::size_t i) { return cursorBound(first + static_cast<int>(i), terms[i].kind); };
+    const bool uniform = std::all_of(terms.begin(), terms.end(),
+                                     [&](const CursorOrderTerm& t) { return t.ascending == terms.front().ascending; });
+    if (uniform) {
+        // One seek: the row of the terms after the position's row.
+        std::string lhs;
+        std::string rhs;
+        for (std::size_t i = 0; i < terms.size(); ++i) {
+            lhs += (i ? ", " : "") + terms[i].column;
+            rhs += (i ? ", " : "") + at(i);
+        }
+        const std::string op = std::string(terms.front().ascending ? " >" : " <") + (inclusive ? "= " : " ");
+        return {make({terms.size() == 1 ? lhs + op + rhs : "(" + lhs + ")" + op + "(" + rhs + ")"}, terms.size())};
+    }
+    // Each place the position can be left at: a query of its own along a
+    // key, deepest first, so that each seeks on its index; a disjunction in
+    // one query (a scan) for an order no index follows.
+    const auto after = [&](std::size_t i) {
+        std::string cond;
+        for (std::size_t j = 0; j < i; ++j) cond += terms[j].column + " = " + at(j) + " AND ";
+        const std::string op = std::string(terms[i].ascending ? " >" : " <")
+                               + (inclusive && i + 1 == terms.size() ? "= " : " ");
+        return cond + terms[i].column + op + at(i);
+    };
+    if (query.key < 0) {
+        std::string any;
+        for (std::size_t i = 0; i < terms.size(); ++i) any += (i ? " OR (" : "(") + after(i) + ")";
+        return {make({"(" + any + ")"}, terms.size())};
+    }
+    std::vector<CursorSql> out;
+    for (std::size_t i = terms.size(); i-- > 0;) out.push_back(make({after(i)}, i + 1));
+    return out;
+}
+
+bool ServerTable::cursorRun(const CursorQuery& query, const std::string& sql, const std::vector<SqlValue>& binds,
+                            std::vector<CursorRow>& out, CursorCost& cost)
+{
+    const auto st = conn_.statement(sql);
+    if (!st) return false;
+    ++cost.queriesRun;
+    return conn_.run(*st, binds, [&](const ServerRow& r) {
+        CursorRow row;
+        row.rowid = r.integer(0);
+        row.values.reserve(query.columns.size());
+        for (std::size_t i = 0; i < query.columns.size(); ++i) {
+            const int at = static_cast<int>(i) + 1;
+            switch (columns_[static_cast<std::size_t>(query.columns[i])].kind) {
+            case ColumnKind::Integer: row.values.emplace_back(r.integer(at)); break;
+            case ColumnKind::Real: row.values.emplace_back(r.real(at)); break;
+            case ColumnKind::Text: row.values.emplace_back(std::string(r.text(at))); break;
+            }
+        }
+        ++cost.rowsRead;
+        out.push_back(std::move(row));
+    });
+}
+
+std::vector<CursorRow> ServerTable::cursorPage(const CursorQuery& query, bool forward, KeysetPosition position,
+                                               const std::vector<SqlValue>& at, int limit, CursorCost& cost)
+{
+    std::vector<CursorRow> out;
+    // A position holds a value per term and the rowid.
+    if (position != KeysetPosition::Start && at.size() != query.terms.size() + 1) return out;
+    for (const CursorSql& q : cursorPageSql(query, forward, position)) {
+        if (static_cast<int>(out.size()) >= limit) break;
+        std::vector<SqlValue> binds = conditionValues(query);
+        binds.insert(binds.end(), at.begin(), at.begin() + static_cast<std::ptrdiff_t>(q.positionValues));
+        binds.emplace_back(std::int64_t{limit - static_cast<int>(out.size())});
+        if (!cursorRun(query, q.sql, binds, out, cost)) break;
+    }
+    return out;
+}
+
+std::optional<CursorRow> ServerTable::cursorLocate(const CursorQuery& query, int column, bool ascending,
+                                                   const SqlValue& value, CursorCost& cost)
+{
+    std::vector<std::string> conds = cursorConditions(query);
+    std::vector<SqlValue> binds = conditionValues(query);
+    binds.push_back(value);
+    conds.push_back(cursorColumn(column) + (ascending ? " >= " : " <= ")
+                    + cursorBound(static_cast<int>(binds.size()), columns_[static_cast<std::size_t>(column)].kind));
+    const std::vector<CursorOrderTerm> terms = cursorTerms(query, true);
+    std::string orderBy = " ORDER BY ";
+    for (std::size_t i = 0, n = cursorSorted(query); i < n; ++i)
+        orderBy += (i ? ", " : "") + terms[i].column + (terms[i].ascending ? "" : " DESC");
+    std::vector<CursorRow> out;
+    if (!cursorRun(query, cursorSelect(query, conds) + orderBy + " LIMIT 1", binds, out, cost) || out.empty())
+        return std::nullopt;
+    return std::move(out.front());
+}
+
+std::optional<CursorRow> ServerTable::cursorRow(const CursorQuery& query, std::int64_t rowid, CursorCost& cost)
+{
+    std::vector<std::string> conds = cursorConditions(query);
+    std::vector<SqlValue> binds = conditionValues(query);
+    binds.emplace_back(rowid);
+    conds.push_back(kRowid + " = " + cursorBound(static_cast<int>(binds.size()), ColumnKind::Integer));
+    std::vector<CursorRow> out;
+    if (!cursorRun(query, cursorSelect(query, conds), binds, out, cost) || out.empty()) return std::nullopt;
+    return std::move(out.front());
+}
+
+std::vector<std::int64_t> ServerTable::cursorRowids(const CursorQuery& query)
+{
+    std::string sql = "SELECT " + kRowid + " FROM " + qualified_;
+    const std::vector<std::string> conds = cursorConditions(query);
+    for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
+    std::vector<std::int64_t> out;
+    const auto st = conn_.statement(sql + " ORDER BY " + kRowid);
+    if (st) conn_.run(*st, conditionValues(query), [&](const ServerRow& r) { out.push_back(r.integer(0)); });
+    return out;
+}
+
+StoreOutcome ServerTable::scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
+                               std::string* why)
+{
+    std::string sql = "SELECT " + kRowid;
+    std::vector<ColumnSlot> slots;
+    for (const FieldId f : fields) {
+        const int column = fieldColumn_[static_cast<std::size_t>(f.index)];
+        sql += ", " + sqlName(columns_[static_cast<std::size_t>(column)].name);
+        slots.push_back(slots_[static_cast<std::size_t>(column)]);
+    }
+    const auto st = conn_.statement(sql + " FROM " + qualified_ + " ORDER BY " + kRowid);
+    if (st && conn_.run(*st, {}, [&](const ServerRow& r) { each(ScanRow(r, slots)); })) return StoreOutcome::Done;
+    if (why) *why = conn_.errorText();
+    return StoreOutcome::Failed;
 }
 
 }  // namespace vlk

@@ -43,8 +43,15 @@ public:
     // on the data folder's store: the label followed by "_" and the number.
     ServerTable(ServerConnection& conn, const TableDecl& decl, int workInstance = 0);
 
-    const std::string& qualifiedName() const { return qualified_; }
-    const std::vector<Column>& columns() const { return columns_; }
+    const std::string& qualifiedName() const override { return qualified_; }
+    const std::vector<Column>& columns() const override { return columns_; }
+    const std::vector<ColumnSlot>& columnSlots() const override { return slots_; }
+    // Reads which of the table and its indexes are missing and makes them,
+    // in a transaction of their own (a savepoint inside an open one).
+    bool ensureCreated() override;
+    // A rollback may have taken back what ensureCreated() made.
+    void forgetCreated() { created_ = false; }
+    bool inRunWorkStore() const override { return decl_.location == Location::Work; }
 
     // CREATE TABLE and CREATE INDEX statements.
     std::vector<std::string> createStatements() const;
@@ -57,6 +64,7 @@ public:
     // of another record holds its values (nothing written, and an open
     // transaction goes on); nullopt when it fails.
     std::optional<std::int64_t> insert(const void* record);
+    StoreOutcome insert(const void* record, std::int64_t* rowid) override;
     // Inserts the records in as few statements as their count allows (full
     // blocks of blockRows(), the rest in blocks of powers of two), as a
     // compile fills a work table, so that it waits for the server once per
@@ -74,6 +82,20 @@ public:
     std::optional<bool> duplicateOf(int key, const void* record, std::int64_t exceptRowid) override;
     // Writes the record over `rowid`; false when it fails or there is none.
     bool update(std::int64_t rowid, const void* record);
+    // The columns `changed` only, as the data folder's store writes them, so
+    // that what another user changed meanwhile in the others stays; a table
+    // changed in more ways than a few takes the whole row. A unique key of
+    // another record refused inside an open transaction leaves the
+    // transaction as it was (a savepoint of its own).
+    StoreOutcome update(std::int64_t rowid, const void* record, std::vector<int>& changed) override;
+    // The lock of the table's schema (ServerConnection::lockForWriting).
+    StoreOutcome lockForWriting() override;
+    // The stored row locked as well (FOR UPDATE): a single write elsewhere,
+    // which waits for no turn, cannot change it before this one is written.
+    StoreOutcome readForWriting(std::int64_t rowid, void* into) override;
+    // This table's writes on the connection, and the connection's rollbacks.
+    std::uint64_t writeStamp() const override;
+    void noteWrite() override { ++writes_; }
     // Writes the record over `rowid` only if the stored record still equals
     // `asRead` in every column, in one statement: Written, or ChangedByOther
     // with `asRead` replaced by the stored values, or Gone.
@@ -149,12 +171,16 @@ private:
     // holds the values bound after the rowid.
     std::string updateSql(bool unchanged) const;
     const Column& componentColumn(int key, int component) const;
+    SqlValue columnValue(const void* record, std::size_t column) const;
     std::vector<SqlValue> rowValues(const void* record) const;
     // A row whose columns are the rowid and then every column, into `record`.
     void readRow(const ServerRow& row, void* record) const;
     // The statements a table runs often, prepared once and kept by what
     // they do; nullptr when one does not compile.
-    enum class Op : std::uint8_t { Insert = 1, Read, Fetch, Walk, RowidsWhere, AllOfEach, FirstOfEach, InsertBlock };
+    enum class Op : std::uint8_t {
+        Insert = 1, Read, Fetch, Walk, RowidsWhere, AllOfEach, FirstOfEach, InsertBlock, Update, ReadForWriting
+    };
+    StoreOutcome readRecord(Op op, std::int64_t rowid, void* record);
     std::string keyOrder(int key, int fixed) const;
     // `position`: 0 from the start, 1 after a position, 2 from one on.
     static std::uint64_t statementId(Op op, int key = 0, bool forward = false, int fixed = 0, int position = 0);
@@ -170,6 +196,54 @@ private:
     std::string selectList_;
     std::vector<ColumnSlot> slots_;
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> statements_;
+    // The statement of each set of columns a change writes.
+    std::unordered_map<std::string, std::size_t> updates_;
+    std::uint64_t writes_ = 0;
+    bool created_ = false;
+
+    // A cursor's reads (runtime/keysetcursor.h): the order's text terms
+    // compare as the keys' components do, a key's order seeks on its index
+    // as a walk does (row values where every term runs one way, deepest
+    // first otherwise), and the rowid is left out of the sort where a whole
+    // unique key comes before it, since no two records tie there.
+public:
+    std::vector<CursorRow> cursorPage(const CursorQuery& query, bool forward, KeysetPosition position,
+                                      const std::vector<SqlValue>& at, int limit, CursorCost& cost) override;
+    std::optional<CursorRow> cursorLocate(const CursorQuery& query, int column, bool ascending, const SqlValue& value,
+                                          CursorCost& cost) override;
+    std::optional<CursorRow> cursorRow(const CursorQuery& query, std::int64_t rowid, CursorCost& cost) override;
+    std::vector<std::int64_t> cursorRowids(const CursorQuery& query) override;
+
+    // The queries of a page, run in turn until it is full: each binds the
+    // conditions' values ($1 on), then the first `positionValues` values of
+    // the position, then the rows still wanted.
+    struct CursorSql {
+        std::string sql;
+        std::size_t positionValues;
+    };
+    std::vector<CursorSql> cursorPageSql(const CursorQuery& query, bool forward, KeysetPosition position) const;
+
+    // A scan of the table (runtime/tablescan.h), one statement's rows.
+    StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
+                      std::string* why) override;
+
+private:
+    struct CursorOrderTerm {
+        std::string column;   // as the order compares it
+        ColumnKind kind;
+        bool ascending;
+    };
+    std::vector<CursorOrderTerm> cursorTerms(const CursorQuery& query, bool forward) const;
+    // How many of the terms the sort needs.
+    std::size_t cursorSorted(const CursorQuery& query) const;
+    std::string cursorColumn(int column) const;
+    static std::string cursorBound(int parameter, ColumnKind kind);
+    // The conditions, bound from $1 on, with the key's when it is optional.
+    std::vector<std::string> cursorConditions(const CursorQuery& query) const;
+    std::string cursorSelect(const CursorQuery& query, const std::vector<std::string>& conditions) const;
+    // Runs one query of the cursor, its rows added to `out`.
+    bool cursorRun(const CursorQuery& query, const std::string& sql, const std::vector<SqlValue>& binds,
+                   std::vector<CursorRow>& out, CursorCost& cost);
 };
 
 }  // namespace vlk

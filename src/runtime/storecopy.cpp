@@ -88,9 +88,12 @@ public:
     virtual std::optional<std::vector<SqlRow>> page(const TableDecl& decl, std::int64_t after) = 0;
     virtual bool beginSnapshot() = 0;
     virtual void endSnapshot() = 0;
-    // The table made where missing; false when it cannot be, or holds rows.
-    virtual bool prepare(const TableDecl& decl, std::string* why) = 0;
+    // The table made where missing; false when it cannot be, or holds rows
+    // that are not to be replaced.
+    virtual bool prepare(const TableDecl& decl, bool replace, std::string* why) = 0;
     virtual bool beginWrite() = 0;
+    // Every row of the table removed, inside the write.
+    virtual bool empty(const TableDecl& decl) = 0;
     virtual bool write(const TableDecl& decl, const SqlRow& row) = 0;
     virtual bool finish(const TableDecl&) { return true; }
     virtual bool commit() = 0;
@@ -116,18 +119,22 @@ public:
                              + " WHERE rowid > ?1 ORDER BY rowid LIMIT ?2",
                          {after, std::int64_t{kPageRows}});
     }
-    bool beginSnapshot() override { return (read_ = db_.beginRead()) != 0; }
+    // Inside a transaction of its own connection the source sees one
+    // state already: what that transaction holds.
+    bool beginSnapshot() override { return db_.transactionDepth() > 0 || (read_ = db_.beginRead()) != 0; }
     void endSnapshot() override { db_.endRead(read_); }
-    bool prepare(const TableDecl& decl, std::string* why) override
+    bool prepare(const TableDecl& decl, bool replace, std::string* why) override
     {
         const TableDecl* one[] = {&decl};
         if (!db_.createTables(one)) return *why = db_.errorText(), false;
+        if (replace) return true;
         const auto rows = db_.query("SELECT COUNT(*) FROM " + qualified(decl));
         if (!rows) return *why = db_.errorText(), false;
         if (rows->front().front() != SqlValue(std::int64_t{0})) return *why = "it holds records already", false;
         return true;
     }
     bool beginWrite() override { return db_.begin(Writes::DataSet) == SQLITE_OK; }
+    bool empty(const TableDecl& decl) override { return db_.exec("DELETE FROM " + qualified(decl)) == SQLITE_OK; }
     bool write(const TableDecl& decl, const SqlRow& row) override
     {
         std::string params;
@@ -162,15 +169,17 @@ public:
     }
     bool beginSnapshot() override { return conn_.beginSnapshot(); }
     void endSnapshot() override { conn_.rollback(); }
-    bool prepare(const TableDecl& decl, std::string* why) override
+    bool prepare(const TableDecl& decl, bool replace, std::string* why) override
     {
         if (!table(decl).create()) return *why = conn_.errorText(), false;
+        if (replace) return true;
         const auto rows = table(decl).count();
         if (!rows) return *why = conn_.errorText(), false;
         if (*rows != 0) return *why = "it holds records already", false;
         return true;
     }
     bool beginWrite() override { return conn_.begin(Writes::DataSet); }
+    bool empty(const TableDecl& decl) override { return conn_.exec("DELETE FROM " + qualified(decl)); }
     // Rows go a block at a time, so a copy over the network waits for the
     // server once per block rather than once per record.
     bool write(const TableDecl& decl, const SqlRow& row) override
@@ -261,7 +270,7 @@ std::optional<CopiedTable> checksumOn(Side& side, const TableDecl& decl)
 }
 
 bool copyTables(Side& from, Side& to, std::span<const TableDecl* const> decls, std::vector<CopiedTable>* copied,
-                std::string* error, const CopyProgress& progress)
+                std::string* error, const CopyProgress& progress, bool replace = false)
 {
     std::vector<const TableDecl*> tables;
     for (const TableDecl* d : decls)
@@ -271,7 +280,7 @@ bool copyTables(Side& from, Side& to, std::span<const TableDecl* const> decls, s
         return false;
     };
     for (const TableDecl* d : tables)
-        if (std::string why; !to.prepare(*d, &why)) return fail(d, why);
+        if (std::string why; !to.prepare(*d, replace, &why)) return fail(d, why);
     if (!from.beginSnapshot()) return fail(nullptr, "the source cannot be read: " + from.errorText());
     if (!to.beginWrite()) {
         from.endSnapshot();
@@ -284,6 +293,7 @@ bool copyTables(Side& from, Side& to, std::span<const TableDecl* const> decls, s
         return fail(d, why);
     };
     for (const TableDecl* d : tables) {
+        if (replace && !to.empty(*d)) return abandon(d, "its records cannot be removed: " + to.errorText());
         Checksum sum;
         bool cancelled = false;
         bool written = true;
@@ -320,6 +330,14 @@ bool copyToServer(Database& source, ServerConnection& target, std::span<const Ta
     LocalSide from(source);
     ServerSide to(target);
     return copyTables(from, to, decls, copied, error, progress);
+}
+
+bool replaceServerTables(Database& source, ServerConnection& target, std::span<const TableDecl* const> decls,
+                         std::vector<CopiedTable>* copied, std::string* error, const CopyProgress& progress)
+{
+    LocalSide from(source);
+    ServerSide to(target);
+    return copyTables(from, to, decls, copied, error, progress, true);
 }
 
 bool copyFromServer(ServerConnection& source, Database& target, std::span<const TableDecl* const> decls,

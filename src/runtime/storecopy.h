@@ -40,6 +40,11 @@ using CopyProgress = std::function<bool(std::string_view table, std::int64_t row
 
 bool copyToServer(Database& source, ServerConnection& target, std::span<const TableDecl* const> decls,
                   std::vector<CopiedTable>* copied, std::string* error, const CopyProgress& progress = {});
+// The same into tables of the server that may hold records: in the one
+// transaction each table is emptied and filled with the source's records
+// (a restore), compared as above before it commits.
+bool replaceServerTables(Database& source, ServerConnection& target, std::span<const TableDecl* const> decls,
+                         std::vector<CopiedTable>* copied, std::string* error, const CopyProgress& progress = {});
 bool copyFromServer(ServerConnection& source, Database& target, std::span<const TableDecl* const> decls,
                     std::vector<CopiedTable>* copied, std::string* error, const CopyProgress& progress = {});
 

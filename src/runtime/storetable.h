@@ -1,26 +1,31 @@
 // One table as the table manager reads and writes it, whichever store keeps
-// it: the data folder's database (LocalTable, over the table's TableSql) or,
-// to come, a database server (over its ServerTable). The table manager keeps
-// the buffers, positions, messages and write scopes; a StoreTable only runs
-// the table's statements. Runtime-internal.
+// it: the data folder's database (LocalTable, over the table's TableSql) or a
+// database server (ServerTable). The table manager keeps the buffers,
+// positions, messages and write scopes; a StoreTable only runs the table's
+// statements. Runtime-internal.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
+#include "runtime/keysetcursor.h"
 #include "runtime/recordio.h"
 #include "runtime/tablesql.h"
 
 namespace vlk {
 
 class Database;
+class ScanRow;
 class TableSql;
 
 enum class StoreOutcome : std::uint8_t {
     Done,
     NoRecord,   // no such record
+    Duplicate,  // a unique key of another record holds the values: nothing written
     Busy,       // another writer holds the table longer than the wait
     Failed,
 };
@@ -39,6 +44,39 @@ struct WalkPage {
 class StoreTable {
 public:
     virtual ~StoreTable() = default;
+
+    // The table as SQL names it on its store, its schema with it.
+    virtual const std::string& qualifiedName() const = 0;
+    // The table's columns in table order, and where each lives in a record.
+    virtual const std::vector<Column>& columns() const = 0;
+    virtual const std::vector<ColumnSlot>& columnSlots() const = 0;
+    // Makes the table and its indexes where they are missing; false when it
+    // cannot. Cheap once they are known to be there.
+    virtual bool ensureCreated() = 0;
+    // Whether the table lives apart from the data set, in the run's own work
+    // store: a single write there waits for nobody.
+    virtual bool inRunWorkStore() const = 0;
+
+    // Inserts the record: its rowid into `rowid`.
+    virtual StoreOutcome insert(const void* record, std::int64_t* rowid) = 0;
+    // Writes the columns numbered in `changed` (ascending) of `record` over
+    // the record `rowid`: NoRecord when it is gone. A store that writes more
+    // columns than asked widens `changed` to them. A write refused inside an
+    // open transaction leaves the transaction as it was.
+    virtual StoreOutcome update(std::int64_t rowid, const void* record, std::vector<int>& changed) = 0;
+    // Locks the table for writing within the open transaction before
+    // anything is read to be written back, so that a lock it cannot get is
+    // waited on as at a begin.
+    virtual StoreOutcome lockForWriting() = 0;
+    // The stored record `rowid`, read into `into` to be written over: from
+    // here to the end of the open transaction nobody else changes it.
+    virtual StoreOutcome readForWriting(std::int64_t rowid, void* into) = 0;
+    // Changes with every write of this table through the engine and every
+    // rollback of the connection: what was read of the table is as stored
+    // while it stays the same.
+    virtual std::uint64_t writeStamp() const = 0;
+    // A write of the table made past these operations (a block of inserts).
+    virtual void noteWrite() = 0;
 
     // The stored record `rowid`, read into `into` (a record of the table).
     virtual StoreOutcome read(std::int64_t rowid, void* into) = 0;
@@ -66,12 +104,45 @@ public:
     // Removes the record `rowid`: NoRecord when there is none.
     virtual StoreOutcome remove(std::int64_t rowid) = 0;
     virtual StoreOutcome removeAll() = 0;
+
+    // A cursor's reads (runtime/keysetcursor.h), each paying its queries
+    // and rows into `cost`: a page along the query's order, from the start
+    // or after (From: at or after) `at`, a value per term and then the rowid;
+    // the first row whose `column` is at or after `value` along the order
+    // (at or before it when not `ascending`); the row of `rowid` when within
+    // the conditions; and every rowid within them, in the order added. What
+    // cannot be read reads as no rows.
+    virtual std::vector<CursorRow> cursorPage(const CursorQuery& query, bool forward, KeysetPosition position,
+                                              const std::vector<SqlValue>& at, int limit, CursorCost& cost) = 0;
+    virtual std::optional<CursorRow> cursorLocate(const CursorQuery& query, int column, bool ascending,
+                                                  const SqlValue& value, CursorCost& cost) = 0;
+    virtual std::optional<CursorRow> cursorRow(const CursorQuery& query, std::int64_t rowid, CursorCost& cost) = 0;
+    virtual std::vector<std::int64_t> cursorRowids(const CursorQuery& query) = 0;
+
+    // Every record's `fields` (element 0 of each) after its rowid, in the
+    // order records were added, each handed to `each` (runtime/tablescan.h);
+    // Busy or Failed, with the store's text in `why`, when the table cannot
+    // be read to the end.
+    virtual StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
+                              std::string* why) = 0;
 };
 
 // The table in the data folder's databases.
 class LocalTable final : public StoreTable {
 public:
     LocalTable(Database& db, TableSql& sql) : db_(db), sql_(sql) {}
+
+    const std::string& qualifiedName() const override { return sql_.qualifiedName(); }
+    const std::vector<Column>& columns() const override { return sql_.columns(); }
+    const std::vector<ColumnSlot>& columnSlots() const override { return sql_.columnSlots(); }
+    bool ensureCreated() override;
+    bool inRunWorkStore() const override { return sql_.schema() == "wrk"; }
+    StoreOutcome insert(const void* record, std::int64_t* rowid) override;
+    StoreOutcome update(std::int64_t rowid, const void* record, std::vector<int>& changed) override;
+    StoreOutcome lockForWriting() override;
+    StoreOutcome readForWriting(std::int64_t rowid, void* into) override { return read(rowid, into); }
+    std::uint64_t writeStamp() const override { return sql_.writeStamp(); }
+    void noteWrite() override { sql_.noteWrite(); }
 
     StoreOutcome read(std::int64_t rowid, void* into) override;
     StoreOutcome fetchByKey(int key, void* record, std::int64_t* rowid) override;
@@ -84,6 +155,17 @@ public:
     std::optional<std::int64_t> count() override;
     StoreOutcome remove(std::int64_t rowid) override;
     StoreOutcome removeAll() override;
+
+    // In keysetcursor.cpp.
+    std::vector<CursorRow> cursorPage(const CursorQuery& query, bool forward, KeysetPosition position,
+                                      const std::vector<SqlValue>& at, int limit, CursorCost& cost) override;
+    std::optional<CursorRow> cursorLocate(const CursorQuery& query, int column, bool ascending, const SqlValue& value,
+                                          CursorCost& cost) override;
+    std::optional<CursorRow> cursorRow(const CursorQuery& query, std::int64_t rowid, CursorCost& cost) override;
+    std::vector<std::int64_t> cursorRowids(const CursorQuery& query) override;
+    // In tablescan.cpp.
+    StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
+                      std::string* why) override;
 
 private:
     Database& db_;

@@ -3,6 +3,16 @@
 #include <sqlite3.h>
 
 namespace vlk {
+namespace {
+
+std::atomic<SyncWatch*> gStanding{nullptr};
+
+}  // namespace
+
+SyncWatch* SyncWatch::standing()
+{
+    return gStanding.load();
+}
 
 struct SyncWatch::Layer {
     sqlite3_vfs vfs{};
@@ -154,10 +164,12 @@ SyncWatch::SyncWatch() : layer_(new Layer)
     v.xGetLastError = vfsLastError;
     v.xCurrentTimeInt64 = vfsCurrentTimeInt64;
     sqlite3_vfs_register(&v, 1);
+    gStanding = this;
 }
 
 SyncWatch::~SyncWatch()
 {
+    gStanding = nullptr;
     sqlite3_vfs_unregister(&layer_->vfs);
     delete layer_;
 }

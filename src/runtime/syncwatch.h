@@ -4,6 +4,13 @@
 // benchmark sets it up before it opens its databases; it is the default
 // file layer until it goes, and the connections opened meanwhile are
 // closed before it does.
+//
+// On a database server a commit waits for the server's log to reach its
+// disk once, whatever schemas the transaction wrote, and only when it wrote
+// at all (the server gave it a transaction number): each such commit of a
+// server connection counts as one sync while a watch stands. A server
+// transaction spans the program's tables and the data set alike, so it
+// never needs a super-journal.
 #pragma once
 
 #include <atomic>
@@ -29,6 +36,10 @@ public:
     void countSync() { ++syncs_; }
     void countSuperJournal() { ++superJournals_; }
     struct Layer;
+
+    // The watch that stands, if any: a server connection about to commit
+    // asks, and tells it of a commit that waits for the server's log.
+    static SyncWatch* standing();
 
 private:
     Layer* layer_;

@@ -36,17 +36,17 @@ struct StatementScope {
 // Compared column by column as stored, text with its case: a change of case
 // is a change. Values held alike are stored alike; only those held apart
 // are compared as they would be stored.
-bool sameColumn(const TableSql& sql, const TableDecl& decl, std::size_t i, const void* a, const void* b)
+bool sameColumn(const StoreTable& store, const TableDecl& decl, std::size_t i, const void* a, const void* b)
 {
-    if (sameInSlot(sql.columnSlots()[i], a, b)) return true;
-    const Column& c = sql.columns()[i];
+    if (sameInSlot(store.columnSlots()[i], a, b)) return true;
+    const Column& c = store.columns()[i];
     return c.field >= 0 && elementSqlValue(decl, a, c.field, c.element) == elementSqlValue(decl, b, c.field, c.element);
 }
 
-bool sameRow(const TableSql& sql, const TableDecl& decl, const void* a, const void* b)
+bool sameRow(const StoreTable& store, const TableDecl& decl, const void* a, const void* b)
 {
-    for (std::size_t i = 0; i < sql.columnSlots().size(); ++i)
-        if (!sameColumn(sql, decl, i, a, b)) return false;
+    for (std::size_t i = 0; i < store.columnSlots().size(); ++i)
+        if (!sameColumn(store, decl, i, a, b)) return false;
     return true;
 }
 
@@ -86,13 +86,63 @@ int errorCodeOf(StoreOutcome outcome)
     switch (outcome) {
     case StoreOutcome::Done: return ErrorCode::None;
     case StoreOutcome::NoRecord: return ErrorCode::NoRecord;
+    case StoreOutcome::Duplicate: return ErrorCode::DuplicateKey;
     case StoreOutcome::Busy: return ErrorCode::IsLocked;
     case StoreOutcome::Failed: break;
     }
     return ErrorCode::DataError;
 }
 
+// A write's step: a unique key already held is a duplicate, nothing written.
+StoreOutcome written(int rc)
+{
+    if (rc == SQLITE_DONE) return StoreOutcome::Done;
+    return (rc & 0xff) == SQLITE_CONSTRAINT ? StoreOutcome::Duplicate : stepped(rc);
+}
+
 }  // namespace
+
+bool LocalTable::ensureCreated()
+{
+    return sql_.ensureCreated();
+}
+
+StoreOutcome LocalTable::insert(const void* record, std::int64_t* rowid)
+{
+    sqlite3_stmt* st = sql_.insert();
+    if (!st) return StoreOutcome::Failed;
+    StatementScope scope{st};
+    sql_.bindRow(st, record);
+    if (const StoreOutcome outcome = written(sqlite3_step(st)); outcome != StoreOutcome::Done) return outcome;
+    *rowid = db_.lastInsertRowid();
+    sql_.noteWrite();
+    return StoreOutcome::Done;
+}
+
+StoreOutcome LocalTable::update(std::int64_t rowid, const void* record, std::vector<int>& changed)
+{
+    sqlite3_stmt* st = sql_.updateOf(changed);
+    if (!st) {
+        st = sql_.update();
+        changed.resize(sql_.columnSlots().size());
+        for (std::size_t i = 0; i < changed.size(); ++i) changed[i] = static_cast<int>(i);
+    }
+    if (!st) return StoreOutcome::Failed;
+    StatementScope scope{st};
+    for (std::size_t i = 0; i < changed.size(); ++i)
+        bindSlot(st, static_cast<int>(i) + 1, sql_.columnSlots()[static_cast<std::size_t>(changed[i])], record);
+    sqlite3_bind_int64(st, static_cast<int>(changed.size()) + 1, rowid);
+    if (const StoreOutcome outcome = written(sqlite3_step(st)); outcome != StoreOutcome::Done) return outcome;
+    if (db_.changes() == 0) return StoreOutcome::NoRecord;
+    sql_.noteWrite();
+    return StoreOutcome::Done;
+}
+
+StoreOutcome LocalTable::lockForWriting()
+{
+    const int rc = db_.lockForWriting(sql_.schema());
+    return rc == SQLITE_OK ? StoreOutcome::Done : stepped(rc);
+}
 
 StoreOutcome LocalTable::read(std::int64_t rowid, void* into)
 {
@@ -271,17 +321,10 @@ TableManager::TableManager(DataContext& context, const TableDecl& decl)
 
 TableManager::~TableManager() = default;
 
-TableSql& TableManager::sql()
-{
-    if (!sql_) sql_ = &context_.db().tableSql(decl_, context_.workInstanceFor(decl_));
-    sql_->ensureCreated();
-    return *sql_;
-}
-
 StoreTable& TableManager::store()
 {
-    TableSql& s = sql();
-    if (!store_) store_ = std::make_unique<LocalTable>(context_.db(), s);
+    if (!store_) store_ = &context_.db().storeTable(decl_, context_.workInstanceFor(decl_));
+    store_->ensureCreated();
     return *store_;
 }
 
@@ -418,7 +461,7 @@ WalkPosition TableManager::settledPosition() const
 
 int TableManager::fillBatch(bool forward)
 {
-    TableSql& s = sql();
+    StoreTable& s = store();
     if (positionRow_ >= 0) {
         position_ = settledPosition();
         positionRow_ = -1;
@@ -449,7 +492,7 @@ int TableManager::fillBatch(bool forward)
         batchRowids_[count] = rowid;
         return batch_[count++].get();
     };
-    if (store().walk(page, into) < 0) return -1;
+    if (s.walk(page, into) < 0) return -1;
     batchSize_ = count;
     batchLimit_ = limit;
     batchNext_ = 0;
@@ -477,14 +520,14 @@ void TableManager::keepAsRead()
     decl_.copyRecord(readCopy_.get(), record_.get());
     asRead_ = readCopy_.get();
     readRowid_ = rowid_;
-    readWrites_ = sql().writeStamp();
+    readWrites_ = store().writeStamp();
 }
 
 int TableManager::read(int step)
 {
     if (!position_.active) return ErrorCode::RecordNotAvailable;
     const bool forward = step > 0;
-    const bool batchUsable = batchForward_ == forward && batchWrites_ == sql().writeStamp();
+    const bool batchUsable = batchForward_ == forward && batchWrites_ == store().writeStamp();
     if (!batchUsable || batchNext_ >= batchSize_) {
         if (batchUsable && batchSize_ > 0 && batchAtEnd_) return ErrorCode::NoRecord;
         if (!batchUsable) batchSize_ = 0;
@@ -561,7 +604,7 @@ bool TableManager::beginOwn(std::optional<WriteScope>& own, bool numbering)
     db.endOpenRead();
     if (numbering)
         own.emplace(db, decl_.main().location == Location::Work ? Writes::WorkOnly : Writes::DataSet);
-    else if (db.transactionDepth() == 0 && sql().schema() != "wrk")
+    else if (db.transactionDepth() == 0 && !store().inRunWorkStore())
         own.emplace(db, Writes::SingleWrite);
     return !own || own->started();
 }
@@ -581,7 +624,7 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     if (!inserting && rowid_ == 0) return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "No current record");
     if (const std::string why = outsideItsScope(); !why.empty())
         return reportFailure(ErrorCode::DataError, failMessage, showErrors, why);
-    TableSql& s = sql();
+    StoreTable& s = store();
     if (std::size_t bad = 0; !normaliseRecord(s.columnSlots(), record_.get(), &bad)) {
         const int badField = s.columns()[bad].field;
         const std::string text = "The value of " + std::string(decl_.prefix) + ":"
@@ -589,7 +632,6 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
                                  + " is too large for the field";
         return reportFailure(ErrorCode::InvalidValue, failMessage, showErrors, text);
     }
-    Database& db = context_.db();
     bool autoNumbered = false;
     for (const KeyDecl& k : decl_.keys) autoNumbered = autoNumbered || (inserting && k.autoNumber);
     // Numbers taken as highest + 1 are taken inside the inserting transaction.
@@ -599,13 +641,13 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     if (!beginOwn(own, autoNumbered))
         return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, own->errorText());
     // What is read to be written back is read under the write lock.
-    if ((autoNumbered || !inserting) && db.lockForWriting(s.schema()) != SQLITE_OK)
+    if ((autoNumbered || !inserting) && s.lockForWriting() != StoreOutcome::Done)
         return reportFailure(ErrorCode::IsLocked, failMessage, showErrors);
     if (autoNumbered) {
         for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
             const KeyDecl& key = decl_.keys[k];
             if (!key.autoNumber) continue;
-            const auto highest = store().maxOfKeyLast(static_cast<int>(k), record_.get());
+            const auto highest = s.maxOfKeyLast(static_cast<int>(k), record_.get());
             if (!highest) return reportFailure(ErrorCode::DataError, failMessage, showErrors);
             const std::size_t last = key.components.size() - 1;
             setElementFromSql(decl_, record_.get(), key.components[last].field, 0, SqlValue(*highest + 1));
@@ -624,10 +666,10 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
         changedAsRead = !storedRead && readRowid_ == rowid_ && readWrites_ == s.writeStamp();
         const void* base = storedRead ? stored_.get() : changedAsRead ? asRead_ : nullptr;
         if (!base) {
-            if (const int rc = readStored(rowid_, storedRecord()); rc == ErrorCode::NoRecord) {
+            if (const StoreOutcome got = s.readForWriting(rowid_, storedRecord()); got == StoreOutcome::NoRecord) {
                 deleted = true;
-            } else if (rc != ErrorCode::None) {
-                return reportFailure(rc, failMessage, showErrors);
+            } else if (got != StoreOutcome::Done) {
+                return reportFailure(errorCodeOf(got), failMessage, showErrors);
             }
             base = stored_.get();
         }
@@ -644,42 +686,25 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
         if (deleted)
             return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "The record has been deleted");
     }
-    sqlite3_stmt* st = inserting ? s.insert() : s.updateOf(changed);
-    if (!inserting && !st) {
-        st = s.update();
-        changed.resize(s.columnSlots().size());
-        for (std::size_t i = 0; i < changed.size(); ++i) changed[i] = static_cast<int>(i);
-    }
-    if (!st) return reportFailure(ErrorCode::DataError, failMessage, showErrors);
-    StatementScope scope{st};
-    if (inserting) {
-        s.bindRow(st, record_.get());
-    } else {
-        for (std::size_t i = 0; i < changed.size(); ++i)
-            bindSlot(st, static_cast<int>(i) + 1, s.columnSlots()[static_cast<std::size_t>(changed[i])], record_.get());
-        sqlite3_bind_int64(st, static_cast<int>(changed.size()) + 1, rowid_);
-    }
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) {
-        sqlite3_reset(st);
-        if ((rc & 0xff) == SQLITE_CONSTRAINT) {
-            const int k = duplicateKey(inserting ? 0 : rowid_);
-            const std::string desc = k >= 0 ? keyDescription(k) : std::string();
-            ErrorManager::setLastError(ErrorCode::DuplicateKey, desc, decl_.main().label);
-            if (showErrors) {
-                MessageArgs args;
-                args.file = decl_.main().label;
-                args.message = desc;
-                context_.errors().throwMessage(Msg::DuplicateKey, args);
-            }
-            return ErrorCode::DuplicateKey;
+    std::int64_t insertedRowid = 0;
+    const StoreOutcome outcome =
+        inserting ? s.insert(record_.get(), &insertedRowid) : s.update(rowid_, record_.get(), changed);
+    if (outcome == StoreOutcome::Duplicate) {
+        const int k = duplicateKey(inserting ? 0 : rowid_);
+        const std::string desc = k >= 0 ? keyDescription(k) : std::string();
+        ErrorManager::setLastError(ErrorCode::DuplicateKey, desc, decl_.main().label);
+        if (showErrors) {
+            MessageArgs args;
+            args.file = decl_.main().label;
+            args.message = desc;
+            context_.errors().throwMessage(Msg::DuplicateKey, args);
         }
-        return reportFailure(isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError, failMessage, showErrors);
+        return ErrorCode::DuplicateKey;
     }
-    if (!inserting && db.changes() == 0)
+    if (outcome == StoreOutcome::NoRecord)
         return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "The record has been deleted");
-    if (inserting) rowid_ = db.lastInsertRowid();
-    s.noteWrite();
+    if (outcome != StoreOutcome::Done) return reportFailure(errorCodeOf(outcome), failMessage, showErrors);
+    if (inserting) rowid_ = insertedRowid;
     // The record as read becomes the record as written: of a change compared
     // with it, the columns written are all that differ.
     if (changedAsRead) {
@@ -734,12 +759,12 @@ int TableManager::unchangedSinceRead(void* asRead, bool showErrors)
     if (rowid_ == 0)
         return reportFailure(ErrorCode::RecordNotAvailable, Msg::PutError, showErrors, "No current record");
     void* stored = storedRecord();
-    if (const int rc = readStored(rowid_, stored); rc != ErrorCode::None) {
+    if (const int rc = errorCodeOf(store().readForWriting(rowid_, stored)); rc != ErrorCode::None) {
         if (rc == ErrorCode::NoRecord)
             return reportFailure(ErrorCode::RecordNotAvailable, Msg::PutError, showErrors, RecordDeletedText);
         return reportFailure(rc, Msg::PutError, showErrors);
     }
-    if (sameRow(sql(), decl_, stored, asRead)) return ErrorCode::None;
+    if (sameRow(store(), decl_, stored, asRead)) return ErrorCode::None;
     decl_.copyRecord(asRead, stored);
     return reportFailure(ErrorCode::ChangedByOther, Msg::RecordChanged, showErrors,
                          "The record has been changed by another user");
@@ -752,7 +777,7 @@ int TableManager::writeIfUnchanged(void* asRead, bool showErrors)
     WriteScope scope(context_.db());
     if (!scope.started())
         return reportFailure(ErrorCode::IsLocked, Msg::PutError, showErrors, {}, scope.errorText());
-    if (context_.db().lockForWriting(sql().schema()) != SQLITE_OK)
+    if (store().lockForWriting() != StoreOutcome::Done)
         return reportFailure(ErrorCode::IsLocked, Msg::PutError, showErrors);
     if (const int rc = unchangedSinceRead(asRead, showErrors); rc != ErrorCode::None) return rc;
     // The stored record just compared is what the change is written over.

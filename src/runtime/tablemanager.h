@@ -152,7 +152,6 @@ public:
                       const std::function<void(std::size_t index)>& found);
 
 private:
-    TableSql& sql();
     // The table's statements on its store.
     StoreTable& store();
     int readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
@@ -192,8 +191,7 @@ private:
 
     DataContext& context_;
     const TableDecl& decl_;
-    TableSql* sql_ = nullptr;
-    std::unique_ptr<StoreTable> store_;
+    StoreTable* store_ = nullptr;
     RecordPtr record_;
     std::int64_t rowid_ = 0;
     WalkPosition position_;

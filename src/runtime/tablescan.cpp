@@ -5,23 +5,27 @@
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/serverconnection.h"
+#include "runtime/storetable.h"
 #include "runtime/tablesql.h"
 
 namespace vlk {
 
 std::int64_t ScanRow::rowid() const
 {
-    return sqlite3_column_int64(st_, 0);
+    return server_ ? server_->integer(0) : sqlite3_column_int64(st_, 0);
 }
 
 std::int64_t ScanRow::integer(std::size_t field) const
 {
-    return sqlite3_column_int64(st_, static_cast<int>(field) + 1);
+    const int column = static_cast<int>(field) + 1;
+    return server_ ? server_->integer(column) : sqlite3_column_int64(st_, column);
 }
 
 std::string_view ScanRow::text(std::size_t field) const
 {
     const int column = static_cast<int>(field) + 1;
+    if (server_) return server_->text(column);
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
     if (!text) return {};
     return {text, static_cast<std::size_t>(sqlite3_column_bytes(st_, column))};
@@ -32,24 +36,21 @@ Decimal ScanRow::decimal(std::size_t field) const
     return decimalOfStoredUnits(integer(field), slots_[field].places);
 }
 
-int scanTable(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> fields,
-              const std::function<void(const ScanRow&)>& each)
+StoreOutcome LocalTable::scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
+                              std::string* why)
 {
-    Database& db = ctx.db();
-    TableSql& sql = db.tableSql(decl, ctx.workInstanceFor(decl));
-    const auto fail = [&](int code) {
-        ErrorManager::setLastError(code, db.errorText(), decl.main().label);
-        return code;
-    };
-    if (!sql.ensureCreated()) return fail(ErrorCode::DataError);
     std::vector<int> columns;
     std::vector<ColumnSlot> slots;
     for (const FieldId f : fields) {
-        columns.push_back(sql.firstColumn(f.index));
-        slots.push_back(sql.columnSlots()[static_cast<std::size_t>(columns.back())]);
+        columns.push_back(sql_.firstColumn(f.index));
+        slots.push_back(sql_.columnSlots()[static_cast<std::size_t>(columns.back())]);
     }
-    sqlite3_stmt* st = sql.scan(columns);
-    if (!st) return fail(ErrorCode::DataError);
+    sqlite3_stmt* st = sql_.scan(columns);
+    const auto failed = [&](StoreOutcome outcome) {
+        if (why) *why = db_.errorText();
+        return outcome;
+    };
+    if (!st) return failed(StoreOutcome::Failed);
     struct Reset {
         sqlite3_stmt* st;
         ~Reset() { sqlite3_reset(st); }
@@ -57,9 +58,33 @@ int scanTable(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> 
     const ScanRow row(st, slots);
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) each(row);
-    if (rc == SQLITE_DONE) return ErrorCode::None;
+    if (rc == SQLITE_DONE) return StoreOutcome::Done;
     const int primary = rc & 0xff;
-    return fail(primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? ErrorCode::IsLocked : ErrorCode::DataError);
+    return failed(primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? StoreOutcome::Busy : StoreOutcome::Failed);
+}
+
+int scanTable(StoreTable& table, const TableDecl& decl, std::span<const FieldId> fields,
+              const std::function<void(const ScanRow&)>& each)
+{
+    std::string why;
+    const StoreOutcome outcome = table.scan(fields, each, &why);
+    if (outcome == StoreOutcome::Done) return ErrorCode::None;
+    const int code = outcome == StoreOutcome::Busy ? ErrorCode::IsLocked : ErrorCode::DataError;
+    ErrorManager::setLastError(code, why, decl.main().label);
+    return code;
+}
+
+int scanTable(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> fields,
+              const std::function<void(const ScanRow&)>& each)
+{
+    Database& db = ctx.db();
+    TableSql& sql = db.tableSql(decl, ctx.workInstanceFor(decl));
+    if (!sql.ensureCreated()) {
+        ErrorManager::setLastError(ErrorCode::DataError, db.errorText(), decl.main().label);
+        return ErrorCode::DataError;
+    }
+    LocalTable table(db, sql);
+    return scanTable(table, decl, fields, each);
 }
 
 }  // namespace vlk

@@ -4,6 +4,8 @@
 //
 // The pass is one statement, kept for the connection as the engine's
 // statements are, stepped to the end; the values are handed over in place.
+// On a database server the statement's rows come as one result, read in
+// one snapshot as the data folder's database reads them.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,8 @@ struct sqlite3_stmt;
 namespace vlk {
 
 class DataContext;
+class ServerRow;
+class StoreTable;
 
 // One record of a scan: the fields asked for, numbered from 0 in the order
 // they were asked for.
@@ -35,10 +39,13 @@ public:
     Decimal decimal(std::size_t field) const;
 
 private:
-    friend int scanTable(DataContext&, const TableDecl&, std::span<const FieldId>,
-                         const std::function<void(const ScanRow&)>&);
+    // Each store's table reads its rows into one.
+    friend class LocalTable;
+    friend class ServerTable;
     ScanRow(sqlite3_stmt* st, const std::vector<ColumnSlot>& slots) : st_(st), slots_(slots) {}
-    sqlite3_stmt* st_;
+    ScanRow(const ServerRow& row, const std::vector<ColumnSlot>& slots) : server_(&row), slots_(slots) {}
+    sqlite3_stmt* st_ = nullptr;
+    const ServerRow* server_ = nullptr;
     const std::vector<ColumnSlot>& slots_;
 };
 
@@ -47,6 +54,9 @@ private:
 // IsLocked or DataError, with the last error set, when the table cannot be
 // read to the end.
 int scanTable(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> fields,
+              const std::function<void(const ScanRow&)>& each);
+// The same over the table on whichever store keeps it.
+int scanTable(StoreTable& table, const TableDecl& decl, std::span<const FieldId> fields,
               const std::function<void(const ScanRow&)>& each);
 
 }  // namespace vlk

@@ -21,12 +21,16 @@ std::string sqlName(std::string_view name)
 
 namespace {
 
-std::string typeSql(ColumnKind kind)
+// `notNull`: the column refuses NULL, which the engine never writes; a
+// table that only the run itself writes (its work database) goes without
+// the check, which every insert would otherwise make of every column.
+std::string typeSql(ColumnKind kind, bool notNull)
 {
+    const std::string refused = notNull ? " NOT NULL" : "";
     switch (kind) {
-    case ColumnKind::Integer: return "INTEGER NOT NULL DEFAULT 0";
-    case ColumnKind::Real: return "REAL NOT NULL DEFAULT 0";
-    case ColumnKind::Text: return "TEXT NOT NULL DEFAULT '' COLLATE NOCASE";
+    case ColumnKind::Integer: return "INTEGER" + refused + " DEFAULT 0";
+    case ColumnKind::Real: return "REAL" + refused + " DEFAULT 0";
+    case ColumnKind::Text: return "TEXT" + refused + " DEFAULT '' COLLATE NOCASE";
     }
     return {};
 }
@@ -112,6 +116,7 @@ TableSql::TableSql(Database& db, const TableDecl& decl, int workInstance) : db_(
     readIndexes_.assign(decl_.keys.size(), ReadIndex::Unknown);
     const std::unique_ptr<void, void (*)(void*)> sample(decl_.newRecord(), decl_.deleteRecord);
     for (const Column& c : columns_) slots_.push_back(columnSlot(decl_, sample.get(), c.field, c.element));
+    fill_ = RowFill(slots_);
 }
 
 void TableSql::bindRow(sqlite3_stmt* st, const void* record) const
@@ -168,10 +173,11 @@ std::string TableSql::createIndex(int key) const
 std::vector<std::string> TableSql::createStatements() const
 {
     std::vector<std::string> out;
+    const bool ownWorkTable = decl_.location == Location::Work && schema_ == "wrk";
     std::string create = "CREATE TABLE IF NOT EXISTS " + qualified_ + " (";
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         if (i > 0) create += ", ";
-        create += sqlName(columns_[i].name) + " " + typeSql(columns_[i].kind);
+        create += sqlName(columns_[i].name) + " " + typeSql(columns_[i].kind, !ownWorkTable);
     }
     out.push_back(create + ")");
     for (std::size_t k = 0; k < decl_.keys.size(); ++k)

@@ -96,7 +96,7 @@ public:
     const std::vector<ColumnSlot>& columnSlots() const { return slots_; }
     // A row whose result columns are the rowid and then every column, into
     // `record`; bound in column order from 1.
-    void readRow(sqlite3_stmt* st, void* record) const { readSlots(st, 1, slots_, record); }
+    void readRow(sqlite3_stmt* st, void* record) const { fill_.read(st, 1, record); }
     void bindRow(sqlite3_stmt* st, const void* record) const;
     // The column of element 0 of `field`; the others follow it.
     int firstColumn(int field) const { return fieldColumn_[static_cast<std::size_t>(field)]; }
@@ -202,6 +202,7 @@ private:
     std::vector<std::string> prepared_;
     std::vector<Column> columns_;
     std::vector<ColumnSlot> slots_;
+    RowFill fill_;
     std::unordered_map<std::string, sqlite3_stmt*> updates_;
     std::unordered_map<std::string, sqlite3_stmt*> inserts_;
     std::vector<int> fieldColumn_;

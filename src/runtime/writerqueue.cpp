@@ -204,12 +204,7 @@ bool WriterQueue::queueTelling(int fd, const WriterWaitHook& hook, bool& cancell
         wait.waited =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         told = true;
-        WaitAnswer answer = WaitAnswer::Cancel;
-        try {
-            answer = hook(wait);
-        } catch (...) {
-            answer = WaitAnswer::Cancel;
-        }
+        const WaitAnswer answer = tell(hook, wait);
         hold.lock();
         if (answer == WaitAnswer::Cancel) {
             cancelled = true;
@@ -224,12 +219,18 @@ bool WriterQueue::queueTelling(int fd, const WriterWaitHook& hook, bool& cancell
     hold.unlock();
     if (told) {
         wait.over = true;
-        try {
-            hook(wait);
-        } catch (...) {
-        }
+        tell(hook, wait);
     }
     return ours;
+}
+
+WaitAnswer WriterQueue::tell(const WriterWaitHook& hook, const WriterWait& wait)
+{
+    try {
+        return hook(wait);
+    } catch (...) {
+        return WaitAnswer::Cancel;
+    }
 }
 
 void WriterQueue::writeHolder()

@@ -79,6 +79,8 @@ public:
     static constexpr std::chrono::milliseconds kToldEvery{100};
     // The calling thread's hook; the one it replaces is returned.
     static WriterWaitHook setWaitHook(WriterWaitHook hook);
+    // Tells `hook` of a wait: its answer, Cancel when it throws.
+    static WaitAnswer tell(const WriterWaitHook& hook, const WriterWait& wait);
     // Who this process writes as, for every queue it takes its turn in:
     // empty login, nobody.
     static void setStation(const std::string& login, const std::string& machine);

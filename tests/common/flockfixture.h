@@ -25,6 +25,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/tablemanager.h"
+#include "support/newdataset.h"
 #include "support/ownerandclerk.h"
 #include "support/tempdir.h"
 
@@ -38,7 +39,7 @@ protected:
                                   dir_.path() / "work.db", false};
         std::filesystem::create_directories(paths.data.parent_path());
         std::string error;
-        db_ = dict::openDataSet(paths, OpenMode::CreateData, &error);
+        db_ = newDataSet(dir_.path(), paths, &error);
         ASSERT_TRUE(db_) << error;
         ctx_ = std::make_unique<DataContext>(*db_, errors_);
     }

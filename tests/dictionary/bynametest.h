@@ -51,7 +51,7 @@ protected:
     {
         for (const TableDecl* d : dict::allTables())
             if (!d->isAlias())
-                db().exec("DELETE FROM " + std::string(db().schemaFor(d->location)) + "." + std::string(d->label));
+                db().exec("DELETE FROM " + onStore(std::string(db().schemaFor(d->location)) + "." + std::string(d->label)));
         port_.clear();
     }
 };

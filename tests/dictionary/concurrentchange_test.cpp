@@ -2,9 +2,11 @@
 // two connections to the same files, as two users on one data set.
 #include <atomic>
 #include <functional>
+#include <set>
 #include <thread>
 #include <vector>
 
+#include "dictionary/generated/GDATA00A.h"
 #include "enginetest.h"
 #include "runtime/relationmanager.h"
 #include "runtime/writescope.h"
@@ -21,7 +23,7 @@ protected:
     {
         EngineTest::SetUp();
         std::string error;
-        otherDb_ = Database::open(db().paths(), OpenMode::Existing, &error);
+        otherDb_ = openAnother(&error);
         ASSERT_TRUE(otherDb_) << error;
         other_ = std::make_unique<DataContext>(*otherDb_, otherErrors_);
         auto p = ctx().access<TST01A>();
@@ -60,6 +62,31 @@ protected:
     {
         auto scratch = otherContext();
         return readParent(*scratch);
+    }
+
+    // Runs `work` on `count` stations at once, each a thread with a
+    // connection (from `open`, given the station's number) and a data
+    // context of its own; the count of stations or steps that failed.
+    static int atOnce(int count, const std::function<std::unique_ptr<Database>(int station)>& open,
+                      const std::function<bool(int station, DataContext& ctx, ScriptedUserPort& port)>& work)
+    {
+        std::atomic<int> failed{0};
+        std::vector<std::thread> threads;
+        for (int w = 0; w < count; ++w) {
+            threads.emplace_back([&, w] {
+                auto conn = open(w);
+                if (!conn) {
+                    ++failed;
+                    return;
+                }
+                ScriptedUserPort port;
+                ErrorManager errors(port);
+                DataContext ctx(*conn, errors);
+                if (!work(w, ctx, port)) ++failed;
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        return failed;
     }
 
     ScriptedUserPort otherPort_;
@@ -138,7 +165,7 @@ TEST_F(ConcurrentChangeTest, ARecordDeletedMeanwhileIsNotRecreated)
     auto p = ctx().access<TST01A>();
     p.rec().KIND = "B";
     EXPECT_EQ(p->tryUpdateIfUnchanged(&asRead), ErrorCode::RecordNotAvailable);
-    EXPECT_EQ(count("TST01A"), 0);
+    EXPECT_EQ(count(tableName(TST01A::decl())), 0);
     EXPECT_TRUE(port_.messages().empty());
 }
 
@@ -200,12 +227,12 @@ TEST_F(ConcurrentChangeTest, TheRelationsUpdateIsRefusedBeforeItCascades)
     auto p = ctx().access<TST01A>();
     p.rec().NUMB = 2;
     EXPECT_EQ(ctx().relate<TST01A>().updateIfUnchanged(&asRead), ErrorCode::ChangedByOther);
-    EXPECT_EQ(db().query("SELECT NUMB FROM TST02A")->front().front(), SqlValue(std::int64_t{1}));
+    EXPECT_EQ(db().query("SELECT \"NUMB\" FROM " + tableName(TST02A::decl()))->front().front(), SqlValue(std::int64_t{1}));
     EXPECT_EQ(asRead.Notes, "changed");
 
     p.rec().NUMB = 2;
     ASSERT_EQ(ctx().relate<TST01A>().updateIfUnchanged(&asRead), 0);
-    EXPECT_EQ(db().query("SELECT NUMB FROM TST02A")->front().front(), SqlValue(std::int64_t{2}));
+    EXPECT_EQ(db().query("SELECT \"NUMB\" FROM " + tableName(TST02A::decl()))->front().front(), SqlValue(std::int64_t{2}));
     EXPECT_EQ(asRead.NUMB, 2u);
 }
 
@@ -217,50 +244,68 @@ TEST_F(ConcurrentChangeTest, NoChangeIsLostAmongSeveralWriters)
     for (const int writers : {2, 4}) {
         SCOPED_TRACE(writers);
         otherChanges([](TSTA::Record& r) { r.GRID[0][0] = 0; });
-        std::atomic<int> failed{0};
-        std::vector<std::thread> threads;
-        for (int w = 0; w < writers; ++w) {
-            threads.emplace_back([&, w] {
-                std::string error;
-                auto conn = Database::open(db().paths(), OpenMode::Existing, &error);
-                if (!conn) {
-                    ++failed;
-                    return;
+        const auto open = [&](int) {
+            std::string why;
+            return openAnother(&why);
+        };
+        const int failed = atOnce(writers, open, [&](int w, DataContext& ctx, ScriptedUserPort& port) {
+            auto p = ctx.access<TST01A>();
+            for (int i = 0; i < kChanges; ++i) {
+                p->clear();
+                p.rec().NUMB = 1;
+                int read;
+                while ((read = p->fetch(TSTA::NUMBK)) == ErrorCode::IsLocked) {}
+                if (read != 0) return false;
+                TSTA::Record asRead = p.rec();
+                for (;;) {
+                    p.rec().GRID[0][0] = static_cast<std::uint16_t>(asRead.GRID[0][0] + 1);
+                    p.rec().GRID[1][w % 2] = static_cast<std::uint16_t>(i);
+                    const int rc = p->tryUpdateIfUnchanged(&asRead);
+                    if (rc == 0) break;
+                    if (rc == ErrorCode::ChangedByOther)
+                        p->copyRecordFrom(&asRead);
+                    else if (rc != ErrorCode::IsLocked)
+                        return false;
                 }
-                ScriptedUserPort port;
-                ErrorManager errors(port);
-                DataContext ctx(*conn, errors);
-                auto p = ctx.access<TST01A>();
-                for (int i = 0; i < kChanges; ++i) {
-                    p->clear();
-                    p.rec().NUMB = 1;
-                    int read;
-                    while ((read = p->fetch(TSTA::NUMBK)) == ErrorCode::IsLocked) {}
-                    if (read != 0) {
-                        ++failed;
-                        return;
-                    }
-                    TSTA::Record asRead = p.rec();
-                    for (;;) {
-                        p.rec().GRID[0][0] = static_cast<std::uint16_t>(asRead.GRID[0][0] + 1);
-                        p.rec().GRID[1][w % 2] = static_cast<std::uint16_t>(i);
-                        const int rc = p->tryUpdateIfUnchanged(&asRead);
-                        if (rc == 0) break;
-                        if (rc == ErrorCode::ChangedByOther) {
-                            p->copyRecordFrom(&asRead);
-                        } else if (rc != ErrorCode::IsLocked) {
-                            ++failed;
-                            return;
-                        }
-                    }
-                }
-                if (!port.messages().empty()) ++failed;
-            });
-        }
-        for (std::thread& t : threads) t.join();
+            }
+            return port.messages().empty();
+        });
         EXPECT_EQ(failed, 0);
         EXPECT_EQ(stored().GRID[0][0], writers * kChanges);
     }
+}
+
+// Users of one data set, and a user of another that shares its program
+// tables, each numbering records of a program table at the same time: every
+// number is drawn once and no insert is refused.
+TEST_F(ConcurrentChangeTest, WritersOfOneDataSetAndOfAnotherDrawDistinctNumbers)
+{
+    using vlk::dict::GDATA00A;
+    std::string error;
+    ASSERT_TRUE(openSecondDataSet(&error)) << error;
+    constexpr int kEach = 20;
+    constexpr int kWriters = 3;
+    const auto open = [&](int station) {
+        std::string why;
+        return station == kWriters - 1 ? openSecondDataSet(&why) : openAnother(&why);
+    };
+    const int failed = atOnce(kWriters, open, [&](int station, DataContext& ctx, ScriptedUserPort&) {
+        auto sets = ctx.access<GDATA00A>();
+        for (int i = 0; i < kEach; ++i) {
+            sets->clear();
+            sets.rec().DSNAME = "writer " + std::to_string(station);
+            if (sets->tryInsert() != 0) return false;
+        }
+        return true;
+    });
+    EXPECT_EQ(failed, 0);
+    auto sets = ctx().access<GDATA00A>();
+    std::set<std::uint32_t> numbers;
+    sets->setOrder(vlk::dict::GDSET::DSNUMBERK);
+    while (sets->next() == 0) numbers.insert(sets.rec().DSNUMBER);
+    ASSERT_EQ(numbers.size(), static_cast<std::size_t>(kEach * kWriters));
+    EXPECT_EQ(*numbers.begin(), 1u);
+    EXPECT_EQ(*numbers.rbegin(), static_cast<std::uint32_t>(kEach * kWriters));
 }
 
 }  // namespace

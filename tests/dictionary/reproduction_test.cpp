@@ -146,7 +146,7 @@ TEST_F(ReproductionTables, AnimalsAndSystemCodesGuardTheFieldsThatNameThem)
         const std::string table(l.child.label);
         EXPECT_EQ(count(table + " WHERE " + l.field + " = " + std::to_string(number + 1000)), 1);
         EXPECT_EQ(count(table + " WHERE " + l.field + " = " + std::to_string(number)), 0);
-        ASSERT_EQ(db().exec("DELETE FROM " + table), 0);
+        ASSERT_EQ(db().exec("DELETE FROM " + onStore(table)), 0);
     }
 }
 

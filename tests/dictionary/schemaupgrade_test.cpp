@@ -13,6 +13,7 @@
 #include "dictionary/datasetdb.h"
 #include "runtime/database.h"
 #include "runtime/inifile.h"
+#include "dictionary/narrowedtext.h"
 #include "runtime/schemaupgrade.h"
 #include "runtime/tablesql.h"
 #include "support/tempdir.h"
@@ -188,16 +189,8 @@ TEST_F(SchemaUpgradeTest, TextLongerThanItsFieldIsCountedAndRefusedUnlessCutIsAs
     const std::string before = snapshot();
 
     const SchemaUpgradeReport refused = upgrade();
-    EXPECT_FALSE(refused.ok);
-    ASSERT_EQ(refused.narrowings.size(), 2u) << report(refused);
-    EXPECT_EQ(refused.narrowings[0].table, "TST01A");
-    EXPECT_EQ(refused.narrowings[0].column, "CODE");
-    EXPECT_EQ(refused.narrowings[0].length, 10u);
-    EXPECT_EQ(refused.narrowings[0].rows, 2) << "characters are counted, not bytes";
-    EXPECT_EQ(refused.narrowings[1].table, "TST03A");
-    EXPECT_EQ(refused.narrowings[1].length, 7u);
-    EXPECT_EQ(refused.narrowings[1].rows, 1);
-    EXPECT_TRUE(refused.changes.empty());
+    expectNarrowingsRefused(refused);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(snapshot(), before);
 
     SchemaUpgradeOptions cut;

@@ -28,8 +28,28 @@ protected:
             parent.rec().GRPCODE = "G";
             ASSERT_EQ(parent->tryInsert(), 0);
         }
-        // Each column an UPDATE names is logged: the indexes SQLite rewrites
-        // are those of the columns it names.
+        // Each column an UPDATE names is logged: the indexes the store
+        // rewrites are those of the columns it names.
+        parent_ = tableName(TST01A::decl());
+        if (onServer()) {
+            const std::string schema = sqlName(db().storeChoice().server.schema);
+            written_ = schema + ".written";
+            ASSERT_EQ(db().exec("CREATE TABLE " + written_ + " (col TEXT)"), 0);
+            ASSERT_EQ(db().exec("CREATE FUNCTION " + schema + ".logged() RETURNS trigger LANGUAGE plpgsql AS "
+                                "$$ BEGIN INSERT INTO " + written_ + " VALUES (TG_ARGV[0]); RETURN NULL; END $$"),
+                      0)
+                << db().errorText();
+            for (const char* col : {"CODE", "KIND", "GRID_1_1", "GRPCODE", "Notes"})
+                ASSERT_EQ(db().exec(std::string("CREATE TRIGGER w_") + col + " AFTER UPDATE OF \"" + col + "\" ON "
+                                    + parent_ + " FOR EACH ROW EXECUTE FUNCTION " + schema + ".logged('" + col + "')"),
+                          0)
+                    << db().errorText();
+            ASSERT_EQ(db().exec("CREATE TRIGGER w_any AFTER UPDATE ON " + parent_ + " FOR EACH ROW EXECUTE FUNCTION "
+                                + schema + ".logged('*')"),
+                      0);
+            return;
+        }
+        written_ = "written";
         ASSERT_EQ(db().exec("CREATE TABLE written (col TEXT)"), 0);
         for (const char* col : {"CODE", "KIND", "GRID_1_1", "GRPCODE", "Notes"})
             ASSERT_EQ(db().exec(std::string("CREATE TRIGGER w_") + col + " AFTER UPDATE OF \"" + col
@@ -42,11 +62,15 @@ protected:
     std::vector<std::string> written()
     {
         std::vector<std::string> cols;
-        const auto rows = db().query("SELECT col FROM written ORDER BY col");
+        // In byte order on either store.
+        const auto rows = db().query("SELECT col FROM " + written_ + " ORDER BY col" + (onServer() ? " COLLATE \"C\"" : ""));
         for (const SqlRow& row : *rows) cols.push_back(std::get<std::string>(row.front()));
-        db().exec("DELETE FROM written");
+        db().exec("DELETE FROM " + written_);
         return cols;
     }
+
+    std::string parent_;    // TST01A as SQL names it
+    std::string written_;   // the columns logged
 };
 
 TEST_F(TableManagerTest, AChangeWritesOnlyTheColumnsWhoseValuesDiffer)
@@ -92,7 +116,7 @@ TEST_F(TableManagerTest, AChangeWritesOnlyTheColumnsWhoseValuesDiffer)
     parent.rec().KIND = "B";
     EXPECT_EQ(parent->tryUpdateIfUnchanged(&asRead), 0);
     EXPECT_EQ(written(), (std::vector<std::string>{"*", "KIND"}));
-    ASSERT_EQ(db().exec("UPDATE TST01A SET GRPCODE = 'H' WHERE NUMB = 2"), 0);
+    ASSERT_EQ(db().exec("UPDATE " + parent_ + " SET \"GRPCODE\" = 'H' WHERE \"NUMB\" = 2"), 0);
     written();
     parent.rec().KIND = "A";
     EXPECT_EQ(parent->tryUpdateIfUnchanged(&asRead), ErrorCode::ChangedByOther);
@@ -100,11 +124,11 @@ TEST_F(TableManagerTest, AChangeWritesOnlyTheColumnsWhoseValuesDiffer)
     EXPECT_EQ(asRead.GRPCODE, "H");
 
     // A record deleted meanwhile is not written, changed or not.
-    ASSERT_EQ(db().exec("DELETE FROM TST01A WHERE NUMB = 2"), 0);
+    ASSERT_EQ(db().exec("DELETE FROM " + parent_ + " WHERE \"NUMB\" = 2"), 0);
     EXPECT_EQ(parent->tryUpdate(), ErrorCode::RecordNotAvailable);
     parent.rec().KIND = "B";
     EXPECT_EQ(parent->tryUpdate(), ErrorCode::RecordNotAvailable);
-    EXPECT_EQ(count("TST01A"), 2);
+    EXPECT_EQ(count(parent_), 2);
 }
 
 // A change is made of the columns the caller changed since the record was
@@ -114,8 +138,7 @@ TEST_F(TableManagerTest, AChangeWritesOnlyTheColumnsWhoseValuesDiffer)
 TEST_F(TableManagerTest, AChangeKeepsWhatAnotherUserChangedInTheColumnsItLeavesAlone)
 {
     std::string error;
-    auto other = Database::open({dir_.path() / "data.db", dir_.path() / "program.db", {}, false}, OpenMode::Existing,
-                                &error);
+    auto other = openAnother(&error);
     ASSERT_TRUE(other) << error;
     auto parent = ctx().access<TST01A>();
     parent->clear();
@@ -125,7 +148,7 @@ TEST_F(TableManagerTest, AChangeKeepsWhatAnotherUserChangedInTheColumnsItLeavesA
     parent->setOrder(TSTA::NUMBK);
     ASSERT_EQ(parent->next(), 0);
     ASSERT_EQ(parent->next(), 0);
-    ASSERT_EQ(other->exec("UPDATE TST01A SET GRPCODE = 'H' WHERE NUMB IN (1, 2)"), 0);
+    ASSERT_EQ(other->exec("UPDATE " + parent_ + " SET \"GRPCODE\" = 'H' WHERE \"NUMB\" IN (1, 2)"), 0);
     written();
     parent.rec().KIND = "B";
     ASSERT_EQ(parent->tryUpdate(), 0);
@@ -135,7 +158,7 @@ TEST_F(TableManagerTest, AChangeKeepsWhatAnotherUserChangedInTheColumnsItLeavesA
     parent.rec().KIND = "B";
     ASSERT_EQ(parent->tryUpdate(), 0);
     EXPECT_EQ(written(), (std::vector<std::string>{"*", "GRPCODE", "KIND"}));
-    const auto rows = db().query("SELECT NUMB, KIND, GRPCODE FROM TST01A ORDER BY NUMB");
+    const auto rows = db().query("SELECT \"NUMB\", \"KIND\", \"GRPCODE\" FROM " + parent_ + " ORDER BY \"NUMB\"");
     ASSERT_TRUE(rows);
     EXPECT_EQ(std::get<std::string>((*rows)[0][2]), "G");
     EXPECT_EQ(std::get<std::string>((*rows)[1][1]), "B");
@@ -161,7 +184,7 @@ TEST_F(TableManagerTest, AChangeRolledBackIsWrittenWhenTriedAgain)
     EXPECT_EQ(parent.rec().CODE, "R3");
     ASSERT_EQ(parent->tryUpdate(), 0);
     EXPECT_EQ(written(), (std::vector<std::string>{"*", "CODE"}));
-    const auto rows = db().query("SELECT CODE FROM TST01A WHERE NUMB = 3");
+    const auto rows = db().query("SELECT \"CODE\" FROM " + parent_ + " WHERE \"NUMB\" = 3");
     EXPECT_EQ(std::get<std::string>(rows->front().front()), "R3");
 }
 

@@ -12,6 +12,8 @@
 
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/WRKTAB03.h"
+#include "dictionary/generated/WRKTAB08.h"
+#include "runtime/bulkinsert.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -213,6 +215,131 @@ TEST_F(WorkTableIndexes, AWorkTableInTheDataSetsDatabaseKeepsEveryIndex)
     EXPECT_EQ(indexed().size(), WRKTAB03::decl().keys.size());
     empty();
     EXPECT_EQ(indexed().size(), WRKTAB03::decl().keys.size());
+}
+
+// Every walk a list's table gives, as the rowids it meets: along each key
+// forward and back, within a range holding its first component, and on from
+// the record in the middle.
+std::vector<std::vector<std::int64_t>> everyWalk(DataContext& ctx, const TableDecl& decl)
+{
+    TableManager& t = ctx.manager(decl);
+    std::vector<std::vector<std::int64_t>> out;
+    const auto walk = [&](int step) {
+        std::vector<std::int64_t>& rowids = out.emplace_back();
+        while ((step > 0 ? t.next() : t.previous()) == 0) rowids.push_back(t.currentRowid());
+    };
+    constexpr std::int64_t middle = 11;
+    for (int k = 0; k < static_cast<int>(decl.keys.size()); ++k) {
+        t.setOrder(KeyId{k});
+        walk(+1);
+        t.setOrder(KeyId{k});
+        walk(-1);
+        for (const int step : {+1, -1}) {
+            EXPECT_EQ(t.fetchRowid(middle), 0);
+            t.setRange(KeyId{k}, 1);
+            walk(step);
+            EXPECT_EQ(t.fetchRowid(middle), 0);
+            t.setPosition(KeyId{k});
+            walk(step);
+        }
+    }
+    return out;
+}
+
+// Rows of two lists: identities and dates that repeat, text that differs in
+// case alone, and for the optional key rows whose key holds nothing.
+void addListRows(DataContext& ctx)
+{
+    WriteScope scope(ctx, Writes::WorkOnly);
+    auto ewes = ctx.access<WRKTAB03>();
+    auto lines = ctx.access<WRKTAB08>();
+    for (std::uint32_t n = 1; n <= 40; ++n) {
+        ewes->clear();
+        ewes.rec().ANIMNUMB = n;
+        ewes.rec().IDENNUMB = (n % 3 ? "e" : "E") + std::to_string(n % 7);
+        ewes.rec().DAMIDEN = n % 4 ? "D" + std::to_string(n % 3) : "";
+        ewes.rec().BRTDATE = n % 5 ? Date::fromYmd(2020, 1, 1).addDays(static_cast<int>(n % 4)) : Date();
+        ASSERT_EQ(ewes->insert(), 0);
+        lines->clear();
+        lines.rec().FLKNUMB = static_cast<std::uint16_t>(n % 3);
+        lines.rec().BRDCODE = n % 3 == 0 && n % 2 ? "" : (n % 2 ? "a" : "A");
+        lines.rec().PDDATE = n % 9 ? Date::fromYmd(2021, 3, 1).addDays(static_cast<int>(n % 5)) : Date();
+        lines.rec().STRSORT = "s" + std::to_string(n % 9);
+        ASSERT_EQ(lines->insert(), 0);
+    }
+    ASSERT_EQ(scope.commit(), 0);
+}
+
+// A key read first after the fill, its index built then, walks as the same
+// key indexed from the start: the same records in the same order, equal
+// values in the order they were written, a range, a position, an optional
+// key leaving out what it holds nothing of.
+TEST(WorkTableOrders, AKeyFirstReadAfterTheFillWalksAsOneIndexedFromTheStart)
+{
+    std::vector<std::vector<std::vector<std::int64_t>>> seen;
+    for (const bool ownFile : {true, false}) {
+        TempDir dir{"worktab"};
+        ScriptedUserPort port;
+        ErrorManager errors{port};
+        DatabasePaths paths{dir.path() / "data.db", dir.path() / "program.db", {}, false};
+        if (ownFile) paths.work = dir.path() / "work.db";
+        std::string error;
+        auto db = openDataSet(paths, OpenMode::CreateData, &error);
+        ASSERT_TRUE(db) << error;
+        DataContext ctx(*db, errors);
+        addListRows(ctx);
+        for (const TableDecl* decl : {&WRKTAB03::decl(), &WRKTAB08::decl()}) {
+            // In its own work file the table has no index of its orders
+            // until this read; in the data set's it had them all along.
+            const TableSql& sql = db->tableSql(*decl, ctx.workInstanceFor(*decl));
+            const std::size_t indexes = db->query("SELECT name FROM " + sql.schema()
+                                                  + ".sqlite_master WHERE type = 'index' AND tbl_name = '"
+                                                  + sql.tableName() + "'")->size();
+            const std::size_t unique = static_cast<std::size_t>(
+                std::count_if(decl->keys.begin(), decl->keys.end(), [](const KeyDecl& k) { return k.unique(); }));
+            EXPECT_EQ(indexes, ownFile ? unique : decl->keys.size()) << decl->label;
+            seen.push_back(everyWalk(ctx, *decl));
+            EXPECT_FALSE(seen.back().front().empty());
+        }
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], seen[2]) << "WRKTAB03";
+    EXPECT_EQ(seen[1], seen[3]) << "WRKTAB08";
+    // The optional key leaves out the lines whose flock, breed and date are all blank.
+    const std::size_t optional = static_cast<std::size_t>(WRK8::FLKNUMBBRDCODEPDDATEDK.index) * 6;
+    EXPECT_LT(seen[1][optional].size(), seen[1][0].size());
+}
+
+// Unique keys are there from the start: a twin is refused as it is
+// written, by an insert and by a compile's sparse rows alike, however few
+// of the other orders have been read; after an emptying the next list pays
+// only for the orders it reads itself.
+TEST_F(WorkTableIndexes, ATwinIsRefusedAtOnceAndTheNextListPaysForItsOwnOrders)
+{
+    fill(1, 30);
+    expectByIdentity(along(WRK3::IDENNUMBK), 30);
+    expectByBirthDescending(along(WRK3::BIRTHDATEIDENNUMBDK), 30);
+    {
+        WriteScope scope(*ctx_, Writes::WorkOnly);
+        auto rows = ctx_->access<WRKTAB03>();
+        rows->clear();
+        rows.rec().ANIMNUMB = 12;
+        rows.rec().IDENNUMB = "twin";
+        EXPECT_EQ(rows->tryInsert(), ErrorCode::DuplicateKey);
+        SparseInsert sparse(rows.manager());
+        WRK3::Record twin;
+        twin.ANIMNUMB = 7;
+        EXPECT_EQ(sparse.add(&twin), ErrorCode::DuplicateKey);
+        twin.ANIMNUMB = 31;
+        EXPECT_EQ(sparse.add(&twin), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    EXPECT_EQ(along(WRK3::ANIMNUMBK).size(), 31u);
+
+    empty();
+    fill(100, 25);
+    EXPECT_EQ(along(WRK3::DAMIDENNUMBK).size(), 25u);
+    EXPECT_EQ(indexed(), (std::set<std::string>{"ANIMNUMBK", "DAMIDENNUMBK"}));
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // One user action, one transaction, nothing said inside it: the write scope
 // on real databases, a second connection to the same files beside it.
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "enginetest.h"
+#include "runtime/writerqueue.h"
 #include "runtime/writescope.h"
 #include "support/transactionguard.h"
 #include "testdict/generated/tables.h"
@@ -55,11 +59,12 @@ protected:
     std::unique_ptr<Database> otherStation()
     {
         std::string error;
-        auto other = Database::open(db().paths(), OpenMode::Existing, &error);
+        auto other = openAnother(&error);
         EXPECT_TRUE(other) << error;
         if (other) other->setBusyTimeout(0);
         return other;
     }
+    std::string parents() { return tableName(TST01A::decl()); }
     int addParent(DataContext& ctx, std::uint32_t numb, const std::string& code)
     {
         auto p = ctx.access<TST01A>();
@@ -99,7 +104,7 @@ TEST_F(WriteScopeTest, ADuplicateKeyIsToldAfterTheRollbackWhileOthersCanWrite)
     EXPECT_EQ(port_.lastMessage().openTransactions, 0);
     EXPECT_EQ(openWhenShown, 0);
     EXPECT_EQ(otherWrote, 0) << "the other station had to wait";
-    EXPECT_EQ(count("TST01A"), 2);   // ONE, and the other station's TWO; THREE went with the rollback
+    EXPECT_EQ(count(parents()), 2);   // ONE, and the other station's TWO; THREE went with the rollback
 }
 
 TEST_F(WriteScopeTest, NoticesWaitForTheOutermostScopeAndComeInOrderOnTheirOwnPorts)
@@ -156,6 +161,7 @@ TEST_F(WriteScopeTest, AQuestionInsideAScopeIsShownAtOnceAndTripsTheGuard)
 
 TEST_F(WriteScopeTest, ALockItCannotGetIsToldWithTheTextOfThatMoment)
 {
+    if (onServer()) GTEST_SKIP() << "a server's writers wait for the data set's lock however long it is held";
     // Another program holds the write lock (nothing of this thread's).
     auto other = otherStation();
     ASSERT_TRUE(other);
@@ -176,6 +182,7 @@ TEST_F(WriteScopeTest, ALockItCannotGetIsToldWithTheTextOfThatMoment)
 
 TEST_F(WriteScopeTest, AFailedCommitKeepsTheReasonAndLeavesNothingWritten)
 {
+    if (onServer()) GTEST_SKIP() << "a server's readers hold nothing a commit waits for";
     ASSERT_EQ(addParent(ctx(), 1, "ONE"), 0);
     auto other = otherStation();
     ASSERT_TRUE(other);
@@ -192,7 +199,7 @@ TEST_F(WriteScopeTest, AFailedCommitKeepsTheReasonAndLeavesNothingWritten)
     ASSERT_EQ(other->exec("COMMIT"), 0);
     EXPECT_EQ(db().transactionDepth(), 0);
     EXPECT_EQ(openTransactions(), 0);
-    EXPECT_EQ(count("TST01A"), 1);
+    EXPECT_EQ(count(parents()), 1);
 }
 
 // The error handler may end the transaction under a scope (a rollback of
@@ -234,7 +241,7 @@ TEST_F(WriteScopeTest, ACommitOfATransactionEndedBeforeItFails)
             }
         }
         EXPECT_EQ(db().transactionDepth(), 0);
-        EXPECT_EQ(count("TST01A"), 0);
+        EXPECT_EQ(count(parents()), 0);
     }
 }
 
@@ -260,10 +267,106 @@ TEST_F(WriteScopeTest, AScopeWhoseTransactionEndedLeavesTheNextOneAlone)
         stale.reset();
         EXPECT_EQ(db().transactionDepth(), 1);
         ASSERT_EQ(next.commit(), 0);
-        EXPECT_EQ(count("TST01A WHERE NUMB = 2"), 1);
-        EXPECT_EQ(count("TST01A WHERE NUMB = 1"), 0);
-        ASSERT_EQ(db().exec("DELETE FROM TST01A"), 0);
+        EXPECT_EQ(count(parents() + " WHERE \"NUMB\" = 2"), 1);
+        EXPECT_EQ(count(parents() + " WHERE \"NUMB\" = 1"), 0);
+        ASSERT_EQ(db().exec("DELETE FROM " + parents()), 0);
     }
+}
+
+// A scope on a connection whose thread holds the data set's lock through
+// another connection would wait for itself for ever: it fails at once, and
+// the next one begins once the other has ended.
+TEST_F(WriteScopeTest, AScopeWhoseLockItsThreadHoldsElsewhereFailsAtOnce)
+{
+    auto first = otherStation();
+    auto second = otherStation();
+    ASSERT_TRUE(first && second);
+    WriteScope held(*first);
+    ASSERT_TRUE(held.started());
+    WriteScope waiting(*second);
+    EXPECT_FALSE(waiting.started());
+    EXPECT_EQ(waiting.errorText(), "database is locked");
+    held.rollback();
+    WriteScope next(*second);
+    EXPECT_TRUE(next.started()) << next.errorText();
+}
+
+// A writer waiting on the windows' thread for another station's action is
+// told how long it has waited, as the writer queue tells it: it gets its turn
+// when the other is done, or ends the wait and writes nothing.
+TEST_F(WriteScopeTest, AWaitForAnotherStationIsToldAndMayBeEnded)
+{
+    if (!onServer()) GTEST_SKIP() << "the writer queue's wait on the data folder's store has tests of its own";
+    ASSERT_EQ(ctx().access<TST01A>()->recordCount(), 0);   // the table made before any wait
+    auto other = otherStation();
+    ASSERT_TRUE(other);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "ended" : "waited out");
+        std::promise<void> holding;
+        std::promise<void> release;
+        std::thread station([&] {
+            WriteScope held(*other);
+            holding.set_value();
+            release.get_future().wait();
+        });
+        holding.get_future().wait();
+        std::vector<WriterWait> told;
+        const WriterWaitHook before = WriterQueue::setWaitHook([&](const WriterWait& wait) {
+            told.push_back(wait);
+            if (!cancel && told.size() == 3) release.set_value();
+            return cancel && told.size() == 3 ? WaitAnswer::Cancel : WaitAnswer::Wait;
+        });
+        {
+            WriteScope waiting(ctx());
+            EXPECT_EQ(waiting.started(), !cancel);
+            EXPECT_EQ(waiting.cancelled(), cancel) << waiting.errorText();
+            if (waiting.started()) {
+                EXPECT_EQ(addParent(ctx(), 1, "ONE"), 0);
+                EXPECT_EQ(waiting.commit(), 0);
+            }
+        }
+        WriterQueue::setWaitHook(before);
+        if (cancel) release.set_value();
+        station.join();
+        ASSERT_GE(told.size(), 4u);
+        EXPECT_GE(told.front().waited, WriterQueue::kFirstTold);
+        EXPECT_TRUE(told.back().over);
+        EXPECT_EQ(db().transactionDepth(), 0);
+        EXPECT_EQ(count(parents()), cancel ? 0 : 1);
+    }
+    EXPECT_TRUE(port_.messages().empty());
+}
+
+// A connection to the server that is lost inside an action (the server
+// stopped, the network gone) fails the action's next write as a data error
+// saying so, not as a lock to wait out; the action is rolled back whole, its
+// commit fails, and the connection stands ready to be let go.
+TEST_F(WriteScopeTest, ALostConnectionFailsTheActionAsADataErrorAndLeavesNothingWritten)
+{
+    if (!onServer()) GTEST_SKIP() << "a connection to a server";
+    ASSERT_EQ(addParent(ctx(), 1, "ONE"), 0);
+    auto other = otherStation();
+    ASSERT_TRUE(other);
+    const auto pid = db().query("SELECT pg_backend_pid()");
+    ASSERT_TRUE(pid && pid->size() == 1);
+    {
+        WriteScope action(ctx());
+        ASSERT_TRUE(action.started());
+        ASSERT_EQ(addParent(ctx(), 2, "TWO"), 0);
+        ASSERT_TRUE(other->query("SELECT pg_terminate_backend($1)", {pid->front().front()}));
+        EXPECT_EQ(addParent(ctx(), 3, "THREE"), ErrorCode::DataError);
+        EXPECT_NE(ErrorManager::lastError().text.find("connection to the server was lost"), std::string::npos)
+            << ErrorManager::lastError().text;
+        EXPECT_NE(action.commit(), 0);
+        EXPECT_NE(action.errorText().find("connection to the server was lost"), std::string::npos)
+            << action.errorText();
+    }
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(openTransactions(), 0);
+    EXPECT_FALSE(WriteScope(ctx()).started());
+    EXPECT_EQ(other->query("SELECT COUNT(*) FROM " + parents())->front().front(), SqlValue(std::int64_t{1}));
+    // Told after the action, as every message is.
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ protected:
     }
     RestoreResult restore(const fs::path& archive)
     {
-        return restoreFromArchive({archive, data_, program_, type_, {}, access_.get()});
+        return restoreFromArchive({archive, data_, program_, type_, {}, access_.get(), {}});
     }
     // The entries of an archive, name and bytes, in archive order.
     std::vector<std::pair<std::string, std::string>> unpack(const fs::path& archive)
@@ -240,7 +240,7 @@ TEST_P(RestoreRoundTrip, BringsBackEveryTableRowByRowAndLeavesTheSystemTables)
     const Snapshot systemAfterChange = system();
 
     int tables = 0;
-    const RestoreResult r = restoreFromArchive({archive, data_, program_, type_, {}, access_.get()}, [&](const RestoreProgress& p) {
+    const RestoreResult r = restoreFromArchive({archive, data_, program_, type_, {}, access_.get(), {}}, [&](const RestoreProgress& p) {
         if (p.stage == RestoreStage::Restoring) ++tables;
         return true;
     });
@@ -353,7 +353,7 @@ TEST_F(RestoreTest, AStopHalfwayRollsEveryTableBack)
 
     // Stopped after several tables were already replaced.
     int seen = 0;
-    RestoreResult r = restoreFromArchive({archive, data_, program_, type_, {}, access_.get()}, [&](const RestoreProgress& p) {
+    RestoreResult r = restoreFromArchive({archive, data_, program_, type_, {}, access_.get(), {}}, [&](const RestoreProgress& p) {
         return p.stage != RestoreStage::Restoring || ++seen < 40;
     });
     EXPECT_FALSE(r.ok);
@@ -375,7 +375,7 @@ TEST_F(RestoreTest, TheRowCheckTellsItsProgressAndCanBeStopped)
     changeEverything();
     const State before = state();
 
-    const RestoreResult stopped = restoreFromArchive({archive, data_, program_, type_, {}, access_.get()},
+    const RestoreResult stopped = restoreFromArchive({archive, data_, program_, type_, {}, access_.get(), {}},
                                                      [&](const RestoreProgress& p) {
                                                          return p.stage != RestoreStage::CheckingRows || p.done < 256;
                                                      });
@@ -389,7 +389,7 @@ TEST_F(RestoreTest, TheRowCheckTellsItsProgressAndCanBeStopped)
         std::uint64_t done, total;
     };
     std::vector<Told> told;
-    const RestoreResult r = restoreFromArchive({archive, data_, program_, type_, {}, access_.get()},
+    const RestoreResult r = restoreFromArchive({archive, data_, program_, type_, {}, access_.get(), {}},
                                                [&](const RestoreProgress& p) {
                                                    if (p.stage == RestoreStage::CheckingRows)
                                                        told.push_back({std::string(p.item), p.done, p.total});
@@ -478,7 +478,7 @@ TEST_F(RestoreTest, OversizedEntriesAreRefusedBeforeTheyAreRead)
 
         std::uint64_t mostRead = 0;
         const long memoryBefore = peakMemoryKiB();
-        RestoreRequest request{archive, data_, program_, type_, {}, access_.get()};
+        RestoreRequest request{archive, data_, program_, type_, {}, access_.get(), {}};
         request.limits.database = c.databaseLimit;
         const RestoreResult r = restoreFromArchive(request, [&](const RestoreProgress& p) {
             if (p.stage != RestoreStage::Restoring) mostRead = std::max(mostRead, p.done);
@@ -525,7 +525,7 @@ TEST_F(RestoreTest, ADatabaseEntryIsRefusedAtItsFirstBytesUnlessTheyAreADatabase
 
         std::uint64_t mostRead = 0;
         std::uint64_t mostOnDisk = 0;
-        const RestoreResult r = restoreFromArchive({archive, data_, program_, type_, {}, access_.get()},
+        const RestoreResult r = restoreFromArchive({archive, data_, program_, type_, {}, access_.get(), {}},
                                                    [&](const RestoreProgress& p) {
                                                        mostRead = std::max(mostRead, p.done);
                                                        mostOnDisk = std::max(mostOnDisk, bytesIn(data_));

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "dictionary/datasetdb.h"
+#include "runtime/database.h"
 #include "session/startupsettings.h"
 #include "runtime/inifile.h"
 #include "runtime/scripteduserport.h"
@@ -86,21 +87,31 @@ TEST_F(StructureUpgradeTest, AnExistingDataSetIsUpgradedWithoutAQuestion)
     EXPECT_TRUE(port_.messages().empty());
 }
 
-TEST_F(StructureUpgradeTest, ADataSetKeptOnAServerIsNotUpgradedInTheFolder)
+TEST_F(StructureUpgradeTest, ADataSetKeptOnAServerIsUpgradedThereNeverInTheFolder)
 {
     fs::create_directories(data());
     ASSERT_TRUE(session::recordCurrentDataSet(prog(), "North", data(), 2));
-    ASSERT_TRUE(dict::openDataSet({data() / "velkora-data.db", prog() / "velkora-program.db", {}, false},
-                                  OpenMode::CreateData));
-    test::writeFile(data() / "VLK-DATA.INI",
-                    "[Store]\nStore=Server\nHost=flockserver\nDatabase=velkora\nSchema=north\n");
+    {
+        auto db = dict::openDataSet({data() / "velkora-data.db", prog() / "velkora-program.db", {}, false},
+                                    OpenMode::CreateData);
+        ASSERT_TRUE(db);
+        ASSERT_EQ(db->exec("DROP TABLE main.HDATA04D"), 0) << db->errorText();
+    }
+    // A server nobody runs: its socket folder is empty.
+    fs::create_directories(dir_.path() / "no-server");
+    test::writeFile(data() / "VLK-DATA.INI", "[Store]\nStore=Server\nHost=" + (dir_.path() / "no-server").string()
+                                                 + "\nDatabase=velkora\nSchema=north\n");
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(shown(), std::vector<std::string>{"Velkora: The data set in " + data().string()
-                                                + " is kept on the database server flockserver (database velkora, "
-                                                  "schema north), which this program does not open. Move it back "
-                                                  "into the data folder with vlkstore /FILE."});
+    EXPECT_NE(err_.str().find("vlk00: Unable to reach the server " + (dir_.path() / "no-server").string()),
+              std::string::npos)
+        << err_.str();
+    EXPECT_TRUE(port_.messages().empty());
+    // The file left in the folder is not the data set: nothing was made there.
+    auto db = Database::open({data() / "velkora-data.db", {}, {}, false}, OpenMode::Existing);
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(db->tableColumns("main", "HDATA04D").empty());
 
-    // A [Store] section that is not as it should be is told too.
+    // A [Store] section that is not as it should be is told.
     port_.clear();
     test::writeFile(data() / "VLK-DATA.INI", "[Store]\nStore=Cloud\n");
     EXPECT_EQ(run(), 1);

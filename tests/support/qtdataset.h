@@ -15,6 +15,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
+#include "support/newdataset.h"
 #include "support/ownerandclerk.h"
 #include "support/tempdir.h"
 
@@ -34,7 +35,7 @@ struct QtDataSet {
         paths.data = dir.path() / "data.db";
         paths.program = dir.path() / "program.db";
         std::string error;
-        db = dict::openDataSet(paths, OpenMode::CreateData, &error);
+        db = newDataSet(dir.path(), paths, &error);
         if (!db) qFatal("data set: %s", error.c_str());
         ctx = std::make_unique<DataContext>(*db, errors);
     }

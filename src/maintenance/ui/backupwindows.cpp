@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +57,19 @@ QPushButton* button(const QString& text, const QString& tip, QWidget* parent)
 std::string text(const QLineEdit* edit)
 {
     return edit->text().trimmed().toStdString();
+}
+
+// The password of a database server's login, typed unseen; it goes straight
+// into the connection's ServerPassword and is kept nowhere else.
+ServerPasswordAsk passwordDialog(QWidget* parent)
+{
+    return [parent](const std::string& prompt) -> std::optional<std::string> {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(parent, QStringLiteral("Database Server"),
+                                                    QString::fromStdString(prompt), QLineEdit::Password, {}, &ok);
+        if (!ok || typed.isEmpty()) return std::nullopt;
+        return typed.toStdString();
+    };
 }
 
 // Archive progress shown through the user port; Cancel stops the work.
@@ -171,6 +185,7 @@ void BackupWindow::startBackup()
     request.method = program_.method;
     request.volumeSize = program_.volumeSize;
     request.userType = program_.userType;
+    request.askPassword = passwordDialog(this);
     // A fatal table error ends the program through the window's barrier.
     BackupOutcome outcome;
     {
@@ -291,6 +306,7 @@ void RestoreWindow::startRestore()
     request.programFolder = program_.programFolder();
     request.userType = program_.userType == 'B' ? session::UserType::BuroUser : session::UserType::SingleUser;
     request.access = &frame_.access();
+    request.askPassword = passwordDialog(this);
     RestoreResult result;
     {
         ProgressScope progress(port, "Restore Sheep Flock Data...", 0);

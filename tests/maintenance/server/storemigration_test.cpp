@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <map>
 #include <set>
@@ -23,6 +22,7 @@
 #include "session/programrun.h"
 #include "session/startupsettings.h"
 #include "support/tempdir.h"
+#include "support/testserver.h"
 
 namespace vlk::maintenance {
 namespace {
@@ -33,14 +33,10 @@ class StoreMigrationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* file = std::getenv("VLK_TEST_SERVER");
-        ASSERT_TRUE(file && *file) << "VLK_TEST_SERVER names no test server: run this test through ctest, whose "
-                                      "fixture starts one";
         std::string why;
-        const auto choice = readStoreChoice(fs::path(file), &why);
-        ASSERT_TRUE(choice && choice->kind == StoreKind::Server) << file << " names no server: " << why;
-        server_ = choice->server;
-        server_.schema = "m" + std::to_string(::getpid());
+        const auto server = test::testServer("m", &why);
+        ASSERT_TRUE(server) << why;
+        server_ = *server;
 
         fs::create_directories(prog());
         fs::create_directories(data());

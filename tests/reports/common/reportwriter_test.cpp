@@ -6,6 +6,8 @@
 #include "reportengine/textmetrics.h"
 #include "reportengine/textwrap.h"
 #include "reports/reportfixture.h"
+#include "runtime/fixedstring.h"
+#include "runtime/picture.h"
 
 namespace vlk::reports {
 namespace {
@@ -297,6 +299,68 @@ TEST(ReportWriter, SumsOnTwoStaggeredFooterLinesTotalEveryPage)
     for (const auto& item : last.items)
         if (const auto* ln = std::get_if<LineItem>(&item); ln && ln->y1 > top) rule = ln->y1;
     EXPECT_GT(rule, top + 5 + 2 * standardTextMeasure().lineHeight(FontSpec{}));
+}
+
+// A text through a text picture prints as the picture shows it: cut to its
+// characters (a character of several bytes whole), the blanks it ends in
+// left off, the ones it starts with kept.
+TEST(ReportWriter, TextThroughATextPicturePrintsAsThePictureShowsIt)
+{
+    struct Case {
+        const char* picture;
+        std::string value;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"s5", "abcdefg", "abcde"},
+        {"s5", "ab   ", "ab"},
+        {"s8", "  lead", "  lead"},
+        {"s3", "\u00e9\u00e0\u00fc x", "\u00e9\u00e0\u00fc"},
+        {"s4", "ab c", "ab c"},
+        {"s2", "a  b", "a"},
+        {"s6", "", ""},
+    };
+    for (const Case& c : cases) {
+        ReportLayout l = ReportLayout::a4("Text");
+        l.variables = {"LOC:NAME"};
+        l.bands = {{BandKind::Detail, 4, {field(5, 0, "LOC:NAME", c.picture, 100)}}};
+        ReportVariables vars;
+        ReportWriter writer(l, standardTextMeasure(), {&vars}, kToday);
+        vars.set("LOC:NAME", c.value);
+        writer.row();
+        const PageDocument doc = writer.finish();
+        const auto texts = columnAt(doc.pages.at(0), 15);
+        const std::string shown(clip(formatPicture(c.value, c.picture)));
+        EXPECT_EQ(c.printed, shown) << c.picture << " " << c.value;
+        EXPECT_EQ(texts, c.printed.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.printed})
+            << c.picture << " " << c.value;
+    }
+}
+
+// A hand-driven loop prints bands by name, in any case, from whatever text
+// holds the name: one string's buffer naming one band and then another of
+// as many letters prints each, and a name no band has prints nothing.
+TEST(ReportWriter, BandsPrintByTheirNamesWhateverTextHoldsThem)
+{
+    ReportLayout l = ReportLayout::a4("Named");
+    l.bands = {
+        {BandKind::Detail, 4, {text(1, 0, "first row")}, -1, "first"},
+        {BandKind::Detail, 4, {text(1, 0, "other row")}, -1, "other"},
+        {BandKind::Detail, 2, {line(0, 1, 185, 1)}, -1, "rule"},
+    };
+    ReportWriter writer(l, standardTextMeasure(), {}, kToday);
+    std::string name;
+    for (const char* n : {"first", "other", "FIRST", "Other", "none", "first", "rule"}) {
+        name = n;
+        writer.print(name);
+        writer.print(std::string(n));
+    }
+    const PageDocument doc = writer.finish();
+    EXPECT_EQ(columnAt(doc.pages.at(0), 11),
+              (std::vector<std::string>{"first row", "first row", "other row", "other row", "first row", "first row",
+                                        "other row", "other row", "first row", "first row"}));
+    EXPECT_EQ(test::lineCount(doc.pages.at(0)), 2u);
+    EXPECT_EQ(writer.rowsPrinted(), 12u);
 }
 
 TEST(ReportWriter, PagePicturesAndAnEmptyRun)

@@ -25,15 +25,19 @@
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/keysetcursor.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/serverconnection.h"
 #include "runtime/servertable.h"
 #include "runtime/storechoice.h"
 #include "runtime/storecopy.h"
 #include "runtime/storetable.h"
+#include "runtime/syncwatch.h"
+#include "runtime/tablescan.h"
 #include "runtime/tablemanager.h"
 #include "runtime/tablesql.h"
 #include "support/tempdir.h"
+#include "support/testserver.h"
 
 namespace vlk {
 namespace {
@@ -132,23 +136,7 @@ std::vector<Sheep> flock()
     return out;
 }
 
-// The test server's address, as scripts/testserver.sh wrote it.
-std::optional<ServerAddress> testServer(std::string* why)
-{
-    const char* file = std::getenv("VLK_TEST_SERVER");
-    if (!file || !*file) {
-        *why = "VLK_TEST_SERVER names no test server: run these tests through ctest, whose fixture starts one "
-               "(scripts/testserver.sh start)";
-        return std::nullopt;
-    }
-    const auto choice = readStoreChoice(std::filesystem::path(file), why);
-    if (!choice) return std::nullopt;
-    if (choice->kind != StoreKind::Server) {
-        *why = std::string(file) + " names no server: the test server did not start";
-        return std::nullopt;
-    }
-    return choice->server;
-}
+using test::testServer;
 
 class ServerStore : public ::testing::Test {
 protected:
@@ -256,6 +244,47 @@ std::vector<std::int64_t> walkStore(StoreTable& table, int key, bool forward, in
     }
 }
 
+// A cursor's columns: every column of the table, so a row's values are
+// indexed as the columns are.
+enum Column { NUMBC, CODEC, NAMEC, STAMPC, MASSC, WEIGHTC, REMARKSC, kColumns };
+
+std::vector<int> everyColumn()
+{
+    std::vector<int> columns;
+    for (int c = 0; c < kColumns; ++c) columns.push_back(c);
+    return columns;
+}
+
+// Where a cursor's walk stands after `row`: its values of the order's terms, then its rowid.
+std::vector<SqlValue> placeOf(const std::vector<CursorTerm>& terms, const CursorRow& row)
+{
+    std::vector<SqlValue> at;
+    for (const CursorTerm& t : terms) at.push_back(row.values[static_cast<std::size_t>(t.column)]);
+    at.emplace_back(row.rowid);
+    return at;
+}
+
+// Every row along the cursor's order in pages of `size`, from the start
+// and then after each page's last row; each page's rows follow a "|".
+std::vector<CursorRow> pagesOf(KeysetCursor& cursor, const std::vector<CursorTerm>& terms, bool forward, int size)
+{
+    std::vector<CursorRow> rows;
+    auto page = cursor.page(forward, KeysetCursor::Position::Start, {}, size);
+    while (!page.empty()) {
+        EXPECT_LE(page.size(), static_cast<std::size_t>(size));
+        rows.insert(rows.end(), page.begin(), page.end());
+        page = cursor.page(forward, KeysetCursor::Position::After, placeOf(terms, rows.back()), size);
+    }
+    return rows;
+}
+
+std::vector<std::int64_t> rowidsOf(const std::vector<CursorRow>& rows)
+{
+    std::vector<std::int64_t> rowids;
+    for (const CursorRow& r : rows) rowids.push_back(r.rowid);
+    return rowids;
+}
+
 // One table on either store, as the tests below use it: the data folder's
 // database through the table manager, or the server through its table SQL.
 class Store {
@@ -277,6 +306,12 @@ public:
     virtual std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) = 0;
     // The table as the table manager's store-neutral calls meet it.
     virtual StoreTable& storeTable() = 0;
+    // A transaction of the data set on the store's connection.
+    virtual bool begin() = 0;
+    virtual bool commit() = 0;
+    virtual void rollback() = 0;
+    // A browse's cursor over the table.
+    virtual std::unique_ptr<KeysetCursor> cursor() = 0;
 };
 
 class LocalStore : public Store {
@@ -366,6 +401,15 @@ public:
         }
         return *local_;
     }
+    bool begin() override { return db_->begin() == 0; }
+    bool commit() override { return db_->commit() == 0; }
+    void rollback() override { db_->rollback(); }
+    std::unique_ptr<KeysetCursor> cursor() override
+    {
+        TableSql& sql = db_->tableSql(kSheep);
+        EXPECT_TRUE(sql.ensureCreated());
+        return std::make_unique<KeysetCursor>(*db_, sql);
+    }
 
 private:
     TableManager& table() { return context_->manager(kSheep); }
@@ -415,11 +459,25 @@ public:
         return walkServer(table_, key, forward, 3, fixed, held);
     }
     StoreTable& storeTable() override { return table_; }
+    bool begin() override { return conn_->begin(); }
+    bool commit() override { return conn_->commit(); }
+    void rollback() override { conn_->rollback(); }
+    std::unique_ptr<KeysetCursor> cursor() override { return std::make_unique<KeysetCursor>(table_); }
 
 private:
     std::unique_ptr<ServerConnection> conn_;
     ServerTable table_;
 };
+
+// The flock on both stores, under the same rowids.
+void fillBoth(LocalStore& local, ServerTable& table, ServerConnection& conn)
+{
+    for (const Sheep& s : flock()) {
+        const auto rowid = table.insert(&s);
+        ASSERT_TRUE(rowid) << conn.errorText();
+        ASSERT_EQ(*rowid, local.insert(s)) << "both stores number records as they come";
+    }
+}
 
 TEST_F(ServerStore, AKeyWalkedOnBothStoresReturnsTheSameOrder)
 {
@@ -428,11 +486,7 @@ TEST_F(ServerStore, AKeyWalkedOnBothStoresReturnsTheSameOrder)
     ASSERT_TRUE(conn);
     ServerTable table(*conn, kSheep);
     ASSERT_TRUE(table.create()) << conn->errorText();
-    for (const Sheep& s : flock()) {
-        const auto rowid = table.insert(&s);
-        ASSERT_TRUE(rowid) << conn->errorText();
-        ASSERT_EQ(*rowid, local.insert(s)) << "both stores number records as they come";
-    }
+    ASSERT_NO_FATAL_FAILURE(fillBoth(local, table, *conn));
     struct Case {
         const char* what;
         int key;
@@ -609,6 +663,70 @@ TEST_P(BothStores, TheStoreNeutralTableTellsAMissingRecordFromAFailure)
     EXPECT_EQ(table.maxOfKeyLast(NUMBK, &twin), 0);
 }
 
+// The write path as the table manager meets it: a twin of a unique key is
+// refused and writes nothing, a change writes the columns it names and
+// leaves the others as stored, and a refusal inside a transaction leaves the
+// transaction's other writes to commit (the server would otherwise refuse
+// everything after a failed statement).
+TEST_P(BothStores, TheStoreNeutralTableWritesWhatItIsToldAndARefusalLeavesTheTransactionUsable)
+{
+    const auto s = store();
+    StoreTable& table = s->storeTable();
+    const std::uint64_t stamp = table.writeStamp();
+    std::int64_t rowid = 0;
+    for (const Sheep& sheep : flock()) ASSERT_EQ(table.insert(&sheep, &rowid), StoreOutcome::Done);
+    EXPECT_EQ(rowid, static_cast<std::int64_t>(flock().size()));
+    EXPECT_NE(table.writeStamp(), stamp);
+    Sheep twin = flock()[6];
+    twin.numb = 999;
+    twin.code = "c6";
+    EXPECT_EQ(table.insert(&twin, &rowid), StoreOutcome::Duplicate);
+
+    const std::size_t nameColumn = 2;
+    const std::size_t stampColumn = 3;
+    ASSERT_EQ(table.columns()[nameColumn].name, "NAME");
+    ASSERT_EQ(table.columns()[stampColumn].name, "STAMP");
+    Sheep changed = flock()[2];
+    changed.name = "Zed";
+    changed.stamp = 4242;   // not named: stays as stored
+    std::vector<int> columns{static_cast<int>(nameColumn)};
+    ASSERT_EQ(table.update(3, &changed, columns), StoreOutcome::Done);
+    Sheep back;
+    ASSERT_EQ(table.readForWriting(3, &back), StoreOutcome::Done);
+    EXPECT_EQ(back.name, "Zed");
+    EXPECT_EQ(back.stamp, flock()[2].stamp);
+    EXPECT_EQ(table.update(999, &changed, columns), StoreOutcome::NoRecord);
+
+    ASSERT_TRUE(s->begin());
+    ASSERT_EQ(table.lockForWriting(), StoreOutcome::Done);
+    changed.name = "Yves";
+    ASSERT_EQ(table.update(3, &changed, columns), StoreOutcome::Done);
+    Sheep clash = flock()[4];
+    clash.code = "c6";
+    std::vector<int> codeOnly{1};
+    ASSERT_EQ(table.columns()[1].name, "CODE");
+    EXPECT_EQ(table.update(5, &clash, codeOnly), StoreOutcome::Duplicate);
+    EXPECT_EQ(table.insert(&twin, &rowid), StoreOutcome::Duplicate);
+    twin.code = "NEW";
+    EXPECT_EQ(table.insert(&twin, &rowid), StoreOutcome::Done);
+    ASSERT_TRUE(s->commit());
+    ASSERT_EQ(table.read(3, &back), StoreOutcome::Done);
+    EXPECT_EQ(back.name, "Yves");
+    ASSERT_EQ(table.read(5, &back), StoreOutcome::Done);
+    EXPECT_EQ(back.code, flock()[4].code);
+    EXPECT_EQ(table.count(), static_cast<std::int64_t>(flock().size()) + 1);
+
+    // A rollback takes the writes back and tells every reader so.
+    ASSERT_TRUE(s->begin());
+    changed.name = "Xavier";
+    ASSERT_EQ(table.update(3, &changed, columns), StoreOutcome::Done);
+    const std::uint64_t written = table.writeStamp();
+    s->rollback();
+    EXPECT_NE(table.writeStamp(), written);
+    ASSERT_EQ(table.read(3, &back), StoreOutcome::Done);
+    EXPECT_EQ(back.name, "Yves");
+}
+
 TEST_P(BothStores, RecordsOfAKeysValuesComeInKeyOrderEachWithEveryValueItEquals)
 {
     const auto s = store();
@@ -649,8 +767,321 @@ TEST_P(BothStores, RecordsOfAKeysValuesComeInKeyOrderEachWithEveryValueItEquals)
     EXPECT_EQ(s->count(), 0);
 }
 
+// The browse's order by name: ASCII letters folded, then bytes, so "_"
+// comes before every letter and "a_b" before "aB", accented letters after
+// "~" and unfolded, equal names by rowid; located and filtered without
+// regard to case.
+TEST_P(BothStores, ABrowsesCursorPagesLocatesAndFiltersWithoutRegardToCase)
+{
+    const auto s = store();
+    for (const Sheep& sheep : flock()) ASSERT_GT(s->insert(sheep), 0);
+    const auto cursor = s->cursor();
+    cursor->setColumns(everyColumn());
+    const std::vector<CursorTerm> byName{{NAMEC, false}};
+    cursor->setOrder(byName, NAMEK);
+    const std::vector<std::int64_t> nameOrder{11, 8, 9, 10, 1, 2, 3, 20, 17, 18, 15, 16, 13, 14, 5, 4, 19, 12, 6, 7};
+    for (const int size : {1, 3, 20}) {
+        EXPECT_EQ(rowidsOf(pagesOf(*cursor, byName, true, size)), nameOrder);
+        EXPECT_EQ(rowidsOf(pagesOf(*cursor, byName, false, size)),
+                  std::vector<std::int64_t>(nameOrder.rbegin(), nameOrder.rend()));
+    }
+    const auto all = pagesOf(*cursor, byName, true, 20);
+    ASSERT_EQ(all.size(), 20u);
+    // From a row's place on, the row included; after it, not.
+    EXPECT_EQ(rowidsOf(cursor->page(true, KeysetCursor::Position::From, placeOf(byName, all[5]), 3)),
+              (std::vector<std::int64_t>{2, 3, 20}));
+    EXPECT_EQ(rowidsOf(cursor->page(true, KeysetCursor::Position::After, placeOf(byName, all[5]), 3)),
+              (std::vector<std::int64_t>{3, 20, 17}));
+    EXPECT_EQ(rowidsOf(cursor->page(false, KeysetCursor::Position::From, placeOf(byName, all[5]), 3)),
+              (std::vector<std::int64_t>{2, 1, 10}));
+    // A place in another case than any name is held in.
+    EXPECT_EQ(rowidsOf(cursor->page(true, KeysetCursor::Position::From, {std::string("MACBETH"), std::int64_t{0}}, 2)),
+              (std::vector<std::int64_t>{15, 16}));
+
+    const auto located = cursor->locate(NAMEC, true, std::string("MACB"));
+    ASSERT_TRUE(located);
+    EXPECT_EQ(located->rowid, 15);
+    EXPECT_EQ(std::get<std::string>(located->values[NAMEC]), "MacBeth");
+    EXPECT_EQ(std::get<std::string>(located->values[REMARKSC]), "remark 14");
+    EXPECT_EQ(std::get<std::int64_t>(located->values[MASSC]), 1248);
+    EXPECT_EQ(std::get<double>(located->values[WEIGHTC]), 14 + 1.0 / 3);
+    EXPECT_EQ(cursor->locate(NAMEC, true, std::string("É"))->rowid, 6);
+    EXPECT_FALSE(cursor->locate(NAMEC, true, std::string("\xc3\xbf")));
+    // Against a descending order: the first at or before the value along it.
+    const std::vector<CursorTerm> byNameDown{{NAMEC, true}};
+    cursor->setOrder(byNameDown, -1);
+    EXPECT_EQ(cursor->locate(NAMEC, false, std::string("ABEL"))->rowid, 1);
+    EXPECT_EQ(rowidsOf(pagesOf(*cursor, byNameDown, true, 4)),
+              (std::vector<std::int64_t>{7, 6, 12, 19, 4, 5, 13, 14, 15, 16, 18, 17, 1, 2, 3, 20, 10, 9, 8, 11}));
+
+    cursor->setOrder(byName, NAMEK);
+    cursor->setConditions({CursorCondition(FieldId{NAME}, Compare::Equal, std::string("ABEL"))});
+    EXPECT_EQ(rowidsOf(pagesOf(*cursor, byName, true, 3)), (std::vector<std::int64_t>{1, 2, 3, 20}));
+    EXPECT_EQ(rowidsOf(pagesOf(*cursor, byName, false, 3)), (std::vector<std::int64_t>{20, 3, 2, 1}));
+    EXPECT_EQ(cursor->allRowids(), (std::vector<std::int64_t>{1, 2, 3, 20}));
+    EXPECT_TRUE(cursor->row(20));
+    EXPECT_FALSE(cursor->row(6));
+    EXPECT_FALSE(cursor->locate(NAMEC, true, std::string("b")));
+    cursor->setConditions({CursorCondition(FieldId{NAME}, Compare::Less, std::string("b"))});
+    EXPECT_EQ(rowidsOf(pagesOf(*cursor, byName, true, 3)), (std::vector<std::int64_t>{11, 8, 9, 10, 1, 2, 3, 20}));
+    cursor->setConditions({CursorCondition(FieldId{NAME}, Compare::GreaterOrEqual, std::string("Z"))});
+    EXPECT_EQ(rowidsOf(pagesOf(*cursor, byName, true, 3)), (std::vector<std::int64_t>{13, 14, 5, 4, 19, 12, 6, 7}));
+    EXPECT_GT(cursor->queriesRun(), 0);
+    EXPECT_GT(cursor->rowsRead(), 0);
+}
+
+TEST_P(BothStores, AScanHandsEveryRecordsFieldsAsStoredInTheOrderAdded)
+{
+    const auto s = store();
+    for (const Sheep& sheep : flock()) ASSERT_GT(s->insert(sheep), 0);
+    ASSERT_TRUE(s->remove(4));
+    const FieldId fields[] = {FieldId{NAME}, FieldId{MASS}, FieldId{STAMP}};
+    using Row = std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t>;
+    std::vector<Row> rows;
+    EXPECT_EQ(scanTable(s->storeTable(), kSheep, fields,
+                        [&](const ScanRow& r) {
+                            rows.emplace_back(r.rowid(), std::string(r.text(0)), r.decimal(1).units(), r.integer(2));
+                        }),
+              0);
+    std::vector<Row> expected;
+    const auto sheep = flock();
+    for (std::size_t i = 0; i < sheep.size(); ++i)
+        if (i != 3) expected.emplace_back(i + 1, sheep[i].name, sheep[i].mass.units(), sheep[i].stamp);
+    EXPECT_EQ(rows, expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, BothStores, ::testing::Values(StoreKind::SQLite, StoreKind::Server),
                          [](const auto& info) { return info.param == StoreKind::SQLite ? "SQLite" : "Server"; });
+
+// The browse's orders a cursor meets, and its filters of every comparison.
+struct CursorOrder {
+    const char* what;
+    std::vector<CursorTerm> terms;
+    int key;
+};
+
+std::vector<CursorOrder> cursorOrders()
+{
+    return {
+        {"added", {}, -1},
+        {"number", {{NUMBC, false}}, NUMBK},
+        {"unique code", {{CODEC, false}}, CODEK},
+        {"unique code, then name", {{CODEC, false}, {NAMEC, false}}, CODEK},
+        {"name", {{NAMEC, false}}, NAMEK},
+        {"name, stamp descending, optional", {{NAMEC, false}, {STAMPC, true}}, NAMESTAMPK},
+        {"stamp descending", {{STAMPC, true}}, STAMPK},
+        {"header sort: name", {{NAMEC, false}}, -1},
+        {"header sort: weight descending, then name", {{WEIGHTC, true}, {NAMEC, false}}, -1},
+        {"header sort: name descending, then code", {{NAMEC, true}, {CODEC, false}}, -1},
+    };
+}
+
+struct CursorFilter {
+    const char* what;
+    std::vector<CursorCondition> conditions;
+};
+
+std::vector<CursorFilter> cursorFilters()
+{
+    const auto on = [](Field f, Compare op, SqlValue v) { return CursorCondition(FieldId{f}, op, std::move(v)); };
+    using C = Compare;
+    return {
+        {"none", {}},
+        {"name = ABEL", {on(NAME, C::Equal, std::string("ABEL"))}},
+        {"name <> abel", {on(NAME, C::NotEqual, std::string("abel"))}},
+        {"name < MAC", {on(NAME, C::Less, std::string("MAC"))}},
+        {"name <= mac", {on(NAME, C::LessOrEqual, std::string("mac"))}},
+        {"name > Z", {on(NAME, C::Greater, std::string("Z"))}},
+        {"name >= accented", {on(NAME, C::GreaterOrEqual, std::string("\xc3\x89"))}},
+        {"code = c4", {on(CODE, C::Equal, std::string("c4"))}},
+        {"stamp = 0", {on(STAMP, C::Equal, std::int64_t{0})}},
+        {"stamp < 0", {on(STAMP, C::Less, std::int64_t{0})}},
+        {"weight > 5.5", {on(WEIGHT, C::Greater, 5.5)}},
+        {"mass <= 12.40", {on(MASS, C::LessOrEqual, std::int64_t{1240})}},
+        {"name >= a and stamp <> 0", {on(NAME, C::GreaterOrEqual, std::string("a")), on(STAMP, C::NotEqual, std::int64_t{0})}},
+    };
+}
+
+// The same cursor reads on both stores, compared row for row: every order
+// and filter paged both ways, from every row's place and from places no row
+// holds, located, and read by rowid.
+TEST_F(ServerStore, ACursorReadsTheSamePagesOnBothStores)
+{
+    LocalStore local;
+    auto conn = connect();
+    ASSERT_TRUE(conn);
+    ServerTable table(*conn, kSheep);
+    ASSERT_TRUE(table.create()) << conn->errorText();
+    ASSERT_NO_FATAL_FAILURE(fillBoth(local, table, *conn));
+    const auto mine = local.cursor();
+    KeysetCursor theirs(table);
+    for (KeysetCursor* c : {mine.get(), &theirs}) c->setColumns(everyColumn());
+    const std::vector<std::string> locatedNames{"", "MAC", "mac b", "zo", "ZOË", "\xc3\xa9", "~", "_", "A_"};
+    for (const CursorOrder& order : cursorOrders()) {
+        for (KeysetCursor* c : {mine.get(), &theirs}) c->setOrder(order.terms, order.key);
+        for (const CursorFilter& filter : cursorFilters()) {
+            SCOPED_TRACE(std::string(order.what) + ", filter " + filter.what);
+            for (KeysetCursor* c : {mine.get(), &theirs}) c->setConditions(filter.conditions);
+            for (const bool forward : {true, false}) {
+                SCOPED_TRACE(forward ? "forward" : "back");
+                const auto expected = pagesOf(*mine, order.terms, forward, 20);
+                if (filter.conditions.empty()) {
+                    EXPECT_EQ(expected.size(), order.key == NAMESTAMPK ? 19u : 20u);
+                }
+                for (const int size : {1, 4}) {
+                    const auto rows = pagesOf(theirs, order.terms, forward, size);
+                    EXPECT_EQ(rowidsOf(rows), rowidsOf(expected)) << "pages of " << size;
+                    EXPECT_TRUE(std::equal(rows.begin(), rows.end(), expected.begin(), expected.end(),
+                                           [](const CursorRow& a, const CursorRow& b) { return a.values == b.values; }));
+                }
+                // Places, within no filter and within one that leaves out a run.
+                if (filter.conditions.size() != 0 && std::string(filter.what) != "name <> abel") continue;
+                // From each row's place on, and from just past it (before it
+                // along the walk back).
+                for (const CursorRow& row : expected) {
+                    for (const std::int64_t shift : {0, 1}) {
+                        std::vector<SqlValue> at = placeOf(order.terms, row);
+                        at.back() = row.rowid + shift;
+                        for (const auto position : {KeysetCursor::Position::From, KeysetCursor::Position::After})
+                            EXPECT_EQ(rowidsOf(theirs.page(forward, position, at, 3)),
+                                      rowidsOf(mine->page(forward, position, at, 3)))
+                                << "from the place of " << row.rowid << " shifted " << shift;
+                    }
+                }
+            }
+            for (const std::string& name : locatedNames)
+                for (const bool ascending : {true, false}) {
+                    const auto a = mine->locate(NAMEC, ascending, name);
+                    const auto b = theirs.locate(NAMEC, ascending, name);
+                    EXPECT_EQ(a ? a->rowid : 0, b ? b->rowid : 0) << "located " << name << (ascending ? " up" : " down");
+                }
+            for (const std::int64_t stamp : {-2, 0, 3}) {
+                const auto a = mine->locate(STAMPC, true, stamp);
+                const auto b = theirs.locate(STAMPC, true, stamp);
+                EXPECT_EQ(a ? a->rowid : 0, b ? b->rowid : 0) << "located stamp " << stamp;
+            }
+            EXPECT_EQ(theirs.allRowids(), mine->allRowids());
+            for (const std::int64_t rowid : {0, 1, 4, 6, 11, 20, 21})
+                EXPECT_EQ(theirs.row(rowid).has_value(), mine->row(rowid).has_value()) << "row " << rowid;
+        }
+    }
+}
+
+// Every page along a key is an index scan without a sort (a unique key's
+// too when more terms follow it), also within an equality filter on the
+// key's first component, and the cursor's queries are prepared once.
+TEST_F(ServerStore, EveryCursorPageAlongAKeySeeksOnItsIndex)
+{
+    auto conn = connect();
+    ASSERT_TRUE(conn);
+    ServerTable table(*conn, kSheep);
+    ASSERT_TRUE(table.create()) << conn->errorText();
+    for (const Sheep& s : flock()) ASSERT_TRUE(table.insert(&s));
+    ASSERT_TRUE(conn->exec("SET enable_seqscan = off; SET enable_bitmapscan = off; SET enable_sort = off"));
+    const Sheep probe = flock()[14];
+    const std::vector<SqlValue> values{std::int64_t{probe.numb}, probe.code, probe.name, std::int64_t{probe.stamp}};
+    for (const CursorOrder& order : cursorOrders()) {
+        if (order.key < 0) continue;
+        const KeyComponent& lead = kKeys[order.key].components[0];
+        for (const bool held : {false, true}) {
+            CursorQuery query;
+            query.columns = everyColumn();
+            query.terms = order.terms;
+            query.key = order.key;
+            if (held) query.conditions.emplace_back(FieldId{lead.field}, Compare::Equal, values[static_cast<std::size_t>(lead.field)]);
+            std::vector<SqlValue> at;
+            for (const CursorTerm& t : order.terms) at.push_back(values[static_cast<std::size_t>(t.column)]);
+            at.emplace_back(std::int64_t{15});
+            for (const bool forward : {true, false})
+                for (const auto position : {KeysetPosition::Start, KeysetPosition::After, KeysetPosition::From})
+                    for (const auto& q : table.cursorPageSql(query, forward, position)) {
+                        SCOPED_TRACE(q.sql);
+                        std::vector<SqlValue> binds;
+                        for (const CursorCondition& c : query.conditions) binds.push_back(c.value);
+                        binds.insert(binds.end(), at.begin(), at.begin() + static_cast<std::ptrdiff_t>(q.positionValues));
+                        binds.emplace_back(std::int64_t{3});
+                        const auto plan = conn->query("EXPLAIN (COSTS OFF) " + q.sql, binds);
+                        ASSERT_TRUE(plan) << conn->errorText();
+                        std::string text;
+                        for (const SqlRow& row : *plan) text += std::get<std::string>(row.front()) + "\n";
+                        EXPECT_NE(text.find("Index Scan"), std::string::npos) << text;
+                        EXPECT_EQ(text.find("Sort"), std::string::npos) << text;
+                    }
+        }
+    }
+    KeysetCursor cursor(table);
+    cursor.setColumns(everyColumn());
+    const std::vector<CursorTerm> terms{{NAMEC, false}, {STAMPC, true}};
+    cursor.setOrder(terms, NAMESTAMPK);
+    pagesOf(cursor, terms, true, 3);
+    const std::size_t prepared = conn->preparedCount();
+    const std::int64_t queries = cursor.queriesRun();
+    pagesOf(cursor, terms, true, 3);
+    EXPECT_EQ(conn->preparedCount(), prepared);
+    EXPECT_EQ(cursor.queriesRun(), 2 * queries);
+}
+
+TEST_F(ServerStore, AScanOfATableTheServerCannotReadFailsAndSaysWhy)
+{
+    auto conn = connect();
+    ASSERT_TRUE(conn);
+    ServerTable missing(*conn, kSheep);
+    const FieldId fields[] = {FieldId{NAME}};
+    int rows = 0;
+    EXPECT_EQ(scanTable(missing, kSheep, fields, [&](const ScanRow&) { ++rows; }), ErrorCode::DataError);
+    EXPECT_EQ(rows, 0);
+    EXPECT_NE(ErrorManager::lastError().text.find("does not exist"), std::string::npos) << ErrorManager::lastError().text;
+}
+
+// A commit waits for the server's log once, whatever schemas its
+// transaction wrote, and not at all when it wrote nothing; no commit needs a
+// super-journal.
+TEST_F(ServerStore, ACommitThatWroteWaitsForTheServersLogOnceAndOneThatOnlyReadNotAtAll)
+{
+    SyncWatch watch;
+    auto conn = connect();
+    ASSERT_TRUE(conn);
+    conn->setRun(4000000000u - static_cast<std::uint32_t>(::getpid()), false);
+    ASSERT_TRUE(conn->ensureProgramAndWorkSchemas()) << conn->errorText();
+    const TableDecl* tables[] = {&kSheep, &kWorkSheep};
+    ASSERT_TRUE(conn->createTables(tables)) << conn->errorText();
+    const Sheep one = flock()[0];
+    std::uint32_t next = 1;
+    struct Step {
+        const char* what;
+        Writes writes;
+        std::vector<const TableDecl*> written;
+        bool committed;
+        int syncs;
+    };
+    watch.reset();
+    for (const Step& step : {Step{"the data set and the run's work table", Writes::DataSet, {&kSheep, &kWorkSheep}, true, 1},
+                             Step{"nothing, only reads", Writes::DataSet, {}, true, 0},
+                             Step{"a work table alone", Writes::WorkOnly, {&kWorkSheep}, true, 1},
+                             Step{"the data set, then taken back", Writes::DataSet, {&kSheep}, false, 0}}) {
+        SCOPED_TRACE(step.what);
+        const int before = watch.syncs();
+        ASSERT_TRUE(conn->begin(step.writes)) << conn->errorText();
+        EXPECT_TRUE(conn->table(kSheep).count());
+        for (const TableDecl* d : step.written) {
+            // In a savepoint of its own, as a nested scope writes.
+            ASSERT_TRUE(conn->begin());
+            Sheep s = one;
+            s.numb = next++;
+            s.code = "S" + std::to_string(s.numb);
+            ASSERT_GT(conn->table(*d).insert(&s).value_or(0), 0) << conn->errorText();
+            ASSERT_TRUE(conn->commit()) << conn->errorText();
+        }
+        if (step.committed) {
+            ASSERT_TRUE(conn->commit()) << conn->errorText();
+        } else {
+            conn->rollback();
+        }
+        EXPECT_EQ(watch.syncs() - before, step.syncs);
+    }
+    EXPECT_EQ(watch.superJournals(), 0);
+    EXPECT_TRUE(conn->dropWorkSchema()) << conn->errorText();
+}
 
 TEST_F(ServerStore, RecordsInsertedInBlocksComeBackAsSingleOnes)
 {
@@ -1025,6 +1456,26 @@ TEST_F(ServerStore, AWrongPasswordAMissingPasswordAndAMissingDataSetAreRefusedPl
     failure = {};
     EXPECT_FALSE(ServerConnection::open(missing, nullptr, &failure));
     EXPECT_NE(failure.text.find("schema no_such_flock does not exist"), std::string::npos) << failure.text;
+
+    // The same through the data set's front, which the program opens: a
+    // refused password says the user is to be asked, a missing data set
+    // does not, and only a data set being created makes its schema.
+    StoreChoice choice{StoreKind::Server, address_};
+    bool wanted = false;
+    std::string error;
+    EXPECT_FALSE(Database::open({}, choice, &wrong, OpenMode::Existing, &error, 0, &wanted));
+    EXPECT_TRUE(wanted);
+    EXPECT_NE(error.find("refused the password"), std::string::npos) << error;
+    EXPECT_EQ(error.find("not-the-password"), std::string::npos) << error;
+    choice.server = missing;
+    EXPECT_FALSE(Database::open({}, choice, nullptr, OpenMode::Existing, &error, 0, &wanted));
+    EXPECT_FALSE(wanted);
+    EXPECT_NE(error.find("schema no_such_flock does not exist"), std::string::npos) << error;
+    auto made = Database::open({}, choice, nullptr, OpenMode::CreateData, &error);
+    ASSERT_TRUE(made) << error;
+    EXPECT_TRUE(made->onServer());
+    EXPECT_TRUE(Database::open({}, choice, nullptr, OpenMode::Existing, &error)) << error;
+    EXPECT_EQ(made->exec("DROP SCHEMA no_such_flock CASCADE"), 0);
 }
 
 }  // namespace

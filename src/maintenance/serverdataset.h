@@ -1,0 +1,41 @@
+// Reaching a data set kept on a database server from the maintenance
+// programs: where the data folder's settings say the data set is, and a
+// connection to its schema with the password the user's own password file
+// gives or the user types.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "session/serverrun.h"
+#include "runtime/storechoice.h"
+
+namespace vlk {
+class ServerConnection;
+}
+
+namespace vlk::maintenance {
+
+// Asked for the server login's password (the prompt names login and host)
+// when the user's own password file of the server's client has none, or one
+// the server refused; nullopt gives up.
+using ServerPasswordAsk = std::function<std::optional<std::string>(const std::string& prompt)>;
+
+// The store the data folder's VLK-DATA.INI names; nullopt with *error when
+// its [Store] section is not as it should be.
+std::optional<StoreChoice> dataSetStore(const std::filesystem::path& dataFolder, std::string* error);
+
+// The connection to `address`, first with the user's password file and,
+// when the server wants a password or refused that one, once more with the
+// one `ask` gives, which is held in a ServerPassword for that attempt only.
+// nullptr with *error saying why (never the password).
+std::unique_ptr<ServerConnection> connectToServer(const ServerAddress& address, const ServerPasswordAsk& ask,
+                                                  std::string* error, bool schemaMayBeMissing = false);
+
+using session::dataSetTables;
+
+}  // namespace vlk::maintenance

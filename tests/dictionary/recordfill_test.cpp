@@ -1,0 +1,178 @@
+// A row read from its table fills each field of the record from its own
+// column, whatever kind of slot holds it: the reader takes the columns kind
+// by kind, so a place mixed up would put one field's value in another's.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dictionary/datasetdb.h"
+#include "dictionary/generated/ADGEN02B.h"
+#include "dictionary/generated/GDATA07B.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "runtime/bulkinsert.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/slotstore.h"
+#include "runtime/tablemanager.h"
+#include "runtime/tablesql.h"
+#include "runtime/writescope.h"
+#include "support/tempdir.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::dict;
+
+// A value of its own for column `c` of row `row`, other than a cleared
+// record's, inside what the slot holds.
+void giveValue(const ColumnSlot& slot, void* record, int c, int row)
+{
+    const int n = c + 7 * row;
+    switch (slot.kind) {
+    case SlotKind::Text: {
+        std::string text = std::string(1, static_cast<char>('A' + n % 26)) + std::to_string(n);
+        text.resize(std::min<std::size_t>(text.size(), slot.length));
+        storeSlotText(slot, record, text);
+        break;
+    }
+    case SlotKind::Byte: storeSlotInteger(slot, record, 1 + n % 254); break;
+    case SlotKind::Short: storeSlotInteger(slot, record, -1 - n); break;
+    case SlotKind::UShort: storeSlotInteger(slot, record, 60000 - n); break;
+    case SlotKind::Long: storeSlotInteger(slot, record, -100000 - n); break;
+    case SlotKind::ULong: storeSlotInteger(slot, record, 4000000000LL - n); break;
+    case SlotKind::Date: storeSlotInteger(slot, record, 700000 + n); break;
+    case SlotKind::Time: storeSlotInteger(slot, record, 1 + 100 * n); break;
+    case SlotKind::Float: storeSlotReal(slot, record, n + 0.5); break;
+    case SlotKind::Double: storeSlotReal(slot, record, n + 0.25); break;
+    case SlotKind::Decimal: storeSlotInteger(slot, record, n % 2 ? 1 + n % 9 : -1 - n % 9); break;
+    }
+}
+
+// A data set with its run's work file, and a context over it.
+class RecordFill : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        db_ = openDataSet({dir_.path() / "data.db", dir_.path() / "program.db", dir_.path() / "work.db", false},
+                          OpenMode::CreateData, &error);
+        ASSERT_TRUE(db_) << error;
+        ctx_ = std::make_unique<DataContext>(*db_, errors_);
+    }
+    void TearDown() override
+    {
+        ctx_.reset();
+        db_.reset();
+    }
+
+    // Between them every kind of slot the dictionary's fields take (none is
+    // a double): a work table's hundreds of columns, a single real, a long.
+    static constexpr const TableDecl* kTables[] = {&WRKTAB02_decl, &ADGEN02B_decl, &GDATA07B_decl};
+
+    TempDir dir_{"recordfill"};
+    ScriptedUserPort port_;
+    ErrorManager errors_{port_};
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<DataContext> ctx_;
+};
+
+TEST_F(RecordFill, EveryColumnOfARowReadsBackIntoItsOwnField)
+{
+    Database& db = *db_;
+    DataContext& ctx = *ctx_;
+    std::set<SlotKind> kinds;
+    for (const TableDecl* decl : kTables) {
+        SCOPED_TRACE(std::string(decl->label));
+        TableSql& sql = db.tableSql(*decl, ctx.workInstanceFor(*decl));
+        const std::vector<ColumnSlot>& slots = sql.columnSlots();
+        TableManager& table = ctx.manager(*decl);
+        std::vector<RecordPtr> written;
+        {
+            WriteScope scope(ctx, decl->location == Location::Work ? Writes::WorkOnly : Writes::DataSet);
+            for (int row = 0; row < 3; ++row) {
+                table.clear();
+                for (std::size_t c = 0; c < slots.size(); ++c) {
+                    giveValue(slots[c], table.record(), static_cast<int>(c), row);
+                    kinds.insert(slots[c].kind);
+                }
+                ASSERT_EQ(table.tryInsert(), 0);
+                written.push_back(makeRecord(*decl));
+                decl->copyRecord(written.back().get(), table.record());
+            }
+            ASSERT_EQ(scope.commit(), 0);
+        }
+        const auto expectWritten = [&](const void* read, std::size_t row, const char* how) {
+            for (std::size_t c = 0; c < slots.size(); ++c)
+                EXPECT_TRUE(sameInSlot(slots[c], read, written[row].get()))
+                    << how << ", row " << row << ", column " << sql.columns()[c].name;
+        };
+        // Along a walk (read ahead, then handed to the buffer), by rowid, and
+        // read into a record apart.
+        table.setPhysicalOrder();
+        std::vector<std::int64_t> rowids;
+        for (std::size_t row = 0; row < written.size(); ++row) {
+            ASSERT_EQ(table.next(), 0);
+            expectWritten(table.record(), row, "walked");
+            rowids.push_back(table.currentRowid());
+        }
+        EXPECT_NE(table.next(), 0);
+        for (std::size_t row = 0; row < written.size(); ++row) {
+            table.clear();
+            ASSERT_EQ(table.fetchRowid(rowids[row]), 0);
+            expectWritten(table.record(), row, "fetched");
+            RecordPtr apart = makeRecord(*decl);
+            ASSERT_EQ(table.readStored(rowids[row], apart.get()), 0);
+            expectWritten(apart.get(), row, "read apart");
+        }
+    }
+    EXPECT_EQ(kinds, (std::set<SlotKind>{SlotKind::Byte, SlotKind::Short, SlotKind::UShort, SlotKind::Long,
+                                         SlotKind::ULong, SlotKind::Date, SlotKind::Time, SlotKind::Float,
+                                         SlotKind::Decimal, SlotKind::Text}));
+}
+
+// A compile's sparse rows bind only the columns that hold other than their
+// defaults: of every kind, a row half filled (and a row of zeros, blanks
+// and a text of spaces alone) reads back as the same record inserted whole.
+TEST_F(RecordFill, ASparseRowReadsBackAsTheSameRowInsertedWhole)
+{
+    Database& db = *db_;
+    DataContext& ctx = *ctx_;
+    for (const TableDecl* decl : kTables) {
+        SCOPED_TRACE(std::string(decl->label));
+        const std::vector<ColumnSlot>& slots = db.tableSql(*decl, ctx.workInstanceFor(*decl)).columnSlots();
+        TableManager& table = ctx.manager(*decl);
+        WriteScope scope(ctx, decl->location == Location::Work ? Writes::WorkOnly : Writes::DataSet);
+        SparseInsert insert(table);
+        RecordPtr whole = makeRecord(*decl);
+        for (int row = 0; row < 4; ++row) {
+            // The even columns, then the odd ones, then nothing; the last
+            // row's texts are blanks alone.
+            RecordPtr record = makeRecord(*decl);
+            for (std::size_t c = 0; c < slots.size(); ++c) {
+                if (row < 2 && static_cast<int>(c % 2) == row) giveValue(slots[c], record.get(), static_cast<int>(c), row);
+                if (row == 3 && slots[c].kind == SlotKind::Text) storeSlotText(slots[c], record.get(), "  ");
+            }
+            // Inserted whole, read back and taken out again (its unique keys
+            // would refuse the sparse row), then added sparsely, read back
+            // and taken out.
+            table.copyRecordFrom(record.get());
+            ASSERT_EQ(table.tryInsert(), 0);
+            ASSERT_EQ(table.readStored(table.currentRowid(), whole.get()), 0);
+            ASSERT_EQ(table.remove(), 0);
+            ASSERT_EQ(insert.add(record.get()), 0);
+            ASSERT_EQ(table.fetchRowid(db.lastInsertRowid()), 0);
+            for (std::size_t c = 0; c < slots.size(); ++c)
+                EXPECT_TRUE(sameInSlot(slots[c], whole.get(), table.record())) << "row " << row << ", column " << c;
+            ASSERT_EQ(table.remove(), 0);
+        }
+        ASSERT_EQ(scope.commit(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace vlk::test

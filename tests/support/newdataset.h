@@ -1,0 +1,29 @@
+// A new data set for a test's fixture, as dict::openDataSet(paths,
+// OpenMode::CreateData) makes one in an empty folder.
+//
+// Creating the dictionary's tables and filling the seeded ones costs most of
+// what a test on a data set takes, and every test of a run makes the same
+// one. Under CTest the folder VLK_TEST_DATASETS names (emptied as the run
+// starts) therefore keeps one new data set for each arrangement of the
+// databases in a test's folder, made by the first test that asks for it
+// without the records that name its folders (ParameterRecords::LeftToCaller).
+// Later tests copy its files into their folder and open the copy, which adds
+// the system and communication parameters and the folder paths for their own
+// folders, as a new data set has them. A test program run by hand, without
+// the variable, creates its data set as before.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "runtime/database.h"
+
+namespace vlk::test {
+
+// Opens a new data set at `paths`, whose files lie in `folder`, a test's own
+// empty temporary folder; nullptr with `error` when it cannot be made.
+std::unique_ptr<Database> newDataSet(const std::filesystem::path& folder, const DatabasePaths& paths,
+                                     std::string* error = nullptr);
+
+}  // namespace vlk::test
