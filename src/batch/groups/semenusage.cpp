@@ -54,18 +54,20 @@ private:
     std::map<std::uint16_t, std::string> codes_;
 };
 
+// The sire's matings read in one query, apart from the table's buffer; a read
+// that fails ends the procedure rather than count part of them.
 SemenUsage count(DataContext& ctx, std::uint32_t sire, ImpregnationCodes& codes)
 {
     SemenUsage u;
+    ADOES::Record m;
     auto matings = ctx.access<ADREP02A>();
-    matings->clear();
-    matings.rec().SIRENUMB = sire;
-    matings->setRange(ADOES::SIRENUMBK, 1);
-    while (matings->next() == 0) {
-        const ADOES::Record& m = matings.rec();
-        if (m.MATDATE.isNull() || m.IMPREGNATION == 0) continue;
+    const int rc = matings->readAllOfEach(ADOES::SIRENUMBK.index, {std::int64_t{sire}}, &m, [&](std::size_t) {
+        if (m.MATDATE.isNull() || m.IMPREGNATION == 0) return;
         add(u, codes(m.IMPREGNATION), m);
-    }
+    });
+    if (rc != 0)
+        common::GLOBALERRORHANDLER(ctx, SemenUsageProcedure, 3, 1, rc, ADREP02A_decl.label, common::readErrorText(ctx, rc),
+                                   "Unable to Read Reproduction Record");
     return u;
 }
 
