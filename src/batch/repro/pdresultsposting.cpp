@@ -251,7 +251,8 @@ void recodeHeat(DataContext& ctx, ADOES::Record& m, const HDHBT::Record& params)
 }
 
 void postOpen(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const ADAMD::Record& ewe,
-              const HDHBT::Record& params, TableManager& mating, bool recheck, std::string_view login)
+              const HDHBT::Record& params, TableManager& mating, bool recheck, std::string_view login,
+              ExaminationNumbers& numbers)
 {
     ADOES::Record& m = *static_cast<ADOES::Record*>(mating.record());
     reproduction::updateEwe(ctx, ewe.ANIMNUMB, PDProcedure, recheck ? 87 : 77, reproduction::clearPregnancy);
@@ -269,7 +270,7 @@ void postOpen(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const
     registerEntry(ctx, p, row, 3, 0, 80);
     const ExaminationParticulars exam{p.pdDate, p.activity, p.fupType, p.fupDate,
                                       p.examiner, p.treatDate, p.treatTime, p.treater};
-    postExamination(ctx, exam, ewe, row, ExaminationKind::Ovary, PDExamSteps, login);
+    postExamination(ctx, exam, ewe, row, ExaminationKind::Ovary, PDExamSteps, login, &numbers);
 }
 
 // Why the row cannot be posted, before anything of it is written; nullopt
@@ -364,6 +365,9 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
         const std::vector<std::int64_t> rows = rowsToPost(ctx, all);
         std::set<std::pair<std::uint16_t, std::string>> stamped;
         auto w = ctx.access<WRKTAB02>();
+        // Every health activity, examination and treatment of the pass is
+        // added by postExamination: their numbers count on through the pass.
+        ExaminationNumbers numbers;
         for (const std::int64_t rowid : rows) {
             if (const int rc = w->fetchRowid(rowid); rc != 0)
                 common::haltOnFailedRead(w.manager(), PDProcedure, 90, rc, "Unable to Update Work Table record");
@@ -401,7 +405,7 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
             if (row.SELECTED == Pregnant)
                 postPregnant(ctx, p, row, ewe, params, m.manager(), moves, login);
             else
-                postOpen(ctx, p, row, ewe, params, m.manager(), row.SELECTED == Recheck, login);
+                postOpen(ctx, p, row, ewe, params, m.manager(), row.SELECTED == Recheck, login, numbers);
             row.POSTED = 1;
             row.Rejections.clear();
             row.PDDATE = p.pdDate;
