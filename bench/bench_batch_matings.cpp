@@ -1,11 +1,14 @@
-// Posting a mating batch of 2,000 selected ewes against the same reads and
-// writes by hand with plain SQLite in one transaction.
+// Posting a mating batch and a PD mating batch of 2,000 selected ewes (or as
+// many as VLK_BENCH_ANIMALS says) against the same reads and writes by hand
+// with plain SQLite in one transaction.
 //
-// The batch: every selected row of the work table read, the ewe's master
-// record, her flock/breed parameters and her latest heat read, her heat and
-// mating added, her pregnancy cleared and her row marked posted, all in one
-// write scope. The twin does the same through prepared statements. The ratio
-// is printed after the table; the goal is at most 3.
+// The mating batch: every selected row of the work table read, the ewe's
+// master record, her flock/breed parameters and her latest heat read, her
+// heat and mating added, her pregnancy cleared and her row marked posted, all
+// in one write scope. The PD mating batch reads her latest diagnosis and
+// counts her services of the lactation besides, and writes the diagnosis with
+// the mating and the ewe pregnant. The twins do the same through prepared
+// statements. The ratios are printed after the table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "batch/repro/matingbatch.h"
+#include "batch/repro/pdmatingbatch.h"
 #include "batch/frame/reprobatch.h"
 #include "benchdataset.h"
 #include "common/codes/codes.h"
@@ -31,6 +35,7 @@ using namespace vlk;
 using namespace vlk::dict;
 
 const std::uint32_t kEwes = bench::animalsAsked(2000);
+const Date kDiagnosis = Date::fromYmd(2024, 6, 2);
 
 struct Flock : bench::BenchDataSet<QuietUserPort> {
     Flock() : BenchDataSet("batchmatings")
@@ -68,6 +73,16 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
         p.heatTime = heat.time;
         return p;
     }
+    batch::PDMatingParticulars pdParticulars() const
+    {
+        batch::PDMatingParticulars p;
+        batch::resetPDParticulars(*ctx, p);
+        p.pdDate = kDiagnosis;
+        p.daysInLamb = 30;
+        p.inspector = 1;
+        batch::deriveMating(p);
+        return p;
+    }
     // The batch as it stood: no matings, every ewe pregnant and selected.
     void reset(sqlite3* plain)
     {
@@ -81,30 +96,41 @@ Flock& flock() { return bench::shared<Flock>(); }
 
 sqlite3* openPlain(const Flock& f) { return bench::openPlain(f.paths); }
 
+bench::Counted counted(const batch::PostingResult& r) { return {r.posted, r.rejected}; }
+
 void BM_PostMatingsEngine(benchmark::State& state)
 {
     Flock& f = flock();
     sqlite3* plain = openPlain(f);
-    std::uint32_t posted = 0;
-    for (auto _ : state) {
+    bench::runPostings(state, plain, kEwes, [&] {
         batch::MatingParticulars p = f.particulars();
         std::vector<std::string> notices;
-        posted = batch::postMatings(*f.ctx, p, "BENCH", notices).posted;
-        state.PauseTiming();
-        f.reset(plain);
-        state.ResumeTiming();
-    }
+        return counted(batch::postMatings(*f.ctx, p, "BENCH", notices));
+    }, [&](sqlite3* db) { f.reset(db); });
     sqlite3_close_v2(plain);
-    state.counters["posted"] = posted;
-    state.SetItemsProcessed(state.iterations() * kEwes);
 }
 BENCHMARK(BM_PostMatingsEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PostPDMatingsEngine(benchmark::State& state)
+{
+    Flock& f = flock();
+    sqlite3* plain = openPlain(f);
+    bench::runPostings(state, plain, kEwes, [&] {
+        batch::PDMatingParticulars p = f.pdParticulars();
+        std::vector<std::string> notices;
+        return counted(batch::postPDMatings(*f.ctx, p, "BENCH", notices));
+    }, [&](sqlite3* db) { f.reset(db); });
+    sqlite3_close_v2(plain);
+}
+BENCHMARK(BM_PostPDMatingsEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // By hand: the selected rows walked, and for each ewe her row, master record,
 // flock/breed parameters and latest heat read with every column by its type,
 // the highest heat number read, her heat and mating inserted with every column
 // bound, her pregnancy cleared and her row marked posted; one transaction.
-void BM_PostMatingsPlain(benchmark::State& state)
+// With `pd` her latest diagnosis and her services of the lactation are read
+// besides, and she is left pregnant.
+void postByHand(benchmark::State& state, bool pd)
 {
     Flock& f = flock();
     sqlite3* plain = openPlain(f);
@@ -127,9 +153,14 @@ void BM_PostMatingsPlain(benchmark::State& state)
                                    "ORDER BY OESDATE DESC, OESTIME DESC, rowid DESC LIMIT 1");
     sqlite3_stmt* highest = prepare("SELECT rowid, * FROM ADREP02A ORDER BY OESNUMB DESC LIMIT 1");
     sqlite3_stmt* insert = prepare(sql);
-    sqlite3_stmt* clear = prepare("UPDATE ADATA01A SET PREGSTATUS = 0, PROJDRYDATE = 0, EXPCALFDATE = 0 WHERE rowid = ?");
-    sqlite3_stmt* mark = prepare("UPDATE " + work + " SET POSTED = 1, SELECTED = 0, PREGSTATUS = 0, MATDATE = ?, "
-                                 "DAYSINLAMB = 0 WHERE rowid = ?");
+    sqlite3_stmt* clear = prepare(pd ? "UPDATE ADATA01A SET PREGSTATUS = 1, EXPCALFDATE = ? WHERE rowid = ?"
+                                     : "UPDATE ADATA01A SET PREGSTATUS = 0, PROJDRYDATE = 0, EXPCALFDATE = ? WHERE rowid = ?");
+    sqlite3_stmt* mark = prepare("UPDATE " + work + " SET POSTED = 1, SELECTED = 0, PREGSTATUS = ?, MATDATE = ?, "
+                                 "DAYSINLAMB = ? WHERE rowid = ?");
+    sqlite3_stmt* diagnosis = prepare("SELECT rowid, * FROM ADREP02A WHERE ANIMNUMB = ? AND LACTNUMB = ? "
+                                      "ORDER BY PDDATE1 DESC, rowid LIMIT 1");
+    sqlite3_stmt* services = prepare("SELECT rowid, * FROM ADREP02A WHERE ANIMNUMB = ? AND LACTNUMB = ? AND "
+                                     "MATDATE <= ? ORDER BY MATDATE DESC, MATTIME DESC, rowid");
     const auto bindMating = [&](std::int64_t number, std::int64_t animal) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const std::string& name = columns[c];
@@ -141,6 +172,8 @@ void BM_PostMatingsPlain(benchmark::State& state)
             else if (name == "MATDATE") sqlite3_bind_int(insert, at, Date::fromYmd(2024, 3, 31).count());
             else if (name == "OESDIM") bench::bindText(insert, at, " 212");
             else if (name == "OESUSERNAME" || name == "MATUSERNAME") bench::bindText(insert, at, "BENCH");
+            else if (pd && name == "PDDATE") sqlite3_bind_int(insert, at, kDiagnosis.count());
+            else if (pd && name == "PDUSERNAME") bench::bindText(insert, at, "BENCH");
             else sqlite3_bind_int(insert, at, 1);
         }
     };
@@ -164,23 +197,35 @@ void BM_PostMatingsPlain(benchmark::State& state)
             bench::bindText(params, 2, "DOP");
             if (sqlite3_step(params) == SQLITE_ROW) paramsRow.read(params);
             sqlite3_reset(params);
+            if (pd) {
+                sqlite3_bind_int64(diagnosis, 1, animal);
+                sqlite3_bind_int(diagnosis, 2, 2);
+                bench::readFirst(diagnosis, heatRow);
+            }
             sqlite3_bind_int64(latest, 1, animal);
             sqlite3_bind_int(latest, 2, 2);
-            if (sqlite3_step(latest) == SQLITE_ROW) heatRow.read(latest);
-            sqlite3_reset(latest);
+            bench::readFirst(latest, heatRow);
+            if (pd) {
+                sqlite3_bind_int64(services, 1, animal);
+                sqlite3_bind_int(services, 2, 2);
+                sqlite3_bind_int(services, 3, kDiagnosis.count());
+                while (sqlite3_step(services) == SQLITE_ROW) heatRow.read(services);
+                sqlite3_reset(services);
+            }
             std::int64_t number = 1;
             if (sqlite3_step(highest) == SQLITE_ROW) number = sqlite3_column_int64(highest, 1) + 1;
             sqlite3_reset(highest);
             bindMating(number, animal);
             sqlite3_step(insert);
             sqlite3_reset(insert);
-            sqlite3_bind_int64(clear, 1, eweRowid);
-            sqlite3_step(clear);
-            sqlite3_reset(clear);
-            sqlite3_bind_int(mark, 1, Date::fromYmd(2024, 3, 31).count());
-            sqlite3_bind_int64(mark, 2, rowid);
-            sqlite3_step(mark);
-            sqlite3_reset(mark);
+            sqlite3_bind_int(clear, 1, pd ? kDiagnosis.addDays(117).count() : 0);
+            sqlite3_bind_int64(clear, 2, eweRowid);
+            bench::stepWrite(clear);
+            sqlite3_bind_int(mark, 1, pd ? 1 : 0);
+            sqlite3_bind_int(mark, 2, Date::fromYmd(2024, 3, 31).count());
+            sqlite3_bind_int(mark, 3, pd ? 30 : 0);
+            sqlite3_bind_int64(mark, 4, rowid);
+            bench::stepWrite(mark);
         }
         tx.commit();
         state.PauseTiming();
@@ -188,16 +233,26 @@ void BM_PostMatingsPlain(benchmark::State& state)
         f.reset(plain);
         state.ResumeTiming();
     }
-    for (sqlite3_stmt* st : {selected, ewe, params, latest, highest, insert, clear, mark}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : {selected, ewe, params, latest, highest, insert, clear, mark, diagnosis, services})
+        sqlite3_finalize(st);
     state.counters["posted"] = posted;
     sqlite3_close_v2(plain);
     state.SetItemsProcessed(state.iterations() * kEwes);
 }
+
+void BM_PostMatingsPlain(benchmark::State& state) { postByHand(state, false); }
 BENCHMARK(BM_PostMatingsPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PostPDMatingsPlain(benchmark::State& state) { postByHand(state, true); }
+BENCHMARK(BM_PostPDMatingsPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return vlk::bench::runAgainstPlain(argc, argv, "posting / the same reads and writes by hand", "PostMatings");
+    return vlk::bench::runAgainstTwins(argc, argv, "posting / the same reads and writes by hand",
+                                       [](const std::string& name) {
+                                           const bool pd = name.find("PDMatings") != std::string::npos;
+                                           return vlk::bench::engineAgainstPlain(pd ? "PostPDMatings" : "PostMatings")(name);
+                                       });
 }

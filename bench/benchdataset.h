@@ -67,6 +67,12 @@ inline std::unique_ptr<AccessControl> ownerLoggedIn(Database& db)
     return access;
 }
 
+// What a posting whose own outcome names them otherwise posted and refused.
+struct Counted {
+    std::uint32_t posted = 0;
+    std::uint32_t refused = 0;
+};
+
 // An engine posting's runs: `post` timed, then `reset` given a plain
 // connection of the data set, untimed; the last run's posted and refused
 // rows are the benchmark's counters.

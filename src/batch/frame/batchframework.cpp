@@ -1,6 +1,7 @@
 #include "batch/frame/batchframework.h"
 
 #include <optional>
+#include <utility>
 
 #include "common/errorhandler.h"
 #include "runtime/datacontext.h"
@@ -138,8 +139,9 @@ std::vector<std::int64_t> rowsOf(DataContext& ctx, const PostingPass& pass)
     case PassWalk::RowKey: rows = allRows(m, WRK2::INTNUMBK); break;
     case PassWalk::SortString: rows = allRows(m, WRK2::STRSORTK); break;
     }
+    // A failed read of the rowids sets no last error: the code is the read's own.
     if (!rows)
-        common::GLOBALERRORHANDLER(ctx, pass.procedure, pass.firstStep, 1, ErrorManager::lastError().code, "WRKTAB02",
+        common::GLOBALERRORHANDLER(ctx, pass.procedure, pass.firstStep, 1, ErrorCode::DataError, "WRKTAB02",
                                    ErrorManager::lastError().text, "Unable to Read Work Table record");
     return rows ? *rows : std::vector<std::int64_t>{};
 }
@@ -203,7 +205,7 @@ PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass)
         }
         // Read again only where the member moved the buffer to another row.
         if (row->currentRowid() != rowid) fetchRow(ctx, pass.procedure, pass.firstStep + 1, row.manager(), rowid);
-        row.rec() = r;
+        row.rec() = std::move(r);
         updateRow(ctx, pass.procedure, pass.firstStep + 2, row.manager());
     }
     if (pass.beforeCommit && !pass.beforeCommit(ctx)) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
@@ -53,18 +54,20 @@ private:
     std::map<std::uint16_t, std::string> codes_;
 };
 
+// The sire's matings read in one query, apart from the table's buffer; a read
+// that fails ends the procedure rather than count part of them.
 SemenUsage count(DataContext& ctx, std::uint32_t sire, ImpregnationCodes& codes)
 {
     SemenUsage u;
+    ADOES::Record m;
     auto matings = ctx.access<ADREP02A>();
-    matings->clear();
-    matings.rec().SIRENUMB = sire;
-    matings->setRange(ADOES::SIRENUMBK, 1);
-    while (matings->next() == 0) {
-        const ADOES::Record& m = matings.rec();
-        if (m.MATDATE.isNull() || m.IMPREGNATION == 0) continue;
+    const int rc = matings->readAllOfEach(ADOES::SIRENUMBK.index, {std::int64_t{sire}}, &m, [&](std::size_t) {
+        if (m.MATDATE.isNull() || m.IMPREGNATION == 0) return;
         add(u, codes(m.IMPREGNATION), m);
-    }
+    });
+    if (rc != 0)
+        common::GLOBALERRORHANDLER(ctx, SemenUsageProcedure, 3, 1, rc, ADREP02A_decl.label, common::readErrorText(ctx, rc),
+                                   "Unable to Read Reproduction Record");
     return u;
 }
 
@@ -93,10 +96,17 @@ RecalculationResult ReCalculateSemenUsedStatistics(DataContext& ctx)
     common::haltUnlessStarted(scope, ctx, SemenUsageProcedure, 1, kTables);
     ImpregnationCodes codes(ctx);
     std::int64_t done = 0;
-    headers->clear();
-    headers->setOrder(ADSSH::ANIMNUMBK);
-    while (headers->next() == 0) {
+    // The headers' rowids first, each header read in its turn: a walk along
+    // the key would read ahead again after every header written.
+    const auto rowids = headers->rowidsWhere(ADSSH::ANIMNUMBK.index, {});
+    if (!rowids)
+        common::GLOBALERRORHANDLER(ctx, SemenUsageProcedure, 2, 1, ErrorCode::DataError, ADCSS01A_decl.label,
+                                   ErrorManager::lastError().text, "Unable to Read Semen Stock Header Record");
+    for (const std::int64_t rowid : rowids.value_or(std::vector<std::int64_t>{})) {
         if (!progress.step(++done, "Re-Calculate Semen Usage Statistics")) return result;
+        if (const int rc = headers->fetchRowid(rowid); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, SemenUsageProcedure, 2, 1, rc, ADCSS01A_decl.label,
+                                       common::readErrorText(ctx, rc), "Unable to Read Semen Stock Header Record");
         ADSSH::Record& h = headers.rec();
         const SemenUsage u = count(ctx, h.ANIMNUMB, codes);
         if (agrees(h, u)) continue;

@@ -508,8 +508,8 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
         // The rows' rowids alone, in the list's order: each row is read
         // whole in its turn.
         const auto rowids = w->rowidsWhere(WRK2::STRSORTK.index, {});
-        if (!rowids) halt(ctx, 25, ErrorManager::lastError().code, "WRKTAB02", "Unable to Update Work Table Record");
-        const std::vector<std::int64_t>& order = *rowids;
+        if (!rowids) halt(ctx, 25, ErrorCode::DataError, "WRKTAB02", "Unable to Update Work Table Record");
+        const std::vector<std::int64_t> order = rowids.value_or(std::vector<std::int64_t>{});
         UserPort& port = ctx.errors().port();
         port.progressStart(GrowthProgressCaption, static_cast<std::int64_t>(order.size()));
         // The progress window goes however the pass ends, a halt included.

@@ -357,7 +357,7 @@ PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::stri
     // its turn): posting a row takes it off the selected key.
     const auto selected = row->rowidsWhere(WRK2::SELECTEDK.index, {std::int64_t{1}});
     if (!selected)
-        common::haltOnFailedRead(row.manager(), how.procedure, steps.rejected, ErrorManager::lastError().code,
+        common::haltOnFailedRead(row.manager(), how.procedure, steps.rejected, ErrorCode::DataError,
                                  "Unable to Update Work Table record");
     // A flock's breed parameters hold for every ewe of it: read once each.
     std::map<std::pair<std::uint16_t, std::string>, HDHBT::Record> paramsOf;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -57,28 +58,38 @@ PDField missingField(DataContext& ctx, const PDParticulars& p)
 }
 
 // The rows to post, unmarked first as the mark key orders them.
+// The marked rows not yet posted, in the order of the marks' key, by their
+// rowids alone (each row is read whole in its turn); `all` the rows there are.
 std::vector<std::int64_t> rowsToPost(DataContext& ctx, std::uint32_t& all)
 {
-    std::vector<std::int64_t> rows;
     auto w = ctx.access<WRK02TAB>();
-    w->clear();
-    w->setOrder(WRK2Z::SELECTEDK);
-    while (w->next() == 0) {
-        ++all;
-        if (w.rec().SELECTED != Unmarked && w.rec().POSTED == 0) rows.push_back(w->currentRowid());
-    }
+    const auto along = w->rowidsWhere(WRK2Z::SELECTEDK.index, {});
+    const auto unmarked = w->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{Unmarked}});
+    const auto unposted = w->rowidsWhere(WRK2Z::POSTEDK.index, {std::int64_t{0}});
+    if (!along || !unmarked || !unposted)
+        common::GLOBALERRORHANDLER(ctx, PDProcedure, 90, 1, ErrorCode::DataError, "WRKTAB02",
+                                   ErrorManager::lastError().text, "Unable to Update Work Table record");
+    const std::vector<std::int64_t> none;
+    const std::vector<std::int64_t>& every = along ? *along : none;
+    all = static_cast<std::uint32_t>(every.size());
+    const std::unordered_set<std::int64_t> skip((unmarked ? *unmarked : none).begin(), (unmarked ? *unmarked : none).end());
+    const std::unordered_set<std::int64_t> pending((unposted ? *unposted : none).begin(),
+                                                   (unposted ? *unposted : none).end());
+    std::vector<std::int64_t> rows;
+    for (const std::int64_t rowid : every)
+        if (!skip.contains(rowid) && pending.contains(rowid)) rows.push_back(rowid);
     return rows;
 }
 
+// The rows marked with any result: every row but the unmarked ones, counted
+// by their rowids.
 std::uint32_t markedRows(DataContext& ctx)
 {
     auto w = ctx.access<WRK02TAB>();
-    w->clear();
-    w.rec().SELECTED = Pregnant;
-    w->setPosition(WRK2Z::SELECTEDK);
-    std::uint32_t n = 0;
-    while (w->next() == 0) ++n;
-    return n;
+    const std::int64_t rows = w->recordCount();
+    const auto unmarked = w->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{Unmarked}});
+    if (rows < 0 || !unmarked) return 0;
+    return static_cast<std::uint32_t>(rows - static_cast<std::int64_t>(unmarked->size()));
 }
 
 // The heat a pregnancy counts from, with the impregnation it came of.
@@ -240,7 +251,8 @@ void recodeHeat(DataContext& ctx, ADOES::Record& m, const HDHBT::Record& params)
 }
 
 void postOpen(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const ADAMD::Record& ewe,
-              const HDHBT::Record& params, TableManager& mating, bool recheck, std::string_view login)
+              const HDHBT::Record& params, TableManager& mating, bool recheck, std::string_view login,
+              ExaminationNumbers& numbers)
 {
     ADOES::Record& m = *static_cast<ADOES::Record*>(mating.record());
     reproduction::updateEwe(ctx, ewe.ANIMNUMB, PDProcedure, recheck ? 87 : 77, reproduction::clearPregnancy);
@@ -258,7 +270,7 @@ void postOpen(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const
     registerEntry(ctx, p, row, 3, 0, 80);
     const ExaminationParticulars exam{p.pdDate, p.activity, p.fupType, p.fupDate,
                                       p.examiner, p.treatDate, p.treatTime, p.treater};
-    postExamination(ctx, exam, ewe, row, ExaminationKind::Ovary, PDExamSteps, login);
+    postExamination(ctx, exam, ewe, row, ExaminationKind::Ovary, PDExamSteps, login, &numbers);
 }
 
 // Why the row cannot be posted, before anything of it is written; nullopt
@@ -353,6 +365,9 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
         const std::vector<std::int64_t> rows = rowsToPost(ctx, all);
         std::set<std::pair<std::uint16_t, std::string>> stamped;
         auto w = ctx.access<WRKTAB02>();
+        // Every health activity, examination and treatment of the pass is
+        // added by postExamination: their numbers count on through the pass.
+        ExaminationNumbers numbers;
         for (const std::int64_t rowid : rows) {
             if (const int rc = w->fetchRowid(rowid); rc != 0)
                 common::haltOnFailedRead(w.manager(), PDProcedure, 90, rc, "Unable to Update Work Table record");
@@ -390,7 +405,7 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
             if (row.SELECTED == Pregnant)
                 postPregnant(ctx, p, row, ewe, params, m.manager(), moves, login);
             else
-                postOpen(ctx, p, row, ewe, params, m.manager(), row.SELECTED == Recheck, login);
+                postOpen(ctx, p, row, ewe, params, m.manager(), row.SELECTED == Recheck, login, numbers);
             row.POSTED = 1;
             row.Rejections.clear();
             row.PDDATE = p.pdDate;

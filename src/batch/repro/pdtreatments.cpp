@@ -104,15 +104,24 @@ std::optional<std::string> recheckRefusal(const WRK2::Record& row)
 }
 
 bool postExamination(DataContext& ctx, const ExaminationParticulars& p, const ADAMD::Record& ewe, WRK2::Record& row,
-                     ExaminationKind kind, const ExaminationSteps& steps, std::string_view login)
+                     ExaminationKind kind, const ExaminationSteps& steps, std::string_view login,
+                     ExaminationNumbers* numbers)
 {
     const std::vector<WRK8::Record> lines = linesOf(ctx, ewe.ANIMNUMB);
     const bool examined = kind == ExaminationKind::PostPartum || !clip(row.EXAMTYPE).empty();
     if (lines.empty() && !examined) return false;
 
-    const std::uint32_t ailment = health::takeNumber<ADMAHS99>(ctx, ADMEDZ::AILNUMBK, &ADMED::Record::AILNUMB,
-                                                               steps.procedure, steps.activityNumber,
-                                                               "Unable to read ADMAHS99 Table");
+    // The pass's next number of a kind, or one taken now.
+    const auto next = [numbers](std::uint32_t ExaminationNumbers::*kindOf, const auto& take) -> std::uint32_t {
+        if (!numbers) return take();
+        std::uint32_t& n = numbers->*kindOf;
+        if (n == 0) n = take();
+        return n++;
+    };
+    const std::uint32_t ailment = next(&ExaminationNumbers::activity, [&] {
+        return health::takeNumber<ADMAHS99>(ctx, ADMEDZ::AILNUMBK, &ADMED::Record::AILNUMB, steps.procedure,
+                                            steps.activityNumber, "Unable to read ADMAHS99 Table");
+    });
     auto a = ctx.access<ADMED01A>();
     a->clear();
     a.rec().AILNUMB = ailment;
@@ -126,9 +135,10 @@ bool postExamination(DataContext& ctx, const ExaminationParticulars& p, const AD
     addOrHalt(ctx, a.manager(), steps.procedure, steps.activityAdd, "Unable to Add Animal Health Activity record");
 
     if (kind == ExaminationKind::Ovary && examined) {
-        const std::uint32_t number = health::takeNumber<ADMOVA99>(ctx, ADOVAZ::OVANUMBK, &ADOVA::Record::OVANUMB,
-                                                                  steps.procedure, steps.examNumber,
-                                                                  "Unable to read ADMOVA99 Table");
+        const std::uint32_t number = next(&ExaminationNumbers::examination, [&] {
+            return health::takeNumber<ADMOVA99>(ctx, ADOVAZ::OVANUMBK, &ADOVA::Record::OVANUMB, steps.procedure,
+                                                steps.examNumber, "Unable to read ADMOVA99 Table");
+        });
         auto e = ctx.access<ADMED01D>();
         e->clear();
         e.rec().OVANUMB = number;
@@ -136,8 +146,10 @@ bool postExamination(DataContext& ctx, const ExaminationParticulars& p, const AD
         e.rec().HEATSPOT = clip(row.HEATSPOT) == "Y" ? 1 : 0;
         addOrHalt(ctx, e.manager(), steps.procedure, steps.examAdd, "Unable to Add Ovary Status Record");
     } else if (kind == ExaminationKind::PostPartum) {
-        const std::uint32_t number = health::takeNumber<ADMED01FZ>(ctx, ADPPEZ::PPENUMBK, &ADPPE::Record::PPENUMB,
-                                                                   steps.procedure, steps.examNumber, "");
+        const std::uint32_t number = next(&ExaminationNumbers::examination, [&] {
+            return health::takeNumber<ADMED01FZ>(ctx, ADPPEZ::PPENUMBK, &ADPPE::Record::PPENUMB, steps.procedure,
+                                                 steps.examNumber, "");
+        });
         auto e = ctx.access<ADMED01F>();
         e->clear();
         e.rec().PPENUMB = number;
@@ -148,9 +160,10 @@ bool postExamination(DataContext& ctx, const ExaminationParticulars& p, const AD
     for (const WRK8::Record& line : lines) {
         // A failed read of the highest number ends the procedure through the
         // handler, so the log keeps it like every other failure.
-        const std::uint32_t number = health::takeNumber<ADMTRT99>(ctx, ADMTSZ::TRTNUMBK, &ADMTS::Record::TRTNUMB,
-                                                                  steps.procedure, steps.treatmentNumber,
-                                                                  "Unable to Read Last Treatment Record");
+        const std::uint32_t number = next(&ExaminationNumbers::treatment, [&] {
+            return health::takeNumber<ADMTRT99>(ctx, ADMTSZ::TRTNUMBK, &ADMTS::Record::TRTNUMB, steps.procedure,
+                                                steps.treatmentNumber, "Unable to Read Last Treatment Record");
+        });
         auto t = ctx.access<ADMED01B>();
         t->clear();
         ADMTS::Record& r = t.rec();

@@ -55,9 +55,19 @@ std::optional<std::string> recheckRefusal(const dict::WRK2::Record& row);
 // only with an examination type; the post-partum batch always writes both
 // records. The row's WRK2:DAYSPPR takes the recheck days. False when nothing
 // was written.
+//
+// `numbers`, one for a whole pass whose records of these tables all come
+// through here: each kind's number is taken (highest + 1) at its first record
+// inside the pass's scope, which holds the write lock, and counts on from
+// there. Without it every record takes its number anew.
+struct ExaminationNumbers {
+    std::uint32_t activity = 0;
+    std::uint32_t examination = 0;
+    std::uint32_t treatment = 0;
+};
 bool postExamination(DataContext& ctx, const ExaminationParticulars& p, const dict::ADAMD::Record& ewe,
                      dict::WRK2::Record& row, ExaminationKind kind, const ExaminationSteps& steps,
-                     std::string_view login);
+                     std::string_view login, ExaminationNumbers* numbers = nullptr);
 
 // The location of a new treatment line: the udder-quarter code "999" except
 // for the mastitis and udder categories, which leave it to the user.

@@ -13,6 +13,7 @@
 #include "dictionary/generated/WRKTAB08.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
@@ -42,15 +43,14 @@ PostPartumField missingField(DataContext& ctx, const PostPartumParticulars& p)
     return PostPartumField::None;
 }
 
+// The marked rows' rowids alone: each row is read whole in its turn.
 std::vector<std::int64_t> selectedRows(DataContext& ctx)
 {
-    std::vector<std::int64_t> rows;
-    auto w = ctx.access<WRK02TAB>();
-    w->clear();
-    w.rec().SELECTED = 1;
-    w->setRange(WRK2Z::SELECTEDK, 1);
-    while (w->next() == 0) rows.push_back(w->currentRowid());
-    return rows;
+    const auto rows = ctx.access<WRK02TAB>()->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{1}});
+    if (!rows)
+        common::GLOBALERRORHANDLER(ctx, PostPartumProcedure, 53, 1, ErrorCode::DataError, "WRKTAB02",
+                                   ErrorManager::lastError().text, "Unable to Update Work Table record");
+    return rows.value_or(std::vector<std::int64_t>{});
 }
 
 std::optional<std::string> refusal(const WRK2::Record& row)
@@ -104,6 +104,9 @@ PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPa
         const ExaminationParticulars exam{p.examDate, p.activity, p.fupType, p.fupDate,
                                           p.examiner, p.treatDate, p.treatTime, p.treater};
         auto w = ctx.access<WRKTAB02>();
+        // Every health activity, examination and treatment of the pass is
+        // added by postExamination: their numbers count on through the pass.
+        ExaminationNumbers numbers;
         for (const std::int64_t rowid : selectedRows(ctx)) {
             if (const int rc = w->fetchRowid(rowid); rc != 0)
                 common::haltOnFailedRead(w.manager(), PostPartumProcedure, 53, rc, "Unable to Update Work Table record");
@@ -133,7 +136,7 @@ PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPa
                 b.rec().NEXTVETDATE = p.nextVetDate;
                 writeOrHalt(ctx, b->update(), "HDATA01B", 45, "Unable to Update Flock/Breed Parameter record");
             }
-            postExamination(ctx, exam, ewe, row, ExaminationKind::PostPartum, PostPartumSteps, login);
+            postExamination(ctx, exam, ewe, row, ExaminationKind::PostPartum, PostPartumSteps, login, &numbers);
             row.POSTED = 1;
             row.SELECTED = 0;
             row.Rejections.clear();

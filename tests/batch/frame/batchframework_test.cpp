@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "common/flockfixture.h"
+#include "runtime/procedurehalted.h"
+#include "runtime/tablesql.h"
 
 namespace vlk::batch {
 namespace {
@@ -186,6 +188,19 @@ TEST_F(BatchFrameTest, AFailureInThePassTakesBackEveryRowOfIt)
     p.beforeCommit = [](DataContext&) { return false; };
     EXPECT_TRUE(runPostingPass(ctx(), p).rolledBack);
     EXPECT_EQ(row(first).POSTED, kPending);
+}
+
+TEST_F(BatchFrameTest, AWorkTableThatCannotBeReadHaltsEveryWalkInsteadOfPostingNothing)
+{
+    const std::string table =
+        ctx().db().tableSql(dict::WRKTAB02_decl, ctx().workInstanceFor(dict::WRKTAB02_decl)).qualifiedName();
+    for (const PassWalk walk : {PassWalk::Marked, PassWalk::KindAndIdentity, PassWalk::RowKey, PassWalk::SortString}) {
+        addRow("LNT", "A", 1);
+        ctx().db().exec("DROP TABLE " + table);
+        EXPECT_THROW(runPostingPass(ctx(), pass(walk, MemberSkip::PostedRows)), ProcedureHalted)
+            << static_cast<int>(walk);
+    }
+    EXPECT_TRUE(written_.empty());
 }
 
 TEST_F(BatchFrameTest, MarksNeverSelectRefusedOrPostedRows)

@@ -1,6 +1,8 @@
 // The post-partum batch's posting on a real data set.
 #include "batch/repro/postpartumposting.h"
 
+#include <map>
+
 #include "batch/examinationbatchfixture.h"
 #include "runtime/procedurehalted.h"
 
@@ -76,6 +78,40 @@ TEST_F(PostPartumPostingTest, EachResultIsStoredWithItsRecheckDaysAndTreatments)
     // Posting again passes over the posted rows.
     EXPECT_FALSE(PostPPEResults(ctx(), users(), p_, true, "TESTER").ran);
     EXPECT_EQ(count<dict::ADMED01A>(), 2);
+}
+
+// The pass numbers its records on from the highest already stored, each
+// examination and treatment under its own ewe's activity.
+TEST_F(PostPartumPostingTest, ThePassNumbersItsRecordsOnFromTheHighestStored)
+{
+    {
+        auto a = ctx().access<dict::ADMED01A>();
+        a->clear();
+        a.rec().AILNUMB = 7;
+        a.rec().ANIMNUMB = kMaiden;
+        ASSERT_EQ(a->insert(), 0);
+    }
+    rowFor(kEwe, "C");
+    rowFor(12, "C");
+    addItem(60, "OXY", Decimal::fromInt(10));
+    addLine(kEwe, 60, "OXY", Decimal::fromInt(1));
+    addLine(12, 60, "OXY", Decimal::fromInt(1));
+    ASSERT_EQ(PostPPEResults(ctx(), users(), p_, true, "TESTER").posted, 2u);
+    std::map<std::uint32_t, std::uint32_t> ewes;   // activity: ewe
+    auto a = ctx().access<dict::ADMED01A>();
+    a->setOrder(dict::ADMED::AILNUMBK);
+    while (a->next() == 0) ewes[a.rec().AILNUMB] = a.rec().ANIMNUMB;
+    EXPECT_EQ(ewes, (std::map<std::uint32_t, std::uint32_t>{{7, kMaiden}, {8, kEwe}, {9, 12}}));
+    const auto exams = examinations();
+    ASSERT_EQ(exams.size(), 2u);
+    EXPECT_EQ(exams[0].PPENUMB + 1, exams[1].PPENUMB);
+    for (const auto& e : exams) EXPECT_TRUE(e.AILNUMB == 8 || e.AILNUMB == 9);
+    EXPECT_NE(exams[0].AILNUMB, exams[1].AILNUMB);
+    std::vector<std::uint32_t> treated;
+    auto t = ctx().access<dict::ADMED01B>();
+    t->setOrder(dict::ADMTS::TRTNUMBK);
+    while (t->next() == 0) treated.push_back(t.rec().AILNUMB);
+    EXPECT_EQ(treated, (std::vector<std::uint32_t>{8, 9}));
 }
 
 TEST_F(PostPartumPostingTest, ARowWithoutItsExaminationTypeIsRefusedAndStaysMarked)

@@ -1,0 +1,227 @@
+// Posting a post-partum batch of 2,000 examined ewes (or as many as
+// VLK_BENCH_ANIMALS says) against the same reads and writes by hand with
+// plain SQLite in the same transaction.
+//
+// Every ewe is marked clean, without treatments. The batch: every marked row
+// of the work table read, the ewe and her treatment lines read, the flock's
+// vet visit stamped once, a health activity and a post-partum examination
+// numbered and added, the row marked posted, and the visit schedule kept, in
+// one write scope. The twin makes the same reads (every column by its type)
+// and writes. The ratio is printed after the table.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "batch/repro/postpartumposting.h"
+#include "benchdataset.h"
+#include "common/codes/codes.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADMED01A.h"
+#include "dictionary/generated/ADMED01F.h"
+#include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/GUSER11A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/generated/WRKTAB08.h"
+#include "plaincolumns.h"
+#include "plainconnection.h"
+#include "ratioreporter.h"
+#include "runtime/accesscontrol.h"
+
+namespace {
+
+using namespace vlk;
+using namespace vlk::dict;
+
+const std::uint32_t kEwes = bench::animalsAsked(2000);
+constexpr std::uint32_t kActivity = 1;
+const Date kExamined = Date::fromYmd(2024, 2, 20);
+const Date kNextVisit = Date::fromYmd(2024, 3, 20);
+
+struct Flock : bench::BenchDataSet<QuietUserPort> {
+    std::unique_ptr<AccessControl> access;
+    std::string work;
+    Flock() : BenchDataSet("batchpostpartum")
+    {
+        access = bench::ownerLoggedIn(*db);
+        DataContext& c = *ctx;
+        const std::uint16_t inFlock = common::GetIntSystemCodeData(c, "CANC", "000", "001");
+        const std::uint16_t female = common::GetIntSystemCodeData(c, "GENC", "000", "001");
+        {
+            WriteScope bulk(c);
+            bench::addFlockAndBreed(c);
+            auto activity = c.access<GUSER02A>();
+            activity->clear();
+            activity.rec().AHNUMBER = kActivity;
+            activity.rec().ACTCODE = "PPE";
+            activity.rec().REPUNITS = "N";
+            activity->tryInsert();
+            auto animals = c.access<ADATA01A>();
+            for (std::uint32_t n = 1; n <= kEwes; ++n) {
+                animals->clear();
+                bench::fillAnimal(animals.rec(), n, "P" + std::to_string(n), female, inFlock);
+                animals.rec().LACTNUMB = 1;
+                animals.rec().LASTCALFDATE = Date::fromYmd(2024, 1, 5);
+                animals->tryInsert();
+            }
+            bulk.commit();
+        }
+        WriteScope rows(c, Writes::WorkOnly);
+        auto w = c.access<WRKTAB02>();
+        for (std::uint32_t n = 1; n <= kEwes; ++n) {
+            w->clear();
+            w.rec().INTNUMB = w.rec().ANIMNUMB = n;
+            w.rec().IDENNUMB = w.rec().STRSORT = "P" + std::to_string(n);
+            w.rec().FLKNUMB = 1;
+            w.rec().SELECTED = 1;
+            w.rec().PPRESULT = "C";
+            w.rec().EXAMTYPE = "S";
+            w.rec().UTERUSSTS = 7;
+            w->tryInsert();
+        }
+        rows.commit();
+        work = db->tableSql(WRKTAB02_decl, ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
+    }
+    batch::PostPartumParticulars particulars() const
+    {
+        batch::PostPartumParticulars p;
+        p.activity = kActivity;
+        p.fupType = "N";
+        p.examiner = p.treater = 1;
+        p.examDate = p.treatDate = kExamined;
+        p.treatTime = Time::fromHms(9, 0);
+        p.nextVetDate = kNextVisit;
+        return p;
+    }
+    // The batch as it stood: nothing examined, every row marked and pending.
+    void reset(sqlite3* plain) const
+    {
+        sqlite3_exec(plain,
+                     ("BEGIN; DELETE FROM ADMED01A; DELETE FROM ADMED01F; DELETE FROM GUSER11A; UPDATE " + work +
+                      " SET SELECTED = 1, POSTED = 0, Rejections = ''; COMMIT")
+                         .c_str(),
+                     nullptr, nullptr, nullptr);
+    }
+};
+
+Flock& flock() { return bench::shared<Flock>(); }
+
+void BM_PostPostPartumEngine(benchmark::State& state)
+{
+    Flock& f = flock();
+    sqlite3* plain = bench::openPlain(f.paths);
+    bench::runPostings(state, plain, kEwes, [&] {
+        batch::PostPartumParticulars p = f.particulars();
+        const batch::PostPartumPosting out = batch::PostPPEResults(*f.ctx, *f.access, p, true, "BENCH");
+        return bench::Counted{out.posted, out.rejected};
+    }, [&](sqlite3* db) { f.reset(db); });
+    sqlite3_close_v2(plain);
+}
+BENCHMARK(BM_PostPostPartumEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// By hand: the marked rows walked, and for each row its ewe and her treatment
+// lines read, the highest activity and examination numbers read and both
+// inserted with every column bound, the row marked posted; the flock's vet
+// visit stamped once and the next visit scheduled; one transaction.
+void BM_PostPostPartumPlain(benchmark::State& state)
+{
+    Flock& f = flock();
+    sqlite3* plain = bench::openPlain(f.paths);
+    bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
+    bench::TypedRow eweRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
+    bench::TypedRow lineRow(bench::rowidAndKinds(*f.db, WRKTAB08_decl));
+    bench::TypedRow paramsRow(bench::rowidAndKinds(*f.db, HDATA01B_decl));
+    bench::TypedRow visitRow(bench::rowidAndKinds(*f.db, GUSER11A_decl));
+    const int animalColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ANIMNUMB");
+    const std::vector<std::string> activityColumns = bench::columnNames(*f.db, ADMED01A_decl);
+    const std::vector<std::string> examColumns = bench::columnNames(*f.db, ADMED01F_decl);
+    const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
+    const std::string lines = f.db->tableSql(WRKTAB08_decl, f.ctx->workInstanceFor(WRKTAB08_decl)).qualifiedName();
+    const std::string flocks = f.db->tableSql(HDATA01B_decl).qualifiedName();
+    const std::string visits = f.db->tableSql(GUSER11A_decl).qualifiedName();
+    sqlite3_stmt* marked = prepare("SELECT rowid, * FROM " + f.work + " WHERE SELECTED = 1 ORDER BY SELECTED, rowid");
+    sqlite3_stmt* ewe = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
+    sqlite3_stmt* treatments = prepare("SELECT rowid, * FROM " + lines + " WHERE ANIMNUMB = ? ORDER BY ANIMNUMB, rowid");
+    sqlite3_stmt* params = prepare("SELECT rowid, * FROM " + flocks + " WHERE HRDNUMB = 1 AND BRDCODE = 'DOP' LIMIT 1");
+    sqlite3_stmt* stamp = prepare("UPDATE " + flocks + " SET LASTVETDATE = ?, NEXTVETDATE = ? WHERE rowid = ?");
+    sqlite3_stmt* highestActivity = prepare("SELECT AILNUMB FROM ADMED01A ORDER BY AILNUMB DESC LIMIT 1");
+    sqlite3_stmt* highestExam = prepare("SELECT PPENUMB FROM ADMED01F ORDER BY PPENUMB DESC LIMIT 1");
+    sqlite3_stmt* activity = prepare(bench::insertEveryColumn("ADMED01A", activityColumns));
+    sqlite3_stmt* exam = prepare(bench::insertEveryColumn("ADMED01F", examColumns));
+    sqlite3_stmt* mark = prepare("UPDATE " + f.work + " SET POSTED = 1, SELECTED = 0 WHERE rowid = ?");
+    sqlite3_stmt* schedule = prepare("SELECT rowid, * FROM " + visits + " WHERE SCHVETDATE BETWEEN ? AND ? "
+                                     "ORDER BY SCHVETDATE, rowid");
+    sqlite3_stmt* next = prepare("INSERT INTO " + visits + " (SCHVETDATE, ACTVETDATE) VALUES (?, 0)");
+    const auto highest = [](sqlite3_stmt* st) {
+        std::int64_t n = 1;
+        if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0) + 1;
+        sqlite3_reset(st);
+        return n;
+    };
+    const auto insert = [](sqlite3_stmt* st, const std::vector<std::string>& columns, const char* numberColumn,
+                           std::int64_t number, std::int64_t ailment, std::int64_t animal) {
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const int at = static_cast<int>(c + 1);
+            if (columns[c] == numberColumn) sqlite3_bind_int64(st, at, number);
+            else if (columns[c] == "AILNUMB") sqlite3_bind_int64(st, at, ailment);
+            else if (columns[c] == "ANIMNUMB") sqlite3_bind_int64(st, at, animal);
+            else if (columns[c] == "USERNAME") bench::bindText(st, at, "BENCH");
+            else sqlite3_bind_int(st, at, 1);
+        }
+        bench::stepWrite(st);
+    };
+    std::uint32_t posted = 0;
+    for (auto _ : state) {
+        bench::PlainTransaction tx(plain);
+        const auto rows = bench::walkKeeping(marked, workRow, animalColumn);  // rowid, ewe
+        bool stamped = false;
+        for (const auto& [rowid, number] : rows) {
+            sqlite3_bind_int64(ewe, 1, number);
+            bench::readFirst(ewe, eweRow);
+            sqlite3_bind_int64(treatments, 1, number);
+            while (sqlite3_step(treatments) == SQLITE_ROW) lineRow.read(treatments);
+            sqlite3_reset(treatments);
+            if (!stamped) {
+                sqlite3_bind_int(stamp, 1, kExamined.count());
+                sqlite3_bind_int(stamp, 2, kNextVisit.count());
+                sqlite3_bind_int64(stamp, 3, bench::readFirst(params, paramsRow));
+                bench::stepWrite(stamp);
+                stamped = true;
+            }
+            const std::int64_t ailment = highest(highestActivity);
+            insert(activity, activityColumns, "AILNUMB", ailment, ailment, number);
+            insert(exam, examColumns, "PPENUMB", highest(highestExam), ailment, number);
+            sqlite3_bind_int64(mark, 1, rowid);
+            bench::stepWrite(mark);
+        }
+        sqlite3_bind_int(schedule, 1, kExamined.addDays(-7).count());
+        sqlite3_bind_int(schedule, 2, kNextVisit.addDays(7).count());
+        while (sqlite3_step(schedule) == SQLITE_ROW) visitRow.read(schedule);
+        sqlite3_reset(schedule);
+        sqlite3_bind_int(next, 1, kNextVisit.count());
+        bench::stepWrite(next);
+        tx.commit();
+        state.PauseTiming();
+        posted = static_cast<std::uint32_t>(rows.size());
+        f.reset(plain);
+        state.ResumeTiming();
+    }
+    for (sqlite3_stmt* st : {marked, ewe, treatments, params, stamp, highestActivity, highestExam, activity, exam, mark,
+                             schedule, next})
+        sqlite3_finalize(st);
+    sqlite3_close_v2(plain);
+    state.counters["posted"] = posted;
+    state.SetItemsProcessed(state.iterations() * kEwes);
+}
+BENCHMARK(BM_PostPostPartumPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return vlk::bench::runAgainstPlain(argc, argv, "posting / the same reads and writes by hand", "PostPostPartum");
+}
