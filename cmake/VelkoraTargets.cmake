@@ -31,6 +31,17 @@ set(VLK_PCH_QT
   <QProgressBar> <QPushButton> <QRadioButton> <QScrollArea> <QScrollBar> <QShortcut> <QStyle> <QTabBar>
   <QTableView> <QTabWidget> <QTimer> <QToolBar> <QVBoxLayout>)
 
+# Our own headers that nearly every unit of a kind reads: the runtime's
+# context and transactions in every header, and the window kit's browse and
+# forms in the windows' and their tests'. A clean build of the ci preset
+# precompiles them too (VLK_PCH_OWN_HEADERS), which spares each unit parsing
+# them again; elsewhere they stay out, so that editing one rebuilds only the
+# units that read it and a unit that uses one without including it fails.
+option(VLK_PCH_OWN_HEADERS "Precompile the runtime's and the window kit's most read headers as well" OFF)
+set(VLK_PCH_OWN_RUNTIME runtime/datacontext.h runtime/writescope.h runtime/errormanager.h runtime/userport.h
+  runtime/fixedstring.h)
+set(VLK_PCH_OWN_KIT ui/maintenancebrowse.h ui/procedureregistry.h ui/qtstring.h ui/listpane.h ui/browseview.h)
+
 # The Qt widgets every window library and Qt program links.
 set(VLK_QT_WIDGETS Qt6::Widgets Qt6::PrintSupport Qt6::Charts)
 
@@ -51,13 +62,25 @@ function(vlk_precompiled_headers)
   set(unit "${CMAKE_BINARY_DIR}/pch/empty.cpp")
   file(CONFIGURE OUTPUT "${unit}" CONTENT "// Only the precompiled header is built from this unit.\n")
 
+  set(runtime "")
+  set(kit "")
+  if(VLK_PCH_OWN_HEADERS)
+    list(TRANSFORM VLK_PCH_OWN_RUNTIME PREPEND "${PROJECT_SOURCE_DIR}/src/" OUTPUT_VARIABLE runtime)
+    list(TRANSFORM VLK_PCH_OWN_KIT PREPEND "${PROJECT_SOURCE_DIR}/src/" OUTPUT_VARIABLE kit)
+    # CMake opens a precompiled header as a system header, which would keep
+    # the warnings of our own headers in it, and those clang gives at the end
+    # of a unit (an unused private field), from failing the build; the
+    # outside headers are system headers by their folders.
+    set(CMAKE_PCH_PROLOGUE "" PARENT_SCOPE)
+  endif()
+
   add_library(vlk_pch_logic STATIC "${unit}")
-  target_precompile_headers(vlk_pch_logic PRIVATE ${VLK_PCH_STD})
+  target_precompile_headers(vlk_pch_logic PRIVATE ${VLK_PCH_STD} ${runtime})
   vlk_warnings(vlk_pch_logic)
 
   add_library(vlk_pch_ui STATIC "${unit}")
   target_link_libraries(vlk_pch_ui PRIVATE ${VLK_QT_WIDGETS})
-  target_precompile_headers(vlk_pch_ui PRIVATE ${VLK_PCH_STD} ${VLK_PCH_QT})
+  target_precompile_headers(vlk_pch_ui PRIVATE ${VLK_PCH_STD} ${VLK_PCH_QT} ${runtime} ${kit})
   vlk_warnings(vlk_pch_ui)
   vlk_window_sanitizers(vlk_pch_ui)
 
@@ -65,7 +88,7 @@ function(vlk_precompiled_headers)
   # header serves the Qt Test programs.
   add_library(vlk_pch_qttest STATIC "${unit}")
   target_link_libraries(vlk_pch_qttest PRIVATE ${VLK_QT_WIDGETS} vlk_qttest)
-  target_precompile_headers(vlk_pch_qttest PRIVATE ${VLK_PCH_STD} ${VLK_PCH_QT} <QtTest>)
+  target_precompile_headers(vlk_pch_qttest PRIVATE ${VLK_PCH_STD} ${VLK_PCH_QT} <QtTest> ${runtime} ${kit})
   vlk_warnings(vlk_pch_qttest)
   vlk_test_options(vlk_pch_qttest)
   vlk_window_test_sanitizers(vlk_pch_qttest)
@@ -77,9 +100,16 @@ function(vlk_precompiled_headers)
     set_target_properties(vlk_pch_gtest PROPERTIES POSITION_INDEPENDENT_CODE OFF)
     target_compile_options(vlk_pch_gtest PRIVATE -fPIE)
     target_link_libraries(vlk_pch_gtest PRIVATE GTest::gtest GTest::gmock)
-    target_precompile_headers(vlk_pch_gtest PRIVATE ${VLK_PCH_STD} <gtest/gtest.h> <gmock/gmock.h>)
+    target_precompile_headers(vlk_pch_gtest PRIVATE ${VLK_PCH_STD} <gtest/gtest.h> <gmock/gmock.h> ${runtime})
     vlk_warnings(vlk_pch_gtest)
     vlk_test_options(vlk_pch_gtest)
+  endif()
+  if(VLK_PCH_OWN_HEADERS)
+    foreach(maker vlk_pch_logic vlk_pch_ui vlk_pch_qttest vlk_pch_gtest)
+      if(TARGET ${maker})
+        target_include_directories(${maker} PRIVATE "${PROJECT_SOURCE_DIR}/src")
+      endif()
+    endforeach()
   endif()
 endfunction()
 
