@@ -31,6 +31,21 @@ set(VLK_PCH_QT
   <QProgressBar> <QPushButton> <QRadioButton> <QScrollArea> <QScrollBar> <QShortcut> <QStyle> <QTabBar>
   <QTableView> <QTabWidget> <QTimer> <QToolBar> <QVBoxLayout>)
 
+# Our own headers that nearly every unit of a kind reads: the runtime's
+# context and transactions in every header, and the window kit's browse and
+# forms in the windows' and their tests'. A clean build of the ci preset
+# precompiles them too (VLK_PCH_OWN_HEADERS), which spares each unit parsing
+# them again; elsewhere they stay out, so that editing one rebuilds only the
+# units that read it and a unit that uses one without including it fails.
+option(VLK_PCH_OWN_HEADERS "Precompile the runtime's and the window kit's most read headers as well" OFF)
+set(VLK_PCH_OWN_RUNTIME runtime/datacontext.h runtime/writescope.h runtime/errormanager.h runtime/userport.h
+  runtime/fixedstring.h)
+set(VLK_PCH_OWN_KIT ui/maintenancebrowse.h ui/procedureregistry.h ui/qtstring.h ui/listpane.h ui/browseview.h)
+# The test support most tests read: the GoogleTest programs' small flock in a
+# data set, and the window tests' guard, data set and dialog driver.
+set(VLK_PCH_OWN_GTEST common/flockfixture.h)
+set(VLK_PCH_OWN_QTTEST support/qtransactionguard.h support/qtdataset.h support/modaldriver.h support/screenshot.h)
+
 # The Qt widgets every window library and Qt program links.
 set(VLK_QT_WIDGETS Qt6::Widgets Qt6::PrintSupport Qt6::Charts)
 
@@ -51,13 +66,29 @@ function(vlk_precompiled_headers)
   set(unit "${CMAKE_BINARY_DIR}/pch/empty.cpp")
   file(CONFIGURE OUTPUT "${unit}" CONTENT "// Only the precompiled header is built from this unit.\n")
 
+  set(runtime "")
+  set(kit "")
+  set(gtests "")
+  set(qttests "")
+  if(VLK_PCH_OWN_HEADERS)
+    list(TRANSFORM VLK_PCH_OWN_RUNTIME PREPEND "${PROJECT_SOURCE_DIR}/src/" OUTPUT_VARIABLE runtime)
+    list(TRANSFORM VLK_PCH_OWN_KIT PREPEND "${PROJECT_SOURCE_DIR}/src/" OUTPUT_VARIABLE kit)
+    list(TRANSFORM VLK_PCH_OWN_GTEST PREPEND "${PROJECT_SOURCE_DIR}/tests/" OUTPUT_VARIABLE gtests)
+    list(TRANSFORM VLK_PCH_OWN_QTTEST PREPEND "${PROJECT_SOURCE_DIR}/tests/" OUTPUT_VARIABLE qttests)
+    # CMake opens a precompiled header as a system header, which would keep
+    # the warnings of our own headers in it, and those clang gives at the end
+    # of a unit (an unused private field), from failing the build; the
+    # outside headers are system headers by their folders.
+    set(CMAKE_PCH_PROLOGUE "" PARENT_SCOPE)
+  endif()
+
   add_library(vlk_pch_logic STATIC "${unit}")
-  target_precompile_headers(vlk_pch_logic PRIVATE ${VLK_PCH_STD})
+  target_precompile_headers(vlk_pch_logic PRIVATE ${VLK_PCH_STD} ${runtime})
   vlk_warnings(vlk_pch_logic)
 
   add_library(vlk_pch_ui STATIC "${unit}")
   target_link_libraries(vlk_pch_ui PRIVATE ${VLK_QT_WIDGETS})
-  target_precompile_headers(vlk_pch_ui PRIVATE ${VLK_PCH_STD} ${VLK_PCH_QT})
+  target_precompile_headers(vlk_pch_ui PRIVATE ${VLK_PCH_STD} ${VLK_PCH_QT} ${runtime} ${kit})
   vlk_warnings(vlk_pch_ui)
   vlk_window_sanitizers(vlk_pch_ui)
 
@@ -65,7 +96,7 @@ function(vlk_precompiled_headers)
   # header serves the Qt Test programs.
   add_library(vlk_pch_qttest STATIC "${unit}")
   target_link_libraries(vlk_pch_qttest PRIVATE ${VLK_QT_WIDGETS} vlk_qttest)
-  target_precompile_headers(vlk_pch_qttest PRIVATE ${VLK_PCH_STD} ${VLK_PCH_QT} <QtTest>)
+  target_precompile_headers(vlk_pch_qttest PRIVATE ${VLK_PCH_STD} ${VLK_PCH_QT} <QtTest> ${runtime} ${kit} ${qttests})
   vlk_warnings(vlk_pch_qttest)
   vlk_test_options(vlk_pch_qttest)
   vlk_window_test_sanitizers(vlk_pch_qttest)
@@ -77,9 +108,31 @@ function(vlk_precompiled_headers)
     set_target_properties(vlk_pch_gtest PROPERTIES POSITION_INDEPENDENT_CODE OFF)
     target_compile_options(vlk_pch_gtest PRIVATE -fPIE)
     target_link_libraries(vlk_pch_gtest PRIVATE GTest::gtest GTest::gmock)
-    target_precompile_headers(vlk_pch_gtest PRIVATE ${VLK_PCH_STD} <gtest/gtest.h> <gmock/gmock.h>)
+    target_precompile_headers(vlk_pch_gtest PRIVATE ${VLK_PCH_STD} <gtest/gtest.h> <gmock/gmock.h> ${runtime} ${gtests})
     vlk_warnings(vlk_pch_gtest)
     vlk_test_options(vlk_pch_gtest)
+  endif()
+  # A precompiled header without its time of making is the same file when made
+  # again, so that ccache finds the units that read it.
+  if(CCACHE_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    foreach(maker vlk_pch_logic vlk_pch_ui vlk_pch_qttest vlk_pch_gtest)
+      if(TARGET ${maker})
+        target_compile_options(${maker} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+      endif()
+    endforeach()
+  endif()
+  if(VLK_PCH_OWN_HEADERS)
+    foreach(maker vlk_pch_logic vlk_pch_ui vlk_pch_qttest vlk_pch_gtest)
+      if(TARGET ${maker})
+        target_include_directories(${maker} PRIVATE "${PROJECT_SOURCE_DIR}/src")
+      endif()
+    endforeach()
+    target_include_directories(vlk_pch_qttest PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+    if(TARGET vlk_pch_gtest)
+      # The flock's fixture reads the generated tables' records.
+      target_include_directories(vlk_pch_gtest PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_BINARY_DIR}/gen")
+      add_dependencies(vlk_pch_gtest vlk_dictionary_tables)
+    endif()
   endif()
 endfunction()
 

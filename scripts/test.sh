@@ -13,10 +13,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 phase "configure ci" cmake --preset ci --fresh
 phase "build ci" cmake --build --preset ci -j "$jobs"
 # The tests' temporary folders, each with its own databases, go to memory
-# where the machine has it to spare: they are written, synced and removed by
-# the thousand, and a disk's journal makes that cost a good share of the run.
+# where the machine has it to spare (4 GiB free in /dev/shm): they are
+# written, synced and removed by the thousand, and a disk's journal makes
+# that cost a good share of the run.
 tests_tmp=""
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+shm_free_kib=$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "${shm_free_kib:-0}" -ge $((4 * 1024 * 1024)) ]; then
   tests_tmp=$(mktemp -d /dev/shm/vlk.XXXXXX)
   # Open to all as /tmp is: the tests of read-only folders run as nobody.
   chmod 1777 "$tests_tmp"

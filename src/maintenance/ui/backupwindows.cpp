@@ -107,7 +107,6 @@ QWidget* makeRemoveWindow(BackupFrame& frame)
 BackupWindow::BackupWindow(BackupFrame& frame, QWidget* parent)
     : QWidget(parent),
       procedure_(new ui::ProcedureWindow(*this, "CreateVLKSBackup")),
-      frame_(frame),
       program_(frame.program()),
       destination_(new QLineEdit(QString::fromStdString(frame.program().backupFolder().string()), this)),
       singleFile_(new QRadioButton(QStringLiteral(" Single File"), this)),

@@ -54,7 +54,6 @@ private:
     void methodChosen();
 
     ui::ProcedureWindow* procedure_;
-    BackupFrame& frame_;
     BackupProgram& program_;
     bool saved_ = false;
     QLineEdit* destination_;
