@@ -814,7 +814,10 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
     std::thread worker([&] {
         try {
             std::string error;
-            const std::unique_ptr<Database> db = Database::open(ctx.db().paths(), OpenMode::Existing, &error);
+            // On the store of the window's own connection, in its run.
+            const Database& source = ctx.db();
+            const std::unique_ptr<Database> db = Database::open(source.paths(), source.storeChoice(), nullptr,
+                                                                OpenMode::Existing, &error, source.workRun());
             if (!db) throw std::runtime_error("the work's connection cannot be opened: " + error);
             DataContext own(*db, ctx.errors());
             own.shareWorkTablesWith(ctx);
