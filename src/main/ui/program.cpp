@@ -87,6 +87,8 @@ int runProgram(QApplication& app, ProgramOptions options)
     const ui::WriterWaitBox waitBox;
     RunEnvironment environment = options.environment;
     if (!environment.closeDevices) environment.closeDevices = [](UserPort& p) { devices::closeSerialDevices(p); };
+    if (!environment.askServerPassword)
+        environment.askServerPassword = [](const std::string& prompt) { return askServerPassword(prompt); };
     ProgramRun run(environment, port);
     if (!run.prepareAccess()) return ExitFailure;
 
