@@ -233,12 +233,20 @@ std::unique_ptr<Database> ProgramRun::openOnStore(const DatabasePaths& paths, Op
         bool wanted = false;
         auto db = Database::open(paths, store_, serverPassword_.get(), OpenMode::Existing, error, workRun, &wanted);
         if (db || !wanted || !env_.askServerPassword || asked == 3) return db;
-        std::optional<std::string> typed = env_.askServerPassword(*error + "\r\rThe password of " + store_.server.user
+        std::string why = *error;
+        if (!why.empty() && why.front() >= 'a' && why.front() <= 'z') why.front() = static_cast<char>(why.front() - 32);
+        std::optional<std::string> typed = env_.askServerPassword(why + "\r\rThe password of " + store_.server.user
                                                                   + (store_.server.user.empty() ? "" : " ")
                                                                   + "on " + store_.server.host + ":");
         if (!typed) return nullptr;
         serverPassword_ = std::make_unique<ServerPassword>(std::move(*typed));
     }
+}
+
+std::unique_ptr<Database> ProgramRun::openLike(const Database& like, std::string* error) const
+{
+    return Database::open(like.paths(), like.storeChoice(), serverPassword_.get(), OpenMode::Existing, error,
+                          like.workRun());
 }
 
 bool ProgramRun::ensureDatabases(std::string* error)

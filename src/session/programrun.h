@@ -142,6 +142,9 @@ public:
     std::uint32_t run() const { return run_; }
     // The databases the windows open their own connections on.
     const DatabasePaths& databasePaths() const { return paths_; }
+    // Another connection to the data set of `like` (a worker's), on its
+    // store and in its run, with the password the run was given.
+    std::unique_ptr<Database> openLike(const Database& like, std::string* error) const;
     // The frame's connection and context; valid after a ready start.
     Database& database() { return *db_; }
     DataContext& context() { return *ctx_; }

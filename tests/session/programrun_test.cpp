@@ -365,6 +365,27 @@ TEST_F(ProgramRunOnServerTest, AMissingSchemaOrAWrongPasswordIsRefusedWithAClear
         ProgramRun run(env_, port_);
         EXPECT_FALSE(run.prepareAccess());
     }
+    // The right one, asked once, serves the run and a worker's own connection
+    // to it, which the password file alone no longer opens.
+    std::string secret = test::readFile(passFile);
+    secret = secret.substr(secret.rfind(':') + 1);
+    while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r')) secret.pop_back();
+    int askedRight = 0;
+    env_.askServerPassword = [&](const std::string&) -> std::optional<std::string> {
+        ++askedRight;
+        return secret;
+    };
+    {
+        auto run = loggedIn();
+        ASSERT_EQ(run->start(), StartOutcome::Ready) << ::testing::PrintToString(messageTexts());
+        EXPECT_EQ(askedRight, 1);
+        std::string error;
+        EXPECT_FALSE(Database::open(run->databasePaths(), store_, nullptr, OpenMode::Existing, &error));
+        const auto worker = run->openLike(run->database(), &error);
+        ASSERT_TRUE(worker) << error;
+        EXPECT_EQ(worker->workRun(), run->run());
+        EXPECT_TRUE(run->shutdown());
+    }
     ::setenv("PGPASSFILE", passFile.c_str(), 1);
     ASSERT_EQ(prompts.size(), 3u);
     EXPECT_NE(prompts[0].find("asks for a password"), std::string::npos) << prompts[0];
