@@ -340,6 +340,28 @@ TEST_F(ProgramRunOnServerTest, TheProgramRunsOnTheServerAndItsWorkstationsSeeEac
     ASSERT_TRUE(other.shutdown());
 }
 
+// A switch goes to the store each data folder names, and back.
+TEST_F(ProgramRunOnServerTest, ASwitchBetweenAFileAndAServerDataSetOpensEachOnItsStore)
+{
+    auto run = loggedIn();
+    ASSERT_EQ(run->start(), StartOutcome::Ready) << ::testing::PrintToString(messageTexts());
+    const fs::path other = dir_.path() / "farm2";
+    port_.answer(Button::Yes);
+    ASSERT_EQ(run->switchDataSet({2, "South", other.string()}), StartOutcome::Ready)
+        << ::testing::PrintToString(messageTexts());
+    EXPECT_FALSE(run->database().onServer());
+    EXPECT_TRUE(fs::exists(other / DataSetDatabaseName));
+    ASSERT_EQ(run->switchDataSet({1, "North", dataFolder().string()}), StartOutcome::Ready)
+        << ::testing::PrintToString(messageTexts());
+    ASSERT_TRUE(run->database().onServer());
+    EXPECT_EQ(run->database().workRun(), run->run());
+    EXPECT_FALSE(fs::exists(dataFolder() / DataSetDatabaseName));
+    const std::string work = "vlk_work_" + std::to_string(run->run());
+    EXPECT_TRUE(schemaThere(work));
+    ASSERT_TRUE(run->shutdown());
+    EXPECT_FALSE(schemaThere(work));
+}
+
 TEST_F(ProgramRunOnServerTest, AMissingSchemaOrAWrongPasswordIsRefusedWithAClearMessage)
 {
     {
