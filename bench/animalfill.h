@@ -2,6 +2,9 @@
 // the engine in one transaction.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <random>
 #include <string>
 
 #include "dictionary/generated/ADATA01A.h"
@@ -32,6 +35,21 @@ inline void fillAnimalRecords(Database& db, DataContext& ctx)
         a->tryInsert();
     }
     tx.commit();
+}
+
+// Each iteration fetches a random one of those records by flock and
+// identity through the table manager of `ctx`, whichever store it is on.
+inline void fetchRandomAnimals(benchmark::State& state, DataContext& ctx)
+{
+    auto a = ctx.access<dict::ADATA01A>();
+    std::mt19937 rng(7);
+    for (auto _ : state) {
+        const int i = static_cast<int>(rng() % kAnimalRecords) + 1;
+        a.rec().HRDNUMB = static_cast<std::uint16_t>(i % 7);
+        a.rec().IDENNUMB = animalIden(i);
+        benchmark::DoNotOptimize(a->fetch(dict::ADAMD::FLKIDENNUMBK));
+    }
+    state.SetItemsProcessed(state.iterations());
 }
 
 }  // namespace vlk::bench

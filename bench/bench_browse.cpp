@@ -13,7 +13,9 @@
 // window's opening is also held to a plain table window: a dialog with one
 // table view of the same 29 columns over that page, read by the bare statement.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -26,16 +28,21 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 
+#include "dictionary/catalogue.h"
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/keysetcursor.h"
+#include "runtime/serverconnection.h"
+#include "runtime/storechoice.h"
+#include "runtime/storecopy.h"
 #include "runtime/tablesql.h"
 #include "runtime/scripteduserport.h"
 #include "benchfolder.h"
@@ -376,10 +383,11 @@ void draw(ui::BrowseModel& model, int from)
         for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.data(model.index(r, c)));
 }
 
-// The bare statement reading what the list shows: the page's rows along the
-// key with the list's columns and those of its joined tables, one LEFT JOIN
-// each, where `where` holds.
-std::string barePage(Database& db, const ui::BrowseMember& def, KeyId key, const std::string& where, bool descending)
+// The list's columns and those of its joined tables, one LEFT JOIN each,
+// the list's rows from `from`, the joined tables as `named` names them on
+// their store.
+std::string selectWithJoins(const ui::BrowseMember& def, const std::string& from,
+                            const std::function<std::string(const TableDecl&)>& named)
 {
     std::string columns = "a.rowid";
     for (const ui::ListField& f : def.queue) {
@@ -391,21 +399,30 @@ std::string barePage(Database& db, const ui::BrowseMember& def, KeyId key, const
         const TableDecl& joined = *def.joins[static_cast<std::size_t>(f.join)].table;
         columns += ", j" + std::to_string(f.join) + "." + sqlName(joined.fields[static_cast<std::size_t>(f.field)].name);
     }
-    std::string from = " FROM ADATA01A a";
+    std::string joins;
     for (std::size_t j = 0; j < def.joins.size(); ++j) {
         const ui::ListJoin& join = def.joins[j];
         const TableDecl& main = join.table->aliasOf ? *join.table->aliasOf : *join.table;
         const KeyDecl& k = join.table->keys[static_cast<std::size_t>(join.key.index)];
         const std::string alias = "j" + std::to_string(j);
-        from += " LEFT JOIN " + std::string(db.schemaFor(main.location)) + "." + std::string(main.label) + " " + alias +
-                " ON " + alias + "." + sqlName(join.table->fields[k.components.front().field].name) + " = a." +
+        joins += " LEFT JOIN " + named(main) + " " + alias + " ON " + alias + "." +
+                sqlName(join.table->fields[k.components.front().field].name) + " = a." +
                 sqlName(def.table->fields[static_cast<std::size_t>(join.link.index)].name);
     }
+    return "SELECT " + columns + " FROM " + from + " a" + joins;
+}
+
+// The bare statement reading what the list shows: the page's rows along the
+// key with the list's columns and those of its joined tables where `where` holds.
+std::string barePage(Database& db, const ui::BrowseMember& def, KeyId key, const std::string& where, bool descending)
+{
+    const auto named = [&](const TableDecl& t) { return std::string(db.schemaFor(t.location)) + "." + std::string(t.label); };
     std::string order;
     for (const KeyComponent& kc : ADATA01A_decl.keys[static_cast<std::size_t>(key.index)].components)
         order += "a." + sqlName(ADATA01A_decl.fields[kc.field].name) + (descending ? " DESC, " : ", ");
     order += descending ? "a.rowid DESC" : "a.rowid";
-    return "SELECT " + columns + from + (where.empty() ? "" : " WHERE " + where) + " ORDER BY " + order + " LIMIT ?";
+    return selectWithJoins(def, "ADATA01A", named) + (where.empty() ? "" : " WHERE " + where) + " ORDER BY " + order +
+           " LIMIT ?";
 }
 
 // A bare statement with `values` bound, then its limit of `rows`.
@@ -727,6 +744,198 @@ void BM_MasterBrowseFilter(benchmark::State& state)
     common::saveFilter(*f.ctx, "BENCH", "G", common::AnimalFilter{}, "BrwMasterAnimalRecords");
 }
 BENCHMARK(BM_MasterBrowseFilter)->Unit(benchmark::kMicrosecond);
+
+// The master browse on a data set kept on a database server (the tests'
+// private one, as bench_serverstore finds it through VLK_TEST_SERVER): the
+// same animals, groups, families and codes copied there, the window opened
+// on that data set, beside the bare page read with a plain libpq prepared
+// statement (the server's names, its case-folded order), and the same window
+// on the data folder's database. Skipped without a server.
+struct ServerMasterFixture {
+    ScriptedUserPort port;
+    ErrorManager errors{port};
+    ServerAddress address;
+    std::unique_ptr<Database> db;
+    std::unique_ptr<DataContext> ctx;
+    PGconn* plain = nullptr;
+    std::string skipped;
+
+    ServerMasterFixture()
+    {
+        const char* file = std::getenv("VLK_TEST_SERVER");
+        if (!file) {
+            skipped = "VLK_TEST_SERVER names no server (see bench_serverstore.cpp)";
+            return;
+        }
+        std::string error;
+        const auto choice = readStoreChoice(std::filesystem::path(file), &error);
+        if (!choice || choice->kind != StoreKind::Server) {
+            skipped = file + std::string(" names no server: ") + error;
+            return;
+        }
+        address = choice->server;
+        address.schema = "benchbrowse_" + std::to_string(::getpid());
+        MasterFixture& local = masterFixture();
+        ServerOpenFailure failure;
+        auto admin = ServerConnection::open(address, nullptr, &failure, true);
+        if (admin) admin->setRun(0, false);
+        if (!admin || !admin->createSchema() || !admin->ensureProgramAndWorkSchemas()) {
+            skipped = admin ? admin->errorText() : failure.text;
+            return;
+        }
+        // The data set's tables, and the program's codes the columns show
+        // (the server's program schema emptied of an earlier run's first).
+        std::vector<const TableDecl*> tables;
+        for (const TableDecl* t : dict::allTables())
+            if (!t->isAlias() && t->location == Location::Data) tables.push_back(t);
+        tables.push_back(&GDATA02A_decl);
+        admin->exec("DROP TABLE IF EXISTS " + admin->schemaFor(Location::Program) + ".\"GDATA02A\"");
+        std::vector<CopiedTable> copied;
+        if (!copyToServer(*local.db, *admin, tables, &copied, &error)) {
+            skipped = error;
+            return;
+        }
+        admin->exec("ANALYZE");
+        StoreChoice server;
+        server.kind = StoreKind::Server;
+        server.server = address;
+        db = Database::open(local.db->paths(), server, nullptr, OpenMode::Existing, &error,
+                            static_cast<std::uint32_t>(::getpid()));
+        if (!db) {
+            skipped = error;
+            return;
+        }
+        ctx = std::make_unique<DataContext>(*db, errors);
+        const std::string portText = std::to_string(address.port);
+        const char* keys[] = {"host", "port", "dbname", "user", nullptr};
+        const char* values[] = {address.host.c_str(), portText.c_str(), address.database.c_str(), address.user.c_str(),
+                                nullptr};
+        plain = PQconnectdbParams(keys, values, 0);
+        if (PQstatus(plain) != CONNECTION_OK) skipped = PQerrorMessage(plain);
+    }
+    ~ServerMasterFixture()
+    {
+        if (plain) PQfinish(plain);
+        ctx.reset();
+        db.reset();
+        ServerOpenFailure failure;
+        if (auto admin = ServerConnection::open(address, nullptr, &failure))
+            admin->exec("DROP SCHEMA " + admin->schemaSql() + " CASCADE");
+    }
+};
+
+ServerMasterFixture& serverMasterFixture()
+{
+    static ServerMasterFixture f;
+    return f;
+}
+
+// barePage's statement as one writes it for the server: the page of the
+// list's rows first (the server does not carry a limit through fifteen outer
+// joins), then its joins; the tables in their schemas, a text key's
+// components folded as the key's index has them.
+std::string serverBarePage(ServerConnection& conn, const ui::BrowseMember& def, KeyId key)
+{
+    const auto named = [&](const TableDecl& t) { return conn.schemaFor(t.location) + "." + sqlName(t.label); };
+    // The order within the page, and over its rows through their alias.
+    const auto order = [&](const std::string& alias) {
+        std::string terms;
+        for (const KeyComponent& kc : ADATA01A_decl.keys[static_cast<std::size_t>(key.index)].components) {
+            const FieldDecl& field = ADATA01A_decl.fields[kc.field];
+            const std::string column = alias + sqlName(field.name);
+            terms += (columnKind(field.type) == ColumnKind::Text ? "lower(" + column + " COLLATE \"C\")" : column) + ", ";
+        }
+        return terms + alias + "\"rowid\"";
+    };
+    // The page's size written in, so that the one plan made knows it.
+    const std::string page = "(SELECT * FROM " + named(ADATA01A_decl) + " ORDER BY " + order("") + " LIMIT "
+                             + std::to_string(kPageRows) + ")";
+    const std::string outer = order("a.");
+    return selectWithJoins(def, page, named) + " ORDER BY " + outer;
+}
+
+// The bare page on the plain connection, each column read by its type, a
+// text copied out as a record's field holds it; false when it fails.
+bool runPlainPage(PGconn* plain)
+{
+    PGresult* r = PQexecPrepared(plain, "page", 0, nullptr, nullptr, nullptr, 0);
+    const bool read = PQresultStatus(r) == PGRES_TUPLES_OK;
+    std::string text;
+    for (int i = 0, n = PQntuples(r); i < n; ++i)
+        for (int c = 0; c < PQnfields(r); ++c) {
+            if (PQftype(r, c) == 25) {
+                text.assign(PQgetvalue(r, i, c), static_cast<std::size_t>(PQgetlength(r, i, c)));
+                benchmark::DoNotOptimize(text.data());
+            } else {
+                benchmark::DoNotOptimize(std::strtoll(PQgetvalue(r, i, c), nullptr, 10));
+            }
+        }
+    PQclear(r);
+    return read;
+}
+
+// Opening the master browse on the server's data set, its first page drawn
+// (range(0) = 1: the window; 0: its list alone, without the window), against
+// the bare page read by plain libpq (ratio), and the same on the data
+// folder's database (sqlite_us).
+void BM_MasterBrowseOpenServer(benchmark::State& state)
+{
+    ServerMasterFixture& f = serverMasterFixture();
+    if (!f.skipped.empty()) {
+        state.SkipWithError(f.skipped.c_str());
+        return;
+    }
+    const bool window = state.range(0) != 0;
+    state.SetLabel(window ? "window" : "list");
+    MasterFixture& local = masterFixture();
+    BenchHost host(*f.ctx);
+    const ui::BrowseMember def = masterMember(host);
+    BenchHost localHost(*local.ctx);
+    const ui::BrowseMember localDef = masterMember(localHost);
+    ServerOpenFailure failure;
+    auto names = ServerConnection::open(f.address, nullptr, &failure);
+    const std::string bare = serverBarePage(*names, def, ADAMD::IDENNUMBK);
+    PQclear(PQexec(f.plain, "DEALLOCATE ALL"));
+    // Planned once, as a prepared statement is on the data folder's database:
+    // a join of sixteen tables would otherwise be planned again at each run.
+    PQclear(PQexec(f.plain, "SET plan_cache_mode = force_generic_plan"));
+    PGresult* prepared = PQprepare(f.plain, "page", bare.c_str(), 0, nullptr);
+    const bool ready = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+    const std::string why = ready ? "" : PQresultErrorMessage(prepared) + ("in " + bare);
+    PQclear(prepared);
+    if (!ready) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    const auto open = [&](DataContext& ctx, const ui::BrowseMember& member, std::int64_t* read) {
+        if (window) {
+            ui::MaintenanceBrowse browse(ctx, member, nullptr, {});
+            draw(browse.model(), 0);
+            *read = browse.model().rowsRead();
+            return;
+        }
+        ui::BrowseModel model(ctx.manager(ADATA01A_decl), ui::listSpec(member));
+        ui::installJoinedCells(ctx, model, member);
+        draw(model, 0);
+        *read = model.rowsRead();
+    };
+    Timing t;
+    double sqlite = 0;
+    for (auto _ : state) {
+        std::int64_t read = 0;
+        t.browse += seconds([&] { open(*f.ctx, def, &read); });
+        t.bare += seconds([&] {
+            if (!runPlainPage(f.plain)) state.SkipWithError("the bare page could not be read");
+        });
+        std::int64_t ignored = 0;
+        sqlite += seconds([&] { open(*local.ctx, localDef, &ignored); });
+        t.rows += read;
+        ++t.runs;
+    }
+    t.report(state);
+    state.counters["sqlite_us"] = sqlite / static_cast<double>(std::max<std::int64_t>(t.runs, 1)) * 1e6;
+}
+BENCHMARK(BM_MasterBrowseOpenServer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

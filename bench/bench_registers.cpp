@@ -45,6 +45,7 @@
 #include "dictionary/generated/HDATA01D.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "compiledrows.h"
 #include "plaincolumns.h"
 #include "ratioreporter.h"
 #include "runtime/workerprogress.h"
@@ -179,34 +180,6 @@ void compileRows(benchmark::State& state, Compile compile)
     state.counters["rows"] = rows;
 }
 
-// The rows a compile left in its window's work tables, run once on a window
-// context of the twin's own, for the twin to write again in one transaction.
-class WorkRows {
-public:
-    template <class Compile>
-    WorkRows(Database& db, ErrorManager& errors, sqlite3* plain, std::initializer_list<const TableDecl*> tables,
-             Compile compile)
-        : window_(db, errors), plain_(plain)
-    {
-        WorkerProgress progress;
-        compile(window_, progress);
-        for (const TableDecl* decl : tables)
-            stored_.push_back(std::make_unique<bench::StoredRows>(
-                plain, db.tableSql(*decl, window_.workInstanceFor(*decl)).qualifiedName()));
-    }
-    // As the compile writes them: in blocks of 256 rows.
-    void writeAgain() const
-    {
-        for (const auto& rows : stored_) rows->writeAgainInBlocks(plain_, 256);
-    }
-    std::size_t rows() const { return stored_.empty() ? 0 : stored_.front()->rows(); }
-
-private:
-    DataContext window_;
-    sqlite3* plain_;
-    std::vector<std::unique_ptr<bench::StoredRows>> stored_;
-};
-
 void BM_LambingRegister(benchmark::State& state)
 {
     analyses::LambingRegisterOptions options;
@@ -233,7 +206,7 @@ template <class Compile>
 void lambingsPlain(benchmark::State& state, const TableDecl& work, Compile compile)
 {
     RegisterFlock& f = flock();
-    const WorkRows written(*f.db, f.errors, f.plain, {&work}, compile);
+    const bench::WorkRows written(*f.db, f.errors, f.plain, {&work}, compile);
     for (auto _ : state) {
         f.readAll(ADREP01A_decl, "BNOTNUMB");
         f.readAll(ADATA01A_decl, "ANIMNUMB");
@@ -279,7 +252,7 @@ void BM_ExitsPlain(benchmark::State& state)
     analyses::CancellationRegisterOptions options;
     options.first = kToday.addDays(-364);
     options.last = kToday;
-    const WorkRows written(*f.db, f.errors, f.plain, {&WRKTAB01_decl, &WRKTAB02_decl},
+    const bench::WorkRows written(*f.db, f.errors, f.plain, {&WRKTAB01_decl, &WRKTAB02_decl},
                            [&](DataContext& window, WorkerProgress& progress) {
                                analyses::compileCancellationRegister(window, options, progress);
                            });
@@ -407,7 +380,7 @@ template <class Compile>
 void matingsPlain(benchmark::State& state, Compile compile)
 {
     MatingFlock& f = matings();
-    const WorkRows written(*f.db, f.errors, f.plain, {&WRKTAB01_decl}, compile);
+    const bench::WorkRows written(*f.db, f.errors, f.plain, {&WRKTAB01_decl}, compile);
     for (auto _ : state) {
         f.readAll(ADATA01A_decl, "ANIMNUMB");
         f.readAll(ADATA01B_decl, "ANIMNUMB");

@@ -66,6 +66,10 @@ struct Fixture {
     std::unique_ptr<DataContext> ctx;
     std::unique_ptr<ServerConnection> conn;
     std::unique_ptr<ServerTable> table;
+    // The same data set through the engine: the table manager on a
+    // connection the program opens it with.
+    std::unique_ptr<Database> serverDb;
+    std::unique_ptr<DataContext> serverCtx;
     PGconn* plain = nullptr;
 
     Fixture()
@@ -89,6 +93,9 @@ struct Fixture {
         const TableDecl* tables[] = {&ADATA01A_decl};
         if (!copyToServer(*db, *conn, tables, nullptr, &error)) giveUp(error);
         conn->exec("ANALYZE " + table->qualifiedName());
+        serverDb = Database::open({}, StoreChoice{StoreKind::Server, address}, nullptr, OpenMode::Existing, &error);
+        if (!serverDb) giveUp(error);
+        serverCtx = std::make_unique<DataContext>(*serverDb, errors);
 
         const std::string port = std::to_string(address.port);
         const char* keys[] = {"host", "port", "dbname", "user", nullptr};
@@ -98,6 +105,8 @@ struct Fixture {
     }
     ~Fixture()
     {
+        serverCtx.reset();
+        serverDb.reset();
         PQfinish(plain);
         conn->exec("DROP SCHEMA " + conn->schemaSql() + " CASCADE");
     }
@@ -168,6 +177,22 @@ void BM_WalkServer(benchmark::State& state, int walk)
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
 BENCHMARK_CAPTURE(BM_WalkServer, number, 0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same walk through the table manager on the server data set.
+void BM_WalkEngineServer(benchmark::State& state, int walk)
+{
+    Fixture& f = fixture();
+    auto animals = f.serverCtx->access<ADATA01A>();
+    for (auto _ : state) {
+        animals->setOrder(kWalks[walk]);
+        int n = 0;
+        while (animals->next() == 0) ++n;
+        if (n != kAnimals) giveUp("the engine's walk read " + std::to_string(n) + " records");
+    }
+    state.SetItemsProcessed(state.iterations() * kAnimals);
+}
+BENCHMARK_CAPTURE(BM_WalkEngineServer, number, 0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_WalkEngineServer, flock, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_WalkServer, flock, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same queries, page after page, each row read by type; the position
@@ -236,6 +261,12 @@ void BM_FetchServer(benchmark::State& state)
 }
 BENCHMARK(BM_FetchServer);
 
+void BM_FetchEngineServer(benchmark::State& state)
+{
+    bench::fetchRandomAnimals(state, *fixture().serverCtx);
+}
+BENCHMARK(BM_FetchEngineServer);
+
 void BM_FetchPlain(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -275,6 +306,26 @@ void BM_InsertServer(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kInserts);
 }
 BENCHMARK(BM_InsertServer)->Unit(benchmark::kMillisecond);
+
+void BM_InsertEngineServer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    auto animals = f.serverCtx->access<ADATA01A>();
+    for (auto _ : state) {
+        WriteScope scope(*f.serverDb);
+        if (!scope.started()) giveUp(scope.errorText());
+        for (int i = 1; i <= kInserts; ++i) {
+            animals->clear();
+            animals.rec().ANIMNUMB = static_cast<std::uint32_t>(kAnimals + i);
+            animals.rec().HRDNUMB = static_cast<std::uint16_t>(i % 7);
+            animals.rec().IDENNUMB = iden(kAnimals + i);
+            if (animals->tryInsert() != 0) giveUp("an engine insert failed: " + f.serverDb->errorText());
+        }
+        scope.rollback();
+    }
+    state.SetItemsProcessed(state.iterations() * kInserts);
+}
+BENCHMARK(BM_InsertEngineServer)->Unit(benchmark::kMillisecond);
 
 void BM_InsertPlain(benchmark::State& state)
 {
@@ -441,6 +492,11 @@ int main(int argc, char** argv)
         twin.replace(at, 6, "Plain");
         return std::pair{twin, name.substr(3)};
     });
+    for (const char* walk : {"number", "flock"})
+        reporter.alsoAgainst(std::string("BM_WalkEngineServer/") + walk, std::string("BM_WalkPlain/") + walk,
+                             std::string("WalkEngine/") + walk + " (the table manager)");
+    reporter.alsoAgainst("BM_FetchEngineServer", "BM_FetchPlain", "FetchEngine (the table manager)");
+    reporter.alsoAgainst("BM_InsertEngineServer", "BM_InsertPlain", "InsertEngine (the table manager)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,9 +1,10 @@
 // The summaries over a flock of 100,000 animals (VLK_BENCH_ANIMALS sets
 // another number) in twenty production groups, half of them ewes, the first
 // 20,000 lambs with eight weighings each: the production group summary of
-// every group, the roll call's compile of every animal and the growth
-// analysis of mass, each against reading once with plain SQLite the rows it
-// reads.
+// every group, against reading once with plain SQLite the rows it reads; the
+// roll call's compile of every animal and the growth analysis of mass, which
+// write a row an animal into their window's work table, against those reads
+// and the same rows written again as the compile writes them.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -22,6 +23,7 @@
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/HDATA06A.h"
+#include "compiledrows.h"
 #include "plaindataset.h"
 #include "ratioreporter.h"
 #include "runtime/workerprogress.h"
@@ -140,18 +142,43 @@ void BM_RollCallCompile(benchmark::State& state)
 BENCHMARK(BM_RollCallCompile)->Unit(benchmark::kMillisecond);
 
 // Every animal, its pedigree, its reproduction records, and the groups and codes, once each.
+void rollCallReads(SummaryFlock& f)
+{
+    f.readAll(GDATA02A_decl, "SCNUMBER");
+    f.readAll(HDATA06A_decl, "GROUPNUMB");
+    f.readAll(ADATA01A_decl, "ANIMNUMB");
+    f.readAll(ADATA01B_decl, "ANIMNUMB");
+    f.readAll(ADREP02A_decl, "ANIMNUMB, LACTNUMB, OESDATE, OESTIME");
+}
+
 void BM_RollCallPlainRead(benchmark::State& state)
 {
     SummaryFlock& f = flock();
-    for (auto _ : state) {
-        f.readAll(GDATA02A_decl, "SCNUMBER");
-        f.readAll(HDATA06A_decl, "GROUPNUMB");
-        f.readAll(ADATA01A_decl, "ANIMNUMB");
-        f.readAll(ADATA01B_decl, "ANIMNUMB");
-        f.readAll(ADREP02A_decl, "ANIMNUMB, LACTNUMB, OESDATE, OESTIME");
-    }
+    for (auto _ : state) rollCallReads(f);
 }
 BENCHMARK(BM_RollCallPlainRead)->Unit(benchmark::kMillisecond);
+
+// A compile's reads made with plain SQLite, and the rows the compile leaves
+// in its window's WRKTAB02 (a row an animal) written again as it writes them.
+template <class Reads, class Compile>
+void readsAndWrites(benchmark::State& state, Reads reads, Compile compile)
+{
+    SummaryFlock& f = flock();
+    const bench::WorkRows written(*f.db, f.errors, f.plain, {&WRKTAB02_decl}, compile);
+    for (auto _ : state) {
+        reads(f);
+        written.writeAgain();
+    }
+    state.counters["rows"] = static_cast<double>(written.rows());
+}
+
+void BM_RollCallPlainReadWrite(benchmark::State& state)
+{
+    readsAndWrites(state, rollCallReads, [](DataContext& window, WorkerProgress& progress) {
+        analyses::compileFlockRollCall(window, {}, kToday, progress);
+    });
+}
+BENCHMARK(BM_RollCallPlainReadWrite)->Unit(benchmark::kMillisecond);
 
 // Every animal's latest and previous weighing; the lambs carry eight each.
 // The floor of the two compiles that write a row an animal: as many rows
@@ -189,19 +216,31 @@ void BM_GrowthAnalysisMass(benchmark::State& state)
 }
 BENCHMARK(BM_GrowthAnalysisMass)->Unit(benchmark::kMillisecond);
 
+void growthReads(SummaryFlock& f)
+{
+    f.readAll(GDATA02A_decl, "SCNUMBER");
+    f.readAll(HDATA01B_decl, "HRDNUMB, BRDCODE");
+    f.readAll(HDATA06A_decl, "GROUPNUMB");
+    f.readAll(ADATA01A_decl, "IDENNUMB");
+    f.readAll(ADATA01B_decl, "ANIMNUMB");
+    f.readAll(ADGRW01A_decl, "ANIMNUMB, MEASDATE");
+}
+
 void BM_GrowthPlainRead(benchmark::State& state)
 {
     SummaryFlock& f = flock();
-    for (auto _ : state) {
-        f.readAll(GDATA02A_decl, "SCNUMBER");
-        f.readAll(HDATA01B_decl, "HRDNUMB, BRDCODE");
-        f.readAll(HDATA06A_decl, "GROUPNUMB");
-        f.readAll(ADATA01A_decl, "IDENNUMB");
-        f.readAll(ADATA01B_decl, "ANIMNUMB");
-        f.readAll(ADGRW01A_decl, "ANIMNUMB, MEASDATE");
-    }
+    for (auto _ : state) growthReads(f);
 }
 BENCHMARK(BM_GrowthPlainRead)->Unit(benchmark::kMillisecond);
+
+void BM_GrowthPlainReadWrite(benchmark::State& state)
+{
+    const analyses::GrowthOptions o;
+    readsAndWrites(state, growthReads, [&](DataContext& window, WorkerProgress& progress) {
+        analyses::compileGrowthAnalysisMass(window, o, kToday, progress);
+    });
+}
+BENCHMARK(BM_GrowthPlainReadWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -213,10 +252,17 @@ int main(int argc, char** argv)
         using Twin = std::pair<std::string, std::string>;
         if (name == "BM_ProductionGroupSummary")
             return Twin{"BM_GroupSummaryPlainRead", "production group summary, " + animals};
-        if (name == "BM_RollCallCompile") return Twin{"BM_RollCallPlainRead", "roll call compile, " + animals};
-        if (name == "BM_WorkRowsAlone") return Twin{"BM_RollCallPlainRead", "its rows written alone, " + animals};
+        const std::string lambs = std::to_string(kLambs) + " lambs x 8";
+        // The compiles that write a row an animal against the twins that
+        // write those rows too; what the writes weigh beside the reads alone.
+        if (name == "BM_RollCallCompile") return Twin{"BM_RollCallPlainReadWrite", "roll call compile, " + animals};
+        if (name == "BM_RollCallPlainReadWrite")
+            return Twin{"BM_RollCallPlainRead", "  its twin's writes and reads / reads"};
+        if (name == "BM_WorkRowsAlone") return Twin{"BM_RollCallPlainRead", "its rows written alone / reads"};
         if (name == "BM_GrowthAnalysisMass")
-            return Twin{"BM_GrowthPlainRead", "growth analysis of mass, " + std::to_string(kLambs) + " lambs x 8"};
+            return Twin{"BM_GrowthPlainReadWrite", "growth analysis of mass, " + lambs};
+        if (name == "BM_GrowthPlainReadWrite")
+            return Twin{"BM_GrowthPlainRead", "  its twin's writes and reads / reads"};
         return Twin{};
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);

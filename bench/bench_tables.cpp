@@ -149,16 +149,7 @@ Fixture& filled()
 
 void BM_FetchByKeyEngine(benchmark::State& state)
 {
-    Fixture& f = filled();
-    auto a = f.ctx->access<ADATA01A>();
-    std::mt19937 rng(7);
-    for (auto _ : state) {
-        const int i = static_cast<int>(rng() % kAnimals) + 1;
-        a.rec().HRDNUMB = static_cast<std::uint16_t>(i % 7);
-        a.rec().IDENNUMB = iden(i);
-        benchmark::DoNotOptimize(a->fetch(ADAMD::FLKIDENNUMBK));
-    }
-    state.SetItemsProcessed(state.iterations());
+    bench::fetchRandomAnimals(state, *filled().ctx);
 }
 BENCHMARK(BM_FetchByKeyEngine);
 

@@ -95,21 +95,38 @@ inline int stepWrite(sqlite3_stmt* st)
 // The rows an engine run left in a table, every column as stored, for a
 // write twin to write the same rows again: the table emptied and each row
 // inserted with every column bound (texts copied), in the caller's
-// transaction; or as a compile writes its scratch rows: the table emptied
-// in a transaction of its own, then the rows in transactions of a block of
-// rows each, each row inserted binding only the columns whose values differ
-// from the table's defaults (SparseInsert), one statement kept for each set
-// of columns.
+// transaction; or, kept Sparse, as a compile writes its scratch rows: the
+// table emptied in a transaction of its own, then the rows in transactions
+// of a block of rows each, each row inserted binding only the columns whose
+// values differ from the table's defaults (SparseInsert), one statement kept
+// for each set of columns. A sparse row keeps only those values, the set it
+// binds found as it is read, as a hand-written compile knows which columns
+// it fills: only the writes are timed.
 class StoredRows {
 public:
-    StoredRows(sqlite3* plain, std::string table) : table_(std::move(table))
+    enum class Kept { Whole, Sparse };
+    StoredRows(sqlite3* plain, std::string table, Kept kept = Kept::Whole) : table_(std::move(table)), kept_(kept)
     {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(plain, ("SELECT * FROM " + table_ + " ORDER BY rowid").c_str(), -1, &st, nullptr);
         const int n = sqlite3_column_count(st);
         for (int c = 0; c < n; ++c) columns_.emplace_back(sqlite3_column_name(st, c));
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < n; ++c) values_.push_back(sqlite3_value_dup(sqlite3_column_value(st, c)));
+        if (kept_ == Kept::Sparse) readDefaults(plain);
+        std::vector<int> differing;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows_;
+            differing.clear();
+            for (int c = 0; c < n; ++c) {
+                sqlite3_value* v = sqlite3_column_value(st, c);
+                if (kept_ == Kept::Sparse && sameValue(v, defaults_[static_cast<std::size_t>(c)])) continue;
+                differing.push_back(c);
+                values_.push_back(sqlite3_value_dup(v));
+            }
+            if (kept_ == Kept::Sparse) {
+                sparseInsert(plain, differing);
+                shapes_.push_back(&*sparse_.find(differing));
+            }
+        }
         sqlite3_finalize(st);
     }
     ~StoredRows()
@@ -120,8 +137,9 @@ public:
     }
     StoredRows(const StoredRows&) = delete;
     StoredRows& operator=(const StoredRows&) = delete;
-    std::size_t rows() const { return columns_.empty() ? 0 : values_.size() / columns_.size(); }
+    std::size_t rows() const { return rows_; }
 
+    // Kept Whole.
     void writeAgain(sqlite3* plain) const
     {
         sqlite3_exec(plain, ("DELETE FROM " + table_).c_str(), nullptr, nullptr, nullptr);
@@ -140,25 +158,21 @@ public:
         sqlite3_finalize(st);
     }
 
-    void writeAgainInBlocks(sqlite3* plain, std::size_t blockRows)
+    // Kept Sparse.
+    void writeAgainInBlocks(sqlite3* plain, std::size_t blockRows) const
     {
-        if (defaults_.empty()) readDefaults(plain);
         {
             PlainTransaction emptying(plain);
             sqlite3_exec(plain, ("DELETE FROM " + table_).c_str(), nullptr, nullptr, nullptr);
             emptying.commit();
         }
-        std::vector<int> differing;
         std::optional<PlainTransaction> block;
         std::size_t inBlock = 0;
-        for (std::size_t at = 0; at < values_.size(); at += columns_.size()) {
+        std::size_t at = 0;
+        for (const auto* shape : shapes_) {
             if (!block) block.emplace(plain);
-            differing.clear();
-            for (std::size_t c = 0; c < columns_.size(); ++c)
-                if (!sameValue(values_[at + c], defaults_[c])) differing.push_back(static_cast<int>(c));
-            sqlite3_stmt* st = sparseInsert(plain, differing);
-            for (std::size_t i = 0; i < differing.size(); ++i)
-                bind(st, static_cast<int>(i) + 1, values_[at + static_cast<std::size_t>(differing[i])]);
+            const auto& [differing, st] = *shape;
+            for (std::size_t i = 0; i < differing.size(); ++i) bind(st, static_cast<int>(i) + 1, values_[at++]);
             stepWrite(st);
             if (++inBlock == blockRows) {
                 block->commit();
@@ -232,6 +246,9 @@ private:
     std::vector<sqlite3_value*> values_;
     std::vector<sqlite3_value*> defaults_;
     std::map<std::vector<int>, sqlite3_stmt*> sparse_;
+    Kept kept_;
+    std::size_t rows_ = 0;
+    std::vector<const std::pair<const std::vector<int>, sqlite3_stmt*>*> shapes_;   // of each sparse row
 };
 
 }  // namespace vlk::bench

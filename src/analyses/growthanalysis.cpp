@@ -46,6 +46,8 @@ int latestTwo(DataContext& ctx, std::uint32_t animal, Date upTo, Weighing (&w)[2
     t->clear();
     t.rec().ANIMNUMB = animal;
     t.rec().MEASDATE = upTo.isNull() ? Date(std::numeric_limits<std::int32_t>::max()) : upTo;
+    // Held to the animal's own weighings: the walk reads none of the next animal's.
+    t->setRange(ADAWS::ANIMNUMBMEASDATEDK, 1);
     t->setPosition(ADAWS::ANIMNUMBMEASDATEDK);
     int n = 0;
     while (n < 2 && t->next() == 0 && t.rec().ANIMNUMB == animal) {
@@ -62,6 +64,7 @@ std::optional<Date> newestOfType(DataContext& ctx, std::uint32_t animal, std::ui
     t.rec().ANIMNUMB = animal;
     t.rec().WGHTYPE = type;
     t.rec().MEASDATE = upTo.isNull() ? Date(std::numeric_limits<std::int32_t>::max()) : upTo;
+    t->setRange(ADAWS::ANIMNUMBWGHTYPEMEASDATEDK, 2);
     t->setPosition(ADAWS::ANIMNUMBWGHTYPEMEASDATEDK);
     if (t->next() != 0 || t.rec().ANIMNUMB != animal || t.rec().WGHTYPE != type) return std::nullopt;
     return t.rec().MEASDATE;

@@ -5,14 +5,12 @@
 #include "attention/printrowdetails.h"
 #include "common/codes/codes.h"
 #include "common/datetimeutils.h"
-#include "common/errorhandler.h"
 #include "common/selection/selectionchecks.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/GUSER02A.h"
 #include "reports/attention/attentionlists.h"
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
-#include "runtime/writescope.h"
 
 namespace vlk::attention {
 
@@ -185,10 +183,7 @@ std::uint32_t FillAttentionsCombined(FillRun& run, HealthFamily family, std::uin
 
     common::EMPTYWORKTABLE01(ctx, kPrintProcedure);
     run.counter = RowCounter{run.choices.sort};
-    std::uint32_t added = 0;
-    {
-        WriteScope scope(ctx, Writes::WorkOnly);
-        common::haltUnlessStarted(scope, ctx, kPrintProcedure, steps.begin, "WRKTAB01");
+    const std::uint32_t added = addRowsInBlocks(run, steps, [&](const RowSink& add) {
         auto animals = ctx.access<ADATA01A>();
         animals->clear();
         if (lactating) {
@@ -198,7 +193,6 @@ std::uint32_t FillAttentionsCombined(FillRun& run, HealthFamily family, std::uin
             animals.rec().INHRDSTATUS = common::GetIntSystemCodeData(ctx, "CANC", "000", "000");
             animals->setRange(ADAMD::ALIVESTATUSK, 1);
         }
-        auto work = ctx.access<WRKTAB01>();
         while (animals->next() == 0) {
             const ADAMD::Record a = animals.rec();
             if (!PassesPrintFilter(run.choices.filters, a, lactations) || common::CheckLiveStatus(ctx, a.INHRDSTATUS) == 0)
@@ -210,15 +204,9 @@ std::uint32_t FillAttentionsCombined(FillRun& run, HealthFamily family, std::uin
             BuildAttentionRow(ctx, run.counter, selected.entry, a, selected.earliestDue, false, row);
             fillLayout(ctx, Layout::Endocrine, run.today, a, row);
             row.RWFIELD01 = selected.text;
-            work->clear();
-            work.rec() = row;
-            const int rc = work->insert();
-            common::GLOBALERRORHANDLER(ctx, kPrintProcedure, selected.found ? steps.add : 169, 1, rc, "WRKTAB01",
-                                       common::readErrorText(ctx, rc), "Unable to Add Work Table record");
-            ++added;
+            add(row, selected.found ? steps.add : 169);
         }
-        common::commitOrHalt(scope, ctx, kPrintProcedure, steps.add, "WRKTAB01");
-    }
+    });
     if (added == 0) return 0;
     const std::uint8_t kind = lactating ? 4 : static_cast<std::uint8_t>(f + 1);
     reports::PrintAttentionsEDCCmb(ctx, run.host, kind, first, last, heading, run.today);

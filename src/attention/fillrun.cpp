@@ -1,6 +1,9 @@
 #include "attention/fillrun.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
+#include <vector>
 
 #include "attention/attentioncodes.h"
 
@@ -10,10 +13,12 @@
 #include "dictionary/generated/ADGRW03A.h"
 #include "common/selection/worktables.h"
 #include "reports/attention/ewecard.h"
+#include "runtime/bulkinsert.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
+#include "runtime/readscope.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
@@ -30,15 +35,19 @@ PrintChoices openingPrintChoices(DataContext& ctx)
     return choices;
 }
 
-std::uint32_t walkEntries(FillRun& run, std::uint16_t code, LactationClass lactations, std::uint16_t addStep,
-                          const std::function<bool(const ADATT::Record&)>& skip, const RowFiller& fill,
-                          bool filtered)
+namespace {
+
+using EntryRow = std::function<void(const ADATT::Record&, const ADAMD::Record&, WRK1::Record&)>;
+
+// The entries of `code` that `skip` keeps, whose animal exists and passes
+// the filters, each with the row `fill` made of it handed to `take`.
+void eachFilledRow(FillRun& run, std::uint16_t code, LactationClass lactations,
+                   const std::function<bool(const ADATT::Record&)>& skip, const RowFiller& fill, bool filtered,
+                   const EntryRow& take)
 {
     DataContext& ctx = run.ctx;
     auto entries = ctx.access<ADATT01A>();
     auto animal = ctx.access<ADATA01A>();
-    auto work = ctx.access<WRKTAB01>();
-    std::uint32_t added = 0;
     entries->clear();
     entries.rec().SATTCODE = code;
     entries->setRange(ADATT::SATTCODEK, 1);
@@ -52,14 +61,110 @@ std::uint32_t walkEntries(FillRun& run, std::uint16_t code, LactationClass lacta
         if (filtered && !PassesPrintFilter(run.choices.filters, a, lactations)) continue;
         WRK1::Record row;
         if (!fill(run, entry, a, row)) continue;
-        work->clear();
-        work.rec() = row;
-        const int rc = work->insert();
-        common::GLOBALERRORHANDLER(ctx, kPrintProcedure, addStep, 1, rc, "WRKTAB01", common::readErrorText(ctx, rc),
-                                   "Unable to Add Work Table record");
-        ++added;
-        if (run.afterRow) run.afterRow(run, entry, a);
+        take(entry, a, row);
     }
+}
+
+void addRow(DataContext& ctx, const WRK1::Record& row, std::uint16_t addStep)
+{
+    auto work = ctx.access<WRKTAB01>();
+    work->clear();
+    work.rec() = row;
+    const int rc = work->insert();
+    common::GLOBALERRORHANDLER(ctx, kPrintProcedure, addStep, 1, rc, "WRKTAB01", common::readErrorText(ctx, rc),
+                               "Unable to Add Work Table record");
+}
+
+// A list left halfway by a halt keeps none of its rows.
+class RowsUndoneOnHalt {
+public:
+    RowsUndoneOnHalt(DataContext& ctx, const std::uint32_t& added) : ctx_(ctx), added_(added) {}
+    ~RowsUndoneOnHalt()
+    {
+        if (added_ == 0 || std::uncaught_exceptions() == unwinding_) return;
+        try {
+            WriteScope scope(ctx_, Writes::WorkOnly);
+            if (!scope.started()) return;
+            ctx_.access<WRKTAB01>()->removeAll();
+            scope.commit();
+        } catch (...) {
+        }
+    }
+    RowsUndoneOnHalt(const RowsUndoneOnHalt&) = delete;
+    RowsUndoneOnHalt& operator=(const RowsUndoneOnHalt&) = delete;
+
+private:
+    DataContext& ctx_;
+    const std::uint32_t& added_;
+    const int unwinding_ = std::uncaught_exceptions();
+};
+
+constexpr std::size_t kFillBlock = 128;
+
+}  // namespace
+
+std::uint32_t addRowsInBlocks(FillRun& run, FillSteps steps, const std::function<void(const RowSink&)>& make)
+{
+    DataContext& ctx = run.ctx;
+    std::vector<std::pair<WRK1::Record, std::uint16_t>> block;
+    block.reserve(kFillBlock);
+    std::uint32_t added = 0;
+    // A row holds values in a few of the table's columns: each binds only those.
+    const auto write = [&] {
+        if (block.empty()) return;
+        WriteScope scope(ctx, Writes::WorkOnly);
+        common::haltUnlessStarted(scope, ctx, kPrintProcedure, steps.begin, "WRKTAB01");
+        auto work = ctx.access<WRKTAB01>();
+        SparseInsert insert(work.manager());
+        for (auto& [row, step] : block) {
+            const int rc = insert.add(&row);
+            common::GLOBALERRORHANDLER(ctx, kPrintProcedure, step, 1, rc, "WRKTAB01", common::readErrorText(ctx, rc),
+                                       "Unable to Add Work Table record");
+            ++added;
+        }
+        common::commitOrHalt(scope, ctx, kPrintProcedure, steps.add, "WRKTAB01");
+        block.clear();
+    };
+    const RowsUndoneOnHalt undone(ctx, added);
+    std::optional<ReadScope> reading(std::in_place, ctx.db());
+    make([&](WRK1::Record& row, std::uint16_t step) {
+        block.emplace_back(std::move(row), step);
+        if (block.size() < kFillBlock) return;
+        reading.reset();
+        write();
+        reading.emplace(ctx.db());
+    });
+    reading.reset();
+    write();
+    return added;
+}
+
+namespace {
+
+// The rows of the entries, a block at a time (addRowsInBlocks).
+std::uint32_t fillInBlocks(FillRun& run, std::uint16_t code, LactationClass lactations, FillSteps steps,
+                           const std::function<bool(const ADATT::Record&)>& skip, const RowFiller& fill,
+                           bool filtered)
+{
+    return addRowsInBlocks(run, steps, [&](const RowSink& add) {
+        eachFilledRow(run, code, lactations, skip, fill, filtered,
+                      [&](const ADATT::Record&, const ADAMD::Record&, WRK1::Record& row) { add(row, steps.add); });
+    });
+}
+
+}  // namespace
+
+std::uint32_t walkEntries(FillRun& run, std::uint16_t code, LactationClass lactations, std::uint16_t addStep,
+                          const std::function<bool(const ADATT::Record&)>& skip, const RowFiller& fill,
+                          bool filtered)
+{
+    std::uint32_t added = 0;
+    eachFilledRow(run, code, lactations, skip, fill, filtered,
+                  [&](const ADATT::Record& entry, const ADAMD::Record& a, WRK1::Record& row) {
+                      addRow(run.ctx, row, addStep);
+                      ++added;
+                      if (run.afterRow) run.afterRow(run, entry, a);
+                  });
     return added;
 }
 
@@ -79,12 +184,17 @@ std::uint32_t fillEntries(FillRun& run, std::uint16_t code, LactationClass lacta
     run.counter = RowCounter{run.choices.sort};
     run.warnings.clear();
     std::uint32_t added = 0;
-    {
+    if (run.afterRow) {
+        // The rows added behind a row take their numbers before the next
+        // row's: each row is added as it is filled, all in one scope.
         WriteScope scope(ctx, Writes::WorkOnly);
         common::haltUnlessStarted(scope, ctx, kPrintProcedure, steps.begin, "WRKTAB01");
         if (takeWindow) run.window = GetAttentionWindow(ctx, run.choices.filters, code, lactations);
         added = walkEntries(run, code, lactations, steps.add, skip, fill, filtered);
         common::commitOrHalt(scope, ctx, kPrintProcedure, steps.add, "WRKTAB01");
+    } else {
+        if (takeWindow) run.window = GetAttentionWindow(ctx, run.choices.filters, code, lactations);
+        added = fillInBlocks(run, code, lactations, steps, skip, fill, filtered);
     }
     showWarnings(run);
     return added;

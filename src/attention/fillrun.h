@@ -1,8 +1,8 @@
 // The print window's choices and the run every list's filler makes: the
 // window's own WRKTAB01 emptied, a row added for each entry of the list's
-// code that its animal and the filters let through, all in one work-only
-// write scope, then the warnings raised for single animals shown and the
-// list printed once the rows are committed.
+// code that its animal and the filters let through, in work-only write
+// scopes, then the warnings raised for single animals shown and the list
+// printed once the rows are committed.
 #pragma once
 
 #include <array>
@@ -91,12 +91,25 @@ struct FillSteps {
 };
 
 // Empties the run's WRKTAB01, takes the list's window (unless `takeWindow`
-// is false) and in one work-only scope adds a row per entry of `code` that
-// `skip` keeps, whose animal exists and passes the filters for `lactations`.
-// The warnings are shown after the commit; returns the rows added.
+// is false) and adds a row per entry of `code` that `skip` keeps, whose
+// animal exists and passes the filters for `lactations`: a block of rows at
+// a time, each block's reads under one read lock and its rows added in a
+// work-only scope of its own (a list halted halfway keeps none of its
+// rows); with rows added behind each row (FillRun::afterRow), all in one
+// work-only scope. The warnings are shown after the commit; returns the
+// rows added.
 std::uint32_t fillEntries(FillRun& run, std::uint16_t code, LactationClass lactations, FillSteps steps,
                           const std::function<bool(const dict::ADATT::Record&)>& skip, const RowFiller& fill,
                           bool takeWindow = true, bool filtered = true);
+
+// Takes a list's row with the step its add is logged at.
+using RowSink = std::function<void(dict::WRK1::Record& row, std::uint16_t addStep)>;
+// Adds the rows `make` hands its sink a block at a time: the block's rows
+// made, and all that they read, under one read lock, then added in a
+// work-only scope of their own (a scope that writes only work tables reads
+// the data set apart, each read taking and leaving the data set's lock). A
+// list halted halfway keeps none of its rows. Returns the rows added.
+std::uint32_t addRowsInBlocks(FillRun& run, FillSteps steps, const std::function<void(const RowSink&)>& make);
 
 // The walk inside the caller's scope: a row added for each entry of `code`
 // that `skip` keeps, whose animal exists and passes the filters.

@@ -24,6 +24,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/readscope.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
@@ -245,13 +246,6 @@ BuildResult build(DataContext& ctx, const Setup& s, const TableDecl& workDecl, c
     const std::uint16_t maleGenders[] = {codes.numberOf("GENC", "002"), codes.numberOf("GENC", "004")};
     auto either = [](const std::uint16_t (&numbers)[2], std::uint16_t n) { return n == numbers[0] || n == numbers[1]; };
 
-    WriteScope scope(ctx, Writes::WorkOnly);
-    if (!scope.started())
-        common::GLOBALERRORHANDLER(ctx, s.procedure, s.beginStep, 1, ErrorCode::IsLocked, s.beginTables,
-                                   scope.errorText(), s.beginMessage);
-    common::emptyWorkTable(ctx, s.workTable, s.procedure);
-    if (females) common::EMPTYWORKTABLE09(ctx, s.procedure);
-
     ProgressScope progress(ctx.errors().port(), s.caption, 256);
     progress.step(0, s.progressText);
     std::uint32_t counter = 0;
@@ -271,6 +265,11 @@ BuildResult build(DataContext& ctx, const Setup& s, const TableDecl& workDecl, c
     std::vector<std::pair<WRK9::Record, std::uint16_t>> problems;   // with the add's step
     AnimalHistory h;
 
+    // The rows are made first and written after, in one scope: the reads of
+    // every 256 animals under one read lock, where a scope that writes only
+    // work tables reads the data set record by record, each read taking and
+    // leaving its lock.
+    std::optional<ReadScope> reading(std::in_place, ctx.db());
     auto a = ctx.access<ADATA01A>();
     a->clear();
     a->setOrder(ADAMD::ANIMNUMBK);
@@ -279,6 +278,10 @@ BuildResult build(DataContext& ctx, const Setup& s, const TableDecl& workDecl, c
         const ADAMD::Record& animal = a.rec();
         counter = (counter + 1) % 256;
         progress.step(counter);
+        if (counter == 0) {
+            reading.reset();
+            reading.emplace(ctx.db());
+        }
         identities.emplace(animal.ANIMNUMB, animal.IDENNUMB);
         if (!either(inFlock, animal.INHRDSTATUS)) continue;
         const bool female = females && either(femaleGenders, animal.GENDER);
@@ -341,6 +344,14 @@ BuildResult build(DataContext& ctx, const Setup& s, const TableDecl& workDecl, c
     }
     if (rc != ErrorCode::NoRecord)
         common::haltOnFailedRead(a.manager(), s.procedure, s.walkStep, rc, "Unable to read ADATA01A record");
+    reading.reset();
+
+    WriteScope scope(ctx, Writes::WorkOnly);
+    if (!scope.started())
+        common::GLOBALERRORHANDLER(ctx, s.procedure, s.beginStep, 1, ErrorCode::IsLocked, s.beginTables,
+                                   scope.errorText(), s.beginMessage);
+    common::emptyWorkTable(ctx, s.workTable, s.procedure);
+    if (females) common::EMPTYWORKTABLE09(ctx, s.procedure);
 
     auto identityOf = [&](std::uint32_t number) -> std::string {
         if (number == 0) return {};

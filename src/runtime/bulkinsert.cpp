@@ -9,6 +9,7 @@
 #include "runtime/decimal.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/storetable.h"
 #include "runtime/tablesql.h"
 
 namespace vlk {
@@ -55,40 +56,53 @@ int BulkInsert::oneByOne()
     return rc;
 }
 
+StoreOutcome LocalTable::insertRecords(std::span<const void* const> records)
+{
+    // A block no statement takes is added one at a time, as a refused one is.
+    sqlite3_stmt* st = records.size() == 1 ? sql_.insert() : sql_.insertBlock(static_cast<int>(records.size()));
+    if (!st) return StoreOutcome::Duplicate;
+    const int columns = static_cast<int>(sql_.columnSlots().size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        for (int c = 0; c < columns; ++c)
+            bindSlot(st, static_cast<int>(i) * columns + c + 1, sql_.columnSlots()[static_cast<std::size_t>(c)], records[i]);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    // A key refused undoes the statement's rows alone. Any other failure
+    // may have ended the transaction.
+    if ((rc & 0xff) == SQLITE_CONSTRAINT) return StoreOutcome::Duplicate;
+    if (rc == SQLITE_DONE) return StoreOutcome::Done;
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? StoreOutcome::Busy : StoreOutcome::Failed;
+}
+
 int BulkInsert::flush()
 {
     DataContext& ctx = table_.context();
     Database& db = ctx.db();
     const TableDecl& decl = table_.decl();
-    TableSql& sql = db.tableSql(decl, ctx.workInstanceFor(decl));
+    StoreTable& store = db.storeTable(decl, ctx.workInstanceFor(decl));
     // Outside a transaction, or one that writes only work tables where this
     // is none, the manager's insert does what it does there.
     const bool scoped = db.transactionDepth() > 0
                         && (db.transactionWrites() != Writes::WorkOnly || decl.main().location == Location::Work);
-    if (!scoped || !sql.ensureCreated()) return oneByOne();
-    for (std::size_t i = 0; i < held_; ++i)
-        if (std::size_t bad = 0; !normaliseRecord(sql.columnSlots(), block_[i].get(), &bad)) return oneByOne();
-    sqlite3_stmt* st = held_ == 1 ? sql.insert() : sql.insertBlock(static_cast<int>(held_));
-    if (!st) return oneByOne();
-    const int columns = static_cast<int>(sql.columnSlots().size());
-    for (std::size_t i = 0; i < held_; ++i)
-        for (int c = 0; c < columns; ++c)
-            bindSlot(st, static_cast<int>(i) * columns + c + 1, sql.columnSlots()[static_cast<std::size_t>(c)],
-                     block_[i].get());
-    const int rc = sqlite3_step(st);
-    sqlite3_reset(st);
-    // A key refused undoes the statement's rows alone; they are tried again
-    // one by one, so the refusal names its record as an insert's would. Any
-    // other failure may have ended the transaction, so nothing is retried.
-    if ((rc & 0xff) == SQLITE_CONSTRAINT) return oneByOne();
-    if (rc != SQLITE_DONE) {
-        const int primary = rc & 0xff;
-        const int code = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? ErrorCode::IsLocked : ErrorCode::DataError;
+    if (!scoped || !store.ensureCreated()) return oneByOne();
+    std::vector<const void*> records;
+    records.reserve(held_);
+    for (std::size_t i = 0; i < held_; ++i) {
+        if (std::size_t bad = 0; !normaliseRecord(store.columnSlots(), block_[i].get(), &bad)) return oneByOne();
+        records.push_back(block_[i].get());
+    }
+    const StoreOutcome outcome = store.insertRecords(records);
+    // Refused as a block: tried again one by one, so the refusal names its
+    // record as an insert's would. Any other failure is not retried.
+    if (outcome == StoreOutcome::Duplicate) return oneByOne();
+    if (outcome != StoreOutcome::Done) {
+        const int code = outcome == StoreOutcome::Busy ? ErrorCode::IsLocked : ErrorCode::DataError;
         ErrorManager::setLastError(code, db.errorText(), decl.main().label);
         held_ = 0;
         return code;
     }
-    sql.noteWrite();
+    store.noteWrite();
     added_ += static_cast<std::int64_t>(held_);
     held_ = 0;
     return ErrorCode::None;

@@ -290,8 +290,7 @@ std::int64_t Database::changes() const
 
 std::int64_t Database::lastInsertRowid() const
 {
-    // The server's tables hand back the rowid an insert gave (ServerTable::insert).
-    if (server_) return 0;
+    if (server_) return server_->lastInsertRowid();
     return sqlite3_last_insert_rowid(db_);
 }
 

@@ -127,6 +127,9 @@ public:
     const StoreChoice& storeChoice() const { return store_; }
     std::uint32_t workRun() const { return workRun_; }
     bool onServer() const { return server_ != nullptr; }
+    // The connection to the server for runtime's own use (its header is
+    // runtime's alone); nullptr on the data folder's store.
+    ServerConnection* server() const { return server_.get(); }
 
     // A prepared statement, kept for the life of the connection; reset before
     // it is handed out. nullptr when the SQL does not compile.

@@ -168,8 +168,13 @@ std::vector<std::int64_t> LocalTable::cursorRowids(const CursorQuery& query)
 }
 
 KeysetCursor::KeysetCursor(Database& db, TableSql& table)
-    : local_(std::make_unique<LocalTable>(db, table)), table_(local_.get())
 {
+    if (db.onServer()) {
+        table_ = &db.storeTable(table.decl(), table.workInstance());
+        return;
+    }
+    local_ = std::make_unique<LocalTable>(db, table);
+    table_ = local_.get();
 }
 
 KeysetCursor::KeysetCursor(StoreTable& table) : table_(&table) {}

@@ -74,7 +74,8 @@ public:
     using Row = CursorRow;
     enum class Position { Start, After, From };
 
-    // The table in the data folder's databases.
+    // The table of the data set's store: the data folder's databases, or
+    // the server that keeps it.
     KeysetCursor(Database& db, TableSql& table);
     // The table on whichever store keeps it.
     explicit KeysetCursor(StoreTable& table);
@@ -108,7 +109,7 @@ public:
 
 private:
     std::unique_ptr<StoreTable> local_;
-    StoreTable* table_;
+    StoreTable* table_ = nullptr;
     CursorQuery query_;
     CursorCost cost_;
 };

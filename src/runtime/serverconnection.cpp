@@ -53,15 +53,13 @@ using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
 
 // Reals go both ways in the shortest text that reads back as the same
 // value, with a point whatever the user's locale writes.
-std::string textOf(const SqlValue& value)
+std::string_view textOf(const SqlValue& value, char (&buf)[40])
 {
-    if (const auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);
-    if (const auto* d = std::get_if<double>(&value)) {
-        char buf[40];
-        const auto end = std::to_chars(buf, buf + sizeof buf, *d).ptr;
-        return std::string(buf, end);
-    }
-    return std::get<std::string>(value);
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    const auto* i = std::get_if<std::int64_t>(&value);
+    const auto end = i ? std::to_chars(buf, buf + sizeof buf, *i).ptr
+                       : std::to_chars(buf, buf + sizeof buf, std::get<double>(value)).ptr;
+    return {buf, static_cast<std::size_t>(end - buf)};
 }
 
 double realOf(const char* text)
@@ -224,14 +222,25 @@ std::optional<std::size_t> ServerConnection::statement(std::string_view sql)
 bool ServerConnection::run(std::size_t statement, const std::vector<SqlValue>& binds,
                            const std::function<void(const ServerRow&)>& row)
 {
-    std::vector<std::string> texts;
-    texts.reserve(binds.size());
-    for (const SqlValue& v : binds) texts.push_back(textOf(v));
-    std::vector<const char*> params;
-    params.reserve(texts.size());
-    for (const std::string& t : texts) params.push_back(t.c_str());
-    const ResultPtr r(PQexecPrepared(conn_, names_.at(statement).c_str(), static_cast<int>(params.size()),
-                                     params.data(), nullptr, nullptr, 0));
+    // A text is sent from where the caller holds it; a number is written
+    // into a text kept from call to call. (Nothing of them is needed once
+    // the statement has run, so a statement run from a row's callback may
+    // use them again.)
+    if (numberTexts_.size() < binds.size()) numberTexts_.resize(binds.size());
+    params_.clear();
+    std::size_t numbers = 0;
+    for (const SqlValue& v : binds) {
+        if (const auto* text = std::get_if<std::string>(&v)) {
+            params_.push_back(text->c_str());
+            continue;
+        }
+        char buf[40];
+        std::string& number = numberTexts_[numbers++];
+        number.assign(textOf(v, buf));
+        params_.push_back(number.c_str());
+    }
+    const ResultPtr r(PQexecPrepared(conn_, names_.at(statement).c_str(), static_cast<int>(params_.size()),
+                                     params_.data(), nullptr, nullptr, 0));
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         error_ = messageOf(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn_));

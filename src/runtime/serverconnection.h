@@ -114,6 +114,9 @@ public:
              const std::function<void(const ServerRow&)>& row = {});
     // The rows the last statement run through query() changed.
     std::int64_t changes() const { return changes_; }
+    // The rowid the last insert of a record gave (ServerTable::insert).
+    std::int64_t lastInsertRowid() const { return lastInsert_; }
+    void noteInsert(std::int64_t rowid) { lastInsert_ = rowid; }
     // Runs `write` (statements that may fail, as a unique key refused) so
     // that its failure leaves an open transaction as it was: the server
     // would otherwise refuse everything after it until the rollback. Its
@@ -194,7 +197,11 @@ private:
     std::vector<std::string> names_;                          // statement number -> name on the server
     std::string error_;
     std::string sqlState_;   // of the last statement that failed
+    // The values of the statement being run, as sent (run()).
+    std::vector<std::string> numberTexts_;
+    std::vector<const char*> params_;
     std::int64_t changes_ = 0;
+    std::int64_t lastInsert_ = 0;
     std::uint64_t rollbacks_ = 0;
     std::set<std::string> locked_;   // the schemas the open transaction has locked
     int depth_ = 0;

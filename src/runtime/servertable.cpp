@@ -185,7 +185,10 @@ std::optional<std::int64_t> ServerTable::insert(const void* record)
     std::int64_t rowid = 0;
     if (!st || !conn_.run(st->front(), rowValues(record), [&](const ServerRow& r) { rowid = r.integer(0); }))
         return std::nullopt;
-    if (rowid != 0) noteWrite();
+    if (rowid != 0) {
+        noteWrite();
+        conn_.noteInsert(rowid);
+    }
     return rowid;
 }
 
@@ -887,9 +890,14 @@ bool ServerTable::cursorRun(const CursorQuery& query, const std::string& sql, co
                             std::vector<CursorRow>& out, CursorCost& cost)
 {
     const auto st = conn_.statement(sql);
-    if (!st) return false;
+    return st && cursorRun(query, *st, binds, out, cost);
+}
+
+bool ServerTable::cursorRun(const CursorQuery& query, std::size_t statement, const std::vector<SqlValue>& binds,
+                            std::vector<CursorRow>& out, CursorCost& cost)
+{
     ++cost.queriesRun;
-    return conn_.run(*st, binds, [&](const ServerRow& r) {
+    return conn_.run(statement, binds, [&](const ServerRow& r) {
         CursorRow row;
         row.rowid = r.integer(0);
         row.values.reserve(query.columns.size());
@@ -912,12 +920,35 @@ std::vector<CursorRow> ServerTable::cursorPage(const CursorQuery& query, bool fo
     std::vector<CursorRow> out;
     // A position holds a value per term and the rowid.
     if (position != KeysetPosition::Start && at.size() != query.terms.size() + 1) return out;
-    for (const CursorSql& q : cursorPageSql(query, forward, position)) {
+    std::string shape{static_cast<char>(forward), static_cast<char>(position)};
+    const auto add = [&](int n) { shape.append(reinterpret_cast<const char*>(&n), sizeof n); };
+    add(query.key);
+    add(static_cast<int>(query.terms.size()));
+    for (const CursorTerm& t : query.terms) add(t.column * 2 + (t.descending ? 1 : 0));
+    add(static_cast<int>(query.conditions.size()));
+    for (const CursorCondition& c : query.conditions) {
+        add(c.field);
+        add(c.element);
+        add(static_cast<int>(c.op));
+    }
+    for (const int c : query.columns) add(c);
+    auto known = cursorPages_.find(shape);
+    if (known == cursorPages_.end()) {
+        std::vector<std::pair<std::size_t, std::size_t>> made;
+        for (const CursorSql& q : cursorPageSql(query, forward, position)) {
+            const auto st = conn_.statement(q.sql);
+            // Made again at the next page; until then it fails.
+            if (!st) return out;
+            made.emplace_back(*st, q.positionValues);
+        }
+        known = cursorPages_.emplace(std::move(shape), std::move(made)).first;
+    }
+    for (const auto& [statement, positionValues] : known->second) {
         if (static_cast<int>(out.size()) >= limit) break;
         std::vector<SqlValue> binds = conditionValues(query);
-        binds.insert(binds.end(), at.begin(), at.begin() + static_cast<std::ptrdiff_t>(q.positionValues));
+        binds.insert(binds.end(), at.begin(), at.begin() + static_cast<std::ptrdiff_t>(positionValues));
         binds.emplace_back(std::int64_t{limit - static_cast<int>(out.size())});
-        if (!cursorRun(query, q.sql, binds, out, cost)) break;
+        if (!cursorRun(query, statement, binds, out, cost)) break;
     }
     return out;
 }
@@ -976,6 +1007,15 @@ StoreOutcome ServerTable::scan(std::span<const FieldId> fields, const std::funct
     if (st && conn_.run(*st, {}, [&](const ServerRow& r) { each(ScanRow(r, slots)); })) return StoreOutcome::Done;
     if (why) *why = conn_.errorText();
     return StoreOutcome::Failed;
+}
+
+StoreOutcome ServerTable::insertRecords(std::span<const void* const> records)
+{
+    // A refused statement would end the open transaction: the block stands
+    // in a savepoint, taken back whole when the server refuses it.
+    if (conn_.guarded([&] { return insertBlock(records); })) return StoreOutcome::Done;
+    if (conn_.lost()) return StoreOutcome::Failed;
+    return conn_.refusedAsDuplicate() ? StoreOutcome::Duplicate : StoreOutcome::Failed;
 }
 
 }  // namespace vlk

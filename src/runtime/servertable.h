@@ -226,6 +226,9 @@ public:
     // A scan of the table (runtime/tablescan.h), one statement's rows.
     StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
                       std::string* why) override;
+    // Records added in a block (runtime/bulkinsert.h), in a savepoint of
+    // their own that a refusal takes back whole.
+    StoreOutcome insertRecords(std::span<const void* const> records) override;
 
 private:
     struct CursorOrderTerm {
@@ -244,6 +247,13 @@ private:
     // Runs one query of the cursor, its rows added to `out`.
     bool cursorRun(const CursorQuery& query, const std::string& sql, const std::vector<SqlValue>& binds,
                    std::vector<CursorRow>& out, CursorCost& cost);
+    bool cursorRun(const CursorQuery& query, std::size_t statement, const std::vector<SqlValue>& binds,
+                   std::vector<CursorRow>& out, CursorCost& cost);
+    // A page's prepared queries and the position's values each binds, kept
+    // by the page's shape (direction, position, key, terms, conditions'
+    // columns and comparisons, columns read), so that a page after the first
+    // of a browse neither makes nor looks up its SQL again.
+    std::unordered_map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> cursorPages_;
 };
 
 }  // namespace vlk

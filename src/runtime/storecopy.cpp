@@ -91,6 +91,9 @@ public:
     // The table made where missing; false when it cannot be, or holds rows
     // that are not to be replaced.
     virtual bool prepare(const TableDecl& decl, bool replace, std::string* why) = 0;
+    // Whether the tables are made inside the write, so that a copy taken
+    // back leaves none of them either.
+    virtual bool preparesInsideWrite() const { return false; }
     virtual bool beginWrite() = 0;
     // Every row of the table removed, inside the write.
     virtual bool empty(const TableDecl& decl) = 0;
@@ -178,6 +181,8 @@ public:
         if (*rows != 0) return *why = "it holds records already", false;
         return true;
     }
+    // The server's tables are made in the write's transaction.
+    bool preparesInsideWrite() const override { return true; }
     bool beginWrite() override { return conn_.begin(Writes::DataSet); }
     bool empty(const TableDecl& decl) override { return conn_.exec("DELETE FROM " + qualified(decl)); }
     // Rows go a block at a time, so a copy over the network waits for the
@@ -279,8 +284,9 @@ bool copyTables(Side& from, Side& to, std::span<const TableDecl* const> decls, s
         if (error) *error = (d ? "Unable to copy the table " + std::string(d->label) + ": " : "Unable to copy: ") + why;
         return false;
     };
-    for (const TableDecl* d : tables)
-        if (std::string why; !to.prepare(*d, replace, &why)) return fail(d, why);
+    if (!to.preparesInsideWrite())
+        for (const TableDecl* d : tables)
+            if (std::string why; !to.prepare(*d, replace, &why)) return fail(d, why);
     if (!from.beginSnapshot()) return fail(nullptr, "the source cannot be read: " + from.errorText());
     if (!to.beginWrite()) {
         from.endSnapshot();
@@ -292,6 +298,9 @@ bool copyTables(Side& from, Side& to, std::span<const TableDecl* const> decls, s
         from.endSnapshot();
         return fail(d, why);
     };
+    if (to.preparesInsideWrite())
+        for (const TableDecl* d : tables)
+            if (std::string why; !to.prepare(*d, replace, &why)) return abandon(d, why);
     for (const TableDecl* d : tables) {
         if (replace && !to.empty(*d)) return abandon(d, "its records cannot be removed: " + to.errorText());
         Checksum sum;

@@ -3,7 +3,8 @@
 //
 // The source is only read, in one consistent snapshot (a read transaction on
 // the data folder's database, a repeatable-read one on the server). The
-// target's tables are made where missing and must be empty; every table is
+// target's tables are made where missing (on a server inside the copy's
+// transaction, so that a copy taken back leaves none) and must be empty; every table is
 // copied in one transaction on the target, each record under its own rowid,
 // and before that transaction commits each table's row count and checksum
 // (of every stored value, in rowid order) read back from the target are

@@ -125,6 +125,14 @@ public:
     // be read to the end.
     virtual StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
                               std::string* why) = 0;
+
+    // Adds `records` (records of the table, each as an insert takes it)
+    // inside the open transaction in as few statements as the store allows
+    // (runtime/bulkinsert.h): Done; Duplicate when they could not be added
+    // as one (a unique key refused one of them), nothing of them written and
+    // the transaction going on, so that they are added one at a time and the
+    // refusal names its record; Busy or Failed otherwise.
+    virtual StoreOutcome insertRecords(std::span<const void* const> records) = 0;
 };
 
 // The table in the data folder's databases.
@@ -166,6 +174,8 @@ public:
     // In tablescan.cpp.
     StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
                       std::string* why) override;
+    // In bulkinsert.cpp.
+    StoreOutcome insertRecords(std::span<const void* const> records) override;
 
 private:
     Database& db_;

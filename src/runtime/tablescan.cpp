@@ -78,12 +78,11 @@ int scanTable(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> 
               const std::function<void(const ScanRow&)>& each)
 {
     Database& db = ctx.db();
-    TableSql& sql = db.tableSql(decl, ctx.workInstanceFor(decl));
-    if (!sql.ensureCreated()) {
+    StoreTable& table = db.storeTable(decl, ctx.workInstanceFor(decl));
+    if (!table.ensureCreated()) {
         ErrorManager::setLastError(ErrorCode::DataError, db.errorText(), decl.main().label);
         return ErrorCode::DataError;
     }
-    LocalTable table(db, sql);
     return scanTable(table, decl, fields, each);
 }
 

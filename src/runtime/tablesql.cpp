@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "runtime/database.h"
+#include "runtime/storetable.h"
 
 namespace vlk {
 std::string sqlName(std::string_view name)
@@ -100,7 +101,8 @@ std::vector<Column> declaredColumns(const TableDecl& decl)
     return columns;
 }
 
-TableSql::TableSql(Database& db, const TableDecl& decl, int workInstance) : db_(db), decl_(decl.main())
+TableSql::TableSql(Database& db, const TableDecl& decl, int workInstance)
+    : db_(db), decl_(decl.main()), workInstance_(workInstance)
 {
     schema_ = std::string(db.schemaFor(decl_.location));
     name_ = std::string(decl_.label);
@@ -223,6 +225,8 @@ void TableSql::forgetCreated()
 bool TableSql::ensureCreated()
 {
     if (created_) return true;
+    // A data set on a server: the table as the server's dialect makes it.
+    if (db_.onServer()) return created_ = db_.storeTable(decl_, workInstance_).ensureCreated();
     // The data set's tables are there from its making; looking for one on
     // this connection would lock the data set for the rest of a transaction
     // that reads it apart.

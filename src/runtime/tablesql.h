@@ -86,6 +86,8 @@ public:
     TableSql(Database& db, const TableDecl& decl, int workInstance = 0);
 
     const TableDecl& decl() const { return decl_; }
+    // The window's copy of a work table it names, 0 for the run's own.
+    int workInstance() const { return workInstance_; }
     const std::string& qualifiedName() const { return qualified_; }
     const std::string& tableName() const { return name_; }
     const std::string& schema() const { return schema_; }
@@ -199,6 +201,7 @@ private:
     std::string schema_;
     std::string name_;
     std::string qualified_;
+    int workInstance_ = 0;
     std::vector<std::string> prepared_;
     std::vector<Column> columns_;
     std::vector<ColumnSlot> slots_;

@@ -9,6 +9,9 @@
 
 #include "printfixture.h"
 #include "reportengine/headlesshost.h"
+#include "runtime/errormanager.h"
+#include "runtime/procedurehalted.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
@@ -129,6 +132,47 @@ TEST_F(FillPregnancyTest, SecondPdShowsTheEarlierMatingOfAHeatWithoutMating)
     EXPECT_EQ(found[0].DAYSINLAMB, Date::fromYmd(2024, 3, 10).count() - Date::fromYmd(2024, 1, 5).count());
     ASSERT_EQ(port_.messages().size(), 1u);
     EXPECT_EQ(port_.messages()[0].text, "Unable to find Associated Mating record for: EWE-11");
+}
+
+// A list longer than the blocks its rows are added in: every ewe's row, in
+// the order the entries gave them their numbers; and a list halted halfway,
+// after its first blocks were added, keeps none of its rows.
+TEST_F(FillPregnancyTest, ALongListKeepsEveryRowInOrderAndOneHaltedHalfwayNone)
+{
+    constexpr std::uint32_t ewes = 300;
+    {
+        WriteScope flock(ctx());
+        for (std::uint32_t n = 1; n <= ewes; ++n) {
+            addEwe(n);
+            addHeat(n, n, Date::fromYmd(2024, 2, 1), [&](dict::ADOES::Record& r) { mate(r); });
+            addEntry(n, "1PD", n);
+        }
+        ASSERT_EQ(flock.commit(), 0);
+    }
+    attention::FillRun run{ctx(), print_, host_};
+    EXPECT_EQ(attention::FillAttentions1PD(run, print_.codes[0], LactationClass::Ewes), ewes);
+    const auto rows = workRows();
+    ASSERT_EQ(rows.size(), ewes);
+    for (std::uint32_t n = 1; n <= ewes; ++n) {
+        EXPECT_EQ(rows[n - 1].ANIMNUMB, n);
+        EXPECT_EQ(rows[n - 1].INTNUMB, n) << "numbered in the entries' order";
+        EXPECT_EQ(rows[n - 1].MATDATE, Date::fromYmd(2024, 2, 1)) << n;
+    }
+    ASSERT_TRUE(host_.previewed());
+    EXPECT_TRUE(shows(*host_.previewed(), "EWE-300"));
+
+    std::uint32_t filled = 0;
+    const attention::RowFiller haltsAt250 = [&](attention::FillRun&, const dict::ADATT::Record&,
+                                                const dict::ADAMD::Record& a, dict::WRK1::Record& row) {
+        if (++filled == 250) throw ProcedureHalted(ErrorCode::DataError, "Unable to read the entry's records");
+        row.ANIMNUMB = a.ANIMNUMB;
+        return true;
+    };
+    attention::FillRun halted{ctx(), print_, host_};
+    EXPECT_THROW(attention::fillEntries(halted, print_.codes[0], LactationClass::Ewes, {65, 66}, {}, haltsAt250),
+                 ProcedureHalted);
+    EXPECT_EQ(filled, 250u);
+    EXPECT_TRUE(workRows().empty());
 }
 
 }  // namespace

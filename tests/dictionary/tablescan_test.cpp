@@ -29,7 +29,7 @@ TEST_F(TableScanTest, AScanHandsStoredValuesAndLetsGoOfItsStatementWhenEndedEarl
     }
     EXPECT_EQ(scanned().front(), (Parent{1, "C1", "1.01"}));
     // A damaged decimal reads as a record would read it.
-    ASSERT_EQ(db().exec("UPDATE TST01A SET PRICE = 9223372036854775807 WHERE NUMB = 5"), 0);
+    ASSERT_EQ(db().exec("UPDATE " + onStore("TST01A SET PRICE = 9223372036854775807 WHERE NUMB = 5")), 0);
     EXPECT_EQ(scanned().back().price, "9999999999999999.99");
 
     const FieldId numb[] = {TSTA::NUMB};

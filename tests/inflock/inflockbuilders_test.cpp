@@ -17,6 +17,7 @@
 #include "dictionary/generated/WRKTAB04.h"
 #include "dictionary/generated/WRKTAB14.h"
 #include "inflockfixture.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
@@ -257,6 +258,28 @@ TEST_F(InFlockBuilders, TwoListsOfOneKindKeepTheirOwnRows)
     EXPECT_EQ(females(second).size(), 4u);
     BuildInFlockFemaleBrowse(second, {}, today);   // a refresh of one leaves the other alone
     EXPECT_EQ(females(first), (std::vector<std::string>{"E01"}));
+}
+
+// A flock of more animals than one read lock is held for lists every ewe;
+// built again, the list is the flock as it stands then, not the old rows
+// and the new.
+TEST_F(InFlockBuilders, AFlockReadUnderManyReadLocksListsEveryEweOnceEachBuild)
+{
+    constexpr std::uint32_t ewes = 600;
+    {
+        WriteScope flock(ctx());
+        for (std::uint32_t n = 1; n <= ewes; ++n) addEwe(n, "E" + std::to_string(1000 + n), daysAgo(900), daysAgo(30));
+        ASSERT_EQ(flock.commit(), 0);
+    }
+    EXPECT_EQ(BuildInFlockFemaleBrowse(ctx(), {}, today).rows, ewes);
+    const auto listed = females(ctx());
+    ASSERT_EQ(listed.size(), ewes);
+    EXPECT_EQ(listed.front(), "E1001");
+    EXPECT_EQ(listed.back(), "E1600");
+    addSheep(ewes + 1, 1, "DOP", "E1601", "001", "011");   // died: not listed
+    animal(300, [&](dict::ADAMD::Record& r) { r.INHRDSTATUS = codeNumber("CANC", "011"); });
+    EXPECT_EQ(BuildInFlockFemaleBrowse(ctx(), {}, today).rows, ewes - 1);
+    EXPECT_EQ(females(ctx()).size(), ewes - 1);
 }
 
 }  // namespace

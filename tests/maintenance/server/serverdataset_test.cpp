@@ -27,6 +27,7 @@
 #include "runtime/serverconnection.h"
 #include "runtime/storechoice.h"
 #include "runtime/storecopy.h"
+#include "runtime/tablesql.h"
 #include "session/programrun.h"
 #include "session/startupsettings.h"
 #include "support/datasetrow.h"
@@ -141,7 +142,8 @@ protected:
         return buro() ? dumpOf(*conn_, users) : dumpOf(*program_, users);
     }
 
-    fs::path backUp(BackupOutcome* outcome = nullptr, const ServerPasswordAsk& ask = {})
+    fs::path backUp(BackupOutcome* outcome = nullptr, const ServerPasswordAsk& ask = {},
+                    const ArchiveProgressFn& progress = {})
     {
         fs::create_directories(dest());
         BackupRequest request;
@@ -150,11 +152,12 @@ protected:
         request.userType = buro() ? 'B' : 'S';
         request.today = Date::fromYmd(2026, 3, 20);
         request.askPassword = ask;
-        const BackupOutcome done = backupAllDataSets(*ctx_, port_, request);
+        const BackupOutcome done = backupAllDataSets(*ctx_, port_, request, progress);
         if (outcome) *outcome = done;
         return done.archives.empty() ? fs::path() : done.archives.front();
     }
-    RestoreResult restore(const fs::path& archive, const fs::path& into, const ServerPasswordAsk& ask = {})
+    RestoreResult restore(const fs::path& archive, const fs::path& into, const ServerPasswordAsk& ask = {},
+                          const RestoreProgressFn& progress = {})
     {
         RestoreRequest request;
         request.archive = archive;
@@ -163,7 +166,7 @@ protected:
         request.userType = buro() ? session::UserType::BuroUser : session::UserType::SingleUser;
         request.access = access_.get();
         request.askPassword = ask;
-        return restoreFromArchive(request);
+        return restoreFromArchive(request, progress);
     }
     // Rows deleted, added and changed on the server and in the user tables after a backup.
     void changeEverything()
@@ -211,8 +214,23 @@ TEST_P(ServerDataSetTest, AServerDataSetBackedUpAndRestoredHoldsWhatItHeld)
     EXPECT_FALSE(fs::exists(dataFile()));   // nothing was made in the folder
 
     changeEverything();
-    ASSERT_NE(serverDump(), before);
-    ASSERT_NE(userDump(), usersBefore);
+    const Dump changed = serverDump();
+    const Dump usersChanged = userDump();
+    ASSERT_NE(changed, before);
+    ASSERT_NE(usersChanged, usersBefore);
+    // Stopped when three tables are written on the server: nothing of it stays.
+    int written = 0;
+    const RestoreResult stopped = restore(archive, data(), {}, [&](const RestoreProgress& p) {
+        return !(p.stage == RestoreStage::Restoring && p.total == 0 && ++written == 3);
+    });
+    EXPECT_EQ(written, 3);
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_EQ(stopped.failure, ArchiveFailure::Cancelled);
+    EXPECT_FALSE(stopped.dataTablesRestored);
+    EXPECT_FALSE(stopped.userTablesRestored);
+    EXPECT_EQ(serverDump(), changed);
+    EXPECT_EQ(userDump(), usersChanged);
+
     const RestoreResult result = restore(archive, data());
     ASSERT_TRUE(result.ok) << result.reason;
     EXPECT_TRUE(result.dataTablesRestored);
@@ -236,11 +254,28 @@ TEST_P(ServerDataSetTest, AServerDataSetBackedUpAndRestoredHoldsWhatItHeld)
 // Cases whose user tables take no path of their own: Single User alone.
 class SingleUserDataSetTest : public ServerDataSetTest {};
 
-TEST_P(SingleUserDataSetTest, ABackupOfAServerDataSetRestoresIntoAFileDataSet)
+TEST_P(SingleUserDataSetTest, ABackupOfAServerDataSetReadsOneSnapshotAndRestoresIntoAFileDataSet)
 {
     const Dump before = serverDump();
-    const fs::path archive = backUp();
+    // Once the first table is read, another station writes to it and to the
+    // last table the backup reads, and commits: the backup holds neither.
+    const std::vector<const TableDecl*> tables = dataSetTables(false);
+    const std::string first(tables.front()->label), last(tables.back()->label);
+    auto station = connect();
+    ASSERT_TRUE(station);
+    bool written = false;
+    const fs::path archive = backUp(nullptr, {}, [&](const ArchiveProgress& p) {
+        if (!written && p.entry == first) {
+            written = true;
+            for (const std::string& table : {first, last})
+                EXPECT_TRUE(station->exec("INSERT INTO " + station->schemaSql() + "." + sqlName(table) + " DEFAULT VALUES"))
+                    << station->errorText();
+        }
+        return true;
+    });
+    ASSERT_TRUE(written);
     ASSERT_FALSE(archive.empty());
+    EXPECT_EQ(serverDump().at(last).first, before.at(last).first + 1);   // the writes went through
 
     const fs::path other = dir_.path() / "DATA002";
     fs::create_directories(other);

@@ -208,11 +208,23 @@ TEST_F(StoreMigrationTest, AMoveThatCannotFinishLeavesTheSettingsAndBothStoresAs
     EXPECT_EQ(run({"/FILE"}), 1);
     refused("in its database file already");
 
-    // Cancelled: the schema made for the copy goes again.
+    // Cancelled: the schema made for the copy goes again; one that was there
+    // keeps nothing of the copy, not even its empty tables.
     ports_.cancelled = [] { return true; };
     EXPECT_EQ(toServer(server_), 1);
     refused("cancelled");
     EXPECT_FALSE(schemaOnServer());
+    {
+        ServerOpenFailure failure;
+        auto admin = ServerConnection::open(server_, nullptr, &failure, true);
+        ASSERT_TRUE(admin && admin->createSchema()) << failure.text;
+        EXPECT_EQ(toServer(server_), 1);
+        refused("cancelled");
+        const auto tables = admin->query("SELECT count(*) FROM pg_tables WHERE schemaname = $1::text", {server_.schema});
+        ASSERT_TRUE(tables) << admin->errorText();
+        EXPECT_EQ(tables->front().front(), SqlValue(std::int64_t{0}));
+        ASSERT_TRUE(admin->exec("DROP SCHEMA " + admin->schemaSql()));
+    }
     ports_.cancelled = {};
 
     // No password known and none given: asked, and refused without one.

@@ -850,6 +850,39 @@ TEST_P(BothStores, AScanHandsEveryRecordsFieldsAsStoredInTheOrderAdded)
     EXPECT_EQ(rows, expected);
 }
 
+// A bulk insert's block: added whole, or, when a unique key refuses one of
+// its records, not at all, the transaction going on.
+TEST_P(BothStores, ABlockOfRecordsIsAddedWholeOrNotAtAllAndTheTransactionGoesOn)
+{
+    const auto s = store();
+    const auto sheep = flock();
+    ASSERT_GT(s->insert(sheep[0]), 0);
+    StoreTable& table = s->storeTable();
+    const auto block = [&](std::size_t from, std::size_t to) {
+        std::vector<const void*> records;
+        for (std::size_t i = from; i < to; ++i) records.push_back(&sheep[i]);
+        return records;
+    };
+    ASSERT_TRUE(s->begin());
+    EXPECT_EQ(table.insertRecords(block(1, 12)), StoreOutcome::Done);
+    // The last of these holds the code of the first record stored, in another case.
+    Sheep twin = sheep[12];
+    twin.numb = 999;
+    twin.code = "c0";
+    std::vector<const void*> refused = block(12, 19);
+    refused.push_back(&twin);
+    EXPECT_EQ(table.insertRecords(refused), StoreOutcome::Duplicate);
+    EXPECT_EQ(table.count(), 12);
+    EXPECT_EQ(table.insertRecords(block(12, 20)), StoreOutcome::Done);
+    ASSERT_TRUE(s->commit());
+    EXPECT_EQ(s->count(), 20);
+    Sheep probe;
+    probe.code = "C19";
+    EXPECT_GT(s->fetch(CODEK, probe), 0);
+    EXPECT_EQ(probe.name, sheep[19].name);
+    EXPECT_EQ(probe.remarks, sheep[19].remarks);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, BothStores, ::testing::Values(StoreKind::SQLite, StoreKind::Server),
                          [](const auto& info) { return info.param == StoreKind::SQLite ? "SQLite" : "Server"; });
 
@@ -1474,6 +1507,18 @@ TEST_F(ServerStore, AWrongPasswordAMissingPasswordAndAMissingDataSetAreRefusedPl
     auto made = Database::open({}, choice, nullptr, OpenMode::CreateData, &error);
     ASSERT_TRUE(made) << error;
     EXPECT_TRUE(made->onServer());
+    // Its records are the table manager's there, the rowid of an insert told as on the data folder's store.
+    ScriptedUserPort port;
+    ErrorManager errors(port);
+    {
+        DataContext ctx(*made, errors);
+        TableManager& sheep = ctx.manager(kSheep);
+        *static_cast<Sheep*>(sheep.record()) = flock()[3];
+        ASSERT_EQ(sheep.tryInsert(), 0) << made->errorText();
+        EXPECT_GT(sheep.currentRowid(), 0);
+        EXPECT_EQ(made->lastInsertRowid(), sheep.currentRowid());
+        EXPECT_EQ(sheep.recordCount(), 1);
+    }
     EXPECT_TRUE(Database::open({}, choice, nullptr, OpenMode::Existing, &error)) << error;
     EXPECT_EQ(made->exec("DROP SCHEMA no_such_flock CASCADE"), 0);
 }
