@@ -319,12 +319,6 @@ private:
     std::unique_ptr<BusyWait> readerBusyWait_;
     std::string transactionError_;
     std::string transactionCause_;
-
-public:
-    // The connection to the server for a data set kept on one (runtime's
-    // own statements in the server's dialect, the session's run schemas);
-    // nullptr on the data folder's store.
-    ServerConnection* server() const { return server_.get(); }
 };
 
 // Whole database files, apart from any connection.
