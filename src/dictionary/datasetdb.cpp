@@ -1,5 +1,7 @@
 #include "dictionary/datasetdb.h"
 
+#include <vector>
+
 #include "dictionary/catalogue.h"
 #include "dictionary/seed.h"
 #include "runtime/datacontext.h"
@@ -12,14 +14,25 @@ std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, OpenMode mode,
                                       ParameterRecords parameters)
 {
     auto db = Database::open(paths, mode, error);
-    if (!db) return nullptr;
-    if (!db->createTables(allTables())) {
-        if (error) *error = "cannot create the tables: " + db->errorText();
-        return nullptr;
+    if (!db || !completeDataSet(*db, error, parameters)) return nullptr;
+    return db;
+}
+
+bool completeDataSet(Database& db, std::string* error, ParameterRecords parameters)
+{
+    const DatabasePaths& paths = db.paths();
+    std::vector<const TableDecl*> tables(allTables().begin(), allTables().end());
+    // A server connection without a run has no work schema: its work tables
+    // are made where the run's connection first uses them.
+    if (db.onServer() && db.workRun() == 0)
+        std::erase_if(tables, [](const TableDecl* t) { return t->location == Location::Work; });
+    if (!db.createTables(tables)) {
+        if (error) *error = "cannot create the tables: " + db.errorText();
+        return false;
     }
     QuietUserPort quiet;
     ErrorManager errors(quiet);
-    DataContext ctx(*db, errors, WorkTables::Shared);
+    DataContext ctx(db, errors, WorkTables::Shared);
     std::string why;
     // Without a program database the program tables live with the data set.
     const auto programFolder = (paths.program.empty() ? paths.data : paths.program).parent_path();
@@ -28,9 +41,9 @@ std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, OpenMode mode,
                             || seedDataSetTables(ctx, paths.data.parent_path(), &why));
     if (!seeded) {
         if (error) *error = "cannot fill the new tables: " + why;
-        return nullptr;
+        return false;
     }
-    return db;
+    return true;
 }
 
 }  // namespace vlk::dict

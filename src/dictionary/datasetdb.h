@@ -19,5 +19,8 @@ namespace vlk::dict {
 // seedParameterRecord and reports a failure itself.
 std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, OpenMode mode, std::string* error = nullptr,
                                       ParameterRecords parameters = ParameterRecords::Seeded);
+// The same on a connection already open (a data set kept on a server).
+bool completeDataSet(Database& db, std::string* error = nullptr,
+                     ParameterRecords parameters = ParameterRecords::Seeded);
 
 }  // namespace vlk::dict

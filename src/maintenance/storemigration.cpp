@@ -1,6 +1,7 @@
 #include "maintenance/storemigration.h"
 
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "dictionary/catalogue.h"
@@ -13,6 +14,7 @@
 #include "runtime/folders.h"
 #include "runtime/inifile.h"
 #include "runtime/serverconnection.h"
+#include "runtime/servertable.h"
 #include "runtime/storechoice.h"
 #include "runtime/storecopy.h"
 
@@ -157,15 +159,25 @@ private:
 
         std::error_code ec;
         if (!fs::exists(dataFile_, ec)) return fail("no data set: " + dataFile_.string() + " does not exist");
-        auto source = Database::open({dataFile_, {}, {}, userTables_}, OpenMode::Existing, &why);
-        if (!source) return fail(why);
         auto conn = connect(target->server, true);
         if (!conn) return 1;
+        conn->setRun(0, userTables_);
+        // The program's tables (and Single User's user tables) live in the
+        // server's program schema: the first data set moved to a server
+        // takes this program folder's along, so its parameters and its list
+        // of data sets are there as they were; later ones find them there.
+        std::vector<const TableDecl*> tables = dataSetTables(userTables_);
+        const fs::path programDb = Folders::joinFolderFile(programFolder_, session::ProgramDatabaseName);
+        const std::vector<const TableDecl*> program = programTables();
+        const bool withProgram = fs::exists(programDb, ec) && nothingIn(*conn, program);
+        if (withProgram) tables.insert(tables.end(), program.begin(), program.end());
+        auto source = Database::open({dataFile_, withProgram ? programDb : fs::path(), {}, userTables_},
+                                     OpenMode::Existing, &why);
+        if (!source) return fail(why);
         const auto there = conn->schemaExists();
         if (!there) return fail(conn->errorText());
         if (!*there && !conn->createSchema()) return fail(conn->errorText());
-        conn->setRun(0, userTables_);
-        const std::vector<const TableDecl*> tables = dataSetTables(userTables_);
+        if (withProgram && !conn->ensureProgramAndWorkSchemas()) return fail(conn->errorText());
         std::vector<CopiedTable> copied;
         const bool done = copyToServer(*source, *conn, tables, &copied, &why, progress());
         if (ports_.progressEnd) ports_.progressEnd();
@@ -180,6 +192,34 @@ private:
                         "on the server " + a.host + ":" + std::to_string(a.port) + ", database " + a.database
                             + ", schema " + a.schema,
                         dataFile_.string() + " is left as it was");
+    }
+
+    // The tables of the program folder's database: the program's, and the
+    // user tables where they are not the data set's own.
+    std::vector<const TableDecl*> programTables() const
+    {
+        std::vector<const TableDecl*> tables;
+        for (const TableDecl* d : dict::allTables())
+            if (!d->isAlias() && (d->location == Location::Program || (!userTables_ && d->location == Location::User)))
+                tables.push_back(d);
+        return tables;
+    }
+
+    // None of `tables` holds a record on the server (missing ones hold none).
+    static bool nothingIn(ServerConnection& conn, const std::vector<const TableDecl*>& tables)
+    {
+        const auto present = conn.query("SELECT tablename::text FROM pg_tables WHERE schemaname = $1",
+                                        {std::string(ServerProgramSchema)});
+        if (!present) return false;
+        std::set<std::string> names;
+        for (const SqlRow& row : *present) names.insert(std::get<std::string>(row.front()));
+        for (const TableDecl* d : tables) {
+            ServerTable& t = conn.table(*d);
+            if (!names.contains(std::string(d->label))) continue;
+            const auto rows = conn.query("SELECT 1 FROM " + t.qualifiedName() + " LIMIT 1");
+            if (!rows || !rows->empty()) return false;
+        }
+        return true;
     }
 
     int toFile(const ServerAddress& address)

@@ -12,6 +12,7 @@
 
 #include "runtime/database.h"
 #include "runtime/fixedstring.h"
+#include "runtime/serverconnection.h"
 #include "runtime/tabledecl.h"
 #include "runtime/textencoding.h"
 #include "runtime/userport.h"
@@ -27,43 +28,74 @@ void initialiseSodium()
     if (rc < 0) throw std::runtime_error("libsodium cannot be initialised");
 }
 
-// A cached statement bound for one use; reset and unbound when done so the
-// cache never holds on to a caller's text.
+// One statement run once with its values bound, its rows then read in
+// turn. The SQL is the program's own with its values numbered ?1, ?2, ...;
+// a server numbers them $1, $2, ...
 class Statement {
 public:
-    Statement(Database& db, const std::string& sql) : st_(db.prepare(sql)) {}
-    ~Statement()
-    {
-        if (!st_) return;
-        sqlite3_reset(st_);
-        sqlite3_clear_bindings(st_);
-    }
+    Statement(Database& db, const std::string& sql) : db_(db), sql_(db.onServer() ? serverNumbered(sql) : sql) {}
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    bool ok() const { return st_ != nullptr; }
     Statement& bind(int i, std::string_view text)
     {
-        if (st_) sqlite3_bind_text(st_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        slot(i) = std::string(text);
         return *this;
     }
     Statement& bind(int i, std::int64_t value)
     {
-        if (st_) sqlite3_bind_int64(st_, i, value);
+        slot(i) = value;
         return *this;
     }
-    // SQLITE_ROW, SQLITE_DONE or an error.
-    int step() { return st_ ? sqlite3_step(st_) : SQLITE_ERROR; }
+    // SQLITE_ROW, SQLITE_DONE or SQLITE_ERROR; the statement runs at the first step.
+    int step()
+    {
+        if (!ran_) {
+            ran_ = true;
+            rows_ = db_.query(sql_, binds_);
+        }
+        if (!rows_) return SQLITE_ERROR;
+        if (next_ >= rows_->size()) return SQLITE_DONE;
+        current_ = next_++;
+        return SQLITE_ROW;
+    }
     bool run() { return step() == SQLITE_DONE; }
     std::string text(int col) const
     {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
-        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, col))) : std::string();
+        const SqlValue& v = (*rows_)[current_][static_cast<std::size_t>(col)];
+        if (const auto* t = std::get_if<std::string>(&v)) return *t;
+        return sqlText(v);
     }
-    std::int64_t integer(int col) const { return sqlite3_column_int64(st_, col); }
+    std::int64_t integer(int col) const
+    {
+        const SqlValue& v = (*rows_)[current_][static_cast<std::size_t>(col)];
+        if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
+        if (const auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+        return std::atoll(std::get<std::string>(v).c_str());
+    }
 
 private:
-    sqlite3_stmt* st_;
+    static std::string serverNumbered(const std::string& sql)
+    {
+        std::string out = sql;
+        for (std::size_t i = 0; i + 1 < out.size(); ++i)
+            if (out[i] == '?' && out[i + 1] >= '1' && out[i + 1] <= '9') out[i] = '$';
+        return out;
+    }
+    SqlValue& slot(int i)
+    {
+        const auto at = static_cast<std::size_t>(i - 1);
+        if (binds_.size() <= at) binds_.resize(at + 1);
+        return binds_[at];
+    }
+
+    Database& db_;
+    std::string sql_;
+    std::vector<SqlValue> binds_;
+    std::optional<std::vector<SqlRow>> rows_;
+    bool ran_ = false;
+    std::size_t next_ = 0;
+    std::size_t current_ = 0;
 };
 
 // Logins are STRING(12): trailing blanks carry no meaning.
@@ -105,11 +137,27 @@ std::int64_t systemSeconds()
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// Logins and window names are compared without regard to case as SQLite's
+// NOCASE compares them: ASCII letters folded, everything else byte by byte.
+// The data folder's store declares the columns so; on a server the
+// comparison folds both sides the same way, as its unique indexes do.
+std::string folded(bool server, std::string_view column)
+{
+    return server ? "lower(" + std::string(column) + " COLLATE \"C\")" : std::string(column);
+}
+
+// "column = ?n" compared as above.
+std::string sameKey(bool server, std::string_view column, int n)
+{
+    const std::string value = "?" + std::to_string(n);
+    return folded(server, column) + " = " + (server ? "lower(" + value + "::text COLLATE \"C\")" : value);
+}
+
 }  // namespace
 
 AccessControl::AccessControl(Database& db, std::string superUserName, AccessOptions options)
     : db_(db), superUser_(normalLogin(superUserName)), options_(std::move(options)),
-      schema_(db.schemaFor(Location::Program))
+      schema_(db.server() ? db.server()->schemaFor(Location::Program) : std::string(db.schemaFor(Location::Program)))
 {
     initialiseSodium();
     if (!options_.clock) options_.clock = systemSeconds;
@@ -123,6 +171,11 @@ AccessControl::AccessControl(Database& db, std::string superUserName, AccessOpti
 AccessControl::~AccessControl()
 {
     // The session of a program that ends without logging out simply expires.
+}
+
+std::string AccessControl::sameWindow() const
+{
+    return sameKey(db_.onServer(), "\"window\"", 1) + " AND " + sameKey(db_.onServer(), "login", 2);
 }
 
 std::string AccessControl::table(std::string_view name) const
@@ -139,31 +192,66 @@ bool AccessControl::createTables()
 {
     // Read first, so that an ordinary start takes no write lock.
     // Every table counts: an older installation lacks the later ones.
-    const auto present = db_.query("SELECT COUNT(*) FROM " + schema_
-                                   + ".sqlite_master WHERE type = 'table' AND name IN ('ac_users', 'ac_rights', "
-                                     "'ac_sessions', 'ac_failures', 'ac_log')");
+    const std::string tables = "('ac_users', 'ac_rights', 'ac_sessions', 'ac_failures', 'ac_log')";
+    ServerConnection* server = db_.server();
+    const auto present =
+        server ? db_.query("SELECT COUNT(*)::bigint FROM pg_tables WHERE schemaname = $1 AND tablename IN " + tables,
+                           {server->schemaNameFor(Location::Program)})
+               : db_.query("SELECT COUNT(*) FROM " + schema_ + ".sqlite_master WHERE type = 'table' AND name IN "
+                           + tables);
     if (present && !present->empty() && present->front().front() == SqlValue(std::int64_t{5})) return true;
     WriteScope tx(db_);
     if (!tx.started()) {
         transactionFailed();
         return false;
     }
-    const std::string sql[] = {
-        "CREATE TABLE IF NOT EXISTS " + table("ac_users")
-            + " (login TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, name TEXT NOT NULL DEFAULT '',"
-              " level INTEGER NOT NULL, pwhash TEXT NOT NULL)",
-        "CREATE TABLE IF NOT EXISTS " + table("ac_rights")
-            + " (window TEXT NOT NULL COLLATE NOCASE, login TEXT NOT NULL COLLATE NOCASE,"
-              " rights TEXT NOT NULL, PRIMARY KEY (window, login))",
-        "CREATE TABLE IF NOT EXISTS " + table("ac_sessions")
-            + " (id INTEGER PRIMARY KEY, login TEXT NOT NULL COLLATE NOCASE, machine TEXT NOT NULL,"
-              " pid INTEGER NOT NULL, started INTEGER NOT NULL, heartbeat INTEGER NOT NULL)",
-        "CREATE TABLE IF NOT EXISTS " + table("ac_failures")
-            + " (login TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, failures INTEGER NOT NULL, last INTEGER NOT NULL)",
-        "CREATE TABLE IF NOT EXISTS " + table("ac_log")
-            + " (id INTEGER PRIMARY KEY, at INTEGER NOT NULL, login TEXT NOT NULL, machine TEXT NOT NULL,"
-              " pid INTEGER NOT NULL, event TEXT NOT NULL)",
-    };
+    std::vector<std::string> sql;
+    if (server) {
+        // Every data set on the server shares these: two programs starting
+        // at once make them in turn.
+        if (!server->lockForWriting(server->schemaNameFor(Location::Program))) {
+            storageError();
+            return false;
+        }
+        const auto unique = [&](const std::string& name, const std::string& columns) {
+            return "CREATE UNIQUE INDEX IF NOT EXISTS " + name + " ON " + table(name.substr(0, name.rfind('_'))) + " ("
+                   + columns + ")";
+        };
+        sql = {
+            "CREATE TABLE IF NOT EXISTS " + table("ac_users")
+                + " (login TEXT NOT NULL, name TEXT NOT NULL DEFAULT '', level BIGINT NOT NULL, pwhash TEXT NOT NULL)",
+            unique("ac_users_key", folded(true, "login")),
+            "CREATE TABLE IF NOT EXISTS " + table("ac_rights")
+                + " (\"window\" TEXT NOT NULL, login TEXT NOT NULL, rights TEXT NOT NULL)",
+            unique("ac_rights_key", folded(true, "\"window\"") + ", " + folded(true, "login")),
+            "CREATE TABLE IF NOT EXISTS " + table("ac_sessions")
+                + " (id BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, login TEXT NOT NULL, machine TEXT NOT NULL,"
+                  " pid BIGINT NOT NULL, started BIGINT NOT NULL, heartbeat BIGINT NOT NULL)",
+            "CREATE TABLE IF NOT EXISTS " + table("ac_failures")
+                + " (login TEXT NOT NULL, failures BIGINT NOT NULL, last BIGINT NOT NULL)",
+            unique("ac_failures_key", folded(true, "login")),
+            "CREATE TABLE IF NOT EXISTS " + table("ac_log")
+                + " (id BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, at BIGINT NOT NULL, login TEXT NOT NULL,"
+                  " machine TEXT NOT NULL, pid BIGINT NOT NULL, event TEXT NOT NULL)",
+        };
+    } else {
+        sql = {
+            "CREATE TABLE IF NOT EXISTS " + table("ac_users")
+                + " (login TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, name TEXT NOT NULL DEFAULT '',"
+                  " level INTEGER NOT NULL, pwhash TEXT NOT NULL)",
+            "CREATE TABLE IF NOT EXISTS " + table("ac_rights")
+                + " (window TEXT NOT NULL COLLATE NOCASE, login TEXT NOT NULL COLLATE NOCASE,"
+                  " rights TEXT NOT NULL, PRIMARY KEY (window, login))",
+            "CREATE TABLE IF NOT EXISTS " + table("ac_sessions")
+                + " (id INTEGER PRIMARY KEY, login TEXT NOT NULL COLLATE NOCASE, machine TEXT NOT NULL,"
+                  " pid INTEGER NOT NULL, started INTEGER NOT NULL, heartbeat INTEGER NOT NULL)",
+            "CREATE TABLE IF NOT EXISTS " + table("ac_failures")
+                + " (login TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, failures INTEGER NOT NULL, last INTEGER NOT NULL)",
+            "CREATE TABLE IF NOT EXISTS " + table("ac_log")
+                + " (id INTEGER PRIMARY KEY, at INTEGER NOT NULL, login TEXT NOT NULL, machine TEXT NOT NULL,"
+                  " pid INTEGER NOT NULL, event TEXT NOT NULL)",
+        };
+    }
     for (const std::string& s : sql) {
         if (db_.exec(s) != SQLITE_OK) {
             storageError();
@@ -188,6 +276,10 @@ AccessResult AccessControl::transactionFailed()
 
 std::string AccessControl::storageFailureText() const
 {
+    const std::string cause = storageCause_.empty() ? std::string("unknown cause") : storageCause_;
+    if (const ServerConnection* server = db_.server())
+        return "The user tables on the server " + server->address().host + " (database "
+               + server->address().database + ") could not be read or written: " + cause + ".";
     const auto& paths = db_.paths();
     const std::filesystem::path file = schema_ == "prg" ? paths.program : paths.data;
     return "The user database in the folder \"" + file.parent_path().string() + "\" could not be read or written: "
@@ -210,7 +302,7 @@ bool AccessControl::hasUsers()
 
 std::optional<UserInfo> AccessControl::findUser(std::string_view login, bool* unread)
 {
-    Statement st(db_, "SELECT login, name, level FROM " + table("ac_users") + " WHERE login = ?1");
+    Statement st(db_, "SELECT login, name, level FROM " + table("ac_users") + " WHERE " + sameKey(db_.onServer(), "login", 1));
     st.bind(1, normalLogin(login));
     const int rc = st.step();
     if (rc == SQLITE_ROW) return UserInfo{st.text(0), st.text(1), static_cast<int>(st.integer(2))};
@@ -223,7 +315,7 @@ std::optional<UserInfo> AccessControl::findUser(std::string_view login, bool* un
 
 std::optional<std::string> AccessControl::passwordHash(std::string_view login, bool* unread)
 {
-    Statement st(db_, "SELECT pwhash FROM " + table("ac_users") + " WHERE login = ?1");
+    Statement st(db_, "SELECT pwhash FROM " + table("ac_users") + " WHERE " + sameKey(db_.onServer(), "login", 1));
     st.bind(1, normalLogin(login));
     const int rc = st.step();
     if (rc == SQLITE_ROW) return st.text(0);
@@ -271,7 +363,7 @@ AccessResult AccessControl::checkAdministrator()
 // Someone must remain who can maintain users, or the installation is locked.
 bool AccessControl::administratorRemains()
 {
-    Statement st(db_, "SELECT 1 FROM " + table("ac_users") + " WHERE level = ?1 OR login = ?2 LIMIT 1");
+    Statement st(db_, "SELECT 1 FROM " + table("ac_users") + " WHERE level = ?1 OR " + sameKey(db_.onServer(), "login", 2) + " LIMIT 1");
     st.bind(1, std::int64_t{kSupervisorLevel}).bind(2, superUser_);
     return st.step() == SQLITE_ROW;
 }
@@ -306,7 +398,7 @@ AccessResult AccessControl::logIn(std::string_view login, std::string_view passw
     login = normalLogin(login);
     retryAfter_ = 0;
     {
-        Statement st(db_, "SELECT failures, last FROM " + table("ac_failures") + " WHERE login = ?1");
+        Statement st(db_, "SELECT failures, last FROM " + table("ac_failures") + " WHERE " + sameKey(db_.onServer(), "login", 1));
         st.bind(1, login);
         const int rc = st.step();
         if (rc == SQLITE_ROW) {
@@ -346,14 +438,14 @@ AccessResult AccessControl::logIn(std::string_view login, std::string_view passw
     purge.bind(1, t - options_.sessionTimeoutSeconds).bind(2, sessionId_);
     if (!purge.run()) return storageError();
     Statement ins(db_, "INSERT INTO " + table("ac_sessions")
-                           + " (login, machine, pid, started, heartbeat) VALUES (?1, ?2, ?3, ?4, ?4)");
+                           + " (login, machine, pid, started, heartbeat) VALUES (?1, ?2, ?3, ?4, ?4) RETURNING id");
     ins.bind(1, user->login).bind(2, options_.machine).bind(3, options_.processId).bind(4, t);
-    if (!ins.run()) return storageError();
-    const std::int64_t id = db_.lastInsertRowid();
-    Statement clear(db_, "DELETE FROM " + table("ac_failures") + " WHERE login = ?1");
+    if (ins.step() != SQLITE_ROW) return storageError();
+    const std::int64_t id = ins.integer(0);
+    Statement clear(db_, "DELETE FROM " + table("ac_failures") + " WHERE " + sameKey(db_.onServer(), "login", 1));
     if (!clear.bind(1, user->login).run()) return storageError();
     if (!rehashed.empty()) {
-        Statement up(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE login = ?1");
+        Statement up(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE " + sameKey(db_.onServer(), "login", 1));
         up.bind(1, user->login).bind(2, rehashed);
         if (!up.run()) return storageError();
     }
@@ -381,8 +473,9 @@ bool AccessControl::recordFailure(std::string_view login)
     WriteScope tx(db_);
     if (!tx.started()) return false;
     if (countable) {
-        Statement st(db_, "INSERT INTO " + table("ac_failures") + " (login, failures, last) VALUES (?1, 1, ?2)"
-                          " ON CONFLICT (login) DO UPDATE SET failures = failures + 1, last = excluded.last");
+        Statement st(db_, "INSERT INTO " + table("ac_failures") + " (login, failures, last) VALUES (?1, 1, ?2) ON CONFLICT ("
+                          + folded(db_.onServer(), "login")
+                          + ") DO UPDATE SET failures = ac_failures.failures + 1, last = excluded.last");
         if (!st.bind(1, login).bind(2, now()).run()) return false;
     }
     if (!logEvent(countable ? login : std::string_view(""), "log-in failed")) return false;
@@ -447,10 +540,12 @@ AccessResult AccessControl::createUser(std::string_view login, std::string_view 
     if (h.empty()) return storageError("out of memory");
     WriteScope tx(db_, Writes::SingleWrite);
     if (!tx.started()) return transactionFailed();
-    Statement st(db_, "INSERT INTO " + table("ac_users") + " (login, name, level, pwhash) VALUES (?1, ?2, ?3, ?4)");
+    // Another administrator may have made the login meanwhile.
+    Statement st(db_, "INSERT INTO " + table("ac_users")
+                          + " (login, name, level, pwhash) VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING");
     st.bind(1, login).bind(2, name).bind(3, std::int64_t{level}).bind(4, h);
-    const int rc = st.step();
-    if (rc != SQLITE_DONE) return rc == SQLITE_CONSTRAINT_PRIMARYKEY ? AccessResult::DuplicateLogin : storageError();
+    if (!st.run()) return storageError();
+    if (db_.changes() == 0) return AccessResult::DuplicateLogin;
     return tx.commit() == SQLITE_OK ? AccessResult::Ok : transactionFailed();
 }
 
@@ -460,7 +555,7 @@ AccessResult AccessControl::changeUser(std::string_view login, std::string_view 
     if (!validLevel(level)) return AccessResult::InvalidLevel;
     WriteScope tx(db_);
     if (!tx.started()) return transactionFailed();
-    Statement st(db_, "UPDATE " + table("ac_users") + " SET name = ?2, level = ?3 WHERE login = ?1");
+    Statement st(db_, "UPDATE " + table("ac_users") + " SET name = ?2, level = ?3 WHERE " + sameKey(db_.onServer(), "login", 1));
     st.bind(1, normalLogin(login)).bind(2, name).bind(3, std::int64_t{level});
     if (!st.run()) return storageError();
     if (db_.changes() == 0) return AccessResult::UnknownUser;
@@ -474,14 +569,14 @@ AccessResult AccessControl::deleteUser(std::string_view login)
     login = normalLogin(login);
     WriteScope tx(db_);
     if (!tx.started()) return transactionFailed();
-    Statement st(db_, "DELETE FROM " + table("ac_users") + " WHERE login = ?1");
+    Statement st(db_, "DELETE FROM " + table("ac_users") + " WHERE " + sameKey(db_.onServer(), "login", 1));
     st.bind(1, login);
     if (!st.run()) return storageError();
     if (db_.changes() == 0) return AccessResult::UnknownUser;
     if (!administratorRemains()) return AccessResult::LastAdministrator;
     // A later user of the same login starts with the default rights and no session.
-    Statement rights(db_, "DELETE FROM " + table("ac_rights") + " WHERE login = ?1");
-    Statement sessions(db_, "DELETE FROM " + table("ac_sessions") + " WHERE login = ?1");
+    Statement rights(db_, "DELETE FROM " + table("ac_rights") + " WHERE " + sameKey(db_.onServer(), "login", 1));
+    Statement sessions(db_, "DELETE FROM " + table("ac_sessions") + " WHERE " + sameKey(db_.onServer(), "login", 1));
     if (!rights.bind(1, login).run() || !sessions.bind(1, login).run()) return storageError();
     if (tx.commit() != SQLITE_OK) return transactionFailed();
     if (equalKeyText(login, sessionLogin_)) {
@@ -496,7 +591,7 @@ AccessResult AccessControl::listUsers(std::vector<UserInfo>& users)
 {
     users.clear();
     if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
-    Statement st(db_, "SELECT login, name, level FROM " + table("ac_users") + " ORDER BY login");
+    Statement st(db_, "SELECT login, name, level FROM " + table("ac_users") + " ORDER BY " + folded(db_.onServer(), "login"));
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) users.push_back({st.text(0), st.text(1), static_cast<int>(st.integer(2))});
     return rc == SQLITE_DONE ? AccessResult::Ok : storageError();
@@ -512,7 +607,7 @@ AccessResult AccessControl::setPassword(std::string_view login, std::string_view
     if (h.empty()) return storageError("out of memory");
     WriteScope tx(db_, Writes::SingleWrite);
     if (!tx.started()) return transactionFailed();
-    Statement st(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE login = ?1");
+    Statement st(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE " + sameKey(db_.onServer(), "login", 1));
     if (!st.bind(1, normalLogin(login)).bind(2, h).run()) return storageError();
     if (db_.changes() == 0) return AccessResult::UnknownUser;
     return tx.commit() == SQLITE_OK ? AccessResult::Ok : transactionFailed();
@@ -532,7 +627,7 @@ AccessResult AccessControl::changePassword(std::string_view oldPassword, std::st
     if (h.empty()) return storageError("out of memory");
     WriteScope tx(db_, Writes::SingleWrite);
     if (!tx.started()) return transactionFailed();
-    Statement st(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE login = ?1");
+    Statement st(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE " + sameKey(db_.onServer(), "login", 1));
     if (!st.bind(1, sessionLogin_).bind(2, h).run()) return storageError();
     return tx.commit() == SQLITE_OK ? AccessResult::Ok : transactionFailed();
 }
@@ -558,7 +653,7 @@ std::string AccessControl::rightsFor(std::string_view window, std::string_view c
     }
     std::string rights(n, '1');
     if (isAdministrator(*user)) return rights;
-    Statement st(db_, "SELECT rights FROM " + table("ac_rights") + " WHERE window = ?1 AND login = ?2");
+    Statement st(db_, "SELECT rights FROM " + table("ac_rights") + " WHERE " + sameWindow());
     st.bind(1, clip(window)).bind(2, user->login);
     const int rc = st.step();
     if (rc == SQLITE_ROW) {
@@ -585,12 +680,13 @@ AccessResult AccessControl::setRights(std::string_view window, std::string_view 
     WriteScope tx(db_, Writes::SingleWrite);
     if (!tx.started()) return transactionFailed();
     if (rights.empty()) {
-        Statement st(db_, "DELETE FROM " + table("ac_rights") + " WHERE window = ?1 AND login = ?2");
+        Statement st(db_, "DELETE FROM " + table("ac_rights") + " WHERE " + sameWindow());
         if (!st.bind(1, window).bind(2, user->login).run()) return storageError();
     } else {
         Statement st(db_, "INSERT INTO " + table("ac_rights")
-                              + " (window, login, rights) VALUES (?1, ?2, ?3)"
-                                " ON CONFLICT (window, login) DO UPDATE SET rights = excluded.rights");
+                              + " (\"window\", login, rights) VALUES (?1, ?2, ?3) ON CONFLICT ("
+                              + folded(db_.onServer(), "\"window\"") + ", " + folded(db_.onServer(), "login")
+                              + ") DO UPDATE SET rights = excluded.rights");
         if (!st.bind(1, window).bind(2, user->login).bind(3, rights).run()) return storageError();
     }
     return tx.commit() == SQLITE_OK ? AccessResult::Ok : transactionFailed();
@@ -617,7 +713,7 @@ AccessResult AccessControl::storedRights(std::string_view window, std::string_vi
     if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
     bool unread = false;
     if (!findUser(login, &unread)) return unread ? AccessResult::StorageError : AccessResult::UnknownUser;
-    Statement st(db_, "SELECT rights FROM " + table("ac_rights") + " WHERE window = ?1 AND login = ?2");
+    Statement st(db_, "SELECT rights FROM " + table("ac_rights") + " WHERE " + sameWindow());
     st.bind(1, clip(window)).bind(2, normalLogin(login));
     const int rc = st.step();
     if (rc == SQLITE_ROW) rights = st.text(0);

@@ -1,7 +1,9 @@
 // Users, levels, per-window rights strings and log-in sessions.
 //
 // The tables live in the program folder's database (schema "prg" when it is
-// attached, else "main") and are created on first use. Passwords are kept
+// attached, else "main"), or for a data set kept on a server in the
+// program's schema there, so that every workstation of the data set sees
+// every session; they are created on first use. Passwords are kept
 // only as Argon2id hashes.
 //
 // Who may do what is decided here, not by the windows: user maintenance, the
@@ -217,6 +219,8 @@ private:
     bool administratorRemains();
     std::string hash(std::string_view password) const;
     std::string table(std::string_view name) const;
+    // "window = ?1 AND login = ?2" as the store compares them.
+    std::string sameWindow() const;
     std::int64_t now() const;
     // The wait before the next attempt after `failures` failures in a row.
     static std::int64_t waitAfter(std::int64_t failures);

@@ -17,12 +17,14 @@
 #include "dictionary/globals.h"
 #include "dictionary/library.h"
 #include "session/datasets.h"
+#include "session/serverrun.h"
 #include "session/workfiles.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/folders.h"
 #include "runtime/picture.h"
+#include "runtime/serverconnection.h"
 #include "runtime/serialport.h"
 #include "runtime/userport.h"
 
@@ -137,15 +139,33 @@ bool ProgramRun::prepareAccess()
         stop("Unable to Create the Program Folder \"" + env_.programFolder.string() + "\" !\r" + error);
         return false;
     }
-    DatabasePaths paths;
-    paths.data = Folders::joinFolderFile(env_.programFolder, ProgramDatabaseName);
-    accessDb_ = Database::open(paths, OpenMode::CreateData, &error);
-    if (!accessDb_) {
-        stop("The program folder's database cannot be opened:\r" + error);
+    ensureProgramSettings(env_.programFolder);
+    // A data set kept on a server keeps the users and their sessions there
+    // too, so that every workstation on it logs in against the same users
+    // and sees who else is on.
+    dataFolder_ = absoluteFrom(env_.programFolder, readCurrentDataSet(env_.programFolder).dataFolder);
+    userType_ = readUserType(env_.programFolder);
+    std::error_code ec;
+    if (fs::exists(dataSettingsPath(dataFolder_), ec) && !readStore(&error)) {
+        stop("The data set in " + dataFolder_.string() + " cannot be opened:\r" + error);
         return false;
     }
-    accessDb_->setBusyTimeout(5000);
-    ensureProgramSettings(env_.programFolder);
+    if (store_.kind == StoreKind::Server) {
+        accessDb_ = openOnStore(pathsFor(dataFolder_, false), OpenMode::Existing, 0, &error);
+        if (!accessDb_) {
+            stop("The data set in " + dataFolder_.string() + " cannot be opened:\r" + error);
+            return false;
+        }
+    } else {
+        DatabasePaths paths;
+        paths.data = Folders::joinFolderFile(env_.programFolder, ProgramDatabaseName);
+        accessDb_ = Database::open(paths, OpenMode::CreateData, &error);
+        if (!accessDb_) {
+            stop("The program folder's database cannot be opened:\r" + error);
+            return false;
+        }
+        accessDb_->setBusyTimeout(5000);
+    }
     access_ = std::make_unique<AccessControl>(*accessDb_, readSuperUserName(env_.programFolder), env_.access);
     if (!access_->ready()) {
         stop(access_->storageFailureText());
@@ -189,13 +209,54 @@ DatabasePaths ProgramRun::pathsFor(const fs::path& dataFolder, bool withWork) co
 
 // A new data folder gets its database with every table and its first
 // records, so the structure upgrade finds something to bring up to date.
-bool ProgramRun::ensureDatabases(std::string* error) const
+bool ProgramRun::readStore(std::string* error)
 {
-    if (std::string refused = dataFileRefusal(dataFolder_); !refused.empty()) {
-        if (error) *error = std::move(refused);
-        return false;
+    auto choice = readStoreChoice(dataSettingsPath(dataFolder_), error);
+    if (!choice) return false;
+    const auto sameServer = [](const ServerAddress& a, const ServerAddress& b) {
+        return a.host == b.host && a.port == b.port && a.database == b.database && a.user == b.user;
+    };
+    // A password is for the server it was asked for.
+    if (choice->kind != StoreKind::Server || store_.kind != StoreKind::Server || !sameServer(choice->server, store_.server))
+        serverPassword_.reset();
+    store_ = std::move(*choice);
+    return true;
+}
+
+std::unique_ptr<Database> ProgramRun::openOnStore(const DatabasePaths& paths, OpenMode mode, std::uint32_t workRun,
+                                                  std::string* error)
+{
+    if (store_.kind == StoreKind::SQLite) return Database::open(paths, mode, error);
+    // A data set is made on a server only where it is moved there: the
+    // program opens one that is there.
+    for (int asked = 0;; ++asked) {
+        bool wanted = false;
+        auto db = Database::open(paths, store_, serverPassword_.get(), OpenMode::Existing, error, workRun, &wanted);
+        if (db || !wanted || !env_.askServerPassword || asked == 3) return db;
+        std::string why = *error;
+        if (!why.empty() && why.front() >= 'a' && why.front() <= 'z') why.front() = static_cast<char>(why.front() - 32);
+        std::optional<std::string> typed = env_.askServerPassword(why + "\r\rThe password of " + store_.server.user
+                                                                  + (store_.server.user.empty() ? "" : " ")
+                                                                  + "on " + store_.server.host + ":");
+        if (!typed) return nullptr;
+        serverPassword_ = std::make_unique<ServerPassword>(std::move(*typed));
     }
+}
+
+std::unique_ptr<Database> ProgramRun::openLike(const Database& like, std::string* error) const
+{
+    return Database::open(like.paths(), like.storeChoice(), serverPassword_.get(), OpenMode::Existing, error,
+                          like.workRun());
+}
+
+bool ProgramRun::ensureDatabases(std::string* error)
+{
+    if (!readStore(error)) return false;
     const DatabasePaths paths = pathsFor(dataFolder_, false);
+    if (store_.kind == StoreKind::Server) {
+        auto db = openOnStore(paths, OpenMode::Existing, 0, error);
+        return db && completeDataSet(*db, error, ParameterRecords::LeftToCaller);
+    }
     std::error_code ec;
     const bool haveData = fs::exists(paths.data, ec);
     if (haveData && fs::exists(paths.program, ec)) return true;
@@ -242,12 +303,16 @@ StartOutcome ProgramRun::upgrade(UpgradeCaller caller)
 bool ProgramRun::openFrameTables(std::string* error)
 {
     closeFrameTables();
-    if (std::string refused = dataFileRefusal(dataFolder_); !refused.empty()) {
-        if (error) *error = std::move(refused);
-        return false;
-    }
+    if (!readStore(error)) return false;
     paths_ = pathsFor(dataFolder_, true);
-    db_ = openDataSet(paths_, OpenMode::Existing, error, ParameterRecords::LeftToCaller);
+    if (store_.kind == StoreKind::Server) {
+        // The run's work tables are its schema on the server, not a file.
+        paths_.work.clear();
+        db_ = openOnStore(paths_, OpenMode::Existing, run_, error);
+        if (db_ && !completeDataSet(*db_, error, ParameterRecords::LeftToCaller)) db_.reset();
+    } else {
+        db_ = openDataSet(paths_, OpenMode::Existing, error, ParameterRecords::LeftToCaller);
+    }
     if (!db_) return false;
     db_->setBusyTimeout(5000);
     ctx_ = std::make_unique<DataContext>(*db_, *errors_, WorkTables::Shared);
@@ -374,6 +439,10 @@ StartOutcome ProgramRun::start()
         // Reopened with the run's own work database attached.
         if (!openFrameTables(&error))
             return stop("The data set in " + dataFolder_.string() + " cannot be opened:\r" + error);
+        // On a server the work tables of runs no longer in the log go.
+        if (ServerConnection* server = db_->server();
+            server && !startServerRun(*server, run_, userType_ == UserType::BuroUser, loggedRuns(*ctx_), &error))
+            return stop("The data set in " + dataFolder_.string() + " cannot be opened:\r" + error);
         // Only while nobody else is logged on can a run in the log be told
         // from one that crashed.
         if (access_->loggedOnUsers().size() <= (loggedIn_ ? 1u : 0u))
@@ -443,6 +512,11 @@ bool ProgramRun::shutdown()
 
 void ProgramRun::releaseRun()
 {
+    if (db_ && db_->server() && run_ != 0) {
+        std::string error;
+        if (!endServerRun(*db_->server(), &error))
+            port_.message(error + "\rThey are removed at a later start.", "Velkora", Icon::Exclamation, Button::Ok);
+    }
     closeFrameTables();
     // Once closed, nothing of the work database can come back.
     if (run_ != 0) removeWorkDatabase(workDatabasePath(env_.programFolder, run_));

@@ -55,6 +55,11 @@ struct RunEnvironment {
     // Run first at shutdown, before the backup reminder: the devices the run
     // opened (the serial ports) are closed here by the program that opened them.
     std::function<void(UserPort&)> closeDevices;
+    // Asks the password of a database server that keeps the data set, when
+    // the user's password file gives none or the server refused it: nullopt
+    // when the user cancels. What it answers is held in a ServerPassword for
+    // the run only, never written, logged or shown.
+    std::function<std::optional<std::string>(const std::string& prompt)> askServerPassword;
 
     // The folders of Folders and the programs beside the running executable.
     static RunEnvironment standard();
@@ -137,6 +142,9 @@ public:
     std::uint32_t run() const { return run_; }
     // The databases the windows open their own connections on.
     const DatabasePaths& databasePaths() const { return paths_; }
+    // Another connection to the data set of `like` (a worker's), on its
+    // store and in its run, with the password the run was given.
+    std::unique_ptr<Database> openLike(const Database& like, std::string* error) const;
     // The frame's connection and context; valid after a ready start.
     Database& database() { return *db_; }
     DataContext& context() { return *ctx_; }
@@ -145,7 +153,14 @@ public:
 private:
     StartOutcome stop(std::string_view text, std::string_view caption = "Velkora");
     DatabasePaths pathsFor(const std::filesystem::path& dataFolder, bool withWork) const;
-    bool ensureDatabases(std::string* error) const;
+    bool ensureDatabases(std::string* error);
+    // Where the data folder's data set is kept (its settings' [Store]);
+    // false with *error when the section is wrong.
+    bool readStore(std::string* error);
+    // The data set of `paths` on that store; on a server with the run's
+    // number `workRun`, the password asked when the server wants one.
+    std::unique_ptr<Database> openOnStore(const DatabasePaths& paths, OpenMode mode, std::uint32_t workRun,
+                                          std::string* error);
     StartOutcome upgrade(UpgradeCaller caller);
     bool openFrameTables(std::string* error);
     void closeFrameTables();
@@ -161,6 +176,8 @@ private:
     RunEnvironment env_;
     UserPort& port_;
     std::unique_ptr<ErrorManager> errors_;
+    StoreChoice store_;
+    std::unique_ptr<ServerPassword> serverPassword_;
     std::unique_ptr<Database> accessDb_;
     std::unique_ptr<AccessControl> access_;
     std::filesystem::path dataFolder_;

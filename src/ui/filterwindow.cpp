@@ -51,6 +51,18 @@ namespace vlk::ui {
 
 namespace {
 
+WorkerConnectionOpener& workerConnectionOpener()
+{
+    static WorkerConnectionOpener opener;
+    return opener;
+}
+
+std::unique_ptr<Database> openWorkerConnection(const Database& like, std::string* error)
+{
+    if (const WorkerConnectionOpener& opener = workerConnectionOpener()) return opener(like, error);
+    return Database::open(like.paths(), like.storeChoice(), nullptr, OpenMode::Existing, error, like.workRun());
+}
+
 QColor inactiveColour() { return QColor(0, 255, 255); }
 
 void shade(QWidget& control, bool shaded)
@@ -101,6 +113,11 @@ FilterCell cellOf(FilterCellKind kind, int id, QString text = {})
 }
 
 }  // namespace
+
+void setWorkerConnectionOpener(WorkerConnectionOpener opener)
+{
+    workerConnectionOpener() = std::move(opener);
+}
 
 // ---- cells
 
@@ -814,7 +831,7 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
     std::thread worker([&] {
         try {
             std::string error;
-            const std::unique_ptr<Database> db = Database::open(ctx.db().paths(), OpenMode::Existing, &error);
+            const std::unique_ptr<Database> db = openWorkerConnection(ctx.db(), &error);
             if (!db) throw std::runtime_error("the work's connection cannot be opened: " + error);
             DataContext own(*db, ctx.errors());
             own.shareWorkTablesWith(ctx);

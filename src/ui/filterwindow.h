@@ -67,12 +67,20 @@ class QTabWidget;
 
 namespace vlk {
 class AccessControl;
+class Database;
 class DataContext;
 class UserPort;
 class WorkerProgress;
 }
 
 namespace vlk::ui {
+
+// How a window's worker opens a connection of its own to the data set of
+// `like`, on its store and in its run. By default with the user's own
+// password file for a server; the program sets one that also gives the
+// password asked at log-in. An empty function restores the default.
+using WorkerConnectionOpener = std::function<std::unique_ptr<Database>(const Database& like, std::string* error)>;
+void setWorkerConnectionOpener(WorkerConnectionOpener opener);
 
 class BrowseView;
 class FilterWindow;

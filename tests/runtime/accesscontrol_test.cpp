@@ -9,6 +9,7 @@
 #include "runtime/writerqueue.h"
 #include "runtime/writescope.h"
 #include "runtime/errormanager.h"
+#include "runtime/storechoice.h"
 #include "support/ordinaryuser.h"
 #include "support/secondstation.h"
 #include "support/tempdir.h"
@@ -72,8 +73,41 @@ private:
     int status_ = -1;
 };
 
+// Whether these tests run on the test server VLK_TEST_SERVER names (the
+// CTest entry AccessControlOnServer): every program of a test then opens one
+// data set there, each with a program folder of its own, as workstations do.
+bool accessOnServer()
+{
+    const char* store = std::getenv("VLK_TEST_STORE");
+    return store && std::string(store) == "server";
+}
+
 class AccessTest : public ::testing::Test {
 protected:
+    void TearDown() override
+    {
+        if (!server_) return;
+        server_->exec("DROP SCHEMA IF EXISTS " + server_->storeChoice().server.schema + " CASCADE");
+        for (const char* t : {"ac_users", "ac_rights", "ac_sessions", "ac_failures", "ac_log"})
+            server_->exec(std::string("DROP TABLE IF EXISTS vlk_program.") + t);
+    }
+
+    std::unique_ptr<Database> openDatabase(const DatabasePaths& paths, std::string* error)
+    {
+        if (!accessOnServer()) return Database::open(paths, OpenMode::CreateData, error);
+        const char* file = std::getenv("VLK_TEST_SERVER");
+        if (!file || !*file) {
+            *error = "VLK_TEST_STORE=server wants VLK_TEST_SERVER: run the tests through ctest";
+            return nullptr;
+        }
+        auto choice = readStoreChoice(std::filesystem::path(file), error);
+        if (!choice) return nullptr;
+        choice->server.schema = "a" + std::to_string(::getpid());
+        auto db = Database::open(paths, *choice, nullptr, OpenMode::CreateData, error);
+        if (db && !server_) server_ = Database::open(paths, *choice, nullptr, OpenMode::Existing, error);
+        return db;
+    }
+
     DatabasePaths paths(bool withProgramDb = true) const
     {
         DatabasePaths paths;
@@ -87,7 +121,10 @@ protected:
     {
         std::string error;
         Program p;
-        p.db = Database::open(paths(withProgramDb), OpenMode::CreateData, &error);
+        DatabasePaths where = paths(withProgramDb);
+        // Each workstation of a server data set has a program folder of its own.
+        if (accessOnServer()) where.program = dir_.path() / ("program" + std::to_string(pid) + ".db");
+        p.db = openDatabase(where, &error);
         EXPECT_TRUE(p.db) << error;
         AccessOptions o;
         o.clock = [this] { return now_; };
@@ -111,17 +148,18 @@ protected:
         return p;
     }
 
-    static std::string column(Database& db, const std::string& sql)
+    // The first value SQL written for the program folder's tables ("prg.")
+    // reads, on either store.
+    static std::string column(Database& db, std::string sql)
     {
-        sqlite3_stmt* st = db.prepare(sql);
-        std::string out;
-        if (st && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        if (st) sqlite3_reset(st);
-        return out;
+        if (db.onServer())
+            for (std::size_t at; (at = sql.find("prg.")) != std::string::npos;) sql.replace(at, 4, "vlk_program.");
+        const auto rows = db.query(sql);
+        return rows && !rows->empty() ? sqlText(rows->front().front()) : std::string();
     }
 
     TempDir dir_{"access"};
+    std::unique_ptr<Database> server_;   // the tests' own connection to the server, for the clean-up
     std::int64_t now_ = 1'000'000;
 };
 
@@ -166,6 +204,7 @@ TEST_F(AccessTest, AccessLoginNamesAreCheckedAndComparedWithoutCase)
         {"ABCDEFGHIJKLM", R::InvalidLogin},       // 13 characters
         {"ABCDEFGHIJKL", R::Ok},                  // 12
         {"\xC3\xA9tienne12345", R::Ok},           // 12 characters, 13 bytes
+        {"\xC3\x89TIENNE12345", R::Ok},           // only ASCII letters are folded
         {"trail   ", R::Ok},                      // stored as "trail"
         {"CLERK", R::DuplicateLogin},
         {"clerk  ", R::DuplicateLogin},

@@ -14,6 +14,7 @@
 #include "dictionary/globals.h"
 #include "dictionary/library.h"
 #include "session/datasets.h"
+#include "session/serverrun.h"
 #include "session/workfiles.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -21,6 +22,7 @@
 #include "runtime/inifile.h"
 #include "runtime/storechoice.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/serverconnection.h"
 #include "support/ordinaryuser.h"
 #include "support/tempdir.h"
 
@@ -218,25 +220,201 @@ TEST_F(ProgramRunTest, NoDataFolderWithoutTheUsersConsent)
     EXPECT_EQ(traced(), "");
 }
 
-TEST_F(ProgramRunTest, ADataSetKeptOnAServerIsNotOpenedNorMadeAgainInTheFolder)
+// The test server VLK_TEST_SERVER names (the CTest entry ProgramRunOnServer),
+// with `schema` as the data set's; nullopt when the tests run without one.
+std::optional<StoreChoice> testServer(const std::string& schema)
+{
+    const char* file = std::getenv("VLK_TEST_SERVER");
+    if (!file || !*file) return std::nullopt;
+    std::string error;
+    auto choice = readStoreChoice(fs::path(file), &error);
+    if (!choice) return std::nullopt;
+    choice->server.schema = schema;
+    return choice;
+}
+
+void keepOn(const fs::path& dataFolder, const StoreChoice& store)
+{
+    IniFile settings(dataSettingsPath(dataFolder));
+    writeStoreChoice(settings, store);
+    ASSERT_TRUE(settings.save());
+}
+
+TEST_F(ProgramRunTest, ADataSetOnAServerOutOfReachIsRefusedAtTheLogInAndNothingIsMadeInTheFolder)
 {
     firstStart();
-    {
-        IniFile settings(dataSettingsPath(dataFolder()));
-        StoreChoice server{StoreKind::Server, {"flockserver", 5432, "velkora", "north", {}}};
-        writeStoreChoice(settings, server);
-        ASSERT_TRUE(settings.save());
-    }
-    // The old file moved out of the folder, as a move back to it asks.
+    // The old file moved out of the folder, as a move to a server leaves it.
     fs::rename(dataFolder() / DataSetDatabaseName, dir_.path() / "old.db");
-    auto run = loggedIn();
-    EXPECT_EQ(run->start(), StartOutcome::Stopped);
-    EXPECT_NE(port_.lastMessage().text.find("is kept on the database server flockserver (database velkora, schema "
-                                            "north), which this program does not open"),
+    keepOn(dataFolder(), {StoreKind::Server, {(dir_.path() / "nosocket").string(), 5432, "velkora", "north", {}}});
+    ProgramRun run(env_, port_);
+    EXPECT_FALSE(run.prepareAccess());
+    ASSERT_FALSE(port_.messages().empty());
+    EXPECT_NE(port_.lastMessage().text.find("The data set in " + dataFolder().string() + " cannot be opened"),
               std::string::npos)
         << port_.lastMessage().text;
+    EXPECT_NE(port_.lastMessage().text.find("nosocket"), std::string::npos) << port_.lastMessage().text;
     EXPECT_FALSE(fs::exists(dataFolder() / DataSetDatabaseName));
-    EXPECT_FALSE(run->started());
+    EXPECT_FALSE(run.started());
+}
+
+// Workstations of a data set on a server: each with its program folder, on
+// one set of users, sessions, program tables and data set there.
+class ProgramRunOnServerTest : public ProgramRunTest {
+protected:
+    void SetUp() override
+    {
+        ProgramRunTest::SetUp();
+        schema_ = "r" + std::to_string(::getpid());
+        auto store = testServer(schema_);
+        if (!store) GTEST_SKIP() << "no test server (VLK_TEST_SERVER)";
+        store_ = *store;
+        ServerOpenFailure failure;
+        conn_ = ServerConnection::open(store_.server, nullptr, &failure, true);
+        ASSERT_TRUE(conn_) << failure.text;
+        std::string error;
+        ASSERT_TRUE(createServerDataSet(*conn_, false, &error)) << error;
+        firstStart();
+        fs::rename(dataFolder() / DataSetDatabaseName, dir_.path() / "old.db");
+        keepOn(dataFolder(), store_);
+    }
+    void TearDown() override
+    {
+        if (conn_) {
+            conn_->exec("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
+            conn_->exec("DROP SCHEMA IF EXISTS vlk_program CASCADE");
+        }
+        ProgramRunTest::TearDown();
+    }
+
+    // Another workstation's environment: its own program folder, on the same data folder.
+    RunEnvironment workstation(const std::string& name)
+    {
+        RunEnvironment env = env_;
+        env.programFolder = dir_.path() / name;
+        env.access.machine = name;
+        fs::create_directories(env.programFolder);
+        EXPECT_TRUE(recordCurrentDataSet(env.programFolder, "North", dataFolder(), 1));
+        return env;
+    }
+
+    bool schemaThere(const std::string& name)
+    {
+        const auto rows = conn_->query("SELECT 1 FROM pg_namespace WHERE nspname = $1", {name});
+        return rows && !rows->empty();
+    }
+
+    std::string schema_;
+    StoreChoice store_;
+    std::unique_ptr<ServerConnection> conn_;
+};
+
+TEST_F(ProgramRunOnServerTest, TheProgramRunsOnTheServerAndItsWorkstationsSeeEachOther)
+{
+    auto run = loggedIn();
+    ASSERT_EQ(run->start(), StartOutcome::Ready) << ::testing::PrintToString(messageTexts());
+    ASSERT_TRUE(run->database().onServer());
+    EXPECT_FALSE(fs::exists(dataFolder() / DataSetDatabaseName));
+    const std::string work = "vlk_work_" + std::to_string(run->run());
+    EXPECT_TRUE(schemaThere(work));
+    {
+        auto log = run->context().access<GDATA00B>();
+        EXPECT_EQ(log->recordCount(), 1);
+    }
+
+    // A second workstation logs in with the same users and shares the work-file log.
+    ScriptedUserPort otherPort;
+    ProgramRun other(workstation("pc2"), otherPort);
+    ASSERT_TRUE(other.prepareAccess()) << otherPort.lastMessage().text;
+    ASSERT_EQ(other.access().logIn("boss", "password"), AccessResult::Ok);
+    ASSERT_EQ(other.start(), StartOutcome::Ready) << otherPort.lastMessage().text;
+    EXPECT_NE(other.run(), run->run());
+    std::set<std::string> machines;
+    for (const SessionInfo& s : run->access().loggedOnUsers()) machines.insert(s.machine);
+    EXPECT_EQ(machines, (std::set<std::string>{"pc1", "pc2"}));
+
+    // Each run's work tables go with it; the other's stay.
+    ASSERT_TRUE(run->shutdown());
+    EXPECT_FALSE(schemaThere(work));
+    EXPECT_TRUE(schemaThere("vlk_work_" + std::to_string(other.run())));
+    ASSERT_EQ(other.access().loggedOnUsers().size(), 1u);
+    ASSERT_TRUE(other.shutdown());
+}
+
+// A switch goes to the store each data folder names, and back.
+TEST_F(ProgramRunOnServerTest, ASwitchBetweenAFileAndAServerDataSetOpensEachOnItsStore)
+{
+    auto run = loggedIn();
+    ASSERT_EQ(run->start(), StartOutcome::Ready) << ::testing::PrintToString(messageTexts());
+    const fs::path other = dir_.path() / "farm2";
+    port_.answer(Button::Yes);
+    ASSERT_EQ(run->switchDataSet({2, "South", other.string()}), StartOutcome::Ready)
+        << ::testing::PrintToString(messageTexts());
+    EXPECT_FALSE(run->database().onServer());
+    EXPECT_TRUE(fs::exists(other / DataSetDatabaseName));
+    ASSERT_EQ(run->switchDataSet({1, "North", dataFolder().string()}), StartOutcome::Ready)
+        << ::testing::PrintToString(messageTexts());
+    ASSERT_TRUE(run->database().onServer());
+    EXPECT_EQ(run->database().workRun(), run->run());
+    EXPECT_FALSE(fs::exists(dataFolder() / DataSetDatabaseName));
+    const std::string work = "vlk_work_" + std::to_string(run->run());
+    EXPECT_TRUE(schemaThere(work));
+    ASSERT_TRUE(run->shutdown());
+    EXPECT_FALSE(schemaThere(work));
+}
+
+TEST_F(ProgramRunOnServerTest, AMissingSchemaOrAWrongPasswordIsRefusedWithAClearMessage)
+{
+    {
+        keepOn(dataFolder(), testServer("nowhere_" + schema_).value());
+        ProgramRun run(env_, port_);
+        EXPECT_FALSE(run.prepareAccess());
+        EXPECT_NE(port_.lastMessage().text.find("does not exist on the server"), std::string::npos)
+            << port_.lastMessage().text;
+        EXPECT_FALSE(schemaThere("nowhere_" + schema_));
+    }
+    keepOn(dataFolder(), store_);
+    // No password file: asked, and a wrong answer refused, never shown.
+    const std::string passFile = std::getenv("PGPASSFILE") ? std::getenv("PGPASSFILE") : "";
+    ::setenv("PGPASSFILE", (dir_.path() / "nopass").c_str(), 1);
+    std::vector<std::string> prompts;
+    env_.askServerPassword = [&](const std::string& prompt) -> std::optional<std::string> {
+        prompts.push_back(prompt);
+        if (prompts.size() == 3) return std::nullopt;   // the user gives up
+        return std::string("not-the-secret");
+    };
+    port_.clear();
+    {
+        ProgramRun run(env_, port_);
+        EXPECT_FALSE(run.prepareAccess());
+    }
+    // The right one, asked once, serves the run and a worker's own connection
+    // to it, which the password file alone no longer opens.
+    std::string secret = test::readFile(passFile);
+    secret = secret.substr(secret.rfind(':') + 1);
+    while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r')) secret.pop_back();
+    int askedRight = 0;
+    env_.askServerPassword = [&](const std::string&) -> std::optional<std::string> {
+        ++askedRight;
+        return secret;
+    };
+    {
+        auto run = loggedIn();
+        ASSERT_EQ(run->start(), StartOutcome::Ready) << ::testing::PrintToString(messageTexts());
+        EXPECT_EQ(askedRight, 1);
+        std::string error;
+        EXPECT_FALSE(Database::open(run->databasePaths(), store_, nullptr, OpenMode::Existing, &error));
+        const auto worker = run->openLike(run->database(), &error);
+        ASSERT_TRUE(worker) << error;
+        EXPECT_EQ(worker->workRun(), run->run());
+        EXPECT_TRUE(run->shutdown());
+    }
+    ::setenv("PGPASSFILE", passFile.c_str(), 1);
+    ASSERT_EQ(prompts.size(), 3u);
+    EXPECT_NE(prompts[0].find("asks for a password"), std::string::npos) << prompts[0];
+    EXPECT_NE(prompts[1].find("refused the password"), std::string::npos) << prompts[1];
+    ASSERT_FALSE(port_.messages().empty());
+    EXPECT_NE(port_.lastMessage().text.find("refused the password"), std::string::npos) << port_.lastMessage().text;
+    for (const auto& m : port_.messages()) EXPECT_EQ(m.text.find("not-the-secret"), std::string::npos);
 }
 
 TEST_F(ProgramRunTest, FailedStructureUpgradeStopsAndLeavesTheFolderUnstamped)

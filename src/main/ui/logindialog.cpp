@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <string_view>
+#include <utility>
 
 namespace vlk::main {
 
@@ -99,6 +100,59 @@ void FirstUserDialog::done(int result)
     password_->clear();
     repeat_->clear();
     ui::ProcedureDialog::done(result);
+}
+
+ServerPasswordDialog::ServerPasswordDialog(const QString& prompt, QWidget* parent)
+    : ui::ProcedureDialog("ServerPasswordDialog", {}, parent),
+      password_(passwordField(this)),
+      message_(messageField(this)),
+      buttons_(okCancel(this))
+{
+    setWindowTitle(tr("Database Server"));
+    auto* question = new QLabel(this);
+    question->setTextFormat(Qt::PlainText);
+    question->setWordWrap(true);
+    question->setText(QString(prompt).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    auto* form = new QFormLayout;
+    form->addRow(tr("&Password:"), password_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(question);
+    layout->addLayout(form);
+    layout->addWidget(message_);
+    layout->addWidget(buttons_);
+    password_->setFocus();
+}
+
+std::string ServerPasswordDialog::takePassword()
+{
+    return std::exchange(typed_, {});
+}
+
+void ServerPasswordDialog::accept()
+{
+    SecretBytes password(*password_);
+    password_->clear();
+    if (password.empty()) {
+        showMessage(message_, tr("Type the password, or Cancel."));
+        password_->setFocus();
+        return;
+    }
+    typed_.assign(password.view());
+    message_->setVisible(false);
+    ui::ProcedureDialog::accept();
+}
+
+void ServerPasswordDialog::done(int result)
+{
+    password_->clear();
+    ui::ProcedureDialog::done(result);
+}
+
+std::optional<std::string> askServerPassword(const std::string& prompt, QWidget* parent)
+{
+    ServerPasswordDialog dialog(QString::fromStdString(prompt), parent);
+    if (ui::runModal(dialog) != QDialog::Accepted) return std::nullopt;
+    return dialog.takePassword();
 }
 
 }  // namespace vlk::main

@@ -8,6 +8,9 @@
 
 #include "ui/credentialsdialog.h"
 
+#include <optional>
+#include <string>
+
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
@@ -59,5 +62,33 @@ private:
     QDialogButtonBox* buttons_;
     QString created_;
 };
+
+// The password of the database server that keeps the data set, when the
+// user's password file has none or the server refused it: the prompt says
+// which server and why it is asked. OK with a password given accepts;
+// password() hands it over once, and the field is cleared on close.
+class ServerPasswordDialog : public ui::ProcedureDialog {
+public:
+    explicit ServerPasswordDialog(const QString& prompt, QWidget* parent = nullptr);
+
+    // What was typed, taken out of the field; empty unless accepted.
+    std::string takePassword();
+
+    QLineEdit* passwordEdit() const { return password_; }
+    QLabel* messageLabel() const { return message_; }
+    QDialogButtonBox* buttons() const { return buttons_; }
+
+    void accept() override;
+    void done(int result) override;
+
+private:
+    QLineEdit* password_;
+    QLabel* message_;
+    QDialogButtonBox* buttons_;
+    std::string typed_;
+};
+
+// Asks through a ServerPasswordDialog; nullopt when the user cancels.
+std::optional<std::string> askServerPassword(const std::string& prompt, QWidget* parent = nullptr);
 
 }  // namespace vlk::main

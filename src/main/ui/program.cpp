@@ -25,6 +25,7 @@
 #include "runtime/fixedstring.h"
 #include "main/ui/logindialog.h"
 #include "main/ui/frame.h"
+#include "ui/filterwindow.h"
 #include "ui/procedurewindow.h"
 #include "ui/qtuserport.h"
 #include "ui/writerwait.h"
@@ -87,8 +88,15 @@ int runProgram(QApplication& app, ProgramOptions options)
     const ui::WriterWaitBox waitBox;
     RunEnvironment environment = options.environment;
     if (!environment.closeDevices) environment.closeDevices = [](UserPort& p) { devices::closeSerialDevices(p); };
+    if (!environment.askServerPassword)
+        environment.askServerPassword = [](const std::string& prompt) { return askServerPassword(prompt); };
     ProgramRun run(environment, port);
     if (!run.prepareAccess()) return ExitFailure;
+    // A window's worker connects as the run did, with the password given at log-in.
+    ui::setWorkerConnectionOpener([&run](const Database& like, std::string* error) { return run.openLike(like, error); });
+    struct OpenerReset {
+        ~OpenerReset() { ui::setWorkerConnectionOpener({}); }
+    } openerReset;
 
     QString login;
     if (!run.access().hasUsers()) {

@@ -196,6 +196,31 @@ private slots:
         QCOMPARE(inst.access->currentLevel(), AccessControl::kSupervisorLevel);
     }
 
+    // The server's password is handed over once and kept in no field.
+    void serverPasswordIsAskedUnseenAndHandedOverOnce()
+    {
+        vlk::main::ServerPasswordDialog dialog(QStringLiteral("The server asks for a password.\rThe password of vlk on db1:"));
+        dialog.show();
+        QCOMPARE(dialog.passwordEdit()->echoMode(), QLineEdit::Password);
+        dialog.buttons()->button(QDialogButtonBox::Ok)->click();
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.messageLabel()->isVisible());
+        dialog.passwordEdit()->setText(QStringLiteral("s3cret pw"));
+        dialog.buttons()->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(dialog.passwordEdit()->text().isEmpty());
+        QCOMPARE(dialog.takePassword(), std::string("s3cret pw"));
+        QCOMPARE(dialog.takePassword(), std::string());
+
+        vlk::main::ServerPasswordDialog cancelled(QStringLiteral("?"));
+        cancelled.show();
+        cancelled.passwordEdit()->setText(QStringLiteral("typed"));
+        cancelled.buttons()->button(QDialogButtonBox::Cancel)->click();
+        QCOMPARE(cancelled.result(), int(QDialog::Rejected));
+        QVERIFY(cancelled.passwordEdit()->text().isEmpty());
+        QCOMPARE(cancelled.takePassword(), std::string());
+    }
+
     void passwordFieldsHideTheirText()
     {
         Installation inst;

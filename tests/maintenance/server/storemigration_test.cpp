@@ -157,6 +157,40 @@ TEST_F(StoreMigrationTest, ADataSetMovedToTheServerAndBackHoldsTheSameTablesToTh
     EXPECT_EQ(files, (std::set<std::string>{"VLK-DATA.INI", "before-server.db", "velkora-data.db"}));
 }
 
+// The first data set moved to a server takes the program folder's tables
+// along into the program schema; a later one finds them there and leaves them.
+TEST_F(StoreMigrationTest, TheFirstDataSetOnAServerTakesTheProgramTablesAlong)
+{
+    ServerOpenFailure failure;
+    auto admin = ServerConnection::open(server_, nullptr, &failure, true);
+    ASSERT_TRUE(admin) << failure.text;
+    admin->exec("DROP SCHEMA IF EXISTS vlk_program CASCADE");
+    const auto setInterval = [&](int days) {
+        std::string why;
+        auto db = Database::open({dataFile(), prog() / session::ProgramDatabaseName, {}, false}, OpenMode::Existing,
+                                 &why);
+        ASSERT_TRUE(db) << why;
+        ASSERT_EQ(db->exec("UPDATE prg.GDATA03A SET BUPINTVAL = " + std::to_string(days)), 0) << db->errorText();
+    };
+    const auto intervalOnServer = [&] {
+        const auto rows = admin->query("SELECT \"BUPINTVAL\" FROM vlk_program.\"GDATA03A\"");
+        return rows && rows->size() == 1 ? sqlText(rows->front().front()) : std::string("none");
+    };
+    setInterval(17);
+    ASSERT_EQ(toServer(server_), 0) << err_.str();
+    EXPECT_EQ(intervalOnServer(), "17");
+
+    fs::rename(dataFile(), data() / "before-server.db");
+    ASSERT_EQ(run({"/FILE"}), 0) << err_.str();
+    setInterval(18);
+    ServerAddress second = server_;
+    second.schema += "_b";
+    EXPECT_EQ(toServer(second), 0) << err_.str();
+    EXPECT_EQ(intervalOnServer(), "17");
+    admin->exec("DROP SCHEMA IF EXISTS " + second.schema + " CASCADE");
+    admin->exec("DROP SCHEMA IF EXISTS vlk_program CASCADE");
+}
+
 TEST_F(StoreMigrationTest, AMoveThatCannotFinishLeavesTheSettingsAndBothStoresAsTheyWere)
 {
     const std::string settingsBefore = test::readFile(settings());
