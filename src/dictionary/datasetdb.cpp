@@ -8,10 +8,12 @@
 
 namespace vlk::dict {
 
-std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, OpenMode mode, std::string* error,
-                                      ParameterRecords parameters)
+namespace {
+
+// Makes what is missing of the dictionary in `db` and seeds it.
+std::unique_ptr<Database> filled(std::unique_ptr<Database> db, const DatabasePaths& paths, std::string* error,
+                                 ParameterRecords parameters)
 {
-    auto db = Database::open(paths, mode, error);
     if (!db) return nullptr;
     if (!db->createTables(allTables())) {
         if (error) *error = "cannot create the tables: " + db->errorText();
@@ -31,6 +33,20 @@ std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, OpenMode mode,
         return nullptr;
     }
     return db;
+}
+
+}  // namespace
+
+std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, OpenMode mode, std::string* error,
+                                      ParameterRecords parameters)
+{
+    return filled(Database::open(paths, mode, error), paths, error, parameters);
+}
+
+std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, const StoreChoice& store, OpenMode mode,
+                                      std::string* error, ParameterRecords parameters, std::uint32_t workRun)
+{
+    return filled(Database::open(paths, store, nullptr, mode, error, workRun), paths, error, parameters);
 }
 
 }  // namespace vlk::dict
