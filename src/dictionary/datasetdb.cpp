@@ -10,12 +10,27 @@
 
 namespace vlk::dict {
 
+namespace {
+
+// Makes what is missing of the dictionary in `db` and seeds it.
+std::unique_ptr<Database> filled(std::unique_ptr<Database> db, std::string* error, ParameterRecords parameters)
+{
+    if (!db || !completeDataSet(*db, error, parameters)) return nullptr;
+    return db;
+}
+
+}  // namespace
+
 std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, OpenMode mode, std::string* error,
                                       ParameterRecords parameters)
 {
-    auto db = Database::open(paths, mode, error);
-    if (!db || !completeDataSet(*db, error, parameters)) return nullptr;
-    return db;
+    return filled(Database::open(paths, mode, error), error, parameters);
+}
+
+std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, const StoreChoice& store, OpenMode mode,
+                                      std::string* error, ParameterRecords parameters, std::uint32_t workRun)
+{
+    return filled(Database::open(paths, store, nullptr, mode, error, workRun), error, parameters);
 }
 
 bool completeDataSet(Database& db, std::string* error, ParameterRecords parameters)

@@ -1,11 +1,13 @@
 // Opening a data set's databases with the whole dictionary in place.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "dictionary/seed.h"
 #include "runtime/database.h"
+#include "runtime/storechoice.h"
 
 namespace vlk::dict {
 
@@ -19,6 +21,13 @@ namespace vlk::dict {
 // seedParameterRecord and reports a failure itself.
 std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, OpenMode mode, std::string* error = nullptr,
                                       ParameterRecords parameters = ParameterRecords::Seeded);
+// The same on the store `store` names (a server data set: its schema, the
+// program's tables beside it, the run `workRun`'s work tables), the password
+// from the user's own password file.
+std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, const StoreChoice& store, OpenMode mode,
+                                      std::string* error = nullptr,
+                                      ParameterRecords parameters = ParameterRecords::Seeded,
+                                      std::uint32_t workRun = 0);
 // The same on a connection already open (a data set kept on a server).
 bool completeDataSet(Database& db, std::string* error = nullptr,
                      ParameterRecords parameters = ParameterRecords::Seeded);

@@ -528,7 +528,12 @@ PageCacheHold::~PageCacheHold()
 
 int Database::exec(std::string_view sql)
 {
-    if (server_) return server_->exec(sql) ? SQLITE_OK : SQLITE_ERROR;
+    if (server_) {
+        // A statement of its own may write: it never runs in a read scope's
+        // read-only transaction.
+        endOpenRead();
+        return server_->exec(sql) ? SQLITE_OK : SQLITE_ERROR;
+    }
     return sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, nullptr);
 }
 
@@ -625,6 +630,7 @@ void Database::dropWorkInstance(int workInstance)
 {
     if (workInstance == 0) return;
     if (server_) {
+        endOpenRead();
         server_->dropWorkInstance(workInstance);
         return;
     }
@@ -694,9 +700,14 @@ bool Database::createTables(std::span<const TableDecl* const> decls)
 
 std::uint64_t Database::beginRead()
 {
-    // On a server each statement reads what is committed without holding
-    // anything a writer waits for: there is nothing to share.
-    if (server_ || depth_ > 0 || read_ != 0) return 0;
+    if (depth_ > 0 || read_ != 0) return 0;
+    // On a server the reads see one snapshot as here, and hold nothing a
+    // writer waits for.
+    if (server_) {
+        if (!server_->beginRead()) return 0;
+        read_ = ++reads_;
+        return read_;
+    }
     sqlite3_stmt* st = prepare("BEGIN");
     if (!st) return 0;
     const int rc = sqlite3_step(st);
@@ -715,6 +726,10 @@ void Database::endOpenRead()
 {
     if (read_ == 0) return;
     read_ = 0;
+    if (server_) {
+        server_->endRead();
+        return;
+    }
     sqlite3_stmt* st = prepare("COMMIT");
     const int rc = st ? sqlite3_step(st) : SQLITE_ERROR;
     if (st) sqlite3_reset(st);

@@ -221,7 +221,9 @@ public:
     // statements until it ends share the databases' read locks instead of
     // each taking and leaving them. Answers its number, 0 when none began
     // (a transaction or a read is open already). A transaction begun or a
-    // table written meanwhile ends it first, so a read never writes.
+    // table written meanwhile ends it first, so a read never writes. On a
+    // server it is a repeatable-read, read-only transaction: the statements
+    // see one snapshot, as here, and exec() ends it first.
     std::uint64_t beginRead();
     // Ends read `number` if it is still the open one.
     void endRead(std::uint64_t number);

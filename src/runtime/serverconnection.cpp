@@ -409,6 +409,7 @@ bool ServerConnection::dropWorkSchemasExcept(const std::set<std::uint32_t>& live
 
 bool ServerConnection::begin(Writes writes)
 {
+    endRead();
     if (depth_ > 0) {
         if (!exec("SAVEPOINT vlk" + std::to_string(depth_))) return false;
         ++depth_;
@@ -528,8 +529,26 @@ bool ServerConnection::lockForWriting(const std::string& schema)
     return true;
 }
 
+bool ServerConnection::beginRead()
+{
+    if (depth_ > 0 || reading_) return false;
+    if (!exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")) return false;
+    reading_ = true;
+    return true;
+}
+
+void ServerConnection::endRead()
+{
+    if (!reading_) return;
+    reading_ = false;
+    // A read-only transaction has nothing to keep: one that cannot commit
+    // (the connection lost) is taken back.
+    if (!exec("COMMIT")) exec("ROLLBACK");
+}
+
 bool ServerConnection::beginSnapshot()
 {
+    endRead();
     if (depth_ > 0) {
         error_ = "a transaction is open already";
         return false;

@@ -156,6 +156,12 @@ public:
     // A read-only transaction that sees one snapshot of every table until it
     // ends (rollback()): what a backup or a copy reads. Outside any other.
     bool beginSnapshot();
+    // Reads that belong together (ReadScope) in one snapshot: a
+    // repeatable-read, read-only transaction outside any other, which the
+    // next begin() ends first (a write never runs inside it). False when a
+    // transaction is open or the server refuses.
+    bool beginRead();
+    void endRead();
 
     // The SQL of a main table (or of a window's own copy of a work table)
     // on this connection, made on first use, as Database::tableSql is on the
@@ -205,6 +211,7 @@ private:
     std::uint64_t rollbacks_ = 0;
     std::set<std::string> locked_;   // the schemas the open transaction has locked
     int depth_ = 0;
+    bool reading_ = false;   // a read of beginRead() is open (depth_ stays 0)
     std::uint32_t workRun_ = 0;
     bool userTablesInData_ = false;
     std::map<std::pair<const TableDecl*, int>, std::unique_ptr<ServerTable>> tables_;

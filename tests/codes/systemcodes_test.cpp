@@ -15,6 +15,7 @@
 #include "runtime/procedurehalted.h"
 #include "runtime/tablemanager.h"
 #include "support/systemcodemember.h"
+#include "runtime/storetable.h"
 
 namespace vlk::test {
 namespace {
@@ -141,7 +142,7 @@ TEST_F(SystemCodeDeleteTest, MortalityReasonsAndUnknownCategoriesAreNeverReferen
 TEST_F(SystemCodeDeleteTest, AFailedReadOfTheHighestNumberEndsTheFormThroughTheErrorHandler)
 {
     // The alias reads a table that is no longer there.
-    ASSERT_EQ(db().exec("DROP TABLE GDATA02A"), 0);
+    ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(GDATA02A::decl()).qualifiedName()), 0);
     auto t = ctx().access<GDATA02A>();
     t->clear();
     t.rec().CATEGORY = "GENC";

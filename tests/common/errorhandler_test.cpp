@@ -8,6 +8,7 @@
 #include "dictionary/globals.h"
 #include "common/flockfixture.h"
 #include "runtime/database.h"
+#include "runtime/storetable.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 
@@ -239,7 +240,7 @@ TEST_F(ErrorHandlerTest, AFailedNumberReadEndsTheFormAndLogsTheTableRead)
     const FormMember member = common::numberedMember(GDATA02A::decl(), "UpdSystemCodes", GDSCDE99::decl(),
                                                      GDSCDZ::SCNUMBERK, GDSCD::SCNUMBER,
                                                      "Unable to read System Code Table");
-    ASSERT_EQ(db().exec("DROP TABLE GDATA02A"), 0);
+    ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(GDATA02A::decl()).qualifiedName()), 0);
 
     EXPECT_THROW(nextNumber(ctx(), member), common::ProcedureHalted);
     const GDERR::Record row = lastLogRow();

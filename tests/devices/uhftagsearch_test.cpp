@@ -4,6 +4,9 @@
 #include "dictionary/generated/WRKTAB09.h"
 #include "devices/playedreader.h"
 #include "runtime/writescope.h"
+#include "support/newdataset.h"
+#include "runtime/storetable.h"
+#include "runtime/tablesql.h"
 
 namespace vlk::test {
 namespace {
@@ -120,11 +123,13 @@ TEST_F(TagSearchTest, TheSearchRunsWhileAnotherStationPosts)
     DatabasePaths paths = db().paths();
     paths.work = dir_.path() / "other-work.db";
     std::string error;
-    auto station = Database::open(paths, OpenMode::Existing, &error);
+    auto station = test::openDataSetAgain(paths, &error);
     ASSERT_TRUE(station) << error;
     WriteScope posting(*station);
     ASSERT_TRUE(posting.started());
-    ASSERT_EQ(station->exec("UPDATE main.ADATA01A SET NUMBSIBL = 2 WHERE ANIMNUMB = 1"), 0);
+    ASSERT_EQ(station->exec("UPDATE " + station->storeTable(ADATA01A::decl()).qualifiedName() + " SET "
+                            + sqlName("NUMBSIBL") + " = 2 WHERE " + sqlName("ANIMNUMB") + " = 1"),
+              0);
     db().setBusyTimeout(100);
 
     std::uint16_t count = 0;

@@ -8,6 +8,7 @@
 
 #include "dictionary/generated/GDATA00A.h"
 #include "enginetest.h"
+#include "runtime/readscope.h"
 #include "runtime/relationmanager.h"
 #include "runtime/writescope.h"
 #include "testdict/generated/tables.h"
@@ -109,6 +110,30 @@ TEST_F(ConcurrentChangeTest, AnUnchangedRecordIsWrittenAndBecomesTheNewBase)
     EXPECT_EQ(stored().KIND, "B");
     EXPECT_EQ(stored().CODE, "uno");
     EXPECT_TRUE(port_.messages().empty());
+}
+
+// A card's reads in one read scope see the data as it stood at the first of
+// them, whatever another user commits meanwhile; a write of this user ends
+// the read first (it is never refused as a read-only one) and later reads
+// see what is committed.
+TEST_F(ConcurrentChangeTest, AReadScopeOnTheServerSeesOneSnapshotAndAWriteEndsItFirst)
+{
+    if (!onServer())
+        GTEST_SKIP() << "server only: on the data folder's store a writer elsewhere waits for the read to end, "
+                        "which ReadScopeTest covers";
+    ReadScope read(db());
+    EXPECT_EQ(readParent(ctx()).CODE, "one");
+    otherChanges([](TSTA::Record& r) { r.CODE = "uno"; });
+    EXPECT_EQ(readParent(ctx()).CODE, "one");
+    auto p = ctx().access<TST01A>();
+    p->clear();
+    p.rec().NUMB = 2;
+    p.rec().CODE = "two";
+    ASSERT_EQ(p->insert(), 0) << (port_.messages().empty() ? std::string() : port_.lastMessage().text);
+    EXPECT_EQ(readParent(ctx()).CODE, "uno");
+    EXPECT_EQ(count("TST01A"), 2);
+    read.end();
+    EXPECT_EQ(readParent(ctx()).CODE, "uno");
 }
 
 // Whatever the other user changed, even a field this user never touched, a

@@ -1,11 +1,16 @@
 #include "support/newdataset.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <map>
 #include <system_error>
+#include <vector>
 
 #include "dictionary/catalogue.h"
 #include "dictionary/datasetdb.h"
+#include "runtime/storechoice.h"
 #include "runtime/tablesql.h"
 
 namespace vlk::test {
@@ -81,11 +86,154 @@ bool tablesKnown(Database& db)
     return db.commit() == 0;
 }
 
+// On the test server (VLK_TEST_STORE=server) each new data set is a database
+// of its own, copied from a template database the first of the process's
+// data sets makes with every table and the first records, as the kept data
+// sets above: the program's schema then belongs to the test as a program
+// folder of its own does, and test programs run beside each other never
+// meet. A database is dropped once nothing holds it open any more (looked
+// at as each new one is made) and the rest as the process ends.
+class ServerDataSets {
+public:
+    static ServerDataSets& instance()
+    {
+        static ServerDataSets sets;
+        return sets;
+    }
+
+    std::unique_ptr<Database> open(const DatabasePaths& paths, std::string* error)
+    {
+        if (!admin_ && !connect(error)) return nullptr;
+        dropUnused();
+        const std::string* model = templateFor(paths, error);
+        if (!model) return nullptr;
+        const std::string name = "vd" + std::to_string(::getpid()) + "_" + std::to_string(++made_);
+        // Copied file by file: a quarter less of the server's time than
+        // through its log, which the test server does not keep for safety.
+        if (admin_->exec("CREATE DATABASE " + sqlName(name) + " TEMPLATE " + sqlName(*model) + " STRATEGY FILE_COPY")
+            != 0) {
+            if (error) *error = "cannot copy the template data set: " + admin_->errorText();
+            return nullptr;
+        }
+        made_names_.push_back(name);
+        StoreChoice choice = base_;
+        choice.server.database = name;
+        auto db = dict::openDataSet(paths, choice, OpenMode::Existing, error, dict::ParameterRecords::Seeded, workRun());
+        if (db) opened_[paths.data.string()] = Opened{choice, paths.work, workRun()};
+        return db;
+    }
+
+    // The data set made at `paths.data` once more, with the work tables of
+    // its first connection when `paths.work` is its work file, else of a
+    // run of their own; nullptr when no data set was made there.
+    std::unique_ptr<Database> again(const DatabasePaths& paths, std::string* error)
+    {
+        const auto found = opened_.find(paths.data.string());
+        if (found == opened_.end()) {
+            if (error) *error = "no data set of the test at " + paths.data.string();
+            return nullptr;
+        }
+        static std::uint32_t others = 1;
+        const std::uint32_t run = paths.work == found->second.work
+                                      ? found->second.workRun
+                                      : static_cast<std::uint32_t>(::getpid()) % 100000 * 1000 + ++others;
+        return Database::open(paths, found->second.choice, nullptr, OpenMode::Existing, error, run);
+    }
+
+private:
+    ServerDataSets() = default;
+    ~ServerDataSets()
+    {
+        if (!admin_) return;
+        for (const std::string& name : made_names_) admin_->exec("DROP DATABASE IF EXISTS " + sqlName(name) + " WITH (FORCE)");
+        for (const auto& [user, name] : templates_)
+            admin_->exec("DROP DATABASE IF EXISTS " + sqlName(name) + " WITH (FORCE)");
+    }
+
+    static std::uint32_t workRun() { return static_cast<std::uint32_t>(::getpid()) % 100000 * 1000 + 1; }
+
+    bool connect(std::string* error)
+    {
+        const char* file = ::getenv("VLK_TEST_SERVER");
+        if (!file || !*file) {
+            if (error) *error = "VLK_TEST_STORE=server wants VLK_TEST_SERVER: run the tests through ctest";
+            return false;
+        }
+        std::string why;
+        auto choice = readStoreChoice(std::filesystem::path(file), &why);
+        if (!choice || choice->kind != StoreKind::Server) {
+            if (error) *error = std::string(file) + " names no test server: " + why;
+            return false;
+        }
+        base_ = *choice;
+        // Databases are made and dropped from the server's own first
+        // database, which the tests' data sets never use.
+        StoreChoice home = base_;
+        home.server.database = "postgres";
+        home.server.schema = "vlk_test_admin";
+        admin_ = Database::open({}, home, nullptr, OpenMode::CreateData, error);
+        return admin_ != nullptr;
+    }
+
+    // The template of an arrangement (the user tables with the data set or
+    // with the program's), made now when the process has none yet.
+    const std::string* templateFor(const DatabasePaths& paths, std::string* error)
+    {
+        if (const auto found = templates_.find(paths.userTablesInData); found != templates_.end()) return &found->second;
+        const std::string name = "vt" + std::to_string(::getpid()) + (paths.userTablesInData ? "_user" : "");
+        admin_->exec("DROP DATABASE IF EXISTS " + sqlName(name) + " WITH (FORCE)");
+        if (admin_->exec("CREATE DATABASE " + sqlName(name)) != 0) {
+            if (error) *error = "cannot make the template data set: " + admin_->errorText();
+            return nullptr;
+        }
+        StoreChoice choice = base_;
+        choice.server.database = name;
+        {
+            // Without the records that name the first test's folders: each
+            // copy's are seeded with its own.
+            auto db = dict::openDataSet(paths, choice, OpenMode::CreateData, error,
+                                        dict::ParameterRecords::LeftToCaller, workRun());
+            if (!db) {
+                admin_->exec("DROP DATABASE IF EXISTS " + sqlName(name) + " WITH (FORCE)");
+                return nullptr;
+            }
+        }
+        return &templates_.emplace(paths.userTablesInData, name).first->second;
+    }
+
+    // Drops each data set no connection holds any more.
+    void dropUnused()
+    {
+        std::vector<std::string> kept;
+        for (const std::string& name : made_names_) {
+            const auto held = admin_->query("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = $1", {name});
+            const bool free = held && !held->empty() && std::get<std::int64_t>(held->front().front()) == 0;
+            if (!free || admin_->exec("DROP DATABASE IF EXISTS " + sqlName(name)) != 0) kept.push_back(name);
+        }
+        made_names_ = std::move(kept);
+    }
+
+    struct Opened {
+        StoreChoice choice;
+        std::filesystem::path work;
+        std::uint32_t workRun;
+    };
+
+    StoreChoice base_;
+    std::unique_ptr<Database> admin_;
+    std::map<std::string, Opened> opened_;
+    std::map<bool, std::string> templates_;
+    std::vector<std::string> made_names_;
+    std::uint32_t made_ = 0;
+};
+
 }  // namespace
 
 std::unique_ptr<Database> newDataSet(const std::filesystem::path& folder, const DatabasePaths& paths,
                                      std::string* error)
 {
+    if (const char* store = ::getenv("VLK_TEST_STORE"); store && std::string(store) == "server")
+        return ServerDataSets::instance().open(paths, error);
     const char* root = ::getenv("VLK_TEST_DATASETS");
     DatabasePaths relative = paths;
     relative.data = below(folder, paths.data);
@@ -112,6 +260,13 @@ std::unique_ptr<Database> newDataSet(const std::filesystem::path& folder, const 
         }
     }
     return dict::openDataSet(paths, OpenMode::CreateData, error);
+}
+
+std::unique_ptr<Database> openDataSetAgain(const DatabasePaths& paths, std::string* error)
+{
+    if (const char* store = ::getenv("VLK_TEST_STORE"); store && std::string(store) == "server")
+        return ServerDataSets::instance().again(paths, error);
+    return Database::open(paths, OpenMode::Existing, error);
 }
 
 }  // namespace vlk::test

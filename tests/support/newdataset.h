@@ -11,6 +11,11 @@
 // the system and communication parameters and the folder paths for their own
 // folders, as a new data set has them. A test program run by hand, without
 // the variable, creates its data set as before.
+//
+// With VLK_TEST_STORE=server the data set is on the test server
+// VLK_TEST_SERVER names (the CTest fixture TestServer): a database of its
+// own, copied from a template made once per process, dropped once no
+// connection holds it any more; `paths` give only its folders.
 #pragma once
 
 #include <filesystem>
@@ -25,5 +30,11 @@ namespace vlk::test {
 // empty temporary folder; nullptr with `error` when it cannot be made.
 std::unique_ptr<Database> newDataSet(const std::filesystem::path& folder, const DatabasePaths& paths,
                                      std::string* error = nullptr);
+
+// Another connection to the data set newDataSet made at `paths.data`, as
+// another user's or another workstation's, on the store it was made on; its
+// work tables are those of `paths.work` (on a server: the first connection's
+// when it is the same file, else a run of their own).
+std::unique_ptr<Database> openDataSetAgain(const DatabasePaths& paths, std::string* error = nullptr);
 
 }  // namespace vlk::test

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "runtime/formmember.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/tablemanager.h"
+#include "runtime/tablesql.h"
 #include "support/formdifferences.h"
 
 namespace vlk::test {
@@ -26,6 +28,10 @@ public:
     RefusedWrite(Database& db, std::string_view what, std::string_view table, std::string_view when = "1")
         : db_(db), name_("refused" + std::string(what) + std::string(table))
     {
+        if (db_.onServer()) {
+            makeOnServer(what, table, when);
+            return;
+        }
         made_ = db_.exec("CREATE TEMP TRIGGER " + name_ + " BEFORE " + std::string(what) + " ON " +
                          std::string(table) + " WHEN " + std::string(when) +
                          " BEGIN SELECT RAISE(ABORT, 'refused'); END") == 0;
@@ -37,13 +43,54 @@ public:
     bool made() const { return made_; }
     void lift()
     {
-        if (made_) db_.exec("DROP TRIGGER IF EXISTS " + name_);
+        if (made_ && db_.onServer()) {
+            db_.exec("DROP TRIGGER IF EXISTS " + sqlName(name_) + " ON " + table_);
+            db_.exec("DROP FUNCTION IF EXISTS " + function_ + "()");
+        } else if (made_) {
+            db_.exec("DROP TRIGGER IF EXISTS " + name_);
+        }
         made_ = false;
     }
 
 private:
+    // On a server the refusal is a trigger of the table for every
+    // connection (the test's data set is its own): the table is looked for
+    // in the data set's schema and the program's ("prg." before its name),
+    // and each NEW.x or OLD.x of `when` names its column as that store does.
+    void makeOnServer(std::string_view what, std::string_view table, std::string_view when)
+    {
+        std::string label(table);
+        if (label.starts_with("prg.")) label.erase(0, 4);
+        const auto schemas = db_.query("SELECT table_schema FROM information_schema.tables WHERE table_name = $1 "
+                                       "AND table_schema IN ($2, 'vlk_program') ORDER BY table_schema = 'vlk_program'",
+                                       {label, db_.storeChoice().server.schema});
+        if (!schemas || schemas->empty()) return;
+        const std::string schema = sqlName(std::get<std::string>(schemas->front().front()));
+        table_ = schema + "." + sqlName(label);
+        function_ = schema + "." + sqlName(name_);
+        std::string condition;
+        for (std::size_t i = 0; i < when.size();) {
+            if (when.substr(i, 4) == "NEW." || when.substr(i, 4) == "OLD.") {
+                std::size_t to = i + 4;
+                while (to < when.size() && (std::isalnum(static_cast<unsigned char>(when[to])) || when[to] == '_')) ++to;
+                condition += std::string(when.substr(i, 4)) + sqlName(when.substr(i + 4, to - i - 4));
+                i = to;
+            } else {
+                condition += when[i++];
+            }
+        }
+        if (condition == "1") condition = "true";
+        made_ = db_.exec("CREATE FUNCTION " + function_ + "() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN IF "
+                         + condition + " THEN RAISE EXCEPTION 'refused'; END IF; IF TG_OP = 'DELETE' THEN RETURN "
+                         "OLD; END IF; RETURN NEW; END $body$") == 0
+                && db_.exec("CREATE TRIGGER " + sqlName(name_) + " BEFORE " + std::string(what) + " ON " + table_
+                            + " FOR EACH ROW EXECUTE FUNCTION " + function_ + "()") == 0;
+    }
+
     Database& db_;
     std::string name_;
+    std::string table_;
+    std::string function_;
     bool made_ = false;
 };
 

@@ -19,6 +19,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/userport.h"
+#include "support/newdataset.h"
 
 namespace vlk::test {
 
@@ -85,7 +86,7 @@ public:
         closeInherited(Database::queueFile(paths));
         DatabasePaths own = paths;
         own.work = paths.data.parent_path() / workFile;
-        auto station = Database::open(own, OpenMode::Existing);
+        auto station = openDataSetAgain(own);
         if (!station) ::_exit(2);
         Port port;
         ErrorManager errors(port);

@@ -42,6 +42,7 @@
 #include "runtime/procedurehalted.h"
 #include "runtime/tablemanager.h"
 #include "udr/udrfixture.h"
+#include "runtime/storetable.h"
 
 namespace vlk::test {
 namespace {
@@ -448,7 +449,7 @@ TEST_F(Members, ASortColumnOfALevelTheRowDoesNotCarryTakesABlankSlice)
 TEST_F(Members, AReadOfTheWalkThatFailsEndsTheReport)
 {
     transaction(1, 2, Date::fromYmd(2024, 3, 1));
-    ASSERT_EQ(db().exec("DROP TABLE ADHIS01A"), 0);
+    ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(ADHIS01A::decl()).qualifiedName()), 0);
     EXPECT_THROW(build(5, columns({{"ADHIS:TRNDATE", 'D'}}), {everyAnimal()}), ProcedureHalted);
     EXPECT_NE(port_.lastMessage().text.find("Unable to Read Historical Header Record"), std::string::npos);
 }

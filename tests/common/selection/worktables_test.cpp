@@ -14,6 +14,7 @@
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/database.h"
 #include "runtime/writescope.h"
+#include "support/newdataset.h"
 
 namespace vlk::test {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(WorkTableWriters, RunWhileAnotherStationHoldsTheDataSetsWriteLock)
     DatabasePaths paths = db().paths();
     paths.work = dir_.path() / "other-work.db";
     std::string error;
-    auto station = Database::open(paths, OpenMode::Existing, &error);
+    auto station = test::openDataSetAgain(paths, &error);
     ASSERT_TRUE(station) << error;
     ScriptedUserPort otherPort;
     ErrorManager otherErrors(otherPort);

@@ -66,7 +66,7 @@ TEST_F(PotentialProblemList, AListWithoutRowsSaysSoAndAnUnknownLetterHasNoTitle)
     EXPECT_EQ(port_.lastMessage().caption, "No Records");
 
     HeadlessReportHost other;
-    EXPECT_EQ(PrintPotentialProblemAnimals(ctx(), other, "G", kToday), Response::Completed);
+    ASSERT_EQ(PrintPotentialProblemAnimals(ctx(), other, "G", kToday), Response::Completed);
     const Page& page = other.previewed()->pages.at(0);
     EXPECT_NE(findText(page, "ZG1"), nullptr);
     EXPECT_EQ(findText(page, "ZA1"), nullptr);
