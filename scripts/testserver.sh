@@ -95,6 +95,9 @@ start_server() {
   local options="-c listen_addresses='' -c unix_socket_directories='$folder' -c port=$port"
   options+=" -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
   options+=" -c shared_buffers=16MB -c max_connections=30"
+  # A new data set makes some 750 tables and indexes in one transaction, and
+  # the test programs make theirs side by side: room for all their locks.
+  options+=" -c max_locks_per_transaction=512"
   if ! as_server "$bin/pg_ctl" -D "$folder/data" -o "$options" -l "$folder/server.log" -w -t 30 start >/dev/null; then
     echo "testserver: the server did not start:" >&2
     tail -n 30 "$folder/server.log" >&2 || true
