@@ -414,6 +414,7 @@ void TableManager::setOrder(KeyId key)
     position_.active = true;
     position_.key = key.index;
     batchSize_ = batchNext_ = 0;
+    walkForUpdate_ = false;
 }
 
 void TableManager::setRange(KeyId key, int fixed)
@@ -424,8 +425,15 @@ void TableManager::setRange(KeyId key, int fixed)
     for (int i = 0; i < position_.fixed; ++i) position_.fixedValues.push_back(componentValue(key.index, i));
 }
 
+void TableManager::walkForUpdate(KeyId key, int fixed)
+{
+    setRange(key, fixed);
+    walkForUpdate_ = true;
+}
+
 void TableManager::setPosition(KeyId key)
 {
+    walkForUpdate_ = false;
     if (!position_.active || position_.key != key.index) setOrder(key);
     const int n = keyComponents(key.index);
     positionRow_ = -1;
@@ -686,6 +694,17 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
         if (deleted)
             return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "The record has been deleted");
     }
+    // The walk's own change of the record it stands on, the batch read with
+    // nothing written since: the batch stays, its rows ahead untouched, and
+    // the walk goes on after the record's key as read.
+    const bool keepsBatch = walkForUpdate_ && !inserting && changedAsRead && positionRow_ >= 0
+                            && batchRowids_[static_cast<std::size_t>(positionRow_)] == rowid_
+                            && batch_[static_cast<std::size_t>(positionRow_)].get() == asRead_
+                            && batchWrites_ == s.writeStamp();
+    if (keepsBatch) {
+        position_ = settledPosition();
+        positionRow_ = -1;
+    }
     std::int64_t insertedRowid = 0;
     const StoreOutcome outcome =
         inserting ? s.insert(record_.get(), &insertedRowid) : s.update(rowid_, record_.get(), changed);
@@ -710,6 +729,7 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     if (changedAsRead) {
         for (const int c : changed) copySlot(s.columnSlots()[static_cast<std::size_t>(c)], asRead_, record_.get());
         readWrites_ = s.writeStamp();
+        if (keepsBatch) batchWrites_ = readWrites_;
     } else {
         keepAsRead();
     }
@@ -914,6 +934,7 @@ void TableManager::restoreState(const TableState& state)
     positionRow_ = -1;
     position_ = state.position;
     batchSize_ = batchNext_ = 0;
+    walkForUpdate_ = false;
 }
 
 }  // namespace vlk

@@ -85,6 +85,14 @@ public:
     void setPhysicalOrder() { setOrder(KeyId{-1}); }
     void setPosition(KeyId key);
     void setRange(KeyId key, int fixed);
+    // A range walk, as setRange, whose records are each changed as the
+    // current record when read: what it has read ahead stays usable across
+    // its own changes of the records it has reached, so each record is read
+    // once, and a change compares with the record as the walk read it. Any
+    // other write of the table, a rollback or a new order reads ahead afresh.
+    // The walk goes on after each record's key as it was read; a change must
+    // not move a record ahead of that along the key.
+    void walkForUpdate(KeyId key, int fixed);
     int next();
     int previous();
 
@@ -207,6 +215,9 @@ private:
     bool batchForward_ = true;
     bool batchAtEnd_ = false;
     std::uint64_t batchWrites_ = 0;
+    // The walk is walkForUpdate's: a change of the record it stands on keeps
+    // the batch.
+    bool walkForUpdate_ = false;
     RecordPtr stored_{nullptr, RecordDeleter{nullptr}};
     std::vector<int> changed_;
     // The current record as read or last written: asRead_ (the batch's row

@@ -182,6 +182,89 @@ TEST_F(ConcurrentChangeTest, AChangeByAnotherUserIsRefusedWithTheCurrentValues)
     }
 }
 
+// A walk that changes each record as it reaches it compares each change with
+// the record as the walk read it, read ahead before another user changed the
+// one it stands on and one it has not reached: a change writes only what it
+// changed, so the other user's change stays, and a change made only if
+// unchanged is refused on both, the walk going on in order.
+TEST_F(ConcurrentChangeTest, AWalkWritingEachRecordAsItGoesNeverOverwritesAnotherUsersChange)
+{
+    {
+        auto p = ctx().access<TST01A>();
+        for (std::uint32_t n = 2; n <= 5; ++n) {
+            p->clear();
+            p.rec().NUMB = n;
+            p.rec().CODE = "c" + std::to_string(n);
+            p.rec().KIND = "A";
+            ASSERT_EQ(p->insert(), 0);
+        }
+    }
+    const auto otherSets = [&](std::uint32_t numb, const std::function<void(TSTA::Record&)>& change) {
+        auto o = other_->access<TST01A>();
+        o->clear();
+        o.rec().NUMB = numb;
+        ASSERT_EQ(o->fetch(TSTA::NUMBK), 0);
+        change(o.rec());
+        ASSERT_EQ(o->update(), 0);
+    };
+    const auto storedOf = [&](std::uint32_t numb) {
+        auto scratch = otherContext();
+        auto o = scratch->access<TST01A>();
+        o->clear();
+        o.rec().NUMB = numb;
+        EXPECT_EQ(o->fetch(TSTA::NUMBK), 0);
+        return o.rec();
+    };
+    auto p = ctx().access<TST01A>();
+
+    // Changes compared with the record as walked.
+    std::string order;
+    p->clear();
+    p->walkForUpdate(TSTA::NUMBK, 0);
+    while (p->next() == 0) {
+        order += std::to_string(p.rec().NUMB);
+        if (p.rec().NUMB == 1) {
+            otherSets(1, [](TSTA::Record& r) { r.CODE = "theirs1"; });
+            otherSets(3, [](TSTA::Record& r) { r.CODE = "theirs3"; });
+        }
+        p.rec().KIND = "B";
+        ASSERT_EQ(p->update(), 0);
+    }
+    EXPECT_EQ(order, "12345");
+    EXPECT_EQ(storedOf(1).CODE, "theirs1");
+    EXPECT_EQ(storedOf(3).CODE, "theirs3");
+    EXPECT_EQ(storedOf(2).CODE, "c2");
+    for (std::uint32_t n = 1; n <= 5; ++n) EXPECT_EQ(storedOf(n).KIND, "B") << n;
+
+    // Changes made only if the record is unchanged since the walk read it: on
+    // a record read ahead before the other user changed it (nothing written
+    // since), and on the one the walk stands on.
+    order.clear();
+    std::vector<int> refused;
+    p->clear();
+    p->walkForUpdate(TSTA::NUMBK, 0);
+    while (p->next() == 0) {
+        const std::uint32_t numb = p.rec().NUMB;
+        order += std::to_string(numb);
+        if (numb == 1) otherSets(3, [](TSTA::Record& r) { r.GRPCODE = "G3"; });
+        if (numb == 4) otherSets(4, [](TSTA::Record& r) { r.GRPCODE = "G4"; });
+        if (numb < 3) continue;
+        TSTA::Record asWalked = p.rec();
+        EXPECT_EQ(asWalked.GRPCODE, "") << numb;
+        p.rec().CODE = "mine" + std::to_string(numb);
+        const int rc = p->tryUpdateIfUnchanged(&asWalked);
+        if (rc == ErrorCode::ChangedByOther) refused.push_back(static_cast<int>(numb));
+        else EXPECT_EQ(rc, 0) << numb;
+    }
+    EXPECT_EQ(order, "12345");
+    EXPECT_EQ(refused, (std::vector<int>{3, 4}));
+    EXPECT_EQ(storedOf(3).CODE, "theirs3");
+    EXPECT_EQ(storedOf(3).GRPCODE, "G3");
+    EXPECT_EQ(storedOf(4).CODE, "c4");
+    EXPECT_EQ(storedOf(4).GRPCODE, "G4");
+    EXPECT_EQ(storedOf(5).CODE, "mine5");
+}
+
 TEST_F(ConcurrentChangeTest, ARecordDeletedMeanwhileIsNotRecreated)
 {
     TSTA::Record asRead = readParent(ctx());

@@ -190,6 +190,56 @@ TEST_F(BatchFrameTest, AFailureInThePassTakesBackEveryRowOfIt)
     EXPECT_EQ(row(first).POSTED, kPending);
 }
 
+// The marked rows are walked once, each written as it is reached: the walk
+// gives every marked row once in the marks' order, whether the pass unmarks
+// what it writes or not, over several read-ahead batches; a row ahead that
+// the member changes meanwhile is walked as it now stands and keeps the change.
+TEST_F(BatchFrameTest, TheMarkedWalkGivesEveryMarkedRowOnceWhileThePassWritesEachAsItGoes)
+{
+    for (const MemberSkip skip : {MemberSkip::Nothing, MemberSkip::PostedRows}) {
+        SCOPED_TRACE(static_cast<int>(skip));
+        {
+            auto w = ctx().access<WRKTAB02>();
+            ASSERT_EQ(w->removeAll(), 0);
+        }
+        written_.clear();
+        std::vector<std::int64_t> rowids;
+        for (int i = 0; i < 700; ++i) {
+            const std::int64_t rowid = addRow("LNT", "A" + std::to_string(i), i % 3 == 1 ? 0 : 1);
+            if (i % 3 != 1) rowids.push_back(rowid);
+        }
+        const std::int64_t ahead = rowids[400];
+        const std::string aheadIden = std::string(clip(row(ahead).IDENNUMB));
+        std::string aheadAsWalked;
+        PostingPass p = pass(PassWalk::Marked, skip);
+        const auto write = p.write;
+        p.write = [&](DataContext& c, WRK2::Record& r) {
+            write(c, r);
+            if (written_.size() == 10) {
+                auto other = c.access<WRKTAB02>();
+                ASSERT_EQ(other->fetchRowid(ahead), 0);
+                other.rec().NAME = "changed ahead";
+                ASSERT_EQ(other->update(), 0);
+            }
+            if (clip(r.IDENNUMB) == aheadIden) aheadAsWalked = std::string(clip(r.NAME));
+        };
+        const PassOutcome out = runPostingPass(ctx(), p);
+        EXPECT_EQ(out.walked, rowids.size());
+        EXPECT_EQ(out.posted, rowids.size());
+        ASSERT_EQ(written_.size(), rowids.size());
+        for (std::size_t i = 0; i < rowids.size(); ++i) {
+            const WRK2::Record stored = row(rowids[i]);
+            EXPECT_EQ(written_[i], clip(stored.IDENNUMB)) << i;
+            EXPECT_EQ(stored.POSTED, kPosted) << i;
+            EXPECT_EQ(stored.BNOTFLAG, "T") << i;
+            EXPECT_EQ(stored.SELECTED, skip == MemberSkip::Nothing ? 0 : 1) << i;
+        }
+        EXPECT_EQ(aheadAsWalked, "changed ahead");
+        EXPECT_EQ(clip(row(ahead).NAME), "changed ahead");
+        EXPECT_EQ(countRows(ctx(), "LNT").posted, rowids.size());
+    }
+}
+
 TEST_F(BatchFrameTest, AWorkTableThatCannotBeReadHaltsEveryWalkInsteadOfPostingNothing)
 {
     const std::string table =
