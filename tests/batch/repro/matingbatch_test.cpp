@@ -11,6 +11,7 @@
 #include "common/selection/worktables.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/procedurehalted.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -155,7 +156,7 @@ TEST_F(MatingBatchTest, AHeatWithin18HoursIsCompletedAndALaterOneGetsANewRecord)
         }());
         EXPECT_FALSE(v.rejection) << *v.rejection;
         EXPECT_EQ(v.completes, c.completed ? 1u : 0u);
-        ASSERT_EQ(db().exec("DELETE FROM ADREP02A"), 0);
+        ASSERT_EQ(db().exec(test::onStore(ctx(), "DELETE FROM ADREP02A")), 0);
     }
 }
 
@@ -241,7 +242,7 @@ TEST_F(MatingBatchTest, RejectedRowsKeepTheirReasonAndTheErrorLogNamesThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(db().exec("DELETE FROM ADREP02A"), 0);
+        ASSERT_EQ(db().exec(test::onStore(ctx(), "DELETE FROM ADREP02A")), 0);
         animal(kEwe, [&](dict::ADAMD::Record& r) {
             r.PREGSTATUS = 0;
             r.LASTCALFDATE = lambed_;
