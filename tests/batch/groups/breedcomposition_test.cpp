@@ -6,6 +6,7 @@
 #include "common/animal/breedcomposition.h"
 #include "common/flockfixture.h"
 #include "runtime/procedurehalted.h"
+#include "support/refusedwrite.h"
 #include "support/storesql.h"
 
 #include <algorithm>
@@ -211,16 +212,15 @@ TEST_F(BreedCompositionTest, ARowRefusedWhileTheTableIsWrittenWholeLeavesTheOldC
     for (std::uint32_t n = 3; n <= 300; ++n) lamb(n, 100, "AAA", 1, 2);
     addComposition(1, "BBB", 1000000);
     addComposition(250, "CCC", 1000000);
-    ASSERT_EQ(db().exec("CREATE TRIGGER refuse BEFORE INSERT ON ADATA01D WHEN NEW.ANIMNUMB = 200 "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              0);
+    test::RefusedWrite refused(db(), "INSERT", "ADATA01D", "NEW.ANIMNUMB = 200");
+    ASSERT_TRUE(refused.made());
     EXPECT_THROW(ReCalculateBreedComposition(ctx()), ProcedureHalted);
     EXPECT_NE(port_.lastMessage().text.find("Unable to Add Breed Composition record"), std::string::npos);
     EXPECT_EQ(single("SELECT COUNT(*) FROM ADATA01D"), 2);
     EXPECT_EQ(composition(1), (Shares{{"BBB", "100.0000"}}));
     EXPECT_EQ(composition(250), (Shares{{"CCC", "100.0000"}}));
 
-    ASSERT_EQ(db().exec("DROP TRIGGER refuse"), 0);
+    refused.lift();
     EXPECT_EQ(ReCalculateBreedComposition(ctx()).rows, 2u + 298u * 2u);
     EXPECT_EQ(composition(200), (Shares{{"AAA", "50.0000"}, {"BBB", "50.0000"}}));
 }

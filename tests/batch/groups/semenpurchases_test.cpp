@@ -18,6 +18,7 @@
 #include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
+#include "support/refusedwrite.h"
 #include "support/storesql.h"
 
 namespace vlk::test {
@@ -240,11 +241,11 @@ TEST_F(SemenPurchasesTest, AFailureInTheBookingLeavesNoStockSupplierOrPurchase)
         EXPECT_EQ(count(ADCSS03A_decl), 0);
     };
     // The purchase record refused after the stock and the supplier were booked.
-    ASSERT_EQ(db().exec("CREATE TRIGGER refused BEFORE INSERT ON ADCSS03A BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              0);
+    test::RefusedWrite refused(db(), "INSERT", "ADCSS03A");
+    ASSERT_TRUE(refused.made());
     EXPECT_NE(purchase(10, 4, 1000, "F1"), 0);
     nothingWritten();
-    ASSERT_EQ(db().exec("DROP TRIGGER refused"), 0);
+    refused.lift();
     // The availability a new supplier record takes is gone: the booking halts.
     ASSERT_EQ(db().exec(test::onStore(ctx(), "DELETE FROM GDATA02A WHERE CATEGORY = 'SEMC' AND SYSCODE = '001'")), 0);
     EXPECT_THROW(purchase(10, 4, 1000, "F1"), ProcedureHalted);

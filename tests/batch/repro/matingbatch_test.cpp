@@ -11,6 +11,7 @@
 #include "common/selection/worktables.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/procedurehalted.h"
+#include "support/refusedwrite.h"
 #include "support/storesql.h"
 
 namespace vlk::test {
@@ -414,9 +415,8 @@ TEST_F(MatingBatchTest, AFailedWriteLeavesNoEweChanged)
     addBatchRow(kEwe, "EWE-10");
     addBatchRow(kMaiden, "EWE-11");
     // The first ewe is written, the second's row refused.
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuseSecond BEFORE INSERT ON ADREP02A WHEN (SELECT COUNT(*) FROM "
-                        "ADREP02A) >= 1 BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              0);
+    test::RefusedWrite refused(db(), "INSERT", "ADREP02A", test::onStore(ctx(), "(SELECT COUNT(*) FROM ADREP02A) >= 1"));
+    ASSERT_TRUE(refused.made());
     EXPECT_THROW(post(), ProcedureHalted);
     EXPECT_TRUE(cycleRows().empty());
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
