@@ -236,6 +236,7 @@ protected:
         refusals_.push_back(std::make_unique<test::RefusedWrite>(db(), "UPDATE", table));
         ASSERT_TRUE(refusals_.back()->made());
     }
+    void liftRefusals() { refusals_.clear(); }
     std::vector<std::unique_ptr<test::RefusedWrite>> refusals_;
     // The refusals go before the data set closes.
     void TearDown() override
