@@ -7,6 +7,7 @@
 
 #include "common/selection/selectionfixture.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 
@@ -47,7 +48,7 @@ protected:
     // The first column of the first row the query gives; -1 when none.
     std::int64_t single(const std::string& sql)
     {
-        const auto rows = db().query(sql);
+        const auto rows = db().query(test::onStore(ctx(), sql));
         if (!rows || rows->empty()) return -1;
         return std::get<std::int64_t>(rows->front().front());
     }

@@ -184,7 +184,7 @@ TEST_F(HoofCareTest, AFindingStampsItsHeaderOnlyOnceItIsStored)
     EXPECT_EQ(clip(trimmingsOf(ctx(), kEwe)[0].USERNAME), "owner");
     EXPECT_EQ(findingsOf(ctx(), 1, false).size(), 2u);
 
-    ASSERT_EQ(db().exec("DROP TRIGGER refuseADMED11B"), 0);
+    liftRefusals();
     ASSERT_EQ(saveHoofDetail(ctx(), *detail, "clerk"), 0);
     EXPECT_EQ(clip(trimmingsOf(ctx(), kEwe)[0].USERNAME), "clerk");
     EXPECT_TRUE(detail->foot.empty());  // ready for the next claw

@@ -9,6 +9,7 @@
 #include "support/animalrows.h"
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,7 @@
 #include "runtime/tablemanager.h"
 #include "settings/settingsfixture.h"
 #include "support/formdifferences.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 
@@ -232,11 +234,18 @@ public:
     }
     // A code typed into a field of the form, as the user leaves it.
     static void type(lambing::CodeText& text, const std::string& code) { text = {code, {}}; }
+    // Inserts into the table refused (where `when` holds) for the rest of the test, on either store.
     void refuseInsertsInto(const std::string& table, const std::string& when = "1")
     {
-        ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuse" + table + " BEFORE INSERT ON " + table + " WHEN " + when +
-                            " BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-                  0);
+        refusals_.push_back(std::make_unique<test::RefusedWrite>(db(), "INSERT", table, when));
+        ASSERT_TRUE(refusals_.back()->made());
+    }
+    std::vector<std::unique_ptr<test::RefusedWrite>> refusals_;
+    // The refusals go before the data set closes.
+    void TearDown() override
+    {
+        refusals_.clear();
+        SettingsTest::TearDown();
     }
     void expectNothingShownInTransaction()
     {

@@ -177,7 +177,7 @@ TEST_F(HeatTest, APregnantEwesHeatClearsHerPregnancyWithTheRow)
     EXPECT_EQ(stored(kEwe).EXPCALFDATE, Date::fromYmd(2024, 8, 1));
     EXPECT_EQ(rowsOf<dict::ADREP02A>(), 0);
 
-    ASSERT_EQ(db().exec("DROP TRIGGER refuseADREP02A"), 0);
+    liftRefusals();
     ASSERT_EQ(saveHeat(ctx(), form, "owner", port_), 0);
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 0);
     EXPECT_TRUE(stored(kEwe).EXPCALFDATE.isNull());

@@ -8,6 +8,7 @@
 #include "support/refusedwrite.h"
 #include "support/samerecord.h"
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -224,17 +225,24 @@ protected:
         EXPECT_EQ(n->fetch(dict::HDBGE::SUBGRPANIMNUMBK), 0);
         return {g.rec().NOPREG, n.rec().PREGSTATUS};
     }
+    // Inserts into or updates of the table refused for the rest of the test, on either store.
     void refuseInsertsInto(const std::string& table)
     {
-        ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuse" + table + " BEFORE INSERT ON " + table +
-                            " BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-                  0);
+        refusals_.push_back(std::make_unique<test::RefusedWrite>(db(), "INSERT", table));
+        ASSERT_TRUE(refusals_.back()->made());
     }
     void refuseUpdatesOf(const std::string& table)
     {
-        ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuseUpd" + table + " BEFORE UPDATE ON " + table +
-                            " BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-                  0);
+        refusals_.push_back(std::make_unique<test::RefusedWrite>(db(), "UPDATE", table));
+        ASSERT_TRUE(refusals_.back()->made());
+    }
+    void liftRefusals() { refusals_.clear(); }
+    std::vector<std::unique_ptr<test::RefusedWrite>> refusals_;
+    // The refusals go before the data set closes.
+    void TearDown() override
+    {
+        refusals_.clear();
+        SettingsTest::TearDown();
     }
     // Every message shown so far came after its transaction ended.
     void expectNothingShownInTransaction()

@@ -6,6 +6,7 @@
 
 #include "common/flockfixture.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/storetable.h"
 #include "runtime/tablesql.h"
 
 namespace vlk::batch {
@@ -243,7 +244,7 @@ TEST_F(BatchFrameTest, TheMarkedWalkGivesEveryMarkedRowOnceWhileThePassWritesEac
 TEST_F(BatchFrameTest, AWorkTableThatCannotBeReadHaltsEveryWalkInsteadOfPostingNothing)
 {
     const std::string table =
-        ctx().db().tableSql(dict::WRKTAB02_decl, ctx().workInstanceFor(dict::WRKTAB02_decl)).qualifiedName();
+        ctx().db().storeTable(dict::WRKTAB02_decl, ctx().workInstanceFor(dict::WRKTAB02_decl)).qualifiedName();
     for (const PassWalk walk : {PassWalk::Marked, PassWalk::KindAndIdentity, PassWalk::RowKey, PassWalk::SortString}) {
         addRow("LNT", "A", 1);
         ctx().db().exec("DROP TABLE " + table);

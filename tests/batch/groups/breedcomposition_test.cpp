@@ -6,6 +6,8 @@
 #include "common/animal/breedcomposition.h"
 #include "common/flockfixture.h"
 #include "runtime/procedurehalted.h"
+#include "support/refusedwrite.h"
+#include "support/storesql.h"
 
 #include <algorithm>
 #include <map>
@@ -31,7 +33,7 @@ protected:
     // The first column of the first row the query gives; -1 when none.
     std::int64_t single(const std::string& sql)
     {
-        const auto rows = db().query(sql);
+        const auto rows = db().query(test::onStore(ctx(), sql));
         if (!rows || rows->empty()) return -1;
         return std::get<std::int64_t>(rows->front().front());
     }
@@ -43,7 +45,7 @@ TEST_F(BreedCompositionTest, HalvesOfEachParentAreSummedByBreedAndRoundedHalfUp)
     lamb(2, 0, "AAA", 0, 0);           // the dam, made AAA 50 BBB 50 by her parents
     lamb(3, -10, "AAA");
     lamb(4, -10, "BBB");
-    ASSERT_EQ(db().exec("UPDATE ADATA01B SET SIRENUMB = 3, GDAMNUMB = 4 WHERE ANIMNUMB = 2"), 0);
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADATA01B SET SIRENUMB = 3, GDAMNUMB = 4 WHERE ANIMNUMB = 2")), 0);
     lamb(5, 100, "AAA", 1, 2);
     lamb(6, 200, "AAA", 5, 1);         // sire's AAA 75 / BBB 25 halved, with the dam's AAA 50
     const CompositionRebuilt done = ReCalculateBreedComposition(ctx());
@@ -106,7 +108,7 @@ TEST_F(BreedCompositionTest, ARunAgainMendsWhatChangedAndLeavesTheRest)
     for (std::uint32_t n = 3; n <= 6; ++n) lamb(n, 100, "AAA", 1, 2);
     ReCalculateBreedComposition(ctx());
     const std::int64_t sireRow = single("SELECT rowid FROM ADATA01D WHERE ANIMNUMB = 1");
-    ASSERT_EQ(db().exec("UPDATE ADATA01D SET PERCENTAGE = 900000 WHERE ANIMNUMB = 4 AND BRDCODE = 'AAA'"), 0);
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADATA01D SET PERCENTAGE = 900000 WHERE ANIMNUMB = 4 AND BRDCODE = 'AAA'")), 0);
     addComposition(99, "CCC", 1000000);  // an animal no longer there
     const CompositionRebuilt done = ReCalculateBreedComposition(ctx());
     EXPECT_EQ(done.rows, 10u);
@@ -116,7 +118,7 @@ TEST_F(BreedCompositionTest, ARunAgainMendsWhatChangedAndLeavesTheRest)
     EXPECT_EQ(single("SELECT COUNT(*) FROM ADATA01D"), 10);
 
     // Most animals changed: the table is written whole, to the same end.
-    ASSERT_EQ(db().exec("UPDATE ADATA01D SET PERCENTAGE = 1"), 0);
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADATA01D SET PERCENTAGE = 1")), 0);
     EXPECT_EQ(ReCalculateBreedComposition(ctx()).rows, 10u);
     EXPECT_EQ(composition(6), (Shares{{"AAA", "50.0000"}, {"BBB", "50.0000"}}));
     EXPECT_EQ(composition(1), (Shares{{"AAA", "100.0000"}}));
@@ -184,8 +186,8 @@ TEST_F(BreedCompositionTest, EveryAnimalEndsAsTheAnimalRecordsRuleBuildsItOneByO
     check("from empty");
     // Its sire is its own lamb, not rebuilt yet: the dam's halves alone.
     EXPECT_EQ(composition(10), (Shares{{"AAA", "12.5000"}, {"BBB", "12.5000"}, {"CCC", "12.5000"}}));
-    ASSERT_EQ(db().exec("UPDATE ADATA01D SET PERCENTAGE = PERCENTAGE + 1 WHERE ANIMNUMB IN (8, 14, 40)"), 0);
-    ASSERT_EQ(db().exec("DELETE FROM ADATA01D WHERE ANIMNUMB = 5"), 0);
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADATA01D SET PERCENTAGE = PERCENTAGE + 1 WHERE ANIMNUMB IN (8, 14, 40)")), 0);
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "DELETE FROM ADATA01D WHERE ANIMNUMB = 5")), 0);
     addComposition(20, "ZZZ", 10);
     ReCalculateBreedComposition(ctx());
     check("partly spoilt");
@@ -210,16 +212,15 @@ TEST_F(BreedCompositionTest, ARowRefusedWhileTheTableIsWrittenWholeLeavesTheOldC
     for (std::uint32_t n = 3; n <= 300; ++n) lamb(n, 100, "AAA", 1, 2);
     addComposition(1, "BBB", 1000000);
     addComposition(250, "CCC", 1000000);
-    ASSERT_EQ(db().exec("CREATE TRIGGER refuse BEFORE INSERT ON ADATA01D WHEN NEW.ANIMNUMB = 200 "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              0);
+    test::RefusedWrite refused(db(), "INSERT", "ADATA01D", "NEW.ANIMNUMB = 200");
+    ASSERT_TRUE(refused.made());
     EXPECT_THROW(ReCalculateBreedComposition(ctx()), ProcedureHalted);
     EXPECT_NE(port_.lastMessage().text.find("Unable to Add Breed Composition record"), std::string::npos);
     EXPECT_EQ(single("SELECT COUNT(*) FROM ADATA01D"), 2);
     EXPECT_EQ(composition(1), (Shares{{"BBB", "100.0000"}}));
     EXPECT_EQ(composition(250), (Shares{{"CCC", "100.0000"}}));
 
-    ASSERT_EQ(db().exec("DROP TRIGGER refuse"), 0);
+    refused.lift();
     EXPECT_EQ(ReCalculateBreedComposition(ctx()).rows, 2u + 298u * 2u);
     EXPECT_EQ(composition(200), (Shares{{"AAA", "50.0000"}, {"BBB", "50.0000"}}));
 }

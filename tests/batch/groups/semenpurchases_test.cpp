@@ -18,6 +18,8 @@
 #include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
+#include "support/refusedwrite.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -161,7 +163,7 @@ TEST_F(SemenPurchasesTest, OnlyASupplierRecordWithoutSemenAvailableAsksFirst)
     EXPECT_FALSE(noSemenAvailable(ctx(), kRam, kAgent));   // no supplier record yet
     ASSERT_EQ(purchase(1, 1, 1000, "F1"), 0);
     EXPECT_FALSE(noSemenAvailable(ctx(), kRam, kAgent));   // "001", available
-    ASSERT_EQ(db().exec("UPDATE ADCSS02A SET SEMAVAIL = " + std::to_string(codeNumber("SEMC", "000"))), 0);
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADCSS02A SET SEMAVAIL = " + std::to_string(codeNumber("SEMC", "000")))), 0);
     EXPECT_TRUE(noSemenAvailable(ctx(), kRam, kAgent));
 }
 
@@ -239,13 +241,13 @@ TEST_F(SemenPurchasesTest, AFailureInTheBookingLeavesNoStockSupplierOrPurchase)
         EXPECT_EQ(count(ADCSS03A_decl), 0);
     };
     // The purchase record refused after the stock and the supplier were booked.
-    ASSERT_EQ(db().exec("CREATE TRIGGER refused BEFORE INSERT ON ADCSS03A BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              0);
+    test::RefusedWrite refused(db(), "INSERT", "ADCSS03A");
+    ASSERT_TRUE(refused.made());
     EXPECT_NE(purchase(10, 4, 1000, "F1"), 0);
     nothingWritten();
-    ASSERT_EQ(db().exec("DROP TRIGGER refused"), 0);
+    refused.lift();
     // The availability a new supplier record takes is gone: the booking halts.
-    ASSERT_EQ(db().exec("DELETE FROM GDATA02A WHERE CATEGORY = 'SEMC' AND SYSCODE = '001'"), 0);
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "DELETE FROM GDATA02A WHERE CATEGORY = 'SEMC' AND SYSCODE = '001'")), 0);
     EXPECT_THROW(purchase(10, 4, 1000, "F1"), ProcedureHalted);
     nothingWritten();
 }
@@ -255,7 +257,7 @@ TEST_F(SemenPurchasesTest, AnOrderOfNoStrawsKeepsTheAveragePrice)
     ASSERT_EQ(purchase(0, 0, 1000, "F1"), 0);
     EXPECT_EQ(supplier().AVGSEMPRICE, money(0));
     // A supplier corrected by hand to no purchases keeps the average it shows.
-    ASSERT_EQ(db().exec("UPDATE ADCSS02A SET TOTSEMPURCH = 0, TOTSEMCOST = 0, AVGSEMPRICE = 700"), 0);
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADCSS02A SET TOTSEMPURCH = 0, TOTSEMCOST = 0, AVGSEMPRICE = 700")), 0);
     const Decimal average = supplier().AVGSEMPRICE;
     ASSERT_EQ(purchase(0, 0, 1000, "F1"), 0);
     EXPECT_EQ(supplier().AVGSEMPRICE, average);
@@ -265,7 +267,7 @@ TEST_F(SemenPurchasesTest, AnOrderOfNoStrawsKeepsTheAveragePrice)
 TEST_F(SemenPurchasesTest, ALateDeliveryBooksWhatWasOutstanding)
 {
     ASSERT_EQ(purchase(10, 4, 1000, "F1", "C1", Date::fromYmd(2026, 12, 1)), 0);
-    ASSERT_EQ(db().exec("UPDATE ADCSS01B SET USERNAME = 'EARLIER'"), 0);
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADCSS01B SET USERNAME = 'EARLIER'")), 0);
     const struct {
         std::uint16_t straws;
         Date on;
@@ -322,13 +324,13 @@ TEST_F(SemenPurchasesTest, ALateDeliveryWhoseSupplierOrHeaderIsGoneIsRefusedWith
         EXPECT_EQ(detail("F1").SEMSTOCK, money(400));
     };
     const ADSSA::Record kept = supplier();
-    ASSERT_EQ(db().exec("DELETE FROM ADCSS02A"), 0);
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "DELETE FROM ADCSS02A")), 0);
     refusedWith(SupplierGoneText);
     auto s = ctx().access<ADCSS02A>();
     s.rec() = kept;
     ASSERT_EQ(s->insert(), 0);
     EXPECT_EQ(lateDeliveryRefusal(ctx(), d.asRead), std::nullopt);
-    ASSERT_EQ(db().exec("DELETE FROM ADCSS01A"), 0);
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "DELETE FROM ADCSS01A")), 0);
     refusedWith(HeaderGoneText);
 }
 
@@ -337,7 +339,7 @@ TEST_F(SemenPurchasesTest, ALateDeliveryOnAPurchaseChangedMeanwhileBooksNothing)
     ASSERT_EQ(purchase(10, 4, 1000, "F1"), 0);
     LateDelivery d = late(2, Date::fromYmd(2026, 12, 5));
     // Another user took a delivery of 3 meanwhile.
-    ASSERT_EQ(db().exec("UPDATE ADCSS03A SET QNTDELIVERED = 7, QNTOUTSTANDING = 3"), 0);
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADCSS03A SET QNTDELIVERED = 7, QNTOUTSTANDING = 3")), 0);
     auto buffer = ctx().access<ADCSS03A>();
     buffer.rec().Remarks = "as typed";
     EXPECT_EQ(bookLateDelivery(ctx(), users(), d), ErrorCode::ChangedByOther);

@@ -6,6 +6,7 @@
 #include "batch/frame/reprobatch.h"
 #include "batch/records/vetbatchfilter.h"
 #include "dictionary/generated/ADMED01B.h"
+#include "runtime/storetable.h"
 #include "health/healthfixture.h"
 #include "runtime/procedurehalted.h"
 #include "support/refusedwrite.h"
@@ -242,9 +243,14 @@ TEST_F(VetBatchTest, AFailureInThePassEndsItWithNothingWritten)
     markAllRows(ctx(), true, VetProcedure);
     h = header(kDip, true);
     replaceTreatmentLines(ctx(), h, {kSpray});
-    ASSERT_EQ(db().exec("ALTER TABLE ADMED01B RENAME TO ADMED01B_GONE"), 0);
+    // The treatments' table renamed away and back, in the store's own names.
+    const std::string table = db().storeTable(ADMED01B_decl).qualifiedName();
+    const std::size_t dot = table.rfind('.');
+    const std::string schema = dot == std::string::npos ? std::string() : table.substr(0, dot + 1);
+    const std::string name = dot == std::string::npos ? table : table.substr(dot + 1);
+    ASSERT_EQ(db().exec("ALTER TABLE " + table + " RENAME TO GONE_ADMED01B"), 0);
     EXPECT_THROW(postVeterinary(ctx(), users(), h, "OWNER"), ProcedureHalted);
-    ASSERT_EQ(db().exec("ALTER TABLE ADMED01B_GONE RENAME TO ADMED01B"), 0);
+    ASSERT_EQ(db().exec("ALTER TABLE " + schema + "GONE_ADMED01B RENAME TO " + name), 0);
     EXPECT_EQ(lastLogged().POSITION, 31);
     EXPECT_EQ(clip(lastLogged().MESSAGE), "Unable to Read Last Treatment Record");
     EXPECT_EQ(count<ADMED01A>(), 0);

@@ -11,6 +11,8 @@
 #include "common/selection/worktables.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/procedurehalted.h"
+#include "support/refusedwrite.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -155,7 +157,7 @@ TEST_F(MatingBatchTest, AHeatWithin18HoursIsCompletedAndALaterOneGetsANewRecord)
         }());
         EXPECT_FALSE(v.rejection) << *v.rejection;
         EXPECT_EQ(v.completes, c.completed ? 1u : 0u);
-        ASSERT_EQ(db().exec("DELETE FROM ADREP02A"), 0);
+        ASSERT_EQ(db().exec(test::onStore(ctx(), "DELETE FROM ADREP02A")), 0);
     }
 }
 
@@ -241,7 +243,7 @@ TEST_F(MatingBatchTest, RejectedRowsKeepTheirReasonAndTheErrorLogNamesThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(db().exec("DELETE FROM ADREP02A"), 0);
+        ASSERT_EQ(db().exec(test::onStore(ctx(), "DELETE FROM ADREP02A")), 0);
         animal(kEwe, [&](dict::ADAMD::Record& r) {
             r.PREGSTATUS = 0;
             r.LASTCALFDATE = lambed_;
@@ -413,9 +415,8 @@ TEST_F(MatingBatchTest, AFailedWriteLeavesNoEweChanged)
     addBatchRow(kEwe, "EWE-10");
     addBatchRow(kMaiden, "EWE-11");
     // The first ewe is written, the second's row refused.
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuseSecond BEFORE INSERT ON ADREP02A WHEN (SELECT COUNT(*) FROM "
-                        "ADREP02A) >= 1 BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              0);
+    test::RefusedWrite refused(db(), "INSERT", "ADREP02A", test::onStore(ctx(), "(SELECT COUNT(*) FROM ADREP02A) >= 1"));
+    ASSERT_TRUE(refused.made());
     EXPECT_THROW(post(), ProcedureHalted);
     EXPECT_TRUE(cycleRows().empty());
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);

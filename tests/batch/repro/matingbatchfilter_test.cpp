@@ -5,6 +5,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
 #include "reproduction/reproductionfixture.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -112,7 +113,7 @@ TEST_F(MatingFilterTest, ServicesAndDaysInLambFollowTheLatestMatingAndHeat)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(db().exec("DELETE FROM ADREP02A"), 0);
+        ASSERT_EQ(db().exec(test::onStore(ctx(), "DELETE FROM ADREP02A")), 0);
         auto& r = addRow(1, heat, Time::fromHms(6, 0));
         r.MATDATE = heat;
         r.MATTIME = Time::fromHms(18, 0);

@@ -9,6 +9,7 @@
 #include "dictionary/generated/ADCSS01A.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/writescope.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -327,7 +328,7 @@ TEST_F(PDPostingTest, AFailedReadOfTheLastTreatmentNumberGoesToTheErrorHandler)
 {
     rowFor(kEwe, 1, NotPregnant);
     addLine(kEwe, 60, "OXY", Decimal::fromInt(3));
-    ASSERT_EQ(db().exec("DROP TABLE ADMED01B"), 0);
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "DROP TABLE ADMED01B")), 0);
     EXPECT_THROW(post(), ProcedureHalted);
     const auto logged = lastLogged();
     EXPECT_EQ(logged.MESSAGE, "Unable to Read Last Treatment Record");

@@ -5,6 +5,7 @@
 
 #include "batch/examinationbatchfixture.h"
 #include "runtime/procedurehalted.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -154,7 +155,7 @@ TEST_F(PostPartumPostingTest, AFailedReadOfTheLastTreatmentNumberGoesToTheErrorH
 {
     rowFor(kEwe, "C");
     addLine(kEwe, 60, "OXY", Decimal::fromInt(3));
-    ASSERT_EQ(db().exec("DROP TABLE ADMED01B"), 0);
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "DROP TABLE ADMED01B")), 0);
     EXPECT_THROW(PostPPEResults(ctx(), users(), p_, true, "TESTER"), ProcedureHalted);
     EXPECT_EQ(lastLogged().MESSAGE, "Unable to Read Last Treatment Record");
     EXPECT_EQ(lastLogged().MODULE, "BatchUpdatePostPartum");
