@@ -360,7 +360,12 @@ std::unique_ptr<Database> Database::open(const DatabasePaths& paths, const Store
     if (creating) {
         const auto there = conn->schemaExists();
         if (!there) return fail("Unable to read the schemas of the server");
-        if (!*there && !conn->createSchema()) return fail("Unable to make the data set's schema " + store.server.schema);
+        // Another connection may make it between the look and the make: a
+        // schema that is there afterwards is taken as it would have been.
+        if (!*there && !conn->createSchema()) {
+            const auto now = conn->schemaExists();
+            if (!now || !*now) return fail("Unable to make the data set's schema " + store.server.schema);
+        }
     }
     conn->setRun(workRun, paths.userTablesInData);
     if (!conn->ensureProgramAndWorkSchemas()) return fail("Unable to make the program's schemas on the server");

@@ -171,11 +171,7 @@ private:
         StoreChoice home = base_;
         home.server.database = "postgres";
         home.server.schema = "vlk_test_admin";
-        // The test programs on the server start side by side: the one that
-        // finds the admin schema missing makes it, and one that lost that
-        // race opens the schema the other made.
         admin_ = Database::open({}, home, nullptr, OpenMode::CreateData, error);
-        if (!admin_) admin_ = Database::open({}, home, nullptr, OpenMode::Existing, error);
         return admin_ != nullptr;
     }
 
