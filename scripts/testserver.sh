@@ -94,7 +94,7 @@ start_server() {
   done
   local options="-c listen_addresses='' -c unix_socket_directories='$folder' -c port=$port"
   options+=" -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
-  options+=" -c shared_buffers=16MB -c max_connections=30"
+  options+=" -c shared_buffers=16MB -c max_connections=200"
   # A new data set makes some 750 tables and indexes in one transaction, and
   # the test programs make theirs side by side: room for all their locks.
   options+=" -c max_locks_per_transaction=512"
