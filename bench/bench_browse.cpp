@@ -51,6 +51,7 @@
 #include "common/selection/animalfilter.h"
 #include "dictionary/generated/ADATA01C.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER01A.h"
 #include "dictionary/generated/HDATA04A.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA07A.h"
@@ -788,8 +789,10 @@ struct ServerMasterFixture {
         std::vector<const TableDecl*> tables;
         for (const TableDecl* t : dict::allTables())
             if (!t->isAlias() && t->location == Location::Data) tables.push_back(t);
-        tables.push_back(&GDATA02A_decl);
-        admin->exec("DROP TABLE IF EXISTS " + admin->schemaFor(Location::Program) + ".\"GDATA02A\"");
+        for (const TableDecl* program : {&GDATA02A_decl, &GUSER01A_decl}) {
+            tables.push_back(program);
+            admin->exec("DROP TABLE IF EXISTS " + admin->schemaFor(Location::Program) + "." + sqlName(program->label));
+        }
         std::vector<CopiedTable> copied;
         if (!copyToServer(*local.db, *admin, tables, &copied, &error)) {
             skipped = error;
