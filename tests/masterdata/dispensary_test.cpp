@@ -19,6 +19,7 @@
 #include "runtime/formmember.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
+#include "support/refusedwrite.h"
 #include "support/secondstation.h"
 
 namespace vlk::test {
@@ -233,9 +234,8 @@ TEST_F(DispensaryTest, APurchaseAddsItsUnitsToTheStockAsStoredNow)
 TEST_F(DispensaryTest, AFailedPurchaseInsertLeavesTheStockUnchanged)
 {
     addItem(1, "OXY", "5");
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refusePurchase BEFORE INSERT ON GUSER02C "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              0);
+    RefusedWrite refused(db(), "INSERT", "GUSER02C");
+    ASSERT_TRUE(refused.made());
     GUDIP::Record p = purchase(1, 1, 1, 10);
     EXPECT_NE(postDispensaryPurchase(ctx(), users(), p), 0);
     EXPECT_EQ(stockOf(1), Decimal::fromInt(5));

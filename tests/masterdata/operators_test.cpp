@@ -20,6 +20,8 @@
 #include "runtime/procedurehalted.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
+#include "support/refusedwrite.h"
+#include "support/storesql.h"
 
 namespace vlk::masterdata {
 namespace {
@@ -107,7 +109,7 @@ TEST_F(OperatorsTest, anOperatorNamedAnywhereIsReferencedWithTheFirstSearchsMess
         addOperator(number, "O" + std::to_string(number));
         char sql[200];
         std::snprintf(sql, sizeof sql, c.sql, number);
-        ASSERT_EQ(db().exec(sql), 0);
+        ASSERT_EQ(db().exec(test::onStore(ctx(), sql)), 0);
         const auto before = port_.messages().size();
         EXPECT_EQ(ChkFlockOperatorRefInt(ctx(), number), ReferenceResult::Referenced);
         ASSERT_EQ(port_.messages().size(), before + 1);
@@ -117,8 +119,8 @@ TEST_F(OperatorsTest, anOperatorNamedAnywhereIsReferencedWithTheFirstSearchsMess
 
     // Named twice, at a mating and a weighing: one message, the weighing's.
     addOperator(40, "O40");
-    ASSERT_EQ(db().exec("INSERT INTO ADREP02A (OESNUMB, MATHOPRNUMB) VALUES (77, 40)"), 0);
-    ASSERT_EQ(db().exec("INSERT INTO ADGRW01A (ANIMNUMB, HOPRNUMB) VALUES (2, 40)"), 0);
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "INSERT INTO ADREP02A (OESNUMB, MATHOPRNUMB) VALUES (77, 40)")), 0);
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "INSERT INTO ADGRW01A (ANIMNUMB, HOPRNUMB) VALUES (2, 40)")), 0);
     const auto before = port_.messages().size();
     EXPECT_EQ(ChkFlockOperatorRefInt(ctx(), 40), ReferenceResult::Referenced);
     ASSERT_EQ(port_.messages().size(), before + 1);
@@ -238,14 +240,13 @@ TEST_F(OperatorsTest, aPostThatFailsHalfWayLeavesTheOldResponsibilities)
     hold(1, b);
     primeResponsibilities(ctx(), 1);
     tick({b, c});
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON GUSER06B WHEN NEW.RESPCODE = 61003 "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              0);
+    test::RefusedWrite refused(db(), "INSERT", "GUSER06B", "NEW.RESPCODE = 61003");
+    ASSERT_TRUE(refused.made());
     EXPECT_THROW(postResponsibilities(ctx(), users(), 1), ProcedureHalted);
     EXPECT_EQ(held(1), (std::set<std::uint16_t>{a, b}));
     ASSERT_FALSE(port_.messages().empty());
 
-    ASSERT_EQ(db().exec("DROP TRIGGER refuse"), 0);
+    refused.lift();
     postResponsibilities(ctx(), users(), 1);
     EXPECT_EQ(held(1), (std::set<std::uint16_t>{b, c}));
 }

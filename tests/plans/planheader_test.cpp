@@ -11,6 +11,7 @@
 #include "plans/planelementsdelete.h"
 #include "plans/planheader.h"
 #include "planfixture.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -174,8 +175,8 @@ TEST_F(PlanHeaderTest, AFailureDuringTheCopyLeavesNoPlan)
 {
     threeActivities();
     templateGeneral(1, "3.00", "Check the CIDRs");
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON GUSER20E BEGIN SELECT RAISE(ABORT, 'no'); END"),
-              0);
+    RefusedWrite refused(db(), "INSERT", "GUSER20E");
+    ASSERT_TRUE(refused.made());
     EXPECT_THROW(store("P1", 1), ProcedureHalted);
     EXPECT_TRUE(rows<GUSER20A>(GUPPH::PROJNUMBK).empty());
     EXPECT_TRUE(rows<GUSER20B>(GUPPD::PROJACTNUMBK).empty());

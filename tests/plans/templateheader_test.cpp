@@ -8,6 +8,7 @@
 #include "plans/templatedelete.h"
 #include "plans/templateheader.h"
 #include "planfixture.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -96,9 +97,8 @@ TEST_F(TemplateHeaderTest, ADuplicateCodeLeavesNoActivitiesAndACorrectedCodeStor
 
 TEST_F(TemplateHeaderTest, AFailedSeedLeavesNeitherHeaderNorActivities)
 {
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON GUSER21B WHEN NEW.ACTDESC = 'Lambing Starts' "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              0);
+    RefusedWrite refused(db(), "INSERT", "GUSER21B", "NEW.ACTDESC = 'Lambing Starts'");
+    ASSERT_TRUE(refused.made());
     EXPECT_THROW(store("ILS", 1), ProcedureHalted);
     EXPECT_TRUE(rows<GUSER21A>(GUPPP::PROJNUMBK).empty());
     EXPECT_TRUE(rows<GUSER21B>(GUPAD::PROJACTNUMBK).empty());
@@ -198,8 +198,8 @@ TEST_F(TemplateHeaderTest, AFailedDeleteLeavesTheTemplateWhole)
     templateActivity(1, "1.00", 0);
     templateActivity(1, "2.00", 0);
     templateGeneral(1, "2.00", "Move camp");
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuse BEFORE DELETE ON GUSER21E BEGIN SELECT RAISE(ABORT, 'no'); END"),
-              0);
+    RefusedWrite refused(db(), "DELETE", "GUSER21E");
+    ASSERT_TRUE(refused.made());
     port_.answer(Button::Yes);
     EXPECT_THROW(BatchDeleteProjectPlanTemplate(ctx(), 1), ProcedureHalted);
     EXPECT_EQ(rows<GUSER21A>(GUPPP::PROJNUMBK).size(), 1u);

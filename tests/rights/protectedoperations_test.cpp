@@ -5,6 +5,7 @@
 // with the right, the same call does its work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -96,6 +97,8 @@
 #include "reproduction/sirerecommendationbrowse.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/recordio.h"
+#include "runtime/serverconnection.h"
+#include "runtime/tablesql.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "session/datasets.h"
@@ -105,6 +108,7 @@
 #include "settings/groupinbreeding.h"
 #include "settings/lambingstatistics.h"
 #include "settings/nominatedanimals.h"
+#include "support/storesql.h"
 #include "udr/designcategory.h"
 #include "udr/layoutform.h"
 #include "udr/selectionforms.h"
@@ -164,26 +168,46 @@ public:
     using SettingsTest::addSheep;
 
     // Every row of the data set's and the program folder's tables but the
-    // sessions, which logging in and out writes.
+    // sessions, which logging in and out writes. On a server they are the
+    // data set's schema and the program's (the test's database holds no
+    // other data set), each row with its rowid, in sorted order.
     Tables tables()
     {
         Tables all;
-        for (const char* schema : {"main", "prg"}) {
-            const auto names = db().query(std::string("SELECT name FROM ") + schema +
-                                          ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                                          "AND name <> 'ac_sessions'");
-            if (!names) continue;
-            for (const SqlRow& name : *names) {
-                const std::string table = std::string(schema) + "." + sqlText(name.front());
-                const auto rows = db().query("SELECT * FROM " + table + " ORDER BY rowid");
-                auto& kept = all[table];
-                if (!rows) continue;
-                for (const SqlRow& row : *rows) {
-                    std::string line;
-                    for (const SqlValue& v : row) line += sqlText(v) + "|";
-                    kept.push_back(line);
-                }
+        std::vector<std::string> names;
+        if (db().onServer()) {
+            const auto found = db().query("SELECT table_schema, table_name FROM information_schema.tables WHERE "
+                                          "table_type = 'BASE TABLE' AND table_schema IN ($1, $2) AND table_name "
+                                          "<> 'ac_sessions'",
+                                          {db().storeChoice().server.schema, std::string(ServerProgramSchema)});
+            if (found)
+                for (const SqlRow& name : *found)
+                    names.push_back(sqlName(sqlText(name[0])) + "." + sqlName(sqlText(name[1])));
+        } else {
+            for (const char* schema : {"main", "prg"}) {
+                const auto found = db().query(std::string("SELECT name FROM ") + schema +
+                                              ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                                              "AND name <> 'ac_sessions'");
+                if (found)
+                    for (const SqlRow& name : *found)
+                        names.push_back(std::string(schema) + "." + sqlText(name.front()));
             }
+        }
+        // A snapshot that reads nothing would find every change equal.
+        EXPECT_GT(names.size(), 100u);
+        for (const std::string& table : names) {
+            const auto rows = db().query("SELECT * FROM " + table + (db().onServer() ? "" : " ORDER BY rowid"));
+            auto& kept = all[table];
+            if (!rows) {
+                ADD_FAILURE() << "cannot read " << table;
+                continue;
+            }
+            for (const SqlRow& row : *rows) {
+                std::string line;
+                for (const SqlValue& v : row) line += sqlText(v) + "|";
+                kept.push_back(line);
+            }
+            if (db().onServer()) std::sort(kept.begin(), kept.end());
         }
         return all;
     }
@@ -215,8 +239,7 @@ public:
     }
     std::int64_t lastRowid(const TableDecl& table)
     {
-        const auto found = db().query("SELECT MAX(rowid) FROM " + std::string(db().schemaFor(table.location)) + "." +
-                                      std::string(table.label));
+        const auto found = db().query("SELECT MAX(rowid) FROM " + db().storeTable(table).qualifiedName());
         return found && !found->empty() ? std::get<std::int64_t>(found->front().front()) : 0;
     }
 
@@ -404,9 +427,7 @@ std::vector<Operation> operations()
         // Every responsibility ticked: operator 1 holds one of them.
         masterdata::primeResponsibilities(t.ctx(), 1);
         WriteScope work(t.ctx(), Writes::WorkOnly);
-        ASSERT_EQ(t.db().exec("UPDATE " + std::string(t.db().schemaFor(Location::Work)) +
-                              ".WRKTAB09 SET SELECTED = 1 WHERE GROUPNUMB <> 0"),
-                  0);
+        ASSERT_EQ(t.db().exec(test::onStore(t.ctx(), "UPDATE WRKTAB09 SET SELECTED = 1 WHERE GROUPNUMB <> 0")), 0);
         ASSERT_EQ(work.commit(), 0);
     };
     return {

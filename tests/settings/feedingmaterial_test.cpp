@@ -141,9 +141,8 @@ TEST_F(FeedingMaterial, APurchaseRaisesTheStockAndPricesItsDateInOneWrite)
     EXPECT_EQ(prices()[0].COSTTON, money("500.00"));
 
     // A purchase the price entry cannot be added for stores nothing.
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refusePrice BEFORE INSERT ON GUSER16B "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              0);
+    RefusedWrite refused(db(), "INSERT", "GUSER16B");
+    ASSERT_TRUE(refused.made());
     EXPECT_THROW(insertPurchase(purchase("4", "100.00", Date::fromYmd(2024, 6, 2))), ProcedureHalted);
     EXPECT_EQ(stock(), tons("5"));
     EXPECT_EQ(ctx().access<GUSER16C>()->recordCount(), 2);

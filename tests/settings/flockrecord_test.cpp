@@ -9,6 +9,8 @@
 #include "runtime/procedurehalted.h"
 #include "runtime/userport.h"
 #include "settingsfixture.h"
+#include "support/refusedwrite.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -84,9 +86,8 @@ TEST_F(FlockRecord, ANewNumberCarriesTheAnimalsRowsAndCounters)
 // here until the flock carries it along.
 TEST_F(FlockRecord, ANewNumberLeavesNoRowOfAnyTableOnTheOldOne)
 {
-    const std::string schema(db().schemaFor(Location::Data));
     const auto count = [&](const std::string& sql) {
-        const auto rows = db().query(sql);
+        const auto rows = db().query(onStore(ctx(), sql));
         return rows && !rows->empty() ? std::get<std::int64_t>(rows->front().front()) : -1;
     };
     std::vector<std::pair<std::string, std::string>> flockFields;
@@ -101,14 +102,15 @@ TEST_F(FlockRecord, ANewNumberLeavesNoRowOfAnyTableOnTheOldOne)
             values += values.empty() ? "1" : ", 1";
         }
         if (columns.empty()) continue;
-        const std::string table = schema + "." + std::string(t->label);
-        ASSERT_EQ(db().exec("INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ")"), 0) << t->label;
+        const std::string insert =
+            "INSERT INTO " + std::string(t->label) + " (" + columns + ") VALUES (" + values + ")";
+        ASSERT_EQ(db().exec(onStore(ctx(), insert)), 0) << t->label;
     }
     ASSERT_GE(flockFields.size(), 11u);
 
     ASSERT_EQ(renumber(1, 5), 0);
     for (const auto& [table, field] : flockFields) {
-        const std::string from = "SELECT COUNT(*) FROM " + schema + "." + table + " WHERE " + field;
+        const std::string from = "SELECT COUNT(*) FROM " + table + " WHERE " + field;
         EXPECT_EQ(count(from + " = 1"), 0) << table << "." << field;
         EXPECT_GE(count(from + " = 5"), 1) << table << "." << field;
     }
@@ -117,8 +119,8 @@ TEST_F(FlockRecord, ANewNumberLeavesNoRowOfAnyTableOnTheOldOne)
 TEST_F(FlockRecord, AFailedLastWriteLeavesEveryRowAsItWas)
 {
     // The flock's own record is written after every row that follows it.
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON HDATA01A BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              0);
+    RefusedWrite refused(db(), "UPDATE", "HDATA01A");
+    ASSERT_TRUE(refused.made());
     EXPECT_NE(renumber(1, 5), 0);
     EXPECT_EQ(flocks(), (std::vector<int>{1, 1, 2, 1, 2, 12024, 19999, 22024}));
     // Told once the scope had ended.

@@ -7,6 +7,7 @@
 #include "groupsfixture.h"
 #include "runtime/procedurehalted.h"
 #include "settings/groupmatings.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -212,7 +213,7 @@ TEST_F(GroupMatings, UnPostingRestoresTheEwesUnlessSomethingFollowedThePosting)
     post();
     const std::uint32_t diagnosed = ewe(10, 1).OESNUMB;
     // Ewe 4's posted mating was deleted elsewhere.
-    ASSERT_EQ(db().exec("DELETE FROM ADREP02A WHERE ANIMNUMB = 4"), 0);
+    ASSERT_EQ(db().exec(onStore(ctx(), "DELETE FROM ADREP02A WHERE ANIMNUMB = 4")), 0);
     // Ewe 1 was found pregnant on the posted mating; ewe 2 came on heat again.
     {
         auto m = ctx().access<ADREP02A>();

@@ -6,6 +6,7 @@
 
 #include "support/animalrows.h"
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "settings/settingsfixture.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 
@@ -172,12 +174,19 @@ protected:
         m.rec().MATDATE = mating;
         ASSERT_EQ(m->insert(), 0);
     }
+    // The write refused (where `when` holds) for the rest of the test, on either store.
     void refuse(const std::string& what, const std::string& table, const std::string& when = "1")
     {
-        ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuse" + table + " BEFORE " + what + " ON " + table + " WHEN " +
-                            when + " BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-                  0);
+        refusals_.push_back(std::make_unique<RefusedWrite>(db(), what, table, when));
+        ASSERT_TRUE(refusals_.back()->made());
     }
+    // The refusals go before the data set closes.
+    void TearDown() override
+    {
+        refusals_.clear();
+        SettingsTest::TearDown();
+    }
+    std::vector<std::unique_ptr<RefusedWrite>> refusals_;
     // Every message shown so far came after its transaction ended.
     void expectNothingShownInTransaction()
     {

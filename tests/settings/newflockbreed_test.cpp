@@ -8,6 +8,7 @@
 #include "runtime/procedurehalted.h"
 #include "settings/flockbreedgeneral.h"
 #include "settingsfixture.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -176,15 +177,15 @@ TEST_F(NewFlockBreed, OtherSpeciesStartWithoutGrowthStandards)
 TEST_F(NewFlockBreed, AFailedLastGrowthStandardLeavesNoRowAtAll)
 {
     // The last row added: age 39 of the male.
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON HDATA01F WHEN NEW.AGE = 39 AND NEW.GENDER = " +
-                        std::to_string(codeNumber("GENC", "002")) + " BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              0);
+    RefusedWrite refused(db(), "INSERT", "HDATA01F",
+                         "NEW.AGE = 39 AND NEW.GENDER = " + std::to_string(codeNumber("GENC", "002")));
+    ASSERT_TRUE(refused.made());
     EXPECT_THROW(insertNew("MER", "021", "G"), ProcedureHalted);
     EXPECT_EQ(rowsOf<HDATA01B>(), 0);
     EXPECT_EQ(rowsOf<HDATA01F>(), 0);
     EXPECT_NE(port_.lastMessage().text.find("Unable to Add Growth Curve record"), std::string::npos);
 
-    ASSERT_EQ(db().exec("DROP TRIGGER refuse"), 0);
+    refused.lift();
     ASSERT_EQ(insertNew("MER", "021", "G"), 0);
     EXPECT_EQ(rowsOf<HDATA01F>(), 38);
 }
