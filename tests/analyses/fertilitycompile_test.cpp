@@ -12,6 +12,7 @@
 #include "dictionary/generated/HDATA02C.h"
 #include "dictionary/generated/HDATA02F.h"
 #include "runtime/procedurehalted.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::analyses {
 namespace {
@@ -146,7 +147,8 @@ TEST_F(FertilityCompileTest, ASecondCompileReplacesTheFirstAndAFailureKeepsIt)
     EXPECT_EQ(headers[0].SRTDATE, d(2023, 3, 1));
     for (const auto& r : groups()) EXPECT_EQ(r.FERTNUMB, 2u);
 
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON HDATA02C BEGIN SELECT RAISE(ABORT, 'no'); END"), 0);
+    test::RefusedWrite refused(db(), "INSERT", "HDATA02C");
+    ASSERT_TRUE(refused.made());
     EXPECT_THROW(compile(), ProcedureHalted);
     headers = rowsOf<HDATA02A>(HDFER::FERTNUMBK);
     ASSERT_EQ(headers.size(), 1u);
@@ -154,7 +156,7 @@ TEST_F(FertilityCompileTest, ASecondCompileReplacesTheFirstAndAFailureKeepsIt)
     EXPECT_EQ(groups().size(), 2u);
     EXPECT_EQ(rowsOf<HDATA02C>(HDSFA::FERTIDENNUMBK).size(), 2u);
 
-    ASSERT_EQ(db().exec("DROP TRIGGER refuse"), 0);
+    refused.lift();
     EXPECT_TRUE(deleteFertilityAnalysis(ctx(), 2, "BrwFlockFertilityAnalysis"));
     EXPECT_TRUE(rowsOf<HDATA02A>(HDFER::FERTNUMBK).empty());
     EXPECT_TRUE(groups().empty());

@@ -5,6 +5,7 @@
 #include "dictionary/generated/GDATA03A.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/writescope.h"
+#include "support/refusedwrite.h"
 #include "support/secondstation.h"
 #include "runtime/userport.h"
 
@@ -76,15 +77,14 @@ TEST_F(CompileTest, AFailureInTheLastRuleLeavesTheListAsItWas)
     addOldEntry(11, "BAR");
     addOldEntry(21, "SEM");
     const auto sem = codeNumber("ATTC", "SEM");
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuseSEM BEFORE INSERT ON ADATT01A WHEN NEW.SATTCODE = " +
-                        std::to_string(sem) + " BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              0);
+    RefusedWrite refused(db(), "INSERT", "ADATT01A", "NEW.SATTCODE = " + std::to_string(sem));
+    ASSERT_TRUE(refused.made());
     EXPECT_THROW(compile({"BAR", "SEM"}), ProcedureHalted);
     EXPECT_EQ(animalsOf("BAR"), std::vector<std::uint32_t>{11});
     EXPECT_EQ(animalsOf("SEM"), std::vector<std::uint32_t>{21});
     for (const auto& e : entries("BAR")) EXPECT_EQ(e.STRDATE, Date::fromYmd(2024, 1, 1));
 
-    ASSERT_EQ(db().exec("DROP TRIGGER refuseSEM"), 0);
+    refused.lift();
     compile({"BAR", "SEM"});
     EXPECT_EQ(animalsOf("BAR"), (std::vector<std::uint32_t>{10, 11}));
     EXPECT_EQ(animalsOf("SEM"), std::vector<std::uint32_t>{20});

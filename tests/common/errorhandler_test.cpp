@@ -1,8 +1,10 @@
 #include "common/errorhandler.h"
 
 #include <functional>
+#include <optional>
 
 #include "common/numberingfailure.h"
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GDERRLOG.h"
 #include "dictionary/globals.h"
@@ -11,6 +13,8 @@
 #include "runtime/storetable.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
+#include "support/newdataset.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -27,6 +31,20 @@ protected:
         int n = 0;
         while (log->next() == 0) ++n;
         return n;
+    }
+
+    // A store's text of a failure as told: SQLite's exactly; a server's
+    // begins with its message and goes on with where it met it.
+    void expectTold(const std::string& told, const std::string& before, const std::string& cause,
+                    const std::string& after = "")
+    {
+        if (!db().onServer()) {
+            EXPECT_EQ(told, before + cause + after);
+            return;
+        }
+        EXPECT_TRUE(told.starts_with(before + cause) && told.ends_with(after)) << told;
+        EXPECT_EQ(told.find('\r', before.size()), after.empty() ? std::string::npos : told.size() - after.size())
+            << told;
     }
 
     GDERR::Record lastLogRow()
@@ -115,8 +133,17 @@ TEST_F(ErrorHandlerTest, AnEscapedExceptionIsLoggedToldAndEndsTheProcedure)
 
 TEST_F(ErrorHandlerTest, AnErrorThatCannotBeLoggedEndsWithItsOwnTextAlone)
 {
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON prg.GDERRLOG BEGIN INSERT INTO gone VALUES (1); END"),
-              0);
+    // The log's own insert fails with a cause of its own: on SQLite a trigger
+    // writes a table that is not there, on a server a trigger refuses it.
+    std::optional<RefusedWrite> refused;
+    if (db().onServer()) {
+        refused.emplace(db(), "INSERT", "prg.GDERRLOG");
+        ASSERT_TRUE(refused->made());
+    } else {
+        ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON prg.GDERRLOG "
+                            "BEGIN INSERT INTO gone VALUES (1); END"),
+                  0);
+    }
     for (const std::uint8_t halt : {0, 1}) {
         port_.clear();
         try {
@@ -128,7 +155,8 @@ TEST_F(ErrorHandlerTest, AnErrorThatCannotBeLoggedEndsWithItsOwnTextAlone)
         }
         ASSERT_EQ(port_.messages().size(), 1u) << int(halt);
         EXPECT_NE(port_.lastMessage().caption, "Fatal Data Access Error...");
-        EXPECT_EQ(port_.lastMessage().text, "Unable to Add Error Log Record:\rno such table: gone");
+        expectTold(port_.lastMessage().text, "Unable to Add Error Log Record:\r",
+                   db().onServer() ? "ERROR:  refused" : "no such table: gone");
     }
     EXPECT_EQ(logRows(), 0);
 }
@@ -158,7 +186,7 @@ TEST_F(ErrorHandlerTest, AFailedReadEndsTheProcedureWithTheTextOfItsCause)
 {
     addAnimal(1, "ZA1");
     auto animal = ctx().access<ZADATA01AZ>();
-    auto other = Database::open(db().paths(), OpenMode::Existing);
+    auto other = openDataSetAgain(db().paths());
     ASSERT_TRUE(other);
     db().setBusyTimeout(50);
 
@@ -187,14 +215,18 @@ TEST_F(ErrorHandlerTest, AFailedReadEndsTheProcedureWithTheTextOfItsCause)
          ErrorCode::IsLocked, "Record Is Already Locked"},
         {"other",
          [&] {
-             EXPECT_EQ(other->exec("DROP TABLE ADATA01A"), 0);
+             EXPECT_EQ(other->exec("DROP TABLE " + other->storeTable(ADATA01A::decl()).qualifiedName()), 0);
              animal.rec().ANIMNUMB = 1;
              return animal->fetch(ADAMDZ::ANIMNUMBK);
          },
-         ErrorCode::DataError, "no such table: main.ADATA01A"},
+         ErrorCode::DataError,
+         db().onServer() ? "ERROR:  relation \"" + db().storeChoice().server.schema + ".ADATA01A\" does not exist"
+                         : "no such table: main.ADATA01A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cause);
+        // A read on a server never waits for another connection's writes.
+        if (db().onServer() && c.code == ErrorCode::IsLocked) continue;
         const int rc = c.failedRead();
         ASSERT_EQ(rc, c.code);
         EXPECT_THROW(
@@ -204,10 +236,10 @@ TEST_F(ErrorHandlerTest, AFailedReadEndsTheProcedureWithTheTextOfItsCause)
         EXPECT_EQ(row.MODULE, "CalcADA");
         EXPECT_EQ(row.ERRCODE, c.code);
         EXPECT_EQ(row.TABLE, "ADATA01A");
-        EXPECT_EQ(row.ERROR_, c.text);
+        expectTold(row.ERROR_, "", c.text);
         EXPECT_EQ(port_.lastMessage().caption, "Fatal Data Access Error...");
-        EXPECT_EQ(port_.lastMessage().text,
-                  "Table: ADATA01A\rError: " + c.text + "\rMessage: Unable to Read Master Animal record");
+        expectTold(port_.lastMessage().text, "Table: ADATA01A\rError: ", c.text,
+                   "\rMessage: Unable to Read Master Animal record");
     }
 }
 

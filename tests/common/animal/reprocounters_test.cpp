@@ -9,6 +9,7 @@
 #include "dictionary/generated/ADREP04B.h"
 #include "common/flockfixture.h"
 #include "runtime/database.h"
+#include "support/newdataset.h"
 
 namespace vlk::test {
 namespace {
@@ -178,15 +179,20 @@ TEST_F(ReproCountersTest, AFlockHeldByAnotherUserEndsTheGenderCountUnchanged)
 {
     embryoFlock();
     lamb(1001, "002");
-    auto other = Database::open({db().paths().data, {}, {}, false}, OpenMode::Existing);
+    auto other = openDataSetAgain({db().paths().data, {}, {}, false});
     ASSERT_TRUE(other);
-    ASSERT_EQ(other->exec("BEGIN IMMEDIATE"), 0);  // another program: nothing of this thread's
+    // On SQLite another program, nothing of this thread's; a server's lock of
+    // the data set is the program's own, and held by another connection of
+    // this thread it refuses the count's write at once instead of waiting.
+    ASSERT_EQ(db().onServer() ? other->begin() : other->exec("BEGIN IMMEDIATE"), 0);
     db().setBusyTimeout(0);
     EXPECT_THROW(CNTEMBRYOGENDERS(ctx(), 1001), common::ProcedureHalted);
+    // The failure is told once this thread's transactions have ended.
+    if (db().onServer()) other->rollback();
+    else other->exec("ROLLBACK");
+    other.reset();
     EXPECT_NE(port_.lastMessage().text.find("Table: ADREP04A\r"), std::string::npos) << port_.lastMessage().text;
     EXPECT_NE(port_.lastMessage().text.find("Message: Unable to Logout Relevant Table(s)"), std::string::npos);
-    other->exec("ROLLBACK");
-    other.reset();
     EXPECT_EQ(header(500), (std::array<int, 3>{9, 9, 9}));
 }
 

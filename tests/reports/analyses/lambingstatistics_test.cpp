@@ -8,7 +8,7 @@
 #include "reports/reportfixture.h"
 #include "reports/analyses/lambingstatistics.h"
 #include "runtime/procedurehalted.h"
-#include "runtime/tablesql.h"
+#include "runtime/storetable.h"
 
 namespace vlk::test {
 namespace {
@@ -65,7 +65,7 @@ TEST_F(LambingStatistics, AFailedReadEndsTheReport)
 {
     addEwe("E1", 370, 1, 2);
     const TableDecl& work = dict::WRKTAB01::decl();
-    ASSERT_EQ(db().exec("DROP TABLE " + db().tableSql(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
+    ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
     EXPECT_THROW(PrintInterLambingStatistics(ctx(), host_, 0, kToday), ProcedureHalted);
     EXPECT_FALSE(host_.previewed().has_value());
 }

@@ -8,7 +8,7 @@
 #include "reports/reportfixture.h"
 #include "reports/analyses/scorestatistics.h"
 #include "runtime/procedurehalted.h"
-#include "runtime/tablesql.h"
+#include "runtime/storetable.h"
 
 namespace vlk::test {
 namespace {
@@ -97,7 +97,7 @@ TEST_F(ScoreStatistics, AFailedReadEndsTheReport)
 {
     addCondition("C1", 30, "2.5", "3.0", "0.5");
     const TableDecl& work = dict::WRKTAB02::decl();
-    ASSERT_EQ(db().exec("DROP TABLE " + db().tableSql(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
+    ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
     EXPECT_THROW(PrintBodyConditionStatistics(ctx(), host_, kToday), ProcedureHalted);
     EXPECT_FALSE(host_.previewed().has_value());
 }

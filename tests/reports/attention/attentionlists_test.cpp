@@ -479,6 +479,7 @@ TEST_F(AttentionFamily, APrintReadsTheWorkTableOfItsCallerOnly)
     EXPECT_EQ(findText(previewed().pages.at(0), "THEIRS"), nullptr);
     HeadlessReportHost second;
     PrintAttentionsMTW(other, second, kStart, kEnd, kDay);
+    ASSERT_TRUE(second.previewed());
     EXPECT_NE(findText(second.previewed()->pages.at(0), "THEIRS"), nullptr);
     EXPECT_EQ(findText(second.previewed()->pages.at(0), "MINE"), nullptr);
 }

@@ -160,6 +160,7 @@ TEST_F(EweCard, TheReproductionOptionTakesTheCurrentLactationOrAll)
 
     HeadlessReportHost all;
     PrintAttentionsFDR(ctx(), all, 11, kToday, kToday, "C", "C", "A", {0, 1, 0, 0, 0, 0}, kToday);
+    ASSERT_TRUE(all.previewed());
     const Page& page = all.previewed()->pages.at(0);
     EXPECT_EQ(heatDates(page), (std::vector<std::string>{"02/10/26", "10/09/26", "02/10/25", "02/10/24"}));
     // A line under the header, the heading's and under each of the three lactations.

@@ -6,7 +6,7 @@
 #include "reports/reportfixture.h"
 #include "reports/attention/vetattentions.h"
 #include "runtime/procedurehalted.h"
-#include "runtime/tablesql.h"
+#include "runtime/storetable.h"
 
 namespace vlk::test {
 namespace {
@@ -50,6 +50,7 @@ TEST_F(VetAttentions, TheCondensedListPrintsEveryEntryAndCountsEachAnimalOnce)
     addWork1("4", "EWE-2", "", 12);
     HeadlessReportHost host;
     PrintAttentionsPPE(ctx(), host, kFrom, kTo, 9, 1, kToday);
+    ASSERT_TRUE(host.previewed());
     EXPECT_EQ(valueAfter(host.previewed()->pages.at(0), "Records Printed .:"), "2");
 }
 
@@ -64,6 +65,7 @@ TEST_F(VetAttentions, TheCondensedListsKindChoosesItsTitle)
     for (const auto& [kind, title] : cases) {
         HeadlessReportHost host;
         PrintAttentionsPPE(ctx(), host, Date(), kTo, 0, kind, kToday);
+        ASSERT_TRUE(host.previewed());
         const Page& page = host.previewed()->pages.at(0);
         std::vector<std::string> top;
         for (const TextItem* t : textsOf(page))
@@ -125,7 +127,7 @@ TEST_F(VetAttentions, AFailedReadEndsTheCombinedListRatherThanCountingAShortOne)
 {
     addVet("A1", "NIC");
     const TableDecl& work = dict::WRKTAB01::decl();
-    ASSERT_EQ(db().exec("DROP TABLE " + db().tableSql(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
+    ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
     EXPECT_THROW(PrintAttentionsVET(ctx(), host_, kFrom, kTo, kToday), ProcedureHalted);
     EXPECT_FALSE(host_.previewed().has_value());
 }

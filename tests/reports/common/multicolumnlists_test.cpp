@@ -8,6 +8,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "reports/common/multicolumnlists.h"
 #include "reports/reportfixture.h"
+#include "runtime/storetable.h"
 
 namespace vlk::test {
 namespace {
@@ -24,7 +25,7 @@ protected:
     // The parameter record as the installation holds it; nullopt: none.
     void setLines(std::optional<int> lines)
     {
-        db().exec("DELETE FROM " + std::string(db().schemaFor(dict::GDATA03A::decl().location)) + ".GDATA03A");
+        db().exec("DELETE FROM " + db().storeTable(dict::GDATA03A::decl()).qualifiedName());
         if (!lines) return;
         auto p = ctx().access<dict::GDATA03A>();
         p->clear();

@@ -8,7 +8,7 @@
 #include "reports/registers/lambingregister.h"
 #include "reports/registers/registerparts.h"
 #include "runtime/procedurehalted.h"
-#include "runtime/tablesql.h"
+#include "runtime/storetable.h"
 
 namespace vlk::test {
 namespace {
@@ -129,7 +129,7 @@ TEST_F(LambingRegister, AFailedReadEndsTheReportInsteadOfPrintingAShortRegister)
 {
     for (int i = 0; i < 3; ++i) addLamb(i, 1);
     const TableDecl& work = dict::WRKTAB01::decl();
-    ASSERT_EQ(db().exec("DROP TABLE " + db().tableSql(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
+    ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
     EXPECT_THROW(PrintLambingRegister(ctx(), host_, request(), kToday), ProcedureHalted);
     EXPECT_FALSE(host_.previewed().has_value());
 }

@@ -124,6 +124,7 @@ TEST_F(TabularPedigree, TheElevenGenerationListPrintsTheMaternalLineInTwoLines)
     flags_ = {};
     HeadlessReportHost host;
     PrintTabular11GPedigreeList(ctx(), host, 0, flags_, kToday);
+    ASSERT_TRUE(host.previewed());
     EXPECT_NE(findText(host.previewed()->pages.at(0), "No Filter was applied"), nullptr);
 }
 

@@ -37,6 +37,7 @@ TEST_F(TagNumberList, TheKindNamesTheSortAndTheRowsKeepTheCallersOrder)
     for (const auto& [kind, line] : cases) {
         HeadlessReportHost host;
         EXPECT_EQ(PrintVID_EID_RFIDTagNumbers(ctx(), host, kind, kToday), Response::Completed);
+        ASSERT_TRUE(host.previewed());
         const Page& page = host.previewed()->pages.at(0);
         EXPECT_NE(findText(page, "Allocated Tru-Test RFID Tag Identity Number List"), nullptr);
         if (line) {

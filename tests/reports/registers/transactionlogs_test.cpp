@@ -67,6 +67,7 @@ TEST_F(TransactionLogs, TheSireRecommendationsTitleIsTheBatchOnlyForACapitalB)
     for (const auto& [kind, title] : cases) {
         HeadlessReportHost host;
         PrintSireRecommendations(ctx(), host, kind, kToday);
+        ASSERT_TRUE(host.previewed());
         const Page& page = host.previewed()->pages.at(0);
         EXPECT_NE(findText(page, title), nullptr) << kind;
         EXPECT_EQ(valueAfter(page, "Records Printed .:"), "2") << kind;

@@ -9,7 +9,7 @@
 #include "reports/reportfixture.h"
 #include "reports/summaries/flockrollcall.h"
 #include "runtime/procedurehalted.h"
-#include "runtime/tablesql.h"
+#include "runtime/storetable.h"
 
 namespace vlk::test {
 namespace {
@@ -24,7 +24,7 @@ class FlockRollCall : public ReportTest {
 protected:
     void setLines(std::optional<int> lines)
     {
-        db().exec("DELETE FROM " + std::string(db().schemaFor(dict::GDATA03A::decl().location)) + ".GDATA03A");
+        db().exec("DELETE FROM " + db().storeTable(dict::GDATA03A::decl()).qualifiedName());
         if (!lines) return;
         auto p = ctx().access<dict::GDATA03A>();
         p->clear();
@@ -161,7 +161,7 @@ TEST_F(FlockRollCall, AFailedReadEndsTheRegisterRatherThanPrintingAShortOne)
 {
     addAnimals(3);
     const TableDecl& work = dict::WRKTAB01::decl();
-    ASSERT_EQ(db().exec("DROP TABLE " + db().tableSql(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
+    ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
     EXPECT_THROW(PrintFlockRollCallRegister(ctx(), host_, 1, kToday), ProcedureHalted);
     EXPECT_FALSE(host_.previewed().has_value());
 }

@@ -7,7 +7,7 @@
 #include "reports/reportfixture.h"
 #include "reports/summaries/groupanimallists.h"
 #include "runtime/procedurehalted.h"
-#include "runtime/tablesql.h"
+#include "runtime/storetable.h"
 
 namespace vlk::test {
 namespace {
@@ -85,6 +85,7 @@ TEST_F(GroupAnimalLists, RowsWithoutAGroupHaveNoHeaderAndAnEmptyListCountsNone)
 
     HeadlessReportHost host;
     EXPECT_EQ(PrintFeedingGroup_Ram_List(ctx(), host, kToday), Response::Completed);
+    ASSERT_TRUE(host.previewed());
     ASSERT_EQ(host.previewed()->pageCount(), 1u);
     EXPECT_EQ(valueAfter(host.previewed()->pages[0], "Number of Animals .:"), "0");
 }
@@ -94,7 +95,7 @@ TEST_F(GroupAnimalLists, AFailedReadEndsTheListRatherThanCountingAShortGroup)
 {
     addRam("BG1", "S1", "R1");
     const TableDecl& work = dict::WRKTAB01::decl();
-    ASSERT_EQ(db().exec("DROP TABLE " + db().tableSql(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
+    ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
     EXPECT_THROW(PrintBreedingGroup_Ram_List(ctx(), host_, kToday), ProcedureHalted);
     EXPECT_FALSE(host_.previewed().has_value());
 }

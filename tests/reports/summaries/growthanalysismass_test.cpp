@@ -10,7 +10,7 @@
 #include "reports/referencelistfixture.h"
 #include "reports/summaries/growthanalysismass.h"
 #include "runtime/procedurehalted.h"
-#include "runtime/tablesql.h"
+#include "runtime/storetable.h"
 
 namespace vlk::test {
 namespace {
@@ -137,7 +137,7 @@ TEST_F(GrowthAnalysisMass, AFailedReadEndsTheReport)
 {
     add({"PG1", "A1", 30, "4.0"});
     const TableDecl& work = dict::WRKTAB02::decl();
-    ASSERT_EQ(db().exec("DROP TABLE " + db().tableSql(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
+    ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
     EXPECT_THROW(PrintGrowthAnalysisMass(ctx(), host_, noFilter(), kToday), ProcedureHalted);
     EXPECT_FALSE(host_.previewed().has_value());
 }
