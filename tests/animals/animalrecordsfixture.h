@@ -14,6 +14,8 @@
 #include "dictionary/generated/HDATA04C.h"
 #include "dictionary/generated/HDATA04D.h"
 #include "runtime/recordio.h"
+#include "support/refusedwrite.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 
@@ -39,9 +41,9 @@ public:
     // The rows of `table` whose `field` holds `value`.
     std::int64_t rowsWith(const TableDecl& table, FieldId field, std::int64_t value)
     {
-        const std::string sql = "SELECT COUNT(*) FROM " + std::string(db().schemaFor(table.location)) + "." +
-                                std::string(table.label) + " WHERE " +
-                                std::string(table.fields[static_cast<std::size_t>(field.index)].name) + " = ?";
+        const std::string sql = onStore(ctx(), "SELECT COUNT(*) FROM " + std::string(table.label) + " WHERE " +
+                                                   std::string(table.fields[static_cast<std::size_t>(field.index)].name) +
+                                                   " = $1");
         const auto rows = db().query(sql, {SqlValue(value)});
         EXPECT_TRUE(rows && rows->size() == 1) << sql;
         return rows && !rows->empty() ? std::get<std::int64_t>(rows->front().front()) : -1;
@@ -82,11 +84,13 @@ public:
         return storedBreedingGroup(ctx(), group);
     }
 
-    void refuse(const std::string& what, const std::string& table)
+    // Writes of the table refused for the rest of the test, or until lifted, on either store.
+    void refuse(const std::string& what, const std::string& table) { ASSERT_TRUE(refusals_.add(db(), what, table)); }
+    void liftRefusals() { refusals_.lift(); }
+    void TearDown() override
     {
-        ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuse" + what + table + " BEFORE " + what + " ON " + table +
-                            " BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-                  0);
+        refusals_.lift();
+        AnimalTest::TearDown();
     }
     void expectNothingShownInTransaction()
     {
@@ -105,6 +109,7 @@ private:
     }
 
     std::int64_t serial_ = 1000;
+    Refusals refusals_;
 };
 
 }  // namespace vlk::test

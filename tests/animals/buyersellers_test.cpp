@@ -268,13 +268,15 @@ TEST_F(BuyerSellerTest, ARefusedWriteLeavesTheRowAsTypedForOkAgain)
         *seller, {.ok = ok,
                   .meanwhile = [&] { refuse("INSERT", "ADHIS01D"); },
                   .save = save,
-                  .refusal = ErrorCode::DuplicateKey,  // as the engine reports a row the database refuses
+                  // as the engine reports a row the database refuses: SQLite counts a trigger's
+                  // abort among its constraints, a server tells it as a failure of its own
+                  .refusal = db().onServer() ? ErrorCode::DataError : ErrorCode::DuplicateKey,
                   .asTyped =
                       [&](const PartyForm& typed, const PartyForm& now) {
                           asTyped(typed, now);
                           EXPECT_EQ(rowsIn(dict::ADHIS01D_decl), 0);
                       },
-                  .clearCause = [&] { ASSERT_EQ(db().exec("DROP TRIGGER refuseINSERTADHIS01D"), 0); }});
+                  .clearCause = [&] { liftRefusals(); }});
     ASSERT_EQ(animals::sellerRows(ctx(), 2).size(), 1u);
     EXPECT_EQ(animals::sellerRows(ctx(), 2)[0].rec.Remarks, "Bought at the sale");
     expectNothingShownInTransaction();

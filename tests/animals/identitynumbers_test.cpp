@@ -6,6 +6,7 @@
 #include "animalfixture.h"
 #include "animals/masterrecordfields.h"
 #include "animals/masterrecordsave.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -57,7 +58,7 @@ TEST_F(IdentityNumbersTest, EveryStructureProposesJoinsAndCopiesItsParts)
     };
     for (const StructureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(db().exec("DELETE FROM HDATA01E"), 0);
+        ASSERT_EQ(db().exec(onStore(ctx(), "DELETE FROM HDATA01E")), 0);
         for (const auto& [year, last] : c.counters) addCounter(1, year, last);
         structure(1, c.positions, c.lengths, c.separator);
         MasterRecord form = proposed(Date::fromYmd(2009, 3, 14));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "animalfixture.h"
@@ -18,6 +19,7 @@
 #include "support/refusedwrite.h"
 #include "support/samerecord.h"
 #include "support/secondstation.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -383,7 +385,7 @@ TEST_F(SaveTest, ARefusedWriteLeavesTheRecordAsTypedForOkAgain)
                 .save = save,
                 .refusal = ErrorCode::DuplicateKey,
                 .asTyped = asTyped(ErrorCode::DuplicateKey),
-                .clearCause = [&] { ASSERT_EQ(db().exec("DELETE FROM ADATA01A WHERE ANIMNUMB = 50"), 0); }});
+                .clearCause = [&] { ASSERT_EQ(db().exec(onStore(ctx(), "DELETE FROM ADATA01A WHERE ANIMNUMB = 50")), 0); }});
     ASSERT_NE(fresh.rec.ANIMNUMB, 0u);
     EXPECT_EQ(fresh.LOC.ANIMNUMB, fresh.rec.ANIMNUMB);
     EXPECT_EQ(clip(stored(fresh.rec.ANIMNUMB).IDENNUMB), "E-7");
@@ -398,9 +400,8 @@ TEST_F(SaveTest, AFailedLastWriteLeavesEverythingAsItWas)
     addGroup(false, 6, "FG6");
     structure(1, {0, 1, 2, 0}, {0, 2, 4, 0});
     addCounter(1, 2021, 3);
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuseHistory BEFORE INSERT ON ADATA01F "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              0);
+    auto refused = std::make_unique<RefusedWrite>(db(), "INSERT", "ADATA01F");
+    ASSERT_TRUE(refused->made());
     MasterRecord form = newAnimal("", "001");
     form.rec.STRUCTIDNO = "S";
     ASSERT_TRUE(leaveField(ctx(), form, Control::Structure, port_, lookups_).accepted);
@@ -417,11 +418,10 @@ TEST_F(SaveTest, AFailedLastWriteLeavesEverythingAsItWas)
     EXPECT_EQ(counter(1, 2021), 3u);
 
     // The same for a change: the new name does not stay behind.
-    ASSERT_EQ(db().exec("DROP TRIGGER refuseHistory"), 0);
+    refused.reset();
     addStored(7, "E-7", "001");
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuseHistory BEFORE INSERT ON ADATA01F "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              0);
+    refused = std::make_unique<RefusedWrite>(db(), "INSERT", "ADATA01F");
+    ASSERT_TRUE(refused->made());
     MasterRecord change = changing(7);
     change.rec.NAME = "Lost";
     change.rec.FEEDNUMB = 6;

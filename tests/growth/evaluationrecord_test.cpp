@@ -11,6 +11,7 @@
 #include "dictionary/generated/GDATA02A.h"
 #include "growthfixture.h"
 #include "runtime/procedurehalted.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -343,12 +344,12 @@ TEST_F(EvaluationTest, ARefusedOkLeavesTheFormAsTypedForOkAgain)
     } cases[] = {
         {"a score of that day added meanwhile", Evaluation::ConditionScore, Request::Insert,
          [&] { addScore(kEwe, day, "2.0"); }, ErrorCode::DuplicateKey, nullptr,
-         [&] { ASSERT_EQ(db().exec("DELETE FROM ADGRW03A"), 0); }},
+         [&] { ASSERT_EQ(db().exec(onStore(ctx(), "DELETE FROM ADGRW03A")), 0); }},
         {"the height changed meanwhile", Evaluation::Height, Request::Change,
-         [&] { ASSERT_EQ(db().exec("UPDATE ADGRW02A SET HEIGHT = 75"), 0); }, ErrorCode::ChangedByOther, nullptr,
+         [&] { ASSERT_EQ(db().exec(onStore(ctx(), "UPDATE ADGRW02A SET HEIGHT = 75")), 0); }, ErrorCode::ChangedByOther, nullptr,
          [] {}},
         {"the height deleted meanwhile", Evaluation::Height, Request::Change,
-         [&] { ASSERT_EQ(db().exec("DELETE FROM ADGRW02A"), 0); }, ErrorCode::RecordNotAvailable,
+         [&] { ASSERT_EQ(db().exec(onStore(ctx(), "DELETE FROM ADGRW02A")), 0); }, ErrorCode::RecordNotAvailable,
          "Error: (The record has been deleted by another user) attempting to change a record in ADGRW02A.", {}},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include "growthfixture.h"
 #include "runtime/procedurehalted.h"
 #include "support/refusedwrite.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -299,7 +300,7 @@ TEST_F(MassTest, WithoutFlockBreedParametersAWeighingHasNoGainSinceBirth)
     animal(kLamb, [](dict::ADAMD::Record& r) { r.BRDCODE = "DOP"; });
     MassForm unkept = typed(kLamb, born.addDays(107), "35.4", WeighCategory::Reweigh);
     ASSERT_TRUE(unkept.form.params);
-    ASSERT_EQ(db().exec("DELETE FROM HDATA01B"), 0);
+    ASSERT_EQ(db().exec(onStore(ctx(), "DELETE FROM HDATA01B")), 0);
     ASSERT_EQ(ok(unkept), 0) << lastText();
     EXPECT_EQ(weighing(kLamb, born.addDays(107))->ADG, 200);
     EXPECT_EQ(weighing(kLamb, born.addDays(107))->ADA, 0);

@@ -122,12 +122,7 @@ protected:
         a.rec().FUPTYPE = "N";
         ASSERT_EQ(a->insert(), 0) << number;
     }
-    void refuseDeletesFrom(const std::string& table)
-    {
-        ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuseDel" + table + " BEFORE DELETE ON " + table +
-                            " BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-                  0);
-    }
+    void refuseDeletesFrom(const std::string& table) { ASSERT_TRUE(refusals_.add(db(), "DELETE", table)); }
 };
 
 }  // namespace vlk::test

@@ -10,6 +10,7 @@
 #include "health/hoofdetail.h"
 #include "healthfixture.h"
 #include "runtime/procedurehalted.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -126,9 +127,8 @@ TEST_F(HoofCareTest, AFailedLastWriteLeavesTheTrimmingAsItWas)
     ASSERT_TRUE(change);
     ASSERT_EQ(acceptTechnician(ctx(), *change, kVet, port_), HoofField::None);
     ASSERT_TRUE(hoofCareOkChecks(ctx(), *change, port_).passed);
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuseRR BEFORE INSERT ON ADMED11B WHEN NEW.FOOTID = 'RR' "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              0);
+    RefusedWrite refused(db(), "INSERT", "ADMED11B", "NEW.FOOTID = 'RR'");
+    ASSERT_TRUE(refused.made());
     EXPECT_THROW(saveHoofCare(ctx(), *change, "clerk"), ProcedureHalted);
     const auto headers = trimmingsOf(ctx(), kEwe);
     ASSERT_EQ(headers.size(), 1u);

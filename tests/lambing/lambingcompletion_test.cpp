@@ -15,6 +15,7 @@
 #include "lambing/multilambform.h"
 #include "runtime/procedurehalted.h"
 #include "support/secondstation.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -261,7 +262,7 @@ TEST_F(CompletionTest, AChangeWritesTheLambingOnlyWhileItIsAsRead)
     // Another user deletes it meanwhile: said, and the form stays as typed.
     auto gone = openLambing(ctx(), {Request::Change, kEwe, number, "L"}, port_);
     ASSERT_TRUE(gone);
-    ASSERT_EQ(db().exec("DELETE FROM ADREP01A WHERE BNOTNUMB = " + std::to_string(number)), 0);
+    ASSERT_EQ(db().exec(onStore(ctx(), "DELETE FROM ADREP01A WHERE BNOTNUMB = " + std::to_string(number))), 0);
     gone->rec.DAMDRY = 90;
     typed = *gone;
     port_.clear();

@@ -8,6 +8,7 @@
 #include "dictionary/generated/ADREP01C.h"
 #include "lambingfixture.h"
 #include "runtime/procedurehalted.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -110,9 +111,8 @@ TEST_F(LambingDeleteTest, TheLambingGoesWithWhatItRecordedForTheDam)
 TEST_F(LambingDeleteTest, AFailedCleanUpDeletesNothing)
 {
     addLambing(1);
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuseWeighingDelete BEFORE DELETE ON ADGRW01A BEGIN SELECT "
-                        "RAISE(ABORT, 'refused'); END"),
-              0);
+    RefusedWrite refused(db(), "DELETE", "ADGRW01A");
+    ASSERT_TRUE(refused.made());
     port_.answer(Button::Yes);
     EXPECT_THROW(deleteLambing(ctx(), users(), 1, port_), ProcedureHalted);
     EXPECT_EQ(rowsOf<dict::ADREP01A>(), 1);

@@ -237,14 +237,12 @@ public:
     // Inserts into the table refused (where `when` holds) for the rest of the test, on either store.
     void refuseInsertsInto(const std::string& table, const std::string& when = "1")
     {
-        refusals_.push_back(std::make_unique<test::RefusedWrite>(db(), "INSERT", table, when));
-        ASSERT_TRUE(refusals_.back()->made());
+        ASSERT_TRUE(refusals_.add(db(), "INSERT", table, when));
     }
-    std::vector<std::unique_ptr<test::RefusedWrite>> refusals_;
-    // The refusals go before the data set closes.
+    test::Refusals refusals_;
     void TearDown() override
     {
-        refusals_.clear();
+        refusals_.lift();
         SettingsTest::TearDown();
     }
     void expectNothingShownInTransaction()

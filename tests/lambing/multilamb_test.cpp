@@ -5,6 +5,7 @@
 
 #include "lambingfixture.h"
 #include "support/refusedwrite.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -272,7 +273,7 @@ TEST_F(MultiLambTest, ARefusedRowLeavesTheFormAsTypedForOkAgain)
 
     auto gone = openMultiLamb(ctx(), Request::Change, handOver(), form_->ownRows.front(), "L", port_);
     ASSERT_TRUE(gone);
-    ASSERT_EQ(db().exec("DELETE FROM ADREP01B WHERE MULTINUMB = " + std::to_string(gone->rec.MULTINUMB)), 0);
+    ASSERT_EQ(db().exec(onStore(ctx(), "DELETE FROM ADREP01B WHERE MULTINUMB = " + std::to_string(gone->rec.MULTINUMB))), 0);
     gone->rec.PROGNAME = "Late";
     ASSERT_TRUE(multiLambOkChecks(ctx(), *gone, port_).passed) << lastText();
     const MultiLambForm typed = *gone;

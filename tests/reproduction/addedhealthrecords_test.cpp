@@ -9,6 +9,7 @@
 #include "dictionary/generated/GUSER02A.h"
 #include "reproductionfixture.h"
 #include "runtime/procedurehalted.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -64,13 +65,12 @@ protected:
 
 TEST_F(AddedHealthTest, TheAddedAilmentsGoWithEverythingUnderThem)
 {
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER keep BEFORE DELETE ON ADMED01A WHEN OLD.AILNUMB = 3 "
-                        "BEGIN SELECT RAISE(ABORT, 'kept'); END"),
-              0);
+    RefusedWrite keep(db(), "DELETE", "ADMED01A", "OLD.AILNUMB = 3");
+    ASSERT_TRUE(keep.made());
     EXPECT_THROW(reproduction::removeAddedHealthRecords(ctx(), {1, 3}, "UpdOestrusRecord"), ProcedureHalted);
     EXPECT_EQ(counts(), (std::array<std::int64_t, 4>{3, 3, 3, 3}));
 
-    ASSERT_EQ(db().exec("DROP TRIGGER keep"), 0);
+    keep.lift();
     reproduction::removeAddedHealthRecords(ctx(), {1, 3, 9}, "UpdOestrusRecord");
     EXPECT_EQ(counts(), (std::array<std::int64_t, 4>{1, 1, 1, 1}));
 }

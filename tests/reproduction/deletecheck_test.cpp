@@ -7,6 +7,7 @@
 #include "dictionary/generated/ADREP04B.h"
 #include "dictionary/generated/GUSER02A.h"
 #include "reproductionfixture.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -129,7 +130,7 @@ TEST_F(DeleteCheckTest, EachReferenceRefusesItsKinds)
         {"an activity no longer on file", [this] { addActivity(4, 99, diagnosis); }, {"", "", ""}},
         {"the embryo of a flushing",
          [this] {
-             ASSERT_EQ(db().exec("UPDATE ADREP02A SET EMBNUMB = 5"), 0);
+             ASSERT_EQ(db().exec(onStore(ctx(), "UPDATE ADREP02A SET EMBNUMB = 5")), 0);
              auto e = ctx().access<dict::ADREP04B>();
              e->clear();
              e.rec().EMBNUMB = 5;
@@ -140,8 +141,8 @@ TEST_F(DeleteCheckTest, EachReferenceRefusesItsKinds)
         {"a lambing", [this] { addLamb(); }, {kLambing, kLambing, kLambing}},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(db().exec("DELETE FROM ADMED01A; DELETE FROM ADREP04B; DELETE FROM ADREP01A; "
-                            "UPDATE ADREP02A SET EMBNUMB = 0"),
+        ASSERT_EQ(db().exec(onStore(ctx(), "DELETE FROM ADMED01A; DELETE FROM ADREP04B; DELETE FROM ADREP01A; "
+                                           "UPDATE ADREP02A SET EMBNUMB = 0")),
                   0);
         c.arrange();
         const auto seen = verdicts();

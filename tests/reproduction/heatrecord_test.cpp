@@ -317,14 +317,14 @@ TEST_F(HeatTest, DeletingADiagnosedHeatTakesBackThePregnancyWithTheRow)
     // No keeps it; a failed delete keeps the pregnancy too.
     port_.answer(Button::No);
     EXPECT_FALSE(deleteHeat(ctx(), users(), 2, port_));
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER keep BEFORE DELETE ON ADREP02A BEGIN SELECT RAISE(ABORT, 'kept'); END"),
-              0);
+    RefusedWrite keep(db(), "DELETE", "ADREP02A");
+    ASSERT_TRUE(keep.made());
     port_.answer(Button::Yes);
     EXPECT_THROW(deleteHeat(ctx(), users(), 2, port_), ProcedureHalted);
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
     EXPECT_TRUE(row(2));
 
-    ASSERT_EQ(db().exec("DROP TRIGGER keep"), 0);
+    keep.lift();
     port_.answer(Button::Yes);
     EXPECT_TRUE(deleteHeat(ctx(), users(), 2, port_));
     EXPECT_EQ(port_.lastMessage().text, "Deleting Mating records does NOT adjust Semen Stock levels !\rIf the stock "

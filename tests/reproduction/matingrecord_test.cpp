@@ -454,15 +454,15 @@ TEST_F(MatingTest, DeletingAMatingTakesBackTheDiagnosisEverywhere)
     common::UpdBreedingGroupRecords(ctx(), 7);
     EXPECT_EQ(groupCount(kEwe), (std::pair<std::uint16_t, std::uint8_t>{1, 1}));
 
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER keep BEFORE UPDATE ON HDATA04A BEGIN SELECT RAISE(ABORT, 'kept'); END"),
-              0);
+    RefusedWrite keep(db(), "UPDATE", "HDATA04A");
+    ASSERT_TRUE(keep.made());
     port_.answer(Button::Yes);
     EXPECT_THROW(deleteMating(ctx(), users(), 1, port_), ProcedureHalted);
     EXPECT_EQ(row(1)->SIRENUMB, kRam);
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
     EXPECT_EQ(groupCount(kEwe), (std::pair<std::uint16_t, std::uint8_t>{1, 1}));
 
-    ASSERT_EQ(db().exec("DROP TRIGGER keep"), 0);
+    keep.lift();
     port_.answer(Button::Yes);
     EXPECT_TRUE(deleteMating(ctx(), users(), 1, port_));
     const auto cleared = row(1);

@@ -12,6 +12,7 @@
 #include "dictionary/generated/HDATA07A.h"
 #include "reproductionfixture.h"
 #include "runtime/procedurehalted.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -325,7 +326,7 @@ TEST_F(DiagnosisTest, ARefusedWriteLeavesTheDiagnosisAsTypedForOkAgain)
                        EXPECT_EQ(header(kRam).SEMSTOCK, Decimal::fromUnits(1000, 2));
                        EXPECT_EQ(stored(kMaiden).PREGSTATUS, 0);
                    },
-               .clearCause = [&] { ASSERT_EQ(db().exec("DELETE FROM ADREP02A WHERE OESNUMB = 9"), 0); }});
+               .clearCause = [&] { ASSERT_EQ(db().exec(onStore(ctx(), "DELETE FROM ADREP02A WHERE OESNUMB = 9")), 0); }});
     const auto saved = row(form.rec.OESNUMB);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->PDRemarks, "Twins likely");
@@ -424,15 +425,15 @@ TEST_F(DiagnosisTest, ACaptureSetsTheEweAndHerBreedingGroup)
     EXPECT_EQ(form->rec.NOSERVICES, 1);
 
     // The group's recount fails last: nothing stays behind.
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER keep BEFORE UPDATE ON HDATA04A BEGIN SELECT RAISE(ABORT, 'kept'); END"),
-              0);
+    RefusedWrite keep(db(), "UPDATE", "HDATA04A");
+    ASSERT_TRUE(keep.made());
     ASSERT_TRUE(diagnosisOkChecks(ctx(), *form, port_).passed) << lastText();
     EXPECT_THROW(saveDiagnosis(ctx(), *form, "owner", port_), ProcedureHalted);
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 0);
     EXPECT_TRUE(row(1)->PDDATE.isNull());
     EXPECT_EQ(header(kRam).POSCONAI, 0);
 
-    ASSERT_EQ(db().exec("DROP TRIGGER keep"), 0);
+    keep.lift();
     ASSERT_EQ(saveDiagnosis(ctx(), *form, "owner", port_), 0);
     EXPECT_EQ(row(1)->PDDATE, Date::fromYmd(2024, 5, 1));
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
@@ -463,7 +464,7 @@ TEST_F(DiagnosisTest, DeletingADiagnosisTakesBackThePregnancy)
     r.PDDATE = Date::fromYmd(2024, 5, 1);
     r.PDRESULT = 1;
     r.MULTPROG = 1;
-    ASSERT_EQ(db().exec("DELETE FROM ADREP02A"), 0);
+    ASSERT_EQ(db().exec(onStore(ctx(), "DELETE FROM ADREP02A")), 0);
     store(1);
     animal(kEwe, [](dict::ADAMD::Record& a) {
         a.PREGSTATUS = 1;

@@ -226,22 +226,13 @@ protected:
         return {g.rec().NOPREG, n.rec().PREGSTATUS};
     }
     // Inserts into or updates of the table refused for the rest of the test, on either store.
-    void refuseInsertsInto(const std::string& table)
-    {
-        refusals_.push_back(std::make_unique<test::RefusedWrite>(db(), "INSERT", table));
-        ASSERT_TRUE(refusals_.back()->made());
-    }
-    void refuseUpdatesOf(const std::string& table)
-    {
-        refusals_.push_back(std::make_unique<test::RefusedWrite>(db(), "UPDATE", table));
-        ASSERT_TRUE(refusals_.back()->made());
-    }
-    void liftRefusals() { refusals_.clear(); }
-    std::vector<std::unique_ptr<test::RefusedWrite>> refusals_;
-    // The refusals go before the data set closes.
+    void refuseInsertsInto(const std::string& table) { ASSERT_TRUE(refusals_.add(db(), "INSERT", table)); }
+    void refuseUpdatesOf(const std::string& table) { ASSERT_TRUE(refusals_.add(db(), "UPDATE", table)); }
+    void liftRefusals() { refusals_.lift(); }
+    test::Refusals refusals_;
     void TearDown() override
     {
-        refusals_.clear();
+        refusals_.lift();
         SettingsTest::TearDown();
     }
     // Every message shown so far came after its transaction ended.

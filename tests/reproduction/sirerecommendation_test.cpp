@@ -3,6 +3,7 @@
 
 #include "reproductionfixture.h"
 #include "runtime/errormanager.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(RecommendationTest, ARefusedWriteLeavesTheRecommendationAsTypedForOkAgain
                        EXPECT_EQ(now.rec.SIRENUMB2, 0u);
                        EXPECT_EQ(clip(now.rec.USERNAME), "");
                    },
-               .clearCause = [&] { ASSERT_EQ(db().exec("DELETE FROM ADREP03A"), 0); }});
+               .clearCause = [&] { ASSERT_EQ(db().exec(onStore(ctx(), "DELETE FROM ADREP03A")), 0); }});
     const auto saved = latestRecommendation(ctx(), kEwe, "N");
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->SIRENUMB4, kRam2);

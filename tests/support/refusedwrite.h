@@ -10,8 +10,10 @@
 
 #include <cctype>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
@@ -92,6 +94,23 @@ private:
     std::string table_;
     std::string function_;
     bool made_ = false;
+};
+
+// Refusals a fixture keeps for the rest of its test; its TearDown lifts
+// them before the data set closes (a refusal lifted on a closed server
+// connection would speak on nothing).
+class Refusals {
+public:
+    // Whether the refusal was made.
+    bool add(Database& db, std::string_view what, std::string_view table, std::string_view when = "1")
+    {
+        kept_.push_back(std::make_unique<RefusedWrite>(db, what, table, when));
+        return kept_.back()->made();
+    }
+    void lift() { kept_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<RefusedWrite>> kept_;
 };
 
 // OK refused by the data set inside its write scope: the refusal is told
