@@ -110,6 +110,7 @@ void BM_RollCallPlainPrint(benchmark::State& state)
     const reports::ReportLayout& layout = reports::flockRollCallLayout();
     const std::size_t lines = static_cast<std::size_t>(reports::rollCallLines(*f.ctx));
     const reports::Band& band = *layout.band(lines > 32 ? "tight" : "wide");
+    const reports::Band& pageHeader = *layout.band(reports::BandKind::PageHeader);
     // Each field of the line: its column (0 to 2) and its value (0 to 4).
     const std::array<std::string, 5> stems = {"IDENNUMB", "BRDGRP", "PRDGRP", "FEEDGRP", "WIA"};
     std::vector<std::pair<std::size_t, std::size_t>> cell(band.controls.size());
@@ -131,7 +132,7 @@ void BM_RollCallPlainPrint(benchmark::State& state)
         const std::array<std::string, 3> heading = {"Flock Roll Call Register", "All the Compiled Animals",
                                                     "Animals on List = " + std::to_string(rows)};
         const auto header = [&](std::size_t i) {
-            const std::string& name = layout.bands[0].controls[i].text;
+            const std::string& name = pageHeader.controls[i].text;
             return name.size() == 10 && name.starts_with("LOC:HEAD0") ? heading[static_cast<std::size_t>(name[9] - '0')]
                                                                      : std::string();
         };
