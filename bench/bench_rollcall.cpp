@@ -1,19 +1,26 @@
 // The flock roll-call register of 20,000 animals (VLK_BENCH_ANIMALS sets
-// how many) laid out into its page document, three to a line, against
-// reading the same rows once with plain SQLite in key order.
+// how many) laid out into its page document, three to a line, against a
+// print written by hand: the same rows read once with plain SQLite in key
+// order and laid out on as many pages of the same lines (its ratio is the
+// one held to the goal), and against the read alone.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "benchdataset.h"
 #include "benchfolder.h"
 #include "plainconnection.h"
+#include "plainpages.h"
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "ratioreporter.h"
 #include "reportengine/headlesshost.h"
+#include "reports/common/columnpager.h"
 #include "reports/summaries/flockrollcall.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
@@ -95,16 +102,88 @@ void BM_RollCallPlainRead(benchmark::State& state)
 }
 BENCHMARK(BM_RollCallPlainRead)->Unit(benchmark::kMillisecond);
 
+// The hand-written print: the rows counted for the heading, read a page at
+// a time, and each page laid out down its three columns.
+void BM_RollCallPlainPrint(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const reports::ReportLayout& layout = reports::flockRollCallLayout();
+    const std::size_t lines = static_cast<std::size_t>(reports::rollCallLines(*f.ctx));
+    const reports::Band& band = *layout.band(lines > 32 ? "tight" : "wide");
+    const reports::Band& pageHeader = *layout.band(reports::BandKind::PageHeader);
+    // Each field of the line: its column (0 to 2) and its value (0 to 4).
+    const std::array<std::string, 5> stems = {"IDENNUMB", "BRDGRP", "PRDGRP", "FEEDGRP", "WIA"};
+    std::vector<std::pair<std::size_t, std::size_t>> cell(band.controls.size());
+    for (std::size_t i = 0; i < band.controls.size(); ++i) {
+        const std::string& name = band.controls[i].text;
+        for (std::size_t n = 0; n < stems.size(); ++n)
+            for (std::size_t c = 0; c < 3; ++c)
+                if (name == reports::columnVariable(stems[n].c_str(), reports::kColumnLetters[c])) cell[i] = {c, n};
+    }
+    const std::string sql = "SELECT IDENNUMB, BRD_GROUP, PRODGROUP, FEEDGROUP, WISACODE FROM " + f.table +
+                            " ORDER BY STRSORT, rowid";
+    const std::string count = "SELECT COUNT(*) FROM " + f.table;
+    std::size_t items = 0, pages = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(f.plain, count.c_str(), -1, &st, nullptr);
+        const std::int64_t rows = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+        sqlite3_finalize(st);
+        const std::array<std::string, 3> heading = {"Flock Roll Call Register", "All the Compiled Animals",
+                                                    "Animals on List = " + std::to_string(rows)};
+        const auto header = [&](std::size_t i) {
+            const std::string& name = pageHeader.controls[i].text;
+            return name.size() == 10 && name.starts_with("LOC:HEAD0") ? heading[static_cast<std::size_t>(name[9] - '0')]
+                                                                     : std::string();
+        };
+        bench::PlainPages out(layout);
+        std::vector<std::array<std::string, 5>> page;
+        page.reserve(3 * lines);
+        const auto flush = [&] {
+            for (std::size_t line = 0; line < std::min(page.size(), lines); ++line)
+                out.print(
+                    band,
+                    [&](std::size_t i) {
+                        const std::size_t at = line + cell[i].first * lines;
+                        return at < page.size() ? std::move(page[at][cell[i].second]) : std::string();
+                    },
+                    header);
+            out.endPage();
+            page.clear();
+        };
+        sqlite3_prepare_v2(f.plain, sql.c_str(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            auto& row = page.emplace_back();
+            for (int c = 0; c < 5; ++c) {
+                const unsigned char* t = sqlite3_column_text(st, c);
+                row[static_cast<std::size_t>(c)] = t ? reinterpret_cast<const char*>(t) : "";
+            }
+            if (page.size() == 3 * lines) flush();
+        }
+        sqlite3_finalize(st);
+        if (!page.empty()) flush();
+        items = out.items();
+        pages = out.document().pageCount();
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["items"] = static_cast<double>(items);
+    state.SetItemsProcessed(state.iterations() * kAnimals);
+}
+BENCHMARK(BM_RollCallPlainPrint)->Unit(benchmark::kMillisecond);
+
 void BM_RollCallRegister(benchmark::State& state)
 {
     Fixture& f = fixture();
-    std::size_t pages = 0;
+    std::size_t pages = 0, items = 0;
     for (auto _ : state) {
         reports::HeadlessReportHost host;
         reports::PrintFlockRollCallRegister(*f.ctx, host, 1);
         pages = host.previewed() ? host.previewed()->pageCount() : 0;
+        items = 0;
+        for (std::size_t p = 0; p < pages; ++p) items += host.previewed()->pages[p].items.size();
     }
     state.counters["pages"] = static_cast<double>(pages);
+    state.counters["items"] = static_cast<double>(items);
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
 BENCHMARK(BM_RollCallRegister)->Unit(benchmark::kMillisecond);
@@ -115,11 +194,12 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     const std::string label = "roll call, " + std::to_string(kAnimals) + " animals";
-    vlk::bench::RatioReporter reporter("register time / plain SQLite reading its rows once",
+    vlk::bench::RatioReporter reporter("register time / a print by hand, plain SQLite reading and laying out its rows",
                                        [&](const std::string& name) {
                                            if (name != "BM_RollCallRegister") return std::pair<std::string, std::string>{};
-                                           return std::pair<std::string, std::string>{"BM_RollCallPlainRead", label};
+                                           return std::pair<std::string, std::string>{"BM_RollCallPlainPrint", label};
                                        });
+    reporter.alsoAgainst("BM_RollCallRegister", "BM_RollCallPlainRead", "against the read alone, " + label);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

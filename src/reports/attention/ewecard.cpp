@@ -25,6 +25,7 @@
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "reportengine/handdrivenreport.h"
+#include "reportengine/tableview.h"
 #include "reports/attention/attentionrules.h"
 #include "reports/common/haltingreads.h"
 #include "reports/common/recordbinding.h"
@@ -614,6 +615,18 @@ const ReportLayout& eweCardLayout()
     return layout;
 }
 
+const std::vector<std::string>& eweCardWorkFields()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out{"WRK1:ANIMNUMB", "WRK1:LACTNUMB"};
+        for (const Band& b : eweCardLayout().bands)
+            for (const Control& c : b.controls)
+                if (c.kind == ControlKind::Field && c.text.starts_with("WRK1:")) out.push_back(c.text);
+        return out;
+    }();
+    return names;
+}
+
 Response PrintAttentionsFDR(DataContext& ctx, ReportHost& host, std::uint8_t kind, Date first, Date second,
                             std::string_view examinations, std::string_view, std::string_view reproduction,
                             const EweCardSections& sections, Date today)
@@ -656,17 +669,25 @@ Response PrintAttentionsFDR(DataContext& ctx, ReportHost& host, std::uint8_t kin
             }
             block.rows.clear();
         };
+        // The list's rows in their order, with only the fields the cards
+        // show or go by: a work row has some 400.
+        ViewDefinition walked;
+        walked.table = &WRKTAB01_decl;
+        walked.orders = {WRK1::STRSORTK};
+        TableView view(rc, walked);
+        for (const std::string& name : eweCardWorkFields()) view.slot(name);
         bool going = true;
-        run.walk(rows.manager(), WRK1::STRSORTK, 1, [&] {
+        int at = view.first();
+        for (; at == 0; at = view.next()) {
             if (!run.step()) {
                 going = false;
-                return false;
+                break;
             }
-            // The buffer is read over by the walk's next record.
+            // The buffer is read over by the view's next row.
             block.rows.push_back(std::move(rows.rec()));
             if (block.rows.size() == kCardBlock) print();
-            return true;
-        });
+        }
+        if (going && at != ErrorCode::NoRecord) readFailed(haltingReads(), view.table(), kProcedure, 1, at);
         if (going && !block.rows.empty()) print();
     });
 }

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "reportengine/reporthost.h"
 #include "reportengine/reportlayout.h"
@@ -18,6 +20,9 @@
 namespace vlk::reports {
 
 const ReportLayout& eweCardLayout();
+// The fields of the caller's work rows the cards read ("WRK1:IDENNUMB"):
+// those they show and those they go by.
+const std::vector<std::string>& eweCardWorkFields();
 
 // The sections the caller asks for, 1 = print: [0] lambings, [1] heats,
 // matings and PDs, [2] to [4] production and mastitis (not on this card),

@@ -21,23 +21,31 @@ std::string columnVariable(const char* stem, char column)
 
 namespace {
 
+// A page of rows, each its cells one a stem; the cells are kept from page
+// to page, so that a row costs no allocation of its own.
+struct PageCells {
+    std::vector<std::string> cells;
+    std::size_t rows = 0;
+};
+
 // Prints a page of cells down its columns, `lines` to a column, and empties it.
 void printColumnPage(HandDrivenRun& run, const ColumnPages& pages, const std::vector<std::string>& names,
-                     std::size_t lines, std::vector<std::vector<std::string>>& page)
+                     std::size_t lines, PageCells& page)
 {
-    const std::size_t pageLines = std::min(page.size(), lines);
+    const std::size_t stems = pages.stems.size();
+    const std::size_t pageLines = std::min(page.rows, lines);
     for (std::size_t i = 0; i < pageLines; ++i) {
         for (std::size_t c = 0; c < std::size(kColumnLetters); ++c) {
             const std::size_t at = i + c * lines;
             // Each cell prints once: it moves into its variable.
-            for (std::size_t n = 0; n < pages.stems.size(); ++n)
-                run.variables().set(names[c * pages.stems.size() + n],
-                                    at < page.size() ? std::move(page[at][n]) : std::string());
+            for (std::size_t n = 0; n < stems; ++n)
+                run.variables().set(names[c * stems + n],
+                                    at < page.rows ? std::move(page.cells[at * stems + n]) : std::string());
         }
         run.print(pages.band);
     }
     run.endPage();
-    page.clear();
+    page.rows = 0;
 }
 
 }  // namespace
@@ -56,8 +64,8 @@ Response printColumns(DataContext& caller, ReportHost& host, const ColumnPages& 
 
     return report.run(caller, host, rows, [&](HandDrivenRun& run) {
         const std::size_t perPage = lines * std::size(kColumnLetters);
-        std::vector<std::vector<std::string>> page;
-        page.reserve(perPage);
+        PageCells page;
+        page.cells.resize(perPage * pages.stems.size());
         std::vector<std::string> names;   // the line's variables, column by column
         for (char col : kColumnLetters)
             for (const char* stem : pages.stems) names.push_back(columnVariable(stem, col));
@@ -75,26 +83,25 @@ Response printColumns(DataContext& caller, ReportHost& host, const ColumnPages& 
         bool going = true;
         int rc = view.first();
         while (rc == 0) {
-            std::vector<std::string> cell;
-            cell.reserve(slots.size());
+            std::string* cell = &page.cells[page.rows * pages.stems.size()];
             for (int slot : slots) {
                 FieldValue value = view.value(slot);
                 auto* text = std::get_if<std::string>(&value);
-                cell.push_back(text ? std::move(*text) : plainText(value));
+                *cell++ = text ? std::move(*text) : plainText(value);
             }
-            page.push_back(std::move(cell));
+            ++page.rows;
             if (!run.step()) {
                 going = false;
                 break;
             }
-            if (page.size() == perPage) printPage();
+            if (page.rows == perPage) printPage();
             rc = view.next();
         }
         // Rows missing from what the work table held at the start are a read
         // that failed, not its end.
         if (going && rc == ErrorCode::NoRecord && view.rowsRead() < rows) rc = ErrorCode::DataError;
         if (going && rc != ErrorCode::NoRecord) readFailed(haltingReads(), view.table(), pages.layout->name, 4, rc);
-        if (going && !page.empty()) printPage();
+        if (going && page.rows > 0) printPage();
     });
 }
 

@@ -1,0 +1,96 @@
+// What a print written by hand does besides reading its rows: it puts them
+// on paper. Each band it prints goes at the next line of the page body, on a
+// new page (header and footer placed) when it does not fit; every control
+// becomes an item of the page: a line, a box, a fixed text as it stands, a
+// field as the text the twin made of the value it read (an empty one places
+// nothing). No picture, measure or wrap: the least a layout costs, so that a
+// report's print is weighed against reading and laying out its rows, not
+// against reading them alone.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "reportengine/pagedocument.h"
+#include "reportengine/reportlayout.h"
+
+namespace vlk::bench {
+
+class PlainPages {
+public:
+    explicit PlainPages(const reports::ReportLayout& layout)
+        : layout_(layout), doc_(reports::PageDocument::a4(layout.orientation, layout.name)),
+          header_(layout.band(reports::BandKind::PageHeader)), footer_(layout.band(reports::BandKind::PageFooter))
+    {
+    }
+
+    // Ends the page: the next band starts a new one.
+    void endPage() { open_ = false; }
+
+    // Places `band`; `text(i)` makes the text of its control `i`, a field,
+    // and `header(i)` that of the page header's, should a page open.
+    template <class Text, class HeaderText>
+    void print(const reports::Band& band, Text&& text, HeaderText&& header)
+    {
+        if (!open_ || (y_ > 0 && y_ + band.height > layout_.body.height)) openPage(header);
+        place(band, layout_.body.x, layout_.body.y + y_, text);
+        y_ += band.height;
+    }
+
+    const reports::PageDocument& document() const { return doc_; }
+    std::size_t items() const
+    {
+        std::size_t n = 0;
+        for (const reports::Page& p : doc_.pages) n += p.items.size();
+        return n;
+    }
+
+private:
+    template <class HeaderText>
+    void openPage(HeaderText& header)
+    {
+        doc_.pages.emplace_back();
+        open_ = true;
+        y_ = 0;
+        if (header_) place(*header_, layout_.header.x, layout_.header.y, header);
+        if (footer_)
+            place(*footer_, layout_.footer.x, layout_.footer.y,
+                  [&](std::size_t) { return std::to_string(doc_.pages.size()); });
+    }
+
+    template <class Text>
+    void place(const reports::Band& band, double x, double y, Text&& text)
+    {
+        auto& items = doc_.pages.back().items;
+        for (std::size_t i = 0; i < band.controls.size(); ++i) {
+            const reports::Control& c = band.controls[i];
+            switch (c.kind) {
+            case reports::ControlKind::Line:
+                items.emplace_back(reports::LineItem{x + c.x, y + c.y, x + c.x2, y + c.y2});
+                continue;
+            case reports::ControlKind::Box:
+                items.emplace_back(reports::BoxItem{x + c.x, y + c.y, c.width, c.height});
+                continue;
+            case reports::ControlKind::Text:
+                items.emplace_back(std::in_place_type<reports::TextItem>, x + c.x, y + c.y, c.width, 3.0, c.text,
+                                   c.font ? *c.font : layout_.font, reports::alignmentOf(c));
+                continue;
+            default: break;
+            }
+            std::string s = text(i);
+            if (s.empty()) continue;
+            items.emplace_back(std::in_place_type<reports::TextItem>, x + c.x, y + c.y, c.width, 3.0, std::move(s),
+                               c.font ? *c.font : layout_.font, reports::alignmentOf(c));
+        }
+    }
+
+    const reports::ReportLayout& layout_;
+    reports::PageDocument doc_;
+    const reports::Band* header_;
+    const reports::Band* footer_;
+    bool open_ = false;
+    double y_ = 0;
+};
+
+}  // namespace vlk::bench
