@@ -39,16 +39,38 @@ bindir() {
   echo "$dir"
 }
 
+# The CPU the server used (its own and every backend's, ended or running),
+# added to the phases of the script that runs the tests (scripts/phases.sh)
+# when there is one: the server runs apart from the command that is timed.
+count_server_cpu() {
+  local pid=$1
+  [ -r "/proc/$pid/stat" ] || return 0
+  # utime and stime, and for the server itself cutime and cstime too (its
+  # ended backends): the fields after the name in parentheses, which may
+  # hold spaces.
+  local ticks child
+  ticks=$(sed 's/^.*) //' "/proc/$pid/stat" | awk '{ print $12 + $13 + $14 + $15 }')
+  for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do
+    ticks=$((ticks + $(sed 's/^.*) //' "/proc/$child/stat" 2>/dev/null | awk '{ t = $12 + $13 } END { print t + 0 }')))
+  done
+  local ms=$((ticks * 1000 / $(getconf CLK_TCK)))
+  echo "testserver: the server used $(((ms + 500) / 1000)) s of CPU"
+  if [ -n "${VLK_PHASE_LOG:-}" ] && [ -w "$VLK_PHASE_LOG" ]; then
+    printf '%s\t%d\t%d\t%d\n' "test server (apart)" 0 "$ms" 0 >>"$VLK_PHASE_LOG"
+  fi
+}
+
 stop_server() {
   [ -f "$state/folder" ] || return 0
   local folder
   folder=$(cat "$state/folder")
   if [ -d "$folder/data" ] && [ -f "$folder/data/postmaster.pid" ]; then
+    count_server_cpu "$(head -n 1 "$folder/data/postmaster.pid")"
     local bin
     bin=$(bindir) && as_server "$bin/pg_ctl" -D "$folder/data" -m immediate -w -t 20 stop >/dev/null 2>&1 || true
   fi
   case "$folder" in
-    /tmp/vlk-pg.*) rm -rf "$folder" ;;
+    /tmp/vlk-pg.* | /dev/shm/vlk-pg.*) rm -rf "$folder" ;;
   esac
   rm -f "$state/folder" "$state/server.ini" "$state/pgpass"
 }
@@ -66,8 +88,14 @@ start_server() {
     echo "testserver: running as root, but there is no postgres login to run the server as" >&2
     return 1
   fi
+  # In memory where there is room: each test's data set is a database of
+  # its own, some two thousand files made and removed again, which costs a
+  # disk's file system several times what the tests' statements cost.
+  local base=/tmp shm_free_kib
+  shm_free_kib=$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')
+  if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "${shm_free_kib:-0}" -ge $((3 * 1024 * 1024)) ]; then base=/dev/shm; fi
   local folder
-  folder=$(mktemp -d /tmp/vlk-pg.XXXXXX) || return 1
+  folder=$(mktemp -d "$base/vlk-pg.XXXXXX") || return 1
   echo "$folder" > "$state/folder" || return 1
   chmod 700 "$folder" || return 1
   if [ "$(id -u)" -eq 0 ]; then chown postgres: "$folder" || return 1; fi
