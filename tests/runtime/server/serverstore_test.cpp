@@ -1466,6 +1466,39 @@ TEST_F(ServerStore, AWriterWhoseConnectionIsCutLeavesNothingHalfWritten)
     EXPECT_EQ(rows->front().front(), SqlValue(std::int64_t{0}));
 }
 
+// A child forked while a connection is open shares its session on the
+// server: the child's use of it is refused without a word sent there, and its
+// end leaves the parent's session, with its open transaction, as it was.
+TEST_F(ServerStore, AForkedChildCannotUseItsParentsConnectionNorEndIt)
+{
+    auto conn = connect();
+    ASSERT_TRUE(conn);
+    ServerTable sheep(*conn, kSheep);
+    ASSERT_TRUE(sheep.create()) << conn->errorText();
+    ASSERT_TRUE(conn->begin()) << conn->errorText();
+    ASSERT_GT(sheep.insert(&flock()[0]).value_or(0), 0) << conn->errorText();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool refused = !conn->query("SELECT 42") && conn->lost()
+                             && conn->errorText().find("process that opened it") != std::string::npos
+                             && !sheep.count() && !conn->exec("ROLLBACK") && !conn->commit();
+        conn.reset();
+        ::_exit(refused ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's use was not refused";
+    EXPECT_FALSE(conn->lost());
+    const Sheep second = flock()[1];
+    EXPECT_GT(sheep.insert(&second).value_or(0), 0) << conn->errorText();
+    EXPECT_EQ(conn->query("SELECT 42").value_or(std::vector<SqlRow>{}).size(), 1u) << conn->errorText();
+    ASSERT_TRUE(conn->commit()) << conn->errorText();
+    auto other = connect();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->table(kSheep).count(), 2);
+}
+
 // A table of the data set or of the program gone from the server (dropped
 // behind the program's back) fails the reads and writes of it, on the
 // connection that used it and on a new one alike, and is never made again
