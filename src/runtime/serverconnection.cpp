@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -127,6 +128,7 @@ std::unique_ptr<ServerConnection> ServerConnection::open(const ServerAddress& ad
     std::unique_ptr<ServerConnection> c(new ServerConnection());
     c->address_ = address;
     c->schemaSql_ = sqlName(address.schema);
+    c->owner_ = ::getpid();
     c->conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
     const std::string where = "the server " + address.host + " (port " + port + ", database " + address.database + ")";
     if (!c->conn_) return fail("Unable to reach " + where + ": out of memory.");
@@ -162,7 +164,22 @@ ServerConnection::~ServerConnection()
     // Closing ends an open transaction with its locks.
     letGoOfLocks();
     tables_.clear();
+    // A forked child's copy would end the parent's session on the server
+    // (and its open transaction with it): the child only closes its own
+    // descriptor of the socket, and leaves libpq's state of it alone.
+    if (conn_ && owner_ != ::getpid()) {
+        ::close(PQsocket(conn_));
+        return;
+    }
     if (conn_) PQfinish(conn_);
+}
+
+bool ServerConnection::foreign()
+{
+    if (owner_ == ::getpid()) return false;
+    error_ = "the connection to the server was lost: it belongs to the process that opened it";
+    sqlState_.clear();
+    return true;
 }
 
 bool ServerConnection::failed(const char* what)
@@ -175,7 +192,7 @@ bool ServerConnection::failed(const char* what)
 
 bool ServerConnection::lost() const
 {
-    return !conn_ || PQstatus(conn_) == CONNECTION_BAD;
+    return !conn_ || owner_ != ::getpid() || PQstatus(conn_) == CONNECTION_BAD;
 }
 
 int ServerRow::columns() const
@@ -205,6 +222,7 @@ SqlValue ServerRow::value(int column) const
 
 std::optional<std::size_t> ServerConnection::statement(std::string_view sql)
 {
+    if (foreign()) return std::nullopt;
     std::string key(sql);
     if (const auto it = prepared_.find(key); it != prepared_.end()) return it->second;
     const std::string name = "vlk" + std::to_string(names_.size() + 1);
@@ -222,6 +240,7 @@ std::optional<std::size_t> ServerConnection::statement(std::string_view sql)
 bool ServerConnection::run(std::size_t statement, const std::vector<SqlValue>& binds,
                            const std::function<void(const ServerRow&)>& row)
 {
+    if (foreign()) return false;
     // A text is sent from where the caller holds it; a number is written
     // into a text kept from call to call. (Nothing of them is needed once
     // the statement has run, so a statement run from a row's callback may
@@ -274,6 +293,7 @@ std::optional<std::vector<SqlRow>> ServerConnection::query(std::string_view sql,
 
 bool ServerConnection::exec(std::string_view sql)
 {
+    if (foreign()) return false;
     const ResultPtr r(PQexec(conn_, std::string(sql).c_str()));
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
@@ -578,6 +598,11 @@ bool ServerConnection::commit()
         waits = numbered && !numbered->empty() && numbered->front().front() == SqlValue(std::int64_t{1});
     }
     depth_ = 0;
+    if (foreign()) {
+        letGoOfLocks();
+        tookBack();
+        return false;
+    }
     const ResultPtr r(PQexec(conn_, "COMMIT"));
     letGoOfLocks();
     if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {

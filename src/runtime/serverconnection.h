@@ -20,8 +20,13 @@
 // data set. The lock goes with the transaction's end, and with the
 // connection if it is lost: a lost connection is told as such (lost()), and
 // what its open transaction wrote is taken back by the server. A connection
-// belongs to one thread, as a Database does.
+// belongs to one thread, as a Database does, and to the process that opened
+// it: a child forked from that process shares its session on the server, so
+// there it sends nothing, answers as a lost connection and, as it goes,
+// leaves the session to the parent.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
@@ -130,8 +135,9 @@ public:
     // Runs SQL made only of the program's own names, without values or results.
     bool exec(std::string_view sql);
     std::string errorText() const { return error_; }
-    // The connection is gone (the server stopped, the network failed): every
-    // statement fails from now on.
+    // The connection is gone (the server stopped, the network failed), or
+    // this is not the process that opened it: every statement fails from
+    // now on.
     bool lost() const;
     // The statements prepared on this connection.
     std::size_t preparedCount() const { return prepared_.size(); }
@@ -185,6 +191,9 @@ private:
     // The result of one statement; keeps the connection's error text.
     struct Result;
     bool failed(const char* what);
+    // Whether this process is not the one that opened the connection, with
+    // errorText() saying so: nothing may be sent on its session from here.
+    bool foreign();
     // What a rollback takes back: the tables it may have made, and every
     // record read as stored.
     void tookBack();
@@ -197,6 +206,7 @@ private:
     std::string lockName(const std::string& schema) const;
 
     pg_conn* conn_ = nullptr;
+    pid_t owner_ = 0;   // the process that opened it
     ServerAddress address_;
     std::string schemaSql_;
     std::unordered_map<std::string, std::size_t> prepared_;   // SQL -> statement number

@@ -527,6 +527,11 @@ std::uint64_t ServerTable::writeStamp() const
 bool ServerTable::ensureCreated()
 {
     if (created_) return true;
+    // The data set's and the program's tables are there from the data set's
+    // making (ServerConnection::createTables): one found missing now is a
+    // failure its reads and writes report, never a table made again empty.
+    // Only the run's work tables are made as they are first used.
+    if (decl_.location != Location::Work) return true;
     // What is there is read first: making an index that is there already
     // would still lock the table against other users' writes.
     const auto rows = conn_.query("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "

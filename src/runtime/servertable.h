@@ -46,8 +46,10 @@ public:
     const std::string& qualifiedName() const override { return qualified_; }
     const std::vector<Column>& columns() const override { return columns_; }
     const std::vector<ColumnSlot>& columnSlots() const override { return slots_; }
-    // Reads which of the table and its indexes are missing and makes them,
-    // in a transaction of their own (a savepoint inside an open one).
+    // A work table: reads which of the table and its indexes are missing
+    // and makes them, in a transaction of their own (a savepoint inside an
+    // open one). Any other table is taken as there (a missing one fails its
+    // statements).
     bool ensureCreated() override;
     // A rollback may have taken back what ensureCreated() made.
     void forgetCreated() { created_ = false; }

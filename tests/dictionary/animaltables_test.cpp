@@ -362,6 +362,7 @@ TEST_F(AnimalTablesTest, WalksAlongKeysWithinRanges)
 
 TEST_F(AnimalTablesTest, AChangeThatCannotGetTheLockChangesNothing)
 {
+    if (onServer()) GTEST_SKIP() << "the data folder's file lock and busy timeout (a server's writer waits its turn)";
     ASSERT_EQ(addAnimal(1, 10, "A"), 0);
     ASSERT_EQ(fetchAnimal(1), 0);
     // Another user (another program: nothing of this thread's) holds the

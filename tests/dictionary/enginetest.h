@@ -1,8 +1,8 @@
 // A data set of its own for each test, a scripted user, and a data context
 // over it. The store is the one VLK_TEST_STORE names: real SQLite databases
-// in a temporary folder (the default), or with "server" a schema of its own
-// on the test server VLK_TEST_SERVER names (scripts/testserver.sh, the CTest
-// fixture TestServer), dropped again after the test.
+// in a temporary folder (the default), or with "server" a database of its
+// own on the test server VLK_TEST_SERVER names (scripts/testserver.sh, the
+// CTest fixture TestServer), dropped again after the test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,10 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "dictionary/catalogue.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -25,6 +27,7 @@
 #include "runtime/storetable.h"
 #include "runtime/tablesql.h"
 #include "support/tempdir.h"
+#include "testdict/generated/tables.h"
 
 namespace vlk::test {
 
@@ -34,6 +37,86 @@ inline bool testsOnServer()
     const char* store = std::getenv("VLK_TEST_STORE");
     return store && std::string(store) == "server";
 }
+
+// On the server a data set's tables are there from its making: the engine
+// makes none of them as it first uses them (only the run's work tables). So
+// each test's data set is a database copied from a template the process
+// makes once, with every table of both dictionaries in the data set's schema,
+// in a second data set's beside it and in the program's; the copy goes with
+// the test, and the template as the process ends.
+class EngineDataSets {
+public:
+    static EngineDataSets& instance()
+    {
+        static EngineDataSets sets;
+        return sets;
+    }
+    static constexpr const char* kSchema = "vlk_engine";
+
+    // The choice of a new copy, its database made; nullopt when it fails.
+    std::optional<StoreChoice> make(StoreChoice base, std::string* error)
+    {
+        if (!admin_ && !prepare(base, error)) return std::nullopt;
+        const std::string name = "e" + std::to_string(::getpid()) + "_" + std::to_string(++made_);
+        if (admin_->exec("CREATE DATABASE " + sqlName(name) + " TEMPLATE " + sqlName(template_)
+                         + " STRATEGY FILE_COPY")
+            != 0) {
+            if (error) *error = "cannot copy the engine's template data set: " + admin_->errorText();
+            return std::nullopt;
+        }
+        base.server.database = name;
+        base.server.schema = kSchema;
+        return base;
+    }
+    void drop(const StoreChoice& made)
+    {
+        if (admin_) admin_->exec("DROP DATABASE IF EXISTS " + sqlName(made.server.database) + " WITH (FORCE)");
+    }
+
+private:
+    EngineDataSets() = default;
+    ~EngineDataSets()
+    {
+        if (admin_) admin_->exec("DROP DATABASE IF EXISTS " + sqlName(template_) + " WITH (FORCE)");
+    }
+
+    bool prepare(const StoreChoice& base, std::string* error)
+    {
+        StoreChoice home = base;
+        home.server.database = "postgres";
+        home.server.schema = "vlk_test_admin";
+        admin_ = Database::open({}, home, nullptr, OpenMode::CreateData, error);
+        if (!admin_) return false;
+        template_ = "et" + std::to_string(::getpid());
+        admin_->exec("DROP DATABASE IF EXISTS " + sqlName(template_) + " WITH (FORCE)");
+        if (admin_->exec("CREATE DATABASE " + sqlName(template_)) != 0) {
+            if (error) *error = "cannot make the engine's template data set: " + admin_->errorText();
+            admin_.reset();
+            return false;
+        }
+        std::vector<const TableDecl*> tables;
+        for (const auto all : {dict::allTables(), testdict::allTables()})
+            for (const TableDecl* d : all)
+                if (d->location != Location::Work) tables.push_back(d);
+        StoreChoice made = base;
+        made.server.database = template_;
+        for (const std::string& schema : {std::string(kSchema), std::string(kSchema) + "_second"}) {
+            made.server.schema = schema;
+            auto db = Database::open({}, made, nullptr, OpenMode::CreateData, error);
+            if (!db || !db->createTables(tables)) {
+                if (error && db) *error = "cannot make the engine's tables: " + db->errorText();
+                admin_->exec("DROP DATABASE IF EXISTS " + sqlName(template_) + " WITH (FORCE)");
+                admin_.reset();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::unique_ptr<Database> admin_;
+    std::string template_;
+    std::uint32_t made_ = 0;
+};
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -53,35 +136,20 @@ protected:
         ASSERT_TRUE(choice && choice->kind == StoreKind::Server) << file << ": " << error;
         static std::atomic<std::uint32_t> next{0};
         const std::uint32_t n = ++next;
-        choice->server.schema = "e" + std::to_string(::getpid()) + "_" + std::to_string(n);
         workRun_ = static_cast<std::uint32_t>(::getpid()) % 100000 * 1000 + n;
-        db_ = Database::open(paths, *choice, nullptr, OpenMode::CreateData, &error, workRun_);
+        const auto made = EngineDataSets::instance().make(*choice, &error);
+        ASSERT_TRUE(made) << error;
+        made_ = *made;
+        db_ = Database::open(paths, made_, nullptr, OpenMode::Existing, &error, workRun_);
         ASSERT_TRUE(db_) << error;
         ctx_ = std::make_unique<DataContext>(*db_, errors_);
     }
     void TearDown() override
     {
         ctx_.reset();
-        if (db_ && db_->onServer()) {
-            // The test's data sets and work tables go with it, and the
-            // program's tables, which every data set on the server shares:
-            // the next test begins with none, as with a program folder of
-            // its own. (The test server is the tests' own; the tests that
-            // make or drop its shared schemas do not run beside these.)
-            while (db_->transactionDepth() > 0) db_->rollback();
-            // A test may have cut the connection: the clean-up takes one of its own then.
-            if (!db_->query("SELECT 1")) {
-                std::string error;
-                if (auto again = openAnother(&error)) db_ = std::move(again);
-            }
-            db_->exec("DROP SCHEMA IF EXISTS " + sqlName(db_->storeChoice().server.schema) + " CASCADE");
-            db_->exec("DROP SCHEMA IF EXISTS " + sqlName(secondChoice_.server.schema) + " CASCADE");
-            db_->exec("DROP SCHEMA IF EXISTS " + sqlName("vlk_work_" + std::to_string(workRun_)) + " CASCADE");
-            if (const auto rows = db_->query("SELECT tablename FROM pg_tables WHERE schemaname = 'vlk_program'"))
-                for (const SqlRow& row : *rows)
-                    db_->exec("DROP TABLE IF EXISTS vlk_program." + sqlName(std::get<std::string>(row.front())));
-        }
         db_.reset();
+        // The test's data sets, program tables and work tables go with its database.
+        if (!made_.server.database.empty()) EngineDataSets::instance().drop(made_);
     }
 
     // Another connection to the same data set, as another user's.
@@ -187,6 +255,7 @@ protected:
     std::uint32_t workRun_ = 0;
     DatabasePaths secondPaths_;
     StoreChoice secondChoice_;
+    StoreChoice made_;   // the test's own database on the server
 };
 
 }  // namespace vlk::test

@@ -19,8 +19,10 @@
 #include "runtime/fixedstring.h"
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
+#include "support/newdataset.h"
 #include "support/ownerandclerk.h"
 #include "support/refusedwrite.h"
+#include "support/storesql.h"
 #include "support/systemcodemember.h"
 
 namespace vlk::test {
@@ -93,7 +95,7 @@ TEST_F(FormMemberTest, TwoConnectionsInsertingAtOnceGetDifferentNumbers)
     for (int u = 0; u < 2; ++u) {
         users.emplace_back([&, u] {
             std::string error;
-            auto conn = Database::open(db().paths(), OpenMode::Existing, &error);
+            auto conn = openDataSetAgain(db().paths(), &error);
             if (!conn) {
                 failures[static_cast<std::size_t>(u)] = kEach;
                 return;
@@ -146,7 +148,7 @@ TEST_F(FormMemberTest, TableChecksAndDuplicateKeysRefuseWithTheirMessages)
 TEST_F(FormMemberTest, AChangeAnotherUserSavedMeanwhileIsRefusedAndShown)
 {
     std::string error;
-    auto conn = Database::open(db().paths(), OpenMode::Existing, &error);
+    auto conn = openDataSetAgain(db().paths(), &error);
     ASSERT_TRUE(conn) << error;
     ScriptedUserPort otherPort;
     ErrorManager otherErrors(otherPort);
@@ -437,7 +439,7 @@ TEST_F(FormMemberTest, ARefusedWindowIsToldAndAnswersCancelled)
 // the area's, and nothing is written.
 TEST_F(FormMemberTest, AFailedNumberReadGoesToTheAreasHandler)
 {
-    ASSERT_EQ(db().exec("DROP TABLE GDATA02A"), 0);
+    ASSERT_EQ(db().exec(onStore(ctx(), "DROP TABLE GDATA02A")), 0);
     std::vector<std::string> told;
     setNumberingFailure([&](DataContext&, const FormMember& m, int) { told.push_back("area " + m.numberReadMessage); });
     type(ctx(), "GENC", "X");
@@ -448,7 +450,7 @@ TEST_F(FormMemberTest, AFailedNumberReadGoesToTheAreasHandler)
 
 TEST_F(FormMemberTest, AMembersOwnNumberingHandlerComesBeforeTheAreas)
 {
-    ASSERT_EQ(db().exec("DROP TABLE GDATA02A"), 0);
+    ASSERT_EQ(db().exec(onStore(ctx(), "DROP TABLE GDATA02A")), 0);
     std::vector<std::string> told;
     setNumberingFailure([&](DataContext&, const FormMember&, int) { told.push_back("area"); });
     member_.numberFailure = [&](DataContext&, const FormMember&, int code) {

@@ -213,6 +213,7 @@ TEST_F(KeysetOrderTest, CursorPagesMeetWithoutGapOrOverlapOnAKeyAndOffIt)
 // on the key's index, none scanning or sorting.
 TEST_F(KeysetOrderTest, APageAfterAPositionSeeksOnTheWholePosition)
 {
+    if (onServer()) GTEST_SKIP() << "the data folder's own walk SQL and query plans (the server's: ServerStore)";
     TableSql& sql = db().tableSql(TST01A_decl);
     for (const KeyId key : {TSTA::GRPCODEK, TSTA::KINDSTAMPK}) {
         for (const bool forward : {true, false}) {

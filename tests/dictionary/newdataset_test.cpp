@@ -71,6 +71,8 @@ protected:
     {
         if (const char* kept = ::getenv("VLK_TEST_DATASETS")) before_ = kept;
         ::setenv("VLK_TEST_DATASETS", root_.path().c_str(), 1);
+        if (const char* store = ::getenv("VLK_TEST_STORE"); store && std::string(store) == "server")
+            GTEST_SKIP() << "the kept data sets are the data folder's files (the server's are template databases)";
     }
     void TearDown() override
     {

@@ -1,9 +1,13 @@
 // Relation rules, checks and walks on the fixture tables:
 // TST04A -(clear)-> TST01A -(cascade)-> TST02A -(cascade update, restrict delete)-> TST03A,
 // and the alias ZTST01AA -(restrict update, restrict delete)-> TST04A.
+#include <optional>
+#include <string>
+
 #include "enginetest.h"
 #include "runtime/relationmanager.h"
 #include "runtime/writescope.h"
+#include "support/refusedwrite.h"
 #include "testdict/generated/tables.h"
 
 namespace vlk::test {
@@ -150,30 +154,49 @@ TEST_F(RelationsTest, ARestrictedUpdateResetsTheLinkingFields)
 TEST_F(RelationsTest, AnAliasFailsWithItsTablesMessagesAndAFailedDeleteSaysWhyBeforeAsking)
 {
     addParent(1, "ONE");
-    // Writes of the table fail as a damaged database would make them fail.
-    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER nodelete BEFORE DELETE ON TST01A BEGIN INSERT INTO gone VALUES (1); END; "
-                        "CREATE TEMP TRIGGER noupdate BEFORE UPDATE ON TST01A BEGIN INSERT INTO gone VALUES (1); END"),
-              0);
+    // Writes of the table fail as a damaged database would make them fail
+    // (on a server, as its trigger refuses them).
+    std::optional<RefusedWrite> noDelete;
+    std::optional<RefusedWrite> noUpdate;
+    if (onServer()) {
+        noDelete.emplace(db(), "DELETE", "TST01A");
+        noUpdate.emplace(db(), "UPDATE", "TST01A");
+        ASSERT_TRUE(noDelete->made() && noUpdate->made());
+    } else {
+        ASSERT_EQ(db().exec("CREATE TEMP TRIGGER nodelete BEFORE DELETE ON TST01A BEGIN INSERT INTO gone VALUES (1); "
+                            "END; CREATE TEMP TRIGGER noupdate BEFORE UPDATE ON TST01A BEGIN INSERT INTO gone VALUES "
+                            "(1); END"),
+                  0);
+    }
     auto owner = ctx().access<ZTST01AA>();
     owner.rec().NUMB = 1;
     ASSERT_EQ(owner->fetch(TSTAZ::NUMBK), 0);
+    // The store's own words of the failure stand between the brackets.
+    const std::string cause = onServer() ? "refused" : "(no such table: gone)";
+    const auto said = [&](const std::string& text, const std::string& before, const std::string& after) {
+        return text.starts_with(before) && text.ends_with(after) && text.find(cause) != std::string::npos;
+    };
 
     owner.rec().CODE = "CHANGED";
     EXPECT_NE(ctx().relate<ZTST01AA>().update(), 0);
     EXPECT_EQ(port_.lastMessage().caption, "Record Update Error");
-    EXPECT_EQ(port_.lastMessage().text, "Error: (no such table: gone) attempting to change a record in TST01A.");
+    EXPECT_TRUE(said(port_.lastMessage().text, "Error: (", ") attempting to change a record in TST01A."))
+        << port_.lastMessage().text;
 
     // Asked again once, then given up.
     port_.clear();
     port_.answer(Button::Yes);
     port_.answer(Button::No);
     EXPECT_NE(ctx().relate<ZTST01AA>().remove(false), 0);
-    std::vector<std::string> shown;
-    for (const auto& m : port_.messages()) shown.push_back(m.caption + ": " + m.text);
-    const std::string failed = "Data Access Error: Error: (no such table: gone) accessing TST01A.";
-    const std::string again = "Record Delete Error: An error was experienced deleting this record. Do you want to "
-                              "try to delete it again?";
-    EXPECT_EQ(shown, (std::vector<std::string>{failed, again, failed, again}));
+    const auto& shown = port_.messages();
+    const std::string again = "An error was experienced deleting this record. Do you want to try to delete it again?";
+    ASSERT_EQ(shown.size(), 4u);
+    for (std::size_t i = 0; i < shown.size(); i += 2) {
+        EXPECT_EQ(shown[i].caption, "Data Access Error");
+        EXPECT_TRUE(said(shown[i].text, "Error: (", ") accessing TST01A.")) << shown[i].text;
+        EXPECT_EQ(shown[i + 1].caption, "Record Delete Error");
+        EXPECT_EQ(shown[i + 1].text, again);
+    }
     EXPECT_EQ(count("TST01A"), 1);
 }
 
@@ -299,7 +322,10 @@ TEST_F(RelationsTest, ContextsHaveTheirOwnBuffersAndCreateOnlyWhatTheyUse)
     mine->clear();
     EXPECT_EQ(theirs.rec().CODE, "ONE");
     EXPECT_EQ(mine.rec().CODE, "");
-    EXPECT_EQ(count("sqlite_master WHERE name = 'TST03A'"), 0);
+    // On the data folder's store a table is made as it is first used.
+    if (!onServer()) {
+        EXPECT_EQ(count("sqlite_master WHERE name = 'TST03A'"), 0);
+    }
 
     // The request protocol's variables are each context's own.
     ctx().GLOBALREQUEST = Request::Change;
@@ -348,7 +374,12 @@ TEST_F(RelationsTest, EachWindowFillsItsOwnWorkTable)
 
     // A closed window's own list goes with it.
     one.reset();
-    EXPECT_EQ(count("sqlite_master WHERE type = 'table' AND name GLOB 'TST05A_*'"), 1);   // the second window's
+    const auto copies =
+        onServer() ? db().query("SELECT COUNT(*) FROM pg_tables WHERE schemaname = $1 AND tablename LIKE 'TST05A\\_%'",
+                                {"vlk_work_" + std::to_string(workRun_)})
+                   : db().query("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name GLOB 'TST05A_*'");
+    ASSERT_TRUE(copies && !copies->empty()) << db().errorText();
+    EXPECT_EQ(copies->front().front(), SqlValue(std::int64_t{1}));   // the second window's
 }
 
 }  // namespace

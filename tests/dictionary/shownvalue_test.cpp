@@ -1,6 +1,9 @@
 // A restored table may hold numbers no field of its type can: the list that
 // shows them must show something and go on, never end the program.
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADGEN02B.h"
@@ -8,13 +11,29 @@
 #include "runtime/keysetcursor.h"
 #include "runtime/picture.h"
 #include "runtime/recordio.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
 
 using namespace vlk::dict;
 
-class ShownValueTest : public EngineTest {};
+class ShownValueTest : public EngineTest {
+protected:
+    // A statement of the test's own in the dictionary's names, as the store
+    // names them, its values bound as the store binds them.
+    std::optional<std::vector<SqlRow>> run(const std::string& sql, const std::vector<SqlValue>& values = {})
+    {
+        std::string text = test::onStore(ctx(), sql);
+        if (onServer()) {
+            std::string numbered;
+            int n = 0;
+            for (const char c : text) numbered += c == '?' ? "$" + std::to_string(++n) : std::string(1, c);
+            text = numbered;
+        }
+        return db().query(text, values);
+    }
+};
 
 TEST_F(ShownValueTest, AHugeAnimalNumberFromARestoreShowsInTheAnimalList)
 {
@@ -23,6 +42,7 @@ TEST_F(ShownValueTest, AHugeAnimalNumberFromARestoreShowsInTheAnimalList)
     a.rec().ANIMNUMB = 1;
     a.rec().STRUCTIDNO = "F";
     ASSERT_EQ(a->insert(), 0);
+    if (onServer()) GTEST_SKIP() << "a real in an integer column, which only the data folder's store keeps";
     // As a table copied back from a backup can hold them: past the field's type.
     TableSql& sql = db().tableSql(ADATA01A_decl);
     ASSERT_TRUE(db().query("UPDATE " + sql.qualifiedName() + " SET ANIMNUMB = ?, RANDVALUE = ?, BRTDATE = ?",
@@ -71,12 +91,10 @@ TEST_F(ShownValueTest, ADecimalTooLargeForAnyDecimalReadsAsFillAndIsNeverWritten
         a.rec().STRUCTIDNO = "F";
         ASSERT_EQ(a->insert(), 0);
     }
-    TableSql& sql = db().tableSql(ADATA01A_decl);
-    const std::string table = sql.qualifiedName();
-    ASSERT_TRUE(db().query("UPDATE " + table + " SET RANDVALUE = ? WHERE ANIMNUMB = 1",
-                           {SqlValue{std::numeric_limits<std::int64_t>::max()}}));
-    ASSERT_TRUE(db().query("UPDATE " + table + " SET RANDVALUE = ? WHERE ANIMNUMB = 2",
-                           {SqlValue{-1000000000000000000}}));
+    ASSERT_TRUE(run("UPDATE ADATA01A SET RANDVALUE = ? WHERE ANIMNUMB = 1",
+                    {SqlValue{std::numeric_limits<std::int64_t>::max()}}))
+        << db().errorText();
+    ASSERT_TRUE(run("UPDATE ADATA01A SET RANDVALUE = ? WHERE ANIMNUMB = 2", {SqlValue{-1000000000000000000}}));
 
     const auto picture = Picture::parse("@n-_12.2");
     ASSERT_TRUE(picture);
@@ -96,7 +114,7 @@ TEST_F(ShownValueTest, ADecimalTooLargeForAnyDecimalReadsAsFillAndIsNeverWritten
         a.rec().IDENNUMB = "CHANGED";
         EXPECT_EQ(a->tryUpdate(), ErrorCode::InvalidValue) << n;
     }
-    const auto stored = db().query("SELECT RANDVALUE, IDENNUMB FROM " + table + " WHERE ANIMNUMB = 1");
+    const auto stored = run("SELECT RANDVALUE, IDENNUMB FROM ADATA01A WHERE ANIMNUMB = 1");
     ASSERT_TRUE(stored && stored->size() == 1);
     EXPECT_EQ(stored->front()[0], SqlValue{std::numeric_limits<std::int64_t>::max()});
     EXPECT_EQ(stored->front()[1], SqlValue{std::string("A1")});
@@ -112,13 +130,13 @@ TEST_F(ShownValueTest, AStoredIntegerOutsideItsFieldReadsAsTheNearestValue)
     a.rec().IDENNUMB = "A1";
     a.rec().STRUCTIDNO = "F";
     ASSERT_EQ(a->insert(), 0);
-    const std::string table = db().tableSql(ADATA01A_decl).qualifiedName();
     struct Case {
         std::int64_t stored;
         int expected;
     };
     for (const Case c : {Case{256, 255}, Case{-1, 0}, Case{70000, 255}, Case{7, 7}}) {
-        ASSERT_TRUE(db().query("UPDATE " + table + " SET PREGSTATUS = ? WHERE ANIMNUMB = 1", {SqlValue{c.stored}}));
+        ASSERT_TRUE(run("UPDATE ADATA01A SET PREGSTATUS = ? WHERE ANIMNUMB = 1", {SqlValue{c.stored}}))
+            << db().errorText();
         a->clear();
         a.rec().ANIMNUMB = 1;
         ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -36,6 +37,8 @@ class WriteLocksTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (const char* store = std::getenv("VLK_TEST_STORE"); store && std::string(store) == "server")
+            GTEST_SKIP() << "the data folder's file locks and writers' queue, between stations of its own files";
         paths_ = {dir_.path() / "data.db", dir_.path() / "program.db", dir_.path() / "work.db", false};
         auto first = station(OpenMode::CreateData);
         ASSERT_TRUE(first);

@@ -150,8 +150,8 @@ TEST_F(AnimalInformationTest, ALargeFileIsRefusedOnItsFirstRowInBoundedMemory)
     const std::filesystem::path large = dir_.path() / "LARGE.CSV";
     const std::string row = animal("1", "555", "MER", "F");
     test::writeRepeated(large.string(), "", row, (std::size_t{200} << 20) / row.size());
-    EXPECT_TRUE(test::runsWithin(std::uint64_t{64} << 20, [&] {
-        const auto refused = exchange::importAnimalInformation(ctx(), large, 1, Date::fromYmd(2024, 6, 1));
+    EXPECT_TRUE(runsWithin(std::uint64_t{64} << 20, [&](DataContext& own) {
+        const auto refused = exchange::importAnimalInformation(own, large, 1, Date::fromYmd(2024, 6, 1));
         return refused.refusal.find("is not an Animal Information File !!!") != std::string::npos
                && refused.imported == 0;
     }));

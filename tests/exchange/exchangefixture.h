@@ -3,6 +3,8 @@
 // and helpers for lambings and the work rows compiled from them.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "common/flockfixture.h"
@@ -12,11 +14,28 @@
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/decimal.h"
+#include "support/boundedmemory.h"
+#include "support/newdataset.h"
 
 namespace vlk::test {
 
 class ExchangeTest : public FlockTest {
 protected:
+    // `work` in a child allowed `bytes` more address space (test::runsWithin)
+    // on a connection of the child's own to the test's data set: a forked
+    // child may not speak on its parent's connection.
+    bool runsWithin(std::uint64_t bytes, const std::function<bool(DataContext&)>& work)
+    {
+        return test::runsWithin(bytes, [&] {
+            std::string error;
+            auto own = openDataSetAgain(db().paths(), &error);
+            if (!own) return false;
+            ScriptedUserPort port;
+            ErrorManager errors(port);
+            DataContext ctx(*own, errors);
+            return work(ctx);
+        });
+    }
     void SetUp() override
     {
         FlockTest::SetUp();

@@ -140,8 +140,8 @@ TEST_F(LambResultsTest, ALargeFileIsRefusedInBoundedMemoryAndABadRowChangesNothi
     const std::filesystem::path large = dir_.path() / "large.csv";
     const std::string row = "AMER0012345D012,78,," + std::string(950, 'x') + ",\r\n";
     test::writeRepeated(large.string(), "", row, (std::size_t{200} << 20) / row.size());
-    EXPECT_TRUE(test::runsWithin(std::uint64_t{64} << 20, [&] {
-        return importLambResults(ctx(), large).refusal.find("is not a Notification Results File") != std::string::npos;
+    EXPECT_TRUE(runsWithin(std::uint64_t{64} << 20, [&](DataContext& own) {
+        return importLambResults(own, large).refusal.find("is not a Notification Results File") != std::string::npos;
     }));
     std::filesystem::remove(large);
 

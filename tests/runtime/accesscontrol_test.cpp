@@ -404,6 +404,7 @@ TEST_F(AccessTest, AccessStoredRightsAreReplacedRemovedAndChecked)
 // read and written once it goes, and nobody is told of a missing right.
 TEST_F(AccessTest, AccessALockOfAWriterAtWorkIsWaitedOut)
 {
+    if (accessOnServer()) GTEST_SKIP() << "a writer at work on the data folder's own database files";
     Program p = startWithStaff();
     ASSERT_EQ(p.ac->setRights("Window", "clerk", "10"), R::Ok);
     p.db->setBusyTimeout(100);
@@ -430,6 +431,7 @@ TEST_F(AccessTest, AccessALockOfAWriterAtWorkIsWaitedOut)
 // hook is refused at once rather than queue behind its own thread.
 TEST_F(AccessTest, AccessAWaitBehindAnotherStationIsToldAndMayBeCancelled)
 {
+    if (accessOnServer()) GTEST_SKIP() << "the data folder's writers' queue between its own stations (the server's wait: WriteScopeTest)";
     Program p = startWithStaff();
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "cancelled" : "waited out");
@@ -485,6 +487,7 @@ TEST_F(AccessTest, AccessAWaitBehindAnotherStationIsToldAndMayBeCancelled)
 // stays the one last read.
 TEST_F(AccessTest, AccessALockNobodyAnswersForIsAStorageFailureNotARefusal)
 {
+    if (accessOnServer()) GTEST_SKIP() << "a lock taken on the program folder's database file past the writers' queue";
     Program p = startWithStaff();
     ASSERT_EQ(p.ac->setRights("Window", "clerk", "10"), R::Ok);
     ASSERT_EQ(p.ac->logIn("clerk", "clerk pw2"), R::Ok);
@@ -558,6 +561,7 @@ TEST_F(AccessTest, AccessDeletingAUserEndsTheirSessions)
 
 TEST_F(AccessTest, AccessTablesLiveInTheProgramDatabaseElseInMain)
 {
+    if (accessOnServer()) GTEST_SKIP() << "where the data folder's store keeps the tables without a program database";
     {
         Program p = start(100, true);
         EXPECT_EQ(column(*p.db, "SELECT count(*) FROM prg.sqlite_master WHERE name LIKE 'ac_%'"), "5");
@@ -576,10 +580,15 @@ TEST_F(AccessTest, AccessAnOlderInstallationGetsTheTablesItLacks)
 {
     {
         Program p = startWithStaff();
-        ASSERT_EQ(p.db->exec("DROP TABLE prg.ac_failures; DROP TABLE prg.ac_log"), 0);
+        const std::string program = accessOnServer() ? "vlk_program." : "prg.";
+        ASSERT_EQ(p.db->exec("DROP TABLE " + program + "ac_failures; DROP TABLE " + program + "ac_log"), 0);
     }
     Program p = start();
-    EXPECT_EQ(column(*p.db, "SELECT count(*) FROM prg.sqlite_master WHERE type = 'table' AND name LIKE 'ac_%'"), "5");
+    EXPECT_EQ(column(*p.db, accessOnServer() ? "SELECT count(*) FROM pg_tables WHERE schemaname = 'vlk_program' "
+                                               "AND tablename LIKE 'ac\\_%'"
+                                             : "SELECT count(*) FROM prg.sqlite_master WHERE type = 'table' "
+                                               "AND name LIKE 'ac_%'"),
+              "5");
     EXPECT_EQ(p.ac->logIn("clerk", "wrong one"), R::Refused);
     EXPECT_EQ(p.ac->logIn("clerk", "clerk pw2"), R::Ok);
 }
@@ -588,6 +597,7 @@ TEST_F(AccessTest, AccessAnOlderInstallationGetsTheTablesItLacks)
 // user knows what to fix.
 TEST_F(AccessTest, AccessStorageFailureInAReadOnlyFolderSaysWhereAndWhy)
 {
+    if (accessOnServer()) GTEST_SKIP() << "the data folder's database files in a read-only folder";
     {
         Program p = start();
         ASSERT_EQ(p.ac->createFirstUser(kSuper, "Owner", "root password"), R::Ok);
@@ -612,6 +622,7 @@ TEST_F(AccessTest, AccessStorageFailureInAReadOnlyFolderSaysWhereAndWhy)
 
 TEST_F(AccessTest, AccessStorageFailureOnAFullDiskSaysWhereAndWhy)
 {
+    if (accessOnServer()) GTEST_SKIP() << "the data folder's database file on a full disk";
     Program p = start();
     ASSERT_EQ(p.ac->createFirstUser(kSuper, "Owner", "root password"), R::Ok);
     // The database may grow no further and its pages are full, as on a full

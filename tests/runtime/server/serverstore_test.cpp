@@ -1466,6 +1466,86 @@ TEST_F(ServerStore, AWriterWhoseConnectionIsCutLeavesNothingHalfWritten)
     EXPECT_EQ(rows->front().front(), SqlValue(std::int64_t{0}));
 }
 
+// A child forked while a connection is open shares its session on the
+// server: the child's use of it is refused without a word sent there, and its
+// end leaves the parent's session, with its open transaction, as it was.
+TEST_F(ServerStore, AForkedChildCannotUseItsParentsConnectionNorEndIt)
+{
+    auto conn = connect();
+    ASSERT_TRUE(conn);
+    ServerTable sheep(*conn, kSheep);
+    ASSERT_TRUE(sheep.create()) << conn->errorText();
+    ASSERT_TRUE(conn->begin()) << conn->errorText();
+    ASSERT_GT(sheep.insert(&flock()[0]).value_or(0), 0) << conn->errorText();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool refused = !conn->query("SELECT 42") && conn->lost()
+                             && conn->errorText().find("process that opened it") != std::string::npos
+                             && !sheep.count() && !conn->exec("ROLLBACK") && !conn->commit();
+        conn.reset();
+        ::_exit(refused ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's use was not refused";
+    EXPECT_FALSE(conn->lost());
+    const Sheep second = flock()[1];
+    EXPECT_GT(sheep.insert(&second).value_or(0), 0) << conn->errorText();
+    EXPECT_EQ(conn->query("SELECT 42").value_or(std::vector<SqlRow>{}).size(), 1u) << conn->errorText();
+    ASSERT_TRUE(conn->commit()) << conn->errorText();
+    auto other = connect();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->table(kSheep).count(), 2);
+}
+
+// A table of the data set or of the program gone from the server (dropped
+// behind the program's back) fails the reads and writes of it, on the
+// connection that used it and on a new one alike, and is never made again
+// empty; only the run's work tables are made as they are first used.
+TEST_F(ServerStore, ADataSetTableGoneFailsItsReadsAndIsNeverMadeAgainEmpty)
+{
+    const StoreChoice choice{StoreKind::Server, address_};
+    std::string error;
+    auto db = Database::open({}, choice, nullptr, OpenMode::Existing, &error, 9);
+    ASSERT_TRUE(db) << error;
+    const TableDecl* kept[] = {&kSheep, &kProgramSheep};
+    ASSERT_TRUE(db->createTables(kept)) << db->errorText();
+    ScriptedUserPort port;
+    ErrorManager errors(port);
+    const auto insertInto = [](DataContext& ctx, const TableDecl& decl) {
+        TableManager& t = ctx.manager(decl);
+        *static_cast<Sheep*>(t.record()) = flock()[0];
+        return t.tryInsert();
+    };
+    DataContext used(*db, errors);
+    for (const TableDecl* d : kept) ASSERT_EQ(insertInto(used, *d), 0) << db->errorText();
+
+    auto other = connect();
+    ASSERT_TRUE(other);
+    for (const TableDecl* d : kept) ASSERT_TRUE(other->exec("DROP TABLE " + other->table(*d).qualifiedName()));
+    auto fresh = Database::open({}, choice, nullptr, OpenMode::Existing, &error, 9);
+    ASSERT_TRUE(fresh) << error;
+    DataContext unused(*fresh, errors);
+    for (DataContext* ctx : {&used, &unused}) {
+        for (const TableDecl* d : kept) {
+            EXPECT_EQ(ctx->manager(*d).recordCount(), -1) << d->label;
+            EXPECT_NE(insertInto(*ctx, *d), 0) << d->label;
+        }
+    }
+    for (const TableDecl* d : kept) {
+        const auto there = other->query("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                        "WHERE n.nspname = $1 AND c.relname = $2",
+                                        {other->table(*d).schema(), std::string(d->label)});
+        ASSERT_TRUE(there) << other->errorText();
+        EXPECT_TRUE(there->empty()) << d->label << " was made again";
+    }
+
+    EXPECT_EQ(insertInto(unused, kWorkSheep), 0) << fresh->errorText();
+    EXPECT_EQ(unused.manager(kWorkSheep).recordCount(), 1);
+    EXPECT_TRUE(other->exec("DROP SCHEMA IF EXISTS vlk_work_9 CASCADE"));
+}
+
 TEST_F(ServerStore, AWrongPasswordAMissingPasswordAndAMissingDataSetAreRefusedPlainly)
 {
     ServerOpenFailure failure;
@@ -1507,6 +1587,8 @@ TEST_F(ServerStore, AWrongPasswordAMissingPasswordAndAMissingDataSetAreRefusedPl
     auto made = Database::open({}, choice, nullptr, OpenMode::CreateData, &error);
     ASSERT_TRUE(made) << error;
     EXPECT_TRUE(made->onServer());
+    const TableDecl* sheepTable[] = {&kSheep};
+    ASSERT_TRUE(made->createTables(sheepTable)) << made->errorText();
     // Its records are the table manager's there, the rowid of an insert told as on the data folder's store.
     ScriptedUserPort port;
     ErrorManager errors(port);
