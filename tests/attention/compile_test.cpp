@@ -159,6 +159,9 @@ TEST_F(CompileTest, AnotherUsersWriteIsWaitedForRatherThanEndingTheCompile)
                               false};
     Meeting meeting;
     ASSERT_TRUE(meeting.made());
+    // Read here: the station is a process of its own, which may not use this
+    // one's connection.
+    const auto med = codeNumber("ATTC", "MED");
     // The other station holds the attention list longer than a lock wait.
     SecondStation<> station(paths, [&](DataContext& other, UserPort&) {
         WriteScope scope(other);
@@ -166,7 +169,7 @@ TEST_F(CompileTest, AnotherUsersWriteIsWaitedForRatherThanEndingTheCompile)
         auto e = other.access<dict::ADATT01A>();
         e->clear();
         e.rec().ANIMNUMB = 11;
-        e.rec().SATTCODE = codeNumber("ATTC", "MED");
+        e.rec().SATTCODE = med;
         if (e->insert() != 0) return 4;
         if (!meeting.meetThere()) return 5;
         ::sleep(6);
