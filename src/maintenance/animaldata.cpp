@@ -20,6 +20,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/tablescan.h"
+#include "runtime/tablesql.h"
 #include "runtime/writescope.h"
 
 namespace vlk::maintenance {
@@ -58,15 +59,12 @@ void updateOrHalt(DataContext& ctx, TableManager& table, std::uint16_t position,
                                    common::readErrorText(ctx, rc), message);
 }
 
-// Drops the table of that name exactly, where the schema holds one. The
-// names are the list's own, never taken from outside.
-bool dropOldTable(Database& db, std::string_view schema, std::string_view label)
+// Drops the table of that name, where the schema (its name on the store)
+// holds one. The names are the list's own, never taken from outside.
+bool dropOldTable(Database& db, const std::string& schema, std::string_view label)
 {
-    const std::string schemaName(schema);
-    const auto held = db.query("SELECT 1 FROM " + schemaName + ".sqlite_master WHERE type = 'table' AND name = ?1",
-                               {std::string(label)});
-    if (!held) return false;
-    return held->empty() || db.exec("DROP TABLE " + schemaName + ".\"" + std::string(label) + "\"") == 0;
+    return db.tableColumns(schema, label).empty()
+           || db.exec("DROP TABLE " + sqlName(schema) + "." + sqlName(label)) == 0;
 }
 
 struct ProgenyCounts {
@@ -127,11 +125,11 @@ void RemoveRedundantTables(UpgradeStep& step)
     for (const RedundantTable& t : redundantTables()) {
         // A user table of the program folder's lies in the data set's
         // database too where each data set keeps its own user tables.
-        std::vector<std::string_view> schemas{db.schemaFor(t.programFolder ? Location::Program : Location::Data)};
-        if (t.programFolder && db.schemaFor(Location::User) != schemas.front())
-            schemas.push_back(db.schemaFor(Location::User));
+        std::vector<std::string> schemas{db.storeSchemaName(t.programFolder ? Location::Program : Location::Data)};
+        if (t.programFolder && db.storeSchemaName(Location::User) != schemas.front())
+            schemas.push_back(db.storeSchemaName(Location::User));
         const std::string message = "Unable to Remove Table \"" + std::string(t.label) + ".TPS\"";
-        for (std::string_view schema : schemas)
+        for (const std::string& schema : schemas)
             if (!dropOldTable(db, schema, t.label))
                 common::GLOBALERRORHANDLER(ctx, UpgradeProcedure, t.position, 1, ErrorCode::DataError, t.label,
                                            db.errorText(), message);

@@ -171,15 +171,24 @@ private:
         const std::vector<const TableDecl*> program = programTables();
         const bool withProgram = fs::exists(programDb, ec) && nothingIn(*conn, program);
         if (withProgram) tables.insert(tables.end(), program.begin(), program.end());
-        auto source = Database::open({dataFile_, withProgram ? programDb : fs::path(), {}, userTables_},
+        // The users and their rights go with the first data set too (the
+        // program folder's database is only read).
+        const bool withUsers = fs::exists(programDb, ec);
+        auto source = Database::open({dataFile_, withProgram || withUsers ? programDb : fs::path(), {}, userTables_},
                                      OpenMode::Existing, &why);
         if (!source) return fail(why);
         const auto there = conn->schemaExists();
         if (!there) return fail(conn->errorText());
         if (!*there && !conn->createSchema()) return fail(conn->errorText());
-        if (withProgram && !conn->ensureProgramAndWorkSchemas()) return fail(conn->errorText());
+        if ((withProgram || withUsers) && !conn->ensureProgramAndWorkSchemas()) return fail(conn->errorText());
         std::vector<CopiedTable> copied;
-        const bool done = copyToServer(*source, *conn, tables, &copied, &why, progress());
+        std::vector<CopiedTable> users;
+        const CopyAlso withTheUsers = [&](std::string* error) {
+            return copyUsersToServer(*source, *conn, &users, error);
+        };
+        const bool done =
+            copyToServer(*source, *conn, tables, &copied, &why, progress(), withUsers ? withTheUsers : CopyAlso{});
+        copied.insert(copied.end(), users.begin(), users.end());
         if (ports_.progressEnd) ports_.progressEnd();
         if (!done) {
             // A schema made for this copy goes again; one that was there keeps

@@ -10,7 +10,11 @@
 // when missing; its tables must be empty); /FILE copies the server's data set
 // into a new database file in the data folder, which must not hold one. A
 // tail with /B moves the user tables with the data set (the Buro User
-// arrangement). Every table is copied in one transaction on the target, and
+// arrangement). The first data set moved to a server takes the program
+// folder's tables, and its users with their rights, into the server's
+// program schema; a later one finds them there and leaves them, and /FILE
+// leaves the program folder's own as they are. Every table is copied in one
+// transaction on the target, and
 // each table's row count and checksum read back from the target are compared
 // with the source's before it commits; only then does VLK-DATA.INI name the
 // new store. The source is only read: the old database file, or the server's

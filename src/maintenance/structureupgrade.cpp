@@ -54,8 +54,10 @@ int runStructureUpgrade(UserPort& port, const fs::path& programFolder, std::stri
     const auto store = dataSetStore(dataFolder, &error);
     if (!store) return fail(error);
     if (store->kind == StoreKind::Server) {
-        // The data set's tables in its schema on the server; the program
-        // folder's tables (and Single User's user tables) in its database.
+        // The data set's tables in its schema on the server, the program's
+        // tables (and Single User's user tables) in the server's program
+        // schema, where the program keeps them for a data set on the server,
+        // and in the program folder's database, which its other data sets use.
         const fs::path programDb = Folders::joinFolderFile(programFolder, session::ProgramDatabaseName);
         if (!fs::exists(programDb, ec))
             return fail("the program folder's database " + programDb.string() + " does not exist");
@@ -63,13 +65,17 @@ int runStructureUpgrade(UserPort& port, const fs::path& programFolder, std::stri
         auto conn = connectToServer(store->server, askPassword, &error);
         if (!conn) return fail(error);
         conn->setRun(0, userTablesInData);
+        if (!conn->ensureProgramAndWorkSchemas()) return fail(conn->errorText());
         auto db = Database::open({programDb, {}, {}, false}, OpenMode::Existing, &error);
         if (!db) return fail(error);
         std::vector<const TableDecl*> programTables;
         for (const TableDecl* d : dict::allTables())
             if (d->location == Location::Program || (!userTablesInData && d->location == Location::User))
                 programTables.push_back(d);
-        const SchemaUpgradeReport onServer = upgradeSchema(*conn, dataSetTables(userTablesInData));
+        std::vector<const TableDecl*> serverTables = dataSetTables(userTablesInData);
+        for (const TableDecl* d : programTables)
+            if (!d->isAlias()) serverTables.push_back(d);
+        const SchemaUpgradeReport onServer = upgradeSchema(*conn, serverTables);
         if (!told(onServer, out, err)) return fail("the table structures were not upgraded");
         const SchemaUpgradeReport inFolder = upgradeSchema(*db, programTables);
         if (!told(inFolder, out, err)) return fail("the program folder's table structures were not upgraded");

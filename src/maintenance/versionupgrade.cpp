@@ -9,7 +9,9 @@
 #include "maintenance/backupprogram.h"
 #include "maintenance/breedcodes.h"
 #include "maintenance/mortalitycodes.h"
+#include "maintenance/serverdataset.h"
 #include "session/programrun.h"
+#include "session/serverrun.h"
 #include "session/startupsettings.h"
 #include "session/workfiles.h"
 #include "runtime/database.h"
@@ -17,6 +19,8 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/folders.h"
+#include "runtime/serverconnection.h"
+#include "runtime/storechoice.h"
 #include "runtime/userport.h"
 
 namespace vlk::maintenance {
@@ -88,8 +92,15 @@ bool VersionUpgrade::start(std::string_view tail)
     const MaintenanceFolders folders = readMaintenanceFolders(programFolder_);
     dataFolder_ = folders.dataFolder;
     flock_ = folders.flock;
-    if (!enterDataFolder(port_, programFolder_, dataFolder_, flock_)) return false;
+    if (!enterDataFolder(port_, programFolder_, dataFolder_, flock_, true)) return false;
     userTablesInData_ = parseCommandTail(tail).userType == 'B';
+    const auto refuse = [this](const std::string& text) {
+        port_.message(text, "Velkora", Icon::Exclamation, Button::Ok);
+        return false;
+    };
+    std::string error;
+    const auto store = dataSetStore(dataFolder_, &error);
+    if (!store) return refuse(error);
 
     // Files an old version left; the names exactly, without an extension.
     std::error_code ec;
@@ -99,22 +110,53 @@ bool VersionUpgrade::start(std::string_view tail)
     paths.data = Folders::joinFolderFile(dataFolder_, session::DataSetDatabaseName);
     paths.program = Folders::joinFolderFile(programFolder_, session::ProgramDatabaseName);
     paths.userTablesInData = userTablesInData_;
-    std::string error;
-    for (const fs::path& needed : {paths.data, paths.program})
-        if (!fs::exists(needed, ec)) {
-            port_.message("The database " + needed.string() + " does not exist.", "Velkora", Icon::Exclamation,
-                          Button::Ok);
-            return false;
-        }
-    if (!(db_ = Database::open(paths, OpenMode::Existing, &error))) {
-        port_.message("The data set cannot be opened.\r" + error, "Velkora", Icon::Exclamation, Button::Ok);
-        return false;
+    const bool onServer = store->kind == StoreKind::Server;
+    if (onServer) {
+        // The data set's tables in its schema, the program's tables (the
+        // work-file log, the error log) in the server's program schema.
+        db_ = openOnServer(paths, *store, 0, &error);
+    } else {
+        for (const fs::path& needed : {paths.data, paths.program})
+            if (!fs::exists(needed, ec)) return refuse("The database " + needed.string() + " does not exist.");
+        db_ = Database::open(paths, OpenMode::Existing, &error);
     }
+    if (!db_) return refuse("The data set cannot be opened.\r" + error);
     db_->setBusyTimeout(5000);
     ctx_ = std::make_unique<DataContext>(*db_, *errors_, WorkTables::Shared);
     run_ = takeRunNumber(*ctx_, port_, programFolder_, UpgradeRunName, 2, "Unable to Add Work File Record");
     if (run_ == 0) return false;
+    if (!onServer) return true;
+
+    // The run's work tables are its own schema on the server; the work
+    // schemas of runs the log no longer holds go.
+    auto withRun = openOnServer(paths, *store, run_, &error);
+    std::unique_ptr<DataContext> runCtx;
+    if (withRun) runCtx = std::make_unique<DataContext>(*withRun, *errors_, WorkTables::Shared);
+    if (!withRun || !session::startServerRun(*withRun->server(), run_, userTablesInData_, session::loggedRuns(*runCtx),
+                                             &error)) {
+        runCtx.reset();
+        withRun.reset();
+        refuse("The data set cannot be opened.\r" + error);
+        finish();
+        return false;
+    }
+    withRun->setBusyTimeout(5000);
+    ctx_ = std::move(runCtx);
+    db_ = std::move(withRun);
     return true;
+}
+
+std::unique_ptr<Database> VersionUpgrade::openOnServer(const DatabasePaths& paths, const StoreChoice& store,
+                                                       std::uint32_t workRun, std::string* error)
+{
+    bool wanted = false;
+    auto db = Database::open(paths, store, password_.get(), OpenMode::Existing, error, workRun, &wanted);
+    if (db || !wanted || !askPassword_) return db;
+    const std::string who = store.server.user.empty() ? std::string("your login") : store.server.user;
+    std::optional<std::string> typed = askPassword_("Password of " + who + " on " + store.server.host + ": ");
+    if (!typed) return nullptr;
+    password_ = std::make_unique<ServerPassword>(std::move(*typed));
+    return Database::open(paths, store, password_.get(), OpenMode::Existing, error, workRun);
 }
 
 bool VersionUpgrade::run(UpgradeProgress& progress)
@@ -142,6 +184,10 @@ void VersionUpgrade::finish()
 {
     if (ctx_ && run_ != 0) {
         std::string error;
+        // The run's work schema on a server goes with the run; one left
+        // behind is dropped at a later start.
+        if (ServerConnection* server = db_->server(); server && !session::endServerRun(*server, &error))
+            port_.message(error + "\rThey are removed at a later start.", "Velkora", Icon::Exclamation, Button::Ok);
         if (!session::endRun(*ctx_, programFolder_, run_, &error)) {
             try {
                 common::GLOBALERRORHANDLER(*ctx_, UpgradeProcedure, 3, 1, 1, "GDATA00B", error,
@@ -154,6 +200,7 @@ void VersionUpgrade::finish()
     run_ = 0;
     ctx_.reset();
     db_.reset();
+    password_.reset();
 }
 
 int runVersionUpgrade(VersionUpgrade& program, std::string_view tail, UpgradeProgress& progress)

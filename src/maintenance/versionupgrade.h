@@ -23,8 +23,12 @@
 #include <string>
 #include <string_view>
 
+#include "maintenance/serverdataset.h"
+
 namespace vlk {
 class Database;
+class ServerPassword;
+struct DatabasePaths;
 class DataContext;
 class ErrorManager;
 class UserPort;
@@ -99,10 +103,19 @@ public:
     VersionUpgrade(const VersionUpgrade&) = delete;
     VersionUpgrade& operator=(const VersionUpgrade&) = delete;
 
+    // Asked for the server login's password when the data set is kept on a
+    // database server and the user's own password file has none the server
+    // takes (the prompt names login and host); nullopt gives up.
+    void setPasswordAsk(ServerPasswordAsk ask)
+    {
+        askPassword_ = std::move(ask);
+    }
+
     // The data folder (created only on the user's word), the user tables'
     // place from the tail, the leftover files HDATA08A and HDATA08B, the
-    // databases and this run's work-file log record. False when the program
-    // must end; the reason has been shown.
+    // databases (or the data set's schema on its server, the program's tables
+    // in the server's program schema) and this run's work-file log record.
+    // False when the program must end; the reason has been shown.
     bool start(std::string_view tail);
     // The steps; false when one failed (the error handler has told the user).
     bool run(UpgradeProgress& progress);
@@ -118,8 +131,15 @@ public:
     DataContext& context() { return *ctx_; }
 
 private:
+    // The data set on its server, with the password the user typed for it
+    // when one was wanted; nullptr when it cannot be opened (*error says why).
+    std::unique_ptr<Database> openOnServer(const DatabasePaths& paths, const StoreChoice& store,
+                                           std::uint32_t workRun, std::string* error);
+
     std::filesystem::path programFolder_;
     UserPort& port_;
+    ServerPasswordAsk askPassword_;
+    std::unique_ptr<ServerPassword> password_;
     std::unique_ptr<ErrorManager> errors_;
     std::filesystem::path dataFolder_;
     std::string flock_;

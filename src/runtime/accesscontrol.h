@@ -53,7 +53,9 @@
 namespace vlk {
 
 class Database;
+class ServerConnection;
 class UserPort;
+struct CopiedTable;
 
 // What an operation refused by requireRight tells the user.
 inline constexpr std::string_view NoRightText = "Access Restricted!\r\rYou have no right to do this.";
@@ -241,5 +243,16 @@ private:
     std::string storageCause_;
     std::int64_t retryAfter_ = 0;
 };
+
+// The users and their rights of the program folder's database that `source`
+// has attached (the data folder's store) written into the program schema
+// of the server `target`, inside its open transaction: the access tables
+// made there where missing, the users copied only where the server holds
+// none yet (a later data set's move finds them there and leaves them). Each
+// table's rows read back in key order must equal the source's in count and
+// checksum. `copied` gets the tables copied (none when nothing was); false
+// with *error saying why.
+bool copyUsersToServer(Database& source, ServerConnection& target, std::vector<CopiedTable>* copied,
+                       std::string* error);
 
 }  // namespace vlk

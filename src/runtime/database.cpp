@@ -297,7 +297,18 @@ std::int64_t Database::lastInsertRowid() const
 std::vector<std::string> Database::tableColumns(std::string_view schema, std::string_view table)
 {
     std::vector<std::string> cols;
-    if (server_) return cols;
+    if (server_) {
+        const auto rows = server_->query("SELECT c.column_name::text FROM information_schema.columns c"
+                                         " JOIN information_schema.tables t ON t.table_schema = c.table_schema"
+                                         " AND t.table_name = c.table_name AND t.table_type = 'BASE TABLE'"
+                                         " WHERE c.table_schema = $1 AND lower(c.table_name) = lower($2)"
+                                         " ORDER BY c.ordinal_position",
+                                         {std::string(schema), std::string(table)});
+        if (!rows) return cols;
+        for (const SqlRow& row : *rows)
+            if (const auto* name = std::get_if<std::string>(&row.front())) cols.push_back(*name);
+        return cols;
+    }
     const auto exists = query("SELECT 1 FROM " + sqlName(schema)
                                   + ".sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
                               {std::string(table)});
@@ -604,6 +615,17 @@ std::string_view Database::schemaFor(Location location) const
     case Location::Work: return paths_.work.empty() ? "main" : "wrk";
     default: return "main";
     }
+}
+
+std::string Database::storeSchemaName(Location location) const
+{
+    return server_ ? server_->schemaNameFor(location) : std::string(schemaFor(location));
+}
+
+std::uint64_t Database::writeCount() const
+{
+    // A rollback counts as a write on either store.
+    return server_ ? server_->writeCount() + server_->rollbackCount() : writes_;
 }
 
 TableSql& Database::tableSql(const TableDecl& decl, int workInstance)

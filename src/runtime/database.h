@@ -170,6 +170,9 @@ public:
 
     // The schema ("main", "prg", "wrk") a table of `location` lives in.
     std::string_view schemaFor(Location location) const;
+    // The name of the schema tables of `location` live in on this store
+    // (unquoted): schemaFor()'s on the data folder's, the server's own there.
+    std::string storeSchemaName(Location location) const;
     // The statements of a main table, its table and indexes created on first
     // use. A work table may have several instances, one per window that fills
     // its own list; instance 0 is the run's shared one.
@@ -184,8 +187,9 @@ public:
     void dropWorkInstance(int workInstance);
     // Finalises cached statements of a table that is gone.
     void forgetStatements(const std::vector<std::string>& sqls);
-    // The columns of `table` in `schema`, in table order; empty when the
-    // schema holds no such table (views do not count).
+    // The columns of `table` in `schema` (on a server a storeSchemaName()),
+    // in table order; empty when the schema holds no such table (views do
+    // not count).
     std::vector<std::string> tableColumns(std::string_view schema, std::string_view table);
     // Empties `table` in `target` and fills it from the table of that name in
     // `source`: the rowid and each column both have, matched by name without
@@ -240,7 +244,7 @@ public:
     const std::string& transactionFailureCause() const { return transactionCause_; }
 
     // Counts writes, so cached reads can tell when they may be stale.
-    std::uint64_t writeCount() const { return writes_; }
+    std::uint64_t writeCount() const;
     void noteWrite() { ++writes_; }
     // Counts rollbacks: after one, nothing read of any table may be as stored.
     std::uint64_t rollbackCount() const { return rollbacks_; }

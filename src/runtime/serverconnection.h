@@ -132,6 +132,9 @@ public:
     // Counts the rollbacks of this connection, a commit that failed among
     // them: after one, nothing read of any table may be as stored.
     std::uint64_t rollbackCount() const { return rollbacks_; }
+    // Counts the writes of the connection's tables (ServerTable::noteWrite).
+    std::uint64_t writeCount() const { return writes_; }
+    void noteWrite() { ++writes_; }
     // Runs SQL made only of the program's own names, without values or results.
     bool exec(std::string_view sql);
     std::string errorText() const { return error_; }
@@ -219,6 +222,7 @@ private:
     std::int64_t changes_ = 0;
     std::int64_t lastInsert_ = 0;
     std::uint64_t rollbacks_ = 0;
+    std::uint64_t writes_ = 0;
     std::set<std::string> locked_;   // the schemas the open transaction has locked
     int depth_ = 0;
     bool reading_ = false;   // a read of beginRead() is open (depth_ stays 0)

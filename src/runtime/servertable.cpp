@@ -524,6 +524,12 @@ std::uint64_t ServerTable::writeStamp() const
     return writes_ + conn_.rollbackCount();
 }
 
+void ServerTable::noteWrite()
+{
+    ++writes_;
+    conn_.noteWrite();
+}
+
 bool ServerTable::ensureCreated()
 {
     if (created_) return true;

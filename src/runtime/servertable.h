@@ -97,7 +97,7 @@ public:
     StoreOutcome readForWriting(std::int64_t rowid, void* into) override;
     // This table's writes on the connection, and the connection's rollbacks.
     std::uint64_t writeStamp() const override;
-    void noteWrite() override { ++writes_; }
+    void noteWrite() override;
     // Writes the record over `rowid` only if the stored record still equals
     // `asRead` in every column, in one statement: Written, or ChangedByOther
     // with `asRead` replaced by the stored values, or Gone.

@@ -275,7 +275,7 @@ std::optional<CopiedTable> checksumOn(Side& side, const TableDecl& decl)
 }
 
 bool copyTables(Side& from, Side& to, std::span<const TableDecl* const> decls, std::vector<CopiedTable>* copied,
-                std::string* error, const CopyProgress& progress, bool replace = false)
+                std::string* error, const CopyProgress& progress, bool replace = false, const CopyAlso& alsoInside = {})
 {
     std::vector<const TableDecl*> tables;
     for (const TableDecl* d : decls)
@@ -325,6 +325,12 @@ bool copyTables(Side& from, Side& to, std::span<const TableDecl* const> decls, s
         if (progress && !progress(d->label, sum.rows())) return abandon(d, "the copy was cancelled");
         done.push_back(std::move(source));
     }
+    if (std::string why; alsoInside && !alsoInside(&why)) {
+        to.rollback();
+        from.endSnapshot();
+        if (error) *error = why;
+        return false;
+    }
     from.endSnapshot();
     if (!to.commit()) return fail(nullptr, "the target did not take the copy: " + to.errorText());
     if (copied) *copied = std::move(done);
@@ -334,11 +340,19 @@ bool copyTables(Side& from, Side& to, std::span<const TableDecl* const> decls, s
 }  // namespace
 
 bool copyToServer(Database& source, ServerConnection& target, std::span<const TableDecl* const> decls,
-                  std::vector<CopiedTable>* copied, std::string* error, const CopyProgress& progress)
+                  std::vector<CopiedTable>* copied, std::string* error, const CopyProgress& progress,
+                  const CopyAlso& alsoInside)
 {
     LocalSide from(source);
     ServerSide to(target);
-    return copyTables(from, to, decls, copied, error, progress);
+    return copyTables(from, to, decls, copied, error, progress, false, alsoInside);
+}
+
+CopiedTable rowsChecksum(std::string table, const std::vector<std::vector<SqlValue>>& rows)
+{
+    Checksum sum;
+    for (const SqlRow& row : rows) sum.add(row);
+    return {std::move(table), sum.rows(), sum.hex()};
 }
 
 bool replaceServerTables(Database& source, ServerConnection& target, std::span<const TableDecl* const> decls,

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/recordio.h"
 #include "runtime/tabledecl.h"
 
 namespace vlk {
@@ -39,8 +40,14 @@ struct CopiedTable {
 // (nothing is left on the target).
 using CopyProgress = std::function<bool(std::string_view table, std::int64_t rows)>;
 
+// Written on the target inside the copy's transaction, after its tables and
+// before it commits, while the source's snapshot is still read; false (with
+// *why) takes the whole copy back.
+using CopyAlso = std::function<bool(std::string* why)>;
+
 bool copyToServer(Database& source, ServerConnection& target, std::span<const TableDecl* const> decls,
-                  std::vector<CopiedTable>* copied, std::string* error, const CopyProgress& progress = {});
+                  std::vector<CopiedTable>* copied, std::string* error, const CopyProgress& progress = {},
+                  const CopyAlso& alsoInside = {});
 // The same into tables of the server that may hold records: in the one
 // transaction each table is emptied and filled with the source's records
 // (a restore), compared as above before it commits.
@@ -62,6 +69,9 @@ bool copyFileToServer(const std::filesystem::path& file, ServerConnection& targe
                       std::span<const TableDecl* const> decls, std::vector<CopiedTable>* copied, std::string* error,
                       const CopyProgress& progress = {});
 
+// The row count and checksum of rows read from either store, as a copy
+// computes them.
+CopiedTable rowsChecksum(std::string table, const std::vector<std::vector<SqlValue>>& rows);
 // A table's row count and checksum as stored, computed alike on either store.
 std::optional<CopiedTable> storedChecksum(Database& db, const TableDecl& decl);
 std::optional<CopiedTable> storedChecksum(ServerConnection& conn, const TableDecl& decl);

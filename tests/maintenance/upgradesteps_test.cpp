@@ -22,6 +22,7 @@
 #include "maintenance/mortalitycodes.h"
 #include "maintenance/versionupgrade.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/tablesql.h"
 #include "runtime/writescope.h"
 #include "support/animalrows.h"
 
@@ -253,11 +254,13 @@ TEST_F(UpgradeStepsTest, APairIsAllOrNothingWhenTheProcessIsKilledInsideIt)
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const DatabasePaths paths = db().paths();
+    const StoreChoice store = db().storeChoice();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // A connection of its own; the parent's is never touched here.
-        auto db = Database::open(paths, OpenMode::Existing);
+        // A connection of its own, on the data set's store; the parent's is
+        // never touched here.
+        auto db = Database::open(paths, store, nullptr, OpenMode::Existing);
         if (!db) _exit(2);
         ScriptedUserPort port;
         ErrorManager errors(port);
@@ -272,13 +275,13 @@ TEST_F(UpgradeStepsTest, APairIsAllOrNothingWhenTheProcessIsKilledInsideIt)
         });
         _exit(3);
     }
+    close(ready[1]);   // a child that ends without its word ends the read
     char signal = 0;
     ASSERT_EQ(read(ready[0], &signal, 1), 1);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     close(ready[0]);
-    close(ready[1]);
     ASSERT_TRUE(WIFSIGNALED(status));
 
     EXPECT_EQ(holding("DOH"), 20);
@@ -444,15 +447,22 @@ TEST_F(UpgradeStepsTest, BirthSiblingsFillOnlyCountsStillZero)
 
 TEST_F(UpgradeStepsTest, RedundantTablesAreDroppedFromEachDatabase)
 {
-    ASSERT_EQ(db().exec("CREATE TABLE main.ADATA01G (x); CREATE TABLE main.HDATA05B (x); CREATE TABLE prg.GUSER12A (x)"),
-              0);
-    ASSERT_EQ(db().exec("CREATE TABLE main.ADATA01GX (x)"), 0);   // a name of its own stays
+    const std::string data = db().storeSchemaName(Location::Data);
+    const std::string program = db().storeSchemaName(Location::Program);
+    const auto make = [&](const std::string& schema, const char* table) {
+        return db().exec("CREATE TABLE " + sqlName(schema) + "." + sqlName(table) + " (x INTEGER)");
+    };
+    ASSERT_EQ(make(data, "ADATA01G"), 0);
+    ASSERT_EQ(make(data, "HDATA05B"), 0);
+    ASSERT_EQ(make(program, "GUSER12A"), 0);
+    ASSERT_EQ(make(data, "ADATA01GX"), 0);   // a name of its own stays
+    ASSERT_FALSE(db().tableColumns(data, "ADATA01G").empty());
     RemoveRedundantTables(step());
-    EXPECT_TRUE(db().tableColumns("main", "ADATA01G").empty());
-    EXPECT_TRUE(db().tableColumns("main", "HDATA05B").empty());
-    EXPECT_TRUE(db().tableColumns("prg", "GUSER12A").empty());
-    EXPECT_FALSE(db().tableColumns("main", "ADATA01GX").empty());
-    EXPECT_FALSE(db().tableColumns("main", "ADATA01A").empty());
+    EXPECT_TRUE(db().tableColumns(data, "ADATA01G").empty());
+    EXPECT_TRUE(db().tableColumns(data, "HDATA05B").empty());
+    EXPECT_TRUE(db().tableColumns(program, "GUSER12A").empty());
+    EXPECT_FALSE(db().tableColumns(data, "ADATA01GX").empty());
+    EXPECT_FALSE(db().tableColumns(data, "ADATA01A").empty());
     EXPECT_EQ(progress_.texts, std::vector<std::string>{"Remove Redundant TPS Tables"});
 }
 

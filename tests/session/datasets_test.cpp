@@ -99,7 +99,7 @@ TEST_F(DataSetsTest, ARenameNeverOverwritesAnotherStationsChange)
 {
     ASSERT_NE(addDataSet(ctx(), *access_, "North", "/farm/NORTH"), 0);
     std::string error;
-    auto station = Database::open(db().paths(), OpenMode::Existing, &error);
+    auto station = Database::open(db().paths(), db().storeChoice(), nullptr, OpenMode::Existing, &error);
     ASSERT_TRUE(station) << error;
     ScriptedUserPort stationPort;
     ErrorManager stationErrors(stationPort);

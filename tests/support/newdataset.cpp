@@ -126,6 +126,8 @@ public:
     // The data set made at `paths.data` once more, with the work tables of
     // its first connection when `paths.work` is its work file, else of a
     // run of their own; nullptr when no data set was made there.
+    bool holds(const DatabasePaths& paths) const { return opened_.count(paths.data.string()) != 0; }
+
     std::unique_ptr<Database> again(const DatabasePaths& paths, std::string* error)
     {
         const auto found = opened_.find(paths.data.string());
@@ -264,7 +266,10 @@ std::unique_ptr<Database> newDataSet(const std::filesystem::path& folder, const 
 
 std::unique_ptr<Database> openDataSetAgain(const DatabasePaths& paths, std::string* error)
 {
-    if (const char* store = ::getenv("VLK_TEST_STORE"); store && std::string(store) == "server")
+    // A test's own data set in a file (one it made without newDataSet) stays
+    // in its file.
+    if (const char* store = ::getenv("VLK_TEST_STORE");
+        store && std::string(store) == "server" && ServerDataSets::instance().holds(paths))
         return ServerDataSets::instance().again(paths, error);
     return Database::open(paths, OpenMode::Existing, error);
 }

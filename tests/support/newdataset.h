@@ -31,8 +31,9 @@ namespace vlk::test {
 std::unique_ptr<Database> newDataSet(const std::filesystem::path& folder, const DatabasePaths& paths,
                                      std::string* error = nullptr);
 
-// Another connection to the data set newDataSet made at `paths.data`, as
-// another user's or another workstation's, on the store it was made on; its
+// Another connection to the data set at `paths.data`, as another user's or
+// another workstation's, on the store newDataSet made it on (a data set a
+// test made in a file of its own: in that file); its
 // work tables are those of `paths.work` (on a server: the first connection's
 // when it is the same file, else a run of their own).
 std::unique_ptr<Database> openDataSetAgain(const DatabasePaths& paths, std::string* error = nullptr);

@@ -59,19 +59,6 @@ std::string text(const QLineEdit* edit)
     return edit->text().trimmed().toStdString();
 }
 
-// The password of a database server's login, typed unseen; it goes straight
-// into the connection's ServerPassword and is kept nowhere else.
-ServerPasswordAsk passwordDialog(QWidget* parent)
-{
-    return [parent](const std::string& prompt) -> std::optional<std::string> {
-        bool ok = false;
-        const QString typed = QInputDialog::getText(parent, QStringLiteral("Database Server"),
-                                                    QString::fromStdString(prompt), QLineEdit::Password, {}, &ok);
-        if (!ok || typed.isEmpty()) return std::nullopt;
-        return typed.toStdString();
-    };
-}
-
 // Archive progress shown through the user port; Cancel stops the work.
 ArchiveProgressFn archiveProgress(UserPort& port)
 {
@@ -88,6 +75,17 @@ void endAfterFatalError(BackupProgram& program)
 }
 
 }  // namespace
+
+ServerPasswordAsk passwordDialog(QWidget* parent)
+{
+    return [parent](const std::string& prompt) -> std::optional<std::string> {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(parent, QStringLiteral("Database Server"),
+                                                    QString::fromStdString(prompt), QLineEdit::Password, {}, &ok);
+        if (!ok || typed.isEmpty()) return std::nullopt;
+        return typed.toStdString();
+    };
+}
 
 QWidget* makeBackupWindow(BackupFrame& frame)
 {

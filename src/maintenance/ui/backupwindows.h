@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "maintenance/backupremoval.h"
+#include "maintenance/serverdataset.h"
 
 class QDateEdit;
 class QGroupBox;
@@ -26,6 +27,10 @@ namespace vlk::maintenance {
 
 class BackupFrame;
 class BackupProgram;
+
+// The password of a database server's login, typed unseen; it goes straight
+// into the connection's ServerPassword and is kept nowhere else.
+ServerPasswordAsk passwordDialog(QWidget* parent);
 
 // Null when the window may not open.
 QWidget* makeBackupWindow(BackupFrame& frame);

@@ -1,4 +1,5 @@
 #include "maintenance/ui/versionupgrademain.h"
+#include "maintenance/ui/backupwindows.h"
 
 #include "maintenance/versionupgrade.h"
 #include "session/startupsettings.h"
@@ -74,6 +75,8 @@ int runVersionUpgradeProgram(QApplication& app, const VersionUpgradeOptions& opt
         options.machineFolder.empty() ? Folders::machineFolder() : options.machineFolder;
     UpgradePort port;
     VersionUpgrade program(programFolder, port);
+    // Nobody to type a server's password where no window is seen.
+    if (displayed()) program.setPasswordAsk(passwordDialog(nullptr));
     if (!program.start(options.tail)) return 1;
 
     Folders::ensureFolder(machineFolder);

@@ -2,11 +2,13 @@
 // (scripts/testserver.sh): vlk99's backup reads the server's data set into
 // the archive layout of any backup, its restore writes it back into the
 // server all or nothing, and such a backup restores into a file data set as
-// well; vlk00 brings the data set's schema there to the declared shape.
+// well; vlk00 brings the data set's schema there to the declared shape, and
+// krn runs its steps on the data set there.
 #include "maintenance/backup.h"
 #include "maintenance/restore.h"
 #include "maintenance/storemigration.h"
 #include "maintenance/structureupgrade.h"
+#include "maintenance/versionupgrade.h"
 
 #include <gtest/gtest.h>
 
@@ -389,6 +391,77 @@ TEST_P(ServerDataSetTest, TheStructureUpgradeBringsTheServersSchemaToTheDeclared
     EXPECT_FALSE(fs::exists(dataFile()));
     ASSERT_EQ(run(out), 0) << out;
     EXPECT_EQ(out, "nothing to do\n");
+}
+
+// krn on the data set on the server: its steps run there (an old table
+// dropped from each place, the mortality codes made in the user tables'),
+// its run's log record and work schema go at its end, nothing is made in the
+// data folder, and a second run finds nothing to do.
+TEST_P(ServerDataSetTest, TheVersionUpgradeRunsItsStepsOnTheServer)
+{
+    const std::string s = conn_->schemaSql() + ".";
+    const std::string users = buro() ? s : std::string("vlk_program.");
+    serverExec("CREATE TABLE " + s + "\"ADATA01G\" (x INTEGER)");
+    serverExec("CREATE TABLE IF NOT EXISTS " + users + "\"GUSER12A\" (x INTEGER)");
+    const auto count = [&](const std::string& sql) -> std::int64_t {
+        const auto rows = conn_->query(sql);
+        return rows && rows->size() == 1 ? std::get<std::int64_t>(rows->front().front()) : -1;
+    };
+    const auto tableThere = [&](const std::string& schema, const char* table) {
+        return count("SELECT count(*) FROM pg_tables WHERE schemaname = '" + schema + "' AND tablename = '" + table
+                     + "'");
+    };
+    const std::string usersSchema = buro() ? server_.schema : std::string("vlk_program");
+    const auto userCodes = [&] {
+        return tableThere(usersSchema, "GUSER01A") == 1 ? count("SELECT count(*) FROM " + users + "\"GUSER01A\"")
+                                                         : 0;
+    };
+    // The codes start afresh (the program's schema is shared by the tests).
+    if (userCodes() > 0) serverExec("DELETE FROM " + users + "\"GUSER01A\"");
+    std::uint32_t ran = 0;
+    const auto run = [&] {
+        VersionUpgrade program(prog(), port_);
+        if (!program.start(buro() ? "/B" : "/N")) return -1;
+        ran = program.runNumber();
+        SilentProgress progress;
+        const bool done = program.run(progress);
+        program.finish();
+        return done ? 0 : 1;
+    };
+    const auto workSchemaThere = [&] {
+        return count("SELECT count(*) FROM pg_namespace WHERE nspname = '" + serverWorkSchema(ran) + "'");
+    };
+    ASSERT_EQ(run(), 0) << (port_.messages().empty() ? "" : port_.messages().back().text);
+    EXPECT_TRUE(port_.messages().empty());
+    EXPECT_EQ(tableThere(server_.schema, "ADATA01G"), 0);
+    EXPECT_EQ(tableThere(usersSchema, "GUSER12A"), 0);
+    EXPECT_EQ(tableThere(server_.schema, "ADATA01A"), 1);
+    const std::int64_t codes = userCodes();
+    EXPECT_GT(codes, 0);
+    EXPECT_EQ(count("SELECT count(*) FROM vlk_program.\"GDATA00B\" WHERE \"WFUSER\" = '" + std::string(UpgradeRunName)
+                    + "'"),
+              0);
+    EXPECT_NE(ran, 0u);
+    EXPECT_EQ(workSchemaThere(), 0);
+    EXPECT_FALSE(fs::exists(dataFile()));
+
+    const Dump before = serverDump();
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(serverDump(), before);
+    EXPECT_EQ(userCodes(), codes);
+}
+
+// A data set whose schema is gone from the server: krn says so and ends.
+TEST_P(ServerDataSetTest, TheVersionUpgradeOfASchemaGoneFromTheServerIsRefused)
+{
+    serverExec("DROP SCHEMA " + conn_->schemaSql() + " CASCADE");
+    VersionUpgrade program(prog(), port_);
+    SilentProgress progress;
+    EXPECT_EQ(runVersionUpgrade(program, buro() ? "/B" : "/N", progress), 1);
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_NE(port_.messages().back().text.find("does not exist on the server"), std::string::npos)
+        << port_.messages().back().text;
+    EXPECT_FALSE(fs::exists(dataFile()));
 }
 
 INSTANTIATE_TEST_SUITE_P(UserTables, ServerDataSetTest, ::testing::Values(false, true),

@@ -8,6 +8,7 @@
 
 #include <stdlib.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -187,6 +188,101 @@ TEST_F(StoreMigrationTest, TheFirstDataSetOnAServerTakesTheProgramTablesAlong)
     second.schema += "_b";
     EXPECT_EQ(toServer(second), 0) << err_.str();
     EXPECT_EQ(intervalOnServer(), "17");
+    admin->exec("DROP SCHEMA IF EXISTS " + second.schema + " CASCADE");
+    admin->exec("DROP SCHEMA IF EXISTS vlk_program CASCADE");
+}
+
+// The users and their rights go to the server with the first data set, all
+// or nothing with it, and the program folder keeps its own as they were; a
+// later data set's move finds the server's and leaves them.
+TEST_F(StoreMigrationTest, TheUsersAndTheirRightsGoWithTheFirstDataSetAndStayInTheFolder)
+{
+    ServerOpenFailure failure;
+    auto admin = ServerConnection::open(server_, nullptr, &failure, true);
+    ASSERT_TRUE(admin) << failure.text;
+    admin->exec("DROP SCHEMA IF EXISTS vlk_program CASCADE");
+    const fs::path programDb = prog() / session::ProgramDatabaseName;
+    AccessOptions fast;
+    fast.opsLimit = 1;
+    fast.memLimit = 8192;
+    std::string why;
+    {
+        auto db = Database::open({dataFile(), programDb, {}, false}, OpenMode::Existing, &why);
+        ASSERT_TRUE(db) << why;
+        AccessControl access(*db, "BOSS", fast);
+        ASSERT_EQ(access.createFirstUser("BOSS", "Owner", "owner password"), AccessResult::Ok);
+        ASSERT_EQ(access.logIn("BOSS", "owner password"), AccessResult::Ok);
+        ASSERT_EQ(access.createUser("Clerk", "Clerk One", AccessControl::kLowestLevel, "clerk password"),
+                  AccessResult::Ok);
+        ASSERT_EQ(access.setRights("ANIMALS", "clerk", "101"), AccessResult::Ok);
+        access.logOut();
+    }
+    // Every access table of the program folder, as stored.
+    const auto folderUsers = [&] {
+        std::vector<std::vector<SqlRow>> tables;
+        auto db = Database::open({dataFile(), programDb, {}, false}, OpenMode::Existing, &why);
+        EXPECT_TRUE(db) << why;
+        for (const char* t : {"ac_users", "ac_rights", "ac_sessions", "ac_failures", "ac_log"})
+            if (db) tables.push_back(db->query(std::string("SELECT rowid, * FROM prg.") + t + " ORDER BY rowid")
+                                         .value_or(std::vector<SqlRow>{}));
+        return tables;
+    };
+    const auto before = folderUsers();
+    ASSERT_EQ(before[0].size(), 2u);
+
+    // A users' table on the server that cannot take them takes the whole move back.
+    ASSERT_TRUE(admin->exec("CREATE SCHEMA vlk_program"));
+    ASSERT_TRUE(admin->exec("CREATE TABLE vlk_program.ac_users (login TEXT NOT NULL)"));
+    EXPECT_EQ(toServer(server_), 1);
+    EXPECT_NE(err_.str().find("Unable to copy the users and their rights"), std::string::npos) << err_.str();
+    EXPECT_EQ(storeNow(), StoreKind::SQLite);
+    EXPECT_FALSE(schemaOnServer());
+    admin->exec("DROP SCHEMA vlk_program CASCADE");
+
+    ASSERT_EQ(toServer(server_), 0) << err_.str();
+    EXPECT_NE(out_.str().find("ac_users: 2 records, checksum "), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("ac_rights: 1 records, checksum "), std::string::npos) << out_.str();
+    EXPECT_EQ(folderUsers(), before);
+    const auto onServer = [&](const std::function<void(AccessControl&)>& check) {
+        const auto store = readStoreChoice(settings(), &why);
+        ASSERT_TRUE(store) << why;
+        auto db = Database::open({dataFile(), programDb, {}, false}, *store, nullptr, OpenMode::Existing, &why);
+        ASSERT_TRUE(db) << why;
+        AccessControl access(*db, "BOSS", fast);
+        check(access);
+    };
+    onServer([](AccessControl& access) {
+        EXPECT_TRUE(access.hasUsers());
+        ASSERT_EQ(access.logIn("CLERK", "clerk password"), AccessResult::Ok);   // the login in any case, as before
+        EXPECT_EQ(access.currentLevel(), AccessControl::kLowestLevel);
+        access.logOut();
+        ASSERT_EQ(access.logIn("BOSS", "owner password"), AccessResult::Ok);
+        std::string rights;
+        ASSERT_EQ(access.storedRights("Animals", "Clerk", rights), AccessResult::Ok);
+        EXPECT_EQ(rights, "101");
+        access.logOut();
+    });
+
+    // Back in the folder: its users are its own, as they were.
+    fs::rename(dataFile(), data() / "before-server.db");
+    ASSERT_EQ(run({"/FILE"}), 0) << err_.str();
+    EXPECT_EQ(folderUsers()[0], before[0]);
+    EXPECT_EQ(folderUsers()[1], before[1]);
+
+    // A second data set's move leaves the server's users as they are.
+    {
+        auto db = Database::open({dataFile(), programDb, {}, false}, OpenMode::Existing, &why);
+        ASSERT_TRUE(db) << why;
+        ASSERT_EQ(db->exec("UPDATE prg.ac_users SET name = 'Renamed' WHERE login = 'Clerk'"), 0) << db->errorText();
+    }
+    ServerAddress second = server_;
+    second.schema += "_b";
+    ASSERT_EQ(toServer(second), 0) << err_.str();
+    EXPECT_EQ(out_.str().find("ac_users:"), std::string::npos) << out_.str();
+    const auto names = admin->query("SELECT name FROM vlk_program.ac_users ORDER BY login");
+    ASSERT_TRUE(names) << admin->errorText();
+    ASSERT_EQ(names->size(), 2u);
+    EXPECT_EQ(sqlText(names->back().front()), "Clerk One");
     admin->exec("DROP SCHEMA IF EXISTS " + second.schema + " CASCADE");
     admin->exec("DROP SCHEMA IF EXISTS vlk_program CASCADE");
 }
