@@ -86,6 +86,75 @@ SqlValue valueOf(const PGresult* r, int row, int column)
     }
 }
 
+// A connection names itself to the server by its application name: the
+// program's and, while a user is logged in, who writes there (the login and
+// station the writer queue knows), so that a writer waiting for one of its
+// locks can say whose work it waits for. The server keeps 63 bytes of
+// printable ASCII: anything else is written as %XX, and a name cut short
+// there loses only its end.
+constexpr std::string_view kProgramName = "Velkora";
+
+std::string escapedName(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || c == '.' || c == '-'
+            || c == '_') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string unescapedName(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        unsigned value = 0;
+        // An escape the server cut short ends the name.
+        if (text.size() - i < 3) break;
+        const auto [end, ec] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+        if (ec != std::errc() || end != text.data() + i + 3) break;
+        out += static_cast<char>(value);
+        i += 2;
+    }
+    return out;
+}
+
+// "Velkora", or "Velkora <login> <station>" for the writer queue's station
+// record "login\tstation".
+std::string applicationName(const std::string& station)
+{
+    const std::size_t tab = station.find('\t');
+    if (station.empty() || tab == std::string::npos) return std::string(kProgramName);
+    return std::string(kProgramName) + ' ' + escapedName(std::string_view(station).substr(0, tab)) + ' '
+           + escapedName(std::string_view(station).substr(tab + 1));
+}
+
+// The login and station an application name of the program names; both
+// empty for any other.
+WriterWait holderNamed(std::string_view name)
+{
+    WriterWait holder;
+    if (!name.starts_with(kProgramName) || name.size() <= kProgramName.size() + 1 || name[kProgramName.size()] != ' ')
+        return holder;
+    name.remove_prefix(kProgramName.size() + 1);
+    const std::size_t space = name.find(' ');
+    holder.login = unescapedName(name.substr(0, space));
+    if (space != std::string_view::npos) holder.machine = unescapedName(name.substr(space + 1));
+    return holder;
+}
+
 // The server's own words, on one line.
 std::string messageOf(const char* text)
 {
@@ -113,8 +182,10 @@ std::unique_ptr<ServerConnection> ServerConnection::open(const ServerAddress& ad
     std::vector<const char*> keys{"host", "port", "dbname", "sslmode", "application_name", "client_encoding",
                                   "connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval",
                                   "keepalives_count", "options"};
+    const std::string station = WriterQueue::station();
+    const std::string named = applicationName(station);
     std::vector<const char*> values{address.host.c_str(), port.c_str(), address.database.c_str(), tls.c_str(),
-                                    "Velkora", "UTF8", "10", "1", "30", "10", "3", kSessionOptions};
+                                    named.c_str(), "UTF8", "10", "1", "30", "10", "3", kSessionOptions};
     if (!address.user.empty()) {
         keys.push_back("user");
         values.push_back(address.user.c_str());
@@ -129,6 +200,7 @@ std::unique_ptr<ServerConnection> ServerConnection::open(const ServerAddress& ad
     c->address_ = address;
     c->schemaSql_ = sqlName(address.schema);
     c->owner_ = ::getpid();
+    c->announced_ = station;
     c->conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
     const std::string where = "the server " + address.host + " (port " + port + ", database " + address.database + ")";
     if (!c->conn_) return fail("Unable to reach " + where + ": out of memory.");
@@ -435,6 +507,7 @@ bool ServerConnection::begin(Writes writes)
         ++depth_;
         return true;
     }
+    announceStation();
     if (!exec("BEGIN")) return false;
     depth_ = 1;
     // Held to the transaction's end: the next writer of this data set
@@ -450,7 +523,36 @@ bool ServerConnection::begin(Writes writes)
     return true;
 }
 
-bool ServerConnection::waitTelling(const std::string& sql, const std::string& value, const WriterWaitHook& hook)
+void ServerConnection::announceStation()
+{
+    std::string station = WriterQueue::station();
+    if (station == announced_) return;
+    // Only a name for the waiters to show: one not set is tried again at the next write.
+    if (query("SELECT set_config('application_name', $1, false)", {applicationName(station)}))
+        announced_ = std::move(station);
+}
+
+WriterWait ServerConnection::lockHolder(const std::string& schema)
+{
+    // Read in a savepoint of its own: a read that fails leaves the
+    // transaction as it was, and the holder unnamed.
+    WriterWait holder;
+    if (!exec("SAVEPOINT vlk_holder")) return holder;
+    const auto named = query("SELECT a.application_name FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+                             "JOIN pg_namespace n ON n.oid = l.objid WHERE l.locktype = 'advisory' AND l.granted "
+                             "AND l.classid = "
+                                 + std::to_string(kLockClass)
+                                 + " AND l.objsubid = 2 AND n.nspname = $1 AND l.database = "
+                                   "(SELECT oid FROM pg_database WHERE datname = current_database())",
+                             {schema});
+    if (named && !named->empty())
+        if (const auto* text = std::get_if<std::string>(&named->front().front())) holder = holderNamed(*text);
+    exec(named ? "RELEASE SAVEPOINT vlk_holder" : "ROLLBACK TO SAVEPOINT vlk_holder");
+    return holder;
+}
+
+bool ServerConnection::waitTelling(const std::string& sql, const std::string& value, const WriterWaitHook& hook,
+                                   const WriterWait& holder)
 {
     using std::chrono::duration_cast;
     using std::chrono::milliseconds;
@@ -460,7 +562,7 @@ bool ServerConnection::waitTelling(const std::string& sql, const std::string& va
     const char* values[] = {value.c_str()};
     if (!PQsendQueryPrepared(conn_, names_[*st].c_str(), 1, values, nullptr, nullptr, 0)) return failed("lock");
     const auto start = steady_clock::now();
-    WriterWait wait;
+    WriterWait wait = holder;
     bool told = false;
     bool cancelled = false;
     while (PQisBusy(conn_)) {
@@ -472,7 +574,7 @@ bool ServerConnection::waitTelling(const std::string& sql, const std::string& va
         if (n > 0 && !PQconsumeInput(conn_)) break;
         if (!PQisBusy(conn_)) break;
         if (cancelled || steady_clock::now() - start < WriterQueue::kFirstTold) continue;
-        // Who holds the lock is not known here: the connection is busy waiting.
+        // The holder as read before the wait: the connection is busy waiting.
         wait.waited = duration_cast<milliseconds>(steady_clock::now() - start);
         told = true;
         if (WriterQueue::tell(hook, wait) != WaitAnswer::Cancel) continue;
@@ -542,7 +644,7 @@ bool ServerConnection::lockForWriting(const std::string& schema)
         return false;
     }
     if (hook && locked->front().front() == SqlValue(std::int64_t{0})
-        && !waitTelling("SELECT pg_advisory_xact_lock(" + lock, schema, hook))
+        && !waitTelling("SELECT pg_advisory_xact_lock(" + lock, schema, hook, lockHolder(schema)))
         return false;
     locked_.insert(schema);
     tHeldHere.insert(lockName(schema));

@@ -203,7 +203,15 @@ private:
     // Runs `sql` (one bound value), a wait for a lock, telling `hook` as the
     // writer queue tells it and ending the wait when it says so (errorText()
     // is then WaitCancelledText).
-    bool waitTelling(const std::string& sql, const std::string& value, const std::function<WaitAnswer(const WriterWait&)>& hook);
+    // `holder` is who holds the lock as the wait begins.
+    bool waitTelling(const std::string& sql, const std::string& value,
+                     const std::function<WaitAnswer(const WriterWait&)>& hook, const WriterWait& holder);
+    // Who holds `schema`'s lock, as the holder named itself to the server
+    // (announceStation()); both empty when it did not or is not the program.
+    WriterWait lockHolder(const std::string& schema);
+    // Names this connection to the server after the writer queue's station
+    // when that changed since it last did (a log-in), outside a transaction.
+    void announceStation();
     // The open transaction's locks are let go (its end).
     void letGoOfLocks();
     std::string lockName(const std::string& schema) const;
@@ -224,6 +232,7 @@ private:
     std::uint64_t rollbacks_ = 0;
     std::uint64_t writes_ = 0;
     std::set<std::string> locked_;   // the schemas the open transaction has locked
+    std::string announced_;          // the station this connection named itself after
     int depth_ = 0;
     bool reading_ = false;   // a read of beginRead() is open (depth_ stays 0)
     std::uint32_t workRun_ = 0;

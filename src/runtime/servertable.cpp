@@ -1,6 +1,7 @@
 #include "runtime/servertable.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <map>
 #include <memory>
@@ -316,6 +317,27 @@ SqlValue compared(SqlValue value)
 // places left over taking the batch's last value again (which changes no
 // result). `batch` is told where the batch begins, how many values are its
 // own and the size of its statement.
+// The values a read by `column` may find, with their places in `values`: a
+// text that is no number finds no record of a number column (as on the data
+// folder's store), and the server would refuse the whole read for it.
+std::vector<std::size_t> findable(const Column& column, const std::vector<SqlValue>& values,
+                                  std::vector<SqlValue>& kept)
+{
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto* text = std::get_if<std::string>(&values[i]);
+        if (column.kind != ColumnKind::Text && text) {
+            double number = 0;
+            const char* end = text->data() + text->size();
+            const auto [stop, ec] = std::from_chars(text->data(), end, number);
+            if (text->empty() || ec != std::errc() || stop != end) continue;
+        }
+        at.push_back(i);
+        kept.push_back(values[i]);
+    }
+    return at;
+}
+
 bool inBatches(const std::vector<SqlValue>& values,
                const std::function<bool(std::size_t from, std::size_t n, std::size_t size,
                                         const std::vector<SqlValue>& binds)>& batch)
@@ -341,7 +363,9 @@ bool ServerTable::readAllOfEach(int key, const std::vector<SqlValue>& values, vo
     const Column& first = componentColumn(key, 0);
     const bool text = first.kind == ColumnKind::Text;
     const int firstAt = fieldColumn_[decl_.keys[static_cast<std::size_t>(key)].components[0].field] + 1;
-    return inBatches(values, [&](std::size_t from, std::size_t n, std::size_t size, const std::vector<SqlValue>& binds) {
+    std::vector<SqlValue> kept;
+    const std::vector<std::size_t> place = findable(first, values, kept);
+    return inBatches(kept, [&](std::size_t from, std::size_t n, std::size_t size, const std::vector<SqlValue>& binds) {
         const auto* st = prepared(statementId(Op::AllOfEach, key, true, static_cast<int>(size)), [&] {
             std::string in;
             for (std::size_t i = 0; i < size; ++i) in += (i ? ", " : "") + boundAs(static_cast<int>(i) + 1, text);
@@ -353,7 +377,7 @@ bool ServerTable::readAllOfEach(int key, const std::vector<SqlValue>& values, vo
         });
         if (!st) return false;
         std::multimap<SqlValue, std::size_t> valueAt;
-        for (std::size_t i = 0; i < n; ++i) valueAt.emplace(compared(values[from + i]), from + i);
+        for (std::size_t i = 0; i < n; ++i) valueAt.emplace(compared(kept[from + i]), place[from + i]);
         const bool ran = conn_.run(st->front(), binds, [&](const ServerRow& r) {
             readRow(r, record);
             const SqlValue stored = text ? SqlValue(std::string(r.text(firstAt)))
@@ -373,7 +397,9 @@ bool ServerTable::readFirstOfEach(int key, const std::vector<SqlValue>& values, 
     const bool text = first.kind == ColumnKind::Text;
     const char* type = text ? "text" : first.kind == ColumnKind::Real ? "double precision" : "bigint";
     const int indexAt = static_cast<int>(columns_.size()) + 1;
-    return inBatches(values, [&](std::size_t from, std::size_t n, std::size_t size, const std::vector<SqlValue>& binds) {
+    std::vector<SqlValue> kept;
+    const std::vector<std::size_t> place = findable(first, values, kept);
+    return inBatches(kept, [&](std::size_t from, std::size_t n, std::size_t size, const std::vector<SqlValue>& binds) {
         // Each value with its place, and for each the first record along
         // the key: one seek on its index per value.
         const auto* st = prepared(statementId(Op::FirstOfEach, key, true, static_cast<int>(size)), [&] {
@@ -395,7 +421,7 @@ bool ServerTable::readFirstOfEach(int key, const std::vector<SqlValue>& values, 
             // The places left over repeat the batch's last value.
             if (index >= n) return;
             readRow(r, record);
-            found(from + index);
+            found(place[from + index]);
         });
     });
 }

@@ -53,6 +53,16 @@ std::string dataFileRefusal(const fs::path& dataFolder)
            + "), which this program does not open. Move it back into the data folder with vlkstore /FILE.";
 }
 
+std::string dataSetStoreText(const fs::path& dataFolder)
+{
+    std::string why;
+    const auto choice = readStoreChoice(dataSettingsPath(dataFolder), &why);
+    if (!choice) return "Store settings refused";
+    if (choice->kind == StoreKind::SQLite) return "Data folder file";
+    const ServerAddress& a = choice->server;
+    return "Server " + a.host + ":" + std::to_string(a.port) + ", " + a.database + "." + a.schema;
+}
+
 fs::path windowSettingsPath(const fs::path& machineFolder, std::string_view fileName)
 {
     return Folders::joinFolderFile(machineFolder, fileName);

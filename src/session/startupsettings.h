@@ -30,6 +30,10 @@ std::filesystem::path dataSettingsPath(const std::filesystem::path& dataFolder);
 // set's store (vlkstore moved it there), or its [Store] section is not as it
 // should be. Empty when the data set is kept in the folder's file.
 std::string dataFileRefusal(const std::filesystem::path& dataFolder);
+// Where the data set in `dataFolder` is kept, as the list of data sets shows
+// it: "Data folder file", or "Server <host>:<port>, <database>.<schema>";
+// "Store settings refused" when its [Store] section is not as it should be.
+std::string dataSetStoreText(const std::filesystem::path& dataFolder);
 // The main program's, or with BackupWindowSettingsName the backup program's.
 std::filesystem::path windowSettingsPath(const std::filesystem::path& machineFolder,
                                          std::string_view fileName = WindowSettingsName);

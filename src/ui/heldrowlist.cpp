@@ -3,13 +3,13 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "ui/listheader.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 
@@ -110,10 +110,7 @@ void HeldRowList::applyColumnWidths()
 
 QSize HeldRowList::sizeHint() const
 {
-    int width = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < table_->model()->columnCount(); ++c)
-        if (!table_->isColumnHidden(c)) width += table_->columnWidth(c);
-    return {width, QWidget::sizeHint().height()};
+    return {columnsWidth(*table_), QWidget::sizeHint().height()};
 }
 
 void HeldRowList::setRows(std::vector<ListRow> rows)

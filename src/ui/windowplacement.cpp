@@ -5,6 +5,9 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QAbstractButton>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QBoxLayout>
 #include <QHash>
 #include <QLayout>
@@ -257,6 +260,38 @@ void widenForCaption(QWidget& window)
     const QSize hint = window.sizeHint();
     const int wanted = captionWidth(window);
     if (hint.isValid() && hint.width() < wanted) window.resize(wanted, hint.height());
+}
+
+int columnsWidth(const QTableView& table)
+{
+    int width = 2 * table.frameWidth() + table.verticalScrollBar()->sizeHint().width();
+    if (!table.verticalHeader()->isHidden()) width += table.verticalHeader()->sizeHint().width();
+    const QHeaderView& header = *table.horizontalHeader();
+    int last = -1;
+    for (int c = 0; c < header.count(); ++c)
+        if (!table.isColumnHidden(c)) last = c;
+    for (int c = 0; c <= last; ++c) {
+        if (table.isColumnHidden(c)) continue;
+        // A stretched last column is as wide as the room left, not its own.
+        width += c == last && header.stretchLastSection()
+                     ? std::max(static_cast<const QAbstractItemView&>(table).sizeHintForColumn(c),
+                                header.sectionSizeHint(c))
+                     : table.columnWidth(c);
+    }
+    return width;
+}
+
+void showColumnsWhole(QTableView& table)
+{
+    int wanted = columnsWidth(table);
+    const QWidget& window = *table.window();
+    if (const QRect room = roomOf(window); room.isValid()) {
+        int around = decorationOf(window, true).width();
+        if (const QLayout* layout = window.layout())
+            around += layout->contentsMargins().left() + layout->contentsMargins().right();
+        wanted = std::min(wanted, room.width() - around);
+    }
+    table.setMinimumWidth(std::max(wanted, table.minimumWidth()));
 }
 
 void givesWay(QWidget& part)

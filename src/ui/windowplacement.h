@@ -10,6 +10,7 @@
 #include <string_view>
 
 class QMdiArea;
+class QTableView;
 class QWidget;
 
 namespace vlk::ui {
@@ -36,6 +37,16 @@ int captionWidth(const QWidget& window);
 // Opens `window` no narrower than its caption needs (its own width when that
 // is wider); a window already given a size keeps it.
 void widenForCaption(QWidget& window);
+
+// The width `table` takes to show its shown columns whole as they stand
+// (the last one as wide as its contents and heading want when it stretches),
+// with its frame, its row headings and a vertical scroll bar.
+int columnsWidth(const QTableView& table);
+// Makes `table` no narrower than columnsWidth(), so that the window it is
+// laid out in opens showing every column; never wider than that window's
+// room less its borders and its layout's margins, beyond which it scrolls.
+// Call it once the columns are sized and the window is laid out.
+void showColumnsWhole(QTableView& table);
 
 // Moves `window` back inside `room` (the top-left corner first), shrinking
 // it to the room when it is larger.

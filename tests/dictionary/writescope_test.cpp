@@ -292,7 +292,8 @@ TEST_F(WriteScopeTest, AScopeWhoseLockItsThreadHoldsElsewhereFailsAtOnce)
 }
 
 // A writer waiting on the windows' thread for another station's action is
-// told how long it has waited, as the writer queue tells it: it gets its turn
+// told how long it has waited and who holds the turn (the login and station
+// the other logged in with), as the writer queue tells it: it gets its turn
 // when the other is done, or ends the wait and writes nothing.
 TEST_F(WriteScopeTest, AWaitForAnotherStationIsToldAndMayBeEnded)
 {
@@ -305,11 +306,13 @@ TEST_F(WriteScopeTest, AWaitForAnotherStationIsToldAndMayBeEnded)
         std::promise<void> holding;
         std::promise<void> release;
         std::thread station([&] {
+            WriterQueue::setStation("BÖSS", "pc 1");
             WriteScope held(*other);
             holding.set_value();
             release.get_future().wait();
         });
         holding.get_future().wait();
+        WriterQueue::setStation("CLERK", "pc2");
         std::vector<WriterWait> told;
         const WriterWaitHook before = WriterQueue::setWaitHook([&](const WriterWait& wait) {
             told.push_back(wait);
@@ -328,7 +331,10 @@ TEST_F(WriteScopeTest, AWaitForAnotherStationIsToldAndMayBeEnded)
         WriterQueue::setWaitHook(before);
         if (cancel) release.set_value();
         station.join();
+        WriterQueue::setStation({}, {});
         ASSERT_GE(told.size(), 4u);
+        EXPECT_EQ(told.front().login, "BÖSS");
+        EXPECT_EQ(told.front().machine, "pc 1");
         EXPECT_GE(told.front().waited, WriterQueue::kFirstTold);
         EXPECT_TRUE(told.back().over);
         EXPECT_EQ(db().transactionDepth(), 0);

@@ -17,6 +17,7 @@
 #include "runtime/listformat.h"
 #include "ui/listdefinition.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/storetable.h"
 #include "support/qtdataset.h"
 #include "support/tempdir.h"
 
@@ -68,6 +69,14 @@ struct DataSet : test::QtDataSet {
 // Many animals, quickly: one statement numbers them all.
 void addAnimals(Database& db, int count)
 {
+    if (db.onServer()) {
+        QVERIFY2(db.query("INSERT INTO " + db.storeTable(dict::ADATA01A::decl(), 0).qualifiedName()
+                              + " (\"ANIMNUMB\", \"HRDNUMB\", \"IDENNUMB\", \"NAME\") SELECT i, 1, 'ID' || lpad(i::text, 7, '0'), "
+                                "CASE WHEN i % 2 = 1 THEN 'Ewe' ELSE 'Ram' END FROM generate_series(1, $1) AS i",
+                          {std::int64_t{count}}),
+                 db.errorText().c_str());
+        return;
+    }
     QVERIFY(db.query("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
                      "INSERT INTO ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB, NAME) "
                      "SELECT i, 1, printf('ID%07d', i), CASE WHEN i % 2 THEN 'Ewe' ELSE 'Ram' END FROM n",

@@ -182,6 +182,7 @@ private slots:
     // once the station is done the same save goes through and the box goes.
     void aSaveBehindAnotherStationShowsTheWaitAndCancelWritesNothing()
     {
+        if (set_->db->onServer()) QSKIP("the data folder's writers' queue; the server's wait has WriteScopeTest's");
         for (const bool cancel : {true, false}) {
             StationAtWork station(Database::queueFile(set_->db->paths()));
             QVERIFY(station.holding());

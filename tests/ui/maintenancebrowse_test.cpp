@@ -24,6 +24,7 @@
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "support/systemcodemember.h"
+#include "support/newdataset.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
@@ -290,7 +291,7 @@ private slots:
     {
         const std::int64_t rowid = rowidOf("GENC", "001");
         std::string error;
-        auto station = Database::open(ctx().db().paths(), OpenMode::Existing, &error);
+        auto station = test::openDataSetAgain(ctx().db().paths(), &error);
         QVERIFY2(station, error.c_str());
         ScriptedUserPort stationPort;
         ErrorManager stationErrors(stationPort);

@@ -35,6 +35,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStandardItemModel>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -103,6 +105,31 @@ bool shown(MainFrame& frame, QSize size)
     frame.show();
     return QTest::qWaitForWindowExposed(&frame);
 }
+
+// A dialog listing `columns` columns of `text` in one row, sized to their
+// contents, the last stretched as the kit's lists of a few columns are.
+struct ListDialog {
+    ProcedureDialog dialog{"ListDialog", {}};
+    QTableView* table;
+    QStandardItemModel model;
+
+    ListDialog(int columns, const QString& text)
+        : table(new QTableView(&dialog)), model(1, columns)
+    {
+        for (int c = 0; c < columns; ++c) {
+            model.setHorizontalHeaderItem(c, new QStandardItem(QStringLiteral("Column %1").arg(c)));
+            model.setItem(0, c, new QStandardItem(text));
+        }
+        table->setModel(&model);
+        table->horizontalHeader()->setStretchLastSection(true);
+        table->resizeColumnsToContents();
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(table);
+        layout->addWidget(new QPushButton(QStringLiteral("Close")));
+        vlk::ui::showColumnsWhole(*table);
+        dialog.finishOpening();
+    }
+};
 
 // A window whose controls want `size` at the least.
 QWidget* demanding(QSize size)
@@ -208,6 +235,36 @@ private slots:
         TallForm form(4, settings);
         QVERIFY(form.dialog.width() <= room.width());
         QVERIFY(room.contains(QRect(form.dialog.pos(), form.dialog.size())));
+    }
+
+    // A list of a few columns opens wide enough to show each whole, with no
+    // scroll to the side; one wider than the screen stays within it and
+    // scrolls there.
+    void aListOpensShowingItsColumnsWhole()
+    {
+        const QRect room = screenRoom();
+        const struct {
+            int columns;
+            const char* text;
+            bool fits;
+        } cases[] = {
+            {4, "wider than a list", true},
+            {1, "x", true},
+            {12, "a value wider than a twelfth of the screen", false},
+        };
+        for (const auto& c : cases) {
+            ListDialog list(c.columns, QString::fromLatin1(c.text));
+            list.dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&list.dialog));
+            QVERIFY(list.dialog.frameGeometry().width() <= room.width());
+            QVERIFY2(list.table->horizontalScrollBar()->isVisible() == !c.fits,
+                     qPrintable(QStringLiteral("%1: table %2 of %3, viewport %4, window %5").arg(c.columns).arg(list.table->width()).arg(vlk::ui::columnsWidth(*list.table)).arg(list.table->viewport()->width()).arg(list.dialog.width())));
+            if (c.fits)
+                for (int col = 0; col < c.columns; ++col)
+                    QVERIFY2(list.table->columnWidth(col)
+                                 >= static_cast<const QAbstractItemView*>(list.table)->sizeHintForColumn(col),
+                             c.text);
+        }
     }
 
     // A child wider and taller than the frame's area, or saved outside it,

@@ -1,6 +1,7 @@
 #include "main/ui/accessdialogs.h"
 #include "ui/dialogparts.h"
 #include "ui/procedurewindow.h"
+#include "ui/windowplacement.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -447,6 +448,7 @@ LoggedOnUsersDialog::LoggedOnUsersDialog(AccessControl& access, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_);
     layout->addWidget(closeOnly(this));
+    ui::showColumnsWhole(*table_);
 }
 
 // ---------------------------------------------------------------------------

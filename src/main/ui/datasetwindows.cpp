@@ -5,11 +5,16 @@
 #include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "session/startupsettings.h"
+#include "ui/browsemodel.h"
 #include "ui/browseview.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <map>
+#include <memory>
 
 namespace vlk::main {
 
@@ -69,8 +74,19 @@ ui::BrowseMember dataSetList(AccessControl& access, const std::filesystem::path&
     def.listTip = def.caption;
     def.widthDlu = 320;
     def.heightDlu = 200;
-    def.format = "100L(2)|M~Data Set Name~@s25@256L(2)|M~Folder Path Name~@s64@";
-    def.queue = {GDSET::DSNAME, GDSET::DSDIRECTORY, GDSET::DSNUMBER};
+    def.format = "100L(2)|M~Data Set Name~@s25@256L(2)|M~Folder Path Name~@s64@240L(2)|M~Kept in~@s64@";
+    // Where each data set is kept, read from its folder's settings once a list.
+    def.queue = {GDSET::DSNAME, GDSET::DSDIRECTORY, ui::ListField::drawnFor(GDSET::DSDIRECTORY), GDSET::DSNUMBER};
+    def.cells = [stores = std::make_shared<std::map<std::string, QString>>()](
+                    const ui::BrowseModel& model, int row, int column, int role) -> std::optional<QVariant> {
+        if (column != 2 || role != Qt::DisplayRole) return std::nullopt;
+        const SqlValue value = model.value(row, 1);
+        const auto* text = std::get_if<std::string>(&value);
+        const std::string folder(text ? clip(*text) : std::string_view());
+        auto [at, added] = stores->try_emplace(folder);
+        if (added) at->second = QString::fromStdString(dataSetStoreText(folder));
+        return QVariant(at->second);
+    };
     def.orders = {ui::BrowseOrder{QStringLiteral("Set Name"), GDSET::DSNAMEK}};
     def.insertTip = QStringLiteral("Add a new Data Set Record");
     def.editTip = QStringLiteral("Edit the Highlighted Data Set Record");

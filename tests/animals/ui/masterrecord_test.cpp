@@ -1,6 +1,7 @@
 // The master record form and view on a new data set: a new user registers a
 // ewe and a ram and then their lamb through the form, sees the lamb in the
-// view, and finds the controls locked as each animal's sex and status want.
+// view, and finds the controls locked as each animal's sex and status want;
+// two workstations on the data set change one animal in their own forms.
 #include "animals/ui/animalwindows.h"
 
 #include <QCheckBox>
@@ -23,12 +24,15 @@
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/globals.h"
 #include "runtime/accesscontrol.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/scripteduserport.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "support/flockbreedrow.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
+#include "support/newdataset.h"
 #include "support/ownerandclerk.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
@@ -102,19 +106,32 @@ class MasterRecordTest : public QObject {
         if (a->next() != 0) return {};
         return a.rec();
     }
-    // Opens the form with `request` on the buffer as it stands, driven by `drive`.
-    Response open(Request request, std::function<void(UpdateForm&)> drive, AccessControl* access = nullptr)
+    // Opens the form with `request` on the buffer as it stands (of `on`, the
+    // test's workstation unless another is named), driven by `drive`.
+    Response open(Request request, std::function<void(UpdateForm&)> drive, AccessControl* access = nullptr,
+                  DataContext* on = nullptr)
     {
+        DataContext& station = on ? *on : ctx();
         test::driveModal<UpdateForm>([drive = std::move(drive)](UpdateForm& form) {
             form.activateWindow();
             drive(form);
         });
-        ctx().GLOBALREQUEST = request;
-        return UpdMasterRecords(ctx(), access, {}, nullptr);
+        station.GLOBALREQUEST = request;
+        return UpdMasterRecords(station, access, {}, nullptr);
     }
-    void select(const char* identity)
+    // An animal of the flock's Dorpers born 01/03/19, registered through the form.
+    void registerAnimal(const char* identity, const char* name, const char* gender)
     {
-        auto a = ctx().access<ADATA01A>();
+        open(Request::Insert, [&](UpdateForm& form) {
+            type(form, "Breed Code .:", "DOP");
+            typeAnimal(form, identity, name, gender, "01/03/19");
+            form.okButton()->click();
+            form.cancelButton()->click();
+        });
+    }
+    void select(const char* identity, DataContext* on = nullptr)
+    {
+        auto a = (on ? *on : ctx()).access<ADATA01A>();
         a->clear();
         a.rec().ANIMNUMB = animal(identity).ANIMNUMB;
         QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
@@ -271,12 +288,7 @@ private slots:
     // is read-only, and without access the form does not open.
     void aChangeFollowsTheAnimalAndTheRights()
     {
-        open(Request::Insert, [&](UpdateForm& form) {
-            type(form, "Breed Code .:", "DOP");
-            typeAnimal(form, "RAM-2", "Max", "002", "01/03/19");
-            form.okButton()->click();
-            form.cancelButton()->click();
-        });
+        registerAnimal("RAM-2", "Max", "002");
         auto users = test::ownerAndClerk(ctx().db());
         AccessControl& access = *users;
         QCOMPARE(access.setRights("UpdMasterRecords", "CLERK", "10"), AccessResult::Ok);
@@ -314,12 +326,7 @@ private slots:
     // the form keeps what was typed; OK again stores it.
     void aChangeMeanwhileKeepsWhatWasTyped()
     {
-        open(Request::Insert, [&](UpdateForm& form) {
-            type(form, "Breed Code .:", "DOP");
-            typeAnimal(form, "RAM-3", "Max", "002", "01/03/19");
-            form.okButton()->click();
-            form.cancelButton()->click();
-        });
+        registerAnimal("RAM-3", "Max", "002");
         const std::uint32_t number = animal("RAM-3").ANIMNUMB;
         select("RAM-3");
         const Response response = open(Request::Change, [&](UpdateForm& form) {
@@ -340,17 +347,71 @@ private slots:
         QCOMPARE(std::string(clip(animal("RAM-3").NAME)), std::string("Maximus"));
     }
 
+    // Two workstations on one data set, each with its own form on the same
+    // ram: the second opened it first; the first saves a new name, and the
+    // second's OK is told another user changed the animal. The first user's
+    // name stays stored and the second's form keeps what was typed there.
+    void aSecondWorkstationsSaveIsToldOfTheFirstsChange()
+    {
+        registerAnimal("RAM-4", "Max", "002");
+        DatabasePaths paths;
+        paths.data = set_->dir.path() / "data.db";
+        paths.program = set_->dir.path() / "program.db";
+        paths.work = set_->dir.path() / "second.db";
+        std::string error;
+        auto secondDb = test::openDataSetAgain(paths, &error);
+        QVERIFY2(secondDb, error.c_str());
+        ScriptedUserPort secondPort;
+        ErrorManager secondErrors(secondPort);
+        DataContext second(*secondDb, secondErrors);
+
+        bool firstSaved = false;
+        select("RAM-4", &second);
+        const Response response = open(
+            Request::Change,
+            [&](UpdateForm& form) {
+                QCOMPARE(entry(form, "Name .:")->text().trimmed(), QStringLiteral("Max"));
+                // Meanwhile the first workstation changes the ram in its form.
+                select("RAM-4");
+                QCOMPARE(open(Request::Change,
+                              [&](UpdateForm& first) {
+                                  type(first, "Name .:", "Brutus");
+                                  first.okButton()->click();
+                                  firstSaved = first.response() == Response::Completed;
+                              }),
+                         Response::Completed);
+                test::driveModal<UpdateForm>([](UpdateForm&) {});
+                form.activateWindow();
+                QTRY_VERIFY(form.isActiveWindow());
+                type(form, "Name .:", "Maximus");
+                type(form, "Birth Siblings (1 of) .:", "2");
+                form.okButton()->click();
+                QCOMPARE(secondPort.messages().size(), std::size_t{1});
+                const ScriptedUserPort::Entry told = secondPort.lastMessage();
+                QCOMPARE(told.caption, ErrorManager::title(Msg::RecordChanged));
+                MessageArgs args;
+                args.file = ADATA01A::decl().main().label;
+                QCOMPARE(told.text, ErrorManager::text(Msg::RecordChanged, args));
+                QVERIFY(form.response() != Response::Completed);
+                QCOMPARE(entry(form, "Name .:")->text(), QStringLiteral("Maximus"));
+                QCOMPARE(entry(form, "Birth Siblings (1 of) .:")->text().trimmed(), QStringLiteral("2"));
+                form.cancelButton()->click();
+            },
+            nullptr, &second);
+        QVERIFY(firstSaved);
+        QVERIFY(response != Response::Completed);
+        QVERIFY(set_->port.messages().empty());
+        const ADAMD::Record stored = animal("RAM-4");
+        QCOMPARE(std::string(clip(stored.NAME)), std::string("Brutus"));
+        QVERIFY(stored.NUMBSIBL != 2);
+    }
+
     // A delete opens no form and is a supervisor's: the logged-in user's level
     // decides, whatever the globals hold, and nobody logged in is refused; a
     // supervisor's, once its questions are answered, takes the animal away.
     void aDeleteIsASupervisors()
     {
-        open(Request::Insert, [&](UpdateForm& form) {
-            type(form, "Breed Code .:", "DOP");
-            typeAnimal(form, "EWE-9", "Daisy", "001", "01/03/19");
-            form.okButton()->click();
-            form.cancelButton()->click();
-        });
+        registerAnimal("EWE-9", "Daisy", "001");
         auto users = test::ownerAndClerk(ctx().db());
         QCOMPARE(users->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
         GBL.CURRENTLEVEL = 3;

@@ -31,6 +31,7 @@
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/storesql.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/lookupwindow.h"
@@ -266,8 +267,10 @@ private slots:
         code.rec().BRDCODE = "000";
         code.rec().SYSCODE = "000";
         QCOMPARE(code->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK), 0);
-        QCOMPARE(ctx().db().exec("UPDATE ADCSS02A SET SEMAVAIL = " + std::to_string(code.rec().SCNUMBER)), 0);
-        QCOMPARE(ctx().db().exec("UPDATE ADATA01A SET ACTSTATUS = 0 WHERE ANIMNUMB = 10"), 0);
+        QCOMPARE(ctx().db().exec(
+                     test::onStore(ctx(), "UPDATE ADCSS02A SET SEMAVAIL = " + std::to_string(code.rec().SCNUMBER))),
+                 0);
+        QCOMPARE(ctx().db().exec(test::onStore(ctx(), "UPDATE ADATA01A SET ACTSTATUS = 0 WHERE ANIMNUMB = 10")), 0);
         auto browse = open();
         QVERIFY(browse);
         test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
@@ -453,7 +456,7 @@ private slots:
     void aLateDeliveryWhoseSupplierIsGoneIsRefused()
     {
         book(10, 4);
-        QCOMPARE(ctx().db().exec("DELETE FROM ADCSS02A"), 0);
+        QCOMPARE(ctx().db().exec(test::onStore(ctx(), "DELETE FROM ADCSS02A")), 0);
         auto browse = open();
         QVERIFY(browse);
         bool opened = false;

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -433,6 +434,12 @@ private slots:
         const QDateTime started = QDateTime::fromString(cell(table, 1, 2), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         QVERIFY(started.isValid());
         QVERIFY(qAbs(started.secsTo(QDateTime::currentDateTime())) < 60);
+        // Every column shows whole, without a scroll to the side.
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (int c = 0; c < table->columnCount(); ++c)
+            QVERIFY2(table->columnWidth(c) >= static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(c),
+                     qPrintable(QString::number(c)));
+        QVERIFY(!table->horizontalScrollBar()->isVisible());
     }
 };
 

@@ -48,6 +48,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <fstream>
+
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -786,19 +788,27 @@ private slots:
         QVERIFY(addDataSet(started.run->context(), started.run->access(), "Hill", "/x/HILL") != 0);
         QVERIFY(addDataSet(started.run->context(), started.run->access(), "Arid", "/x/ARID") != 0);
         QVERIFY(addDataSet(started.run->context(), started.run->access(), "Arid", "/x/ARID2") != 0);
+        const fs::path zulu = started.dir.path() / "ZULU";
+        fs::create_directories(zulu);
+        std::ofstream(zulu / "VLK-DATA.INI") << "[Store]\nStore=Server\nHost=flockserver\nDatabase=velkora\n"
+                                                 "Schema=flock_7\nUser=clerk\n";
+        QVERIFY(addDataSet(started.run->context(), started.run->access(), "Zulu", zulu.string()) != 0);
         SelectFlockDataset list(started.run->context(), started.run->access(),
                                 started.run->environment().programFolder, settings);
         list.show();
-        QCOMPARE(list.model().rowCount(), 3);
+        QCOMPARE(list.model().rowCount(), 4);
         QCOMPARE(list.model().text(0, 0), QStringLiteral("Arid"));
         QCOMPARE(list.model().text(2, 0), QStringLiteral("Hill"));
+        // Each says where it is kept: in its folder's file, or on a server.
+        QCOMPARE(list.model().index(2, 2).data().toString(), QStringLiteral("Data folder file"));
+        QCOMPARE(list.model().index(3, 2).data().toString(), QStringLiteral("Server flockserver:5432, velkora.flock_7"));
 
         // Level 1: a double click and the Delete key do nothing; Select does.
         list.browse().setCurrentRow(2);
         emit list.browse().rowDoubleClicked(2);
         QVERIFY(!list.choice());
         QTest::keyClick(list.browse().table(), Qt::Key_Delete);
-        QCOMPARE(list.model().rowCount(), 3);
+        QCOMPARE(list.model().rowCount(), 4);
         list.selectButton()->click();
         QVERIFY(list.choice());
         QCOMPARE(list.choice()->folder, std::string("/x/HILL"));

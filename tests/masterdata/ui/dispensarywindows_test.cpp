@@ -21,6 +21,7 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
+#include "support/storesql.h"
 #include "ui/browseview.h"
 #include "ui/lookupwindow.h"
 #include "ui/procedureregistry.h"
@@ -232,7 +233,7 @@ private slots:
 
         // The item deleted by another user since the list showed it: the
         // purchase form says so and does not open.
-        QCOMPARE(ctx().db().exec("DELETE FROM GUSER02C; DELETE FROM GUSER02B"), 0);
+        QCOMPARE(ctx().db().exec(test::onStore(ctx(), "DELETE FROM GUSER02C; DELETE FROM GUSER02B")), 0);
         QVERIFY(buy->isEnabled());
         bool opened = false;
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
@@ -464,9 +465,10 @@ private slots:
         } added[] = {{1, "INO", "A1"}, {2, "FER", "Z9"}, {3, "FER", "B2"}};
         for (const auto& a : added) {
             QVERIFY(number(a.category) != 0);
-            QCOMPARE(ctx().db().exec("INSERT INTO GUSER02A (AHNUMBER, AHACODE, ACTCODE, REPUNITS, REPCATEG, AGEUNIT) "
-                                     "VALUES (" + std::to_string(a.number) + ", " +
-                                     std::to_string(number(a.category)) + ", '" + a.code + "', 'N', 'N', 'N')"),
+            QCOMPARE(ctx().db().exec(test::onStore(
+                         ctx(), "INSERT INTO GUSER02A (AHNUMBER, AHACODE, ACTCODE, REPUNITS, REPCATEG, AGEUNIT) "
+                                "VALUES (" + std::to_string(a.number) + ", " + std::to_string(number(a.category))
+                                    + ", '" + a.code + "', 'N', 'N', 'N')")),
                      0);
         }
         auto activities = browse("BrwAnimalHealthActivities");

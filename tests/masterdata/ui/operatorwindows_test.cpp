@@ -26,6 +26,7 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
+#include "support/storesql.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
@@ -565,13 +566,13 @@ private slots:
         QCOMPARE(held(1).size(), every.size() - 1);
 
         // Operator 1 weighed an animal: refused with the search's text.
-        QCOMPARE(ctx().db().exec("INSERT INTO ADGRW01A (ANIMNUMB, HOPRNUMB) VALUES (1, 1)"), 0);
+        QCOMPARE(ctx().db().exec(test::onStore(ctx(), "INSERT INTO ADGRW01A (ANIMNUMB, HOPRNUMB) VALUES (1, 1)")), 0);
         browse->showRecord(operatorRowid(1));
         QCOMPARE(browse->run(Request::Delete), Response::Cancelled);
         QCOMPARE(lastText(), QStringLiteral("The Flock Operator is Referenced in the Animal Mass table...\r"
                                             "The record cannot be deleted while this reference exist."));
         QVERIFY(operatorRowid(1) != 0);
-        QCOMPARE(ctx().db().exec("DELETE FROM ADGRW01A"), 0);
+        QCOMPARE(ctx().db().exec(test::onStore(ctx(), "DELETE FROM ADGRW01A")), 0);
 
         // Free now: the question, and he goes with his responsibilities.
         browse->showRecord(operatorRowid(1));

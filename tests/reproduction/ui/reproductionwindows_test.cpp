@@ -59,6 +59,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/storesql.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
@@ -841,13 +842,14 @@ private slots:
         const std::pair<const char*, std::uint16_t> inserts[] = {
             {"Heats/Insert", 2}, {"Matings/Insert", 3}, {"PD's/Insert", 4}};
         for (const auto& [button, step] : inserts) {
-            QCOMPARE(ctx().db().exec("UPDATE ADATA01A SET INHRDSTATUS = " +
-                                     std::to_string(code("CANC", "000")) + " WHERE ANIMNUMB = 10"),
+            QCOMPARE(ctx().db().exec(test::onStore(
+                         ctx(), "UPDATE ADATA01A SET INHRDSTATUS = " + std::to_string(code("CANC", "000"))
+                                    + " WHERE ANIMNUMB = 10")),
                      0);
             QPointer<AnimalFrame> frame = popUp("BrwReproductionStats");
             QVERIFY(frame);
             // Meanwhile her status is set to a code that is not on file.
-            QCOMPARE(ctx().db().exec("UPDATE ADATA01A SET INHRDSTATUS = 65000 WHERE ANIMNUMB = 10"), 0);
+            QCOMPARE(ctx().db().exec(test::onStore(ctx(), "UPDATE ADATA01A SET INHRDSTATUS = 65000 WHERE ANIMNUMB = 10")), 0);
             test::driveModal<UpdateForm>([](UpdateForm&) { QFAIL("no form opens"); });
             frame->groupButton(QString::fromUtf8(button))->click();
             ui::setModalDriver({});
