@@ -6,6 +6,7 @@
 // decimals, dates, the engine's empty values rather than NULLs), and no file
 // or record the run leaves holds the server login's password, though it was
 // typed for one of the moves.
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -22,14 +24,18 @@
 #include <vector>
 
 #include "animals/masterrecord.h"
+#include "common/ui/animalframe.h"
 #include "animals/ui/animalwindows.h"
 #include "dictionary/catalogue.h"
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADREP02A.h"
 #include "dictionary/globals.h"
 #include "growth/ui/growthwindows.h"
+#include "health/ui/healthwindows.h"
+#include "reproduction/ui/reproductionwindows.h"
 #include "maintenance/serverdataset.h"
 #include "maintenance/storemigration.h"
 #include "runtime/accesscontrol.h"
@@ -47,11 +53,13 @@
 #include "session/serverrun.h"
 #include "session/startupsettings.h"
 #include "support/flockbreedrow.h"
+#include "support/flockoperator.h"
 #include "support/formfocus.h"
 #include "support/formtyping.h"
 #include "support/modaldriver.h"
 #include "support/newanimaltyping.h"
 #include "support/ownerandclerk.h"
+#include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 #include "support/testserver.h"
@@ -259,6 +267,61 @@ class StoreRoundTripTest : public QObject {
         QCOMPARE(s.lastText(), QString());
     }
 
+    // The ewe's reproduction browse as the animal lists' popup opens it; a
+    // heat and its natural mating added through its buttons.
+    static void heatAndMating(Session& s, std::uint32_t ewe)
+    {
+        test::QtProcedureHost host(*s.ctx);
+        host.access = s.access.get();
+        GBL.ANIMNUMB = ewe;
+        QVERIFY(host.startProcedure(QStringLiteral("BrwReproductionStats")));
+        common::AnimalFrame* frame = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<common::AnimalFrame*>(w); f && f->isVisible()) frame = f;
+        QVERIFY(frame);
+        frame->activateWindow();
+        const auto press = [&](const char* button, std::function<void(UpdateForm&)> drive) {
+            bool opened = false;
+            test::driveModal<UpdateForm>([&](UpdateForm& form) {
+                opened = true;
+                form.activateWindow();
+                drive(form);
+            });
+            QPushButton* b = frame->groupButton(QString::fromUtf8(button));
+            QVERIFY2(b && b->isEnabled(), button);
+            b->click();
+            ui::setModalDriver({});
+            QVERIFY2(opened, button);
+        };
+        const Date heat = Date::fromYmd(2024, 3, 1);
+        press("Heats/Insert", [&](UpdateForm& form) {
+            test::type(form, "Heat/Oestrus Date .:", test::dateText(heat));
+            test::type(form, "Heat/Oestrus Time .:", "20:00");
+            test::type(form, "Observation Code .:", "1");
+            test::type(form, "Observation Iden .:", "OBS");
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        press("Matings/Edit", [&](UpdateForm& form) {
+            QCOMPARE(test::entry(form, "Mating Date .:")->text(), test::dateText(heat.addDays(1)));
+            test::type(form, "Impregnation .:", "001");
+            test::type(form, "Sire Identity No .:", "RAM-1");
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        // The ram was typed without an active status: taken as the sire once asked.
+        QVERIFY(s.lastText().startsWith(QStringLiteral("The Sire is not an Active Breeding Animal")));
+        auto r = s.ctx->access<ADREP02A>();
+        r->clear();
+        r->setRange(ADOES::OESNUMBK, 0);
+        QCOMPARE(r->next(), 0);
+        QCOMPARE(r.rec().OESDATE, heat);
+        QCOMPARE(r.rec().MATDATE, heat.addDays(1));
+        QCOMPARE(r.rec().SIRENUMB, animalNumber(s, "RAM-1"));
+        frame->close();
+        QCoreApplication::processEvents();
+    }
+
     // The flock's Dorpers set up, and a ewe, a ram and their lamb typed into
     // the master record form, the lamb weighed.
     void fillThroughTheWindows()
@@ -285,6 +348,8 @@ class StoreRoundTripTest : public QObject {
         QCOMPARE(animals::UpdMasterRecords(*s->ctx, s->access.get(), {}, nullptr), Response::Completed);
         QCOMPARE(s->lastText(), QString());
         weigh(*s, animalNumber(*s, "LAMB-1"), Date::fromYmd(2023, 11, 2), "12.5");
+        QVERIFY(test::addFlockOperator(*s->ctx, 1, "OBS", "002"));
+        heatAndMating(*s, animalNumber(*s, "Ewe-É1"));
     }
 
 private slots:
@@ -300,6 +365,8 @@ private slots:
         admin_ = ServerConnection::open(first_, nullptr, &failure, true);
         QVERIFY2(admin_, failure.text.c_str());
         dropSchemas();
+        reproduction::registerReproductionProcedures(ui::ProcedureRegistry::instance());
+        health::registerHealthProcedures(ui::ProcedureRegistry::instance());
     }
     void cleanupTestCase()
     {
@@ -343,6 +410,7 @@ private slots:
         QCOMPARE(animals.size(), std::size_t{3});
         QCOMPARE(made.at("ADATA01B").size(), std::size_t{3});
         QCOMPARE(made.at("ADGRW01A").size(), std::size_t{1});
+        QCOMPARE(made.at("ADREP02A").size(), std::size_t{1});
         std::string names;
         for (const SqlRow& row : animals)
             for (const SqlValue& v : row)
