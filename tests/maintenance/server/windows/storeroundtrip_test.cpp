@@ -1,11 +1,13 @@
-// A data set as a user comes to have one on a server: made there as the
-// program makes one, filled through the master record and mass forms as a
-// user types, then moved by vlkstore into the data folder's file and from
-// there into a new schema. Both schemas and the file between them hold the
-// same tables, row by row and value by value (accented and mixed-case text,
-// decimals, dates, the engine's empty values rather than NULLs), and no file
-// or record the run leaves holds the server login's password, though it was
-// typed for one of the moves.
+// A data set as a user comes to have one on a server, with the user tables
+// in the program's schema (Single User) or its own (Buro User): made there
+// as the program makes one, filled through the master record, mass, heat and
+// mating forms as a user types, then moved by vlkstore into the data
+// folder's file and from there into a new schema. Both schemas and the file
+// between them hold the same tables, row by row and value by value
+// (accented and mixed-case text, decimals, dates, the engine's empty values
+// rather than NULLs); the move waits for another station to log off; and no
+// file or record the run leaves holds the server login's password, though it
+// was typed for one of the moves.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,12 +86,12 @@ std::string columnsOf(const TableDecl& decl, const std::string& rowid)
     return cols;
 }
 
-Dump serverDump(ServerConnection& conn)
+Dump serverDump(ServerConnection& conn, bool buro)
 {
     Dump dump;
-    conn.setRun(0, false);
+    conn.setRun(0, buro);
     const std::string rowid = sqlName("rowid");
-    for (const TableDecl* d : session::dataSetTables(false)) {
+    for (const TableDecl* d : session::dataSetTables(buro)) {
         const auto rows = conn.query("SELECT " + columnsOf(*d, rowid) + " FROM " + conn.table(*d).qualifiedName()
                                      + " ORDER BY " + rowid);
         if (!rows) qFatal("%s: %s", d->label.data(), conn.errorText().c_str());
@@ -98,10 +100,10 @@ Dump serverDump(ServerConnection& conn)
     return dump;
 }
 
-Dump fileDump(Database& db)
+Dump fileDump(Database& db, bool buro)
 {
     Dump dump;
-    for (const TableDecl* d : session::dataSetTables(false)) {
+    for (const TableDecl* d : session::dataSetTables(buro)) {
         const std::string table = "main." + sqlName(d->label);
         const auto rows = db.query("SELECT " + columnsOf(*d, "rowid") + " FROM " + table + " ORDER BY rowid");
         if (!rows) qFatal("%s: %s", d->label.data(), db.errorText().c_str());
@@ -176,8 +178,11 @@ class StoreRoundTripTest : public QObject {
     ServerAddress second_;
     std::unique_ptr<ServerConnection> admin_;
 
-    fs::path prog() const { return dir_.path() / "prog"; }
-    fs::path data() const { return dir_.path() / "farm" / "DATA001"; }
+    // Buro User: the user tables are the data set's own, and move with it.
+    bool buro_ = false;
+
+    fs::path prog() const { return dir_.path() / (buro_ ? "buro" : "single") / "prog"; }
+    fs::path data() const { return dir_.path() / (buro_ ? "buro" : "single") / "farm" / "DATA001"; }
     fs::path dataFile() const { return data() / session::DataSetDatabaseName; }
 
     void dropSchemas()
@@ -231,7 +236,7 @@ class StoreRoundTripTest : public QObject {
         std::string why;
         const auto store = maintenance::dataSetStore(data(), &why);
         if (!store || store->kind != StoreKind::Server) qFatal("the data set is not on a server: %s", why.c_str());
-        s->db = dict::openDataSet({dataFile(), prog() / session::ProgramDatabaseName, {}, false}, *store,
+        s->db = dict::openDataSet({dataFile(), prog() / session::ProgramDatabaseName, {}, buro_}, *store,
                                   OpenMode::Existing, &why, ParameterRecords::Seeded, run());
         if (!s->db) qFatal("%s", why.c_str());
         s->ctx = std::make_unique<DataContext>(*s->db, s->errors);
@@ -380,14 +385,26 @@ private slots:
         GBL.CURRENTLOGIN = std::string(12, ' ');
     }
 
+    void aDataSetMadeOnTheServerAndFilledThroughTheWindowsComesBackTheSame_data()
+    {
+        QTest::addColumn<bool>("buro");
+        QTest::newRow("Single User") << false;
+        QTest::newRow("Buro User") << true;
+    }
     void aDataSetMadeOnTheServerAndFilledThroughTheWindowsComesBackTheSame()
     {
+        QFETCH(bool, buro);
+        buro_ = buro;
+        dropSchemas();
+        std::vector<std::string> toFileArgs{"/FILE"};
+        if (buro) toFileArgs.push_back("/B");
         // Made on the server as the program makes a data set there, and named
         // by the data folder's settings.
         std::string why;
         fs::create_directories(prog());
         fs::create_directories(data());
         QVERIFY(session::recordCurrentDataSet(prog(), "Nöördhoek", data(), 1));
+        QVERIFY(session::writeUserType(prog(), buro ? session::UserType::BuroUser : session::UserType::SingleUser));
         QVERIFY(session::createDataSettings(data(), prog(), "Nöördhoek", session::DataFolderOrigin::DataSetSwitch));
         {
             IniFile ini(session::dataSettingsPath(data()));
@@ -398,19 +415,21 @@ private slots:
             ServerOpenFailure failure;
             auto conn = ServerConnection::open(first_, nullptr, &failure, true);
             QVERIFY2(conn, failure.text.c_str());
-            QVERIFY2(session::createServerDataSet(*conn, false, &why), why.c_str());
+            QVERIFY2(session::createServerDataSet(*conn, buro, &why), why.c_str());
         }
         fillThroughTheWindows();
         if (QTest::currentTestFailed()) return;
 
         auto source = connect(first_);
-        const Dump made = serverDump(*source);
+        const Dump made = serverDump(*source, buro);
         // What the forms wrote, as stored.
         const std::vector<SqlRow>& animals = made.at("ADATA01A");
         QCOMPARE(animals.size(), std::size_t{3});
         QCOMPARE(made.at("ADATA01B").size(), std::size_t{3});
         QCOMPARE(made.at("ADGRW01A").size(), std::size_t{1});
         QCOMPARE(made.at("ADREP02A").size(), std::size_t{1});
+        QCOMPARE(made.count("GUSER06A"), std::size_t{buro ? 1u : 0u});   // the operator, with the data set
+        if (buro) QCOMPARE(made.at("GUSER06A").size(), std::size_t{1});
         std::string names;
         for (const SqlRow& row : animals)
             for (const SqlValue& v : row)
@@ -422,7 +441,7 @@ private slots:
         // Not while another station is on the data set: what it wrote after
         // the copy began would be left behind on the server.
         {
-            auto station = Database::open({dataFile(), {}, {}, false}, StoreChoice{StoreKind::Server, first_}, nullptr,
+            auto station = Database::open({dataFile(), {}, {}, buro}, StoreChoice{StoreKind::Server, first_}, nullptr,
                                           OpenMode::Existing, &why);
             QVERIFY2(station, why.c_str());
             AccessOptions fast;
@@ -432,7 +451,7 @@ private slots:
             AccessControl clerk(*station, "BOSS", fast);
             QCOMPARE(clerk.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
             std::string refused;
-            QCOMPARE(vlkstore({"/FILE"}, {}, &refused), 1);
+            QCOMPARE(vlkstore(toFileArgs, {}, &refused), 1);
             QVERIFY2(refused.find("other users are using the program (CLERK on station2)") != std::string::npos,
                      refused.c_str());
             QVERIFY(!fs::exists(dataFile()));
@@ -453,14 +472,14 @@ private slots:
             return std::optional<std::string>(password);
         };
         std::string toFile;
-        const int fileRc = vlkstore({"/FILE"}, typed, &toFile);
+        const int fileRc = vlkstore(toFileArgs, typed, &toFile);
         ::setenv("PGPASSFILE", passfile.c_str(), 1);
         QVERIFY2(fileRc == 0, toFile.c_str());
         QCOMPARE(asked, 1);
         {
-            auto file = Database::open({dataFile(), {}, {}, false}, OpenMode::Existing, &why);
+            auto file = Database::open({dataFile(), {}, {}, buro}, OpenMode::Existing, &why);
             QVERIFY2(file, why.c_str());
-            const Dump inFile = fileDump(*file);
+            const Dump inFile = fileDump(*file, buro);
             QCOMPARE(QString::fromStdString(difference(made, inFile)), QString());
         }
 
@@ -468,10 +487,11 @@ private slots:
         std::vector<std::string> args{"/SERVER", second_.host, std::to_string(second_.port), second_.database,
                                       second_.schema};
         if (!second_.user.empty()) args.push_back(second_.user);
+        if (buro) args.push_back("/B");
         std::string toServer;
         QVERIFY2(vlkstore(args, {}, &toServer) == 0, toServer.c_str());
         auto back = connect(second_);
-        QCOMPARE(QString::fromStdString(difference(made, serverDump(*back))), QString());
+        QCOMPARE(QString::fromStdString(difference(made, serverDump(*back, buro))), QString());
         // Both moves compared the same tables to the same checksums.
         const auto tableLines = [](const std::string& report) {
             std::istringstream in(report);
@@ -504,7 +524,7 @@ private slots:
         QCOMPARE(QString::fromStdString(holding(made, password)), QString());
         std::vector<SqlRow> programRows;
         for (const TableDecl* d : dict::allTables()) {
-            if (d->isAlias() || (d->location != Location::Program && d->location != Location::User)) continue;
+            if (d->isAlias() || (d->location != Location::Program && (buro || d->location != Location::User))) continue;
             const auto rows = admin_->query("SELECT * FROM " + sqlName(std::string(ServerProgramSchema)) + "."
                                             + sqlName(d->label));
             QVERIFY2(rows, d->label.data());
