@@ -518,6 +518,8 @@ private slots:
 
         // The password is in no file the run left, and in no record of the
         // data set or of the program's tables (the error log among them).
+        for (const std::string* said : {&toFile, &toServer})
+            QVERIFY(said->find(password) == std::string::npos);
         for (const auto& entry : fs::recursive_directory_iterator(dir_.path()))
             if (entry.is_regular_file())
                 QVERIFY2(readAll(entry.path()).find(password) == std::string::npos, entry.path().c_str());
