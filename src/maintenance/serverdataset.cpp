@@ -10,21 +10,46 @@ std::optional<StoreChoice> dataSetStore(const std::filesystem::path& dataFolder,
     return readStoreChoice(session::dataSettingsPath(dataFolder), error);
 }
 
-std::unique_ptr<ServerConnection> connectToServer(const ServerAddress& address, const ServerPasswordAsk& ask,
-                                                  std::string* error, bool schemaMayBeMissing)
+namespace {
+
+// What `open` opens, first with the user's password file and, when the
+// server wants a password or refused that one, once more with the one `ask`
+// gives, held for that attempt only.
+template <class Open>
+auto withPassword(const ServerAddress& address, const ServerPasswordAsk& ask, Open open)
 {
-    ServerOpenFailure failure;
-    auto conn = ServerConnection::open(address, nullptr, &failure, schemaMayBeMissing);
-    if (!conn && (failure.needsPassword || failure.wrongPassword) && ask) {
+    bool wanted = false;
+    auto opened = open(nullptr, &wanted);
+    if (!opened && wanted && ask) {
         const std::string who = address.user.empty() ? std::string("your login") : address.user;
         if (auto text = ask("Password of " + who + " on " + address.host + ": ")) {
             const ServerPassword password(std::move(*text));
-            failure = {};
-            conn = ServerConnection::open(address, &password, &failure, schemaMayBeMissing);
+            opened = open(&password, &wanted);
         }
     }
-    if (!conn && error) *error = failure.text;
-    return conn;
+    return opened;
+}
+
+}  // namespace
+
+std::unique_ptr<ServerConnection> connectToServer(const ServerAddress& address, const ServerPasswordAsk& ask,
+                                                  std::string* error, bool schemaMayBeMissing)
+{
+    return withPassword(address, ask, [&](const ServerPassword* password, bool* wanted) {
+        ServerOpenFailure failure;
+        auto conn = ServerConnection::open(address, password, &failure, schemaMayBeMissing);
+        *wanted = failure.needsPassword || failure.wrongPassword;
+        if (!conn && error) *error = failure.text;
+        return conn;
+    });
+}
+
+std::unique_ptr<Database> openServerDataSet(const DatabasePaths& paths, const StoreChoice& store,
+                                            const ServerPasswordAsk& ask, std::string* error)
+{
+    return withPassword(store.server, ask, [&](const ServerPassword* password, bool* wanted) {
+        return Database::open(paths, store, password, OpenMode::Existing, error, 0, wanted);
+    });
 }
 
 }  // namespace vlk::maintenance

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "session/serverrun.h"
+#include "runtime/database.h"
 #include "runtime/storechoice.h"
 
 namespace vlk {
@@ -35,6 +36,12 @@ std::optional<StoreChoice> dataSetStore(const std::filesystem::path& dataFolder,
 // nullptr with *error saying why (never the password).
 std::unique_ptr<ServerConnection> connectToServer(const ServerAddress& address, const ServerPasswordAsk& ask,
                                                   std::string* error, bool schemaMayBeMissing = false);
+
+// The data set kept on the server `store` names, opened as the program
+// opens it (its schema must be there; no run's work schema), with the
+// password found as connectToServer finds it. nullptr with *error saying why.
+std::unique_ptr<Database> openServerDataSet(const DatabasePaths& paths, const StoreChoice& store,
+                                            const ServerPasswordAsk& ask, std::string* error);
 
 using session::dataSetTables;
 

@@ -54,18 +54,26 @@ public:
         std::string why;
         const auto now = readStoreChoice(*settings_, &why);
         if (!now) return fail(why);
-        if (const std::string others = othersLoggedOn(); !others.empty()) return fail(others);
         if (verb == "/SERVER" || verb == "/server") {
             if (args.size() != 4 && args.size() != 5) return fail(kUsage);
             if (now->kind == StoreKind::Server)
                 return fail("the data set is on the server already (" + settings_->path().string() + ")");
+            if (const std::string others = othersLoggedOn(); !others.empty()) return fail(others);
             return toServer(args);
         }
         if (verb == "/FILE" || verb == "/file") {
             if (!args.empty()) return fail(kUsage);
             if (now->kind != StoreKind::Server)
                 return fail("the data set is in its database file already (" + settings_->path().string() + ")");
-            return toFile(now->server);
+            if (fs::exists(dataFile_, ec))
+                return fail(dataFile_.string() + " exists already: move it out of the data folder first (it is not "
+                                                 "overwritten)");
+            // Reached once, as the program reaches it: its stations log in
+            // there, and the copy reads it.
+            serverDataSet_ = openServerDataSet({dataFile_, {}, {}, userTables_}, *now, ports_.askPassword, &why);
+            if (!serverDataSet_) return fail(why);
+            if (const std::string others = othersLoggedOn(); !others.empty()) return fail(others);
+            return toFile(now->server, *serverDataSet_->server());
         }
         return fail(kUsage);
     }
@@ -78,16 +86,21 @@ private:
     }
 
     // Who is using the program now, as its log-in sessions say: what they
-    // wrote after the copy began would stay behind in the old store.
+    // wrote after the copy began would stay behind in the old store. A data
+    // set on a server keeps them in the server's program schema, where every
+    // station on it logs in; one in its file in the program folder's database.
     std::string othersLoggedOn() const
     {
-        const fs::path programDb = Folders::joinFolderFile(programFolder_, session::ProgramDatabaseName);
-        std::error_code ec;
-        if (!fs::exists(programDb, ec)) return {};
-        std::string why;
-        auto db = Database::open({programDb, {}, {}, false}, OpenMode::Existing, &why);
-        if (!db) return "the program folder's database cannot be read: " + why;
-        AccessControl access(*db, {});
+        std::unique_ptr<Database> programDb;
+        if (!serverDataSet_) {
+            const fs::path file = Folders::joinFolderFile(programFolder_, session::ProgramDatabaseName);
+            std::error_code ec;
+            if (!fs::exists(file, ec)) return {};
+            std::string why;
+            programDb = Database::open({file, {}, {}, false}, OpenMode::Existing, &why);
+            if (!programDb) return "the program folder's database cannot be read: " + why;
+        }
+        AccessControl access(serverDataSet_ ? *serverDataSet_ : *programDb, {});
         if (!access.ready()) return access.storageFailureText();
         std::string users;
         for (const SessionInfo& s : access.loggedOnUsers())
@@ -231,15 +244,10 @@ private:
         return true;
     }
 
-    int toFile(const ServerAddress& address)
+    int toFile(const ServerAddress& address, ServerConnection& conn)
     {
         std::error_code ec;
-        if (fs::exists(dataFile_, ec))
-            return fail(dataFile_.string() + " exists already: move it out of the data folder first (it is not "
-                                             "overwritten)");
-        auto conn = connect(address, false);
-        if (!conn) return 1;
-        conn->setRun(0, userTables_);
+        conn.setRun(0, userTables_);
         // Copied under a name of its own and renamed when whole, so that a
         // copy cut short never stands as the data set's file.
         fs::path partial = dataFile_;
@@ -248,7 +256,7 @@ private:
         const std::vector<const TableDecl*> tables = dataSetTables(userTables_);
         std::vector<CopiedTable> copied;
         std::string why;
-        const bool done = copyServerToFile(*conn, partial, tables, &copied, &why, progress());
+        const bool done = copyServerToFile(conn, partial, tables, &copied, &why, progress());
         if (ports_.progressEnd) ports_.progressEnd();
         if (!done) return fail(why);
         fs::rename(partial, dataFile_, ec);
@@ -268,6 +276,7 @@ private:
     fs::path dataFolder_;
     fs::path dataFile_;
     std::unique_ptr<IniFile> settings_;
+    std::unique_ptr<Database> serverDataSet_;   // the data set's server, when it is on one
 };
 
 }  // namespace

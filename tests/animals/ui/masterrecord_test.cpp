@@ -32,6 +32,7 @@
 #include "support/flockbreedrow.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
+#include "support/newanimaltyping.h"
 #include "support/newdataset.h"
 #include "support/ownerandclerk.h"
 #include "support/qtdataset.h"
@@ -55,28 +56,7 @@ QLineEdit* entry(UpdateForm& form, const char* label)
 
 void type(UpdateForm& form, const char* label, const char* text)
 {
-    QLineEdit* edit = entry(form, label);
-    test::typeInto(edit, QString::fromUtf8(text));
-    // Leaving it for OK runs what leaving it runs.
-    test::leaveFor(edit, form.okButton());
-}
-
-// A new animal of the flock's Dorpers: what a user types for it (the
-// country comes with the breed).
-void typeAnimal(UpdateForm& form, const char* identity, const char* name, const char* gender, const char* born)
-{
-    type(form, "Birth Date .:", born);
-    form.optionButton(ADAMD::STRUCTIDNO, QStringLiteral("F"))->click();
-    QLineEdit* number = form.editor(ADAMD::IDENNUMB);
-    test::typeInto(number, QString::fromUtf8(identity));
-    test::leaveFor(number, form.okButton());
-    type(form, "Name .:", name);
-    type(form, "Gender Code .:", gender);
-    type(form, "Registration Status .:", "4");
-    type(form, "Identification Method .:", "003");
-    type(form, "Section .:", "091");
-    type(form, "Colour Code .:", "");
-    type(form, "Active Status .:", "");
+    test::typeThenLeave(form, label, text);
 }
 
 }  // namespace
@@ -124,7 +104,7 @@ class MasterRecordTest : public QObject {
     {
         open(Request::Insert, [&](UpdateForm& form) {
             type(form, "Breed Code .:", "DOP");
-            typeAnimal(form, identity, name, gender, "01/03/19");
+            test::typeNewDorper(form, identity, name, gender, "01/03/19");
             form.okButton()->click();
             form.cancelButton()->click();
         });
@@ -163,7 +143,7 @@ private slots:
             QCOMPARE(form.description(ADAMD::HRDNUMB)->text(), QStringLiteral("Bergvlei"));
             type(form, "Breed Code .:", "DOP");
             QCOMPARE(entry(form, "Country Code. :")->text(), QStringLiteral("ZA"));
-            typeAnimal(form, "EWE-1", "Bella", "1", "10/05/20");
+            test::typeNewDorper(form, "EWE-1", "Bella", "1", "10/05/20");
             // A ewe's udder and pregnancy may be set; a ram's NAAB number not.
             QVERIFY(form.checkBox(ADAMD::PREGSTATUS)->isEnabled());
             QVERIFY(form.editor(ADAMD::NAABNUMB)->isReadOnly());
@@ -176,7 +156,7 @@ private slots:
             QCOMPARE(entry(form, "Country Code. :")->text(), QStringLiteral("ZA"));
             QCOMPARE(entry(form, "Gender Code .:")->text(), QString());
             QVERIFY(form.checkBox(ADAMD::FERTSTATUS)->isChecked());
-            typeAnimal(form, "RAM-1", "Brutus", "002", "01/03/19");
+            test::typeNewDorper(form, "RAM-1", "Brutus", "002", "01/03/19");
             QVERIFY(!form.checkBox(ADAMD::PREGSTATUS)->isEnabled());
             QVERIFY(!form.optionButton(ADAMD::RFQSTATUS, QStringLiteral("A"))->isEnabled());
             QVERIFY(form.optionButton(ADAMD::RFQSTATUS, QStringLiteral("N"))->isEnabled());
@@ -184,7 +164,7 @@ private slots:
             form.okButton()->click();
             QCOMPARE(form.added(), 2);
 
-            typeAnimal(form, "LAMB-1", "Lulu", "001", "15/08/23");
+            test::typeNewDorper(form, "LAMB-1", "Lulu", "001", "15/08/23");
             type(form, "Sire's Identity Number .:", "RAM-1");
             QCOMPARE(form.description(ui::heldField(static_cast<int>(Control::SireIden)))->text(),
                      QStringLiteral("Brutus"));
@@ -238,7 +218,7 @@ private slots:
             QCOMPARE(entry(form, "Flock Number .:")->text().trimmed(), QStringLiteral("1234"));   // a flock, not a count
             QCOMPARE(form.description(ADAMD::HRDNUMB)->text(), QStringLiteral("Hoogland"));
             type(form, "Breed Code .:", "DOP");
-            typeAnimal(form, "HOOG-1", "Hanna", "001", "10/05/20");
+            test::typeNewDorper(form, "HOOG-1", "Hanna", "001", "10/05/20");
             form.tabs()->setCurrentIndex(0);
             QVERIFY(test::screenshot(form, "masterrecord-flock1234.png"));
             form.okButton()->click();
@@ -271,10 +251,10 @@ private slots:
     {
         open(Request::Insert, [&](UpdateForm& form) {
             type(form, "Breed Code .:", "DOP");
-            typeAnimal(form, "EWE-5", "Bella", "001", "10/05/20");
+            test::typeNewDorper(form, "EWE-5", "Bella", "001", "10/05/20");
             form.okButton()->click();
             QCOMPARE(form.added(), 1);
-            typeAnimal(form, "EWE-5", "Bonnie", "001", "11/05/20");
+            test::typeNewDorper(form, "EWE-5", "Bonnie", "001", "11/05/20");
             form.okButton()->click();
             QCOMPARE(form.added(), 1);
             QCOMPARE(lastText(), QStringLiteral("There is already an animal with Id No.: EWE-5"));
