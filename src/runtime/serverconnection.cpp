@@ -165,6 +165,14 @@ ServerConnection::~ServerConnection()
     if (conn_) PQfinish(conn_);
 }
 
+std::unique_ptr<ServerPassword> ServerConnection::password() const
+{
+    // libpq keeps what it connected with for as long as the connection stands, lost or not.
+    const char* text = conn_ ? PQpass(conn_) : nullptr;
+    if (!text || !*text) return nullptr;
+    return std::make_unique<ServerPassword>(std::string(text));
+}
+
 bool ServerConnection::failed(const char* what)
 {
     error_ = messageOf(PQerrorMessage(conn_));

@@ -83,6 +83,10 @@ public:
     ServerConnection& operator=(const ServerConnection&) = delete;
 
     const ServerAddress& address() const { return address_; }
+    // The password the connection was made with (given, or read from the
+    // user's password file), for another connection to the same server once
+    // this one is lost: held in memory only. nullptr when it took none.
+    std::unique_ptr<ServerPassword> password() const;
     // The data set's schema, quoted for SQL.
     const std::string& schemaSql() const { return schemaSql_; }
 
