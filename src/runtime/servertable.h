@@ -68,8 +68,9 @@ public:
     // Inserts the records in as few statements as their count allows (full
     // blocks of blockRows(), the rest in blocks of powers of two), as a
     // compile fills a work table, so that it waits for the server once per
-    // block; false when one fails.
-    bool insertBlock(std::span<const void* const> records);
+    // block; false when one fails. With `columns` (indexes, ascending) only
+    // those are bound, the others taking their defaults.
+    bool insertBlock(std::span<const void* const> records, const std::vector<int>* columns = nullptr);
     // The rows of a full block, whose rows bind the columns and `extra` values more.
     std::size_t blockRows(std::size_t extra = 0) const;
     // Reads the stored record `rowid` into `record`.
@@ -198,6 +199,10 @@ private:
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> statements_;
     // The statement of each set of columns a change writes.
     std::unordered_map<std::string, std::size_t> updates_;
+    // The statement of each set of columns and rows a block of inserts binds.
+    std::unordered_map<std::string, std::size_t> sparseInserts_;
+    // The rows of a full block whose rows bind `values` values each.
+    static std::size_t rowsBinding(std::size_t values);
     std::uint64_t writes_ = 0;
     bool created_ = false;
 
@@ -228,7 +233,7 @@ public:
                       std::string* why) override;
     // Records added in a block (runtime/bulkinsert.h), in a savepoint of
     // their own that a refusal takes back whole.
-    StoreOutcome insertRecords(std::span<const void* const> records) override;
+    StoreOutcome insertRecords(std::span<const void* const> records, const std::vector<int>* columns) override;
 
 private:
     struct CursorOrderTerm {
