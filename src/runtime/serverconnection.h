@@ -116,6 +116,19 @@ public:
     std::optional<std::size_t> statement(std::string_view sql);
     bool run(std::size_t statement, const std::vector<SqlValue>& binds,
              const std::function<void(const ServerRow&)>& row = {});
+    // Statements run together (runTogether()): each with its values and the
+    // handler of its rows.
+    struct Together {
+        std::size_t statement;
+        std::vector<SqlValue> binds;
+        std::function<void(const ServerRow&)> row;
+    };
+    // Runs `runs` in turn as run() runs each, but sent to the server at once
+    // and waited for once (a pipeline), as reads that are wanted together
+    // are. The runs that ran before one failed: all of them when none did;
+    // errorText() as the one that failed failed, and the runs after it did
+    // not run.
+    std::size_t runTogether(std::span<const Together> runs);
     // The rows the last statement run through query() changed.
     std::int64_t changes() const { return changes_; }
     // The rowid the last insert of a record gave (ServerTable::insert).

@@ -1,6 +1,7 @@
 #include "runtime/servertable.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <map>
 #include <memory>
@@ -398,14 +399,30 @@ bool ServerTable::readAllOfEach(int key, const std::vector<SqlValue>& values, vo
     });
 }
 
-bool ServerTable::readFirstOfEach(int key, const std::vector<SqlValue>& values, void* record,
-                                  const std::function<void(std::size_t index)>& found)
+bool ServerTable::firstOfEachRuns(int key, const std::vector<SqlValue>& values, void* record,
+                                  const std::function<void(std::size_t index)>& found,
+                                  std::vector<ServerConnection::Together>& runs)
 {
     const Column& first = componentColumn(key, 0);
     const bool text = first.kind == ColumnKind::Text;
     const char* type = text ? "text" : first.kind == ColumnKind::Real ? "double precision" : "bigint";
     const int indexAt = static_cast<int>(columns_.size()) + 1;
-    return inBatches(values, [&](std::size_t from, std::size_t n, std::size_t size, const std::vector<SqlValue>& binds) {
+    // A text that is no number (the blank of a joined record not on file)
+    // equals no record of a numeric component, as on the data folder's
+    // database; cast, it would fail the whole read. It is not sent.
+    std::vector<SqlValue> sent;
+    auto origin = std::make_shared<std::vector<std::size_t>>();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto* held = std::get_if<std::string>(&values[i]);
+        if (!text && held) {
+            double number = 0;
+            const char* end = held->data() + held->size();
+            if (held->empty() || std::from_chars(held->data(), end, number).ptr != end) continue;
+        }
+        sent.push_back(values[i]);
+        origin->push_back(i);
+    }
+    return inBatches(sent, [&](std::size_t from, std::size_t n, std::size_t size, const std::vector<SqlValue>& binds) {
         // Each value with its place, and for each the first record along
         // the key: one seek on its index per value.
         const auto* st = prepared(statementId(Op::FirstOfEach, key, true, static_cast<int>(size)), [&] {
@@ -422,14 +439,22 @@ bool ServerTable::readFirstOfEach(int key, const std::vector<SqlValue>& values, 
                 + " LIMIT 1) AS o ORDER BY v.i"};
         });
         if (!st) return false;
-        return conn_.run(st->front(), binds, [&](const ServerRow& r) {
-            const auto index = static_cast<std::size_t>(r.integer(indexAt));
-            // The places left over repeat the batch's last value.
-            if (index >= n) return;
-            readRow(r, record);
-            found(from + index);
-        });
+        runs.push_back({st->front(), binds, [this, indexAt, from, n, record, &found, origin](const ServerRow& r) {
+                            const auto index = static_cast<std::size_t>(r.integer(indexAt));
+                            // The places left over repeat the batch's last value.
+                            if (index >= n) return;
+                            readRow(r, record);
+                            found((*origin)[from + index]);
+                        }});
+        return true;
     });
+}
+
+bool ServerTable::readFirstOfEach(int key, const std::vector<SqlValue>& values, void* record,
+                                  const std::function<void(std::size_t index)>& found)
+{
+    std::vector<ServerConnection::Together> runs;
+    return firstOfEachRuns(key, values, record, found, runs) && conn_.runTogether(runs) == runs.size();
 }
 
 StoreOutcome ServerTable::fetchByKey(int key, void* record, std::int64_t* rowid)

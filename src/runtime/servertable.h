@@ -28,6 +28,7 @@
 #include "runtime/recordio.h"
 #include "runtime/tabledecl.h"
 #include "runtime/database.h"
+#include "runtime/serverconnection.h"
 #include "runtime/storetable.h"
 #include "runtime/tablesql.h"
 
@@ -117,6 +118,13 @@ public:
     // index; a value no record holds is not handed.
     bool readFirstOfEach(int key, const std::vector<SqlValue>& values, void* record,
                          const std::function<void(std::size_t index)>& found);
+    // The statements of readFirstOfEach, each with its values and the
+    // handler of its rows, added to `runs` to be run with others
+    // (ServerConnection::runTogether); false when one does not compile.
+    // `values`, `record` and `found` are used as the runs run.
+    bool firstOfEachRuns(int key, const std::vector<SqlValue>& values, void* record,
+                         const std::function<void(std::size_t index)>& found,
+                         std::vector<ServerConnection::Together>& runs);
     // readAllOfEach with `all`, readFirstOfEach without.
     StoreOutcome readEach(bool all, int key, const std::vector<SqlValue>& values, void* record,
                           const std::function<void(std::size_t index)>& found) override;
