@@ -127,7 +127,8 @@ public:
     // and waited for once (a pipeline), as reads that are wanted together
     // are. The runs that ran before one failed: all of them when none did;
     // errorText() as the one that failed failed, and the runs after it did
-    // not run.
+    // not run. A handler runs no statement of its own: the connection takes
+    // none until the last result is read.
     std::size_t runTogether(std::span<const Together> runs);
     // The rows the last statement run through query() changed.
     std::int64_t changes() const { return changes_; }

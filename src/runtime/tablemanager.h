@@ -150,7 +150,8 @@ public:
     // component equals it (what rowidsWhere's first row is), read into
     // `into` and handed to `found` with the value's index; a value no record
     // holds is not handed. One query per batch of values, so a list reading
-    // the lookups of a page of rows meets the table a few times, not per row.
+    // the lookups of a page of rows meets the table a few times, not per row
+    // (on a server the batches are sent at once: `found` reads nothing itself).
     int readFirstOfEach(int key, const std::vector<SqlValue>& values, void* into,
                         const std::function<void(std::size_t index)>& found);
     // One table's readFirstOfEach among several read together.
@@ -164,7 +165,8 @@ public:
     };
     // Several tables' readFirstOfEach of one connection, each read as it
     // alone reads: on a server their statements go at once and are waited
-    // for once; on the data folder's database one after another.
+    // for once (each `found` reads nothing itself); on the data folder's
+    // database one after another.
     static void readFirstOfEachTogether(std::span<FirstOfEach> reads);
     // Whether reads of several tables made together cost less than made
     // apart (a server, waited for once a round trip).
