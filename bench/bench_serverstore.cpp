@@ -26,7 +26,9 @@
 #include "animalfill.h"
 #include "benchfolder.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/WRKTAB01.h"
 #include "ratioreporter.h"
+#include "runtime/bulkinsert.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -70,6 +72,10 @@ struct Fixture {
     // connection the program opens it with.
     std::unique_ptr<Database> serverDb;
     std::unique_ptr<DataContext> serverCtx;
+    // A run of its own, for the work tables a compile fills.
+    std::uint32_t run = 0;
+    std::unique_ptr<Database> workDb;
+    std::unique_ptr<DataContext> workCtx;
     PGconn* plain = nullptr;
 
     Fixture()
@@ -96,6 +102,10 @@ struct Fixture {
         serverDb = Database::open({}, StoreChoice{StoreKind::Server, address}, nullptr, OpenMode::Existing, &error);
         if (!serverDb) giveUp(error);
         serverCtx = std::make_unique<DataContext>(*serverDb, errors);
+        run = 900000 + static_cast<std::uint32_t>(::getpid() % 100000);
+        workDb = Database::open({}, StoreChoice{StoreKind::Server, address}, nullptr, OpenMode::Existing, &error, run);
+        if (!workDb) giveUp(error);
+        workCtx = std::make_unique<DataContext>(*workDb, errors);
 
         const std::string port = std::to_string(address.port);
         const char* keys[] = {"host", "port", "dbname", "user", nullptr};
@@ -107,6 +117,9 @@ struct Fixture {
     {
         serverCtx.reset();
         serverDb.reset();
+        workCtx.reset();
+        workDb.reset();
+        conn->exec("DROP SCHEMA IF EXISTS " + sqlName(serverWorkSchema(run)) + " CASCADE");
         PQfinish(plain);
         conn->exec("DROP SCHEMA " + conn->schemaSql() + " CASCADE");
     }
@@ -361,6 +374,120 @@ void BM_InsertPlain(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kInserts);
 }
 BENCHMARK(BM_InsertPlain)->Unit(benchmark::kMillisecond);
+
+constexpr std::size_t kCompileRows = 20480;   // whole blocks
+constexpr std::size_t kCompileBlock = 256;
+
+// A compile's rows of the report work table: a few of its 250 columns each.
+std::vector<WRK1::Record>& compileRows()
+{
+    static std::vector<WRK1::Record> rows = [] {
+        std::vector<WRK1::Record> out(kCompileRows);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            WRK1::Record& r = out[i];
+            r.INTNUMB = static_cast<std::uint32_t>(i % 50 + 1);
+            r.STRSORT = "G" + std::to_string(i % 50) + " " + iden(static_cast<int>(i));
+            r.ANIMNUMB = static_cast<std::uint32_t>(i + 1);
+            r.IDENNUMB = iden(static_cast<int>(i));
+            r.FLKNUMB = static_cast<std::uint16_t>(i % 7 + 1);
+            r.BRTDATE = Date::fromYmd(2020, 1 + static_cast<int>(i % 12), 1 + static_cast<int>(i % 28));
+            if (i % 3 == 0) r.NAME = "Name " + std::to_string(i);
+        }
+        return out;
+    }();
+    return rows;
+}
+
+// The work table made, and emptied after each pass (not timed).
+TableManager& emptyWorkTable(Fixture& f)
+{
+    TableManager& table = f.workCtx->manager(WRKTAB01::decl());
+    WriteScope scope(*f.workCtx, Writes::WorkOnly);
+    if (!scope.started() || table.removeAll() != 0 || scope.commit() != 0) giveUp("the work table could not be emptied");
+    return table;
+}
+
+// The rows written as a compile writes them (CompileRows): blocks of 256 rows,
+// each in a work-only scope of its own, through SparseInsert.
+void BM_SparseInsertServer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    std::vector<WRK1::Record>& rows = compileRows();
+    TableManager& table = emptyWorkTable(f);
+    std::vector<void*> block;
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < rows.size(); at += kCompileBlock) {
+            block.clear();
+            for (std::size_t i = at; i < std::min(rows.size(), at + kCompileBlock); ++i) block.push_back(&rows[i]);
+            WriteScope scope(*f.workCtx, Writes::WorkOnly);
+            SparseInsert insert(table);
+            std::size_t refused = 0;
+            if (!scope.started() || insert.add(block, refused) != 0 || scope.commit() != 0)
+                giveUp("a sparse insert failed: " + f.workDb->errorText());
+        }
+        state.PauseTiming();
+        emptyWorkTable(f);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
+}
+BENCHMARK(BM_SparseInsertServer)->Unit(benchmark::kMillisecond);
+
+// The same rows in the same transactions, a hundred rows to a statement
+// binding the columns they write.
+void BM_SparseInsertPlain(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    std::vector<WRK1::Record>& rows = compileRows();
+    emptyWorkTable(f);
+    const std::string name =
+        f.workDb->storeTable(WRKTAB01::decl(), f.workCtx->workInstanceFor(WRKTAB01::decl())).qualifiedName();
+    const char* columns[] = {"INTNUMB", "STRSORT", "ANIMNUMB", "IDENNUMB", "FLKNUMB", "BRTDATE", "NAME"};
+    constexpr std::size_t kColumns = std::size(columns);
+    const auto prepare = [&](const char* statement, std::size_t n) {
+        std::string sql = "INSERT INTO " + name + " (";
+        for (std::size_t c = 0; c < kColumns; ++c) sql += (c ? ", " : "") + sqlName(columns[c]);
+        sql += ") VALUES ";
+        for (std::size_t r = 0, p = 0; r < n; ++r) {
+            sql += r ? ", (" : "(";
+            for (std::size_t c = 0; c < kColumns; ++c) sql += (c ? ", $" : "$") + std::to_string(++p);
+            sql += ")";
+        }
+        preparePlain(f.plain, statement, sql);
+    };
+    prepare("s100", 100);
+    prepare("s56", kCompileBlock % 100);
+    std::vector<std::string> values;
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < rows.size(); at += kCompileBlock) {
+            PQclear(PQexec(f.plain, "BEGIN"));
+            for (std::size_t from = at; from < std::min(rows.size(), at + kCompileBlock); from += 100) {
+                const std::size_t n = std::min<std::size_t>(100, std::min(rows.size(), at + kCompileBlock) - from);
+                values.clear();
+                for (std::size_t i = from; i < from + n; ++i) {
+                    const WRK1::Record& r = rows[i];
+                    values.push_back(std::to_string(r.INTNUMB));
+                    values.push_back(r.STRSORT);
+                    values.push_back(std::to_string(r.ANIMNUMB));
+                    values.push_back(r.IDENNUMB);
+                    values.push_back(std::to_string(r.FLKNUMB));
+                    values.push_back(std::to_string(r.BRTDATE.count()));
+                    values.push_back(r.NAME);
+                }
+                PGresult* res = runPlain(f.plain, n == 100 ? "s100" : "s56", values);
+                if (PQresultStatus(res) != PGRES_COMMAND_OK)
+                    giveUp(std::string("a plain insert failed: ") + PQresultErrorMessage(res));
+                PQclear(res);
+            }
+            PQclear(PQexec(f.plain, "COMMIT"));
+        }
+        state.PauseTiming();
+        emptyWorkTable(f);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
+}
+BENCHMARK(BM_SparseInsertPlain)->Unit(benchmark::kMillisecond);
 
 // A browse's page of 64 rows through its cursor, as the list reads it:
 // the key's columns, the number and the name, along an order (argument 0:

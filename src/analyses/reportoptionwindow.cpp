@@ -324,15 +324,28 @@ void CompileRows::flush()
     {
         WriteScope scope(ctx_, Writes::WorkOnly);
         common::haltUnlessStarted(scope, ctx_, procedure_, scopeStep_, tables_);
-        std::vector<std::pair<TableManager*, std::unique_ptr<SparseInsert>>> inserts;
+        // Each table's rows together, in the order they came, each table in
+        // the order it first came.
+        std::vector<TableManager*> tables;
         for (std::size_t i = 0; i < count_; ++i) {
-            Held& h = held_[i];
-            TableManager& table = *h.table;
-            if (std::find(written_.begin(), written_.end(), &table) == written_.end()) written_.push_back(&table);
-            auto at = std::find_if(inserts.begin(), inserts.end(), [&](const auto& x) { return x.first == &table; });
-            if (at == inserts.end()) at = inserts.insert(inserts.end(), {&table, std::make_unique<SparseInsert>(table)});
-            if (const int rc = at->second->add(h.record.get()); rc != 0)
-                common::GLOBALERRORHANDLER(ctx_, procedure_, h.step, 1, rc, table.decl().label,
+            TableManager* table = held_[i].table;
+            if (std::find(written_.begin(), written_.end(), table) == written_.end()) written_.push_back(table);
+            if (std::find(tables.begin(), tables.end(), table) == tables.end()) tables.push_back(table);
+        }
+        std::vector<void*> rows;
+        std::vector<const Held*> of;
+        for (TableManager* table : tables) {
+            rows.clear();
+            of.clear();
+            for (std::size_t i = 0; i < count_; ++i) {
+                if (held_[i].table != table) continue;
+                rows.push_back(held_[i].record.get());
+                of.push_back(&held_[i]);
+            }
+            SparseInsert insert(*table);
+            std::size_t refused = 0;
+            if (const int rc = insert.add(rows, refused); rc != 0)
+                common::GLOBALERRORHANDLER(ctx_, procedure_, of[refused]->step, 1, rc, table->decl().label,
                                            ErrorManager::lastError().text, "Unable to Add Work Table record");
         }
         common::commitOrHalt(scope, ctx_, procedure_, scopeStep_, tables_);

@@ -116,12 +116,15 @@ std::uint32_t addRowsInBlocks(FillRun& run, FillSteps steps, const std::function
         common::haltUnlessStarted(scope, ctx, kPrintProcedure, steps.begin, "WRKTAB01");
         auto work = ctx.access<WRKTAB01>();
         SparseInsert insert(work.manager());
-        for (auto& [row, step] : block) {
-            const int rc = insert.add(&row);
-            common::GLOBALERRORHANDLER(ctx, kPrintProcedure, step, 1, rc, "WRKTAB01", common::readErrorText(ctx, rc),
-                                       "Unable to Add Work Table record");
-            ++added;
-        }
+        std::vector<void*> rows;
+        rows.reserve(block.size());
+        for (auto& held : block) rows.push_back(&held.first);
+        std::size_t refused = 0;
+        const int rc = insert.add(rows, refused);
+        added += static_cast<std::uint32_t>(rc == 0 ? block.size() : refused);
+        if (rc != 0)
+            common::GLOBALERRORHANDLER(ctx, kPrintProcedure, block[refused].second, 1, rc, "WRKTAB01",
+                                       common::readErrorText(ctx, rc), "Unable to Add Work Table record");
         common::commitOrHalt(scope, ctx, kPrintProcedure, steps.add, "WRKTAB01");
         block.clear();
     };

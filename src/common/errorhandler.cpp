@@ -28,7 +28,9 @@ std::string_view loggedTableName(std::string_view table)
 
 }  // namespace
 
-int appendErrorLog(DataContext& ctx, std::string_view procedure, std::uint16_t step, int code, std::string_view table,
+namespace {
+
+int insertErrorLog(DataContext& ctx, std::string_view procedure, std::uint16_t step, int code, std::string_view table,
                    std::string_view error, std::string_view message)
 {
     auto log = ctx.access<GDERRLOG>();
@@ -45,6 +47,26 @@ int appendErrorLog(DataContext& ctx, std::string_view procedure, std::uint16_t s
     r.ERROR_ = std::string(error);
     r.MESSAGE = std::string(message);
     return log->tryInsert();
+}
+
+}  // namespace
+
+int appendErrorLog(DataContext& ctx, std::string_view procedure, std::uint16_t step, int code, std::string_view table,
+                   std::string_view error, std::string_view message)
+{
+    const int rc = insertErrorLog(ctx, procedure, step, code, table, error, message);
+    if (rc == 0 || !ctx.db().connectionLost()) return rc;
+    // The connection to the server is gone, often the very error being
+    // logged: the row goes through a new one to the same server.
+    std::string why;
+    const std::unique_ptr<Database> again = ctx.db().openAgain(&why);
+    if (!again) {
+        ErrorManager::setLastError(rc, "the connection to the server was lost and no new one could be made: " + why,
+                                   GDERRLOG::decl().main().label);
+        return rc;
+    }
+    DataContext logging(*again, ctx.errors());
+    return insertErrorLog(logging, procedure, step, code, table, error, message);
 }
 
 int GLOBALERRORHANDLER(DataContext& ctx, std::string_view procedure, std::uint16_t step, std::uint8_t halt, int code,

@@ -56,8 +56,9 @@ int BulkInsert::oneByOne()
     return rc;
 }
 
-StoreOutcome LocalTable::insertRecords(std::span<const void* const> records)
+StoreOutcome LocalTable::insertRecords(std::span<const void* const> records, const std::vector<int>*)
 {
+    // Every column is bound: those a record leaves at their defaults are stored as the defaults would be.
     // A block no statement takes is added one at a time, as a refused one is.
     sqlite3_stmt* st = records.size() == 1 ? sql_.insert() : sql_.insertBlock(static_cast<int>(records.size()));
     if (!st) return StoreOutcome::Duplicate;
@@ -171,17 +172,78 @@ int SparseInsert::throughManager(const void* record)
     return rc;
 }
 
+bool SparseInsert::writesItself() const
+{
+    const Database& db = table_.context().db();
+    const TableDecl& decl = table_.decl();
+    const bool scoped = db.transactionDepth() > 0
+                        && (db.transactionWrites() != Writes::WorkOnly || decl.main().location == Location::Work);
+    bool autoNumbered = false;
+    for (const KeyDecl& k : decl.main().keys) autoNumbered = autoNumbered || k.autoNumber;
+    return scoped && !autoNumbered;
+}
+
+int SparseInsert::add(std::span<void* const> records, std::size_t& refused)
+{
+    refused = 0;
+    DataContext& ctx = table_.context();
+    Database& db = ctx.db();
+    const TableDecl& decl = table_.decl();
+    // A server is waited for once a statement: the records go a block of
+    // them to a statement, binding the columns any of them writes.
+    if (db.onServer() && records.size() > 1 && writesItself()) {
+        StoreTable& store = db.storeTable(decl, ctx.workInstanceFor(decl));
+        const std::vector<ColumnSlot>& slots = store.columnSlots();
+        std::vector<char> written(slots.size(), 0);
+        bool normalised = store.ensureCreated();
+        for (std::size_t i = 0; i < records.size() && normalised; ++i) {
+            takeWritten(slots, records[i]);
+            std::size_t bad = 0;
+            normalised = normaliseRecord(written_, records[i], &bad);
+            for (const int c : columns_) written[static_cast<std::size_t>(c)] = 1;
+        }
+        if (normalised) {
+            columns_.clear();
+            for (std::size_t c = 0; c < written.size(); ++c)
+                if (written[c]) columns_.push_back(static_cast<int>(c));
+            const std::vector<const void*> block(records.begin(), records.end());
+            const StoreOutcome outcome = store.insertRecords(block, &columns_);
+            if (outcome == StoreOutcome::Done) {
+                store.noteWrite();
+                return ErrorCode::None;
+            }
+            // Refused as a block: each record again through the manager, so
+            // that the refusal names its record as an insert's would.
+            if (outcome == StoreOutcome::Duplicate) {
+                for (std::size_t i = 0; i < records.size(); ++i)
+                    if (const int rc = throughManager(records[i]); rc != ErrorCode::None) {
+                        refused = i;
+                        return rc;
+                    }
+                return ErrorCode::None;
+            }
+            const int code = outcome == StoreOutcome::Busy ? ErrorCode::IsLocked : ErrorCode::DataError;
+            ErrorManager::setLastError(code, db.errorText(), decl.main().label);
+            return code;
+        }
+        // A value the table cannot hold is refused and told by the manager's
+        // insert, record by record as below.
+    }
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (const int rc = add(records[i]); rc != ErrorCode::None) {
+            refused = i;
+            return rc;
+        }
+    return ErrorCode::None;
+}
+
 int SparseInsert::add(void* record)
 {
     DataContext& ctx = table_.context();
     Database& db = ctx.db();
     const TableDecl& decl = table_.decl();
     TableSql& sql = db.tableSql(decl, ctx.workInstanceFor(decl));
-    const bool scoped = db.transactionDepth() > 0
-                        && (db.transactionWrites() != Writes::WorkOnly || decl.main().location == Location::Work);
-    bool autoNumbered = false;
-    for (const KeyDecl& k : decl.main().keys) autoNumbered = autoNumbered || k.autoNumber;
-    if (!scoped || autoNumbered || !sql.ensureCreated()) return throughManager(record);
+    if (!writesItself() || !sql.ensureCreated()) return throughManager(record);
     const std::vector<ColumnSlot>& slots = sql.columnSlots();
     takeWritten(slots, record);
     // Only what is written is cut to its length; a default needs no cutting.

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "runtime/recordio.h"
@@ -53,7 +54,9 @@ private:
 // table's defaults, which are those values. Inside the caller's open write
 // scope; a record that cannot be written so (no open transaction, a refused
 // key, a value too large) goes through the manager's own insert, refused and
-// told as an insert is.
+// told as an insert is. On a server, which is waited for once a statement,
+// the records of a block go together: a statement binds for each of them the
+// columns any of them writes, a hundred rows or so at a time.
 class SparseInsert {
 public:
     explicit SparseInsert(TableManager& table);
@@ -63,8 +66,16 @@ public:
     // Adds `record` (a record of the table), which may be changed as an
     // insert changes it (texts cut, decimals rounded): 0, or the insert's error code.
     int add(void* record);
+    // Adds `records` in turn as add() adds each: 0, or the error code of the
+    // first record refused, its index into `refused`; the records before it
+    // are added (a failure of the store itself, not of a record, is told at
+    // index 0 with nothing of them added).
+    int add(std::span<void* const> records, std::size_t& refused);
 
 private:
+    // The inserts run here, not through the manager: inside an open write
+    // scope that may write the table, and no number to take.
+    bool writesItself() const;
     int throughManager(const void* record);
     // The columns of `record` (laid out as `slots` say) that hold other than
     // the table's defaults, in column order, into columns_ and written_.

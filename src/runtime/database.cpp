@@ -389,6 +389,18 @@ std::unique_ptr<Database> Database::open(const DatabasePaths& paths, const Store
     return db;
 }
 
+bool Database::connectionLost() const
+{
+    return server_ && server_->lost();
+}
+
+std::unique_ptr<Database> Database::openAgain(std::string* error) const
+{
+    if (!server_) return open(paths_, store_, nullptr, OpenMode::Existing, error, workRun_);
+    const std::unique_ptr<ServerPassword> password = server_->password();
+    return open(paths_, store_, password.get(), OpenMode::Existing, error, workRun_);
+}
+
 std::unique_ptr<Database> Database::open(const DatabasePaths& paths, OpenMode mode, std::string* error)
 {
     std::error_code ec;

@@ -130,6 +130,14 @@ public:
     // The connection to the server for runtime's own use (its header is
     // runtime's alone); nullptr on the data folder's store.
     ServerConnection* server() const { return server_.get(); }
+    // The connection to the server is gone (the server stopped, the network
+    // failed): nothing more is read or written through this one.
+    bool connectionLost() const;
+    // A new connection to the same data set on the same store, with the same
+    // run's work tables and, on a server, the password this one was made
+    // with: what must still be written once this one is lost (the error
+    // log's row). nullptr, with `error`, when none can be made.
+    std::unique_ptr<Database> openAgain(std::string* error = nullptr) const;
 
     // A prepared statement, kept for the life of the connection; reset before
     // it is handed out. nullptr when the SQL does not compile.

@@ -254,6 +254,14 @@ bool ServerConnection::foreign()
     return true;
 }
 
+std::unique_ptr<ServerPassword> ServerConnection::password() const
+{
+    // libpq keeps what it connected with for as long as the connection stands, lost or not.
+    const char* text = conn_ ? PQpass(conn_) : nullptr;
+    if (!text || !*text) return nullptr;
+    return std::make_unique<ServerPassword>(std::string(text));
+}
+
 bool ServerConnection::failed(const char* what)
 {
     error_ = messageOf(PQerrorMessage(conn_));
@@ -345,6 +353,87 @@ bool ServerConnection::run(std::size_t statement, const std::vector<SqlValue>& b
     if (row)
         for (int i = 0, n = PQntuples(r.get()); i < n; ++i) row(ServerRow(r.get(), i));
     return true;
+}
+
+std::size_t ServerConnection::runTogether(std::span<const Together> runs)
+{
+    if (foreign()) return 0;
+    const auto oneByOne = [&](std::size_t from) {
+        for (std::size_t i = from; i < runs.size(); ++i)
+            if (!run(runs[i].statement, runs[i].binds, runs[i].row)) return i;
+        return runs.size();
+    };
+    if (runs.size() < 2 || PQpipelineStatus(conn_) != PQ_PIPELINE_OFF || !PQenterPipelineMode(conn_)) return oneByOne(0);
+    std::size_t sent = 0;
+    std::vector<std::string> numbers;
+    for (; sent < runs.size(); ++sent) {
+        // libpq copies the values out as it queues the statement.
+        params_.clear();
+        numbers.clear();
+        numbers.reserve(runs[sent].binds.size());
+        for (const SqlValue& v : runs[sent].binds) {
+            if (const auto* text = std::get_if<std::string>(&v)) {
+                params_.push_back(text->c_str());
+                continue;
+            }
+            char buf[40];
+            numbers.emplace_back(textOf(v, buf));
+            params_.push_back(numbers.back().c_str());
+        }
+        if (!PQsendQueryPrepared(conn_, names_.at(runs[sent].statement).c_str(), static_cast<int>(params_.size()),
+                                 params_.data(), nullptr, nullptr, 0))
+            break;
+    }
+    std::size_t ran = runs.size();
+    if (sent < runs.size()) {
+        failed("pipeline");
+        ran = sent;
+    }
+    if (!PQpipelineSync(conn_)) {
+        failed("pipeline");
+        ran = 0;
+    }
+    // Each statement's result, then the end of its results; last the sync's.
+    for (std::size_t i = 0; i < sent; ++i) {
+        bool answered = false;
+        while (PGresult* got = PQgetResult(conn_)) {
+            answered = true;
+            const ResultPtr r(got);
+            const ExecStatusType status = PQresultStatus(r.get());
+            if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+                if (i >= ran) continue;
+                sqlState_.clear();
+                changes_ = std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
+                if (runs[i].row)
+                    for (int j = 0, n = PQntuples(r.get()); j < n; ++j) runs[i].row(ServerRow(r.get(), j));
+                continue;
+            }
+            if (i < ran) {
+                // The first that failed; the server skips the rest up to the sync.
+                error_ = messageOf(status == PGRES_PIPELINE_ABORTED ? "" : PQresultErrorMessage(r.get()));
+                const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+                sqlState_ = state ? state : "";
+                if (error_.empty()) error_ = "a statement sent with others was not run";
+                ran = i;
+            }
+        }
+        if (!answered || lost()) {
+            // The connection went: what was not answered did not run.
+            if (!answered && i < ran) ran = i;
+            failed("pipeline");
+            return ran;
+        }
+    }
+    while (PGresult* got = PQgetResult(conn_)) {
+        const ExecStatusType status = PQresultStatus(got);
+        PQclear(got);
+        if (status == PGRES_PIPELINE_SYNC) break;
+    }
+    if (!PQexitPipelineMode(conn_)) {
+        failed("pipeline");
+        ran = std::min(ran, runs.size() - 1);
+    }
+    return ran;
 }
 
 std::optional<std::vector<SqlRow>> ServerConnection::query(std::string_view sql, const std::vector<SqlValue>& binds)

@@ -88,6 +88,10 @@ public:
     ServerConnection& operator=(const ServerConnection&) = delete;
 
     const ServerAddress& address() const { return address_; }
+    // The password the connection was made with (given, or read from the
+    // user's password file), for another connection to the same server once
+    // this one is lost: held in memory only. nullptr when it took none.
+    std::unique_ptr<ServerPassword> password() const;
     // The data set's schema, quoted for SQL.
     const std::string& schemaSql() const { return schemaSql_; }
 
@@ -117,6 +121,20 @@ public:
     std::optional<std::size_t> statement(std::string_view sql);
     bool run(std::size_t statement, const std::vector<SqlValue>& binds,
              const std::function<void(const ServerRow&)>& row = {});
+    // Statements run together (runTogether()): each with its values and the
+    // handler of its rows.
+    struct Together {
+        std::size_t statement;
+        std::vector<SqlValue> binds;
+        std::function<void(const ServerRow&)> row;
+    };
+    // Runs `runs` in turn as run() runs each, but sent to the server at once
+    // and waited for once (a pipeline), as reads that are wanted together
+    // are. The runs that ran before one failed: all of them when none did;
+    // errorText() as the one that failed failed, and the runs after it did
+    // not run. A handler runs no statement of its own: the connection takes
+    // none until the last result is read.
+    std::size_t runTogether(std::span<const Together> runs);
     // The rows the last statement run through query() changed.
     std::int64_t changes() const { return changes_; }
     // The rowid the last insert of a record gave (ServerTable::insert).

@@ -195,40 +195,72 @@ std::optional<std::int64_t> ServerTable::insert(const void* record)
 
 std::size_t ServerTable::blockRows(std::size_t extra) const
 {
-    // A hundred rows, fewer where a wide table would bind more values than a
-    // statement takes.
-    constexpr std::size_t kMostValues = 65535;
-    return std::clamp<std::size_t>(kMostValues / std::max<std::size_t>(columns_.size() + extra, 1), 1, 100);
+    return rowsBinding(columns_.size() + extra);
 }
 
-bool ServerTable::insertBlock(std::span<const void* const> records)
+std::size_t ServerTable::rowsBinding(std::size_t values)
 {
+    // A hundred rows, fewer where a wide row would bind more values than a
+    // statement takes.
+    constexpr std::size_t kMostValues = 65535;
+    return std::clamp<std::size_t>(kMostValues / std::max<std::size_t>(values, 1), 1, 100);
+}
+
+bool ServerTable::insertBlock(std::span<const void* const> records, const std::vector<int>* columns)
+{
+    // Each set of columns is a statement of its own for each size of block;
+    // a table filled in more shapes than a few binds every column again.
+    constexpr std::size_t kMostShapes = 64;
+    std::string shape;
+    if (columns && !columns->empty() && columns->size() < columns_.size())
+        for (const int c : *columns) shape.append(reinterpret_cast<const char*>(&c), sizeof c);
+    std::vector<int> every;
+    if (shape.empty()) {
+        every.resize(columns_.size());
+        for (std::size_t i = 0; i < every.size(); ++i) every[i] = static_cast<int>(i);
+    }
+    const std::vector<int>& bound = shape.empty() ? every : *columns;
+    const auto sql = [&](std::size_t rows) {
+        std::string cols;
+        for (const int c : bound) cols += (cols.empty() ? "" : ", ") + sqlName(columns_[static_cast<std::size_t>(c)].name);
+        std::string values;
+        int n = 0;
+        for (std::size_t r = 0; r < rows; ++r) {
+            values += r ? ", (" : "(";
+            for (std::size_t i = 0; i < bound.size(); ++i) values += (i ? ", " : "") + parameter(++n);
+            values += ")";
+        }
+        return "INSERT INTO " + qualified_ + " (" + cols + ") VALUES " + values;
+    };
     std::size_t done = 0;
     while (done < records.size()) {
         const std::size_t left = records.size() - done;
-        std::size_t rows = blockRows();
+        std::size_t rows = rowsBinding(bound.size());
         if (left < rows) {
             rows = 1;
             while (rows * 2 <= left) rows *= 2;
         }
-        const auto* st = prepared(statementId(Op::InsertBlock, 0, true, static_cast<int>(rows)), [&] {
-            std::string cols;
-            for (std::size_t i = 0; i < columns_.size(); ++i) cols += (i ? ", " : "") + sqlName(columns_[i].name);
-            std::string values;
-            int n = 0;
-            for (std::size_t r = 0; r < rows; ++r) {
-                values += r ? ", (" : "(";
-                for (std::size_t i = 0; i < columns_.size(); ++i) values += (i ? ", " : "") + parameter(++n);
-                values += ")";
-            }
-            return std::vector<std::string>{"INSERT INTO " + qualified_ + " (" + cols + ") VALUES " + values};
-        });
+        std::optional<std::size_t> st;
+        std::string key = shape;
+        key.append(reinterpret_cast<const char*>(&rows), sizeof rows);
+        if (shape.empty()) {
+            const auto* made = prepared(statementId(Op::InsertBlock, 0, true, static_cast<int>(rows)),
+                                        [&] { return std::vector<std::string>{sql(rows)}; });
+            if (made) st = made->front();
+        } else if (const auto it = sparseInserts_.find(key); it != sparseInserts_.end()) {
+            st = it->second;
+        } else if (sparseInserts_.size() < kMostShapes) {
+            st = conn_.statement(sql(rows));
+            if (st) sparseInserts_.emplace(std::move(key), *st);
+        } else {
+            return insertBlock(records.subspan(done), nullptr);
+        }
         if (!st) return false;
         std::vector<SqlValue> binds;
-        binds.reserve(rows * columns_.size());
+        binds.reserve(rows * bound.size());
         for (std::size_t r = 0; r < rows; ++r)
-            for (SqlValue& v : rowValues(records[done + r])) binds.push_back(std::move(v));
-        if (!conn_.run(st->front(), binds)) return false;
+            for (const int c : bound) binds.push_back(columnValue(records[done + r], static_cast<std::size_t>(c)));
+        if (!conn_.run(*st, binds)) return false;
         noteWrite();
         done += rows;
     }
@@ -390,15 +422,16 @@ bool ServerTable::readAllOfEach(int key, const std::vector<SqlValue>& values, vo
     });
 }
 
-bool ServerTable::readFirstOfEach(int key, const std::vector<SqlValue>& values, void* record,
-                                  const std::function<void(std::size_t index)>& found)
+bool ServerTable::firstOfEachRuns(int key, const std::vector<SqlValue>& values, void* record,
+                                  const std::function<void(std::size_t index)>& found,
+                                  std::vector<ServerConnection::Together>& runs)
 {
     const Column& first = componentColumn(key, 0);
     const bool text = first.kind == ColumnKind::Text;
     const char* type = text ? "text" : first.kind == ColumnKind::Real ? "double precision" : "bigint";
     const int indexAt = static_cast<int>(columns_.size()) + 1;
     std::vector<SqlValue> kept;
-    const std::vector<std::size_t> place = findable(first, values, kept);
+    const auto place = std::make_shared<const std::vector<std::size_t>>(findable(first, values, kept));
     return inBatches(kept, [&](std::size_t from, std::size_t n, std::size_t size, const std::vector<SqlValue>& binds) {
         // Each value with its place, and for each the first record along
         // the key: one seek on its index per value.
@@ -416,14 +449,22 @@ bool ServerTable::readFirstOfEach(int key, const std::vector<SqlValue>& values, 
                 + " LIMIT 1) AS o ORDER BY v.i"};
         });
         if (!st) return false;
-        return conn_.run(st->front(), binds, [&](const ServerRow& r) {
-            const auto index = static_cast<std::size_t>(r.integer(indexAt));
-            // The places left over repeat the batch's last value.
-            if (index >= n) return;
-            readRow(r, record);
-            found(place[from + index]);
-        });
+        runs.push_back({st->front(), binds, [this, indexAt, from, n, record, &found, place](const ServerRow& r) {
+                            const auto index = static_cast<std::size_t>(r.integer(indexAt));
+                            // The places left over repeat the batch's last value.
+                            if (index >= n) return;
+                            readRow(r, record);
+                            found((*place)[from + index]);
+                        }});
+        return true;
     });
+}
+
+bool ServerTable::readFirstOfEach(int key, const std::vector<SqlValue>& values, void* record,
+                                  const std::function<void(std::size_t index)>& found)
+{
+    std::vector<ServerConnection::Together> runs;
+    return firstOfEachRuns(key, values, record, found, runs) && conn_.runTogether(runs) == runs.size();
 }
 
 StoreOutcome ServerTable::fetchByKey(int key, void* record, std::int64_t* rowid)
@@ -1046,11 +1087,11 @@ StoreOutcome ServerTable::scan(std::span<const FieldId> fields, const std::funct
     return StoreOutcome::Failed;
 }
 
-StoreOutcome ServerTable::insertRecords(std::span<const void* const> records)
+StoreOutcome ServerTable::insertRecords(std::span<const void* const> records, const std::vector<int>* columns)
 {
     // A refused statement would end the open transaction: the block stands
     // in a savepoint, taken back whole when the server refuses it.
-    if (conn_.guarded([&] { return insertBlock(records); })) return StoreOutcome::Done;
+    if (conn_.guarded([&] { return insertBlock(records, columns); })) return StoreOutcome::Done;
     if (conn_.lost()) return StoreOutcome::Failed;
     return conn_.refusedAsDuplicate() ? StoreOutcome::Duplicate : StoreOutcome::Failed;
 }

@@ -28,6 +28,7 @@
 #include "runtime/recordio.h"
 #include "runtime/tabledecl.h"
 #include "runtime/database.h"
+#include "runtime/serverconnection.h"
 #include "runtime/storetable.h"
 #include "runtime/tablesql.h"
 
@@ -70,8 +71,9 @@ public:
     // Inserts the records in as few statements as their count allows (full
     // blocks of blockRows(), the rest in blocks of powers of two), as a
     // compile fills a work table, so that it waits for the server once per
-    // block; false when one fails.
-    bool insertBlock(std::span<const void* const> records);
+    // block; false when one fails. With `columns` (indexes, ascending) only
+    // those are bound, the others taking their defaults.
+    bool insertBlock(std::span<const void* const> records, const std::vector<int>* columns = nullptr);
     // The rows of a full block, whose rows bind the columns and `extra` values more.
     std::size_t blockRows(std::size_t extra = 0) const;
     // Reads the stored record `rowid` into `record`.
@@ -118,6 +120,13 @@ public:
     // index; a value no record holds is not handed.
     bool readFirstOfEach(int key, const std::vector<SqlValue>& values, void* record,
                          const std::function<void(std::size_t index)>& found);
+    // The statements of readFirstOfEach, each with its values and the
+    // handler of its rows, added to `runs` to be run with others
+    // (ServerConnection::runTogether); false when one does not compile.
+    // `values`, `record` and `found` are used as the runs run.
+    bool firstOfEachRuns(int key, const std::vector<SqlValue>& values, void* record,
+                         const std::function<void(std::size_t index)>& found,
+                         std::vector<ServerConnection::Together>& runs);
     // readAllOfEach with `all`, readFirstOfEach without.
     StoreOutcome readEach(bool all, int key, const std::vector<SqlValue>& values, void* record,
                           const std::function<void(std::size_t index)>& found) override;
@@ -200,6 +209,10 @@ private:
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> statements_;
     // The statement of each set of columns a change writes.
     std::unordered_map<std::string, std::size_t> updates_;
+    // The statement of each set of columns and rows a block of inserts binds.
+    std::unordered_map<std::string, std::size_t> sparseInserts_;
+    // The rows of a full block whose rows bind `values` values each.
+    static std::size_t rowsBinding(std::size_t values);
     std::uint64_t writes_ = 0;
     bool created_ = false;
 
@@ -230,7 +243,7 @@ public:
                       std::string* why) override;
     // Records added in a block (runtime/bulkinsert.h), in a savepoint of
     // their own that a refusal takes back whole.
-    StoreOutcome insertRecords(std::span<const void* const> records) override;
+    StoreOutcome insertRecords(std::span<const void* const> records, const std::vector<int>* columns) override;
 
 private:
     struct CursorOrderTerm {

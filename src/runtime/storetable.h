@@ -131,8 +131,11 @@ public:
     // (runtime/bulkinsert.h): Done; Duplicate when they could not be added
     // as one (a unique key refused one of them), nothing of them written and
     // the transaction going on, so that they are added one at a time and the
-    // refusal names its record; Busy or Failed otherwise.
-    virtual StoreOutcome insertRecords(std::span<const void* const> records) = 0;
+    // refusal names its record; Busy or Failed otherwise. With `columns`
+    // (indexes, ascending) every record holds its column's default in the
+    // others, so a store may bind those alone.
+    virtual StoreOutcome insertRecords(std::span<const void* const> records,
+                                       const std::vector<int>* columns = nullptr) = 0;
 };
 
 // The table in the data folder's databases.
@@ -175,7 +178,7 @@ public:
     StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
                       std::string* why) override;
     // In bulkinsert.cpp.
-    StoreOutcome insertRecords(std::span<const void* const> records) override;
+    StoreOutcome insertRecords(std::span<const void* const> records, const std::vector<int>* columns) override;
 
 private:
     Database& db_;

@@ -9,6 +9,8 @@
 
 #include "runtime/datacontext.h"
 #include "runtime/database.h"
+#include "runtime/serverconnection.h"
+#include "runtime/servertable.h"
 #include "runtime/storetable.h"
 #include "runtime/tablesql.h"
 #include "runtime/writescope.h"
@@ -388,6 +390,33 @@ int TableManager::readFirstOfEach(int key, const std::vector<SqlValue>& values, 
                                   const std::function<void(std::size_t index)>& found)
 {
     return readEach(false, key, values, into, found);
+}
+
+bool TableManager::readsTogetherSaveWaits() const
+{
+    return context_.db().onServer();
+}
+
+void TableManager::readFirstOfEachTogether(std::span<FirstOfEach> reads)
+{
+    ServerConnection* server = reads.empty() ? nullptr : reads.front().table->context().db().server();
+    for (const FirstOfEach& r : reads) server = r.table->context().db().server() == server ? server : nullptr;
+    if (server && reads.size() > 1) {
+        std::vector<ServerConnection::Together> runs;
+        std::vector<std::size_t> last;   // per read, the end of its runs
+        for (FirstOfEach& r : reads) {
+            auto& table = static_cast<ServerTable&>(r.table->store());
+            if (!table.firstOfEachRuns(r.key, r.values, r.into, r.found, runs)) break;
+            last.push_back(runs.size());
+        }
+        if (last.size() == reads.size()) {
+            const std::size_t ran = server->runTogether(runs);
+            for (std::size_t i = 0; i < reads.size(); ++i)
+                reads[i].result = ran >= last[i] ? ErrorCode::None : errorCodeOf(StoreOutcome::Failed);
+            return;
+        }
+    }
+    for (FirstOfEach& r : reads) r.result = r.table->readFirstOfEach(r.key, r.values, r.into, r.found);
 }
 
 int TableManager::readAllOfEach(int key, const std::vector<SqlValue>& values, void* into,

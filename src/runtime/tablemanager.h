@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <memory>
 #include <optional>
 #include <string>
@@ -149,9 +150,27 @@ public:
     // component equals it (what rowidsWhere's first row is), read into
     // `into` and handed to `found` with the value's index; a value no record
     // holds is not handed. One query per batch of values, so a list reading
-    // the lookups of a page of rows meets the table a few times, not per row.
+    // the lookups of a page of rows meets the table a few times, not per row
+    // (on a server the batches are sent at once: `found` reads nothing itself).
     int readFirstOfEach(int key, const std::vector<SqlValue>& values, void* into,
                         const std::function<void(std::size_t index)>& found);
+    // One table's readFirstOfEach among several read together.
+    struct FirstOfEach {
+        TableManager* table = nullptr;
+        int key = 0;
+        std::vector<SqlValue> values;
+        void* into = nullptr;
+        std::function<void(std::size_t index)> found;
+        int result = 0;   // its code once read
+    };
+    // Several tables' readFirstOfEach of one connection, each read as it
+    // alone reads: on a server their statements go at once and are waited
+    // for once (each `found` reads nothing itself); on the data folder's
+    // database one after another.
+    static void readFirstOfEachTogether(std::span<FirstOfEach> reads);
+    // Whether reads of several tables made together cost less than made
+    // apart (a server, waited for once a round trip).
+    bool readsTogetherSaveWaits() const;
     // The same with every record whose first component equals each value
     // (what a range walk of that component reads), all in `key`'s order,
     // each handed with every value it equals. A report reading the history

@@ -56,13 +56,21 @@ public:
         auto& cache = cache_[static_cast<std::size_t>(group)];
         auto it = cache.find(link);
         if (it == cache.end()) {
-            std::vector<SqlValue> wanted{link};
-            for (const int member : members_[static_cast<std::size_t>(group)])
-                    for (SqlValue& v : around(member))
-                        if (cache.count(v) == 0) wanted.push_back(std::move(v));
-            std::sort(wanted.begin(), wanted.end());
-            wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-            read(join, wanted);
+            std::vector<Wanted> reads{{group, join, wantedOf(group, &link, around)}};
+            // Where reads made together save waits (a server), the other
+            // tables' values of the same rows come with it, unless a join
+            // links through another's record and its values are not known yet.
+            if (ctx_.manager(*joins_[static_cast<std::size_t>(join)].table).readsTogetherSaveWaits())
+                for (std::size_t other = 0; other < members_.size(); ++other) {
+                    const auto& members = members_[other];
+                    const bool direct = std::all_of(members.begin(), members.end(), [&](int m) {
+                        return joins_[static_cast<std::size_t>(m)].through < 0;
+                    });
+                    if (static_cast<int>(other) == group || !direct) continue;
+                    std::vector<SqlValue> wanted = wantedOf(static_cast<int>(other), nullptr, around);
+                    if (!wanted.empty()) reads.push_back({static_cast<int>(other), members.front(), std::move(wanted)});
+                }
+            read(reads);
             it = cache.find(link);
         }
         if (!it->second) return std::string();
@@ -76,19 +84,50 @@ public:
     }
 
 private:
-    void read(int join, const std::vector<SqlValue>& links)
+    // The link values of a group to read: `link` and those of the rows
+    // `around` gives that are not read yet, sorted, each once.
+    template <class Around>
+    std::vector<SqlValue> wantedOf(int group, const SqlValue* link, const Around& around) const
     {
-        const ListJoin& j = joins_[static_cast<std::size_t>(join)];
-        const TableDecl& decl = *j.table;
-        auto& cache = cache_[static_cast<std::size_t>(group_[static_cast<std::size_t>(join)])];
-        RecordPtr rec = makeRecord(decl);
-        ctx_.manager(decl).readFirstOfEach(j.key.index, links, rec.get(), [&](std::size_t i) {
-            RecordPtr kept = makeRecord(decl);
-            decl.copyRecord(kept.get(), rec.get());
-            cache.emplace(links[i], std::shared_ptr<void>(kept.release(), RecordDeleter{&decl}));
-        });
+        const auto& cache = cache_[static_cast<std::size_t>(group)];
+        std::vector<SqlValue> wanted;
+        if (link) wanted.push_back(*link);
+        for (const int member : members_[static_cast<std::size_t>(group)])
+            for (SqlValue& v : around(member))
+                if (cache.count(v) == 0) wanted.push_back(std::move(v));
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        return wanted;
+    }
+
+    struct Wanted {
+        int group;
+        int join;   // read through this join's table and key
+        std::vector<SqlValue> links;
+    };
+
+    // The groups' values read together, each into its cache.
+    void read(const std::vector<Wanted>& wanted)
+    {
+        std::vector<RecordPtr> records;
+        std::vector<TableManager::FirstOfEach> reads;
+        for (const Wanted& w : wanted) {
+            const ListJoin& j = joins_[static_cast<std::size_t>(w.join)];
+            const TableDecl& decl = *j.table;
+            auto& cache = cache_[static_cast<std::size_t>(w.group)];
+            records.push_back(makeRecord(decl));
+            void* rec = records.back().get();
+            reads.push_back({&ctx_.manager(decl), j.key.index, w.links, rec,
+                             [&decl, &cache, &w, rec](std::size_t i) {
+                                 RecordPtr kept = makeRecord(decl);
+                                 decl.copyRecord(kept.get(), rec);
+                                 cache.emplace(w.links[i], std::shared_ptr<void>(kept.release(), RecordDeleter{&decl}));
+                             }});
+        }
+        TableManager::readFirstOfEachTogether(reads);
         // A value no record holds (or that could not be read) shows empty.
-        for (const SqlValue& link : links) cache.emplace(link, nullptr);
+        for (const Wanted& w : wanted)
+            for (const SqlValue& link : w.links) cache_[static_cast<std::size_t>(w.group)].emplace(link, nullptr);
     }
 
     DataContext& ctx_;

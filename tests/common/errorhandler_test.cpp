@@ -161,6 +161,71 @@ TEST_F(ErrorHandlerTest, AnErrorThatCannotBeLoggedEndsWithItsOwnTextAlone)
     EXPECT_EQ(logRows(), 0);
 }
 
+// The connection to the server lost inside an action: the handler's row of
+// that error reaches the error log through a new connection to the same
+// server; where none can be made, the handler says plainly that the error
+// could not be logged.
+TEST_F(ErrorHandlerTest, AnErrorOverALostConnectionIsLoggedThroughANewOneOrToldAsUnlogged)
+{
+    if (!db().onServer()) GTEST_SKIP() << "a connection to a server";
+    std::string error;
+    const auto other = openDataSetAgain(db().paths(), &error);
+    ASSERT_TRUE(other) << error;
+    ErrorManager otherErrors(port_);
+    DataContext otherCtx(*other, otherErrors);
+    const std::string schema = sqlName(db().storeChoice().server.schema);
+    for (const bool reachable : {true, false}) {
+        SCOPED_TRACE(reachable ? "a new connection made" : "none can be made");
+        port_.clear();
+        // Each round on a connection of its own, which the round then loses.
+        const auto lost = openDataSetAgain(db().paths(), &error);
+        ASSERT_TRUE(lost) << error;
+        DataContext lostCtx(*lost, errors_);
+        const auto pid = lost->query("SELECT pg_backend_pid()");
+        ASSERT_TRUE(pid && pid->size() == 1);
+        WriteScope action(lostCtx);
+        ASSERT_TRUE(action.started());
+        ASSERT_TRUE(other->query("SELECT pg_terminate_backend($1)", {pid->front().front()}));
+        if (!reachable) ASSERT_EQ(other->exec("ALTER SCHEMA " + schema + " RENAME TO vlk_gone"), 0);
+        auto a = lostCtx.access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 1;
+        a.rec().IDENNUMB = "ZA1";
+        const int rc = a->tryInsert();
+        ASSERT_EQ(rc, ErrorCode::DataError);
+        const std::string cause = common::readErrorText(lostCtx, rc);
+        ASSERT_NE(cause.find("connection to the server was lost"), std::string::npos) << cause;
+        try {
+            GLOBALERRORHANDLER(lostCtx, "UpdMasterRecords", 4, 1, rc, "ADATA01A", cause, "Unable to Add Animal record");
+            ADD_FAILURE() << "the handler returned";
+        } catch (const common::ProcedureHalted& ended) {
+            EXPECT_EQ(ended.endShown(), !reachable);
+        }
+        if (!reachable) ASSERT_EQ(other->exec("ALTER SCHEMA vlk_gone RENAME TO " + schema), 0);
+        ASSERT_EQ(port_.messages().size(), 1u);
+        if (reachable) {
+            EXPECT_EQ(port_.lastMessage().caption, "Fatal Data Access Error...");
+        } else {
+            EXPECT_TRUE(port_.lastMessage().text.starts_with(
+                "Unable to Add Error Log Record:\rthe connection to the server was lost and no new one could be made: "))
+                << port_.lastMessage().text;
+            EXPECT_NE(port_.lastMessage().text.find("does not exist"), std::string::npos) << port_.lastMessage().text;
+        }
+        auto log = otherCtx.access<GDERRLOG>();
+        log->setOrder(GDERR::LOGDATETIMEK);
+        int rows = 0;
+        while (log->next() == 0) {
+            ++rows;
+            EXPECT_EQ(log.rec().MODULE, "UpdMasterRecords");
+            EXPECT_EQ(log.rec().POSITION, 4);
+            EXPECT_EQ(log.rec().ERRCODE, ErrorCode::DataError);
+            EXPECT_EQ(log.rec().TABLE, "ADATA01A");
+            EXPECT_NE(log.rec().ERROR_.find("connection to the server was lost"), std::string::npos);
+        }
+        EXPECT_EQ(rows, 1);   // the first round's
+    }
+}
+
 TEST_F(ErrorHandlerTest, TheLogNamesTheTableNeverTheAliasReadThrough)
 {
     const struct {

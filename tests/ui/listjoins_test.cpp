@@ -5,9 +5,11 @@
 #include "ui/maintenancebrowse.h"
 
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01C.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/HDATA04A.h"
 #include "runtime/tablemanager.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
@@ -190,6 +192,75 @@ private slots:
         for (int r = 0; r < model.rowCount(); ++r) {
             QCOMPARE(model.index(r, 2).data().toString(), animals[r].statusCode);
             QCOMPARE(model.index(r, 1).data().toString(), animals[r].genderCode);
+        }
+    }
+
+    // Joins of several tables (a code table over two fields, the families,
+    // the breeding groups), over more rows than are read at once: every cell
+    // shows its own row's values, a missing record blank, whichever column is
+    // drawn first. (On a server the tables' reads of a batch of rows go
+    // together.)
+    void joinsOfSeveralTablesShowEachRowsOwnValues()
+    {
+        const std::uint16_t ewe = category("001", "GENC");
+        const std::uint16_t alive = category("000", "CANC");
+        auto f = ctx().access<ADATA01C>();
+        for (std::uint32_t n = 1; n <= 3; ++n) {
+            f->clear();
+            f.rec().CFAMNUMB = n;
+            f.rec().HRDNUMB = 1;
+            f.rec().FAMILY = "FAMILY " + std::to_string(n);
+            QCOMPARE(f->insert(), 0);
+        }
+        auto g = ctx().access<HDATA04A>();
+        for (std::uint32_t n = 1; n <= 2; ++n) {
+            g->clear();
+            g.rec().GROUPNUMB = n * 10;
+            g.rec().GROUPCODE = "GROUP" + std::to_string(n);
+            QCOMPARE(g->insert(), 0);
+        }
+        constexpr std::uint32_t kAnimals = 70;
+        auto a = ctx().access<ADATA01A>();
+        for (std::uint32_t n = 1; n <= kAnimals; ++n) {
+            a->clear();
+            a.rec().ANIMNUMB = n;
+            a.rec().HRDNUMB = 1;
+            a.rec().IDENNUMB = "A" + std::to_string(n);
+            a.rec().GENDER = n % 3 == 0 ? 0 : ewe;
+            a.rec().INHRDSTATUS = n % 4 == 0 ? 9999 : alive;
+            a.rec().FAMILY = n % 5;          // 4 and 0 name no family
+            a.rec().BRDGNUMB = (n % 3) * 10; // 0 names no group
+            QCOMPARE(a->insert(), 0);
+        }
+        BrowseMember def;
+        def.table = &ADATA01A::decl();
+        def.procedure = "BrwSeveralJoins";
+        def.format = "20R|M~No~@n3@30L|M~Gender~@s3@30L|M~Status~@s3@30L|M~Family~@s25@30L|M~Group~@s14@";
+        def.joins = {ListJoin{&GDSCDE01::decl(), GDSCDA::SCNUMBERK, ADAMD::GENDER},
+                     ListJoin{&GDSCDE07::decl(), GDSCDG::SCNUMBERK, ADAMD::INHRDSTATUS},
+                     ListJoin{&ADATA01C::decl(), ADFAM::CFAMNUMBK, ADAMD::FAMILY},
+                     ListJoin{&HDATA04A::decl(), HDBGT::GROUPNUMBK, ADAMD::BRDGNUMB}};
+        def.queue = {ADAMD::ANIMNUMB, ListField(0, GDSCDA::SYSCODE), ListField(1, GDSCDG::SYSCODE),
+                     ListField(2, ADFAM::FAMILY), ListField(3, HDBGT::GROUPCODE)};
+        def.orders = {BrowseOrder{QString(), ADAMD::ANIMNUMBK}};
+        const auto expected = [](std::uint32_t n, int column) -> QString {
+            switch (column) {
+            case 1: return n % 3 == 0 ? QString() : QStringLiteral("001");
+            case 2: return n % 4 == 0 ? QString() : QStringLiteral("000");
+            case 3: return n % 5 == 0 || n % 5 == 4 ? QString() : QStringLiteral("FAMILY %1").arg(n % 5);
+            default: return n % 3 == 0 ? QString() : QStringLiteral("GROUP%1").arg(n % 3);
+            }
+        };
+        for (const int first : {1, 3, 4}) {
+            MaintenanceBrowse browse(ctx(), def, nullptr, {});
+            BrowseModel& model = browse.model();
+            while (model.canFetchMore({})) model.fetchMore({});
+            QCOMPARE(model.rowCount(), static_cast<int>(kAnimals));
+            for (int r = 0; r < model.rowCount(); ++r) {
+                const auto n = static_cast<std::uint32_t>(std::get<std::int64_t>(model.value(r, 0)));
+                QCOMPARE(model.index(r, first).data().toString(), expected(n, first));
+                for (int c = 1; c <= 4; ++c) QCOMPARE(model.index(r, c).data().toString(), expected(n, c));
+            }
         }
     }
 };
