@@ -1,9 +1,8 @@
 #include "batch/repro/pdresultsposting.h"
 
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -55,30 +54,6 @@ PDField missingField(DataContext& ctx, const PDParticulars& p)
     // Without it the schedule would get a visit on no day at all.
     if (p.nextVetDate.isNull()) return PDField::NextVetDate;
     return PDField::None;
-}
-
-// The rows to post, unmarked first as the mark key orders them.
-// The marked rows not yet posted, in the order of the marks' key, by their
-// rowids alone (each row is read whole in its turn); `all` the rows there are.
-std::vector<std::int64_t> rowsToPost(DataContext& ctx, std::uint32_t& all)
-{
-    auto w = ctx.access<WRK02TAB>();
-    const auto along = w->rowidsWhere(WRK2Z::SELECTEDK.index, {});
-    const auto unmarked = w->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{Unmarked}});
-    const auto unposted = w->rowidsWhere(WRK2Z::POSTEDK.index, {std::int64_t{0}});
-    if (!along || !unmarked || !unposted)
-        common::GLOBALERRORHANDLER(ctx, PDProcedure, 90, 1, ErrorCode::DataError, "WRKTAB02",
-                                   ErrorManager::lastError().text, "Unable to Update Work Table record");
-    const std::vector<std::int64_t> none;
-    const std::vector<std::int64_t>& every = along ? *along : none;
-    all = static_cast<std::uint32_t>(every.size());
-    const std::unordered_set<std::int64_t> skip((unmarked ? *unmarked : none).begin(), (unmarked ? *unmarked : none).end());
-    const std::unordered_set<std::int64_t> pending((unposted ? *unposted : none).begin(),
-                                                   (unposted ? *unposted : none).end());
-    std::vector<std::int64_t> rows;
-    for (const std::int64_t rowid : every)
-        if (!skip.contains(rowid) && pending.contains(rowid)) rows.push_back(rowid);
-    return rows;
 }
 
 // The rows marked with any result: every row but the unmarked ones, counted
@@ -175,8 +150,11 @@ std::string groupCode(DataContext& ctx, bool production, std::uint32_t number)
     return g->fetch(HDFGTZ::GROUPNUMBK) == 0 ? g.rec().GROUPCODE : std::string();
 }
 
+// `eweRowid`: where the ewe was read, so that her buffer is written unless
+// something moved it.
 void postPregnant(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const ADAMD::Record& ewe,
-                  const HDHBT::Record& params, TableManager& mating, bool moves, std::string_view login)
+                  std::int64_t eweRowid, const HDHBT::Record& params, TableManager& mating, bool moves,
+                  std::string_view login)
 {
     ADOES::Record& m = *static_cast<ADOES::Record*>(mating.record());
     const Conception c = conceptionOf(ctx, m, ewe);
@@ -198,7 +176,7 @@ void postPregnant(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, c
         else if (const std::string code = groupCode(ctx, false, params.PHFGNUMB); !code.empty())
             row.FEEDGROUP = code;
     }
-    reproduction::updateEwe(ctx, ewe.ANIMNUMB, PDProcedure, 72, [&](ADAMD::Record& e) {
+    reproduction::updateEwe(ctx, ewe.ANIMNUMB, eweRowid, PDProcedure, 72, [&](ADAMD::Record& e) {
         e.PREGSTATUS = 1;
         if (!c.heat.isNull()) e.EXPCALFDATE = c.heat.addDays(params.AVGGESTATION);
         if (moves) {
@@ -251,11 +229,11 @@ void recodeHeat(DataContext& ctx, ADOES::Record& m, const HDHBT::Record& params)
 }
 
 void postOpen(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const ADAMD::Record& ewe,
-              const HDHBT::Record& params, TableManager& mating, bool recheck, std::string_view login,
-              ExaminationNumbers& numbers)
+              std::int64_t eweRowid, const HDHBT::Record& params, TableManager& mating, bool recheck,
+              std::string_view login, ExaminationNumbers& numbers)
 {
     ADOES::Record& m = *static_cast<ADOES::Record*>(mating.record());
-    reproduction::updateEwe(ctx, ewe.ANIMNUMB, PDProcedure, recheck ? 87 : 77, reproduction::clearPregnancy);
+    reproduction::updateEwe(ctx, ewe.ANIMNUMB, eweRowid, PDProcedure, recheck ? 87 : 77, reproduction::clearPregnancy);
     diagnosis(ctx, m, row, ewe, p, 0);
     health::stamp(m.PDUSERNAME, m.PDUSERDATE, m.PDUSERTIME, login);
     if (recheck) {
@@ -361,34 +339,46 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, PDProcedure, 64, PDTables);
-        std::uint32_t all = 0;
-        const std::vector<std::int64_t> rows = rowsToPost(ctx, all);
-        std::set<std::pair<std::uint16_t, std::string>> stamped;
-        auto w = ctx.access<WRKTAB02>();
+        // Every row along the marks' key in one walk of its own: the marked
+        // rows not yet posted are posted, each read once and its change
+        // compared with it as the walk read it (the posting leaves the mark
+        // as it is).
+        TableManager w(ctx, WRKTAB02::decl());
+        WRK2::Record& row = *static_cast<WRK2::Record*>(w.record());
+        w.clear();
+        w.walkForUpdate(WRK2::SELECTEDK, 0);
+        // Each flock's parameters, read and stamped with the visit once.
+        std::map<std::pair<std::uint16_t, std::string>, HDHBT::Record> flocks;
         // Every health activity, examination and treatment of the pass is
         // added by postExamination: their numbers count on through the pass.
         ExaminationNumbers numbers;
-        for (const std::int64_t rowid : rows) {
-            if (const int rc = w->fetchRowid(rowid); rc != 0)
-                common::haltOnFailedRead(w.manager(), PDProcedure, 90, rc, "Unable to Update Work Table record");
-            WRK2::Record& row = w.rec();
+        for (;;) {
+            if (const int rc = w.next(); rc != 0) {
+                if (rc != ErrorCode::NoRecord)
+                    common::haltOnFailedRead(w, PDProcedure, 90, rc, "Unable to Update Work Table record");
+                break;
+            }
+            if (row.SELECTED == Unmarked || row.POSTED != 0) continue;
             auto a = ctx.access<ADATA01A>();
             a->clear();
             a.rec().ANIMNUMB = row.ANIMNUMB;
             common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, PDProcedure, 65, "Unable to Read Animal record");
             const ADAMD::Record ewe = a.rec();
-            auto b = ctx.access<HDATA01B>();
-            b->clear();
-            b.rec().HRDNUMB = ewe.HRDNUMB;
-            b.rec().BRDCODE = ewe.BRDCODE;
-            common::fetchOrHalt(b.manager(), HDHBT::FLKNUMBBRDCODEK, PDProcedure, 66,
-                                "Unable to Read Flock/Breed Parameter record");
-            if (stamped.emplace(ewe.HRDNUMB, std::string(clip(ewe.BRDCODE))).second) {
+            const std::int64_t eweRowid = a->currentRowid();
+            auto known = flocks.find({ewe.HRDNUMB, std::string(clip(ewe.BRDCODE))});
+            if (known == flocks.end()) {
+                auto b = ctx.access<HDATA01B>();
+                b->clear();
+                b.rec().HRDNUMB = ewe.HRDNUMB;
+                b.rec().BRDCODE = ewe.BRDCODE;
+                common::fetchOrHalt(b.manager(), HDHBT::FLKNUMBBRDCODEK, PDProcedure, 66,
+                                    "Unable to Read Flock/Breed Parameter record");
                 b.rec().LASTVETDATE = p.pdDate;
                 b.rec().NEXTVETDATE = p.nextVetDate;
                 writeOrHalt(ctx, b->update(), "HDATA01B", 68, "Unable to Update Flock/Breed Parameter record");
+                known = flocks.emplace(std::pair{ewe.HRDNUMB, std::string(clip(ewe.BRDCODE))}, b.rec()).first;
             }
-            const HDHBT::Record params = b.rec();
+            const HDHBT::Record& params = known->second;
             auto m = ctx.access<ADREP02A>();
             m->clear();
             m.rec().OESNUMB = row.OESNUMB;
@@ -398,18 +388,18 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
             if (const auto reason = refusal(ctx, p, row, ewe, params, moves)) {
                 row.POSTED = 2;
                 row.Rejections = *reason;
-                writeOrHalt(ctx, w->update(), "WRKTAB02", 70, "Unable to Update Work Table record");
+                writeOrHalt(ctx, w.update(), "WRKTAB02", 70, "Unable to Update Work Table record");
                 ++out.rejected;
                 continue;
             }
             if (row.SELECTED == Pregnant)
-                postPregnant(ctx, p, row, ewe, params, m.manager(), moves, login);
+                postPregnant(ctx, p, row, ewe, eweRowid, params, m.manager(), moves, login);
             else
-                postOpen(ctx, p, row, ewe, params, m.manager(), row.SELECTED == Recheck, login, numbers);
+                postOpen(ctx, p, row, ewe, eweRowid, params, m.manager(), row.SELECTED == Recheck, login, numbers);
             row.POSTED = 1;
             row.Rejections.clear();
             row.PDDATE = p.pdDate;
-            writeOrHalt(ctx, w->update(), "WRKTAB02", 90, "Unable to Update Work Table record");
+            writeOrHalt(ctx, w.update(), "WRKTAB02", 90, "Unable to Update Work Table record");
             ++out.posted;
         }
         keepVetVisits(ctx, p.pdDate, out.rejected == 0, p.nextVetDate, {PDProcedure, 91, 92, 93});
