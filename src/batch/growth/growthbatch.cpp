@@ -547,7 +547,8 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
                 continue;
             }
             if (walked.POSTED != kPending) continue;
-            WRK2::Record row = walked;
+            // Changed in the walk's own buffer, which nothing else moves.
+            WRK2::Record& row = walked;
             auto master = ctx.access<ADATA01A>();
             master->clear();
             master.rec().ANIMNUMB = row.ANIMNUMB;
@@ -578,7 +579,6 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
                     ++out.unchanged;
                 }
             }
-            walked = std::move(row);
             writeOrHalt(ctx, walk.tryUpdate(), "WRKTAB02", failStep, "Unable to Update Work Table Record");
         }
         // Left uncommitted, the scope takes every row of the pass back.
