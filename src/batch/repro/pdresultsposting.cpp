@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/repro/pdtreatments.h"
+#include "common/animal/ewestatus.h"
 #include "common/animal/grouphistory.h"
 #include "common/animal/reprocounters.h"
 #include "common/errorhandler.h"
@@ -123,13 +124,15 @@ void diagnosisSlot(ADOES::Record& m, WRK2::Record& row, Date pdDate, std::uint8_
     }
 }
 
+// `codes`: the impregnation codes the pass has read.
 void diagnosis(DataContext& ctx, ADOES::Record& m, const WRK2::Record& row, const ADAMD::Record& ewe,
-               const PDParticulars& p, std::uint8_t result)
+               const PDParticulars& p, std::uint8_t result, common::EventCodes& codes)
 {
     m.PDDATE = p.pdDate;
     m.PDRESULT = result;
     m.PDHOPRNUMB = p.examiner;
-    m.NOSERVICES = static_cast<std::uint16_t>(common::GETNUMBERSERVICES(ctx, ewe.ANIMNUMB, ewe.LACTNUMB, p.pdDate));
+    m.NOSERVICES =
+        static_cast<std::uint16_t>(common::GETNUMBERSERVICES(ctx, ewe.ANIMNUMB, ewe.LACTNUMB, p.pdDate, &codes));
     m.DAYSCIC = result != 0 ? row.DAYSINLAMB : 0;
     m.MULTPROG = row.MULTPROG;
     m.RECHECK = 0;
@@ -154,7 +157,7 @@ std::string groupCode(DataContext& ctx, bool production, std::uint32_t number)
 // something moved it.
 void postPregnant(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const ADAMD::Record& ewe,
                   std::int64_t eweRowid, const HDHBT::Record& params, TableManager& mating, bool moves,
-                  std::string_view login)
+                  std::string_view login, common::EventCodes& codes)
 {
     ADOES::Record& m = *static_cast<ADOES::Record*>(mating.record());
     const Conception c = conceptionOf(ctx, m, ewe);
@@ -198,7 +201,7 @@ void postPregnant(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, c
         h.rec().PGTIME = now;
         writeOrHalt(ctx, h->insert(), "ADATA01E", 73, "Unable to Add Production Group Change History Record");
     }
-    diagnosis(ctx, m, row, ewe, p, 1);
+    diagnosis(ctx, m, row, ewe, p, 1, codes);
     diagnosisSlot(m, row, p.pdDate, 1);
     health::stamp(m.PDUSERNAME, m.PDUSERDATE, m.PDUSERTIME, login);
     writeOrHalt(ctx, mating.update(), "ADREP02A", 74, "Unable to Update Reproduction record");
@@ -230,11 +233,11 @@ void recodeHeat(DataContext& ctx, ADOES::Record& m, const HDHBT::Record& params)
 
 void postOpen(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const ADAMD::Record& ewe,
               std::int64_t eweRowid, const HDHBT::Record& params, TableManager& mating, bool recheck,
-              std::string_view login, ExaminationNumbers& numbers)
+              std::string_view login, ExaminationNumbers& numbers, common::EventCodes& codes)
 {
     ADOES::Record& m = *static_cast<ADOES::Record*>(mating.record());
     reproduction::updateEwe(ctx, ewe.ANIMNUMB, eweRowid, PDProcedure, recheck ? 87 : 77, reproduction::clearPregnancy);
-    diagnosis(ctx, m, row, ewe, p, 0);
+    diagnosis(ctx, m, row, ewe, p, 0, codes);
     health::stamp(m.PDUSERNAME, m.PDUSERDATE, m.PDUSERTIME, login);
     if (recheck) {
         m.RECHECK = 1;
@@ -352,6 +355,8 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
         // Every health activity, examination and treatment of the pass is
         // added by postExamination: their numbers count on through the pass.
         ExaminationNumbers numbers;
+        // The impregnation codes the services are counted by, each read once.
+        common::EventCodes codes(ctx);
         for (;;) {
             if (const int rc = w.next(); rc != 0) {
                 if (rc != ErrorCode::NoRecord)
@@ -393,9 +398,10 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
                 continue;
             }
             if (row.SELECTED == Pregnant)
-                postPregnant(ctx, p, row, ewe, eweRowid, params, m.manager(), moves, login);
+                postPregnant(ctx, p, row, ewe, eweRowid, params, m.manager(), moves, login, codes);
             else
-                postOpen(ctx, p, row, ewe, eweRowid, params, m.manager(), row.SELECTED == Recheck, login, numbers);
+                postOpen(ctx, p, row, ewe, eweRowid, params, m.manager(), row.SELECTED == Recheck, login, numbers,
+                         codes);
             row.POSTED = 1;
             row.Rejections.clear();
             row.PDDATE = p.pdDate;
