@@ -324,9 +324,10 @@ TEST_F(GrowthBatchTest, ALongListIsWalkedOnceInItsOrderEachRowMeetingTheWeighing
         }
         const Record r = row(rows[static_cast<std::size_t>(n)]);
         EXPECT_EQ(r.POSTED, n < 3 ? 1 : 2);
-        if (n >= 3)
+        if (n >= 3) {
             EXPECT_EQ(r.Rejections, "The Mass Measuring Date is on or before a Previous Date (" +
                                         formatPicture(weanDay(), "@d06") + ").");
+        }
     }
     EXPECT_EQ(count<dict::ADGRW01A>(), 2);
 }
