@@ -85,6 +85,9 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
         }
         rows.commit();
         bench::indexWorkRows(c, {WRK2::SELECTEDK});
+        // The treatment lines' table stands before either run reads it,
+        // whichever runs first.
+        c.access<WRKTAB08>()->recordCount();
         work = db->tableSql(WRKTAB02_decl, ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
     }
     batch::PostPartumParticulars particulars() const
