@@ -76,6 +76,7 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
             w->tryInsert();
         }
         rows.commit();
+        bench::indexWorkRows(c, {WRK2::STRSORTK});
         work = db->tableSql(WRKTAB02_decl, ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
         capture.measDate = kWeighDay;
         batch::setKind(capture, batch::GrowthKind::Mass, true);

@@ -84,6 +84,10 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
             w->tryInsert();
         }
         rows.commit();
+        bench::indexWorkRows(c, {WRK2::SELECTEDK});
+        // The treatment lines' table stands before either run reads it,
+        // whichever runs first.
+        c.access<WRKTAB08>()->recordCount();
         work = db->tableSql(WRKTAB02_decl, ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
     }
     batch::PostPartumParticulars particulars() const
@@ -124,8 +128,8 @@ void BM_PostPostPartumEngine(benchmark::State& state)
 BENCHMARK(BM_PostPostPartumEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // By hand: the marked rows walked, and for each row its ewe and her treatment
-// lines read, the highest activity and examination numbers read and both
-// inserted with every column bound, the row marked posted; the flock's vet
+// lines read, the activity and examination numbered on from the highest
+// numbers read once and both inserted with every column bound, the row marked posted; the flock's vet
 // visit stamped once and the next visit scheduled; one transaction.
 void BM_PostPostPartumPlain(benchmark::State& state)
 {
@@ -179,6 +183,9 @@ void BM_PostPostPartumPlain(benchmark::State& state)
         bench::PlainTransaction tx(plain);
         const auto rows = bench::walkKeeping(marked, workRow, animalColumn);  // rowid, ewe
         bool stamped = false;
+        // The highest numbers read once, as the posting does, and counted on.
+        std::int64_t nextActivity = 0;
+        std::int64_t nextExam = 0;
         for (const auto& [rowid, number] : rows) {
             sqlite3_bind_int64(ewe, 1, number);
             bench::readFirst(ewe, eweRow);
@@ -192,9 +199,11 @@ void BM_PostPostPartumPlain(benchmark::State& state)
                 bench::stepWrite(stamp);
                 stamped = true;
             }
-            const std::int64_t ailment = highest(highestActivity);
+            if (nextActivity == 0) nextActivity = highest(highestActivity);
+            if (nextExam == 0) nextExam = highest(highestExam);
+            const std::int64_t ailment = nextActivity++;
             insert(activity, activityColumns, "AILNUMB", ailment, ailment, number);
-            insert(exam, examColumns, "PPENUMB", highest(highestExam), ailment, number);
+            insert(exam, examColumns, "PPENUMB", nextExam++, ailment, number);
             sqlite3_bind_int64(mark, 1, rowid);
             bench::stepWrite(mark);
         }

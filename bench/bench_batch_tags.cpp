@@ -66,6 +66,7 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
             w->tryInsert();
         }
         rows.commit();
+        bench::indexWorkRows(c, {WRK2::SELECTEDK});
         work = db->tableSql(WRKTAB02_decl, ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
     }
     // The batch as it stood: no animal tagged, every row marked and pending.

@@ -151,7 +151,7 @@ void run(const Insert& ins, Bind bind)
 // By hand: the marked rows walked, and for each animal its row, master
 // record and records of the activity read with every column by its type,
 // the activity and two treatments inserted with every column bound and
-// numbered by the highest number read, both items' stock rows read and
+// numbered on from the highest number read once, both items' stock rows read and
 // lowered and the row marked posted; one transaction.
 void BM_PostVetPlain(benchmark::State& state)
 {
@@ -186,6 +186,9 @@ void BM_PostVetPlain(benchmark::State& state)
     std::uint32_t posted = 0;
     for (auto _ : state) {
         bench::PlainTransaction tx(plain);
+        // The highest numbers read once, as the posting does, and counted on.
+        std::int64_t nextAil = 0;
+        std::int64_t nextTrt = 0;
         std::vector<std::pair<std::int64_t, std::int64_t>> rows;  // rowid, animal
         while (sqlite3_step(marked) == SQLITE_ROW) {
             workRow.read(marked);
@@ -200,7 +203,8 @@ void BM_PostVetPlain(benchmark::State& state)
             sqlite3_bind_int64(activities, 2, kActivity);
             while (sqlite3_step(activities) == SQLITE_ROW) activityRow.read(activities);
             sqlite3_reset(activities);
-            const std::int64_t ail = highest(highestAil);
+            if (nextAil == 0) nextAil = highest(highestAil);
+            const std::int64_t ail = nextAil++;
             run(ailment, [&](const std::string& name, int at) {
                 if (name == "AILNUMB") return sqlite3_bind_int64(ailment.st, at, ail) == SQLITE_OK;
                 if (name == "ANIMNUMB") return sqlite3_bind_int64(ailment.st, at, number) == SQLITE_OK;
@@ -210,7 +214,8 @@ void BM_PostVetPlain(benchmark::State& state)
                 return false;
             });
             for (std::int64_t line : {1, 2}) {
-                const std::int64_t trt = highest(highestTrt);
+                if (nextTrt == 0) nextTrt = highest(highestTrt);
+                const std::int64_t trt = nextTrt++;
                 run(treatment, [&](const std::string& name, int at) {
                     if (name == "TRTNUMB") return sqlite3_bind_int64(treatment.st, at, trt) == SQLITE_OK;
                     if (name == "AILNUMB") return sqlite3_bind_int64(treatment.st, at, ail) == SQLITE_OK;

@@ -75,6 +75,9 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
             lambings->tryInsert();
         }
         bulk.commit();
+        // The list compiled once here, so that its work table stands before
+        // either run prepares its statements, whichever runs first.
+        exchange::compileNotificationResults(c, 1, "MER");
         work = db->tableSql(WRKTAB02_decl, ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
     }
     // The answers as the user leaves them: every lamb listed and accepted.

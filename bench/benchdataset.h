@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -138,6 +139,16 @@ inline void fillAnimal(auto& a, std::uint32_t number, std::string ident, std::ui
     a.BRTDATE = Date::fromYmd(2021, 8, 1);
 }
 
+// The indexes a list's reads leave on its work table along `keys`, built
+// before any run: the posting walks them as the window left them, and its
+// twin reads along them too, so neither pays for the building nor goes
+// without them in the run that happens to come first.
+inline void indexWorkRows(DataContext& c, std::initializer_list<KeyId> keys)
+{
+    auto rows = c.access<dict::WRKTAB02>();
+    for (const KeyId key : keys) rows->rowidsWhere(key.index, {});
+}
+
 // A batch's work table: animals 1 to `count`, identified `prefix` and their
 // number, every row selected; in a write scope of the work alone.
 inline void addSelectedWorkRows(DataContext& c, std::uint32_t count, const std::string& prefix)
@@ -153,6 +164,7 @@ inline void addSelectedWorkRows(DataContext& c, std::uint32_t count, const std::
         rows->tryInsert();
     }
     work.commit();
+    indexWorkRows(c, {dict::WRK2::SELECTEDK});
 }
 
 // The kinds of a `SELECT rowid, *` of the table: the rowid, then its columns.

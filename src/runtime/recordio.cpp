@@ -373,21 +373,64 @@ void bindSlot(sqlite3_stmt* st, int index, const ColumnSlot& slot, const void* r
     }
 }
 
+namespace {
+
+// Whether two slots of a kind hold the same value, as held.
+template <SlotKind Kind>
+inline bool sameHeld(const void* x, const void* y)
+{
+    if constexpr (Kind == SlotKind::Text) {
+        return *static_cast<const std::string*>(x) == *static_cast<const std::string*>(y);
+    } else if constexpr (Kind == SlotKind::Float) {
+        return *static_cast<const float*>(x) == *static_cast<const float*>(y);
+    } else if constexpr (Kind == SlotKind::Double) {
+        return *static_cast<const double*>(x) == *static_cast<const double*>(y);
+    } else if constexpr (Kind == SlotKind::Decimal) {
+        const auto& d = *static_cast<const Decimal*>(x);
+        const auto& e = *static_cast<const Decimal*>(y);
+        return d.units() == e.units() && d.places() == e.places();
+    } else {
+        return heldInteger(Kind, x) == heldInteger(Kind, y);
+    }
+}
+
+}  // namespace
+
 bool sameInSlot(const ColumnSlot& slot, const void* a, const void* b)
 {
     const void* x = static_cast<const char*>(a) + slot.offset;
     const void* y = static_cast<const char*>(b) + slot.offset;
     switch (slot.kind) {
-    case SlotKind::Text: return *static_cast<const std::string*>(x) == *static_cast<const std::string*>(y);
-    case SlotKind::Float: return *static_cast<const float*>(x) == *static_cast<const float*>(y);
-    case SlotKind::Double: return *static_cast<const double*>(x) == *static_cast<const double*>(y);
-    case SlotKind::Decimal: {
-        const auto& d = *static_cast<const Decimal*>(x);
-        const auto& e = *static_cast<const Decimal*>(y);
-        return d.units() == e.units() && d.places() == e.places();
+    case SlotKind::Byte: return sameHeld<SlotKind::Byte>(x, y);
+    case SlotKind::Short: return sameHeld<SlotKind::Short>(x, y);
+    case SlotKind::UShort: return sameHeld<SlotKind::UShort>(x, y);
+    case SlotKind::Long: return sameHeld<SlotKind::Long>(x, y);
+    case SlotKind::ULong: return sameHeld<SlotKind::ULong>(x, y);
+    case SlotKind::Date: return sameHeld<SlotKind::Date>(x, y);
+    case SlotKind::Time: return sameHeld<SlotKind::Time>(x, y);
+    case SlotKind::Float: return sameHeld<SlotKind::Float>(x, y);
+    case SlotKind::Double: return sameHeld<SlotKind::Double>(x, y);
+    case SlotKind::Decimal: return sameHeld<SlotKind::Decimal>(x, y);
+    case SlotKind::Text: return sameHeld<SlotKind::Text>(x, y);
     }
-    default: return heldInteger(slot.kind, x) == heldInteger(slot.kind, y);
-    }
+    return false;
+}
+
+void RowFill::heldApart(const void* a, const void* b, std::vector<int>& apart) const
+{
+    // Each kind's columns in a loop of their own, as a row is filled.
+    apart.clear();
+    const char* x = static_cast<const char*>(a);
+    const char* y = static_cast<const char*>(b);
+    std::size_t i = 0;
+    const auto each = [&]<SlotKind Kind>() {
+        for (const std::size_t end = ends_[static_cast<std::size_t>(Kind)]; i < end; ++i) {
+            const Place& p = places_[i];
+            if (!sameHeld<Kind>(x + p.offset, y + p.offset)) apart.push_back(static_cast<int>(p.column));
+        }
+    };
+    forEachSlotKind(each);
+    std::sort(apart.begin(), apart.end());
 }
 
 void copySlot(const ColumnSlot& slot, void* to, const void* from)

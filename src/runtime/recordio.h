@@ -93,6 +93,9 @@ public:
     explicit RowFill(std::span<const ColumnSlot> slots);
     // The columns from `first` on into `record`, as readSlots() reads them.
     void read(sqlite3_stmt* st, int first, void* record) const;
+    // Sets `apart` to the columns whose slots the two records hold apart, as
+    // sameInSlot() tells them, in column order.
+    void heldApart(const void* a, const void* b, std::vector<int>& apart) const;
 
 private:
     struct Place {

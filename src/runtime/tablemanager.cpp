@@ -710,9 +710,16 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
             }
             base = stored_.get();
         }
-        if (!deleted)
-            for (std::size_t i = 0; i < s.columnSlots().size(); ++i)
-                if (!sameColumn(s, decl_, i, record_.get(), base)) changed.push_back(static_cast<int>(i));
+        if (!deleted) {
+            // Most columns are held alike: only those held apart are compared as stored.
+            if (groupedSlots_ != &s.columnSlots()) {
+                slotGroups_.emplace(s.columnSlots());
+                groupedSlots_ = &s.columnSlots();
+            }
+            slotGroups_->heldApart(record_.get(), base, heldApart_);
+            for (const int i : heldApart_)
+                if (!sameColumn(s, decl_, static_cast<std::size_t>(i), record_.get(), base)) changed.push_back(i);
+        }
         // Nothing changed: a record still stored is left as it is.
         if (changed.empty() && !deleted) {
             if (base != stored_.get() && readStored(rowid_, storedRecord()) == ErrorCode::NoRecord) deleted = true;

@@ -239,6 +239,12 @@ private:
     bool walkForUpdate_ = false;
     RecordPtr stored_{nullptr, RecordDeleter{nullptr}};
     std::vector<int> changed_;
+    // The store's slots grouped by kind, for finding the columns a change
+    // holds apart from the record it is compared with (made on the first
+    // change, again if the store's slots are others).
+    std::optional<RowFill> slotGroups_;
+    const std::vector<ColumnSlot>* groupedSlots_ = nullptr;
+    std::vector<int> heldApart_;
     // The current record as read or last written: asRead_ (the batch's row
     // it was read from, or readCopy_) holds it while readRowid_ is rowid_
     // and the connection has neither written nor rolled back since

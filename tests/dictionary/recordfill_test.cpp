@@ -135,6 +135,39 @@ TEST_F(RecordFill, EveryColumnOfARowReadsBackIntoItsOwnField)
                                          SlotKind::Decimal, SlotKind::Text}));
 }
 
+// A change is compared with the record as read kind by kind: each column
+// that alone holds another value is found, alone, and several in column
+// order, of every kind of slot.
+TEST_F(RecordFill, TheColumnsHeldApartAreExactlyThoseThatDiffer)
+{
+    Database& db = *db_;
+    DataContext& ctx = *ctx_;
+    for (const TableDecl* decl : kTables) {
+        SCOPED_TRACE(std::string(decl->label));
+        const std::vector<ColumnSlot>& slots = db.tableSql(*decl, ctx.workInstanceFor(*decl)).columnSlots();
+        const RowFill groups(slots);
+        RecordPtr asRead = makeRecord(*decl);
+        for (std::size_t c = 0; c < slots.size(); ++c) giveValue(slots[c], asRead.get(), static_cast<int>(c), 0);
+        std::vector<int> apart{-1};
+        RecordPtr changed = makeRecord(*decl);
+        decl->copyRecord(changed.get(), asRead.get());
+        groups.heldApart(changed.get(), asRead.get(), apart);
+        EXPECT_TRUE(apart.empty());
+        for (std::size_t c = 0; c < slots.size(); ++c) {
+            decl->copyRecord(changed.get(), asRead.get());
+            giveValue(slots[c], changed.get(), static_cast<int>(c), 1);
+            groups.heldApart(changed.get(), asRead.get(), apart);
+            EXPECT_EQ(apart, std::vector<int>{static_cast<int>(c)}) << c;
+        }
+        std::vector<int> every;
+        for (std::size_t c = 0; c < slots.size(); c += 3) every.push_back(static_cast<int>(c));
+        decl->copyRecord(changed.get(), asRead.get());
+        for (const int c : every) giveValue(slots[static_cast<std::size_t>(c)], changed.get(), c, 2);
+        groups.heldApart(changed.get(), asRead.get(), apart);
+        EXPECT_EQ(apart, every);
+    }
+}
+
 // A compile's sparse rows bind only the columns that hold other than their
 // defaults: of every kind, a row half filled (and a row of zeros, blanks
 // and a text of spaces alone) reads back as the same record inserted whole.

@@ -129,16 +129,11 @@ std::optional<std::vector<std::int64_t>> allRows(TableManager& m, KeyId key)
     return m.rowidsWhere(key.index, {});
 }
 
-std::vector<std::int64_t> rowsOf(DataContext& ctx, const PostingPass& pass)
+// The marked rows of the pass's kind, by identity.
+std::vector<std::int64_t> rowsOfKind(DataContext& ctx, const PostingPass& pass)
 {
     TableManager& m = ctx.manager(WRKTAB02::decl());
-    std::optional<std::vector<std::int64_t>> rows;
-    switch (pass.walk) {
-    case PassWalk::Marked: rows = m.rowidsWhere(WRK2::SELECTEDK.index, {std::int64_t{1}}); break;
-    case PassWalk::KindAndIdentity: rows = m.rowidsWhere(WRK2::PRODGROUPIDENNUMBK.index, {pass.kind}); break;
-    case PassWalk::RowKey: rows = allRows(m, WRK2::INTNUMBK); break;
-    case PassWalk::SortString: rows = allRows(m, WRK2::STRSORTK); break;
-    }
+    const std::optional<std::vector<std::int64_t>> rows = m.rowidsWhere(WRK2::PRODGROUPIDENNUMBK.index, {pass.kind});
     // A failed read of the rowids sets no last error: the code is the read's own.
     if (!rows)
         common::GLOBALERRORHANDLER(ctx, pass.procedure, pass.firstStep, 1, ErrorCode::DataError, "WRKTAB02",
@@ -180,15 +175,15 @@ PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass)
     WrappingProgress progress;
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, pass.procedure, pass.firstStep, pass.tables);
-    // A row passed: its checks and writes, and the row stored with its state.
-    // The member's checks and writes may read other rows of the work table,
-    // so they work on a copy that is put back over this row afterwards.
-    const auto take = [&](const WRK2::Record& walked, WRK2::Record& r) {
+    // Whether the pass takes the row it walked.
+    const auto takes = [&](const WRK2::Record& walked) {
         ++outcome.walked;
         if (pass.progress) pass.progress(progress.step());
         if (skipped(pass, walked)) return false;
-        if (pass.passOver && pass.passOver(ctx, walked)) return false;
-        r = walked;
+        return !(pass.passOver && pass.passOver(ctx, walked));
+    };
+    // A row taken: its checks and writes, and its state.
+    const auto post = [&](WRK2::Record& r) {
         if (pass.skip == MemberSkip::Nothing) r.SELECTED = 0;
         std::vector<std::string> reasons = pass.check ? pass.check(ctx, r) : std::vector<std::string>{};
         if (!reasons.empty()) {
@@ -202,19 +197,22 @@ PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass)
             r.Rejections.clear();
             ++outcome.posted;
         }
-        return true;
     };
-    WRK2::Record r;
-    if (pass.walk == PassWalk::Marked) {
-        // The marked rows in one walk of their own, apart from the table's
-        // shared buffer the member may move: each row is read once, and its
-        // change compared with it as the walk read it. A row unmarked by the
-        // pass leaves the range behind the walk.
+    if (pass.walk != PassWalk::KindAndIdentity) {
+        // The rows in one walk of their own, apart from the table's shared
+        // buffer the member may move: each row is read once, changed in the
+        // walk's own buffer, and its change compared with it as the walk
+        // read it. No member changes a row's number or sort text; a row
+        // unmarked by the pass leaves the marks' range behind the walk.
         TableManager walk(ctx, WRKTAB02::decl());
         auto& walked = *static_cast<WRK2::Record*>(walk.record());
         walk.clear();
-        walked.SELECTED = 1;
-        walk.walkForUpdate(WRK2::SELECTEDK, 1);
+        if (pass.walk == PassWalk::Marked) {
+            walked.SELECTED = 1;
+            walk.walkForUpdate(WRK2::SELECTEDK, 1);
+        } else {
+            walk.walkForUpdate(pass.walk == PassWalk::RowKey ? WRK2::INTNUMBK : WRK2::STRSORTK, 0);
+        }
         for (;;) {
             if (const int rc = walk.next(); rc != 0) {
                 if (rc != ErrorCode::NoRecord)
@@ -222,15 +220,22 @@ PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass)
                                                ErrorManager::lastError().text, "Unable to Read Work Table record");
                 break;
             }
-            if (!take(walked, r)) continue;
-            walked = std::move(r);
+            if (!takes(walked)) continue;
+            post(walked);
             updateRow(ctx, pass.procedure, pass.firstStep + 2, walk);
         }
     } else {
         auto row = ctx.access<WRKTAB02>();
-        for (const std::int64_t rowid : rowsOf(ctx, pass)) {
+        WRK2::Record r;
+        // The export's rows of one kind, taken before any changes.
+        for (const std::int64_t rowid : rowsOfKind(ctx, pass)) {
             fetchRow(ctx, pass.procedure, pass.firstStep + 1, row.manager(), rowid);
-            if (!take(row.rec(), r)) continue;
+            if (!takes(row.rec())) continue;
+            // The member's checks and writes may read other rows of the work
+            // table through the shared buffer, so they work on a copy that is
+            // put back over this row afterwards.
+            r = row.rec();
+            post(r);
             // Read again only where the member moved the buffer to another row.
             if (row->currentRowid() != rowid) fetchRow(ctx, pass.procedure, pass.firstStep + 1, row.manager(), rowid);
             row.rec() = std::move(r);

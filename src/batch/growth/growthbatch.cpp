@@ -222,12 +222,18 @@ public:
     common::EventCodes codes;
 };
 
-// The weighing of the row, its gains worked out from one read of the
-// animal's weighings.
-void addMass(DataContext& ctx, const GrowthCapture& c, const WRK2::Record& row, const ADAMD::Record& a,
-             std::string_view login, PostingReads& reads)
+// The newest weighing's date, as newestEvaluationDate gives it for mass.
+std::optional<Date> newestWeighing(const common::AnimalWeighings& weighings)
 {
-    const common::AnimalWeighings weighings(ctx, a.ANIMNUMB);
+    if (weighings.newestFirst().empty()) return std::nullopt;
+    return weighings.newestFirst().front().date;
+}
+
+// The weighing of the row, its gains worked out from the animal's weighings
+// as the pass read them for the row's check.
+void addMass(DataContext& ctx, const GrowthCapture& c, const WRK2::Record& row, const ADAMD::Record& a,
+             std::string_view login, PostingReads& reads, const common::AnimalWeighings& weighings)
+{
     const std::int16_t adg = weighings.gainTo(row.WEIGHT, c.measDate);
     std::int16_t ada = 0;
     if (c.measDate > a.BRTDATE) {
@@ -359,7 +365,8 @@ std::uint32_t nextGrowthRowNumber(DataContext& ctx)
 }
 
 std::vector<std::string> growthRowReasons(DataContext& ctx, const GrowthCapture& c, const WRK2::Record& row,
-                                          const ADAMD::Record& a, std::array<std::uint8_t, kGrowthKinds>* results)
+                                          const ADAMD::Record& a, std::array<std::uint8_t, kGrowthKinds>* results,
+                                          const common::AnimalWeighings* weighings)
 {
     std::array<std::uint8_t, kGrowthKinds> local{};
     std::array<std::uint8_t, kGrowthKinds>& result = results ? *results : local;
@@ -381,7 +388,10 @@ std::vector<std::string> growthRowReasons(DataContext& ctx, const GrowthCapture&
         if (gm.range && (value < Decimal::fromInt(gm.range->first) || value > Decimal::fromInt(gm.range->second))) {
             refuse(gm.kind, std::string(gm.rangeReason));
         } else if (!value.isZero()) {
-            const auto newest = growth::newestEvaluationDate(ctx, growth::evaluationMember(gm.evaluation), a.ANIMNUMB);
+            const auto newest = gm.kind == GrowthKind::Mass && weighings
+                                    ? newestWeighing(*weighings)
+                                    : growth::newestEvaluationDate(ctx, growth::evaluationMember(gm.evaluation),
+                                                                   a.ANIMNUMB);
             if (newest && *newest >= date) refuse(gm.kind, std::string(gm.dateReason) + " (" + dmy(*newest) + ").");
         }
         if (gm.kind == GrowthKind::Mass && c.weighType == WeighType::Wean)
@@ -420,7 +430,8 @@ namespace {
 // Writes what the checked row holds, for the animal `a` the checks read
 // (stored at `rowid`); true when anything was written.
 bool writeRow(DataContext& ctx, const GrowthCapture& c, const WRK2::Record& row, const ADAMD::Record& a,
-              std::int64_t rowid, std::string_view login, PostingReads& reads)
+              std::int64_t rowid, std::string_view login, PostingReads& reads,
+              const std::optional<common::AnimalWeighings>& weighings)
 {
     bool wrote = false;
     auto master = ctx.access<ADATA01A>();
@@ -436,7 +447,8 @@ bool writeRow(DataContext& ctx, const GrowthCapture& c, const WRK2::Record& row,
     for (const GrowthMeasurement& gm : kMeasurements) {
         if (!c.isTicked(gm.kind) || rowValue(row, gm.kind).isZero()) continue;
         if (gm.kind == GrowthKind::Mass) {
-            addMass(ctx, c, row, a, login, reads);
+            if (weighings) addMass(ctx, c, row, a, login, reads, *weighings);
+            else addMass(ctx, c, row, a, login, reads, common::AnimalWeighings(ctx, a.ANIMNUMB));
             if (c.weighType == WeighType::Wean && a.LACTNUMB > 0) {
                 current(28);
                 master.rec().LACTSTATUS = 0;
@@ -504,35 +516,39 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, GrowthProcedure, 22, GrowthTables);
-        auto w = ctx.access<WRKTAB02>();
-        // The rows' rowids alone, in the list's order: each row is read
-        // whole in its turn.
-        const auto rowids = w->rowidsWhere(WRK2::STRSORTK.index, {});
-        if (!rowids) halt(ctx, 25, ErrorCode::DataError, "WRKTAB02", "Unable to Update Work Table Record");
-        const std::vector<std::int64_t> order = rowids.value_or(std::vector<std::int64_t>{});
+        // The rows in the list's order, in one walk of their own apart from
+        // the table's shared buffer: each row is read once, and its change
+        // compared with it as the walk read it.
+        TableManager walk(ctx, WRKTAB02::decl());
+        auto& walked = *static_cast<WRK2::Record*>(walk.record());
+        walk.clear();
+        walk.walkForUpdate(WRK2::STRSORTK, 0);
         UserPort& port = ctx.errors().port();
-        port.progressStart(GrowthProgressCaption, static_cast<std::int64_t>(order.size()));
+        port.progressStart(GrowthProgressCaption, static_cast<std::int64_t>(rows.recordCount()));
         // The progress window goes however the pass ends, a halt included.
         struct ProgressShown {
             UserPort& port;
             ~ProgressShown() { port.progressFinish(); }
         } shown{port};
-        std::int64_t walked = 0;
+        std::int64_t steps = 0;
         PostingReads reads(ctx);
-        for (const std::int64_t rowid : order) {
-            if (!port.progressStep(++walked, GrowthProgressText)) {
+        for (;;) {
+            if (const int rc = walk.next(); rc != 0) {
+                if (rc != ErrorCode::NoRecord) halt(ctx, 25, rc, "WRKTAB02", "Unable to Update Work Table Record");
+                break;
+            }
+            if (!port.progressStep(++steps, GrowthProgressText)) {
                 out.cancelled = true;
                 break;
             }
-            if (const int rc = w->fetchRowid(rowid); rc != 0)
-                halt(ctx, 25, rc, "WRKTAB02", "Unable to Update Work Table Record");
-            WRK2::Record row = w.rec();
-            if (row.ANIMNUMB == 0) {
-                writeOrHalt(ctx, w->remove(), "WRKTAB02", 23, "Unable to Delete Work Table Record");
+            if (walked.ANIMNUMB == 0) {
+                writeOrHalt(ctx, walk.remove(), "WRKTAB02", 23, "Unable to Delete Work Table Record");
                 ++out.deleted;
                 continue;
             }
-            if (row.POSTED != kPending) continue;
+            if (walked.POSTED != kPending) continue;
+            // Changed in the walk's own buffer, which nothing else moves.
+            WRK2::Record& row = walked;
             auto master = ctx.access<ADATA01A>();
             master->clear();
             master.rec().ANIMNUMB = row.ANIMNUMB;
@@ -540,7 +556,14 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
                                 "Unable to Read Master Animal record for: " + std::string(clip(row.IDENNUMB)));
             const ADAMD::Record animal = master.rec();
             const std::int64_t animalRowid = master->currentRowid();
-            const std::vector<std::string> reasons = growthRowReasons(ctx, capture, row, animal);
+            // The animal's weighings, read once for the row's check and its
+            // gains.
+            std::optional<common::AnimalWeighings> weighings;
+            if (capture.isTicked(GrowthKind::Mass) && !rowValue(row, GrowthKind::Mass).isZero()
+                && capture.measDate >= animal.BRTDATE)
+                weighings.emplace(ctx, animal.ANIMNUMB);
+            const std::vector<std::string> reasons =
+                growthRowReasons(ctx, capture, row, animal, nullptr, weighings ? &*weighings : nullptr);
             std::uint16_t failStep = 41;
             if (!reasons.empty()) {
                 row.POSTED = kRefused;
@@ -549,19 +572,14 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
                 ++out.refused;
             } else {
                 row.Rejections.clear();
-                if (writeRow(ctx, capture, row, animal, animalRowid, login, reads)) {
+                if (writeRow(ctx, capture, row, animal, animalRowid, login, reads, weighings)) {
                     row.POSTED = kPosted;
                     ++out.posted;
                 } else {
                     ++out.unchanged;
                 }
             }
-            // Read again only where the checks or writes moved the buffer.
-            if (w->currentRowid() != rowid)
-                if (const int rc = w->fetchRowid(rowid); rc != 0)
-                    halt(ctx, failStep, rc, "WRKTAB02", "Unable to Update Work Table Record");
-            w.rec() = row;
-            writeOrHalt(ctx, w->tryUpdate(), "WRKTAB02", failStep, "Unable to Update Work Table Record");
+            writeOrHalt(ctx, walk.tryUpdate(), "WRKTAB02", failStep, "Unable to Update Work Table Record");
         }
         // Left uncommitted, the scope takes every row of the pass back.
         if (out.cancelled) return GrowthPosting{GrowthField::None, true, 0, 0, 0, 0, true};

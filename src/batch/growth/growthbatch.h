@@ -24,6 +24,10 @@ namespace vlk {
 class DataContext;
 }
 
+namespace vlk::common {
+class AnimalWeighings;
+}
+
 namespace vlk::batch {
 
 inline constexpr std::string_view GrowthProcedure = "BatchUpdateGrowth";
@@ -129,10 +133,12 @@ std::uint32_t nextGrowthRowNumber(DataContext& ctx);
 
 // Every reason the pass refuses the row for (none: it is written), read
 // against the animal's stored records; `results` receives 2 for each kind
-// that refused.
+// that refused. `weighings`, when given, are the animal's weighings as the
+// caller read them, taken in place of a read of the newest.
 std::vector<std::string> growthRowReasons(DataContext& ctx, const GrowthCapture& capture, const dict::WRK2::Record& row,
                                           const dict::ADAMD::Record& animal,
-                                          std::array<std::uint8_t, kGrowthKinds>* results = nullptr);
+                                          std::array<std::uint8_t, kGrowthKinds>* results = nullptr,
+                                          const common::AnimalWeighings* weighings = nullptr);
 
 struct GrowthPosting {
     GrowthField missing = GrowthField::None;

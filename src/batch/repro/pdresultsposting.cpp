@@ -1,13 +1,13 @@
 #include "batch/repro/pdresultsposting.h"
 
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "batch/repro/pdtreatments.h"
+#include "common/animal/ewestatus.h"
 #include "common/animal/grouphistory.h"
 #include "common/animal/reprocounters.h"
 #include "common/errorhandler.h"
@@ -55,30 +55,6 @@ PDField missingField(DataContext& ctx, const PDParticulars& p)
     // Without it the schedule would get a visit on no day at all.
     if (p.nextVetDate.isNull()) return PDField::NextVetDate;
     return PDField::None;
-}
-
-// The rows to post, unmarked first as the mark key orders them.
-// The marked rows not yet posted, in the order of the marks' key, by their
-// rowids alone (each row is read whole in its turn); `all` the rows there are.
-std::vector<std::int64_t> rowsToPost(DataContext& ctx, std::uint32_t& all)
-{
-    auto w = ctx.access<WRK02TAB>();
-    const auto along = w->rowidsWhere(WRK2Z::SELECTEDK.index, {});
-    const auto unmarked = w->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{Unmarked}});
-    const auto unposted = w->rowidsWhere(WRK2Z::POSTEDK.index, {std::int64_t{0}});
-    if (!along || !unmarked || !unposted)
-        common::GLOBALERRORHANDLER(ctx, PDProcedure, 90, 1, ErrorCode::DataError, "WRKTAB02",
-                                   ErrorManager::lastError().text, "Unable to Update Work Table record");
-    const std::vector<std::int64_t> none;
-    const std::vector<std::int64_t>& every = along ? *along : none;
-    all = static_cast<std::uint32_t>(every.size());
-    const std::unordered_set<std::int64_t> skip((unmarked ? *unmarked : none).begin(), (unmarked ? *unmarked : none).end());
-    const std::unordered_set<std::int64_t> pending((unposted ? *unposted : none).begin(),
-                                                   (unposted ? *unposted : none).end());
-    std::vector<std::int64_t> rows;
-    for (const std::int64_t rowid : every)
-        if (!skip.contains(rowid) && pending.contains(rowid)) rows.push_back(rowid);
-    return rows;
 }
 
 // The rows marked with any result: every row but the unmarked ones, counted
@@ -148,13 +124,15 @@ void diagnosisSlot(ADOES::Record& m, WRK2::Record& row, Date pdDate, std::uint8_
     }
 }
 
+// `codes`: the impregnation codes the pass has read.
 void diagnosis(DataContext& ctx, ADOES::Record& m, const WRK2::Record& row, const ADAMD::Record& ewe,
-               const PDParticulars& p, std::uint8_t result)
+               const PDParticulars& p, std::uint8_t result, common::EventCodes& codes)
 {
     m.PDDATE = p.pdDate;
     m.PDRESULT = result;
     m.PDHOPRNUMB = p.examiner;
-    m.NOSERVICES = static_cast<std::uint16_t>(common::GETNUMBERSERVICES(ctx, ewe.ANIMNUMB, ewe.LACTNUMB, p.pdDate));
+    m.NOSERVICES =
+        static_cast<std::uint16_t>(common::GETNUMBERSERVICES(ctx, ewe.ANIMNUMB, ewe.LACTNUMB, p.pdDate, &codes));
     m.DAYSCIC = result != 0 ? row.DAYSINLAMB : 0;
     m.MULTPROG = row.MULTPROG;
     m.RECHECK = 0;
@@ -175,8 +153,11 @@ std::string groupCode(DataContext& ctx, bool production, std::uint32_t number)
     return g->fetch(HDFGTZ::GROUPNUMBK) == 0 ? g.rec().GROUPCODE : std::string();
 }
 
+// `eweRowid`: where the ewe was read, so that her buffer is written unless
+// something moved it.
 void postPregnant(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const ADAMD::Record& ewe,
-                  const HDHBT::Record& params, TableManager& mating, bool moves, std::string_view login)
+                  std::int64_t eweRowid, const HDHBT::Record& params, TableManager& mating, bool moves,
+                  std::string_view login, common::EventCodes& codes)
 {
     ADOES::Record& m = *static_cast<ADOES::Record*>(mating.record());
     const Conception c = conceptionOf(ctx, m, ewe);
@@ -198,7 +179,7 @@ void postPregnant(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, c
         else if (const std::string code = groupCode(ctx, false, params.PHFGNUMB); !code.empty())
             row.FEEDGROUP = code;
     }
-    reproduction::updateEwe(ctx, ewe.ANIMNUMB, PDProcedure, 72, [&](ADAMD::Record& e) {
+    reproduction::updateEwe(ctx, ewe.ANIMNUMB, eweRowid, PDProcedure, 72, [&](ADAMD::Record& e) {
         e.PREGSTATUS = 1;
         if (!c.heat.isNull()) e.EXPCALFDATE = c.heat.addDays(params.AVGGESTATION);
         if (moves) {
@@ -220,7 +201,7 @@ void postPregnant(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, c
         h.rec().PGTIME = now;
         writeOrHalt(ctx, h->insert(), "ADATA01E", 73, "Unable to Add Production Group Change History Record");
     }
-    diagnosis(ctx, m, row, ewe, p, 1);
+    diagnosis(ctx, m, row, ewe, p, 1, codes);
     diagnosisSlot(m, row, p.pdDate, 1);
     health::stamp(m.PDUSERNAME, m.PDUSERDATE, m.PDUSERTIME, login);
     writeOrHalt(ctx, mating.update(), "ADREP02A", 74, "Unable to Update Reproduction record");
@@ -251,12 +232,12 @@ void recodeHeat(DataContext& ctx, ADOES::Record& m, const HDHBT::Record& params)
 }
 
 void postOpen(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const ADAMD::Record& ewe,
-              const HDHBT::Record& params, TableManager& mating, bool recheck, std::string_view login,
-              ExaminationNumbers& numbers)
+              std::int64_t eweRowid, const HDHBT::Record& params, TableManager& mating, bool recheck,
+              std::string_view login, ExaminationNumbers& numbers, common::EventCodes& codes)
 {
     ADOES::Record& m = *static_cast<ADOES::Record*>(mating.record());
-    reproduction::updateEwe(ctx, ewe.ANIMNUMB, PDProcedure, recheck ? 87 : 77, reproduction::clearPregnancy);
-    diagnosis(ctx, m, row, ewe, p, 0);
+    reproduction::updateEwe(ctx, ewe.ANIMNUMB, eweRowid, PDProcedure, recheck ? 87 : 77, reproduction::clearPregnancy);
+    diagnosis(ctx, m, row, ewe, p, 0, codes);
     health::stamp(m.PDUSERNAME, m.PDUSERDATE, m.PDUSERTIME, login);
     if (recheck) {
         m.RECHECK = 1;
@@ -361,34 +342,48 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, PDProcedure, 64, PDTables);
-        std::uint32_t all = 0;
-        const std::vector<std::int64_t> rows = rowsToPost(ctx, all);
-        std::set<std::pair<std::uint16_t, std::string>> stamped;
-        auto w = ctx.access<WRKTAB02>();
+        // Every row along the marks' key in one walk of its own: the marked
+        // rows not yet posted are posted, each read once and its change
+        // compared with it as the walk read it (the posting leaves the mark
+        // as it is).
+        TableManager w(ctx, WRKTAB02::decl());
+        WRK2::Record& row = *static_cast<WRK2::Record*>(w.record());
+        w.clear();
+        w.walkForUpdate(WRK2::SELECTEDK, 0);
+        // Each flock's parameters, read and stamped with the visit once.
+        std::map<std::pair<std::uint16_t, std::string>, HDHBT::Record> flocks;
         // Every health activity, examination and treatment of the pass is
         // added by postExamination: their numbers count on through the pass.
         ExaminationNumbers numbers;
-        for (const std::int64_t rowid : rows) {
-            if (const int rc = w->fetchRowid(rowid); rc != 0)
-                common::haltOnFailedRead(w.manager(), PDProcedure, 90, rc, "Unable to Update Work Table record");
-            WRK2::Record& row = w.rec();
+        // The impregnation codes the services are counted by, each read once.
+        common::EventCodes codes(ctx);
+        for (;;) {
+            if (const int rc = w.next(); rc != 0) {
+                if (rc != ErrorCode::NoRecord)
+                    common::haltOnFailedRead(w, PDProcedure, 90, rc, "Unable to Update Work Table record");
+                break;
+            }
+            if (row.SELECTED == Unmarked || row.POSTED != 0) continue;
             auto a = ctx.access<ADATA01A>();
             a->clear();
             a.rec().ANIMNUMB = row.ANIMNUMB;
             common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, PDProcedure, 65, "Unable to Read Animal record");
             const ADAMD::Record ewe = a.rec();
-            auto b = ctx.access<HDATA01B>();
-            b->clear();
-            b.rec().HRDNUMB = ewe.HRDNUMB;
-            b.rec().BRDCODE = ewe.BRDCODE;
-            common::fetchOrHalt(b.manager(), HDHBT::FLKNUMBBRDCODEK, PDProcedure, 66,
-                                "Unable to Read Flock/Breed Parameter record");
-            if (stamped.emplace(ewe.HRDNUMB, std::string(clip(ewe.BRDCODE))).second) {
+            const std::int64_t eweRowid = a->currentRowid();
+            auto known = flocks.find({ewe.HRDNUMB, std::string(clip(ewe.BRDCODE))});
+            if (known == flocks.end()) {
+                auto b = ctx.access<HDATA01B>();
+                b->clear();
+                b.rec().HRDNUMB = ewe.HRDNUMB;
+                b.rec().BRDCODE = ewe.BRDCODE;
+                common::fetchOrHalt(b.manager(), HDHBT::FLKNUMBBRDCODEK, PDProcedure, 66,
+                                    "Unable to Read Flock/Breed Parameter record");
                 b.rec().LASTVETDATE = p.pdDate;
                 b.rec().NEXTVETDATE = p.nextVetDate;
                 writeOrHalt(ctx, b->update(), "HDATA01B", 68, "Unable to Update Flock/Breed Parameter record");
+                known = flocks.emplace(std::pair{ewe.HRDNUMB, std::string(clip(ewe.BRDCODE))}, b.rec()).first;
             }
-            const HDHBT::Record params = b.rec();
+            const HDHBT::Record& params = known->second;
             auto m = ctx.access<ADREP02A>();
             m->clear();
             m.rec().OESNUMB = row.OESNUMB;
@@ -398,18 +393,19 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
             if (const auto reason = refusal(ctx, p, row, ewe, params, moves)) {
                 row.POSTED = 2;
                 row.Rejections = *reason;
-                writeOrHalt(ctx, w->update(), "WRKTAB02", 70, "Unable to Update Work Table record");
+                writeOrHalt(ctx, w.update(), "WRKTAB02", 70, "Unable to Update Work Table record");
                 ++out.rejected;
                 continue;
             }
             if (row.SELECTED == Pregnant)
-                postPregnant(ctx, p, row, ewe, params, m.manager(), moves, login);
+                postPregnant(ctx, p, row, ewe, eweRowid, params, m.manager(), moves, login, codes);
             else
-                postOpen(ctx, p, row, ewe, params, m.manager(), row.SELECTED == Recheck, login, numbers);
+                postOpen(ctx, p, row, ewe, eweRowid, params, m.manager(), row.SELECTED == Recheck, login, numbers,
+                         codes);
             row.POSTED = 1;
             row.Rejections.clear();
             row.PDDATE = p.pdDate;
-            writeOrHalt(ctx, w->update(), "WRKTAB02", 90, "Unable to Update Work Table record");
+            writeOrHalt(ctx, w.update(), "WRKTAB02", 90, "Unable to Update Work Table record");
             ++out.posted;
         }
         keepVetVisits(ctx, p.pdDate, out.rejected == 0, p.nextVetDate, {PDProcedure, 91, 92, 93});

@@ -103,19 +103,28 @@ PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPa
         std::set<std::pair<std::uint16_t, std::string>> stamped;
         const ExaminationParticulars exam{p.examDate, p.activity, p.fupType, p.fupDate,
                                           p.examiner, p.treatDate, p.treatTime, p.treater};
-        auto w = ctx.access<WRKTAB02>();
+        // The marked rows in one walk of their own: each row is read once,
+        // and its change compared with it as the walk read it. A row posted
+        // is unmarked and leaves the range behind the walk.
+        TableManager w(ctx, WRKTAB02::decl());
+        WRK2::Record& row = *static_cast<WRK2::Record*>(w.record());
+        w.clear();
+        row.SELECTED = 1;
+        w.walkForUpdate(WRK2::SELECTEDK, 1);
         // Every health activity, examination and treatment of the pass is
         // added by postExamination: their numbers count on through the pass.
         ExaminationNumbers numbers;
-        for (const std::int64_t rowid : selectedRows(ctx)) {
-            if (const int rc = w->fetchRowid(rowid); rc != 0)
-                common::haltOnFailedRead(w.manager(), PostPartumProcedure, 53, rc, "Unable to Update Work Table record");
-            WRK2::Record& row = w.rec();
+        for (;;) {
+            if (const int rc = w.next(); rc != 0) {
+                if (rc != ErrorCode::NoRecord)
+                    common::haltOnFailedRead(w, PostPartumProcedure, 53, rc, "Unable to Update Work Table record");
+                break;
+            }
             if (row.POSTED == 1 || clip(row.PPRESULT).empty()) continue;
             if (const auto reason = refusal(row)) {
                 row.POSTED = 2;
                 row.Rejections = *reason;
-                writeOrHalt(ctx, w->update(), "WRKTAB02", 41, "Unable to Update Work Table record");
+                writeOrHalt(ctx, w.update(), "WRKTAB02", 41, "Unable to Update Work Table record");
                 ++out.rejected;
                 continue;
             }
@@ -140,7 +149,7 @@ PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPa
             row.POSTED = 1;
             row.SELECTED = 0;
             row.Rejections.clear();
-            writeOrHalt(ctx, w->update(), "WRKTAB02", 42, "Unable to Update Work Table record");
+            writeOrHalt(ctx, w.update(), "WRKTAB02", 42, "Unable to Update Work Table record");
             ++out.posted;
         }
         keepVetVisits(ctx, p.examDate, out.rejected == 0, p.nextVetDate, {PostPartumProcedure, 54, 55, 56});

@@ -47,6 +47,8 @@ const typename H::Alias::Record* latestMove(DataContext& ctx, std::uint32_t anim
     h->clear();
     h.rec().ANIMNUMB = animal;
     H::position(h.rec(), date, time);
+    // Held to the animal's moves, so that the read-ahead stops at her last.
+    h->setRange(H::key, 1);
     h->setPosition(H::key);
     if (h->next() != 0 || h.rec().ANIMNUMB != animal) return nullptr;
     return &h.rec();

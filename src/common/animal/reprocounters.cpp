@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/animal/ewestatus.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADREP01A.h"
@@ -55,7 +56,8 @@ std::optional<std::uint32_t> flushingOf(DataContext& ctx, std::uint32_t embryo)
 
 }  // namespace
 
-std::int16_t GETNUMBERSERVICES(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, Date date)
+std::int16_t GETNUMBERSERVICES(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, Date date,
+                               EventCodes* codes)
 {
     auto events = ctx.access<ADOEST99>();
     events->clear();
@@ -73,7 +75,7 @@ std::int16_t GETNUMBERSERVICES(DataContext& ctx, std::uint32_t ewe, std::uint16_
         if (e.MATDATE > date) break;
         if (e.MATDATE.isNull()) break;   // heats without a mating come last
         const std::uint16_t impregnation = e.IMPREGNATION;
-        if (GetExtSystemCodeData(ctx, impregnation) != "007") ++count;
+        if ((codes ? codes->code(impregnation) : GetExtSystemCodeData(ctx, impregnation)) != "007") ++count;
     }
     // A walk cut short would number the next service wrongly.
     if (rc != 0 && rc != ErrorCode::NoRecord)

@@ -12,9 +12,13 @@ class DataContext;
 
 namespace vlk::common {
 
+class EventCodes;
+
 // The ewe's services in `lactation` dated on or before `date`; matings of
 // impregnation code "007" are not services. A new service is number count + 1.
-std::int16_t GETNUMBERSERVICES(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, Date date);
+// `codes`, when given, are the codes a pass has read so far, read on through.
+std::int16_t GETNUMBERSERVICES(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, Date date,
+                               EventCodes* codes = nullptr);
 
 // Recounts the transferred embryos of the flushing of event `service` that
 // became confirmed pregnancies, into the flushing header. A missing event is

@@ -63,6 +63,33 @@ protected:
         return p;
     }
 
+    // An empty list and nothing written yet.
+    void restart()
+    {
+        auto w = ctx().access<WRKTAB02>();
+        ASSERT_EQ(w->removeAll(), 0);
+        written_.clear();
+    }
+    // The pass, its write also changing the row at `ahead` through the
+    // table's shared buffer once ten rows are written; `asWalked` receives
+    // that row's name as the pass reached it.
+    PostingPass changingAhead(PostingPass p, std::int64_t ahead, std::string& asWalked)
+    {
+        const std::uint32_t number = row(ahead).INTNUMB;
+        const auto write = p.write;
+        p.write = [this, write, ahead, number, &asWalked](DataContext& c, WRK2::Record& r) {
+            write(c, r);
+            if (written_.size() == 10) {
+                auto other = c.access<WRKTAB02>();
+                ASSERT_EQ(other->fetchRowid(ahead), 0);
+                other.rec().NAME = "changed ahead";
+                ASSERT_EQ(other->update(), 0);
+            }
+            if (r.INTNUMB == number) asWalked = std::string(clip(r.NAME));
+        };
+        return p;
+    }
+
     std::uint32_t number_ = 0;
     std::vector<std::string> written_;
 };
@@ -199,32 +226,15 @@ TEST_F(BatchFrameTest, TheMarkedWalkGivesEveryMarkedRowOnceWhileThePassWritesEac
 {
     for (const MemberSkip skip : {MemberSkip::Nothing, MemberSkip::PostedRows}) {
         SCOPED_TRACE(static_cast<int>(skip));
-        {
-            auto w = ctx().access<WRKTAB02>();
-            ASSERT_EQ(w->removeAll(), 0);
-        }
-        written_.clear();
+        restart();
         std::vector<std::int64_t> rowids;
         for (int i = 0; i < 700; ++i) {
             const std::int64_t rowid = addRow("LNT", "A" + std::to_string(i), i % 3 == 1 ? 0 : 1);
             if (i % 3 != 1) rowids.push_back(rowid);
         }
         const std::int64_t ahead = rowids[400];
-        const std::string aheadIden = std::string(clip(row(ahead).IDENNUMB));
         std::string aheadAsWalked;
-        PostingPass p = pass(PassWalk::Marked, skip);
-        const auto write = p.write;
-        p.write = [&](DataContext& c, WRK2::Record& r) {
-            write(c, r);
-            if (written_.size() == 10) {
-                auto other = c.access<WRKTAB02>();
-                ASSERT_EQ(other->fetchRowid(ahead), 0);
-                other.rec().NAME = "changed ahead";
-                ASSERT_EQ(other->update(), 0);
-            }
-            if (clip(r.IDENNUMB) == aheadIden) aheadAsWalked = std::string(clip(r.NAME));
-        };
-        const PassOutcome out = runPostingPass(ctx(), p);
+        const PassOutcome out = runPostingPass(ctx(), changingAhead(pass(PassWalk::Marked, skip), ahead, aheadAsWalked));
         EXPECT_EQ(out.walked, rowids.size());
         EXPECT_EQ(out.posted, rowids.size());
         ASSERT_EQ(written_.size(), rowids.size());
@@ -238,6 +248,47 @@ TEST_F(BatchFrameTest, TheMarkedWalkGivesEveryMarkedRowOnceWhileThePassWritesEac
         EXPECT_EQ(aheadAsWalked, "changed ahead");
         EXPECT_EQ(clip(row(ahead).NAME), "changed ahead");
         EXPECT_EQ(countRows(ctx(), "LNT").posted, rowids.size());
+    }
+}
+
+// The whole-list walks, over rows stored against both keys' order: every row
+// once, in the key's order, each written as the walk reaches it, a change
+// another manager makes to a row ahead kept, the refused rows among them.
+TEST_F(BatchFrameTest, TheWholeListWalksGiveEveryRowOnceInTheirKeysOrder)
+{
+    for (const PassWalk walk : {PassWalk::RowKey, PassWalk::SortString}) {
+        SCOPED_TRACE(static_cast<int>(walk));
+        restart();
+        std::vector<std::int64_t> rowids;
+        for (int i = 0; i < 300; ++i) {
+            const int place = 299 - i;
+            const std::string iden = (i % 7 == 3 ? "BAD" : "A") + std::string(place < 10 ? "00" : place < 100 ? "0" : "") +
+                                     std::to_string(place);
+            rowids.push_back(addRow("LNT", iden, 0));
+            auto w = ctx().access<WRKTAB02>();
+            ASSERT_EQ(w->fetchRowid(rowids.back()), 0);
+            w.rec().INTNUMB = static_cast<std::uint32_t>(1000 + place);
+            w.rec().STRSORT = "LNT-" + std::string(clip(iden)).substr(clip(iden).size() - 3);
+            ASSERT_EQ(w->update(), 0);
+        }
+        const std::int64_t ahead = rowids[50];   // walked 250th
+        std::string aheadAsWalked;
+        const PassOutcome out =
+            runPostingPass(ctx(), changingAhead(pass(walk, MemberSkip::PostedRows), ahead, aheadAsWalked));
+        EXPECT_EQ(out.walked, 300u);
+        EXPECT_EQ(out.refused + out.posted, 300u);
+        std::size_t next = 0;
+        for (std::size_t i = rowids.size(); i-- > 0;) {
+            const WRK2::Record stored = row(rowids[i]);
+            const bool bad = clip(stored.IDENNUMB).starts_with("BAD");
+            EXPECT_EQ(stored.POSTED, bad ? kRefused : kPosted) << i;
+            if (bad) continue;
+            ASSERT_LT(next, written_.size());
+            EXPECT_EQ(written_[next++], clip(stored.IDENNUMB)) << i;
+        }
+        EXPECT_EQ(next, written_.size());
+        EXPECT_EQ(aheadAsWalked, "changed ahead");
+        EXPECT_EQ(clip(row(ahead).NAME), "changed ahead");
     }
 }
 

@@ -14,6 +14,7 @@
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "growth/growthfixture.h"
+#include "runtime/picture.h"
 #include "runtime/procedurehalted.h"
 
 namespace vlk::test {
@@ -294,6 +295,41 @@ TEST_F(GrowthBatchTest, APostedRowIsSkippedUntilEditedAndThenMeetsItsOwnRecords)
               "The Mass Measuring Date is on or before a Previous Date (19/04/2024).\r\n"
               "The Height Measuring Date is on or before a Previous Date (19/04/2024).");
     EXPECT_EQ(count<dict::ADGRW01A>(), 1);
+}
+
+// More rows than one read-ahead of the walk, stored against the list's
+// order: walked once each in the list's order, a row of no animal taken
+// out, and each animal's later rows checked against the weighing its first
+// row has just added.
+TEST_F(GrowthBatchTest, ALongListIsWalkedOnceInItsOrderEachRowMeetingTheWeighingsBeforeIt)
+{
+    tick({GrowthKind::Mass});
+    std::vector<std::int64_t> rows(30);
+    for (int n = 29; n >= 0; --n) {
+        const std::uint32_t animal = n % 3 == 0 ? kRam : (n % 3 == 1 ? 0 : kLamb);
+        rows[static_cast<std::size_t>(n)] = addRow(animal, animal == 0 ? "" : stored(animal).IDENNUMB, [n](Record& r) {
+            r.STRSORT = (n < 10 ? "0" : "") + std::to_string(n);
+            r.WEIGHT = kg("30.0");
+        });
+    }
+    const auto out = post();
+    EXPECT_EQ(out.posted, 2u);
+    EXPECT_EQ(out.refused, 18u);
+    EXPECT_EQ(out.deleted, 10u);
+    for (int n = 0; n < 30; ++n) {
+        SCOPED_TRACE(n);
+        if (n % 3 == 1) {
+            EXPECT_NE(ctx().access<dict::WRKTAB02>()->fetchRowid(rows[static_cast<std::size_t>(n)]), 0);
+            continue;
+        }
+        const Record r = row(rows[static_cast<std::size_t>(n)]);
+        EXPECT_EQ(r.POSTED, n < 3 ? 1 : 2);
+        if (n >= 3) {
+            EXPECT_EQ(r.Rejections, "The Mass Measuring Date is on or before a Previous Date (" +
+                                        formatPicture(weanDay(), "@d06") + ").");
+        }
+    }
+    EXPECT_EQ(count<dict::ADGRW01A>(), 2);
 }
 
 TEST_F(GrowthBatchTest, GroupChangesMoveTheMasterAndKeepTheirHistory)

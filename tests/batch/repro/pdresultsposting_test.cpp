@@ -179,6 +179,40 @@ TEST_F(PDPostingTest, TheBreedingGroupListWritesTheRegisterAndRecountsTheGroup)
     EXPECT_EQ(groupCount(kEwe), (std::pair<std::uint16_t, std::uint8_t>{1, 1}));
 }
 
+// More rows than one read-ahead of the walk: the unmarked rows and those
+// posted before are left as they are, every other row posted once.
+TEST_F(PDPostingTest, ALongListPostsEachMarkedPendingRowOnceAndLeavesTheRest)
+{
+    std::vector<std::pair<std::uint32_t, std::int64_t>> rows;   // ewe, row
+    for (std::uint32_t n = 0; n < 30; ++n) {
+        const std::uint32_t ewe = 100 + n;
+        addEwe(ewe, "E" + std::to_string(ewe), day(2021, 1, 1), day(2023, 9, 1), 1);
+        addRow(ewe, day(2024, 4, 20), Time::fromHms(8, 0), ewe, 1).MATDATE = day(2024, 4, 21);
+        store(ewe);
+        const std::uint8_t mark = n % 3 == 0 ? Unmarked : Pregnant;
+        rows.emplace_back(ewe, rowFor(ewe, ewe, mark));
+        if (n % 5 == 4) {
+            auto w = ctx().access<dict::WRKTAB02>();
+            ASSERT_EQ(w->fetchRowid(rows.back().second), 0);
+            w.rec().POSTED = 1;
+            ASSERT_EQ(w->update(), 0);
+        }
+    }
+    std::uint32_t pending = 0;
+    for (std::uint32_t n = 0; n < 30; ++n) pending += n % 3 != 0 && n % 5 != 4;
+    const PDPosting out = post();
+    EXPECT_EQ(out.posted, pending);
+    EXPECT_EQ(out.rejected, 0u);
+    for (std::uint32_t n = 0; n < 30; ++n) {
+        SCOPED_TRACE(n);
+        const bool posts = n % 3 != 0 && n % 5 != 4;
+        EXPECT_EQ(batchRow(rows[n].second).POSTED, n % 5 == 4 || posts ? 1 : 0);
+        EXPECT_EQ(batchRow(rows[n].second).PDDATE, posts ? p_.pdDate : Date());
+        EXPECT_EQ(stored(rows[n].first).PREGSTATUS, posts ? 1 : 0);
+        EXPECT_EQ(this->row(rows[n].first)->PDRESULT1, posts ? 1 : 0);
+    }
+}
+
 TEST_F(PDPostingTest, ALaterPDRejectsTheRowAndTheNextVisitIsStillScheduled)
 {
     rows_[1].PDDATE = day(2024, 6, 2);

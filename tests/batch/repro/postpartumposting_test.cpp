@@ -135,6 +135,26 @@ TEST_F(PostPartumPostingTest, ARowWithoutItsExaminationTypeIsRefusedAndStaysMark
                           "Results were NOT Posted!");
 }
 
+// More rows than one read-ahead of the walk, refused and posted by turns:
+// each is walked once, a posted row leaves the marks, a refused one keeps
+// its mark.
+TEST_F(PostPartumPostingTest, EveryMarkedRowOfALongListIsPostedOrRefusedOnce)
+{
+    std::vector<std::int64_t> rows;
+    for (int n = 0; n < 40; ++n) rows.push_back(rowFor(n % 2 ? 12 : kEwe, "C", n % 4 == 1 ? " " : "S"));
+    const PostPartumPosting out = PostPPEResults(ctx(), users(), p_, true, "TESTER");
+    EXPECT_EQ(out.posted, 30u);
+    EXPECT_EQ(out.rejected, 10u);
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        SCOPED_TRACE(n);
+        const auto row = batchRow(rows[n]);
+        EXPECT_EQ(row.POSTED, n % 4 == 1 ? 2 : 1);
+        EXPECT_EQ(row.SELECTED, n % 4 == 1 ? 1 : 0);
+    }
+    EXPECT_EQ(examinations().size(), 30u);
+    EXPECT_EQ(ctx().access<dict::ADMED01A>()->recordCount(), 30);
+}
+
 TEST_F(PostPartumPostingTest, ARecheckPeriodLongerThanAByteIsRefusedUncut)
 {
     const std::int64_t row = addBatchRow([&](dict::WRK2::Record& r) {

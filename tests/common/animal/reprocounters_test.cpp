@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/animal/ewestatus.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/ADREP02A.h"
@@ -124,7 +125,12 @@ TEST_F(ReproCountersTest, ServicesAreCountedUpToTheDateWithinTheLactation)
         Date date;
         int services;
     } cases[] = {{D(2, 28), 0}, {D(3, 1), 1}, {D(3, 19), 1}, {D(3, 20), 3}, {D(4, 30), 3}, {D(5, 1), 4}, {Date(), 0}};
-    for (const auto& c : cases) EXPECT_EQ(GETNUMBERSERVICES(ctx(), 1, 2, c.date), c.services) << c.date.count();
+    // The same counts with the codes a pass keeps, read on through all cases.
+    common::EventCodes codes(ctx());
+    for (const auto& c : cases) {
+        EXPECT_EQ(GETNUMBERSERVICES(ctx(), 1, 2, c.date), c.services) << c.date.count();
+        EXPECT_EQ(GETNUMBERSERVICES(ctx(), 1, 2, c.date, &codes), c.services) << c.date.count();
+    }
 }
 
 TEST_F(ReproCountersTest, PositiveConceptionsAreRecountedForTheWholeFlushing)

@@ -1,0 +1,250 @@
+// Posting a PD results batch of 2,000 ewes diagnosed pregnant (or as many as
+// VLK_BENCH_ANIMALS says) against the same reads and writes by hand with
+// plain SQLite in the same transaction.
+//
+// Every ewe has one mating of her lactation, a natural service, and is marked
+// pregnant on the attention list. The batch: every row along the marks' key
+// read, the ewe and her mating read, her lactation's newest diagnosis and
+// services counted, the ewe made pregnant, the diagnosis written into the
+// mating, the row marked posted, the flock's vet visit stamped once and the
+// visit schedule kept, in one write scope. The twin makes the same reads
+// (every column by its type) and writes. The ratio is printed after the table.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch/repro/pdresultscompile.h"
+#include "batch/repro/pdresultsposting.h"
+#include "benchdataset.h"
+#include "common/codes/codes.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER11A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "plaincolumns.h"
+#include "plainconnection.h"
+#include "ratioreporter.h"
+#include "runtime/accesscontrol.h"
+
+namespace {
+
+using namespace vlk;
+using namespace vlk::dict;
+
+const std::uint32_t kEwes = bench::animalsAsked(2000);
+const Date kMated = Date::fromYmd(2024, 4, 21);
+const Date kDiagnosed = Date::fromYmd(2024, 6, 2);
+const Date kNextVisit = Date::fromYmd(2024, 7, 1);
+
+struct Flock : bench::BenchDataSet<QuietUserPort> {
+    std::unique_ptr<AccessControl> access;
+    std::string work;
+    std::uint16_t natural = 0;
+    Flock() : BenchDataSet("batchpdresults")
+    {
+        access = bench::ownerLoggedIn(*db);
+        DataContext& c = *ctx;
+        const std::uint16_t inFlock = common::GetIntSystemCodeData(c, "CANC", "000", "001");
+        const std::uint16_t female = common::GetIntSystemCodeData(c, "GENC", "000", "001");
+        natural = common::GetIntSystemCodeData(c, "IMPC", "000", "001");
+        {
+            WriteScope bulk(c);
+            bench::addFlockAndBreed(c);
+            auto animals = c.access<ADATA01A>();
+            auto matings = c.access<ADREP02A>();
+            for (std::uint32_t n = 1; n <= kEwes; ++n) {
+                animals->clear();
+                bench::fillAnimal(animals.rec(), n, "D" + std::to_string(n), female, inFlock);
+                animals.rec().LACTNUMB = 1;
+                animals.rec().LASTCALFDATE = Date::fromYmd(2023, 9, 1);
+                animals->tryInsert();
+                matings->clear();
+                ADOES::Record& m = matings.rec();
+                m.OESNUMB = m.ANIMNUMB = n;
+                m.LACTNUMB = 1;
+                m.OESDATE = kMated.addDays(-1);
+                m.OESTIME = Time::fromHms(8, 0);
+                m.MATDATE = kMated;
+                m.MATTIME = Time::fromHms(9, 0);
+                m.IMPREGNATION = natural;
+                matings->tryInsert();
+            }
+            bulk.commit();
+        }
+        WriteScope rows(c, Writes::WorkOnly);
+        auto w = c.access<WRKTAB02>();
+        for (std::uint32_t n = 1; n <= kEwes; ++n) {
+            w->clear();
+            w.rec().INTNUMB = w.rec().ANIMNUMB = w.rec().OESNUMB = n;
+            w.rec().IDENNUMB = w.rec().STRSORT = "D" + std::to_string(n);
+            w.rec().FLKNUMB = 1;
+            w.rec().ATTCODE = "1PD";
+            w.rec().SELECTED = batch::Pregnant;
+            w.rec().MULTPROG = 1;
+            w.rec().DAYSINLAMB = 43;
+            w->tryInsert();
+        }
+        rows.commit();
+        bench::indexWorkRows(c, {WRK2::SELECTEDK});
+        work = db->tableSql(WRKTAB02_decl, ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
+    }
+    batch::PDParticulars particulars() const
+    {
+        batch::PDParticulars p = batch::openPDParticulars(*ctx, kDiagnosed);
+        p.gathering = "A";
+        p.pdDate = p.treatDate = kDiagnosed;
+        p.treatTime = Time::fromHms(10, 0);
+        p.nextVetDate = kNextVisit;
+        p.examiner = p.treater = 1;
+        p.fupType = "N";
+        return p;
+    }
+    // The batch as it stood: nothing diagnosed, no visit made, every row
+    // marked and pending.
+    void reset(sqlite3* plain) const
+    {
+        sqlite3_exec(plain,
+                     ("BEGIN; DELETE FROM GUSER11A; UPDATE " + db->tableSql(HDATA01B_decl).qualifiedName() +
+                      " SET LASTVETDATE = 0, NEXTVETDATE = 0; UPDATE ADATA01A SET PREGSTATUS = 0, EXPCALFDATE = 0; "
+                      "UPDATE ADREP02A SET PDDATE = 0, PDDATE1 = 0, PDRESULT = 0, PDRESULT1 = 0, PDHOPRNUMB = 0, "
+                      "NOSERVICES = 0, DAYSCIC = 0, MULTPROG = 0, PDUSERNAME = '', PDUSERDATE = 0, PDUSERTIME = 0; "
+                      "UPDATE " + work + " SET POSTED = 0, PDDATE = 0, SEQNUMB = 0, Rejections = ''; COMMIT")
+                         .c_str(),
+                     nullptr, nullptr, nullptr);
+    }
+};
+
+Flock& flock() { return bench::shared<Flock>(); }
+
+void BM_PostPDResultsEngine(benchmark::State& state)
+{
+    Flock& f = flock();
+    sqlite3* plain = bench::openPlain(f.paths);
+    bench::runPostings(state, plain, kEwes, [&] {
+        batch::PDParticulars p = f.particulars();
+        const batch::PDPosting out = batch::PostPDResults(*f.ctx, *f.access, p, true, "BENCH");
+        return bench::Counted{out.posted, out.rejected};
+    }, [&](sqlite3* db) { f.reset(db); });
+    sqlite3_close_v2(plain);
+}
+BENCHMARK(BM_PostPDResultsEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// By hand: the rows walked along the marks' key, and for each its ewe and
+// mating read, her lactation's matings read newest diagnosis first and
+// newest service first, the mating's impregnation code read, the ewe and the
+// mating updated and the row marked posted; the flock's parameters read and
+// stamped once and the next visit scheduled; one transaction.
+void BM_PostPDResultsPlain(benchmark::State& state)
+{
+    Flock& f = flock();
+    sqlite3* plain = bench::openPlain(f.paths);
+    bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
+    bench::TypedRow eweRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
+    bench::TypedRow matingRow(bench::rowidAndKinds(*f.db, ADREP02A_decl));
+    bench::TypedRow paramsRow(bench::rowidAndKinds(*f.db, HDATA01B_decl));
+    bench::TypedRow codeRow(bench::rowidAndKinds(*f.db, GDSCDE99_decl));
+    bench::TypedRow visitRow(bench::rowidAndKinds(*f.db, GUSER11A_decl));
+    const int animalColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ANIMNUMB");
+    const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
+    const std::string flocks = f.db->tableSql(HDATA01B_decl).qualifiedName();
+    const std::string visits = f.db->tableSql(GUSER11A_decl).qualifiedName();
+    const std::string codes = f.db->tableSql(GDSCDE99_decl).qualifiedName();
+    sqlite3_stmt* rows = prepare("SELECT rowid, * FROM " + f.work + " ORDER BY SELECTED, rowid");
+    sqlite3_stmt* ewe = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
+    sqlite3_stmt* params = prepare("SELECT rowid, * FROM " + flocks + " WHERE HRDNUMB = 1 AND BRDCODE = 'DOP' LIMIT 1");
+    sqlite3_stmt* stamp = prepare("UPDATE " + flocks + " SET LASTVETDATE = ?, NEXTVETDATE = ? WHERE rowid = ?");
+    sqlite3_stmt* mating = prepare("SELECT rowid, * FROM ADREP02A WHERE OESNUMB = ? LIMIT 1");
+    sqlite3_stmt* diagnoses = prepare("SELECT rowid, * FROM ADREP02A WHERE ANIMNUMB = ? AND LACTNUMB = ? "
+                                      "ORDER BY PDDATE DESC, rowid");
+    sqlite3_stmt* services = prepare("SELECT rowid, * FROM ADREP02A WHERE ANIMNUMB = ? AND LACTNUMB = ? AND "
+                                     "MATDATE <= ? ORDER BY MATDATE DESC, MATTIME DESC, rowid");
+    sqlite3_stmt* code = prepare("SELECT rowid, * FROM " + codes + " WHERE SCNUMBER = ? LIMIT 1");
+    sqlite3_stmt* pregnant = prepare("UPDATE ADATA01A SET PREGSTATUS = 1, EXPCALFDATE = ? WHERE rowid = ?");
+    sqlite3_stmt* diagnosis = prepare("UPDATE ADREP02A SET PDDATE = ?, PDDATE1 = ?, PDRESULT = 1, PDRESULT1 = 1, "
+                                      "PDHOPRNUMB = 1, NOSERVICES = ?, DAYSCIC = 43, MULTPROG = 1, PDUSERNAME = ?, "
+                                      "PDUSERDATE = ?, PDUSERTIME = ? WHERE rowid = ?");
+    sqlite3_stmt* mark = prepare("UPDATE " + f.work + " SET POSTED = 1, PDDATE = ?, SEQNUMB = 1 WHERE rowid = ?");
+    sqlite3_stmt* schedule = prepare("SELECT rowid, * FROM " + visits + " WHERE SCHVETDATE BETWEEN ? AND ? "
+                                     "ORDER BY SCHVETDATE, rowid");
+    sqlite3_stmt* next = prepare("INSERT INTO " + visits + " (SCHVETDATE, ACTVETDATE) VALUES (?, 0)");
+    const auto readAll = [](sqlite3_stmt* st, bench::TypedRow& into) {
+        int n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            into.read(st);
+            ++n;
+        }
+        sqlite3_reset(st);
+        return n;
+    };
+    std::uint32_t posted = 0;
+    for (auto _ : state) {
+        bench::PlainTransaction tx(plain);
+        const auto walked = bench::walkKeeping(rows, workRow, animalColumn);  // rowid, ewe
+        bool stamped = false;
+        for (const auto& [rowid, number] : walked) {
+            sqlite3_bind_int64(ewe, 1, number);
+            const std::int64_t eweRowid = bench::readFirst(ewe, eweRow);
+            if (!stamped) {
+                sqlite3_bind_int(stamp, 1, kDiagnosed.count());
+                sqlite3_bind_int(stamp, 2, kNextVisit.count());
+                sqlite3_bind_int64(stamp, 3, bench::readFirst(params, paramsRow));
+                bench::stepWrite(stamp);
+                stamped = true;
+            }
+            sqlite3_bind_int64(mating, 1, number);
+            const std::int64_t matingRowid = bench::readFirst(mating, matingRow);
+            sqlite3_bind_int64(diagnoses, 1, number);
+            sqlite3_bind_int(diagnoses, 2, 1);
+            readAll(diagnoses, matingRow);
+            sqlite3_bind_int64(code, 1, f.natural);
+            bench::readFirst(code, codeRow);
+            sqlite3_bind_int64(services, 1, number);
+            sqlite3_bind_int(services, 2, 1);
+            sqlite3_bind_int(services, 3, kDiagnosed.count());
+            const int served = readAll(services, matingRow);
+            sqlite3_bind_int(pregnant, 1, kMated.addDays(-1).addDays(147).count());
+            sqlite3_bind_int64(pregnant, 2, eweRowid);
+            bench::stepWrite(pregnant);
+            sqlite3_bind_int(diagnosis, 1, kDiagnosed.count());
+            sqlite3_bind_int(diagnosis, 2, kDiagnosed.count());
+            sqlite3_bind_int(diagnosis, 3, served);
+            bench::bindText(diagnosis, 4, "BENCH");
+            sqlite3_bind_int(diagnosis, 5, Date::today().count());
+            sqlite3_bind_int(diagnosis, 6, Time::now().count());
+            sqlite3_bind_int64(diagnosis, 7, matingRowid);
+            bench::stepWrite(diagnosis);
+            sqlite3_bind_int(mark, 1, kDiagnosed.count());
+            sqlite3_bind_int64(mark, 2, rowid);
+            bench::stepWrite(mark);
+        }
+        sqlite3_bind_int(schedule, 1, kDiagnosed.addDays(-7).count());
+        sqlite3_bind_int(schedule, 2, kNextVisit.addDays(7).count());
+        readAll(schedule, visitRow);
+        sqlite3_bind_int(next, 1, kNextVisit.count());
+        bench::stepWrite(next);
+        tx.commit();
+        state.PauseTiming();
+        posted = static_cast<std::uint32_t>(walked.size());
+        f.reset(plain);
+        state.ResumeTiming();
+    }
+    for (sqlite3_stmt* st :
+         {rows, ewe, params, stamp, mating, diagnoses, services, code, pregnant, diagnosis, mark, schedule, next})
+        sqlite3_finalize(st);
+    sqlite3_close_v2(plain);
+    state.counters["posted"] = posted;
+    state.SetItemsProcessed(state.iterations() * kEwes);
+}
+BENCHMARK(BM_PostPDResultsPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return vlk::bench::runAgainstPlain(argc, argv, "posting / the same reads and writes by hand", "PostPDResults");
+}
