@@ -93,6 +93,13 @@ bool tablesKnown(Database& db)
 // folder of its own does, and test programs run beside each other never
 // meet. A database is dropped once nothing holds it open any more (looked
 // at as each new one is made) and the rest as the process ends.
+//
+// Under ctest (VLK_TEST_SHARED_TEMPLATES=1: the fixture's server lives for
+// the one run) the templates are the run's rather than each program's: the
+// first program that needs one makes it under a name of its own and gives
+// it the run's name once it is whole, holding a lock of the server's
+// meanwhile; the others wait for the lock and copy what it made. Nobody
+// connects to a template once it is made, as a copy of it wants.
 class ServerDataSets {
 public:
     static ServerDataSets& instance()
@@ -148,11 +155,20 @@ private:
     {
         if (!admin_) return;
         for (const std::string& name : made_names_) admin_->exec("DROP DATABASE IF EXISTS " + sqlName(name) + " WITH (FORCE)");
-        for (const auto& [user, name] : templates_)
+        for (const std::string& name : ownTemplates_)
             admin_->exec("DROP DATABASE IF EXISTS " + sqlName(name) + " WITH (FORCE)");
     }
 
-    static std::uint32_t workRun() { return static_cast<std::uint32_t>(::getpid()) % 100000 * 1000 + 1; }
+    // The run whose work tables a data set's first connection uses. A run's
+    // template is made with the run every program's data sets then open
+    // with: each is a database of its own, so one number never meets
+    // another's, and the work tables the making left are theirs too.
+    static std::uint32_t workRun()
+    {
+        if (const char* sharing = ::getenv("VLK_TEST_SHARED_TEMPLATES"); sharing && std::string(sharing) == "1")
+            return 99999001;
+        return static_cast<std::uint32_t>(::getpid()) % 100000 * 1000 + 1;
+    }
 
     bool connect(std::string* error)
     {
@@ -182,25 +198,53 @@ private:
     const std::string* templateFor(const DatabasePaths& paths, std::string* error)
     {
         if (const auto found = templates_.find(paths.userTablesInData); found != templates_.end()) return &found->second;
-        const std::string name = "vt" + std::to_string(::getpid()) + (paths.userTablesInData ? "_user" : "");
+        const std::string suffix = paths.userTablesInData ? "_user" : "";
+        const std::string own = "vt" + std::to_string(::getpid()) + suffix;
+        const char* sharing = ::getenv("VLK_TEST_SHARED_TEMPLATES");
+        if (!sharing || std::string(sharing) != "1") {
+            if (!makeTemplate(paths, own, error)) return nullptr;
+            ownTemplates_.push_back(own);
+            return &templates_.emplace(paths.userTablesInData, own).first->second;
+        }
+        const std::string run = "vt_run" + suffix;
+        const std::vector<SqlValue> lock{std::int64_t{kTemplateLock}, std::int64_t{paths.userTablesInData ? 1 : 0}};
+        if (!admin_->query("SELECT pg_advisory_lock($1::int4, $2::int4)", lock)) {
+            if (error) *error = "cannot wait for the run's template data set: " + admin_->errorText();
+            return nullptr;
+        }
+        const auto made = admin_->query("SELECT COUNT(*) FROM pg_database WHERE datname = $1", {run});
+        bool whole = made && !made->empty() && std::get<std::int64_t>(made->front().front()) > 0;
+        if (!whole && makeTemplate(paths, own, error)) {
+            whole = admin_->exec("ALTER DATABASE " + sqlName(own) + " RENAME TO " + sqlName(run)) == 0;
+            if (!whole) {
+                if (error) *error = "cannot name the run's template data set: " + admin_->errorText();
+                admin_->exec("DROP DATABASE IF EXISTS " + sqlName(own) + " WITH (FORCE)");
+            }
+        }
+        admin_->query("SELECT pg_advisory_unlock($1::int4, $2::int4)", lock);
+        if (!whole) return nullptr;
+        return &templates_.emplace(paths.userTablesInData, run).first->second;
+    }
+
+    // A template of the arrangement `paths` has, as the database `name`.
+    bool makeTemplate(const DatabasePaths& paths, const std::string& name, std::string* error)
+    {
         admin_->exec("DROP DATABASE IF EXISTS " + sqlName(name) + " WITH (FORCE)");
         if (admin_->exec("CREATE DATABASE " + sqlName(name)) != 0) {
             if (error) *error = "cannot make the template data set: " + admin_->errorText();
-            return nullptr;
+            return false;
         }
         StoreChoice choice = base_;
         choice.server.database = name;
-        {
-            // Without the records that name the first test's folders: each
-            // copy's are seeded with its own.
-            auto db = dict::openDataSet(paths, choice, OpenMode::CreateData, error,
-                                        dict::ParameterRecords::LeftToCaller, workRun());
-            if (!db) {
-                admin_->exec("DROP DATABASE IF EXISTS " + sqlName(name) + " WITH (FORCE)");
-                return nullptr;
-            }
+        // Without the records that name the first test's folders: each
+        // copy's are seeded with its own.
+        auto db = dict::openDataSet(paths, choice, OpenMode::CreateData, error, dict::ParameterRecords::LeftToCaller,
+                                    workRun());
+        if (!db) {
+            admin_->exec("DROP DATABASE IF EXISTS " + sqlName(name) + " WITH (FORCE)");
+            return false;
         }
-        return &templates_.emplace(paths.userTablesInData, name).first->second;
+        return true;
     }
 
     // Drops each data set no connection holds any more.
@@ -224,7 +268,10 @@ private:
     StoreChoice base_;
     std::unique_ptr<Database> admin_;
     std::map<std::string, Opened> opened_;
+    // The lock the programs of a run take turns under to make its templates.
+    static constexpr std::int32_t kTemplateLock = 0x564c4b54;
     std::map<bool, std::string> templates_;
+    std::vector<std::string> ownTemplates_;   // the process's own, dropped as it ends
     std::vector<std::string> made_names_;
     std::uint32_t made_ = 0;
 };
