@@ -91,7 +91,7 @@ std::string ServerTable::optionalCondition(int key) const
     std::string cond = "(";
     for (std::size_t i = 0; i < k.components.size(); ++i) {
         const Column& c = componentColumn(key, static_cast<int>(i));
-        cond += (i ? " OR " : "") + sqlName(c.name) + (c.kind == ColumnKind::Text ? " <> ''" : " <> 0");
+        cond += (i ? " OR " : "") + sqlName(c.name) + " <> " + emptyValueSql(c.kind);
     }
     return cond + ")";
 }

@@ -165,9 +165,15 @@ private:
     // another's, and the work tables the making left are theirs too.
     static std::uint32_t workRun()
     {
-        if (const char* sharing = ::getenv("VLK_TEST_SHARED_TEMPLATES"); sharing && std::string(sharing) == "1")
-            return 99999001;
+        if (sharedTemplates()) return 99999001;
         return static_cast<std::uint32_t>(::getpid()) % 100000 * 1000 + 1;
+    }
+
+    // Whether the templates are the run's (under ctest) rather than the process's.
+    static bool sharedTemplates()
+    {
+        const char* sharing = ::getenv("VLK_TEST_SHARED_TEMPLATES");
+        return sharing && std::string(sharing) == "1";
     }
 
     bool connect(std::string* error)
@@ -200,8 +206,7 @@ private:
         if (const auto found = templates_.find(paths.userTablesInData); found != templates_.end()) return &found->second;
         const std::string suffix = paths.userTablesInData ? "_user" : "";
         const std::string own = "vt" + std::to_string(::getpid()) + suffix;
-        const char* sharing = ::getenv("VLK_TEST_SHARED_TEMPLATES");
-        if (!sharing || std::string(sharing) != "1") {
+        if (!sharedTemplates()) {
             if (!makeTemplate(paths, own, error)) return nullptr;
             ownTemplates_.push_back(own);
             return &templates_.emplace(paths.userTablesInData, own).first->second;
