@@ -5,8 +5,10 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset dev >/dev/null
-# The programs a user starts (vlk starts vlk00 and vlk99 itself), not the tests.
-cmake --build --preset dev -j "$(nproc 2>/dev/null || echo 2)" --target vlk vlk00 vlk99
+# Every program a user starts, not the tests: vlk, the programs it starts
+# itself (vlk00, vlk99, and krn after an upgrade), and vlkstore, which moves a
+# data set to a database server and back.
+cmake --build --preset dev -j "$(nproc 2>/dev/null || echo 2)" --target vlk vlk00 vlk99 krn vlkstore
 
 program=build/dev/programs/vlk
 if [ -x "$program" ]; then

@@ -690,12 +690,27 @@ bool exportFolderReady(UserPort& port, const std::filesystem::path& folder)
     return common::CREATENEWFOLDER(port, folder.string()) == 1;
 }
 
-bool replaceAgreed(UserPort& port, const std::filesystem::path& file)
+namespace {
+
+bool replaceAsked(UserPort& port, const std::filesystem::path& file, std::string_view removed)
 {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return true;
-    return port.message("\t\tThe Export File:\r\r" + file.string() + "\r\r\tAlready exists... Must it be removed?",
+    return port.message("\t\tThe Export File:\r\r" + file.string() + "\r\r\tAlready exists... Must it be " +
+                            std::string(removed) + "?",
                         "Warning", Icon::Question, Button::Yes | Button::No, Button::Yes) == Button::Yes;
+}
+
+}  // namespace
+
+bool replaceAgreed(UserPort& port, const std::filesystem::path& file)
+{
+    return replaceAsked(port, file, "removed");
+}
+
+bool replaceCompositionFileAgreed(UserPort& port, const std::filesystem::path& file)
+{
+    return replaceAsked(port, file, "Removed");
 }
 
 std::string exportNameTooLong(const std::string& name)

@@ -62,6 +62,9 @@ bool exportFolderReady(UserPort& port, const std::filesystem::path& folder);
 // Whether a file there may be replaced: true when there is none or the user
 // agrees. The old file stays until a whole new one replaces it.
 bool replaceAgreed(UserPort& port, const std::filesystem::path& file);
+// The same for the two files of the flock composition summary, whose
+// question reads "Must it be Removed?".
+bool replaceCompositionFileAgreed(UserPort& port, const std::filesystem::path& file);
 // The warning for a file name longer than the 128 characters an export name
 // takes; empty when it fits.
 std::string exportNameTooLong(const std::string& name);

@@ -783,11 +783,15 @@ std::vector<HDHBA::Record> compileBreedAnalysis(DataContext& ctx, Date argument,
         else
             countEwe(e, c, f, s, h, conception);
     }
-    progress.setText("Gather Statistics of Culled Animals...");
-    for (const Leaver& l : herd.leavers) {
-        // A leaver whose flock/breed has no record of the month is not counted.
-        const auto e = c.entries.find({l.flock, l.breed});
-        if (e != c.entries.end()) countLeaver(e->second.r, l, c.dates);
+    // The culled animals, then the dead; a leaver whose flock/breed has no
+    // record of the month is not counted.
+    for (const bool died : {false, true}) {
+        progress.setText(died ? "Gather Statistics of Mortalities..." : "Gather Statistics of Culled Animals...");
+        for (const Leaver& l : herd.leavers) {
+            if (l.died != died) continue;
+            const auto e = c.entries.find({l.flock, l.breed});
+            if (e != c.entries.end()) countLeaver(e->second.r, l, c.dates);
+        }
     }
     progress.setText("Calculate Percentages & Averages...");
     std::vector<HDHBA::Record> records;

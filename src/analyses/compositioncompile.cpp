@@ -422,6 +422,7 @@ CompositionSnapshot compileComposition(DataContext& ctx, Date today, WorkerProgr
         s.sires.push_back(std::move(rows));
     }
     if (s.headers.size() > 1) {
+        progress.setText("Sum All Flocks and All Breeds...");
         c.all.HRDNUMB = 0;
         c.all.BRDCODE = "000";
         s.headers.push_back(c.all);
@@ -429,6 +430,7 @@ CompositionSnapshot compileComposition(DataContext& ctx, Date today, WorkerProgr
         for (const auto& [sire, row] : c.allSires) rows.push_back(row);
         s.sires.push_back(std::move(rows));
     }
+    progress.setText("Calculate Averages...");
     for (HDSNP::Record& h : s.headers) {
         h.COMPDATE = today;
         averages(h);

@@ -222,9 +222,10 @@ std::uint32_t storeFertilityAnalysis(DataContext& ctx, const FertilityChoice& ch
     if (a.groups.empty()) return 0;
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, kProcedure, 46, kTables);
-    // Numbered before the replaced go, so no number is given twice.
-    const std::uint32_t number = nextNumber(ctx);
+    // The analyses it replaces go first; the new one is numbered after them,
+    // in the same scope (a lone analysis compiled again is 1 again).
     deleteReplaced(ctx, choice);
+    const std::uint32_t number = nextNumber(ctx);
     auto h = ctx.access<HDATA02A>();
     h->clear();
     h.rec().FERTNUMB = number;

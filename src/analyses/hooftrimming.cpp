@@ -166,7 +166,8 @@ std::string hoofZoneList(const std::array<std::uint8_t, 13>& zones)
 std::string hoofDiagnosisText(std::string_view code, std::string_view severity)
 {
     const std::string c(clip(code));
-    return clip(severity) == "N" || clip(severity).empty() ? c : c + "-" + std::string(clip(severity));
+    // Every severity but "N" follows a hyphen, a blank one too ("XYZ-").
+    return clip(severity) == "N" ? c : c + "-" + std::string(clip(severity));
 }
 
 HoofCompiled compileHoofTrimming(DataContext& ctx, const HoofOptions& o, WorkerProgress& progress)

@@ -112,6 +112,16 @@ std::string readErrorText(DataContext& ctx, int code)
     switch (code) {
     case ErrorCode::NoRecord: return "Record Not Found";
     case ErrorCode::IsLocked: return "Record Is Already Locked";
+    case ErrorCode::DuplicateKey: {
+        // The table manager's own text names the key; the database's says nothing.
+        const LastError& last = ErrorManager::lastError();
+        if (last.code == ErrorCode::DuplicateKey) {
+            MessageArgs args;
+            args.message = last.text;
+            return ErrorManager::text(Msg::DuplicateKey, args);
+        }
+        return ctx.db().errorText();
+    }
     default: return ctx.db().errorText();
     }
 }

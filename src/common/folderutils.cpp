@@ -64,11 +64,11 @@ std::optional<fs::path> settleExportFile(UserPort& port, const fs::path& folder,
     if (!fs::is_directory(folder, ec)) {
         const bool create = port.message("The Folder: \r" + folder.string() + "\r" +
                                              "Do not Exist... Do you wish to create the Folder?",
-                                         "Warning!", Icon::Exclamation, Button::Yes | Button::No,
+                                         "Warning!", Icon::Question, Button::Yes | Button::No,
                                          Button::Yes) == Button::Yes;
         if (!create) {
             port.notify("The Creation of the Export Folder is Compulsory\rotherwise the Export File cannot be Created...",
-                        "Warning", Icon::Information);
+                        "Warning", Icon::Exclamation);
             return std::nullopt;
         }
         if (CREATENEWFOLDER(port, folder.string()) != 1) return std::nullopt;
@@ -77,7 +77,7 @@ std::optional<fs::path> settleExportFile(UserPort& port, const fs::path& folder,
     if (fs::exists(file, ec)) {
         const bool overwrite = port.message("There is already an export file named:\r\r" + file.string() + "\r\r" +
                                                 "         Can the file be overwritten?\r",
-                                            "Warning", Icon::Exclamation, Button::Yes | Button::No,
+                                            "Warning", Icon::Question, Button::Yes | Button::No,
                                             Button::Yes) == Button::Yes;
         if (!overwrite) return std::nullopt;
     }

@@ -20,6 +20,7 @@
 #include "dictionary/generated/WRKTAB09.h"
 #include "plans/completionflags.h"
 #include "plans/headcounts.h"
+#include "plans/planheader.h"
 #include "reports/plans/planstocksummary.h"
 #include "runtime/bulkinsert.h"
 #include "runtime/datacontext.h"
@@ -269,6 +270,11 @@ private:
 };
 
 }  // namespace
+
+std::string_view actionPlanInstructionTab(std::string_view activityDescription)
+{
+    return clip(activityDescription) == StockControlDescription ? "Order Instructions" : "Activity Instructions";
+}
 
 std::string actionPlanSort(Date due, std::string_view groupCode, const Decimal& activity)
 {

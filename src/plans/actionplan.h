@@ -40,6 +40,11 @@ std::string dispensaryOrderInstruction(std::string_view item, const Decimal& uni
 // `memo` with `line` added on a line of its own, kept to its first 1000 characters.
 void appendInstruction(std::string& memo, std::string_view line);
 
+// The tab of the window's instructions to show for an activity row: "Order
+// Instructions" for a stock-control activity (its description, without its
+// trailing blanks, "Stock Control Activity"), else "Activity Instructions".
+std::string_view actionPlanInstructionTab(std::string_view activityDescription);
+
 // Empties the work tables and fills them anew, in one write scope of the
 // run's work tables alone; the data set is only read. Cancelling the
 // progress leaves them empty. The number of activity rows.

@@ -32,6 +32,7 @@ public:
     void openProgress(ProgressKind kind, const std::string& procedure) override;
     bool progress(int percent) override;
     void captionProgress(const ProgressCaption& caption) override { caption_ = caption; }
+    void progressText(const std::string& text) override { texts_.push_back(text); }
     void closeProgress() override;
     bool waitForPrint(const std::string& procedure, const ProgressCaption& caption, ReportOptions& options,
                       const std::function<void()>& print) override;
@@ -55,6 +56,8 @@ public:
     const std::optional<ReportOptions>& optionsShown() const { return optionsShown_; }
     const std::vector<OptionRefusal>& refusals() const { return refusals_; }
     bool progressOpen() const { return progressOpen_; }
+    // Every line the runs showed in their progress windows, in turn.
+    const std::vector<std::string>& progressTexts() const { return texts_; }
 
 private:
     const TextMeasure* measure_;
@@ -75,6 +78,7 @@ private:
     std::deque<Press> presses_;
     std::optional<ReportOptions> optionsShown_;
     std::vector<OptionRefusal> refusals_;
+    std::vector<std::string> texts_;
 };
 
 }  // namespace vlk::reports

@@ -37,6 +37,8 @@ public:
     virtual bool progress(int percent) = 0;
     // The open window's title and Print tip, where the report gives its own.
     virtual void captionProgress(const ProgressCaption& caption) { (void)caption; }
+    // The line of the open "Progress..." window that names the pass under way.
+    virtual void progressText(const std::string& text) { (void)text; }
     virtual void closeProgress() = 0;
 
     // The window of a hand-driven report that waits for the user before it

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vlk {
 
@@ -36,6 +37,19 @@ public:
     {
         const std::lock_guard lock(mutex_);
         text_ = std::string(text);
+        if (keepTexts_) texts_.push_back(text_);
+    }
+    // From now on every line set is kept, in turn (for a look at the passes
+    // a piece of work named).
+    void keepTexts()
+    {
+        const std::lock_guard lock(mutex_);
+        keepTexts_ = true;
+    }
+    std::vector<std::string> textsKept() const
+    {
+        const std::lock_guard lock(mutex_);
+        return texts_;
     }
     std::string text() const
     {
@@ -51,6 +65,8 @@ private:
     std::atomic<bool> cancelled_{false};
     mutable std::mutex mutex_;
     std::string text_;
+    bool keepTexts_ = false;
+    std::vector<std::string> texts_;
 };
 
 }  // namespace vlk

@@ -294,6 +294,10 @@ struct MemoField {
     bool history = false;             // the history key restores the last written text
 };
 
+// The page of a list's sheet of memos to show for its highlighted record (its
+// buffer), by the page's tab; an empty name leaves the sheet where it is.
+using MemoPageChooser = std::function<QString(const void* record)>;
+
 // The shapes forms repeat.
 // A field whose history key restores the value last written.
 FormField historyField(FieldId field, QString label, QString tip);

@@ -167,7 +167,7 @@ void MaintenanceBrowse::layOut()
         procedure().on(&main_->browse(), &BrowseView::currentRowChanged, [this](int) { follow(false); });
     }
     if (!def_.memos.empty()) {
-        memos_ = new MemoBoxes(ctx_, *def_.table, def_.memos, main_->browse(), this);
+        memos_ = new MemoBoxes(ctx_, *def_.table, def_.memos, main_->browse(), this, def_.memoSheet, def_.memoPage);
         if (listTabs_ && !def_.memoTab.isEmpty())
             listTabs_->widget(0)->layout()->addWidget(memos_);
         else
@@ -408,6 +408,11 @@ QWidget* MaintenanceBrowse::listColumn(ListPane& pane, const QString& heading, s
 QPlainTextEdit* MaintenanceBrowse::memoBox(MemoId memo) const
 {
     return memos_ ? memos_->box(memo) : nullptr;
+}
+
+QTabWidget* MaintenanceBrowse::memoSheet() const
+{
+    return memos_ ? memos_->sheet() : nullptr;
 }
 
 QPlainTextEdit* MaintenanceBrowse::followingMemoBox(std::size_t index, MemoId memo) const

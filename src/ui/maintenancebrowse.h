@@ -217,6 +217,11 @@ struct BrowseMember : ListDefinition {
     // Set: the memos stand on a tab of this name, before the following
     // lists' tabs, in place of under the main list.
     QString memoTab{};
+    // Set: the memos that name a tab stand on a sheet under the others, a
+    // page a tab, and `memoPage` (when given) turns the sheet to the page
+    // for the highlighted record.
+    bool memoSheet = false;
+    MemoPageChooser memoPage{};
     // False: the list only shows its records, with no Insert, Edit or Delete
     // (nor their keys), as in a view.
     bool updates = true;
@@ -328,6 +333,8 @@ public:
     void done(int result) override;
     // The box under the main list showing `memo`, or null.
     QPlainTextEdit* memoBox(MemoId memo) const;
+    // The sheet of the memos on tabs under the list (null without one).
+    QTabWidget* memoSheet() const;
     // The box under following list `index` showing `memo`, or null.
     QPlainTextEdit* followingMemoBox(std::size_t index, MemoId memo) const;
 

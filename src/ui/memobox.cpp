@@ -4,6 +4,8 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QTextDocument>
 #include <QTableView>
 
@@ -29,12 +31,32 @@ public:
 }  // namespace
 
 MemoBoxes::MemoBoxes(DataContext& ctx, const TableDecl& table, std::vector<MemoField> memos, BrowseView& list,
-                     QWidget* parent)
-    : QWidget(parent), ctx_(ctx), table_(table), memos_(std::move(memos)), list_(list), record_(makeRecord(table))
+                     QWidget* parent, bool sheet, MemoPageChooser page)
+    : QWidget(parent), ctx_(ctx), table_(table), memos_(std::move(memos)), list_(list), record_(makeRecord(table)),
+      page_(std::move(page))
 {
-    auto* form = new QFormLayout(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* form = new QFormLayout;
     form->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(form);
+    // The form each memo stands in: the one above, or its tab's page.
+    auto formOf = [&](const MemoField& memo) -> QFormLayout* {
+        if (!sheet || memo.tab.isEmpty()) return form;
+        if (!sheet_) {
+            sheet_ = new QTabWidget(this);
+            sheet_->setFocusPolicy(Qt::NoFocus);
+            column->addWidget(sheet_);
+        }
+        for (int i = 0; i < sheet_->count(); ++i)
+            if (sheet_->tabText(i) == memo.tab) return static_cast<QFormLayout*>(sheet_->widget(i)->layout());
+        auto* pageWidget = new QWidget(sheet_);
+        auto* pageForm = new QFormLayout(pageWidget);
+        sheet_->addTab(pageWidget, memo.tab);
+        return pageForm;
+    };
     for (const MemoField& memo : memos_) {
+        QFormLayout* into = formOf(memo);
         auto* box = new MemoBox(this);
         box->setReadOnly(true);
         box->setToolTip(memo.tip);
@@ -45,7 +67,7 @@ MemoBoxes::MemoBoxes(DataContext& ctx, const TableDecl& table, std::vector<MemoF
                              2 * static_cast<int>(box->document()->documentMargin());
         box->setMaximumHeight(std::max(list.dluY(40), twoLines));
         box->setMinimumHeight(twoLines);
-        form->addRow(new QLabel(memo.label, this), box);
+        into->addRow(new QLabel(memo.label, this), box);
         boxes_.push_back(box);
     }
     connect(&list, &BrowseView::currentRowChanged, this, [this](int) { refresh(); });
@@ -71,6 +93,11 @@ void MemoBoxes::refresh()
     for (std::size_t i = 0; i < memos_.size(); ++i) {
         const auto* text = static_cast<const std::string*>(table_.memoAddress(record_.get(), memos_[i].memo.index));
         boxes_[i]->setPlainText(read ? QString::fromStdString(*text) : QString());
+    }
+    if (read && sheet_ && page_) {
+        const QString tab = page_(record_.get());
+        for (int i = 0; i < sheet_->count(); ++i)
+            if (!tab.isEmpty() && sheet_->tabText(i) == tab) sheet_->setCurrentIndex(i);
     }
 }
 

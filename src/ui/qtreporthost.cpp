@@ -1,5 +1,7 @@
 #include "ui/qtreporthost.h"
 
+#include <QLabel>
+
 #include "ui/reportfonts.h"
 #include "ui/reportoptionswindow.h"
 #include "ui/reportpainter.h"
@@ -49,6 +51,11 @@ bool QtReportHost::progress(int percent)
 void QtReportHost::captionProgress(const reports::ProgressCaption& caption)
 {
     if (progress_) progress_->setCaption(caption);
+}
+
+void QtReportHost::progressText(const std::string& text)
+{
+    if (progress_ && progress_->userText()) progress_->userText()->setText(QString::fromStdString(text));
 }
 
 void QtReportHost::closeProgress()

@@ -33,6 +33,7 @@ public:
     void openProgress(reports::ProgressKind kind, const std::string& procedure) override;
     bool progress(int percent) override;
     void captionProgress(const reports::ProgressCaption& caption) override;
+    void progressText(const std::string& text) override;
     void closeProgress() override;
     bool waitForPrint(const std::string& procedure, const reports::ProgressCaption& caption,
                       reports::ReportOptions& options, const std::function<void()>& print) override;

@@ -199,6 +199,12 @@ TEST_F(AnalysisExportTest, FolderReplacementAndNameChecks)
     EXPECT_FALSE(replaceAgreed(port, file));
     EXPECT_EQ(port.lastMessage().text, "\t\tThe Export File:\r\r" + file.string() + "\r\r\tAlready exists... Must it be removed?");
     EXPECT_EQ(fileText(file), "old");
+    // The composition summary's files are asked about with a capital.
+    port.answer(Button::No);
+    EXPECT_FALSE(replaceCompositionFileAgreed(port, file));
+    EXPECT_EQ(port.lastMessage().text, "\t\tThe Export File:\r\r" + file.string() + "\r\r\tAlready exists... Must it be Removed?");
+    EXPECT_EQ(port.lastMessage().icon, Icon::Question);
+    EXPECT_EQ(fileText(file), "old");
 
     EXPECT_EQ(exportNameTooLong(std::string(128, 'a')), "");
     EXPECT_EQ(exportNameTooLong(std::string(129, 'a')), "The Lenght of the Export File Name:\r" + std::string(129, 'a') +

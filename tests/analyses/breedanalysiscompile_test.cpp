@@ -155,7 +155,13 @@ TEST_F(BreedAnalysisCompileTest, SmallFlockWorkedByHand)
     // A ram counts nowhere.
     addAnimal(12, "RAM-12", "002", d(2020, 1, 1));
 
+    progress.keepTexts();
     ASSERT_EQ(CmpFlockBreedAnalysisSummary(ctx(), argument, progress), 2u);
+    EXPECT_EQ(progress.textsKept(),
+              (std::vector<std::string>{"Compile the Analysis Dates...", "Gather Statistics of Active Animals...",
+                                        "Gather Statistics of Culled Animals...",
+                                        "Gather Statistics of Mortalities...",
+                                        "Calculate Percentages & Averages..."}));
     auto rs = records();
     ASSERT_EQ(rs.size(), 2u);
     const HDHBA::Record& r = rs[0].HRDNUMB == 1 ? rs[0] : rs[1];

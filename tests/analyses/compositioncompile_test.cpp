@@ -109,7 +109,11 @@ TEST_F(CompositionCompileTest, OneFlockCountedAndReplacedWhole)
     addFlock(2, "Low Flock");
     addAnimal(104, "RAM-2", "002", today.addDays(-1000));
     changeAnimal(104, [&](ADAMD::Record& a) { a.HRDNUMB = 2; });
+    progress.keepTexts();
     ASSERT_EQ(CmpFlockCompositionSummary(ctx(), today, progress), 3u);   // two flocks and all of them
+    EXPECT_EQ(progress.textsKept(), (std::vector<std::string>{"Compile Flock Composition...",
+                                                              "Sum All Flocks and All Breeds...",
+                                                              "Calculate Averages..."}));
     h = headers();
     ASSERT_EQ(h.size(), 3u);
     EXPECT_EQ(h[0].COMPNUMB, 2u);

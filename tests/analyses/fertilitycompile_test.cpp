@@ -140,28 +140,30 @@ TEST_F(FertilityCompileTest, ASecondCompileReplacesTheFirstAndAFailureKeepsIt)
 {
     fiveEwes();
     ASSERT_EQ(compile(), 1u);
-    ASSERT_EQ(compile(d(2023, 3, 1)), 2u);   // another start, the same end
+    // Another start, the same end: the replaced analysis goes before the
+    // new one is numbered, so a lone analysis is 1 again.
+    ASSERT_EQ(compile(d(2023, 3, 1)), 1u);
     auto headers = rowsOf<HDATA02A>(HDFER::FERTNUMBK);
     ASSERT_EQ(headers.size(), 1u);
-    EXPECT_EQ(headers[0].FERTNUMB, 2u);
+    EXPECT_EQ(headers[0].FERTNUMB, 1u);
     EXPECT_EQ(headers[0].SRTDATE, d(2023, 3, 1));
-    for (const auto& r : groups()) EXPECT_EQ(r.FERTNUMB, 2u);
+    for (const auto& r : groups()) EXPECT_EQ(r.FERTNUMB, 1u);
 
     test::RefusedWrite refused(db(), "INSERT", "HDATA02C");
     ASSERT_TRUE(refused.made());
     EXPECT_THROW(compile(), ProcedureHalted);
     headers = rowsOf<HDATA02A>(HDFER::FERTNUMBK);
     ASSERT_EQ(headers.size(), 1u);
-    EXPECT_EQ(headers[0].FERTNUMB, 2u);
+    EXPECT_EQ(headers[0].FERTNUMB, 1u);
     EXPECT_EQ(groups().size(), 2u);
     EXPECT_EQ(rowsOf<HDATA02C>(HDSFA::FERTIDENNUMBK).size(), 2u);
 
     refused.lift();
-    EXPECT_TRUE(deleteFertilityAnalysis(ctx(), 2, "BrwFlockFertilityAnalysis"));
+    EXPECT_TRUE(deleteFertilityAnalysis(ctx(), 1, "BrwFlockFertilityAnalysis"));
     EXPECT_TRUE(rowsOf<HDATA02A>(HDFER::FERTNUMBK).empty());
     EXPECT_TRUE(groups().empty());
     EXPECT_TRUE(rowsOf<HDATA02C>(HDSFA::FERTIDENNUMBK).empty());
-    EXPECT_FALSE(deleteFertilityAnalysis(ctx(), 2, "BrwFlockFertilityAnalysis"));
+    EXPECT_FALSE(deleteFertilityAnalysis(ctx(), 1, "BrwFlockFertilityAnalysis"));
 }
 
 TEST_F(FertilityCompileTest, NoFemaleAnalysedStoresNothingAndOthersAreLeftOut)

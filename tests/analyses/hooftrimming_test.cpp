@@ -24,6 +24,7 @@ TEST(HoofTexts, ZonesAndDiagnoses)
     EXPECT_EQ(hoofDiagnosisText("XYZ", "2"), "XYZ-2");
     EXPECT_EQ(hoofDiagnosisText("XYZ", "N"), "XYZ");
     EXPECT_EQ(hoofDiagnosisText("XYZ", "O"), "XYZ-O");
+    EXPECT_EQ(hoofDiagnosisText("XYZ", " "), "XYZ-");
 }
 
 class HoofCompile : public BreedingTest {

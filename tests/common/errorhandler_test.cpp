@@ -308,6 +308,26 @@ TEST_F(ErrorHandlerTest, AFailedReadEndsTheProcedureWithTheTextOfItsCause)
     }
 }
 
+// A write refused for its duplicate key is told with the key it would have
+// doubled, in the box and the log alike, never the database's empty text.
+TEST_F(ErrorHandlerTest, ARefusedDuplicateEndsWithTheTextOfItsKey)
+{
+    addAnimal(1, "ZA1");
+    auto animal = ctx().access<ADATA01A>();
+    animal->clear();
+    animal.rec().ANIMNUMB = 1;
+    animal.rec().IDENNUMB = "ZA1-AGAIN";
+    const int rc = animal->tryInsert();
+    ASSERT_EQ(rc, ErrorCode::DuplicateKey);
+    EXPECT_THROW(common::haltOnFailure(ctx(), rc, "UpdMasterRecords", 4, "ADATA01A", "Unable to Add Animal record"),
+                 common::ProcedureHalted);
+    const std::string told = lastLogRow().ERROR_;
+    EXPECT_TRUE(told.starts_with("Adding this record creates a duplicate entry for the key: ")) << told;
+    EXPECT_GT(told.size(), std::string("Adding this record creates a duplicate entry for the key: ").size());
+    EXPECT_EQ(port_.lastMessage().caption, "Fatal Data Access Error...");
+    EXPECT_EQ(port_.lastMessage().text, "Table: ADATA01A\rError: " + told + "\rMessage: Unable to Add Animal record");
+}
+
 TEST_F(ErrorHandlerTest, FetchOrHaltReadsTheRecordOrEndsWithACleanBuffer)
 {
     addAnimal(1, "ZA1");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/scripteduserport.h"
 #include "support/tempdir.h"
 
@@ -9,6 +11,7 @@ namespace vlk::test {
 namespace {
 
 using common::CREATENEWFOLDER;
+using common::settleExportFile;
 namespace fs = std::filesystem;
 
 class CreateNewFolder : public ::testing::Test {
@@ -50,6 +53,47 @@ TEST_F(CreateNewFolder, ReportsAFolderItCouldNotMake)
         EXPECT_EQ(port_.lastMessage().caption, "Error Creating Folder");
         EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
     }
+}
+
+// The export folder's two questions are asked with the question icon; the
+// warning that follows a declined folder carries the exclamation icon.
+TEST_F(CreateNewFolder, TheExportFileIsSettledWithQuestionsAndAWarning)
+{
+    const fs::path folder = dir_.path() / "Exports";
+    struct Shown {
+        std::string caption;
+        Icon icon;
+        std::string start;
+    };
+    port_.answer(Button::No);
+    EXPECT_FALSE(settleExportFile(port_, folder, "MYREP").has_value());
+    EXPECT_FALSE(fs::exists(folder));
+    std::vector<Shown> shown;
+    for (const auto& m : port_.messages()) shown.push_back({m.caption, m.icon, m.text.substr(0, 12)});
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].caption, "Warning!");
+    EXPECT_EQ(shown[0].icon, Icon::Question);
+    EXPECT_EQ(shown[0].start, "The Folder: ");
+    EXPECT_EQ(shown[1].caption, "Warning");
+    EXPECT_EQ(shown[1].icon, Icon::Exclamation);
+    EXPECT_EQ(port_.lastMessage().text,
+              "The Creation of the Export Folder is Compulsory\rotherwise the Export File cannot be Created...");
+
+    port_.clear();
+    port_.answer(Button::Yes);
+    const auto made = settleExportFile(port_, folder, "MYREP");
+    ASSERT_TRUE(made.has_value());
+    EXPECT_TRUE(fs::is_directory(folder));
+    writeFile(*made, "old");
+
+    port_.clear();
+    port_.answer(Button::No);
+    EXPECT_FALSE(settleExportFile(port_, folder, "MYREP").has_value());
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.lastMessage().caption, "Warning");
+    EXPECT_EQ(port_.lastMessage().icon, Icon::Question);
+    EXPECT_EQ(port_.lastMessage().text, "There is already an export file named:\r\r" + made->string() +
+                                            "\r\r         Can the file be overwritten?\r");
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ TEST(ActionPlanTexts, SortKeysAndInstructions)
     EXPECT_EQ(generalInstruction("Move camp", "5", ""), "Move camp - Gender: (5) - Ewes & Lambs");
     EXPECT_EQ(feedOrderInstruction("Lucerne", dec("1750.000"), ""), "Lucerne - Kilogram: 1750.000");
     EXPECT_EQ(dispensaryOrderInstruction("Drench", dec("15.0"), ""), "Drench - Units: 15.0");
+    EXPECT_EQ(actionPlanInstructionTab("Stock Control Activity   "), "Order Instructions");
+    EXPECT_EQ(actionPlanInstructionTab("Stock Control"), "Activity Instructions");
+    EXPECT_EQ(actionPlanInstructionTab(""), "Activity Instructions");
     std::string memo;
     appendInstruction(memo, "one");
     appendInstruction(memo, "two");

@@ -7,6 +7,7 @@
 
 #include "dictionary/generated/GUSER03A.h"
 #include "runtime/accesscontrol.h"
+#include "runtime/fixedstring.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/tablemanager.h"
 #include "support/modaldriver.h"
@@ -325,6 +326,53 @@ private slots:
         QCOMPARE(browse.run(Request::Delete), Response::Completed);
         QCOMPARE(browse.model().rowCount(), 0);
         QVERIFY(box->toPlainText().isEmpty());
+    }
+
+    // Memos that name a tab stand on a sheet under the others, and the
+    // member turns the sheet to the page its highlighted record calls for.
+    void theBrowsesMemosOnTabsTurnToTheRecordsPage()
+    {
+        for (const auto& [number, code] : {std::pair{1, "C1"}, std::pair{2, "ORDER"}, std::pair{3, "C3"}}) {
+            auto t = ctx().access<GUSER03A>();
+            t->clear();
+            t.rec().AGTNUMB = static_cast<std::uint16_t>(number);
+            t.rec().SEMAGENT = code;
+            t.rec().Remarks = std::string("Remarks of ") + code;
+            t.rec().PosAddr = std::string("Address of ") + code;
+            QCOMPARE(t->insert(), 0);
+        }
+        BrowseMember def;
+        def.table = &GUSER03A::decl();
+        def.procedure = "BrwSemenSupplierAgent";
+        def.caption = QStringLiteral("Browse Semen Supplier/Agent Records");
+        def.format = "35L(2)|M~Agent~@s6@120L(2)|M~Company Name~@s45@";
+        def.queue = {GUSAG::SEMAGENT, GUSAG::COMPNAME, GUSAG::AGTNUMB};
+        def.orders = {BrowseOrder{QStringLiteral("Semen Agent"), GUSAG::SEMAGENTK}};
+        def.form = companies();
+        def.updates = false;
+        def.memos = {{GUSAG::Remarks, QStringLiteral("Remarks .:"), QString(), QStringLiteral("Remarks")},
+                     {GUSAG::PosAddr, QStringLiteral("Postal Address .:"), QString(), QStringLiteral("Address")}};
+        def.memoSheet = true;
+        def.memoPage = [](const void* record) {
+            const auto& r = *static_cast<const GUSAG::Record*>(record);
+            return clip(r.SEMAGENT) == "ORDER" ? QStringLiteral("Address") : QStringLiteral("Remarks");
+        };
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        QTabWidget* sheet = browse.memoSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->count(), 2);
+        QCOMPARE(sheet->tabText(0), QStringLiteral("Remarks"));
+        QCOMPARE(sheet->tabText(1), QStringLiteral("Address"));
+        QCOMPARE(sheet->currentIndex(), 0);
+        QCOMPARE(browse.memoBox(GUSAG::PosAddr)->toPlainText(), QStringLiteral("Address of C1"));
+
+        browse.browse().setCurrentRow(1);   // C3
+        QCOMPARE(sheet->currentIndex(), 0);
+        browse.browse().setCurrentRow(2);   // ORDER
+        QCOMPARE(sheet->currentIndex(), 1);
+        QCOMPARE(browse.memoBox(GUSAG::Remarks)->toPlainText(), QStringLiteral("Remarks of ORDER"));
+        browse.browse().setCurrentRow(0);
+        QCOMPARE(sheet->currentIndex(), 0);
     }
 };
 

@@ -276,7 +276,7 @@ bool exportComposition(FilterWindow& w, const State& s)
         return false;
     }
     for (const auto& [file, id] : {std::pair{*summary, int(kFile)}, std::pair{*sires, int(kSireFile)}})
-        if (!replaceAgreed(window.port(), file)) {
+        if (!replaceCompositionFileAgreed(window.port(), file)) {
             w.focus(id);
             return false;
         }

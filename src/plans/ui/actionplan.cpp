@@ -54,16 +54,24 @@ ui::BrowseMember BrwActionPlan(AccessControl*, const std::filesystem::path&)
     def.queue = {WRK9::ACTDATE, WRK9::BGRP_CODE, WRK9::ACTNUMB, WRK9::ACTDESC, WRK9::PROJNAME, WRK9::STRSORT};
     def.orders = {BrowseOrder{QString(), WRK9::STRSORTK, ui::LocatorKind::Step}};
     def.updates = false;
+    // The activity's remarks beside the list; the instructions on two tabs
+    // under it, turned to the orders for a stock-control activity.
+    const QString activity = QStringLiteral("Activity Instructions");
+    const QString orders = QStringLiteral("Order Instructions");
+    auto memo = [](MemoId id, const char* label, const QString& tab) {
+        return ui::MemoField{id, QString::fromLatin1(label), QString::fromLatin1(label), tab};
+    };
     def.memos = {{WRK9::ActRemark, QStringLiteral("Activity Remarks"), QStringLiteral("The activity's remarks")},
-                 {WRK9::NutRemark, QStringLiteral("Nutrition Instructions"), QStringLiteral("Nutrition Instructions")},
-                 {WRK9::TrtRemark, QStringLiteral("Vaccination/Dosing Instructions"),
-                  QStringLiteral("Vaccination/Dosing Instructions")},
-                 {WRK9::GenRemark, QStringLiteral("General Activity Instructions"),
-                  QStringLiteral("General Activity Instructions")},
-                 {WRK9::NSORemark, QStringLiteral("Nutrition Stock Required Instructions"),
-                  QStringLiteral("Nutrition Stock Required Instructions")},
-                 {WRK9::TSORemark, QStringLiteral("Vaccination/Dosing Stock Required Instructions"),
-                  QStringLiteral("Vaccination/Dosing Stock Required Instructions")}};
+                 memo(WRK9::NutRemark, "Nutrition Instructions", activity),
+                 memo(WRK9::TrtRemark, "Vaccination/Dosing Instructions", activity),
+                 memo(WRK9::GenRemark, "General Activity Instructions", activity),
+                 memo(WRK9::NSORemark, "Nutrition Stock Required Instructions", orders),
+                 memo(WRK9::TSORemark, "Vaccination/Dosing Stock Required Instructions", orders)};
+    def.memoSheet = true;
+    def.memoPage = [](const void* record) {
+        const auto& row = *static_cast<const WRK9::Record*>(record);
+        return QString::fromLatin1(actionPlanInstructionTab(row.ACTDESC));
+    };
     def.closeTip = QStringLiteral("Close the Action Plan");
     def.dress = [](ui::MaintenanceBrowse& browse) {
         browse.addButton(0, QStringLiteral("Print &Activities"),

@@ -58,7 +58,7 @@ std::uint32_t daysSince(Date from, Date to)
 class Compiler {
 public:
     Compiler(DataContext& ctx, std::uint32_t activity) : ctx_(ctx), activity_(activity) {}
-    PDEAnalysis run();
+    PDEAnalysis run(ReportHost* shown);
 
 private:
     std::string codeText(std::uint16_t number);
@@ -437,7 +437,7 @@ void Compiler::complete()
     }
 }
 
-PDEAnalysis Compiler::run()
+PDEAnalysis Compiler::run(ReportHost* shown)
 {
     std::vector<WRK2::Record> rows;
     {
@@ -447,7 +447,13 @@ PDEAnalysis Compiler::run()
         while (w->next() == 0)
             if (w.rec().POSTED == 1) rows.push_back(w.rec());
     }
+    if (shown) shown->progressText("Analyse PD Batch Fertility Statistics...");
+    std::size_t done = 0;
     for (const WRK2::Record& row : rows) {
+        if (shown && !shown->progress(static_cast<int>(done++ * 100 / rows.size()))) {
+            a_.cancelled = true;
+            return std::move(a_);
+        }
         const std::optional<ADAMD::Record> read = batchRowAnimal(ctx_, row);
         if (!read) continue;
         const ADAMD::Record& ewe = *read;
@@ -462,6 +468,7 @@ PDEAnalysis Compiler::run()
         addToGroup(ewe, m);
         if (result == 2 && activity_ != 0) countOvaryStatuses(ewe.ANIMNUMB, row.PDDATE);
     }
+    if (shown) shown->progressText("");
     complete();
     return std::move(a_);
 }
@@ -827,9 +834,9 @@ std::uint32_t pdExaminationActivity(DataContext& ctx)
     return a->fetch(GUAHA::AHACODEACTCODEK) == 0 ? a.rec().AHNUMBER : 0;
 }
 
-PDEAnalysis compilePDEAnalysis(DataContext& ctx, std::uint32_t activity)
+PDEAnalysis compilePDEAnalysis(DataContext& ctx, std::uint32_t activity, ReportHost* shown)
 {
-    return Compiler(ctx, activity).run();
+    return Compiler(ctx, activity).run(shown);
 }
 
 std::string pdeAnalysisPeriod(Date start, std::optional<Date> end)
@@ -855,7 +862,11 @@ std::uint8_t PrtPDEBatchFertilityAnalysis(DataContext& ctx, ReportHost& host, Da
                                    "Warning", Icon::Exclamation);
         return 0;
     }
-    const PDEAnalysis a = compilePDEAnalysis(ctx, activityOrWarn(ctx));
+    const std::uint32_t activity = activityOrWarn(ctx);
+    host.openProgress(ProgressKind::Progress, kProcedure);
+    const PDEAnalysis a = compilePDEAnalysis(ctx, activity, &host);
+    host.closeProgress();
+    if (a.cancelled) return 1;
     HandDrivenReport report(pdeBatchFertilityLayout(), haltingReads());
     report.setToday(today);
     report.setCaption({"Print the PD Batch Fertility Analysis", "Print the Batch PD Update Fertility Analysis"});

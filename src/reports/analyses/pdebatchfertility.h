@@ -58,13 +58,17 @@ struct PDEAnalysis {
     std::map<std::string, ServiceDissection> sires, spotters, inseminators;
     std::map<char, LactationGroup> lactations;
     StatusFindings findings;
+    // The user pressed Cancel in the window the compile showed.
+    bool cancelled = false;
 };
 
 // The PD examination activity ("PDE" under "OVA" of "AHAC"); 0 when there is none.
 std::uint32_t pdExaminationActivity(DataContext& ctx);
 // The analysis of the posted rows; the findings come from `activity`'s
-// examinations (none with 0).
-PDEAnalysis compilePDEAnalysis(DataContext& ctx, std::uint32_t activity);
+// examinations (none with 0). Given a host, the compile names its pass in the
+// host's open progress window and moves its bar row by row; a Cancel there
+// stops it (`cancelled`).
+PDEAnalysis compilePDEAnalysis(DataContext& ctx, std::uint32_t activity, ReportHost* shown = nullptr);
 
 // The heading's second line: the PD day, or the period.
 std::string pdeAnalysisPeriod(Date start, std::optional<Date> end);

@@ -315,6 +315,25 @@ private slots:
         QVERIFY(plan);
         QCOMPARE(plan->windowTitle(), QStringLiteral("Browse the Project Action Plan..."));
         QCOMPARE(plan->model().rowCount(), 23);
+        // The instructions stand on two tabs, turned to the orders on a
+        // stock-control activity.
+        QTabWidget* sheet = plan->memoSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->tabText(0), QStringLiteral("Activity Instructions"));
+        QCOMPARE(sheet->tabText(1), QStringLiteral("Order Instructions"));
+        int stockRows = 0;
+        for (int row = 0; row < plan->model().rowCount(); ++row) {
+            plan->browse().setCurrentRow(row);
+            QCoreApplication::processEvents();
+            bool stock = false;
+            for (int column = 0; column < plan->model().columnCount(); ++column)
+                stock |= plan->model().index(row, column).data().toString().trimmed() ==
+                         QStringLiteral("Stock Control Activity");
+            stockRows += stock ? 1 : 0;
+            QCOMPARE(sheet->currentIndex(), stock ? 1 : 0);
+        }
+        QVERIFY(stockRows > 0);
+        plan->browse().setCurrentRow(0);
         QVERIFY(test::screenshot(*plan, "action-plan.png"));
         const std::filesystem::path pdf = set_->dir.path() / "actionplan.pdf";
         setModalDriver([&](QDialog& dialog) {

@@ -340,6 +340,21 @@ TEST_F(PDEBatchFertility, TheReportPutsTheDissectionsAndTheFindingsOnPagesOfThei
               nullptr);
 }
 
+TEST_F(PDEBatchFertility, TheCompileNamesItsPassAndStopsOnCancel)
+{
+    batch();
+    host_.userPrints(false);
+    EXPECT_EQ(PrtPDEBatchFertilityAnalysis(ctx(), host_, kPD, std::nullopt, kToday), 1);
+    ASSERT_FALSE(host_.progressTexts().empty());
+    EXPECT_EQ(host_.progressTexts().front(), "Analyse PD Batch Fertility Statistics...");
+
+    // Cancel while it analyses: no report.
+    HeadlessReportHost cancelling;
+    cancelling.cancelAtProgress(1);
+    EXPECT_EQ(PrtPDEBatchFertilityAnalysis(ctx(), cancelling, kPD, std::nullopt, kToday), 1);
+    EXPECT_FALSE(cancelling.previewed());
+}
+
 TEST_F(PDEBatchFertility, WithoutThePDActivityTheFindingsAreLeftOutAndTold)
 {
     batch();
