@@ -22,6 +22,12 @@ namespace vlk::analyses {
 
 using namespace vlk::dict;
 
+RightsList notificationRegisterRights(std::string_view procedure)
+{
+    return RightsList{std::string(procedure), paddedControlList({"Access", "CompBtn", "PrintBtn"}),
+                      RefusedControl::Hide, KitEntries{"", "", "", ""}};
+}
+
 std::string_view kindCode(NotificationKind kind)
 {
     switch (kind) {
@@ -227,8 +233,11 @@ bool flagSource(DataContext& ctx, std::string_view procedure, std::uint32_t numb
 
 }  // namespace
 
-std::uint16_t markPrinted(DataContext& ctx, std::string_view procedure, NotificationKind kind, Date today)
+std::optional<std::uint16_t> markPrinted(DataContext& ctx, AccessControl& access, std::string_view procedure,
+                                         NotificationKind kind, Date today)
 {
+    if (!requireEntry(access, ctx.errors().port(), notificationRegisterRights(procedure), "PrintBtn"))
+        return std::nullopt;
     const bool lambs = kind == NotificationKind::Lamb;
     const std::uint16_t step = lambs ? 31 : kind == NotificationKind::Cancellation ? 41 : 51;
     WriteScope scope(ctx);
@@ -240,8 +249,9 @@ std::uint16_t markPrinted(DataContext& ctx, std::string_view procedure, Notifica
     rows->setRange(WRK2::PRODGROUPIDENNUMBK, 1);
     while (rows->next() == 0) {
         WRK2::Record& r = rows.rec();
-        // Only what this Print asked for: selected, open and without a rejection.
-        if (r.SELECTED == 0 || r.POSTED != batch::kPending || !clip(r.Rejections).empty()) continue;
+        // What this Print counted: selected and open. A row the form refused
+        // as it printed (its reason now in the rejections) was not printed.
+        if (r.SELECTED == 0 || r.POSTED != batch::kPending) continue;
         if (r.SORTFIELD == 1) {
             const bool flagged = lambs ? flagSource<ADREP01A>(ctx, procedure, r.INTNUMB, today, step)
                                        : flagSource<ADHIS01A>(ctx, procedure, r.INTNUMB, today, step);

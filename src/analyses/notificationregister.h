@@ -4,11 +4,11 @@
 // society's forms printed. The rows, their selection and their counts are
 // the batch frame's (batch/frame/batchframework.h).
 //
-// Print prints and marks only the rows selected, not yet printed and
-// without a rejection: a printed row gets POSTED 1 and its source record
-// the state "T" with today's date, a selected row the form did not print
-// POSTED 2; both leave the selection, so that a second Print prints only
-// what was selected since.
+// Print prints the rows selected, not yet printed and without a rejection,
+// and marks every row it counted: a printed row gets POSTED 1 and its source
+// record the state "T" with today's date, a selected row the form did not
+// print (one the one-line form refused as it printed) POSTED 2; both leave
+// the selection, so that a second Print prints only what was selected since.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +17,17 @@
 #include <string_view>
 
 #include "runtime/date.h"
+#include "runtime/formmember.h"
 
 namespace vlk {
+class AccessControl;
 class DataContext;
 }
 
 namespace vlk::analyses {
+
+// The window's rights: its Compile and Print buttons ("CompBtn", "PrintBtn").
+RightsList notificationRegisterRights(std::string_view procedure);
 
 // The notification kinds of the rows, in the order Print handles them.
 enum class NotificationKind { Lamb, Cancellation, Transfer };
@@ -87,7 +92,10 @@ std::string printedInformation(NotificationKind kind, std::uint16_t printed, std
 
 // After the form printed: the rows of the kind it printed marked as told
 // above, their source records (lambings or history transactions) set to
-// "T" with `today`, in one write scope; the rows printed.
-std::uint16_t markPrinted(DataContext& ctx, std::string_view procedure, NotificationKind kind, Date today);
+// "T" with `today`, in one write scope; the rows printed. The logged-in user
+// must hold the window's "PrintBtn": else nothing is marked and nullopt
+// comes back (the user told).
+std::optional<std::uint16_t> markPrinted(DataContext& ctx, AccessControl& access, std::string_view procedure,
+                                         NotificationKind kind, Date today);
 
 }  // namespace vlk::analyses

@@ -13,6 +13,7 @@
 #include "reproduction/semenstock.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writeastyped.h"
 #include "runtime/writescope.h"
@@ -158,7 +159,18 @@ std::optional<DiagnosisForm> openNewDiagnosis(DataContext& ctx, std::uint32_t ew
     form.openingProduction = a.PRODNUMB;
     form.openingFeeding = a.FEEDNUMB;
     form.services = servicesOf(ctx, ewe, a.LACTNUMB);
+    if (const auto notice = capturedMatingNotice(ctx, form.ewe)) tellWarning(port, *notice);
     return form;
+}
+
+std::optional<std::string> capturedMatingNotice(DataContext& ctx, const Ewe& ewe)
+{
+    const auto latest = newestHeat(ctx, ewe.animal.ANIMNUMB, ewe.animal.LACTNUMB);
+    // Its change captures a first or a re-check diagnosis.
+    if (!latest || latest->MATDATE.isNull() || (!latest->PDDATE.isNull() && latest->RECHECK == 0))
+        return std::nullopt;
+    return "There is already a recorded Mating on:\r" + messageDate(latest->MATDATE) + " - " +
+           messageTime(latest->MATTIME) + "\r\rIts PD is entered with \"Edit\" under Pregnancy Determinations";
 }
 
 std::optional<DiagnosisForm> openDiagnosisChange(DataContext& ctx, Request request, std::uint32_t ewe,
@@ -395,7 +407,14 @@ DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPo
                            DiagnosisField::FeedingGroupDate);
     }
     if (inserting) {
-        if (r.MATDATE.isNull()) return refused(port, {}, DiagnosisField::MatingDate);
+        if (r.MATDATE.isNull()) {
+            if (!form.pregnant()) return refused(port, requiredText("Mating Date"), DiagnosisField::MatingDate);
+            // The mating is worked out from these; a field typed last and not
+            // left (OK pressed in it) has not worked it out yet.
+            if (r.DAYSCIC == 0) return refused(port, requiredText("Days Ewe in Lamb"), DiagnosisField::DaysInLamb);
+            if (r.IMPREGNATION == 0) return refused(port, requiredText("Impregnation"), DiagnosisField::Impregnation);
+            deriveImpliedMating(ctx, form);
+        }
         if (impossibleTime(r.MATTIME))
             return refused(port, "The Mating Time must be a time from 00:00 to 23:59", DiagnosisField::MatingTime);
         if (const DiagnosisField focus = acceptMatingDate(form, port); focus != DiagnosisField::None)

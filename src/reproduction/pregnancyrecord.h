@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "reproduction/matingrecord.h"
@@ -77,8 +78,13 @@ struct DiagnosisOutcome {
 };
 
 // A new diagnosis of the ewe, pregnant with one lamb, the generated heat and
-// "not applicable" uterus codes and the flock's inspector.
+// "not applicable" uterus codes and the flock's inspector. A ewe whose newest
+// row holds a mating still to be diagnosed is told (below) as it opens.
 std::optional<DiagnosisForm> openNewDiagnosis(DataContext& ctx, std::uint32_t ewe, UserPort& port);
+// A new diagnosis is for a mating never recorded: where the ewe's newest row
+// of her lactation holds a mating whose diagnosis (a first or a re-check)
+// that row's change captures, the notice that says so; nullopt otherwise.
+std::optional<std::string> capturedMatingNotice(DataContext& ctx, const Ewe& ewe);
 // A stored row for a change or view, its mode decided (a final diagnosis
 // opened for a change gives its notice); nullopt when it cannot open (told).
 std::optional<DiagnosisForm> openDiagnosisChange(DataContext& ctx, Request request, std::uint32_t ewe,
@@ -126,6 +132,10 @@ bool productionGroupRequired(const Ewe& ewe, std::uint32_t group);
 // without a group).
 void restoreOpeningGroups(DiagnosisForm& form);
 
+// OK's checks in their order, each refusal told with the focus on the field
+// it names. A pregnant new diagnosis without its mating yet (the field typed
+// last was not left) has it worked out from what the form holds, or is
+// refused on the field it waits for.
 DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPort& port);
 
 // OK's writes in one write scope; 0 when written, otherwise the failure's

@@ -12,6 +12,8 @@
 #include "dictionary/generated/ADHIS01C.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/HDATA01D.h"
+#include "reportengine/headlesshost.h"
+#include "reports/notifications/lambnotifications.h"
 
 namespace vlk::test {
 namespace {
@@ -231,7 +233,7 @@ TEST_F(NotificationRegisterTest, PrintMarksOnlyWhatTheFormPrintedThisTime)
     EXPECT_EQ(countToPrint(ctx()).lambs, 1);
     printed("SH241001");
     const Date today = Date::fromYmd(2024, 4, 2);
-    EXPECT_EQ(markPrinted(ctx(), kRegisteredNotifications, NotificationKind::Lamb, today), 1);
+    EXPECT_EQ(markPrinted(ctx(), users(), kRegisteredNotifications, NotificationKind::Lamb, today), 1u);
     EXPECT_EQ(printedInformation(NotificationKind::Lamb, 1, 1),
               "Lamb Notifications Printed = 1\rLamb Notifications Selected = 1");
     changeLambing(1, [&](ADREP::Record& l) {
@@ -250,13 +252,55 @@ TEST_F(NotificationRegisterTest, PrintMarksOnlyWhatTheFormPrintedThisTime)
         return w->currentRowid();
     }()));   // a printed row is not selected again
     printed("SH241002");
-    EXPECT_EQ(markPrinted(ctx(), kRegisteredNotifications, NotificationKind::Lamb, today.addDays(1)), 1);
+    EXPECT_EQ(markPrinted(ctx(), users(), kRegisteredNotifications, NotificationKind::Lamb, today.addDays(1)), 1u);
     changeLambing(1, [&](ADREP::Record& l) { EXPECT_EQ(l.BNOTDATE, today); });
     changeLambing(2, [&](ADREP::Record& l) { EXPECT_EQ(l.BNOTDATE, today.addDays(1)); });
     EXPECT_EQ(sortOrderOfTab(4), 3);
     EXPECT_EQ(orderQuestion(0, false),
               "The Lamb Date Sort Tab is Active\rand the Lamb Notifications would be\rPrinted according to the Lamb "
               "Date.\r\r    Continue with the Printing?");
+}
+
+// The one-line form refuses an embryo-transfer lamb as it prints, giving the
+// row its reason: the marking after that print counts it as selected and not
+// printed (POSTED 2, its lambing still outstanding), so that a later Print
+// finds nothing more to print rather than the same lamb selected for ever.
+TEST_F(NotificationRegisterTest, ALambTheOneLineFormRefusedEndsNotPrinted)
+{
+    lambing(1, 10, "001");
+    lambing(2, 10, "001");
+    changeLambing(2, [&](ADREP::Record& l) {
+        l.IMPREGNATION = codeNumber("IMPC", "004");
+        l.ANIMNUMB = 12;   // the surrogate
+    });
+    const std::vector<WRK2::Record> compiled = compile();
+    ASSERT_EQ(compiled.size(), 2u);
+    for (const WRK2::Record& r : compiled) ASSERT_TRUE(clip(r.Rejections).empty()) << r.IDENNUMB << r.Rejections;
+    const PrintCounts selected = countToPrint(ctx());
+    ASSERT_EQ(selected.lambs, 2);
+
+    reports::HeadlessReportHost host;
+    host.userPrints(true);
+    reports::LambNotificationRequest request;
+    request.flock = 1;
+    request.member = 1234;
+    request.selected = selected.lambs;
+    request.breed = "MER";
+    ASSERT_EQ(reports::PrintVozeLambNotificationsLandscape(ctx(), host, request), 1);
+    const Date today = Date::fromYmd(2024, 4, 2);
+    EXPECT_EQ(markPrinted(ctx(), users(), kRegisteredNotifications, NotificationKind::Lamb, today), 1u);
+
+    const std::vector<WRK2::Record> rows = work2();
+    const WRK2::Record* printed = rowOf(rows, "SH241001");
+    const WRK2::Record* refused = rowOf(rows, "SH241002");
+    ASSERT_TRUE(printed && refused);
+    EXPECT_EQ(printed->POSTED, batch::kPosted);
+    EXPECT_EQ(refused->POSTED, batch::kRefused);
+    EXPECT_EQ(refused->SELECTED, 0);
+    EXPECT_EQ(std::string(refused->Rejections), reports::kEmbryoLambsRefused);
+    changeLambing(2, [&](ADREP::Record& l) { EXPECT_EQ(l.BNOTFLAG, "U"); });
+    EXPECT_EQ(countToPrint(ctx()).lambs, 0);
+    EXPECT_EQ(printRefusal(ctx(), countToPrint(ctx())), std::string("There is not any Selected Transactions to print"));
 }
 
 // The export log: what waits for the registry ("T"), the lambs of the

@@ -336,6 +336,79 @@ TEST_F(DiagnosisTest, ARefusedWriteLeavesTheDiagnosisAsTypedForOkAgain)
     expectNothingShownInTransaction();
 }
 
+// A new diagnosis is for a mating never recorded: where the maiden's newest
+// row holds a mating still to be diagnosed (as the mating batch posts it),
+// the insert says that its diagnosis is that row's change. OK works the
+// implied mating out from what the form holds, whichever field was typed
+// last, and refuses it on or before the recorded one with that check's text
+// and the focus on the diagnosis date; what the mating waits for is named.
+TEST_F(DiagnosisTest, ANewDiagnosisOfAEweWhoseMatingIsRecordedIsToldWhy)
+{
+    auto& recorded = addRow(1, Date::fromYmd(2024, 2, 29), Time::fromHms(20, 0), kMaiden, 0);
+    recorded.MATDATE = Date::fromYmd(2024, 3, 1);
+    recorded.MATTIME = Time::fromHms(8, 0);
+    recorded.IMPREGNATION = codeNumber("IMPC", "003");
+    recorded.SIRENUMB = kRam;
+    store(1);
+    const std::string notice = "There is already a recorded Mating on:\r01/03/2024 - 08:00\r\rIts PD is entered "
+                               "with \"Edit\" under Pregnancy Determinations";
+    const struct {
+        Date diagnosed;
+        std::uint8_t recheck;
+        bool told;
+    } rows[] = {{Date(), 0, true}, {Date::fromYmd(2024, 4, 1), 1, true}, {Date::fromYmd(2024, 4, 1), 0, false}};
+    const auto diagnose = [&](Date diagnosed, std::uint8_t recheck) {
+        auto r = ctx().access<dict::ADREP02A>();
+        r->clear();
+        r.rec().OESNUMB = 1;
+        ASSERT_EQ(r->fetch(dict::ADOES::OESNUMBK), 0);
+        r.rec().PDDATE = diagnosed;
+        r.rec().RECHECK = recheck;
+        ASSERT_EQ(r->update(), 0);
+    };
+    for (const auto& row : rows) {
+        diagnose(row.diagnosed, row.recheck);
+        port_.clear();
+        ASSERT_TRUE(openNewDiagnosis(ctx(), kMaiden, port_));
+        EXPECT_EQ(lastText(), row.told ? notice : "") << row.diagnosed.count() << " " << int(row.recheck);
+    }
+
+    diagnose(Date(), 0);
+
+    // OK pressed in the days in lamb: the mating they imply is checked.
+    DiagnosisForm form = maidenPregnant();
+    form.rec.DAYSCIC = 62;
+    form.rec.MATDATE = Date();
+    port_.clear();
+    DiagnosisOutcome outcome = diagnosisOkChecks(ctx(), form, port_);
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.focus, DiagnosisField::PdDate);
+    EXPECT_EQ(lastText(), "There is already a recorded Mating on:\r01/03/2024 - 08:00");
+    EXPECT_EQ(form.rec.MATDATE, Date::fromYmd(2024, 2, 29));
+
+    const struct {
+        std::function<void(DiagnosisForm&)> leave;
+        std::string message;
+        DiagnosisField focus;
+    } missing[] = {
+        {[](DiagnosisForm& f) { f.rec.DAYSCIC = 0; }, "A value is required for: Days Ewe in Lamb",
+         DiagnosisField::DaysInLamb},
+        {[](DiagnosisForm& f) { f.rec.IMPREGNATION = 0; }, "A value is required for: Impregnation",
+         DiagnosisField::Impregnation},
+    };
+    for (const auto& m : missing) {
+        DiagnosisForm without = maidenPregnant();
+        without.rec.MATDATE = Date();
+        m.leave(without);
+        port_.clear();
+        outcome = diagnosisOkChecks(ctx(), without, port_);
+        EXPECT_FALSE(outcome.passed) << m.message;
+        EXPECT_EQ(outcome.focus, m.focus) << m.message;
+        EXPECT_EQ(lastText(), m.message);
+    }
+    EXPECT_EQ(rowsOf<dict::ADREP02A>(), 1);
+}
+
 // A new diagnosis's mating date is checked as it is left.
 TEST_F(DiagnosisTest, AMatingDateAfterTheDiagnosisIsRefusedAsItIsLeft)
 {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "analyses/notificationcompile.h"
+#include "analyses/notificationregister.h"
 #include "animals/buyersellers.h"
 #include "batch/frame/batchframework.h"
 #include "batch/groups/ewefamilies.h"
@@ -826,6 +828,29 @@ std::vector<Operation> operations()
              exchange::exportNotifications(t.ctx(), a, commercial, exchange::ExportRequest{});
          },
          0, std::string(NoRightText), false},
+        // The notification register's marking of what its forms printed.
+        {"TheNotificationsPrintedMarked", analyses::notificationRegisterRights(analyses::kRegisteredNotifications),
+         "PrintBtn",
+         [](T& t) {
+             // The lambing a printed lamb row marks sent.
+             t.add<ADREP01A>([](ADREP::Record& l) {
+                 l.BNOTNUMB = 1;
+                 l.ANIMNUMB = T::kEwe;
+                 l.BNOTFLAG = "U";
+             });
+             t.add<WRKTAB02>([](WRK2::Record& w) {
+                 w.INTNUMB = 1;
+                 w.PRODGROUP = "LNT";
+                 w.IDENNUMB = "L-1";
+                 w.SELECTED = 1;
+                 w.SORTFIELD = 1;   // the form printed it
+             });
+         },
+         [](T& t, AccessControl& a) {
+             analyses::markPrinted(t.ctx(), a, analyses::kRegisteredNotifications, analyses::NotificationKind::Lamb,
+                                   kDay);
+         },
+         0},
 
         // The semen stock's and the ewe families' deletes, by the kit's
         // record operations on the session's rights.

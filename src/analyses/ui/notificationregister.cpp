@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -155,12 +156,14 @@ void printAndMark(ui::MaintenanceBrowse& w, const State& state, NotificationKind
         warn(w, cancelledPreviewText(kind));
         return;
     }
-    std::uint16_t marked = 0;
+    std::optional<std::uint16_t> marked;
     {
         const ui::WaitCursor wait;
-        marked = markPrinted(w.context(), state->procedure(), kind, Date::today());
+        if (w.accessControl())
+            marked = markPrinted(w.context(), *w.accessControl(), state->procedure(), kind, Date::today());
     }
-    port.message(printedInformation(kind, marked, selected), "Information", Icon::Exclamation, Button::Ok);
+    if (!marked) return;
+    port.message(printedInformation(kind, *marked, selected), "Information", Icon::Exclamation, Button::Ok);
     refreshList(w);
 }
 
@@ -283,8 +286,7 @@ ui::BrowseMember registerMember(const State& state)
     def.updates = false;
     def.form.member.table = &WRKTAB02::decl();
     def.form.member.procedure = procedure;
-    def.form.member.rights = RightsList{procedure, paddedControlList({"Access", "CompBtn", "PrintBtn"}),
-                                        RefusedControl::Hide, KitEntries{"", "", "", ""}};
+    def.form.member.rights = notificationRegisterRights(procedure);
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.marks = exchange::notificationMarks(state->procedure());
     def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),

@@ -307,11 +307,18 @@ BlockOutcome FilterBlockEditor::genderLookupCancelled()
 
 std::optional<BlockOutcome> FilterBlockEditor::compileRefusal() const
 {
-    if (block_.rules.compulsory && (!block_.flock || !block_.breed || !block_.gender)) {
-        const BlockControl focus = !block_.flock   ? BlockControl::FlockTick
-                                   : !block_.breed ? BlockControl::BreedTick
-                                                   : BlockControl::GenderTick;
-        return BlockOutcome{BlockOutcome::Then::Show, focus, std::string(CompulsoryFilterWarning)};
+    if (block_.rules.compulsory) {
+        // A row ticked but left blank names no specific flock, breed or
+        // gender either: the focus goes to its entry.
+        const BlockControl focus = !block_.flock                       ? BlockControl::FlockTick
+                                   : block_.flockNumber == 0           ? BlockControl::FlockNumber
+                                   : !block_.breed                     ? BlockControl::BreedTick
+                                   : trimmed(block_.breedCode).empty() ? BlockControl::BreedCode
+                                   : !block_.gender                    ? BlockControl::GenderTick
+                                   : block_.genderCode.number == 0     ? BlockControl::GenderCode
+                                                                       : BlockControl::None;
+        if (focus != BlockControl::None)
+            return BlockOutcome{BlockOutcome::Then::Show, focus, std::string(CompulsoryFilterWarning)};
     }
     if (!block_.lactationRangeRefused()) return std::nullopt;
     return BlockOutcome{BlockOutcome::Then::Show, BlockControl::MinLactation, std::string(LactationRangeWarning)};

@@ -1,5 +1,7 @@
 #include "common/selection/filterblock.h"
 
+#include <functional>
+
 #include "common/selection/selectionfixture.h"
 #include "dictionary/generated/GDATA03A.h"
 
@@ -255,6 +257,41 @@ TEST_F(FilterBlockTest, RulesDepartFromTheCommonBlock)
     EXPECT_EQ(groups.compileRefusal()->focus, BlockControl::BreedTick);
     groups.tickFlock(false);
     EXPECT_EQ(groups.compileRefusal()->focus, BlockControl::FlockTick);
+}
+
+// Where flock, breed and gender are compulsory, a row ticked but left blank
+// names no specific one either: Compile refuses it as it refuses an unticked
+// row, the focus on the blank entry.
+TEST_F(FilterBlockTest, ACompulsoryRowTickedButLeftBlankIsRefused)
+{
+    addFlock(1, "Seven Hills", "MER");
+    systemFlockAndBreed(1, "MER");
+    struct Case {
+        const char* what;
+        std::function<void(FilterBlock&)> blank;
+        BlockControl focus;
+    };
+    const Case cases[] = {
+        {"flock", [](FilterBlock& b) { b.flockNumber = 0; }, BlockControl::FlockNumber},
+        {"breed", [](FilterBlock& b) { b.breedCode.clear(); }, BlockControl::BreedCode},
+        {"gender", [](FilterBlock& b) { b.genderCode = {}; }, BlockControl::GenderCode},
+    };
+    for (const Case& c : cases) {
+        FilterBlock group;
+        group.rules.compulsory = true;
+        FilterBlockEditor groups(ctx(), group);
+        groups.presetCompulsory();
+        ASSERT_FALSE(groups.compileRefusal()) << c.what;
+        c.blank(group);
+        ASSERT_TRUE(group.flock && group.breed && group.gender) << c.what;
+        const auto refused = groups.compileRefusal();
+        ASSERT_TRUE(refused) << c.what;
+        EXPECT_EQ(refused->warning, std::string(CompulsoryFilterWarning)) << c.what;
+        EXPECT_EQ(refused->focus, c.focus) << c.what;
+    }
+    // A block without the rule lets every one of them stand blank.
+    block.flock = block.breed = block.gender = true;
+    EXPECT_FALSE(editor_->compileRefusal());
 }
 
 }  // namespace

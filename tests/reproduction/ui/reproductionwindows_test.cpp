@@ -632,6 +632,45 @@ private slots:
         QCOMPARE(setUps, QStringList{QStringLiteral("UpdOestrusRecord")});
     }
 
+    // A diagnosis inserted for a ewe whose mating was posted already (as the
+    // mating batch posts it): the form says that its diagnosis is that row's
+    // change, and OK pressed in the days in lamb refuses the mating they imply
+    // with the check's text, the focus on the diagnosis date; Cancel leaves.
+    void aDiagnosisOfARecordedMatingIsToldWhy()
+    {
+        storeHeat([&](ADOES::Record& r) {
+            r.MATDATE = heatDay().addDays(1);
+            r.MATTIME = Time::fromHms(8, 0);
+            r.IMPREGNATION = code("IMPC", "001");
+            r.SIRENUMB = kRam;
+        });
+        const QString recorded = dateText(heatDay().addDays(1)) + QStringLiteral(" - 08:00");
+        AnimalFrame* frame = popUp("BrwReproductionStats");
+        QVERIFY(frame);
+        const Date diagnosed = Date::today().addDays(-10);
+        press(*frame, "PD's/Insert", [&](UpdateForm& form) {
+            QCOMPARE(lastText(), QStringLiteral("There is already a recorded Mating on:\r") + recorded +
+                                     QStringLiteral("\r\rIts PD is entered with \"Edit\" under Pregnancy "
+                                                    "Determinations"));
+            type(form, "PD Date .:", dateText(diagnosed));
+            type(form, "Impregnation .:", "1");
+            type(form, "Sire Identity No .:", "RAM-20");
+            type(form, "PD Inspector Iden .:", "PD");
+            QLineEdit* days = entry(form, "Days Ewe in Lamb .:");
+            days->setFocus();
+            QTRY_VERIFY(days->hasFocus());
+            test::typeInto(days, QStringLiteral("49"));
+            port().clear();
+            form.okButton()->click();
+            QCOMPARE(lastText(), QStringLiteral("There is already a recorded Mating on:\r") + recorded);
+            QTRY_VERIFY(entry(form, "PD Date .:")->hasFocus());
+            QCOMPARE(entry(form, "Mating Date .:")->text(), dateText(heatDay().addDays(1)));
+            form.cancelButton()->click();
+            QCOMPARE(form.response(), Response::Cancelled);
+        });
+        QCOMPARE(rows().size(), std::size_t{1});
+    }
+
     // A diagnosis of a ewe whose mating was never recorded: the mating it
     // implies from the days in lamb, and a flushing refused as its code is left.
     void aDiagnosisBringsItsMating()
