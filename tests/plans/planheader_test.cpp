@@ -215,7 +215,8 @@ TEST_F(PlanHeaderTest, EveryTemplateMakesItsPlanWithDistinctNumbers)
     std::uint32_t tpl = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        templateHeader(++tpl, ("T" + std::to_string(tpl)).c_str());
+        ++tpl;
+        templateHeader(tpl, ("T" + std::to_string(tpl)).c_str());
         for (const Act& a : c.acts) {
             templateActivity(tpl, a.number, a.days);
             if (a.nutrition) templateNutrition(tpl, a.number, 1, 250, 14, "1");
@@ -235,9 +236,10 @@ TEST_F(PlanHeaderTest, EveryTemplateMakesItsPlanWithDistinctNumbers)
             EXPECT_EQ(stock.ACTDESC, StockControlDescription);
             EXPECT_EQ(stock.ACTDATE, storedActivity(plan, link.ASSACTNO.toString().c_str()).ACTDATE.addDays(-14));
         }
-        for (const auto& link : rows<GUSER20I>(GUADA::PROJACTDPENASSACTNOK))
-            if (link.PROJNUMB == plan)
-                EXPECT_EQ(storedActivity(plan, link.ACTNUMB.toString().c_str()).ACTDESC, StockControlDescription);
+        for (const auto& link : rows<GUSER20I>(GUADA::PROJACTDPENASSACTNOK)) {
+            if (link.PROJNUMB != plan) continue;
+            EXPECT_EQ(storedActivity(plan, link.ACTNUMB.toString().c_str()).ACTDESC, StockControlDescription);
+        }
     }
 }
 
