@@ -8,6 +8,7 @@
 
 #include "analyses/groupanimallists.h"
 #include "common/codes/codes.h"
+#include "common/errorhandler.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -198,7 +199,33 @@ CompileOutcome compileFlockRollCall(DataContext& ctx, const common::FilterBlock&
     return CompileOutcome(rows.added());
 }
 
-bool accountForTag(DataContext& ctx, std::string_view tag)
+namespace {
+
+constexpr std::string_view kRollCallRows = "WRKTAB02";
+constexpr std::string_view kRegisterRows = "WRKTAB01";
+
+// A failed write of the browse ends it through the error handler, with the
+// step and message of that write; 0 passes.
+void haltUnlessWritten(DataContext& ctx, int rc, std::uint16_t step, std::string_view table, std::string_view message)
+{
+    if (rc != 0) common::GLOBALERRORHANDLER(ctx, kFlockRollCall, step, 1, rc, table, common::readErrorText(ctx, rc), message);
+}
+
+// One row written back inside its own scope: a row write or commit that
+// fails ends the browse at `step`, never passed over.
+void writeRow(DataContext& ctx, TableManager& row, std::uint16_t step, std::string_view message)
+{
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, kFlockRollCall, step, kRollCallRows);
+    haltUnlessWritten(ctx, row.tryUpdate(), step, kRollCallRows, message);
+    common::commitOrHalt(scope, ctx, kFlockRollCall, step, kRollCallRows, message);
+}
+
+constexpr std::string_view kUpdateRow = "Unable to Update Work Table record";
+
+}  // namespace
+
+bool accountForTag(DataContext& ctx, std::string_view tag, std::string_view tagType)
 {
     std::string wanted(clip(tag));
     if (wanted.size() > 24) wanted.resize(24);
@@ -208,48 +235,48 @@ bool accountForTag(DataContext& ctx, std::string_view tag)
     t->setRange(WRK2Z::ELTNUMBK, 1);
     if (wanted.empty() || t->next() != 0) return false;
     if (t.rec().SELECTED == 1) return true;
-    WriteScope scope(ctx, Writes::WorkOnly);
     t.rec().SELECTED = 1;
-    if (t->update() != 0 || scope.commit() != 0) return false;
+    writeRow(ctx, t.manager(), tagType == "L" ? 2 : 1, "Unable to Update Work Table Record");
     return true;
 }
 
 namespace {
 
-void setSelected(DataContext& ctx, std::int64_t rowid, const std::function<std::uint8_t(std::uint8_t)>& to)
+void setSelected(DataContext& ctx, std::int64_t rowid, std::uint16_t step,
+                 const std::function<std::uint8_t(std::uint8_t)>& to)
 {
     if (rowid == 0) return;
     auto t = ctx.access<WRK02TAB>();
-    WriteScope scope(ctx, Writes::WorkOnly);
     if (t->fetchRowid(rowid) != 0 || t.rec().ANIMNUMB == 0) return;
     t.rec().SELECTED = to(t.rec().SELECTED);
-    t->update();
-    scope.commit();
+    writeRow(ctx, t.manager(), step, kUpdateRow);
 }
 
 }  // namespace
 
 void markRollCallRow(DataContext& ctx, std::int64_t rowid, bool accounted)
 {
-    setSelected(ctx, rowid, [accounted](std::uint8_t) { return std::uint8_t(accounted ? 1 : 0); });
+    setSelected(ctx, rowid, accounted ? 5 : 8, [accounted](std::uint8_t) { return std::uint8_t(accounted ? 1 : 0); });
 }
 
 void toggleRollCallRow(DataContext& ctx, std::int64_t rowid)
 {
-    setSelected(ctx, rowid, [](std::uint8_t was) { return std::uint8_t(was == 0 ? 1 : 0); });
+    setSelected(ctx, rowid, 11, [](std::uint8_t was) { return std::uint8_t(was == 0 ? 1 : 0); });
 }
 
 void markWholeRollCall(DataContext& ctx, bool accounted)
 {
     auto t = ctx.access<WRK02TAB>();
     WriteScope scope(ctx, Writes::WorkOnly);
+    const std::uint16_t begin = accounted ? 3 : 6, write = accounted ? 4 : 7;
+    common::haltUnlessStarted(scope, ctx, kFlockRollCall, begin, kRollCallRows);
     t->clear();
     t->setPhysicalOrder();
     while (t->next() == 0) {
         t.rec().SELECTED = accounted ? 1 : 0;
-        t->update();
+        haltUnlessWritten(ctx, t->tryUpdate(), write, kRollCallRows, kUpdateRow);
     }
-    scope.commit();
+    common::commitOrHalt(scope, ctx, kFlockRollCall, write, kRollCallRows, kUpdateRow);
 }
 
 RollCallCounts countRollCall(DataContext& ctx)
@@ -267,10 +294,12 @@ RollCallCounts countRollCall(DataContext& ctx)
 
 std::uint32_t writeRollCallRegister(DataContext& ctx, std::uint8_t option, std::uint8_t sort)
 {
+    static constexpr std::string_view addRow = "Unable to Add Work Table record";
     common::EMPTYWORKTABLE01(ctx, kFlockRollCall);
     auto from = ctx.access<WRK02TAB>();
     auto to = ctx.access<WRKTAB01>();
     WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, kFlockRollCall, 9, kRegisterRows);
     from->clear();
     from->setOrder(WRK2Z::SELECTEDK);
     std::uint32_t written = 0;
@@ -291,10 +320,11 @@ std::uint32_t writeRollCallRegister(DataContext& ctx, std::uint8_t option, std::
         to.rec().PRODGROUP = r.PRODGROUP;
         to.rec().FEEDGROUP = r.FEEDGROUP;
         to.rec().WISACODE = r.WISACODE;
-        if (to->insert() != 0) break;
+        haltUnlessWritten(ctx, to->tryInsert(), 10, kRegisterRows, addRow);
         ++written;
     }
-    scope.commit();
+    // A register that is not stored whole is never printed.
+    common::commitOrHalt(scope, ctx, kFlockRollCall, 10, kRegisterRows, addRow);
     return written;
 }
 

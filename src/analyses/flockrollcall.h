@@ -32,9 +32,13 @@ std::string rollCallAge(Date birth, bool female, std::uint16_t lactation, Date t
 CompileOutcome compileFlockRollCall(DataContext& ctx, const common::FilterBlock& block, Date today,
                                     WorkerProgress& progress);
 
-// A tag read: the first row carrying it (trailing blanks and letter case
-// not counting) is accounted for; false when no row carries it.
-bool accountForTag(DataContext& ctx, std::string_view tag);
+// The marks and the register are written whole or end the browse through
+// the error handler (the print then never runs on what is short).
+
+// A tag read by the reader of `tagType` ("H" or "L"): the first row
+// carrying it (trailing blanks and letter case not counting) is accounted
+// for; false when no row carries it.
+bool accountForTag(DataContext& ctx, std::string_view tag, std::string_view tagType = "H");
 // A row by hand (Select One, Deselect One, the double click's toggle) and all of them.
 void markRollCallRow(DataContext& ctx, std::int64_t rowid, bool accounted);
 void toggleRollCallRow(DataContext& ctx, std::int64_t rowid);

@@ -1,8 +1,10 @@
 #include "analyses/semenstockpersireoptions.h"
 
+#include <functional>
 #include <string>
 
 #include "common/codes/codes.h"
+#include "common/errorhandler.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADCSS01A.h"
@@ -83,12 +85,32 @@ std::string operatorIdentity(DataContext& ctx, std::uint16_t number)
     return op->fetch(GUHOP::HOPRNUMBK) == 0 ? std::string(clip(op.rec().HOPRIDEN)) : std::string();
 }
 
-void updateSelected(TableManager& rows, std::uint8_t selected)
+constexpr std::string_view kListRows = "WRKTAB09";
+constexpr std::string_view kUpdateMark = "Unable to Update Work File record";
+
+// The mark of the row in `rows`'s buffer written back; a write that fails
+// ends the window through the error handler at `step`.
+void updateSelected(DataContext& ctx, TableManager& rows, std::uint8_t selected, std::uint16_t step,
+                    std::string_view message)
 {
     auto& r = *static_cast<WRK9::Record*>(rows.record());
     if (r.INTNUMB == 0 || r.SELECTED == selected) return;
     r.SELECTED = selected;
-    rows.update();
+    if (const int rc = rows.tryUpdate(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, kSemenStockPerSire, step, 1, rc, kListRows, common::readErrorText(ctx, rc),
+                                   message);
+}
+
+// One row's mark (Select One, Deselect One, the double click) in a scope of
+// its own, halting at `step` when it is not stored.
+void markRow(DataContext& ctx, std::int64_t rowid, std::uint16_t step, std::string_view message,
+             const std::function<std::uint8_t(std::uint8_t)>& to)
+{
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, kSemenStockPerSire, step, kListRows);
+    auto rows = ctx.access<WRKTAB09>();
+    if (rows->fetchRowid(rowid) == 0) updateSelected(ctx, rows.manager(), to(rows.rec().SELECTED), step, message);
+    common::commitOrHalt(scope, ctx, kSemenStockPerSire, step, kListRows, message);
 }
 
 }  // namespace
@@ -146,28 +168,25 @@ std::uint16_t CountSelectedSires(DataContext& ctx)
 
 void markAllSires(DataContext& ctx, bool selected)
 {
+    const std::uint16_t write = selected ? 3 : 6;
     WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, kSemenStockPerSire, selected ? 2 : 5, kListRows);
     auto rows = ctx.access<WRKTAB09>();
     rows->clear();
     rows->setPhysicalOrder();
-    while (rows->next() == 0) updateSelected(rows.manager(), selected ? 1 : 0);
-    scope.commit();
+    while (rows->next() == 0) updateSelected(ctx, rows.manager(), selected ? 1 : 0, write, kUpdateMark);
+    common::commitOrHalt(scope, ctx, kSemenStockPerSire, write, kListRows, kUpdateMark);
 }
 
 void markSire(DataContext& ctx, std::int64_t rowid, bool selected)
 {
-    WriteScope scope(ctx, Writes::WorkOnly);
-    auto rows = ctx.access<WRKTAB09>();
-    if (rows->fetchRowid(rowid) == 0) updateSelected(rows.manager(), selected ? 1 : 0);
-    scope.commit();
+    markRow(ctx, rowid, selected ? 1 : 4, kUpdateMark, [selected](std::uint8_t) { return std::uint8_t(selected ? 1 : 0); });
 }
 
 void toggleSire(DataContext& ctx, std::int64_t rowid)
 {
-    WriteScope scope(ctx, Writes::WorkOnly);
-    auto rows = ctx.access<WRKTAB09>();
-    if (rows->fetchRowid(rowid) == 0) updateSelected(rows.manager(), rows.rec().SELECTED ? 0 : 1);
-    scope.commit();
+    markRow(ctx, rowid, 16, "Unable to Update Work Table record",
+            [](std::uint8_t was) { return std::uint8_t(was ? 0 : 1); });
 }
 
 namespace {

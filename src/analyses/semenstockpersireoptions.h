@@ -40,7 +40,8 @@ std::optional<SemenPeriodRefusal> semenEndLeft(Date start, Date end, Date today)
 CompileOutcome BuildServiceSireSelection(DataContext& ctx, Date start, Date end, WorkerProgress& progress);
 std::uint16_t CountSelectedSires(DataContext& ctx);
 
-// The marks of the list: every row, one row, or one row turned over.
+// The marks of the list: every row, one row, or one row turned over. A mark
+// that is not stored ends the window through the error handler.
 void markAllSires(DataContext& ctx, bool selected);
 void markSire(DataContext& ctx, std::int64_t rowid, bool selected);
 void toggleSire(DataContext& ctx, std::int64_t rowid);

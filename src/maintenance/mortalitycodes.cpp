@@ -73,14 +73,86 @@ std::vector<MortalityMember> makeMembers()
     };
 }
 
-bool holdsCodes(DataContext& ctx, std::string_view category)
+struct UserCode {
+    std::string code, description;
+    bool operator==(const UserCode&) const = default;
+};
+
+// The user codes the category holds, in code order.
+std::vector<UserCode> heldCodes(DataContext& ctx, std::string_view category)
 {
-    const auto codes =
-        ctx.manager(GUSER01A_decl).rowidsWhere(GUUCD::CATEGORYUSERCODEK.index, {SqlValue(std::string(category))});
-    if (!codes)
-        common::GLOBALERRORHANDLER(ctx, UpgradeProcedure, 0, 1, ErrorCode::DataError, GUSER01A_decl.label,
-                                   ctx.db().errorText(), "Unable to Read User Code Record");
-    return !codes->empty();
+    std::vector<UserCode> held;
+    auto codes = ctx.access<GUSER01A>();
+    codes->clear();
+    codes.rec().CATEGORY = std::string(category);
+    codes->setRange(GUUCD::CATEGORYUSERCODEK, 1);
+    int rc = 0;
+    while ((rc = codes->next()) == 0)
+        held.push_back({std::string(clip(codes.rec().USERCODE)), std::string(clip(codes.rec().UCDESCRIP))});
+    if (rc != ErrorCode::NoRecord)
+        common::haltOnFailedRead(codes.manager(), UpgradeProcedure, 0, rc, "Unable to Read User Code Record");
+    return held;
+}
+
+// The user code's description: the reason's from the pass's copy position on.
+std::string copiedDescription(const MortalityPass& pass, std::string_view description)
+{
+    return pass.copyFrom <= description.size() ? std::string(description.substr(pass.copyFrom - 1)) : std::string();
+}
+
+// Each reason of the pass, in code order, with `tick` called for every one
+// read; `take` is given those the pass selects and returns false to stop.
+template <class Tick, class Take>
+void selectedReasons(DataContext& ctx, const MortalityPass& pass, Tick tick, Take take)
+{
+    auto reasons = ctx.access<GDATA02A>();
+    reasons->clear();
+    reasons.rec().CATEGORY = "MORC";
+    reasons.rec().BRDCODE = "000";
+    reasons->setRange(GDSCD::CATEGORYBREEDSYSCODEK, 2);
+    while (reasons->next() == 0) {
+        tick();
+        const std::string code(clip(reasons.rec().SYSCODE));
+        const std::string description(clip(reasons.rec().SCDESCRIP));
+        if (selects(pass, code, description) && !take(description)) return;
+    }
+}
+
+std::string threeDigits(unsigned count)
+{
+    char code[4];
+    std::snprintf(code, sizeof code, "%03u", count);
+    return code;
+}
+
+// Where the member goes on: at its first pass with its category empty; after
+// the passes whose codes the category holds exactly, as a run stopped
+// between two passes left them, with the count going on from the last code.
+// Nullopt when the member has nothing left to make, or when the category
+// holds anything else (a code entered by hand), which the member leaves.
+struct GoOn {
+    std::size_t pass = 0;
+    unsigned count = 0;
+};
+std::optional<GoOn> goOnAt(DataContext& ctx, const MortalityMember& member)
+{
+    const std::vector<UserCode> held = heldCodes(ctx, member.category);
+    if (held.empty()) return GoOn{};
+    // What a whole run makes, and how many codes stand after each pass.
+    std::vector<UserCode> made;
+    std::vector<std::size_t> afterPass;
+    for (const MortalityPass& pass : member.passes) {
+        selectedReasons(ctx, pass, [] {}, [&](std::string_view description) {
+            if (made.size() == MostCodes) return false;
+            made.push_back({threeDigits(static_cast<unsigned>(made.size()) + 1), copiedDescription(pass, description)});
+            return true;
+        });
+        afterPass.push_back(made.size());
+    }
+    if (held.size() >= made.size() || !std::equal(held.begin(), held.end(), made.begin())) return std::nullopt;
+    const auto stopped = std::find(afterPass.begin(), afterPass.end(), held.size());
+    if (stopped == afterPass.end()) return std::nullopt;
+    return GoOn{static_cast<std::size_t>(stopped - afterPass.begin()) + 1, static_cast<unsigned>(held.size())};
 }
 
 void beginPass(std::optional<WriteScope>& scope, DataContext& ctx, std::uint16_t position)
@@ -123,13 +195,10 @@ void addCode(DataContext& ctx, const MortalityMember& member, const MortalityPas
         common::GLOBALERRORHANDLER(ctx, UpgradeProcedure, pass.addPosition, 1, ErrorCode::InvalidValue,
                                    GUSER01A_decl.label, "The user code numbers are used up",
                                    "Unable to Add Mortality User Code Record");
-    char code[4];
-    std::snprintf(code, sizeof code, "%03u", count);
     codes.rec().UCNUMBER = static_cast<std::uint16_t>(number);
     codes.rec().CATEGORY = std::string(member.category);
-    codes.rec().USERCODE = code;
-    codes.rec().UCDESCRIP = pass.copyFrom <= description.size() ? std::string(description.substr(pass.copyFrom - 1))
-                                                                 : std::string();
+    codes.rec().USERCODE = threeDigits(count);
+    codes.rec().UCDESCRIP = copiedDescription(pass, description);
     if (const int rc = codes->tryInsert(); rc != 0)
         common::GLOBALERRORHANDLER(ctx, UpgradeProcedure, pass.addPosition, 1, rc, GUSER01A_decl.label,
                                    common::readErrorText(ctx, rc), "Unable to Add Mortality User Code Record");
@@ -153,33 +222,28 @@ bool selects(const MortalityPass& pass, std::string_view code, std::string_view 
 void CreateMortalityUserCodes(UpgradeStep& step, const MortalityMember& member)
 {
     DataContext& ctx = step.ctx();
-    if (holdsCodes(ctx, member.category)) return;
+    const std::optional<GoOn> from = goOnAt(ctx, member);
+    if (!from) return;
     const bool categoryFirst = member.categoryPosition < member.passes.front().beginPosition;
     if (categoryFirst) readCategory(ctx, member);
     step.begin(member.text, 100);
     std::optional<WriteScope> scope;
-    beginPass(scope, ctx, member.passes.front().beginPosition);
+    beginPass(scope, ctx, member.passes[from->pass].beginPosition);
     if (!categoryFirst) readCategory(ctx, member);
-    unsigned count = 0;
+    unsigned count = from->count;
     bool full = false;
-    for (std::size_t p = 0; p < member.passes.size() && !full; ++p) {
+    for (std::size_t p = from->pass; p < member.passes.size() && !full; ++p) {
         const MortalityPass& pass = member.passes[p];
-        if (p > 0) {
+        if (p > from->pass) {
             common::commitOrHalt(*scope, ctx, UpgradeProcedure, pass.beginPosition, Tables);
             step.reset();
             beginPass(scope, ctx, pass.beginPosition);
         }
-        auto reasons = ctx.access<GDATA02A>();
-        reasons->clear();
-        reasons.rec().CATEGORY = "MORC";
-        reasons.rec().BRDCODE = "000";
-        reasons->setRange(GDSCD::CATEGORYBREEDSYSCODEK, 2);
-        while (reasons->next() == 0) {
+        const auto tick = [&step] {
             step.tick();
             if (step.counter() >= 100) step.reset();
-            const std::string code(clip(reasons.rec().SYSCODE));
-            const std::string description(clip(reasons.rec().SCDESCRIP));
-            if (!selects(pass, code, description)) continue;
+        };
+        selectedReasons(ctx, pass, tick, [&](std::string_view description) {
             if (count == MostCodes) {
                 // The code has three digits and the count one byte: the
                 // member ends here, its later reasons left for the user.
@@ -187,10 +251,11 @@ void CreateMortalityUserCodes(UpgradeStep& step, const MortalityMember& member)
                                "The " + std::string(member.category) +
                                    " Mortality User Codes Stop at 255: Further Reasons Not Added");
                 full = true;
-                break;
+                return false;
             }
             addCode(ctx, member, pass, ++count, description);
-        }
+            return true;
+        });
     }
     common::commitOrHalt(*scope, ctx, UpgradeProcedure, member.passes.back().beginPosition, Tables);
     step.end();

@@ -40,10 +40,12 @@ const std::vector<MortalityMember>& mortalityMembers();
 // Whether the pass takes the reason with this code and description.
 bool selects(const MortalityPass& pass, std::string_view code, std::string_view description);
 
-// Nothing when the category holds any user code already. Otherwise one write
-// scope per pass adds the codes "001", "002", ... (one count across the
-// member's passes) numbered after the table's highest. A member stops at
-// 255 codes, with a note in the error log.
+// One write scope per pass adds the codes "001", "002", ... (one count
+// across the member's passes) numbered after the table's highest. A member
+// stops at 255 codes, with a note in the error log. A category that holds
+// exactly the codes of the member's first passes (a run stopped after them)
+// goes on with the next pass and the count after its last code; one that
+// holds anything else (a code entered by hand) or all of them takes nothing.
 void CreateMortalityUserCodes(UpgradeStep& step, const MortalityMember& member);
 
 }  // namespace vlk::maintenance

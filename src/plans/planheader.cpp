@@ -37,37 +37,74 @@ namespace {
 
 const Decimal kStep = Decimal::fromUnits(1, 2);
 const Decimal kHalf = Decimal::fromUnits(50, 2);
+const Decimal kHighest = Decimal::fromUnits(99999, 2);   // the most an activity number holds
 
 void halt(DataContext& ctx, int rc, std::uint16_t step, const TableDecl& table, std::string_view message)
 {
     common::haltOnFailure(ctx, rc, PlanHeaderProcedure, step, table.main().label, message);
 }
 
-bool exists(DataContext& ctx, std::uint32_t plan, const Decimal& number)
-{
-    auto acts = ctx.access<XGUSER20B>();
-    acts->clear();
-    acts.rec().PROJNUMB = plan;
-    acts.rec().ACTNUMB = number;
-    return acts->fetch(GUPPDX::PROJACTNUMBK) == 0;
-}
+// The activity numbers one plan (or template) holds, met in the order of a
+// walk from a number up or down: asked of numbers further along each time,
+// it reads each of its rows once.
+template <class Tag>
+class HeldNumbers {
+public:
+    HeldNumbers(DataContext& ctx, KeyId key, std::uint32_t owner, const Decimal& from, bool up)
+        : rows_(ctx.access<Tag>()), owner_(owner), up_(up)
+    {
+        if (owner == 0) return;
+        rows_->clear();
+        rows_.rec().PROJNUMB = owner;
+        rows_.rec().ACTNUMB = from;
+        rows_->setPosition(key);
+        advance();
+    }
+    bool holds(const Decimal& n)
+    {
+        while (more_ && (up_ ? current_ < n : n < current_)) advance();
+        return more_ && current_ == n;
+    }
 
-// A number free for a new activity: above 0 and not taken.
-bool free(DataContext& ctx, std::uint32_t plan, const Decimal& number)
+private:
+    void advance()
+    {
+        more_ = (up_ ? rows_->next() : rows_->previous()) == 0 && rows_.rec().PROJNUMB == owner_;
+        if (more_) current_ = rows_.rec().ACTNUMB;
+    }
+    Table<Tag> rows_;
+    std::uint32_t owner_;
+    bool up_;
+    bool more_ = false;
+    Decimal current_;
+};
+
+// The first number from `from` on, up (before `stop`, never past the
+// highest) or down (to 0.01), that neither the plan has nor the template
+// keeps for an activity of its own still to be copied.
+std::optional<Decimal> firstFree(DataContext& ctx, std::uint32_t plan, std::uint32_t tpl, const Decimal& from,
+                                 bool up, const Decimal& stop = Decimal::fromUnits(0, 2))
 {
-    return number.units() > 0 && !exists(ctx, plan, number);
+    HeldNumbers<XGUSER20B> planned(ctx, GUPPDX::PROJACTNUMBK, plan, from, up);
+    HeldNumbers<GUSER21B> kept(ctx, GUPAD::PROJACTNUMBK, tpl, from, up);
+    const Decimal step = up ? kStep : -kStep;
+    for (Decimal n = from;; n = (n + step).rounded(2)) {
+        if (up ? !(n < stop) || kHighest < n : n.units() <= 0) return std::nullopt;
+        if (n.units() > 0 && !planned.holds(n) && !kept.holds(n)) return n;
+    }
 }
 
 // `wanted`, or when it is taken the first free number above it below
-// `next` (the activity it must come before), else the nearest free below.
-std::optional<Decimal> freeNumber(DataContext& ctx, std::uint32_t plan, Decimal wanted, const Decimal& next)
+// `next` (the activity it must come before), else the nearest free below,
+// else the nearest free above `next`; nullopt when no number is free.
+std::optional<Decimal> freeNumber(DataContext& ctx, std::uint32_t plan, std::uint32_t tpl, const Decimal& wanted,
+                                  const Decimal& next)
 {
-    if (free(ctx, plan, wanted)) return wanted;
-    for (Decimal n = (wanted + kStep).rounded(2); n < next; n = (n + kStep).rounded(2))
-        if (free(ctx, plan, n)) return n;
-    for (Decimal n = (wanted - kStep).rounded(2); n.units() > 0; n = (n - kStep).rounded(2))
-        if (free(ctx, plan, n)) return n;
-    return std::nullopt;
+    const Decimal above = (wanted + kStep).rounded(2);
+    if (auto n = firstFree(ctx, plan, tpl, wanted, true, above)) return n;
+    if (auto n = firstFree(ctx, plan, tpl, above, true, next)) return n;
+    if (auto n = firstFree(ctx, plan, tpl, (wanted - kStep).rounded(2), false)) return n;
+    return firstFree(ctx, plan, tpl, (next + kStep).rounded(2), true, (kHighest + kStep).rounded(2));
 }
 
 bool isStockControl(const GUPPD::Record& a, Date orderDate)
@@ -118,6 +155,7 @@ public:
 
     void run(std::uint32_t templateNumber)
     {
+        serves_.templateNumber = templateNumber;
         auto group = ctx_.access<ZHDATA04A>();
         group->clear();
         if (plan_.BGRPNUMB != 0) {
@@ -145,6 +183,8 @@ private:
     void copyActivity(const GUPAD::Record& t)
     {
         const Date date = plan_.STRDATE.addDays(t.ACTDAYS);
+        serves_.activity = t.ACTNUMB;
+        serves_.description = std::string(clip(t.ACTDESC));
         auto act = ctx_.access<ZGUSER20B>();
         act->clear();
         GUPPD::Record& a = act.rec();
@@ -214,7 +254,7 @@ private:
         r.ACTCOMP = 2;
         r.Remarks = e.Remarks;
         halt(ctx_, n->tryInsert(), 4, GUSER20C_decl, "Unable to Add Nutrition Requirement Record");
-        const Decimal stock = GetStockControlActivity(ctx_, plan_.PROJNUMB, date.addDays(-plan_.NUTORDDAYS));
+        const Decimal stock = GetStockControlActivity(ctx_, plan_.PROJNUMB, date.addDays(-plan_.NUTORDDAYS), serves_);
         order<FeedOrder>(stock, activity, e.MATNUMB,
                          feedQuantity(e.GRANIMDAY, e.DURATION, targetCount(counts_, clip(e.GENDER))), e.Remarks);
     }
@@ -232,7 +272,7 @@ private:
         r.ACTCOMP = 2;
         r.Remarks = e.Remarks;
         halt(ctx_, v->tryInsert(), 9, GUSER20D_decl, "Unable to Add Vaccination/Dosage Requirement Record");
-        const Decimal stock = GetStockControlActivity(ctx_, plan_.PROJNUMB, date.addDays(-plan_.HTHORDDAYS));
+        const Decimal stock = GetStockControlActivity(ctx_, plan_.PROJNUMB, date.addDays(-plan_.HTHORDDAYS), serves_);
         order<DispensaryOrder>(stock, activity, e.DPENNUMB,
                                dispensaryQuantity(e.DOSAGE, targetCount(counts_, clip(e.GENDER))), e.Remarks);
     }
@@ -293,6 +333,7 @@ private:
     DataContext& ctx_;
     const GUPPH::Record& plan_;
     HeadCounts counts_;
+    StockFor serves_;   // the activity being copied, whose elements order stock
 };
 
 }  // namespace
@@ -336,7 +377,7 @@ void copyTemplate(DataContext& ctx, const GUPPH::Record& plan, std::uint32_t tem
     Copy(ctx, plan).run(templateNumber);
 }
 
-Decimal GetStockControlActivity(DataContext& ctx, std::uint32_t plan, Date orderDate)
+Decimal GetStockControlActivity(DataContext& ctx, std::uint32_t plan, Date orderDate, const StockFor& serves)
 {
     auto acts = ctx.access<XGUSER20B>();
     acts->clear();
@@ -346,6 +387,7 @@ Decimal GetStockControlActivity(DataContext& ctx, std::uint32_t plan, Date order
     if (acts->next() != 0 || acts.rec().PROJNUMB != plan) return Decimal::fromUnits(0, 2);
     if (isStockControl(acts.rec(), orderDate)) return acts.rec().ACTNUMB;
     const Decimal next = acts.rec().ACTNUMB;
+    const std::string nextName = std::string(clip(acts.rec().ACTDESC));
     const Decimal h = (next - kStep).rounded(2);
     acts->clear();
     acts.rec().PROJNUMB = plan;
@@ -357,11 +399,18 @@ Decimal GetStockControlActivity(DataContext& ctx, std::uint32_t plan, Date order
         const Decimal previous = acts.rec().ACTNUMB;
         wanted = previous == h ? (previous - kHalf).rounded(2) : (previous + kStep).rounded(2);
     }
-    const std::optional<Decimal> number = freeNumber(ctx, plan, wanted, next);
+    const std::optional<Decimal> number = freeNumber(ctx, plan, serves.templateNumber, wanted, next);
+    if (!number) {
+        const bool named = !serves.description.empty() || !serves.activity.isZero();
+        throw NumbersUsedUp("There is no Activity Number left for the Stock Control Activity of Activity "
+                            + shortNumber(named ? serves.activity : next) + " ("
+                            + (named ? serves.description : nextName)
+                            + "): every number of the plan is taken, so the plan cannot be made");
+    }
     acts->clear();
     GUPPD::Record& a = acts.rec();
     a.PROJNUMB = plan;
-    a.ACTNUMB = number.value_or(wanted);
+    a.ACTNUMB = *number;
     a.ACTDESC = std::string(StockControlDescription);
     a.ACTDATE = orderDate;
     a.ACTTYPE = 0;
@@ -388,6 +437,9 @@ FormMember planHeaderMember(std::shared_ptr<const PlanHeaderState> state, FieldI
             copyTemplate(ctx, *static_cast<const GUPPH::Record*>(record), state->templateNumber);
         } catch (const QuantityRefused& refused) {
             ctx.errors().port().message(refused.what(), QuantityRefusedCaption, Icon::Exclamation, Button::Ok);
+            return ErrorCode::InvalidValue;
+        } catch (const NumbersUsedUp& refused) {
+            ctx.errors().port().message(refused.what(), NumbersUsedUpCaption, Icon::Exclamation, Button::Ok);
             return ErrorCode::InvalidValue;
         }
         return 0;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -50,20 +51,42 @@ void forgetTemplate(PlanHeaderState& state, dict::GUPPH::Record& plan);
 // The header's member. A new plan without a template is refused
 // (NoTemplateText); its insert stores the header and copies the template in
 // the same scope; a quantity more than a stock row holds refuses the whole
-// insert with its message. The refusal of a plan without a template goes to
+// insert with its message, and so does a stock-control activity for which
+// no number is left (NumbersUsedUp). The refusal of a plan without a template goes to
 // `templateField`, the form's field of the template.
 FormMember planHeaderMember(std::shared_ptr<const PlanHeaderState> state, FieldId templateField = FieldId{-1});
 
 // The copy of template `templateNumber` into the stored plan `plan`, inside
 // the caller's write scope. A failed write ends the procedure; a quantity
-// too large throws QuantityRefused.
+// too large throws QuantityRefused, a stock-control activity without a
+// number NumbersUsedUp.
 void copyTemplate(DataContext& ctx, const dict::GUPPH::Record& plan, std::uint32_t templateNumber);
+
+// What a stock-control activity is added for: the activity whose element
+// orders the stock, and the template being copied, whose numbers stay kept
+// for its activities still to come (0: none).
+struct StockFor {
+    std::uint32_t templateNumber = 0;
+    Decimal activity;
+    std::string description;
+};
+
+// No activity number is free for a stock-control activity: the text that
+// tells it, naming the activity it was for.
+class NumbersUsedUp : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+inline constexpr std::string_view NumbersUsedUpCaption = "No Activity Number Left";
 
 // The stock-control activity of `plan` for `orderDate`: the one dated on it
 // before the first activity from that date, else a new one numbered below
 // that activity (its number 0.00 when the plan has no activity from that
-// date). A number another activity already has is never taken: the first
-// free one above it below that activity, else the nearest free one below.
-Decimal GetStockControlActivity(DataContext& ctx, std::uint32_t plan, Date orderDate);
+// date). A number another activity already has, or that the template keeps,
+// is never taken: the first free one above it below that activity, else the
+// nearest free one below, else the nearest free one above that activity.
+// With none free at all it throws NumbersUsedUp naming `serves.activity`
+// (without one, the activity it had to come before).
+Decimal GetStockControlActivity(DataContext& ctx, std::uint32_t plan, Date orderDate, const StockFor& serves = {});
 
 }  // namespace vlk::plans

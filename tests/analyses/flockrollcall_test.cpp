@@ -3,10 +3,15 @@
 // by hand and their counts, and the register's rows by option and order.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "analyses/flockrollcall.h"
 #include "breedingfixture.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "runtime/procedurehalted.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -80,6 +85,69 @@ TEST_F(RollCallTest, CompileAccountAndRegister)
     // A new compile starts every row again as not accounted for.
     compileFlockRollCall(ctx(), block, kToday, progress);
     EXPECT_EQ(countRollCall(ctx()).accounted, 0u);
+}
+
+// Every write of the browse that the data set refuses ends it through the
+// error handler with its step and text: the marks stay as they were, and the
+// register, whose rows are not all stored, is never printed.
+TEST_F(RollCallTest, ARefusedWriteEndsTheBrowseAndNothingIsPrinted)
+{
+    addAnimal(1, "EWE-1", "001");
+    addAnimal(2, "EWE-2", "001");
+    changeAnimal(2, [](dict::ADAMD::Record& a) { a.ELTNUMB = "ABC123"; });
+    ASSERT_EQ(compileFlockRollCall(ctx(), {}, kToday, progress).rows, 2u);
+    std::vector<std::int64_t> row;   // EWE-1's, EWE-2's
+    {
+        auto t = ctx().access<dict::WRKTAB02>();
+        t->clear();
+        t->setOrder(dict::WRK2::STRSORTK);
+        while (t->next() == 0) row.push_back(t->currentRowid());
+        ASSERT_EQ(row.size(), 2u);
+    }
+    markRollCallRow(ctx(), row[0], true);   // EWE-1 accounted for, EWE-2 (the tag's) not
+
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        std::uint16_t step;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"high-frequency tag", [&] { accountForTag(ctx(), "abc123", "H"); }, 1, "Unable to Update Work Table Record"},
+        {"low-frequency tag", [&] { accountForTag(ctx(), "ABC123", "L"); }, 2, "Unable to Update Work Table Record"},
+        {"Select All", [&] { markWholeRollCall(ctx(), true); }, 4, "Unable to Update Work Table record"},
+        {"Select One", [&] { markRollCallRow(ctx(), row[1], true); }, 5, "Unable to Update Work Table record"},
+        {"Deselect All", [&] { markWholeRollCall(ctx(), false); }, 7, "Unable to Update Work Table record"},
+        {"Deselect One", [&] { markRollCallRow(ctx(), row[0], false); }, 8, "Unable to Update Work Table record"},
+        {"double click", [&] { toggleRollCallRow(ctx(), row[0]); }, 11, "Unable to Update Work Table record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RollCallCounts before = countRollCall(ctx());
+        const std::size_t logged = loggedErrors(ctx()).size();
+        {
+            RefusedWrite refused(ctx(), "UPDATE", dict::WRKTAB02::decl());
+            ASSERT_TRUE(refused.made());
+            EXPECT_THROW(c.write(), ProcedureHalted);
+        }
+        const auto log = loggedErrors(ctx());
+        EXPECT_EQ(log.size(), logged + 1);
+        if (log.size() > logged) {
+            EXPECT_EQ(log.back(), (LoggedError{"BrwFlockRollCallRegister", c.step, "WRKTAB02", c.message}));
+        }
+        EXPECT_EQ(countRollCall(ctx()).accounted, before.accounted);
+    }
+
+    // The print's rows: refused, the register stays empty and the print is
+    // never reached.
+    RefusedWrite refused(ctx(), "INSERT", dict::WRKTAB01::decl());
+    ASSERT_TRUE(refused.made());
+    EXPECT_THROW(writeRollCallRegister(ctx(), 1, 1), ProcedureHalted);
+    EXPECT_EQ(loggedErrors(ctx()).back(),
+              (LoggedError{"BrwFlockRollCallRegister", 10, "WRKTAB01", "Unable to Add Work Table record"}));
+    EXPECT_TRUE(work1().empty());
+    refused.lift();
+    EXPECT_EQ(writeRollCallRegister(ctx(), 1, 1), 2u);
 }
 
 // The pregnancy letters of ewes in lactation 1, and the parents shown.

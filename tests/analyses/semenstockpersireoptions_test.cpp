@@ -3,12 +3,18 @@
 // diagnoses, the lambs of positive diagnoses and the purchases.
 #include "analyses/semenstockpersireoptions.h"
 
+#include <functional>
+#include <vector>
+
+
 #include "analyses/breedingfixture.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/ADCSS03A.h"
 #include "dictionary/generated/WRKTAB08.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/fixedstring.h"
+#include "runtime/procedurehalted.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -81,6 +87,54 @@ TEST_F(SemenPerSireTest, TheSiresUsedInThePeriodAreListedSelected)
     EXPECT_EQ(CountSelectedSires(ctx()), 1);
     EXPECT_EQ(semenStartLeft(Date::fromYmd(2099, 1, 1), end, end)->replacement, Date());
     EXPECT_EQ(semenEndLeft(start, start.addDays(-1), end)->replacement, start);
+}
+
+// A mark the data set refuses ends the window through the error handler
+// with its step and text; the marks stay as they were, and nothing goes on
+// to the print.
+TEST_F(SemenPerSireTest, ARefusedMarkEndsTheWindowThroughTheErrorHandler)
+{
+    insemination(1, 91, start, "003");
+    insemination(2, 92, start, "003");
+    ASSERT_EQ(BuildServiceSireSelection(ctx(), start, end, progress).rows, 2u);
+    std::vector<std::int64_t> row;
+    {
+        auto rows = ctx().access<WRKTAB09>();
+        rows->clear();
+        rows->setOrder(WRK9::STRSORTK);
+        while (rows->next() == 0) row.push_back(rows->currentRowid());
+        ASSERT_EQ(row.size(), 2u);
+    }
+    markSire(ctx(), row[1], false);   // SIRE-91 selected, SIRE-92 not
+
+    struct Case {
+        const char* what;
+        std::function<void()> mark;
+        std::uint16_t step;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Select One", [&] { markSire(ctx(), row[1], true); }, 1, "Unable to Update Work File record"},
+        {"Select All", [&] { markAllSires(ctx(), true); }, 3, "Unable to Update Work File record"},
+        {"Deselect One", [&] { markSire(ctx(), row[0], false); }, 4, "Unable to Update Work File record"},
+        {"Deselect All", [&] { markAllSires(ctx(), false); }, 6, "Unable to Update Work File record"},
+        {"double click", [&] { toggleSire(ctx(), row[0]); }, 16, "Unable to Update Work Table record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t logged = loggedErrors(ctx()).size();
+        {
+            RefusedWrite refused(ctx(), "UPDATE", WRKTAB09::decl());
+            ASSERT_TRUE(refused.made());
+            EXPECT_THROW(c.mark(), ProcedureHalted);
+        }
+        const auto log = loggedErrors(ctx());
+        EXPECT_EQ(log.size(), logged + 1);
+        if (log.size() > logged) {
+            EXPECT_EQ(log.back(), (LoggedError{"PrtSemenStockStatisticsperSire", c.step, "WRKTAB09", c.message}));
+        }
+        EXPECT_EQ(CountSelectedSires(ctx()), 1);
+    }
 }
 
 // Three alive lambs of positive diagnoses, one female, give 33.33 %; an

@@ -25,6 +25,8 @@
 #include "runtime/tablesql.h"
 #include "runtime/writescope.h"
 #include "support/animalrows.h"
+#include "support/refusedwrite.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -157,6 +159,46 @@ TEST_F(UpgradeStepsTest, MortalityCodesAreMadeFromTheReasonsOfEachBodySystemOnce
     const std::int64_t made = count(GUSER01A_decl);
     runMortality();
     EXPECT_EQ(count(GUSER01A_decl), made);
+}
+
+// A run stopped in a later pass of a member (its first user code refused)
+// keeps the passes before, and a new run makes up the rest: the table ends
+// as one whole run leaves it. A category holding a code entered by hand
+// still receives none. The seed's reasons give DIG passes of 3 and 3 codes,
+// GEN passes of 5, 4, 3, 2, 3, 2, 1 and 6.
+TEST_F(UpgradeStepsTest, ARunStoppedBetweenPassesIsMadeUpByTheNextRun)
+{
+    addUserCode(7, "REP", "001");   // entered by hand: REP takes nothing
+    const auto table = [&] {
+        std::vector<std::tuple<std::uint16_t, std::string, std::string, std::string>> rows;
+        auto c = ctx().access<GUSER01A>();
+        c->clear();
+        c->setOrder(GUUCD::UCNUMBERK);
+        while (c->next() == 0)
+            rows.emplace_back(c.rec().UCNUMBER, clip(c.rec().CATEGORY), clip(c.rec().USERCODE),
+                              clip(c.rec().UCDESCRIP));
+        return rows;
+    };
+    runMortality();
+    const auto whole = table();
+    ASSERT_EQ(whole.size(), 1u + 57u - 7u);   // the hand's code, and all but REP's seven
+    EXPECT_EQ(userCodes("REP").size(), 1u);
+
+    const std::pair<const char*, const char*> stops[] = {{"DIG", "004"}, {"GEN", "006"}, {"GEN", "013"}, {"GEN", "021"}};
+    for (const auto& [category, code] : stops) {
+        SCOPED_TRACE(std::string(category) + " " + code);
+        ASSERT_EQ(db().exec(onStore(ctx(), "DELETE FROM GUSER01A WHERE UCNUMBER > 7")), 0);
+        {
+            RefusedWrite refused(db(), "INSERT", "GUSER01A",
+                                 "NEW.CATEGORY = '" + std::string(category) + "' AND NEW.USERCODE = '" + code + "'");
+            ASSERT_TRUE(refused.made());
+            EXPECT_THROW(runMortality(), ProcedureHalted);
+        }
+        // The refused pass is gone, those before it stay.
+        EXPECT_EQ(userCodes(category).size(), static_cast<std::size_t>(std::stoi(code) - 1));
+        runMortality();
+        EXPECT_EQ(table(), whole);
+    }
 }
 
 TEST_F(UpgradeStepsTest, AMemberStopsAtTwoHundredAndFiftyFiveCodesWithANote)

@@ -12,6 +12,7 @@
 #include "plans/planheader.h"
 #include "planfixture.h"
 #include "support/refusedwrite.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 namespace {
@@ -31,27 +32,35 @@ protected:
         item(1, "DRN", "Drench", "2.5");
         group(1, "BG01", 200, 6);
     }
-    // Stores plan `code` made from template `tpl` for group 1, as OK does.
-    int store(const char* code, std::uint32_t tpl, std::uint8_t nutDays = 14, std::uint8_t hthDays = 14)
+    // The header's buffer as the form leaves it for OK: plan `code` made
+    // from template `tpl` for group `groupNumber`; the member that stores it.
+    FormMember typed(const char* code, std::uint32_t tpl, std::uint32_t groupNumber = 1)
     {
         auto state = std::make_shared<PlanHeaderState>();
         auto h = ctx().access<GUSER20A>();
         h->clear();
-        auto t = ctx().access<GUSER21A>();
-        t->clear();
-        t.rec().PROJNUMB = tpl;
         if (tpl != 0) {
+            auto t = ctx().access<GUSER21A>();
+            t->clear();
+            t.rec().PROJNUMB = tpl;
             EXPECT_EQ(t->fetch(GUPPP::PROJNUMBK), 0);
             takeTemplate(*state, h.rec(), t.rec());
         }
         h.rec().PROJCODE = code;
         h.rec().PROJNAME = "Autumn";
-        h.rec().BGRPNUMB = 1;
+        h.rec().BGRPNUMB = groupNumber;
         h.rec().STRDATE = kStart;
+        return planHeaderMember(state);
+    }
+    int ok(const FormMember& member) { return insertRecord(ctx(), member, WindowRights(nullptr, member.rights)); }
+    // Stores plan `code` made from template `tpl` for group 1, as OK does.
+    int store(const char* code, std::uint32_t tpl, std::uint8_t nutDays = 14, std::uint8_t hthDays = 14)
+    {
+        const FormMember member = typed(code, tpl);
+        auto h = ctx().access<GUSER20A>();
         h.rec().NUTORDDAYS = nutDays;
         h.rec().HTHORDDAYS = hthDays;
-        const FormMember member = planHeaderMember(state);
-        return insertRecord(ctx(), member, WindowRights(nullptr, member.rights));
+        return ok(member);
     }
     // Template 1: 1.00 and 2.00 a month before day 0, 3.00 on it.
     void threeActivities()
@@ -171,6 +180,106 @@ TEST_F(PlanHeaderTest, StockControlNumbersStayFreeAndBelowTheActivityTheyServe)
     EXPECT_EQ(GetStockControlActivity(ctx(), 99, kStart).toString(), "0.00");
 }
 
+// Templates whose stock-control activities find no number between the
+// activities they come before (a first activity 0.01; activities dated out
+// of the order of their numbers) take the nearest free number above, never
+// one taken nor one a later template activity has: every plan is made.
+TEST_F(PlanHeaderTest, EveryTemplateMakesItsPlanWithDistinctNumbers)
+{
+    struct Act {
+        const char* number;
+        std::int16_t days;
+        bool nutrition, health, general;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Act> acts;
+        std::vector<std::string> numbers;   // the plan's activities
+    };
+    const Case cases[] = {
+        {"0.01 feeds, 0.02 after it", {{"0.01", 0, true, false, false}, {"0.02", 0, false, false, false}},
+         {"0.01", "0.02", "0.03"}},
+        {"0.01 doses", {{"0.01", 0, false, true, false}}, {"0.01", "0.02"}},
+        {"days 0, -1", {{"1.00", 0, true, true, true}, {"2.00", -1, true, true, true}}, {"0.01", "0.02", "1.00", "2.00"}},
+        {"days -10, -20", {{"1.00", -10, true, true, true}, {"2.00", -20, true, true, true}},
+         {"0.01", "0.02", "1.00", "2.00"}},
+        {"days 0, -14", {{"1.00", 0, true, true, true}, {"2.00", -14, true, true, true}},
+         {"0.01", "0.02", "1.00", "2.00"}},
+        {"days 5, 0, -5", {{"1.00", 5, true, true, true}, {"2.00", 0, true, true, true}, {"3.00", -5, true, true, true}},
+         {"0.01", "0.02", "0.03", "1.00", "2.00", "3.00"}},
+        // Numbered as the activities are dated: as before.
+        {"in date order", {{"1.00", -30, false, false, false}, {"2.00", -30, false, false, false},
+                           {"3.00", 0, true, true, true}},
+         {"1.00", "2.00", "2.01", "3.00"}},
+    };
+    std::uint32_t tpl = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++tpl;
+        templateHeader(tpl, ("T" + std::to_string(tpl)).c_str());
+        for (const Act& a : c.acts) {
+            templateActivity(tpl, a.number, a.days);
+            if (a.nutrition) templateNutrition(tpl, a.number, 1, 250, 14, "1");
+            if (a.health) templateHealth(tpl, a.number, 1, "2.5", "2");
+            if (a.general) templateGeneral(tpl, a.number, "Check");
+        }
+        int rc = -1;
+        EXPECT_NO_THROW(rc = store(("P" + std::to_string(tpl)).c_str(), tpl));
+        if (rc != 0) continue;
+        const std::uint32_t plan = ctx().access<GUSER20A>().rec().PROJNUMB;
+        EXPECT_EQ(activityNumbers(plan), c.numbers);
+        // Each stock row stands on a stock-control activity dated 14 days
+        // before an activity it serves.
+        for (const auto& link : rows<GUSER20H>(GUANA::PROJACTMATASSACTNOK)) {
+            if (link.PROJNUMB != plan) continue;
+            const GUPPD::Record stock = storedActivity(plan, link.ACTNUMB.toString().c_str());
+            EXPECT_EQ(stock.ACTDESC, StockControlDescription);
+            EXPECT_EQ(stock.ACTDATE, storedActivity(plan, link.ASSACTNO.toString().c_str()).ACTDATE.addDays(-14));
+        }
+        for (const auto& link : rows<GUSER20I>(GUADA::PROJACTDPENASSACTNOK)) {
+            if (link.PROJNUMB != plan) continue;
+            EXPECT_EQ(storedActivity(plan, link.ACTNUMB.toString().c_str()).ACTDESC, StockControlDescription);
+        }
+    }
+}
+
+// With every number of the plan taken there is none for a stock-control
+// activity: the plan is refused naming the activity, nothing is stored, the
+// form keeps what was typed, and a later OK, once numbers are free, makes it.
+TEST_F(PlanHeaderTest, APlanWithNoNumberLeftIsRefusedWithNothingStored)
+{
+    templateHeader(1, "ILS");
+    templateActivity(1, "1.00", 0, 0, "Put CIDR's in Ewes");
+    templateNutrition(1, "1.00", 1, 250, 14, "1");
+    // Plan 1 (the number the new header gets) already holds every other
+    // number, dated after the template's activity.
+    ASSERT_EQ(db().exec(onStore(ctx(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
+                                       "INSERT INTO GUSER20B (PROJNUMB, ACTNUMB, ACTDESC, ACTDATE, ACTCOMP) SELECT 1, i, "
+                                       "'Taken', " + std::to_string(kStart.addDays(100).count()) +
+                                       ", 2 FROM n WHERE i <> 100")),
+              0);
+    const std::int64_t taken = ctx().manager(GUSER20B::decl()).recordCount();
+    ASSERT_EQ(taken, 99998);
+
+    const FormMember member = typed("FULL", 1);
+    auto h = ctx().access<GUSER20A>();
+    EXPECT_NE(ok(member), 0);
+    EXPECT_EQ(port_.lastMessage().caption, NumbersUsedUpCaption);
+    EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
+    EXPECT_NE(port_.lastMessage().text.find("Activity 1 (Put CIDR's in Ewes)"), std::string::npos)
+        << port_.lastMessage().text;
+    EXPECT_EQ(h.rec().PROJNUMB, 0u);
+    EXPECT_EQ(h.rec().PROJCODE, "FULL");
+    EXPECT_EQ(h->recordCount(), 0);
+    EXPECT_EQ(ctx().manager(GUSER20B::decl()).recordCount(), taken);
+    EXPECT_TRUE(rows<GUSER20C>(GUPPN::PROJACTNUMBK).empty());
+
+    ASSERT_EQ(db().exec(onStore(ctx(), "DELETE FROM GUSER20B WHERE ACTNUMB < 50")), 0);
+    ASSERT_EQ(ok(member), 0) << port_.lastMessage().text;
+    EXPECT_EQ(storedActivity(1, "0.49").ACTDESC, StockControlDescription);   // 0.50 below 0.99
+    EXPECT_EQ(h->recordCount(), 1);
+}
+
 TEST_F(PlanHeaderTest, AFailureDuringTheCopyLeavesNoPlan)
 {
     threeActivities();
@@ -201,18 +310,9 @@ TEST_F(PlanHeaderTest, AQuantityMoreThanItsRowHoldsIsRefusedAndNothingStored)
     group(2, "BIG", 65535, 65535);
     threeActivities();
     templateNutrition(1, "3.00", 1, 65535, 65535, "4");
-    auto state = std::make_shared<PlanHeaderState>();
+    const FormMember member = typed("BIG", 1, 2);
     auto h = ctx().access<GUSER20A>();
-    h->clear();
-    auto t = ctx().access<GUSER21A>();
-    t.rec().PROJNUMB = 1;
-    ASSERT_EQ(t->fetch(GUPPP::PROJNUMBK), 0);
-    takeTemplate(*state, h.rec(), t.rec());
-    h.rec().PROJCODE = "BIG";
-    h.rec().BGRPNUMB = 2;
-    h.rec().STRDATE = kStart;
-    const FormMember member = planHeaderMember(state);
-    EXPECT_NE(insertRecord(ctx(), member, WindowRights(nullptr, member.rights)), 0);
+    EXPECT_NE(ok(member), 0);
     EXPECT_EQ(port_.lastMessage().caption, QuantityRefusedCaption);
     EXPECT_NE(port_.lastMessage().text.find("Feeding Material LUC on Activity 2.01"), std::string::npos);
     EXPECT_EQ(h.rec().PROJNUMB, 0u);   // the form keeps what was typed

@@ -1,7 +1,9 @@
 // A write the data set refuses until the test lifts it, as a failing disk or
 // another program's lock would refuse it: a trigger of the test's connection
 // aborts each INSERT, UPDATE or DELETE of the table for which `when` holds
-// (NEW.x and OLD.x name the row's columns). refuseThenRetry presses a form's
+// (NEW.x and OLD.x name the row's columns). The table is named by its label,
+// or by its declaration and the context that writes it: a work table is then
+// that context's own (whatever the run calls it), made when it is not there. refuseThenRetry presses a form's
 // OK against it and again once it is lifted; refuseMemberThenRetry does so
 // for a member of the form kit, whose form is its table's buffer.
 #pragma once
@@ -19,6 +21,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/formmember.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/storetable.h"
 #include "runtime/tablemanager.h"
 #include "runtime/tablesql.h"
 #include "support/formdifferences.h"
@@ -31,12 +34,27 @@ public:
         : db_(db), name_("refused" + std::string(what) + std::string(table))
     {
         if (db_.onServer()) {
-            makeOnServer(what, table, when);
+            std::string label(table);
+            if (label.starts_with("prg.")) label.erase(0, 4);
+            const auto schemas = db_.query("SELECT table_schema FROM information_schema.tables WHERE table_name = $1 "
+                                           "AND table_schema IN ($2, 'vlk_program') ORDER BY table_schema = 'vlk_program'",
+                                           {label, db_.storeChoice().server.schema});
+            if (!schemas || schemas->empty()) return;
+            const std::string schema = std::get<std::string>(schemas->front().front());
+            makeOnServer(what, schema, sqlName(schema) + "." + sqlName(label), when);
             return;
         }
-        made_ = db_.exec("CREATE TEMP TRIGGER " + name_ + " BEFORE " + std::string(what) + " ON " +
-                         std::string(table) + " WHEN " + std::string(when) +
-                         " BEGIN SELECT RAISE(ABORT, 'refused'); END") == 0;
+        makeOnFile(what, table, when);
+    }
+    RefusedWrite(DataContext& ctx, std::string_view what, const TableDecl& decl, std::string_view when = "1")
+        : db_(ctx.db()), name_("refused" + std::string(what) + std::string(decl.main().label))
+    {
+        StoreTable& table = db_.storeTable(decl.main(), ctx.workInstanceFor(decl));
+        if (!table.ensureCreated()) return;
+        if (db_.onServer())
+            makeOnServer(what, db_.storeSchemaName(decl.main().location), table.qualifiedName(), when);
+        else
+            makeOnFile(what, table.qualifiedName(), when);
     }
     ~RefusedWrite() { lift(); }
     RefusedWrite(const RefusedWrite&) = delete;
@@ -55,21 +73,23 @@ public:
     }
 
 private:
-    // On a server the refusal is a trigger of the table for every
-    // connection (the test's data set is its own): the table is looked for
-    // in the data set's schema and the program's ("prg." before its name),
-    // and each NEW.x or OLD.x of `when` names its column as that store does.
-    void makeOnServer(std::string_view what, std::string_view table, std::string_view when)
+    void makeOnFile(std::string_view what, std::string_view table, std::string_view when)
     {
-        std::string label(table);
-        if (label.starts_with("prg.")) label.erase(0, 4);
-        const auto schemas = db_.query("SELECT table_schema FROM information_schema.tables WHERE table_name = $1 "
-                                       "AND table_schema IN ($2, 'vlk_program') ORDER BY table_schema = 'vlk_program'",
-                                       {label, db_.storeChoice().server.schema});
-        if (!schemas || schemas->empty()) return;
-        const std::string schema = sqlName(std::get<std::string>(schemas->front().front()));
-        table_ = schema + "." + sqlName(label);
-        function_ = schema + "." + sqlName(name_);
+        made_ = db_.exec("CREATE TEMP TRIGGER " + name_ + " BEFORE " + std::string(what) + " ON " +
+                         std::string(table) + " WHEN " + std::string(when) +
+                         " BEGIN SELECT RAISE(ABORT, 'refused'); END") == 0;
+    }
+
+    // On a server the refusal is a trigger of the table (`qualified`, in
+    // `schema`) for every connection (the test's data set is its own): a
+    // table named by its label is looked for in the data set's schema and
+    // the program's ("prg." before its name), and each NEW.x or OLD.x of
+    // `when` names its column as that store does.
+    void makeOnServer(std::string_view what, const std::string& schema, const std::string& qualified,
+                      std::string_view when)
+    {
+        table_ = qualified;
+        function_ = sqlName(schema) + "." + sqlName(name_);
         std::string condition;
         for (std::size_t i = 0; i < when.size();) {
             if (when.substr(i, 4) == "NEW." || when.substr(i, 4) == "OLD.") {

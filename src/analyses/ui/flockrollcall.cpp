@@ -111,7 +111,7 @@ void readPressed(ui::MaintenanceBrowse& w)
         w.browse().table()->setFocus();
         return;
     }
-    if (!accountForTag(w.context(), tag)) {
+    if (!accountForTag(w.context(), tag, type)) {
         warn(w, "An Animal with RFID Tag Number (" + std::string(clip(tag)) + ") is not in the Compiled Roll Call List");
         return;
     }
