@@ -23,7 +23,7 @@ enum class ProgressKind { Progress, ReportProgress };
 struct ProgressCaption {
     std::string title;
     std::string printTip;
-    std::string message;
+    std::string message = {};
 };
 
 class ReportHost {

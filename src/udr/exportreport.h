@@ -100,7 +100,7 @@ struct ExportMember {
     std::string_view nothingEnd;    // "Exported"
     // The error of a failed read of the member's own records where it is
     // not the print's; empty: the print's.
-    std::string_view unreadable;
+    std::string_view unreadable = {};
 };
 // The export member of the category, or null when it has none or no print
 // member walks for it yet.
