@@ -7,24 +7,35 @@
 // that fails: the gender code, the pedigree, the master record the age is
 // computed from, and the newest weighing.
 //
-// The master animal report (member 001) over 100,000 animals with a layout
-// of ten columns (one a look-up, one a computed field, two sort columns):
-// its rows built and sorted, against a twin making the same reads with plain
-// prepared statements, formatting the same texts through the same pictures
-// and sorting them; and the whole print up to its preview (every page laid
-// out), against the build alone; and its export (member 001's lines in
-// their comma-separated file, replaced whole), against a twin making the
-// same reads and writing the same bytes.
+// The master animal report (member 001) over 100,000 animals (or
+// VLK_BENCH_ANIMALS) with a layout of ten columns (one a look-up, one a
+// computed field, two sort columns): its rows built and sorted, against a
+// report written by hand with plain prepared statements (the age taken
+// from the walked record, as a hand-written report takes it), formatting
+// the same texts through the same pictures and sorting them; and the whole
+// print up to its preview (every page laid out), against the build alone;
+// and its export (member 001's lines in their comma-separated file,
+// replaced whole), against a twin writing the same bytes.
 //
-// The mass report (member 018) over 20,000 animals with ten weighings each
-// (200,000 rows), and the ovary report (member 010, three levels) over 5,000
-// ewes with four activities, two ovary examinations each and three
-// follicles each (120,000 rows), each against a twin making the same reads
-// with plain prepared statements and formatting the same cells.
+// One report of each family the report writer prints, over VLK_BENCH_ANIMALS
+// animals (20,000 unless given), each against a twin making its reads with
+// plain prepared statements and formatting the same cells: growth (the mass
+// report, member 018, ten weighings an animal), health (the ovary report,
+// member 010, three levels under 5,000 ewes: 120,000 follicle rows), semen
+// stock (002), history (005), scores (020) and reproduction (016), and as
+// many codes (029), groups (027) and dispensary items (025).
+//
+// "--rounds=N" measures each engine benchmark and its twin in N interleaved
+// rounds (engine then twin, then twin then engine) and prints the median and
+// range of the rounds' ratios.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,6 +44,14 @@
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/ADCSS01B.h"
+#include "dictionary/generated/ADGRW03A.h"
+#include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/GUSER01A.h"
+#include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/ADMED01D.h"
@@ -128,24 +147,25 @@ struct CriterionShape {
     const char* text;
 };
 
-// Standard report 1 of category `code`: selection 1 of `criteria`, layout 1
-// of `columns`.
-void storeReport(DataContext& ctx, const char* code, std::initializer_list<CriterionShape> criteria,
-                 std::span<const ColumnShape> columns)
+// Standard report `number` of category `code`: the selection and the
+// layout of that number, of `criteria` and `columns`.
+void storeReport(DataContext& ctx, const char* code, const std::vector<CriterionShape>& criteria,
+                 std::span<const ColumnShape> columns, std::uint32_t number = 1)
 {
     WriteScope tx(ctx);
     const std::uint16_t category = common::GetIntSystemCodeData(ctx, "UDRC", "000", code);
+    const std::string identity = "REPORT" + std::to_string(number);
     auto h = ctx.access<GUSER08A>();
     h->clear();
-    h.rec().SELNUMB = 1;
-    h.rec().SELIDEN = "ALL";
+    h.rec().SELNUMB = number;
+    h.rec().SELIDEN = identity;
     h.rec().SELCATEG = category;
     h->insert();
     auto c = ctx.access<GUSER08B>();
     std::uint8_t at = 0;
     for (const CriterionShape& s : criteria) {
         c->clear();
-        c.rec().SELNUMB = 1;
+        c.rec().SELNUMB = number;
         c.rec().SEQNUMB = ++at;
         c.rec().FLDNUMB = catalogued(ctx, s.table, s.name);
         c.rec().CONDOPER = s.op;
@@ -154,8 +174,8 @@ void storeReport(DataContext& ctx, const char* code, std::initializer_list<Crite
     }
     auto l = ctx.access<GUSER07A>();
     l->clear();
-    l.rec().REPNUMB = 1;
-    l.rec().REPIDEN = "REPORT";
+    l.rec().REPNUMB = number;
+    l.rec().REPIDEN = identity;
     l.rec().REPCATEG = category;
     l.rec().REPSORTSEQ = "A";
     l->insert();
@@ -163,7 +183,7 @@ void storeReport(DataContext& ctx, const char* code, std::initializer_list<Crite
     std::int16_t seq = 0;
     for (const ColumnShape& s : columns) {
         d->clear();
-        d.rec().REPNUMB = 1;
+        d.rec().REPNUMB = number;
         d.rec().SEQNUMB = ++seq;
         d.rec().FLDNUMB = catalogued(ctx, s.table, s.name);
         d.rec().HEADLINE1 = s.name;
@@ -177,28 +197,28 @@ void storeReport(DataContext& ctx, const char* code, std::initializer_list<Crite
     }
     auto r = ctx.access<GUSER09A>();
     r->clear();
-    r.rec().RPTNUMB = 1;
-    r.rec().RPTIDEN = "REPORT";
+    r.rec().RPTNUMB = number;
+    r.rec().RPTIDEN = identity;
     r.rec().REPHEAD1 = "Every animal";
-    r.rec().SELNUMB = 1;
-    r.rec().REPNUMB = 1;
+    r.rec().SELNUMB = number;
+    r.rec().REPNUMB = number;
     r->insert();
     tx.commit();
 }
 
-GUSRP::Record standardReport()
+GUSRP::Record standardReport(std::uint32_t number = 1)
 {
     GUSRP::Record r;
-    r.RPTNUMB = 1;
-    r.SELNUMB = 1;
-    r.REPNUMB = 1;
+    r.RPTNUMB = number;
+    r.SELNUMB = number;
+    r.REPNUMB = number;
     return r;
 }
 
-// The rows of standard report 1 built by its member and sorted.
-std::size_t builtAndSorted(DataContext& run)
+// The rows of standard report `number` built by its member and sorted.
+std::size_t builtAndSorted(DataContext& run, std::uint32_t number = 1)
 {
-    auto plan = udr::printPlan(run, standardReport());
+    auto plan = udr::printPlan(run, standardReport(number));
     udr::Selection selection(run, std::move(plan->criteria), kToday);
     udr::ReportBuild build(run, *plan->member, std::move(plan->columns), selection, kToday);
     udr::BuiltRows built = build.run();
@@ -227,13 +247,34 @@ void numberAndSort(std::vector<PlainRow>& rows)
 // A bench data set with a plain connection of its own to the same files.
 using UdrFlock = bench::PlainDataSet<SilentPort>;
 
-// Standard report 1 of `f` built and sorted, the rows counted.
-void measureBuild(benchmark::State& state, UdrFlock& f)
+// One run of a benchmark's work and what it counts (rows, lines), so that
+// google's loop and the interleaved rounds of main() run the same code.
+using Work = std::function<std::size_t()>;
+
+void measure(benchmark::State& state, const Work& work, const char* counted = "rows")
 {
-    DataContext run(*f.db, f.errors);
-    std::size_t rows = 0;
-    for (auto _ : state) rows = builtAndSorted(run);
-    state.counters["rows"] = static_cast<double>(rows);
+    std::size_t n = 0;
+    for (auto _ : state) n = work();
+    state.counters[counted] = static_cast<double>(n);
+}
+
+// Standard report `number` of `f` built by its member and sorted, in a
+// context of its own.
+Work engineBuild(UdrFlock& f, std::uint32_t number = 1)
+{
+    auto run = std::make_shared<DataContext>(*f.db, f.errors);
+    return [run, number] { return builtAndSorted(*run, number); };
+}
+
+// A twin's statement; one that cannot be prepared ends the program.
+sqlite3_stmt* prepared(sqlite3* plain, const std::string& text)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(plain, text.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", text.c_str(), sqlite3_errmsg(plain));
+        std::abort();
+    }
+    return st;
 }
 
 struct SelectionFlock : UdrFlock {
@@ -413,13 +454,12 @@ BENCHMARK(BM_UserDefinedSelectionPlain)->Unit(benchmark::kMillisecond);
 
 // The master report's flock: 100,000 animals (or VLK_BENCH_ANIMALS) with
 // their pedigrees, a selection every animal passes and the layout of ten
-// columns, sorted by birth date and identity.
+// columns, sorted by identity and birth date.
 struct MasterFlock : UdrFlock {
-    std::uint32_t animals = 100000;
+    std::uint32_t animals = bench::animalsAsked(100000);
 
     MasterFlock() : UdrFlock("udrmaster")
     {
-        if (const char* n = std::getenv("VLK_BENCH_ANIMALS")) animals = static_cast<std::uint32_t>(std::atoi(n));
         fill();
         define();
         openTwin();
@@ -472,108 +512,315 @@ MasterFlock& masterFlock()
 
 void BM_MasterReportBuild(benchmark::State& state)
 {
-    measureBuild(state, masterFlock());
+    measure(state, engineBuild(masterFlock()));
 }
 BENCHMARK(BM_MasterReportBuild)->Unit(benchmark::kMillisecond);
 
-// The statements and columns both master report twins read: the animals in
-// identity order, each one's pedigree, its gender's code and its master
-// record for the age.
-struct MasterTwin {
-    Database& db;
-    sqlite3_stmt* animals;
-    sqlite3_stmt* pedigree;
-    sqlite3_stmt* code;
-    sqlite3_stmt* master;
-    bench::TypedRow animalRow{bench::rowidAndKinds(db, ADATA01A_decl)},
-        pedigreeRow{bench::rowidAndKinds(db, ADATA01B_decl)}, codeRow{bench::rowidAndKinds(db, GDATA02A_decl)},
-        masterRow{bench::rowidAndKinds(db, ADATA01A_decl)};
-    const int iden = at(ADATA01A_decl, "IDENNUMB"), name = at(ADATA01A_decl, "NAME"), born = at(ADATA01A_decl, "BRTDATE"),
-              gender = at(ADATA01A_decl, "GENDER"), flockNo = at(ADATA01A_decl, "HRDNUMB"),
-              breed = at(ADATA01A_decl, "BRDCODE"), number = at(ADATA01A_decl, "ANIMNUMB"),
-              sire = at(ADATA01B_decl, "SIRENUMB"), dam = at(ADATA01B_decl, "GDAMNUMB"),
-              syscode = at(GDATA02A_decl, "SYSCODE");
-
-    MasterTwin(benchmark::State& state, MasterFlock& f)
-        : db(*f.db),
-          animals(bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A ORDER BY IDENNUMB")),
-          pedigree(bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01B WHERE ANIMNUMB = ?")),
-          code(bench::preparePlain(state, f.plain, "SELECT rowid, * FROM prg.GDATA02A WHERE SCNUMBER = ?")),
-          master(bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ?"))
+// The master report written by hand: the animals in identity order, each
+// one's pedigree and its gender's code, the age from the walked record's
+// birth date; its rows built and sorted, or its lines written.
+class MasterTwin {
+public:
+    explicit MasterTwin(MasterFlock& f)
+        : db(*f.db), animals(prepared(f.plain, "SELECT rowid, * FROM ADATA01A ORDER BY IDENNUMB")),
+          pedigree(prepared(f.plain, "SELECT rowid, * FROM ADATA01B WHERE ANIMNUMB = ?")),
+          code(prepared(f.plain, "SELECT rowid, * FROM prg.GDATA02A WHERE SCNUMBER = ?")), folder(f.folder.dir)
     {
     }
     MasterTwin(const MasterTwin&) = delete;
     MasterTwin& operator=(const MasterTwin&) = delete;
     ~MasterTwin()
     {
-        for (sqlite3_stmt* st : {animals, pedigree, code, master}) sqlite3_finalize(st);
+        for (sqlite3_stmt* st : {animals, pedigree, code}) sqlite3_finalize(st);
+    }
+
+    std::size_t build()
+    {
+        std::vector<PlainRow> rows;
+        sqlite3_reset(animals);
+        while (sqlite3_step(animals) == SQLITE_ROW) {
+            animalRow.read(animals);
+            if (clipped(animals, iden) == "NONE") continue;
+            const std::int64_t animal = sqlite3_column_int64(animals, number);
+            if (!plainOne(pedigree, animal, pedigreeRow)) continue;
+            PlainRow r;
+            r.cells.reserve(10);
+            r.cells.push_back(textCell(animals, iden, 14));
+            r.cells.push_back(textCell(animals, name, 30));
+            r.cells.push_back(date.format(static_cast<std::int64_t>(sqlite3_column_int64(animals, born))));
+            const bool coded = plainOne(code, sqlite3_column_int64(animals, gender), codeRow);
+            r.cells.push_back(coded ? textCell(code, syscode, 3) : "");
+            r.cells.push_back(n6.format(age()));
+            r.cells.push_back(n5.format(static_cast<std::int64_t>(sqlite3_column_int64(animals, flockNo))));
+            r.cells.push_back(textCell(animals, breed, 4));
+            r.cells.push_back(n8.format(animal));
+            r.cells.push_back(n8.format(static_cast<std::int64_t>(sqlite3_column_int64(pedigree, sire))));
+            r.cells.push_back(n8.format(static_cast<std::int64_t>(sqlite3_column_int64(pedigree, dam))));
+            r.key = std::string(255, ' ');
+            std::string slice = textCell(animals, iden, 14);
+            slice.resize(14, ' ');
+            r.key.replace(0, 14, slice);
+            r.key.replace(14, 8, sortDate.format(static_cast<std::int64_t>(sqlite3_column_int64(animals, born))));
+            rows.push_back(std::move(r));
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const PlainRow& a, const PlainRow& b) { return a.key < b.key; });
+        benchmark::DoNotOptimize(rows.data());
+        return rows.size();
+    }
+
+    std::size_t exportLines()
+    {
+        const auto text = [](sqlite3_stmt* st, int column, std::size_t width) {
+            return udr::quotedField(trimmed(textCell(st, column, width)));
+        };
+        const auto plainNumber = [](const Picture& p, std::int64_t v) { return std::string(trimmed(p.format(v))); };
+        ReplacingFile out;
+        out.open(folder / "PLAIN.CSV");
+        std::string line = "\"IDENNUMB\",\"NAME\",\"BRTDATE\",\"GENDER.CODE\",\"CFFANIMALSAGEDAYS\",\"HRDNUMB\","
+                           "\"BRDCODE\",\"ANIMNUMB\",\"SIRENUMB\",\"GDAMNUMB\"";
+        out.write(encodeExternalText(line, FileEncoding::Windows1252) + "\r\n");
+        std::size_t lines = 0;
+        sqlite3_reset(animals);
+        while (sqlite3_step(animals) == SQLITE_ROW) {
+            animalRow.read(animals);
+            if (clipped(animals, iden) == "NONE") continue;
+            const std::int64_t animal = sqlite3_column_int64(animals, number);
+            if (!plainOne(pedigree, animal, pedigreeRow)) continue;
+            const bool coded = plainOne(code, sqlite3_column_int64(animals, gender), codeRow);
+            line = text(animals, iden, 14) + ',' + text(animals, name, 30) + ",\"" +
+                   std::string(trimmed(date.format(static_cast<std::int64_t>(sqlite3_column_int64(animals, born))))) +
+                   "\"," + (coded ? text(code, syscode, 3) : "\"\"") + ',' + plainNumber(bare6, age()) + ',' +
+                   plainNumber(bare5, sqlite3_column_int64(animals, flockNo)) + ',' + text(animals, breed, 4) + ',' +
+                   plainNumber(bare8, animal) + ',' + plainNumber(bare8, sqlite3_column_int64(pedigree, sire)) + ',' +
+                   plainNumber(bare8, sqlite3_column_int64(pedigree, dam));
+            out.write(encodeExternalText(line, FileEncoding::Windows1252) + "\r\n");
+            ++lines;
+        }
+        out.commit();
+        return lines;
     }
 
 private:
     int at(const TableDecl& decl, const char* column) const { return bench::columnAfterRowid(db, decl, column); }
+    // The age in days of the walked animal, 0 without a birth date.
+    std::int64_t age() const
+    {
+        const std::int64_t birth = sqlite3_column_int64(animals, born);
+        return birth == 0 ? 0 : kToday.count() - birth;
+    }
+
+    Database& db;
+    sqlite3_stmt* animals;
+    sqlite3_stmt* pedigree;
+    sqlite3_stmt* code;
+    std::filesystem::path folder;
+    bench::TypedRow animalRow{bench::rowidAndKinds(db, ADATA01A_decl)},
+        pedigreeRow{bench::rowidAndKinds(db, ADATA01B_decl)}, codeRow{bench::rowidAndKinds(db, GDATA02A_decl)};
+    const int iden = at(ADATA01A_decl, "IDENNUMB"), name = at(ADATA01A_decl, "NAME"), born = at(ADATA01A_decl, "BRTDATE"),
+              gender = at(ADATA01A_decl, "GENDER"), flockNo = at(ADATA01A_decl, "HRDNUMB"),
+              breed = at(ADATA01A_decl, "BRDCODE"), number = at(ADATA01A_decl, "ANIMNUMB"),
+              sire = at(ADATA01B_decl, "SIRENUMB"), dam = at(ADATA01B_decl, "GDAMNUMB"),
+              syscode = at(GDATA02A_decl, "SYSCODE");
+    const Picture date = *Picture::parse("@d06B"), sortDate = *Picture::parse("@d012"), n5 = *Picture::parse("@n5"),
+                  n6 = *Picture::parse("@n6"), n8 = *Picture::parse("@n8"), bare5 = *Picture::parse("@n_5"),
+                  bare6 = *Picture::parse("@n_6"), bare8 = *Picture::parse("@n_8");
 };
+
+Work masterTwinBuild()
+{
+    auto twin = std::make_shared<MasterTwin>(masterFlock());
+    return [twin] { return twin->build(); };
+}
 
 void BM_MasterReportBuildPlain(benchmark::State& state)
 {
-    MasterFlock& f = masterFlock();
-    MasterTwin t(state, f);
-    const Picture date = *Picture::parse("@d06B"), sortDate = *Picture::parse("@d012"), n5 = *Picture::parse("@n5"),
-                  n6 = *Picture::parse("@n6"), n8 = *Picture::parse("@n8");
-    struct Row {
-        std::string key;
-        std::vector<std::string> cells;
-    };
-    std::size_t count = 0;
-    for (auto _ : state) {
-        std::vector<Row> rows;
-        sqlite3_reset(t.animals);
-        while (sqlite3_step(t.animals) == SQLITE_ROW) {
-            t.animalRow.read(t.animals);
-            if (clipped(t.animals, t.iden) == "NONE") continue;
-            const std::int64_t animal = sqlite3_column_int64(t.animals, t.number);
-            if (!plainOne(t.pedigree, animal, t.pedigreeRow)) continue;
-            Row r;
-            r.cells.reserve(10);
-            r.cells.push_back(textCell(t.animals, t.iden, 14));
-            r.cells.push_back(textCell(t.animals, t.name, 30));
-            r.cells.push_back(date.format(static_cast<std::int64_t>(sqlite3_column_int64(t.animals, t.born))));
-            const bool coded = plainOne(t.code, sqlite3_column_int64(t.animals, t.gender), t.codeRow);
-            r.cells.push_back(coded ? textCell(t.code, t.syscode, 3) : "");
-            std::int64_t age = 0;
-            if (plainOne(t.master, animal, t.masterRow)) age = kToday.count() - sqlite3_column_int64(t.master, t.born);
-            r.cells.push_back(n6.format(age));
-            r.cells.push_back(n5.format(static_cast<std::int64_t>(sqlite3_column_int64(t.animals, t.flockNo))));
-            r.cells.push_back(textCell(t.animals, t.breed, 4));
-            r.cells.push_back(n8.format(animal));
-            r.cells.push_back(n8.format(static_cast<std::int64_t>(sqlite3_column_int64(t.pedigree, t.sire))));
-            r.cells.push_back(n8.format(static_cast<std::int64_t>(sqlite3_column_int64(t.pedigree, t.dam))));
-            r.key = std::string(255, ' ');
-            std::string slice = textCell(t.animals, t.iden, 14);
-            slice.resize(14, ' ');
-            r.key.replace(0, 14, slice);
-            r.key.replace(14, 8, sortDate.format(static_cast<std::int64_t>(sqlite3_column_int64(t.animals, t.born))));
-            rows.push_back(std::move(r));
-        }
-        std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
-        count = rows.size();
-        benchmark::DoNotOptimize(rows.data());
-    }
-    state.counters["rows"] = static_cast<double>(count);
+    measure(state, masterTwinBuild());
 }
 BENCHMARK(BM_MasterReportBuildPlain)->Unit(benchmark::kMillisecond);
 
-// The flock of the mass and ovary reports: 20,000 animals with ten
-// weighings each, and the first 5,000 ewes' health activities (four each,
-// two lactations), two ovary examinations of each and three follicles of
-// each examination.
-struct RecordsFlock : UdrFlock {
-    static constexpr std::uint32_t kEwes = 5000;
+// A member's report written by hand: the top level (the animals in
+// identity order, each read with its pedigree, or a member's one table),
+// and under each record the records of the next level that its binds name,
+// one row for each record of the last level (or for a record without any
+// below it), each level's cells on the first row under its record only, as
+// the members print them. A record whose field a criterion names ("not
+// equal", the only operator these reports use) holds the criterion's text
+// is left out; the cells are the layout's columns, each through its picture.
+struct PlainLevel {
+    const TableDecl* table;
+    const char* rest;                                  // its WHERE and ORDER BY
+    std::vector<std::pair<int, const char*>> binds;    // each "?": a level above's column
+};
+struct PlainReport {
+    bool animals;          // the top level is the animals
+    std::vector<PlainLevel> levels;
+    std::vector<CriterionShape> criteria;
+    std::vector<ColumnShape> columns;
+};
 
-    explicit RecordsFlock(const char* name) : UdrFlock(name)
+const PlainLevel kAnimalsLevel{&ADATA01A_decl, "ORDER BY IDENNUMB", {}};
+const CriterionShape kEveryAnimal{"ADATA01A", "IDENNUMB", 4, "NONE"};
+
+class PlainReportTwin {
+public:
+    PlainReportTwin(UdrFlock& f, const PlainReport& shape) : db_(*f.db), animals_(shape.animals)
+    {
+        for (const PlainLevel& l : shape.levels) {
+            Level level{prepared(f.plain, "SELECT rowid, * FROM " + std::string(l.table->label) + " " + l.rest),
+                        bench::TypedRow(bench::rowidAndKinds(db_, *l.table))};
+            for (const auto& [above, column] : l.binds)
+                level.binds.emplace_back(above, at(*shape.levels[std::size_t(above)].table, column));
+            levels_.push_back(std::move(level));
+        }
+        const auto levelOf = [&shape](std::string_view table) {
+            std::size_t i = 0;
+            while (shape.levels[i].table->label != table) ++i;
+            return i;
+        };
+        for (const CriterionShape& c : shape.criteria) {
+            Level& l = levels_[levelOf(c.table)];
+            l.skipped = at(*shape.levels[levelOf(c.table)].table, c.name);
+            l.value = c.text;
+        }
+        if (animals_) {
+            pedigree_ = prepared(f.plain, "SELECT rowid, * FROM ADATA01B WHERE ANIMNUMB = ?");
+            number_ = at(ADATA01A_decl, "ANIMNUMB");
+        }
+        for (const ColumnShape& c : shape.columns) {
+            const std::size_t level = levelOf(c.table);
+            const TableDecl& decl = *shape.levels[level].table;
+            int places = -1;
+            for (const FieldDecl& field : decl.fields)
+                if (field.name == c.name && field.type == FieldType::DECIMAL) places = field.places;
+            cells_.push_back({level, at(decl, c.name), *Picture::parse(c.picture), places});
+        }
+    }
+    PlainReportTwin(const PlainReportTwin&) = delete;
+    PlainReportTwin& operator=(const PlainReportTwin&) = delete;
+    ~PlainReportTwin()
+    {
+        for (Level& l : levels_) sqlite3_finalize(l.st);
+        sqlite3_finalize(pedigree_);
+    }
+
+    std::size_t run()
+    {
+        rows_.clear();
+        Level& top = levels_[0];
+        sqlite3_reset(top.st);
+        while (sqlite3_step(top.st) == SQLITE_ROW) {
+            top.row.read(top.st);
+            if (skipped(top)) continue;
+            if (animals_ && !plainOne(pedigree_, sqlite3_column_int64(top.st, number_), pedigreeRow_)) continue;
+            if (levels_.size() == 1)
+                row(0);
+            else
+                walk(1);
+        }
+        numberAndSort(rows_);
+        return rows_.size();
+    }
+
+private:
+    struct Level {
+        sqlite3_stmt* st;
+        bench::TypedRow row;
+        std::vector<std::pair<int, int>> binds{};
+        int skipped = -1;
+        std::string_view value{};
+        std::uint32_t counter = 0;
+    };
+    struct Cell {
+        std::size_t level;
+        int column;
+        Picture picture;
+        int places;
+    };
+
+    int at(const TableDecl& decl, const char* column) const { return bench::columnAfterRowid(db_, decl, column); }
+    bool skipped(const Level& l) const { return l.skipped >= 0 && clipped(l.st, l.skipped) == l.value; }
+
+    std::uint32_t walk(std::size_t depth)
+    {
+        Level& l = levels_[depth];
+        sqlite3_reset(l.st);
+        int parameter = 0;
+        for (const auto& [above, column] : l.binds)
+            sqlite3_bind_int64(l.st, ++parameter, sqlite3_column_int64(levels_[std::size_t(above)].st, column));
+        l.counter = 0;
+        std::uint32_t rows = 0;
+        while (sqlite3_step(l.st) == SQLITE_ROW) {
+            l.row.read(l.st);
+            if (skipped(l)) continue;
+            ++l.counter;
+            std::uint32_t below = depth + 1 < levels_.size() ? walk(depth + 1) : 0;
+            if (below == 0) {
+                row(depth);
+                below = 1;
+            }
+            rows += below;
+        }
+        return rows;
+    }
+
+    void row(std::size_t depth)
+    {
+        PlainRow r;
+        r.cells.reserve(cells_.size());
+        for (const Cell& c : cells_) {
+            const bool shown =
+                c.level == 0 || c.level == depth || (c.level < depth && levels_[c.level + 1].counter <= 1);
+            r.cells.push_back(shown ? text(c) : std::string());
+        }
+        rows_.push_back(std::move(r));
+    }
+
+    std::string text(const Cell& c) const
+    {
+        sqlite3_stmt* st = levels_[c.level].st;
+        if (c.picture.kind() == PictureKind::String) return textCell(st, c.column, std::size_t(c.picture.width()));
+        const std::int64_t v = sqlite3_column_int64(st, c.column);
+        std::string t = c.places >= 0 ? c.picture.format(Decimal::fromUnits(v, c.places)) : c.picture.format(v);
+        t.resize(clip(t).size());
+        return t;
+    }
+
+    Database& db_;
+    bool animals_;
+    std::vector<Level> levels_;
+    sqlite3_stmt* pedigree_ = nullptr;
+    bench::TypedRow pedigreeRow_{bench::rowidAndKinds(db_, ADATA01B_decl)};
+    int number_ = -1;
+    std::vector<Cell> cells_;
+    std::vector<PlainRow> rows_;
+};
+
+Work plainReport(UdrFlock& f, const PlainReport& shape)
+{
+    auto twin = std::make_shared<PlainReportTwin>(f, shape);
+    return [twin] { return twin->run(); };
+}
+
+// The flock of the families' reports: VLK_BENCH_ANIMALS animals (20,000
+// unless given) in their second lactation, each with its pedigree, ten
+// weighings, two history transactions, five condition scores and six heats
+// (two of the first lactation, four of the second), every tenth a sire with
+// its semen stock in four flasks, the first 5,000 ewes with four health
+// activities (two lactations), two ovary examinations of each and three
+// follicles of each examination; and as many user codes (at most 60,000),
+// production groups and dispensary items (at most 99,999). One standard
+// report of each family, each with a criterion every record passes.
+struct FamiliesFlock : UdrFlock {
+    static constexpr std::uint32_t kEwes = 5000;
+    std::uint32_t animals = bench::animalsAsked(20000);
+
+    FamiliesFlock() : UdrFlock("udrfamilies")
     {
         fill();
+        define();
         openTwin();
     }
+
     void fill()
     {
         bench::addFlockAndBreed(*ctx);
@@ -581,9 +828,28 @@ struct RecordsFlock : UdrFlock {
         const std::uint16_t active = common::GetIntSystemCodeData(*ctx, "CANC", "000", "001");
         WriteScope tx(*ctx);
         auto a = ctx->access<ADATA01A>();
-        BulkInsert animals(a.manager());
+        BulkInsert master(a.manager());
         auto p = ctx->access<ADATA01B>();
         BulkInsert pedigrees(p.manager());
+        for (std::uint32_t n = 1; n <= animals; ++n) {
+            a->clear();
+            bench::fillAnimal(a.rec(), n, "EWE" + std::to_string((n * 7919) % 1000003), female, active);
+            a.rec().LACTNUMB = 2;
+            master.add();
+            p->clear();
+            p.rec().ANIMNUMB = n;
+            pedigrees.add();
+        }
+        for (BulkInsert* b : {&master, &pedigrees}) b->finish();
+        fillGrowthAndHealth();
+        fillHistoryScoresAndHeats();
+        fillSemenStock();
+        fillCodesGroupsAndItems();
+        tx.commit();
+    }
+
+    void fillGrowthAndHealth()
+    {
         auto w = ctx->access<ADGRW01A>();
         BulkInsert weighings(w.manager());
         auto m = ctx->access<ADMED01A>();
@@ -593,13 +859,7 @@ struct RecordsFlock : UdrFlock {
         auto f = ctx->access<ADMED01E>();
         BulkInsert follicles(f.manager());
         std::uint32_t activity = 0, examination = 0, follicle = 0;
-        for (std::uint32_t n = 1; n <= kAnimals; ++n) {
-            a->clear();
-            bench::fillAnimal(a.rec(), n, "EWE" + std::to_string((n * 7919) % 1000003), female, active);
-            animals.add();
-            p->clear();
-            p.rec().ANIMNUMB = n;
-            pedigrees.add();
+        for (std::uint32_t n = 1; n <= animals; ++n) {
             for (std::int32_t k = 0; k < 10; ++k) {
                 w->clear();
                 w.rec().ANIMNUMB = n;
@@ -630,254 +890,394 @@ struct RecordsFlock : UdrFlock {
                 }
             }
         }
-        for (BulkInsert* b : {&animals, &pedigrees, &weighings, &activities, &examinations, &follicles}) b->finish();
-        tx.commit();
+        for (BulkInsert* b : {&weighings, &activities, &examinations, &follicles}) b->finish();
     }
-};
 
-struct MassFlock : RecordsFlock {
-    static constexpr ColumnShape kColumns[3] = {
-        {"ADATA01A", "IDENNUMB", "@s14", 14}, {"ADGRW01A", "MEASDATE", "@d06B", 10}, {"ADGRW01A", "WEIGHT", "@n8.1", 8}};
-    MassFlock() : RecordsFlock("udrmass") { storeReport(*ctx, "018", {{"ADATA01A", "IDENNUMB", 4, "NONE"}}, kColumns); }
-};
-struct OvaryFlock : RecordsFlock {
-    static constexpr ColumnShape kColumns[4] = {{"ADATA01A", "IDENNUMB", "@s14", 14},
-                                                {"ADMED01A", "AILDATE", "@d06B", 10},
-                                                {"ADMED01D", "EXAMDATE", "@d06B", 10},
-                                                {"ADMED01E", "FOLNUMB", "@n8", 8}};
-    OvaryFlock() : RecordsFlock("udrovary")
+    void fillHistoryScoresAndHeats()
     {
-        storeReport(*ctx, "010", {{"ADATA01A", "IDENNUMB", 4, "NONE"}, {"ADMED01D", "EXAMTYPE", 4, "Z"}}, kColumns);
+        auto h = ctx->access<ADHIS01A>();
+        BulkInsert history(h.manager());
+        auto c = ctx->access<ADGRW03A>();
+        BulkInsert scores(c.manager());
+        auto r = ctx->access<ADREP02A>();
+        BulkInsert heats(r.manager());
+        for (std::uint32_t n = 1; n <= animals; ++n) {
+            for (std::uint32_t k = 0; k < 2; ++k) {
+                h->clear();
+                h.rec().HISNUMB = 2 * n - 1 + k;
+                h.rec().ANIMNUMB = n;
+                h.rec().TRNDATE = kToday.addDays(-100 * static_cast<std::int32_t>(k + 1));
+                history.add();
+            }
+            for (std::int32_t k = 0; k < 5; ++k) {
+                c->clear();
+                c.rec().ANIMNUMB = n;
+                c.rec().EVALDATE = kToday.addDays(-30 * k);
+                c.rec().CONDSCORE = Decimal::fromUnits(20 + (n + static_cast<std::uint32_t>(k)) % 30, 1);
+                scores.add();
+            }
+            for (std::uint32_t k = 0; k < 6; ++k) {
+                r->clear();
+                r.rec().OESNUMB = 6 * (n - 1) + k + 1;
+                r.rec().ANIMNUMB = n;
+                r.rec().LACTNUMB = k < 2 ? 1 : 2;
+                r.rec().OESDATE = kToday.addDays(-20 * static_cast<std::int32_t>(6 - k));
+                if (k % 2 == 0) r.rec().MATDATE = r.rec().OESDATE;
+                heats.add();
+            }
+        }
+        for (BulkInsert* b : {&history, &scores, &heats}) b->finish();
     }
+
+    void fillSemenStock()
+    {
+        auto sh = ctx->access<ADCSS01A>();
+        BulkInsert stock(sh.manager());
+        auto sd = ctx->access<ADCSS01B>();
+        BulkInsert flasks(sd.manager());
+        std::uint32_t flask = 0;
+        for (std::uint32_t n = 10; n <= animals; n += 10) {
+            sh->clear();
+            sh.rec().ANIMNUMB = n;
+            sh.rec().STRAWIDEN = "STRAW" + std::to_string(n);
+            sh.rec().SEMSTOCK = Decimal::fromUnits(4000, 2);
+            stock.add();
+            for (std::uint32_t k = 0; k < 4; ++k) {
+                sd->clear();
+                sd.rec().STKNUMB = ++flask;
+                sd.rec().ANIMNUMB = n;
+                sd.rec().FLASK = "F" + std::to_string(k / 2);
+                sd.rec().CANISTER = k % 2 == 0 ? "A" : "B";
+                sd.rec().SEMSTOCK = Decimal::fromUnits(1000, 2);
+                flasks.add();
+            }
+        }
+        for (BulkInsert* b : {&stock, &flasks}) b->finish();
+    }
+
+    void fillCodesGroupsAndItems()
+    {
+        auto u = ctx->access<GUSER01A>();
+        BulkInsert codes(u.manager());
+        for (std::uint32_t n = 1; n <= std::min<std::uint32_t>(animals, 60000); ++n) {
+            u->clear();
+            u.rec().UCNUMBER = static_cast<std::uint16_t>(n);
+            u.rec().CATEGORY = std::to_string(100 + n / 1000);
+            u.rec().USERCODE = std::to_string(1000 + n % 1000).substr(1);
+            u.rec().UCDESCRIP = "User code " + std::to_string(n);
+            codes.add();
+        }
+        auto g = ctx->access<HDATA06A>();
+        BulkInsert groups(g.manager());
+        auto d = ctx->access<GUSER02B>();
+        BulkInsert items(d.manager());
+        for (std::uint32_t n = 1; n <= std::min<std::uint32_t>(animals, 99999); ++n) {
+            g->clear();
+            g.rec().GROUPNUMB = n;
+            g.rec().GROUPCODE = "G" + std::to_string(n);
+            g.rec().GROUPDESC = "Production group " + std::to_string(n);
+            groups.add();
+            d->clear();
+            d.rec().DPENNUMB = n;
+            d.rec().DPENCODE = "D" + std::to_string(n);
+            d.rec().DPENDESC = "Dispensary item " + std::to_string(n);
+            d.rec().DPENUNITS = Decimal::fromUnits(10 + n % 500, 1);
+            items.add();
+        }
+        for (BulkInsert* b : {&codes, &groups, &items}) b->finish();
+    }
+
+    void define();
 };
 
-void BM_MassReportBuild(benchmark::State& state)
+FamiliesFlock& familiesFlock()
 {
-    measureBuild(state, bench::shared<MassFlock>());
+    return bench::shared<FamiliesFlock>();
 }
-BENCHMARK(BM_MassReportBuild)->Unit(benchmark::kMillisecond);
 
-void BM_MassReportBuildPlain(benchmark::State& state)
+// Each family's standard report and the twin that writes it by hand: its
+// category, the levels the twin walks, the selection and the layout.
+struct Family {
+    const char* engine;
+    const char* twin;
+    const char* label;
+    const char* code;
+    PlainReport shape;
+};
+const Family kFamilies[] = {
+    {"BM_MassReportBuild", "BM_MassReportBuildPlain", "mass report (018), ten weighings an animal", "018",
+     {true,
+      {kAnimalsLevel, {&ADGRW01A_decl, "WHERE ANIMNUMB = ? ORDER BY MEASDATE", {{0, "ANIMNUMB"}}}},
+      {kEveryAnimal},
+      {{"ADATA01A", "IDENNUMB", "@s14", 14},
+       {"ADGRW01A", "MEASDATE", "@d06B", 10},
+       {"ADGRW01A", "WEIGHT", "@n8.1", 8}}}},
+    {"BM_OvaryReportBuild", "BM_OvaryReportBuildPlain",
+     "ovary report (010), 5,000 ewes' activities, examinations and follicles", "010",
+     {true,
+      {kAnimalsLevel,
+       {&ADMED01A_decl, "WHERE ANIMNUMB = ? ORDER BY LACTNUMB, AILDATE", {{0, "ANIMNUMB"}}},
+       {&ADMED01D_decl, "WHERE AILNUMB = ? ORDER BY EXAMDATE", {{1, "AILNUMB"}}},
+       {&ADMED01E_decl, "WHERE OVANUMB = ? ORDER BY rowid", {{2, "OVANUMB"}}}},
+      {kEveryAnimal, {"ADMED01D", "EXAMTYPE", 4, "Z"}},
+      {{"ADATA01A", "IDENNUMB", "@s14", 14},
+       {"ADMED01A", "AILDATE", "@d06B", 10},
+       {"ADMED01D", "EXAMDATE", "@d06B", 10},
+       {"ADMED01E", "FOLNUMB", "@n8", 8}}}},
+    {"BM_SemenStockReportBuild", "BM_SemenStockReportBuildPlain", "semen stock report (002), a sire in ten", "002",
+     {true,
+      {kAnimalsLevel,
+       {&ADCSS01A_decl, "WHERE ANIMNUMB = ?", {{0, "ANIMNUMB"}}},
+       {&ADCSS01B_decl, "WHERE ANIMNUMB = ? ORDER BY FLASK, CANISTER", {{1, "ANIMNUMB"}}}},
+      {kEveryAnimal},
+      {{"ADATA01A", "IDENNUMB", "@s14", 14},
+       {"ADCSS01A", "STRAWIDEN", "@s20", 20},
+       {"ADCSS01B", "FLASK", "@s10", 10},
+       {"ADCSS01B", "SEMSTOCK", "@n8.2", 8}}}},
+    {"BM_HistoryReportBuild", "BM_HistoryReportBuildPlain", "history report (005), two transactions an animal", "005",
+     {true,
+      {kAnimalsLevel, {&ADHIS01A_decl, "WHERE ANIMNUMB = ? ORDER BY TRNDATE", {{0, "ANIMNUMB"}}}},
+      {kEveryAnimal},
+      {{"ADATA01A", "IDENNUMB", "@s14", 14}, {"ADHIS01A", "TRNDATE", "@d06B", 10}, {"ADHIS01A", "HISNUMB", "@n8", 8}}}},
+    {"BM_ScoresReportBuild", "BM_ScoresReportBuildPlain", "condition score report (020), five an animal", "020",
+     {true,
+      {kAnimalsLevel, {&ADGRW03A_decl, "WHERE ANIMNUMB = ? ORDER BY EVALDATE", {{0, "ANIMNUMB"}}}},
+      {kEveryAnimal},
+      {{"ADATA01A", "IDENNUMB", "@s14", 14},
+       {"ADGRW03A", "EVALDATE", "@d06B", 10},
+       {"ADGRW03A", "CONDSCORE", "@n5.1", 5}}}},
+    {"BM_ReproductionReportBuild", "BM_ReproductionReportBuildPlain",
+     "reproduction report (016), four heats of the current lactation", "016",
+     {true,
+      {kAnimalsLevel,
+       {&ADREP02A_decl, "WHERE ANIMNUMB = ? AND LACTNUMB = ? ORDER BY OESDATE, OESTIME",
+        {{0, "ANIMNUMB"}, {0, "LACTNUMB"}}}},
+      {kEveryAnimal},
+      {{"ADATA01A", "IDENNUMB", "@s14", 14},
+       {"ADREP02A", "OESDATE", "@d06B", 10},
+       {"ADREP02A", "MATDATE", "@d06B", 10},
+       {"ADREP02A", "LACTNUMB", "@n3", 3}}}},
+    {"BM_CodesReportBuild", "BM_CodesReportBuildPlain", "user code report (029)", "029",
+     {false,
+      {{&GUSER01A_decl, "ORDER BY UCNUMBER", {}}},
+      {{"GUSER01A", "USERCODE", 4, "ZZZ"}},
+      {{"GUSER01A", "USERCODE", "@s3", 3}, {"GUSER01A", "UCDESCRIP", "@s30", 30}, {"GUSER01A", "UCNUMBER", "@n6", 6}}}},
+    {"BM_GroupsReportBuild", "BM_GroupsReportBuildPlain", "production group report (027)", "027",
+     {false,
+      {{&HDATA06A_decl, "ORDER BY GROUPNUMB", {}}},
+      {{"HDATA06A", "GROUPCODE", 4, "NONE"}},
+      {{"HDATA06A", "GROUPCODE", "@s8", 8},
+       {"HDATA06A", "GROUPDESC", "@s30", 30},
+       {"HDATA06A", "GROUPNUMB", "@n8", 8}}}},
+    {"BM_DispensaryReportBuild", "BM_DispensaryReportBuildPlain", "dispensary item report (025)", "025",
+     {false,
+      {{&GUSER02B_decl, "ORDER BY DPENNUMB", {}}},
+      {{"GUSER02B", "DPENCODE", 4, "NONE"}},
+      {{"GUSER02B", "DPENCODE", "@s6", 6},
+       {"GUSER02B", "DPENDESC", "@s30", 30},
+       {"GUSER02B", "DPENUNITS", "@n8.1", 8}}}},
+};
+
+// Family i's standard report is number i + 1.
+std::uint32_t reportOf(const Family& f)
 {
-    MassFlock& f = bench::shared<MassFlock>();
-    Database& db = *f.db;
-    sqlite3_stmt* animals = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A ORDER BY IDENNUMB");
-    sqlite3_stmt* pedigree = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01B WHERE ANIMNUMB = ?");
-    sqlite3_stmt* weighings =
-        bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADGRW01A WHERE ANIMNUMB = ? ORDER BY MEASDATE");
-    bench::TypedRow animalRow(bench::rowidAndKinds(db, ADATA01A_decl)),
-        pedigreeRow(bench::rowidAndKinds(db, ADATA01B_decl)), weighingRow(bench::rowidAndKinds(db, ADGRW01A_decl));
-    const int iden = bench::columnAfterRowid(db, ADATA01A_decl, "IDENNUMB"),
-              number = bench::columnAfterRowid(db, ADATA01A_decl, "ANIMNUMB"),
-              date = bench::columnAfterRowid(db, ADGRW01A_decl, "MEASDATE"),
-              weight = bench::columnAfterRowid(db, ADGRW01A_decl, "WEIGHT");
-    const Picture day = *Picture::parse("@d06B"), mass = *Picture::parse("@n8.1");
-    std::size_t count = 0;
-    for (auto _ : state) {
-        std::vector<PlainRow> rows;
-        sqlite3_reset(animals);
-        while (sqlite3_step(animals) == SQLITE_ROW) {
-            animalRow.read(animals);
-            if (clipped(animals, iden) == "NONE") continue;
-            const std::int64_t animal = sqlite3_column_int64(animals, number);
-            if (!plainOne(pedigree, animal, pedigreeRow)) continue;
-            sqlite3_reset(weighings);
-            sqlite3_bind_int64(weighings, 1, animal);
-            while (sqlite3_step(weighings) == SQLITE_ROW) {
-                weighingRow.read(weighings);
-                PlainRow r;
-                r.cells = {textCell(animals, iden, 14),
-                           day.format(static_cast<std::int64_t>(sqlite3_column_int64(weighings, date))),
-                           mass.format(Decimal::fromUnits(sqlite3_column_int64(weighings, weight), 1))};
-                rows.push_back(std::move(r));
-            }
-        }
-        numberAndSort(rows);
-        count = rows.size();
+    return static_cast<std::uint32_t>(&f - kFamilies) + 1;
+}
+
+void FamiliesFlock::define()
+{
+    for (const Family& f : kFamilies) storeReport(*ctx, f.code, f.shape.criteria, f.shape.columns, reportOf(f));
+}
+
+void registerFamilies()
+{
+    for (const Family& f : kFamilies) {
+        benchmark::RegisterBenchmark(f.engine, [&f](benchmark::State& state) {
+            measure(state, engineBuild(familiesFlock(), reportOf(f)));
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(f.twin, [&f](benchmark::State& state) {
+            measure(state, plainReport(familiesFlock(), f.shape));
+        })->Unit(benchmark::kMillisecond);
     }
-    state.counters["rows"] = static_cast<double>(count);
-    for (sqlite3_stmt* st : {animals, pedigree, weighings}) sqlite3_finalize(st);
 }
-BENCHMARK(BM_MassReportBuildPlain)->Unit(benchmark::kMillisecond);
-
-void BM_OvaryReportBuild(benchmark::State& state)
-{
-    measureBuild(state, bench::shared<OvaryFlock>());
-}
-BENCHMARK(BM_OvaryReportBuild)->Unit(benchmark::kMillisecond);
-
-void BM_OvaryReportBuildPlain(benchmark::State& state)
-{
-    OvaryFlock& f = bench::shared<OvaryFlock>();
-    Database& db = *f.db;
-    sqlite3_stmt* animals = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01A ORDER BY IDENNUMB");
-    sqlite3_stmt* pedigree = bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADATA01B WHERE ANIMNUMB = ?");
-    sqlite3_stmt* activities = bench::preparePlain(
-        state, f.plain, "SELECT rowid, * FROM ADMED01A WHERE ANIMNUMB = ? ORDER BY LACTNUMB, AILDATE");
-    sqlite3_stmt* examinations =
-        bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADMED01D WHERE AILNUMB = ? ORDER BY EXAMDATE");
-    sqlite3_stmt* follicles =
-        bench::preparePlain(state, f.plain, "SELECT rowid, * FROM ADMED01E WHERE OVANUMB = ? ORDER BY rowid");
-    bench::TypedRow animalRow(bench::rowidAndKinds(db, ADATA01A_decl)),
-        pedigreeRow(bench::rowidAndKinds(db, ADATA01B_decl)), activityRow(bench::rowidAndKinds(db, ADMED01A_decl)),
-        examinationRow(bench::rowidAndKinds(db, ADMED01D_decl)), follicleRow(bench::rowidAndKinds(db, ADMED01E_decl));
-    const auto at = [&db](const TableDecl& decl, const char* name) { return bench::columnAfterRowid(db, decl, name); };
-    const int iden = at(ADATA01A_decl, "IDENNUMB"), number = at(ADATA01A_decl, "ANIMNUMB"),
-              ailnumb = at(ADMED01A_decl, "AILNUMB"), aildate = at(ADMED01A_decl, "AILDATE"),
-              ovanumb = at(ADMED01D_decl, "OVANUMB"), examdate = at(ADMED01D_decl, "EXAMDATE"),
-              examtype = at(ADMED01D_decl, "EXAMTYPE"), folnumb = at(ADMED01E_decl, "FOLNUMB");
-    const Picture day = *Picture::parse("@d06B"), n8 = *Picture::parse("@n8");
-    const auto under = [](sqlite3_stmt* st, std::int64_t key) {
-        sqlite3_reset(st);
-        sqlite3_bind_int64(st, 1, key);
-    };
-    std::size_t count = 0;
-    for (auto _ : state) {
-        std::vector<PlainRow> rows;
-        sqlite3_reset(animals);
-        while (sqlite3_step(animals) == SQLITE_ROW) {
-            animalRow.read(animals);
-            if (clipped(animals, iden) == "NONE") continue;
-            const std::int64_t animal = sqlite3_column_int64(animals, number);
-            if (!plainOne(pedigree, animal, pedigreeRow)) continue;
-            under(activities, animal);
-            while (sqlite3_step(activities) == SQLITE_ROW) {
-                activityRow.read(activities);
-                int examined = 0;
-                under(examinations, sqlite3_column_int64(activities, ailnumb));
-                while (sqlite3_step(examinations) == SQLITE_ROW) {
-                    examinationRow.read(examinations);
-                    if (clipped(examinations, examtype) == "Z") continue;
-                    ++examined;
-                    int found = 0;
-                    under(follicles, sqlite3_column_int64(examinations, ovanumb));
-                    while (sqlite3_step(follicles) == SQLITE_ROW) {
-                        follicleRow.read(follicles);
-                        ++found;
-                        PlainRow r;
-                        r.cells = {textCell(animals, iden, 14),
-                                   examined == 1 ? day.format(static_cast<std::int64_t>(
-                                                       sqlite3_column_int64(activities, aildate)))
-                                                 : std::string(),
-                                   found == 1 ? day.format(static_cast<std::int64_t>(
-                                                    sqlite3_column_int64(examinations, examdate)))
-                                              : std::string(),
-                                   n8.format(static_cast<std::int64_t>(sqlite3_column_int64(follicles, folnumb)))};
-                        rows.push_back(std::move(r));
-                    }
-                }
-            }
-        }
-        numberAndSort(rows);
-        count = rows.size();
-    }
-    state.counters["rows"] = static_cast<double>(count);
-    for (sqlite3_stmt* st : {animals, pedigree, activities, examinations, follicles}) sqlite3_finalize(st);
-}
-BENCHMARK(BM_OvaryReportBuildPlain)->Unit(benchmark::kMillisecond);
 
 // Print to the preview: the build, the sort, the totals and every page.
-void BM_MasterReportPreview(benchmark::State& state)
+Work masterPreview()
 {
     MasterFlock& f = masterFlock();
-    DataContext run(*f.db, f.errors);
-    reports::HeadlessReportHost host;
-    host.userPrints(false);
-    std::size_t pages = 0;
-    for (auto _ : state) {
-        udr::printStandardReport(run, host, standardReport(), kToday);
-        pages = host.previewed() ? host.previewed()->pages.size() : 0;
-    }
-    state.counters["pages"] = static_cast<double>(pages);
+    auto run = std::make_shared<DataContext>(*f.db, f.errors);
+    auto host = std::make_shared<reports::HeadlessReportHost>();
+    host->userPrints(false);
+    return [run, host] {
+        udr::printStandardReport(*run, *host, standardReport(), kToday);
+        return host->previewed() ? host->previewed()->pages.size() : std::size_t{0};
+    };
+}
+
+void BM_MasterReportPreview(benchmark::State& state)
+{
+    measure(state, masterPreview(), "pages");
 }
 BENCHMARK(BM_MasterReportPreview)->Unit(benchmark::kMillisecond);
 
 // The export: the same build with the export's line writer, written to a
 // file put in place once whole.
-void BM_MasterReportExport(benchmark::State& state)
+Work masterExport()
 {
     MasterFlock& f = masterFlock();
-    DataContext run(*f.db, f.errors);
-    reports::HeadlessReportHost host;
+    auto run = std::make_shared<DataContext>(*f.db, f.errors);
+    auto host = std::make_shared<reports::HeadlessReportHost>();
     const std::filesystem::path file = f.folder.dir / "MASTER.CSV";
-    std::uint64_t lines = 0;
-    for (auto _ : state) {
-        auto plan = udr::printPlan(run, standardReport(), true);
-        lines = udr::ExportUserDefRep(run, host, *plan->member, 1, std::move(plan->columns), std::move(plan->criteria),
-                                      file, kToday)
-                    .value_or(0);
-    }
-    state.counters["lines"] = static_cast<double>(lines);
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    return [run, host, file] {
+        auto plan = udr::printPlan(*run, standardReport(), true);
+        return static_cast<std::size_t>(udr::ExportUserDefRep(*run, *host, *plan->member, 1, std::move(plan->columns),
+                                                              std::move(plan->criteria), file, kToday)
+                                            .value_or(0));
+    };
+}
+
+void BM_MasterReportExport(benchmark::State& state)
+{
+    measure(state, masterExport(), "lines");
 }
 BENCHMARK(BM_MasterReportExport)->Unit(benchmark::kMillisecond);
 
+Work masterTwinExport()
+{
+    auto twin = std::make_shared<MasterTwin>(masterFlock());
+    return [twin] { return twin->exportLines(); };
+}
+
 void BM_MasterReportExportPlain(benchmark::State& state)
 {
-    MasterFlock& f = masterFlock();
-    MasterTwin t(state, f);
-    const Picture date = *Picture::parse("@d06B"), n5 = *Picture::parse("@n_5"), n6 = *Picture::parse("@n_6"),
-                  n8 = *Picture::parse("@n_8");
-    const auto text = [](sqlite3_stmt* st, int column, std::size_t width) {
-        return udr::quotedField(trimmed(textCell(st, column, width)));
-    };
-    const auto number_ = [](const Picture& p, std::int64_t v) { return std::string(trimmed(p.format(v))); };
-    const std::filesystem::path file = f.folder.dir / "PLAIN.CSV";
-    std::uint64_t lines = 0;
-    for (auto _ : state) {
-        ReplacingFile out;
-        out.open(file);
-        std::string line = "\"IDENNUMB\",\"NAME\",\"BRTDATE\",\"GENDER.CODE\",\"CFFANIMALSAGEDAYS\",\"HRDNUMB\","
-                           "\"BRDCODE\",\"ANIMNUMB\",\"SIRENUMB\",\"GDAMNUMB\"";
-        out.write(encodeExternalText(line, FileEncoding::Windows1252) + "\r\n");
-        lines = 0;
-        sqlite3_reset(t.animals);
-        while (sqlite3_step(t.animals) == SQLITE_ROW) {
-            t.animalRow.read(t.animals);
-            if (clipped(t.animals, t.iden) == "NONE") continue;
-            const std::int64_t animal = sqlite3_column_int64(t.animals, t.number);
-            if (!plainOne(t.pedigree, animal, t.pedigreeRow)) continue;
-            std::int64_t age = 0;
-            if (plainOne(t.master, animal, t.masterRow)) age = kToday.count() - sqlite3_column_int64(t.master, t.born);
-            const bool coded = plainOne(t.code, sqlite3_column_int64(t.animals, t.gender), t.codeRow);
-            line = text(t.animals, t.iden, 14) + ',' + text(t.animals, t.name, 30) + ",\"" +
-                   std::string(trimmed(date.format(static_cast<std::int64_t>(sqlite3_column_int64(t.animals, t.born))))) +
-                   "\"," + (coded ? text(t.code, t.syscode, 3) : "\"\"") +
-                   ',' + number_(n6, age) + ',' + number_(n5, sqlite3_column_int64(t.animals, t.flockNo)) + ',' +
-                   text(t.animals, t.breed, 4) + ',' + number_(n8, animal) + ',' +
-                   number_(n8, sqlite3_column_int64(t.pedigree, t.sire)) + ',' +
-                   number_(n8, sqlite3_column_int64(t.pedigree, t.dam));
-            out.write(encodeExternalText(line, FileEncoding::Windows1252) + "\r\n");
-            ++lines;
-        }
-        out.commit();
-    }
-    state.counters["lines"] = static_cast<double>(lines);
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    measure(state, masterTwinExport(), "lines");
 }
 BENCHMARK(BM_MasterReportExportPlain)->Unit(benchmark::kMillisecond);
 
+// Each engine benchmark beside the benchmark it is measured against.
+struct Pair {
+    std::string engine;
+    std::string twin;
+    std::string label;
+    std::function<Work()> makeEngine;
+    std::function<Work()> makeTwin;
+};
+std::vector<Pair> pairs()
+{
+    std::vector<Pair> p = {
+        {"BM_MasterReportBuild", "BM_MasterReportBuildPlain", "master report rows built and sorted",
+         [] { return engineBuild(masterFlock()); }, masterTwinBuild},
+    };
+    for (const Family& f : kFamilies)
+        p.push_back({f.engine, f.twin, f.label, [&f] { return engineBuild(familiesFlock(), reportOf(f)); },
+                     [&f] { return plainReport(familiesFlock(), f.shape); }});
+    p.push_back({"BM_MasterReportPreview", "BM_MasterReportBuild", "print to the preview / the build alone",
+                 masterPreview, [] { return engineBuild(masterFlock()); }});
+    p.push_back({"BM_MasterReportExport", "BM_MasterReportExportPlain", "master report exported", masterExport,
+                 masterTwinExport});
+    return p;
+}
+
+// Real and CPU seconds of one run of `work`.
+struct Took {
+    double real;
+    double cpu;
+};
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+Took timed(const Work& work)
+{
+    const double cpu = cpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(work());
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), cpuSeconds() - cpu};
+}
+
+// The median and the range of `values`.
+std::string spread(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", median, values.front(), values.back());
+    return text;
+}
+
+// `rounds` rounds of each pair whose engine's name holds `only`: one run of
+// each side, the engine first in even rounds and the twin first in odd ones,
+// after one run of each unmeasured; each round's ratio of engine to twin, as
+// the median and range over the rounds.
+int runRounds(int rounds, const std::string& only)
+{
+    std::printf("%d interleaved rounds, engine / twin: real time, CPU time (median, range), medians in ms\n", rounds);
+    for (const Pair& p : pairs()) {
+        if (p.engine.find(only) == std::string::npos) continue;
+        const Work engine = p.makeEngine();
+        const Work twin = p.makeTwin();
+        timed(engine);
+        timed(twin);
+        std::vector<double> real, cpu, engineMs, twinMs;
+        for (int r = 0; r < rounds; ++r) {
+            Took a{}, b{};
+            if (r % 2 == 0) {
+                a = timed(engine);
+                b = timed(twin);
+            } else {
+                b = timed(twin);
+                a = timed(engine);
+            }
+            real.push_back(a.real / b.real);
+            cpu.push_back(a.cpu / b.cpu);
+            engineMs.push_back(a.real * 1000);
+            twinMs.push_back(b.real * 1000);
+        }
+        std::printf("  %-44s %s, %s; %s / %s ms\n", (p.engine + " / " + p.twin).c_str(), spread(real).c_str(),
+                    spread(cpu).c_str(), spread(engineMs).c_str(), spread(twinMs).c_str());
+        std::printf("    %s\n", p.label.c_str());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 }  // namespace
 
+// With "--rounds=N" (and "--only=TEXT", a part of the engine benchmarks'
+// names) the pairs are measured in N interleaved rounds, as runRounds tells,
+// instead of by google's loop.
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    vlk::bench::RatioReporter reporter("selection time / plain SQLite making the same reads", [](const std::string& name) {
-        using Twin = std::pair<std::string, std::string>;
-        if (name == "BM_UserDefinedSelection")
-            return Twin{"BM_UserDefinedSelectionPlain", "six criteria, 20,000 animals"};
-        if (name == "BM_MasterReportBuild")
-            return Twin{"BM_MasterReportBuildPlain", "master report rows built and sorted, 100,000 animals"};
-        if (name == "BM_MassReportBuild")
-            return Twin{"BM_MassReportBuildPlain", "mass report, 20,000 animals with 10 weighings each"};
-        if (name == "BM_OvaryReportBuild")
-            return Twin{"BM_OvaryReportBuildPlain", "ovary report, 5,000 ewes, 120,000 follicle rows"};
-        if (name == "BM_MasterReportPreview")
-            return Twin{"BM_MasterReportBuild", "print to the preview / the build alone"};
-        if (name == "BM_MasterReportExport")
-            return Twin{"BM_MasterReportExportPlain", "master report exported, 100,000 animals"};
-        return Twin{};
-    });
+    int rounds = 0;
+    std::string only;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.rfind("--rounds=", 0) == 0)
+            rounds = std::atoi(argv[i] + 9);
+        else if (arg.rfind("--only=", 0) == 0)
+            only = std::string(arg.substr(7));
+        else
+            rest.push_back(argv[i]);
+    }
+    if (rounds > 0) return runRounds(rounds, only);
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    registerFamilies();
+    const std::vector<Pair> measured = pairs();
+    vlk::bench::RatioReporter reporter("report time / plain SQLite making the same reads",
+                                       [&measured](const std::string& name) {
+                                           using Twin = std::pair<std::string, std::string>;
+                                           if (name == "BM_UserDefinedSelection")
+                                               return Twin{"BM_UserDefinedSelectionPlain",
+                                                           "six criteria, 20,000 animals"};
+                                           for (const Pair& p : measured)
+                                               if (p.engine == name) return Twin{p.twin, p.label};
+                                           return Twin{};
+                                       });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

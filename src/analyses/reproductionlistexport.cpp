@@ -13,6 +13,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
+#include "runtime/textlinefile.h"
 #include "runtime/userport.h"
 #include "runtime/workerprogress.h"
 
@@ -37,10 +38,7 @@ constexpr std::array<const char*, 30> kHeadings = {
 // go, and it is cut to the column's 80 characters.
 std::string cell(std::string_view text)
 {
-    std::string v(text);
-    for (char& c : v)
-        if (c == '\r' || c == '\n') c = ' ';
-    return std::string(trimmed(v)).substr(0, kWidth);
+    return std::string(trimmed(oneLine(text))).substr(0, kWidth);
 }
 
 std::string number(std::int64_t n) { return n == 0 ? std::string() : std::to_string(n); }

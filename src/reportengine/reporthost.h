@@ -16,11 +16,14 @@ namespace vlk::reports {
 // Print and Cancel).
 enum class ProgressKind { Progress, ReportProgress };
 
-// A hand-driven report's own title for its window, in place of "Report
-// Progress...", and the tip of its Print button; empty: the shape's.
+// A report's own title for its window, in place of "Progress..." or
+// "Report Progress...", the tip of its Print button, and the line that
+// says what it does above the work-table shape's thermometer; empty: the
+// shape's.
 struct ProgressCaption {
     std::string title;
     std::string printTip;
+    std::string message = {};
 };
 
 class ReportHost {

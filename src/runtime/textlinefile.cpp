@@ -20,6 +20,18 @@ std::string encodeExternalText(std::string_view text, FileEncoding encoding)
     return encoding == FileEncoding::Utf8 ? std::string(text) : windows1252FromUtf8(text, '?');
 }
 
+std::string oneLine(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        out.push_back(c == '\r' || c == '\n' ? ' ' : c);
+    }
+    return out;
+}
+
 bool readWholeFile(const fs::path& path, std::string& bytes, std::string& error)
 {
     bytes.clear();

@@ -27,6 +27,10 @@ enum class FileEncoding { Windows1252, Utf8 };
 // The bytes of `text` (UTF-8) as `encoding` writes them.
 std::string encodeExternalText(std::string_view text, FileEncoding encoding);
 
+// A value as one line of a file holds it: each line break (CR LF, a lone CR
+// or a lone LF) becomes one blank.
+std::string oneLine(std::string_view text);
+
 // Reads the whole file into `bytes`; false, with a reason the user can read in
 // `error`, when it cannot.
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& error);

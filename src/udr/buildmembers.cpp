@@ -251,7 +251,8 @@ std::vector<BuildMember> members()
                  .levels = {},
                  .fillsParents = true,
                  .fillsComputed = true,
-                 .fillsRelated = true});
+                 .fillsRelated = true,
+                 .computedFromWalk = true});
     m.push_back({.category = 6,
                  .procedure = "BldPrtUserDefRep006",
                  .caption = "Build and Print Historical (Buyer) Statistics Report",

@@ -58,6 +58,10 @@ struct BuildMember {
     bool fillsParents = false;        // ADAMDA, ADAMDB, ADAMDC
     bool fillsComputed = false;       // ADCFF
     bool fillsRelated = false;        // ADRAT
+    // The computed fields take the animal's master record from the one the
+    // walk holds rather than read it again (the master animal report, whose
+    // walk is of that table).
+    bool computedFromWalk = false;
 };
 
 // The member of the category's number, or null for one that has none.

@@ -36,6 +36,8 @@ ReportBuild::ReportBuild(DataContext& ctx, const BuildMember& member, std::vecto
       writer_(&kPrintCells)
 {
     bind(columns_, ctx_);
+    if (member_.animals && member_.computedFromWalk)
+        walkedMaster_ = static_cast<const ADAMD::Record*>(ctx_.manager(ADATA01A_decl).record());
     for (const WalkLevel& level : member_.levels) walked_.push_back(!level.probed || selection_.names(level.prefix));
     allLactations_ = selection_.ValidateLactationNumber();
 }
@@ -51,10 +53,11 @@ bool ReportBuild::read(TableManager& table, std::string_view unreadable, bool ba
     return false;
 }
 
-void ReportBuild::writeThrough(const ColumnWriter& writer, RowSink sink)
+void ReportBuild::writeThrough(const ColumnWriter& writer, RowSink sink, std::string_view unreadable)
 {
     writer_ = &writer;
     sink_ = std::move(sink);
+    ownUnreadable_ = unreadable;
 }
 
 BuiltRows ReportBuild::run(const BuildProgress& progress)
@@ -106,7 +109,7 @@ bool ReportBuild::animalPasses()
         return false;
     }
     if (!selection_.ValidateCurrentRecord("ADPED")) return false;
-    if (member_.testsComputed && !selection_.ValidateCalcFieldRecord("ADCFF")) return false;
+    if (member_.testsComputed && !selection_.ValidateCalcFieldRecord("ADCFF", walkedMaster_)) return false;
     return !member_.testsRelated || selection_.ValidateRelaTableRecord("ADRAT");
 }
 
@@ -127,7 +130,8 @@ std::uint32_t ReportBuild::walk(std::size_t depth, std::uint32_t parent)
     std::uint32_t rows = 0;
     // Rows handed to a sink are the export's.
     const bool backward = sink_ && level.exportedBackward;
-    while (read(t, level.unreadable, backward)) rows += visit(depth);
+    const std::string_view unreadable = depth == 0 && !ownUnreadable_.empty() ? ownUnreadable_ : level.unreadable;
+    while (read(t, unreadable, backward)) rows += visit(depth);
     return rows;
 }
 
@@ -160,7 +164,7 @@ void ReportBuild::BuildReportRow(int depth)
         if (filled == kUnserved)
             key.skip(c.row.SORTWIDTH);
         else
-            BUILDSORTFIELDSTRING(ctx_, c, filled == kFound, animal, today_, key);
+            BUILDSORTFIELDSTRING(ctx_, c, filled == kFound, animal, today_, key, walkedMaster_);
     }
     if (sink_) {
         row.number = static_cast<std::uint32_t>(++built_.passed);
@@ -181,18 +185,30 @@ void ReportBuild::valueRule(const ReportColumn& c, ReportRow& row)
 }
 
 // The sire's (0), genetic dam's (1) or surrogate dam's (2) master record in
-// its buffer, read once a row; false (the buffer cleared) for none.
+// its buffer; false (the buffer cleared) for none. The parent is looked for
+// once a row, but a look-up column reads its animal into the same buffer
+// (the lamb's sire, a mating's dam...), so a parent found is read again when
+// the buffer no longer holds it, and a parent missing clears what a look-up
+// left there.
 bool ReportBuild::parentRead(int which)
 {
     const int bit = 1 << which;
-    if (parentsRead_ & bit) return (parentsFound_ & bit) != 0;
-    parentsRead_ |= bit;
     const auto& pedigree = ctx_.access<ADATA01B>().rec();
     const std::uint32_t numbers[3] = {pedigree.SIRENUMB, pedigree.GDAMNUMB, pedigree.SDAMNUMB};
     TableManager& parent = ctx_.manager(*kParents[which]);
+    auto& held = *static_cast<ADAMD::Record*>(parent.record());
+    if (parentsRead_ & bit) {
+        if ((parentsFound_ & bit) == 0) {
+            parent.clear();
+            return false;
+        }
+        if (held.ANIMNUMB == numbers[which]) return true;
+    }
+    parentsRead_ |= bit;
+    parentsFound_ &= ~bit;
     parent.clear();
     if (numbers[which] == 0) return false;
-    static_cast<ADAMD::Record*>(parent.record())->ANIMNUMB = numbers[which];
+    held.ANIMNUMB = numbers[which];
     if (parent.fetch(ADAMD::ANIMNUMBK) != 0) {
         parent.clear();
         return false;
@@ -220,7 +236,7 @@ ReportBuild::Filled ReportBuild::fillColumn(const ReportColumn& c, int depth, Re
             return writer_->related(ctx_, c, animal, row, built_.totals) ? kFound : kNotFound;
         valueRule(c, row);
     } else if (prefix == "ADCFF" && member_.fillsComputed) {
-        writer_->calculated(ctx_, c, animal.ANIMNUMB, today_, row, built_.totals);
+        writer_->calculated(ctx_, c, animal.ANIMNUMB, today_, row, built_.totals, walkedMaster_);
     } else if (prefix == "ADRAT" && member_.fillsRelated) {
         return writer_->related(ctx_, c, animal, row, built_.totals) ? kFound : kNotFound;
     } else {

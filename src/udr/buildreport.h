@@ -74,9 +74,10 @@ public:
     // column of the list's own table shows the listed row's field.
     BuiltRows runList(const AnimalList& list, const BuildProgress& progress = {});
     // Rows are written by `writer` and handed to `sink`, unsorted and not
-    // kept: the export's walk, each level read in its export's direction.
-    // Both outlive the run.
-    void writeThrough(const ColumnWriter& writer, RowSink sink);
+    // kept: the export's walk, each level read in its export's direction,
+    // a failed read of the member's own records told as `unreadable` where
+    // it is given. `writer` outlives the run.
+    void writeThrough(const ColumnWriter& writer, RowSink sink, std::string_view unreadable = {});
     const std::vector<ReportColumn>& columns() const { return columns_; }
 
 private:
@@ -101,11 +102,15 @@ private:
 
     DataContext& ctx_;
     const BuildMember& member_;
+    // The walked master record the computed fields take, for a member that
+    // has them take it; null for the others.
+    const dict::ADAMD::Record* walkedMaster_ = nullptr;
     std::vector<ReportColumn> columns_;
     Selection& selection_;
     Date today_;
     const ColumnWriter* writer_;
     RowSink sink_;
+    std::string_view ownUnreadable_;        // the export's error of its first level, if its own
     const AnimalList* listing_ = nullptr;   // the list walked by runList
     BuiltRows built_;
     std::vector<bool> walked_;              // per level: walked in this run

@@ -86,10 +86,10 @@ void ExtLookUpTableFieldReport(const ReportColumn& c, ReportRow& row)
 }
 
 void ExtCalculatedFieldReport(DataContext& ctx, const ReportColumn& c, std::uint32_t animal, Date today,
-                              ReportRow& row, ColumnTotals& totals)
+                              ReportRow& row, ColumnTotals& totals, const ADAMD::Record* walked)
 {
     if (c.reachFault || !c.computed) raise(ctx, *c.reachFault);
-    const ComputedValue v = computeField(ctx, *c.computed, animal, today);
+    const ComputedValue v = computeField(ctx, *c.computed, animal, today, walked);
     if (totalled(c) && v.kind == ComputedKind::Whole) totals.add(numberOf(c), Decimal::fromInt(v.whole));
     if (totalled(c) && v.kind == ComputedKind::Decimal) totals.add(numberOf(c), v.decimal);
     if (c.storeFault) raise(ctx, *c.storeFault);

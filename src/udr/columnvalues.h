@@ -66,9 +66,10 @@ bool totalled(const ReportColumn& column);   // type N marked "S" or "A"
 void ExtPrimaryTableFieldReport(const ReportColumn& column, ReportRow& row, ColumnTotals& totals);
 void ExtLookUpTableFieldReport(const ReportColumn& column, ReportRow& row);
 // An unknown function, and a column whose type is not what the function
-// gives, end the run with their fault; nothing of the row is kept.
+// gives, end the run with their fault; nothing of the row is kept. `walked`:
+// the animal's master record where the walk holds it (computeField).
 void ExtCalculatedFieldReport(DataContext& ctx, const ReportColumn& column, std::uint32_t animal, Date today,
-                              ReportRow& row, ColumnTotals& totals);
+                              ReportRow& row, ColumnTotals& totals, const dict::ADAMD::Record* walked = nullptr);
 bool ExtRelatedAnimalFieldReport(DataContext& ctx, const ReportColumn& column, const dict::ADAMD::Record& animal,
                                  ReportRow& row, ColumnTotals& totals);
 
@@ -86,9 +87,9 @@ public:
     }
     virtual void lookUp(const ReportColumn& column, ReportRow& row) const { ExtLookUpTableFieldReport(column, row); }
     virtual void calculated(DataContext& ctx, const ReportColumn& column, std::uint32_t animal, Date today,
-                            ReportRow& row, ColumnTotals& totals) const
+                            ReportRow& row, ColumnTotals& totals, const dict::ADAMD::Record* walked) const
     {
-        ExtCalculatedFieldReport(ctx, column, animal, today, row, totals);
+        ExtCalculatedFieldReport(ctx, column, animal, today, row, totals, walked);
     }
     virtual bool related(DataContext& ctx, const ReportColumn& column, const dict::ADAMD::Record& animal,
                          ReportRow& row, ColumnTotals& totals) const

@@ -24,10 +24,16 @@ using namespace vlk::dict;
 
 namespace {
 
-// The animal's master record in its alias's buffer; a miss ends the procedure.
-const ADAMDZ::Record& master(DataContext& ctx, std::uint32_t animal, std::string_view procedure)
+// The animal's master record in its alias's buffer, copied from the walk's
+// record of it where there is one; a miss ends the procedure.
+const ADAMDZ::Record& master(DataContext& ctx, std::uint32_t animal, std::string_view procedure,
+                             const ADAMD::Record* walked)
 {
     auto m = ctx.access<ZADATA01AZ>();
+    if (walked && walked->ANIMNUMB == animal) {
+        m->copyRecordFrom(walked);
+        return m.rec();
+    }
     m->clear();
     m.rec().ANIMNUMB = animal;
     common::fetchOrHalt(m.manager(), ADAMDZ::ANIMNUMBK, procedure, 1, "Unable to Read Master Animal Table");
@@ -101,16 +107,16 @@ bool mastitisIn(DataContext& ctx, std::uint32_t activity)
 
 }  // namespace
 
-std::int32_t CFFDAYSLACTATING(DataContext& ctx, std::uint32_t animal, Date today)
+std::int32_t CFFDAYSLACTATING(DataContext& ctx, std::uint32_t animal, Date today, const ADAMD::Record* walked)
 {
-    const auto& a = master(ctx, animal, "CFFDaysLactating");
+    const auto& a = master(ctx, animal, "CFFDaysLactating", walked);
     if (a.LACTSTATUS != 0 && !a.LASTCALFDATE.isNull()) return today - a.LASTCALFDATE;
     return 0;
 }
 
-std::int32_t CFFDAYSINLAMB(DataContext& ctx, std::uint32_t animal, Date today)
+std::int32_t CFFDAYSINLAMB(DataContext& ctx, std::uint32_t animal, Date today, const ADAMD::Record* walked)
 {
-    const auto& a = master(ctx, animal, "CFFDaysInLamb");
+    const auto& a = master(ctx, animal, "CFFDaysInLamb", walked);
     std::int32_t days = 0;
     if (a.PREGSTATUS == 0) return 0;
     walkServices(ctx, animal, a.LACTNUMB, ADOESZ::ANIMLACTNUMBMATDATETIME2DK, [&](const ADOESZ::Record& s) {
@@ -121,9 +127,9 @@ std::int32_t CFFDAYSINLAMB(DataContext& ctx, std::uint32_t animal, Date today)
     return days;
 }
 
-std::int32_t CFFDAYSINCEHEAT(DataContext& ctx, std::uint32_t animal, Date today)
+std::int32_t CFFDAYSINCEHEAT(DataContext& ctx, std::uint32_t animal, Date today, const ADAMD::Record* walked)
 {
-    const auto& a = master(ctx, animal, "CFFDaySinceHeat");
+    const auto& a = master(ctx, animal, "CFFDaySinceHeat", walked);
     std::int32_t days = 0;
     walkServices(ctx, animal, a.LACTNUMB, ADOESZ::ANIMLACTNUMBOESDATETIME2DK, [&](const ADOESZ::Record& s) {
         if (s.OESDATE.isNull()) return true;
@@ -133,9 +139,9 @@ std::int32_t CFFDAYSINCEHEAT(DataContext& ctx, std::uint32_t animal, Date today)
     return days;
 }
 
-std::int32_t CFFDAYSINCEMATING(DataContext& ctx, std::uint32_t animal, Date today)
+std::int32_t CFFDAYSINCEMATING(DataContext& ctx, std::uint32_t animal, Date today, const ADAMD::Record* walked)
 {
-    const auto& a = master(ctx, animal, "CFFDaySinceMating");
+    const auto& a = master(ctx, animal, "CFFDaySinceMating", walked);
     std::int32_t days = 0;
     walkServices(ctx, animal, a.LACTNUMB, ADOESZ::ANIMLACTNUMBMATDATETIME2DK, [&](const ADOESZ::Record& s) {
         if (s.MATDATE.isNull()) return true;
@@ -145,16 +151,16 @@ std::int32_t CFFDAYSINCEMATING(DataContext& ctx, std::uint32_t animal, Date toda
     return days;
 }
 
-std::int32_t CFFAVGINTERLAMBING(DataContext& ctx, std::uint32_t animal)
+std::int32_t CFFAVGINTERLAMBING(DataContext& ctx, std::uint32_t animal, const ADAMD::Record* walked)
 {
-    const auto& a = master(ctx, animal, "CFFInterLambing");
+    const auto& a = master(ctx, animal, "CFFInterLambing", walked);
     if (a.LACTNUMB == 0) return 0;
     return averageOfBirths(ctx, animal, [](const ADREPZ::Record& b) { return b.DAMICP; });
 }
 
-std::int32_t CFFNUMBERMATINGS(DataContext& ctx, std::uint32_t animal)
+std::int32_t CFFNUMBERMATINGS(DataContext& ctx, std::uint32_t animal, const ADAMD::Record* walked)
 {
-    const auto& a = master(ctx, animal, "CFFNumberMatings");
+    const auto& a = master(ctx, animal, "CFFNumberMatings", walked);
     std::int32_t count = 0;
     walkServices(ctx, animal, a.LACTNUMB, ADOESZ::ANIMLACTNUMBMATDATETIME2DK, [&](const ADOESZ::Record& s) {
         if (!s.MATDATE.isNull()) ++count;
@@ -163,55 +169,55 @@ std::int32_t CFFNUMBERMATINGS(DataContext& ctx, std::uint32_t animal)
     return count;
 }
 
-std::int32_t CFFAVGGESTATIONPERIOD(DataContext& ctx, std::uint32_t animal)
+std::int32_t CFFAVGGESTATIONPERIOD(DataContext& ctx, std::uint32_t animal, const ADAMD::Record* walked)
 {
-    const auto& a = master(ctx, animal, "CFFAvgGestationPeriod");
+    const auto& a = master(ctx, animal, "CFFAvgGestationPeriod", walked);
     if (a.LACTNUMB == 0) return 0;
     return averageOfBirths(ctx, animal, [](const ADREPZ::Record& b) { return b.GESTATION; });
 }
 
-Date CFFVWPENDDATE(DataContext& ctx, std::uint32_t animal)
+Date CFFVWPENDDATE(DataContext& ctx, std::uint32_t animal, const ADAMD::Record* walked)
 {
-    const auto& a = master(ctx, animal, "CFFVWPEndDate");
+    const auto& a = master(ctx, animal, "CFFVWPEndDate", walked);
     if (a.LASTCALFDATE.isNull() || !flockParameters(ctx, a)) return Date();
     return a.LASTCALFDATE.addDays(ctx.access<HDHBRB99>().rec().MINVWP);
 }
 
-std::int32_t CFFDAYSTOWEAN(DataContext& ctx, std::uint32_t animal, Date today)
+std::int32_t CFFDAYSTOWEAN(DataContext& ctx, std::uint32_t animal, Date today, const ADAMD::Record* walked)
 {
-    const auto& a = master(ctx, animal, "CFFDaysToWean");
+    const auto& a = master(ctx, animal, "CFFDaysToWean", walked);
     if (a.PREGSTATUS != 0 && !a.PROJDRYDATE.isNull()) return a.PROJDRYDATE - today;
     return 0;
 }
 
-std::int32_t CFFDAYSTOLAMB(DataContext& ctx, std::uint32_t animal, Date today)
+std::int32_t CFFDAYSTOLAMB(DataContext& ctx, std::uint32_t animal, Date today, const ADAMD::Record* walked)
 {
-    const auto& a = master(ctx, animal, "CFFDaysToLamb");
+    const auto& a = master(ctx, animal, "CFFDaysToLamb", walked);
     if (a.PREGSTATUS != 0 && !a.EXPCALFDATE.isNull()) return a.EXPCALFDATE - today;
     return 0;
 }
 
-std::int32_t CFFDAYSTOSTEAMUP(DataContext& ctx, std::uint32_t animal, Date today)
+std::int32_t CFFDAYSTOSTEAMUP(DataContext& ctx, std::uint32_t animal, Date today, const ADAMD::Record* walked)
 {
-    const auto& a = master(ctx, animal, "CFFDaysToSteamUp");
+    const auto& a = master(ctx, animal, "CFFDaysToSteamUp", walked);
     if (a.PREGSTATUS == 0 || a.EXPCALFDATE.isNull() || !flockParameters(ctx, a)) return 0;
     const auto& p = ctx.access<HDHBRB99>().rec();
     const Date steamUp = a.EXPCALFDATE.addDays(-static_cast<std::int32_t>(a.LACTNUMB >= 1 ? p.STEAMUPDAM : p.STEAMUPHEIF));
     return steamUp >= today ? steamUp - today : 0;
 }
 
-std::int32_t CFFESTINTERLAMBING(DataContext& ctx, std::uint32_t animal)
+std::int32_t CFFESTINTERLAMBING(DataContext& ctx, std::uint32_t animal, const ADAMD::Record* walked)
 {
-    const auto& a = master(ctx, animal, "CFFInterLambingEst");
+    const auto& a = master(ctx, animal, "CFFInterLambingEst", walked);
     if (a.LACTNUMB > 0 && a.PREGSTATUS != 0 && !a.LASTCALFDATE.isNull() && !a.EXPCALFDATE.isNull())
         return a.EXPCALFDATE - a.LASTCALFDATE;
     return 0;
 }
 
-std::int32_t CFFNOMASTITISINCIDENTS(DataContext& ctx, std::uint32_t animal)
+std::int32_t CFFNOMASTITISINCIDENTS(DataContext& ctx, std::uint32_t animal, const ADAMD::Record* walked)
 {
     constexpr std::string_view procedure = "CFFNoMastitisIncidents";
-    master(ctx, animal, procedure);
+    master(ctx, animal, procedure, walked);
     auto activity = ctx.access<ADMAHS99>();
     auto definition = ctx.access<GUAHAC99>();
     auto category = ctx.access<GDSCDE99>();
@@ -272,23 +278,23 @@ Decimal CFFBIRTHMASS(DataContext& ctx, std::uint32_t animal)
     return mass;
 }
 
-std::int32_t CFFANIMALSAGEDAYS(DataContext& ctx, std::uint32_t animal, Date today)
+std::int32_t CFFANIMALSAGEDAYS(DataContext& ctx, std::uint32_t animal, Date today, const ADAMD::Record* walked)
 {
-    const auto& a = master(ctx, animal, "CFFAnimalsAge");
+    const auto& a = master(ctx, animal, "CFFAnimalsAge", walked);
     return a.BRTDATE.isNull() ? 0 : today - a.BRTDATE;
 }
 
-std::int32_t CFFANIMALSAGEMONTHS(DataContext& ctx, std::uint32_t animal, Date today)
+std::int32_t CFFANIMALSAGEMONTHS(DataContext& ctx, std::uint32_t animal, Date today, const ADAMD::Record* walked)
 {
-    const auto& a = master(ctx, animal, "CFFAnimalsAgeMonths");
+    const auto& a = master(ctx, animal, "CFFAnimalsAgeMonths", walked);
     if (a.BRTDATE.isNull()) return 0;
     const std::string months(trimmed(common::CALCANIMALSAGE(0, a.BRTDATE, today, 0)));
     return months.empty() ? 0 : std::atoi(months.c_str());
 }
 
-std::string CFFANIMALSAGEYEARS(DataContext& ctx, std::uint32_t animal, Date today)
+std::string CFFANIMALSAGEYEARS(DataContext& ctx, std::uint32_t animal, Date today, const ADAMD::Record* walked)
 {
-    const auto& a = master(ctx, animal, "CFFAnimalsAgeYears");
+    const auto& a = master(ctx, animal, "CFFAnimalsAgeYears", walked);
     if (a.BRTDATE.isNull()) return std::string(6, ' ');
     return padded(common::CALCANIMALSAGE(1, a.BRTDATE, today), 6);
 }
@@ -343,30 +349,31 @@ ComputedKind kindOf(ComputedField field)
     return kNamed[static_cast<std::size_t>(field)].kind;
 }
 
-ComputedValue computeField(DataContext& ctx, ComputedField field, std::uint32_t animal, Date today)
+ComputedValue computeField(DataContext& ctx, ComputedField field, std::uint32_t animal, Date today,
+                           const ADAMD::Record* walked)
 {
     ComputedValue v;
     v.kind = kindOf(field);
     switch (field) {
-    case ComputedField::DaysLactating: v.whole = CFFDAYSLACTATING(ctx, animal, today); break;
-    case ComputedField::DaysInLamb: v.whole = CFFDAYSINLAMB(ctx, animal, today); break;
-    case ComputedField::DaysSinceHeat: v.whole = CFFDAYSINCEHEAT(ctx, animal, today); break;
-    case ComputedField::DaysSinceMating: v.whole = CFFDAYSINCEMATING(ctx, animal, today); break;
-    case ComputedField::AverageInterLambing: v.whole = CFFAVGINTERLAMBING(ctx, animal); break;
-    case ComputedField::NumberOfMatings: v.whole = CFFNUMBERMATINGS(ctx, animal); break;
-    case ComputedField::AverageGestation: v.whole = CFFAVGGESTATIONPERIOD(ctx, animal); break;
-    case ComputedField::VoluntaryWaitingEnd: v.date = CFFVWPENDDATE(ctx, animal); break;
-    case ComputedField::DaysToWean: v.whole = CFFDAYSTOWEAN(ctx, animal, today); break;
-    case ComputedField::DaysToLamb: v.whole = CFFDAYSTOLAMB(ctx, animal, today); break;
-    case ComputedField::DaysToSteamUp: v.whole = CFFDAYSTOSTEAMUP(ctx, animal, today); break;
-    case ComputedField::EstimatedInterLambing: v.whole = CFFESTINTERLAMBING(ctx, animal); break;
-    case ComputedField::MastitisIncidents: v.whole = CFFNOMASTITISINCIDENTS(ctx, animal); break;
+    case ComputedField::DaysLactating: v.whole = CFFDAYSLACTATING(ctx, animal, today, walked); break;
+    case ComputedField::DaysInLamb: v.whole = CFFDAYSINLAMB(ctx, animal, today, walked); break;
+    case ComputedField::DaysSinceHeat: v.whole = CFFDAYSINCEHEAT(ctx, animal, today, walked); break;
+    case ComputedField::DaysSinceMating: v.whole = CFFDAYSINCEMATING(ctx, animal, today, walked); break;
+    case ComputedField::AverageInterLambing: v.whole = CFFAVGINTERLAMBING(ctx, animal, walked); break;
+    case ComputedField::NumberOfMatings: v.whole = CFFNUMBERMATINGS(ctx, animal, walked); break;
+    case ComputedField::AverageGestation: v.whole = CFFAVGGESTATIONPERIOD(ctx, animal, walked); break;
+    case ComputedField::VoluntaryWaitingEnd: v.date = CFFVWPENDDATE(ctx, animal, walked); break;
+    case ComputedField::DaysToWean: v.whole = CFFDAYSTOWEAN(ctx, animal, today, walked); break;
+    case ComputedField::DaysToLamb: v.whole = CFFDAYSTOLAMB(ctx, animal, today, walked); break;
+    case ComputedField::DaysToSteamUp: v.whole = CFFDAYSTOSTEAMUP(ctx, animal, today, walked); break;
+    case ComputedField::EstimatedInterLambing: v.whole = CFFESTINTERLAMBING(ctx, animal, walked); break;
+    case ComputedField::MastitisIncidents: v.whole = CFFNOMASTITISINCIDENTS(ctx, animal, walked); break;
     case ComputedField::SemenPrice: v.decimal = CFFSEMENPRICE(ctx, animal); break;
     case ComputedField::ConceivedCode: v.text = CFFCONCEIVEDCODE(ctx, animal); break;
     case ComputedField::BirthMass: v.decimal = CFFBIRTHMASS(ctx, animal); break;
-    case ComputedField::AgeInDays: v.whole = CFFANIMALSAGEDAYS(ctx, animal, today); break;
-    case ComputedField::AgeInMonths: v.whole = CFFANIMALSAGEMONTHS(ctx, animal, today); break;
-    case ComputedField::AgeInYears: v.text = CFFANIMALSAGEYEARS(ctx, animal, today); break;
+    case ComputedField::AgeInDays: v.whole = CFFANIMALSAGEDAYS(ctx, animal, today, walked); break;
+    case ComputedField::AgeInMonths: v.whole = CFFANIMALSAGEMONTHS(ctx, animal, today, walked); break;
+    case ComputedField::AgeInYears: v.text = CFFANIMALSAGEYEARS(ctx, animal, today, walked); break;
     case ComputedField::Dummy: break;
     }
     return v;

@@ -14,7 +14,10 @@
 //
 // A master record that cannot be read ends the procedure through the global
 // error handler (step 1, "Unable to Read Master Animal Table"), under the
-// function's own name.
+// function's own name. A caller whose walk holds the animal's master record
+// itself (the master animal report walks that table) passes it as `walked`:
+// a function then copies it into its alias's buffer rather than read it
+// again, so the buffer ends as a read would leave it.
 #pragma once
 
 #include <cstdint>
@@ -28,29 +31,32 @@
 namespace vlk {
 class DataContext;
 }
+namespace vlk::dict::ADAMD {
+struct Record;
+}
 
 namespace vlk::udr {
 
-std::int32_t CFFDAYSLACTATING(DataContext& ctx, std::uint32_t animal, Date today);
-std::int32_t CFFDAYSINLAMB(DataContext& ctx, std::uint32_t animal, Date today);
-std::int32_t CFFDAYSINCEHEAT(DataContext& ctx, std::uint32_t animal, Date today);
-std::int32_t CFFDAYSINCEMATING(DataContext& ctx, std::uint32_t animal, Date today);
-std::int32_t CFFAVGINTERLAMBING(DataContext& ctx, std::uint32_t animal);
-std::int32_t CFFNUMBERMATINGS(DataContext& ctx, std::uint32_t animal);
-std::int32_t CFFAVGGESTATIONPERIOD(DataContext& ctx, std::uint32_t animal);
-Date CFFVWPENDDATE(DataContext& ctx, std::uint32_t animal);
-std::int32_t CFFDAYSTOWEAN(DataContext& ctx, std::uint32_t animal, Date today);
-std::int32_t CFFDAYSTOLAMB(DataContext& ctx, std::uint32_t animal, Date today);
-std::int32_t CFFDAYSTOSTEAMUP(DataContext& ctx, std::uint32_t animal, Date today);
-std::int32_t CFFESTINTERLAMBING(DataContext& ctx, std::uint32_t animal);
-std::int32_t CFFNOMASTITISINCIDENTS(DataContext& ctx, std::uint32_t animal);
+std::int32_t CFFDAYSLACTATING(DataContext& ctx, std::uint32_t animal, Date today, const dict::ADAMD::Record* walked = nullptr);
+std::int32_t CFFDAYSINLAMB(DataContext& ctx, std::uint32_t animal, Date today, const dict::ADAMD::Record* walked = nullptr);
+std::int32_t CFFDAYSINCEHEAT(DataContext& ctx, std::uint32_t animal, Date today, const dict::ADAMD::Record* walked = nullptr);
+std::int32_t CFFDAYSINCEMATING(DataContext& ctx, std::uint32_t animal, Date today, const dict::ADAMD::Record* walked = nullptr);
+std::int32_t CFFAVGINTERLAMBING(DataContext& ctx, std::uint32_t animal, const dict::ADAMD::Record* walked = nullptr);
+std::int32_t CFFNUMBERMATINGS(DataContext& ctx, std::uint32_t animal, const dict::ADAMD::Record* walked = nullptr);
+std::int32_t CFFAVGGESTATIONPERIOD(DataContext& ctx, std::uint32_t animal, const dict::ADAMD::Record* walked = nullptr);
+Date CFFVWPENDDATE(DataContext& ctx, std::uint32_t animal, const dict::ADAMD::Record* walked = nullptr);
+std::int32_t CFFDAYSTOWEAN(DataContext& ctx, std::uint32_t animal, Date today, const dict::ADAMD::Record* walked = nullptr);
+std::int32_t CFFDAYSTOLAMB(DataContext& ctx, std::uint32_t animal, Date today, const dict::ADAMD::Record* walked = nullptr);
+std::int32_t CFFDAYSTOSTEAMUP(DataContext& ctx, std::uint32_t animal, Date today, const dict::ADAMD::Record* walked = nullptr);
+std::int32_t CFFESTINTERLAMBING(DataContext& ctx, std::uint32_t animal, const dict::ADAMD::Record* walked = nullptr);
+std::int32_t CFFNOMASTITISINCIDENTS(DataContext& ctx, std::uint32_t animal, const dict::ADAMD::Record* walked = nullptr);
 // The price and mass come back with 4 places, 0 when nothing is found.
 Decimal CFFSEMENPRICE(DataContext& ctx, std::uint32_t animal);
 std::string CFFCONCEIVEDCODE(DataContext& ctx, std::uint32_t animal);
 Decimal CFFBIRTHMASS(DataContext& ctx, std::uint32_t animal);
-std::int32_t CFFANIMALSAGEDAYS(DataContext& ctx, std::uint32_t animal, Date today);
-std::int32_t CFFANIMALSAGEMONTHS(DataContext& ctx, std::uint32_t animal, Date today);
-std::string CFFANIMALSAGEYEARS(DataContext& ctx, std::uint32_t animal, Date today);
+std::int32_t CFFANIMALSAGEDAYS(DataContext& ctx, std::uint32_t animal, Date today, const dict::ADAMD::Record* walked = nullptr);
+std::int32_t CFFANIMALSAGEMONTHS(DataContext& ctx, std::uint32_t animal, Date today, const dict::ADAMD::Record* walked = nullptr);
+std::string CFFANIMALSAGEYEARS(DataContext& ctx, std::uint32_t animal, Date today, const dict::ADAMD::Record* walked = nullptr);
 
 // The functions by the names the catalogue gives them; Dummy is the
 // placeholder name "CFFDummy", which names no function.
@@ -95,6 +101,7 @@ struct ComputedValue {
 };
 
 // Calls the function for the animal (Dummy gives a value of kind None).
-ComputedValue computeField(DataContext& ctx, ComputedField field, std::uint32_t animal, Date today);
+ComputedValue computeField(DataContext& ctx, ComputedField field, std::uint32_t animal, Date today,
+                           const dict::ADAMD::Record* walked = nullptr);
 
 }  // namespace vlk::udr

@@ -174,7 +174,7 @@ void resolveComputedCriterion(Criterion& c)
         return;
     case ComputedField::ConceivedCode:
         if (type != 'S') fault(18, "Unknown Field Type", c.row.FLDTYPE);
-        else if (const auto f = operatorFault('S', op, procedure, 6)) c.compareFault = f;
+        else if (const auto f = operatorFault('S', op, procedure, 7)) c.compareFault = f;
         return;
     default: break;
     }

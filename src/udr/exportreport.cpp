@@ -60,9 +60,7 @@ std::string computedField(const ReportColumn& c, const ComputedValue& v, const s
         return std::string(trimmed(formatted(date, FieldValue{std::int64_t{v.date.count()}})));
     case ComputedKind::Text: {
         const std::size_t width = std::min<std::size_t>(c.row.PRTWIDTH, kCellWidth);
-        std::string text(leftJustified(v.text).substr(0, width));
-        for (char& ch : text)
-            if (ch == '\r' || ch == '\n') ch = ' ';
+        std::string text(leftJustified(oneLine(v.text)).substr(0, width));
         text.resize(width, ' ');
         return text;
     }
@@ -79,10 +77,11 @@ std::optional<Picture> numberPictureOf(const ReportColumn& c)
 std::optional<Picture> datePictureOf(const ReportColumn& c) { return Picture::parse(cutPicture(c.row.PICTURE)); }
 
 std::string calculated(DataContext& ctx, const ReportColumn& c, std::uint32_t animal, Date today,
-                       const std::optional<Picture>& number, const std::optional<Picture>& date)
+                       const std::optional<Picture>& number, const std::optional<Picture>& date,
+                       const ADAMD::Record* walked)
 {
     if (c.reachFault || !c.computed) raise(ctx, *c.reachFault);
-    const ComputedValue v = computeField(ctx, *c.computed, animal, today);
+    const ComputedValue v = computeField(ctx, *c.computed, animal, today, walked);
     if (c.storeFault) raise(ctx, *c.storeFault);
     return computedField(c, v, number, date);
 }
@@ -111,9 +110,13 @@ std::string exportNumberPicture(std::string_view picture)
 {
     const std::string p = cutPicture(picture);
     if (p.find('_') != std::string::npos) return p;
-    if (p.rfind("@n-", 0) == 0) return "@n-_" + p.substr(3, 6);
-    if (p.rfind("@n", 0) == 0) return "@n_" + p.substr(2, 7);
-    return p;
+    // The fill mark goes behind the picture's letter (of either case, its
+    // "@" written or not) and its sign.
+    std::size_t mark = p.rfind('@', 0) == 0 ? 1 : 0;
+    if (mark >= p.size() || (p[mark] != 'n' && p[mark] != 'N')) return p;
+    ++mark;
+    if (mark < p.size() && p[mark] == '-') ++mark;
+    return p.substr(0, mark) + "_" + p.substr(mark, 9 - mark);
 }
 
 std::string quotedField(std::string_view text)
@@ -121,9 +124,9 @@ std::string quotedField(std::string_view text)
     std::string out;
     out.reserve(text.size() + 2);
     out.push_back('"');
-    for (const char ch : text) {
+    for (const char ch : oneLine(text)) {
         if (ch == '"') out.push_back('"');
-        out.push_back(ch == '\r' || ch == '\n' ? ' ' : ch);
+        out.push_back(ch);
     }
     out.push_back('"');
     return out;
@@ -156,6 +159,7 @@ std::string exportLine(const std::vector<std::string>& fields)
         if (i > 0) line.push_back(',');
         line += fields[i];
     }
+    line.resize(clip(line).size());
     return line;
 }
 
@@ -169,9 +173,10 @@ std::string ExtLookUpTableFieldExport(const ReportColumn& c)
     return valueField(c, valueOf(c.shown), numberPictureOf(c));
 }
 
-std::string ExtCalculatedFieldExport(DataContext& ctx, const ReportColumn& c, std::uint32_t animal, Date today)
+std::string ExtCalculatedFieldExport(DataContext& ctx, const ReportColumn& c, std::uint32_t animal, Date today,
+                                     const ADAMD::Record* walked)
 {
-    return calculated(ctx, c, animal, today, numberPictureOf(c), datePictureOf(c));
+    return calculated(ctx, c, animal, today, numberPictureOf(c), datePictureOf(c), walked);
 }
 
 bool ExtRelatedAnimalFieldExport(DataContext& ctx, const ReportColumn& c, const ADAMD::Record& animal,
@@ -221,10 +226,10 @@ void ExportColumns::lookUp(const ReportColumn& c, ReportRow& row) const
 }
 
 void ExportColumns::calculated(DataContext& ctx, const ReportColumn& c, std::uint32_t animal, Date today,
-                               ReportRow& row, ColumnTotals&) const
+                               ReportRow& row, ColumnTotals&, const ADAMD::Record* walked) const
 {
     if (const std::size_t at = numberOf(c); at > 0 && at <= numbers_.size())
-        put(row, c, udr::calculated(ctx, c, animal, today, numbers_[at - 1], dates_[at - 1]));
+        put(row, c, udr::calculated(ctx, c, animal, today, numbers_[at - 1], dates_[at - 1], walked));
 }
 
 bool ExportColumns::related(DataContext& ctx, const ReportColumn& c, const ADAMD::Record& animal, ReportRow& row,
@@ -259,9 +264,11 @@ std::optional<std::uint64_t> exportBuild(DataContext& ctx, reports::ReportHost& 
     TextLineWriter out;
     const ExportColumns writer(build.columns());
     bool written = out.open(file) && out.writeLine(exportLine(exportHeadings(build.columns())));
-    build.writeThrough(writer, [&](ReportRow& row) { return written = written && out.writeLine(exportLine(row.cells)); });
+    build.writeThrough(
+        writer, [&](ReportRow& row) { return written = written && out.writeLine(exportLine(row.cells)); },
+        exporter.unreadable);
     const BuiltRows built =
-        written ? buildWithProgress(host, build, exporter.procedure, exporter.message, list) : BuiltRows{};
+        written ? buildWithProgress(host, build, exporter.procedure, exporter.caption, exporter.message, list) : BuiltRows{};
     if (written && built.cancelled) return std::nullopt;
     if (!written || !out.commit()) {
         warn(ctx, "Unable to Create the Export File: " + file.string() + "\r" + out.error());

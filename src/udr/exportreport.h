@@ -13,13 +13,15 @@
 //   leading blanks (the "number picture"), unquoted;
 // - a computed field unquoted: a number through the number picture, a date
 //   through the picture's first 10 characters, a text cut to the print width
-//   and padded with blanks to it (at most 80);
+//   and padded with blanks to it (at most 80), blanks the line drops when
+//   the field is its last;
 // - a missing value (a parent, a look-up or a related record that is not
 //   there, a column the member does not fill, a type letter outside D, L,
 //   N, S and T): "" for D, L, T and S, nothing for N and any other letter.
-// Inside quotes a double quote is doubled and a line break becomes a blank;
-// nothing else in a value changes. A line is written whole, however long,
-// and ends with CR LF; the file is Windows-1252.
+// Inside quotes a double quote is doubled and a line break (CR LF, CR or
+// LF) becomes a blank; nothing else in a value changes. A line is written
+// whole, however long, without its trailing blanks, and ends with CR LF; the
+// file is Windows-1252.
 //
 // The file is written beside its target and renamed into place when the
 // export is complete, so an existing file is replaced only by a whole new one.
@@ -45,17 +47,18 @@ class DataContext;
 
 namespace vlk::udr {
 
-// "@n" and "@n-" pictures without a "_" gain one after the sign, so that
-// their numbers come without group separators; the picture is first
-// trimmed and cut to 10 characters. Any other picture stays as it is.
+// A number picture that groups its digits ("@n10.2", "@N-7.1") gains a "_"
+// after its letter and sign, so that its numbers come without group
+// separators; the picture is first trimmed and cut to 10 characters. Any
+// other picture stays as it is.
 std::string exportNumberPicture(std::string_view picture);
 
 // The heading line's fields: each column's two headings, trimmed and joined
 // by a blank, in quotes.
 std::vector<std::string> exportHeadings(const std::vector<ReportColumn>& columns);
-// The fields joined by commas.
+// The fields joined by commas, without the line's trailing blanks.
 std::string exportLine(const std::vector<std::string>& fields);
-// A value in double quotes, its quotes doubled and its line breaks blanks.
+// A value in double quotes, its quotes doubled and each line break one blank.
 std::string quotedField(std::string_view text);
 // What a column writes when it has no value.
 std::string emptyExportValue(const ReportColumn& column);
@@ -63,7 +66,8 @@ std::string emptyExportValue(const ReportColumn& column);
 // The four export twins of the column routines, each giving the column's field.
 std::string ExtPrimaryTableFieldExport(const ReportColumn& column);
 std::string ExtLookUpTableFieldExport(const ReportColumn& column);
-std::string ExtCalculatedFieldExport(DataContext& ctx, const ReportColumn& column, std::uint32_t animal, Date today);
+std::string ExtCalculatedFieldExport(DataContext& ctx, const ReportColumn& column, std::uint32_t animal, Date today,
+                                     const dict::ADAMD::Record* walked = nullptr);
 // The empty value when the statistic finds no record; whether it found one.
 bool ExtRelatedAnimalFieldExport(DataContext& ctx, const ReportColumn& column, const dict::ADAMD::Record& animal,
                                  std::string& field);
@@ -76,7 +80,7 @@ public:
     void primary(const ReportColumn& column, ReportRow& row, ColumnTotals& totals) const override;
     void lookUp(const ReportColumn& column, ReportRow& row) const override;
     void calculated(DataContext& ctx, const ReportColumn& column, std::uint32_t animal, Date today, ReportRow& row,
-                    ColumnTotals& totals) const override;
+                    ColumnTotals& totals, const dict::ADAMD::Record* walked) const override;
     bool related(DataContext& ctx, const ReportColumn& column, const dict::ADAMD::Record& animal, ReportRow& row,
                  ColumnTotals& totals) const override;
 
@@ -94,6 +98,9 @@ struct ExportMember {
     std::string_view caption;       // "Export User Defined Report"
     std::string_view message;       // "Export Master Animal Information"
     std::string_view nothingEnd;    // "Exported"
+    // The error of a failed read of the member's own records where it is
+    // not the print's; empty: the print's.
+    std::string_view unreadable = {};
 };
 // The export member of the category, or null when it has none or no print
 // member walks for it yet.

@@ -11,6 +11,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/textencoding.h"
 #include "runtime/userport.h"
 #include "udr/exportreport.h"
 #include "udr/printreport.h"
@@ -50,7 +51,8 @@ const ListReport EweFamilyPrint{"BldPrtEweFamilyInformation", "Build and Print E
                                 "Related Information for the Ewe Family: ", kFamilyOrProgeny};
 const ListReport EweFamilyExport{"BldExpEweFamilyInformation", "Export Ewe Family Information", {},
                                  kFamilyOrProgeny};
-const ListReport ProgenyPrint{"BldPrtProgenyInformation", "Build and Print Progeny Report", {}, kFamilyOrProgeny};
+const ListReport ProgenyPrint{"BldPrtProgenyInformation", "Build and Print Progeny Report", {}, kFamilyOrProgeny,
+                              255};
 const ListReport ProgenyExport{"BldExpProgenyInformation", "Export Progeny Information", {}, kFamilyOrProgeny};
 
 Response printAnimalList(DataContext& ctx, reports::ReportHost& host, const ListReport& member, std::uint32_t layout,
@@ -68,11 +70,12 @@ Response printAnimalList(DataContext& ctx, reports::ReportHost& host, const List
     const GUSRH::Record read = header.rec();
     Selection selection(ctx, {}, today);
     ReportBuild build(ctx, *buildMember(1), std::move(columns), selection, today);
-    BuiltRows built = buildWithProgress(host, build, member.procedure, member.message, &member.list);
-    PrintedRows printed{member.procedure, heading1.empty() ? std::string(member.heading) : std::move(heading1),
+    BuiltRows built = buildWithProgress(host, build, member.procedure, BuildAndPrintTitle, member.message, &member.list);
+    if (heading1.empty()) heading1 = member.heading;
+    PrintedRows printed{member.procedure, std::string(utf8Prefix(heading1, member.headingWidth)),
                         std::string(clip(read.REPDESC)), std::string(clip(read.REPIDEN)),
                         clip(read.REPSORTSEQ) == "D", &build.columns()};
-    if (printed.heading1.size() > 80) printed.heading1.resize(80);
+    printed.headingWidth = member.headingWidth;
     return printBuiltRows(ctx, host, printed, built, today);
 }
 

@@ -30,6 +30,9 @@ struct ListReport {
     std::string_view message;     // shown while it builds
     std::string_view heading;     // the first heading line, or its start
     AnimalList list;
+    // The characters of the first heading line that print (the progeny
+    // list's 255, the others' 80).
+    std::size_t headingWidth = 80;
 };
 
 // The lists' print and export members.
@@ -44,8 +47,8 @@ extern const ListReport EweFamilyExport;           // BldExpEweFamilyInformation
 extern const ListReport ProgenyPrint;              // BldPrtProgenyInformation, WRKTAB09
 extern const ListReport ProgenyExport;             // BldExpProgenyInformation
 
-// The print of the list under `heading1` (the member's heading when empty)
-// and the layout's description; once printed the layout's identity is named.
+// The print of the list under `heading1` (the member's heading when empty),
+// cut to the member's heading width, and the layout's description; once printed the layout's identity is named.
 // A layout of 0 prints nothing; one that cannot be read is told.
 Response printAnimalList(DataContext& ctx, reports::ReportHost& host, const ListReport& member, std::uint32_t layout,
                          std::vector<ReportColumn> columns, std::string heading1 = {}, Date today = Date::today());

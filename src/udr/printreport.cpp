@@ -60,7 +60,7 @@ bool readStandardReport(DataContext& ctx, std::uint32_t report)
 }
 
 BuiltRows buildWithProgress(reports::ReportHost& host, ReportBuild& build, std::string_view procedure,
-                            std::string_view caption, const AnimalList* list)
+                            std::string_view title, std::string_view message, const AnimalList* list)
 {
     host.openProgress(reports::ProgressKind::Progress, std::string(procedure));
     // Closed also when a failed read of the walk ends the run.
@@ -68,7 +68,7 @@ BuiltRows buildWithProgress(reports::ReportHost& host, ReportBuild& build, std::
         reports::ReportHost& host;
         ~Closing() { host.closeProgress(); }
     } closing{host};
-    host.captionProgress({std::string(caption), {}});
+    host.captionProgress({std::string(title), {}, std::string(message)});
     int shown = -1;
     const BuildProgress progress = [&](std::uint64_t done, std::uint64_t of) {
         const int percent = of == 0 ? 100 : static_cast<int>(std::min<std::uint64_t>(100, done * 100 / of));
@@ -88,6 +88,7 @@ reports::UserDefinedPrint printOf(DataContext& ctx, const PrintedRows& printed, 
     reports::UserDefinedPrint p;
     p.procedure = std::string(printed.procedure);
     p.heading1 = printed.heading1;
+    p.heading1Width = static_cast<std::uint16_t>(printed.headingWidth);
     p.heading2 = printed.heading2;
     for (const ReportColumn& c : *printed.columns) {
         if (p.columns.size() == kMostColumns) break;
@@ -134,7 +135,7 @@ Response BldPrtUserDefRep(DataContext& ctx, reports::ReportHost& host, const Bui
     if (report == 0 || !readStandardReport(ctx, report)) return Response::Cancelled;
     Selection selection(ctx, std::move(criteria), today);
     ReportBuild build(ctx, member, std::move(columns), selection, today);
-    BuiltRows built = buildWithProgress(host, build, member.procedure, member.caption);
+    BuiltRows built = buildWithProgress(host, build, member.procedure, BuildAndPrintTitle, member.caption);
     const GUSRP::Record& r = ctx.access<GUSER09A>().rec();
     const PrintedRows printed{member.procedure, std::string(clip(r.REPHEAD1)), std::string(clip(r.REPHEAD2)),
                               std::string(clip(r.RPTIDEN)), clip(ctx.access<GUSER07A>().rec().REPSORTSEQ) == "D",
@@ -163,7 +164,7 @@ std::optional<PrintPlan> printPlan(DataContext& ctx, const GUSRP::Record& report
     auto code = ctx.access<GDATA02A>();
     code->clear();
     code.rec().SCNUMBER = selection.SELCATEG;
-    common::fetchOrHalt(code.manager(), GDSCD::SCNUMBERK, kDispatcher, 2,
+    common::fetchOrHalt(code.manager(), GDSCD::SCNUMBERK, kDispatcher, exporting ? 5 : 2,
                         "Unable to Read Selection Criteria Category System Code record");
     const std::string_view text = clip(code.rec().SYSCODE);
     int number = 0;

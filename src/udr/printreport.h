@@ -32,10 +32,14 @@ struct BuiltRows;
 // headers into their buffers; a record that cannot be read is told.
 bool readStandardReport(DataContext& ctx, std::uint32_t report);
 
-// The build with its progress window of `caption`; Cancel there stops it.
-// With a list, the build walks the list instead of every animal.
+// The progress window's title of a print.
+inline constexpr std::string_view BuildAndPrintTitle = "Build & Print User Defined Report";
+
+// The build with its progress window, of `title` and saying `message`;
+// Cancel there stops it (the run is the user's to stop, however long it
+// takes). With a list, the build walks the list instead of every animal.
 BuiltRows buildWithProgress(reports::ReportHost& host, ReportBuild& build, std::string_view procedure,
-                            std::string_view caption, const AnimalList* list = nullptr);
+                            std::string_view title, std::string_view message, const AnimalList* list = nullptr);
 
 // What a print of built rows shows and tells: its two heading lines, the
 // identity named once it printed, and the order of its rows.
@@ -46,6 +50,7 @@ struct PrintedRows {
     std::string identity;
     bool descending = false;
     const std::vector<ReportColumn>* columns = nullptr;
+    std::size_t headingWidth = 80;   // the characters of heading1 that print
 };
 
 // The rows in the order of their keys, their totals and averages, printed

@@ -145,21 +145,21 @@ bool Selection::ValidateCurrentRecord(std::string_view prefix)
     return true;
 }
 
-bool Selection::testComputed(const Criterion& c)
+bool Selection::testComputed(const Criterion& c, const ADAMD::Record* walked)
 {
     if (clip(c.row.CFFNAME).empty()) return true;
     if (c.reachFault) raise(ctx_, *c.reachFault);
     if (c.compareFault) raise(ctx_, *c.compareFault);
     const auto& animal = ctx_.access<ADATA01A>().rec();
-    return passes(ctx_, c, computeField(ctx_, *c.computed, animal.ANIMNUMB, today_));
+    return passes(ctx_, c, computeField(ctx_, *c.computed, animal.ANIMNUMB, today_, walked));
 }
 
-bool Selection::ValidateCalcFieldRecord(std::string_view prefix)
+bool Selection::ValidateCalcFieldRecord(std::string_view prefix, const ADAMD::Record* walked)
 {
     const auto* rows = rowsOf(prefix);
     if (!rows) return true;
     for (const std::size_t i : *rows)
-        if (!testComputed(criteria_[i])) return false;
+        if (!testComputed(criteria_[i], walked)) return false;
     return true;
 }
 

@@ -36,7 +36,9 @@ public:
     Selection(DataContext& ctx, std::vector<Criterion> criteria, Date today = Date::today());
 
     bool ValidateCurrentRecord(std::string_view prefix);
-    bool ValidateCalcFieldRecord(std::string_view prefix = "ADCFF");
+    // `walked`: the master animal's record where the walk holds it itself,
+    // for the computed fields to take (computeField).
+    bool ValidateCalcFieldRecord(std::string_view prefix = "ADCFF", const dict::ADAMD::Record* walked = nullptr);
     bool ValidateRelaTableRecord(std::string_view prefix = "ADRAT");
     // Whether a criterion of any prefix tests "ADOES:LACTNUMB" (as written).
     bool ValidateLactationNumber() const;
@@ -49,7 +51,7 @@ private:
     const std::vector<std::size_t>* rowsOf(std::string_view prefix) const;
     // One criterion as a plain or look-up test of the records in their buffers.
     bool testField(const Criterion& c);
-    bool testComputed(const Criterion& c);
+    bool testComputed(const Criterion& c, const dict::ADAMD::Record* walked);
 
     DataContext& ctx_;
     std::vector<Criterion> criteria_;

@@ -40,10 +40,11 @@ std::optional<std::string> fieldSlice(const ReportColumn& c)
     }
 }
 
-std::optional<std::string> computedSlice(DataContext& ctx, const ReportColumn& c, std::uint32_t animal, Date today)
+std::optional<std::string> computedSlice(DataContext& ctx, const ReportColumn& c, std::uint32_t animal, Date today,
+                                         const dict::ADAMD::Record* walked)
 {
     if (!c.computed || *c.computed == ComputedField::Dummy) return std::nullopt;
-    const ComputedValue v = computeField(ctx, *c.computed, animal, today);
+    const ComputedValue v = computeField(ctx, *c.computed, animal, today, walked);
     switch (v.kind) {
     case ComputedKind::Whole: return throughSortPicture(c, FieldValue{Decimal::fromInt(v.whole) + kNumberOffset});
     case ComputedKind::Decimal: return throughSortPicture(c, FieldValue{(v.decimal + kNumberOffset).rounded(4)});
@@ -57,7 +58,7 @@ std::optional<std::string> computedSlice(DataContext& ctx, const ReportColumn& c
 }  // namespace
 
 void BUILDSORTFIELDSTRING(DataContext& ctx, const ReportColumn& c, bool found, std::uint32_t animal, Date today,
-                          SortKey& key)
+                          SortKey& key, const dict::ADAMD::Record* walked)
 {
     const std::size_t width = c.row.SORTWIDTH;
     key.last = static_cast<std::uint16_t>(std::min<std::size_t>(std::size_t(key.next) + width - 1, kKeyWidth));
@@ -67,7 +68,7 @@ void BUILDSORTFIELDSTRING(DataContext& ctx, const ReportColumn& c, bool found, s
     if (clip(name).empty())
         value = fieldSlice(c);
     else if (name.substr(0, 3) == "CFF")
-        value = computedSlice(ctx, c, animal, today);
+        value = computedSlice(ctx, c, animal, today, walked);
     else if (found)
         value = fieldSlice(c);
     if (value && key.last >= key.next) {

@@ -37,9 +37,10 @@ struct SortKey {
 // Writes the column's slice at the key's next position and moves it on by the
 // slice's width, never beyond 255. `found` is whether a related-animal
 // column's record was found (a missing one leaves its slice blank); a
-// computed column's function is called again for `animal`.
+// computed column's function is called again for `animal` (`walked`: its
+// master record where the walk holds it, as computeField takes it).
 void BUILDSORTFIELDSTRING(DataContext& ctx, const ReportColumn& column, bool found, std::uint32_t animal, Date today,
-                          SortKey& key);
+                          SortKey& key, const dict::ADAMD::Record* walked = nullptr);
 
 // The key a row keeps: the slices, or its number in 13 digits when they are blank.
 std::string rowKey(const SortKey& key, std::uint32_t rowNumber);

@@ -94,6 +94,7 @@ void ReportProgressDialog::setCaption(const reports::ProgressCaption& caption)
 {
     if (!caption.title.empty()) setWindowTitle(QString::fromStdString(caption.title));
     if (print_ && !caption.printTip.empty()) print_->setToolTip(QString::fromStdString(caption.printTip));
+    if (userText_ && !caption.message.empty()) userText_->setText(QString::fromStdString(caption.message));
 }
 
 void ReportProgressDialog::reject()

@@ -31,7 +31,7 @@ public:
     // 0..100. False once the user pressed Cancel or closed the window.
     bool setProgress(int percent);
     bool cancelled() const { return cancelled_; }
-    // The report's own title and Print tip; an empty one keeps the shape's.
+    // The report's own title, Print tip and message; an empty one keeps the shape's.
     void setCaption(const reports::ProgressCaption& caption);
 
     QProgressBar* bar() const { return bar_; }

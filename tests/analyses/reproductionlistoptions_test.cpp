@@ -214,7 +214,7 @@ TEST_F(ReproductionListTest, TheFileHoldsTheHeadingsAndARowPerEwe)
              "Wean Date\",\"Days Lactating\",\"Days in Lamb\",\"Weight\",\"Cond Score\",\"Recom. Sire\",\"Remarks\"") +
         line("\"1\",\"EWE-1\",\"\",\"2\",\"10/01/24\",\"09/02/24\",\"\",\"\",\"\",\"\",\"10/02/24\",\"18:30\","
              "\"SIRE-LON\",\"01/03/24\",\"18:30\",\"SIRE-LON\",\"30/04/24\",\"18:30\",\"SIRE-LON\",\"5\",\"M\",\"L\","
-             "\"\",\"\",\"143\",\"32\",\"\",\"\",\"\",\"Served \"\"twice\"\",  by hand\"");
+             "\"\",\"\",\"143\",\"32\",\"\",\"\",\"\",\"Served \"\"twice\"\", by hand\"");
     EXPECT_EQ(fileText(file), golden);
 
     // Asked again the same day: the old file stays unless the user agrees.

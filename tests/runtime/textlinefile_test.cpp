@@ -100,6 +100,14 @@ TEST(TextLineWriter, RefusesALineBreakAndKeepsTheOldFileUntilCommit)
     EXPECT_EQ(readFile(path), "n\xC3\xA9\n");
 }
 
+TEST(TextLineWriter, AValuePutOnOneLineHasABlankForEachLineBreak)
+{
+    EXPECT_EQ(oneLine("two\r\nlines"), "two lines");
+    EXPECT_EQ(oneLine("a\nb\rc\r\n\r\nd"), "a b c  d");
+    EXPECT_EQ(oneLine("end\r"), "end ");
+    EXPECT_EQ(oneLine("plain"), "plain");
+}
+
 TEST(TextLineWriter, NamesTheFolderThatIsMissing)
 {
     TempDir dir("lines");

@@ -175,6 +175,19 @@ TEST_F(PrintStandardReport, PrintedFromThePreviewItIsTold)
     EXPECT_TRUE(port_.messages().empty());
 }
 
+// The build's window says which report it builds; its Cancel stops the
+// build with nothing printed or told.
+TEST_F(PrintStandardReport, TheBuildsWindowNamesTheReportAndCancelStopsIt)
+{
+    const GUSRP::Record report = standard();
+    host_.cancelAtProgress(1);
+    EXPECT_EQ(printStandardReport(ctx(), host_, report), Response::Cancelled);
+    EXPECT_EQ(host_.caption().title, "Build & Print User Defined Report");
+    EXPECT_EQ(host_.caption().message, "Build and Print Master Animal Report");
+    EXPECT_FALSE(host_.previewed());
+    EXPECT_TRUE(port_.messages().empty());
+}
+
 TEST_F(PrintStandardReport, ASelectionNoAnimalMeetsPrintsNothing)
 {
     expectNothingPrinted(standard("001", "001", 1, "NOBODY"), "There is not any qualifying records that can be printed");

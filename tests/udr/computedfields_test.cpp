@@ -170,5 +170,28 @@ TEST_F(ComputedFields, EveryNameFindsItsFunctionAndTheWeaningCountIsWhole)
     EXPECT_EQ(computeField(ctx(), ComputedField::VoluntaryWaitingEnd, 1, Today).date, Today.addDays(-10));
 }
 
+// A caller whose walk holds the animal's master record hands it over: the
+// function takes it from there, not from the table, and leaves it in its
+// alias's buffer as a read would; another animal's record is not taken.
+TEST_F(ComputedFields, AWalkedMasterRecordIsTakenRatherThanReadAgain)
+{
+    addAnimal(2, "EWE2", "001", Date::fromYmd(2023, 6, 1));
+    auto walk = ctx().access<ADATA01A>();
+    walk->clear();
+    walk.rec().ANIMNUMB = 1;
+    ASSERT_EQ(walk->fetch(ADAMD::ANIMNUMBK), 0);
+    ADAMD::Record walked = walk.rec();
+    EXPECT_EQ(CFFANIMALSAGEDAYS(ctx(), 1, Today, &walked), CFFANIMALSAGEDAYS(ctx(), 1, Today));
+    walked.BRTDATE = Today.addDays(-3);   // as the walk holds it, whatever the table says
+    EXPECT_EQ(computeField(ctx(), ComputedField::AgeInDays, 1, Today, &walked).whole, 3);
+    const auto& buffer = ctx().access<ZADATA01AZ>().rec();
+    EXPECT_EQ(buffer.ANIMNUMB, 1u);
+    EXPECT_EQ(clip(buffer.IDENNUMB), "EWE1");
+    EXPECT_EQ(buffer.BRTDATE, Today.addDays(-3));
+    // Handed the record of another animal, the function reads its own.
+    EXPECT_EQ(CFFANIMALSAGEDAYS(ctx(), 2, Today, &walked), Today - Date::fromYmd(2023, 6, 1));
+    EXPECT_EQ(clip(ctx().access<ZADATA01AZ>().rec().IDENNUMB), "EWE2");
+}
+
 }  // namespace
 }  // namespace vlk::test

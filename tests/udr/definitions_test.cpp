@@ -127,5 +127,53 @@ TEST_F(Definitions, NamesResolveOnceAndWhatTheEngineCannotFollowIsAFault)
     EXPECT_EQ(loggedError(), fault.error);
 }
 
+// A computed criterion's fault is told under its step of the selection.
+TEST_F(Definitions, AComputedCriterionsFaultNamesItsStep)
+{
+    struct Case {
+        const char* name;
+        char type;
+        std::uint8_t op;
+        std::uint16_t step;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"CFFDAYSTOLAMB", 'N', 7, 2, "Substring Comparison not applicable to Numeric Fields"},
+        {"CFFNOMASTITISINCIDENTS", 'S', 1, 6, "Unknown Field Type"},
+        {"CFFVWPENDDATE", 'D', 7, 11, "Substring Comparison not applicable to Date Fields"},
+        {"CFFCONCEIVEDCODE", 'S', 2, 14, "Less than not applicable to String Fields"},
+        {"CFFCONCEIVEDCODE", 'S', 3, 15, "Greater than not applicable to String Fields"},
+        {"CFFCONCEIVEDCODE", 'S', 5, 16, "Less than or equal to not applicable to String Fields"},
+        {"CFFCONCEIVEDCODE", 'S', 6, 17, "Greater than or equal to not applicable to String Fields"},
+        {"CFFCONCEIVEDCODE", 'N', 1, 18, "Unknown Field Type"},
+    };
+    for (const Case& c : cases) {
+        GURSD::Record stored;
+        stored.CONDOPER = c.op;
+        GDFLD::Record f;
+        f.FLDTYPE = std::string(1, c.type);
+        f.PREFIXFIELD = std::string("ADCFF:") + c.name;
+        f.CFFNAME = c.name;
+        GDTAB::Record t;
+        t.TABPREFIX = "ADCFF";
+        const auto fault = definitionFault(makeCriterion(stored, f, t, 1));
+        ASSERT_TRUE(fault) << c.name << " " << int(c.op);
+        EXPECT_EQ(fault->procedure, "ValidateCalculatedFields");
+        EXPECT_EQ(fault->step, c.step) << c.name << " " << int(c.op);
+        EXPECT_EQ(fault->error, c.error) << c.name << " " << int(c.op);
+    }
+    // A text criterion compared as equal, or holding its text, has no fault.
+    for (const std::uint8_t op : {1, 4, 7}) {
+        GURSD::Record stored;
+        stored.CONDOPER = op;
+        GDFLD::Record f;
+        f.FLDTYPE = "S";
+        f.CFFNAME = "CFFCONCEIVEDCODE";
+        GDTAB::Record t;
+        t.TABPREFIX = "ADCFF";
+        EXPECT_FALSE(definitionFault(makeCriterion(stored, f, t, 1))) << int(op);
+    }
+}
+
 }  // namespace
 }  // namespace vlk::test

@@ -8,12 +8,15 @@
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADGRW09A.h"
+#include "dictionary/generated/ADGRW11A.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/ADCSS01B.h"
 #include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/generated/ADHIS01B.h"
 #include "dictionary/generated/ADHIS01C.h"
 #include "dictionary/generated/ADHIS01D.h"
+#include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GDATA03A.h"
@@ -30,10 +33,13 @@
 #include "udr/ewefamily.h"
 #include "udr/listreport.h"
 #include "udr/nominatedanimals.h"
+#include "udr/printreport.h"
 #include "dictionary/generated/GUSER14A.h"
 #include "dictionary/generated/GUSER14B.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/formmember.h"
+#include "runtime/procedurehalted.h"
+#include "runtime/storetable.h"
 #include "udr/udrfixture.h"
 
 namespace vlk::test {
@@ -45,17 +51,26 @@ namespace fs = std::filesystem;
 
 const Date Today = Date::fromYmd(2024, 6, 1);
 
+// A number picture of either case loses its grouping, so that a number
+// never carries a comma into the line; the line drops its trailing blanks.
 TEST(ExportFields, NumberPicturesLoseTheirGroupingAndQuotesAreDoubled)
 {
     EXPECT_EQ(exportNumberPicture("  @n-10.2 "), "@n-_10.2");
     EXPECT_EQ(exportNumberPicture("@n7.1"), "@n_7.1");
     EXPECT_EQ(exportNumberPicture("@n_7.1"), "@n_7.1");
-    EXPECT_EQ(exportNumberPicture("@N7.1"), "@N7.1");
+    EXPECT_EQ(exportNumberPicture("@N7.1"), "@N_7.1");
+    EXPECT_EQ(exportNumberPicture("@N-10.2"), "@N-_10.2");
+    EXPECT_EQ(exportNumberPicture("N10.2"), "N_10.2");
     EXPECT_EQ(exportNumberPicture("@n-15.2b678"), "@n-_15.2b6");
+    EXPECT_EQ(exportNumberPicture("@s10"), "@s10");
+    EXPECT_EQ(Picture::parse(exportNumberPicture("@N10.2"))->format(Decimal::fromUnits(123455, 1)), "  12345.50");
     EXPECT_EQ(quotedField("Ewe \"A\""), "\"Ewe \"\"A\"\"\"");
-    EXPECT_EQ(quotedField("two\r\nlines"), "\"two  lines\"");
+    EXPECT_EQ(quotedField("two\r\nlines"), "\"two lines\"");
+    EXPECT_EQ(quotedField("a\nb\rc"), "\"a b c\"");
     EXPECT_EQ(quotedField("a,b"), "\"a,b\"");
     EXPECT_EQ(exportLine({"\"x\"", "", "1"}), "\"x\",,1");
+    EXPECT_EQ(exportLine({"\"x\"", "0:03    "}), "\"x\",0:03");
+    EXPECT_EQ(exportLine({"0:03    ", ""}), "0:03    ,");
 }
 
 class ExportReport : public UdrTest {
@@ -158,6 +173,43 @@ TEST_F(ExportReport, TheMasterAnimalExportMatchesItsGoldenFile)
     EXPECT_NE(port_.messages().front().text.find("Unable to Read Pedigree record for: E3"), std::string::npos);
     EXPECT_EQ(port_.lastMessage().text, "2 Records was Exported to the File:\r" + (folder_ / "MYREP.CSV").string());
     EXPECT_EQ(port_.lastMessage().caption, "Information");
+    EXPECT_EQ(host_.caption().title, "Export User Defined Report");
+    EXPECT_EQ(host_.caption().message, "Export Master Animal Information");
+}
+
+// A number picture in capitals writes its number without separators, so no
+// field shifts; a computed text that ends a line leaves its padding out.
+TEST_F(ExportReport, ALinesFieldsNeverShiftAndItsEndHoldsNoBlanks)
+{
+    flock();
+    const GUSRP::Record report = standard("MYREP");
+    addColumn(1, 1, field("ADATA01A", "IDENNUMB"), {.picture = "@s14", .width = 14, .heading1 = "Animal"});
+    addColumn(1, 2, field("ADATA01A", "RANDVALUE"), {.picture = "@N-10.2", .width = 10, .heading1 = "Value"});
+    addColumn(1, 3, field("ADATACFF", "CFFANIMALSAGEYEARS"), {.picture = "@s6", .width = 8, .heading1 = "Age"});
+    ASSERT_TRUE(fs::create_directories(folder_));
+    EXPECT_EQ(run(report), 2u);
+    EXPECT_EQ(bytes(folder_ / "MYREP.CSV"),
+              "\"Animal\",\"Value\",\"Age\"\r\n\"ABCDEFG\",1234.50,0:03\r\n\"E2\",-1234.50,4:01\r\n");
+}
+
+// The category's code that cannot be read ends the run, logged under the
+// step of the export, and of the print for a print.
+TEST_F(ExportReport, ACategoryCodeThatCannotBeReadIsLoggedUnderItsRunsStep)
+{
+    flock();
+    const GUSRP::Record report = standard("MYREP", 4, "XYZ");   // no such code: category 0
+    addColumn(1, 1, field("ADATA01A", "IDENNUMB"), {.heading1 = "Animal"});
+    const auto loggedStep = [this] {
+        auto log = ctx().access<GDERRLOG>();
+        log->setPhysicalOrder();
+        int step = -1;
+        while (log->next() == 0) step = log.rec().POSITION;
+        return step;
+    };
+    EXPECT_THROW(run(report), ProcedureHalted);
+    EXPECT_EQ(loggedStep(), 5);
+    EXPECT_THROW(printStandardReport(ctx(), host_, report, Today), ProcedureHalted);
+    EXPECT_EQ(loggedStep(), 2);
 }
 
 TEST_F(ExportReport, NothingQualifiedWritesTheHeadingAlone)
@@ -395,6 +447,17 @@ TEST_F(AnimalListReport, AProgenyListPrintsItsColumnsSideBySideUnderTheCallersHe
     // By internal number: B (2) above C (3), C's sire A under the sire's heading.
     EXPECT_LT(at("B")->y, at("C")->y);
     EXPECT_NEAR(at("A")->x, sire->x, 0.01);
+
+    // A heading prints its first 255 characters, never half of one.
+    std::string accents;
+    for (int i = 0; i < 300; ++i) accents += "\xC3\xA9";
+    const std::string heading = "Progeny Information for: " + accents;
+    EXPECT_EQ(printAnimalList(ctx(), host_, ProgenyPrint, 1, columns(), heading), Response::Completed);
+    const std::string first255 = heading.substr(0, 25 + 2 * 230);
+    bool whole = false;
+    for (const auto& item : host_.previewed()->pages.at(0).items)
+        if (const auto* t = std::get_if<reports::TextItem>(&item)) whole = whole || t->text == first255;
+    EXPECT_TRUE(whole);
 }
 
 TEST_F(AnimalListReport, AEweFamilyCollectsItsAnimalsByTheirStatus)
@@ -568,6 +631,59 @@ TEST_F(MemberExport, ReproductionExportsTheCurrentLactationUnlessACriterionNames
     const auto layout = [] { return columns({{"ADAMD:IDENNUMB", 'S'}, {"ADOES:LACTNUMB", 'N'}, {"ADOES:OESDATE", 'D'}}); };
     EXPECT_EQ(lines(16, layout(), {everyAnimal()}), (std::vector<std::string>{"\"E2\",3.00,\"01/04/2023\""}));
     EXPECT_EQ(lines(16, layout(), {everyAnimal(), criterion("ADOES:LACTNUMB", 'N', 6, "", 0, 2)}).size(), 3u);
+}
+
+// The lambing's sire, read through the sire's buffer, leaves the ewe's own
+// sire to the sire column after it.
+TEST_F(MemberExport, TheLambsSireNeverTakesTheEwesSiresPlaceOnItsLine)
+{
+    addAnimal(1, "EWESIRE");
+    addAnimal(2, "EWE");
+    addAnimal(3, "LAMBSIRE");
+    for (const std::uint32_t a : {1u, 2u, 3u}) addPedigree(a, a == 2 ? 1 : 0, 0);
+    add<ADREP01A>([](ADREP::Record& r) {
+        r.BNOTNUMB = 1;
+        r.ANIMNUMB = 2;
+        r.CALFDATE = Date::fromYmd(2024, 8, 1);
+        r.PROGIDEN = "L1";
+        r.SIRENUMB = 3;
+    });
+    std::vector<ReportColumn> layout =
+        columns({{"ADAMDA:IDENNUMB", 'S'}, {"ADAMD:IDENNUMB", 'S'}, {"ADAMDA:IDENNUMB", 'S'}});
+    layout[1] = lookUpColumn("ADREP:SIRENUMB", "ADAMDA:IDENNUMB", 2);
+    EXPECT_EQ(lines(15, std::move(layout), {everyAnimal()}),
+              (std::vector<std::string>{"\"EWESIRE\",\"LAMBSIRE\",\"EWESIRE\""}));
+}
+
+// A failed read of the jaw and the tail scores tells the export's own
+// texts, and the print's the print's.
+TEST_F(MemberExport, AFailedReadOfTheScoresTellsEachMembersOwnText)
+{
+    addAnimal(1, "E1");
+    addPedigree(1, 0, 0);
+    struct Case {
+        std::uint8_t category;
+        const TableDecl* table;
+        std::string field;
+        std::string printed, exported;
+    };
+    const Case cases[] = {
+        {13, &ADGRW11A_decl, "ADJSS:EVALDATE", "Unable to Read Jaw Soft Swelling Record",
+         "Unable to Read Jaw Soft Swellimg Record"},
+        {14, &ADGRW09A_decl, "ADDAG:EVALDATE", "Unable to Read Tail Soiling (DAG) Score Record",
+         "Unable to Read Tail Soiling (DAG) Record"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(*c.table).qualifiedName()), 0);
+        EXPECT_THROW(build(c.category, columns({{c.field, 'D'}}), {everyAnimal()}), ProcedureHalted);
+        EXPECT_NE(port_.lastMessage().text.find(c.printed), std::string::npos) << port_.lastMessage().text;
+        Selection selection(ctx(), {everyAnimal()}, Today);
+        ReportBuild run(ctx(), *buildMember(c.category), columns({{c.field, 'D'}}), selection, Today);
+        reports::HeadlessReportHost host;
+        EXPECT_THROW(exportBuild(ctx(), host, run, *exportMember(c.category), nullptr, dir_.path() / "SCORES.CSV"),
+                     ProcedureHalted);
+        EXPECT_NE(port_.lastMessage().text.find(c.exported), std::string::npos) << port_.lastMessage().text;
+    }
 }
 
 TEST_F(MemberExport, SemenStockAndCullingReasonsExportAsTheyPrint)

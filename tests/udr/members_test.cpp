@@ -208,6 +208,84 @@ TEST_F(Members, LambingPrintsOneRowPerLambByItsIdentity)
     EXPECT_EQ(build(15, layout(), {everyAnimal(), criterion("ADREP:PROGBORN", 'N', 6, "", 20000, 2)}).size(), 2u);
 }
 
+// The master report's computed fields take the walked master record: the
+// same values as read from the table, for every animal of the walk.
+TEST_F(Members, TheMasterReportsComputedFieldsComeFromTheWalkedRecord)
+{
+    auto a = ctx().access<ADATA01A>();
+    for (std::uint32_t n = 1; n <= 3; ++n) {
+        a->clear();
+        a.rec().ANIMNUMB = n;
+        ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
+        a.rec().BRTDATE = Date::fromYmd(2024, 1, 1).addDays(-static_cast<std::int32_t>(10 * n));
+        ASSERT_EQ(a->update(), 0);
+    }
+    // The fixture's day is 1 January 2025.
+    EXPECT_EQ(build(1, columns({{"ADAMD:IDENNUMB", 'S'}, {"ADCFF:CFFANIMALSAGEDAYS", 'N'}}), {everyAnimal()}),
+              (Rows{{"E1", "  376.00"}, {"E2", "  386.00"}, {"E3", "  396.00"}}));
+}
+
+// A column that shows another animal through a parent's buffer (a lambing's
+// sire, a mating's, a recommended one, the newest mating's through its
+// statistic) leaves the row's own parent to the parent columns after it: its
+// cell and its sort slice.
+TEST_F(Members, AnAnimalLookedUpNeverTakesTheParentsPlaceOnItsRow)
+{
+    addAnimal(4, "LAMBSIRE");
+    addPedigree(4, 0, 0);
+    const Date day = Date::fromYmd(2024, 8, 1);
+    add<ADREP01A>([&](ADREP::Record& r) {
+        r.BNOTNUMB = 1;
+        r.ANIMNUMB = 2;
+        r.CALFDATE = day;
+        r.PROGIDEN = "L1";
+        r.SIRENUMB = 4;
+        r.GDAMNUMB = 4;
+    });
+    add<ADREP02A>([&](ADOES::Record& r) {
+        r.OESNUMB = 1;
+        r.ANIMNUMB = 2;
+        r.OESDATE = day;
+        r.MATDATE = day;
+        r.SIRENUMB = 4;
+    });
+    add<ADREP03A>([&](ADRES::Record& r) {
+        r.ANIMNUMB = 2;
+        r.RECODATE = day;
+        r.RECOTYPE = "N";
+        r.SIRENUMB1 = 4;
+    });
+    struct Case {
+        std::uint8_t category;
+        ReportColumn lookUp;
+    };
+    const Case cases[] = {
+        {15, lookUpColumn("ADREP:SIRENUMB", "ADAMDA:IDENNUMB", 2)},
+        {16, lookUpColumn("ADOES:SIRENUMB", "ADAMDA:IDENNUMB", 2)},
+        {17, lookUpColumn("ADRES:SIRENUMB1", "ADAMDA:IDENNUMB", 2)},
+        {1, lookUpColumn("ADOESZ:SIRENUMB", "ADAMDA:IDENNUMB", 2, "RATMATINGREPRODUCTIONSTATISTICS")},
+    };
+    for (const Case& c : cases) {
+        std::vector<ReportColumn> layout = columns({{"ADAMDA:IDENNUMB", 'S'}, {"ADAMD:IDENNUMB", 'S'},
+                                                    {"ADAMDA:IDENNUMB", 'S'}}, "N", {3});
+        layout[1] = c.lookUp;
+        const BuiltRows built = this->built(c.category, std::move(layout), {only("E2")});
+        ASSERT_EQ(built.rows.size(), 1u) << int(c.category);
+        EXPECT_EQ(built.rows[0].cells, (std::vector<std::string>{"E1", "LAMBSIRE", "E1"})) << int(c.category);
+        EXPECT_EQ(built.rows[0].key.substr(0, 10), "E1        ") << int(c.category);
+    }
+    // E2 has no genetic dam: the lambing's dam shown beside leaves the dam's
+    // cell and sort slice blank.
+    std::vector<ReportColumn> layout =
+        columns({{"ADAMDB:IDENNUMB", 'S'}, {"ADAMD:IDENNUMB", 'S'}, {"ADAMDB:IDENNUMB", 'S'}, {"ADAMD:IDENNUMB", 'S'}},
+                "N", {3, 4});
+    layout[1] = lookUpColumn("ADREP:GDAMNUMB", "ADAMDB:IDENNUMB", 2);
+    const BuiltRows built = this->built(15, std::move(layout), {only("E2")});
+    ASSERT_EQ(built.rows.size(), 1u);
+    EXPECT_EQ(built.rows[0].cells, (std::vector<std::string>{"", "LAMBSIRE", "", "E2"}));
+    EXPECT_EQ(built.rows[0].key.substr(0, 20), "          E2        ");
+}
+
 TEST_F(Members, ConditionScoresPrintOneRowPerEvaluationInDateOrder)
 {
     for (const auto& [month, score] : {std::pair{5, 35}, std::pair{2, 25}, std::pair{9, 30}})

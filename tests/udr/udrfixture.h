@@ -146,6 +146,7 @@ protected:
         dict::GDFLD::Record f;
         f.FLDTYPE = std::string(1, type);
         f.PREFIXFIELD = name;
+        if (name.rfind("ADCFF:", 0) == 0) f.CFFNAME = name.substr(6);   // a computed field's function
         return f;
     }
     static dict::GDTAB::Record tableOf(const std::string& name)
@@ -176,6 +177,23 @@ protected:
             out.push_back(udr::makeColumn(stored, catalogued(name, type), tableOf(name), std::int16_t(out.size() + 1)));
         }
         return out;
+    }
+    // A text column of the look-up whose field `shown` ("ADAMDA:IDENNUMB")
+    // the record's field `own` ("ADREP:SIRENUMB") names, as column `sequence`.
+    // A related-animal column names its statistic and the table "ADRAT".
+    static udr::ReportColumn lookUpColumn(const std::string& own, const std::string& shown, std::int16_t sequence,
+                                          const std::string& statistic = {})
+    {
+        dict::GUSRD::Record stored;
+        stored.PICTURE = "@s14";
+        stored.PRTWIDTH = 14;
+        stored.SUMAVGFLD = "N";
+        dict::GDFLD::Record f = catalogued(own, 'S');
+        f.EXPRELFLD = shown;
+        f.CFFNAME = statistic;
+        dict::GDTAB::Record t = tableOf(own);
+        if (!statistic.empty()) t.TABPREFIX = "ADRAT";
+        return udr::makeColumn(stored, f, t, sequence);
     }
     // A criterion on `name` of `type`: `op` against a text or a number of 4 places.
     static udr::Criterion criterion(const std::string& name, char type, std::uint8_t op, const std::string& text,

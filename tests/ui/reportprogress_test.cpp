@@ -53,9 +53,13 @@ private slots:
         QVERIFY(!host.progress(42));
         QVERIFY(readWindowPlacement(settings, "PrintAttentionsDTL").has_value());
 
-        // The next report starts afresh.
+        // The next report starts afresh; one that names its window gives
+        // its title and the line above the thermometer.
         host.openProgress(reports::ProgressKind::Progress, "PrintAttentionsDTL");
         QVERIFY(host.progress(1));
+        host.captionProgress({"Build & Print User Defined Report", {}, "Build and Print Master Animal Report"});
+        QCOMPARE(host.progressWindow()->windowTitle(), QStringLiteral("Build & Print User Defined Report"));
+        QCOMPARE(host.progressWindow()->userText()->text(), QStringLiteral("Build and Print Master Animal Report"));
         host.closeProgress();
     }
 

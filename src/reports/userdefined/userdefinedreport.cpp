@@ -38,7 +38,9 @@ std::string totalName(int slot) { return slotName("LAR:SASTRINGS_%d", slot); }
 Band pageHeader()
 {
     Band b(BandKind::PageHeader, dy(45));
-    b.controls = {field(0, dy(2), "LOC:HEAD00", "s80", ax(485)).withFont(titleFont()).centred(),
+    // The title prints whole: one wider than its line prints in a smaller size.
+    b.controls = {field(0, dy(2), "LOC:HEAD00", "s80", ax(485)).withFont(titleFont()).centred()
+                      .narrowedToFit(),
                   field(ax(3), dy(15), "LOC:HEAD01", "s80", ax(320)).withFont(FontSpec{"Arial", 8, false, false, true})};
     for (int k = 1; k <= kSlots; ++k) {
         b.controls.push_back(field(ax(3 + 5 * (k - 1)), dy(25), headingName(1, k), "s1", ax(4)).centred().narrowedToFit());
@@ -210,6 +212,9 @@ ReportLayout userDefinedReportLayoutFor(const UserDefinedPrint& print)
     ReportLayout l = userDefinedReportLayout();
     l.name = print.procedure;
     placeSlots(l, print.columns);
+    for (Band& b : l.bands)
+        for (Control& c : b.controls)
+            if (c.text == "LOC:HEAD00") c.picture = "s" + std::to_string(print.heading1Width);
     if (printsLandscape(print.columns, print.landscape)) turnLandscape(l, print.landscape);
     return l;
 }

@@ -40,6 +40,9 @@ struct UserDefinedPrint {
     std::string procedure;     // the member's name
     std::string heading1;      // the standard report's two heading lines
     std::string heading2;
+    // The characters of the first heading line that print; a line wider
+    // than the page's title prints in a smaller size that fits it.
+    std::uint16_t heading1Width = 80;
     std::vector<UserDefinedColumn> columns;   // 1 to 50
     std::vector<std::string> totals;          // one per column, blank where none
     std::uint64_t rows = 0;
