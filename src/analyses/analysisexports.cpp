@@ -14,6 +14,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
+#include "runtime/textlinefile.h"
 #include "runtime/userport.h"
 #include "runtime/workerprogress.h"
 
@@ -511,9 +512,7 @@ const Column<B> kBreed[] = {
 // go, and it is cut to the column's 80 characters.
 std::string cell(std::string_view text)
 {
-    std::string v(text);
-    for (char& c : v)
-        if (c == '\r' || c == '\n') c = ' ';
+    const std::string v = oneLine(text);
     return std::string(trimmed(v)).substr(0, kWidth);
 }
 
