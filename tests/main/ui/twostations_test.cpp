@@ -152,7 +152,7 @@ public:
         auto t = a().access<Tag>();
         t->clear();
         t.rec() = record;
-        if (t->insert() != 0) qFatal("insert into %s", Tag::decl().label);
+        if (t->insert() != 0) qFatal("insert into %s", std::string(Tag::decl().label).c_str());
         return t->currentRowid();
     }
 
