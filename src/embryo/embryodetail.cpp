@@ -290,7 +290,13 @@ int saveEmbryo(DataContext& ctx, EmbryoForm& form, AccessControl* access, UserPo
             e.rec() = copy;
             ADFLD::Record asRead = form.asRead;
             rc = ctx.relate<ADREP04B>().updateIfUnchanged(&asRead);
-            if (rc != 0) form.asRead = asRead;
+            // Another user's save meanwhile (a transfer among them): the
+            // form holds the embryo as stored, locked as a transferred one.
+            if (rc == ErrorCode::ChangedByOther) {
+                form.rec = form.asRead = asRead;
+                form.locked = asRead.SDAMNUMB != 0;
+                form.heat = 0;
+            }
         }
         if (rc != 0) return rc;
         recountFlushingHeader(ctx, copy.FLUSHNUMB, DetailProcedure, 19);

@@ -85,7 +85,9 @@ EmbryoFocus embryoOkChecks(DataContext& ctx, EmbryoForm& form, UserPort& port, D
 // Insert or Edit right. 0 when written: form.rec holds the stored embryo, a
 // batch insert is primed for the next (`closes` true when the flushing holds
 // its usable embryos now). Otherwise nothing is stored and the form holds
-// what the user typed.
+// what the user typed; but ChangedByOther (told) leaves it on the embryo as
+// another user stored it meanwhile, so that a retried save never writes
+// over their transfer.
 int saveEmbryo(DataContext& ctx, EmbryoForm& form, AccessControl* access, UserPort& port, bool* closes = nullptr);
 
 // The delete of the embryo of `rowid`: the right, the check and question of

@@ -27,17 +27,22 @@ std::optional<std::string> transferRefusal(DataContext& ctx, const ADFLD::Record
 
 std::optional<TransferForm> openTransferForm(DataContext& ctx, std::uint32_t embryo, UserPort& port)
 {
-    TransferForm form;
     auto e = ctx.access<ADREP04BZ>();
     e->clear();
     e.rec().EMBNUMB = embryo;
     if (e->fetch(ADFLDZ::EMBNUMBK) != 0) return std::nullopt;
-    form.rec = e.rec();
-    form.asRead = form.rec;
-    if (const auto refusal = transferRefusal(ctx, form.rec)) {
+    if (const auto refusal = transferRefusal(ctx, e.rec())) {
         tellWarning(port, *refusal);
         return std::nullopt;
     }
+    return transferFormOn(ctx, e.rec());
+}
+
+TransferForm transferFormOn(DataContext& ctx, const ADFLD::Record& stored)
+{
+    TransferForm form;
+    form.rec = stored;
+    form.asRead = stored;
     auto h = ctx.access<ADREP04AZ>();
     h->clear();
     h.rec().FLUSHNUMB = form.rec.FLUSHNUMB;
@@ -99,17 +104,24 @@ int saveTransfer(DataContext& ctx, TransferForm& form, UserPort& port, bool stoc
         e.rec().EMBNUMB = copy.EMBNUMB;
         common::fetchOrHalt(e.manager(), ADFLD::EMBNUMBK, TransferProcedure, 18,
                             "Unable to Update Embryo Flushing Detail record");
-        // Only the transfer's fields are the form's: a change another user
-        // made to the rest of the embryo meanwhile refuses the transfer.
-        ADFLD::Record asRead = form.asRead;
-        e.rec() = copy;
-        if (const int rc = ctx.relate<ADREP04B>().updateIfUnchanged(&asRead); rc != 0) {
-            form.asRead = asRead;
-            return rc;
+        // The embryo as stored now must still be one to transfer: another
+        // user's transfer meanwhile has given it its surrogate.
+        refusal = transferRefusal(ctx, e.rec());
+        if (!refusal) {
+            // Only the transfer's fields are the form's: a change another
+            // user made to the rest of the embryo meanwhile refuses the
+            // transfer, and the form then holds the embryo as stored.
+            ADFLD::Record asRead = form.asRead;
+            e.rec() = copy;
+            if (const int rc = ctx.relate<ADREP04B>().updateIfUnchanged(&asRead); rc != 0) {
+                if (rc == ErrorCode::ChangedByOther) form.rec = form.asRead = asRead;
+                form.heat = 0;
+                return rc;
+            }
+            recountFlushingHeader(ctx, copy.FLUSHNUMB, TransferProcedure, 19);
+            refusal = completeSurrogateHeat(ctx, form.heat, copy, form.header, form.codes, copy.Remarks,
+                                            TransferProcedure, 20);
         }
-        recountFlushingHeader(ctx, copy.FLUSHNUMB, TransferProcedure, 19);
-        refusal = completeSurrogateHeat(ctx, form.heat, copy, form.header, form.codes, copy.Remarks, TransferProcedure,
-                                        20);
         if (!refusal && stockRow) {
             auto w = ctx.access<WRKTAB10>();
             w->clear();

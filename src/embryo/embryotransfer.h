@@ -43,12 +43,17 @@ std::optional<std::string> transferRefusal(DataContext& ctx, const dict::ADFLD::
 // The form on the stored embryo `embryo`; nullopt, the refusal told, when it
 // cannot be transferred.
 std::optional<TransferForm> openTransferForm(DataContext& ctx, std::uint32_t embryo, UserPort& port);
+// The form on the embryo as stored (`stored`), its flushing read.
+TransferForm transferFormOn(DataContext& ctx, const dict::ADFLD::Record& stored);
 
 EmbryoFocus acceptTransferSurrogate(DataContext& ctx, TransferForm& form, UserPort& port);
 EmbryoFocus transferOkChecks(DataContext& ctx, TransferForm& form, UserPort& port, Date today = Date::today());
 
 // OK's writes in one scope; `stockRow` updates the caller's WRKTAB10 row of
-// the embryo (the stock browse's list). 0 when written.
+// the embryo (the stock browse's list). 0 when written. The embryo as stored
+// is checked again inside the scope: one transferred meanwhile, or no longer
+// frozen, is refused with transferRefusal's text; one another user changed
+// meanwhile answers ChangedByOther (told) with the form on it as stored.
 int saveTransfer(DataContext& ctx, TransferForm& form, UserPort& port, bool stockRow);
 
 }  // namespace vlk::embryo

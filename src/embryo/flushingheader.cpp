@@ -274,6 +274,24 @@ HeaderFocus headerOkChecks(DataContext& ctx, HeaderForm& form, UserPort& port)
     return acceptFlushOperator(ctx, form, port);
 }
 
+namespace {
+
+// The header's counts the embryo, transfer, diagnosis and lambing records
+// keep, each guarded by its entry of the header form's control list.
+FormMember keptCounts()
+{
+    FormMember m;
+    m.table = &ADREP04A::decl();
+    m.fieldRights = headerFormRights();
+    m.guardedFields = {{ADFLH::NOIMPEMB, "NoImplEmbryo"},
+                       {ADFLH::NOPOSCON, "NoPosConceptions"},
+                       {ADFLH::NOMALES, "NoMales"},
+                       {ADFLH::NOFEMALES, "NoFemales"}};
+    return m;
+}
+
+}  // namespace
+
 int saveHeader(DataContext& ctx, HeaderForm& form, AccessControl* access, UserPort& port)
 {
     const bool inserting = form.inserting();
@@ -287,6 +305,10 @@ int saveHeader(DataContext& ctx, HeaderForm& form, AccessControl* access, UserPo
     auto h = ctx.access<ADREP04A>();
     h->clear();
     h.rec() = copy;
+    // The counts other parts of the system keep are the form's own rights'.
+    if (access && !guardedFieldsAllowed(ctx, keptCounts(), WindowRights(access, flushingBrowseRights()),
+                                        inserting ? nullptr : &form.asRead))
+        return ErrorCode::AccessDenied;
     if (const int rc = h->validateRecord(true); rc != 0) return rc;
 
     WriteScope action(ctx);
@@ -308,7 +330,8 @@ int saveHeader(DataContext& ctx, HeaderForm& form, AccessControl* access, UserPo
         h.rec() = copy;
         ADFLH::Record asRead = form.asRead;
         rc = ctx.relate<ADREP04A>().updateIfUnchanged(&asRead);
-        if (rc != 0) form.asRead = asRead;
+        // Another user's save meanwhile: the form holds the header as stored.
+        if (rc == ErrorCode::ChangedByOther) form.rec = form.asRead = asRead;
     }
     if (rc != 0) return rc;
     common::commitOrHalt(action, ctx, HeaderProcedure, 9, "ADREP04A", "Unable to Update Embryo Flushing Header record");

@@ -74,8 +74,12 @@ void totalEmbryos(dict::ADFLH::Record& rec);
 HeaderFocus headerOkChecks(DataContext& ctx, HeaderForm& form, UserPort& port);
 
 // The save in one write scope; the logged-in user must hold the browse's
-// Insert or Edit right. 0 when written (form.rec then holds the number and
-// the stamp), otherwise the failure's code with nothing stored.
+// Insert or Edit right, and the header form's entry of each count kept
+// elsewhere (transferred, conceived, males, females) that differs from the
+// record as read (a new header's: from 0). 0 when written (form.rec then
+// holds the number and the stamp), otherwise the failure's code with
+// nothing stored; ChangedByOther (told) leaves the form on the header as
+// another user stored it meanwhile.
 int saveHeader(DataContext& ctx, HeaderForm& form, AccessControl* access, UserPort& port);
 // The delete of the header of `rowid`: the right, the question, the delete,
 // refused while embryos of the flushing exist. True when deleted.

@@ -95,7 +95,8 @@ Level ErrorManager::throwMessage(int id, const MessageArgs& args)
     // The user ended the wait that would have begun the write: nothing to say.
     if (args.errorText == WaitCancelledText) return Level::Cancel;
     const MessageDef* m = find(id);
-    const std::string body = text(id, args);
+    std::string body = text(id, args);
+    if (id == Msg::RecordChanged && !changedNote_.empty()) body += "\r\r" + changedNote_;
     const std::string caption = title(id);
     if (m && m->kind == Kind::Question) {
         const unsigned pressed = port_->message(body, caption, Icon::Question, Button::Yes | Button::No, Button::No);

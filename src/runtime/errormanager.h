@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vlk {
 
@@ -78,6 +79,11 @@ public:
     UserPort& port() const { return *port_; }
     void setPort(UserPort& port) { port_ = &port; }
 
+    // While set, message 42 (another user changed the record) ends with this
+    // text: what the window whose save it refuses had typed, so that the user
+    // can type it again over the values now stored.
+    void setChangedNote(std::string note) { changedNote_ = std::move(note); }
+
     // Shows message `id`. A notice returns Notify; a question returns Benign
     // for Yes and Cancel for No. An unknown number shows a plain notice.
     Level throwMessage(int id, const MessageArgs& args);
@@ -96,6 +102,7 @@ public:
 
 private:
     UserPort* port_;
+    std::string changedNote_;
 };
 
 }  // namespace vlk

@@ -248,10 +248,6 @@ int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights&
     return insertRecord(ctx, member, rights, refused);
 }
 
-namespace {
-
-// The member's guarded fields as the record in the buffer gives them: each
-// that differs from `asRead` (null: a cleared record) needs its entry.
 bool guardedFieldsAllowed(DataContext& ctx, const FormMember& member, const WindowRights& rights, const void* asRead)
 {
     if (member.guardedFields.empty()) return true;
@@ -269,8 +265,6 @@ bool guardedFieldsAllowed(DataContext& ctx, const FormMember& member, const Wind
             return false;
     return true;
 }
-
-}  // namespace
 
 int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights,
                  std::optional<RecordRefusal>& refused)

@@ -249,6 +249,12 @@ inline constexpr std::string_view ConfirmDeleteCaption = "Confirm Delete...";
 // reported through the context's error manager) when the table cannot be read.
 std::optional<std::int64_t> nextNumber(DataContext& ctx, const FormMember& member);
 
+// The member's guarded fields as the record in its table's buffer of `ctx`
+// gives them: each that differs from `asRead` (null: a cleared record) needs
+// its entry of `fieldRights` for the user of `rights`; the first refused is
+// told and false comes back. A form with a write of its own asks it too.
+bool guardedFieldsAllowed(DataContext& ctx, const FormMember& member, const WindowRights& rights, const void* asRead);
+
 // The member's record check on the record in its table's buffer of `ctx`;
 // a refusal is told (before any write scope opens) and returned.
 std::optional<RecordRefusal> checkRecord(DataContext& ctx, const FormMember& member);

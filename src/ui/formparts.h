@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::ui {
@@ -30,5 +31,18 @@ inline const std::string& memoOf(const TableDecl& decl, const void* record, Memo
 {
     return memoOf(decl, const_cast<void*>(record), memo);
 }
+
+// While a form's save runs: a message that another user changed the record
+// names what the user had typed (`note`, nothing when empty).
+class ChangedNote {
+public:
+    ChangedNote(ErrorManager& errors, const std::string& note);
+    ~ChangedNote();
+    ChangedNote(const ChangedNote&) = delete;
+    ChangedNote& operator=(const ChangedNote&) = delete;
+
+private:
+    ErrorManager& errors_;
+};
 
 }  // namespace vlk::ui

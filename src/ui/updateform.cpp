@@ -60,10 +60,12 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
     widenForCaption(*this);
     finishOpening();
     focusFirst();
+    keepShown();
 }
 
 void UpdateForm::readRecord(std::int64_t rowid)
 {
+    rowid_ = rowid;
     if (request_ == Request::Insert) {
         table_.clear();
         if (def_.prime) def_.prime(*this);
@@ -396,16 +398,23 @@ void UpdateForm::accept()
     completing_ = false;
     if (!accepted) return;
     store();
+    const std::string typed = typedNote();
     if (def_.write) {
-        writeOwn();
+        writeOwn(typed);
         return;
     }
     // The member's check over the whole record runs in the write; its
     // refusal was told, and the focus goes to the field it names.
     std::optional<RecordRefusal> refused;
     const TableDecl& decl = *def_.member.table;
+    // What the user typed is named should another user's change refuse the write.
+    const auto noting = [&](const std::function<int()>& write) {
+        const ChangedNote note(ctx_.errors(), typed);
+        return write();
+    };
     if (request_ == Request::Insert) {
-        if (insertRecord(ctx_, def_.member, rights_, refused) != 0) {   // told; the record stays as typed
+        if (noting([&] { return insertRecord(ctx_, def_.member, rights_, refused); }) != 0) {
+            // Told; the record stays as typed.
             if (refused) focusRefusal(*refused);
             return;
         }
@@ -421,10 +430,11 @@ void UpdateForm::accept()
         // key brings back this one's values.
         freshRecord();
         load();
+        keepShown();
         focusFirst();
         return;
     }
-    const int rc = changeRecord(ctx_, def_.member, rights_, asRead_.get(), refused);
+    const int rc = noting([&] { return changeRecord(ctx_, def_.member, rights_, asRead_.get(), refused); });
     if (refused) focusRefusal(*refused);
     if (rc == 0) {
         written_ = table_.currentRowid();
@@ -437,13 +447,24 @@ void UpdateForm::accept()
     if (rc == ErrorCode::ChangedByOther) {
         // What the other user saved is shown; the user decides anew over it.
         decl.copyRecord(table_.record(), asRead_.get());
-        load();
+        showStored(false);
     }
 }
 
-void UpdateForm::writeOwn()
+void UpdateForm::writeOwn(const std::string& typed)
 {
-    if (def_.write(*this) != 0) return;   // told; the form stays open as it stands
+    int rc = 0;
+    {
+        const ChangedNote note(ctx_.errors(), typed);
+        rc = def_.write(*this);
+    }
+    if (rc == ErrorCode::ChangedByOther && request_ == Request::Change) {
+        // Told; the form shows what the other user saved, for the user to
+        // decide anew over it.
+        showStored(static_cast<bool>(def_.reopen));
+        return;
+    }
+    if (rc != 0) return;   // told; the form stays open as it stands
     written_ = table_.currentRowid();
     response_ = Response::Completed;
     keepWritten();
@@ -452,6 +473,7 @@ void UpdateForm::writeOwn()
         if (def_.batchInsert && !(def_.batchFull && def_.batchFull(*this))) {
             freshRecord();
             load();
+            keepShown();
             focusFirst();
             return;
         }
@@ -494,6 +516,7 @@ void UpdateForm::restoreDefaults()
     // one saved it meanwhile).
     if (rc != 0) decl.copyRecord(table_.record(), asRead_.get());
     load();
+    keepShown();
 }
 
 void UpdateForm::applyTabRights()

@@ -121,6 +121,8 @@ public:
     ~UpdateForm() override;
 
     Request request() const { return request_; }
+    // The stored record the form works on (0 for an insert).
+    std::int64_t rowid() const { return rowid_; }
     QLineEdit* editor(FieldId field) const;
     // The entry whose prompt is `label` (fields shown through one number are told apart so).
     QLineEdit* editor(const QString& label) const;
@@ -234,8 +236,18 @@ private:
     void applyLook(Control& c, bool enabled, const FieldLook& look);
     // The colours of a look alone, on a control the request or the form locked.
     void showColours(Control& c, const FieldLook& look);
-    // OK's write through the definition's own `write`.
-    void writeOwn();
+    // OK's write through the definition's own `write`; `typed` names what
+    // the user typed should another user's change refuse it.
+    void writeOwn(const std::string& typed);
+    // After another user's change refused the save: the record as stored now
+    // (read again into the buffer when `readAgain`, for `reopen`) is shown,
+    // and the next OK is compared with it.
+    void showStored(bool readAgain);
+    // What the fields and memos show now, as what the user was shown of the
+    // record; and each the user changed since, with what it holds now.
+    void keepShown();
+    std::string typedNote() const;
+    QString shownValue(const Control& control) const;
     // The steps of opening: the record, the pages and their fields, the memos, the buttons.
     void readRecord(std::int64_t rowid);
     void buildFields();
@@ -327,7 +339,11 @@ private:
     // The form's own list (formRights), else the member's.
     WindowRights fieldRights_;
     TableManager& table_;
+    std::int64_t rowid_ = 0;
     RecordPtr asRead_;
+    // What keepShown() found in each control and memo, in their order.
+    std::vector<QString> shownFields_;
+    std::vector<QString> shownMemos_;
     // The record the procedure's form wrote last (null before the first),
     // and keeping the one just written as such.
     void* lastWritten() const;

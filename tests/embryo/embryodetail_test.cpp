@@ -10,6 +10,9 @@
 #include "embryo/flushingrefint.h"
 #include "embryo/embryofixture.h"
 
+#include <functional>
+#include <string>
+
 namespace vlk::test {
 namespace {
 
@@ -236,6 +239,108 @@ TEST_F(EmbryoDetailTest, AFrozenEmbryoIsTransferredAndTheTransferRemovedAgain)
     EXPECT_EQ(cycle(heat).OESCODE, codeNumber("OESC", "008"));
     EXPECT_EQ(storedAnimal(ctx(), kSurrogate2).PREGSTATUS, 0);
     EXPECT_EQ(header(1).NOIMPEMB, 0);
+}
+
+// Two stations transfer one frozen embryo, each into her own surrogate, or
+// one station's transfer meets a status another changed: the embryo as
+// stored is checked again inside the transfer's scope, so the later
+// transfer is refused however often it is tried, and the embryo names one
+// surrogate whose mating alone names it.
+TEST_F(EmbryoDetailTest, AnEmbryoTransferredOrThawedMeanwhileIsNotTransferredAgain)
+{
+    const std::uint32_t first = surrogateHeat(60, kSurrogate, 150);
+    const std::uint32_t second = surrogateHeat(61, kSurrogate2, 150);
+    const auto transferInto = [&](std::uint32_t embryo, std::uint32_t surrogate) {
+        auto form = openTransferForm(ctx(), embryo, port_);
+        EXPECT_TRUE(form);
+        TransferForm f = form ? *form : TransferForm{};
+        f.rec.TRPDATE = day().addDays(1);
+        f.rec.TRPTIME = hour(9);
+        f.rec.SDAMNUMB = surrogate;
+        f.rec.THOPRNUMB = 1;
+        EXPECT_EQ(transferOkChecks(ctx(), f, port_, today()), EmbryoFocus::None) << port_.lastMessage().text;
+        return f;
+    };
+    struct Meanwhile {
+        const char* what;
+        std::function<void(std::uint32_t embryo)> change;
+        std::string refusal;
+    };
+    const Meanwhile cases[] = {
+        {"another station's transfer",
+         [&](std::uint32_t embryo) {
+             TransferForm theirs = transferInto(embryo, kSurrogate2);
+             ASSERT_EQ(saveTransfer(ctx(), theirs, port_, false), 0);
+         },
+         "The Embryo was already Transfered !"},
+        {"another station's status",
+         [&](std::uint32_t embryo) {
+             auto e = ctx().access<dict::ADREP04B>();
+             e->clear();
+             e.rec().EMBNUMB = embryo;
+             ASSERT_EQ(e->fetch(dict::ADFLD::EMBNUMBK), 0);
+             e.rec().EMBSTATUS = codeNumber("EMSC", "003");
+             ASSERT_EQ(e->update(), 0);
+         },
+         "Only 'Frozen' Embryo's can be Transfered"},
+    };
+    std::uint32_t number = 0;
+    for (const Meanwhile& c : cases) {
+        SCOPED_TRACE(c.what);
+        addEmbryo(++number, 1);
+        TransferForm mine = transferInto(number, kSurrogate);
+        c.change(number);
+        const dict::ADFLD::Record before = embryo(number);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            port_.clear();
+            EXPECT_NE(saveTransfer(ctx(), mine, port_, false), 0);
+            ASSERT_EQ(port_.messages().size(), 1u);
+            EXPECT_EQ(port_.lastMessage().text, c.refusal);
+            EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+            // Tried again over the embryo as stored now, her heat accepted again.
+            mine.asRead = embryo(number);
+            mine.rec.SDAMNUMB = kSurrogate;
+            mine.heat = first;
+        }
+        EXPECT_EQ(embryo(number).SDAMNUMB, before.SDAMNUMB);
+        EXPECT_EQ(embryo(number).EMBSTATUS, before.EMBSTATUS);
+        EXPECT_EQ(cycle(first).EMBNUMB, 0u);
+        EXPECT_TRUE(cycle(first).MATDATE.isNull());
+    }
+    EXPECT_EQ(cycle(second).EMBNUMB, 1u);
+}
+
+// An embryo's edit retried after another station transferred it: the first
+// save is told the record changed and leaves the form on the embryo as
+// stored, so the retry never puts it back to frozen without a surrogate.
+TEST_F(EmbryoDetailTest, AnEditRetriedAfterATransferKeepsTheTransfer)
+{
+    addEmbryo(1, 1);
+    const std::uint32_t heat = surrogateHeat(60, kSurrogate2, 150);
+    auto edit = openEmbryoForm(ctx(), 1, Request::Change, embryoRow(1), port_);
+    ASSERT_TRUE(edit);
+    edit->rec.CANE = "K-MINE";
+
+    auto transfer = openTransferForm(ctx(), 1, port_);
+    ASSERT_TRUE(transfer);
+    transfer->rec.TRPDATE = day().addDays(1);
+    transfer->rec.TRPTIME = hour(9);
+    transfer->rec.SDAMNUMB = kSurrogate2;
+    transfer->rec.THOPRNUMB = 1;
+    ASSERT_EQ(transferOkChecks(ctx(), *transfer, port_, today()), EmbryoFocus::None) << port_.lastMessage().text;
+    ASSERT_EQ(saveTransfer(ctx(), *transfer, port_, false), 0);
+
+    port_.clear();
+    EXPECT_EQ(saveEmbryo(ctx(), *edit, nullptr, port_), ErrorCode::ChangedByOther);
+    EXPECT_EQ(port_.lastMessage().caption, "Record Changed");
+    EXPECT_EQ(edit->rec.SDAMNUMB, kSurrogate2);
+    EXPECT_TRUE(edit->locked);
+    ASSERT_EQ(saveEmbryo(ctx(), *edit, nullptr, port_), 0);
+    const dict::ADFLD::Record stored = embryo(1);
+    EXPECT_EQ(stored.SDAMNUMB, kSurrogate2);
+    EXPECT_EQ(stored.EMBSTATUS, codeNumber("EMSC", "002"));
+    EXPECT_EQ(stored.CANE, "K1");
+    EXPECT_EQ(cycle(heat).EMBNUMB, 1u);
 }
 
 TEST_F(EmbryoDetailTest, ATransferWithALaterHeatOrALambingIsNotUndone)

@@ -171,5 +171,74 @@ TEST_F(FlushingHeaderTest, AClerkWithoutTheRightSavesNothing)
     EXPECT_EQ(rowsOf<dict::ADREP04A>(), 0);
 }
 
+// The four counts the embryo, transfer, diagnosis and lambing records keep
+// are the save's to guard, not only the disabled fields': a clerk refused
+// them changes none of them, a new header's neither, and a change that
+// leaves them as read is saved without a word.
+TEST_F(FlushingHeaderTest, TheCountsKeptElsewhereAreChangedOnlyWithTheirRights)
+{
+    users();
+    syncMating(1, 0, kRamA);
+    HeaderForm first = newHeader();
+    ASSERT_EQ(acceptDam(ctx(), first, port_, today()), HeaderFocus::None);
+    first.rec.FHOPRNUMB = 1;
+    ASSERT_EQ(saveHeader(ctx(), first, nullptr, port_), 0);
+    const std::int64_t row = [&] {
+        auto h = ctx().access<dict::ADREP04A>();
+        h->clear();
+        h.rec().FLUSHNUMB = 1;
+        return h->fetch(dict::ADFLH::FLUSHNUMBK) == 0 ? h->currentRowid() : 0;
+    }();
+    const RightsList counts = headerFormRights();
+    std::string refused(AccessControl::entryCount(counts.controlList), '1');
+    for (const char* entry : {"NoImplEmbryo", "NoPosConceptions", "NoMales", "NoFemales"})
+        refused[*counts.position(entry)] = '0';
+    ASSERT_EQ(users().setRights(counts.window, "CLERK", refused), AccessResult::Ok);
+    ASSERT_EQ(users().logIn("CLERK", ClerkPassword), AccessResult::Ok);
+
+    const std::pair<const char*, std::uint8_t dict::ADFLH::Record::*> kept[] = {
+        {"transferred", &dict::ADFLH::Record::NOIMPEMB},
+        {"conceived", &dict::ADFLH::Record::NOPOSCON},
+        {"males", &dict::ADFLH::Record::NOMALES},
+        {"females", &dict::ADFLH::Record::NOFEMALES},
+    };
+    for (const auto& [what, count] : kept) {
+        SCOPED_TRACE(what);
+        port_.clear();
+        HeaderForm change = openHeaderForm(ctx(), Request::Change, row);
+        change.rec.*count = 3;
+        EXPECT_EQ(saveHeader(ctx(), change, &users(), port_), ErrorCode::AccessDenied);
+        ASSERT_EQ(port_.messages().size(), 1u);
+        EXPECT_EQ(port_.lastMessage().text, NoRightText);
+        EXPECT_EQ(header(1).*count, 0);
+
+        port_.clear();
+        HeaderForm fresh = newHeader(40);
+        fresh.rec.FHOPRNUMB = 1;
+        fresh.rec.*count = 1;
+        EXPECT_EQ(saveHeader(ctx(), fresh, &users(), port_), ErrorCode::AccessDenied);
+        EXPECT_EQ(rowsOf<dict::ADREP04A>(), 1);
+    }
+
+    // The counts as read: the rest of the header is saved, nothing asked.
+    port_.clear();
+    HeaderForm change = openHeaderForm(ctx(), Request::Change, row);
+    change.rec.EMBCATEGORY = "B";
+    ASSERT_EQ(saveHeader(ctx(), change, &users(), port_), 0);
+    EXPECT_TRUE(port_.messages().empty());
+    EXPECT_EQ(std::string(clip(header(1).EMBCATEGORY)), "B");
+
+    // With the right, the count is the clerk's to change.
+    users().logOut();
+    ASSERT_EQ(users().logIn("BOSS", OwnerPassword), AccessResult::Ok);
+    ASSERT_EQ(users().setRights(counts.window, "CLERK", std::string(refused.size(), '1')), AccessResult::Ok);
+    users().logOut();
+    ASSERT_EQ(users().logIn("CLERK", ClerkPassword), AccessResult::Ok);
+    HeaderForm allowed = openHeaderForm(ctx(), Request::Change, row);
+    allowed.rec.NOMALES = 2;
+    ASSERT_EQ(saveHeader(ctx(), allowed, &users(), port_), 0);
+    EXPECT_EQ(header(1).NOMALES, 2);
+}
+
 }  // namespace
 }  // namespace vlk::test

@@ -52,6 +52,7 @@
 #include "dictionary/generated/ADMED11A.h"
 #include "dictionary/generated/ADMED11B.h"
 #include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/ADREP04A.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GUSER03A.h"
 #include "dictionary/generated/GUSER04A.h"
@@ -67,6 +68,7 @@
 #include "dictionary/generated/WRKTAB06.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
+#include "embryo/flushingheader.h"
 #include "exchange/notificationexport.h"
 #include "exchange/resultcapture.h"
 #include "growth/evaluationrecord.h"
@@ -636,6 +638,24 @@ std::vector<Operation> operations()
          [](T& t, AccessControl& a) {
              growth::deleteEvaluation(t.ctx(), a, growth::Evaluation::ConditionScore, T::kEwe, kDay);
          }},
+        // A flushing header's count of transferred embryos, which the embryo
+        // records keep: guarded by the header form's own list.
+        {"AFlushingHeadersTransferredCountChanged", embryo::headerFormRights(), "NoImplEmbryo",
+         [](T& t) {
+             t.add<ADREP04A>([](ADFLH::Record& h) {
+                 h.FLUSHNUMB = 1;
+                 h.BDAMNUMB = T::kEwe;
+                 h.SIRENUMB1 = T::kRam;
+                 h.FLUSHDATE = kDay;
+                 h.FHOPRNUMB = 1;
+             });
+         },
+         [](T& t, AccessControl& a) {
+             embryo::HeaderForm form = embryo::openHeaderForm(t.ctx(), Request::Change, t.lastRowid(ADREP04A::decl()));
+             form.rec.NOIMPEMB = 2;
+             embryo::saveHeader(t.ctx(), form, &a, t.port_);
+         },
+         0},
 
         // The mating batch's Post.
         {"PostingABatchOfMatings", batch::matingBatchRights(), std::string(batch::PostEntry),

@@ -15,6 +15,7 @@
 #include "dictionary/globals.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/userport.h"
 #include "ui/qtstring.h"
 #include "ui/updateform.h"
 
@@ -32,6 +33,7 @@ constexpr FieldId kParty = ui::heldField(1);
 struct PartyState {
     PartyForm form;
     QString typedTransfer, typedParty;
+    std::uint32_t animal = 0;   // the animal the browse shows
 };
 using State = std::shared_ptr<PartyState>;
 
@@ -173,6 +175,21 @@ ui::FormDefinition partyForm(const State& state)
     def.caption = [state](UpdateForm&) { return ui::fromUtf8(state->form.caption); };
     def.prime = [state](ui::FormAccess& f) { putBuffer(f.record(), *state); };
     def.read = [state](UpdateForm& f) { putBuffer(f.record(), *state); };
+    // Another user's save refused OK: the row as stored now.
+    def.reopen = [state](UpdateForm& f) {
+        PartyState& s = *state;
+        if (auto again = openParty(f.context(), s.form.party, Request::Change, s.form.HISNUMB, s.form.rowid, s.animal,
+                                   f.context().errors().port())) {
+            s.form = std::move(*again);
+            s.typedTransfer = ui::fromUtf8(s.form.TRFCODE);
+            s.typedParty = ui::fromUtf8(s.form.partyCode);
+        } else {
+            takeBuffer(f, s);
+            s.form.buyerAsRead = s.form.buyer;
+            s.form.sellerAsRead = s.form.seller;
+        }
+        putBuffer(f.record(), s);
+    };
     def.looks = [state](UpdateForm&, const FormField& field) {
         ui::FieldLook look;
         const int id = field.field.index;
@@ -191,7 +208,7 @@ ui::FormDefinition partyForm(const State& state)
             settle(f, checked);
             return 1;
         }
-        // A refused write leaves the form as typed.
+        // A refused write leaves the form as typed (another user's save: reopen shows it).
         return saveParty(ctx, s.form, std::string(clip(GBL.CURRENTLOGIN)), ctx.errors().port());
     };
     return def;
@@ -210,6 +227,7 @@ Response UpdPartyInformation(DataContext& ctx, AccessControl* access, Party part
     state->form = std::move(*form);
     state->typedTransfer = ui::fromUtf8(state->form.TRFCODE);
     state->typedParty = ui::fromUtf8(state->form.partyCode);
+    state->animal = animal;
     UpdateForm window(ctx, partyForm(state), request, rowid, nullptr, settings, parent);
     window.runModal();
     window.procedure().passHaltOn();

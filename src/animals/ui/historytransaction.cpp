@@ -20,6 +20,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/userport.h"
 #include "ui/qtstring.h"
 #include "ui/updateform.h"
 
@@ -268,6 +269,18 @@ ui::FormDefinition historyForm(const State& state, const ui::RightsSetUp& setUpR
     };
     def.prime = [state](ui::FormAccess& f) { *static_cast<ADHIS::Record*>(f.record()) = state->form.rec; };
     def.read = [state](UpdateForm& f) { bufferOf(f) = state->form.rec; };
+    // Another user's save refused OK: the transaction as stored now, its reasons with it.
+    def.reopen = [state](UpdateForm& f) {
+        HistoryState& s = *state;
+        if (auto again = openHistory(f.context(), Request::Change, s.form.animal.ANIMNUMB, s.form.rec.HISNUMB,
+                                     f.context().errors().port())) {
+            s.form = std::move(*again);
+            s.typedCode = ui::fromUtf8(s.form.CANCODE);
+        } else {
+            s.form.rec = s.form.asRead = bufferOf(f);
+        }
+        bufferOf(f) = s.form.rec;
+    };
     def.looks = [state](UpdateForm& f, const FormField& field) {
         const HistoryForm& form = state->form;
         ui::FieldLook look;
@@ -292,7 +305,7 @@ ui::FormDefinition historyForm(const State& state, const ui::RightsSetUp& setUpR
             focus(f, checked.focus);
             return 1;
         }
-        // A refused write leaves the form as typed.
+        // A refused write leaves the form as typed (another user's save: reopen shows it).
         return saveHistory(ctx, s.form, std::string(clip(GBL.CURRENTLOGIN)));
     };
     return def;

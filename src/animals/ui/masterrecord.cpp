@@ -482,7 +482,7 @@ int writeMaster(UpdateForm& f)
         MasterFields::focusControl(f, checked.focus);
         return 1;
     }
-    // A refused write leaves the form as typed.
+    // A refused write leaves the form as typed (another user's save: the kit reopens it).
     const int rc = saveMasterRecord(ctx, s.form, std::string(clip(GBL.CURRENTLOGIN)));
     bufferOf(f) = s.form.rec;
     if (rc != 0) f.refresh();
@@ -525,6 +525,8 @@ ui::FormDefinition masterRecordForm(const ui::RightsSetUp& setUpRights, bool vie
         }
         bufferOf(f) = s.form.rec;
     };
+    // Another user's save refused OK: the form is read again from the animal as stored.
+    def.reopen = def.read;
     def.looks = [controls](UpdateForm& f, const FormField& field) { return lookOf(f, *controls, field); };
     def.write = writeMaster;
     return def;

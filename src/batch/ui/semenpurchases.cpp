@@ -398,6 +398,8 @@ ui::FormDefinition lateDeliveryForm(std::int64_t row, AccessControl* access)
         w->booking->flask = stock.details == 1 ? stock.flask : std::string();
         w->booking->canister = stock.details == 1 ? stock.canister : std::string();
     };
+    // After another user's change refused OK: the purchase as stored now, its delivery typed anew.
+    def.reopen = def.read;
     def.looks = [](ui::UpdateForm&, const ui::FormField& f) {
         ui::FieldLook look;
         const FieldId id = f.field;

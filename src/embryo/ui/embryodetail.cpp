@@ -166,6 +166,10 @@ reproduction::ReproductionForm embryoForm(std::shared_ptr<const EmbryoForm> open
         embryoOf(f) = *opened;
         bufferOf<EmbryoForm>(f) = opened->rec;
     };
+    reproduction::reopenWith<EmbryoForm>(def, [](UpdateForm& f) {
+        return openEmbryoForm(f.context(), embryoOf(f).header.FLUSHNUMB, f.request(), f.rowid(),
+                              f.context().errors().port());
+    });
     def.batchFull = [](UpdateForm& f) { return embryoOf(f).counts.recorded >= embryoOf(f).header.NOUSEEMB; };
     def.looks = embryoLook;
     def.write = [access](UpdateForm& f) { return writeEmbryo(f, access); };

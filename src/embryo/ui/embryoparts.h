@@ -51,7 +51,8 @@ bool ruledBy(ui::UpdateForm& f, Focus (*rule)(DataContext&, Form&, UserPort&), v
 
 // OK's write of a form on the area's struct: its checks (the questions asked
 // before anything is written), the focus where a refusal puts it, then
-// `save`; a refused save leaves the form as typed. 0 when written.
+// `save`; a refused save leaves the form as typed, but one another user's
+// change refused as the record stands stored now. 0 when written.
 template <class Form, class Checks, class Focus, class Save>
 int checkedWrite(ui::UpdateForm& f, Checks checks, Focus focus, Save save)
 {

@@ -117,6 +117,9 @@ ui::FormDefinition transferForm(std::shared_ptr<const TransferForm> opened, bool
         transferOf(f) = *opened;
         bufferOf<TransferForm>(f) = opened->rec;
     };
+    reproduction::reopenWith<TransferForm>(def, [](UpdateForm& f) {
+        return std::optional<TransferForm>(transferFormOn(f.context(), bufferOf<TransferForm>(f)));
+    });
     def.looks = transferLook;
     def.write = [stockRow](UpdateForm& f) { return writeTransfer(f, stockRow); };
     return def;

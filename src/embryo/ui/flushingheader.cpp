@@ -222,6 +222,9 @@ ui::FormDefinition headerForm(std::shared_ptr<const HeaderForm> opened, AccessCo
     def.memos = {ui::MemoField{ADFLH::Remarks, QStringLiteral("Flushing Remarks .:"),
                                QStringLiteral("Remarks on the flushing"), q(RemarksTab), true}};
     reproduction::keepOpened(def, std::move(opened));
+    reproduction::reopenWith<HeaderForm>(def, [](UpdateForm& f) {
+        return std::optional<HeaderForm>(openHeaderForm(f.context(), f.request(), f.rowid()));
+    });
     def.looks = headerLook;
     def.write = [access](UpdateForm& f) { return writeHeader(f, access); };
     return def;

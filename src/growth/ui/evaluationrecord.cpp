@@ -154,13 +154,8 @@ int writeEvaluation(UpdateForm& f)
     const std::string login(clip(GBL.CURRENTLOGIN));
     const int rc = form.form.member->which == Evaluation::Mass ? saveMass(ctx, form, login)
                                                               : saveEvaluation(ctx, form.form, login);
-    if (rc == ErrorCode::ChangedByOther) {
-        // Another user saved the row meanwhile: the form goes on from what is stored now.
-        table.copyRecord(form.form.rec.data(), f.record());
-        form.form.asRead = form.form.rec;
-    } else {
-        table.copyRecord(f.record(), form.form.rec.data());
-    }
+    // Another user saved the row meanwhile: reopen shows it as stored now.
+    table.copyRecord(f.record(), form.form.rec.data());
     if (rc != 0) f.refresh();
     return rc;
 }
@@ -224,6 +219,19 @@ void focusEvaluationField(ui::UpdateForm& f, EvaluationField field)
     }
 }
 
+namespace {
+
+// The area's form on the animal's row of `date` (a new one for an insert).
+std::optional<MassForm> openForm(DataContext& ctx, Evaluation which, Request request, std::uint32_t animal, Date date)
+{
+    UserPort& port = ctx.errors().port();
+    if (which == Evaluation::Mass) return openMass(ctx, request, animal, date, port);
+    if (auto form = openEvaluation(ctx, which, request, animal, date, port)) return MassForm{std::move(*form), {}};
+    return std::nullopt;
+}
+
+}  // namespace
+
 Response runEvaluationForm(DataContext& ctx, AccessControl* access, Evaluation which, Request request,
                            std::uint32_t animal, std::int64_t rowid, const std::filesystem::path& settings,
                            QWidget* parent, std::int64_t* written)
@@ -240,16 +248,16 @@ Response runEvaluationForm(DataContext& ctx, AccessControl* access, Evaluation w
     }
     if (request == Request::Delete) return ctx.GLOBALRESPONSE = deleteEvaluation(ctx, *access, which, animal, stored);
 
-    UserPort& port = ctx.errors().port();
-    std::optional<MassForm> opened;
-    if (which == Evaluation::Mass) {
-        opened = openMass(ctx, request, animal, stored, port);
-    } else if (auto form = openEvaluation(ctx, which, request, animal, stored, port)) {
-        opened = MassForm{std::move(*form), {}};
-    }
+    const std::optional<MassForm> opened = openForm(ctx, which, request, animal, stored);
     if (!opened) return ctx.GLOBALRESPONSE = Response::Cancelled;
-    UpdateForm form(ctx, evaluationForm(*opened), request, request == Request::Insert ? 0 : rowid, nullptr,
-                    settings, parent);
+    ui::FormDefinition def = evaluationForm(*opened);
+    // After another user's change refused OK: the row as stored now.
+    def.reopen = [which, request, animal, stored](UpdateForm& f) {
+        MassForm& form = massFormOf(f);
+        if (auto again = openForm(f.context(), which, request, animal, stored)) form = std::move(*again);
+        form.form.member->table->copyRecord(f.record(), form.form.rec.data());
+    };
+    UpdateForm form(ctx, std::move(def), request, request == Request::Insert ? 0 : rowid, nullptr, settings, parent);
     form.runModal();
     form.procedure().passHaltOn();
     if (written) *written = form.writtenRowid();

@@ -124,6 +124,13 @@ Response runRecordForm(DataContext& ctx, AccessControl* access, std::int64_t row
     if (request == Request::Delete) return answered(ctx, remove(stored));
     auto opened = open(request, stored);
     if (!opened) return answered(ctx, Response::Cancelled);
+    // After another user's change refused OK: the state anew from the record as stored now.
+    using S = typename decltype(opened)::value_type;
+    def.reopen = [open](UpdateForm& f) {
+        const typename Tag::Record now = *static_cast<const typename Tag::Record*>(f.record());
+        if (auto again = open(Request::Change, now)) f.state<S>() = std::move(*again);
+        showState<S>(f);
+    };
     auto form = stateForm(ctx, std::move(def), request, rowid, std::move(*opened), access, parent);
     return runStateForm(ctx, *form, written);
 }

@@ -252,7 +252,18 @@ Response UpdUterusExam(DataContext& ctx, AccessControl* access, const RightsList
     // A new examination goes on as a change of the row it stored.
     const Request shown = opened->request;
     const std::int64_t row = request == Request::Insert ? storedRow(ctx, kind, opened->exam.number) : rowid;
-    auto form = stateForm(ctx, examForm(kind, access), shown, row, *opened, access, parent);
+    ui::FormDefinition def = examForm(kind, access);
+    // After another user's change refused OK: the examination as stored now.
+    def.reopen = [kind, rights, animal, ailment, number = opened->exam.number](UpdateForm& f) {
+        S& s = f.state<S>();
+        if (auto again = openUterusExam(f.context(), kind, rights, Request::Change, animal, ailment, number,
+                                        f.context().errors().port())) {
+            again->calledWith = s.calledWith;
+            s = std::move(*again);
+        }
+        showState<S>(f);
+    };
+    auto form = stateForm(ctx, std::move(def), shown, row, *opened, access, parent);
     form->runModal();
     // What the form stored as it opened goes again unless it completed, a halt included.
     closeUterusExam(ctx, form->state<S>());

@@ -239,6 +239,26 @@ void keepOpened(ui::FormDefinition& def, std::shared_ptr<const Form> opened)
     def.read = [take](ui::UpdateForm& f) { take(f); };
 }
 
+// After another user's change refused OK (the buffer holds the record as
+// stored now): the form's struct anew as `open` (the form -> the struct its
+// opening makes of the stored record, nullopt when it cannot) makes it;
+// otherwise the struct takes the stored record alone.
+template <class Form, class Open>
+void reopenWith(ui::FormDefinition& def, Open open)
+{
+    def.reopen = [open](ui::UpdateForm& f) {
+        WindowState<Form>& s = stateOf<Form>(f);
+        if (std::optional<Form> again = open(f)) {
+            s = WindowState<Form>{};
+            s.form = std::move(*again);
+        } else {
+            s.form.rec = bufferOf<Form>(f);
+            if constexpr (requires { s.form.asRead; }) s.form.asRead = s.form.rec;
+        }
+        bufferOf<Form>(f) = s.form.rec;
+    };
+}
+
 // Who is logged in, as the rows' stamps take it.
 std::string loginName();
 
@@ -299,7 +319,15 @@ Response runCycleForm(DataContext& ctx, Request request, std::uint32_t ewe, std:
     }
     const std::optional<Form> opened = open(ctx, request, ewe, number, port);
     if (!opened) return Response::Cancelled;
-    return runForm(ctx, make(std::make_shared<const Form>(*opened)), request, row, place, written);
+    auto made = make(std::make_shared<const Form>(*opened));
+    const auto again = [open, request, ewe, number](ui::UpdateForm& f) {
+        return open(f.context(), request, ewe, number, f.context().errors().port());
+    };
+    if constexpr (requires { made.def; })
+        reopenWith<Form>(made.def, again);
+    else
+        reopenWith<Form>(made, again);
+    return runForm(ctx, std::move(made), request, row, place, written);
 }
 
 // The ewe's identity and name at the top of a form, and the record's

@@ -174,6 +174,10 @@ ui::FormDefinition recommendationForm(std::shared_ptr<const Opened> opened)
     def.memos = {ui::MemoField{ADRES::Remarks, QString(),
                                QStringLiteral("Any remarks with regard to the recommendation"), QString(), true}};
     keepOpened(def, std::shared_ptr<const RecommendationForm>(opened, &opened->form));
+    reopenWith<RecommendationForm>(def, [ewe = opened->form.ewe.ANIMNUMB](UpdateForm& f) {
+        const ADRES::Record stored = bufferOf<RecommendationForm>(f);
+        return openRecommendation(f.context(), f.request(), ewe, &stored, f.context().errors().port());
+    });
     def.looks = recommendationLook;
     def.write = [](UpdateForm& f) {
         return checkAndSave<RecommendationForm>(

@@ -216,8 +216,9 @@ private slots:
     }
 
     // A transaction and a buyer another user changed while their forms were
-    // open: OK tells so and the form keeps what was typed; OK again stores it.
-    void aRowChangedMeanwhileKeepsWhatWasTyped()
+    // open: OK tells so, naming what was typed, and the form shows the row as
+    // stored; OK again keeps the other user's remarks.
+    void aRowChangedMeanwhileIsShownAsStored()
     {
         w_->buyer(9, "JVR", "J van Rensburg");
         QCOMPARE(store(6, 1, "012", "U"), 0);
@@ -242,8 +243,9 @@ private slots:
             form.memoEditor(memo)->setPlainText(QStringLiteral("Mine"));
             form.okButton()->click();
             QCOMPARE(w_->set().port.lastMessage().caption, std::string("Record Changed"));
+            QVERIFY(w_->set().port.lastMessage().text.find("What you had typed:\rRemarks: Mine") != std::string::npos);
             QVERIFY(form.response() != Response::Completed);
-            QCOMPARE(form.memoEditor(memo)->toPlainText(), QStringLiteral("Mine"));
+            QCOMPARE(form.memoEditor(memo)->toPlainText(), QStringLiteral("Theirs"));
             form.okButton()->click();
             QCOMPARE(form.response(), Response::Completed);
         };
@@ -253,7 +255,7 @@ private slots:
             okTwice(form, ADHIS::Remarks);
         });
         QCOMPARE(frame->list(0).run(Request::Change), Response::Completed);
-        QCOMPARE(frame->memoBox(0, ADHIS::Remarks)->toPlainText(), QStringLiteral("Mine"));
+        QCOMPARE(frame->memoBox(0, ADHIS::Remarks)->toPlainText(), QStringLiteral("Theirs"));
 
         frame->listTabs()->setCurrentIndex(1);
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
@@ -264,7 +266,7 @@ private slots:
         ui::setModalDriver({});
         TableManager& buyers = w_->ctx().manager(ADHIS01C::decl());
         QCOMPARE(buyers.fetchRowid(buyerRow), 0);
-        QCOMPARE(static_cast<const ADBUY::Record*>(buyers.record())->Remarks, std::string("Mine"));
+        QCOMPARE(static_cast<const ADBUY::Record*>(buyers.record())->Remarks, std::string("Theirs"));
     }
 
     void aBuyerOfADeathIsRefusedAndNoAnimalTakesNoTransaction()

@@ -302,9 +302,10 @@ private slots:
         QVERIFY(!opened);
     }
 
-    // An animal another user saved while the form was open: OK tells so and
-    // the form keeps what was typed; OK again stores it.
-    void aChangeMeanwhileKeepsWhatWasTyped()
+    // An animal another user saved while the form was open: OK tells so,
+    // naming what was typed, and the form shows the animal as stored; OK
+    // again keeps the other user's name.
+    void aChangeMeanwhileIsShownAsStored()
     {
         registerAnimal("RAM-3", "Max", "002");
         const std::uint32_t number = animal("RAM-3").ANIMNUMB;
@@ -319,18 +320,20 @@ private slots:
             QCOMPARE(other->update(), 0);
             form.okButton()->click();
             QCOMPARE(set_->port.lastMessage().caption, std::string("Record Changed"));
+            QVERIFY(set_->port.lastMessage().text.find("What you had typed:\rName: Maximus") != std::string::npos);
             QVERIFY(form.response() != Response::Completed);
-            QCOMPARE(entry(form, "Name .:")->text(), QStringLiteral("Maximus"));
+            QCOMPARE(entry(form, "Name .:")->text().trimmed(), QStringLiteral("Theirs"));
             form.okButton()->click();
         });
         QCOMPARE(response, Response::Completed);
-        QCOMPARE(std::string(clip(animal("RAM-3").NAME)), std::string("Maximus"));
+        QCOMPARE(std::string(clip(animal("RAM-3").NAME)), std::string("Theirs"));
     }
 
     // Two workstations on one data set, each with its own form on the same
     // ram: the second opened it first; the first saves a new name, and the
-    // second's OK is told another user changed the animal. The first user's
-    // name stays stored and the second's form keeps what was typed there.
+    // second's OK is told another user changed the animal, named what it had
+    // typed. Its form then shows the ram as the first stored him, and its
+    // next OK writes what the form shows: the first user's name stays.
     void aSecondWorkstationsSaveIsToldOfTheFirstsChange()
     {
         registerAnimal("RAM-4", "Max", "002");
@@ -371,15 +374,17 @@ private slots:
                 QCOMPARE(told.caption, ErrorManager::title(Msg::RecordChanged));
                 MessageArgs args;
                 args.file = ADATA01A::decl().main().label;
-                QCOMPARE(told.text, ErrorManager::text(Msg::RecordChanged, args));
+                QCOMPARE(QString::fromStdString(told.text),
+                         QString::fromStdString(ErrorManager::text(Msg::RecordChanged, args) +
+                                                "\r\rWhat you had typed:\rBirth Siblings (1 of): 2\rName: Maximus"));
                 QVERIFY(form.response() != Response::Completed);
-                QCOMPARE(entry(form, "Name .:")->text(), QStringLiteral("Maximus"));
-                QCOMPARE(entry(form, "Birth Siblings (1 of) .:")->text().trimmed(), QStringLiteral("2"));
-                form.cancelButton()->click();
+                QCOMPARE(entry(form, "Name .:")->text().trimmed(), QStringLiteral("Brutus"));
+                QVERIFY(entry(form, "Birth Siblings (1 of) .:")->text().trimmed() != QStringLiteral("2"));
+                form.okButton()->click();
             },
             nullptr, &second);
         QVERIFY(firstSaved);
-        QVERIFY(response != Response::Completed);
+        QCOMPARE(response, Response::Completed);
         QVERIFY(set_->port.messages().empty());
         const ADAMD::Record stored = animal("RAM-4");
         QCOMPARE(std::string(clip(stored.NAME)), std::string("Brutus"));

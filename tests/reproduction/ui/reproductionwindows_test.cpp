@@ -850,7 +850,10 @@ private slots:
 
     // A heat another user changed while the form was open: OK tells so and
     // the form keeps what was typed; OK again stores it.
-    void aHeatChangedMeanwhileKeepsWhatWasTyped()
+    // A heat another user changed while its form was open: OK is told so,
+    // named the time typed, and the form shows the heat as stored; OK again
+    // keeps the other user's remarks.
+    void aHeatChangedMeanwhileIsShownAsStored()
     {
         storeHeat([&](ADOES::Record& r) { r.OESCODE = code("OESC", "001"); });
         AnimalFrame* frame = popUp("BrwReproductionStats");
@@ -865,13 +868,16 @@ private slots:
             QCOMPARE(other->update(), 0);
             form.okButton()->click();
             QCOMPARE(port().lastMessage().caption, std::string("Record Changed"));
+            QVERIFY(port().lastMessage().text.find("What you had typed:\rHeat/Oestrus Time: 21:00") !=
+                    std::string::npos);
             QVERIFY(form.response() != Response::Completed);
-            QCOMPARE(entry(form, "Heat/Oestrus Time .:")->text(), QStringLiteral("21:00"));
+            QCOMPARE(entry(form, "Heat/Oestrus Time .:")->text(), QStringLiteral("20:00"));
+            QCOMPARE(form.memoEditor(ADOES::OesRemarks)->toPlainText(), QStringLiteral("theirs"));
             form.okButton()->click();
             QCOMPARE(form.response(), Response::Completed);
         });
-        QCOMPARE(rows().front().OESTIME, Time::fromHms(21, 0));
-        QCOMPARE(rows().front().OesRemarks, std::string());
+        QCOMPARE(rows().front().OESTIME, Time::fromHms(20, 0));
+        QCOMPARE(rows().front().OesRemarks, std::string("theirs"));
     }
 
     // Each insert reads the ewe's in-flock status at a step of its own: a

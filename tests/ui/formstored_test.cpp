@@ -1,0 +1,226 @@
+// The update form after another workstation's save refused its OK: the
+// message names each field and memo the user had changed with what was
+// typed, the form shows the record as stored now, and the next OK writes
+// what the form then shows. The kit's own change does it; a form with a
+// write of its own does it through its `reopen`, which the kit runs on the
+// record read again, its opening messages untold.
+#include "ui/updateform.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+#include "dictionary/generated/GUSER03A.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/relationmanager.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/tablemanager.h"
+#include "support/formfocus.h"
+#include "support/modaldriver.h"
+#include "support/newdataset.h"
+#include "support/qtdataset.h"
+#include "support/qtransactionguard.h"
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::ui;
+
+namespace {
+
+constexpr FieldId kKind = heldField(0);
+
+// What a form with a write of its own keeps beside the record: the agent as
+// it read it and a kind typed into the state alone.
+struct OwnState {
+    GUSAG::Record asRead{};
+    QString kind;
+    int reopened = 0;
+};
+
+FormDefinition agents(bool ownWrite)
+{
+    FormDefinition def;
+    def.member.table = &GUSER03A::decl();
+    def.member.procedure = ownWrite ? "UpdOwnAgents" : "UpdKitAgents";
+    def.changeCaption = QStringLiteral("Edit the Semen Agent record");
+    FormField name{GUSAG::COMPNAME, QStringLiteral("Company &Name .:"), QString()};
+    FormField surname{GUSAG::CONTACTPER, QStringLiteral("Contact Person .:"), QString()};
+    FormField shown{GUSAG::AGTNUMB, QStringLiteral("Agent Number .:"), QString()};
+    shown.displayOnly = true;
+    def.fields = {shown, name, surname};
+    def.memos = {{GUSAG::Remarks, QString(), QString(), QStringLiteral("Notes")}};
+    if (!ownWrite) return def;
+
+    FormField kind{kKind, QStringLiteral("Kind .:"), QString()};
+    kind.held = HeldValue{[](UpdateForm& f) { return f.state<OwnState>().kind; },
+                          [](UpdateForm& f, const QString& text) { f.state<OwnState>().kind = text.trimmed(); }, 10};
+    def.fields.push_back(kind);
+    // The state as the opening makes it: from the record, the kind from its contact.
+    const auto open = [](UpdateForm& f) {
+        OwnState& s = f.state<OwnState>();
+        s.asRead = *static_cast<GUSAG::Record*>(f.record());
+        s.kind = QString::fromStdString(std::string(clip(s.asRead.CONTACTPER)));
+        f.context().errors().port().message("Opened", "Notice", Icon::Information, Button::Ok);
+    };
+    def.read = open;
+    // The write hands back the stored agent in the state's row as read and
+    // leaves its typed values: the kit shows the stored one through reopen.
+    def.write = [](UpdateForm& f) {
+        OwnState& s = f.state<OwnState>();
+        return f.context().relation(GUSER03A::decl()).updateIfUnchanged(&s.asRead);
+    };
+    def.reopen = [open](UpdateForm& f) {
+        ++f.state<OwnState>().reopened;
+        open(f);
+    };
+    return def;
+}
+
+GUSAG::Record stored(DataContext& ctx)
+{
+    auto t = ctx.access<GUSER03A>();
+    t->clear();
+    t.rec().AGTNUMB = 1;
+    t->fetch(GUSAG::AGTNUMBK);
+    return t.rec();
+}
+
+}  // namespace
+
+class FormStoredTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+    std::unique_ptr<Database> secondDb_;
+    std::unique_ptr<ScriptedUserPort> secondPort_;
+    std::unique_ptr<ErrorManager> secondErrors_;
+    std::unique_ptr<DataContext> second_;
+    std::int64_t rowid_ = 0;
+
+    DataContext& ctx() { return *set_->ctx; }
+
+    // The second workstation saves its name, contact and notes of agent 1.
+    void secondSaves()
+    {
+        auto t = second_->access<GUSER03A>();
+        t->clear();
+        t.rec().AGTNUMB = 1;
+        QCOMPARE(t->fetch(GUSAG::AGTNUMBK), 0);
+        t.rec().COMPNAME = "Theirs";
+        t.rec().CONTACTPER = "Botha";
+        t.rec().Remarks = "Their notes";
+        QCOMPARE(t->update(), 0);
+    }
+    void typeInto(UpdateForm& form, const char* label, const char* text)
+    {
+        QLineEdit* edit = form.editor(QString::fromUtf8(label));
+        QVERIFY2(edit, label);
+        test::typeInto(edit, QString::fromUtf8(text));
+        test::leaveFor(edit, form.okButton());
+    }
+    Response open(bool ownWrite, const std::function<void(UpdateForm&)>& drive)
+    {
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            drive(form);
+        });
+        ctx().GLOBALREQUEST = Request::Change;
+        return runUpdateForm(ctx(), agents(ownWrite), rowid_, nullptr, {}, nullptr);
+    }
+    std::string changedText() const
+    {
+        MessageArgs args;
+        args.file = GUSER03A::decl().label;
+        return ErrorManager::text(Msg::RecordChanged, args);
+    }
+
+private slots:
+    void init()
+    {
+        set_ = std::make_unique<test::QtDataSet>("formstored");
+        auto t = ctx().access<GUSER03A>();
+        t->clear();
+        t.rec().AGTNUMB = 1;
+        t.rec().SEMAGENT = "GENET";
+        t.rec().COMPNAME = "Ours";
+        t.rec().CONTACTPER = "Nel";
+        QCOMPARE(t->insert(), 0);
+        rowid_ = t->currentRowid();
+        DatabasePaths paths;
+        paths.data = set_->dir.path() / "data.db";
+        paths.program = set_->dir.path() / "program.db";
+        paths.work = set_->dir.path() / "second.db";
+        std::string error;
+        secondDb_ = test::openDataSetAgain(paths, &error);
+        QVERIFY2(secondDb_, error.c_str());
+        secondPort_ = std::make_unique<ScriptedUserPort>();
+        secondErrors_ = std::make_unique<ErrorManager>(*secondPort_);
+        second_ = std::make_unique<DataContext>(*secondDb_, *secondErrors_);
+    }
+    void cleanup()
+    {
+        setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        second_.reset();
+        secondErrors_.reset();
+        secondPort_.reset();
+        secondDb_.reset();
+        set_.reset();
+    }
+
+    void aRefusedSaveShowsTheStoredRecordAndNamesWhatWasTyped_data()
+    {
+        QTest::addColumn<bool>("ownWrite");
+        QTest::newRow("the kit's change") << false;
+        QTest::newRow("a write of the form's own") << true;
+    }
+    void aRefusedSaveShowsTheStoredRecordAndNamesWhatWasTyped()
+    {
+        QFETCH(bool, ownWrite);
+        const Response response = open(ownWrite, [&](UpdateForm& form) {
+            typeInto(form, "Company &Name .:", "Mine");
+            // A field typed as it stood is not named.
+            typeInto(form, "Contact Person .:", "Nel");
+            form.memoEditor(GUSAG::Remarks)->setPlainText(QStringLiteral("My notes"));
+            if (ownWrite) typeInto(form, "Kind .:", "Stud");
+            secondSaves();
+            set_->port.clear();
+            form.okButton()->click();
+            QCOMPARE(set_->port.messages().size(), std::size_t{1});
+            QCOMPARE(set_->port.lastMessage().caption, ErrorManager::title(Msg::RecordChanged));
+            QCOMPARE(set_->port.lastMessage().text,
+                     changedText() + "\r\rWhat you had typed:\rCompany Name: Mine" +
+                         (ownWrite ? "\rKind: Stud" : "") + "\rNotes: My notes");
+            QVERIFY(form.response() != Response::Completed);
+            // The record as stored now, the kind made anew from it.
+            QCOMPARE(form.editor(GUSAG::COMPNAME)->text(), QStringLiteral("Theirs"));
+            QCOMPARE(form.editor(GUSAG::CONTACTPER)->text(), QStringLiteral("Botha"));
+            QCOMPARE(form.memoEditor(GUSAG::Remarks)->toPlainText(), QStringLiteral("Their notes"));
+            if (ownWrite) {
+                QCOMPARE(form.editor(kKind)->text(), QStringLiteral("Botha"));
+                QCOMPARE(form.state<OwnState>().reopened, 1);
+            }
+            // What was typed is named only until it is shown as stored again.
+            typeInto(form, "Contact Person .:", "Smit");
+            form.okButton()->click();
+        });
+        QCOMPARE(response, Response::Completed);
+        // Opened again on the stored record, the form told its opening's notice no more.
+        std::size_t opened = 0;
+        for (const auto& m : set_->port.messages()) opened += m.text == "Opened" ? 1 : 0;
+        QCOMPARE(opened, std::size_t{0});
+        const GUSAG::Record now = stored(ctx());
+        QCOMPARE(std::string(clip(now.COMPNAME)), std::string("Theirs"));
+        QCOMPARE(std::string(clip(now.CONTACTPER)), std::string("Smit"));
+        QCOMPARE(now.Remarks, std::string("Their notes"));
+    }
+};
+
+VLK_QTEST_MAIN(FormStoredTest)
+#include "formstored_test.moc"
