@@ -117,7 +117,7 @@ private slots:
 
         test::driveModal<ConditionWindow>([](ConditionWindow& w) {
             QCOMPARE(w.text(ConditionSequence), QStringLiteral("1"));
-            condition(w, QStringLiteral("The weighings"), QStringLiteral("WEIGHT"), 6, QStringLiteral("40"), false);
+            condition(w, QStringLiteral("The weighings"), QStringLiteral("Mass of the animal (kg)"), 6, QStringLiteral("40"), false);
             // A number opens its value and the six comparisons, not the substring.
             QVERIFY(!w.entry(ConditionNumber)->isReadOnly());
             QVERIFY(w.entry(ConditionText)->isReadOnly());
@@ -150,14 +150,14 @@ private slots:
         conditions.browse().setCurrentRow(0);
         test::driveModal<ConditionWindow>([](ConditionWindow& w) {
             QCOMPARE(w.windowTitle(), QStringLiteral("Edit the Selection Criteria Record"));
-            QCOMPARE(w.text(ConditionField), QStringLiteral("WEIGHT"));
+            QCOMPARE(w.text(ConditionField), QStringLiteral("Mass of the animal (kg)"));
             // It opens on its field, in its table.
             ui::ListPane& tables = *w.list(ConditionTables);
             QCOMPARE(tables.model().text(tables.browse().currentRow(), tables.member().columnOf(WRK5::TABDESC)).trimmed(),
                      QStringLiteral("The weighings"));
             ui::ListPane& fields = *w.list(ConditionFields);
             QCOMPARE(fields.model().text(fields.browse().currentRow(), fields.member().columnOf(WRK6::DESCRIPTION)).trimmed(),
-                     QStringLiteral("WEIGHT"));
+                     QStringLiteral("Mass of the animal (kg)"));
             QCOMPARE(w.choice(ConditionOperator), 5);
             QCOMPARE(w.text(ConditionNumber), QStringLiteral("40.0000"));
             w.reject();
@@ -188,11 +188,11 @@ private slots:
                 QVERIFY(highlight(*w.list(LayoutFields), WRK6::DESCRIPTION, QString::fromLatin1(field)));
                 w.include();
             };
-            include("The animal master table", "IDENNUMB");
-            include("The animal master table", "NAME");
-            include("The animal master table", "BRTDATE");
-            include("The weighings", "MEASDATE");
-            include("The weighings", "WEIGHT");
+            include("The animal master table", "Identity number");
+            include("The animal master table", "Animal's name");
+            include("The animal master table", "Birth date");
+            include("The weighings", "Date on which the animal was weighed");
+            include("The weighings", "Mass of the animal (kg)");
             QCOMPARE(w.list(LayoutWork)->model().rowCount(), 5);
             QCOMPARE(w.text(LayoutWidth), QStringLiteral("110"));   // 14 + 65 + 10 + 10 + 7 and four spaces
             QVERIFY(test::screenshot(w, "layoutform.png"));
