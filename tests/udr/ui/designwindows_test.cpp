@@ -5,7 +5,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -102,7 +106,9 @@ private slots:
         test::driveModal<ui::UpdateForm>([](ui::UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Selection Criteria Header"));
             QTest::keyClicks(form.editor(GURSH::SELIDEN), QStringLiteral("heavy"));
-            form.editor(GURSH::SELDESC)->setText(QStringLiteral("Heavy weaners"));
+            // Each word of the description begins with a capital as it is typed.
+            QTest::keyClicks(form.editor(GURSH::SELDESC), QStringLiteral("heavy weaners"));
+            QCOMPARE(form.editor(GURSH::SELDESC)->text(), QStringLiteral("Heavy Weaners"));
             form.editor(GURSH::SELCATEG)->setText(QStringLiteral("18"));
             QVERIFY(test::screenshot(form, "selectionheader.png"));
             form.accept();
@@ -232,6 +238,56 @@ private slots:
         QCOMPARE(clip(column.rec().SAPICTURE), clip(column.rec().PICTURE));
         QCOMPARE(column.rec().SORTWIDTH, 17);
         QVERIFY(test::screenshot(*browse, "layoutbrowse.png"));
+    }
+
+    // At 1366x768 the layout form shows every table a category prints and
+    // gives the rest of its height to the field list; typing a field's first
+    // words finds it, a lambing's operators among them.
+    void theFieldListTakesTheHeightAndFindsAFieldByItsFirstWords()
+    {
+        Host host(*set_);
+        auto browse = open("BrwGenUserDefReports", host);
+        QVERIFY(browse);
+        test::driveModal<LayoutWindow>([](LayoutWindow& w) {
+            // Opened as high as the screen's room, then placed as a 1366x768 screen lets it be.
+            QVERIFY(w.frameGeometry().height() >= w.screen()->availableGeometry().height() - 40);
+            w.resize(1366, 738);
+            QCoreApplication::processEvents();
+            w.setText(LayoutCode, QStringLiteral("1"));
+            w.categoryLeft();
+            const auto rowsShown = [](ui::ListPane& list) {
+                QTableView* view = list.browse().table();
+                return view->viewport()->height() / view->verticalHeader()->defaultSectionSize();
+            };
+            ui::ListPane& tables = *w.list(LayoutTables);
+            ui::ListPane& fields = *w.list(LayoutFields);
+            QCOMPARE(tables.model().rowCount(), 7);
+            QVERIFY(rowsShown(tables) >= 7);
+            QCOMPARE(tables.browse().table()->verticalScrollBar()->maximum(), 0);
+            QVERIFY(highlight(tables, WRK5::TABDESC, QStringLiteral("The animal master table")));
+            QVERIFY(fields.model().rowCount() > 60);
+            QVERIFY2(rowsShown(fields) >= 12, qPrintable(QString::number(rowsShown(fields))));
+            QVERIFY(rowsShown(fields) > rowsShown(tables));
+
+            const auto current = [&fields] {
+                return fields.model().text(fields.browse().currentRow(), fields.member().columnOf(WRK6::DESCRIPTION)).trimmed();
+            };
+            fields.browse().table()->setFocus();
+            QTest::keyClicks(fields.browse().table(), QStringLiteral("bir"));
+            QCOMPARE(current(), QStringLiteral("Birth date"));
+            QVERIFY(test::screenshot(w, "layoutfields.png"));
+
+            w.setText(LayoutCode, QStringLiteral("15"));
+            w.categoryLeft();
+            QVERIFY(highlight(tables, WRK5::TABDESC, QStringLiteral("One record per lambing of a dam")));
+            fields.browse().table()->setFocus();
+            QTest::keyClicks(fields.browse().table(), QStringLiteral("Flock operator who weighed the dam - Operator N"));
+            QCOMPARE(current(), QStringLiteral("Flock operator who weighed the dam - Operator Name"));
+            w.include();
+            QCOMPARE(w.list(LayoutWork)->model().rowCount(), 1);
+            w.reject();
+        });
+        QCOMPARE(browse->run(Request::Insert), Response::Cancelled);
     }
 };
 
