@@ -8,6 +8,7 @@
 
 #include "dictionary/catalogue.h"
 #include "dictionary/reportlookups.h"
+#include "runtime/reportcolumn.h"
 
 namespace vlk::dict {
 namespace {
@@ -232,6 +233,48 @@ constexpr LookUpWords kLookUpWords[] = {
     {"HDATA06A", "Group Code", "Group"},   {"HDATA07A", "Group Code", "Group"},
 };
 
+// Fields whose declared description is their checks' word for a value that
+// several fields share ("Severity of the Ailment" for each of three
+// diagnoses): the catalogue tells them apart.
+struct Reworded {
+    std::string_view table;
+    std::string_view field;
+    std::string_view description;
+    std::string_view headline1;
+    std::string_view headline2;
+};
+constexpr Reworded kReworded[] = {
+    {"ADMED11B", "SEVERITY1", "Severity of the first diagnosis", "Severity of the", "first diagnosis"},
+    {"ADMED11B", "SEVERITY2", "Severity of the second diagnosis", "Severity of the", "second diagnosis"},
+    {"ADMED11B", "SEVERITY3", "Severity of the third diagnosis", "Severity of the", "third diagnosis"},
+    {"HDATA01B", "PPRDAYS1", "Days to the first post-partum re-check", "Days to the first", "post-partum re-check"},
+    {"HDATA01B", "PPRDAYS2", "Days to the second post-partum re-check", "Days to the second", "post-partum re-check"},
+    {"HDATA01B", "PPRDAYS3", "Days to the third post-partum re-check", "Days to the third", "post-partum re-check"},
+    {"HDATA01B", "PPRDAYS4", "Days to the fourth post-partum re-check", "Days to the fourth", "post-partum re-check"},
+};
+
+const Reworded* rewordedAs(std::string_view table, std::string_view field)
+{
+    for (const Reworded& r : kReworded)
+        if (r.table == table && r.field == field) return &r;
+    return nullptr;
+}
+
+// Fields that name a flock operator or a group by their names' endings,
+// whether a relation of the declarations ties them or not (a lambing keeps
+// its operators and groups as it found them): the look-ups their table's
+// fields take in turn, so that one row can show them all at once.
+struct NamedBy {
+    std::string_view ending;
+    FieldType type;
+    std::initializer_list<std::string_view> lookUps;
+};
+const NamedBy kNamedBy[] = {
+    {"HOPRNUMB", FieldType::USHORT, {"GUHOPA", "GUHOPB", "GUHOPC", "GUHOPD", "GUHOPE"}},
+    {"PGNUMB", FieldType::ULONG, {"HDPGT", "HDPGTA"}},
+    {"FGNUMB", FieldType::ULONG, {"HDFGT", "HDFGTA", "HDFGTB"}},
+};
+
 const LookUpWords& wordsOf(const ReportLookUp& lookUp)
 {
     for (const LookUpWords& w : kLookUpWords)
@@ -253,13 +296,29 @@ std::string trimmedText(std::string_view text)
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
+// At most `length` characters, cut between words where the text has a blank.
+std::string wordsUpTo(std::string_view text, std::size_t length)
+{
+    if (text.size() <= length) return std::string(text);
+    const auto space = text.substr(0, length + 1).rfind(' ');
+    return trimmedText(text.substr(0, space == std::string_view::npos || space == 0 ? length : space));
+}
+
+// A look-up row's description: its field's, then what the row shows.
+std::string lookUpDescription(std::string_view base, std::string_view word)
+{
+    const std::string suffix = " - " + std::string(word);
+    return wordsUpTo(base, 80 - suffix.size()) + suffix;
+}
+
 // The rows, and the texts and field lists they point into.
 class Built {
 public:
     Built()
     {
         const auto lookUps = relatedFields();
-        for (const CatalogueTableRow& row : reportCatalogue()) rows_.push_back(withLookUps(row, row.prefix, lookUps));
+        for (const CatalogueTableRow& row : reportCatalogue())
+            rows_.push_back(withLookUps(reworded(row), row.prefix, lookUps));
         addLookUpAliases();
         if (const CatalogueTableRow* animal = declaredRow("ADATA01A"))
             for (const RelatedAnimal& related : kRelatedAnimals) {
@@ -278,6 +337,9 @@ private:
     // Which look-up each related field reaches: (table label, field) -> look-up.
     using Related = std::vector<std::tuple<std::string_view, std::string_view, const ReportLookUp*>>;
 
+    // A relation of a look-up's table (or alias) ties the related field to
+    // that look-up; an operator's or a group's number that no relation ties
+    // takes the next look-up its name gives (kNamedBy).
     static Related relatedFields()
     {
         Related related;
@@ -294,10 +356,39 @@ private:
                 if (seen.insert({child.label, field}).second) related.emplace_back(child.label, field, lookUp);
             }
         }
+        for (const TableDecl* table : allTables()) {
+            if (table->isAlias() || table->location != Location::Data) continue;
+            std::size_t taken[std::size(kNamedBy)] = {};
+            for (const FieldDecl& f : table->fields)
+                for (std::size_t n = 0; n < std::size(kNamedBy); ++n) {
+                    const NamedBy& named = kNamedBy[n];
+                    if (f.type != named.type || !f.name.ends_with(named.ending)) continue;
+                    const std::string_view prefix = named.lookUps.begin()[taken[n]++ % named.lookUps.size()];
+                    if (seen.insert({table->label, f.name}).second)
+                        related.emplace_back(table->label, f.name, reportLookUp(prefix));
+                }
+        }
         return related;
     }
 
     std::string_view keep(std::string text) { return texts_.emplace_back(std::move(text)); }
+
+    CatalogueTableRow reworded(const CatalogueTableRow& row)
+    {
+        bool any = false;
+        for (const CatalogueFieldRow& f : row.fields) any = any || rewordedAs(row.label, f.name);
+        if (!any) return row;
+        std::vector<CatalogueFieldRow>& fields = fieldLists_.emplace_back(row.fields.begin(), row.fields.end());
+        for (CatalogueFieldRow& f : fields)
+            if (const Reworded* r = rewordedAs(row.label, f.name)) {
+                f.description = r->description;
+                f.headline1 = r->headline1;
+                f.headline2 = r->headline2;
+            }
+        CatalogueTableRow out = row;
+        out.fields = fields;
+        return out;
+    }
 
     // The table's own rows, then a code row and a description row for each
     // of its fields that reach a look-up.
@@ -323,7 +414,7 @@ private:
                 const auto length = static_cast<std::uint16_t>(f.textLength());
                 fields.push_back(CatalogueFieldRow{
                     keep(std::string(name) + std::string(suffix)), f.type == FieldType::CSTRING ? "CSTRING" : "STRING", 'S', 'I',
-                    'N', keep((base + " - " + std::string(word)).substr(0, 80)), keep(base.substr(0, 20)),
+                    'N', keep(lookUpDescription(base, word)), keep(wordsUpTo(base, 20)),
                     keep(std::string(word).substr(0, 20)), keep("@s" + std::to_string(length)),
                     static_cast<std::uint16_t>(std::min<std::uint16_t>(length, 30)), name, {}, keep(key),
                     keep(std::string(lookUp->prefix) + ":" + std::string(f.name))});
@@ -380,6 +471,47 @@ std::span<const CatalogueTableRow> offeredReportCatalogue()
 {
     static const Built built;
     return built.rows();
+}
+
+FormerPresentation formerPresentation(const CatalogueTableRow& row, const CatalogueFieldRow& field)
+{
+    FormerPresentation former;
+    // The computed fields and the related-animal statistics were described from the start.
+    if (!field.cffName.empty() || !field.prefixField.empty()) return former;
+    const auto heading = [&](std::string_view text) {
+        std::string line1;
+        std::string line2;
+        splitHeading(text, line1, line2);
+        former.headings.emplace_back(std::move(line1), std::move(line2));
+    };
+    if (!field.expRelFld.empty() && !field.field.empty()) {
+        // A look-up row: its field's name, or its field's description cut
+        // anywhere, then the word of what it shows.
+        const std::string word(field.headline2);
+        former.descriptions.push_back(std::string(field.field) + " - " + word);
+        former.headings.emplace_back(std::string(field.field.substr(0, 20)), word);
+        for (const CatalogueFieldRow& own : row.fields)
+            if (own.name == field.field && own.field.empty()) {
+                const std::string base = trimmedText(own.description);
+                former.descriptions.push_back((base + " - " + word).substr(0, 80));
+                former.headings.emplace_back(base.substr(0, 20), word);
+            }
+        return former;
+    }
+    former.descriptions.emplace_back(field.name);
+    heading(field.name);
+    std::string description = trimmedText(field.description);
+    if (rewordedAs(row.label, field.name))
+        if (const CatalogueTableRow* declared = declaredRow(row.label))
+            for (const CatalogueFieldRow& own : declared->fields)
+                if (own.name == field.name) {
+                    description = trimmedText(own.description);
+                    former.descriptions.push_back(description);
+                    former.headings.emplace_back(std::string(own.headline1), std::string(own.headline2));
+                }
+    if (description.size() <= 40) heading(description);
+    if (field.typeWord == "USHORT" && field.picture == "@n_5") former.pictures.emplace_back("@n5");
+    return former;
 }
 
 }  // namespace vlk::dict

@@ -19,6 +19,9 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "dictionary/reportcatalogue.h"
 
@@ -26,5 +29,18 @@ namespace vlk::dict {
 
 // The declared tables with their look-up rows, then the added tables.
 std::span<const CatalogueTableRow> offeredReportCatalogue();
+
+// What earlier versions gave a catalogue row where they knew less of its
+// field: its bare name for a description and heading where the declaration
+// gave none, a heading cut from its description, a flock number grouped
+// with a comma. A stored value still equal to one of these is the
+// catalogue's own, brought up to the row's value now by the start-up's
+// upgrade; any other is the user's and stays.
+struct FormerPresentation {
+    std::vector<std::string> descriptions;
+    std::vector<std::pair<std::string, std::string>> headings;
+    std::vector<std::string> pictures;
+};
+FormerPresentation formerPresentation(const CatalogueTableRow& row, const CatalogueFieldRow& field);
 
 }  // namespace vlk::dict

@@ -310,14 +310,28 @@ std::string catalogueName(std::string_view text)
     return name;
 }
 
+// What a stored field row shows, as the upgrade compares it.
+struct StoredField {
+    std::int64_t rowid = 0;
+    std::string description;
+    std::string headline1;
+    std::string headline2;
+    std::string picture;
+};
+
 // What the catalogue holds, read in full.
 struct StoredCatalogue {
     std::map<std::string, std::uint32_t> tables;  // label -> number
     std::set<std::string> prefixes;
-    std::set<std::pair<std::uint32_t, std::string>> fields;  // (table number, field name)
+    std::map<std::pair<std::uint32_t, std::string>, StoredField> fields;  // (table number, field name)
     std::uint32_t lastTable = 0;
     std::uint32_t lastField = 0;
 };
+
+std::string withoutTrailingBlanks(std::string_view text)
+{
+    return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
+}
 
 int readCatalogue(DataContext& ctx, StoredCatalogue& stored)
 {
@@ -333,8 +347,11 @@ int readCatalogue(DataContext& ctx, StoredCatalogue& stored)
     auto f = ctx.access<GDATA00D>();
     f->setPhysicalOrder();
     while ((rc = f->next()) == 0) {
-        stored.fields.emplace(f.rec().TABNUMB, catalogueName(f.rec().FLDNAME));
-        stored.lastField = std::max(stored.lastField, f.rec().FLDNUMB);
+        const auto& r = f.rec();
+        stored.fields[{r.TABNUMB, catalogueName(r.FLDNAME)}] =
+            StoredField{f->currentRowid(), withoutTrailingBlanks(r.DESCRIPTION), withoutTrailingBlanks(r.HEADLINE1),
+                        withoutTrailingBlanks(r.HEADLINE2), withoutTrailingBlanks(r.PICTURE)};
+        stored.lastField = std::max(stored.lastField, r.FLDNUMB);
     }
     return rc == ErrorCode::NoRecord ? 0 : rc;
 }
@@ -347,8 +364,31 @@ std::string cataloguedName(const CatalogueTableRow& row, const CatalogueFieldRow
     return std::string(row.prefix) + ":" + std::string(f.field.empty() ? f.name : f.field);
 }
 
-// Adds what the catalogue lacks; with `write` false only says whether it
-// lacks anything.
+// A stored row's values that are still what an earlier version gave it,
+// brought up to `f`; the rest are the user's and stay. Whether any changed.
+bool upToDate(StoredField& stored, const CatalogueTableRow& row, const CatalogueFieldRow& f)
+{
+    const FormerPresentation former = formerPresentation(row, f);
+    const auto among = [](const auto& values, const auto& value) {
+        return std::find(values.begin(), values.end(), value) != values.end();
+    };
+    bool changed = false;
+    const auto take = [&](std::string& value, std::string_view now) {
+        if (value == now) return;
+        value = std::string(now);
+        changed = true;
+    };
+    if (among(former.descriptions, stored.description)) take(stored.description, f.description);
+    if (among(former.headings, std::make_pair(stored.headline1, stored.headline2))) {
+        take(stored.headline1, f.headline1);
+        take(stored.headline2, f.headline2);
+    }
+    if (among(former.pictures, stored.picture)) take(stored.picture, f.picture);
+    return changed;
+}
+
+// Adds what the catalogue lacks and brings up to date what an earlier
+// version gave it; with `write` false only says whether it lacks anything.
 bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows, const std::set<std::string>& offered,
                        bool write, bool& lacking, std::string* error)
 {
@@ -379,9 +419,25 @@ bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows
             stored.prefixes.insert(catalogueName(row.prefix));
         }
         for (const CatalogueFieldRow& f : row.fields) {
-            if (stored.fields.contains({number, catalogueName(f.name)})
-                || offered.contains(label + " " + catalogueName(f.name)))
+            if (auto at = stored.fields.find({number, catalogueName(f.name)}); at != stored.fields.end()) {
+                StoredField now = at->second;
+                if (!upToDate(now, row, f)) continue;
+                lacking = true;
+                if (!write) return true;
+                if (field->fetchRowid(now.rowid) != 0)
+                    return fail(error, "Unable to Read Report Fields Field Definition record " + label);
+                auto& r = field.rec();
+                r.DESCRIPTION = now.description;
+                r.HEADLINE1 = now.headline1;
+                r.HEADLINE2 = now.headline2;
+                r.PICTURE = now.picture;
+                if (field->tryUpdate() != 0)
+                    return fail(error, "Unable to Update Report Fields Field Definition record " + label + " "
+                                           + std::string(f.name) + ": " + ErrorManager::lastError().text);
+                at->second = std::move(now);
                 continue;
+            }
+            if (offered.contains(label + " " + catalogueName(f.name))) continue;
             lacking = true;
             if (!write) return true;
             field->clear();
@@ -406,7 +462,8 @@ bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows
             if (field->tryInsert() != 0)
                 return fail(error, "Unable to Add Report Fields Field Definition record " + r.PREFIXFIELD + ": "
                                        + ErrorManager::lastError().text);
-            stored.fields.emplace(number, catalogueName(f.name));
+            stored.fields[{number, catalogueName(f.name)}] =
+                StoredField{field->currentRowid(), r.DESCRIPTION, r.HEADLINE1, r.HEADLINE2, r.PICTURE};
         }
     }
     return true;

@@ -464,22 +464,24 @@ int BrowseModel::locate(const QString& text)
     return readAround(*found, true);
 }
 
-int BrowseModel::stepLocate(QChar c, int current)
+int BrowseModel::stepLocate(const QString& text, int current, bool fromCurrent)
 {
+    const QString letters = text.toLower();
+    const bool held = current >= 0 && current < static_cast<int>(rows_.size());
     if (memoryColumn_ >= 0) {
-        const QString letter(c);
-        if (current >= 0 && memoryLocate(letter, current + 1, true) == current + 1) return current + 1;
-        return memoryLocate(letter, 0, true);
+        if (held && fromCurrent && memoryLocate(letters, current, true) == current) return current;
+        if (held && memoryLocate(letters, current + 1, true) == current + 1) return current + 1;
+        return memoryLocate(letters, 0, true);
     }
     const int field = locatorField();
     if (field < 0 || columnKind(sql_.decl().fields[static_cast<std::size_t>(field)].type) != ColumnKind::Text) return -1;
-    const QString letter = QString(c).toLower();
     const auto startsWith = [&](const Row& row) {
         const auto s = std::find(selected_.begin(), selected_.end(), sql_.firstColumn(field)) - selected_.begin();
-        const auto* text = std::get_if<std::string>(&row.values[static_cast<std::size_t>(s)]);
-        return text && QString::fromStdString(*text).toLower().startsWith(letter);
+        const auto* value = std::get_if<std::string>(&row.values[static_cast<std::size_t>(s)]);
+        return value && QString::fromStdString(*value).toLower().startsWith(letters);
     };
-    if (current >= 0 && current < static_cast<int>(rows_.size())) {
+    if (held && fromCurrent && startsWith(rows_[static_cast<std::size_t>(current)])) return current;
+    if (held) {
         auto next = readPage(true, Position::After, tuple(rows_[static_cast<std::size_t>(current)]), 1);
         if (!next.empty() && startsWith(next.front())) {
             const std::int64_t id = next.front().rowid;
@@ -488,9 +490,14 @@ int BrowseModel::stepLocate(QChar c, int current)
             return readAround(next.front(), true);
         }
     }
-    auto found = locateRow(SqlValue{letter.toStdString()});
+    auto found = locateRow(SqlValue{letters.toStdString()});
     if (!found || !startsWith(*found)) return -1;
     return readAround(*found, true);
+}
+
+bool BrowseModel::typesAhead() const
+{
+    return spec_.orders[static_cast<std::size_t>(order_)].typeAhead;
 }
 
 int BrowseModel::refresh(int current)

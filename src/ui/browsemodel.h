@@ -78,6 +78,10 @@ struct BrowseOrder {
     int thenByColumn = -1;
     // The column orders first and the key within each of its values.
     bool columnFirst = false;
+    // A step locator that also takes what is typed in quick succession as
+    // the first characters of a row's value; after a pause a character steps
+    // as a step locator's does.
+    bool typeAhead = false;
 };
 
 // The marks of a header sort, per direction: the header's background and the sorted column's cells'.
@@ -159,8 +163,12 @@ public:
     // for text); -1, nothing moved, when there is none or the text is not a
     // value of the field.
     int locate(const QString& text);
-    // The next row after `current` whose locator field begins with `c`.
-    int stepLocate(QChar c, int current);
+    // The next row after `current` whose locator field begins with `text`
+    // (case ignored), else the first from the top; `current` itself when it
+    // begins so and `fromCurrent`. -1, nothing moved, when there is none.
+    int stepLocate(const QString& text, int current, bool fromCurrent = false);
+    // Whether the current order's step locator takes several characters.
+    bool typesAhead() const;
     // Reads again around the record of `current` (its key as stored now, or
     // as it was when the record has gone or left the filter); the row of that
     // record, or of the one after its place.

@@ -229,6 +229,10 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
     layout->addWidget(table_, 1);
 
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { setTab(index); });
+    // Rows read anew (another filter, another table's fields): what a type-ahead had collected starts over.
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        if (!moving_) stepText_.clear();
+    });
     connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { headerClicked(c); });
     connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
     connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { scrolled(v); });
@@ -459,6 +463,7 @@ void BrowseView::scrolled(int value)
 void BrowseView::afterOrderChange()
 {
     search_.clear();
+    stepText_.clear();
     entry_->clear();
     entry_->setVisible(model_.locatorKind() == LocatorKind::Entry);
     prompt_->setVisible(entry_->isVisibleTo(this) && !prompt_->text().isEmpty());
@@ -520,8 +525,16 @@ bool BrowseView::tableKey(int key, const QString& text, Qt::KeyboardModifiers mo
     }
     if (text.isEmpty() || !text.at(0).isPrint() || key == Qt::Key_Return || key == Qt::Key_Enter) return false;
     if (kind == LocatorKind::Step) {
+        // Typed in quick succession, characters are the first of a row's
+        // value (the same letter again steps on); after a pause one starts again.
+        const bool following = model_.typesAhead() && !stepText_.isEmpty() && stepTyped_.isValid()
+                               && stepTyped_.elapsed() < QApplication::keyboardInputInterval();
+        stepText_ = following ? stepText_ + text.at(0) : QString(text.at(0));
+        stepTyped_.start();
         moving_ = true;
-        const int row = model_.stepLocate(text.at(0), currentRow());
+        int row = stepText_.size() > 1 ? model_.stepLocate(stepText_, currentRow(), true) : -1;
+        if (row < 0 && stepText_.count(stepText_.at(0)) == stepText_.size())
+            row = model_.stepLocate(QString(text.at(0)), currentRow());
         moving_ = false;
         moveTo(row);
         return true;
@@ -581,6 +594,17 @@ QSize BrowseView::openingSize(const QWidget& window, int widthDlu, int heightDlu
 int BrowseView::rowHeight() const
 {
     return table_->fontMetrics().height() + 2;
+}
+
+void BrowseView::showRows(int rows)
+{
+    if (rows <= 0) return;
+    ensurePolished();
+    int height = table_->horizontalHeader()->sizeHint().height() + rows * table_->verticalHeader()->defaultSectionSize() +
+                 2 * table_->frameWidth() + table_->horizontalScrollBar()->sizeHint().height();
+    if (!tabs_->isHidden()) height += tabs_->sizeHint().height() + layout()->spacing();
+    if (model_.locatorKind() == LocatorKind::Entry) height += entry_->sizeHint().height() + layout()->spacing();
+    setFixedHeight(height);
 }
 
 void BrowseView::compactRows()

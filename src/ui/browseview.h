@@ -2,6 +2,7 @@
 // the locators, header-click sorting kept in the window-settings file.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <filesystem>
@@ -75,6 +76,10 @@ public:
     int dluY(int units) const;
     // The height of a row: the font's, with a pixel above and below.
     int rowHeight() const;
+    // Holds the list at the height of `rows` rows with its headings, its
+    // tabs and locator entry where it shows them, and a sideways scroll bar;
+    // 0 leaves its height free.
+    void showRows(int rows);
     // The size `window`, which holds this list, opens at: the declared size in
     // dialog units, wider where the list's columns need more in this font.
     QSize openingSize(const QWidget& window, int widthDlu, int heightDlu) const;
@@ -114,6 +119,9 @@ private:
     int frozenCount_ = 0;
     std::map<int, int> offsets_;
     QString search_;
+    // What a type-ahead step locator has collected, and when its last character came.
+    QString stepText_;
+    QElapsedTimer stepTyped_;
     std::filesystem::path settingsFile_;
     std::string section_;
     int control_ = 1;

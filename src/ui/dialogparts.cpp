@@ -89,4 +89,23 @@ void typeInCapitals(QLineEdit* entry)
     });
 }
 
+QString withWordsCapitalised(const QString& text)
+{
+    QString out = text;
+    for (int i = 0; i < out.size(); ++i)
+        if (out.at(i).isLower() && (i == 0 || out.at(i - 1).isSpace())) out[i] = out.at(i).toUpper();
+    return out;
+}
+
+void typeWordsCapitalised(QLineEdit* entry)
+{
+    QObject::connect(entry, &QLineEdit::textEdited, entry, [entry](const QString& text) {
+        const QString capitalised = withWordsCapitalised(text);
+        if (capitalised == text) return;
+        const int at = entry->cursorPosition();
+        entry->setText(capitalised);
+        entry->setCursorPosition(at);
+    });
+}
+
 }  // namespace vlk::ui

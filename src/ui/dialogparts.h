@@ -53,6 +53,10 @@ QLabel* messageField(QWidget* parent);
 void showMessage(QLabel* label, const QString& text);
 // What the user types into `entry` is kept in capitals, the cursor where it was.
 void typeInCapitals(QLineEdit* entry);
+// What the user types into `entry` begins each word with a capital; the
+// other letters stay as typed.
+void typeWordsCapitalised(QLineEdit* entry);
+QString withWordsCapitalised(const QString& text);
 // OK (the default) and Cancel, wired to accept and reject.
 QDialogButtonBox* okCancel(QDialog* dialog);
 

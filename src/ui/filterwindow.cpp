@@ -346,7 +346,7 @@ void FilterWindow::build()
             // boxes of entries beside and under it keep theirs.
             for (const FilterLine& line : box.lines)
                 for (const FilterCell& cell : line)
-                    if (cell.kind == FilterCellKind::List) grid->setRowStretch(box.row, 1);
+                    if (cell.kind == FilterCellKind::List && cell.rows == 0) grid->setRowStretch(box.row, 1);
             parent = group;
             grid = new QGridLayout(group);
         }
@@ -359,7 +359,7 @@ void FilterWindow::build()
                 QWidget* widget = makeCell(cell, parent);
                 grid->addWidget(widget, row, column, 1, cell.span);
                 // A list takes the height its box has to spare.
-                if (cell.kind == FilterCellKind::List) grid->setRowStretch(row, 1);
+                if (cell.kind == FilterCellKind::List && cell.rows == 0) grid->setRowStretch(row, 1);
                 // A prompt is the buddy of the control after it on its line.
                 if (prompt && widget->focusPolicy() != Qt::NoFocus) prompt->setBuddy(widget);
                 prompt = cell.kind == FilterCellKind::Label ? qobject_cast<QLabel*>(widget) : nullptr;
@@ -507,6 +507,9 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         column->setContentsMargins(0, 0, 0, 0);
         auto* pane = new ListPane(*def_.context, *cell.member, def_.access, Request::None, procedure(), *box);
         column->addWidget(&pane->browse(), 1);
+        // Held to its rows, its box no higher than they need, whatever spans beside it.
+        if (cell.rows > 0 && qobject_cast<QGroupBox*>(parent)) parent->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        pane->browse().showRows(cell.rows);
         // Room for the widest row it may show, its scroll bar and frame besides.
         if (!cell.widest.isEmpty())
             box->setMinimumWidth(box->fontMetrics().horizontalAdvance(cell.widest) +

@@ -120,6 +120,11 @@ struct FilterCell {
     std::optional<NumberRange> held{};
     // A label, display or list whose text changes: room for the widest it may show.
     QString widest{};
+    // A list of few rows (the tables a category offers): as high as that
+    // many rows and no higher, its box too (a box of such lists alone), so
+    // that the page's spare height goes to the lists beside it; 0: it takes
+    // its share of the spare height.
+    int rows = 0;
     std::function<void(FilterWindow&)> leave{};
     std::function<void(FilterWindow&)> enter{};
     std::function<void(FilterWindow&)> lookup{};
@@ -161,6 +166,12 @@ struct FilterCell {
     FilterCell through(std::string picture) const;
     FilterCell holding(std::int64_t low, std::int64_t high) const;
     FilterCell roomFor(QString widest) const;
+    FilterCell showingRows(int count) const
+    {
+        FilterCell c = *this;
+        c.rows = count;
+        return c;
+    }
     FilterCell onLeave(std::function<void(FilterWindow&)> f) const;
     FilterCell onEnter(std::function<void(FilterWindow&)> f) const;
     FilterCell onLookup(std::function<void(FilterWindow&)> f) const;

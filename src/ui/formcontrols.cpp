@@ -305,6 +305,7 @@ QGroupBox* UpdateForm::makeEntry(Control& c, QWidget& page)
     } else {
         c.edit = new QLineEdit(&page);
         if (f.capitals) typeInCapitals(c.edit);
+        if (f.wordCapitals) typeWordsCapitalised(c.edit);
     }
     return group;
 }

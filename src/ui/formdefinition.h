@@ -149,6 +149,7 @@ struct FormField {
     bool displayOnly = false;
     bool threeDigits = false;         // numeric text is stored with three digits ("n03")
     bool capitals = false;            // what the user types is kept in capitals
+    bool wordCapitals = false;        // each word the user types begins with a capital
     // A text longer than the field holds (a folder typed or pasted) is
     // refused with its message, never stored cut short.
     bool refusedWhenLonger = false;

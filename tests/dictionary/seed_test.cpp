@@ -1,6 +1,8 @@
 // What a new installation starts with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -24,6 +26,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/textlinefile.h"
 #include "runtime/writescope.h"
 #include "support/tempdir.h"
 
@@ -258,7 +261,11 @@ TEST_F(ReportCatalogue, ANewInstallationListsEveryDeclaredTableAndField)
                 EXPECT_GT(field->second.width, 0u) << name;
                 break;
             }
-            if (!clip(f.description).empty()) {
+            // The declaration's description, but where several of a table's
+            // fields share theirs for their checks' messages.
+            std::size_t sharing = 0;
+            for (const FieldDecl& other : decl->fields) sharing += clip(other.description) == clip(f.description);
+            if (!clip(f.description).empty() && sharing == 1) {
                 EXPECT_EQ(field->second.description, clip(f.description).substr(0, 80)) << name;
             }
         }
@@ -369,6 +376,206 @@ TEST_F(ReportCatalogue, OffersLookUpsRelatedAnimalsComputedFieldsAndStatistics)
         ASSERT_EQ(t->fetch(GDTAB::TABNAMEK), 0) << label;
         EXPECT_EQ(t.rec().TABTYPE, restricted) << label;
     }
+}
+
+bool sameLetters(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::toupper(x) == std::toupper(y); });
+}
+
+// A report's designer picks fields by their descriptions: each says in words
+// what the field holds, under a heading of its own, and no two fields of a
+// table read alike.
+TEST_F(ReportCatalogue, EveryOfferedFieldIsDescribedInWords)
+{
+    std::size_t described = 0;
+    for (const CatalogueTableRow& row : offeredReportCatalogue()) {
+        if (row.restricted) continue;
+        std::set<std::string> seen;
+        for (const CatalogueFieldRow& f : row.fields) {
+            const std::string where = std::string(row.label) + " " + std::string(f.name);
+            const std::string description(clip(f.description));
+            EXPECT_FALSE(description.empty()) << where;
+            EXPECT_FALSE(sameLetters(description, f.name)) << where;
+            // A look-up row's words begin with its field's, not its field's name.
+            if (!f.field.empty()) {
+                EXPECT_NE(description.rfind(std::string(f.field) + " ", 0), 0u) << where << ": " << description;
+            }
+            EXPECT_TRUE(seen.insert(description).second) << where << ": \"" << description << "\" twice";
+            EXPECT_FALSE(clip(f.headline1).empty() && clip(f.headline2).empty()) << where;
+            EXPECT_FALSE(sameLetters(clip(f.headline2), f.name) && clip(f.headline1).empty()) << where;
+            ++described;
+        }
+    }
+    EXPECT_GT(described, 1500u);
+}
+
+// A number that names an operator or a group shows that record's code and
+// name: the lambing's five operators and four groups, each in a buffer of
+// its own, and every score's operator.
+TEST_F(ReportCatalogue, EveryOperatorAndGroupNumberHasItsLookUpRows)
+{
+    std::map<std::string, std::pair<std::string, std::string>> related;   // prefix:FLDNAME -> (RELFIELD, EXPRELFLD)
+    std::map<std::uint32_t, std::string> prefixes;
+    for (const auto& [label, t] : tables()) prefixes[t.first] = t.second;
+    auto f = ctx_->access<GDATA00D>();
+    f->setPhysicalOrder();
+    while (f->next() == 0)
+        related[prefixes[f.rec().TABNUMB] + ":" + std::string(clip(f.rec().FLDNAME))] = {
+            std::string(clip(f.rec().RELFIELD)), std::string(clip(f.rec().EXPRELFLD))};
+    const auto expect = [&](const std::string& field, const std::string& lookUp, const std::string& key,
+                            const std::string& code, const std::string& name) {
+        ASSERT_TRUE(related.contains(field + ".CODE")) << field;
+        ASSERT_TRUE(related.contains(field + ".DESC")) << field;
+        EXPECT_EQ(related.at(field + ".CODE"), std::make_pair(lookUp + ":" + key, lookUp + ":" + code)) << field;
+        EXPECT_EQ(related.at(field + ".DESC"), std::make_pair(lookUp + ":" + key, lookUp + ":" + name)) << field;
+    };
+    const std::pair<const char*, const char*> operators[] = {{"BRTMHOPRNUMB", "GUHOPA"}, {"BRTHHOPRNUMB", "GUHOPB"},
+                                                             {"DAMMHOPRNUMB", "GUHOPC"}, {"DAMHHOPRNUMB", "GUHOPD"},
+                                                             {"DAMCSHOPRNUMB", "GUHOPE"}};
+    for (const auto& [field, lookUp] : operators)
+        expect(std::string("ADREP:") + field, lookUp, "HOPRNUMB", "HOPRIDEN", "HOPRNAME");
+    const std::pair<const char*, const char*> groups[] = {
+        {"PROGPGNUMB", "HDPGT"}, {"DAMPGNUMB", "HDPGTA"}, {"PROGFGNUMB", "HDFGT"}, {"DAMFGNUMB", "HDFGTA"}};
+    for (const auto& [field, lookUp] : groups)
+        expect(std::string("ADREP:") + field, lookUp, "GROUPNUMB", "GROUPCODE", "GROUPDESC");
+    for (const char* score : {"ADAWS", "ADAHS", "ADACS", "ADARF", "ADAFC", "ADAFD", "ADAFS", "ADDAG", "ADNDS", "ADJSS",
+                              "ADMAS"})
+        expect(std::string(score) + ":HOPRNUMB", "GUHOPA", "HOPRNUMB", "HOPRIDEN", "HOPRNAME");
+    // A relation of the declarations keeps the buffer it names; a group
+    // without one takes the first its name gives.
+    expect("ADOES:MATHOPRNUMB", "GUHOPB", "HOPRNUMB", "HOPRIDEN", "HOPRNAME");
+    expect("ADOES:PGNUMB", "HDPGT", "GROUPNUMB", "GROUPCODE", "GROUPDESC");
+
+    // And so every operator's and group's number of the flock's records.
+    for (const CatalogueTableRow& row : offeredReportCatalogue()) {
+        if (row.restricted) continue;
+        for (const CatalogueFieldRow& f : row.fields) {
+            if (!f.field.empty()) continue;
+            const bool names = (f.typeWord == "USHORT" && f.name.ends_with("HOPRNUMB")) ||
+                               (f.typeWord == "ULONG" && (f.name.ends_with("PGNUMB") || f.name.ends_with("FGNUMB")));
+            if (!names) continue;
+            const std::string name = std::string(row.prefix) + ":" + std::string(f.name);
+            EXPECT_TRUE(related.contains(name + ".CODE") && related.contains(name + ".DESC")) << name;
+        }
+    }
+}
+
+// A data set whose catalogue an earlier version made: its fields described
+// by their bare names, its flock numbers grouped with a comma, no look-up for
+// the lambing's operators. The start brings what that version gave up to
+// date, keeps every number, and leaves what the user changed or added.
+TEST_F(ReportCatalogue, AStartBringsACatalogueAnEarlierVersionMadeUpToDate)
+{
+    const auto record = dir_.path() / std::string(ReportCatalogueRecord);
+    const auto newLookUp = [](std::string_view name) {
+        return name.starts_with("BRTMHOPRNUMB.") || name.starts_with("DAMCSHOPRNUMB.") || name.starts_with("PROGPGNUMB.");
+    };
+    {
+        WriteScope scope(*db_);
+        ASSERT_TRUE(scope.started());
+        auto f = ctx_->access<GDATA00D>();
+        f->setPhysicalOrder();
+        std::vector<std::int64_t> rowids;
+        while (f->next() == 0) rowids.push_back(f->currentRowid());
+        for (const std::int64_t rowid : rowids) {
+            ASSERT_EQ(f->fetchRowid(rowid), 0);
+            auto& r = f.rec();
+            const std::string name(clip(r.FLDNAME));
+            if (!clip(r.CFFNAME).empty()) continue;   // computed fields and statistics were described from the start
+            if (clip(r.PREFIXFIELD).starts_with("ADREP:") && newLookUp(name)) {
+                ASSERT_EQ(f->remove(), 0);
+                continue;
+            }
+            const auto dot = name.find('.');
+            if (dot == std::string::npos) {
+                r.DESCRIPTION = name;
+                r.HEADLINE1 = "";
+                r.HEADLINE2 = name;
+                if (clip(r.PICTURE) == "@n_5") r.PICTURE = "@n5";
+            } else {
+                const std::string word(clip(r.HEADLINE2));
+                r.DESCRIPTION = name.substr(0, dot) + " - " + word;
+                r.HEADLINE1 = name.substr(0, dot);
+            }
+            ASSERT_EQ(f->tryUpdate(), 0) << name;
+        }
+        // What the user made of it: a description and a heading of their own,
+        // a flock picture with leading zeros, a field of their own.
+        const auto change = [&](const char* prefixField, auto edit) {
+            f->clear();
+            f.rec().PREFIXFIELD = prefixField;
+            ASSERT_EQ(f->fetch(GDFLD::PREFIXFIELDK), 0) << prefixField;
+            edit(f.rec());
+            ASSERT_EQ(f->tryUpdate(), 0) << prefixField;
+        };
+        change("ADAMD:NAME", [](GDFLD::Record& r) { r.DESCRIPTION = "The ewe's or ram's name"; });
+        change("ADAMD:BRTDATE", [](GDFLD::Record& r) {
+            r.HEADLINE1 = "Born";
+            r.HEADLINE2 = "on";
+        });
+        change("ADREP:PROGHRDNUMB", [](GDFLD::Record& r) { r.PICTURE = "@n05"; });
+        f->clear();
+        f.rec().TABNUMB = tables().at("ADATA01A").first;
+        f.rec().FLDNUMB = 999999;
+        f.rec().FLDNAME = "MYNOTE";
+        f.rec().FLDTYPE = "S";
+        f.rec().FIELDTYPE = "STRING";
+        f.rec().FLDSTATUS = "I";
+        f.rec().SUMAVGFLD = "N";
+        f.rec().DESCRIPTION = "MYNOTE";
+        f.rec().PREFIXFIELD = "ADAMD:MYNOTE";
+        ASSERT_EQ(f->tryInsert(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    // The earlier version never offered the rows it lacked.
+    {
+        std::vector<std::string> kept;
+        TextLineReader reader;
+        ASSERT_TRUE(reader.open(record));
+        std::string line;
+        while (reader.next(line))
+            if (!(line.starts_with("ADREP01A ") && newLookUp(line.substr(9)))) kept.push_back(line);
+        TextLineWriter writer(TextLineWriteOptions{FileEncoding::Utf8, "\n"});
+        ASSERT_TRUE(writer.open(record));
+        for (const std::string& l : kept) ASSERT_TRUE(writer.writeLine(l));
+        ASSERT_TRUE(writer.commit());
+    }
+    const auto before = fields();
+    ASSERT_EQ(before.at("ADAMD:ACTSTATUS").description, "ACTSTATUS");
+    ASSERT_FALSE(before.contains("ADREP:BRTMHOPRNUMB.CODE"));
+
+    open(OpenMode::Existing);
+    const auto after = fields();
+    for (const auto& [name, f] : before) {
+        ASSERT_TRUE(after.contains(name)) << name;
+        EXPECT_EQ(after.at(name).number, f.number) << name;
+    }
+    EXPECT_EQ(after.at("ADAMD:ACTSTATUS").description, "Sire breeding status");
+    EXPECT_EQ(after.at("ADAMD:GENDER.CODE").description, "Gender of the animal - Code");
+    EXPECT_EQ(after.at("ADAMD:HRDNUMB").picture, "@n_5");
+    EXPECT_EQ(after.at("ADREP:BRTMHOPRNUMB.CODE").description, "Flock operator who weighed the progeny - Operator");
+    EXPECT_GT(after.at("ADREP:BRTMHOPRNUMB.CODE").number, after.at("ADAMD:MYNOTE").number);
+    // What the user made stays theirs.
+    EXPECT_EQ(after.at("ADAMD:NAME").description, "The ewe's or ram's name");
+    EXPECT_EQ(after.at("ADREP:PROGHRDNUMB").picture, "@n05");
+    EXPECT_EQ(after.at("ADAMD:MYNOTE").description, "MYNOTE");
+    auto f = ctx_->access<GDATA00D>();
+    f->clear();
+    f.rec().PREFIXFIELD = "ADAMD:BRTDATE";
+    ASSERT_EQ(f->fetch(GDFLD::PREFIXFIELDK), 0);
+    EXPECT_EQ(clip(f.rec().HEADLINE1), "Born");
+    EXPECT_EQ(clip(f.rec().HEADLINE2), "on");
+    f->clear();
+    f.rec().PREFIXFIELD = "ADAMD:ACTSTATUS";
+    ASSERT_EQ(f->fetch(GDFLD::PREFIXFIELDK), 0);
+    EXPECT_EQ(clip(f.rec().HEADLINE1), "");
+    EXPECT_EQ(clip(f.rec().HEADLINE2), "Sire breeding status");
+
+    // Up to date, a further start reads and writes nothing new.
+    open(OpenMode::Existing);
+    EXPECT_EQ(fields(), after);
 }
 
 TEST_F(ReportCatalogue, ASecondStartChangesNothingAndKeepsWhatTheUserChanged)

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <variant>
 #include <utility>
 #include <vector>
 
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/GUSER07A.h"
 #include "dictionary/generated/GUSER07B.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB05.h"
 #include "dictionary/generated/WRKTAB06.h"
+#include "dictionary/generated/GUSER09A.h"
+#include "reportengine/headlesshost.h"
 #include "udr/columnform.h"
 #include "udr/layoutform.h"
+#include "udr/printreport.h"
 #include "udr/tableflags.h"
 #include "udr/udrfixture.h"
 
@@ -115,6 +121,51 @@ TEST_F(LayoutForms, TheWorkListTakesFiftyColumnsEachOnceAndKeepsItsPositions)
     EXPECT_EQ(port_.lastMessage().text.substr(0, 61),
               "The Maximum Number of Report Fields/Columns per report is 50\r");
     EXPECT_EQ(workList().size(), 50u);
+}
+
+// A flock column the user includes as the catalogue offers it prints every
+// flock number whole, five figures without a comma.
+TEST_F(LayoutForms, AFlockColumnIncludedAsTheCatalogueOffersItPrintsEveryFlockWhole)
+{
+    auto a = ctx().access<ADATA01A>();
+    for (const auto& [number, flock] : std::vector<std::pair<std::uint32_t, std::uint16_t>>{{1, 1234}, {2, 65535}}) {
+        addAnimal(number, "E" + std::to_string(number));
+        addPedigree(number, 0, 0);
+        a->clear();
+        a.rec().ANIMNUMB = number;
+        ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
+        a.rec().HRDNUMB = flock;
+        ASSERT_EQ(a->update(), 0);
+    }
+    LayoutForm form = openLayoutForm(ctx(), Request::Insert);
+    form.header.REPIDEN = "FLOCKS";
+    ASSERT_EQ(acceptLayoutCategory(ctx(), form, "001"), CategoryStep::Accepted);
+    include("ADATA01A", "IDENNUMB");
+    include("ADATA01A", "HRDNUMB");
+    ASSERT_EQ(saveLayout(ctx(), form, nullptr), 0);
+    addSelection(1, "SEL", "001");
+    addCriterion(1, 1, field("ADATA01A", "IDENNUMB"), 4, {.text = "NOTSUCH"});
+    auto r = ctx().access<GUSER09A>();
+    r->clear();
+    r.rec().RPTNUMB = 1;
+    r.rec().RPTIDEN = "FLOCKS";
+    r.rec().SELNUMB = 1;
+    r.rec().REPNUMB = form.header.REPNUMB;
+    ASSERT_EQ(r->insert(), 0);
+
+    reports::HeadlessReportHost host;
+    host.userPrints(true);
+    ASSERT_EQ(printStandardReport(ctx(), host, r.rec()), Response::Completed);
+    ASSERT_TRUE(host.previewed());
+    std::vector<std::string> printed;
+    for (const auto& item : host.previewed()->pages.at(0).items)
+        if (const auto* t = std::get_if<reports::TextItem>(&item)) printed.emplace_back(trimmed(t->text));
+    for (const char* flock : {"1234", "65535"})
+        EXPECT_NE(std::find(printed.begin(), printed.end(), flock), printed.end()) << flock;
+    for (const std::string& text : printed) {
+        EXPECT_EQ(text.find("1,234"), std::string::npos) << text;
+        EXPECT_EQ(text.find("#####"), std::string::npos) << text;
+    }
 }
 
 TEST_F(LayoutForms, ExcludeAndTheMovesKeepTheOrderGapless)

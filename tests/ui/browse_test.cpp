@@ -296,6 +296,63 @@ private slots:
         QCOMPARE(entryModel.text(entryView.currentRow(), 0), QString("AC"));
     }
 
+    // A list of many fields finds one by its first characters typed in a
+    // row; a pause, or the same letter again, steps as one letter does.
+    void aTypeAheadStepLocatorFindsTheRowThatBeginsWithWhatIsTyped()
+    {
+        DataSet ds;
+        std::uint32_t n = 0;
+        for (const char* d : {"Birth date", "Brand number", "Breed code", "Breeding value", "Brt mass", "Dam", "Days in lamb"}) {
+            ++n;
+            ds.addWork(std::to_string(n).c_str(), d, n);
+        }
+        BrowseSpec spec = workSpec();
+        spec.orders = {BrowseOrder{"Description", WRK9::GROUPDESCK, LocatorKind::Step}};
+        spec.orders.front().typeAhead = true;
+        BrowseModel model(ds.ctx->manager(WRKTAB09_decl), spec);
+        BrowseView view(model);
+        view.show();
+        view.table()->setFocus();
+        const auto current = [&] { return model.text(view.currentRow(), 1); };
+        const int interval = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(60000);
+        QTest::keyClicks(view.table(), "bree");
+        QCOMPARE(current(), QString("Breed code"));
+        QTest::keyClicks(view.table(), "dI");   // case ignored
+        QCOMPARE(current(), QString("Breeding value"));
+        QTest::keyClick(view.table(), 'z');      // nothing begins so: it stays
+        QCOMPARE(current(), QString("Breeding value"));
+        QApplication::setKeyboardInputInterval(0);   // every key after a pause
+        QTest::keyClick(view.table(), 'b');      // one letter: the next row that begins with it
+        QCOMPARE(current(), QString("Brt mass"));
+        QTest::keyClick(view.table(), 'b');
+        QCOMPARE(current(), QString("Birth date"));
+        QTest::keyClick(view.table(), 'd');
+        QCOMPARE(current(), QString("Dam"));
+        QApplication::setKeyboardInputInterval(60000);
+        QTest::keyClick(view.table(), 'd');      // "dd" begins none: the same letter steps on
+        QCOMPARE(current(), QString("Days in lamb"));
+        // The rows read anew (another filter): what was typed starts over.
+        QApplication::setKeyboardInputInterval(0);
+        QTest::keyClick(view.table(), 'b');
+        QApplication::setKeyboardInputInterval(60000);
+        QTest::keyClicks(view.table(), "re");
+        QCOMPARE(current(), QString("Breed code"));
+        model.setConditions({});
+        QTest::keyClicks(view.table(), "da");
+        QCOMPARE(current(), QString("Dam"));
+        QApplication::setKeyboardInputInterval(interval);
+
+        // Without type-ahead a step locator takes one letter at a time, however quickly typed.
+        spec.orders.front().typeAhead = false;
+        BrowseModel oneModel(ds.ctx->manager(WRKTAB09_decl), spec);
+        BrowseView oneView(oneModel);
+        oneView.show();
+        oneView.table()->setFocus();
+        QTest::keyClicks(oneView.table(), "bd");
+        QCOMPARE(oneModel.text(oneView.currentRow(), 1), QString("Dam"));
+    }
+
     void aLookupReturnsTheChosenCodeOrLeavesTheBufferAsItWas()
     {
         DataSet ds;

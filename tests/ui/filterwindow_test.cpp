@@ -21,12 +21,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -607,6 +609,44 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY2(entries->height() <= entries->sizeHint().height() + 4,
                      qPrintable(QStringLiteral("%1 > %2").arg(entries->height()).arg(entries->sizeHint().height())));
+        }
+
+        // A list of few rows is held at their height: the page's spare
+        // height goes to the list under it, though a box beside both spans them.
+        {
+            enum : int { Few = 61, Beside = 62 };
+            Window stacked([&](FilterDefinition& def) {
+                def.context = ds.ctx.get();
+                FilterBox few;
+                few.caption = QStringLiteral("Few");
+                few.row = 1;
+                few.lines.push_back({FilterCell::list(Few, member).showingRows(3)});
+                FilterBox many;
+                many.caption = QStringLiteral("Many");
+                many.row = 2;
+                many.lines.push_back({FilterCell::list(Rows, member)});
+                FilterBox beside;
+                beside.caption = QStringLiteral("Beside");
+                beside.row = 1;
+                beside.column = 1;
+                beside.rowSpan = 2;
+                beside.lines.push_back({FilterCell::list(Beside, member)});
+                def.boxes.push_back(std::move(few));
+                def.boxes.push_back(std::move(many));
+                def.boxes.push_back(std::move(beside));
+            });
+            stacked.w->resize(stacked.w->width(), stacked.w->sizeHint().height() + 400);
+            QCoreApplication::processEvents();
+            const auto rowsShown = [](ListPane& list) {
+                QTableView* view = list.browse().table();
+                return view->viewport()->height() / view->verticalHeader()->defaultSectionSize();
+            };
+            const int held = rowsShown(*stacked.w->list(Few));
+            QVERIFY2(held >= 3 && held <= 4, qPrintable(QString::number(held)));
+            QVERIFY(rowsShown(*stacked.w->list(Rows)) > held + 10);
+            auto* few = qobject_cast<QGroupBox*>(stacked.w->list(Few)->browse().parentWidget()->parentWidget());
+            QVERIFY(few);
+            QVERIFY(few->height() <= few->sizeHint().height() + 4);
         }
 
         // A list needs the context it reads on.

@@ -390,6 +390,27 @@ private slots:
         QVERIFY(itemRowid("AB1C") != 0);
     }
 
+    // A field whose words begin with capitals makes each word typed begin
+    // with one, and leaves the other letters as typed.
+    void aFieldOfCapitalisedWordsBeginsEachWordTypedWithACapital()
+    {
+        FormDefinition def = dispensaryItems();
+        FormField name{GUDID::DPENDESC, QStringLiteral("Description .:"), QString()};
+        name.wordCapitals = true;
+        def.fields.push_back(name);
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QLineEdit* description = form.editor(GUDID::DPENDESC);
+        description->setFocus();
+        QTest::keyClicks(description, QStringLiteral("heavy PD ewes  of 2024"));
+        QCOMPARE(description->text(), QStringLiteral("Heavy PD Ewes  Of 2024"));
+        QCOMPARE(description->cursorPosition(), description->text().size());
+        description->setCursorPosition(5);
+        QTest::keyClicks(description, QStringLiteral(" weaned"));
+        QCOMPARE(description->text(), QStringLiteral("Heavy Weaned PD Ewes  Of 2024"));
+        QCOMPARE(description->cursorPosition(), 12);
+    }
+
     // A field the rights disable stays disabled whatever its rule says.
     void aFieldTheRightsRefuseIsNotOpenedByItsRule()
     {

@@ -26,6 +26,46 @@ std::string clipped(std::string_view text, std::size_t length)
     return trimmed(text.substr(0, space != std::string_view::npos && space > length / 2 ? space : length));
 }
 
+// A field that holds a flock number: its name ends in the flock's ("HRDNUMB",
+// "PROGHRDNUMB", "FLKNUMB").
+bool holdsFlock(const Field& field)
+{
+    return field.type == FieldType::USHORT && (field.name.ends_with("HRDNUMB") || field.name.ends_with("FLKNUMB"));
+}
+
+// A heading of two lines of at most 20 characters, broken between words:
+// one line (the lower) when it fits, else the break that evens the lines,
+// else as many words as the two lines hold.
+void headingLines(const std::string& text, std::string& line1, std::string& line2)
+{
+    constexpr std::size_t line = 20;
+    line1.clear();
+    line2.clear();
+    if (text.size() <= line) {
+        line2 = text;
+        return;
+    }
+    std::size_t best = std::string::npos;
+    for (std::size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+        const std::size_t right = text.size() - at - 1;
+        if (at > line || right > line) continue;
+        if (best == std::string::npos || std::max(at, right) < std::max(best, text.size() - best - 1)) best = at;
+    }
+    if (best != std::string::npos) {
+        line1 = text.substr(0, best);
+        line2 = text.substr(best + 1);
+        return;
+    }
+    // At most a line's characters, cut between words where there is a blank.
+    const auto words = [](std::string_view rest) {
+        if (rest.size() <= line) return std::string(rest);
+        const auto space = rest.substr(0, line + 1).rfind(' ');
+        return trimmed(rest.substr(0, space == std::string_view::npos || space == 0 ? line : space));
+    };
+    line1 = words(text);
+    line2 = words(trimmed(std::string_view(text).substr(line1.size())));
+}
+
 std::string numberPicture(unsigned width, int places, bool sign)
 {
     std::string p = std::string("@n") + (sign ? "-" : "") + std::to_string(width);
@@ -53,7 +93,8 @@ FieldPresentation presentField(const Field& field)
     switch (field.type) {
     case FieldType::BYTE: p.typeWord = "BYTE"; p.picture = numberPicture(3, 0, false); break;
     case FieldType::SHORT: p.typeWord = "SHORT"; p.picture = numberPicture(6, 0, true); break;
-    case FieldType::USHORT: p.typeWord = "USHORT"; p.picture = numberPicture(5, 0, false); break;
+    // A flock number shows its five figures without a thousands comma.
+    case FieldType::USHORT: p.typeWord = "USHORT"; p.picture = holdsFlock(field) ? "@n_5" : numberPicture(5, 0, false); break;
     case FieldType::LONG: p.typeWord = "LONG"; p.picture = numberPicture(11, 0, true); break;
     case FieldType::ULONG: p.typeWord = "ULONG"; p.picture = numberPicture(10, 0, false); break;
     // A four-byte real is printed and sorted as the single real it holds.
@@ -81,10 +122,9 @@ FieldPresentation presentField(const Field& field)
     case 'T': p.width = 5; break;
     default: p.width = pictureWidth(p.picture); break;
     }
-    // A short description makes the heading; a long one would be cut mid-word.
+    // The description makes the heading, broken between its words.
     const std::string description = trimmed(field.description);
-    splitHeading(!description.empty() && description.size() <= 40 ? description : field.name, p.headline1,
-                 p.headline2);
+    headingLines(description.empty() ? field.name : description, p.headline1, p.headline2);
     return p;
 }
 

@@ -1,8 +1,15 @@
 #include "udr/ui/designlists.h"
 
+#include <QFontMetrics>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
 #include "dictionary/generated/WRKTAB05.h"
 #include "dictionary/generated/WRKTAB06.h"
 #include "runtime/tablemanager.h"
+#include "udr/tableflags.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
 
@@ -30,7 +37,7 @@ std::shared_ptr<ui::BrowseMember> offeredTables(std::string_view procedure, cons
 {
     auto def = designList(procedure, WRKTAB05_decl, tip, "230L(2)|M~" + std::string(heading) + "~@s128@",
                           {WRK5::TABDESC, WRK5::TABNUMB},
-                          ui::BrowseOrder{QStringLiteral("Tables"), WRK5::TABLEVELDESCK, ui::LocatorKind::None});
+                          ui::BrowseOrder{QString(), WRK5::TABLEVELDESCK, ui::LocatorKind::None});
     def->conditions = [](const ui::LookupContext&, TableManager&) {
         return std::vector<ui::BrowseCondition>{{WRK5::TABSELECT, Compare::Equal, SqlValue{std::int64_t{1}}}};
     };
@@ -39,9 +46,27 @@ std::shared_ptr<ui::BrowseMember> offeredTables(std::string_view procedure, cons
 
 std::shared_ptr<ui::BrowseMember> offeredFields(std::string_view procedure, const char* heading)
 {
+    // A table has many fields: typing a description's first characters finds its field.
+    ui::BrowseOrder order{QString(), WRK6::TABNUMBDESCRIPTIONK, ui::LocatorKind::Step};
+    order.typeAhead = true;
     return designList(procedure, WRKTAB06_decl, "The Fields of the Highlighted Table",
                       "230L(2)|M~" + std::string(heading) + "~@s80@", {WRK6::DESCRIPTION, WRK6::FLDNUMB, WRK6::TABNUMB},
-                      ui::BrowseOrder{QStringLiteral("Fields"), WRK6::TABNUMBDESCRIPTIONK, ui::LocatorKind::Step});
+                      std::move(order));
+}
+
+void sizeDesignWindow(QWidget& window, int characters)
+{
+    const QRect room = window.screen()->availableGeometry();
+    const int wide = window.fontMetrics().averageCharWidth() * characters;
+    window.resize(std::max(window.width(), std::min(wide, room.width())), std::max(window.height(), room.height()));
+}
+
+int mostOfferedTables(bool printing)
+{
+    std::size_t most = 0;
+    for (int category = 1; category <= 29; ++category)
+        most = std::max(most, (printing ? printableTables(category) : selectableTables(category)).size());
+    return static_cast<int>(most);
 }
 
 void showFieldsOf(DataContext& ctx, ui::ListPane& tables, ui::ListPane& fields, const ui::BrowseCondition& status)

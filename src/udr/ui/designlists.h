@@ -12,6 +12,8 @@
 #include "ui/browsemodel.h"
 #include "ui/maintenancebrowse.h"
 
+class QWidget;
+
 namespace vlk::ui {
 class ListPane;
 }
@@ -25,6 +27,13 @@ std::shared_ptr<ui::BrowseMember> designList(std::string_view procedure, const T
 // The tables offered, under the heading `heading`; the fields, likewise.
 std::shared_ptr<ui::BrowseMember> offeredTables(std::string_view procedure, const char* tip, const char* heading);
 std::shared_ptr<ui::BrowseMember> offeredFields(std::string_view procedure, const char* heading);
+
+// A design window where no place of it is kept yet: `characters` wide and
+// as high as the screen lets it be, so that its field list shows as many
+// fields as it can.
+void sizeDesignWindow(QWidget& window, int characters);
+// The most tables a category offers its layouts (printing) or selections.
+int mostOfferedTables(bool printing);
 
 // The field list shows the fields of the table highlighted in `tables` that
 // `status` admits, from its first.

@@ -3,11 +3,9 @@
 // Include and Exclude between them and the work list of the layout's columns
 // on the right, with its moves and the width of a print line. OK writes the
 // header and the columns; Cancel leaves without a question, storing nothing.
-#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <algorithm>
 #include <memory>
 
 #include "common/ui/codelookups.h"
@@ -40,7 +38,7 @@ std::shared_ptr<ui::BrowseMember> workList()
                   "20R(2)|M~Seq~C(0)@n3@120L(2)|M~Table Description~C(0)S(300)@s128@"
                   "130L(2)|M~Field Description~C(0)S(200)@s80@24R(2)|M~Width~C(0)@n5@",
                   {WRK2::SEQNUMB, WRK2::TABDESC, WRK2::FLDDESC, WRK2::PRTWIDTH, WRK2::INTNUMB},
-                  ui::BrowseOrder{QStringLiteral("Work"), WRK2::SEQNUMBK, ui::LocatorKind::None});
+                  ui::BrowseOrder{QString(), WRK2::SEQNUMBK, ui::LocatorKind::None});
 }
 
 template <class F>
@@ -65,11 +63,13 @@ ui::FilterBox headerBox(LayoutWindow* self)
         [self](FilterWindow&) { self->categoryLookup(); });
     code.insert(code.begin(), FilterCell::label(QStringLiteral("Report Category Code .:")));
     code[1] = code[1].tipped(QStringLiteral("The report category (F4 to choose)"));
-    code[2] = code[2].roomFor(QString(40, QLatin1Char('M')));
+    code[2] = code[2].roomFor(QString(30, QLatin1Char('M')));
+    // The sort sequence beside the category, its choices side by side: the
+    // lines the header spares are the field list's.
+    code.push_back(FilterCell::options(LayoutSort, QStringLiteral(" Sort Sequence "),
+                                       {QStringLiteral("Ascending"), QStringLiteral("Descending")})
+                       .sideBySide());
     box.lines.push_back(std::move(code));
-    box.lines.push_back({FilterCell::options(LayoutSort, QStringLiteral(" Sort Sequence "),
-                                             {QStringLiteral("Ascending"), QStringLiteral("Descending")})
-                             .spanning(2)});
     return box;
 }
 
@@ -78,14 +78,21 @@ std::vector<ui::FilterBox> listBoxes(LayoutWindow* self)
     ui::FilterBox tables;
     tables.caption = QStringLiteral(" Table ");
     tables.row = 1;
+    // As high as the most tables a category prints; the fields take the rest.
     tables.lines.push_back(
-        {FilterCell::list(LayoutTables, offeredTables(LayoutFormProcedure, "The Tables the Report's Category Prints", "Database Tables")).onRowChange([self](FilterWindow&) { self->tableMoved(); })});
+        {FilterCell::list(LayoutTables,
+                          offeredTables(LayoutFormProcedure, "The Tables the Report's Category Prints", "Database Tables"))
+             .showingRows(mostOfferedTables(true))
+             .onRowChange([self](FilterWindow&) { self->tableMoved(); })});
     ui::FilterBox fields;
     fields.caption = QStringLiteral(" Field ");
     fields.row = 2;
     fields.stretchColumn = 0;
-    fields.lines.push_back(
-        {FilterCell::list(LayoutFields, offeredFields(LayoutFormProcedure, "Table Fields")).onActivate([self](FilterWindow&) { self->include(); }).spanning(2)});
+    // Room for a field's description in words.
+    fields.lines.push_back({FilterCell::list(LayoutFields, offeredFields(LayoutFormProcedure, "Table Fields"))
+                                .roomFor(QString(50, QLatin1Char('n')))
+                                .onActivate([self](FilterWindow&) { self->include(); })
+                                .spanning(2)});
     fields.lines.push_back({button(LayoutInclude, "&Include \u2192", "Add the Highlighted Field to the Report",
                                    [self] { self->include(); }),
                             button(LayoutExclude, "\u2190 E&xclude", "Remove the Highlighted from the Report",
@@ -143,9 +150,7 @@ LayoutWindow::LayoutWindow(DataContext& ctx, AccessControl* access, LayoutForm f
 {
     setText(LayoutIdentity, ui::fromUtf8(clip(form_.header.REPIDEN)));
     setText(LayoutDescription, ui::fromUtf8(clip(form_.header.REPDESC)));
-    // Room for the lists' rows where no place of the window is kept yet.
-    const QFontMetrics metrics = fontMetrics();
-    resize(std::max(width(), metrics.averageCharWidth() * 150), std::max(height(), metrics.height() * 44));
+    sizeDesignWindow(*this, 170);
     open();
     tableMoved();
 }

@@ -5,10 +5,8 @@
 // left, the condition on the right with only the value and operators its
 // field's type takes open.
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QLineEdit>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -75,10 +73,10 @@ ui::FormDefinition selectionForm()
         if (!text.trimmed().isEmpty()) return std::nullopt;
         return requiredText("Selection Identity");
     };
-    def.fields = {identity,
-                  ui::historyField(GURSH::SELDESC, QStringLiteral("Selection Description .:"),
-                                   QStringLiteral("The selection's description")),
-                  categoryField()};
+    ui::FormField description = ui::historyField(GURSH::SELDESC, QStringLiteral("Selection Description .:"),
+                                                 QStringLiteral("The selection's description"));
+    description.wordCapitals = true;
+    def.fields = {identity, description, categoryField()};
     return def;
 }
 
@@ -119,12 +117,15 @@ std::vector<ui::FilterBox> listBoxes(ConditionWindow* self)
     ui::FilterBox tableBox;
     tableBox.caption = QStringLiteral(" Tables ");
     tableBox.row = 1;
-    tableBox.lines.push_back({FilterCell::list(ConditionTables, tables).roomFor(QString(30, QLatin1Char('n')))});
+    // As high as the most tables a category tests; the fields take the rest.
+    tableBox.lines.push_back({FilterCell::list(ConditionTables, tables).showingRows(mostOfferedTables(false))});
     ui::FilterBox fieldBox;
     fieldBox.caption = QStringLiteral(" Fields ");
     fieldBox.row = 2;
     fieldBox.stretchColumn = 0;
-    fieldBox.lines.push_back({FilterCell::list(ConditionFields, fields).roomFor(QString(30, QLatin1Char('n'))).onActivate([self](FilterWindow&) { self->takeField(); })});
+    fieldBox.lines.push_back({FilterCell::list(ConditionFields, fields)
+                                  .roomFor(QString(50, QLatin1Char('n')))
+                                  .onActivate([self](FilterWindow&) { self->takeField(); })});
     fieldBox.lines.push_back({FilterCell::button(ConditionTake, QStringLiteral("&Take Field \u2192"))
                                   .tipped(QStringLiteral("Take the Highlighted Field into the Condition"))
                                   .onClick([self](FilterWindow&, bool) { self->takeField(); })});
@@ -198,9 +199,7 @@ ConditionWindow::ConditionWindow(DataContext& ctx, AccessControl* access, Condit
       access_(access),
       form_(std::move(form))
 {
-    // Room for the lists' rows and the longest value where no place of the window is kept yet.
-    const QFontMetrics metrics = fontMetrics();
-    resize(std::max(width(), metrics.averageCharWidth() * 140), std::max(height(), metrics.height() * 44));
+    sizeDesignWindow(*this, 160);
     open();
     tableMoved();
     if (form_.request == Request::Change) showStoredField();

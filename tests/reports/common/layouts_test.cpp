@@ -2,6 +2,8 @@
 // variables it declares, so a bad layout fails here rather than in a run.
 #include <gtest/gtest.h>
 
+#include "dictionary/reportcatalogue.h"
+#include "dictionary/reporttables.h"
 #include "reportengine/textmetrics.h"
 #include "reports/common/layouts.h"
 #include "runtime/picture.h"
@@ -65,6 +67,30 @@ TEST(Layouts, EveryFlockNumberOfEveryRegisteredLayoutPrintsWhole)
                 }
             }
     EXPECT_GT(flockFields, 15);
+}
+
+// A report writer's column takes its catalogue field's picture and print
+// width: every flock field of the catalogue prints whole through them too.
+TEST(Layouts, EveryFlockFieldOfTheReportCatalogueTakesAPictureThatPrintsItWhole)
+{
+    int flockFields = 0;
+    for (const dict::CatalogueTableRow& table : dict::offeredReportCatalogue())
+        for (const dict::CatalogueFieldRow& f : table.fields) {
+            // Its own number, not a look-up's code or name of another record.
+            if (!f.field.empty() || !f.cffName.empty() || !(f.name.ends_with("FLKNUMB") || f.name.ends_with("HRDNUMB")))
+                continue;
+            ++flockFields;
+            const std::string where = std::string(table.label) + " " + std::string(f.name) + " through " +
+                                      std::string(f.picture);
+            const auto picture = Picture::parse(f.picture);
+            ASSERT_TRUE(picture) << where;
+            for (const std::int64_t flock : {12, 123, 1234, 54321, 65535}) {
+                const std::string shown = picture->format(flock);
+                EXPECT_EQ(shown.find_first_not_of(' '), shown.find(std::to_string(flock))) << where << ": \"" << shown << "\"";
+                EXPECT_LE(shown.size(), f.width) << where;
+            }
+        }
+    EXPECT_GT(flockFields, 10);
 }
 
 // The growth analyses' last column stands under its heading, not at the

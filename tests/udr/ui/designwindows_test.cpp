@@ -5,7 +5,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -102,7 +106,9 @@ private slots:
         test::driveModal<ui::UpdateForm>([](ui::UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Selection Criteria Header"));
             QTest::keyClicks(form.editor(GURSH::SELIDEN), QStringLiteral("heavy"));
-            form.editor(GURSH::SELDESC)->setText(QStringLiteral("Heavy weaners"));
+            // Each word of the description begins with a capital as it is typed.
+            QTest::keyClicks(form.editor(GURSH::SELDESC), QStringLiteral("heavy weaners"));
+            QCOMPARE(form.editor(GURSH::SELDESC)->text(), QStringLiteral("Heavy Weaners"));
             form.editor(GURSH::SELCATEG)->setText(QStringLiteral("18"));
             QVERIFY(test::screenshot(form, "selectionheader.png"));
             form.accept();
@@ -117,7 +123,7 @@ private slots:
 
         test::driveModal<ConditionWindow>([](ConditionWindow& w) {
             QCOMPARE(w.text(ConditionSequence), QStringLiteral("1"));
-            condition(w, QStringLiteral("The weighings"), QStringLiteral("WEIGHT"), 6, QStringLiteral("40"), false);
+            condition(w, QStringLiteral("The weighings"), QStringLiteral("Mass of the animal (kg)"), 6, QStringLiteral("40"), false);
             // A number opens its value and the six comparisons, not the substring.
             QVERIFY(!w.entry(ConditionNumber)->isReadOnly());
             QVERIFY(w.entry(ConditionText)->isReadOnly());
@@ -150,14 +156,14 @@ private slots:
         conditions.browse().setCurrentRow(0);
         test::driveModal<ConditionWindow>([](ConditionWindow& w) {
             QCOMPARE(w.windowTitle(), QStringLiteral("Edit the Selection Criteria Record"));
-            QCOMPARE(w.text(ConditionField), QStringLiteral("WEIGHT"));
+            QCOMPARE(w.text(ConditionField), QStringLiteral("Mass of the animal (kg)"));
             // It opens on its field, in its table.
             ui::ListPane& tables = *w.list(ConditionTables);
             QCOMPARE(tables.model().text(tables.browse().currentRow(), tables.member().columnOf(WRK5::TABDESC)).trimmed(),
                      QStringLiteral("The weighings"));
             ui::ListPane& fields = *w.list(ConditionFields);
             QCOMPARE(fields.model().text(fields.browse().currentRow(), fields.member().columnOf(WRK6::DESCRIPTION)).trimmed(),
-                     QStringLiteral("WEIGHT"));
+                     QStringLiteral("Mass of the animal (kg)"));
             QCOMPARE(w.choice(ConditionOperator), 5);
             QCOMPARE(w.text(ConditionNumber), QStringLiteral("40.0000"));
             w.reject();
@@ -188,11 +194,11 @@ private slots:
                 QVERIFY(highlight(*w.list(LayoutFields), WRK6::DESCRIPTION, QString::fromLatin1(field)));
                 w.include();
             };
-            include("The animal master table", "IDENNUMB");
-            include("The animal master table", "NAME");
-            include("The animal master table", "BRTDATE");
-            include("The weighings", "MEASDATE");
-            include("The weighings", "WEIGHT");
+            include("The animal master table", "Identity number");
+            include("The animal master table", "Animal's name");
+            include("The animal master table", "Birth date");
+            include("The weighings", "Date on which the animal was weighed");
+            include("The weighings", "Mass of the animal (kg)");
             QCOMPARE(w.list(LayoutWork)->model().rowCount(), 5);
             QCOMPARE(w.text(LayoutWidth), QStringLiteral("110"));   // 14 + 65 + 10 + 10 + 7 and four spaces
             QVERIFY(test::screenshot(w, "layoutform.png"));
@@ -232,6 +238,56 @@ private slots:
         QCOMPARE(clip(column.rec().SAPICTURE), clip(column.rec().PICTURE));
         QCOMPARE(column.rec().SORTWIDTH, 17);
         QVERIFY(test::screenshot(*browse, "layoutbrowse.png"));
+    }
+
+    // At 1366x768 the layout form shows every table a category prints and
+    // gives the rest of its height to the field list; typing a field's first
+    // words finds it, a lambing's operators among them.
+    void theFieldListTakesTheHeightAndFindsAFieldByItsFirstWords()
+    {
+        Host host(*set_);
+        auto browse = open("BrwGenUserDefReports", host);
+        QVERIFY(browse);
+        test::driveModal<LayoutWindow>([](LayoutWindow& w) {
+            // Opened as high as the screen's room, then placed as a 1366x768 screen lets it be.
+            QVERIFY(w.frameGeometry().height() >= w.screen()->availableGeometry().height() - 40);
+            w.resize(1366, 738);
+            QCoreApplication::processEvents();
+            w.setText(LayoutCode, QStringLiteral("1"));
+            w.categoryLeft();
+            const auto rowsShown = [](ui::ListPane& list) {
+                QTableView* view = list.browse().table();
+                return view->viewport()->height() / view->verticalHeader()->defaultSectionSize();
+            };
+            ui::ListPane& tables = *w.list(LayoutTables);
+            ui::ListPane& fields = *w.list(LayoutFields);
+            QCOMPARE(tables.model().rowCount(), 7);
+            QVERIFY(rowsShown(tables) >= 7);
+            QCOMPARE(tables.browse().table()->verticalScrollBar()->maximum(), 0);
+            QVERIFY(highlight(tables, WRK5::TABDESC, QStringLiteral("The animal master table")));
+            QVERIFY(fields.model().rowCount() > 60);
+            QVERIFY2(rowsShown(fields) >= 12, qPrintable(QString::number(rowsShown(fields))));
+            QVERIFY(rowsShown(fields) > rowsShown(tables));
+
+            const auto current = [&fields] {
+                return fields.model().text(fields.browse().currentRow(), fields.member().columnOf(WRK6::DESCRIPTION)).trimmed();
+            };
+            fields.browse().table()->setFocus();
+            QTest::keyClicks(fields.browse().table(), QStringLiteral("bir"));
+            QCOMPARE(current(), QStringLiteral("Birth date"));
+            QVERIFY(test::screenshot(w, "layoutfields.png"));
+
+            w.setText(LayoutCode, QStringLiteral("15"));
+            w.categoryLeft();
+            QVERIFY(highlight(tables, WRK5::TABDESC, QStringLiteral("One record per lambing of a dam")));
+            fields.browse().table()->setFocus();
+            QTest::keyClicks(fields.browse().table(), QStringLiteral("Flock operator who weighed the dam - Operator N"));
+            QCOMPARE(current(), QStringLiteral("Flock operator who weighed the dam - Operator Name"));
+            w.include();
+            QCOMPARE(w.list(LayoutWork)->model().rowCount(), 1);
+            w.reject();
+        });
+        QCOMPARE(browse->run(Request::Insert), Response::Cancelled);
     }
 };
 
