@@ -23,8 +23,9 @@
 // peak_rss_mib: the process's peak since the data set and the file were
 // made, read from the kernel's high-water mark after it was reset), so that
 // each may be run alone with --benchmark_filter, or all in one program. The
-// rebuild's flock is written by a process of its own, so that the peak of a
-// program that runs the rebuild alone is the rebuild's.
+// import's and the rebuild's data sets are written by a process of their
+// own, so that the peak of a program that runs one of them alone (its
+// maximum resident set) is that run's.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -126,25 +128,57 @@ std::string ddmmyyyy(Date d)
     return text;
 }
 
-struct Registry : bench::BenchDataSet<ScriptedUserPort> {
+// A data set of its own, what the benchmark stands on written into it by a
+// process of its own: what writing it took stays out of this one's peak.
+template <class Port>
+struct MadeApart {
+    bench::BenchFolder folder;
+    DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
+    Port port;
+    ErrorManager errors{port};
+    std::unique_ptr<Database> db;
+    std::unique_ptr<DataContext> ctx;
+    bool made = false;
+
+    MadeApart(std::string_view tag, const std::function<void(DataContext&)>& fill) : folder(tag)
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            {
+                const std::unique_ptr<Database> writer = dict::openDataSet(paths, OpenMode::CreateData);
+                DataContext c(*writer, errors);
+                fill(c);
+            }
+            _exit(0);
+        }
+        int status = 1;
+        made = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        db = dict::openDataSet(paths, OpenMode::Existing);
+        ctx = std::make_unique<DataContext>(*db, errors);
+    }
+};
+
+void addBreeds(DataContext& c)
+{
+    bench::addFlockAndBreed(c, [](auto& breed) {
+        breed.BRDCODE = "MER";
+        breed.MEMNUMB = "12345";
+    });
+    auto breed = c.access<HDATA01B>();
+    breed->clear();
+    breed.rec().BRDNUMB = 2;
+    breed.rec().HRDNUMB = 1;
+    breed.rec().BRDCODE = "DOM";
+    breed.rec().MEMNUMB = "12345";
+    breed->tryInsert();
+}
+
+struct Registry : MadeApart<ScriptedUserPort> {
     std::filesystem::path file = folder.dir / "ANIMALS.CSV";
     std::uint32_t lines = 0;
 
-    Registry() : BenchDataSet("animalinformation")
+    Registry() : MadeApart("animalinformation", addBreeds)
     {
-        bench::addFlockAndBreed(*ctx, [](auto& breed) {
-            breed.BRDCODE = "MER";
-            breed.MEMNUMB = "12345";
-        });
-        {
-            auto breed = ctx->access<HDATA01B>();
-            breed->clear();
-            breed.rec().BRDNUMB = 2;
-            breed.rec().HRDNUMB = 1;
-            breed.rec().BRDCODE = "DOM";
-            breed.rec().MEMNUMB = "12345";
-            breed->tryInsert();
-        }
         std::ofstream out(file, std::ios::binary);
         const std::string heading = "GENERASIE,Animal_Number,BREED" + std::string(51, ',') + "\r\n";
         out << heading;
@@ -168,6 +202,10 @@ struct Registry : bench::BenchDataSet<ScriptedUserPort> {
 void BM_AcceptedAnimalInformationFile(benchmark::State& state)
 {
     Registry registry;
+    if (!registry.made) {
+        state.SkipWithError("the data set could not be made");
+        return;
+    }
     exchange::AnimalImportOutcome outcome;
     resetPeakResident();
     for (auto _ : state) outcome = exchange::importAnimalInformation(*registry.ctx, registry.file, 1);
@@ -181,36 +219,13 @@ void BM_AcceptedAnimalInformationFile(benchmark::State& state)
 BENCHMARK(BM_AcceptedAnimalInformationFile)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The animals of the rebuild's flock, written through the engine a block of
-// rows to a statement, committed every 50,000, by a process of its own: what
-// writing them took stays out of this one's peak.
-struct Pedigrees {
-    bench::BenchFolder folder{"pedigrees"};
-    DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
-    std::uint32_t animals = bench::animalsAsked(20000);
-    QuietUserPort port;
-    ErrorManager errors{port};
-    std::unique_ptr<Database> db;
-    std::unique_ptr<DataContext> ctx;
-    bool made = false;
+// rows to a statement, committed every 50,000.
+struct Pedigrees : MadeApart<QuietUserPort> {
+    static inline const std::uint32_t animals = bench::animalsAsked(20000);
 
-    Pedigrees()
-    {
-        const pid_t child = fork();
-        if (child == 0) {
-            {
-                const std::unique_ptr<Database> writer = dict::openDataSet(paths, OpenMode::CreateData);
-                DataContext c(*writer, errors);
-                fill(c);
-            }
-            _exit(0);
-        }
-        int status = 1;
-        made = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        db = dict::openDataSet(paths, OpenMode::Existing);
-        ctx = std::make_unique<DataContext>(*db, errors);
-    }
+    Pedigrees() : MadeApart("pedigrees", fill) {}
 
-    void fill(DataContext& c) const
+    static void fill(DataContext& c)
     {
         const std::uint16_t inFlock = common::GetIntSystemCodeData(c, "CANC", "000", "001");
         const char* founders[] = {"MER", "DOM", "DOP", "SAM"};
