@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <optional>
-#include <vector>
 
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
@@ -64,16 +63,15 @@ void linkImportedPedigrees(DataContext& ctx, AnimalImportOutcome& outcome)
             if (leftClipped(staged.rec().ANIMIDEN) == number) return staged.rec().ANIMNUMB;
         return std::nullopt;
     };
-    std::vector<std::uint32_t> animals;
-    {
-        auto l = ctx.access<WRKTAB01>();
-        l->clear();
-        l->setOrder(WRK1::INTNUMBK);
-        while (l->next() == 0) animals.push_back(l.rec().INTNUMB);
-    }
+    // The animals walked along their key as the pass goes, never gathered:
+    // the pass writes only the animal tables, so the walk reads on.
+    auto l = ctx.access<WRKTAB01>();
+    l->clear();
+    l->setOrder(WRK1::INTNUMBK);
     auto scope = begin(ctx, 23);
     std::uint32_t counter = 0;
-    for (const std::uint32_t animal : animals) {
+    while (l->next() == 0) {
+        const std::uint32_t animal = l.rec().INTNUMB;
         if (++counter % 256 == 0) {
             common::commitOrHalt(*scope, ctx, kProcedure, 24, kTables);
             scope = begin(ctx, 24);

@@ -103,10 +103,26 @@ int usualCacheSize(std::string_view schema)
     return schema == "main" || schema == "wrk" ? -65536 : -2000;
 }
 
+// Whether the connection holds temporary tables or triggers, which a change
+// of where it keeps its temporary data would drop.
+bool holdsTemporaries(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    const bool held = sqlite3_prepare_v2(db, "SELECT 1 FROM temp.sqlite_master LIMIT 1", -1, &st, nullptr) != SQLITE_OK
+                      || sqlite3_step(st) != SQLITE_DONE;
+    sqlite3_finalize(st);
+    return held;
+}
+
 // Gives each database of `db` (the temporary one aside) the page cache the
 // hold `kib` allows, 0 its usual size; a smaller cache lets go of pages at once.
+// Under a hold what SQLite sorts (an index made over a whole work table) and
+// a statement's journal go to temporary files past the cache's size: in
+// memory they grow with the rows.
 void sizePageCaches(sqlite3* db, int kib)
 {
+    if (!holdsTemporaries(db))
+        sqlite3_exec(db, kib > 0 ? "PRAGMA temp_store = FILE" : "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     std::vector<std::string> schemas;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &st, nullptr) == SQLITE_OK)

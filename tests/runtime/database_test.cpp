@@ -52,7 +52,7 @@ TEST(DatabaseFile, AHeaderIsTakenOnlyWhenItsPagesComeToTheFileLength)
 // An import holds every page cache of its connection small for its length,
 // the connection that reads apart included, even one opened during the hold;
 // a hold inside it keeps the smaller, and each cache gets its size back.
-TEST(DatabasePageCaches, AHoldKeepsEveryCacheSmallUntilItGoes)
+TEST(DatabasePageCaches, AHoldKeepsEveryCacheSmallAndWhatSQLiteSortsInFilesUntilItGoes)
 {
     test::TempDir dir("pagecaches");
     auto db = Database::open({dir.path() / "data.db", dir.path() / "program.db", dir.path() / "work.db", false},
@@ -68,11 +68,19 @@ TEST(DatabasePageCaches, AHoldKeepsEveryCacheSmallUntilItGoes)
         if (st) sqlite3_reset(st);
         return kib;
     };
+    // What SQLite sorts and a statement's journal: in memory (2) unless
+    // held, then in files past the cache (1).
+    const auto tempStore = [&db] {
+        const auto rows = db->query("PRAGMA temp_store");
+        return rows && !rows->empty() ? std::get<std::int64_t>(rows->front().front()) : -1;
+    };
     ASSERT_EQ(size("main"), -65536);
     ASSERT_EQ(size("wrk"), -65536);
     ASSERT_EQ(size("prg"), -2000);
+    ASSERT_EQ(tempStore(), 2);
     {
         const PageCacheHold hold = db->holdPageCaches(4096);
+        EXPECT_EQ(tempStore(), 1);
         EXPECT_EQ(size("main"), -4096);
         EXPECT_EQ(size("wrk"), -4096);
         EXPECT_EQ(size("prg"), -4096);
@@ -87,8 +95,10 @@ TEST(DatabasePageCaches, AHoldKeepsEveryCacheSmallUntilItGoes)
         }
         EXPECT_EQ(size("main"), -4096);
         EXPECT_EQ(readerSize(), -4096);
+        EXPECT_EQ(tempStore(), 1);
         db->rollback();
     }
+    EXPECT_EQ(tempStore(), 2);
     EXPECT_EQ(size("main"), -65536);
     EXPECT_EQ(size("wrk"), -65536);
     EXPECT_EQ(size("prg"), -2000);

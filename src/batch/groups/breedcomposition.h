@@ -7,7 +7,9 @@
 //
 // Emptying the table and writing it again is one write scope: a run that
 // fails part-way leaves the compositions as they stood. The registry import
-// rebuilds through the same call.
+// rebuilds through the same call. Its passes stream the animals through
+// files of the temporary folder, sorted there as each pass needs them, so
+// its memory stays the same whatever the size of the flock.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,8 @@ class DataContext;
 }
 
 namespace vlk::batch {
+
+struct SpillSizes;
 
 inline constexpr std::string_view BreedCompositionProcedure = "ReCalculateBreedComposition";
 
@@ -31,5 +35,7 @@ struct CompositionRebuilt {
 // failure is logged under `procedure`, the one that asked for the rebuild.
 CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx,
                                                std::string_view procedure = BreedCompositionProcedure);
+// The same with the sizes its sorts work in (batch/groups/spilledrows.h).
+CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx, std::string_view procedure, const SpillSizes& sizes);
 
 }  // namespace vlk::batch

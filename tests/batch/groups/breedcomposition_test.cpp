@@ -2,6 +2,7 @@
 // flock: the shares handed down, the cross-breed codes, the order by age, and
 // a failed run leaving the table as it stood.
 #include "batch/groups/breedcomposition.h"
+#include "batch/groups/spilledrows.h"
 
 #include "common/animal/breedcomposition.h"
 #include "common/flockfixture.h"
@@ -36,6 +37,57 @@ protected:
         const auto rows = db().query(test::onStore(ctx(), sql));
         if (!rows || rows->empty()) return -1;
         return std::get<std::int64_t>(rows->front().front());
+    }
+
+    struct Lamb {
+        std::uint32_t number;
+        int day;   // -1: no birth date
+        const char* breed;
+        std::uint32_t sire;
+        std::uint32_t dam;
+    };
+    void addFlock(const std::vector<Lamb>& flock)
+    {
+        WriteScope scope(ctx());
+        for (const Lamb& l : flock) {
+            addAnimal(l.number, "A" + std::to_string(l.number), "001",
+                      l.day < 0 ? Date() : Date::fromYmd(2020, 1, 1).addDays(l.day), l.breed);
+            addPedigree(l.number, l.sire, l.dam);
+        }
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    // Each animal's rows as the animal record's rule builds them, one animal
+    // at a time from the oldest (equal dates by number); a parent not
+    // rebuilt yet has none.
+    static std::map<std::uint32_t, Shares> builtOneByOne(std::vector<Lamb> flock)
+    {
+        std::sort(flock.begin(), flock.end(), [](const Lamb& x, const Lamb& y) {
+            return x.day != y.day ? x.day < y.day : x.number < y.number;
+        });
+        std::map<std::uint32_t, std::vector<common::BreedShare>> rebuilt;
+        std::map<std::uint32_t, Shares> expected;
+        for (const Lamb& l : flock) {
+            const auto sharesOf = [&](std::uint32_t parent) {
+                const auto it = rebuilt.find(parent);
+                return it == rebuilt.end() ? std::vector<common::BreedShare>{} : it->second;
+            };
+            std::vector<common::BreedShare> rows = common::compositionRows(
+                common::halvesOf(sharesOf(l.sire), sharesOf(l.dam)), l.sire != 0 && l.dam != 0, l.breed);
+            std::sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.breed < y.breed; });
+            expected[l.number];
+            for (const auto& r : rows) expected[l.number].emplace_back(r.breed, r.percentage.toString());
+            rebuilt[l.number] = rows;
+        }
+        return expected;
+    }
+    void expectBuiltOneByOne(const std::vector<Lamb>& flock, const char* run)
+    {
+        SCOPED_TRACE(run);
+        const auto expected = builtOneByOne(flock);
+        for (const Lamb& l : flock) {
+            SCOPED_TRACE(l.number);
+            EXPECT_EQ(composition(l.number), expected.at(l.number));
+        }
     }
 };
 
@@ -132,13 +184,6 @@ TEST_F(BreedCompositionTest, ARunAgainMendsWhatChangedAndLeavesTheRest)
 // spoilt, both end with those compositions.
 TEST_F(BreedCompositionTest, EveryAnimalEndsAsTheAnimalRecordsRuleBuildsItOneByOne)
 {
-    struct Lamb {
-        std::uint32_t number;
-        int day;   // -1: no birth date
-        const char* breed;
-        std::uint32_t sire;
-        std::uint32_t dam;
-    };
     std::vector<Lamb> flock = {
         {1, 0, "AAA", 0, 0},   {2, 0, "BBB", 0, 0},   {3, 0, "Ccc", 0, 0},  {4, -1, "SXS", 0, 0},
         {5, 10, "AAA", 1, 2},  {6, 10, "SXS", 3, 0},  {7, 10, "GXG", 0, 2}, {8, 20, "BBB", 5, 6},
@@ -152,45 +197,77 @@ TEST_F(BreedCompositionTest, EveryAnimalEndsAsTheAnimalRecordsRuleBuildsItOneByO
         flock.push_back({n, 80 + static_cast<int>(n / 6) * 10, breeds[n % 5], (n * 7) % (n - 1) + 1,
                          n % 9 == 0 ? 0 : (n * 11) % (n - 2) + 1});
     }
-    for (const Lamb& l : flock) {
-        addAnimal(l.number, "A" + std::to_string(l.number), "001",
-                  l.day < 0 ? Date() : Date::fromYmd(2020, 1, 1).addDays(l.day), l.breed);
-        addPedigree(l.number, l.sire, l.dam);
-    }
-    // Oldest first, equal dates by number; a parent not rebuilt yet has none.
-    std::vector<Lamb> byAge = flock;
-    std::sort(byAge.begin(), byAge.end(), [](const Lamb& x, const Lamb& y) {
-        return x.day != y.day ? x.day < y.day : x.number < y.number;
-    });
-    std::map<std::uint32_t, std::vector<common::BreedShare>> rebuilt;
-    std::map<std::uint32_t, Shares> expected;
-    for (const Lamb& l : byAge) {
-        const auto sharesOf = [&](std::uint32_t parent) {
-            const auto it = rebuilt.find(parent);
-            return it == rebuilt.end() ? std::vector<common::BreedShare>{} : it->second;
-        };
-        std::vector<common::BreedShare> rows = common::compositionRows(
-            common::halvesOf(sharesOf(l.sire), sharesOf(l.dam)), l.sire != 0 && l.dam != 0, l.breed);
-        std::sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.breed < y.breed; });
-        for (const auto& r : rows) expected[l.number].emplace_back(r.breed, r.percentage.toString());
-        rebuilt[l.number] = rows;
-    }
-    const auto check = [&](const char* run) {
-        SCOPED_TRACE(run);
-        for (const Lamb& l : flock) {
-            SCOPED_TRACE(l.number);
-            EXPECT_EQ(composition(l.number), expected[l.number]);
-        }
-    };
+    addFlock(flock);
     ReCalculateBreedComposition(ctx());
-    check("from empty");
+    expectBuiltOneByOne(flock, "from empty");
     // Its sire is its own lamb, not rebuilt yet: the dam's halves alone.
     EXPECT_EQ(composition(10), (Shares{{"AAA", "12.5000"}, {"BBB", "12.5000"}, {"CCC", "12.5000"}}));
     ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADATA01D SET PERCENTAGE = PERCENTAGE + 1 WHERE ANIMNUMB IN (8, 14, 40)")), 0);
     ASSERT_EQ(db().exec(test::onStore(ctx(), "DELETE FROM ADATA01D WHERE ANIMNUMB = 5")), 0);
     addComposition(20, "ZZZ", 10);
     ReCalculateBreedComposition(ctx());
-    check("partly spoilt");
+    expectBuiltOneByOne(flock, "partly spoilt");
+}
+
+// A flock of generations numbered as an import numbers them, the youngest
+// first, so that every parent comes after its lambs: unknown parents and
+// parents not there, lambs of the same day, animals without a birth date,
+// crosses, a parent younger than its lamb, an animal its own sire and two
+// each other's. Its sorts held to a few rows each, merged two at a time in
+// rounds, the rebuild ends as with its usual sizes and as the rule builds
+// the animals one by one: from empty, over a table partly spoilt, and with
+// most rows changed.
+TEST_F(BreedCompositionTest, AFlockSortedAFewRowsAtATimeEndsAsTheRuleBuildsItOneByOne)
+{
+    constexpr std::uint32_t kGeneration = 60;
+    constexpr std::uint32_t kGenerations = 6;
+    const auto number = [](std::uint32_t generation, std::uint32_t i) {
+        return (kGenerations - 1 - generation) * kGeneration + i + 1;
+    };
+    const char* founders[] = {"AAA", "BBB", "Ccc", "ddd", "SXS"};
+    const char* lambs[] = {"AAA", "AAA", "SXS", "GXG", "BBB", "Ccc", "AAA"};
+    std::vector<Lamb> flock;
+    for (std::uint32_t g = 0; g < kGenerations; ++g)
+        for (std::uint32_t i = 0; i < kGeneration; ++i) {
+            Lamb l{number(g, i), static_cast<int>(g * 100 + i % 3), g == 0 ? founders[i % 5] : lambs[i % 7], 0, 0};
+            if (i % 17 == 4) l.day = -1;
+            if (g > 0) {
+                l.sire = number(g - 1, (i * 7) % kGeneration);
+                l.dam = number(g - 1 - (i % 4 == 1 && g > 1), (i * 13 + 5) % kGeneration);
+                if (i % 11 == 3) l.dam = 0;
+                if (i % 13 == 6) l.sire = 9000 + i;  // no such animal
+                if (i % 19 == 2) l.sire = number(g, (i + 1) % kGeneration);  // a lamb of the same days
+                if (i % 23 == 8 && g + 1 < kGenerations) l.dam = number(g + 1, i);  // younger than its lamb
+            }
+            flock.push_back(l);
+        }
+    flock[70].sire = flock[70].number;  // its own sire
+    flock[80].sire = flock[81].number;
+    flock[81].sire = flock[80].number;
+    addFlock(flock);
+    SpillSizes few;
+    few.runBytes = 200;
+    few.fanIn = 2;
+    few.mergeBufferBytes = 1;
+
+    const CompositionRebuilt done = ReCalculateBreedComposition(ctx(), BreedCompositionProcedure, few);
+    EXPECT_EQ(done.animals, kGeneration * kGenerations);
+    expectBuiltOneByOne(flock, "from empty");
+    const std::int64_t rows = single("SELECT COUNT(*) FROM ADATA01D");
+    EXPECT_EQ(rows, done.rows);
+
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADATA01D SET PERCENTAGE = PERCENTAGE + 1 WHERE ANIMNUMB % 29 = 3")), 0);
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "DELETE FROM ADATA01D WHERE ANIMNUMB % 31 = 7")), 0);
+    addComposition(5000, "ZZZ", 10);  // an animal no longer there
+    ReCalculateBreedComposition(ctx(), BreedCompositionProcedure, few);
+    expectBuiltOneByOne(flock, "partly spoilt");
+    EXPECT_EQ(single("SELECT COUNT(*) FROM ADATA01D"), rows);
+
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADATA01D SET PERCENTAGE = 1")), 0);
+    ReCalculateBreedComposition(ctx(), BreedCompositionProcedure, few);
+    expectBuiltOneByOne(flock, "written whole");
+    ReCalculateBreedComposition(ctx());
+    expectBuiltOneByOne(flock, "run again with the usual sizes");
 }
 
 TEST_F(BreedCompositionTest, AnAnimalWithoutAPedigreeEndsTheRunLeavingTheOldCompositions)
