@@ -379,6 +379,7 @@ void FilterWindow::build()
     if (def_.secondRunButton) secondRun_ = makeButton(*def_.secondRunButton, this);
     cancel_ = makeButton(def_.cancelButton, this);
     if (!def_.cancelTakesFocus || def_.embedded) cancel_->setFocusPolicy(Qt::NoFocus);
+    setWayOut(cancel_);
     cancel_->setVisible(!def_.embedded);
     if (erase_) connect(erase_, &QPushButton::clicked, this, &FilterWindow::erasePressed);
     connect(run_, &QPushButton::clicked, this, [this] { runPressed(); });
@@ -896,7 +897,7 @@ void FilterWindow::focusMoved(QWidget* old, QWidget* now)
 {
     if (busy_ || closed_ || now == cancel_) return;
     quietly([&] {
-        if (const FilterCell* left = editableEntry(old)) leaveEntry(old, *left);
+        if (const FilterCell* left = editableEntry(old); left && leavesForAnotherControl(now)) leaveEntry(old, *left);
         // An entry that still has the focus after the check.
         if (now && now->hasFocus())
             if (const FilterCell* entered = editableEntry(now); entered && entered->enter) {

@@ -33,6 +33,10 @@
 #include "support/tempdir.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QStyleOption>
+#include <QComboBox>
+#include <QAbstractSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +113,75 @@ QStringList captions(const QMenu* menu)
     QStringList list;
     for (const QAction* action : menu->actions()) list << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return list;
+}
+
+
+// SQLite's count of the changes stored in a database file (its header's
+// bytes 24 to 27): the same before and after, nothing was written there.
+std::uint32_t storedChanges(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[28] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+    return std::uint32_t{header[24]} << 24 | std::uint32_t{header[25]} << 16 | std::uint32_t{header[26]} << 8 |
+           std::uint32_t{header[27]};
+}
+
+std::pair<std::uint32_t, std::uint32_t> storedChanges(const Database& db)
+{
+    return {storedChanges(db.paths().data), db.paths().program.empty() ? 0 : storedChanges(db.paths().program)};
+}
+
+// The entries a user can type in, in the order of their window's tabs.
+QList<QLineEdit*> typedEntries(QWidget& window)
+{
+    QList<QLineEdit*> entries;
+    for (QLineEdit* e : window.findChildren<QLineEdit*>()) {
+        if (e->isReadOnly() || !e->isEnabled() || !(e->focusPolicy() & Qt::ClickFocus)) continue;
+        if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget()))
+            continue;
+        // Hidden only by a tab that is not in front.
+        bool shown = true;
+        for (QWidget* w = e; w && w != &window; w = w->parentWidget())
+            if (w->isHidden() && !qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                shown = false;
+        if (shown) entries << e;
+    }
+    return entries;
+}
+
+// Brings the tabs holding `w` to the front.
+void bringForward(QWidget& w)
+{
+    for (QWidget* at = &w; at; at = at->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(at->parentWidget() ? at->parentWidget()->parentWidget() : nullptr))
+            tabs->setCurrentWidget(at);
+}
+
+// The button that leaves the window unsaved: its Cancel or Close.
+QAbstractButton* wayOutOf(QWidget& window)
+{
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        const QString text = QString(b->text()).remove(QLatin1Char('&')).trimmed();
+        if (b->isVisible() && b->isEnabled() && (text == QStringLiteral("Cancel") || text == QStringLiteral("Close")))
+            return b;
+    }
+    return nullptr;
+}
+
+// The close button of a frame's child's title bar.
+QPoint closeButtonOf(QMdiSubWindow& child)
+{
+    QStyleOptionTitleBar bar;
+    bar.initFrom(&child);
+    bar.subControls = QStyle::SC_All;
+    bar.titleBarFlags = child.windowFlags();
+    bar.titleBarState = child.windowState();
+    bar.text = child.windowTitle();
+    const int border = child.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &child);
+    const int height = child.style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &child);
+    bar.rect = QRect(border, border, child.width() - 2 * border, height - border);
+    return child.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, &child).center();
 }
 
 class Probe : public QLabel {
@@ -240,6 +313,7 @@ private slots:
     // window it shows cancelled and every question declined, without a
     // failure logged. The lists of what
     // opens show every flock number whole, 65535 included.
+
     void everyLiveItemOfTheMenuOpens()
     {
         StartedRun started;
@@ -303,6 +377,131 @@ private slots:
                                              std::string(clip(log.rec().ERROR_)) + " / " +
                                              std::string(clip(log.rec().MESSAGE)));
         QVERIFY2(logged.isEmpty(), qPrintable(logged.join(QStringLiteral("; "))));
+    }
+
+    // Cancel, Close and Escape leave every window of the menu and check no
+    // field: in each entry of each window in turn letters are typed (which
+    // no number, date or code takes), and pressing the window's Cancel or
+    // Close, closing it by its title bar or pressing Escape closes it with
+    // no message shown, no lookup opened and nothing stored. A question the
+    // leaving asks (whether to post first) is declined.
+    void everyWindowOfTheMenuLeavesWithoutCheckingAField()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.resize(1366, 768);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const ui::ProcedureRegistry& registry = ui::ProcedureRegistry::instance();
+        enum class Way { Cancel, Close, Escape };
+        const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
+                                 QStringLiteral("RestoreVLKSTables")};
+        QStringList kept;
+        int tried = 0;
+        for (const MenuEntry& entry : frameMenu()) {
+            if (entry.flags & (MenuSeparator | MenuSubmenu)) continue;
+            const QString name = QString::fromUtf8(entry.action);
+            QAction* item = frame.menuAction(name);
+            if (!item || !item->isEnabled() || leaves.contains(name) || !registry.hasWindow(name)) continue;
+            int entries = 1;
+            // Each entry left one way, the ways in turn, and each way tried.
+            for (int attempt = 0; attempt < std::max(3, entries); ++attempt) {
+                const Way way = static_cast<Way>(attempt % 3);
+                const int typedIn = attempt % entries;
+                QString found;
+                // The window under test: its entry typed in, then left.
+                const auto leave = [&](QWidget& window, QMdiSubWindow* child) {
+                    // Every tick on, so that the entries it opens take text.
+                    for (QCheckBox* tick : window.findChildren<QCheckBox*>())
+                        if (tick->isVisible() && tick->isEnabled() && !tick->isChecked()) {
+                            QTest::mouseClick(tick, Qt::LeftButton);
+                            QCoreApplication::processEvents();
+                        }
+                    const QList<QLineEdit*> typed = typedEntries(window);
+                    entries = std::max<int>(1, static_cast<int>(typed.size()));
+                    QString what = name;
+                    if (typedIn < typed.size()) {
+                        QLineEdit* e = typed[typedIn];
+                        bringForward(*e);
+                        QTest::mouseClick(e, Qt::LeftButton);
+                        e->selectAll();
+                        QTest::keyClicks(e, QStringLiteral("ab").left(e->maxLength()));
+                        QCoreApplication::processEvents();
+                        what += QStringLiteral(" [") + (e->objectName().isEmpty() ? QString::number(typedIn) : e->objectName()) +
+                                QStringLiteral("]");
+                    }
+                    QPointer<QWidget> shown(&window);
+                    QPointer<QMdiSubWindow> frameChild(child);
+                    const auto stored = storedChanges(frame.context().db());
+                    const std::size_t told = started.port.entries().size();
+                    const std::uint64_t modals = ui::modalsRun();
+                    for (int i = 0; i < 8; ++i) started.port.answer(Button::No);
+                    switch (way) {
+                    case Way::Cancel:
+                        if (QAbstractButton* out = wayOutOf(window)) {
+                            what += QStringLiteral(" by ") + out->text();
+                            QTest::mouseClick(out, Qt::LeftButton);
+                        } else {
+                            return;   // its way out is Escape or the title bar's
+                        }
+                        break;
+                    case Way::Close:
+                        what += QStringLiteral(" by its title bar");
+                        if (child) {
+                            // The press on the title bar's close button hands the child's frame the
+                            // focus; the child closes as the release there closes it.
+                            QTest::mouseClick(child, Qt::LeftButton, {}, closeButtonOf(*child));
+                            if (frameChild && frameChild->isVisible()) frameChild->close();
+                        } else {
+                            window.close();
+                        }
+                        break;
+                    case Way::Escape:
+                        what += QStringLiteral(" by Escape");
+                        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                                        Qt::Key_Escape);
+                        break;
+                    }
+                    QCoreApplication::processEvents();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    QCoreApplication::processEvents();
+                    QStringList faults;
+                    if ((frameChild && frameChild->isVisible()) || (!child && shown && shown->isVisible()))
+                        faults << QStringLiteral("stays open");
+                    const std::vector<ScriptedUserPort::Entry> since = started.port.entries();
+                    for (std::size_t i = told; i < since.size(); ++i)
+                        if (since[i].kind == ScriptedUserPort::Kind::Message && !(since[i].buttons & Button::No))
+                            faults << QStringLiteral("tells \"") + QString::fromStdString(since[i].text) + QLatin1Char('"');
+                    if (ui::modalsRun() != modals) faults << QStringLiteral("opens a window");
+                    if (storedChanges(frame.context().db()) != stored) faults << QStringLiteral("stores");
+                    if (!faults.isEmpty()) found = what + QStringLiteral(": ") + faults.join(QStringLiteral(", "));
+                };
+                bool probed = false;
+                ui::setModalDriver([&](QDialog& dialog) {
+                    if (probed || qobject_cast<QMessageBox*>(&dialog)) return;
+                    probed = true;
+                    leave(dialog, nullptr);
+                });
+                started.port.clear();
+                for (int i = 0; i < 4; ++i) started.port.answer(Button::No);
+                item->trigger();
+                QCoreApplication::processEvents();
+                ui::setModalDriver([](QDialog&) {});
+                if (!probed) {
+                    const QList<QMdiSubWindow*> children = frame.children(name);
+                    if (children.isEmpty()) break;   // it opened nothing to leave
+                    QMdiSubWindow* child = children.front();
+                    leave(child->widget() ? *child->widget() : *child, child);
+                }
+                ++tried;
+                if (!found.isEmpty()) kept << found;
+                started.port.clear();
+                QVERIFY2(frame.closeChildren(), entry.action);
+            }
+        }
+        ui::setModalDriver({});
+        QVERIFY2(kept.isEmpty(), qPrintable(kept.join(QStringLiteral(";\n"))));
+        QVERIFY(tried > 300);
     }
 
     // Chosen from the menu, the automatic compiles end with what they did:
