@@ -65,6 +65,11 @@ std::unique_ptr<Database> openWorkerConnection(const Database& like, std::string
 
 QColor inactiveColour() { return QColor(0, 255, 255); }
 
+// The lines of a box, and the choices of an option group, stand this close:
+// a window of many lines (a report's options with their filters) fits a
+// 1366x768 screen with its buttons and progress bar in sight.
+constexpr int kLineGap = 2;
+
 void shade(QWidget& control, bool shaded)
 {
     QPalette p = control.palette();
@@ -349,6 +354,7 @@ void FilterWindow::build()
                     if (cell.kind == FilterCellKind::List) grid->setRowStretch(box.row, 1);
             parent = group;
             grid = new QGridLayout(group);
+            grid->setVerticalSpacing(kLineGap);
         }
         int row = 0;
         for (const FilterLine& line : box.lines) {
@@ -482,6 +488,7 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         QWidget* frame = cell.text.isEmpty() ? new QWidget(parent) : new QGroupBox(cell.text, parent);
         QBoxLayout* column = cell.across ? static_cast<QBoxLayout*>(new QHBoxLayout(frame)) : new QVBoxLayout(frame);
         if (cell.text.isEmpty()) column->setContentsMargins(0, 0, 0, 0);
+        if (!cell.across) column->setSpacing(kLineGap);
         auto* group = new QButtonGroup(frame);
         for (std::size_t i = 0; i < cell.choices.size(); ++i) {
             auto* option = new QRadioButton(cell.choices[i], frame);

@@ -324,6 +324,7 @@ std::vector<ui::FormField> communicationFields()
     fields.push_back(partitioner);
     ui::FormField indicator = options(GDCPA::SCLTYPE, "Scale Indicator", {{"A", " Adam"}, {"L", " Loadtech"}});
     indicator.group = scale;
+    indicator.groupBeside = true;   // beside the low-frequency reader, so the form fits its room
     fields.push_back(indicator);
     add(fields, serialLine(scale, GDCPA::SCLPORT, GDCPA::SCLBAUD, "Scale Baud Rate .:", GDCPA::SCLPARITY,
                            GDCPA::SCLDATA, GDCPA::SCLSTOP));

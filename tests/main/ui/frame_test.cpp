@@ -1,7 +1,10 @@
 // The frame and the data-set list on a started run of a fresh installation.
 #include "main/ui/frame.h"
 
+#include "common/ui/animalframe.h"
+
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/GDATA00A.h"
 #include "dictionary/generated/GDERRLOG.h"
@@ -33,6 +36,10 @@
 #include "support/tempdir.h"
 
 #include <QAction>
+#include <QScrollBar>
+#include <QScrollArea>
+#include <QGroupBox>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QStyleOption>
 #include <QComboBox>
@@ -184,6 +191,52 @@ QPoint closeButtonOf(QMdiSubWindow& child)
     return child.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, &child).center();
 }
 
+// What the window manager's title bar takes of a maximised window's height.
+constexpr int kTitleBar = 19;
+
+// Where `w` shows on the screen: its rectangle as far as the widgets around
+// it (a scroll area's view) let it be seen.
+QRect shownRect(const QWidget& w, const QWidget& top)
+{
+    QRect shown(w.mapToGlobal(QPoint(0, 0)), w.size());
+    for (const QWidget* up = w.parentWidget(); up && up != &top; up = up->parentWidget())
+        shown &= QRect(up->mapToGlobal(QPoint(0, 0)), up->size());
+    return shown;
+}
+
+// What keeps a window of the frame from showing whole: its contents
+// scrolling (the kit's scroll areas of a window short of room; `scrolling`
+// asks it), or a button or box of buttons standing over a list. Empty when
+// it fits.
+QString notFitting(QMdiSubWindow& child, bool scrolling)
+{
+    QStringList why;
+    for (const QScrollArea* area : child.findChildren<QScrollArea*>()) {
+        const QString name = area->objectName();
+        if (!scrolling || (name != QStringLiteral("scrolledWindow") && name != QStringLiteral("scrolledContents")))
+            continue;
+        if (!area->isVisibleTo(&child)) continue;
+        if (area->verticalScrollBar()->maximum() > 0 || area->horizontalScrollBar()->maximum() > 0)
+            why << QStringLiteral("scrolls by %1 x %2 px")
+                       .arg(area->horizontalScrollBar()->maximum())
+                       .arg(area->verticalScrollBar()->maximum());
+    }
+    for (const QAbstractItemView* list : child.findChildren<QAbstractItemView*>()) {
+        if (!list->isVisible()) continue;
+        const QRect at = shownRect(*list, child);
+        for (const QWidget* over : child.findChildren<QWidget*>()) {
+            if (!over->isVisible() || list->isAncestorOf(over) || over->isAncestorOf(list)) continue;
+            if (!qobject_cast<const QAbstractButton*>(over) && !qobject_cast<const QGroupBox*>(over)) continue;
+            if (at.intersects(shownRect(*over, child)))
+                why << (over->objectName().isEmpty() ? QString::fromUtf8(over->metaObject()->className())
+                                                     : over->objectName()) +
+                           QStringLiteral(" over a list");
+        }
+    }
+    why.removeDuplicates();
+    return why.join(QStringLiteral(", "));
+}
+
 class Probe : public QLabel {
 public:
     explicit Probe(const QString& mode) : QLabel(mode) {}
@@ -313,19 +366,31 @@ private slots:
     // window it shows cancelled and every question declined, without a
     // failure logged. The lists of what
     // opens show every flock number whole, 65535 included.
-
     void everyLiveItemOfTheMenuOpens()
     {
         StartedRun started;
         Frame frame(*started.run, started.port);
-        frame.resize(1366, 768);
+        // As maximised on a 1366x768 screen under its window manager's title bar.
+        QVERIFY2(frame.screen()->availableGeometry().size() == QSize(1366, 768),
+                 "the test runs on a screen of 1366x768 (QT_QPA_PLATFORM=offscreen:configfile=screen-1366x768.json)");
+        frame.resize(1366, 768 - kTitleBar);
         frame.show();
+        // A ewe, with her pedigree, for the windows of one animal to show.
+        QVERIFY(test::addSoldEwe(frame.context(), 1, "B0303"));
+        {
+            WriteScope scope(frame.context());
+            auto pedigree = frame.context().access<dict::ADATA01B>();
+            pedigree->clear();
+            pedigree.rec().ANIMNUMB = 1;
+            QCOMPARE(pedigree->insert(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
         ui::setModalDriver([](QDialog&) {});
         const ui::ProcedureRegistry& registry = ui::ProcedureRegistry::instance();
         // These end the program or start another one in its place.
         const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
                                  QStringLiteral("RestoreVLKSTables")};
-        QStringList greyedButRegistered, liveButUnregistered, flockColumns, notOpened;
+        QStringList greyedButRegistered, liveButUnregistered, flockColumns, notOpened, unfit;
         int opened = 0;
         for (const MenuEntry& entry : frameMenu()) {
             if (entry.flags & (MenuSeparator | MenuSubmenu)) continue;
@@ -350,6 +415,22 @@ private slots:
             if (registry.hasWindow(name) && frame.children(name).isEmpty() && ui::modalsRun() == modals &&
                 started.port.entries().empty())
                 notOpened << name;
+            for (const QPointer<QMdiSubWindow> child : frame.children(name)) {
+                QCoreApplication::processEvents();
+                if (!child) continue;
+                if (const QString why = notFitting(*child, true); !why.isEmpty()) unfit << name + QStringLiteral(": ") + why;
+                if (test::screenshotsWanted())
+                    frame.grab().save(QString::fromUtf8(std::getenv("VLK_SCREENSHOTS")) + QStringLiteral("/menu-") + name +
+                                      QStringLiteral(".png"));
+                // A window of one animal shown the ewe: its panel filled, the lists and their
+                // buttons still stand apart (its panel gives way, as its page may scroll).
+                if (auto* animals = child ? dynamic_cast<common::AnimalFrame*>(child->widget()) : nullptr) {
+                    animals->locate(QStringLiteral("B0303"));
+                    QCoreApplication::processEvents();
+                    if (const QString why = child ? notFitting(*child, false) : QString(); !why.isEmpty())
+                        unfit << name + QStringLiteral(" with B0303: ") + why;
+                }
+            }
             for (QMdiSubWindow* child : frame.children(name))
                 for (const ui::BrowseModel* model : child->findChildren<ui::BrowseModel*>())
                     for (int c = 0; c < model->columnCount(); ++c) {
@@ -368,6 +449,7 @@ private slots:
         QVERIFY2(liveButUnregistered.isEmpty(), qPrintable(liveButUnregistered.join(QStringLiteral(", "))));
         QVERIFY2(notOpened.isEmpty(), qPrintable(notOpened.join(QStringLiteral(", "))));
         QVERIFY2(flockColumns.isEmpty(), qPrintable(flockColumns.join(QStringLiteral(", "))));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QStringLiteral("; "))));
         QVERIFY(opened > 100);
         auto log = frame.context().access<dict::GDERRLOG>();
         log->setOrder(dict::GDERR::LOGDATETIMEK);
