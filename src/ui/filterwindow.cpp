@@ -46,6 +46,7 @@
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
+#include "ui/windowlooks.h"
 
 namespace vlk::ui {
 
@@ -551,6 +552,7 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
     }
     if (!cell.tip.isEmpty()) widget->setToolTip(cell.tip);
     if (!cell.objectName.isEmpty()) widget->setObjectName(cell.objectName);
+    if (!cell.picture.empty()) showThrough(*widget, cell.picture);
     return widget;
 }
 

@@ -188,7 +188,7 @@ std::vector<ui::FilterBox> windowBoxes(const State& s)
              }),
          FilterCell::display(AnimalName).roomFor(QString(40, QLatin1Char('W')))},
         {FilterCell::label(QStringLiteral("Flock Number .:")),
-         FilterCell::entry(Flock, 6).through("@n6B").holding(0, 65535).tipped(QStringLiteral("Flock Number '0' will Include all Animals regardless of Flock Number"))
+         FilterCell::entry(Flock, 6).through("@n_6B").holding(0, 65535).tipped(QStringLiteral("Flock Number '0' will Include all Animals regardless of Flock Number"))
              .onLeave([s](FilterWindow& w) { flockLeft(w, s); })
              .onLookup([s](FilterWindow& w) { flockLookup(w, s); }),
          FilterCell::display(FlockName).roomFor(QString(40, QLatin1Char('W')))},

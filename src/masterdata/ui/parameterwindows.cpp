@@ -210,7 +210,7 @@ ui::UpdateForm* openParameterForm(ui::ProcedureHost& host, ui::FormDefinition de
 // the breed's F4 asks for the flock first.
 ui::FormField primaryFlockField()
 {
-    ui::FormField flock = text(GDSPT::HRDNUMB, "Primary Flock Number .:", "n6B");
+    ui::FormField flock = text(GDSPT::HRDNUMB, "Primary Flock Number .:", "n_6B");
     flock.describe = [](ui::UpdateForm& form, const QString& number) -> std::optional<QString> {
         const auto name = flockName(form.context(), static_cast<std::uint16_t>(number.trimmed().toUInt()));
         if (!name) return std::nullopt;

@@ -21,9 +21,11 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/procedurewindow.h"
 #include "ui/updateform.h"
+#include "ui/windowlooks.h"
 #include "runtime/database.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/writescope.h"
@@ -53,6 +55,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTableWidget>
 #include <QHeaderView>
@@ -237,6 +240,23 @@ QString notFitting(QMdiSubWindow& child, bool scrolling)
     return why.join(QStringLiteral(", "));
 }
 
+// The flock numbers a window's fields show through a picture that does not
+// show 65535 whole (a separator, or too few figures): each named by its prompt.
+QStringList flockFieldsCut(const QWidget& window)
+{
+    static const QRegularExpression flock(QStringLiteral(R"(flock\s*(no|num))"), QRegularExpression::CaseInsensitiveOption);
+    QStringList cut;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        const QWidget* field = label->buddy();
+        if (!field || !label->text().contains(flock)) continue;
+        const std::optional<Picture> picture = Picture::parse(ui::pictureOf(*field));
+        if (picture && picture->format(std::int64_t{65535}).find("65535") == std::string::npos)
+            cut << label->text().trimmed() + QStringLiteral(" (") + QString::fromStdString(ui::pictureOf(*field)) +
+                       QLatin1Char(')');
+    }
+    return cut;
+}
+
 class Probe : public QLabel {
 public:
     explicit Probe(const QString& mode) : QLabel(mode) {}
@@ -364,8 +384,11 @@ private slots:
     // The whole menu table: an item is live exactly when its procedure opens
     // a window or runs as an action, and every live item opens, every modal
     // window it shows cancelled and every question declined, without a
-    // failure logged. The lists of what
-    // opens show every flock number whole, 65535 included.
+    // failure logged. The lists, entries and displays of what opens show
+    // every flock number whole, 65535 included, without a separator. Each
+    // window fits the frame maximised on a 1366x768 screen: nothing of it
+    // scrolls, and no button stands over a list, also once a window of one
+    // animal shows a ewe.
     void everyLiveItemOfTheMenuOpens()
     {
         StartedRun started;
@@ -385,12 +408,16 @@ private slots:
             QCOMPARE(pedigree->insert(), 0);
             QCOMPARE(scope.commit(), 0);
         }
-        ui::setModalDriver([](QDialog&) {});
+        QStringList flockColumns;
+        // A window an item shows as a dialog of its own is cancelled once its flock fields are read.
+        ui::setModalDriver([&flockColumns](QDialog& dialog) {
+            for (const QString& field : flockFieldsCut(dialog)) flockColumns << dialog.windowTitle() + QStringLiteral(": ") + field;
+        });
         const ui::ProcedureRegistry& registry = ui::ProcedureRegistry::instance();
         // These end the program or start another one in its place.
         const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
                                  QStringLiteral("RestoreVLKSTables")};
-        QStringList greyedButRegistered, liveButUnregistered, flockColumns, notOpened, unfit;
+        QStringList greyedButRegistered, liveButUnregistered, notOpened, unfit;
         int opened = 0;
         for (const MenuEntry& entry : frameMenu()) {
             if (entry.flags & (MenuSeparator | MenuSubmenu)) continue;
@@ -418,6 +445,7 @@ private slots:
             for (const QPointer<QMdiSubWindow> child : frame.children(name)) {
                 QCoreApplication::processEvents();
                 if (!child) continue;
+                for (const QString& field : flockFieldsCut(*child)) flockColumns << name + QStringLiteral(": ") + field;
                 if (const QString why = notFitting(*child, true); !why.isEmpty()) unfit << name + QStringLiteral(": ") + why;
                 if (test::screenshotsWanted())
                     frame.grab().save(QString::fromUtf8(std::getenv("VLK_SCREENSHOTS")) + QStringLiteral("/menu-") + name +
