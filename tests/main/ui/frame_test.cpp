@@ -2,7 +2,6 @@
 #include "main/ui/frame.h"
 
 #include "common/ui/animalframe.h"
-
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADCSS01A.h"
@@ -37,15 +36,12 @@
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 
-#include <QAction>
-#include <QScrollBar>
-#include <QScrollArea>
-#include <QGroupBox>
 #include <QAbstractItemView>
-#include <QCheckBox>
-#include <QStyleOption>
-#include <QComboBox>
 #include <QAbstractSpinBox>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +53,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOption>
 #include <QTableWidget>
 #include <QHeaderView>
 #include <QTabWidget>
@@ -125,7 +124,6 @@ QStringList captions(const QMenu* menu)
     return list;
 }
 
-
 // SQLite's count of the changes stored in a database file (its header's
 // bytes 24 to 27): the same before and after, nothing was written there.
 std::uint32_t storedChanges(const fs::path& file)
@@ -142,7 +140,7 @@ std::pair<std::uint32_t, std::uint32_t> storedChanges(const Database& db)
     return {storedChanges(db.paths().data), db.paths().program.empty() ? 0 : storedChanges(db.paths().program)};
 }
 
-// The entries a user can type in, in the order of their window's tabs.
+// The entries of a window a user can type in, on whichever tab they stand.
 QList<QLineEdit*> typedEntries(QWidget& window)
 {
     QList<QLineEdit*> entries;
