@@ -11,6 +11,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 #include "udr/listreport.h"
 
@@ -39,10 +40,15 @@ std::vector<ReportColumn> columnsOf(DataContext& ctx, const EweFamilyChoice& cho
     return layoutColumns(ctx, choice.layout);
 }
 
-// The family's animals collected; false, told, when there are none.
-bool collected(DataContext& ctx, const EweFamilyChoice& choice)
+// The family's animals collected; false when the user stopped the
+// collection, or, told, when there are none.
+bool collected(DataContext& ctx, const EweFamilyChoice& choice, const EweFamilyCollector& collect)
 {
-    if (collectEweFamily(ctx, choice.family, choice.status) > 0) return true;
+    WorkerProgress inPlace;
+    const std::optional<std::uint64_t> count =
+        collect ? collect(choice) : std::optional<std::uint64_t>(collectEweFamily(ctx, choice, inPlace));
+    if (!count) return false;
+    if (*count > 0) return true;
     common::EMPTYWORKTABLE09(ctx, EweFamilyProcedure);
     warn(ctx, "There is not any Animal Records Linked to the Ewe Family: " + std::string(clip(choice.familyName)),
          "Wrning");
@@ -77,9 +83,27 @@ std::optional<std::uint16_t> eweFamilyOpeningFlock(DataContext& ctx, std::string
     return flocks.rec().HRDNUMB;
 }
 
+std::string collectingText(const EweFamilyChoice& choice)
+{
+    return "Identify Related Animals for the Ewe Family: " + std::string(clip(choice.familyName));
+}
+
 std::uint64_t collectEweFamily(DataContext& ctx, std::uint32_t family, FamilyStatus status)
 {
+    WorkerProgress progress;
+    EweFamilyChoice choice;
+    choice.family = family;
+    choice.status = status;
+    return collectEweFamily(ctx, choice, progress);
+}
+
+std::uint64_t collectEweFamily(DataContext& ctx, const EweFamilyChoice& choice, WorkerProgress& progress)
+{
+    const std::uint32_t family = choice.family;
+    const FamilyStatus status = choice.status;
     common::EMPTYWORKTABLE09(ctx, EweFamilyProcedure);
+    progress.reset();
+    progress.setText(collectingText(choice));
     WriteScope scope(ctx, Writes::WorkOnly);
     common::haltUnlessStarted(scope, ctx, EweFamilyProcedure, 11, WRKTAB09_decl.label);
     auto animal = ctx.access<ZADATA01AZ>();
@@ -90,6 +114,7 @@ std::uint64_t collectEweFamily(DataContext& ctx, std::uint32_t family, FamilySta
     auto work = ctx.access<WRKTAB09>();
     std::uint64_t count = 0;
     while (animal->next() == 0) {
+        progress.step();
         const ADAMD::Record& a = animal.rec();
         if (status != FamilyStatus::Both) {
             code->clear();
@@ -107,13 +132,15 @@ std::uint64_t collectEweFamily(DataContext& ctx, std::uint32_t family, FamilySta
         ++count;
     }
     common::commitOrHalt(scope, ctx, EweFamilyProcedure, 11, WRKTAB09_decl.label);
+    progress.reset();
     return count;
 }
 
-Response printEweFamily(DataContext& ctx, reports::ReportHost& host, const EweFamilyChoice& choice)
+Response printEweFamily(DataContext& ctx, reports::ReportHost& host, const EweFamilyChoice& choice,
+                        const EweFamilyCollector& collect)
 {
     std::vector<ReportColumn> columns = columnsOf(ctx, choice, false);
-    if (columns.empty() || !collected(ctx, choice)) return Response::Cancelled;
+    if (columns.empty() || !collected(ctx, choice, collect)) return Response::Cancelled;
     const Response printed = printAnimalList(ctx, host, EweFamilyPrint, choice.layout, std::move(columns),
                                              std::string(EweFamilyPrint.heading) + std::string(clip(choice.familyName)));
     common::EMPTYWORKTABLE09(ctx, EweFamilyProcedure);
@@ -121,12 +148,13 @@ Response printEweFamily(DataContext& ctx, reports::ReportHost& host, const EweFa
 }
 
 std::optional<std::uint64_t> exportEweFamily(DataContext& ctx, reports::ReportHost& host,
-                                             const EweFamilyChoice& choice, const std::filesystem::path& dataFolder)
+                                             const EweFamilyChoice& choice, const std::filesystem::path& dataFolder,
+                                             const EweFamilyCollector& collect)
 {
     std::vector<ReportColumn> columns = columnsOf(ctx, choice, true);
     if (columns.empty()) return std::nullopt;
     // A family without animals is told before any question about the file.
-    if (!collected(ctx, choice)) return std::nullopt;
+    if (!collected(ctx, choice, collect)) return std::nullopt;
     const auto written = exportListToFolder(ctx, host, EweFamilyExport, std::move(columns), choice.layoutIdentity,
                                             dataFolder, EweFamilyProcedure);
     common::EMPTYWORKTABLE09(ctx, EweFamilyProcedure);

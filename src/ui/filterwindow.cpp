@@ -46,6 +46,7 @@
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
+#include "ui/windowlooks.h"
 
 namespace vlk::ui {
 
@@ -64,6 +65,11 @@ std::unique_ptr<Database> openWorkerConnection(const Database& like, std::string
 }
 
 QColor inactiveColour() { return QColor(0, 255, 255); }
+
+// The lines of a box, and the choices of an option group, stand this close:
+// a window of many lines (a report's options with their filters) fits a
+// 1366x768 screen with its buttons and progress bar in sight.
+constexpr int kLineGap = 2;
 
 void shade(QWidget& control, bool shaded)
 {
@@ -349,6 +355,7 @@ void FilterWindow::build()
                     if (cell.kind == FilterCellKind::List && cell.rows == 0) grid->setRowStretch(box.row, 1);
             parent = group;
             grid = new QGridLayout(group);
+            grid->setVerticalSpacing(kLineGap);
         }
         int row = 0;
         for (const FilterLine& line : box.lines) {
@@ -379,6 +386,7 @@ void FilterWindow::build()
     if (def_.secondRunButton) secondRun_ = makeButton(*def_.secondRunButton, this);
     cancel_ = makeButton(def_.cancelButton, this);
     if (!def_.cancelTakesFocus || def_.embedded) cancel_->setFocusPolicy(Qt::NoFocus);
+    setWayOut(cancel_);
     cancel_->setVisible(!def_.embedded);
     if (erase_) connect(erase_, &QPushButton::clicked, this, &FilterWindow::erasePressed);
     connect(run_, &QPushButton::clicked, this, [this] { runPressed(); });
@@ -481,6 +489,7 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         QWidget* frame = cell.text.isEmpty() ? new QWidget(parent) : new QGroupBox(cell.text, parent);
         QBoxLayout* column = cell.across ? static_cast<QBoxLayout*>(new QHBoxLayout(frame)) : new QVBoxLayout(frame);
         if (cell.text.isEmpty()) column->setContentsMargins(0, 0, 0, 0);
+        if (!cell.across) column->setSpacing(kLineGap);
         auto* group = new QButtonGroup(frame);
         for (std::size_t i = 0; i < cell.choices.size(); ++i) {
             auto* option = new QRadioButton(cell.choices[i], frame);
@@ -546,6 +555,7 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
     }
     if (!cell.tip.isEmpty()) widget->setToolTip(cell.tip);
     if (!cell.objectName.isEmpty()) widget->setObjectName(cell.objectName);
+    if (!cell.picture.empty()) showThrough(*widget, cell.picture);
     return widget;
 }
 
@@ -899,7 +909,7 @@ void FilterWindow::focusMoved(QWidget* old, QWidget* now)
 {
     if (busy_ || closed_ || now == cancel_) return;
     quietly([&] {
-        if (const FilterCell* left = editableEntry(old)) leaveEntry(old, *left);
+        if (const FilterCell* left = editableEntry(old); left && leavesForAnotherControl(now)) leaveEntry(old, *left);
         // An entry that still has the focus after the check.
         if (now && now->hasFocus())
             if (const FilterCell* entered = editableEntry(now); entered && entered->enter) {

@@ -33,6 +33,7 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
 #include "ui/rowlist.h"
+#include "ui/windowlooks.h"
 
 namespace vlk::ui {
 
@@ -280,7 +281,10 @@ UpdateForm::Control UpdateForm::makeControl(const FormField& f, QFormLayout& for
               : group   ? static_cast<QWidget*>(group)
                         : c.edit;
     placeControl(c, form, rowGoesOn);
-    if (!f.picture.empty() && !f.shows && !f.held) c.picture = Picture::parse(f.picture);
+    if (!f.picture.empty() && !f.shows && !f.held) {
+        c.picture = Picture::parse(f.picture);
+        showThrough(*c.edit, f.picture);
+    }
     c.normal = c.edit->palette();
     return c;
 }

@@ -29,6 +29,7 @@
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
 #include "ui/singlerecordform.h"
+#include "ui/windowlooks.h"
 
 namespace vlk::ui {
 
@@ -206,6 +207,7 @@ QHBoxLayout* MaintenanceBrowse::layOutHeader()
         prompt->setBuddy(entry);
         entry->installEventFilter(this);
         if (h.capitals) typeInCapitals(entry);
+        if (!h.picture.empty()) showThrough(*entry, h.picture);
         line->addWidget(prompt);
         line->addWidget(entry);
         QLabel* name = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -55,6 +56,10 @@ MemoBoxes::MemoBoxes(DataContext& ctx, const TableDecl& table, std::vector<MemoF
         sheet_->addTab(pageWidget, memo.tab);
         return pageForm;
     };
+    // Memos without a prompt stand side by side, on one row of their two lines.
+    const bool prompted = std::any_of(memos_.begin(), memos_.end(), [](const MemoField& m) { return !m.label.isEmpty(); });
+    auto* across = prompted ? nullptr : new QHBoxLayout;
+    if (across) form->addRow(across);
     for (const MemoField& memo : memos_) {
         QFormLayout* into = formOf(memo);
         auto* box = new MemoBox(this);
@@ -67,7 +72,10 @@ MemoBoxes::MemoBoxes(DataContext& ctx, const TableDecl& table, std::vector<MemoF
                              2 * static_cast<int>(box->document()->documentMargin());
         box->setMaximumHeight(std::max(list.dluY(40), twoLines));
         box->setMinimumHeight(twoLines);
-        into->addRow(new QLabel(memo.label, this), box);
+        if (across && into == form)
+            across->addWidget(box);
+        else
+            into->addRow(new QLabel(memo.label, this), box);
         boxes_.push_back(box);
     }
     connect(&list, &BrowseView::currentRowChanged, this, [this](int) { refresh(); });

@@ -1,6 +1,7 @@
 // The memos of a list's table shown read-only under the list: those of the
 // highlighted record, read as stored now whenever the highlight moves or the
-// list is read again (empty while the list is empty).
+// list is read again (empty while the list is empty). Each stands beside its
+// prompt; memos without a prompt stand side by side.
 #pragma once
 
 #include <QWidget>

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 
@@ -180,11 +181,26 @@ void ProcedureDialog::finishOpening()
 
 bool ProcedureDialog::leftForAnotherControl(const QEvent& event) const
 {
-    if (event.type() != QEvent::FocusOut || procedure_->closing()) return false;
+    if (event.type() != QEvent::FocusOut) return false;
     if (static_cast<const QFocusEvent&>(event).reason() == Qt::PopupFocusReason) return false;
+    return leavesForAnotherControl(QApplication::focusWidget());
+}
+
+bool ProcedureDialog::leavesForAnotherControl(const QWidget* now) const
+{
+    if (procedure_->closing()) return false;
+    // The focus gone to another program's window: the field was left.
+    if (!now) return true;
     // A press on the way out moves the focus to it before it is clicked: a
     // check then, with its message or lookup, would swallow the click.
-    return !wayOut_ || QApplication::focusWidget() != wayOut_;
+    if (wayOut_ && now == wayOut_) return false;
+    // The window the dialog stands in: itself, or the window a page of it is
+    // laid in, up to a frame's child.
+    const QWidget* window = this;
+    while (!window->isWindow() && window->parentWidget() &&
+           !qobject_cast<const QMdiSubWindow*>(window->parentWidget()))
+        window = window->parentWidget();
+    return now != window && window->isAncestorOf(now);
 }
 
 void ProcedureDialog::done(int result)

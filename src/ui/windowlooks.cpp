@@ -18,6 +18,8 @@ namespace vlk::ui {
 
 namespace {
 
+constexpr const char* PictureProperty = "vlkPicture";
+
 // A control the focus goes to; a box of option buttons is not one, its buttons are.
 bool takesFocus(const QWidget* w)
 {
@@ -94,6 +96,16 @@ QPalette readableWhenDisabled(QPalette palette)
 void keepReadableWhenDisabled(QWidget& window)
 {
     window.setPalette(readableWhenDisabled(window.palette()));
+}
+
+void showThrough(QWidget& field, const std::string& picture)
+{
+    field.setProperty(PictureProperty, QString::fromStdString(picture));
+}
+
+std::string pictureOf(const QWidget& field)
+{
+    return field.property(PictureProperty).toString().toStdString();
 }
 
 }  // namespace vlk::ui

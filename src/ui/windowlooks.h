@@ -1,8 +1,11 @@
 // What every window of the kit shows alike once its controls stand: each
 // label is the buddy of the field beside it (its access key goes there and a
 // screen reader names the field by it), and a field that is disabled stays
-// readable, its text as dark as an enabled one's.
+// readable, its text as dark as an enabled one's; a field shown through a
+// picture says which.
 #pragma once
+
+#include <string>
 
 class QPalette;
 class QWidget;
@@ -18,5 +21,11 @@ void labelFields(QWidget& window);
 // The palette with the disabled texts in the colours of the enabled ones.
 QPalette readableWhenDisabled(QPalette palette);
 void keepReadableWhenDisabled(QWidget& window);
+
+// The picture a field's value is shown and typed through, kept on the field
+// so that what reads the window (the test that every flock number shows
+// whole) knows it; empty for a field of none.
+void showThrough(QWidget& field, const std::string& picture);
+std::string pictureOf(const QWidget& field);
 
 }  // namespace vlk::ui

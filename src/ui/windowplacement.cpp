@@ -198,10 +198,37 @@ QWidget& contentsOf(QWidget& window)
     return window;
 }
 
+// Whether `layout` or a layout below it holds `w`.
+bool holds(const QLayout& layout, const QWidget& w)
+{
+    if (layout.indexOf(&w) >= 0) return true;
+    for (int i = 0; i < layout.count(); ++i)
+        if (const QLayout* inner = layout.itemAt(i)->layout(); inner && holds(*inner, w)) return true;
+    return false;
+}
+
+// A control laid into a window that stands, shown by its layout only at the
+// next event: until then the layouts leave it out.
+bool waitsToShow(const QWidget& w)
+{
+    const QWidget* parent = w.parentWidget();
+    return w.isHidden() && !w.testAttribute(Qt::WA_WState_ExplicitShowHide) && !w.isWindow() && parent &&
+           parent->isVisible() && parent->layout() && holds(*parent->layout(), w);
+}
+
+// The frame's child a window stands in, or null for a window of its own.
+QMdiSubWindow* childFrameOf(const QWidget& window)
+{
+    auto* child = qobject_cast<QMdiSubWindow*>(window.parentWidget());
+    return child && child->widget() == &window ? child : nullptr;
+}
+
 }  // namespace
 
 QRect roomOf(const QWidget& window)
 {
+    // A window in a frame's child has the child's room, not the child's inside.
+    if (const QMdiSubWindow* child = childFrameOf(window)) return roomOf(*child);
     if (!window.isWindow()) {
         const QWidget* parent = window.parentWidget();
         if (!parent || !parent->isVisible() || parent->width() <= 0 || parent->height() <= 0) return {};
@@ -216,15 +243,29 @@ QRect roomOf(const QWidget& window)
 void fitWindow(QWidget& window, const QRect& room)
 {
     if (!room.isValid()) return;
+    // A window in a frame's child is fitted as that child, whose title bar
+    // and borders take their share of the room.
+    if (QMdiSubWindow* child = childFrameOf(window)) return fitWindow(*child, room);
     const QSize space = room.size() - decorationOf(window, true);
     QWidget& contents = contentsOf(window);
     // Controls added since the window was last laid out (a panel's fields,
     // filled in for the animal shown) count: a window not shown yet has not
-    // taken them into its layouts, which measure anew.
-    for (QWidget* w : contents.findChildren<QWidget*>()) w->updateGeometry();
+    // taken them into its layouts, which measure anew; one that stands shows
+    // them only at the next event, so they are shown now.
+    for (QWidget* w : contents.findChildren<QWidget*>()) {
+        if (waitsToShow(*w)) w->show();
+        w->updateGeometry();
+    }
     for (QWidget* w : {&contents, &window})
         if (w->layout()) w->layout()->invalidate();
-    if (!fits(window.minimumSizeHint().expandedTo(contents.minimumSize()), space)) {
+    // What a frame's child needs is what its window needs with the child's
+    // title bar and borders around it: a minimum the window was given as it
+    // first stood (its panel empty) no longer holds once it has grown.
+    const QSize around = &contents == &window ? QSize(0, 0) : (window.size() - contents.size()).expandedTo(QSize(0, 0));
+    const QSize needed = window.minimumSizeHint()
+                             .expandedTo(contents.minimumSize() + around)
+                             .expandedTo(contents.minimumSizeHint() + around);
+    if (!fits(needed, space)) {
         // The size the window was given (a list's declared width), else its own.
         const QSize wanted =
             window.testAttribute(Qt::WA_Resized) ? window.size().expandedTo(window.sizeHint()) : window.sizeHint();

@@ -15,15 +15,18 @@ class QWidget;
 
 namespace vlk::ui {
 
-// The room a window may take: a frame's child the frame's visible area (in
-// its parent's coordinates), a window of its own the available area of its
-// screen less its title bar. Null while a child's frame is not shown.
+// The room a window may take: a frame's child (and the window it holds) the
+// frame's visible area (in its parent's coordinates), a window of its own the
+// available area of its screen less its title bar. Null while a child's frame
+// is not shown.
 QRect roomOf(const QWidget& window);
 
 // Makes `window` fit `room`: contents that need more room than that scroll,
 // the pages of its tabs where it has tabs (the buttons below them stay in
 // reach), else all of them; the window is then no larger than the room and
-// stands inside it.
+// stands inside it. A window in a frame's child is fitted as the child (as
+// a window that grew once it stood, such as a panel filled for its first
+// animal, is fitted again).
 void fitWindow(QWidget& window, const QRect& room);
 
 // Marks `part` of a window as what gives way first when the window is short

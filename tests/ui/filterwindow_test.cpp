@@ -16,6 +16,7 @@
 #include "ui/browseview.h"
 #include "ui/listdefinition.h"
 #include "ui/listpane.h"
+#include "ui/mainframe.h"
 #include "ui/maintenancebrowse.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -395,6 +398,34 @@ private slots:
         t.focus(Sire);
         QTest::keyClicks(w.entry(Sire), QStringLiteral("ab1"));
         QCOMPARE(w.text(Sire), QStringLiteral("AB1"));
+    }
+
+    // In a frame's child a press on a Cancel that takes no focus hands the
+    // focus to the child's frame: the entry half typed is left unchecked,
+    // and the window closes at the first press.
+    void cancelInAFramesChildChecksNothing()
+    {
+        test::TempDir dir{"filterwindow"};
+        Editor editor;
+        FilterDefinition def = definition(editor, dir.path() / "TWB_VLK_001.INI");
+        def.cancelTakesFocus = false;
+        MainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        auto* w = new FilterWindow(std::move(def));
+        w->open();
+        QPointer<QMdiSubWindow> child = frame.openChild(w, QStringLiteral("TestFilter"));
+        QVERIFY(w->cancelButton()->focusPolicy() == Qt::NoFocus);
+        w->tick(Breed)->click();
+        QTRY_VERIFY(w->entry(Code)->hasFocus());
+        QTest::keyClicks(w->entry(Code), QStringLiteral("xx"));
+        QTest::mouseClick(w->cancelButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCOMPARE(editor.said, std::vector<std::string>{});
+        QCOMPARE(editor.closedWith, int{QDialog::Rejected});
+        QVERIFY(!child || !child->isVisible());
     }
 
     void runChecksTheTypedEntryAndClosesWhenItSays()

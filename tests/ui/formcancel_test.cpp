@@ -18,9 +18,12 @@
 #include "runtime/writerqueue.h"
 #include "support/secondstation.h"
 #include "ui/lookupwindow.h"
+#include "ui/mainframe.h"
 #include "ui/writerwait.h"
 
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -28,6 +31,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 using namespace vlk;
 using namespace vlk::dict;
@@ -136,39 +140,65 @@ private slots:
 
     // Each way out, from each field half typed with a value its hook, its
     // lookup or its check refuses: the form is gone at the first press,
-    // cancelled, nothing asked, looked up or stored.
+    // cancelled, nothing asked, looked up or stored. So it is where the form
+    // stands as a frame's child, whose title bar's press hands the focus to
+    // the child's frame before its release closes it.
     void everyWayOutLeavesAtOnce_data()
     {
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("inFrame");
         const std::pair<int, const char*> fields[] = {{0, "4321"}, {1, "XYZ"}, {2, "Nobody"}};
-        for (const auto& [field, typed] : fields)
-            for (const QString& way : test::kWaysOut)
-                QTest::addRow("field %d, %s", field, qPrintable(way)) << field << QString::fromLatin1(typed) << way;
+        for (const bool inFrame : {false, true})
+            for (const auto& [field, typed] : fields)
+                for (const QString& way : test::kWaysOut)
+                    QTest::addRow("field %d, %s%s", field, qPrintable(way), inFrame ? ", in a frame" : "")
+                        << field << QString::fromLatin1(typed) << way << inFrame;
     }
     void everyWayOutLeavesAtOnce()
     {
         QFETCH(int, field);
         QFETCH(QString, typed);
         QFETCH(QString, way);
+        QFETCH(bool, inFrame);
         int lookups = 0;
         test::driveModal<LookupWindow>([&](LookupWindow& lookup) {
             ++lookups;
             lookup.reject();
         });
-        UpdateForm form(ctx(), trappingForm(), Request::Insert, 0, nullptr);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        MainFrame frame;
+        auto* form = new UpdateForm(ctx(), trappingForm(), Request::Insert, 0, nullptr);
+        std::unique_ptr<UpdateForm> own(inFrame ? nullptr : form);
+        std::optional<Response> response;
+        connect(form, &QDialog::finished, form, [&response, form] { response = form->response(); });
+        QPointer<QMdiSubWindow> child;
+        if (inFrame) {
+            frame.show();
+            QVERIFY(QTest::qWaitForWindowActive(&frame));
+            child = frame.openChild(form, QStringLiteral("UpdFlocks"));
+        } else {
+            form->show();
+            QVERIFY(QTest::qWaitForWindowActive(form));
+        }
+        QPointer<UpdateForm> shown(form);
         const FieldId ids[] = {HDHBS::HRDNUMB, HDHBS::HERDNAME, HDHBS::MGRSURNAME};
-        QLineEdit* edit = form.editor(ids[field]);
+        QLineEdit* edit = form->editor(ids[field]);
         test::typeKeys(edit, typed);
         port().clear();
-        test::leaveBy(form, edit, form.cancelButton(), way);
+        if (inFrame && way == QLatin1String("close")) {
+            QTest::mouseClick(child, Qt::LeftButton, {}, QPoint(child->width() / 2, 8));
+            child->close();
+        } else {
+            test::leaveBy(*form, edit, form->cancelButton(), way);
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
 
-        QVERIFY(!form.isVisible());
-        QCOMPARE(form.response(), Response::Cancelled);
+        QVERIFY(!shown || !shown->isVisible());
+        QVERIFY(!child || !child->isVisible());
+        QCOMPARE(response, std::optional<Response>(Response::Cancelled));
         QCOMPARE(leaves_, 0);
         QCOMPARE(checks_, 0);
         QCOMPARE(lookups, 0);

@@ -224,6 +224,42 @@ private slots:
         for (QLineEdit* field : fields) QCOMPARE(field->height(), field->sizeHint().height());
     }
 
+    // A window in a frame's child that grows once it stands (a panel filled
+    // for its first animal) is fitted again as the child: the panel gives
+    // way, and the list and its buttons keep their room, none over another.
+    void aChildThatGrowsOnceItStandsIsFittedAgain()
+    {
+        MainFrame frame;
+        QVERIFY(shown(frame, {1000, 600}));
+        auto* dialog = new ProcedureDialog("Growing", {});
+        auto* panel = new QGroupBox(dialog);
+        auto* grid = new QGridLayout(panel);
+        vlk::ui::givesWay(*panel);
+        auto* list = new QTableView(dialog);
+        list->setMinimumHeight(120);
+        auto* insert = new QPushButton(QStringLiteral("&Insert"), dialog);
+        auto* layout = new QVBoxLayout(dialog);
+        layout->addWidget(panel);
+        layout->addWidget(list, 1);
+        layout->addWidget(insert);
+        dialog->finishOpening();
+        QMdiSubWindow* child = frame.openChild(dialog, QStringLiteral("Growing"));
+        QVERIFY(QTest::qWaitForWindowExposed(child));
+
+        for (int row = 0; row < 30; ++row) {
+            grid->addWidget(new QLabel(QStringLiteral("Value %1 .:").arg(row), panel), row, 0);
+            grid->addWidget(new QLineEdit(panel), row, 1);
+        }
+        panel->updateGeometry();
+        vlk::ui::fitWindow(*dialog, vlk::ui::roomOf(*dialog));
+        QCoreApplication::processEvents();
+        QVERIFY(frame.mdiArea()->viewport()->rect().contains(child->geometry()));
+        QVERIFY(panel->parentWidget() && panel->parentWidget()->parentWidget() &&
+                panel->parentWidget()->parentWidget()->objectName() == QStringLiteral("givingWay"));
+        QVERIFY2(list->height() >= 120, qPrintable(QString::number(list->height())));
+        QVERIFY(!within(*list, *dialog).intersects(within(*insert, *dialog)));
+    }
+
     // A saved place larger than the screen or off it comes back within it.
     void aPlaceSavedOnALargerScreenComesBackWithinThisOne()
     {

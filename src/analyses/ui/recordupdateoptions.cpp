@@ -112,6 +112,14 @@ void flockLeft(FilterWindow& w, const State& s)
     w.redisplay();
 }
 
+// The period as its entries stand, kept before anything shows the window
+// again; a date its picture cannot read keeps what was taken before.
+void takePeriod(const FilterWindow& w, const State& s)
+{
+    for (const auto& [id, at] : {std::pair{StartDate, 0}, std::pair{EndDate, 1}})
+        if (const auto typed = w.date(id)) s->options.period[static_cast<std::size_t>(at)] = *typed;
+}
+
 // A column of kinds with its two buttons under it.
 ui::FilterBox kindColumn(const State& s, int column)
 {
@@ -127,6 +135,7 @@ ui::FilterBox kindColumn(const State& s, int column)
                                  .onToggle([s, n](FilterWindow&, bool on) { s->options.kinds[static_cast<std::size_t>(n - 1)] = on; })});
     const auto setColumn = [s, column](bool on) {
         return [s, column, on](FilterWindow& w, bool) {
+            takePeriod(w, s);
             for (int n = kColumnFirst[column]; n < kColumnFirst[column + 1]; ++n)
                 s->options.kinds[static_cast<std::size_t>(n - 1)] = on;
             w.redisplay();
@@ -143,10 +152,11 @@ std::vector<ui::FilterBox> windowBoxes(const State& s)
     FilterCell gathering = FilterCell::options(Gathering, {}, {QStringLiteral(" Per Animal"), QStringLiteral(" Per Category")})
                                .onChoose([s](FilterWindow& w, int choice) {
                                    if (choice < 0) return;
+                                   takePeriod(w, s);
                                    s->options.gathering = choice == 0 ? 'A' : 'C';
+                                   // Only the identity's entry is emptied: the animal chosen and
+                                   // its name stay.
                                    s->identity.clear();
-                                   s->options.animal = 0;   // the animal goes with its identity
-                                   s->name.clear();
                                    w.redisplay();
                                });
     ui::FilterBox period;
@@ -154,10 +164,13 @@ std::vector<ui::FilterBox> windowBoxes(const State& s)
     period.column = 1;
     period.columnSpan = 2;
     period.keepAtTop = true;
+    const auto taken = [s](FilterWindow& w) { takePeriod(w, s); };
     period.lines = {{FilterCell::label(QStringLiteral("Analysis Period:- Start Date .:")),
-                     FilterCell::entry(StartDate, 10).through("@d06B").tipped(QStringLiteral("Analysis Period Start Date")),
+                     FilterCell::entry(StartDate, 10).through("@d06B").tipped(QStringLiteral("Analysis Period Start Date"))
+                         .onLeave(taken),
                      FilterCell::label(QStringLiteral("End Date .:")),
-                     FilterCell::entry(EndDate, 10).through("@d06B").tipped(QStringLiteral("Analysis Period End Date"))}};
+                     FilterCell::entry(EndDate, 10).through("@d06B").tipped(QStringLiteral("Analysis Period End Date"))
+                         .onLeave(taken)}};
     ui::FilterBox animal;
     animal.caption = QStringLiteral(" Animal and Flock ");
     animal.row = 2;
@@ -175,7 +188,7 @@ std::vector<ui::FilterBox> windowBoxes(const State& s)
              }),
          FilterCell::display(AnimalName).roomFor(QString(40, QLatin1Char('W')))},
         {FilterCell::label(QStringLiteral("Flock Number .:")),
-         FilterCell::entry(Flock, 6).through("@n6B").holding(0, 65535).tipped(QStringLiteral("Flock Number '0' will Include all Animals regardless of Flock Number"))
+         FilterCell::entry(Flock, 6).through("@n_6B").holding(0, 65535).tipped(QStringLiteral("Flock Number '0' will Include all Animals regardless of Flock Number"))
              .onLeave([s](FilterWindow& w) { flockLeft(w, s); })
              .onLookup([s](FilterWindow& w) { flockLookup(w, s); }),
          FilterCell::display(FlockName).roomFor(QString(40, QLatin1Char('W')))},

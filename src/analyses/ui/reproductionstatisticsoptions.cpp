@@ -23,7 +23,7 @@ namespace {
 
 enum : int { Flock = 1, FlockName, Breed, BreedName, Start, End, Analysis, Message };
 constexpr FlockBreedIds kFlockBreed{Flock, FlockName, Breed, BreedName};
-constexpr const char* kFlockPicture = "@n6B";
+constexpr const char* kFlockPicture = "@n_6B";
 
 struct StatisticsWindow {
     explicit StatisticsWindow(DataContext& c) : ctx(c) {}

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -237,6 +238,8 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     layout->addLayout(bottom_);
 
     procedure().on(identity_, &QLineEdit::editingFinished, [this] {
+        // Left for Close or out of the window, the identity looks nothing up.
+        if (!identity_->hasFocus() && !leavesForAnotherControl(QApplication::focusWidget())) return;
         if (identity_->isModified()) {
             identity_->setModified(false);
             locate(identity_->text());
@@ -252,6 +255,7 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     pedigree_->setEnabled(ui::ProcedureRegistry::instance().hasWindow(QStringLiteral("ViewAnimalPedigree")));
     if (!pedigree_->isEnabled()) pedigree_->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    setWayOut(close_);
     if (def_.rights.protects()) {
         auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
         connect(rightsKey, &QShortcut::activated, this, [this] {

@@ -180,7 +180,7 @@ std::vector<FormField> lambingFields(std::shared_ptr<ControlMap> controls)
 {
     LambFields fields(std::move(controls), lookUp);
     fields.onTab("");
-    FormField& damFlock = fields.field(LambField::None, ADREP::HRDNUMB, "Dam's Flock No .:", "", "@n6");
+    FormField& damFlock = fields.field(LambField::None, ADREP::HRDNUMB, "Dam's Flock No .:", "", "@n_6");
     damFlock.displayOnly = true;
     damFlock.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
         return qtext(Ruled::stateOf(f).form.LOC.FLKNAME);
@@ -194,7 +194,7 @@ std::vector<FormField> lambingFields(std::shared_ptr<ControlMap> controls)
         LambField::ProgenyBorn, ADREP::PROGBORN, "Progeny Born .:", "", "@n2",
         [](DataContext& ctx, LambingWindows&, LambingForm& form, UserPort&) { return acceptProgenyBorn(ctx, form); });
     fields.field(LambField::Gestation, ADREP::GESTATION, "Dam's Gestation Length.:", "", "@n6").sameRow = true;
-    FormField& flock = fields.field(LambField::ProgenyFlock, ADREP::PROGHRDNUMB, "Progeny's Flock No .:", "", "@n6B",
+    FormField& flock = fields.field(LambField::ProgenyFlock, ADREP::PROGHRDNUMB, "Progeny's Flock No .:", "", "@n_6B",
                                     plain(acceptProgenyFlock));
     flock.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
         return qtext(Ruled::stateOf(f).form.LOC.PFLKNAME);

@@ -132,7 +132,7 @@ std::vector<FormField> multiFields(std::shared_ptr<ControlMap> controls)
     fields.add(MultiField::None, std::move(damFlock));
     FormField& flock =
         fields.field(MultiField::Flock, ADMPL::PROGHRDNUMB, "Progeny's Flock Number .:", "The Progeny's Flock number",
-                     "@n6B", [](DataContext& ctx, LambingWindows& w, MultiLambForm& form, UserPort& port) {
+                     "@n_6B", [](DataContext& ctx, LambingWindows& w, MultiLambForm& form, UserPort& port) {
                          return acceptMultiFlock(ctx, w, form, port);
                      });
     flock.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {

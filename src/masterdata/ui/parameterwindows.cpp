@@ -210,7 +210,7 @@ ui::UpdateForm* openParameterForm(ui::ProcedureHost& host, ui::FormDefinition de
 // the breed's F4 asks for the flock first.
 ui::FormField primaryFlockField()
 {
-    ui::FormField flock = text(GDSPT::HRDNUMB, "Primary Flock Number .:", "n6B");
+    ui::FormField flock = text(GDSPT::HRDNUMB, "Primary Flock Number .:", "n_6B");
     flock.describe = [](ui::UpdateForm& form, const QString& number) -> std::optional<QString> {
         const auto name = flockName(form.context(), static_cast<std::uint16_t>(number.trimmed().toUInt()));
         if (!name) return std::nullopt;
@@ -324,6 +324,7 @@ std::vector<ui::FormField> communicationFields()
     fields.push_back(partitioner);
     ui::FormField indicator = options(GDCPA::SCLTYPE, "Scale Indicator", {{"A", " Adam"}, {"L", " Loadtech"}});
     indicator.group = scale;
+    indicator.groupBeside = true;   // beside the low-frequency reader, so the form fits its room
     fields.push_back(indicator);
     add(fields, serialLine(scale, GDCPA::SCLPORT, GDCPA::SCLBAUD, "Scale Baud Rate .:", GDCPA::SCLPARITY,
                            GDCPA::SCLDATA, GDCPA::SCLSTOP));

@@ -5,6 +5,7 @@
 #include "udr/ewefamily.h"
 
 #include <memory>
+#include <optional>
 
 #include "common/ui/flocklookups.h"
 #include "common/ui/reportlookups.h"
@@ -18,6 +19,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/workerprogress.h"
 #include "udr/ui/udrwindows.h"
 #include "ui/filterwindow.h"
 #include "ui/lookupdefinition.h"
@@ -32,7 +34,7 @@ using ui::FilterWindow;
 
 namespace {
 
-enum : int { FlockNumber = 1, FlockName, Family, LayoutIdentity, LayoutName, CategoryCode, CategoryName, Status };
+enum : int { FlockNumber = 1, FlockName, Family, LayoutIdentity, LayoutName, CategoryCode, CategoryName, Status, Message };
 
 constexpr FamilyStatus kStatuses[] = {FamilyStatus::Live, FamilyStatus::Historical, FamilyStatus::Both};
 
@@ -194,8 +196,22 @@ ui::FilterBox entries(const State& s)
              .spanning(3)
              .onChoose([s](FilterWindow&, int choice) {
                  if (choice >= 0 && choice < 3) s->choice.status = kStatuses[choice];
-             })}};
+             })},
+        {FilterCell::display(Message).spanning(3)}};
     return box;
+}
+
+// The family collected on a worker, its line and the bar shown meanwhile.
+EweFamilyCollector onWorker(FilterWindow& w, const State& s)
+{
+    return [&w, s](const EweFamilyChoice& choice) -> std::optional<std::uint64_t> {
+        std::uint64_t count = 0;
+        const bool ran = w.runOnWorker(
+            s->ctx, [&](DataContext& ctx, WorkerProgress& progress) { count = collectEweFamily(ctx, choice, progress); },
+            Message);
+        if (!ran) return std::nullopt;
+        return count;
+    };
 }
 
 void display(FilterWindow& w, const State& s)
@@ -221,6 +237,7 @@ ui::FilterDefinition familyWindow(const State& s, std::filesystem::path settings
     def.context = &s->ctx;
     def.boxes = {entries(s)};
     def.firstFocus = FlockNumber;
+    def.progress = true;
     def.runButton = ui::FilterButton{QStringLiteral("&Print"),
                                      QStringLiteral("Print the Animal Information for the Supplied Ewe Family"),
                                      QStringLiteral("PRINTBTN"), QStringLiteral("document-print"), std::nullopt};
@@ -233,12 +250,12 @@ ui::FilterDefinition familyWindow(const State& s, std::filesystem::path settings
     def.display = [s](FilterWindow& w) { display(w, s); };
     def.run = [s](FilterWindow& w) {
         ui::QtReportHost host(s->ctx.errors().port(), w.definition().settingsFile, &w);
-        printEweFamily(s->ctx, host, s->choice);
+        printEweFamily(s->ctx, host, s->choice, onWorker(w, s));
         return false;
     };
     def.secondRun = [s](FilterWindow& w) {
         ui::QtReportHost host(s->ctx.errors().port(), w.definition().settingsFile, &w);
-        exportEweFamily(s->ctx, host, s->choice, runFolder(1));
+        exportEweFamily(s->ctx, host, s->choice, runFolder(1), onWorker(w, s));
         return false;
     };
     return def;

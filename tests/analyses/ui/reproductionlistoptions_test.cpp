@@ -213,7 +213,7 @@ private slots:
     }
 
     // The flock entry takes every flock number, 1 to 65535 (0: all flocks),
-    // shows the highest whole with its comma and reads it back as left; a
+    // shows the highest whole, without a separator, and reads it back as left; a
     // number beyond it is refused with the range, the focus kept.
     void theFlockEntryTakesEveryFlockNumber()
     {
@@ -247,12 +247,15 @@ private slots:
         set().port.clear();
         leave(QStringLiteral("65535"));
         QVERIFY(set().port.messages().empty());
-        QCOMPARE(w->text(Flock), QStringLiteral("65,535"));
+        QCOMPARE(w->text(Flock), QStringLiteral("65535"));
         QCOMPARE(w->text(FlockName), QStringLiteral("Top Camp"));
         leave(QString());   // passing through again keeps the flock
-        QCOMPARE(w->text(Flock), QStringLiteral("65,535"));
+        QCOMPARE(w->text(Flock), QStringLiteral("65535"));
         QCOMPARE(w->text(FlockName), QStringLiteral("Top Camp"));
         QVERIFY(set().port.messages().empty());
+        // A flock not on file, its lookup cancelled, stands as typed.
+        leave(QStringLiteral("9999"));
+        QCOMPARE(w->text(Flock), QStringLiteral("9999"));
 
         // So does the flock of the lists' filter block.
         auto list = open("PrtReproductionList");

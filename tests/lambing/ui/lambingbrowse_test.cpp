@@ -531,6 +531,56 @@ private slots:
         QCOMPARE(next->list(0).run(Request::Insert), Response::Cancelled);
     }
 
+    // A ewe of flock 65535: her flock and her lambs' stand whole, without a
+    // separator, on the lambing form and on the multiple-lamb form.
+    void flockNumbersStandWholeOnTheLambingForms()
+    {
+        {
+            auto flock = ctx().access<HDATA01A>();
+            flock->clear();
+            flock.rec().HRDNUMB = 65535;
+            flock.rec().HERDNAME = "Top Camp";
+            QCOMPARE(flock->insert(), 0);
+        }
+        QCOMPARE(test::addFlockBreedRow(ctx(), 2, 65535, "DOP"), 0);
+        {
+            auto ewe = ctx().access<ADATA01A>();
+            ewe->clear();
+            ewe.rec().ANIMNUMB = kEwe;
+            QCOMPARE(ewe->fetch(ADAMD::ANIMNUMBK), 0);
+            ewe.rec().HRDNUMB = 65535;
+            QCOMPARE(ewe->update(), 0);
+        }
+        AnimalFrame* lambings = start("BrwLambingStats", kEwe);
+        QVERIFY(lambings);
+        QStringList lambing, twin;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return;
+            if (form->procedure().procedure() == "UpdMultiLambings") {
+                for (const char* label : {"Dam's Flock No .:", "Progeny's Flock Number .:"})
+                    twin << entry(*form, label)->text().trimmed();
+                form->cancelButton()->click();
+                return;
+            }
+            form->activateWindow();
+            type(*form, "Lamb Date .:", shown(lambDay()).toUtf8().constData());
+            type(*form, "Progeny Born .:", "2");
+            type(*form, "Progeny's Flock No .:", "65535");
+            for (const char* label : {"Dam's Flock No .:", "Progeny's Flock No .:"})
+                lambing << entry(*form, label)->text().trimmed();
+            type(*form, "Gender Code .:", "1");
+            type(*form, "Req Registration .:", "002");
+            type(*form, form->editor(ADREP::PROGIDEN), QStringLiteral("LAMB-1"));
+            type(*form, "Name .:", "Lulu");
+            QCOMPARE(form->list(0).run(Request::Insert), Response::Cancelled);
+            form->cancelButton()->click();
+        });
+        QCOMPARE(lambings->list(0).run(Request::Insert), Response::Cancelled);
+        QCOMPARE(lambing, (QStringList{QStringLiteral("65535"), QStringLiteral("65535")}));
+        QCOMPARE(twin, (QStringList{QStringLiteral("65535"), QStringLiteral("65535")}));
+    }
+
     // The ewe's lamb of last season registered through the master record
     // form, then her twins lambed: the panel's count of her progeny agrees
     // with her progeny list.

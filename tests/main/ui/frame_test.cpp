@@ -1,7 +1,9 @@
 // The frame and the data-set list on a started run of a fresh installation.
 #include "main/ui/frame.h"
 
+#include "common/ui/animalframe.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/GDATA00A.h"
 #include "dictionary/generated/GDERRLOG.h"
@@ -18,9 +20,11 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/procedurewindow.h"
 #include "ui/updateform.h"
+#include "ui/windowlooks.h"
 #include "runtime/database.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/writescope.h"
@@ -32,7 +36,12 @@
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,7 +51,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOption>
 #include <QTableWidget>
 #include <QHeaderView>
 #include <QTabWidget>
@@ -109,6 +122,137 @@ QStringList captions(const QMenu* menu)
     QStringList list;
     for (const QAction* action : menu->actions()) list << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return list;
+}
+
+// SQLite's count of the changes stored in a database file (its header's
+// bytes 24 to 27): the same before and after, nothing was written there.
+std::uint32_t storedChanges(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[28] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+    return std::uint32_t{header[24]} << 24 | std::uint32_t{header[25]} << 16 | std::uint32_t{header[26]} << 8 |
+           std::uint32_t{header[27]};
+}
+
+std::pair<std::uint32_t, std::uint32_t> storedChanges(const Database& db)
+{
+    return {storedChanges(db.paths().data), db.paths().program.empty() ? 0 : storedChanges(db.paths().program)};
+}
+
+// The entries of a window a user can type in, on whichever tab they stand.
+QList<QLineEdit*> typedEntries(QWidget& window)
+{
+    QList<QLineEdit*> entries;
+    for (QLineEdit* e : window.findChildren<QLineEdit*>()) {
+        if (e->isReadOnly() || !e->isEnabled() || !(e->focusPolicy() & Qt::ClickFocus)) continue;
+        if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget()))
+            continue;
+        // Hidden only by a tab that is not in front.
+        bool shown = true;
+        for (QWidget* w = e; w && w != &window; w = w->parentWidget())
+            if (w->isHidden() && !qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                shown = false;
+        if (shown) entries << e;
+    }
+    return entries;
+}
+
+// Brings the tabs holding `w` to the front.
+void bringForward(QWidget& w)
+{
+    for (QWidget* at = &w; at; at = at->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(at->parentWidget() ? at->parentWidget()->parentWidget() : nullptr))
+            tabs->setCurrentWidget(at);
+}
+
+// The button that leaves the window unsaved: its Cancel or Close.
+QAbstractButton* wayOutOf(QWidget& window)
+{
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        const QString text = QString(b->text()).remove(QLatin1Char('&')).trimmed();
+        if (b->isVisible() && b->isEnabled() && (text == QStringLiteral("Cancel") || text == QStringLiteral("Close")))
+            return b;
+    }
+    return nullptr;
+}
+
+// The close button of a frame's child's title bar.
+QPoint closeButtonOf(QMdiSubWindow& child)
+{
+    QStyleOptionTitleBar bar;
+    bar.initFrom(&child);
+    bar.subControls = QStyle::SC_All;
+    bar.titleBarFlags = child.windowFlags();
+    bar.titleBarState = child.windowState();
+    bar.text = child.windowTitle();
+    const int border = child.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &child);
+    const int height = child.style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &child);
+    bar.rect = QRect(border, border, child.width() - 2 * border, height - border);
+    return child.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, &child).center();
+}
+
+// What the window manager's title bar takes of a maximised window's height.
+constexpr int kTitleBar = 19;
+
+// Where `w` shows on the screen: its rectangle as far as the widgets around
+// it (a scroll area's view) let it be seen.
+QRect shownRect(const QWidget& w, const QWidget& top)
+{
+    QRect shown(w.mapToGlobal(QPoint(0, 0)), w.size());
+    for (const QWidget* up = w.parentWidget(); up && up != &top; up = up->parentWidget())
+        shown &= QRect(up->mapToGlobal(QPoint(0, 0)), up->size());
+    return shown;
+}
+
+// What keeps a window of the frame from showing whole: its contents
+// scrolling (the kit's scroll areas of a window short of room; `scrolling`
+// asks it), or a button or box of buttons standing over a list. Empty when
+// it fits.
+QString notFitting(QMdiSubWindow& child, bool scrolling)
+{
+    QStringList why;
+    for (const QScrollArea* area : child.findChildren<QScrollArea*>()) {
+        const QString name = area->objectName();
+        if (!scrolling || (name != QStringLiteral("scrolledWindow") && name != QStringLiteral("scrolledContents")))
+            continue;
+        if (!area->isVisibleTo(&child)) continue;
+        if (area->verticalScrollBar()->maximum() > 0 || area->horizontalScrollBar()->maximum() > 0)
+            why << QStringLiteral("scrolls by %1 x %2 px")
+                       .arg(area->horizontalScrollBar()->maximum())
+                       .arg(area->verticalScrollBar()->maximum());
+    }
+    for (const QAbstractItemView* list : child.findChildren<QAbstractItemView*>()) {
+        if (!list->isVisible()) continue;
+        const QRect at = shownRect(*list, child);
+        for (const QWidget* over : child.findChildren<QWidget*>()) {
+            if (!over->isVisible() || list->isAncestorOf(over) || over->isAncestorOf(list)) continue;
+            if (!qobject_cast<const QAbstractButton*>(over) && !qobject_cast<const QGroupBox*>(over)) continue;
+            if (at.intersects(shownRect(*over, child)))
+                why << (over->objectName().isEmpty() ? QString::fromUtf8(over->metaObject()->className())
+                                                     : over->objectName()) +
+                           QStringLiteral(" over a list");
+        }
+    }
+    why.removeDuplicates();
+    return why.join(QStringLiteral(", "));
+}
+
+// The flock numbers a window's fields show through a picture that does not
+// show 65535 whole (a separator, or too few figures): each named by its prompt.
+QStringList flockFieldsCut(const QWidget& window)
+{
+    static const QRegularExpression flock(QStringLiteral(R"(flock\s*(no|num))"), QRegularExpression::CaseInsensitiveOption);
+    QStringList cut;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        const QWidget* field = label->buddy();
+        if (!field || !label->text().contains(flock)) continue;
+        const std::optional<Picture> picture = Picture::parse(ui::pictureOf(*field));
+        if (picture && picture->format(std::int64_t{65535}).find("65535") == std::string::npos)
+            cut << label->text().trimmed() + QStringLiteral(" (") + QString::fromStdString(ui::pictureOf(*field)) +
+                       QLatin1Char(')');
+    }
+    return cut;
 }
 
 class Probe : public QLabel {
@@ -238,20 +382,40 @@ private slots:
     // The whole menu table: an item is live exactly when its procedure opens
     // a window or runs as an action, and every live item opens, every modal
     // window it shows cancelled and every question declined, without a
-    // failure logged. The lists of what
-    // opens show every flock number whole, 65535 included.
+    // failure logged. The lists, entries and displays of what opens show
+    // every flock number whole, 65535 included, without a separator. Each
+    // window fits the frame maximised on a 1366x768 screen: nothing of it
+    // scrolls, and no button stands over a list, also once a window of one
+    // animal shows a ewe.
     void everyLiveItemOfTheMenuOpens()
     {
         StartedRun started;
         Frame frame(*started.run, started.port);
-        frame.resize(1366, 768);
+        // As maximised on a 1366x768 screen under its window manager's title bar.
+        QVERIFY2(frame.screen()->availableGeometry().size() == QSize(1366, 768),
+                 "the test runs on a screen of 1366x768 (QT_QPA_PLATFORM=offscreen:configfile=screen-1366x768.json)");
+        frame.resize(1366, 768 - kTitleBar);
         frame.show();
-        ui::setModalDriver([](QDialog&) {});
+        // A ewe, with her pedigree, for the windows of one animal to show.
+        QVERIFY(test::addSoldEwe(frame.context(), 1, "B0303"));
+        {
+            WriteScope scope(frame.context());
+            auto pedigree = frame.context().access<dict::ADATA01B>();
+            pedigree->clear();
+            pedigree.rec().ANIMNUMB = 1;
+            QCOMPARE(pedigree->insert(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        QStringList flockColumns;
+        // A window an item shows as a dialog of its own is cancelled once its flock fields are read.
+        ui::setModalDriver([&flockColumns](QDialog& dialog) {
+            for (const QString& field : flockFieldsCut(dialog)) flockColumns << dialog.windowTitle() + QStringLiteral(": ") + field;
+        });
         const ui::ProcedureRegistry& registry = ui::ProcedureRegistry::instance();
         // These end the program or start another one in its place.
         const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
                                  QStringLiteral("RestoreVLKSTables")};
-        QStringList greyedButRegistered, liveButUnregistered, flockColumns, notOpened;
+        QStringList greyedButRegistered, liveButUnregistered, notOpened, unfit;
         int opened = 0;
         for (const MenuEntry& entry : frameMenu()) {
             if (entry.flags & (MenuSeparator | MenuSubmenu)) continue;
@@ -276,6 +440,23 @@ private slots:
             if (registry.hasWindow(name) && frame.children(name).isEmpty() && ui::modalsRun() == modals &&
                 started.port.entries().empty())
                 notOpened << name;
+            for (const QPointer<QMdiSubWindow> child : frame.children(name)) {
+                QCoreApplication::processEvents();
+                if (!child) continue;
+                for (const QString& field : flockFieldsCut(*child)) flockColumns << name + QStringLiteral(": ") + field;
+                if (const QString why = notFitting(*child, true); !why.isEmpty()) unfit << name + QStringLiteral(": ") + why;
+                if (test::screenshotsWanted())
+                    frame.grab().save(QString::fromUtf8(std::getenv("VLK_SCREENSHOTS")) + QStringLiteral("/menu-") + name +
+                                      QStringLiteral(".png"));
+                // A window of one animal shown the ewe: its panel filled, the lists and their
+                // buttons still stand apart (its panel gives way, as its page may scroll).
+                if (auto* animals = child ? dynamic_cast<common::AnimalFrame*>(child->widget()) : nullptr) {
+                    animals->locate(QStringLiteral("B0303"));
+                    QCoreApplication::processEvents();
+                    if (const QString why = child ? notFitting(*child, false) : QString(); !why.isEmpty())
+                        unfit << name + QStringLiteral(" with B0303: ") + why;
+                }
+            }
             for (QMdiSubWindow* child : frame.children(name))
                 for (const ui::BrowseModel* model : child->findChildren<ui::BrowseModel*>())
                     for (int c = 0; c < model->columnCount(); ++c) {
@@ -294,6 +475,7 @@ private slots:
         QVERIFY2(liveButUnregistered.isEmpty(), qPrintable(liveButUnregistered.join(QStringLiteral(", "))));
         QVERIFY2(notOpened.isEmpty(), qPrintable(notOpened.join(QStringLiteral(", "))));
         QVERIFY2(flockColumns.isEmpty(), qPrintable(flockColumns.join(QStringLiteral(", "))));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QStringLiteral("; "))));
         QVERIFY(opened > 100);
         auto log = frame.context().access<dict::GDERRLOG>();
         log->setOrder(dict::GDERR::LOGDATETIMEK);
@@ -303,6 +485,131 @@ private slots:
                                              std::string(clip(log.rec().ERROR_)) + " / " +
                                              std::string(clip(log.rec().MESSAGE)));
         QVERIFY2(logged.isEmpty(), qPrintable(logged.join(QStringLiteral("; "))));
+    }
+
+    // Cancel, Close and Escape leave every window of the menu and check no
+    // field: in each entry of each window in turn letters are typed (which
+    // no number, date or code takes), and pressing the window's Cancel or
+    // Close, closing it by its title bar or pressing Escape closes it with
+    // no message shown, no lookup opened and nothing stored. A question the
+    // leaving asks (whether to post first) is declined.
+    void everyWindowOfTheMenuLeavesWithoutCheckingAField()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.resize(1366, 768);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const ui::ProcedureRegistry& registry = ui::ProcedureRegistry::instance();
+        enum class Way { Cancel, Close, Escape };
+        const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
+                                 QStringLiteral("RestoreVLKSTables")};
+        QStringList kept;
+        int tried = 0;
+        for (const MenuEntry& entry : frameMenu()) {
+            if (entry.flags & (MenuSeparator | MenuSubmenu)) continue;
+            const QString name = QString::fromUtf8(entry.action);
+            QAction* item = frame.menuAction(name);
+            if (!item || !item->isEnabled() || leaves.contains(name) || !registry.hasWindow(name)) continue;
+            int entries = 1;
+            // Each entry left one way, the ways in turn, and each way tried.
+            for (int attempt = 0; attempt < std::max(3, entries); ++attempt) {
+                const Way way = static_cast<Way>(attempt % 3);
+                const int typedIn = attempt % entries;
+                QString found;
+                // The window under test: its entry typed in, then left.
+                const auto leave = [&](QWidget& window, QMdiSubWindow* child) {
+                    // Every tick on, so that the entries it opens take text.
+                    for (QCheckBox* tick : window.findChildren<QCheckBox*>())
+                        if (tick->isVisible() && tick->isEnabled() && !tick->isChecked()) {
+                            QTest::mouseClick(tick, Qt::LeftButton);
+                            QCoreApplication::processEvents();
+                        }
+                    const QList<QLineEdit*> typed = typedEntries(window);
+                    entries = std::max<int>(1, static_cast<int>(typed.size()));
+                    QString what = name;
+                    if (typedIn < typed.size()) {
+                        QLineEdit* e = typed[typedIn];
+                        bringForward(*e);
+                        QTest::mouseClick(e, Qt::LeftButton);
+                        e->selectAll();
+                        QTest::keyClicks(e, QStringLiteral("ab").left(e->maxLength()));
+                        QCoreApplication::processEvents();
+                        what += QStringLiteral(" [") + (e->objectName().isEmpty() ? QString::number(typedIn) : e->objectName()) +
+                                QStringLiteral("]");
+                    }
+                    QPointer<QWidget> shown(&window);
+                    QPointer<QMdiSubWindow> frameChild(child);
+                    const auto stored = storedChanges(frame.context().db());
+                    const std::size_t told = started.port.entries().size();
+                    const std::uint64_t modals = ui::modalsRun();
+                    for (int i = 0; i < 8; ++i) started.port.answer(Button::No);
+                    switch (way) {
+                    case Way::Cancel:
+                        if (QAbstractButton* out = wayOutOf(window)) {
+                            what += QStringLiteral(" by ") + out->text();
+                            QTest::mouseClick(out, Qt::LeftButton);
+                        } else {
+                            return;   // its way out is Escape or the title bar's
+                        }
+                        break;
+                    case Way::Close:
+                        what += QStringLiteral(" by its title bar");
+                        if (child) {
+                            // The press on the title bar's close button hands the child's frame the
+                            // focus; the child closes as the release there closes it.
+                            QTest::mouseClick(child, Qt::LeftButton, {}, closeButtonOf(*child));
+                            if (frameChild && frameChild->isVisible()) frameChild->close();
+                        } else {
+                            window.close();
+                        }
+                        break;
+                    case Way::Escape:
+                        what += QStringLiteral(" by Escape");
+                        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                                        Qt::Key_Escape);
+                        break;
+                    }
+                    QCoreApplication::processEvents();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    QCoreApplication::processEvents();
+                    QStringList faults;
+                    if ((frameChild && frameChild->isVisible()) || (!child && shown && shown->isVisible()))
+                        faults << QStringLiteral("stays open");
+                    const std::vector<ScriptedUserPort::Entry> since = started.port.entries();
+                    for (std::size_t i = told; i < since.size(); ++i)
+                        if (since[i].kind == ScriptedUserPort::Kind::Message && !(since[i].buttons & Button::No))
+                            faults << QStringLiteral("tells \"") + QString::fromStdString(since[i].text) + QLatin1Char('"');
+                    if (ui::modalsRun() != modals) faults << QStringLiteral("opens a window");
+                    if (storedChanges(frame.context().db()) != stored) faults << QStringLiteral("stores");
+                    if (!faults.isEmpty()) found = what + QStringLiteral(": ") + faults.join(QStringLiteral(", "));
+                };
+                bool probed = false;
+                ui::setModalDriver([&](QDialog& dialog) {
+                    if (probed || qobject_cast<QMessageBox*>(&dialog)) return;
+                    probed = true;
+                    leave(dialog, nullptr);
+                });
+                started.port.clear();
+                for (int i = 0; i < 4; ++i) started.port.answer(Button::No);
+                item->trigger();
+                QCoreApplication::processEvents();
+                ui::setModalDriver([](QDialog&) {});
+                if (!probed) {
+                    const QList<QMdiSubWindow*> children = frame.children(name);
+                    if (children.isEmpty()) break;   // it opened nothing to leave
+                    QMdiSubWindow* child = children.front();
+                    leave(child->widget() ? *child->widget() : *child, child);
+                }
+                ++tried;
+                if (!found.isEmpty()) kept << found;
+                started.port.clear();
+                QVERIFY2(frame.closeChildren(), entry.action);
+            }
+        }
+        ui::setModalDriver({});
+        QVERIFY2(kept.isEmpty(), qPrintable(kept.join(QStringLiteral(";\n"))));
+        QVERIFY(tried > 300);
     }
 
     // Chosen from the menu, the automatic compiles end with what they did:

@@ -36,6 +36,7 @@
 #include "dictionary/generated/ADMED01E.h"
 #include "dictionary/generated/GUSER01A.h"
 #include "runtime/fixedstring.h"
+#include "support/cataloguefield.h"
 #include "support/exportfolder.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
@@ -73,18 +74,7 @@ class StandardReportsTest : public QObject {
         c.rec().SYSCODE = code;
         return c->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK) == 0 ? c.rec().SCNUMBER : 0;
     }
-    std::uint32_t field(const char* table, const char* name)
-    {
-        auto t = ctx().access<GDATA00C>();
-        t->clear();
-        t.rec().TABNAME = table;
-        if (t->fetch(GDTAB::TABNAMEK) != 0) return 0;
-        auto f = ctx().access<GDATA00D>();
-        f->clear();
-        f.rec().TABNUMB = t.rec().TABNUMB;
-        f.rec().FLDNAME = name;
-        return f->fetch(GDFLD::TABNUMBFLDNAMEK) == 0 ? f.rec().FLDNUMB : 0;
-    }
+    std::uint32_t field(const char* table, const char* name) { return test::catalogueField(ctx(), table, name); }
     // Seven ewes, a selection of every animal and a layout of identity and name.
     void flock()
     {

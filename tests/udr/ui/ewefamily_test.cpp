@@ -1,0 +1,181 @@
+// Print Ewe Family Information as a frame's child: while it collects the
+// family's animals its message line says whose; its Close leaves at the
+// first press, with a family not on file typed and no lookup opened.
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01C.h"
+#include "dictionary/generated/GUSER07A.h"
+#include "dictionary/generated/GUSER07B.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "common/codes/codes.h"
+#include "support/cataloguefield.h"
+#include "support/formfocus.h"
+#include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
+#include "support/qtransactionguard.h"
+#include "udr/ui/udrwindows.h"
+#include "ui/filterwindow.h"
+#include "ui/mainframe.h"
+#include "ui/procedureregistry.h"
+#include "ui/reportpreview.h"
+
+using namespace vlk;
+using namespace vlk::dict;
+
+namespace {
+
+enum : int { FlockNumber = 1, Family = 3, LayoutIdentity = 4, Message = 9 };
+
+}  // namespace
+
+class EweFamilyWindowTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::QtDataSet> set_;
+    DataContext& ctx() { return *set_->ctx; }
+
+    std::uint16_t systemCode(const char* category, const char* code)
+    {
+        return common::FindSystemCode(ctx(), category, "000", code).number;
+    }
+    // The window as the frame opens it from the menu.
+    ui::FilterWindow* openIn(ui::MainFrame& frame, test::QtProcedureHost& host)
+    {
+        frame.show();
+        if (!QTest::qWaitForWindowActive(&frame)) return nullptr;
+        ui::ProcedureRegistry registry;
+        udr::registerUdrProcedures(registry);
+        auto* window = dynamic_cast<ui::FilterWindow*>((*registry.window(QStringLiteral("PrtEweFamilyInformation")))(host, {}));
+        if (window) frame.openChild(window, QStringLiteral("PrtEweFamilyInformation"));
+        return window;
+    }
+    // Flock 1 with the family ROSE of three live ewes, and the layout EWES
+    // of the master animal category: identity and name.
+    void rose()
+    {
+        auto h = ctx().access<HDATA01A>();
+        h->clear();
+        h.rec().HRDNUMB = 1;
+        h.rec().HERDNAME = "Home Flock";
+        if (h->insert() != 0) QCOMPARE(h->update(), 0);
+        auto f = ctx().access<ADATA01C>();
+        f->clear();
+        f.rec().CFAMNUMB = 5;
+        f.rec().HRDNUMB = 1;
+        f.rec().FAMILY = "ROSE";
+        QCOMPARE(f->insert(), 0);
+        for (std::uint32_t n = 1; n <= 3; ++n) {
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = n;
+            a.rec().HRDNUMB = 1;
+            a.rec().IDENNUMB = "EWE" + std::to_string(n);
+            a.rec().NAME = "Ewe number " + std::to_string(n);
+            a.rec().FAMILY = 5;
+            a.rec().INHRDSTATUS = systemCode("CANC", "001");
+            QCOMPARE(a->insert(), 0);
+        }
+        auto l = ctx().access<GUSER07A>();
+        l->clear();
+        l.rec().REPNUMB = 1;
+        l.rec().REPIDEN = "EWES";
+        l.rec().REPDESC = "The ewes";
+        l.rec().REPCATEG = systemCode("UDRC", "001");
+        l.rec().REPSORTSEQ = "D";
+        QCOMPARE(l->insert(), 0);
+        std::int16_t seq = 0;
+        for (const auto& [name, width] : {std::tuple{"IDENNUMB", 14}, std::tuple{"NAME", 40}}) {
+            auto d = ctx().access<GUSER07B>();
+            d->clear();
+            d.rec().REPNUMB = 1;
+            d.rec().SEQNUMB = ++seq;
+            d.rec().FLDNUMB = test::catalogueField(ctx(), "ADATA01A", name);
+            d.rec().HEADLINE1 = name;
+            d.rec().PICTURE = "@s" + std::to_string(width);
+            d.rec().PRTWIDTH = std::uint16_t(width);
+            d.rec().SUMAVGFLD = "N";
+            QCOMPARE(d->insert(), 0);
+        }
+    }
+
+private slots:
+    void init()
+    {
+        set_ = std::make_unique<test::QtDataSet>("ewefamily");
+        rose();
+    }
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        set_.reset();
+    }
+
+    // Print: the message line says whose animals it gathers while it
+    // gathers them, and is empty again once they are printed.
+    void theMessageLineNamesTheFamilyItCollects()
+    {
+        ui::MainFrame frame;
+        test::QtProcedureHost host(*set_);
+        ui::FilterWindow* window = openIn(frame, host);
+        QVERIFY(window);
+        QVERIFY(window->progressBar());
+        test::typeInto(window->entry(FlockNumber), QStringLiteral("1"));
+        test::leaveFor(window->entry(FlockNumber), window->entry(Family));
+        test::typeInto(window->entry(Family), QStringLiteral("ROSE"));
+        test::leaveFor(window->entry(Family), window->entry(LayoutIdentity));
+        test::typeInto(window->entry(LayoutIdentity), QStringLiteral("EWES"));
+        test::leaveFor(window->entry(LayoutIdentity), window->entry(FlockNumber));
+
+        QStringList lines;
+        connect(window->entry(Message), &QLineEdit::textChanged, window, [&lines](const QString& text) { lines << text; });
+        bool previewed = false;
+        ui::setModalDriver([&previewed](QDialog& dialog) {
+            previewed = previewed || dynamic_cast<ui::ReportPreview*>(&dialog);
+            dialog.reject();
+        });
+        window->runPressed();
+        QVERIFY(previewed);
+        QVERIFY2(lines.contains(QStringLiteral("Identify Related Animals for the Ewe Family: ROSE")),
+                 qPrintable(lines.join(QLatin1Char('|'))));
+        QCOMPARE(window->text(Message), QString());
+        QCOMPARE(window->progressBar()->value(), 0);
+    }
+
+    // A family not on file typed, Close is pressed: the window closes at
+    // once, its family's lookup never opened (Close takes no focus, so its
+    // press hands the focus to the child's frame).
+    void closeLeavesWithAFamilyNotOnFile()
+    {
+        ui::MainFrame frame;
+        test::QtProcedureHost host(*set_);
+        ui::FilterWindow* window = openIn(frame, host);
+        QVERIFY(window);
+        QPointer<QMdiSubWindow> child = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        int opened = 0;
+        ui::setModalDriver([&opened](QDialog& dialog) {
+            ++opened;
+            dialog.reject();
+        });
+        test::typeKeys(window->entry(Family), QStringLiteral("NOSUCH"));
+        set_->port.clear();
+        QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCOMPARE(opened, 0);
+        QVERIFY(set_->port.messages().empty());
+        QVERIFY(!child || !child->isVisible());
+    }
+};
+
+VLK_QTEST_MAIN(EweFamilyWindowTest)
+#include "ewefamily_test.moc"
