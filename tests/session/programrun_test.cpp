@@ -271,6 +271,10 @@ protected:
         ServerOpenFailure failure;
         conn_ = ServerConnection::open(store_.server, nullptr, &failure, true);
         ASSERT_TRUE(conn_) << failure.text;
+        // The program's schema is the server's one for every data set: a
+        // program that ran before (they take turns) may have left it with
+        // users of its own, whose log-in this test does not know.
+        conn_->exec("DROP SCHEMA IF EXISTS vlk_program CASCADE");
         std::string error;
         ASSERT_TRUE(createServerDataSet(*conn_, false, &error)) << error;
         firstStart();
