@@ -743,6 +743,7 @@ bool ServerConnection::createTables(std::span<const TableDecl* const> decls)
     std::set<std::pair<std::string, std::string>> present;
     for (const SqlRow& row : *rows) present.emplace(std::get<std::string>(row[0]), std::get<std::string>(row[1]));
     std::vector<ServerTable*> missing;
+    bool programMissing = false;
     bool dataSetMissing = false;
     for (const TableDecl* d : decls) {
         if (d->isAlias() || d->location == Location::Import || d->location == Location::Export) continue;
@@ -750,12 +751,20 @@ bool ServerConnection::createTables(std::span<const TableDecl* const> decls)
         for (const std::string& name : t.objectNames()) {
             if (present.contains({t.schema(), name})) continue;
             missing.push_back(&t);
+            programMissing = programMissing || t.schema() == ServerProgramSchema;
             dataSetMissing = dataSetMissing || d->location != Location::Work;
             break;
         }
     }
     if (missing.empty()) return true;
     if (!begin(dataSetMissing ? Writes::DataSet : Writes::WorkOnly)) return false;
+    // The program's tables in turn with another data set's station making
+    // them too: a wait for that writer's lock, as long as it takes, rather
+    // than for the tables it is making, which the lock limit would end.
+    if (programMissing && !lockForWriting(std::string(ServerProgramSchema))) {
+        rollback();
+        return false;
+    }
     for (ServerTable* t : missing) {
         if (!t->create()) {
             rollback();
@@ -809,7 +818,7 @@ bool ServerConnection::begin(Writes writes)
         return true;
     }
     announceStation();
-    if (!exec("BEGIN")) return false;
+    if (!beginOnSession("BEGIN")) return false;
     depth_ = 1;
     // Held to the transaction's end: the next writer of this data set
     // waits here, however long this one takes.
@@ -925,10 +934,17 @@ bool ServerConnection::lockForWriting(const std::string& schema)
     return true;
 }
 
+bool ServerConnection::beginOnSession(const char* sql)
+{
+    // A session found gone as the transaction's first word was sent ran
+    // nothing of it: begun once more on the session made again.
+    return exec(sql) || (broken() && exec(sql));
+}
+
 bool ServerConnection::beginRead()
 {
     if (depth_ > 0 || reading_) return false;
-    if (!exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")) return false;
+    if (!beginOnSession("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")) return false;
     reading_ = true;
     return true;
 }

@@ -247,6 +247,8 @@ private:
     // errorText(), when the server cannot be reached or no longer holds the
     // data set.
     bool reconnect();
+    // Begins a transaction with `sql` outside any other.
+    bool beginOnSession(const char* sql);
     // Statement `statement` prepared on the session as it stands now.
     bool preparedHere(std::size_t statement);
     // Prepares `sql` as `name` on the session; false, with errorText(), when
