@@ -376,6 +376,21 @@ bool ServerConnection::reconnect()
     return true;
 }
 
+template <class Send, class Run>
+bool ServerConnection::answered(const Send& send, const Run& run, PGresult*& answer)
+{
+    const WriterWaitHook* hook = lockWaitHook();
+    if (!hook) {
+        answer = run();
+        return true;
+    }
+    // A wait for a lock is told on the windows' thread as a wait for the turn is.
+    if (!send()) return failed("query");
+    WriterWait wait;
+    wait.lock = true;
+    return awaitTelling(*hook, wait, answer);
+}
+
 bool ServerConnection::preparedHere(std::size_t statement)
 {
     if (preparedIn_[statement] == session_) return true;
@@ -389,14 +404,9 @@ bool ServerConnection::prepareNamed(const std::string& name, const std::string& 
     // Preparing a write locks its table as running it does: a wait for that
     // lock is told and limited as the statement's own would be.
     PGresult* answer = nullptr;
-    if (const WriterWaitHook* hook = lockWaitHook()) {
-        if (!PQsendPrepare(conn_, name.c_str(), sql.c_str(), 0, nullptr)) return failed("prepare");
-        WriterWait wait;
-        wait.lock = true;
-        if (!awaitTelling(*hook, wait, answer)) return false;
-    } else {
-        answer = PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr);
-    }
+    if (!answered([&] { return PQsendPrepare(conn_, name.c_str(), sql.c_str(), 0, nullptr); },
+                  [&] { return PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr); }, answer))
+        return false;
     const ResultPtr made(answer);
     if (made && PQresultStatus(made.get()) == PGRES_COMMAND_OK) return true;
     noteFailure(made.get());
@@ -528,19 +538,12 @@ bool ServerConnection::run(std::size_t statement, const std::vector<SqlValue>& b
         number.assign(textOf(v, buf));
         params_.push_back(number.c_str());
     }
+    const char* name = names_.at(statement).c_str();
+    const int count = static_cast<int>(params_.size());
     PGresult* answer = nullptr;
-    if (const WriterWaitHook* hook = lockWaitHook()) {
-        // A wait for a lock is told on the windows' thread as a wait for the turn is.
-        if (!PQsendQueryPrepared(conn_, names_.at(statement).c_str(), static_cast<int>(params_.size()), params_.data(),
-                                 nullptr, nullptr, 0))
-            return failed("query");
-        WriterWait wait;
-        wait.lock = true;
-        if (!awaitTelling(*hook, wait, answer)) return false;
-    } else {
-        answer = PQexecPrepared(conn_, names_.at(statement).c_str(), static_cast<int>(params_.size()), params_.data(),
-                                nullptr, nullptr, 0);
-    }
+    if (!answered([&] { return PQsendQueryPrepared(conn_, name, count, params_.data(), nullptr, nullptr, 0); },
+                  [&] { return PQexecPrepared(conn_, name, count, params_.data(), nullptr, nullptr, 0); }, answer))
+        return false;
     const ResultPtr r(answer);
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
@@ -659,14 +662,8 @@ bool ServerConnection::exec(std::string_view sql)
     if (!ready()) return false;
     const std::string text(sql);
     PGresult* answer = nullptr;
-    if (const WriterWaitHook* hook = lockWaitHook()) {
-        if (!PQsendQuery(conn_, text.c_str())) return failed("exec");
-        WriterWait wait;
-        wait.lock = true;
-        if (!awaitTelling(*hook, wait, answer)) return false;
-    } else {
-        answer = PQexec(conn_, text.c_str());
-    }
+    if (!answered([&] { return PQsendQuery(conn_, text.c_str()); }, [&] { return PQexec(conn_, text.c_str()); }, answer))
+        return false;
     const ResultPtr r(answer);
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;

@@ -259,6 +259,11 @@ private:
     // Cancel ends the statement on the server and answers false. The
     // statement's last result, left in `result`.
     bool awaitTelling(const std::function<WaitAnswer(const WriterWait&)>& hook, WriterWait wait, pg_result*& result);
+    // The answer of a statement, in `answer`: sent (`send`) and waited for
+    // with the hook of lockWaitHook() told, or run in one call (`run`)
+    // without one; false when it could not be sent or the hook ended the wait.
+    template <class Send, class Run>
+    bool answered(const Send& send, const Run& run, pg_result*& answer);
     // The hook to tell of a statement's wait for a lock now: the thread's,
     // while the open transaction holds the data set's lock; nullptr else.
     const std::function<WaitAnswer(const WriterWait&)>* lockWaitHook() const;
