@@ -19,9 +19,9 @@
 // with the source's before it commits; only then does VLK-DATA.INI name the
 // new store. The schemas a move to a server makes are made in that
 // transaction too: a move cut short (refused, cancelled, or the program
-// killed) leaves nothing on the server. The source is only read: the old database file, or the server's
-// schema, stays as it was, for the user to remove once the data set works
-// where it now is. Run it while nobody works on the data set: what is written
+// killed) leaves nothing on the server. The source is only read: the old
+// database file, or the server's schema, stays as it was, for the user to
+// remove once the data set works where it now is. Run it while nobody works on the data set: what is written
 // to the source after the copy began is not moved.
 #pragma once
 

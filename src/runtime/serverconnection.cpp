@@ -351,7 +351,7 @@ bool ServerConnection::reconnect()
         if (PQconnectionUsedPassword(conn_) && said.find("password authentication failed") != std::string::npos)
             return fail("the connection to the server was lost, and the server refuses the password the program "
                         "was started with: the program must be started again");
-        return fail(std::string(kNoNewConnection) + said + " (it is tried again at the next read or write)");
+        return fail(std::string(kNoNewConnection) + said);
     }
     // A new session: no statement is prepared on it, nothing read before
     // may be as stored, and it is named as the old one was.
