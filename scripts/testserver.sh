@@ -8,6 +8,10 @@
 #                               server.ini (the [Store] section naming it) and
 #                               pgpass (the login's password file)
 #   testserver.sh stop STATE    stops that server and removes all it made
+#   testserver.sh halt STATE    stops that server as an administrator would
+#                               (its sessions ended), keeping all it made
+#   testserver.sh resume STATE  starts a halted server again as it was
+#   testserver.sh restart STATE halts it and starts it again
 #
 # A start that fails stops whatever it began, says why with the server's log,
 # and exits non-zero, so that the tests needing the server fail rather than
@@ -126,6 +130,7 @@ start_server() {
   # A new data set makes some 750 tables and indexes in one transaction, and
   # the test programs make theirs side by side: room for all their locks.
   options+=" -c max_locks_per_transaction=512"
+  printf '%s\n' "$options" > "$folder/options" || return 1
   if ! as_server "$bin/pg_ctl" -D "$folder/data" -o "$options" -l "$folder/server.log" -w -t 30 start >/dev/null; then
     echo "testserver: the server did not start:" >&2
     tail -n 30 "$folder/server.log" >&2 || true
@@ -151,6 +156,20 @@ INI
   echo "testserver: running on $folder port $port"
 }
 
+# A planned stop and start of the running server, its data kept.
+halt_server() {
+  local folder bin
+  folder=$(cat "$state/folder") && bin=$(bindir) || return 1
+  as_server "$bin/pg_ctl" -D "$folder/data" -m fast -w -t 30 stop >/dev/null
+}
+
+resume_server() {
+  local folder bin
+  folder=$(cat "$state/folder") && bin=$(bindir) || return 1
+  as_server "$bin/pg_ctl" -D "$folder/data" -o "$(cat "$folder/options")" -l "$folder/server.log" -w -t 30 start \
+    >/dev/null
+}
+
 case "$action" in
   start)
     if ! start_server; then
@@ -160,5 +179,8 @@ case "$action" in
     fi
     ;;
   stop) stop_server ;;
+  halt) halt_server ;;
+  resume) resume_server ;;
+  restart) halt_server && resume_server ;;
   *) usage ;;
 esac

@@ -192,8 +192,18 @@ private:
         if (!source) return fail(why);
         const auto there = conn->schemaExists();
         if (!there) return fail(conn->errorText());
-        if (!*there && !conn->createSchema()) return fail(conn->errorText());
-        if ((withProgram || withUsers) && !conn->ensureProgramAndWorkSchemas()) return fail(conn->errorText());
+        // The schemas the move needs are made in the move's own transaction,
+        // the copy's inside it, and the data set's lock taken as its schema
+        // stands: a move cut short, however (refused, cancelled, killed),
+        // leaves none of them behind.
+        const auto takeBack = [&](const std::string& why) {
+            conn->rollback();
+            return fail(why + "\nNothing of the move is left on the server: it is taken back whole.");
+        };
+        if (!conn->begin(Writes::WorkOnly)) return fail(conn->errorText());
+        if ((!*there && !conn->createSchema()) || ((withProgram || withUsers) && !conn->ensureProgramAndWorkSchemas())
+            || !conn->lockForWriting(target->server.schema))
+            return takeBack("Unable to make the data set's schemas on the server: " + conn->errorText());
         std::vector<CopiedTable> copied;
         std::vector<CopiedTable> users;
         const CopyAlso withTheUsers = [&](std::string* error) {
@@ -203,12 +213,8 @@ private:
             copyToServer(*source, *conn, tables, &copied, &why, progress(), withUsers ? withTheUsers : CopyAlso{});
         copied.insert(copied.end(), users.begin(), users.end());
         if (ports_.progressEnd) ports_.progressEnd();
-        if (!done) {
-            // A schema made for this copy goes again; one that was there keeps
-            // what it held.
-            if (!*there) conn->exec("DROP SCHEMA " + conn->schemaSql() + " CASCADE");
-            return fail(why);
-        }
+        if (!done) return takeBack(why);
+        if (!conn->commit()) return fail("the server did not take the move: " + conn->errorText());
         const ServerAddress& a = target->server;
         return switchTo(*target, copied,
                         "on the server " + a.host + ":" + std::to_string(a.port) + ", database " + a.database

@@ -17,9 +17,11 @@
 // transaction on the target, and
 // each table's row count and checksum read back from the target are compared
 // with the source's before it commits; only then does VLK-DATA.INI name the
-// new store. The source is only read: the old database file, or the server's
-// schema, stays as it was, for the user to remove once the data set works
-// where it now is. Run it while nobody works on the data set: what is written
+// new store. The schemas a move to a server makes are made in that
+// transaction too: a move cut short (refused, cancelled, or the program
+// killed) leaves nothing on the server. The source is only read: the old
+// database file, or the server's schema, stays as it was, for the user to
+// remove once the data set works where it now is. Run it while nobody works on the data set: what is written
 // to the source after the copy began is not moved.
 #pragma once
 
@@ -48,8 +50,7 @@ struct StoreMigrationPorts {
 };
 
 // The exit status: 0 when the data set was moved and VLK-DATA.INI names its
-// new store, 1 otherwise (with nothing changed but, for /SERVER, a schema
-// this run made and took away again).
+// new store, 1 otherwise (with nothing changed).
 int runStoreMigration(const std::filesystem::path& programFolder, const std::vector<std::string>& args,
                       const StoreMigrationPorts& ports, std::ostream& out, std::ostream& err);
 

@@ -401,7 +401,7 @@ std::unique_ptr<Database> Database::open(const DatabasePaths& paths, const Store
     db->store_ = store;
     db->workRun_ = workRun;
     db->server_ = std::move(conn);
-    db->busyTimeoutMs_ = kBusyTimeoutMs;
+    db->setBusyTimeout(kBusyTimeoutMs);
     return db;
 }
 
@@ -625,7 +625,12 @@ void Database::waitOnBusy(sqlite3* connection, std::unique_ptr<BusyWait>& wait)
 void Database::setBusyTimeout(int milliseconds)
 {
     busyTimeoutMs_ = milliseconds;
-    if (server_) return;
+    // A server's writers of one data set queue on its lock; what the limit
+    // bounds there is a wait for any other lock inside the turn.
+    if (server_) {
+        server_->setLockLimit(milliseconds);
+        return;
+    }
     waitOnBusy(db_, busyWait_);
     if (reader_) waitOnBusy(reader_, readerBusyWait_);
 }

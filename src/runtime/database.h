@@ -131,7 +131,8 @@ public:
     // runtime's alone); nullptr on the data folder's store.
     ServerConnection* server() const { return server_.get(); }
     // The connection to the server is gone (the server stopped, the network
-    // failed): nothing more is read or written through this one.
+    // failed): nothing more is read or written through this one until a read
+    // or write outside a transaction makes it again (serverconnection.h).
     bool connectionLost() const;
     // A new connection to the same data set on the same store, with the same
     // run's work tables and, on a server, the password this one was made
@@ -169,7 +170,9 @@ public:
     // How long a lock of the databases is waited on while no writer in the
     // queue answers for it (one left behind, or taken outside the queue)
     // before the operation fails and the user is told. A lock held by a
-    // writer that is still at work is waited out however long it takes.
+    // writer that is still at work is waited out however long it takes. On
+    // a server: how long a writer holding the data set's lock waits for any
+    // other lock (ServerConnection::setLockLimit()).
     void setBusyTimeout(int milliseconds);
     // The side file the writers of these databases queue on
     // (runtime/writerqueue.h): beside the database of the program tables,

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "runtime/database.h"
 #include "runtime/storetable.h"
 #include "runtime/tablesql.h"
@@ -90,7 +92,12 @@ std::vector<CursorRow> run(Database& db, TableSql& table, const CursorQuery& que
         ++cost.rowsRead;
         out.push_back(std::move(row));
     };
-    runKeyset(queries, limit, bind, take);
+    int rc = SQLITE_OK;
+    if (runKeyset(queries, limit, bind, take, &rc) < 0) {
+        ++cost.readsFailed;
+        const auto made = std::find(queries.begin(), queries.end(), nullptr);
+        cost.failure = made == queries.end() ? sqlite3_errmsg(sqlite3_db_handle(queries.front())) : db.errorText();
+    }
     return out;
 }
 
@@ -184,17 +191,17 @@ KeysetCursor::~KeysetCursor() = default;
 std::vector<KeysetCursor::Row> KeysetCursor::page(bool forward, Position position, const std::vector<SqlValue>& at,
                                                   int limit)
 {
-    return table_->cursorPage(query_, forward, positionOf(position), at, limit, cost_);
+    return reading([&] { return table_->cursorPage(query_, forward, positionOf(position), at, limit, cost_); });
 }
 
 std::optional<KeysetCursor::Row> KeysetCursor::locate(int column, bool ascending, const SqlValue& value)
 {
-    return table_->cursorLocate(query_, column, ascending, value, cost_);
+    return reading([&] { return table_->cursorLocate(query_, column, ascending, value, cost_); });
 }
 
 std::optional<KeysetCursor::Row> KeysetCursor::row(std::int64_t rowid)
 {
-    return table_->cursorRow(query_, rowid, cost_);
+    return reading([&] { return table_->cursorRow(query_, rowid, cost_); });
 }
 
 std::vector<std::int64_t> KeysetCursor::allRowids() const

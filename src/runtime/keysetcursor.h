@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/recordio.h"
@@ -61,10 +62,13 @@ struct CursorRow {
     std::vector<SqlValue> values;   // one per column the cursor carries
 };
 
-// What reading cost: rows read, and queries run.
+// What reading cost: rows read, and queries run; and the reads that failed,
+// with why the last of them did (the store's text).
 struct CursorCost {
     std::int64_t rowsRead = 0;
     std::int64_t queriesRun = 0;
+    std::int64_t readsFailed = 0;
+    std::string failure;
 };
 
 class StoreTable;
@@ -106,12 +110,27 @@ public:
 
     std::int64_t rowsRead() const { return cost_.rowsRead; }
     std::int64_t queriesRun() const { return cost_.queriesRun; }
+    // The last page, locate or row could not be read: what it gave is no
+    // answer (no rows read is not an empty list), and failure() says why.
+    bool failed() const { return failed_; }
+    const std::string& failure() const { return cost_.failure; }
 
 private:
+    // Runs one read, noting whether it failed.
+    template <class Read>
+    auto reading(Read&& read)
+    {
+        const std::int64_t before = cost_.readsFailed;
+        auto answer = read();
+        failed_ = cost_.readsFailed != before;
+        return answer;
+    }
+
     std::unique_ptr<StoreTable> local_;
     StoreTable* table_ = nullptr;
     CursorQuery query_;
     CursorCost cost_;
+    bool failed_ = false;
 };
 
 }  // namespace vlk

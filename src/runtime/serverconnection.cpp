@@ -25,6 +25,22 @@ constexpr int kLockClass = 0x564c4b31;
 
 constexpr std::string_view kWorkPrefix = "vlk_work_";
 
+// A connection that stood idle this long is looked at before it is used: the
+// server may have ended its session meanwhile (a restart).
+constexpr std::chrono::milliseconds kIdleLookedAt{250};
+
+// A connection that could not be made again is not tried again for this
+// long: the statements of one action fail at once rather than each wait for
+// a server out of reach.
+constexpr std::chrono::milliseconds kTriedAgainAfter{1000};
+
+// How a statement that cannot reach the server again begins its text.
+constexpr std::string_view kNoNewConnection = "the connection to the server was lost and no new one could be made: ";
+
+// What a statement that gave up waiting for a lock says: the data folder's
+// store's text for a lock nobody in its queue answers for.
+constexpr std::string_view kLockGivenUp = "database is locked";
+
 // The schemas whose locks the transactions of this thread's connections
 // hold, by server, database and schema: a connection that would wait for a
 // lock another connection of its own thread holds would wait for ever.
@@ -201,6 +217,9 @@ std::unique_ptr<ServerConnection> ServerConnection::open(const ServerAddress& ad
     c->schemaSql_ = sqlName(address.schema);
     c->owner_ = ::getpid();
     c->announced_ = station;
+    c->openedAs_ = station;
+    c->schemaMayBeMissing_ = schemaMayBeMissing;
+    c->lastSent_ = std::chrono::steady_clock::now();
     c->conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
     const std::string where = "the server " + address.host + " (port " + port + ", database " + address.database + ")";
     if (!c->conn_) return fail("Unable to reach " + where + ": out of memory.");
@@ -272,7 +291,190 @@ bool ServerConnection::failed(const char* what)
 
 bool ServerConnection::lost() const
 {
-    return !conn_ || owner_ != ::getpid() || PQstatus(conn_) == CONNECTION_BAD;
+    return owner_ != ::getpid() || broken();
+}
+
+bool ServerConnection::broken() const
+{
+    return !conn_ || PQstatus(conn_) == CONNECTION_BAD || dataSetGone_;
+}
+
+bool ServerConnection::ready()
+{
+    if (foreign()) return false;
+    const auto now = std::chrono::steady_clock::now();
+    const bool idle = now - lastSent_ >= kIdleLookedAt;
+    lastSent_ = now;
+    // What was open on a lost session went with it: it fails to its end.
+    if (depth_ > 0 || reading_ || reconnecting_) return !broken() || failed("query");
+    if (!broken() && !(idle && endedByServer())) return true;
+    if (now - notMadeAgainAt_ < kTriedAgainAfter) {
+        error_ = notMadeAgain_;
+        sqlState_.clear();
+        return false;
+    }
+    return reconnect();
+}
+
+bool ServerConnection::endedByServer()
+{
+    // Nothing was asked: what the socket has to read is the server's word
+    // that it ends the session, then the session's end (or a notice, read
+    // and dropped).
+    for (int looks = 0; looks < 4; ++looks) {
+        pollfd readable{PQsocket(conn_), POLLIN, 0};
+        if (::poll(&readable, 1, 0) <= 0) break;
+        if (!PQconsumeInput(conn_)) return true;
+        PQisBusy(conn_);
+        if (PQstatus(conn_) == CONNECTION_BAD) return true;
+    }
+    return PQstatus(conn_) == CONNECTION_BAD;
+}
+
+bool ServerConnection::reconnect()
+{
+    // The same server, database, login and options, the password among them.
+    dataSetGone_ = false;
+    reconnecting_ = true;
+    PQreset(conn_);
+    lastSent_ = std::chrono::steady_clock::now();
+    sqlState_.clear();
+    const auto fail = [&](std::string why) {
+        reconnecting_ = false;
+        error_ = std::move(why);
+        notMadeAgain_ = error_;
+        notMadeAgainAt_ = std::chrono::steady_clock::now();
+        return false;
+    };
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        const std::string said = messageOf(PQerrorMessage(conn_));
+        if (PQconnectionUsedPassword(conn_) && said.find("password authentication failed") != std::string::npos)
+            return fail("the connection to the server was lost, and the server refuses the password the program "
+                        "was started with: the program must be started again");
+        return fail(std::string(kNoNewConnection) + said);
+    }
+    // A new session: no statement is prepared on it, nothing read before
+    // may be as stored, and it is named as the old one was.
+    ++session_;
+    announced_ = openedAs_;
+    tookBack();
+    if (!schemaMayBeMissing_) {
+        const auto there = schemaExists();
+        if (!there) return fail(std::string(kNoNewConnection) + error_);
+        if (!*there) {
+            dataSetGone_ = true;
+            return fail(std::string(kNoNewConnection) + "The data set's schema " + address_.schema
+                        + " does not exist on the server.");
+        }
+    }
+    // The run's work tables are as the server kept them (a restart keeps
+    // them); a work schema gone meanwhile is made again empty, and its
+    // tables as they are next used.
+    if (workRun_ != 0 && !exec("CREATE SCHEMA IF NOT EXISTS " + schemaFor(Location::Work)))
+        return fail(std::string(kNoNewConnection) + error_);
+    reconnecting_ = false;
+    return true;
+}
+
+template <class Send, class Run>
+bool ServerConnection::answered(const Send& send, const Run& run, PGresult*& answer)
+{
+    const WriterWaitHook* hook = lockWaitHook();
+    if (!hook) {
+        answer = run();
+        return true;
+    }
+    // A wait for a lock is told on the windows' thread as a wait for the turn is.
+    if (!send()) return failed("query");
+    WriterWait wait;
+    wait.lock = true;
+    return awaitTelling(*hook, wait, answer);
+}
+
+bool ServerConnection::preparedHere(std::size_t statement)
+{
+    if (preparedIn_[statement] == session_) return true;
+    if (!prepareNamed(names_[statement], *sqls_[statement])) return false;
+    preparedIn_[statement] = session_;
+    return true;
+}
+
+bool ServerConnection::prepareNamed(const std::string& name, const std::string& sql)
+{
+    // Preparing a write locks its table as running it does: a wait for that
+    // lock is told and limited as the statement's own would be.
+    PGresult* answer = nullptr;
+    if (!answered([&] { return PQsendPrepare(conn_, name.c_str(), sql.c_str(), 0, nullptr); },
+                  [&] { return PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr); }, answer))
+        return false;
+    const ResultPtr made(answer);
+    if (made && PQresultStatus(made.get()) == PGRES_COMMAND_OK) return true;
+    noteFailure(made.get());
+    if (lost()) failed("prepare");
+    return false;
+}
+
+void ServerConnection::noteFailure(const PGresult* result)
+{
+    error_ = messageOf(result ? PQresultErrorMessage(result) : PQerrorMessage(conn_));
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    sqlState_ = state ? state : "";
+    if (refusedForLock()) error_ = std::string(kLockGivenUp);
+}
+
+const WriterWaitHook* ServerConnection::lockWaitHook() const
+{
+    if (!limited_) return nullptr;
+    const WriterWaitHook& hook = WriterQueue::waitHook();
+    return hook ? &hook : nullptr;
+}
+
+bool ServerConnection::awaitTelling(const WriterWaitHook& hook, WriterWait wait, PGresult*& result)
+{
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    using std::chrono::steady_clock;
+    const auto start = steady_clock::now();
+    bool told = false;
+    bool cancelled = false;
+    while (PQisBusy(conn_)) {
+        const auto waited = duration_cast<milliseconds>(steady_clock::now() - start);
+        const auto next = waited < WriterQueue::kFirstTold ? WriterQueue::kFirstTold - waited : WriterQueue::kToldEvery;
+        pollfd ready{PQsocket(conn_), POLLIN, 0};
+        const int n = ::poll(&ready, 1, static_cast<int>(next.count()));
+        if (n < 0 && errno != EINTR) break;
+        if (n > 0 && !PQconsumeInput(conn_)) break;
+        if (!PQisBusy(conn_)) break;
+        if (cancelled || steady_clock::now() - start < WriterQueue::kFirstTold) continue;
+        // As it stood when the wait began: the connection is busy waiting.
+        wait.waited = duration_cast<milliseconds>(steady_clock::now() - start);
+        told = true;
+        if (WriterQueue::tell(hook, wait) != WaitAnswer::Cancel) continue;
+        // The server ends the statement, and with it the transaction.
+        cancelled = true;
+        if (PGcancel* cancel = PQgetCancel(conn_)) {
+            char why[256];
+            PQcancel(cancel, why, sizeof why);
+            PQfreeCancel(cancel);
+        }
+    }
+    // Every result read, so that the connection takes statements again.
+    result = nullptr;
+    while (PGresult* r = PQgetResult(conn_)) {
+        if (result) PQclear(result);
+        result = r;
+    }
+    if (told) {
+        wait.over = true;
+        WriterQueue::tell(hook, wait);
+    }
+    // Cancelled, even as the answer came: nothing may be written.
+    if (!cancelled) return true;
+    PQclear(result);
+    result = nullptr;
+    error_ = std::string(WaitCancelledText);
+    sqlState_.clear();
+    return false;
 }
 
 int ServerRow::columns() const
@@ -305,22 +507,20 @@ std::optional<std::size_t> ServerConnection::statement(std::string_view sql)
     if (foreign()) return std::nullopt;
     std::string key(sql);
     if (const auto it = prepared_.find(key); it != prepared_.end()) return it->second;
+    if (!ready()) return std::nullopt;
     const std::string name = "vlk" + std::to_string(names_.size() + 1);
-    const ResultPtr made(PQprepare(conn_, name.c_str(), key.c_str(), 0, nullptr));
-    if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK) {
-        error_ = messageOf(made ? PQresultErrorMessage(made.get()) : PQerrorMessage(conn_));
-        if (lost()) failed("prepare");
-        return std::nullopt;
-    }
+    if (!prepareNamed(name, key)) return std::nullopt;
     names_.push_back(name);
-    prepared_.emplace(std::move(key), names_.size() - 1);
+    const auto entry = prepared_.emplace(std::move(key), names_.size() - 1).first;
+    sqls_.push_back(&entry->first);
+    preparedIn_.push_back(session_);
     return names_.size() - 1;
 }
 
 bool ServerConnection::run(std::size_t statement, const std::vector<SqlValue>& binds,
                            const std::function<void(const ServerRow&)>& row)
 {
-    if (foreign()) return false;
+    if (!ready() || !preparedHere(statement)) return false;
     // A text is sent from where the caller holds it; a number is written
     // into a text kept from call to call. (Nothing of them is needed once
     // the statement has run, so a statement run from a row's callback may
@@ -338,13 +538,16 @@ bool ServerConnection::run(std::size_t statement, const std::vector<SqlValue>& b
         number.assign(textOf(v, buf));
         params_.push_back(number.c_str());
     }
-    const ResultPtr r(PQexecPrepared(conn_, names_.at(statement).c_str(), static_cast<int>(params_.size()),
-                                     params_.data(), nullptr, nullptr, 0));
+    const char* name = names_.at(statement).c_str();
+    const int count = static_cast<int>(params_.size());
+    PGresult* answer = nullptr;
+    if (!answered([&] { return PQsendQueryPrepared(conn_, name, count, params_.data(), nullptr, nullptr, 0); },
+                  [&] { return PQexecPrepared(conn_, name, count, params_.data(), nullptr, nullptr, 0); }, answer))
+        return false;
+    const ResultPtr r(answer);
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        error_ = messageOf(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn_));
-        const char* state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
-        sqlState_ = state ? state : "";
+        noteFailure(r.get());
         if (lost()) failed("query");
         return false;
     }
@@ -357,7 +560,9 @@ bool ServerConnection::run(std::size_t statement, const std::vector<SqlValue>& b
 
 std::size_t ServerConnection::runTogether(std::span<const Together> runs)
 {
-    if (foreign()) return 0;
+    if (!ready()) return 0;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (!preparedHere(runs[i].statement)) return 0;
     const auto oneByOne = [&](std::size_t from) {
         for (std::size_t i = from; i < runs.size(); ++i)
             if (!run(runs[i].statement, runs[i].binds, runs[i].row)) return i;
@@ -454,11 +659,15 @@ std::optional<std::vector<SqlRow>> ServerConnection::query(std::string_view sql,
 
 bool ServerConnection::exec(std::string_view sql)
 {
-    if (foreign()) return false;
-    const ResultPtr r(PQexec(conn_, std::string(sql).c_str()));
+    if (!ready()) return false;
+    const std::string text(sql);
+    PGresult* answer = nullptr;
+    if (!answered([&] { return PQsendQuery(conn_, text.c_str()); }, [&] { return PQexec(conn_, text.c_str()); }, answer))
+        return false;
+    const ResultPtr r(answer);
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
-    error_ = messageOf(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn_));
+    noteFailure(r.get());
     if (lost()) failed("exec");
     return false;
 }
@@ -531,6 +740,7 @@ bool ServerConnection::createTables(std::span<const TableDecl* const> decls)
     std::set<std::pair<std::string, std::string>> present;
     for (const SqlRow& row : *rows) present.emplace(std::get<std::string>(row[0]), std::get<std::string>(row[1]));
     std::vector<ServerTable*> missing;
+    bool programMissing = false;
     bool dataSetMissing = false;
     for (const TableDecl* d : decls) {
         if (d->isAlias() || d->location == Location::Import || d->location == Location::Export) continue;
@@ -538,12 +748,20 @@ bool ServerConnection::createTables(std::span<const TableDecl* const> decls)
         for (const std::string& name : t.objectNames()) {
             if (present.contains({t.schema(), name})) continue;
             missing.push_back(&t);
+            programMissing = programMissing || t.schema() == ServerProgramSchema;
             dataSetMissing = dataSetMissing || d->location != Location::Work;
             break;
         }
     }
     if (missing.empty()) return true;
     if (!begin(dataSetMissing ? Writes::DataSet : Writes::WorkOnly)) return false;
+    // The program's tables in turn with another data set's station making
+    // them too: a wait for that writer's lock, as long as it takes, rather
+    // than for the tables it is making, which the lock limit would end.
+    if (programMissing && !lockForWriting(std::string(ServerProgramSchema))) {
+        rollback();
+        return false;
+    }
     for (ServerTable* t : missing) {
         if (!t->create()) {
             rollback();
@@ -597,7 +815,7 @@ bool ServerConnection::begin(Writes writes)
         return true;
     }
     announceStation();
-    if (!exec("BEGIN")) return false;
+    if (!beginOnSession("BEGIN")) return false;
     depth_ = 1;
     // Held to the transaction's end: the next writer of this data set
     // waits here, however long this one takes.
@@ -643,58 +861,18 @@ WriterWait ServerConnection::lockHolder(const std::string& schema)
 bool ServerConnection::waitTelling(const std::string& sql, const std::string& value, const WriterWaitHook& hook,
                                    const WriterWait& holder)
 {
-    using std::chrono::duration_cast;
-    using std::chrono::milliseconds;
-    using std::chrono::steady_clock;
     const auto st = statement(sql);
-    if (!st) return false;
+    if (!st || !preparedHere(*st)) return false;
     const char* values[] = {value.c_str()};
     if (!PQsendQueryPrepared(conn_, names_[*st].c_str(), 1, values, nullptr, nullptr, 0)) return failed("lock");
-    const auto start = steady_clock::now();
-    WriterWait wait = holder;
-    bool told = false;
-    bool cancelled = false;
-    while (PQisBusy(conn_)) {
-        const auto waited = duration_cast<milliseconds>(steady_clock::now() - start);
-        const auto next = waited < WriterQueue::kFirstTold ? WriterQueue::kFirstTold - waited : WriterQueue::kToldEvery;
-        pollfd ready{PQsocket(conn_), POLLIN, 0};
-        const int n = ::poll(&ready, 1, static_cast<int>(next.count()));
-        if (n < 0 && errno != EINTR) break;
-        if (n > 0 && !PQconsumeInput(conn_)) break;
-        if (!PQisBusy(conn_)) break;
-        if (cancelled || steady_clock::now() - start < WriterQueue::kFirstTold) continue;
-        // The holder as read before the wait: the connection is busy waiting.
-        wait.waited = duration_cast<milliseconds>(steady_clock::now() - start);
-        told = true;
-        if (WriterQueue::tell(hook, wait) != WaitAnswer::Cancel) continue;
-        // The server ends the statement, and with it the transaction.
-        cancelled = true;
-        if (PGcancel* cancel = PQgetCancel(conn_)) {
-            char why[256];
-            PQcancel(cancel, why, sizeof why);
-            PQfreeCancel(cancel);
-        }
-    }
-    // Every result read, so that the connection takes statements again.
-    bool ok = true;
-    while (PGresult* r = PQgetResult(conn_)) {
-        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-            ok = false;
-            error_ = messageOf(PQresultErrorMessage(r));
-        }
-        PQclear(r);
-    }
-    if (told) {
-        wait.over = true;
-        WriterQueue::tell(hook, wait);
-    }
-    // Cancelled, even as the lock came: nothing may be written.
-    if (cancelled) {
-        error_ = std::string(WaitCancelledText);
-        return false;
-    }
-    if (!ok && lost()) failed("lock");
-    return ok;
+    PGresult* answer = nullptr;
+    const bool waited = awaitTelling(hook, holder, answer);
+    const ResultPtr r(answer);
+    if (!waited) return false;
+    if (r && PQresultStatus(r.get()) == PGRES_TUPLES_OK) return true;
+    noteFailure(r.get());
+    if (lost()) failed("lock");
+    return false;
 }
 
 std::string ServerConnection::lockName(const std::string& schema) const
@@ -707,6 +885,7 @@ void ServerConnection::letGoOfLocks()
     for (const std::string& schema : locked_)
         if (const auto it = tHeldHere.find(lockName(schema)); it != tHeldHere.end()) tHeldHere.erase(it);
     locked_.clear();
+    limited_ = false;
 }
 
 bool ServerConnection::lockForWriting(const std::string& schema)
@@ -715,35 +894,54 @@ bool ServerConnection::lockForWriting(const std::string& schema)
     // As the data folder's store answers a writer whose turn its own thread
     // holds through another connection.
     if (tHeldHere.contains(lockName(schema))) {
-        error_ = "database is locked";
+        error_ = std::string(kLockGivenUp);
         return false;
     }
-    const std::string lock = std::to_string(kLockClass) + ", n.oid::int4) FROM pg_namespace n WHERE n.nspname = $1";
-    // A thread with a wait hook (the windows') is told of a long wait and
-    // may end it: the lock free is taken at once, otherwise waited for with
-    // the hook told. Without one the thread waits in place.
-    WriterWaitHook hook = WriterQueue::setWaitHook({});
-    WriterQueue::setWaitHook(hook);
-    const auto locked = query(std::string(hook ? "SELECT pg_try_advisory_xact_lock(" : "SELECT pg_advisory_xact_lock(")
-                                  + lock,
-                              {schema});
-    if (!locked) return false;
-    if (locked->size() != 1) {
+    // The data set's lock is the writer's turn: from it on, its statements
+    // wait only so long for any other lock, the limit set as the lock is.
+    const bool limits = !limited_ && schema == address_.schema;
+    const std::string key = "advisory_xact_lock(" + std::to_string(kLockClass) + ", n.oid::int4)";
+    const std::string where = " FROM pg_namespace n WHERE n.nspname = $1";
+    std::vector<SqlValue> binds{schema};
+    if (limits) binds.emplace_back(std::to_string(lockLimitMs_));
+    // A lock that is free is taken at once.
+    const auto tried = query("SELECT CASE WHEN pg_try_" + key + " THEN "
+                                 + (limits ? "set_config('lock_timeout', $2, true) IS NOT NULL" : "true")
+                                 + " ELSE false END" + where,
+                             binds);
+    if (!tried) return false;
+    if (tried->size() != 1) {
         error_ = "the schema " + schema + " does not exist on the server";
         return false;
     }
-    if (hook && locked->front().front() == SqlValue(std::int64_t{0})
-        && !waitTelling("SELECT pg_advisory_xact_lock(" + lock, schema, hook, lockHolder(schema)))
-        return false;
+    if (tried->front().front() != SqlValue(std::int64_t{1})) {
+        // Another writer of the program holds it: waited for however long it
+        // takes, the limit on other locks lifted meanwhile. A thread with a
+        // wait hook (the windows') is told of a long wait and may end it;
+        // without one the thread waits in place.
+        const WriterWaitHook& hook = WriterQueue::waitHook();
+        if (limited_ && !exec("SET LOCAL lock_timeout = 0")) return false;
+        const std::string wait = "SELECT pg_" + key + where;
+        if (hook ? !waitTelling(wait, schema, hook, lockHolder(schema)) : !query(wait, {schema})) return false;
+        if ((limited_ || limits) && !exec("SET LOCAL lock_timeout = " + std::to_string(lockLimitMs_))) return false;
+    }
     locked_.insert(schema);
     tHeldHere.insert(lockName(schema));
+    limited_ = limited_ || limits;
     return true;
+}
+
+bool ServerConnection::beginOnSession(const char* sql)
+{
+    // A session found gone as the transaction's first word was sent ran
+    // nothing of it: begun once more on the session made again.
+    return exec(sql) || (broken() && exec(sql));
 }
 
 bool ServerConnection::beginRead()
 {
     if (depth_ > 0 || reading_) return false;
-    if (!exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")) return false;
+    if (!beginOnSession("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")) return false;
     reading_ = true;
     return true;
 }
@@ -752,9 +950,9 @@ void ServerConnection::endRead()
 {
     if (!reading_) return;
     reading_ = false;
-    // A read-only transaction has nothing to keep: one that cannot commit
-    // (the connection lost) is taken back.
-    if (!exec("COMMIT")) exec("ROLLBACK");
+    // A read-only transaction has nothing to keep: one that cannot commit is
+    // taken back, and one on a lost session went with it.
+    if (!lost() && !exec("COMMIT") && !lost()) exec("ROLLBACK");
 }
 
 bool ServerConnection::beginSnapshot()

@@ -19,15 +19,30 @@
 // transaction that writes only the run's work tables locks nothing of the
 // data set. The lock goes with the transaction's end, and with the
 // connection if it is lost: a lost connection is told as such (lost()), and
-// what its open transaction wrote is taken back by the server. A connection
-// belongs to one thread, as a Database does, and to the process that opened
-// it: a child forked from that process shares its session on the server, so
-// there it sends nothing, answers as a lost connection and, as it goes,
-// leaves the session to the parent.
+// what its open transaction wrote is taken back by the server. Once a writer
+// holds the data set's lock, each of its statements waits at most
+// lockLimit() for any other lock (a table another program or an
+// administrator locked) and then fails as the data folder's store fails a
+// lock nobody in its queue answers for ("database is locked"); a wait for
+// another writer of the program's lock stays as long as that writer takes.
+//
+// A connection the server ended (a restart, planned or not; a session ended
+// by an administrator) or that the network lost is made again with what it
+// was made with, its password among it (held in memory only), as the next
+// statement outside a transaction and outside a read needs it: its
+// statements are prepared again on the new session as they are next run,
+// and nothing read before may be as stored. A transaction or read that was
+// open on the lost one fails to its end, never replayed on the new one. When
+// the server cannot be reached again the statement fails saying so, and the
+// next one tries again. A connection belongs to one thread, as a Database
+// does, and to the process that opened it: a child forked from that process
+// shares its session on the server, so there it sends nothing, answers as a
+// lost connection and, as it goes, leaves the session to the parent.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -147,6 +162,12 @@ public:
     bool guarded(const std::function<bool()>& write);
     // The last statement failed because a unique key holds its values.
     bool refusedAsDuplicate() const { return sqlState_ == "23505"; }
+    // The last statement gave up waiting for a lock (lockLimit()).
+    bool refusedForLock() const { return sqlState_ == "55P03"; }
+    // How long a statement of a writer holding the data set's lock waits for
+    // any other lock (Database::setBusyTimeout()): 0 or less gives up at once.
+    void setLockLimit(int milliseconds) { lockLimitMs_ = milliseconds > 0 ? milliseconds : 1; }
+    int lockLimit() const { return lockLimitMs_; }
     // Counts the rollbacks of this connection, a commit that failed among
     // them: after one, nothing read of any table may be as stored.
     std::uint64_t rollbackCount() const { return rollbacks_; }
@@ -157,9 +178,11 @@ public:
     bool exec(std::string_view sql);
     std::string errorText() const { return error_; }
     // The connection is gone (the server stopped, the network failed), or
-    // this is not the process that opened it: every statement fails from
-    // now on.
+    // this is not the process that opened it: every statement fails until
+    // one outside a transaction makes it again (never in a forked child).
     bool lost() const;
+    // How often the connection was made again since it was opened.
+    std::uint32_t reconnections() const { return session_ - 1; }
     // The statements prepared on this connection.
     std::size_t preparedCount() const { return prepared_.size(); }
 
@@ -212,6 +235,41 @@ private:
     // The result of one statement; keeps the connection's error text.
     struct Result;
     bool failed(const char* what);
+    // The session is gone (lost() in the process that opened it).
+    bool broken() const;
+    // Whether a statement may be sent now: a connection lost, or ended by
+    // the server while it stood idle, is made again here outside a
+    // transaction and a read; inside one it fails (errorText() says so).
+    bool ready();
+    // The server ended the idle session: its socket reads as closed.
+    bool endedByServer();
+    // The connection made again with what it was made with; false, with
+    // errorText(), when the server cannot be reached or no longer holds the
+    // data set.
+    bool reconnect();
+    // Begins a transaction with `sql` outside any other.
+    bool beginOnSession(const char* sql);
+    // Statement `statement` prepared on the session as it stands now.
+    bool preparedHere(std::size_t statement);
+    // Prepares `sql` as `name` on the session; false, with errorText(), when
+    // it does not compile or cannot be prepared now.
+    bool prepareNamed(const std::string& name, const std::string& sql);
+    // Waits for the answer of what was sent last, telling `hook` of a wait
+    // past a second as the writer queue tells it (`wait` as it is told); a
+    // Cancel ends the statement on the server and answers false. The
+    // statement's last result, left in `result`.
+    bool awaitTelling(const std::function<WaitAnswer(const WriterWait&)>& hook, WriterWait wait, pg_result*& result);
+    // The answer of a statement, in `answer`: sent (`send`) and waited for
+    // with the hook of lockWaitHook() told, or run in one call (`run`)
+    // without one; false when it could not be sent or the hook ended the wait.
+    template <class Send, class Run>
+    bool answered(const Send& send, const Run& run, pg_result*& answer);
+    // The hook to tell of a statement's wait for a lock now: the thread's,
+    // while the open transaction holds the data set's lock; nullptr else.
+    const std::function<WaitAnswer(const WriterWait&)>* lockWaitHook() const;
+    // What a statement that failed leaves: its state and text, a lock given
+    // up as the data folder's store says it.
+    void noteFailure(const pg_result* result);
     // Whether this process is not the one that opened the connection, with
     // errorText() saying so: nothing may be sent on its session from here.
     bool foreign();
@@ -240,6 +298,18 @@ private:
     std::string schemaSql_;
     std::unordered_map<std::string, std::size_t> prepared_;   // SQL -> statement number
     std::vector<std::string> names_;                          // statement number -> name on the server
+    std::vector<const std::string*> sqls_;                    // statement number -> its SQL (a key of prepared_)
+    std::vector<std::uint32_t> preparedIn_;                   // statement number -> the session it was prepared in
+    std::uint32_t session_ = 1;                               // counts the sessions the connection has had
+    std::chrono::steady_clock::time_point lastSent_;          // when a statement was last sent
+    std::string openedAs_;                                    // the station the connection was made for
+    std::chrono::steady_clock::time_point notMadeAgainAt_;    // when it last could not be made again
+    std::string notMadeAgain_;                                // and why
+    bool dataSetGone_ = false;   // made again, on a server that no longer holds the data set
+    bool reconnecting_ = false;  // reconnect() checks the new session: nothing is made again meanwhile
+    bool schemaMayBeMissing_ = false;   // opened for a data set being created
+    bool limited_ = false;       // the open transaction holds the data set's lock: other locks are waited for lockLimitMs_
+    int lockLimitMs_ = 5000;
     std::string error_;
     std::string sqlState_;   // of the last statement that failed
     // The values of the statement being run, as sent (run()).

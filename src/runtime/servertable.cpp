@@ -496,7 +496,7 @@ StoreOutcome ServerTable::fetchByKey(int key, void* record, std::int64_t* rowid)
 
 StoreOutcome ServerTable::removeAll()
 {
-    if (!conn_.exec("DELETE FROM " + qualified_)) return StoreOutcome::Failed;
+    if (!conn_.exec("DELETE FROM " + qualified_)) return failure();
     noteWrite();
     return StoreOutcome::Done;
 }
@@ -561,7 +561,7 @@ ServerTable::Unchanged ServerTable::updateIfUnchanged(std::int64_t rowid, const 
 
 StoreOutcome ServerTable::remove(std::int64_t rowid)
 {
-    if (!conn_.query("DELETE FROM " + qualified_ + " WHERE " + kRowid + " = $1", {rowid})) return StoreOutcome::Failed;
+    if (!conn_.query("DELETE FROM " + qualified_ + " WHERE " + kRowid + " = $1", {rowid})) return failure();
     if (conn_.changes() != 1) return StoreOutcome::NoRecord;
     noteWrite();
     return StoreOutcome::Done;
@@ -595,8 +595,13 @@ StoreOutcome ServerTable::readRecord(Op op, std::int64_t rowid, void* record)
             readRow(r, record);
             found = true;
         }))
-        return StoreOutcome::Failed;
+        return failure();
     return found ? StoreOutcome::Done : StoreOutcome::NoRecord;
+}
+
+StoreOutcome ServerTable::failure() const
+{
+    return conn_.refusedForLock() ? StoreOutcome::Busy : StoreOutcome::Failed;
 }
 
 StoreOutcome ServerTable::lockForWriting()
@@ -649,7 +654,7 @@ bool ServerTable::ensureCreated()
 StoreOutcome ServerTable::insert(const void* record, std::int64_t* rowid)
 {
     const auto given = insert(record);
-    if (!given) return StoreOutcome::Failed;
+    if (!given) return failure();
     if (*given == 0) return StoreOutcome::Duplicate;
     *rowid = *given;
     return StoreOutcome::Done;
@@ -673,11 +678,12 @@ StoreOutcome ServerTable::update(std::int64_t rowid, const void* record, std::ve
                     + parameter(static_cast<int>(i) + 1);
         st = conn_.statement("UPDATE " + qualified_ + " SET " + sets + " WHERE " + kRowid + " = "
                              + parameter(static_cast<int>(changed.size()) + 1));
-        if (st) updates_.emplace(std::move(shape), *st);
+        if (!st) return failure();
+        updates_.emplace(std::move(shape), *st);
     }
     if (!st) {
         const auto* whole = prepared(statementId(Op::Update), [&] { return std::vector<std::string>{updateSql(false)}; });
-        if (!whole) return StoreOutcome::Failed;
+        if (!whole) return failure();
         st = whole->front();
         changed.resize(columns_.size());
         for (std::size_t i = 0; i < changed.size(); ++i) changed[i] = static_cast<int>(i);
@@ -687,7 +693,7 @@ StoreOutcome ServerTable::update(std::int64_t rowid, const void* record, std::ve
     for (const int c : changed) binds.push_back(columnValue(record, static_cast<std::size_t>(c)));
     binds.emplace_back(rowid);
     if (!conn_.guarded([&] { return conn_.run(*st, binds); }))
-        return conn_.refusedAsDuplicate() ? StoreOutcome::Duplicate : StoreOutcome::Failed;
+        return conn_.refusedAsDuplicate() ? StoreOutcome::Duplicate : failure();
     if (conn_.changes() == 0) return StoreOutcome::NoRecord;
     noteWrite();
     return StoreOutcome::Done;
@@ -986,14 +992,15 @@ bool ServerTable::cursorRun(const CursorQuery& query, const std::string& sql, co
                             std::vector<CursorRow>& out, CursorCost& cost)
 {
     const auto st = conn_.statement(sql);
-    return st && cursorRun(query, *st, binds, out, cost);
+    if (!st) return cursorFailed(cost);
+    return cursorRun(query, *st, binds, out, cost);
 }
 
 bool ServerTable::cursorRun(const CursorQuery& query, std::size_t statement, const std::vector<SqlValue>& binds,
                             std::vector<CursorRow>& out, CursorCost& cost)
 {
     ++cost.queriesRun;
-    return conn_.run(statement, binds, [&](const ServerRow& r) {
+    const bool ran = conn_.run(statement, binds, [&](const ServerRow& r) {
         CursorRow row;
         row.rowid = r.integer(0);
         row.values.reserve(query.columns.size());
@@ -1008,6 +1015,14 @@ bool ServerTable::cursorRun(const CursorQuery& query, std::size_t statement, con
         ++cost.rowsRead;
         out.push_back(std::move(row));
     });
+    return ran || cursorFailed(cost);
+}
+
+bool ServerTable::cursorFailed(CursorCost& cost) const
+{
+    ++cost.readsFailed;
+    cost.failure = conn_.errorText();
+    return false;
 }
 
 std::vector<CursorRow> ServerTable::cursorPage(const CursorQuery& query, bool forward, KeysetPosition position,
@@ -1034,7 +1049,10 @@ std::vector<CursorRow> ServerTable::cursorPage(const CursorQuery& query, bool fo
         for (const CursorSql& q : cursorPageSql(query, forward, position)) {
             const auto st = conn_.statement(q.sql);
             // Made again at the next page; until then it fails.
-            if (!st) return out;
+            if (!st) {
+                cursorFailed(cost);
+                return out;
+            }
             made.emplace_back(*st, q.positionValues);
         }
         known = cursorPages_.emplace(std::move(shape), std::move(made)).first;
@@ -1111,7 +1129,7 @@ StoreOutcome ServerTable::insertRecords(std::span<const void* const> records, co
     // in a savepoint, taken back whole when the server refuses it.
     if (conn_.guarded([&] { return insertBlock(records, columns); })) return StoreOutcome::Done;
     if (conn_.lost()) return StoreOutcome::Failed;
-    return conn_.refusedAsDuplicate() ? StoreOutcome::Duplicate : StoreOutcome::Failed;
+    return conn_.refusedAsDuplicate() ? StoreOutcome::Duplicate : failure();
 }
 
 }  // namespace vlk

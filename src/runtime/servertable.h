@@ -192,6 +192,8 @@ private:
         Insert = 1, Read, Fetch, Walk, RowidsWhere, AllOfEach, FirstOfEach, InsertBlock, Update, ReadForWriting
     };
     StoreOutcome readRecord(Op op, std::int64_t rowid, void* record);
+    // A statement that failed: Busy when it gave up waiting for a lock.
+    StoreOutcome failure() const;
     std::string keyOrder(int key, int fixed) const;
     // `position`: 0 from the start, 1 after a position, 2 from one on.
     static std::uint64_t statementId(Op op, int key = 0, bool forward = false, int fixed = 0, int position = 0);
@@ -264,6 +266,8 @@ private:
                    std::vector<CursorRow>& out, CursorCost& cost);
     bool cursorRun(const CursorQuery& query, std::size_t statement, const std::vector<SqlValue>& binds,
                    std::vector<CursorRow>& out, CursorCost& cost);
+    // A cursor's read that failed, counted in `cost` with the server's text: false.
+    bool cursorFailed(CursorCost& cost) const;
     // A page's prepared queries and the position's values each binds, kept
     // by the page's shape (direction, position, key, terms, conditions'
     // columns and comparisons, columns read), so that a page after the first

@@ -110,8 +110,9 @@ public:
     // or after (From: at or after) `at`, a value per term and then the rowid;
     // the first row whose `column` is at or after `value` along the order
     // (at or before it when not `ascending`); the row of `rowid` when within
-    // the conditions; and every rowid within them, in the order added. What
-    // cannot be read reads as no rows.
+    // the conditions; and every rowid within them, in the order added. A
+    // read that fails counts in `cost` (readsFailed, failure) and gives what
+    // it read before it failed.
     virtual std::vector<CursorRow> cursorPage(const CursorQuery& query, bool forward, KeysetPosition position,
                                               const std::vector<SqlValue>& at, int limit, CursorCost& cost) = 0;
     virtual std::optional<CursorRow> cursorLocate(const CursorQuery& query, int column, bool ascending,

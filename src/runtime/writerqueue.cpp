@@ -27,7 +27,7 @@ constexpr std::size_t kHolderBytes = 256;
 std::mutex stationLock;
 std::string stationRecord;   // "login\tmachine", or empty
 
-thread_local WriterWaitHook waitHook;
+thread_local WriterWaitHook tWaitHook;
 
 bool setLock(int fd, short type, off_t at, bool wait)
 {
@@ -162,7 +162,7 @@ WriterQueue::Turn WriterQueue::enter()
         const auto at = std::find(heldHere.begin(), heldHere.end(), std::pair{id.device, id.inode});
         if (at != heldHere.end()) heldHere.erase(at);
     };
-    const WriterWaitHook hook = waitHook;
+    const WriterWaitHook hook = tWaitHook;
     if (!hook || !queueUpNow(fd)) {
         bool cancelled = false;
         if (hook ? !queueTelling(fd, hook, cancelled) : !queueUp(fd)) {
@@ -256,8 +256,13 @@ WriterWait WriterQueue::holder()
 
 WriterWaitHook WriterQueue::setWaitHook(WriterWaitHook hook)
 {
-    std::swap(waitHook, hook);
+    std::swap(tWaitHook, hook);
     return hook;
+}
+
+const WriterWaitHook& WriterQueue::waitHook()
+{
+    return tWaitHook;
 }
 
 void WriterQueue::setStation(const std::string& login, const std::string& machine)

@@ -46,6 +46,10 @@ struct WriterWait {
     std::string machine;
     // The last call of a wait: the turn came or the wait was cancelled.
     bool over = false;
+    // Not a wait for the turn: a statement inside it waits for a lock of the
+    // server's tables that no writer of the program holds (another program's,
+    // an administrator's), and gives up once the lock limit has passed.
+    bool lock = false;
 };
 enum class WaitAnswer { Wait, Cancel };
 using WriterWaitHook = std::function<WaitAnswer(const WriterWait&)>;
@@ -79,6 +83,8 @@ public:
     static constexpr std::chrono::milliseconds kToldEvery{100};
     // The calling thread's hook; the one it replaces is returned.
     static WriterWaitHook setWaitHook(WriterWaitHook hook);
+    // The calling thread's hook as it stands (empty: none).
+    static const WriterWaitHook& waitHook();
     // Tells `hook` of a wait: its answer, Cancel when it throws.
     static WaitAnswer tell(const WriterWaitHook& hook, const WriterWait& wait);
     // Who this process writes as, for every queue it takes its turn in:

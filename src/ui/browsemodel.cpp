@@ -10,8 +10,10 @@
 
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/tablesql.h"
+#include "runtime/userport.h"
 #include "ui/listheader.h"
 
 namespace vlk::ui {
@@ -183,6 +185,10 @@ void BrowseModel::setColumnSource(int column, const FieldDecl& field, ColumnValu
 void BrowseModel::readAllInMemory()
 {
     auto rows = readPage(true, Position::Start, {}, std::numeric_limits<int>::max());
+    if (readFailed_) {
+        unread();
+        return;
+    }
     beginResetModel();
     rows_ = std::move(rows);
     moreBefore_ = false;
@@ -317,7 +323,34 @@ int BrowseModel::locatorField() const
 std::vector<BrowseModel::Row> BrowseModel::readPage(bool forward, Position position, const std::vector<SqlValue>& at,
                                                     int limit)
 {
-    return cursor_.page(forward, position, at, limit);
+    auto rows = cursor_.page(forward, position, at, limit);
+    answered();
+    return rows;
+}
+
+std::string BrowseModel::readFailureText(std::string_view table, std::string_view why)
+{
+    return "Unable to read the list (" + std::string(table) + "):\r" + std::string(why);
+}
+
+bool BrowseModel::answered()
+{
+    readFailed_ = cursor_.failed();
+    if (!readFailed_) return true;
+    // Told once the read's caller is done (a view fetching as it scrolls is
+    // no place for a message box), and once for failures that come together.
+    if (!telling_) {
+        telling_ = true;
+        const std::string text = readFailureText(sql_.decl().label, cursor_.failure());
+        QMetaObject::invokeMethod(
+            this,
+            [this, text] {
+                telling_ = false;
+                table_.context().errors().port().message(text, "Warning", Icon::Exclamation, Button::Ok);
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
 }
 
 std::vector<SqlValue> BrowseModel::tuple(const Row& row) const
@@ -326,6 +359,14 @@ std::vector<SqlValue> BrowseModel::tuple(const Row& row) const
     for (int s : termSelected_) out.push_back(row.values[static_cast<std::size_t>(s)]);
     out.emplace_back(row.rowid);
     return out;
+}
+
+int BrowseModel::unread()
+{
+    replaceRows({}, false, false);
+    // Read again as the list is next released or moved in.
+    stale_ = true;
+    return -1;
 }
 
 void BrowseModel::replaceRows(std::vector<Row> rows, bool moreBefore, bool moreAfter)
@@ -345,6 +386,7 @@ int BrowseModel::toFirst()
         return rows_.empty() ? -1 : 0;
     }
     auto rows = readPage(true, Position::Start, {}, pageSize_);
+    if (readFailed_) return unread();
     const bool more = static_cast<int>(rows.size()) == pageSize_;
     replaceRows(std::move(rows), false, more);
     return rows_.empty() ? -1 : 0;
@@ -357,6 +399,7 @@ int BrowseModel::toLast()
         return static_cast<int>(rows_.size()) - 1;
     }
     auto rows = readPage(false, Position::Start, {}, pageSize_);
+    if (readFailed_) return unread();
     const bool more = static_cast<int>(rows.size()) == pageSize_;
     std::reverse(rows.begin(), rows.end());
     replaceRows(std::move(rows), more, false);
@@ -372,8 +415,9 @@ void BrowseModel::fetchMore(const QModelIndex& parent)
 {
     if (parent.isValid() || !moreAfter_ || rows_.empty()) return;
     auto rows = readPage(true, Position::After, tuple(rows_.back()), pageSize_);
-    moreAfter_ = static_cast<int>(rows.size()) == pageSize_;
-    if (rows.empty()) return;
+    // Not read again until the user moves in the list.
+    moreAfter_ = !readFailed_ && static_cast<int>(rows.size()) == pageSize_;
+    if (readFailed_ || rows.empty()) return;
     const int first = static_cast<int>(rows_.size());
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
     std::move(rows.begin(), rows.end(), std::back_inserter(rows_));
@@ -384,8 +428,8 @@ int BrowseModel::fetchBefore()
 {
     if (!moreBefore_ || rows_.empty()) return 0;
     auto rows = readPage(false, Position::After, tuple(rows_.front()), pageSize_);
-    moreBefore_ = static_cast<int>(rows.size()) == pageSize_;
-    if (rows.empty()) return 0;
+    moreBefore_ = !readFailed_ && static_cast<int>(rows.size()) == pageSize_;
+    if (readFailed_ || rows.empty()) return 0;
     std::reverse(rows.begin(), rows.end());
     const int n = static_cast<int>(rows.size());
     beginInsertRows({}, 0, n - 1);
@@ -398,10 +442,12 @@ int BrowseModel::readAround(const Row& anchor, bool inclusive)
 {
     const std::vector<SqlValue> at = tuple(anchor);
     auto after = readPage(true, inclusive ? Position::From : Position::After, at, pageSize_);
+    if (readFailed_) return unread();
     const bool moreAfter = static_cast<int>(after.size()) == pageSize_;
     // Half a page before, so the row found is not stuck at the top edge.
     const int beforeLimit = pageSize_ / 2;
     auto before = readPage(false, Position::After, at, beforeLimit);
+    if (readFailed_) return unread();
     const bool moreBefore = static_cast<int>(before.size()) == beforeLimit;
     std::reverse(before.begin(), before.end());
     const int current = after.empty() ? static_cast<int>(before.size()) - 1 : static_cast<int>(before.size());
@@ -451,7 +497,9 @@ std::optional<BrowseModel::Row> BrowseModel::locateRow(const SqlValue& value)
     const int field = locatorField();
     const auto term = std::find_if(terms_.begin(), terms_.end(), [&](const Term& t) { return t.field == field; });
     const bool up = term == terms_.end() || !term->descending;
-    return cursor_.locate(sql_.firstColumn(field), up, value);
+    auto found = cursor_.locate(sql_.firstColumn(field), up, value);
+    answered();
+    return found;
 }
 
 int BrowseModel::locate(const QString& text)
@@ -483,6 +531,7 @@ int BrowseModel::stepLocate(const QString& text, int current, bool fromCurrent)
     if (held && fromCurrent && startsWith(rows_[static_cast<std::size_t>(current)])) return current;
     if (held) {
         auto next = readPage(true, Position::After, tuple(rows_[static_cast<std::size_t>(current)]), 1);
+        if (readFailed_) return -1;
         if (!next.empty() && startsWith(next.front())) {
             const std::int64_t id = next.front().rowid;
             if (current + 1 < static_cast<int>(rows_.size()) && rows_[static_cast<std::size_t>(current) + 1].rowid == id)
@@ -511,7 +560,9 @@ int BrowseModel::refresh(int current)
         return rows_.empty() ? -1 : std::min(current, static_cast<int>(rows_.size()) - 1);
     }
     const Row& held = rows_[static_cast<std::size_t>(current)];
-    if (auto now = cursor_.row(held.rowid)) return readAround(*now, true);
+    auto now = cursor_.row(held.rowid);
+    if (!answered()) return unread();
+    if (now) return readAround(*now, true);
     const Row anchor = held;
     return readAround(anchor, true);
 }

@@ -6,7 +6,10 @@
 // opening, scrolling, jumping to either end and locating never read the whole
 // table. The model holds the rows read so far, which may start anywhere in the
 // order: a locate or a jump to the end drops them and reads around the new
-// place, and scrolling up from there reads the pages before.
+// place, and scrolling up from there reads the pages before. A read that
+// fails (a server out of reach) is never shown as an empty list: the user is
+// told why, the rows it could not read are not shown as the list's, and
+// nothing more is read until the user moves in the list again.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -18,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/keysetcursor.h"
@@ -210,6 +214,10 @@ public:
 
     // What reading cost so far: rows read from the table, and queries run.
     std::int64_t rowsRead() const { return cursor_.rowsRead(); }
+    // The last read failed, and the user has been told (readFailureText()):
+    // a page, a jump or a refresh that failed leaves no rows held.
+    bool readFailed() const { return readFailed_; }
+    static std::string readFailureText(std::string_view table, std::string_view why);
     std::int64_t queriesRun() const { return cursor_.queriesRun(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -252,6 +260,11 @@ private:
     void readAllInMemory();
     int memoryLocate(const QString& text, int from, bool prefix) const;
     std::optional<SqlValue> locatorValue(const QString& text) const;
+    // After each read: false, the user told, when it failed.
+    bool answered();
+    // A read that failed: no rows held (none that are not the list's), read
+    // again as the list is next moved in; -1.
+    int unread();
 
     TableManager& table_;
     TableSql& sql_;
@@ -280,6 +293,8 @@ private:
     std::map<int, ColumnSource> sources_;
     int memoryColumn_ = -1;                      // the joined column the rows are ordered by, -1: none
     std::vector<SqlValue> memoryValues_;         // its value per row held
+    bool readFailed_ = false;
+    bool telling_ = false;                       // a failure's message waits to be shown
     KeysetCursor cursor_;
 };
 

@@ -2,7 +2,9 @@
 // the writers' queue has kept it waiting a second, the wait cursor, a small
 // box saying whose work it waits for (the login and station where the queue
 // knows them) with a Cancel button, and the same line on the frame's status
-// bar. Cancel or Escape ends the wait: the write does not begin, nothing is
+// bar. A save on a server that waits inside its turn for a lock no writer of
+// the program holds (a table another program locked) shows the same box
+// after a second, saying so, until the save gives up. Cancel or Escape ends the wait: the write does not begin, nothing is
 // written or said, and the form stays as the user typed it.
 //
 // The box is application-modal, so while the thread pumps its events no

@@ -346,7 +346,7 @@ TEST_F(WriteScopeTest, AWaitForAnotherStationIsToldAndMayBeEnded)
 // A connection to the server that is lost inside an action (the server
 // stopped, the network gone) fails the action's next write as a data error
 // saying so, not as a lock to wait out; the action is rolled back whole, its
-// commit fails, and the connection stands ready to be let go.
+// commit fails, and the next action begins on the connection made again.
 TEST_F(WriteScopeTest, ALostConnectionFailsTheActionAsADataErrorAndLeavesNothingWritten)
 {
     if (!onServer()) GTEST_SKIP() << "a connection to a server";
@@ -369,7 +369,7 @@ TEST_F(WriteScopeTest, ALostConnectionFailsTheActionAsADataErrorAndLeavesNothing
     }
     EXPECT_EQ(db().transactionDepth(), 0);
     EXPECT_EQ(openTransactions(), 0);
-    EXPECT_FALSE(WriteScope(ctx()).started());
+    EXPECT_TRUE(WriteScope(ctx()).started()) << db().errorText();
     EXPECT_EQ(other->query("SELECT COUNT(*) FROM " + parents())->front().front(), SqlValue(std::int64_t{1}));
     // Told after the action, as every message is.
     EXPECT_EQ(port_.lastMessage().openTransactions, 0);

@@ -344,6 +344,35 @@ TEST_F(ProgramRunOnServerTest, TheProgramRunsOnTheServerAndItsWorkstationsSeeEac
     ASSERT_TRUE(other.shutdown());
 }
 
+// The server ends the run's session while the program stands idle, as a
+// restart of the server ends it: the program reads on, on a session made
+// again, and its exit removes the run's log record and work tables with
+// nothing said.
+TEST_F(ProgramRunOnServerTest, AfterTheServerEndsItsSessionTheRunReadsOnAndItsExitLeavesNothingBehind)
+{
+    auto run = loggedIn();
+    ASSERT_EQ(run->start(), StartOutcome::Ready) << ::testing::PrintToString(messageTexts());
+    const std::uint32_t number = run->run();
+    const std::string work = "vlk_work_" + std::to_string(number);
+    ASSERT_EQ(listDataSets(run->context()).size(), 1u);
+    const auto pid = run->database().query("SELECT pg_backend_pid()");
+    ASSERT_TRUE(pid && pid->size() == 1);
+    ASSERT_TRUE(conn_->query("SELECT pg_terminate_backend($1)", {pid->front().front()})) << conn_->errorText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    port_.clear();
+    EXPECT_EQ(listDataSets(run->context()).size(), 1u);
+    ASSERT_TRUE(run->shutdown());
+    for (const std::string& text : messageTexts()) {
+        EXPECT_EQ(text.find("later start"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Unable"), std::string::npos) << text;
+    }
+    EXPECT_FALSE(schemaThere(work));
+    const auto logged = conn_->query("SELECT COUNT(*) FROM vlk_program.\"GDATA00B\" WHERE \"WFNUMB\" = $1",
+                                     {std::int64_t{number}});
+    ASSERT_TRUE(logged) << conn_->errorText();
+    EXPECT_EQ(logged->front().front(), SqlValue(std::int64_t{0}));
+}
+
 // A switch goes to the store each data folder names, and back.
 TEST_F(ProgramRunOnServerTest, ASwitchBetweenAFileAndAServerDataSetOpensEachOnItsStore)
 {

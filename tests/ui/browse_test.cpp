@@ -18,6 +18,8 @@
 #include "ui/listdefinition.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/storetable.h"
+#include "runtime/tablesql.h"
+#include "support/newdataset.h"
 #include "support/qtdataset.h"
 #include "support/tempdir.h"
 
@@ -97,6 +99,17 @@ BrowseSpec animalSpec()
     return spec;
 }
 
+// The animals' list in a browse, shown.
+struct AnimalBrowse {
+    BrowseModel model;
+    BrowseView view;
+    explicit AnimalBrowse(DataSet& ds) : model(ds.ctx->manager(ADATA01A_decl), animalSpec()), view(model)
+    {
+        view.resize(400, 300);
+        view.show();
+    }
+};
+
 BrowseSpec workSpec()
 {
     BrowseSpec spec;
@@ -159,11 +172,9 @@ private slots:
     {
         DataSet ds;
         addAnimals(*ds.db, kAnimals);
-        auto& animals = ds.ctx->manager(ADATA01A_decl);
-        BrowseModel model(animals, animalSpec());
-        BrowseView view(model);
-        view.resize(400, 300);
-        view.show();
+        AnimalBrowse shown(ds);
+        BrowseModel& model = shown.model;
+        BrowseView& view = shown.view;
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QVERIFY(model.rowsRead() <= 3 * model.pageSize());
         QCOMPARE(intAt(model, 0, 0), 1);
@@ -193,6 +204,61 @@ private slots:
         view.refresh();
         QCOMPARE(model.text(view.currentRow(), 1), QString("ID0014321"));
         QCOMPARE(model.text(view.currentRow(), 0), QString("14,321"));
+    }
+
+    // A list whose read fails (its table gone from under it, a server out
+    // of reach) is never shown as an empty list read whole: it holds no rows,
+    // the user is told why once the read is done, and nothing more is read
+    // until the user moves in it; once the table reads again so does the
+    // list. On a server, a session the server ended (a restart) is made
+    // again as the list is next read, and the list reads whole.
+    void aReadThatFailsIsToldAndNeverShownAsAnEmptyList()
+    {
+        DataSet ds;
+        addAnimals(*ds.db, 300);
+        AnimalBrowse shown(ds);
+        BrowseModel& model = shown.model;
+        BrowseView& view = shown.view;
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(model.rowCount() > 0);
+        std::string error;
+        auto other = test::openDataSetAgain(ds.db->paths(), &error);
+        QVERIFY2(other, error.c_str());
+        const std::string schema = sqlName(other->storeSchemaName(Location::Data));
+        const auto rename = [&](const char* from, const char* to) {
+            QCOMPARE(other->exec("ALTER TABLE " + schema + "." + sqlName(from) + " RENAME TO " + sqlName(to)), 0);
+        };
+        rename("ADATA01A", "ADATA01A_AWAY");
+        ds.port.clear();
+        view.refresh();
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(model.readFailed());
+        QVERIFY(!model.canFetchMore({}));
+        QTRY_COMPARE(ds.port.messages().size(), std::size_t{1});
+        const auto told = ds.port.lastMessage();
+        QVERIFY2(told.text.starts_with(BrowseModel::readFailureText("ADATA01A", "")), told.text.c_str());
+        QVERIFY2(told.text.size() > BrowseModel::readFailureText("ADATA01A", "").size(), "no reason given");
+        QCOMPARE(told.icon, Icon::Exclamation);
+        // Told again at the next read that fails, once for it.
+        view.setTab(1);
+        QCOMPARE(model.rowCount(), 0);
+        QTRY_COMPARE(ds.port.messages().size(), std::size_t{2});
+
+        rename("ADATA01A_AWAY", "ADATA01A");
+        view.refresh();
+        QVERIFY(!model.readFailed());
+        QVERIFY(model.rowCount() > 0);
+        if (ds.db->onServer()) {
+            const auto pid = ds.db->query("SELECT pg_backend_pid()");
+            QVERIFY(pid && pid->size() == 1);
+            QVERIFY(other->query("SELECT pg_terminate_backend($1)", {pid->front().front()}));
+            QTest::qWait(400);
+            view.setTab(0);
+            QVERIFY2(!model.readFailed(), "the session the server ended was not made again");
+            QCOMPARE(intAt(model, 0, 0), 1);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(ds.port.messages().size(), std::size_t{2});
     }
 
     // A window setting its list up (tab, kept sort, filter) holds reading:

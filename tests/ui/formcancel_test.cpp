@@ -9,9 +9,11 @@
 
 #include "dictionary/generated/HDATA01A.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/storetable.h"
 #include "runtime/tablemanager.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
+#include "support/newdataset.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "support/systemcodelookup.h"
@@ -118,6 +120,17 @@ class FormCancelTest : public QObject {
         return def;
     }
 
+    // A flock form of its number and name alone.
+    static FormDefinition flockForm()
+    {
+        FormDefinition def;
+        def.member.table = &HDATA01A::decl();
+        def.member.procedure = "UpdFlocks";
+        def.fields = {FormField{HDHBS::HRDNUMB, QStringLiteral("Flock Number .:"), QString()},
+                      FormField{HDHBS::HERDNAME, QStringLiteral("Flock Name .:"), QString()}};
+        return def;
+    }
+
     static bool flockStored(DataContext& ctx)
     {
         auto flocks = ctx.access<HDATA01A>();
@@ -217,12 +230,7 @@ private slots:
             StationAtWork station(Database::queueFile(set_->db->paths()));
             QVERIFY(station.holding());
             const WriterWaitBox waitBox;
-            FormDefinition def;
-            def.member.table = &HDATA01A::decl();
-            def.member.procedure = "UpdFlocks";
-            def.fields = {FormField{HDHBS::HRDNUMB, QStringLiteral("Flock Number .:"), QString()},
-                          FormField{HDHBS::HERDNAME, QStringLiteral("Flock Name .:"), QString()}};
-            UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+            UpdateForm form(ctx(), flockForm(), Request::Insert, 0, nullptr);
             form.show();
             QVERIFY(QTest::qWaitForWindowActive(&form));
             const QString number = cancel ? QStringLiteral("4321") : QStringLiteral("4322");
@@ -275,6 +283,59 @@ private slots:
                 QVERIFY(!form.isVisible());
                 QCOMPARE(ctx().access<HDATA01A>()->recordCount(), flocksBefore + 1);
             }
+        }
+    }
+
+    // On a server, a save whose table another program holds locked shows the
+    // wait after a second too, saying so; the save gives up after five
+    // seconds with the data folder's error, or at once at the box's Cancel
+    // with nothing said, and either way the form stays as typed with
+    // nothing stored.
+    void aSaveBlockedByALockOutsideTheProgramShowsTheWaitAndGivesUp()
+    {
+        if (!set_->db->onServer()) QSKIP("a table lock on the server (the data folder's has its busy limit)");
+        std::string error;
+        auto other = test::openDataSetAgain(set_->db->paths(), &error);
+        QVERIFY2(other, error.c_str());
+        for (const bool cancel : {true, false}) {
+            QCOMPARE(other->begin(Writes::SingleWrite), 0);
+            QCOMPARE(other->exec("LOCK TABLE " + other->storeTable(HDATA01A::decl()).qualifiedName()
+                                 + " IN EXCLUSIVE MODE"),
+                     0);
+            const WriterWaitBox waitBox;
+            UpdateForm form(ctx(), flockForm(), Request::Insert, 0, nullptr);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            test::typeKeys(form.editor(HDHBS::HRDNUMB), QStringLiteral("4323"));
+            test::typeKeys(form.editor(HDHBS::HERDNAME), QStringLiteral("KAROO"));
+            port().clear();
+            QString shown;
+            QTimer::singleShot(1400, [&] {
+                if (!waitBox.box()) return;
+                shown = waitBox.box()->labelText();
+                if (cancel) QTest::keyClick(waitBox.box(), Qt::Key_Escape);
+            });
+            const auto start = std::chrono::steady_clock::now();
+            QTest::mouseClick(form.okButton(), Qt::LeftButton);
+            const auto took = std::chrono::steady_clock::now() - start;
+            other->rollback();
+
+            QVERIFY2(shown.contains(QStringLiteral("held outside the program")), qPrintable(shown));
+            QVERIFY(!waitBox.box());
+            QVERIFY(!QApplication::overrideCursor());
+            if (cancel) {
+                QVERIFY(took < std::chrono::seconds(3));
+                QVERIFY(port().messages().empty());
+            } else {
+                QVERIFY(took >= std::chrono::seconds(5));
+                QVERIFY(took < std::chrono::seconds(6));
+                QCOMPARE(port().messages().size(), std::size_t{1});
+                QVERIFY2(port().lastMessage().text.find("locked") != std::string::npos,
+                         port().lastMessage().text.c_str());
+            }
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.text(HDHBS::HRDNUMB).trimmed(), QStringLiteral("4323"));
+            QVERIFY(!flockStored(ctx()));
         }
     }
 

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <functional>
 #include <map>
@@ -189,6 +193,43 @@ TEST_F(StoreMigrationTest, TheFirstDataSetOnAServerTakesTheProgramTablesAlong)
     EXPECT_EQ(toServer(second), 0) << err_.str();
     EXPECT_EQ(intervalOnServer(), "17");
     admin->exec("DROP SCHEMA IF EXISTS " + second.schema + " CASCADE");
+    admin->exec("DROP SCHEMA IF EXISTS vlk_program CASCADE");
+}
+
+// The move killed as it copies, after the schemas it needs were made (the
+// data set's and, for the first data set on the server, the program's):
+// nothing of it is left on the server, the folder still names the file, and
+// the next run moves the data set whole.
+TEST_F(StoreMigrationTest, AMoveKilledAsItCopiesLeavesNoSchemaBehindAndTheNextRunMovesIt)
+{
+    ServerOpenFailure failure;
+    auto admin = ServerConnection::open(server_, nullptr, &failure, true);
+    ASSERT_TRUE(admin) << failure.text;
+    admin->exec("DROP SCHEMA IF EXISTS vlk_program CASCADE");
+    const auto schemaThere = [&](const std::string& name) {
+        const auto rows = admin->query("SELECT 1 FROM pg_namespace WHERE nspname = $1", {name});
+        EXPECT_TRUE(rows) << admin->errorText();
+        return rows && !rows->empty();
+    };
+    const pid_t mover = ::fork();
+    ASSERT_GE(mover, 0);
+    if (mover == 0) {
+        // At the end of the first table copied: the schemas made, the copy under way.
+        ports_.progress = [](std::string_view, std::int64_t) { ::raise(SIGKILL); };
+        toServer(server_);
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(mover, &status, 0), mover);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the move was not killed as it copied";
+    EXPECT_FALSE(schemaThere(server_.schema));
+    EXPECT_FALSE(schemaThere(std::string(ServerProgramSchema)));
+    EXPECT_EQ(storeNow(), StoreKind::SQLite);
+
+    ASSERT_EQ(toServer(server_), 0) << err_.str();
+    EXPECT_TRUE(schemaThere(server_.schema));
+    EXPECT_TRUE(schemaThere(std::string(ServerProgramSchema)));
+    EXPECT_EQ(storeNow(), StoreKind::Server);
     admin->exec("DROP SCHEMA IF EXISTS vlk_program CASCADE");
 }
 
