@@ -121,8 +121,16 @@ QString printDocument(const reports::PageDocument& document, QPrinter& printer)
     // A printer that cannot make copies itself is sent every copy.
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
     bool first = true;
+    // One page at a time, read back from where the document keeps it.
+    reports::Page page;
     for (int copy = 0; copy < copies; ++copy) {
-        for (const reports::Page& page : document.pages) {
+        for (std::size_t p = 0; p < document.pages.size(); ++p) {
+            try {
+                document.pages.load(p, page);
+            } catch (const reports::PageStoreFailure& unread) {
+                printer.abort();
+                return fromUtf8(unread.what());
+            }
             if (!first && !printer.newPage()) {
                 printer.abort();
                 return failed;
@@ -155,7 +163,15 @@ QString writePdf(const reports::PageDocument& document, const std::filesystem::p
         }
         const double pixelsPerMm = writer.resolution() / MmPerInch;
         bool first = true;
-        for (const reports::Page& page : document.pages) {
+        reports::Page page;
+        for (std::size_t p = 0; p < document.pages.size(); ++p) {
+            try {
+                document.pages.load(p, page);
+            } catch (const reports::PageStoreFailure& unread) {
+                painter.end();
+                file.cancelWriting();
+                return failed(fromUtf8(unread.what()));
+            }
             if (!first) writer.newPage();
             first = false;
             paintPage(painter, page, pixelsPerMm);
