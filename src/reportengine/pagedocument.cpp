@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -17,11 +18,13 @@ namespace vlk::reports {
 
 namespace {
 
-// How a page is packed. Each item: a tag byte (its kind, alignment and which
-// of its colours are not the usual), a byte that tells which of its numbers
-// are kept whole (8 bytes) rather than in hundredths of a millimetre (2
-// bytes, where that gives the same number back), the numbers, and then a
-// text's font (its number in the document's table) and bytes, the colours
+// How a page is packed: the numbers of its items that hundredths of a
+// millimetre do not give back (measured line heights, places below lines of
+// such heights), each once, and then its items. Each item: a tag byte (its
+// kind, alignment and which of its colours are not the usual), a byte that
+// tells which of its numbers stand in the page's numbers, the numbers (in
+// hundredths, 2 bytes, or their place among the page's numbers), and then a
+// text's font (its place in the document's fonts) and bytes, and the colours
 // that are not the usual. Nothing is lost: a page reads back as it was made.
 enum : std::uint8_t { KindText = 0, KindLine = 1, KindBox = 2 };
 constexpr std::uint8_t KindMask = 0x03;
@@ -48,26 +51,83 @@ void putRaw(std::string& out, T v)
     out.append(bytes, sizeof v);
 }
 
-// The number in hundredths when they give it back exactly.
+// `v` in hundredths, where they give it back exactly.
 bool inHundredths(double v, std::int16_t& out)
 {
-    const double h = std::nearbyint(v * 100.0);
-    if (!(h >= -32768.0 && h <= 32767.0) || h / 100.0 != v || (v == 0 && std::signbit(v))) return false;
-    out = static_cast<std::int16_t>(h);
+    const double scaled = v * 100.0;
+    if (!(scaled > -32768.0 && scaled < 32767.0)) return false;
+    const auto hundredths = static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+    const double back = hundredths / 100.0;
+    if (back != v || std::signbit(back) != std::signbit(v)) return false;
+    out = hundredths;
     return true;
 }
 
+// The numbers of one page that are kept whole, each once, found by their
+// bits in a small open table.
+class PageNumbers {
+public:
+    PageNumbers() : slots_(1024) {}
+
+    void clear()
+    {
+        for (const std::size_t at : filled_) slots_[at].index = Empty;
+        filled_.clear();
+        numbers_.clear();
+    }
+    std::uint32_t indexOf(double v)
+    {
+        if (2 * (filled_.size() + 1) > slots_.size()) grow();
+        const auto bits = std::bit_cast<std::uint64_t>(v);
+        for (std::size_t at = slotOf(bits);; at = (at + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[at];
+            if (slot.index == Empty) {
+                slot = {bits, static_cast<std::uint32_t>(numbers_.size())};
+                filled_.push_back(at);
+                numbers_.push_back(v);
+                return slot.index;
+            }
+            if (slot.bits == bits) return slot.index;
+        }
+    }
+    const std::vector<double>& numbers() const { return numbers_; }
+
+private:
+    static constexpr std::uint32_t Empty = ~0u;
+    struct Slot {
+        std::uint64_t bits = 0;
+        std::uint32_t index = Empty;
+    };
+    std::size_t slotOf(std::uint64_t bits) const
+    {
+        const std::uint64_t h = bits * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h ^ (h >> 32)) & (slots_.size() - 1);
+    }
+    void grow()
+    {
+        std::vector<double> numbers = std::move(numbers_);
+        slots_.assign(slots_.size() * 2, Slot{});
+        filled_.clear();
+        numbers_.clear();
+        for (const double v : numbers) indexOf(v);
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<std::size_t> filled_;
+    std::vector<double> numbers_;
+};
+
 template <std::size_t N>
-void putNumbers(std::string& out, const std::array<double, N>& numbers)
+void putNumbers(std::string& out, PageNumbers& whole, const std::array<double, N>& numbers)
 {
-    std::array<std::int16_t, N> small{};
-    std::uint8_t whole = 0;
+    std::array<std::int16_t, N> hundredths{};
+    std::uint8_t inTable = 0;
     for (std::size_t i = 0; i < N; ++i)
-        if (!inHundredths(numbers[i], small[i])) whole |= static_cast<std::uint8_t>(1u << i);
-    out.push_back(static_cast<char>(whole));
+        if (!inHundredths(numbers[i], hundredths[i])) inTable = static_cast<std::uint8_t>(inTable | 1u << i);
+    out.push_back(static_cast<char>(inTable));
     for (std::size_t i = 0; i < N; ++i)
-        if (whole & (1u << i)) putRaw(out, numbers[i]);
-        else putRaw(out, small[i]);
+        if (inTable & (1u << i)) putVarint(out, whole.indexOf(numbers[i]));
+        else putRaw(out, hundredths[i]);
 }
 
 class Reader {
@@ -100,13 +160,21 @@ public:
         at_ += sizeof v;
         return v;
     }
+    // The item's numbers, those kept whole found in the page's `whole`.
     template <std::size_t N>
-    std::array<double, N> numbers()
+    std::array<double, N> numbers(const std::vector<double>& whole)
     {
-        const std::uint8_t whole = byte();
+        const std::uint8_t inTable = byte();
         std::array<double, N> out{};
-        for (std::size_t i = 0; i < N; ++i)
-            out[i] = whole & (1u << i) ? raw<double>() : raw<std::int16_t>() / 100.0;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (!(inTable & (1u << i))) {
+                out[i] = raw<std::int16_t>() / 100.0;
+                continue;
+            }
+            const std::uint64_t at = varint();
+            if (at >= whole.size()) return fail(), out;
+            out[i] = whole[static_cast<std::size_t>(at)];
+        }
         return out;
     }
     std::string_view text(std::size_t n)
@@ -202,11 +270,13 @@ public:
         into.items.clear();
         into.items.reserve(items);
         Reader in(packed);
+        std::vector<double> whole(static_cast<std::size_t>(std::min<std::uint64_t>(in.varint(), bytes / 8)));
+        for (double& v : whole) v = in.raw<double>();
         for (std::uint32_t i = 0; i < items && in.ok(); ++i) {
             const std::uint8_t tag = in.byte();
             switch (tag & KindMask) {
             case KindText: {
-                const auto n = in.numbers<4>();
+                const auto n = in.numbers<4>(whole);
                 const auto font = in.varint();
                 const auto length = in.varint();
                 const std::string_view text = in.text(static_cast<std::size_t>(length));
@@ -218,13 +288,13 @@ public:
                 break;
             }
             case KindLine: {
-                const auto n = in.numbers<5>();
+                const auto n = in.numbers<5>(whole);
                 const Rgb colour = tag & OwnColour ? in.raw<Rgb>() : Black;
                 into.items.emplace_back(LineItem{n[0], n[1], n[2], n[3], n[4], colour});
                 break;
             }
             default: {
-                const auto n = in.numbers<5>();
+                const auto n = in.numbers<5>(whole);
                 const Rgb colour = tag & OwnColour ? in.raw<Rgb>() : Black;
                 const Rgb fill = tag & OwnFill ? in.raw<Rgb>() : White;
                 into.items.emplace_back(BoxItem{n[0], n[1], n[2], n[3], n[4], (tag & Filled) != 0, fill, colour});
@@ -247,33 +317,41 @@ private:
         return at->second;
     }
 
+    // The page's items packed apart, then its whole numbers and the items
+    // after them.
     void pack(const Page& page)
     {
+        std::string& out = items_;
+        out.clear();
+        whole_.clear();
         for (const PageItem& item : page.items) {
             if (const auto* t = std::get_if<TextItem>(&item)) {
                 const bool ownColour = t->colour != Black;
-                buffer_.push_back(static_cast<char>(KindText | (static_cast<std::uint8_t>(t->align) << AlignShift) |
-                                                    (ownColour ? OwnColour : 0)));
-                putNumbers(buffer_, std::array<double, 4>{t->x, t->y, t->width, t->height});
-                putVarint(buffer_, fontOf(t->font));
-                putVarint(buffer_, t->text.size());
-                buffer_ += t->text;
-                if (ownColour) putRaw(buffer_, t->colour);
+                out.push_back(static_cast<char>(KindText | (static_cast<std::uint8_t>(t->align) << AlignShift) |
+                                                (ownColour ? OwnColour : 0)));
+                putNumbers(out, whole_, std::array<double, 4>{t->x, t->y, t->width, t->height});
+                putVarint(out, fontOf(t->font));
+                putVarint(out, t->text.size());
+                out += t->text;
+                if (ownColour) putRaw(out, t->colour);
             } else if (const auto* l = std::get_if<LineItem>(&item)) {
                 const bool ownColour = l->colour != Black;
-                buffer_.push_back(static_cast<char>(KindLine | (ownColour ? OwnColour : 0)));
-                putNumbers(buffer_, std::array<double, 5>{l->x1, l->y1, l->x2, l->y2, l->thickness});
-                if (ownColour) putRaw(buffer_, l->colour);
+                out.push_back(static_cast<char>(KindLine | (ownColour ? OwnColour : 0)));
+                putNumbers(out, whole_, std::array<double, 5>{l->x1, l->y1, l->x2, l->y2, l->thickness});
+                if (ownColour) putRaw(out, l->colour);
             } else {
                 const auto& b = std::get<BoxItem>(item);
                 const bool ownColour = b.colour != Black, ownFill = b.fill != White;
-                buffer_.push_back(static_cast<char>(KindBox | (ownColour ? OwnColour : 0) | (b.filled ? Filled : 0) |
-                                                    (ownFill ? OwnFill : 0)));
-                putNumbers(buffer_, std::array<double, 5>{b.x, b.y, b.width, b.height, b.thickness});
-                if (ownColour) putRaw(buffer_, b.colour);
-                if (ownFill) putRaw(buffer_, b.fill);
+                out.push_back(static_cast<char>(KindBox | (ownColour ? OwnColour : 0) | (b.filled ? Filled : 0) |
+                                                (ownFill ? OwnFill : 0)));
+                putNumbers(out, whole_, std::array<double, 5>{b.x, b.y, b.width, b.height, b.thickness});
+                if (ownColour) putRaw(out, b.colour);
+                if (ownFill) putRaw(out, b.fill);
             }
         }
+        putVarint(buffer_, whole_.numbers().size());
+        for (const double v : whole_.numbers()) putRaw(buffer_, v);
+        buffer_ += items_;
     }
 
     // The file: made without a name where the system allows it, else named
@@ -341,6 +419,9 @@ private:
     std::array<std::uint32_t, 4> recent_{~0u, ~0u, ~0u, ~0u};
     // The packed bytes not yet in the file: they follow its `written_`.
     std::string buffer_;
+    // A page's items as they are packed, and its whole numbers.
+    std::string items_;
+    PageNumbers whole_;
     std::uint64_t written_ = 0;
     int fd_ = -1;
 };
@@ -373,6 +454,13 @@ void PageList::keepIn(std::filesystem::path folder, std::size_t memory)
 bool PageList::onDisk() const
 {
     return store_ && store_->onDisk();
+}
+
+std::uint64_t PageList::packedBytes() const
+{
+    std::uint64_t bytes = 0;
+    for (const Packed& p : packed_) bytes += p.bytes;
+    return bytes;
 }
 
 PageStore& PageList::store()

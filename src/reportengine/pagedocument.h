@@ -110,8 +110,10 @@ public:
     // Where the file goes should the pages pass `memory` bytes; until then
     // they stay in memory. Asked before the pages first went to a file.
     void keepIn(std::filesystem::path folder, std::size_t memory = DefaultMemory);
-    // Whether the pages went to a file.
+    // Whether the pages went to a file; the bytes the closed pages take
+    // there and in memory.
     bool onDisk() const;
+    std::uint64_t packedBytes() const;
 
     std::size_t size() const { return packed_.size() + (open_ ? 1 : 0); }
     bool empty() const { return size() == 0; }

@@ -81,6 +81,7 @@ public:
         return failure;
     }
 
+    const reports::Page& shown() const { return shown_; }
     double pixelsPerMm() const { return logicalDpiX() / MmPerInch * zoom_; }
     double pixelsPerMmAtFullSize() const { return logicalDpiX() / MmPerInch; }
 
@@ -172,6 +173,11 @@ QAction* ReportPreview::action(Action which) const
 QWidget* ReportPreview::pageView() const
 {
     return view_;
+}
+
+const reports::Page& ReportPreview::shownPage() const
+{
+    return view_->shown();
 }
 
 void ReportPreview::showPage(int page)

@@ -73,14 +73,14 @@ void expectSamples(const PageList& pages, int count, const std::string& where)
     EXPECT_EQ(pages.back(), samplePage(count - 1)) << where;
 }
 
-// What the process holds open inside `folder`.
-int filesOpenIn(const fs::path& folder)
+// The files without a name that the process holds open inside `folder`.
+int unnamedFilesIn(const fs::path& folder)
 {
     int n = 0;
     std::error_code ec;
     for (const auto& fd : fs::directory_iterator("/proc/self/fd", ec)) {
-        const fs::path target = fs::read_symlink(fd.path(), ec);
-        if (!ec && target.string().starts_with(folder.string() + "/")) ++n;
+        const std::string target = fs::read_symlink(fd.path(), ec).string();
+        if (!ec && target.starts_with(folder.string() + "/") && target.ends_with(" (deleted)")) ++n;
     }
     return n;
 }
@@ -128,15 +128,15 @@ TEST(PageDocument, ALongDocumentsFileHasNoNameAndGoesWithTheDocument)
         for (int p = 0; p < 10; ++p) doc.pages.push_back(samplePage(p));
         ASSERT_TRUE(doc.pages.onDisk());
         EXPECT_TRUE(fs::is_empty(dir.path()));
-        EXPECT_EQ(filesOpenIn(dir.path()), 1);
+        EXPECT_EQ(unnamedFilesIn(dir.path()), 1);
         {
             const PageDocument copy = doc;
             EXPECT_EQ(copy.pages.load(9), samplePage(9));
         }
-        EXPECT_EQ(filesOpenIn(dir.path()), 1);
+        EXPECT_EQ(unnamedFilesIn(dir.path()), 1);
         EXPECT_EQ(doc.pages.load(9), samplePage(9));
     }
-    EXPECT_EQ(filesOpenIn(dir.path()), 0);
+    EXPECT_EQ(unnamedFilesIn(dir.path()), 0);
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
@@ -233,14 +233,14 @@ TEST(PageDocument, AReportKeepsItsPagesBesideItsWorkDatabaseOrTellsWhyItCannot)
         ASSERT_TRUE(host.previewed());
         const PageDocument& doc = *host.previewed();
         EXPECT_TRUE(doc.pages.onDisk());
-        EXPECT_EQ(filesOpenIn(runFolder), 2);   // the work database and the pages
+        EXPECT_EQ(unnamedFilesIn(runFolder), 1);
         const Page last = doc.pages.load(doc.pageCount() - 1);
         EXPECT_TRUE(std::any_of(last.items.begin(), last.items.end(), [](const PageItem& item) {
             return std::get_if<TextItem>(&item) && std::get<TextItem>(item).text == "L129999";
         }));
         EXPECT_TRUE(port.messages().empty());
     }
-    EXPECT_EQ(filesOpenIn(runFolder), 1);
+    EXPECT_EQ(unnamedFilesIn(runFolder), 0);
 
     fs::remove_all(runFolder);
     HeadlessReportHost host;
