@@ -9,6 +9,7 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -359,7 +360,7 @@ private:
     // when the program does not end on its own.
     void openFile()
     {
-        const std::string folder = folder_.empty() ? std::filesystem::temp_directory_path().string() : folder_.string();
+        const std::string folder = shownFolder();
         int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
             std::string name = (std::filesystem::path(folder) / "vlk-pages-XXXXXX").string();
@@ -398,7 +399,14 @@ private:
 
     std::string shownFolder() const
     {
-        return folder_.empty() ? std::filesystem::temp_directory_path().string() : folder_.string();
+        if (!folder_.empty()) return folder_.string();
+        // The system's temporary folder, as its variable names it (a folder
+        // that is not there is told as the file is made).
+        std::error_code ec;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
+        if (!ec) return temporary.string();
+        const char* named = std::getenv("TMPDIR");
+        return named && *named ? named : "/tmp";
     }
     [[noreturn]] void failedWrite(int error) const
     {

@@ -166,6 +166,31 @@ TEST(PageDocument, AFolderThatCannotHoldThePagesIsToldAndNothingIsKeptHalf)
     EXPECT_EQ(doc.pages.load(1), samplePage(1));
 }
 
+// Without a folder of its own the document goes to the system's temporary
+// folder; one that is not there is told as any folder is.
+TEST(PageDocument, AMissingTemporaryFolderIsToldAsAFolderIs)
+{
+    test::TempDir dir("pages");
+    const fs::path missing = dir.path() / "no-temp";
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    setenv("TMPDIR", missing.c_str(), 1);
+    PageDocument doc;
+    doc.pages.keepIn({}, 1);
+    doc.pages.push_back(samplePage(0));
+    std::string told;
+    try {
+        doc.pages.push_back(samplePage(1));
+    } catch (const PageStoreFailure& failure) {
+        told = failure.what();
+    }
+    if (before) setenv("TMPDIR", kept.c_str(), 1);
+    else unsetenv("TMPDIR");
+    EXPECT_EQ(told, "The report's pages could not be written to a temporary file in\r" + missing.string() +
+                        "\rNo such file or directory");
+    EXPECT_EQ(doc.pages.size(), 1u);
+}
+
 // Pages written to a disk that fills after a few of them: 0 when the
 // failure tells its reason and what was written before still reads back.
 [[noreturn]] void fillTheDisk(const fs::path& folder)
