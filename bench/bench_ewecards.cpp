@@ -7,14 +7,30 @@
 // table in the order of the key the card walks, merged ewe by ewe, and laid
 // out on a page a ewe with the cards' bands (its ratio is the one held to
 // the goal); and against reading those rows alone.
+//
+// The cards in the preview (page 1 after the run, then page 50,000 or the
+// last) and saved as a PDF show what the user waits for and the memory the
+// print takes: each benchmark gives its process's peak resident memory, so
+// that one run alone (--benchmark_filter) gives the print's own memory
+// against that of the reads alone.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <QApplication>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "plaindataset.h"
@@ -37,6 +53,10 @@
 #include "dictionary/generated/WRKTAB01.h"
 #include "reportengine/headlesshost.h"
 #include "reports/attention/ewecard.h"
+#include "ui/qtreporthost.h"
+#include "ui/reportfonts.h"
+#include "ui/reportpainter.h"
+#include "ui/reportpreview.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -223,25 +243,165 @@ Flock& flock()
 }
 
 
+// The process's peak resident memory so far, in MiB.
+double peakResidentMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The resident memory of the process, sampled every few milliseconds on a
+// thread of its own while the watch lives: how far it rose above where it
+// stood as the watch began, whatever the process held before.
+class ResidentWatch {
+public:
+    ResidentWatch() : start_(residentMiB()), peak_(start_), sampler_([this] {
+        while (!done_) {
+            peak_ = std::max(peak_.load(), residentMiB());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    })
+    {
+    }
+    ~ResidentWatch() { stop(); }
+    ResidentWatch(const ResidentWatch&) = delete;
+    ResidentWatch& operator=(const ResidentWatch&) = delete;
+    double riseMiB()
+    {
+        stop();
+        return std::max(peak_.load(), residentMiB()) - start_;
+    }
+
+private:
+    void stop()
+    {
+        done_ = true;
+        if (sampler_.joinable()) sampler_.join();
+    }
+    static double residentMiB()
+    {
+        std::ifstream statm("/proc/self/statm");
+        long size = 0, resident = 0;
+        statm >> size >> resident;
+        return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+    }
+    double start_;
+    std::atomic<double> peak_;
+    std::atomic<bool> done_{false};
+    std::thread sampler_;
+};
+
+void printCards(Flock& f, reports::ReportHost& host)
+{
+    reports::PrintAttentionsFDR(*f.ctx, host, 11, f.today, f.today, "A", "A", "A", {1, 1, 0, 0, 0, 1}, f.today);
+}
+
+void countPages(benchmark::State& state, const reports::PageDocument* doc)
+{
+    std::size_t items = 0;
+    for (std::size_t p = 0; doc && p < doc->pageCount(); ++p) items += doc->pages.itemCount(p);
+    state.counters["pages"] = static_cast<double>(doc ? doc->pageCount() : 0);
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["packedMiB"] = doc ? static_cast<double>(doc->pages.packedBytes()) / (1 << 20) : 0;
+    state.counters["peakMiB"] = peakResidentMiB();
+}
+
 void BM_EweCards(benchmark::State& state)
 {
     Flock& f = flock();
-    std::size_t pages = 0, items = 0;
+    ResidentWatch watch;
     for (auto _ : state) {
         reports::HeadlessReportHost host;
-        reports::PrintAttentionsFDR(*f.ctx, host, 11, f.today, f.today, "A", "A", "A", {1, 1, 0, 0, 0, 1}, f.today);
-        pages = host.previewed() ? host.previewed()->pageCount() : 0;
-        items = 0;
-        for (std::size_t p = 0; p < pages; ++p) items += host.previewed()->pages[p].items.size();
+        printCards(f, host);
+        countPages(state, host.previewed() ? &*host.previewed() : nullptr);
+    }
+    state.counters["riseMiB"] = watch.riseMiB();
+}
+BENCHMARK(BM_EweCards)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The cards run as the program runs them, the preview their end: how long
+// after the run's last row page 1 stands drawn, and then how long paging to
+// page 50,000 (the last, for fewer) takes.
+class TimedPreviewHost : public ui::QtReportHost {
+public:
+    explicit TimedPreviewHost(UserPort& port) : QtReportHost(port, {}) {}
+    bool progress(int percent) override
+    {
+        lastProgress = std::chrono::steady_clock::now();
+        return QtReportHost::progress(percent);
+    }
+    std::chrono::steady_clock::time_point lastProgress;
+};
+
+void BM_EweCardsPreview(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Flock& f = flock();
+    double firstPage = 0, paging = 0;
+    std::size_t pages = 0, items = 0;
+    int shown = 0;
+    ResidentWatch watch;
+    for (auto _ : state) {
+        TimedPreviewHost host(f.port);
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog);
+            if (!preview) return;
+            preview->pageView()->grab();
+            const auto drawn = Clock::now();
+            firstPage = std::chrono::duration<double>(drawn - host.lastProgress).count();
+            shown = std::min(50000, preview->pageCount());
+            preview->showPage(shown);
+            preview->pageView()->grab();
+            paging = std::chrono::duration<double>(Clock::now() - drawn).count();
+            pages = static_cast<std::size_t>(preview->pageCount());
+            items = 0;
+            for (std::size_t p = 0; p < pages; ++p) items += preview->document().pages.itemCount(p);
+            preview->accept();
+        });
+        printCards(f, host);
+        ui::setModalDriver({});
     }
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["items"] = static_cast<double>(items);
+    state.counters["page1_s"] = firstPage;
+    state.counters["pageN"] = shown;
+    state.counters["toPageN_s"] = paging;
+    state.counters["riseMiB"] = watch.riseMiB();
+    state.counters["peakMiB"] = peakResidentMiB();
 }
-BENCHMARK(BM_EweCards)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EweCardsPreview)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The cards saved as a PDF from the document the run made, page by page.
+void BM_EweCardsPdf(benchmark::State& state)
+{
+    Flock& f = flock();
+    const std::filesystem::path pdf = f.folder.dir / "cards.pdf";
+    double bytes = 0;
+    ResidentWatch watch;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reports::HeadlessReportHost host(ui::reportMeasure());
+        printCards(f, host);
+        state.ResumeTiming();
+        const QString failed = ui::writePdf(*host.previewed(), pdf);
+        if (!failed.isEmpty()) state.SkipWithError(failed.toStdString().c_str());
+        state.PauseTiming();
+        std::error_code ec;
+        bytes = static_cast<double>(std::filesystem::file_size(pdf, ec));
+        std::filesystem::remove(pdf, ec);
+        countPages(state, &*host.previewed());
+        state.ResumeTiming();
+    }
+    state.counters["pdfMiB"] = bytes / (1 << 20);
+    state.counters["riseMiB"] = watch.riseMiB();
+}
+BENCHMARK(BM_EweCardsPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_EweCardsPlainRead(benchmark::State& state)
 {
     Flock& f = flock();
+    ResidentWatch watch;
     for (auto _ : state) {
         f.readWorkRows();
         f.readAll(ADATA01A_decl, "ANIMNUMB");
@@ -254,6 +414,8 @@ void BM_EweCardsPlainRead(benchmark::State& state)
         f.readAll(ADMED01F_decl, "AILNUMB, EXAMDATE");
         f.readAll(ADMED01B_decl, "AILNUMB, TREATDATE, TREATTIME");
     }
+    state.counters["riseMiB"] = watch.riseMiB();
+    state.counters["peakMiB"] = peakResidentMiB();
 }
 BENCHMARK(BM_EweCardsPlainRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -514,6 +676,9 @@ BENCHMARK(BM_EweCardsPlainPrint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
+    // The preview is a window and the PDF is drawn with its fonts: drawn nowhere.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const std::string label = "ewe cards, " + std::to_string(kEwes) + " ewes";
     vlk::bench::RatioReporter reporter("ewe cards / a print by hand, plain SQLite reading and laying out their rows",

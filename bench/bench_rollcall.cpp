@@ -3,13 +3,28 @@
 // print written by hand: the same rows read once with plain SQLite in key
 // order and laid out on as many pages of the same lines (its ratio is the
 // one held to the goal), and against the read alone.
+//
+// The register in the preview (page 1 after the run, then the last page)
+// and saved as a PDF show what the user waits for and the memory the print
+// takes: each benchmark gives its process's peak resident memory, so that
+// one run alone (--benchmark_filter) gives the print's own memory against
+// that of the read alone.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "benchdataset.h"
@@ -28,6 +43,10 @@
 #include "runtime/scripteduserport.h"
 #include "runtime/tablesql.h"
 #include "runtime/writescope.h"
+#include "ui/qtreporthost.h"
+#include "ui/reportfonts.h"
+#include "ui/reportpainter.h"
+#include "ui/reportpreview.h"
 
 namespace {
 
@@ -80,12 +99,72 @@ Fixture& fixture()
     return f;
 }
 
+// The process's peak resident memory so far, in MiB.
+double peakResidentMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The resident memory of the process, sampled every few milliseconds on a
+// thread of its own while the watch lives: how far it rose above where it
+// stood as the watch began, whatever the process held before.
+class ResidentWatch {
+public:
+    ResidentWatch() : start_(residentMiB()), peak_(start_), sampler_([this] {
+        while (!done_) {
+            peak_ = std::max(peak_.load(), residentMiB());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    })
+    {
+    }
+    ~ResidentWatch() { stop(); }
+    ResidentWatch(const ResidentWatch&) = delete;
+    ResidentWatch& operator=(const ResidentWatch&) = delete;
+    double riseMiB()
+    {
+        stop();
+        return std::max(peak_.load(), residentMiB()) - start_;
+    }
+
+private:
+    void stop()
+    {
+        done_ = true;
+        if (sampler_.joinable()) sampler_.join();
+    }
+    static double residentMiB()
+    {
+        std::ifstream statm("/proc/self/statm");
+        long size = 0, resident = 0;
+        statm >> size >> resident;
+        return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+    }
+    double start_;
+    std::atomic<double> peak_;
+    std::atomic<bool> done_{false};
+    std::thread sampler_;
+};
+
+void countPages(benchmark::State& state, const reports::PageDocument* doc)
+{
+    std::size_t items = 0;
+    for (std::size_t p = 0; doc && p < doc->pageCount(); ++p) items += doc->pages.itemCount(p);
+    state.counters["pages"] = static_cast<double>(doc ? doc->pageCount() : 0);
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["packedMiB"] = doc ? static_cast<double>(doc->pages.packedBytes()) / (1 << 20) : 0;
+    state.counters["peakMiB"] = peakResidentMiB();
+}
+
 void BM_RollCallPlainRead(benchmark::State& state)
 {
     Fixture& f = fixture();
     sqlite3* plain = f.plain;
     const std::string sql = "SELECT IDENNUMB, BRD_GROUP, PRODGROUP, FEEDGROUP, WISACODE FROM " + f.table +
                             " ORDER BY STRSORT, rowid";
+    ResidentWatch watch;
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(plain, sql.c_str(), -1, &st, nullptr);
@@ -99,6 +178,8 @@ void BM_RollCallPlainRead(benchmark::State& state)
         benchmark::DoNotOptimize(bytes);
     }
     state.SetItemsProcessed(state.iterations() * kAnimals);
+    state.counters["riseMiB"] = watch.riseMiB();
+    state.counters["peakMiB"] = peakResidentMiB();
 }
 BENCHMARK(BM_RollCallPlainRead)->Unit(benchmark::kMillisecond);
 
@@ -174,24 +255,96 @@ BENCHMARK(BM_RollCallPlainPrint)->Unit(benchmark::kMillisecond);
 void BM_RollCallRegister(benchmark::State& state)
 {
     Fixture& f = fixture();
-    std::size_t pages = 0, items = 0;
+    ResidentWatch watch;
     for (auto _ : state) {
         reports::HeadlessReportHost host;
         reports::PrintFlockRollCallRegister(*f.ctx, host, 1);
-        pages = host.previewed() ? host.previewed()->pageCount() : 0;
-        items = 0;
-        for (std::size_t p = 0; p < pages; ++p) items += host.previewed()->pages[p].items.size();
+        countPages(state, host.previewed() ? &*host.previewed() : nullptr);
     }
-    state.counters["pages"] = static_cast<double>(pages);
-    state.counters["items"] = static_cast<double>(items);
     state.SetItemsProcessed(state.iterations() * kAnimals);
+    state.counters["riseMiB"] = watch.riseMiB();
 }
 BENCHMARK(BM_RollCallRegister)->Unit(benchmark::kMillisecond);
+
+// The register run as the program runs it, the preview its end: how long
+// after the run's last row page 1 stands drawn, and then how long paging to
+// the last page takes.
+class TimedPreviewHost : public ui::QtReportHost {
+public:
+    explicit TimedPreviewHost(UserPort& port) : QtReportHost(port, {}) {}
+    bool progress(int percent) override
+    {
+        lastProgress = std::chrono::steady_clock::now();
+        return QtReportHost::progress(percent);
+    }
+    std::chrono::steady_clock::time_point lastProgress;
+};
+
+void BM_RollCallPreview(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Fixture& f = fixture();
+    double firstPage = 0, paging = 0;
+    int pages = 0;
+    ResidentWatch watch;
+    for (auto _ : state) {
+        TimedPreviewHost host(f.port);
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog);
+            if (!preview) return;
+            preview->pageView()->grab();
+            const auto drawn = Clock::now();
+            firstPage = std::chrono::duration<double>(drawn - host.lastProgress).count();
+            pages = preview->pageCount();
+            preview->showPage(pages);
+            preview->pageView()->grab();
+            paging = std::chrono::duration<double>(Clock::now() - drawn).count();
+            preview->accept();
+        });
+        reports::PrintFlockRollCallRegister(*f.ctx, host, 1);
+        ui::setModalDriver({});
+    }
+    state.counters["pages"] = pages;
+    state.counters["page1_s"] = firstPage;
+    state.counters["toLast_s"] = paging;
+    state.counters["riseMiB"] = watch.riseMiB();
+    state.counters["peakMiB"] = peakResidentMiB();
+}
+BENCHMARK(BM_RollCallPreview)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The register saved as a PDF from the document the run made, page by page.
+void BM_RollCallPdf(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const std::filesystem::path pdf = f.folder.dir / "rollcall.pdf";
+    double bytes = 0;
+    ResidentWatch watch;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reports::HeadlessReportHost host(ui::reportMeasure());
+        reports::PrintFlockRollCallRegister(*f.ctx, host, 1);
+        state.ResumeTiming();
+        const QString failed = ui::writePdf(*host.previewed(), pdf);
+        if (!failed.isEmpty()) state.SkipWithError(failed.toStdString().c_str());
+        state.PauseTiming();
+        std::error_code ec;
+        bytes = static_cast<double>(std::filesystem::file_size(pdf, ec));
+        std::filesystem::remove(pdf, ec);
+        countPages(state, &*host.previewed());
+        state.ResumeTiming();
+    }
+    state.counters["pdfMiB"] = bytes / (1 << 20);
+    state.counters["riseMiB"] = watch.riseMiB();
+}
+BENCHMARK(BM_RollCallPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // The preview is a window and the PDF is drawn with its fonts: drawn nowhere.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const std::string label = "roll call, " + std::to_string(kAnimals) + " animals";
     vlk::bench::RatioReporter reporter("register time / a print by hand, plain SQLite reading and laying out its rows",

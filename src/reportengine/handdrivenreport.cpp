@@ -74,12 +74,19 @@ Response HandDrivenReport::print(DataContext& caller, ReportHost& host, std::int
     ProgressWindow progress(host, ProgressKind::ReportProgress, layout_.name);
     if (!caption_.title.empty() || !caption_.printTip.empty()) host.captionProgress(caption_);
     ReportWriter writer(layout_, host.measure(), {&variables_}, today_);
+    writer.keepPagesIn(pagesFolder(caller));
     HandDrivenRun run(ctx, variables_, writer, progress, total, today_, layout_.name, failed_);
     printed_ = false;
-    loop(run);
-    if (run.cancelled_) return caller.GLOBALRESPONSE;
-    if (!toPrint_) return showDocument(caller, host, writer, progress, layout_.name);
-    const PageDocument document = writer.finish();
+    PageDocument document;
+    try {
+        loop(run);
+        if (run.cancelled_) return caller.GLOBALRESPONSE;
+        if (!toPrint_) return showDocument(caller, host, writer, progress, layout_.name);
+        document = writer.finish();
+    } catch (const PageStoreFailure& failure) {
+        progress.close();
+        return pagesNotKept(caller, failure);
+    }
     progress.close();
     printed_ = host.previewToPrint(document, layout_.name, copies_);
     caller.GLOBALRESPONSE = Response::Completed;

@@ -2,11 +2,22 @@
 // top-left corner. The layout engine makes it without Qt; the window kit
 // draws it into the preview, onto a printer or into a PDF file. Nothing here
 // knows a table or a band: whatever produced a page, drawing it is the same.
+//
+// A long report does not stay in memory: each page, once the next one
+// starts, is packed (its fonts shared with the other pages, its texts kept
+// as bytes) and, past a few megabytes, written to a temporary file that has
+// no name in the folder, so that it goes when the document goes, however
+// the program ends. A page is read back whole when it is asked for.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -68,6 +79,113 @@ using PageItem = std::variant<TextItem, LineItem, BoxItem>;
 
 struct Page {
     std::vector<PageItem> items;
+
+    bool operator==(const Page&) const = default;
+};
+
+// The pages could not be written to their temporary file, or read back
+// from it; what() says so for the user, with the folder and the reason.
+class PageStoreFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class PageStore;
+
+// The pages of a document, in order. The last page stays open for its
+// maker to fill (back(), emplace_back()); every page before it is packed
+// in the store, which copies of the list share.
+class PageList {
+public:
+    // What the store keeps in memory before it goes to its file.
+    static constexpr std::size_t DefaultMemory = std::size_t{4} << 20;
+
+    PageList();
+    ~PageList();
+    PageList(const PageList& other);
+    PageList& operator=(const PageList& other);
+    PageList(PageList&& other) noexcept;
+    PageList& operator=(PageList&& other) noexcept;
+
+    // Where the file goes should the pages pass `memory` bytes; until then
+    // they stay in memory. Asked before the pages first went to a file.
+    void keepIn(std::filesystem::path folder, std::size_t memory = DefaultMemory);
+    // Whether the pages went to a file; the bytes the closed pages take
+    // there and in memory.
+    bool onDisk() const;
+    std::uint64_t packedBytes() const;
+
+    std::size_t size() const { return packed_.size() + (open_ ? 1 : 0); }
+    bool empty() const { return size() == 0; }
+
+    // A page read back for the caller, kept by nobody else: the preview,
+    // the printer and the PDF read a long report page by page this way.
+    // Throws PageStoreFailure when the page cannot be read.
+    Page load(std::size_t page) const;
+    void load(std::size_t page, Page& into) const;
+    std::size_t itemCount(std::size_t page) const;
+
+    // A page read back and kept while the list lives, for those that look
+    // at a few pages (the tests of a report).
+    const Page& operator[](std::size_t page) const;
+    const Page& at(std::size_t page) const;
+    const Page& front() const { return (*this)[0]; }
+    const Page& back() const { return (*this)[size() - 1]; }
+
+    // The open last page, to be filled.
+    Page& back() { return openPage(); }
+    // Closes the open page (packed into the store) and opens a new one.
+    Page& emplace_back();
+    void push_back(Page page);
+
+    // Each page in turn, read back as the walk comes to it and let go of as
+    // it moves on: a walk over every page holds one at a time.
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Page;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Page*;
+        using reference = const Page&;
+
+        const_iterator() = default;
+        const Page& operator*() const;
+        const Page* operator->() const { return &**this; }
+        const_iterator& operator++()
+        {
+            ++at_;
+            shown_ = nullptr;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+
+    private:
+        friend class PageList;
+        const_iterator(const PageList* list, std::size_t at) : list_(list), at_(at) {}
+        const PageList* list_ = nullptr;
+        std::size_t at_ = 0;
+        mutable const Page* shown_ = nullptr;
+        mutable std::shared_ptr<const Page> page_;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    struct Packed {
+        std::uint64_t offset = 0;
+        std::uint32_t bytes = 0;
+        std::uint32_t items = 0;
+    };
+    Page& openPage();
+    void closeOpen();
+    PageStore& store();
+
+    std::shared_ptr<PageStore> store_;
+    std::filesystem::path folder_;
+    std::size_t memory_ = DefaultMemory;
+    std::vector<Packed> packed_;
+    std::unique_ptr<Page> open_;
+    mutable std::unordered_map<std::size_t, std::unique_ptr<Page>> kept_;
 };
 
 struct PageDocument {
@@ -75,7 +193,7 @@ struct PageDocument {
     Orientation orientation = Orientation::Portrait;
     double paperWidth = 210.0;    // mm, as the page lies (A4 landscape is 297 x 210)
     double paperHeight = 297.0;
-    std::vector<Page> pages;
+    PageList pages;
 
     static PageDocument a4(Orientation o, std::string title = {}) {
         PageDocument d;

@@ -5,7 +5,10 @@
 
 #include "reportengine/readfailure.h"
 #include "reportengine/reportwriter.h"
+#include "runtime/database.h"
+#include "runtime/errormanager.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/userport.h"
 
 namespace vlk::reports {
 
@@ -42,6 +45,21 @@ void ProgressWindow::close()
     if (!open_) return;
     open_ = false;
     host_.closeProgress();
+}
+
+std::filesystem::path pagesFolder(DataContext& caller)
+{
+    const std::filesystem::path& work = caller.db().paths().work;
+    if (!work.empty() && work.has_parent_path()) return work.parent_path();
+    std::error_code ec;
+    return std::filesystem::temp_directory_path(ec);
+}
+
+Response pagesNotKept(DataContext& caller, const PageStoreFailure& failure)
+{
+    caller.GLOBALRESPONSE = Response::Cancelled;
+    caller.errors().port().notify(failure.what(), "Report Preview", Icon::Exclamation);
+    return caller.GLOBALRESPONSE;
 }
 
 Response showDocument(DataContext& caller, ReportHost& host, ReportWriter& writer, ProgressWindow& progress,

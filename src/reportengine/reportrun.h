@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "reportengine/reporthost.h"
@@ -39,6 +40,14 @@ private:
     bool open_ = true;
     bool cancelled_ = false;
 };
+
+// Where a run's pages go once they pass what the writer keeps in memory:
+// beside the run's work database, else in the system's temporary folder.
+std::filesystem::path pagesFolder(DataContext& caller);
+
+// Ends a run whose pages could not be kept: the user is told why, nothing
+// is shown, and the caller's response stays Cancelled.
+Response pagesNotKept(DataContext& caller, const PageStoreFailure& failure);
 
 // Ends a run that went through: the last page, the progress window closed,
 // the preview, and the caller's response Completed.

@@ -481,6 +481,11 @@ PageDocument ReportWriter::finish()
     return std::move(d_->doc);
 }
 
+void ReportWriter::keepPagesIn(const std::filesystem::path& folder, std::size_t memory)
+{
+    d_->doc.pages.keepIn(folder, memory);
+}
+
 void ReportWriter::showSet(std::string_view set, bool shown)
 {
     auto& hidden = d_->hiddenSets;

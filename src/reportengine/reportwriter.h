@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,11 @@ public:
     // band placed from now on, the page header of the next page too. All
     // sets are shown at the start.
     void showSet(std::string_view set, bool shown);
+    // Where the pages go once they pass `memory` bytes (the system's
+    // temporary folder unless told): a long report keeps only the page it
+    // fills in memory. A page that cannot be written there throws
+    // PageStoreFailure from the call that placed it.
+    void keepPagesIn(const std::filesystem::path& folder, std::size_t memory = PageList::DefaultMemory);
     // Closes the groups, prints the closing footer and ends the last page.
     // A run that placed nothing still has one page, with its header and
     // footer, so that the preview has something to show.

@@ -23,6 +23,7 @@ Response ViewProcessReport::run(DataContext& caller, ReportHost& host)
     TableView view(ctx, view_, order_);
     // The writer binds its names first, so the view reads the columns they need.
     ReportWriter writer(layout_, host.measure(), {&view, &variables_}, today_);
+    writer.keepPagesIn(pagesFolder(caller));
 
     const std::int64_t total = view.count();
     int rc = view.first();
@@ -37,22 +38,27 @@ Response ViewProcessReport::run(DataContext& caller, ReportHost& host)
     if (rc != 0) readFailed(failed_, view.table(), layout_.name, 1, rc);
 
     ProgressWindow progress(host, ProgressKind::Progress, layout_.name);
-    std::int64_t done = 0;
-    while (rc == 0) {
-        if (onRow_) onRow_(view, variables_);
-        writer.row();
-        ++printed_;
-        if (!progress.advance(++done, total)) return caller.GLOBALRESPONSE;
-        rc = view.next();
+    try {
+        std::int64_t done = 0;
+        while (rc == 0) {
+            if (onRow_) onRow_(view, variables_);
+            writer.row();
+            ++printed_;
+            if (!progress.advance(++done, total)) return caller.GLOBALRESPONSE;
+            rc = view.next();
+        }
+        // A page read that fails ends the walk as the end of the table would;
+        // rows missing from what the table held at the start tell them apart,
+        // since nobody else writes the caller's work table meanwhile (other
+        // tables may lose rows to other users).
+        if (rc == ErrorCode::NoRecord && view_.table->location == Location::Work && view.rowsRead() < total)
+            rc = ErrorCode::DataError;
+        if (rc != ErrorCode::NoRecord) readFailed(failed_, view.table(), layout_.name, 2, rc);
+        return showDocument(caller, host, writer, progress, layout_.name);
+    } catch (const PageStoreFailure& failure) {
+        progress.close();
+        return pagesNotKept(caller, failure);
     }
-    // A page read that fails ends the walk as the end of the table would;
-    // rows missing from what the table held at the start tell them apart,
-    // since nobody else writes the caller's work table meanwhile (other
-    // tables may lose rows to other users).
-    if (rc == ErrorCode::NoRecord && view_.table->location == Location::Work && view.rowsRead() < total)
-        rc = ErrorCode::DataError;
-    if (rc != ErrorCode::NoRecord) readFailed(failed_, view.table(), layout_.name, 2, rc);
-    return showDocument(caller, host, writer, progress, layout_.name);
 }
 
 namespace {
@@ -86,16 +92,22 @@ Response ViewProcessReport::runLines(DataContext& caller, ReportHost& host, cons
     caller.GLOBALRESPONSE = Response::Cancelled;
     LineValues row(field);
     ReportWriter writer(layout_, host.measure(), {&row, &variables_}, today_);
+    writer.keepPagesIn(pagesFolder(caller));
     ProgressWindow progress(host, ProgressKind::Progress, layout_.name);
     const auto total = static_cast<std::int64_t>(lines.size());
-    std::int64_t done = 0;
-    for (const std::string& line : lines) {
-        row.setLine(&line);
-        writer.row();
-        ++printed_;
-        if (!progress.advance(++done, total)) return caller.GLOBALRESPONSE;
+    try {
+        std::int64_t done = 0;
+        for (const std::string& line : lines) {
+            row.setLine(&line);
+            writer.row();
+            ++printed_;
+            if (!progress.advance(++done, total)) return caller.GLOBALRESPONSE;
+        }
+        return showDocument(caller, host, writer, progress, layout_.name);
+    } catch (const PageStoreFailure& failure) {
+        progress.close();
+        return pagesNotKept(caller, failure);
     }
-    return showDocument(caller, host, writer, progress, layout_.name);
 }
 
 }  // namespace vlk::reports

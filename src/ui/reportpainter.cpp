@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QTransform>
 
 #include <algorithm>
 #include <variant>
@@ -65,30 +66,43 @@ void paintPage(QPainter& painter, const reports::Page& page, double pixelsPerMm)
 
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    // The font of the text before, made again only when the next one differs;
+    // each text is placed by a transform of its own, the rules and boxes by
+    // the page's.
+    const reports::FontSpec* lastSpec = nullptr;
+    QFont lastFont;
+    const QTransform pageTransform = painter.transform();
+    bool placed = false;
     for (const reports::PageItem& item : page.items) {
         std::visit(Overloaded{
                        [&](const reports::TextItem& text) {
                            if (text.text.empty()) return;
-                           const double width = measure.width(text.text, text.font);
                            double x = text.x;
                            if (text.align == reports::HAlign::Right)
-                               x = text.x + text.width - width;
+                               x = text.x + text.width - measure.width(text.text, text.font);
                            else if (text.align == reports::HAlign::Centre)
-                               x = text.x + (text.width - width) / 2;
-                           painter.save();
-                           painter.translate(at(x, text.y + measure.ascent(text.font)));
-                           painter.scale(unitsToPixels, unitsToPixels);
-                           painter.setFont(reportFontInUnits(text.font));
+                               x = text.x + (text.width - measure.width(text.text, text.font)) / 2;
+                           if (!lastSpec || !(*lastSpec == text.font)) lastFont = reportFontInUnits(text.font);
+                           lastSpec = &text.font;
+                           const QPointF origin = at(x, text.y + measure.ascent(text.font));
+                           painter.setTransform(
+                               QTransform(pageTransform).translate(origin.x(), origin.y()).scale(unitsToPixels,
+                                                                                                 unitsToPixels));
+                           placed = true;
+                           painter.setFont(lastFont);
                            painter.setPen(colourOf(text.colour));
                            painter.drawText(QPointF(0, 0), fromUtf8(text.text));
-                           painter.restore();
                        },
                        [&](const reports::LineItem& line) {
+                           if (placed) painter.setTransform(pageTransform);
+                           placed = false;
                            painter.setPen(QPen(colourOf(line.colour), penWidth(line.thickness, pixelsPerMm),
                                                Qt::SolidLine, Qt::FlatCap));
                            painter.drawLine(at(line.x1, line.y1), at(line.x2, line.y2));
                        },
                        [&](const reports::BoxItem& box) {
+                           if (placed) painter.setTransform(pageTransform);
+                           placed = false;
                            painter.setPen(box.thickness > 0
                                               ? QPen(colourOf(box.colour), penWidth(box.thickness, pixelsPerMm),
                                                      Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
@@ -121,8 +135,16 @@ QString printDocument(const reports::PageDocument& document, QPrinter& printer)
     // A printer that cannot make copies itself is sent every copy.
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
     bool first = true;
+    // One page at a time, read back from where the document keeps it.
+    reports::Page page;
     for (int copy = 0; copy < copies; ++copy) {
-        for (const reports::Page& page : document.pages) {
+        for (std::size_t p = 0; p < document.pages.size(); ++p) {
+            try {
+                document.pages.load(p, page);
+            } catch (const reports::PageStoreFailure& unread) {
+                printer.abort();
+                return fromUtf8(unread.what());
+            }
             if (!first && !printer.newPage()) {
                 printer.abort();
                 return failed;
@@ -155,7 +177,15 @@ QString writePdf(const reports::PageDocument& document, const std::filesystem::p
         }
         const double pixelsPerMm = writer.resolution() / MmPerInch;
         bool first = true;
-        for (const reports::Page& page : document.pages) {
+        reports::Page page;
+        for (std::size_t p = 0; p < document.pages.size(); ++p) {
+            try {
+                document.pages.load(p, page);
+            } catch (const reports::PageStoreFailure& unread) {
+                painter.end();
+                file.cancelWriting();
+                return failed(fromUtf8(unread.what()));
+            }
             if (!first) writer.newPage();
             first = false;
             paintPage(painter, page, pixelsPerMm);

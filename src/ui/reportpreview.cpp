@@ -44,7 +44,8 @@ QString fileNameOf(const std::string& title)
 
 }  // namespace
 
-// One page on a grey desk, at the preview's zoom.
+// One page on a grey desk, at the preview's zoom. It holds the page it
+// shows, read back from the document as it comes to it.
 class ReportPageView : public QWidget {
 public:
     static constexpr int Margin = 12;
@@ -55,16 +56,32 @@ public:
         setBackgroundRole(QPalette::Dark);
     }
 
-    void display(int page, double zoom)
+    // Empty when the page was read, else why it was not (it shows blank).
+    QString display(int page, double zoom)
     {
-        page_ = page;
+        QString failure;
+        if (page != page_ || !loaded_) {
+            page_ = page;
+            loaded_ = true;
+            shown_.items.clear();
+            if (page_ >= 0 && page_ < static_cast<int>(document_.pageCount())) {
+                try {
+                    document_.pages.load(static_cast<std::size_t>(page_), shown_);
+                } catch (const reports::PageStoreFailure& unread) {
+                    shown_.items.clear();
+                    failure = fromUtf8(unread.what());
+                }
+            }
+        }
         zoom_ = zoom;
         const double ppm = pixelsPerMm();
         setFixedSize(static_cast<int>(std::ceil(document_.paperWidth * ppm)) + 2 * Margin,
                      static_cast<int>(std::ceil(document_.paperHeight * ppm)) + 2 * Margin);
         update();
+        return failure;
     }
 
+    const reports::Page& shown() const { return shown_; }
     double pixelsPerMm() const { return logicalDpiX() / MmPerInch * zoom_; }
     double pixelsPerMmAtFullSize() const { return logicalDpiX() / MmPerInch; }
 
@@ -79,12 +96,14 @@ protected:
         if (page_ < 0 || page_ >= static_cast<int>(document_.pageCount())) return;
         painter.translate(paper.topLeft());
         painter.setClipRect(QRectF(QPointF(0, 0), paper.size()));
-        paintPage(painter, document_.pages[static_cast<std::size_t>(page_)], ppm);
+        paintPage(painter, shown_, ppm);
     }
 
 private:
     const reports::PageDocument& document_;
+    reports::Page shown_;
     int page_ = 0;
+    bool loaded_ = false;
     double zoom_ = 1.0;
 };
 
@@ -156,6 +175,11 @@ QWidget* ReportPreview::pageView() const
     return view_;
 }
 
+const reports::Page& ReportPreview::shownPage() const
+{
+    return view_->shown();
+}
+
 void ReportPreview::showPage(int page)
 {
     if (pageCount() == 0) return;
@@ -197,7 +221,7 @@ void ReportPreview::fitPage()
 void ReportPreview::refresh()
 {
     const bool any = pageCount() > 0;
-    view_->display(page_, zoom_);
+    const QString unread = view_->display(page_, zoom_);
     pageText_->setText(any ? QStringLiteral("Page %1 of %2").arg(currentPage()).arg(pageCount())
                            : QStringLiteral("No pages"));
     zoomText_->setText(QStringLiteral("%1%").arg(std::lround(zoom_ * 100)));
@@ -209,6 +233,7 @@ void ReportPreview::refresh()
     action(Action::Last)->setEnabled(currentPage() < pageCount());
     action(Action::ZoomOut)->setEnabled(zoom_ > ZoomSteps.front() + 0.001);
     action(Action::ZoomIn)->setEnabled(zoom_ < ZoomSteps.back() - 0.001);
+    if (!unread.isEmpty()) port_.notify(unread.toStdString(), "Report Preview", Icon::Exclamation);
 }
 
 void ReportPreview::print()

@@ -39,7 +39,11 @@ public:
     int currentPage() const { return page_ + (pageCount() > 0 ? 1 : 0); }
     int pageCount() const { return static_cast<int>(document_.pageCount()); }
     const reports::PageDocument& document() const { return document_; }
+    // Pages are read back from the document one at a time, as the user
+    // comes to them; one that cannot be read is told and shows blank.
     void showPage(int page);
+    // The page on show, as read back.
+    const reports::Page& shownPage() const;
     // 1.0 is the paper's own size on the screen.
     double zoom() const { return zoom_; }
     void setZoom(double zoom);

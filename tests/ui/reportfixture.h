@@ -2,6 +2,8 @@
 // reading a PDF back with poppler's command-line tools.
 #pragma once
 
+#include <unistd.h>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -67,6 +69,33 @@ inline reports::PageDocument twoPageDocument(reports::Orientation orientation = 
         document.pages.push_back(std::move(page));
     }
     return document;
+}
+
+// `count` pages that say which they are ("PAGE 7 ROW"), every one but the
+// last kept in the document's file in `folder`.
+inline reports::PageDocument documentOnDisk(const std::filesystem::path& folder, int count)
+{
+    reports::PageDocument document = reports::PageDocument::a4(reports::Orientation::Portrait, "Long List");
+    document.pages.keepIn(folder, 1);
+    for (int p = 1; p <= count; ++p) {
+        reports::Page page;
+        page.items.push_back(text(10, 30, 100, "PAGE " + std::to_string(p) + " ROW"));
+        document.pages.push_back(std::move(page));
+    }
+    return document;
+}
+
+// Cuts the file a document keeps its pages in inside `folder` to nothing, as
+// a disk that lost it would: the pages no longer read back.
+inline bool spoilPagesFile(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        const auto target = std::filesystem::read_symlink(fd.path(), ec);
+        if (!ec && target.string().starts_with(folder.string() + "/"))
+            return ::truncate(fd.path().c_str(), 0) == 0;
+    }
+    return false;
 }
 
 // What a poppler tool prints for `pdf`; empty when it failed (the tool is

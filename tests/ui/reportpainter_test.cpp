@@ -39,6 +39,15 @@ QRectF wordBox(const std::filesystem::path& pdf, const QString& word)
     return {};
 }
 
+// A printer made ready for `doc` that prints into the PDF file `pdf`.
+void printInto(QPrinter& printer, const reports::PageDocument& doc, const std::filesystem::path& pdf, int copies = 1)
+{
+    ui::preparePrinter(printer, doc);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    printer.setCopyCount(copies);
+}
+
 }  // namespace
 
 class ReportPainterTest : public QObject {
@@ -164,24 +173,51 @@ private slots:
         const TempDir dir("print");
         const auto doc = twoPageDocument();
         QPrinter printer(QPrinter::HighResolution);
-        ui::preparePrinter(printer, doc);
-        QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
-        printer.setOutputFormat(QPrinter::PdfFormat);
         const auto pdf = dir.path() / "printed.pdf";
-        printer.setOutputFileName(QString::fromStdString(pdf.string()));
-        printer.setCopyCount(2);
+        printInto(printer, doc, pdf, 2);
+        QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
         QCOMPARE(ui::printDocument(doc, printer), QString());
         QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("4"));
         QVERIFY(pdfPageText(pdf, 3).contains(QStringLiteral("FIRST PAGE ROW")));
         QVERIFY(pdfPageText(pdf, 4).contains(QStringLiteral("SECOND PAGE ROW")));
 
         QPrinter broken(QPrinter::HighResolution);
-        ui::preparePrinter(broken, doc);
-        broken.setOutputFormat(QPrinter::PdfFormat);
-        broken.setOutputFileName(QString::fromStdString((dir.path() / "missing" / "out.pdf").string()));
+        printInto(broken, doc, dir.path() / "missing" / "out.pdf");
         const QString failure = ui::printDocument(doc, broken);
         QVERIFY(failure.contains(QStringLiteral("could not be printed")));
         QVERIFY(!std::filesystem::exists(dir.path() / "missing"));
+    }
+
+    // A long report's pages go to the printer and into the PDF one at a time
+    // from the file they are kept in; pages that no longer read back are
+    // told, and no PDF is left half written.
+    void aDocumentKeptOnDiskPrintsPageByPageAndAPageLostIsTold()
+    {
+        const TempDir dir("pages");
+        const TempDir out("pdf");
+        const auto doc = test::documentOnDisk(dir.path(), 30);
+        QVERIFY(doc.pages.onDisk());
+        const auto pdf = out.path() / "long.pdf";
+        QCOMPARE(ui::writePdf(doc, pdf), QString());
+        QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("30"));
+        QVERIFY(pdfPageText(pdf, 17).contains(QStringLiteral("PAGE 17 ROW")));
+        QVERIFY(pdfPageText(pdf, 30).contains(QStringLiteral("PAGE 30 ROW")));
+        QPrinter printer(QPrinter::HighResolution);
+        const auto printed = out.path() / "printed.pdf";
+        printInto(printer, doc, printed, 2);
+        QCOMPARE(ui::printDocument(doc, printer), QString());
+        QCOMPARE(pdfInfo(printed, QStringLiteral("Pages")), QStringLiteral("60"));
+        QVERIFY(pdfPageText(printed, 48).contains(QStringLiteral("PAGE 18 ROW")));
+
+        QVERIFY(test::spoilPagesFile(dir.path()));
+        const auto lost = out.path() / "lost.pdf";
+        const QString failure = ui::writePdf(doc, lost);
+        QVERIFY2(failure.contains(QStringLiteral("could not be read back from their temporary file")),
+                 qPrintable(failure));
+        QVERIFY(!std::filesystem::exists(lost));
+        QPrinter again(QPrinter::HighResolution);
+        printInto(again, doc, out.path() / "again.pdf");
+        QVERIFY(ui::printDocument(doc, again).contains(QStringLiteral("could not be read back")));
     }
 };
 

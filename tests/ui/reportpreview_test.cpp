@@ -247,6 +247,48 @@ private slots:
         QVERIFY(!host.previewToPrint(document, "PrintVozeLambNotificationsPortrait", 0));
     }
 
+    // A long report's pages are read back from their file as the user pages
+    // to them; a page that no longer reads back is told, shows blank, and the
+    // preview stays open.
+    void aLongDocumentPagesFromItsFileAndAPageLostIsTold()
+    {
+        const TempDir dir("pages");
+        const auto document = test::documentOnDisk(dir.path(), 40);
+        ui::QtUserPort port;
+        ui::QtReportHost host(port, {});
+        Driver driver;
+        driver.saveAs = nameOf(dir.path() / "lost.pdf");
+        driver.script = [&](ui::ReportPreview& preview) {
+            QCOMPARE(preview.pageText()->text(), QStringLiteral("Page 1 of 40"));
+            QCOMPARE(preview.shownPage(), document.pages.load(0));
+            preview.showPage(27);
+            QCOMPARE(preview.shownPage(), document.pages.load(26));
+            const int ink = inkIn(preview.pageView()->grab().toImage());
+            QVERIFY(ink > 20);
+            preview.action(Action::Last)->trigger();
+            QCOMPARE(preview.shownPage(), document.pages.load(39));
+            QVERIFY(driver.messages.isEmpty());
+
+            QVERIFY(test::spoilPagesFile(dir.path()));
+            preview.showPage(5);
+            QCOMPARE(driver.messages.size(), 1);
+            QVERIFY2(driver.messages[0].contains(QStringLiteral("could not be read back")),
+                     qPrintable(driver.messages[0]));
+            QVERIFY(preview.shownPage().items.empty());
+            QVERIFY(inkIn(preview.pageView()->grab().toImage()) < ink);
+            // Zooming the blank page tells nothing again.
+            preview.action(Action::ZoomIn)->trigger();
+            QCOMPARE(driver.messages.size(), 1);
+            preview.action(Action::SavePdf)->trigger();
+            QCOMPARE(driver.messages.size(), 2);
+            QVERIFY(preview.isVisible());
+            preview.action(Action::Close)->trigger();
+        };
+        driver.install();
+        host.preview(document, "PrintLongList");
+        QVERIFY(!std::filesystem::exists(dir.path() / "lost.pdf"));
+    }
+
     void aDocumentWithoutPagesOffersNothingToPrint()
     {
         const reports::PageDocument empty = reports::PageDocument::a4(reports::Orientation::Portrait, "Empty");
