@@ -30,9 +30,7 @@ using namespace vlk;
 
 std::uint64_t fileBytes()
 {
-    const char* given = std::getenv("VLK_BENCH_FILE_MIB");
-    const long mib = given ? std::atol(given) : 0;
-    return std::uint64_t(mib > 0 ? mib : 200) << 20;
+    return std::uint64_t{bench::sizeAsked("VLK_BENCH_FILE_MIB", 200)} << 20;
 }
 
 double peakResidentMiB()
