@@ -43,7 +43,7 @@ namespace {
 using namespace vlk;
 using namespace vlk::dict;
 
-const int kPlans = static_cast<int>(bench::sizeAsked("VLK_BENCH_PLANS", 50));
+const std::uint32_t kPlans = bench::sizeAsked("VLK_BENCH_PLANS", 50);
 constexpr int kActivities = 34;
 
 template <class Table, class Fill>
@@ -202,7 +202,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     vlk::bench::RatioReporter reporter("compile time / plain SQLite reading its rows once and writing its rows", [](const std::string& name) {
         if (name != "BM_ActionPlanCompile") return std::pair<std::string, std::string>{};
-        return std::pair<std::string, std::string>{"BM_ActionPlanPlainRead", "50 plans of 34 activities, 5 elements each"};
+        return std::pair<std::string, std::string>{"BM_ActionPlanPlainRead", std::to_string(kPlans) + " plans of 34 activities, 5 elements each"};
     });
     return reporter.runRounds();
 }
