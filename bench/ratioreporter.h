@@ -43,12 +43,12 @@ namespace detail {
 // A run's name as a filter matches it alone.
 inline std::string exactFilter(const std::string& name)
 {
-    std::string spec = "^";
+    std::string pattern = "^";
     for (const char c : name) {
-        if (std::string_view(".[]{}()*+?^$|\\").find(c) != std::string_view::npos) spec += '\\';
-        spec += c;
+        if (std::string_view(".[]{}()*+?^$|\\").find(c) != std::string_view::npos) pattern += '\\';
+        pattern += c;
     }
-    return spec + "$";
+    return pattern + "$";
 }
 
 inline double median(std::vector<double> v)
