@@ -1,5 +1,5 @@
-// The 100,000 animal records the table benchmarks stand on, written through
-// the engine in one transaction.
+// The 100,000 animal records the table benchmarks stand on (or as many as
+// VLK_BENCH_ANIMALS says), written through the engine in one transaction.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "benchsize.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
@@ -14,7 +15,7 @@
 
 namespace vlk::bench {
 
-inline constexpr int kAnimalRecords = 100000;
+inline const int kAnimalRecords = static_cast<int>(animalsAsked(100000));
 
 inline std::string animalIden(int i)
 {

@@ -2,10 +2,13 @@
 // another number), half of them ewes with five lactations of history: a
 // lambing, two services with their PDs, a weighing and a condition score in
 // each. The fertility analysis of the last year, the composition snapshot
-// and the flock/breed analysis of last month, each against reading once with
-// plain SQLite the rows it reads.
+// and the flock/breed analysis of last month, each against its twin: plain
+// SQLite making the compile's scans (the columns each names, of every row, in
+// the order the rows were added) and writing the rows the compile stores, as
+// its store writes them.
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "analyses/breedanalysiscompile.h"
@@ -19,7 +22,20 @@
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/HDATA02A.h"
+#include "dictionary/generated/HDATA02B.h"
+#include "dictionary/generated/HDATA02C.h"
+#include "dictionary/generated/HDATA02D.h"
+#include "dictionary/generated/HDATA02E.h"
+#include "dictionary/generated/HDATA02F.h"
+#include "dictionary/generated/HDATA02G.h"
+#include "dictionary/generated/HDATA02H.h"
+#include "dictionary/generated/HDATA03A.h"
+#include "dictionary/generated/HDATA03D.h"
+#include "dictionary/generated/HDATA11A.h"
+#include "compiledrows.h"
 #include "plaindataset.h"
 #include "ratioreporter.h"
 #include "runtime/workerprogress.h"
@@ -40,6 +56,10 @@ struct AnalysisFlock : bench::PlainDataSet<QuietUserPort> {
     {
         fill();
         openTwin();
+    }
+    void scan(const TableDecl& decl, std::initializer_list<FieldId> fields)
+    {
+        bench::scanRows(plain, *db, decl, fields);
     }
 
     // Her five lactations, a year apart, the last lambing eight months ago.
@@ -127,95 +147,151 @@ AnalysisFlock& flock()
     return bench::shared<AnalysisFlock>();
 }
 
-void BM_FertilityAnalysis(benchmark::State& state)
+const analyses::FertilityChoice kFertility{1, "DOP", kToday.addDays(-365), kToday};
+
+// A compile run again and again on a window context of its own, the rows it
+// stored counted.
+template <class Compile>
+void compileRuns(benchmark::State& state, Compile compile)
 {
     AnalysisFlock& f = flock();
     DataContext window(*f.db, f.errors);
-    const analyses::FertilityChoice choice{1, "DOP", kToday.addDays(-365), kToday};
-    std::uint32_t stored = 0;
+    std::size_t stored = 0;
     for (auto _ : state) {
         WorkerProgress progress;
-        stored = analyses::CompileFertilityAnalysis(window, choice, progress);
+        stored = compile(window, progress);
     }
-    state.counters["analysis"] = stored;
+    state.counters["rows"] = static_cast<double>(stored);
 }
-BENCHMARK(BM_FertilityAnalysis)->Unit(benchmark::kMillisecond);
 
-// The females, their heats and services, lambings, masses and scores, the
-// codes and the flock/breed parameters, once each.
-void BM_FertilityPlainRead(benchmark::State& state)
+// A twin: `scans`, the compile's scans by hand, then the rows the compile
+// stored written again as its store writes them (every column bound, one
+// transaction).
+template <class Compile, class Scans>
+void plainRuns(benchmark::State& state, std::initializer_list<const TableDecl*> stored, Compile compile, Scans scans)
 {
     AnalysisFlock& f = flock();
+    // Kept from round to round: the compile that made them runs once.
+    const auto run = [&](DataContext& window, WorkerProgress& progress) { compile(window, progress); };
+    static const bench::WorkRows written(*f.db, f.errors, f.plain, stored, run,
+                                         bench::WorkRows::Written::InOneTransaction);
     for (auto _ : state) {
-        f.readAll(GDATA02A_decl, "SCNUMBER");
-        f.readAll(HDATA01B_decl, "HRDNUMB, BRDCODE");
-        f.readAll(ADATA01A_decl, "GENDER, ANIMNUMB");
-        f.readAll(ADREP02A_decl, "ANIMNUMB, LACTNUMB, OESDATE, OESTIME");
-        f.readAll(ADREP01A_decl, "ANIMNUMB, CALFDATE");
-        f.readAll(ADGRW03A_decl, "ANIMNUMB, EVALDATE");
-        f.readAll(ADGRW01A_decl, "ANIMNUMB, MEASDATE");
+        scans(f);
+        written.writeAgain();
     }
+    state.counters["rows"] = static_cast<double>(written.rows());
 }
-BENCHMARK(BM_FertilityPlainRead)->Unit(benchmark::kMillisecond);
+
+// The system codes' numbers and texts, as every analysis reads them first.
+void scanCodes(AnalysisFlock& f)
+{
+    f.scan(GDATA02A_decl, {GDSCD::SCNUMBER, GDSCD::SYSCODE});
+}
+
+void BM_FertilityAnalysis(benchmark::State& state)
+{
+    compileRuns(state, [](DataContext& window, WorkerProgress& progress) {
+        return analyses::CompileFertilityAnalysis(window, kFertility, progress);
+    });
+}
+BENCHMARK(BM_FertilityAnalysis)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The codes, the flock/breed parameters and the operators, then the
+// animals, their heats and services, lambings, scores and masses, each the
+// columns the compile's scan names; the analysis's rows written again.
+void BM_FertilityPlain(benchmark::State& state)
+{
+    plainRuns(
+        state,
+        {&HDATA02A_decl, &HDATA02B_decl, &HDATA02C_decl, &HDATA02D_decl, &HDATA02E_decl, &HDATA02F_decl,
+         &HDATA02G_decl, &HDATA02H_decl},
+        [](DataContext& window, WorkerProgress& progress) {
+            analyses::CompileFertilityAnalysis(window, kFertility, progress);
+        },
+        [](AnalysisFlock& f) {
+            scanCodes(f);
+            f.scan(HDATA01B_decl, {HDHBT::HRDNUMB, HDHBT::BRDCODE, HDHBT::DAYSPD1, HDHBT::MINVWP});
+            f.scan(GUSER06A_decl, {GUHOP::HOPRNUMB, GUHOP::HOPRIDEN});
+            f.scan(ADATA01A_decl, {ADAMD::ANIMNUMB, ADAMD::IDENNUMB, ADAMD::GENDER, ADAMD::HRDNUMB, ADAMD::BRDCODE,
+                                   ADAMD::INHRDSTATUS, ADAMD::BRTDATE, ADAMD::LACTNUMB, ADAMD::LASTCALFDATE,
+                                   ADAMD::EXPCALFDATE, ADAMD::PREGSTATUS});
+            f.scan(ADREP02A_decl, {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME, ADOES::OESCODE,
+                                   ADOES::OESHOPRNUMB, ADOES::MATDATE, ADOES::MATTIME, ADOES::IMPREGNATION,
+                                   ADOES::SIRENUMB, ADOES::MATHOPRNUMB, ADOES::NOSTRAWS, ADOES::PDDATE,
+                                   ADOES::PDRESULT, ADOES::RECHECK});
+            f.scan(ADREP01A_decl, {ADREP::ANIMNUMB, ADREP::LACTNUMB, ADREP::CALFDATE, ADREP::BRTSTATUS});
+            f.scan(ADGRW03A_decl, {ADACS::ANIMNUMB, ADACS::EVALDATE, ADACS::CONDSCORE});
+            f.scan(ADGRW01A_decl, {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT});
+        });
+}
+BENCHMARK(BM_FertilityPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CompositionSnapshot(benchmark::State& state)
 {
-    AnalysisFlock& f = flock();
-    DataContext window(*f.db, f.errors);
-    std::size_t rows = 0;
-    for (auto _ : state) {
-        WorkerProgress progress;
-        rows = analyses::CmpFlockCompositionSummary(window, kToday, progress);
-    }
-    state.counters["rows"] = static_cast<double>(rows);
+    compileRuns(state, [](DataContext& window, WorkerProgress& progress) {
+        return analyses::CmpFlockCompositionSummary(window, kToday, progress);
+    });
 }
-BENCHMARK(BM_CompositionSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompositionSnapshot)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Every animal, its pedigree, heats, weighings and lambings, the codes and
-// the parameters, once each.
-void BM_CompositionPlainRead(benchmark::State& state)
+// The codes, then the animals, their heats, pedigrees, weighings and
+// lambings and the flock/breed parameters, each the columns the compile's
+// scan names; the snapshot's headers and sire rows written again.
+void BM_CompositionPlain(benchmark::State& state)
 {
-    AnalysisFlock& f = flock();
-    for (auto _ : state) {
-        f.readAll(GDATA02A_decl, "SCNUMBER");
-        f.readAll(HDATA01B_decl, "HRDNUMB, BRDCODE");
-        f.readAll(ADATA01A_decl, "ANIMNUMB");
-        f.readAll(ADATA01B_decl, "ANIMNUMB");
-        f.readAll(ADREP02A_decl, "ANIMNUMB, LACTNUMB, PDDATE");
-        f.readAll(ADGRW01A_decl, "ANIMNUMB, MEASDATE");
-        f.readAll(ADREP01A_decl, "ANIMNUMB, CALFDATE");
-    }
+    plainRuns(
+        state, {&HDATA03A_decl, &HDATA03D_decl},
+        [](DataContext& window, WorkerProgress& progress) {
+            analyses::CmpFlockCompositionSummary(window, kToday, progress);
+        },
+        [](AnalysisFlock& f) {
+            scanCodes(f);
+            f.scan(ADATA01A_decl, {ADAMD::ANIMNUMB, ADAMD::HRDNUMB, ADAMD::BRDCODE, ADAMD::IDENNUMB, ADAMD::GENDER,
+                                   ADAMD::INHRDSTATUS, ADAMD::BRTDATE, ADAMD::LACTNUMB, ADAMD::LASTCALFDATE,
+                                   ADAMD::PREGSTATUS, ADAMD::LACTSTATUS, ADAMD::FERTSTATUS});
+            f.scan(ADREP02A_decl, {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME, ADOES::MATDATE,
+                                   ADOES::PDDATE, ADOES::PDRESULT});
+            f.scan(ADATA01B_decl, {ADPED::ANIMNUMB, ADPED::SIRENUMB});
+            f.scan(ADGRW01A_decl, {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT});
+            f.scan(ADREP01A_decl, {ADREP::ANIMNUMB, ADREP::LACTNUMB, ADREP::CALFDATE});
+            f.scan(HDATA01B_decl,
+                   {HDHBT::HRDNUMB, HDHBT::BRDCODE, HDHBT::MINVWP, HDHBT::MINBREDAGE, HDHBT::MINBREDWGHT});
+        });
 }
-BENCHMARK(BM_CompositionPlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompositionPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BreedAnalysis(benchmark::State& state)
 {
-    AnalysisFlock& f = flock();
-    DataContext window(*f.db, f.errors);
-    std::size_t rows = 0;
-    for (auto _ : state) {
-        WorkerProgress progress;
-        rows = analyses::CmpFlockBreedAnalysisSummary(window, kToday, progress);
-    }
-    state.counters["rows"] = static_cast<double>(rows);
+    compileRuns(state, [](DataContext& window, WorkerProgress& progress) {
+        return analyses::CmpFlockBreedAnalysisSummary(window, kToday, progress);
+    });
 }
-BENCHMARK(BM_BreedAnalysis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreedAnalysis)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Every animal, the heats and services, weighings and lambings, the codes
-// and the parameters, once each.
-void BM_BreedAnalysisPlainRead(benchmark::State& state)
+// The codes, then the animals, their heats and services, lambings and
+// weighings and the flock/breed parameters, each the columns the compile's
+// scan names; the analysis's rows written again.
+void BM_BreedAnalysisPlain(benchmark::State& state)
 {
-    AnalysisFlock& f = flock();
-    for (auto _ : state) {
-        f.readAll(GDATA02A_decl, "SCNUMBER");
-        f.readAll(HDATA01B_decl, "HRDNUMB, BRDCODE");
-        f.readAll(ADATA01A_decl, "ANIMNUMB");
-        f.readAll(ADREP02A_decl, "ANIMNUMB, LACTNUMB, OESDATE, OESTIME");
-        f.readAll(ADGRW01A_decl, "ANIMNUMB, MEASDATE");
-        f.readAll(ADREP01A_decl, "ANIMNUMB, CALFDATE");
-    }
+    plainRuns(
+        state, {&HDATA11A_decl},
+        [](DataContext& window, WorkerProgress& progress) {
+            analyses::CmpFlockBreedAnalysisSummary(window, kToday, progress);
+        },
+        [](AnalysisFlock& f) {
+            scanCodes(f);
+            f.scan(ADATA01A_decl, {ADAMD::ANIMNUMB, ADAMD::HRDNUMB, ADAMD::BRDCODE, ADAMD::GENDER, ADAMD::INHRDSTATUS,
+                                   ADAMD::BRTDATE, ADAMD::OUTDATE, ADAMD::LACTNUMB, ADAMD::PREGSTATUS,
+                                   ADAMD::LACTSTATUS, ADAMD::LASTCALFDATE, ADAMD::EXPCALFDATE});
+            f.scan(ADREP02A_decl, {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME, ADOES::OESCODE,
+                                   ADOES::MATDATE, ADOES::PDDATE, ADOES::PDRESULT});
+            f.scan(ADREP01A_decl, {ADREP::ANIMNUMB, ADREP::CALFDATE, ADREP::BRTSTATUS, ADREP::DAMDRY, ADREP::DAMICP,
+                                   ADREP::BNOTNUMB});
+            f.scan(ADGRW01A_decl, {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT});
+            f.scan(HDATA01B_decl, {HDHBT::HRDNUMB, HDHBT::BRDCODE, HDHBT::MINVWP, HDHBT::DAYSPD1});
+        });
 }
-BENCHMARK(BM_BreedAnalysisPlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreedAnalysisPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -223,15 +299,13 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     const std::string animals = std::to_string(kAnimals) + " animals";
-    vlk::bench::RatioReporter reporter("compile time / plain SQLite reading its rows once", [&](const std::string& name) {
+    const char* heading = "compile / plain SQLite making its scans and writing its rows";
+    vlk::bench::RatioReporter reporter(heading, [&](const std::string& name) {
         using Twin = std::pair<std::string, std::string>;
-        if (name == "BM_FertilityAnalysis") return Twin{"BM_FertilityPlainRead", "fertility analysis, " + animals};
-        if (name == "BM_CompositionSnapshot")
-            return Twin{"BM_CompositionPlainRead", "composition snapshot, " + animals};
-        if (name == "BM_BreedAnalysis") return Twin{"BM_BreedAnalysisPlainRead", "flock/breed analysis, " + animals};
+        if (name == "BM_FertilityAnalysis") return Twin{"BM_FertilityPlain", "fertility analysis, " + animals};
+        if (name == "BM_CompositionSnapshot") return Twin{"BM_CompositionPlain", "composition snapshot, " + animals};
+        if (name == "BM_BreedAnalysis") return Twin{"BM_BreedAnalysisPlain", "flock/breed analysis, " + animals};
         return Twin{};
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return reporter.runRounds();
 }

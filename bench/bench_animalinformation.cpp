@@ -41,6 +41,7 @@
 #include "batch/groups/breedcomposition.h"
 #include "benchdataset.h"
 #include "benchfolder.h"
+#include "benchsize.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -55,9 +56,7 @@ using namespace vlk::dict;
 
 std::uint64_t fileBytes()
 {
-    const char* given = std::getenv("VLK_BENCH_FILE_MIB");
-    const long mib = given ? std::atol(given) : 0;
-    return std::uint64_t(mib > 0 ? mib : 2) << 20;
+    return std::uint64_t{bench::sizeAsked("VLK_BENCH_FILE_MIB", 2)} << 20;
 }
 
 // The kernel's high-water mark of the process's resident set (VmHWM), and

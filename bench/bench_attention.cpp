@@ -69,7 +69,7 @@ void BM_AttentionCompile(benchmark::State& state)
     }
     state.counters["entries"] = static_cast<double>(entries);
 }
-BENCHMARK(BM_AttentionCompile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AttentionCompile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Keeps how long the first report shown took from its progress window's
 // opening to its preview: the print of the list the fill built.
@@ -116,7 +116,7 @@ void BM_AttentionCompileAndFirstList(benchmark::State& state)
     // Of each run, the print alone (the rest is the compile and the fill).
     state.counters["print_ms"] = benchmark::Counter(printing * 1000, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_AttentionCompileAndFirstList)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AttentionCompileAndFirstList)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The rows the rules read, each table once along the key they walk.
 void readRulesRows(bench::EwesFlock& f)
@@ -134,7 +134,7 @@ void BM_AttentionPlainRead(benchmark::State& state)
     bench::EwesFlock& f = flock();
     for (auto _ : state) readRulesRows(f);
 }
-BENCHMARK(BM_AttentionPlainRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AttentionPlainRead)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same reads, and in one transaction the compile's writes: the entries
 // it left deleted and every one inserted again, every column bound.
@@ -152,7 +152,7 @@ void BM_AttentionPlainReadAndWrite(benchmark::State& state)
     }
     state.counters["entries"] = static_cast<double>(entries.rows());
 }
-BENCHMARK(BM_AttentionPlainReadAndWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AttentionPlainReadAndWrite)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -168,7 +168,5 @@ int main(int argc, char** argv)
         return Twin{};
     });
     reporter.alsoAgainst("BM_AttentionCompile", "BM_AttentionPlainReadAndWrite", "against reads and writes, " + ewes);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return reporter.runRounds();
 }

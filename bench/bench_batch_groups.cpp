@@ -81,16 +81,13 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
         posting.date = kMove;
     }
     // The batch as it stood: every animal in group 1, every row marked and pending.
-    void reset(sqlite3* plain) const
+    void reset(const bench::Through& side) const
     {
         const std::string date = std::to_string(kEarlier.count());
-        sqlite3_exec(plain,
-                     ("BEGIN; DELETE FROM ADATA01E WHERE PRODNUMB = " + std::to_string(kGroup) +
-                      "; UPDATE ADATA01A SET PRODNUMB = 1, PGDATE = " + date + "; UPDATE " + work +
-                      " SET SELECTED = 1, POSTED = 0, Rejections = '', PRODGROUP = '', PGDESC = '', PRODDATE = 0; "
-                      "COMMIT")
-                         .c_str(),
-                     nullptr, nullptr, nullptr);
+        side.exec("BEGIN; DELETE FROM ADATA01E WHERE PRODNUMB = " + std::to_string(kGroup) +
+                  "; UPDATE ADATA01A SET PRODNUMB = 1, PGDATE = " + date + "; UPDATE " + work +
+                  " SET SELECTED = 1, POSTED = 0, Rejections = '', PRODGROUP = '', PGDESC = '', PRODDATE = 0; "
+                  "COMMIT");
     }
 };
 
@@ -99,13 +96,11 @@ Flock& flock() { return bench::shared<Flock>(); }
 void BM_PostGroupsEngine(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
     const batch::GroupMember& member = batch::groupMember(batch::GroupKind::Production);
-    bench::runPostings(state, plain, kAnimals, [&] { return batch::postGroupChanges(*f.ctx, *f.access, member, f.posting); },
-                       [&](sqlite3* p) { f.reset(p); });
-    sqlite3_close_v2(plain);
+    bench::runPostings(state, kAnimals, [&] { return batch::postGroupChanges(*f.ctx, *f.access, member, f.posting); },
+                       [&] { f.reset(bench::Through(*f.db)); });
 }
-BENCHMARK(BM_PostGroupsEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostGroupsEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // By hand: the marked rows walked, and for each row its animal and the
 // animal's latest move read, the animal's group and date written, the move
@@ -114,7 +109,7 @@ BENCHMARK(BM_PostGroupsEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_PostGroupsPlain(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
+    sqlite3* plain = f.twin();
     bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
     bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     bench::TypedRow moveRow(bench::rowidAndKinds(*f.db, ADATA01E_decl));
@@ -131,6 +126,9 @@ void BM_PostGroupsPlain(benchmark::State& state)
                                  "PRODDATE = ? WHERE rowid = ?");
     std::uint32_t posted = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        f.reset(bench::Through(plain));
+        state.ResumeTiming();
         bench::PlainTransaction tx(plain);
         const auto rows = bench::walkKeeping(marked, workRow, animalColumn);  // rowid, animal
         for (const auto& [rowid, number] : rows) {
@@ -157,17 +155,13 @@ void BM_PostGroupsPlain(benchmark::State& state)
             bench::stepWrite(mark);
         }
         tx.commit();
-        state.PauseTiming();
         posted = static_cast<std::uint32_t>(rows.size());
-        f.reset(plain);
-        state.ResumeTiming();
     }
     for (sqlite3_stmt* st : {marked, animal, latest, move, history, mark}) sqlite3_finalize(st);
-    sqlite3_close_v2(plain);
     state.counters["posted"] = posted;
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_PostGroupsPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostGroupsPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

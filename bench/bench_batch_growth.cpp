@@ -83,13 +83,10 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
         capture.operators[static_cast<std::size_t>(batch::GrowthKind::Mass)].number = 1;
     }
     // The batch as it stood: nothing weighed that day, every row pending.
-    void reset(sqlite3* plain) const
+    void reset(const bench::Through& side) const
     {
-        sqlite3_exec(plain,
-                     ("BEGIN; DELETE FROM ADGRW01A WHERE MEASDATE = " + std::to_string(kWeighDay.count()) +
-                      "; UPDATE " + work + " SET POSTED = 0, Rejections = ''; COMMIT")
-                         .c_str(),
-                     nullptr, nullptr, nullptr);
+        side.exec("BEGIN; DELETE FROM ADGRW01A WHERE MEASDATE = " + std::to_string(kWeighDay.count()) +
+                  "; UPDATE " + work + " SET POSTED = 0, Rejections = ''; COMMIT");
     }
 };
 
@@ -98,12 +95,10 @@ Flock& flock() { return bench::shared<Flock>(); }
 void BM_PostGrowthEngine(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
-    bench::runPostings(state, plain, kAnimals, [&] { return batch::postGrowth(*f.ctx, f.capture, "BENCH"); },
-                       [&](sqlite3* p) { f.reset(p); });
-    sqlite3_close_v2(plain);
+    bench::runPostings(state, kAnimals, [&] { return batch::postGrowth(*f.ctx, f.capture, "BENCH"); },
+                       [&] { f.reset(bench::Through(*f.db)); });
 }
-BENCHMARK(BM_PostGrowthEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostGrowthEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // By hand: the rows walked in the list's order, and for each its animal and
 // the animal's weighings newest first read, the weighing inserted with every
@@ -112,7 +107,7 @@ BENCHMARK(BM_PostGrowthEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_PostGrowthPlain(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
+    sqlite3* plain = f.twin();
     bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
     bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     bench::TypedRow weighingRow(bench::rowidAndKinds(*f.db, ADGRW01A_decl));
@@ -133,6 +128,9 @@ void BM_PostGrowthPlain(benchmark::State& state)
     sqlite3_stmt* mark = prepare("UPDATE " + f.work + " SET POSTED = 1, Rejections = '' WHERE rowid = ?");
     std::uint32_t posted = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        f.reset(bench::Through(plain));
+        state.ResumeTiming();
         bench::PlainTransaction tx(plain);
         const auto walked = bench::walkKeeping(rows, workRow, animalColumn);  // rowid, animal
         bench::readFirst(params, onceRow);
@@ -164,17 +162,13 @@ void BM_PostGrowthPlain(benchmark::State& state)
             bench::stepWrite(mark);
         }
         tx.commit();
-        state.PauseTiming();
         posted = static_cast<std::uint32_t>(walked.size());
-        f.reset(plain);
-        state.ResumeTiming();
     }
     for (sqlite3_stmt* st : {rows, animal, weighings, params, code, insert, mark}) sqlite3_finalize(st);
-    sqlite3_close_v2(plain);
     state.counters["posted"] = posted;
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_PostGrowthPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostGrowthPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -106,16 +106,13 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
     }
     // The batch as it stood: nothing diagnosed, no visit made, every row
     // marked and pending.
-    void reset(sqlite3* plain) const
+    void reset(const bench::Through& side) const
     {
-        sqlite3_exec(plain,
-                     ("BEGIN; DELETE FROM GUSER11A; UPDATE " + db->tableSql(HDATA01B_decl).qualifiedName() +
-                      " SET LASTVETDATE = 0, NEXTVETDATE = 0; UPDATE ADATA01A SET PREGSTATUS = 0, EXPCALFDATE = 0; "
-                      "UPDATE ADREP02A SET PDDATE = 0, PDDATE1 = 0, PDRESULT = 0, PDRESULT1 = 0, PDHOPRNUMB = 0, "
-                      "NOSERVICES = 0, DAYSCIC = 0, MULTPROG = 0, PDUSERNAME = '', PDUSERDATE = 0, PDUSERTIME = 0; "
-                      "UPDATE " + work + " SET POSTED = 0, PDDATE = 0, SEQNUMB = 0, Rejections = ''; COMMIT")
-                         .c_str(),
-                     nullptr, nullptr, nullptr);
+        side.exec("BEGIN; DELETE FROM GUSER11A; UPDATE " + db->tableSql(HDATA01B_decl).qualifiedName() +
+                  " SET LASTVETDATE = 0, NEXTVETDATE = 0; UPDATE ADATA01A SET PREGSTATUS = 0, EXPCALFDATE = 0; "
+                  "UPDATE ADREP02A SET PDDATE = 0, PDDATE1 = 0, PDRESULT = 0, PDRESULT1 = 0, PDHOPRNUMB = 0, "
+                  "NOSERVICES = 0, DAYSCIC = 0, MULTPROG = 0, PDUSERNAME = '', PDUSERDATE = 0, PDUSERTIME = 0; "
+                  "UPDATE " + work + " SET POSTED = 0, PDDATE = 0, SEQNUMB = 0, Rejections = ''; COMMIT");
     }
 };
 
@@ -124,15 +121,13 @@ Flock& flock() { return bench::shared<Flock>(); }
 void BM_PostPDResultsEngine(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
-    bench::runPostings(state, plain, kEwes, [&] {
+    bench::runPostings(state, kEwes, [&] {
         batch::PDParticulars p = f.particulars();
         const batch::PDPosting out = batch::PostPDResults(*f.ctx, *f.access, p, true, "BENCH");
         return bench::Counted{out.posted, out.rejected};
-    }, [&](sqlite3* db) { f.reset(db); });
-    sqlite3_close_v2(plain);
+    }, [&] { f.reset(bench::Through(*f.db)); });
 }
-BENCHMARK(BM_PostPDResultsEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostPDResultsEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // By hand: the rows walked along the marks' key, and for each its ewe and
 // mating read, her lactation's matings read newest diagnosis first and
@@ -142,7 +137,7 @@ BENCHMARK(BM_PostPDResultsEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_PostPDResultsPlain(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
+    sqlite3* plain = f.twin();
     bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
     bench::TypedRow eweRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     bench::TypedRow matingRow(bench::rowidAndKinds(*f.db, ADREP02A_decl));
@@ -183,6 +178,9 @@ void BM_PostPDResultsPlain(benchmark::State& state)
     };
     std::uint32_t posted = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        f.reset(bench::Through(plain));
+        state.ResumeTiming();
         bench::PlainTransaction tx(plain);
         const auto walked = bench::walkKeeping(rows, workRow, animalColumn);  // rowid, ewe
         bool stamped = false;
@@ -228,19 +226,15 @@ void BM_PostPDResultsPlain(benchmark::State& state)
         sqlite3_bind_int(next, 1, kNextVisit.count());
         bench::stepWrite(next);
         tx.commit();
-        state.PauseTiming();
         posted = static_cast<std::uint32_t>(walked.size());
-        f.reset(plain);
-        state.ResumeTiming();
     }
     for (sqlite3_stmt* st :
          {rows, ewe, params, stamp, mating, diagnoses, services, code, pregnant, diagnosis, mark, schedule, next})
         sqlite3_finalize(st);
-    sqlite3_close_v2(plain);
     state.counters["posted"] = posted;
     state.SetItemsProcessed(state.iterations() * kEwes);
 }
-BENCHMARK(BM_PostPDResultsPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostPDResultsPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

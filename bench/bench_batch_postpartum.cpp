@@ -102,13 +102,10 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
         return p;
     }
     // The batch as it stood: nothing examined, every row marked and pending.
-    void reset(sqlite3* plain) const
+    void reset(const bench::Through& side) const
     {
-        sqlite3_exec(plain,
-                     ("BEGIN; DELETE FROM ADMED01A; DELETE FROM ADMED01F; DELETE FROM GUSER11A; UPDATE " + work +
-                      " SET SELECTED = 1, POSTED = 0, Rejections = ''; COMMIT")
-                         .c_str(),
-                     nullptr, nullptr, nullptr);
+        side.exec("BEGIN; DELETE FROM ADMED01A; DELETE FROM ADMED01F; DELETE FROM GUSER11A; UPDATE " + work +
+                  " SET SELECTED = 1, POSTED = 0, Rejections = ''; COMMIT");
     }
 };
 
@@ -117,15 +114,13 @@ Flock& flock() { return bench::shared<Flock>(); }
 void BM_PostPostPartumEngine(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
-    bench::runPostings(state, plain, kEwes, [&] {
+    bench::runPostings(state, kEwes, [&] {
         batch::PostPartumParticulars p = f.particulars();
         const batch::PostPartumPosting out = batch::PostPPEResults(*f.ctx, *f.access, p, true, "BENCH");
         return bench::Counted{out.posted, out.rejected};
-    }, [&](sqlite3* db) { f.reset(db); });
-    sqlite3_close_v2(plain);
+    }, [&] { f.reset(bench::Through(*f.db)); });
 }
-BENCHMARK(BM_PostPostPartumEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostPostPartumEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // By hand: the marked rows walked, and for each row its ewe and her treatment
 // lines read, the activity and examination numbered on from the highest
@@ -134,7 +129,7 @@ BENCHMARK(BM_PostPostPartumEngine)->Unit(benchmark::kMillisecond)->Iterations(5)
 void BM_PostPostPartumPlain(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
+    sqlite3* plain = f.twin();
     bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
     bench::TypedRow eweRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     bench::TypedRow lineRow(bench::rowidAndKinds(*f.db, WRKTAB08_decl));
@@ -180,6 +175,9 @@ void BM_PostPostPartumPlain(benchmark::State& state)
     };
     std::uint32_t posted = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        f.reset(bench::Through(plain));
+        state.ResumeTiming();
         bench::PlainTransaction tx(plain);
         const auto rows = bench::walkKeeping(marked, workRow, animalColumn);  // rowid, ewe
         bool stamped = false;
@@ -214,19 +212,15 @@ void BM_PostPostPartumPlain(benchmark::State& state)
         sqlite3_bind_int(next, 1, kNextVisit.count());
         bench::stepWrite(next);
         tx.commit();
-        state.PauseTiming();
         posted = static_cast<std::uint32_t>(rows.size());
-        f.reset(plain);
-        state.ResumeTiming();
     }
     for (sqlite3_stmt* st : {marked, ewe, treatments, params, stamp, highestActivity, highestExam, activity, exam, mark,
                              schedule, next})
         sqlite3_finalize(st);
-    sqlite3_close_v2(plain);
     state.counters["posted"] = posted;
     state.SetItemsProcessed(state.iterations() * kEwes);
 }
-BENCHMARK(BM_PostPostPartumPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostPostPartumPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -70,13 +70,10 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
         work = db->tableSql(WRKTAB02_decl, ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
     }
     // The batch as it stood: no animal tagged, every row marked and pending.
-    void reset(sqlite3* plain)
+    void reset(const bench::Through& side) const
     {
-        sqlite3_exec(plain,
-                     ("BEGIN; UPDATE ADATA01A SET ELTNUMB = ''; UPDATE " + work +
-                      " SET SELECTED = 1, POSTED = 0, Rejections = ''; COMMIT")
-                         .c_str(),
-                     nullptr, nullptr, nullptr);
+        side.exec("BEGIN; UPDATE ADATA01A SET ELTNUMB = ''; UPDATE " + work +
+                  " SET SELECTED = 1, POSTED = 0, Rejections = ''; COMMIT");
     }
 };
 
@@ -85,12 +82,10 @@ Flock& flock() { return bench::shared<Flock>(); }
 void BM_PostTagsEngine(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
-    bench::runPostings(state, plain, kAnimals, [&] { return batch::postTagNumbers(*f.ctx, *f.access, "L"); },
-                       [&](sqlite3* p) { f.reset(p); });
-    sqlite3_close_v2(plain);
+    bench::runPostings(state, kAnimals, [&] { return batch::postTagNumbers(*f.ctx, *f.access, "L"); },
+                       [&] { f.reset(bench::Through(*f.db)); });
 }
-BENCHMARK(BM_PostTagsEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostTagsEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // By hand: the marked rowids taken, and for each row the row and its animal
 // read, the animals carrying the new tag read, the tag written to the animal
@@ -98,7 +93,7 @@ BENCHMARK(BM_PostTagsEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_PostTagsPlain(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
+    sqlite3* plain = f.twin();
     bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
     bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     bench::TypedRow carrierRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
@@ -112,6 +107,9 @@ void BM_PostTagsPlain(benchmark::State& state)
     sqlite3_stmt* mark = prepare("UPDATE " + f.work + " SET POSTED = 1, SELECTED = 0 WHERE rowid = ?");
     std::uint32_t posted = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        f.reset(bench::Through(plain));
+        state.ResumeTiming();
         bench::PlainTransaction tx(plain);
         struct Row {
             std::int64_t rowid, animal;
@@ -137,17 +135,13 @@ void BM_PostTagsPlain(benchmark::State& state)
             bench::stepWrite(mark);
         }
         tx.commit();
-        state.PauseTiming();
         posted = static_cast<std::uint32_t>(rows.size());
-        f.reset(plain);
-        state.ResumeTiming();
     }
     for (sqlite3_stmt* st : {marked, animal, carriers, tag, mark}) sqlite3_finalize(st);
-    sqlite3_close_v2(plain);
     state.counters["posted"] = posted;
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_PostTagsPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostTagsPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

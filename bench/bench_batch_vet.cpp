@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "batch/frame/reprobatch.h"
 #include "batch/records/vetbatch.h"
 #include "benchdataset.h"
 #include "common/codes/codes.h"
@@ -76,6 +75,7 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
             bulk.commit();
         }
         bench::addSelectedWorkRows(c, kAnimals, "V");
+        work = db->tableSql(WRKTAB02_decl, ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
     }
     batch::VetHeader header()
     {
@@ -89,39 +89,30 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
         return h;
     }
     // The batch as it stood: nothing recorded, every row marked.
-    void reset(sqlite3* plain)
+    void reset(const bench::Through& side) const
     {
-        sqlite3_exec(plain, "BEGIN; DELETE FROM ADMED01B; DELETE FROM ADMED01A; COMMIT", nullptr, nullptr, nullptr);
-        batch::markAllRows(*ctx, true, batch::VetProcedure);
+        side.exec("BEGIN; DELETE FROM ADMED01B; DELETE FROM ADMED01A; UPDATE " + work + " SET SELECTED = 1; COMMIT");
     }
+    std::string work;
 };
 
 Flock& flock() { return bench::shared<Flock>(); }
 
-sqlite3* openPlain(const Flock& f)
-{
-    return bench::openPlain(f.paths);
-}
-
 void BM_PostVetEngine(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = openPlain(f);
     std::uint32_t posted = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        f.reset(bench::Through(*f.db));
         batch::VetHeader h = f.header();
         state.ResumeTiming();
         posted = batch::postVeterinary(*f.ctx, *f.access, h, "BENCH").posted;
-        state.PauseTiming();
-        f.reset(plain);
-        state.ResumeTiming();
     }
-    sqlite3_close_v2(plain);
     state.counters["posted"] = posted;
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_PostVetEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostVetEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // An insert of every column of the table, each bound by `bind` or to 1.
 struct Insert {
@@ -156,14 +147,14 @@ void run(const Insert& ins, Bind bind)
 void BM_PostVetPlain(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = openPlain(f);
+    sqlite3* plain = f.twin();
     bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
     bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     bench::TypedRow activityRow(bench::rowidAndKinds(*f.db, ADMED01A_decl));
     bench::TypedRow itemRow(bench::rowidAndKinds(*f.db, GUSER02B_decl));
     const int animalColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ANIMNUMB");
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
-    const std::string work = f.db->tableSql(WRKTAB02_decl, f.ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
+    const std::string& work = f.work;
     sqlite3_stmt* marked = prepare("SELECT rowid, * FROM " + work + " WHERE SELECTED = 1 ORDER BY SELECTED, rowid");
     sqlite3_stmt* animal = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
     sqlite3_stmt* activities = prepare("SELECT rowid, * FROM ADMED01A WHERE ANIMNUMB = ? AND AHNUMBER = ? "
@@ -185,6 +176,9 @@ void BM_PostVetPlain(benchmark::State& state)
     };
     std::uint32_t posted = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        f.reset(bench::Through(plain));
+        state.ResumeTiming();
         bench::PlainTransaction tx(plain);
         // The highest numbers read once, as the posting does, and counted on.
         std::int64_t nextAil = 0;
@@ -236,18 +230,14 @@ void BM_PostVetPlain(benchmark::State& state)
             sqlite3_reset(mark);
         }
         tx.commit();
-        state.PauseTiming();
         posted = static_cast<std::uint32_t>(rows.size());
-        f.reset(plain);
-        state.ResumeTiming();
     }
     for (sqlite3_stmt* st : {marked, animal, activities, item, highestAil, highestTrt, stock, mark, ailment.st, treatment.st})
         sqlite3_finalize(st);
     state.counters["posted"] = posted;
-    sqlite3_close_v2(plain);
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_PostVetPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostVetPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

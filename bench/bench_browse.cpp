@@ -1,8 +1,8 @@
-// A browse over 100,000 animals: opening on a key and locating a value,
-// against bare SQLite finding the same row and reading the rows shown around
-// it; and a page deep in the list against the first page, on unique keys of
-// one part and of two and on the flock number, which 20,000 animals share
-// each.
+// A browse over 100,000 animals (VLK_BENCH_ANIMALS sets another number):
+// opening on a key and locating a value, against bare SQLite finding the same
+// row and reading the rows shown around it; and a page deep in the list
+// against the first page, on unique keys of one part and of two and on the
+// flock number, which 20,000 animals share each.
 //
 // The master animal browse itself over 100,000 animals of its own (the
 // window as a user opens it, its 29 columns and 15 joined tables): opening
@@ -25,7 +25,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -46,6 +48,7 @@
 #include "runtime/tablesql.h"
 #include "runtime/scripteduserport.h"
 #include "benchfolder.h"
+#include "benchsize.h"
 #include "ratioreporter.h"
 #include "animals/ui/animalwindows.h"
 #include "common/selection/animalfilter.h"
@@ -69,7 +72,7 @@ using namespace vlk;
 using namespace vlk::dict;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kAnimals = 100000;
+const int kAnimals = static_cast<int>(bench::animalsAsked(100000));
 
 std::string iden(int i)
 {
@@ -219,7 +222,8 @@ void BM_BrowsePage(benchmark::State& state)
 {
     Fixture& f = fixture();
     const PageOrder& order = kPageOrders[state.range(0)];
-    const std::int64_t depth = state.range(1);
+    // Row 51,200, or half-way along a smaller table.
+    const std::int64_t depth = std::min<std::int64_t>(state.range(1), kAnimals / 2);
     TableSql& sql = f.db->tableSql(ADATA01A_decl);
     KeysetCursor cursor(*f.db, sql);
     const KeyDecl& key = ADATA01A_decl.keys[static_cast<std::size_t>(order.key.index)];
@@ -751,7 +755,8 @@ BENCHMARK(BM_MasterBrowseFilter)->Unit(benchmark::kMicrosecond);
 // same animals, groups, families and codes copied there, the window opened
 // on that data set, beside the bare page read with a plain libpq prepared
 // statement (the server's names, its case-folded order), and the same window
-// on the data folder's database. Skipped without a server.
+// on the data folder's database. Run only where VLK_TEST_SERVER names a
+// server; one it names that cannot be used fails it.
 struct ServerMasterFixture {
     ScriptedUserPort port;
     ErrorManager errors{port};
@@ -938,7 +943,7 @@ void BM_MasterBrowseOpenServer(benchmark::State& state)
     t.report(state);
     state.counters["sqlite_us"] = sqlite / static_cast<double>(std::max<std::int64_t>(t.runs, 1)) * 1e6;
 }
-BENCHMARK(BM_MasterBrowseOpenServer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// Registered only where a server is named (main()).
 
 }  // namespace
 
@@ -948,6 +953,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (std::getenv("VLK_TEST_SERVER"))
+        benchmark::RegisterBenchmark("BM_MasterBrowseOpenServer", BM_MasterBrowseOpenServer)
+            ->Arg(0)
+            ->Arg(1)
+            ->Unit(benchmark::kMicrosecond);
     // A deep page against the first page of its order.
     const char* orders[] = {"ident", "number", "flock number", "flock number and ident"};
     vlk::bench::RatioReporter reporter("page after row 51,200 / first page", [&](const std::string& name) {
@@ -957,7 +967,5 @@ int main(int argc, char** argv)
         return std::pair{name.substr(0, name.size() - deep.size()) + "/0",
                          std::string(orders[std::stoi(order)])};
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return reporter.runRounds();
 }

@@ -1,5 +1,6 @@
-// Rebuilding the breed composition of 20,000 animals from their pedigrees
-// against reading the same animals and pedigree rows once with plain SQLite.
+// Rebuilding the breed composition of 20,000 animals (or as many as
+// VLK_BENCH_ANIMALS says) from their pedigrees against reading the same
+// animals and pedigree rows once with plain SQLite.
 //
 // The flock: ten generations of 2,000, each lamb by a sire and a dam of the
 // generation before, the founders of three breeds. The rebuild reads every
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,9 +33,9 @@ namespace {
 using namespace vlk;
 using namespace vlk::dict;
 
-constexpr std::uint32_t kGeneration = 2000;
 constexpr std::uint32_t kGenerations = 10;
-constexpr std::uint32_t kAnimals = kGeneration * kGenerations;
+const std::uint32_t kGeneration = std::max<std::uint32_t>(1, bench::animalsAsked(20000) / kGenerations);
+const std::uint32_t kAnimals = kGeneration * kGenerations;
 
 struct Flock : bench::BenchDataSet<QuietUserPort> {
     Flock() : BenchDataSet("composition")
@@ -66,7 +68,13 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
             pedigree->tryInsert();
         }
         bulk.commit();
+        batch::ReCalculateBreedComposition(c);
+        made = std::make_unique<bench::StoredRows>(twin(), "ADATA01D");
     }
+    // The compositions a first run made, written again through the side's
+    // own connection.
+    void reset(const bench::Through& side) const { side.writeAgain(*made); }
+    std::unique_ptr<bench::StoredRows> made;
 };
 
 Flock& flock() { return bench::shared<Flock>(); }
@@ -74,59 +82,69 @@ Flock& flock() { return bench::shared<Flock>(); }
 void BM_CompositionEngine(benchmark::State& state)
 {
     Flock& f = flock();
-    // The compositions a first run made stand before the timed runs.
-    std::uint32_t rows = batch::ReCalculateBreedComposition(*f.ctx).rows;
-    for (auto _ : state) rows = batch::ReCalculateBreedComposition(*f.ctx).rows;
+    std::uint32_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.reset(bench::Through(*f.db));
+        state.ResumeTiming();
+        rows = batch::ReCalculateBreedComposition(*f.ctx).rows;
+    }
     state.counters["rows"] = rows;
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_CompositionEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CompositionEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CompositionEngineFromEmpty(benchmark::State& state)
 {
     Flock& f = flock();
     for (auto _ : state) {
         state.PauseTiming();
-        f.db->exec("DELETE FROM ADATA01D");
+        bench::Through(*f.db).exec("DELETE FROM ADATA01D");
         state.ResumeTiming();
         batch::ReCalculateBreedComposition(*f.ctx);
     }
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_CompositionEngineFromEmpty)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CompositionEngineFromEmpty)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CompositionPlain(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
+    sqlite3* plain = f.twin();
     sqlite3_stmt* read = nullptr;
     sqlite3_prepare_v2(plain,
                        "SELECT a.ANIMNUMB, a.BRTDATE, a.IDENNUMB, a.BRDCODE, p.SIRENUMB, p.GDAMNUMB FROM ADATA01A a "
                        "JOIN ADATA01B p ON p.ANIMNUMB = a.ANIMNUMB ORDER BY a.ANIMNUMB",
                        -1, &read, nullptr);
     std::uint64_t sum = 0;
-    for (auto _ : state) {
+    const auto readAll = [&] {
         while (sqlite3_step(read) == SQLITE_ROW) {
             sum += static_cast<std::uint64_t>(sqlite3_column_int64(read, 0) + sqlite3_column_int64(read, 1) +
                                               sqlite3_column_int64(read, 4) + sqlite3_column_int64(read, 5));
             sum += static_cast<std::uint64_t>(sqlite3_column_bytes(read, 2) + sqlite3_column_bytes(read, 3));
         }
         sqlite3_reset(read);
+    };
+    for (auto _ : state) {
+        // The rebuild's writes leave this connection's page cache stale: it
+        // reads its pages in again first, as the rebuild's reset does.
+        state.PauseTiming();
+        readAll();
+        state.ResumeTiming();
+        readAll();
     }
     benchmark::DoNotOptimize(sum);
     sqlite3_finalize(read);
-    sqlite3_close_v2(plain);
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_CompositionPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CompositionPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // What writing the rows alone costs SQLite: the rows a rebuild writes into
 // the emptied table, one prepared insert each, in one transaction.
 void BM_CompositionPlainWrite(benchmark::State& state)
 {
     Flock& f = flock();
-    batch::ReCalculateBreedComposition(*f.ctx);
-    sqlite3* plain = bench::openPlain(f.paths);
+    sqlite3* plain = f.twin();
     struct Row {
         std::int64_t animal;
         std::string breed;
@@ -157,11 +175,10 @@ void BM_CompositionPlainWrite(benchmark::State& state)
         tx.commit();
     }
     sqlite3_finalize(insert);
-    sqlite3_close_v2(plain);
     state.counters["rows"] = static_cast<double>(rows.size());
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_CompositionPlainWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CompositionPlainWrite)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

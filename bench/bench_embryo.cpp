@@ -1,11 +1,12 @@
-// The embryo stock list built for 20,000 embryos of 2,000 flushings (ten
-// each: half in stock, half given to surrogate dams whose matings carry
+// The embryo stock list built for 20,000 embryos (VLK_BENCH_ANIMALS sets
+// another number) of 2,000 flushings (ten each: half in stock, half given to surrogate dams whose matings carry
 // them, most diagnosed and some born), against reading once, with plain
 // SQLite, the rows the build reads: the flushings, their embryos, the
 // surrogates' matings and the lambings along the embryo number, and the
 // master records of the animals the list names.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "plaindataset.h"
@@ -27,7 +28,7 @@ namespace {
 using namespace vlk;
 using namespace vlk::dict;
 
-constexpr std::uint32_t kFlushings = 2000;
+const std::uint32_t kFlushings = std::max<std::uint32_t>(1, bench::animalsAsked(20000) / 10);
 constexpr std::uint32_t kPerFlushing = 10;
 constexpr std::uint32_t kRams = 50;
 
@@ -143,7 +144,7 @@ void BM_EmbryoStockBuild(benchmark::State& state)
     for (auto _ : state) rows = embryo::BldEmbryoStockTable(list);
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_EmbryoStockBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmbryoStockBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_EmbryoStockPlainRead(benchmark::State& state)
 {
@@ -156,7 +157,7 @@ void BM_EmbryoStockPlainRead(benchmark::State& state)
         bench::readAllRows(f.plain, *f.db, ADATA01A_decl, "ANIMNUMB");
     }
 }
-BENCHMARK(BM_EmbryoStockPlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmbryoStockPlainRead)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -168,7 +169,5 @@ int main(int argc, char** argv)
         if (name == "BM_EmbryoStockBuild") return Twin{"BM_EmbryoStockPlainRead", "embryo stock, 20,000 embryos"};
         return Twin{};
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return reporter.runRounds();
 }

@@ -1,8 +1,8 @@
 // Posting a breeding group's matings against the same reads and writes by
 // hand with plain SQLite.
 //
-// A breeding group of 2,000 nominated ewes in 20 sub-groups of 100, each with
-// one sire: the posting (every ewe's master record and latest mating read, her
+// A breeding group of 2,000 nominated ewes (or as many as VLK_BENCH_ANIMALS
+// says) in 20 sub-groups of 100, each with one sire: the posting (every ewe's master record and latest mating read, her
 // mating added and her nomination written, one write scope per sub-group)
 // against the same reads and writes through prepared statements in as many
 // transactions. The ratio is printed after the table, and each side's syncs
@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -36,8 +37,8 @@ using namespace vlk;
 using namespace vlk::dict;
 
 constexpr int kSubGroups = 20;
-constexpr int kEwesPerSubGroup = 100;
-constexpr int kEwes = kSubGroups * kEwesPerSubGroup;
+const int kEwesPerSubGroup = std::max(1, static_cast<int>(bench::animalsAsked(2000)) / kSubGroups);
+const int kEwes = kSubGroups * kEwesPerSubGroup;
 
 // A base of its own, so that the watch stands before any connection is opened.
 struct Watched {
@@ -100,6 +101,13 @@ struct Flock : Watched, bench::BenchDataSet<ScriptedUserPort> {
         }
         bulk.commit();
     }
+    // Nothing posted: no mating, no nomination given its mating, no
+    // sub-group marked posted.
+    void reset(const bench::Through& side) const
+    {
+        side.exec("BEGIN; DELETE FROM ADREP02A; UPDATE HDATA04D SET OESNUMB = 0; UPDATE HDATA04B SET MATPOST = 0; "
+                  "COMMIT");
+    }
 };
 
 Flock& flock() { return bench::shared<Flock>(); }
@@ -112,19 +120,21 @@ void BM_PostGroupMatingsEngine(benchmark::State& state)
     std::uint32_t created = 0;
     int syncs = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        f.reset(bench::Through(*f.db));
+        f.port.clear();
+        state.ResumeTiming();
         f.watch.reset();
         created = settings::postGroupMatings(*f.ctx, 1, choices, poster).created;
         state.PauseTiming();
         syncs = f.watch.syncs();
-        for (int s = 1; s <= kSubGroups; ++s) settings::UnPostSubGroupMatings(*f.ctx, static_cast<std::uint32_t>(s));
-        f.port.clear();
         state.ResumeTiming();
     }
     state.counters["matings"] = created;
     state.counters["syncs/commit"] = static_cast<double>(syncs) / kSubGroups;
     state.SetItemsProcessed(state.iterations() * kEwes);
 }
-BENCHMARK(BM_PostGroupMatingsEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostGroupMatingsEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same reads and writes by hand, a transaction a sub-group as the
 // posting's: the sub-group's nominations walked, the highest mating number
@@ -135,7 +145,7 @@ BENCHMARK(BM_PostGroupMatingsEngine)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_PostGroupMatingsPlain(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
+    sqlite3* plain = f.twin();
     const auto columnsOf = [&](const char* table) {
         std::vector<std::string> names;
         sqlite3_stmt* info = nullptr;
@@ -181,6 +191,9 @@ void BM_PostGroupMatingsPlain(benchmark::State& state)
     SyncWatch& watch = f.watch;
     int syncs = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        f.reset(bench::Through(plain));
+        state.ResumeTiming();
         watch.reset();
         for (int s = 1; s <= kSubGroups; ++s) {
             bench::PlainTransaction tx(plain);
@@ -221,17 +234,13 @@ void BM_PostGroupMatingsPlain(benchmark::State& state)
         }
         state.PauseTiming();
         syncs = watch.syncs();
-        sqlite3_exec(plain, "BEGIN; DELETE FROM ADREP02A; UPDATE HDATA04D SET OESNUMB = 0; "
-                            "UPDATE HDATA04B SET MATPOST = 0; COMMIT",
-                     nullptr, nullptr, nullptr);
         state.ResumeTiming();
     }
     for (sqlite3_stmt* st : {nominations, highest, ewe, latest, insert, nominate, posted}) sqlite3_finalize(st);
-    sqlite3_close_v2(plain);
     state.counters["syncs/commit"] = static_cast<double>(syncs) / kSubGroups;
     state.SetItemsProcessed(state.iterations() * kEwes);
 }
-BENCHMARK(BM_PostGroupMatingsPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostGroupMatingsPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,17 +1,22 @@
 // The in-flock female list built for a flock of ewes with about twenty
 // records each (lambings, heats, matings and diagnoses, weighings, condition
-// scores, ailments and their treatments), against reading once, with plain
-// SQLite, the rows the builder reads: every master record, the pedigrees,
-// the reproduction rows, the ailments and the condition scores, each in the
-// order of the key the builder walks. The build and the list's first page
-// along its identity order (what the list opens with) are measured too.
+// scores, ailments and their treatments), against its twin: plain SQLite
+// reading once the rows the builder reads (every master record, the
+// pedigrees, the reproduction rows, the ailments and the condition scores,
+// each in the order of the key the builder walks) and writing the list's
+// rows and its potential problems as the build writes them (the tables
+// emptied and every row inserted whole, in one transaction). The build and
+// the list's first page along its identity order (what the list opens with)
+// are measured too.
 //
 // VLK_BENCH_EWES sets the number of ewes (20,000 unless given).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "compiledrows.h"
 #include "dictionary/generated/WRKTAB03.h"
+#include "dictionary/generated/WRKTAB09.h"
 #include "ewesflock.h"
 #include "inflock/inflockbuilders.h"
 #include "ratioreporter.h"
@@ -38,7 +43,7 @@ void BM_FemaleListBuild(benchmark::State& state)
     for (auto _ : state) rows = inflock::BuildInFlockFemaleBrowse(list, {}, f.today).rows;
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_FemaleListBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FemaleListBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FemaleListBuildAndOpen(benchmark::State& state)
 {
@@ -52,20 +57,26 @@ void BM_FemaleListBuildAndOpen(benchmark::State& state)
         for (int i = 0; i < kPage && rows->next() == 0; ++i) benchmark::DoNotOptimize(rows.rec().IDENNUMB);
     }
 }
-BENCHMARK(BM_FemaleListBuildAndOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FemaleListBuildAndOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_FemaleListPlainRead(benchmark::State& state)
+void BM_FemaleListPlain(benchmark::State& state)
 {
     bench::EwesFlock& f = flock();
+    static const bench::WorkRows written(
+        *f.db, f.errors, f.plain, {&WRKTAB03_decl, &WRKTAB09_decl},
+        [&](DataContext& list, WorkerProgress&) { inflock::BuildInFlockFemaleBrowse(list, {}, f.today); },
+        bench::WorkRows::Written::InOneTransaction);
     for (auto _ : state) {
         f.readAll(ADATA01A_decl, "ANIMNUMB");
         f.readAll(ADATA01B_decl, "ANIMNUMB");
         f.readAll(ADREP02A_decl, "ANIMNUMB, LACTNUMB, OESDATE DESC, OESTIME DESC");
         f.readAll(ADMED01A_decl, "ANIMNUMB, LACTNUMB DESC, AILDATE DESC");
         f.readAll(ADGRW03A_decl, "ANIMNUMB, EVALDATE DESC");
+        written.writeAgain();
     }
+    state.counters["rows"] = static_cast<double>(written.rows());
 }
-BENCHMARK(BM_FemaleListPlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FemaleListPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -73,13 +84,12 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     const std::string ewes = std::to_string(vlk::bench::kEwes) + " ewes";
-    vlk::bench::RatioReporter reporter("build time / plain SQLite reading its rows once", [&](const std::string& name) {
+    const char* heading = "build / plain SQLite reading its rows once and writing its rows";
+    vlk::bench::RatioReporter reporter(heading, [&](const std::string& name) {
         using Twin = std::pair<std::string, std::string>;
-        if (name == "BM_FemaleListBuild") return Twin{"BM_FemaleListPlainRead", "female list, " + ewes};
-        if (name == "BM_FemaleListBuildAndOpen") return Twin{"BM_FemaleListPlainRead", "and its first page, " + ewes};
+        if (name == "BM_FemaleListBuild") return Twin{"BM_FemaleListPlain", "female list, " + ewes};
+        if (name == "BM_FemaleListBuildAndOpen") return Twin{"BM_FemaleListPlain", "and its first page, " + ewes};
         return Twin{};
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return reporter.runRounds();
 }

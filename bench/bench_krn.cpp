@@ -1,6 +1,7 @@
 // The version upgrade's steps over the animal data (progeny counts, semen
 // usage, tattoo numbers, breed codes, birth siblings) on a data set of
-// 100,000 animals of the previous version, against a twin doing the same
+// 100,000 animals of the previous version (VLK_BENCH_ANIMALS sets another
+// number, 2,000 at least), against a twin doing the same
 // reads and writes with plain SQLite in the same number of transactions.
 //
 // The flock: ten generations of 10,000, each lamb by one of a hundred rams
@@ -8,7 +9,8 @@
 // its dam's mating by that ram, a semen stock header per ram, a tattoo number
 // still unsplit, and a third of the animals and lambings under the old breed
 // code DOH. Before each timed run the data set is taken back to that state
-// (untimed), so every run upgrades it whole. The ratio is printed after the
+// (untimed, through the side's own connection), so every run upgrades it
+// whole. The ratio is printed after the
 // table; the goal is at most 1.5.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -39,10 +41,11 @@ namespace {
 using namespace vlk;
 using namespace vlk::dict;
 
-constexpr std::uint32_t kGeneration = 10'000;
 constexpr std::uint32_t kGenerations = 10;
-constexpr std::uint32_t kAnimals = kGeneration * kGenerations;
 constexpr std::uint32_t kRams = 100;
+// Each generation holds its hundred rams' numbers.
+const std::uint32_t kGeneration = std::max<std::uint32_t>(2 * kRams, bench::animalsAsked(100000) / kGenerations);
+const std::uint32_t kAnimals = kGeneration * kGenerations;
 
 std::uint32_t sireOf(std::uint32_t n)
 {
@@ -144,9 +147,9 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
     }
 
     // The data set as the previous version left it (untimed).
-    void takeBack()
+    void takeBack(const bench::Through& side)
     {
-        db->exec("UPDATE ADATA01A SET NUMBPROG = 0, NUMBEMBPROG = 0, NUMBSIBL = 0, HDM = '', YEAR = '', SEQNUMB = '', "
+        side.exec("UPDATE ADATA01A SET NUMBPROG = 0, NUMBEMBPROG = 0, NUMBSIBL = 0, HDM = '', YEAR = '', SEQNUMB = '', "
                  "BRDCODE = CASE WHEN ANIMNUMB % 3 = 0 THEN 'DOH' ELSE 'DOP' END;"
                  "UPDATE ADREP01A SET PROGHDM = '', PROGYEAR = '', PROGSEQNUMB = '', BRDCODE = CASE WHEN BNOTNUMB % 3 = 0 "
                  "THEN 'DOH' ELSE 'DOP' END;"
@@ -167,7 +170,7 @@ void BM_UpgradeEngine(benchmark::State& state)
     maintenance::SilentProgress silent;
     for (auto _ : state) {
         state.PauseTiming();
-        f.takeBack();
+        f.takeBack(bench::Through(*f.db));
         state.ResumeTiming();
         maintenance::UpgradeStep step(*f.ctx, silent);
         maintenance::CountProgeny(step);
@@ -178,21 +181,18 @@ void BM_UpgradeEngine(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_UpgradeEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UpgradeEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The twin: the same passes over the tables, the same re-reads of each
 // record before it is written, the same writes and commits.
 class Plain {
 public:
-    explicit Plain(const DatabasePaths& paths)
-    {
-        db_ = bench::openPlain(paths);
-    }
+    explicit Plain(sqlite3* db) : db_(db) {}
     ~Plain()
     {
         for (auto& [sql, st] : statements_) sqlite3_finalize(st);
-        sqlite3_close_v2(db_);
     }
+    sqlite3* connection() const { return db_; }
     void exec(const std::string& sql) { sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
     sqlite3_stmt* st(const std::string& sql)
     {
@@ -447,10 +447,10 @@ void plainSiblings(Plain& p)
 void BM_UpgradePlain(benchmark::State& state)
 {
     Flock& f = flock();
-    Plain plain(f.paths);
+    Plain plain(f.twin());
     for (auto _ : state) {
         state.PauseTiming();
-        f.takeBack();
+        f.takeBack(bench::Through(plain.connection()));
         state.ResumeTiming();
         plainProgeny(plain);
         plainSemen(plain);
@@ -460,11 +460,12 @@ void BM_UpgradePlain(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_UpgradePlain)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UpgradePlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return vlk::bench::runAgainstPlain(argc, argv, "upgrade / plain SQLite", "Steps 13 to 17, 100,000 animals");
+    return vlk::bench::runAgainstPlain(argc, argv, "upgrade / plain SQLite",
+                                       "Steps 13 to 17, " + std::to_string(kAnimals) + " animals");
 }

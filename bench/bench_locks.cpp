@@ -7,7 +7,9 @@
 //
 // The compile's flock has VLK_BENCH_COMPILE_ANIMALS animals (60000 when
 // unset): choose it so that the compile takes about 8 seconds on the machine
-// at hand.
+// at hand. VLK_BENCH_HELD_MS sets how long the work-only scope is held
+// (8,000 ms unless given), VLK_BENCH_POSTINGS how many postings each of the
+// four back-to-back writers makes (1,000 unless given).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "benchfolder.h"
+#include "benchsize.h"
 #include "common/codes/codes.h"
 #include "common/selection/multianimalselection.h"
 #include "dictionary/datasetdb.h"
@@ -43,9 +46,7 @@ using Clock = std::chrono::steady_clock;
 
 int compileAnimals()
 {
-    const char* given = std::getenv("VLK_BENCH_COMPILE_ANIMALS");
-    const int animals = given ? std::atoi(given) : 0;
-    return animals > 0 ? animals : 60000;
+    return static_cast<int>(bench::sizeAsked("VLK_BENCH_COMPILE_ANIMALS", 60000));
 }
 
 struct Waits {
@@ -206,10 +207,11 @@ void BM_PostingBehindACompile(benchmark::State& state)
 BENCHMARK(BM_PostingBehindACompile)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Four processes post, 20 ms apart, while another holds a work-only scope for
-// eight seconds, walking the flock and writing a work row all the while.
+// eight seconds (VLK_BENCH_HELD_MS), walking the flock and writing a work row
+// all the while.
 void BM_FourPostingBehindAWorkOnlyScope(benchmark::State& state)
 {
-    constexpr auto kHeld = std::chrono::seconds(8);
+    const auto kHeld = std::chrono::milliseconds(bench::sizeAsked("VLK_BENCH_HELD_MS", 8000));
     Flock flock(2000);
     Waits waits;
     double heldSeconds = 0;
@@ -260,8 +262,9 @@ void BM_FourWritersBackToBack(benchmark::State& state)
 {
     Flock flock(100);
     Waits waits;
+    const int postings = static_cast<int>(bench::sizeAsked("VLK_BENCH_POSTINGS", 1000));
     for (auto _ : state)
-        if (!postInFourProcesses(flock, [](int n) { return n < 1000; }, 0, waits))
+        if (!postInFourProcesses(flock, [&](int n) { return n < postings; }, 0, waits))
             state.SkipWithError("a posting process failed");
     report(state, waits);
 }

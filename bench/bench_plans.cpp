@@ -1,5 +1,5 @@
-// The action plan compiled over a year of 50 open plans for as many breeding
-// groups, each made from a template of 34 activities with five elements each
+// The action plan compiled over a year of 50 open plans (VLK_BENCH_PLANS sets
+// another number) for as many breeding groups, each made from a template of 34 activities with five elements each
 // (two nutrition, two health and one general), with their stock-control
 // activities and stock rows, against reading once, with plain SQLite, the
 // rows the compile reads: the plans, their activities, elements and stock
@@ -43,7 +43,7 @@ namespace {
 using namespace vlk;
 using namespace vlk::dict;
 
-constexpr int kPlans = 50;
+const std::uint32_t kPlans = bench::sizeAsked("VLK_BENCH_PLANS", 50);
 constexpr int kActivities = 34;
 
 template <class Table, class Fill>
@@ -164,7 +164,7 @@ void BM_ActionPlanCompile(benchmark::State& state)
     for (auto _ : state) rows = plans::compileActionPlan(run);
     state.counters["activities"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_ActionPlanCompile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ActionPlanCompile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The rows read once, and the rows the compile writes written again in one
 // transaction of the work database: what the compile must do at the least.
@@ -193,7 +193,7 @@ void BM_ActionPlanPlainRead(benchmark::State& state)
     }
     state.counters["activities"] = static_cast<double>(activities.rows());
 }
-BENCHMARK(BM_ActionPlanPlainRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ActionPlanPlainRead)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -202,9 +202,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     vlk::bench::RatioReporter reporter("compile time / plain SQLite reading its rows once and writing its rows", [](const std::string& name) {
         if (name != "BM_ActionPlanCompile") return std::pair<std::string, std::string>{};
-        return std::pair<std::string, std::string>{"BM_ActionPlanPlainRead", "50 plans of 34 activities, 5 elements each"};
+        return std::pair<std::string, std::string>{"BM_ActionPlanPlainRead", std::to_string(kPlans) + " plans of 34 activities, 5 elements each"};
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return reporter.runRounds();
 }

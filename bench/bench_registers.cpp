@@ -1,16 +1,16 @@
 // The breeding registers over a registered flock with a year of 20,000
 // lambings (a lamb on file for each, out of 10,000 ewes by 100 sires) and
 // 5,000 animals that left it (culled or died, each with its reason): the
-// lambing register's compile of the year and the registered notification
-// compile of the lambings not yet sent, each against plain SQLite reading
-// once the rows it reads (the lambings and every master record); the
-// cancellation register of the exits against reading the master records,
-// the history transactions and their reasons once.
+// lambing register's compile of the year, the registered notification
+// compile of the lambings not yet sent and the cancellation register of the
+// exits, each against plain SQLite making the reads the compile makes: its
+// scan of the master records' few columns, its walks of whole rows along
+// their keys, and the rows it fetches for each row it lists.
 //
 // The mating lists over a flock of 20,000 ewes (VLK_BENCH_EWES) with three
 // lactations of two heats and two services each: the reproduction list and
-// the service register against reading the master records, the pedigrees
-// and the reproduction rows once with plain SQLite.
+// the service register against the same: the females walked, and for each
+// the rows of her own the compile reads by their keys.
 //
 // Every compile fills its window's own work tables, the rows the window
 // lists and prints: each twin writes the same rows again as the compile
@@ -24,7 +24,11 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "analyses/cancellationregisteroptions.h"
@@ -42,6 +46,10 @@
 #include "dictionary/generated/ADHIS01B.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/ADREP03A.h"
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADGRW03A.h"
+#include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/HDATA01D.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -57,9 +65,7 @@ using namespace vlk::dict;
 
 std::uint32_t lambingsAsked()
 {
-    const char* given = std::getenv("VLK_BENCH_LAMBINGS");
-    const long n = given ? std::atol(given) : 0;
-    return n > 0 ? static_cast<std::uint32_t>(n) : 20000;
+    return bench::sizeAsked("VLK_BENCH_LAMBINGS", 20000);
 }
 
 const std::uint32_t kLambings = lambingsAsked();
@@ -189,7 +195,7 @@ void BM_LambingRegister(benchmark::State& state)
         return analyses::compileLambingRegister(window, options, progress).rows;
     });
 }
-BENCHMARK(BM_LambingRegister)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LambingRegister)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RegisteredNotifications(benchmark::State& state)
 {
@@ -198,42 +204,90 @@ void BM_RegisteredNotifications(benchmark::State& state)
         return analyses::compileNotifications(window, false, pair, progress).lambs;
     });
 }
-BENCHMARK(BM_RegisteredNotifications)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisteredNotifications)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The lambings and every master record read once each, and the compile's
-// rows written again.
-template <class Compile>
-void lambingsPlain(benchmark::State& state, const TableDecl& work, Compile compile)
+// The compile's index of the master records (AnimalIndex): its columns of
+// every animal, in the order they were added.
+void scanAnimalIndex(bench::PlainDataSet<QuietUserPort>& f)
+{
+    bench::scanRows(f.plain, *f.db, ADATA01A_decl,
+                    {ADAMD::ANIMNUMB, ADAMD::HRDNUMB, ADAMD::GENDER, ADAMD::INHRDSTATUS, ADAMD::REGSTATUS, ADAMD::WISA,
+                     ADAMD::BRDGNUMB, ADAMD::PRODNUMB, ADAMD::FEEDNUMB, ADAMD::IDENNUMB, ADAMD::REGNUMB, ADAMD::BRDCODE,
+                     ADAMD::TATNUMB, ADAMD::BLDNUMB});
+}
+
+// The index of the master records, and the lambings walked whole along
+// their notice numbers; the compile's rows written again.
+void BM_LambingRegisterPlain(benchmark::State& state)
 {
     RegisterFlock& f = flock();
-    const bench::WorkRows written(*f.db, f.errors, f.plain, {&work}, compile);
+    analyses::LambingRegisterOptions options;
+    options.first = kToday.addDays(-364);
+    options.last = kToday;
+    static const bench::WorkRows written(*f.db, f.errors, f.plain, {&WRKTAB01_decl},
+                                         [&](DataContext& window, WorkerProgress& progress) {
+                                             analyses::compileLambingRegister(window, options, progress);
+                                         });
     for (auto _ : state) {
+        scanAnimalIndex(f);
         f.readAll(ADREP01A_decl, "BNOTNUMB");
-        f.readAll(ADATA01A_decl, "ANIMNUMB");
         written.writeAgain();
     }
     state.counters["rows"] = static_cast<double>(written.rows());
 }
+BENCHMARK(BM_LambingRegisterPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_LambingRegisterPlain(benchmark::State& state)
-{
-    analyses::LambingRegisterOptions options;
-    options.first = kToday.addDays(-364);
-    options.last = kToday;
-    lambingsPlain(state, WRKTAB01_decl, [&](DataContext& window, WorkerProgress& progress) {
-        analyses::compileLambingRegister(window, options, progress);
-    });
-}
-BENCHMARK(BM_LambingRegisterPlain)->Unit(benchmark::kMillisecond);
-
+// The index of the master records; the lambings unresolved, then resolved,
+// walked whole along their flag, and the flock's designation mark read for
+// each birth date the recorded lambs have (its flock/breed parameters and its
+// latest mark); the history transactions of either flag walked, each with its
+// animal fetched; the compile's rows written again.
 void BM_NotificationsPlain(benchmark::State& state)
 {
+    RegisterFlock& f = flock();
     const analyses::NotificationPair pair{1, "DOP", "021"};
-    lambingsPlain(state, WRKTAB02_decl, [&](DataContext& window, WorkerProgress& progress) {
-        analyses::compileNotifications(window, false, pair, progress);
-    });
+    static const bench::WorkRows written(*f.db, f.errors, f.plain, {&WRKTAB02_decl},
+                                         [&](DataContext& window, WorkerProgress& progress) {
+                                             analyses::compileNotifications(window, false, pair, progress);
+                                         });
+    bench::PlainRead lambings(f.plain, *f.db, ADREP01A_decl, "WHERE BNOTFLAG = ? ORDER BY BNOTFLAG, rowid");
+    bench::PlainRead membership(f.plain, *f.db, HDATA01B_decl, "WHERE HRDNUMB = ? AND BRDCODE = ? LIMIT 1");
+    bench::PlainRead mark(f.plain, *f.db, HDATA01D_decl,
+                          "WHERE BRDNUMB = ? AND ACTDATE <= ? ORDER BY BRDNUMB DESC, ACTDATE DESC, rowid LIMIT 1");
+    bench::PlainRead history(f.plain, *f.db, ADHIS01A_decl, "WHERE CNOTFLAG = ? ORDER BY CNOTFLAG, rowid");
+    bench::PlainRead animal(f.plain, *f.db, ADATA01A_decl, "WHERE ANIMNUMB = ? LIMIT 1");
+    const int flockColumn = bench::columnAfterRowid(*f.db, ADREP01A_decl, "PROGHRDNUMB");
+    const int breedColumn = bench::columnAfterRowid(*f.db, ADREP01A_decl, "BRDCODE");
+    const int bornColumn = bench::columnAfterRowid(*f.db, ADREP01A_decl, "CALFDATE");
+    const int memberColumn = bench::columnAfterRowid(*f.db, HDATA01B_decl, "BRDNUMB");
+    const int animalColumn = bench::columnAfterRowid(*f.db, ADHIS01A_decl, "ANIMNUMB");
+    const auto text = [](sqlite3_stmt* st, int c) {
+        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                           static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+    };
+    for (auto _ : state) {
+        scanAnimalIndex(f);
+        std::set<std::tuple<std::int64_t, std::string, std::int64_t>> marked;
+        for (const char* flag : {"U", "R"}) {
+            lambings.bind(1, std::string_view(flag)).run([&](sqlite3_stmt* st) {
+                const std::int64_t flock = sqlite3_column_int64(st, flockColumn);
+                const std::string breed = text(st, breedColumn);
+                const std::int64_t born = sqlite3_column_int64(st, bornColumn);
+                if (!marked.emplace(flock, breed, born).second) return;
+                std::int64_t member = 0;
+                membership.bind(1, flock).bind(2, breed).run(
+                    [&](sqlite3_stmt* m) { member = sqlite3_column_int64(m, memberColumn); });
+                if (member != 0) mark.bind(1, member).bind(2, born).run();
+            });
+            history.bind(1, std::string_view(flag)).run([&](sqlite3_stmt* st) {
+                animal.bind(1, sqlite3_column_int64(st, animalColumn)).run();
+            });
+        }
+        written.writeAgain();
+    }
+    state.counters["rows"] = static_cast<double>(written.rows());
 }
-BENCHMARK(BM_NotificationsPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NotificationsPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CancellationRegister(benchmark::State& state)
 {
@@ -244,33 +298,46 @@ void BM_CancellationRegister(benchmark::State& state)
         return analyses::compileCancellationRegister(window, options, progress).rows;
     });
 }
-BENCHMARK(BM_CancellationRegister)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CancellationRegister)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The master records walked whole along their numbers, and for each animal
+// that left in the period its history transaction of that day fetched and the
+// transaction's reasons read; the compile's rows written again.
 void BM_ExitsPlain(benchmark::State& state)
 {
     RegisterFlock& f = flock();
     analyses::CancellationRegisterOptions options;
     options.first = kToday.addDays(-364);
     options.last = kToday;
-    const bench::WorkRows written(*f.db, f.errors, f.plain, {&WRKTAB01_decl, &WRKTAB02_decl},
-                           [&](DataContext& window, WorkerProgress& progress) {
-                               analyses::compileCancellationRegister(window, options, progress);
-                           });
+    static const bench::WorkRows written(*f.db, f.errors, f.plain, {&WRKTAB01_decl, &WRKTAB02_decl},
+                                         [&](DataContext& window, WorkerProgress& progress) {
+                                             analyses::compileCancellationRegister(window, options, progress);
+                                         });
+    bench::PlainRead animals(f.plain, *f.db, ADATA01A_decl, "ORDER BY ANIMNUMB");
+    bench::PlainRead history(f.plain, *f.db, ADHIS01A_decl, "WHERE ANIMNUMB = ? AND TRNDATE = ? LIMIT 1");
+    bench::PlainRead reasons(f.plain, *f.db, ADHIS01B_decl, "WHERE HISNUMB = ? ORDER BY HISNUMB, rowid");
+    const int numberColumn = bench::columnAfterRowid(*f.db, ADATA01A_decl, "ANIMNUMB");
+    const int outColumn = bench::columnAfterRowid(*f.db, ADATA01A_decl, "OUTDATE");
+    const int transactionColumn = bench::columnAfterRowid(*f.db, ADHIS01A_decl, "HISNUMB");
     for (auto _ : state) {
-        f.readAll(ADATA01A_decl, "ANIMNUMB");
-        f.readAll(ADHIS01A_decl, "ANIMNUMB, TRNDATE");
-        f.readAll(ADHIS01B_decl, "HISNUMB");
+        animals.run([&](sqlite3_stmt* st) {
+            const std::int64_t out = sqlite3_column_int64(st, outColumn);
+            if (out < options.first.count() || out > options.last.count()) return;
+            std::int64_t transaction = 0;
+            history.bind(1, sqlite3_column_int64(st, numberColumn)).bind(2, out).run([&](sqlite3_stmt* h) {
+                transaction = sqlite3_column_int64(h, transactionColumn);
+            });
+            if (transaction != 0) reasons.bind(1, transaction).run();
+        });
         written.writeAgain();
     }
     state.counters["rows"] = static_cast<double>(written.rows());
 }
-BENCHMARK(BM_ExitsPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExitsPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 std::uint32_t matingEwes()
 {
-    const char* given = std::getenv("VLK_BENCH_EWES");
-    const long n = given ? std::atol(given) : 0;
-    return n > 0 ? static_cast<std::uint32_t>(n) : 20000;
+    return bench::sizeAsked("VLK_BENCH_EWES", 20000);
 }
 
 struct MatingFlock : bench::PlainDataSet<QuietUserPort> {
@@ -362,7 +429,7 @@ void BM_ReproductionList(benchmark::State& state)
         return analyses::CompileReproductionList(window, {}, kToday, progress).rows;
     });
 }
-BENCHMARK(BM_ReproductionList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReproductionList)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ServiceRegister(benchmark::State& state)
 {
@@ -372,19 +439,55 @@ void BM_ServiceRegister(benchmark::State& state)
         return analyses::compileServiceRegister(window, options, kToday, progress).rows;
     });
 }
-BENCHMARK(BM_ServiceRegister)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServiceRegister)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The master records, the pedigrees and every reproduction row read once
-// each, and the compile's rows written again.
+// The females walked whole along their gender, and for each her current
+// lactation's heats and services read along its key, the latest weighing and
+// condition score, her pedigree, and (the reproduction list) her latest
+// recommendation; each sire and parent met read once; the compile's rows
+// written again.
 template <class Compile>
-void matingsPlain(benchmark::State& state, Compile compile)
+void matingsPlain(benchmark::State& state, bool recommendations, Compile compile)
 {
     MatingFlock& f = matings();
-    const bench::WorkRows written(*f.db, f.errors, f.plain, {&WRKTAB01_decl}, compile);
+    static const bench::WorkRows written(*f.db, f.errors, f.plain, {&WRKTAB01_decl}, compile);
+    bench::PlainRead females(f.plain, *f.db, ADATA01A_decl, "WHERE GENDER = ? ORDER BY GENDER, rowid");
+    bench::PlainRead events(f.plain, *f.db, ADREP02A_decl,
+                            "WHERE ANIMNUMB = ? AND LACTNUMB = ? "
+                            "ORDER BY ANIMNUMB, LACTNUMB, OESDATE DESC, OESTIME DESC, rowid");
+    bench::PlainRead weighing(f.plain, *f.db, ADGRW01A_decl,
+                              "WHERE ANIMNUMB = ? ORDER BY ANIMNUMB, MEASDATE DESC, rowid LIMIT 1");
+    bench::PlainRead score(f.plain, *f.db, ADGRW03A_decl,
+                           "WHERE ANIMNUMB = ? ORDER BY ANIMNUMB, EVALDATE DESC, rowid LIMIT 1");
+    bench::PlainRead recommendation(f.plain, *f.db, ADREP03A_decl,
+                                    "WHERE ANIMNUMB = ? AND RECOTYPE = 'N' "
+                                    "ORDER BY ANIMNUMB, RECOTYPE, RECODATE DESC, rowid LIMIT 1");
+    bench::PlainRead pedigree(f.plain, *f.db, ADATA01B_decl, "WHERE ANIMNUMB = ? LIMIT 1");
+    bench::PlainRead identity(f.plain, *f.db, ADATA01A_decl, "WHERE ANIMNUMB = ? LIMIT 1");
+    const int numberColumn = bench::columnAfterRowid(*f.db, ADATA01A_decl, "ANIMNUMB");
+    const int lactationColumn = bench::columnAfterRowid(*f.db, ADATA01A_decl, "LACTNUMB");
+    const int serviceSireColumn = bench::columnAfterRowid(*f.db, ADREP02A_decl, "SIRENUMB");
+    const int sireColumn = bench::columnAfterRowid(*f.db, ADATA01B_decl, "SIRENUMB");
+    const int damColumn = bench::columnAfterRowid(*f.db, ADATA01B_decl, "GDAMNUMB");
+    const std::int64_t female = f.code("GENC", "001");
     for (auto _ : state) {
-        f.readAll(ADATA01A_decl, "ANIMNUMB");
-        f.readAll(ADATA01B_decl, "ANIMNUMB");
-        f.readAll(ADREP02A_decl, "ANIMNUMB, LACTNUMB, OESDATE, OESTIME");
+        std::unordered_set<std::int64_t> known;
+        const auto identityOf = [&](std::int64_t animal) {
+            if (animal != 0 && known.insert(animal).second) identity.bind(1, animal).run();
+        };
+        females.bind(1, female).run([&](sqlite3_stmt* st) {
+            const std::int64_t ewe = sqlite3_column_int64(st, numberColumn);
+            events.bind(1, ewe).bind(2, sqlite3_column_int64(st, lactationColumn)).run([&](sqlite3_stmt* e) {
+                identityOf(sqlite3_column_int64(e, serviceSireColumn));
+            });
+            if (recommendations) recommendation.bind(1, ewe).run();
+            weighing.bind(1, ewe).run();
+            score.bind(1, ewe).run();
+            pedigree.bind(1, ewe).run([&](sqlite3_stmt* p) {
+                identityOf(sqlite3_column_int64(p, sireColumn));
+                identityOf(sqlite3_column_int64(p, damColumn));
+            });
+        });
         written.writeAgain();
     }
     state.counters["rows"] = static_cast<double>(written.rows());
@@ -392,21 +495,21 @@ void matingsPlain(benchmark::State& state, Compile compile)
 
 void BM_ReproductionListPlain(benchmark::State& state)
 {
-    matingsPlain(state, [](DataContext& window, WorkerProgress& progress) {
+    matingsPlain(state, true, [](DataContext& window, WorkerProgress& progress) {
         analyses::CompileReproductionList(window, {}, kToday, progress);
     });
 }
-BENCHMARK(BM_ReproductionListPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReproductionListPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ServiceRegisterPlain(benchmark::State& state)
 {
     analyses::ServiceRegisterOptions options;
     options.type = "C";
-    matingsPlain(state, [&](DataContext& window, WorkerProgress& progress) {
+    matingsPlain(state, false, [&](DataContext& window, WorkerProgress& progress) {
         analyses::compileServiceRegister(window, options, kToday, progress);
     });
 }
-BENCHMARK(BM_ServiceRegisterPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServiceRegisterPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -415,7 +518,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     const std::string lambings = std::to_string(kLambings) + " lambings";
     const std::string ewes = std::to_string(matingEwes()) + " ewes";
-    const char* title = "compile time / plain SQLite reading its rows once and writing its rows";
+    const char* title = "compile / plain SQLite making its reads and writing its rows";
     vlk::bench::RatioReporter reporter(title, [&](const std::string& name) {
         using Twin = std::pair<std::string, std::string>;
         if (name == "BM_LambingRegister") return Twin{"BM_LambingRegisterPlain", "lambing register, " + lambings};
@@ -427,7 +530,5 @@ int main(int argc, char** argv)
             return Twin{"BM_ExitsPlain", "cancellation register, " + std::to_string(kExits) + " exits"};
         return Twin{};
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return reporter.runRounds();
 }

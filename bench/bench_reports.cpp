@@ -1,6 +1,7 @@
 // Laying out a work-table report against reading its rows.
 //
-// 20,000 rows of the report work table, two columns each and a remark on
+// 20,000 rows of the report work table (VLK_BENCH_ANIMALS sets another
+// number), two columns each and a remark on
 // every tenth: the report (read through the table engine, laid out into its
 // page document) against reading the same rows from SQLite alone in key
 // order, and the layout alone on rows already in memory.
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "benchfolder.h"
+#include "benchsize.h"
 #include "plainconnection.h"
 #include "reports/common/haltingreads.h"
 #include "dictionary/generated/WRKTAB01.h"
@@ -31,7 +33,7 @@ namespace {
 using namespace vlk;
 using namespace vlk::reports;
 
-constexpr int kRows = 20000;
+const int kRows = static_cast<int>(bench::animalsAsked(20000));
 
 std::string remarkOf(int i)
 {

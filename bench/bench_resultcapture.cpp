@@ -79,15 +79,24 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
         // either run prepares its statements, whichever runs first.
         exchange::compileNotificationResults(c, 1, "MER");
         work = db->tableSql(WRKTAB02_decl, ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
+        answer(bench::Through(*db));
+        answered = std::make_unique<bench::StoredRows>(twin(), work);
     }
     // The answers as the user leaves them: every lamb listed and accepted.
-    void answer(sqlite3* plain)
+    // The engine compiles and marks the list again; the twin writes the rows
+    // that made again, each through its own connection.
+    void answer(const bench::Through& side)
     {
-        sqlite3_exec(plain, "UPDATE ADREP01A SET BNOTFLAG = 'T'", nullptr, nullptr, nullptr);
-        exchange::compileNotificationResults(*ctx, 1, "MER");
-        exchange::markResults(*ctx, exchange::ResultMark::CommercialLambs);
-        exchange::markResults(*ctx, exchange::ResultMark::Lambs);
+        side.exec("UPDATE ADREP01A SET BNOTFLAG = 'T'");
+        if (side.engine()) {
+            exchange::compileNotificationResults(*ctx, 1, "MER");
+            exchange::markResults(*ctx, exchange::ResultMark::CommercialLambs);
+            exchange::markResults(*ctx, exchange::ResultMark::Lambs);
+            return;
+        }
+        side.writeAgain(*answered);
     }
+    std::unique_ptr<bench::StoredRows> answered;   // the list compiled and marked
 };
 
 Flock& flock() { return bench::shared<Flock>(); }
@@ -95,20 +104,18 @@ Flock& flock() { return bench::shared<Flock>(); }
 void BM_PostResultsEngine(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
     batch::PassOutcome outcome;
     for (auto _ : state) {
         state.PauseTiming();
-        f.answer(plain);
+        f.answer(bench::Through(*f.db));
         state.ResumeTiming();
         outcome = exchange::postNotificationResults(*f.ctx, *f.access, "MER");
     }
-    sqlite3_close_v2(plain);
     state.counters["posted"] = outcome.posted;
     state.counters["refused"] = outcome.refused;
     state.SetItemsProcessed(state.iterations() * kLambs);
 }
-BENCHMARK(BM_PostResultsEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostResultsEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // By hand: the work rows walked by their key, each lambing read by its
 // number, a commercial lamb's master record and section read and the lamb
@@ -117,7 +124,7 @@ BENCHMARK(BM_PostResultsEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_PostResultsPlain(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
+    sqlite3* plain = f.twin();
     bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
     bench::TypedRow lambingRow(bench::rowidAndKinds(*f.db, ADREP01A_decl));
     bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
@@ -150,7 +157,7 @@ void BM_PostResultsPlain(benchmark::State& state)
     std::uint32_t posted = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        f.answer(plain);
+        f.answer(bench::Through(plain));
         state.ResumeTiming();
         bench::PlainTransaction tx(plain);
         const std::int64_t status = readCode("REGC", "000", "004");
@@ -197,11 +204,10 @@ void BM_PostResultsPlain(benchmark::State& state)
         tx.commit();
     }
     for (sqlite3_stmt* st : {rows, lambing, animal, code, lamb, flag, mark}) sqlite3_finalize(st);
-    sqlite3_close_v2(plain);
     state.counters["posted"] = posted;
     state.SetItemsProcessed(state.iterations() * kLambs);
 }
-BENCHMARK(BM_PostResultsPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostResultsPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

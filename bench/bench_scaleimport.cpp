@@ -68,7 +68,19 @@ struct Flock : bench::BenchDataSet<ScriptedUserPort> {
             out << tagOf(n) << ",S" << n << "," << 30 + n % 10 << "." << n % 10 << ",BENCH\r\n";
         }
         bulk.commit();
+        out.close();
+        importOnce();
+        imported = std::make_unique<bench::StoredRows>(twin(), "ADGRW01B");
     }
+    readerfiles::ScaleImport importOnce()
+    {
+        return readerfiles::importScaleMasses(*ctx, readerfiles::Scale::Rudd, file, kWeighDay,
+                                              Date::fromYmd(2026, 4, 1));
+    }
+    // The rows an import leaves, as every import finds them: the last one's,
+    // written again through the side's own connection.
+    void reset(const bench::Through& side) const { side.writeAgain(*imported); }
+    std::unique_ptr<bench::StoredRows> imported;
 };
 
 Flock& flock() { return bench::shared<Flock>(); }
@@ -77,13 +89,16 @@ void BM_ScaleImportEngine(benchmark::State& state)
 {
     Flock& f = flock();
     std::uint32_t rows = 0;
-    for (auto _ : state) rows = readerfiles::importScaleMasses(*f.ctx, readerfiles::Scale::Rudd, f.file, kWeighDay,
-                                                               Date::fromYmd(2026, 4, 1))
-                                    .rows;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.reset(bench::Through(*f.db));
+        state.ResumeTiming();
+        rows = f.importOnce().rows;
+    }
     state.counters["rows"] = rows;
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_ScaleImportEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScaleImportEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The file read and split by hand, the earlier rows deleted, and for each row
 // the reads the import makes: the animal by its tag, the mass rows already
@@ -93,7 +108,7 @@ BENCHMARK(BM_ScaleImportEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_ScaleImportPlain(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
+    sqlite3* plain = f.twin();
     bench::TypedRow animal(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     bench::TypedRow imported(bench::rowidAndKinds(*f.db, ADGRW01B_decl));
     bench::TypedRow weighing(bench::rowidAndKinds(*f.db, ADGRW01A_decl));
@@ -116,6 +131,9 @@ void BM_ScaleImportPlain(benchmark::State& state)
         sqlite3_reset(st);
     };
     for (auto _ : state) {
+        state.PauseTiming();
+        f.reset(bench::Through(plain));
+        state.ResumeTiming();
         std::ifstream in(f.file, std::ios::binary);
         std::string line;
         std::getline(in, line);
@@ -164,10 +182,9 @@ void BM_ScaleImportPlain(benchmark::State& state)
         sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
     }
     for (sqlite3_stmt* st : {byTag, earlier, weighings, params, codeOf, insert}) sqlite3_finalize(st);
-    sqlite3_close_v2(plain);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_ScaleImportPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScaleImportPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

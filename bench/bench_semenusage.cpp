@@ -77,9 +77,9 @@ struct Flock : bench::BenchDataSet<ScriptedUserPort> {
         bulk.commit();
     }
     // Every header's figures stale again, and the question answered Yes.
-    void reset(sqlite3* plain)
+    void reset(const bench::Through& side)
     {
-        sqlite3_exec(plain, "UPDATE ADCSS01A SET SEMUSED = 0, POSCONAI = 0", nullptr, nullptr, nullptr);
+        side.exec("UPDATE ADCSS01A SET SEMUSED = 0, POSCONAI = 0");
         port.answer(Button::Yes);
     }
 };
@@ -89,20 +89,17 @@ Flock& flock() { return bench::shared<Flock>(); }
 void BM_SemenUsageEngine(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
-    f.reset(plain);
     std::uint32_t written = 0;
     for (auto _ : state) {
-        written = batch::ReCalculateSemenUsedStatistics(*f.ctx).written;
         state.PauseTiming();
-        f.reset(plain);
+        f.reset(bench::Through(*f.db));
         state.ResumeTiming();
+        written = batch::ReCalculateSemenUsedStatistics(*f.ctx).written;
     }
-    sqlite3_close_v2(plain);
     state.counters["written"] = written;
     state.SetItemsProcessed(state.iterations() * kEwes);
 }
-BENCHMARK(BM_SemenUsageEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SemenUsageEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // By hand: the headers walked in sire order, and for each the sire's matings
 // read along the sire key, the codes read once and the header's figures
@@ -110,7 +107,7 @@ BENCHMARK(BM_SemenUsageEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_SemenUsagePlain(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
+    sqlite3* plain = f.twin();
     bench::TypedRow headerRow(bench::rowidAndKinds(*f.db, ADCSS01A_decl));
     bench::TypedRow matingRow(bench::rowidAndKinds(*f.db, ADREP02A_decl));
     bench::TypedRow codeRow(bench::rowidAndKinds(*f.db, GDSCDE99_decl));
@@ -125,6 +122,9 @@ void BM_SemenUsagePlain(benchmark::State& state)
                                     "POSCONET = 0 WHERE rowid = ?");
     std::uint32_t written = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        f.reset(bench::Through(plain));
+        state.ResumeTiming();
         bench::PlainTransaction tx(plain);
         const auto sires = bench::walkKeeping(headers, headerRow, sireColumn);  // rowid, sire
         bool codeRead = false;
@@ -149,17 +149,13 @@ void BM_SemenUsagePlain(benchmark::State& state)
             bench::stepWrite(figures);
         }
         tx.commit();
-        state.PauseTiming();
         written = static_cast<std::uint32_t>(sires.size());
-        f.reset(plain);
-        state.ResumeTiming();
     }
     for (sqlite3_stmt* st : {headers, matings, code, figures}) sqlite3_finalize(st);
-    sqlite3_close_v2(plain);
     state.counters["written"] = written;
     state.SetItemsProcessed(state.iterations() * kEwes);
 }
-BENCHMARK(BM_SemenUsagePlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SemenUsagePlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

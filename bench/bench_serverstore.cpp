@@ -16,6 +16,7 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -46,7 +47,7 @@ namespace {
 using namespace vlk;
 using namespace vlk::dict;
 
-constexpr int kAnimals = bench::kAnimalRecords;
+const int kAnimals = bench::kAnimalRecords;
 constexpr int kPage = 100;
 
 std::string iden(int i)
@@ -298,7 +299,7 @@ void BM_FetchPlain(benchmark::State& state)
 }
 BENCHMARK(BM_FetchPlain);
 
-constexpr int kInserts = 2000;
+const int kInserts = std::min(2000, kAnimals);
 
 // New animals numbered past the others, in one transaction taken back.
 void BM_InsertServer(benchmark::State& state)
@@ -375,8 +376,9 @@ void BM_InsertPlain(benchmark::State& state)
 }
 BENCHMARK(BM_InsertPlain)->Unit(benchmark::kMillisecond);
 
-constexpr std::size_t kCompileRows = 20480;   // whole blocks
 constexpr std::size_t kCompileBlock = 256;
+// Whole blocks: 20,480 rows at 100,000 animals, two blocks at the fewest.
+const std::size_t kCompileRows = kCompileBlock * std::clamp<std::size_t>(kAnimals / 1250, 2, 80);
 
 // A compile's rows of the report work table: a few of its 250 columns each.
 std::vector<WRK1::Record>& compileRows()
@@ -434,7 +436,9 @@ void BM_SparseInsertServer(benchmark::State& state)
 BENCHMARK(BM_SparseInsertServer)->Unit(benchmark::kMillisecond);
 
 // The same rows in the same transactions, a hundred rows to a statement
-// binding the columns they write.
+// binding the columns they write and naming every other column's empty
+// value, as the server store's block insert does (a work table on the
+// server has no column defaults).
 void BM_SparseInsertPlain(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -442,15 +446,25 @@ void BM_SparseInsertPlain(benchmark::State& state)
     emptyWorkTable(f);
     const std::string name =
         f.workDb->storeTable(WRKTAB01::decl(), f.workCtx->workInstanceFor(WRKTAB01::decl())).qualifiedName();
-    const char* columns[] = {"INTNUMB", "STRSORT", "ANIMNUMB", "IDENNUMB", "FLKNUMB", "BRTDATE", "NAME"};
-    constexpr std::size_t kColumns = std::size(columns);
+    const std::vector<std::string> bound = {"INTNUMB", "STRSORT", "ANIMNUMB", "IDENNUMB", "FLKNUMB", "BRTDATE", "NAME"};
+    const std::vector<Column>& all =
+        f.workDb->storeTable(WRKTAB01::decl(), f.workCtx->workInstanceFor(WRKTAB01::decl())).columns();
+    // Bound in the order the statement names them: every column in table order.
+    std::vector<std::string> order;
+    for (const Column& c : all)
+        if (std::find(bound.begin(), bound.end(), c.name) != bound.end()) order.push_back(c.name);
+    if (order.size() != bound.size()) giveUp("the work table lacks a column the rows write");
     const auto prepare = [&](const char* statement, std::size_t n) {
         std::string sql = "INSERT INTO " + name + " (";
-        for (std::size_t c = 0; c < kColumns; ++c) sql += (c ? ", " : "") + sqlName(columns[c]);
+        for (std::size_t c = 0; c < all.size(); ++c) sql += (c ? ", " : "") + sqlName(all[c].name);
         sql += ") VALUES ";
         for (std::size_t r = 0, p = 0; r < n; ++r) {
             sql += r ? ", (" : "(";
-            for (std::size_t c = 0; c < kColumns; ++c) sql += (c ? ", $" : "$") + std::to_string(++p);
+            for (std::size_t c = 0; c < all.size(); ++c) {
+                const bool binds = std::find(bound.begin(), bound.end(), all[c].name) != bound.end();
+                sql += c ? ", " : "";
+                sql += binds ? "$" + std::to_string(++p) : all[c].kind == ColumnKind::Text ? "''" : "0";
+            }
             sql += ")";
         }
         preparePlain(f.plain, statement, sql);
@@ -466,13 +480,15 @@ void BM_SparseInsertPlain(benchmark::State& state)
                 values.clear();
                 for (std::size_t i = from; i < from + n; ++i) {
                     const WRK1::Record& r = rows[i];
-                    values.push_back(std::to_string(r.INTNUMB));
-                    values.push_back(r.STRSORT);
-                    values.push_back(std::to_string(r.ANIMNUMB));
-                    values.push_back(r.IDENNUMB);
-                    values.push_back(std::to_string(r.FLKNUMB));
-                    values.push_back(std::to_string(r.BRTDATE.count()));
-                    values.push_back(r.NAME);
+                    for (const std::string& column : order) {
+                        if (column == "INTNUMB") values.push_back(std::to_string(r.INTNUMB));
+                        else if (column == "STRSORT") values.push_back(r.STRSORT);
+                        else if (column == "ANIMNUMB") values.push_back(std::to_string(r.ANIMNUMB));
+                        else if (column == "IDENNUMB") values.push_back(r.IDENNUMB);
+                        else if (column == "FLKNUMB") values.push_back(std::to_string(r.FLKNUMB));
+                        else if (column == "BRTDATE") values.push_back(std::to_string(r.BRTDATE.count()));
+                        else values.push_back(r.NAME);
+                    }
                 }
                 PGresult* res = runPlain(f.plain, n == 100 ? "s100" : "s56", values);
                 if (PQresultStatus(res) != PGRES_COMMAND_OK)
@@ -519,9 +535,11 @@ CursorQuery cursorQuery(int order)
     return q;
 }
 
-// The place of row `depth` along the order, a value per term and its rowid.
+// The place of row `depth` along the order, a value per term and its rowid:
+// row 51,200, or half-way along a smaller table.
 std::vector<SqlValue> cursorPlace(const CursorQuery& q, std::int64_t depth)
 {
+    depth = std::min<std::int64_t>(depth, kAnimals / 2);
     Fixture& f = fixture();
     CursorCost cost;
     const auto rows = f.table->cursorPage(q, true, KeysetPosition::Start, {}, static_cast<int>(depth), cost);
@@ -624,7 +642,5 @@ int main(int argc, char** argv)
                              std::string("WalkEngine/") + walk + " (the table manager)");
     reporter.alsoAgainst("BM_FetchEngineServer", "BM_FetchPlain", "FetchEngine (the table manager)");
     reporter.alsoAgainst("BM_InsertEngineServer", "BM_InsertPlain", "InsertEngine (the table manager)");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return reporter.runRounds();
 }

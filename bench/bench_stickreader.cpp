@@ -74,11 +74,10 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
         work = db->tableSql(WRKTAB02_decl, ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
     }
     // The day's scores as they stood: none posted, every row selected.
-    void reset(sqlite3* plain) const
+    void reset(const bench::Through& side) const
     {
-        const std::string sql = "BEGIN; DELETE FROM ADGRW03A WHERE EVALDATE = " + std::to_string(kScored.count()) +
-                                "; UPDATE " + work + " SET BCS_SELECT = 1, BCS_POSTED = 0, BCSWARNERR = 0; COMMIT";
-        sqlite3_exec(plain, sql.c_str(), nullptr, nullptr, nullptr);
+        side.exec("BEGIN; DELETE FROM ADGRW03A WHERE EVALDATE = " + std::to_string(kScored.count()) + "; UPDATE " +
+                  work + " SET BCS_SELECT = 1, BCS_POSTED = 0, BCSWARNERR = 0; COMMIT");
     }
 };
 
@@ -87,22 +86,20 @@ Flock& flock() { return bench::shared<Flock>(); }
 void BM_StickConditionEngine(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
     readerfiles::ReaderOperators ops;
     ops.conditionScorer = 1;
     const readerfiles::PostingStamp stamp{"BENCH", kScored, Time::fromHms(9, 0)};
     std::uint32_t posted = 0;
     for (auto _ : state) {
-        posted = readerfiles::postReaderCategory(*f.ctx, readerfiles::ReaderCategory::Condition, ops, stamp).posted;
         state.PauseTiming();
-        f.reset(plain);
+        f.reset(bench::Through(*f.db));
         state.ResumeTiming();
+        posted = readerfiles::postReaderCategory(*f.ctx, readerfiles::ReaderCategory::Condition, ops, stamp).posted;
     }
-    sqlite3_close_v2(plain);
     state.counters["posted"] = posted;
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_StickConditionEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StickConditionEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // By hand: the selected rows gathered, then in one transaction each row read
 // by its rowid, its animal, the flock/breed parameters and the latest score
@@ -111,7 +108,7 @@ BENCHMARK(BM_StickConditionEngine)->Unit(benchmark::kMillisecond)->Iterations(5)
 void BM_StickConditionPlain(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = bench::openPlain(f.paths);
+    sqlite3* plain = f.twin();
     bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
     bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     bench::TypedRow paramsRow(bench::rowidAndKinds(*f.db, HDATA01B_decl));
@@ -130,6 +127,9 @@ void BM_StickConditionPlain(benchmark::State& state)
     sqlite3_stmt* insert = prepare(bench::insertEveryColumn("ADGRW03A", columns));
     std::uint32_t posted = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        f.reset(bench::Through(plain));
+        state.ResumeTiming();
         std::vector<std::int64_t> rowids;
         while (sqlite3_step(selected) == SQLITE_ROW) rowids.push_back(sqlite3_column_int64(selected, 0));
         sqlite3_reset(selected);
@@ -168,17 +168,13 @@ void BM_StickConditionPlain(benchmark::State& state)
             bench::stepWrite(mark);
         }
         tx.commit();
-        state.PauseTiming();
         posted = static_cast<std::uint32_t>(rowids.size());
-        f.reset(plain);
-        state.ResumeTiming();
     }
     for (sqlite3_stmt* st : {selected, row, animal, params, latest, mark, insert}) sqlite3_finalize(st);
-    sqlite3_close_v2(plain);
     state.counters["posted"] = posted;
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_StickConditionPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StickConditionPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -34,7 +34,7 @@ using namespace vlk;
 using namespace vlk::dict;
 
 const std::uint32_t kAnimals = bench::animalsAsked(100000);
-constexpr std::uint32_t kLambs = 20000;
+const std::uint32_t kLambs = kAnimals / 5;   // 20,000 of 100,000
 constexpr std::uint32_t kGroups = 20;
 const Date kToday = Date::fromYmd(2024, 6, 30);
 
@@ -113,7 +113,7 @@ void BM_ProductionGroupSummary(benchmark::State& state)
     }
     state.counters["summary"] = number;
 }
-BENCHMARK(BM_ProductionGroupSummary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductionGroupSummary)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The animals by group, their weighings, and the groups and codes, once each.
 void BM_GroupSummaryPlainRead(benchmark::State& state)
@@ -126,7 +126,7 @@ void BM_GroupSummaryPlainRead(benchmark::State& state)
         f.readAll(ADGRW01A_decl, "ANIMNUMB, MEASDATE");
     }
 }
-BENCHMARK(BM_GroupSummaryPlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupSummaryPlainRead)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RollCallCompile(benchmark::State& state)
 {
@@ -139,7 +139,7 @@ void BM_RollCallCompile(benchmark::State& state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_RollCallCompile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RollCallCompile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Every animal, its pedigree, its reproduction records, and the groups and codes, once each.
 void rollCallReads(SummaryFlock& f)
@@ -156,7 +156,7 @@ void BM_RollCallPlainRead(benchmark::State& state)
     SummaryFlock& f = flock();
     for (auto _ : state) rollCallReads(f);
 }
-BENCHMARK(BM_RollCallPlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RollCallPlainRead)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A compile's reads made with plain SQLite, and the rows the compile leaves
 // in its window's WRKTAB02 (a row an animal) written again as it writes them.
@@ -178,7 +178,7 @@ void BM_RollCallPlainReadWrite(benchmark::State& state)
         analyses::compileFlockRollCall(window, {}, kToday, progress);
     });
 }
-BENCHMARK(BM_RollCallPlainReadWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RollCallPlainReadWrite)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Every animal's latest and previous weighing; the lambs carry eight each.
 // The floor of the two compiles that write a row an animal: as many rows
@@ -200,7 +200,7 @@ void BM_WorkRowsAlone(benchmark::State& state)
         rows.commit();
     }
 }
-BENCHMARK(BM_WorkRowsAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkRowsAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GrowthAnalysisMass(benchmark::State& state)
 {
@@ -214,7 +214,7 @@ void BM_GrowthAnalysisMass(benchmark::State& state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_GrowthAnalysisMass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthAnalysisMass)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void growthReads(SummaryFlock& f)
 {
@@ -231,7 +231,7 @@ void BM_GrowthPlainRead(benchmark::State& state)
     SummaryFlock& f = flock();
     for (auto _ : state) growthReads(f);
 }
-BENCHMARK(BM_GrowthPlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthPlainRead)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GrowthPlainReadWrite(benchmark::State& state)
 {
@@ -240,7 +240,7 @@ void BM_GrowthPlainReadWrite(benchmark::State& state)
         analyses::compileGrowthAnalysisMass(window, o, kToday, progress);
     });
 }
-BENCHMARK(BM_GrowthPlainReadWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthPlainReadWrite)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -265,7 +265,5 @@ int main(int argc, char** argv)
             return Twin{"BM_GrowthPlainRead", "  its twin's writes and reads / reads"};
         return Twin{};
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return reporter.runRounds();
 }

@@ -1,4 +1,5 @@
-// The table engine against plain SQLite on 100,000 animal records.
+// The table engine against plain SQLite on 100,000 animal records (or as
+// many as VLK_BENCH_ANIMALS says).
 //
 // Each engine benchmark has a twin that does the same work with hand-written
 // statements on the same schema: on a connection of its own set up as the
@@ -33,7 +34,7 @@ namespace {
 using namespace vlk;
 using namespace vlk::dict;
 
-constexpr int kAnimals = bench::kAnimalRecords;
+const int kAnimals = bench::kAnimalRecords;
 
 struct Fixture {
     bench::BenchFolder folder{""};
@@ -122,7 +123,7 @@ void BM_InsertEngine(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_InsertEngine)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_InsertEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_InsertPlain(benchmark::State& state)
 {
@@ -134,7 +135,7 @@ void BM_InsertPlain(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_InsertPlain)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_InsertPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 Fixture& filled()
 {
@@ -289,7 +290,5 @@ int main(int argc, char** argv)
         label.erase(at - 3, 6);
         return std::pair{twin, label};
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return reporter.runRounds();
 }

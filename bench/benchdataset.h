@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "benchfolder.h"
+#include "benchsize.h"
+#include "plainconnection.h"
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
@@ -44,16 +47,66 @@ struct BenchDataSet {
         db = dict::openDataSet(paths, OpenMode::CreateData);
         ctx = std::make_unique<DataContext>(*db, errors);
     }
+    ~BenchDataSet()
+    {
+        sqlite3_close_v2(twin_);
+        ctx.reset();
+        db.reset();
+    }
+    BenchDataSet(const BenchDataSet&) = delete;
+    BenchDataSet& operator=(const BenchDataSet&) = delete;
+
+    // The twins' connection, opened as the engine opens its own when first
+    // asked and kept while the data set is: its page cache lasts from run to
+    // run as the engine's does.
+    sqlite3* twin()
+    {
+        if (!twin_) twin_ = openPlain(paths);
+        return twin_;
+    }
+
+private:
+    sqlite3* twin_ = nullptr;
 };
 
-// VLK_BENCH_ANIMALS sets how many animals a posting's benchmark posts
-// (`otherwise` unless given), so that one program measures 2,000 and 100,000.
-inline std::uint32_t animalsAsked(std::uint32_t otherwise)
-{
-    const char* given = std::getenv("VLK_BENCH_ANIMALS");
-    const long n = given ? std::atol(given) : 0;
-    return n > 0 ? static_cast<std::uint32_t>(n) : otherwise;
-}
+// One side's own connection, for the statements that set a benchmark's data
+// back before that side's run: the twin's, or the engine's (which is then
+// told its tables were written). Each side resets through its own, so that
+// neither starts a run with a page cache the other's writes made stale.
+class Through {
+public:
+    explicit Through(sqlite3* plain) : connection_(plain) {}
+    explicit Through(Database& engine) : connection_(sqlite3_db_handle(engine.prepare("SELECT 1"))), engine_(&engine) {}
+    sqlite3* connection() const { return connection_; }
+    bool engine() const { return engine_ != nullptr; }
+    // A reset that fails ends the program: the runs after it would measure
+    // other data.
+    void exec(const std::string& sql) const
+    {
+        if (sqlite3_exec(connection_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "a benchmark's reset failed: %s\n%s\n", sqlite3_errmsg(connection_), sql.c_str());
+            std::exit(1);
+        }
+        written();
+    }
+    // After writes made on connection() by other means.
+    void written() const
+    {
+        if (engine_) engine_->noteWrite();
+    }
+    // `rows` written again (their table emptied first), in a transaction.
+    void writeAgain(const StoredRows& rows) const
+    {
+        PlainTransaction tx(connection_);
+        rows.writeAgain(connection_);
+        tx.commit();
+        written();
+    }
+
+private:
+    sqlite3* connection_;
+    Database* engine_ = nullptr;
+};
 
 // A posting asks the logged-in user's rights: the data set's owner, logged
 // in, posts (with a password hash cheap enough for a benchmark).
@@ -74,9 +127,30 @@ struct Counted {
     std::uint32_t refused = 0;
 };
 
-// An engine posting's runs: `post` timed, then `reset` given a plain
-// connection of the data set, untimed; the last run's posted and refused
-// rows are the benchmark's counters.
+// An engine posting's runs: `reset` untimed before each (through the
+// engine's own connection), then `post` timed; the last run's posted and
+// refused rows are the benchmark's counters.
+template <class Post, class Reset>
+void runPostings(benchmark::State& state, std::uint32_t rows, Post post, Reset reset)
+{
+    std::uint32_t posted = 0;
+    std::uint32_t refused = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reset();
+        state.ResumeTiming();
+        const auto outcome = post();
+        posted = outcome.posted;
+        refused = outcome.refused;
+    }
+    state.counters["posted"] = posted;
+    state.counters["refused"] = refused;
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// The same with `reset` given a plain connection of the data set after
+// each run: the form a bench keeps until it resets through each side's own
+// connection (the one above).
 template <class Post, class Reset>
 void runPostings(benchmark::State& state, sqlite3* plain, std::uint32_t rows, Post post, Reset reset)
 {

@@ -1,9 +1,12 @@
-// The rows a compile leaves in its window's work tables, for a twin that
-// writes them again as the compile writes them: the compile run once on a
-// window context of the twin's own, its rows kept as stored
-// (bench::StoredRows), then written again in blocks of 256 rows a
+// The rows a compile or a build leaves in its tables, for a twin that writes
+// them again as the engine writes them: the compile run once on a window
+// context of the twin's own, its rows kept as stored (bench::StoredRows),
+// then written again after the twin's reads. InBlocks: as CompileRows and
+// SparseInsert write a window's work rows, in blocks of 256 rows a
 // transaction, each row binding the columns that differ from the table's
-// defaults, as CompileRows and SparseInsert write them.
+// defaults. InOneTransaction: as a build or an analysis's store writes its
+// rows, each table emptied and its rows inserted with every column bound, all
+// in one transaction.
 #pragma once
 
 #include <sqlite3.h>
@@ -23,28 +26,37 @@ namespace vlk::bench {
 
 class WorkRows {
 public:
+    enum class Written { InBlocks, InOneTransaction };
+
     template <class Compile>
     WorkRows(Database& db, ErrorManager& errors, sqlite3* plain, std::initializer_list<const TableDecl*> tables,
-             Compile compile)
-        : window_(db, errors), plain_(plain)
+             Compile compile, Written written = Written::InBlocks)
+        : window_(db, errors), plain_(plain), written_(written)
     {
         WorkerProgress progress;
         compile(window_, progress);
+        const auto kept = written == Written::InBlocks ? StoredRows::Kept::Sparse : StoredRows::Kept::Whole;
         for (const TableDecl* decl : tables)
-            stored_.push_back(
-                std::make_unique<StoredRows>(plain, db.tableSql(*decl, window_.workInstanceFor(*decl)).qualifiedName(),
-                                             StoredRows::Kept::Sparse));
+            stored_.push_back(std::make_unique<StoredRows>(
+                plain, db.tableSql(*decl, window_.workInstanceFor(*decl)).qualifiedName(), kept));
     }
-    // As the compile writes them: in blocks of 256 rows.
     void writeAgain() const
     {
-        for (const auto& rows : stored_) rows->writeAgainInBlocks(plain_, 256);
+        if (written_ == Written::InBlocks) {
+            for (const auto& rows : stored_) rows->writeAgainInBlocks(plain_, 256);
+            return;
+        }
+        PlainTransaction tx(plain_);
+        for (const auto& rows : stored_) rows->writeAgain(plain_);
+        tx.commit();
     }
+    // Of the first table.
     std::size_t rows() const { return stored_.empty() ? 0 : stored_.front()->rows(); }
 
 private:
     DataContext window_;
     sqlite3* plain_;
+    Written written_;
     std::vector<std::unique_ptr<StoredRows>> stored_;
 };
 

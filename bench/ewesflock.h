@@ -38,6 +38,7 @@
 #include "benchdataset.h"
 #include "plainconnection.h"
 #include "benchfolder.h"
+#include "benchsize.h"
 #include "plaincolumns.h"
 
 namespace vlk::bench {
@@ -47,9 +48,7 @@ using namespace vlk::dict;
 // VLK_BENCH_EWES sets the number of ewes (20,000 unless given).
 inline std::uint32_t ewesAsked()
 {
-    const char* given = std::getenv("VLK_BENCH_EWES");
-    const long n = given ? std::atol(given) : 0;
-    return n > 0 ? static_cast<std::uint32_t>(n) : 20000;
+    return sizeAsked("VLK_BENCH_EWES", 20000);
 }
 
 inline const std::uint32_t kEwes = ewesAsked();

@@ -1,14 +1,20 @@
 // A row read with plain SQLite as the engine fills a record buffer: every
 // column by its type, so the twin of an engine benchmark does the same work.
 // readTyped() leaves each value where SQLite holds it; TypedRow copies them
-// out as a record does.
+// out as a record does. scanRows() reads a few columns of every row in the
+// order the rows were added, as a compile's scan does.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,6 +51,33 @@ inline void readAllRows(sqlite3* plain, Database& db, const TableDecl& decl, con
     while (sqlite3_step(st) == SQLITE_ROW) readTyped(st, kinds);
     sqlite3_finalize(st);
 }
+// A compile's scan of `decl`'s table by hand (scanTable): the rowid and
+// `fields` of every row in the order the rows were added, each column read
+// by its type; `each`, if given, sees every row. The rows read.
+inline std::size_t scanRows(sqlite3* plain, Database& db, const TableDecl& decl, std::initializer_list<FieldId> fields,
+                            const std::function<void(sqlite3_stmt*)>& each = {})
+{
+    const TableSql& table = db.tableSql(decl);
+    std::vector<ColumnKind> kinds{ColumnKind::Integer};
+    std::string sql = "SELECT rowid";
+    for (const FieldId f : fields) {
+        const Column& c = table.columns()[static_cast<std::size_t>(table.firstColumn(f.index))];
+        sql += ", \"" + c.name + "\"";
+        kinds.push_back(c.kind);
+    }
+    sql += " FROM " + table.qualifiedName() + " ORDER BY rowid";
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(plain, sql.c_str(), -1, &st, nullptr);
+    std::size_t rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        readTyped(st, kinds);
+        if (each) each(st);
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
 // A fair typed cursor: each column read by its type into a value of its
 // own, texts copied into strings, as a record buffer holds them.
 class TypedRow {
@@ -78,6 +111,44 @@ private:
     std::vector<std::string> texts_;
 };
 
+// A twin's read of whole rows of a table (`SELECT rowid, *` and `tail`, its
+// WHERE and ORDER BY), prepared once: each run binds its values, then steps
+// to the end, every row read into a TypedRow as a record buffer is filled.
+class PlainRead {
+public:
+    PlainRead(sqlite3* plain, Database& db, const TableDecl& decl, const std::string& tail);
+    ~PlainRead() { sqlite3_finalize(st_); }
+    PlainRead(const PlainRead&) = delete;
+    PlainRead& operator=(const PlainRead&) = delete;
+    sqlite3_stmt* statement() const { return st_; }
+    PlainRead& bind(int at, std::int64_t value)
+    {
+        sqlite3_bind_int64(st_, at, value);
+        return *this;
+    }
+    PlainRead& bind(int at, std::string_view text)
+    {
+        sqlite3_bind_text(st_, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    // The rows read; `each` sees every row's statement before the next step.
+    std::size_t run(const std::function<void(sqlite3_stmt*)>& each = {})
+    {
+        std::size_t rows = 0;
+        while (sqlite3_step(st_) == SQLITE_ROW) {
+            row_.read(st_);
+            if (each) each(st_);
+            ++rows;
+        }
+        sqlite3_reset(st_);
+        return rows;
+    }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+    TypedRow row_;
+};
+
 // The first row `st` finds, read whole into `into`; its rowid (the first
 // column), 0 when there is none.
 inline std::int64_t readFirst(sqlite3_stmt* st, TypedRow& into)
@@ -102,6 +173,20 @@ inline std::vector<std::pair<std::int64_t, std::int64_t>> walkKeeping(sqlite3_st
     }
     sqlite3_reset(st);
     return rows;
+}
+
+inline PlainRead::PlainRead(sqlite3* plain, Database& db, const TableDecl& decl, const std::string& tail)
+    : row_([&] {
+          std::vector<ColumnKind> kinds{ColumnKind::Integer};
+          for (const Column& c : db.tableSql(decl).columns()) kinds.push_back(c.kind);
+          return kinds;
+      }())
+{
+    const std::string sql = "SELECT rowid, * FROM " + db.tableSql(decl).qualifiedName() + " " + tail;
+    if (sqlite3_prepare_v2(plain, sql.c_str(), -1, &st_, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "a twin's read could not be prepared: %s\n%s\n", sqlite3_errmsg(plain), sql.c_str());
+        std::exit(1);
+    }
 }
 
 }  // namespace vlk::bench

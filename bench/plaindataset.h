@@ -20,17 +20,10 @@ struct PlainDataSet : BenchDataSet<Port> {
     sqlite3* plain = nullptr;
 
     using BenchDataSet<Port>::BenchDataSet;
-    PlainDataSet(const PlainDataSet&) = delete;
-    PlainDataSet& operator=(const PlainDataSet&) = delete;
-    ~PlainDataSet()
-    {
-        sqlite3_close_v2(plain);
-        this->ctx.reset();
-        this->db.reset();
-    }
 
-    // The twin's connection opened as the engine opens its own.
-    void openTwin() { plain = openPlain(this->paths); }
+    // The twin's connection (BenchDataSet::twin()) opened once the data set
+    // is filled.
+    void openTwin() { plain = this->twin(); }
 
     // The number of system code `value` of `category` (sub-category "000").
     std::uint16_t code(const char* category, const char* value)
