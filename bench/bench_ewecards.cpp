@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "plaindataset.h"
+#include "residentmemory.h"
 #include "benchdataset.h"
 #include "plainconnection.h"
 #include "common/codes/codes.h"
@@ -243,54 +244,8 @@ Flock& flock()
 }
 
 
-// The process's peak resident memory so far, in MiB.
-double peakResidentMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-// The resident memory of the process, sampled every few milliseconds on a
-// thread of its own while the watch lives: how far it rose above where it
-// stood as the watch began, whatever the process held before.
-class ResidentWatch {
-public:
-    ResidentWatch() : start_(residentMiB()), peak_(start_), sampler_([this] {
-        while (!done_) {
-            peak_ = std::max(peak_.load(), residentMiB());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    })
-    {
-    }
-    ~ResidentWatch() { stop(); }
-    ResidentWatch(const ResidentWatch&) = delete;
-    ResidentWatch& operator=(const ResidentWatch&) = delete;
-    double riseMiB()
-    {
-        stop();
-        return std::max(peak_.load(), residentMiB()) - start_;
-    }
-
-private:
-    void stop()
-    {
-        done_ = true;
-        if (sampler_.joinable()) sampler_.join();
-    }
-    static double residentMiB()
-    {
-        std::ifstream statm("/proc/self/statm");
-        long size = 0, resident = 0;
-        statm >> size >> resident;
-        return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
-    }
-    double start_;
-    std::atomic<double> peak_;
-    std::atomic<bool> done_{false};
-    std::thread sampler_;
-};
+using bench::peakResidentMiB;
+using bench::ResidentWatch;
 
 void printCards(Flock& f, reports::ReportHost& host)
 {
