@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "plaindataset.h"
+#include "reportmeasure.h"
 #include "residentmemory.h"
 #include "benchdataset.h"
 #include "plainconnection.h"
@@ -246,20 +247,11 @@ Flock& flock()
 
 using bench::peakResidentMiB;
 using bench::ResidentWatch;
+using bench::countPages;
 
 void printCards(Flock& f, reports::ReportHost& host)
 {
     reports::PrintAttentionsFDR(*f.ctx, host, 11, f.today, f.today, "A", "A", "A", {1, 1, 0, 0, 0, 1}, f.today);
-}
-
-void countPages(benchmark::State& state, const reports::PageDocument* doc)
-{
-    std::size_t items = 0;
-    for (std::size_t p = 0; doc && p < doc->pageCount(); ++p) items += doc->pages.itemCount(p);
-    state.counters["pages"] = static_cast<double>(doc ? doc->pageCount() : 0);
-    state.counters["items"] = static_cast<double>(items);
-    state.counters["packedMiB"] = doc ? static_cast<double>(doc->pages.packedBytes()) / (1 << 20) : 0;
-    state.counters["peakMiB"] = peakResidentMiB();
 }
 
 void BM_EweCards(benchmark::State& state)
@@ -275,55 +267,12 @@ void BM_EweCards(benchmark::State& state)
 }
 BENCHMARK(BM_EweCards)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The cards run as the program runs them, the preview their end: how long
-// after the run's last row page 1 stands drawn, and then how long paging to
-// page 50,000 (the last, for fewer) takes.
-class TimedPreviewHost : public ui::QtReportHost {
-public:
-    explicit TimedPreviewHost(UserPort& port) : QtReportHost(port, {}) {}
-    bool progress(int percent) override
-    {
-        lastProgress = std::chrono::steady_clock::now();
-        return QtReportHost::progress(percent);
-    }
-    std::chrono::steady_clock::time_point lastProgress;
-};
-
+// The cards run as the program runs them, the preview their end: page 1,
+// then paging to page 50,000.
 void BM_EweCardsPreview(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     Flock& f = flock();
-    double firstPage = 0, paging = 0;
-    std::size_t pages = 0, items = 0;
-    int shown = 0;
-    ResidentWatch watch;
-    for (auto _ : state) {
-        TimedPreviewHost host(f.port);
-        ui::setModalDriver([&](QDialog& dialog) {
-            auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog);
-            if (!preview) return;
-            preview->pageView()->grab();
-            const auto drawn = Clock::now();
-            firstPage = std::chrono::duration<double>(drawn - host.lastProgress).count();
-            shown = std::min(50000, preview->pageCount());
-            preview->showPage(shown);
-            preview->pageView()->grab();
-            paging = std::chrono::duration<double>(Clock::now() - drawn).count();
-            pages = static_cast<std::size_t>(preview->pageCount());
-            items = 0;
-            for (std::size_t p = 0; p < pages; ++p) items += preview->document().pages.itemCount(p);
-            preview->accept();
-        });
-        printCards(f, host);
-        ui::setModalDriver({});
-    }
-    state.counters["pages"] = static_cast<double>(pages);
-    state.counters["items"] = static_cast<double>(items);
-    state.counters["page1_s"] = firstPage;
-    state.counters["pageN"] = shown;
-    state.counters["toPageN_s"] = paging;
-    state.counters["riseMiB"] = watch.riseMiB();
-    state.counters["peakMiB"] = peakResidentMiB();
+    bench::measurePreview(state, f.port, 50000, [&](reports::ReportHost& host) { printCards(f, host); });
 }
 BENCHMARK(BM_EweCardsPreview)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -331,25 +280,7 @@ BENCHMARK(BM_EweCardsPreview)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_EweCardsPdf(benchmark::State& state)
 {
     Flock& f = flock();
-    const std::filesystem::path pdf = f.folder.dir / "cards.pdf";
-    double bytes = 0;
-    ResidentWatch watch;
-    for (auto _ : state) {
-        state.PauseTiming();
-        reports::HeadlessReportHost host(ui::reportMeasure());
-        printCards(f, host);
-        state.ResumeTiming();
-        const QString failed = ui::writePdf(*host.previewed(), pdf);
-        if (!failed.isEmpty()) state.SkipWithError(failed.toStdString().c_str());
-        state.PauseTiming();
-        std::error_code ec;
-        bytes = static_cast<double>(std::filesystem::file_size(pdf, ec));
-        std::filesystem::remove(pdf, ec);
-        countPages(state, &*host.previewed());
-        state.ResumeTiming();
-    }
-    state.counters["pdfMiB"] = bytes / (1 << 20);
-    state.counters["riseMiB"] = watch.riseMiB();
+    bench::measurePdf(state, f.folder.dir / "cards.pdf", [&](reports::ReportHost& host) { printCards(f, host); });
 }
 BENCHMARK(BM_EweCardsPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -20,6 +20,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -27,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "reportmeasure.h"
 #include "residentmemory.h"
 #include "benchdataset.h"
 #include "benchfolder.h"
@@ -102,16 +104,7 @@ Fixture& fixture()
 
 using bench::peakResidentMiB;
 using bench::ResidentWatch;
-
-void countPages(benchmark::State& state, const reports::PageDocument* doc)
-{
-    std::size_t items = 0;
-    for (std::size_t p = 0; doc && p < doc->pageCount(); ++p) items += doc->pages.itemCount(p);
-    state.counters["pages"] = static_cast<double>(doc ? doc->pageCount() : 0);
-    state.counters["items"] = static_cast<double>(items);
-    state.counters["packedMiB"] = doc ? static_cast<double>(doc->pages.packedBytes()) / (1 << 20) : 0;
-    state.counters["peakMiB"] = peakResidentMiB();
-}
+using bench::countPages;
 
 void BM_RollCallPlainRead(benchmark::State& state)
 {
@@ -221,49 +214,13 @@ void BM_RollCallRegister(benchmark::State& state)
 }
 BENCHMARK(BM_RollCallRegister)->Unit(benchmark::kMillisecond);
 
-// The register run as the program runs it, the preview its end: how long
-// after the run's last row page 1 stands drawn, and then how long paging to
-// the last page takes.
-class TimedPreviewHost : public ui::QtReportHost {
-public:
-    explicit TimedPreviewHost(UserPort& port) : QtReportHost(port, {}) {}
-    bool progress(int percent) override
-    {
-        lastProgress = std::chrono::steady_clock::now();
-        return QtReportHost::progress(percent);
-    }
-    std::chrono::steady_clock::time_point lastProgress;
-};
-
+// The register run as the program runs it, the preview its end: page 1,
+// then paging to the last page.
 void BM_RollCallPreview(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     Fixture& f = fixture();
-    double firstPage = 0, paging = 0;
-    int pages = 0;
-    ResidentWatch watch;
-    for (auto _ : state) {
-        TimedPreviewHost host(f.port);
-        ui::setModalDriver([&](QDialog& dialog) {
-            auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog);
-            if (!preview) return;
-            preview->pageView()->grab();
-            const auto drawn = Clock::now();
-            firstPage = std::chrono::duration<double>(drawn - host.lastProgress).count();
-            pages = preview->pageCount();
-            preview->showPage(pages);
-            preview->pageView()->grab();
-            paging = std::chrono::duration<double>(Clock::now() - drawn).count();
-            preview->accept();
-        });
-        reports::PrintFlockRollCallRegister(*f.ctx, host, 1);
-        ui::setModalDriver({});
-    }
-    state.counters["pages"] = pages;
-    state.counters["page1_s"] = firstPage;
-    state.counters["toLast_s"] = paging;
-    state.counters["riseMiB"] = watch.riseMiB();
-    state.counters["peakMiB"] = peakResidentMiB();
+    bench::measurePreview(state, f.port, INT_MAX,
+                          [&](reports::ReportHost& host) { reports::PrintFlockRollCallRegister(*f.ctx, host, 1); });
 }
 BENCHMARK(BM_RollCallPreview)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -271,25 +228,8 @@ BENCHMARK(BM_RollCallPreview)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_RollCallPdf(benchmark::State& state)
 {
     Fixture& f = fixture();
-    const std::filesystem::path pdf = f.folder.dir / "rollcall.pdf";
-    double bytes = 0;
-    ResidentWatch watch;
-    for (auto _ : state) {
-        state.PauseTiming();
-        reports::HeadlessReportHost host(ui::reportMeasure());
-        reports::PrintFlockRollCallRegister(*f.ctx, host, 1);
-        state.ResumeTiming();
-        const QString failed = ui::writePdf(*host.previewed(), pdf);
-        if (!failed.isEmpty()) state.SkipWithError(failed.toStdString().c_str());
-        state.PauseTiming();
-        std::error_code ec;
-        bytes = static_cast<double>(std::filesystem::file_size(pdf, ec));
-        std::filesystem::remove(pdf, ec);
-        countPages(state, &*host.previewed());
-        state.ResumeTiming();
-    }
-    state.counters["pdfMiB"] = bytes / (1 << 20);
-    state.counters["riseMiB"] = watch.riseMiB();
+    bench::measurePdf(state, f.folder.dir / "rollcall.pdf",
+                      [&](reports::ReportHost& host) { reports::PrintFlockRollCallRegister(*f.ctx, host, 1); });
 }
 BENCHMARK(BM_RollCallPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
