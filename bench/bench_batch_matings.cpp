@@ -9,9 +9,15 @@
 // counts her services of the lactation besides, and writes the diagnosis with
 // the mating and the ewe pregnant. The twins do the same through prepared
 // statements. The ratios are printed after the table.
+//
+// Each side sets the batch back through its own connection before each of
+// its runs, so that neither starts with a page cache the other's writes made
+// stale: every ewe pregnant, no heats, every row selected and pending.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +69,17 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
         }
         bench::addSelectedWorkRows(c, kEwes, "B");
     }
+    ~Flock() { sqlite3_close_v2(twin_); }
+    Flock(const Flock&) = delete;
+    Flock& operator=(const Flock&) = delete;
+
+    // The twins' connection, opened when first asked and kept: its page cache
+    // lasts from run to run as the engine's does.
+    sqlite3* twin()
+    {
+        if (!twin_) twin_ = bench::openPlain(paths);
+        return twin_;
+    }
     batch::MatingParticulars particulars() const
     {
         batch::MatingParticulars p;
@@ -83,57 +100,90 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
         batch::deriveMating(p);
         return p;
     }
-    // The batch as it stood: no matings, every ewe pregnant and selected.
-    void reset(sqlite3* plain)
+    // The batch as it stood: no matings, every ewe pregnant and every row
+    // selected and pending.
+    std::string reset() const
     {
-        sqlite3_exec(plain, "BEGIN; DELETE FROM ADREP02A; UPDATE ADATA01A SET PREGSTATUS = 1; COMMIT", nullptr, nullptr,
-                     nullptr);
-        batch::markAllRows(*ctx, true, batch::MatingProcedure);
+        return "BEGIN; DELETE FROM ADREP02A; UPDATE ADATA01A SET PREGSTATUS = 1; UPDATE " + work() +
+               " SET SELECTED = 1, POSTED = 0; COMMIT";
+    }
+    // Through the engine's own connection, which is told its tables were written.
+    void resetForEngine()
+    {
+        if (db->exec(reset()) != SQLITE_OK) failedReset(db->errorText());
+        db->noteWrite();
+    }
+    // Through the twin's.
+    void resetForTwin(sqlite3* plain) const
+    {
+        if (sqlite3_exec(plain, reset().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) failedReset(sqlite3_errmsg(plain));
+    }
+    // The context's own copy of the work table, under the engine's name for it.
+    std::string work() const { return db->tableSql(WRKTAB02_decl, ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName(); }
+
+private:
+    sqlite3* twin_ = nullptr;
+    // The runs after a reset that failed would measure other data.
+    [[noreturn]] void failedReset(const std::string& why) const
+    {
+        std::fprintf(stderr, "%s: %s\n", reset().c_str(), why.c_str());
+        std::exit(1);
     }
 };
 
 Flock& flock() { return bench::shared<Flock>(); }
 
-sqlite3* openPlain(const Flock& f) { return bench::openPlain(f.paths); }
-
-bench::Counted counted(const batch::PostingResult& r) { return {r.posted, r.rejected}; }
+// An engine posting's runs, each after the batch is set back through the
+// engine's connection; the last run's posted and refused rows are the
+// benchmark's counters.
+template <class Post>
+void postThroughEngine(benchmark::State& state, Post post)
+{
+    Flock& f = flock();
+    batch::PostingResult last;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.resetForEngine();
+        state.ResumeTiming();
+        last = post(f);
+    }
+    state.counters["posted"] = last.posted;
+    state.counters["refused"] = last.rejected;
+    state.SetItemsProcessed(state.iterations() * kEwes);
+}
 
 void BM_PostMatingsEngine(benchmark::State& state)
 {
-    Flock& f = flock();
-    sqlite3* plain = openPlain(f);
-    bench::runPostings(state, plain, kEwes, [&] {
+    postThroughEngine(state, [](Flock& f) {
         batch::MatingParticulars p = f.particulars();
         std::vector<std::string> notices;
-        return counted(batch::postMatings(*f.ctx, p, "BENCH", notices));
-    }, [&](sqlite3* db) { f.reset(db); });
-    sqlite3_close_v2(plain);
+        return batch::postMatings(*f.ctx, p, "BENCH", notices);
+    });
 }
-BENCHMARK(BM_PostMatingsEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostMatingsEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PostPDMatingsEngine(benchmark::State& state)
 {
-    Flock& f = flock();
-    sqlite3* plain = openPlain(f);
-    bench::runPostings(state, plain, kEwes, [&] {
+    postThroughEngine(state, [](Flock& f) {
         batch::PDMatingParticulars p = f.pdParticulars();
         std::vector<std::string> notices;
-        return counted(batch::postPDMatings(*f.ctx, p, "BENCH", notices));
-    }, [&](sqlite3* db) { f.reset(db); });
-    sqlite3_close_v2(plain);
+        return batch::postPDMatings(*f.ctx, p, "BENCH", notices);
+    });
 }
-BENCHMARK(BM_PostPDMatingsEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostPDMatingsEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// By hand: the selected rows walked, and for each ewe her row, master record,
-// flock/breed parameters and latest heat read with every column by its type,
-// the highest heat number read, her heat and mating inserted with every column
-// bound, her pregnancy cleared and her row marked posted; one transaction.
-// With `pd` her latest diagnosis and her services of the lactation are read
-// besides, and she is left pregnant.
+// By hand: the selected rows walked, and for each ewe her row, master record
+// and latest heat read with every column by its type, her heat and mating
+// inserted with every column bound, her pregnancy cleared and her row marked
+// posted; one transaction. As the posting does, the flock/breed parameters
+// are read once for the flock and the highest heat number once for the
+// batch, the heats added numbered on from it. With `pd` her latest
+// diagnosis and her services of the lactation are read besides, and she is
+// left pregnant.
 void postByHand(benchmark::State& state, bool pd)
 {
     Flock& f = flock();
-    sqlite3* plain = openPlain(f);
+    sqlite3* plain = f.twin();
     bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
     std::uint32_t posted = 0;
     bench::TypedRow eweRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
@@ -143,9 +193,7 @@ void postByHand(benchmark::State& state, bool pd)
     const std::vector<std::string> columns = bench::columnNames(*f.db, ADREP02A_decl);
     const std::string sql = bench::insertEveryColumn("ADREP02A", columns);
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
-    // The context's own copy of the work table, under the engine's name for it.
-    const std::string work =
-        f.db->tableSql(WRKTAB02_decl, f.ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
+    const std::string work = f.work();
     sqlite3_stmt* selected = prepare("SELECT rowid, * FROM " + work + " WHERE SELECTED = 1 ORDER BY SELECTED, rowid");
     sqlite3_stmt* ewe = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
     sqlite3_stmt* params = prepare("SELECT rowid, * FROM HDATA01B WHERE HRDNUMB = ? AND BRDCODE = ? LIMIT 1");
@@ -178,8 +226,13 @@ void postByHand(benchmark::State& state, bool pd)
         }
     };
     for (auto _ : state) {
+        state.PauseTiming();
+        f.resetForTwin(plain);
+        state.ResumeTiming();
         bench::PlainTransaction tx(plain);
         std::vector<std::pair<std::int64_t, std::int64_t>> rows;  // rowid, animal
+        bool paramsRead = false;
+        std::int64_t nextNumber = 0;
         while (sqlite3_step(selected) == SQLITE_ROW) {
             workRow.read(selected);
             rows.emplace_back(sqlite3_column_int64(selected, 0), sqlite3_column_int64(selected, animalColumn));
@@ -193,10 +246,13 @@ void postByHand(benchmark::State& state, bool pd)
                 eweRowid = sqlite3_column_int64(ewe, 0);
             }
             sqlite3_reset(ewe);
-            sqlite3_bind_int(params, 1, 1);
-            bench::bindText(params, 2, "DOP");
-            if (sqlite3_step(params) == SQLITE_ROW) paramsRow.read(params);
-            sqlite3_reset(params);
+            if (!paramsRead) {
+                sqlite3_bind_int(params, 1, 1);
+                bench::bindText(params, 2, "DOP");
+                if (sqlite3_step(params) == SQLITE_ROW) paramsRow.read(params);
+                sqlite3_reset(params);
+                paramsRead = true;
+            }
             if (pd) {
                 sqlite3_bind_int64(diagnosis, 1, animal);
                 sqlite3_bind_int(diagnosis, 2, 2);
@@ -212,10 +268,12 @@ void postByHand(benchmark::State& state, bool pd)
                 while (sqlite3_step(services) == SQLITE_ROW) heatRow.read(services);
                 sqlite3_reset(services);
             }
-            std::int64_t number = 1;
-            if (sqlite3_step(highest) == SQLITE_ROW) number = sqlite3_column_int64(highest, 1) + 1;
-            sqlite3_reset(highest);
-            bindMating(number, animal);
+            if (nextNumber == 0) {
+                nextNumber = 1;
+                if (sqlite3_step(highest) == SQLITE_ROW) nextNumber = sqlite3_column_int64(highest, 1) + 1;
+                sqlite3_reset(highest);
+            }
+            bindMating(nextNumber++, animal);
             sqlite3_step(insert);
             sqlite3_reset(insert);
             sqlite3_bind_int(clear, 1, pd ? kDiagnosis.addDays(117).count() : 0);
@@ -228,23 +286,19 @@ void postByHand(benchmark::State& state, bool pd)
             bench::stepWrite(mark);
         }
         tx.commit();
-        state.PauseTiming();
         posted = static_cast<std::uint32_t>(rows.size());
-        f.reset(plain);
-        state.ResumeTiming();
     }
     for (sqlite3_stmt* st : {selected, ewe, params, latest, highest, insert, clear, mark, diagnosis, services})
         sqlite3_finalize(st);
     state.counters["posted"] = posted;
-    sqlite3_close_v2(plain);
     state.SetItemsProcessed(state.iterations() * kEwes);
 }
 
 void BM_PostMatingsPlain(benchmark::State& state) { postByHand(state, false); }
-BENCHMARK(BM_PostMatingsPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostMatingsPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PostPDMatingsPlain(benchmark::State& state) { postByHand(state, true); }
-BENCHMARK(BM_PostPDMatingsPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostPDMatingsPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

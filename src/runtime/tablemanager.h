@@ -94,6 +94,9 @@ public:
     // The walk goes on after each record's key as it was read; a change must
     // not move a record ahead of that along the key.
     void walkForUpdate(KeyId key, int fixed);
+    // The same in the order records were added in, which no change moves: a
+    // pass over every record whatever its fields hold.
+    void walkPhysicalOrderForUpdate() { walkForUpdate(KeyId{-1}, 0); }
     int next();
     int previous();
 

@@ -265,6 +265,50 @@ TEST_F(ConcurrentChangeTest, AWalkWritingEachRecordAsItGoesNeverOverwritesAnothe
     EXPECT_EQ(storedOf(5).CODE, "mine5");
 }
 
+// The same walk in the order the records were added in, which no change
+// moves: each record once in that order even as its key changes, another
+// user's change of a record read ahead kept.
+TEST_F(ConcurrentChangeTest, AWalkInTheOrderRecordsWereAddedTakesEachOnceWhateverItsChangeMoves)
+{
+    {
+        auto p = ctx().access<TST01A>();
+        for (const std::uint32_t n : {5u, 3u, 2u, 4u}) {
+            p->clear();
+            p.rec().NUMB = n;
+            p.rec().CODE = "c" + std::to_string(n);
+            ASSERT_EQ(p->insert(), 0);
+        }
+    }
+    auto p = ctx().access<TST01A>();
+    std::string order;
+    p->clear();
+    p->walkPhysicalOrderForUpdate();
+    while (p->next() == 0) {
+        order += std::to_string(p.rec().NUMB);
+        if (p.rec().NUMB == 1) {
+            auto o = other_->access<TST01A>();
+            o->clear();
+            o.rec().NUMB = 3;
+            ASSERT_EQ(o->fetch(TSTA::NUMBK), 0);
+            o.rec().CODE = "theirs3";
+            ASSERT_EQ(o->update(), 0);
+        }
+        p.rec().NUMB += 10;
+        p.rec().KIND = "B";
+        ASSERT_EQ(p->update(), 0);
+    }
+    EXPECT_EQ(order, "15324");
+    auto scratch = otherContext();
+    auto s = scratch->access<TST01A>();
+    for (const std::uint32_t n : {11u, 12u, 13u, 14u, 15u}) {
+        s->clear();
+        s.rec().NUMB = n;
+        ASSERT_EQ(s->fetch(TSTA::NUMBK), 0) << n;
+        EXPECT_EQ(s.rec().KIND, "B") << n;
+        EXPECT_EQ(s.rec().CODE, n == 13 ? "theirs3" : n == 11 ? "one" : "c" + std::to_string(n - 10)) << n;
+    }
+}
+
 TEST_F(ConcurrentChangeTest, ARecordDeletedMeanwhileIsNotRecreated)
 {
     TSTA::Record asRead = readParent(ctx());

@@ -122,13 +122,6 @@ std::string joinReasons(const std::vector<std::string>& reasons)
 
 namespace {
 
-// Every row along `key`, taken before anything of them changes: their rowids
-// alone, since each row is read whole only when its turn comes.
-std::optional<std::vector<std::int64_t>> allRows(TableManager& m, KeyId key)
-{
-    return m.rowidsWhere(key.index, {});
-}
-
 // The marked rows of the pass's kind, by identity.
 std::vector<std::int64_t> rowsOfKind(DataContext& ctx, const PostingPass& pass)
 {
@@ -257,12 +250,18 @@ std::uint32_t markRows(DataContext& ctx, std::string_view procedure, MarkCommand
     WriteScope scope(ctx, Writes::WorkOnly);
     common::haltUnlessStarted(scope, ctx, procedure, 1, "WRKTAB02");
     auto row = ctx.access<WRKTAB02>();
-    const auto rows = command == MarkCommand::SelectKind
-                          ? row->rowidsWhere(WRK2::PRODGROUPIDENNUMBK.index, {std::string(kind)})
-                          : allRows(row.manager(), WRK2::INTNUMBK);
+    // One walk, each row marked in the walk's buffer as it is reached, so
+    // each is read once: the rows of the kind along their kind's key, or
+    // every row in the order they were added; no mark moves a row in either.
+    row->clear();
+    if (command == MarkCommand::SelectKind) {
+        row.rec().PRODGROUP = assignString(kind, 8);
+        row->walkForUpdate(WRK2::PRODGROUPIDENNUMBK, 1);
+    } else {
+        row->walkPhysicalOrderForUpdate();
+    }
     std::uint32_t changed = 0;
-    for (const std::int64_t rowid : rows.value_or(std::vector<std::int64_t>{})) {
-        if (row->fetchRowid(rowid) != 0) continue;
+    while (row->next() == 0) {
         WRK2::Record& r = row.rec();
         const std::uint8_t want =
             command == MarkCommand::DeselectAll ? 0 : (r.POSTED == kPending ? 1 : r.SELECTED);

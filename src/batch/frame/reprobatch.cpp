@@ -44,7 +44,10 @@ void markAllRows(DataContext& ctx, bool selected, std::string_view procedure)
     WriteScope scope(ctx, Writes::WorkOnly);
     common::haltUnlessStarted(scope, ctx, procedure, selected ? 1 : 4, "WRKTAB02");
     auto rows = ctx.access<WRKTAB02>();
-    rows->setPhysicalOrder();
+    // One walk in the order the rows were added, each row marked in the
+    // walk's buffer as it is reached: what it read ahead stays usable, so
+    // each row is read once, and no mark moves a row in that order.
+    rows->walkPhysicalOrderForUpdate();
     while (rows->next() == 0) {
         if (rows.rec().SELECTED == (selected ? 1 : 0)) continue;
         rows.rec().SELECTED = selected ? 1 : 0;

@@ -1,7 +1,6 @@
 #include "batch/records/sirerecreplace.h"
 
 #include <memory>
-#include <vector>
 
 #include "batch/frame/batchframework.h"
 #include "batch/records/sirerec.h"
@@ -65,16 +64,6 @@ void updateRow(DataContext& ctx, TableManager& rows)
                                    "Unable to Update Work Table record");
 }
 
-std::vector<std::int64_t> rowsAlong(TableManager& rows, KeyId key, std::optional<std::int64_t> selected)
-{
-    std::vector<std::int64_t> ids;
-    if (selected) return rows.rowidsWhere(key.index, {*selected}).value_or(ids);
-    rows.clear();
-    rows.setOrder(key);
-    while (rows.next() == 0) ids.push_back(rows.currentRowid());
-    return ids;
-}
-
 // The row's ticked slots of the search sire: replaced, the replacement kept
 // once; true when one matched.
 bool replaceInRow(WRK2::Record& row, const SireReplacement& r)
@@ -134,13 +123,18 @@ std::string clearAllQuestion(const SireReplacement& r)
 std::uint32_t replaceRecommendedSire(DataContext& ctx, const SireReplacement& r, const std::function<void(int)>& progress)
 {
     std::uint32_t changed = 0;
-    auto rows = ctx.access<WRK02TAB>();
+    // Each pass walks the rows once with a walk of its own, each row changed
+    // in the walk's buffer as it is reached: the first along the rows'
+    // number, which no change touches, the second along the marks, which
+    // closing the gaps leaves as they are.
+    TableManager walk(ctx, WRK02TAB::decl());
+    auto& row = *static_cast<WRK2::Record*>(walk.record());
     {
         BlockScope block(ctx);
-        for (const std::int64_t rowid : rowsAlong(rows.manager(), WRK2Z::INTNUMBK, std::nullopt)) {
+        walk.clear();
+        walk.walkForUpdate(WRK2Z::INTNUMBK, 0);
+        while (walk.next() == 0) {
             block.step(progress);
-            if (rows->fetchRowid(rowid) != 0) continue;
-            WRK2::Record& row = rows.rec();
             if (!replaceInRow(row, r)) continue;
             std::string species;
             if (r.replacement.breed.empty() ||
@@ -160,17 +154,19 @@ std::uint32_t replaceRecommendedSire(DataContext& ctx, const SireReplacement& r,
                                  r.replacement.identity + " - " + std::string(clip(species));
             }
             row.POSTED = kPending;
-            updateRow(ctx, rows.manager());
+            updateRow(ctx, walk);
             ++changed;
         }
         block.commit();
     }
     {
         BlockScope block(ctx);
-        for (const std::int64_t rowid : rowsAlong(rows.manager(), WRK2Z::SELECTEDK, std::int64_t{1})) {
+        walk.clear();
+        row.SELECTED = 1;
+        walk.walkForUpdate(WRK2Z::SELECTEDK, 1);
+        while (walk.next() == 0) {
             block.step(progress);
-            if (rows->fetchRowid(rowid) != 0) continue;
-            if (closeGaps(rows.rec())) updateRow(ctx, rows.manager());
+            if (closeGaps(row)) updateRow(ctx, walk);
         }
         block.commit();
     }

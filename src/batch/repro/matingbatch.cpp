@@ -352,21 +352,25 @@ PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::stri
     PostingResult result;
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, how.procedure, steps.transaction, MatingTables);
-    auto row = ctx.access<WRKTAB02>();
-    // The rows are taken first, by their rowids alone (each is read whole in
-    // its turn): posting a row takes it off the selected key.
-    const auto selected = row->rowidsWhere(WRK2::SELECTEDK.index, {std::int64_t{1}});
-    if (!selected)
-        common::haltOnFailedRead(row.manager(), how.procedure, steps.rejected, ErrorCode::DataError,
-                                 "Unable to Update Work Table record");
+    // The selected rows in one walk of their own, apart from the table's
+    // shared buffer: each row is read once and posted or refused in the
+    // walk's buffer as it is reached. Either unmarks the row, which takes it
+    // out of the marks' range behind the walk, so no row is met twice and
+    // none passed over.
+    TableManager walk(ctx, WRKTAB02::decl());
+    auto& w = *static_cast<WRK2::Record*>(walk.record());
+    walk.clear();
+    w.SELECTED = 1;
+    walk.walkForUpdate(WRK2::SELECTEDK, 1);
     // A flock's breed parameters hold for every ewe of it: read once each.
     std::map<std::pair<std::uint16_t, std::string>, HDHBT::Record> paramsOf;
     std::uint32_t nextNumber = 0;
-    for (const std::int64_t rowid : selected.value_or(std::vector<std::int64_t>{})) {
-        if (const int rc = row->fetchRowid(rowid); rc != 0)
-            common::haltOnFailedRead(row.manager(), how.procedure, steps.rejected, rc,
-                                     "Unable to Update Work Table record");
-        WRK2::Record& w = row.rec();
+    for (;;) {
+        if (const int rc = walk.next(); rc != 0) {
+            if (rc != ErrorCode::NoRecord)
+                common::haltOnFailedRead(walk, how.procedure, steps.rejected, rc, "Unable to Update Work Table record");
+            break;
+        }
         auto a = ctx.access<ADATA01A>();
         a->clear();
         a.rec().ANIMNUMB = w.ANIMNUMB;
@@ -397,7 +401,7 @@ PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::stri
             addRejection(ctx, w, *verdict.rejection, how.procedure);
             w.POSTED = 2;
             w.SELECTED = 0;
-            writeOrHalt(ctx, how.procedure, row->update(), "WRKTAB02", steps.rejected,
+            writeOrHalt(ctx, how.procedure, walk.update(), "WRKTAB02", steps.rejected,
                         "Unable to Update Work Table record");
             ++result.rejected;
             continue;
@@ -412,7 +416,7 @@ PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::stri
         w.EXPLAMBDATE = Date();
         w.Rejections.clear();
         how.row(w, p);
-        writeOrHalt(ctx, how.procedure, row->update(), "WRKTAB02", steps.posted, "Unable to Update Work Table record");
+        writeOrHalt(ctx, how.procedure, walk.update(), "WRKTAB02", steps.posted, "Unable to Update Work Table record");
         ++result.posted;
     }
     common::commitOrHalt(scope, ctx, how.procedure, steps.transaction, MatingTables);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
+#include "batch/frame/reprobatch.h"
+#include "batch/walkprobes.h"
 #include "common/flockfixture.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/storetable.h"
@@ -330,6 +333,61 @@ TEST_F(BatchFrameTest, MarksNeverSelectRefusedOrPostedRows)
     EXPECT_FALSE(markRow(ctx(), "T", posted, true));
     EXPECT_EQ(markRows(ctx(), "T", MarkCommand::DeselectAll), 1u);
     EXPECT_EQ(row(cancel).SELECTED, 0);
+}
+
+// Mark All, in the batch windows and in the notification windows, walks the
+// rows once and marks each as the walk reaches it: over several read-ahead
+// batches every row the command takes is marked once and the rest left, the
+// table read a page at a time rather than once a row, and a change another
+// writer makes meanwhile to a row ahead (read ahead with the first rows) is
+// kept.
+TEST_F(BatchFrameTest, MarkAllMarksEachRowOnceReadingTheRowsAPageAtATime)
+{
+    std::vector<std::int64_t> rowids;
+    const auto kindOf = [](int i) { return std::string(i % 3 == 0 ? "CNT" : "LNT"); };
+    for (int i = 0; i < 700; ++i)
+        rowids.push_back(addRow(kindOf(i), "A" + std::to_string(i), i % 7 == 0 ? 1 : 0, i % 5 == 0 ? kPosted : kPending));
+    const auto pending = [&](const std::string& kind) {
+        std::uint32_t n = 0;
+        for (int i = 0; i < 700; ++i) n += i % 5 != 0 && (kind.empty() || kindOf(i) == kind);
+        return n;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> mark;
+        std::function<bool(int)> marks;   // whether row i ends marked
+        int ahead;                        // the row the other writer changes
+    };
+    const Case cases[] = {
+        {"the batch windows' Mark All", [&] { markAllRows(ctx(), true, "T"); }, [](int) { return true; }, 4},
+        {"their Unmark All", [&] { markAllRows(ctx(), false, "T"); }, [](int) { return false; }, 4},
+        {"Select All", [&] { EXPECT_EQ(markRows(ctx(), "T", MarkCommand::SelectAll), pending({})); },
+         [](int i) { return i % 5 != 0; }, 4},
+        {"Deselect All", [&] { EXPECT_EQ(markRows(ctx(), "T", MarkCommand::DeselectAll), pending({})); },
+         [](int) { return false; }, 4},
+        {"Select of a kind", [&] { EXPECT_EQ(markRows(ctx(), "T", MarkCommand::SelectKind, "CNT"), pending("CNT")); },
+         [&](int i) { return i % 5 != 0 && kindOf(i) == "CNT"; }, 114},
+    };
+    int changes = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // As each other row is marked or unmarked, another writer names the row ahead.
+        const std::string name = "changed ahead " + std::to_string(++changes);
+        const std::string ahead = std::to_string(row(rowids[static_cast<std::size_t>(c.ahead)]).INTNUMB);
+        test::AnotherWriter other(ctx(), dict::WRKTAB02_decl, "NEW.INTNUMB <> " + ahead, "NAME = '" + name + "'",
+                                  "INTNUMB = " + ahead);
+        {
+            test::TableReads reads(ctx(), dict::WRKTAB02_decl);
+            c.mark();
+            if (reads.counting()) EXPECT_LE(reads.count(), 6);
+        }
+        for (int i = 0; i < 700; ++i) {
+            const WRK2::Record stored = row(rowids[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(stored.SELECTED, c.marks(i) ? 1 : 0) << i;
+            EXPECT_EQ(clip(stored.IDENNUMB), "A" + std::to_string(i)) << i;
+        }
+        if (other.made()) EXPECT_EQ(clip(row(rowids[static_cast<std::size_t>(c.ahead)]).NAME), name);
+    }
 }
 
 TEST_F(BatchFrameTest, TwoWindowsNeverShareRows)

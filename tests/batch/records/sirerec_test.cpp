@@ -6,6 +6,7 @@
 #include "batch/frame/reprobatch.h"
 #include "batch/records/sirerecfilter.h"
 #include "batch/records/sirerecreplace.h"
+#include "batch/walkprobes.h"
 #include "dictionary/generated/ADREP03A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "common/selection/worktables.h"
@@ -323,6 +324,59 @@ TEST_F(SireRecTest, SearchAndReplaceSwapsASireInTheTickedChoices)
     EXPECT_EQ(listed(kMaiden).SELECTED, 1);
     r.choices = {false, false, false, false};
     EXPECT_EQ(replacementRefusal(r), std::string(NoChoiceTickedText));
+}
+
+// A list longer than a block of 256 and the walks' read-ahead: each row that
+// recommends the searched ram is changed once (the replacement in his place,
+// a place the replacement held cleared, marked unless the species differ),
+// the gaps of the marked rows closed, the other rows left; the list is read
+// a page at a time in each pass rather than once a row, and a change another
+// writer makes meanwhile to a row ahead of the walk is kept.
+TEST_F(SireRecTest, SearchAndReplaceOverALongListChangesEachRowOnce)
+{
+    const auto matches = [](std::uint32_t n) { return n % 5 != 0; };
+    const auto alsoC = [&](std::uint32_t n) { return matches(n) && n % 4 == 0; };   // C third, D fourth
+    const auto goat = [](std::uint32_t n) { return n % 9 == 0; };
+    std::uint32_t matching = 0;
+    for (std::uint32_t n = 1; n <= 600; ++n) {
+        WRK2::Record w;
+        w.INTNUMB = w.ANIMNUMB = 1000 + n;
+        w.IDENNUMB = w.STRSORT = "E" + std::to_string(n);
+        w.BRDCODE = goat(n) ? "BAG" : "DOP";
+        setSlot(w, 1, matches(n) ? kRam : kRamD, matches(n) ? "RAM-20" : "RAM-23");
+        setSlot(w, 2, kRamB, "RAM-21");
+        if (alsoC(n)) {
+            setSlot(w, 3, kRamC, "RAM-22");
+            setSlot(w, 4, kRamD, "RAM-23");
+        }
+        listRow(w);
+        matching += matches(n);
+    }
+    SireReplacement r;
+    r.search = findSire(ctx(), "RAM-20")->sire;
+    r.replacement = findSire(ctx(), "RAM-22")->sire;
+    // As each other row is changed, another writer names row 6.
+    test::AnotherWriter other(ctx(), WRKTAB02_decl, "NEW.INTNUMB <> 1006", "NAME = 'changed ahead'",
+                              "INTNUMB = 1006");
+    {
+        test::TableReads reads(ctx(), WRKTAB02_decl);
+        EXPECT_EQ(replaceRecommendedSire(ctx(), r), matching);
+        if (reads.counting()) EXPECT_LE(reads.count(), 12);
+    }
+    for (std::uint32_t n = 1; n <= 600; ++n) {
+        SCOPED_TRACE(n);
+        const WRK2::Record w = listed(1000 + n);
+        const bool marked = matches(n) && !goat(n);
+        std::vector<std::uint32_t> sires{slotSire(w, 1), slotSire(w, 2), slotSire(w, 3), slotSire(w, 4)};
+        if (!matches(n)) EXPECT_EQ(sires, (std::vector<std::uint32_t>{kRamD, kRamB, 0, 0}));
+        else if (!alsoC(n)) EXPECT_EQ(sires, (std::vector<std::uint32_t>{kRamC, kRamB, 0, 0}));
+        else if (marked) EXPECT_EQ(sires, (std::vector<std::uint32_t>{kRamC, kRamB, kRamD, 0}));
+        else EXPECT_EQ(sires, (std::vector<std::uint32_t>{kRamC, kRamB, 0, kRamD}));   // unmarked: its gap stays
+        EXPECT_EQ(w.SELECTED, marked ? 1 : 0);
+        EXPECT_EQ(w.WARNERR, matches(n) && goat(n) ? 2 : 0);
+        EXPECT_EQ(clip(w.IDENNUMB), "E" + std::to_string(n));
+    }
+    if (other.made()) EXPECT_EQ(clip(listed(1006).NAME), "changed ahead");
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // reproduction fixture in the batch's work table, posted as the window does.
 #include "batch/repro/matingbatch.h"
 
+#include <algorithm>
+
 #include "batch/frame/reprobatch.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "batch/matingbatchfixture.h"
+#include "batch/walkprobes.h"
 #include "reproduction/semenstock.h"
 #include "common/selection/worktables.h"
 #include "runtime/accesscontrol.h"
@@ -191,6 +194,57 @@ TEST_F(MatingBatchTest, PostingCompletesTheHeatOrAddsARowAndMarksTheBatch)
     EXPECT_EQ(countPosted(ctx()), 2u);
     EXPECT_TRUE(p_.impregnationCode.empty());  // particulars cleared, dates kept
     EXPECT_EQ(p_.matingDate, Date::fromYmd(2024, 4, 1));
+}
+
+// A batch longer than the walk's read-ahead: every selected ewe is posted or
+// refused exactly once (one heat and mating each, numbered on without a gap,
+// her row unmarked), the unselected rows are left, the work table is read a
+// page at a time rather than once a row, and a change another writer makes
+// meanwhile to a selected row ahead of the walk is kept.
+TEST_F(MatingBatchTest, ALongBatchPostsEachSelectedEweOnceReadingTheRowsAPageAtATime)
+{
+    const auto selected = [](std::uint32_t n) { return n % 4 != 0; };
+    const auto refused = [](std::uint32_t n) { return n % 7 == 0; };   // lambed after the mating
+    std::uint32_t posts = 0, refusals = 0;
+    for (std::uint32_t n = 100; n < 400; ++n) {
+        addEwe(n, "E" + std::to_string(n), Date::fromYmd(2020, 4, 1), refused(n) ? Date::fromYmd(2024, 5, 1) : lambed_,
+               2);
+        addBatchRow(n, "E" + std::to_string(n), selected(n) ? 1 : 0);
+        if (selected(n)) ++(refused(n) ? refusals : posts);
+    }
+    // As each other row is posted, another writer names the fifth selected row.
+    test::AnotherWriter other(ctx(), dict::WRKTAB02_decl, "NEW.INTNUMB <> 106 AND NEW.POSTED = 1",
+                              "NAME = 'changed ahead'", "INTNUMB = 106");
+    PostingResult result;
+    {
+        test::TableReads reads(ctx(), dict::WRKTAB02_decl);
+        result = post();
+        if (reads.counting()) EXPECT_LE(reads.count(), 6);
+    }
+    EXPECT_EQ(result.posted, posts);
+    EXPECT_EQ(result.rejected, refusals);
+    const auto cycles = cycleRows();
+    ASSERT_EQ(cycles.size(), posts);
+    std::vector<std::uint32_t> mated;
+    for (std::size_t i = 0; i < cycles.size(); ++i) {
+        EXPECT_EQ(cycles[i].OESNUMB, cycles.front().OESNUMB + i);
+        EXPECT_EQ(cycles[i].MATDATE, p_.matingDate);
+        mated.push_back(cycles[i].ANIMNUMB);
+    }
+    std::sort(mated.begin(), mated.end());
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t n = 100; n < 400; ++n) {
+        SCOPED_TRACE(n);
+        const dict::WRK2::Record r = batchRow(n);
+        EXPECT_EQ(r.SELECTED, 0);
+        EXPECT_EQ(r.POSTED, !selected(n) ? 0 : refused(n) ? 2 : 1);
+        EXPECT_EQ(r.MATDATE, selected(n) && !refused(n) ? p_.matingDate : Date());
+        EXPECT_EQ(clip(r.IDENNUMB), "E" + std::to_string(n));
+        if (selected(n) && !refused(n)) expected.push_back(n);
+    }
+    EXPECT_EQ(mated, expected);
+    EXPECT_EQ(errorLogRows(), refusals);
+    if (other.made()) EXPECT_EQ(clip(batchRow(106).NAME), "changed ahead");
 }
 
 TEST_F(MatingBatchTest, RejectedRowsKeepTheirReasonAndTheErrorLogNamesThem)
