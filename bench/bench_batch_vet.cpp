@@ -38,6 +38,9 @@ using namespace vlk::dict;
 const std::uint32_t kAnimals = bench::animalsAsked(2000);
 constexpr std::uint32_t kActivity = 1;
 const Date kOn = Date::fromYmd(2024, 3, 1);
+// Each item's stock before a posting: a posting takes a dose of 2 of each
+// item for every animal, and leaves 100,000 units however many there are.
+const Decimal kStock = Decimal::fromInt(100000 + 2 * static_cast<std::int64_t>(kAnimals)).rounded(1);
 
 struct Flock : bench::BenchDataSet<QuietUserPort> {
     std::unique_ptr<AccessControl> access;
@@ -63,7 +66,7 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
                 items.rec().DPENNUMB = n;
                 items.rec().DPENCODE = "ITEM" + std::to_string(n);
                 items.rec().DOSAGE = Decimal::fromInt(2).rounded(1);
-                items.rec().DPENUNITS = Decimal::fromInt(100000).rounded(1);
+                items.rec().DPENUNITS = kStock;
                 items.rec().REPUNITS = "N";
                 items->tryInsert();
             }
@@ -88,10 +91,23 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
         batch::replaceTreatmentLines(*ctx, h, {1, 2});
         return h;
     }
-    // The batch as it stood: nothing recorded, every row marked.
+    // The batch as it stood: nothing recorded, both items' stock as it was,
+    // every row marked.
     void reset(sqlite3* plain)
     {
         sqlite3_exec(plain, "BEGIN; DELETE FROM ADMED01B; DELETE FROM ADMED01A; COMMIT", nullptr, nullptr, nullptr);
+        {
+            WriteScope stock(*ctx);
+            auto items = ctx->access<GUSER02B>();
+            for (std::uint32_t n : {1U, 2U}) {
+                items->clear();
+                items.rec().DPENNUMB = n;
+                if (items->fetch(GUDID::DPENNUMBK) != 0) continue;
+                items.rec().DPENUNITS = kStock;
+                items->tryUpdate();
+            }
+            stock.commit();
+        }
         batch::markAllRows(*ctx, true, batch::VetProcedure);
     }
 };
