@@ -37,6 +37,9 @@ using namespace vlk::dict;
 const std::uint32_t kAnimals = bench::animalsAsked(2000);
 constexpr std::uint32_t kActivity = 1;
 const Date kOn = Date::fromYmd(2024, 3, 1);
+// Each item's stock before a posting: a posting takes a dose of 2 of each
+// item for every animal, and leaves 100,000 units however many there are.
+const Decimal kStock = Decimal::fromInt(100000 + 2 * static_cast<std::int64_t>(kAnimals)).rounded(1);
 
 struct Flock : bench::BenchDataSet<QuietUserPort> {
     std::unique_ptr<AccessControl> access;
@@ -62,7 +65,7 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
                 items.rec().DPENNUMB = n;
                 items.rec().DPENCODE = "ITEM" + std::to_string(n);
                 items.rec().DOSAGE = Decimal::fromInt(2).rounded(1);
-                items.rec().DPENUNITS = Decimal::fromInt(100000).rounded(1);
+                items.rec().DPENUNITS = kStock;
                 items.rec().REPUNITS = "N";
                 items->tryInsert();
             }
@@ -76,6 +79,14 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
         }
         bench::addSelectedWorkRows(c, kAnimals, "V");
         work = db->tableSql(WRKTAB02_decl, ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
+        items = db->tableSql(GUSER02B_decl).qualifiedName();
+        // The stock as the table keeps it (a count of the field's units), for
+        // the resets.
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(bench::Through(*db).connection(), ("SELECT DPENUNITS FROM " + items + " WHERE DPENNUMB = 1").c_str(),
+                           -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) storedStock = std::to_string(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
     }
     batch::VetHeader header()
     {
@@ -88,12 +99,16 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
         batch::replaceTreatmentLines(*ctx, h, {1, 2});
         return h;
     }
-    // The batch as it stood: nothing recorded, every row marked.
+    // The batch as it stood: nothing recorded, both items' stock as it was,
+    // every row marked.
     void reset(const bench::Through& side) const
     {
-        side.exec("BEGIN; DELETE FROM ADMED01B; DELETE FROM ADMED01A; UPDATE " + work + " SET SELECTED = 1; COMMIT");
+        side.exec("BEGIN; DELETE FROM ADMED01B; DELETE FROM ADMED01A; UPDATE " + items + " SET DPENUNITS = " +
+                  storedStock + " WHERE DPENNUMB IN (1, 2); UPDATE " + work + " SET SELECTED = 1; COMMIT");
     }
     std::string work;
+    std::string items;
+    std::string storedStock = "0";
 };
 
 Flock& flock() { return bench::shared<Flock>(); }

@@ -326,28 +326,17 @@ void CompileRows::flush()
         common::haltUnlessStarted(scope, ctx_, procedure_, scopeStep_, tables_);
         // Each table's rows together, in the order they came, each table in
         // the order it first came.
-        std::vector<TableManager*> tables;
+        std::vector<HeldRecord> rows;
         for (std::size_t i = 0; i < count_; ++i) {
             TableManager* table = held_[i].table;
             if (std::find(written_.begin(), written_.end(), table) == written_.end()) written_.push_back(table);
-            if (std::find(tables.begin(), tables.end(), table) == tables.end()) tables.push_back(table);
+            rows.push_back({table, held_[i].record.get()});
         }
-        std::vector<void*> rows;
-        std::vector<const Held*> of;
-        for (TableManager* table : tables) {
-            rows.clear();
-            of.clear();
-            for (std::size_t i = 0; i < count_; ++i) {
-                if (held_[i].table != table) continue;
-                rows.push_back(held_[i].record.get());
-                of.push_back(&held_[i]);
-            }
-            SparseInsert insert(*table);
-            std::size_t refused = 0;
-            if (const int rc = insert.add(rows, refused); rc != 0)
-                common::GLOBALERRORHANDLER(ctx_, procedure_, of[refused]->step, 1, rc, table->decl().label,
-                                           ErrorManager::lastError().text, "Unable to Add Work Table record");
-        }
+        std::size_t refused = 0;
+        if (const int rc = addHeldRecords(rows, refused); rc != 0)
+            common::GLOBALERRORHANDLER(ctx_, procedure_, held_[refused].step, 1, rc,
+                                       held_[refused].table->decl().label, ErrorManager::lastError().text,
+                                       "Unable to Add Work Table record");
         common::commitOrHalt(scope, ctx_, procedure_, scopeStep_, tables_);
     }
     count_ = 0;

@@ -102,39 +102,36 @@ CompileResult compileAttentionList(DataContext& ctx, const CompileChoices& choic
 
 void DeleteAttentionEntries(DataContext& ctx, const CompileChoices& choices, std::uint16_t code)
 {
+    auto entries = ctx.access<ADATT01AZ>();
+    if (!choices.multipleFlocks && choices.flock == 0) {
+        // Every flock's entries of the code go, at once.
+        const int rc = entries->removeWhere(ADATTZ::SATTCODEK.index, {std::int64_t{code}});
+        common::GLOBALERRORHANDLER(ctx, kProcedure, 176, 1, rc, "ADATT01A", common::readErrorText(ctx, rc),
+                                   "Unable to Delete Attention List record");
+        return;
+    }
     struct Doomed {
         std::int64_t rowid;
         std::uint16_t step;
     };
     std::vector<Doomed> doomed;
-    auto entries = ctx.access<ADATT01AZ>();
-    if (!choices.multipleFlocks && choices.flock == 0) {
-        // Every flock's entries go: their record numbers are all it takes.
-        const auto rows = entries->rowidsWhere(ADATTZ::SATTCODEK.index, {std::int64_t{code}});
-        if (!rows)
-            common::GLOBALERRORHANDLER(ctx, kProcedure, 176, 1, ErrorCode::DataError, "ADATT01A",
-                                       common::readErrorText(ctx, ErrorCode::DataError),
-                                       "Unable to Delete Attention List record");
-        for (const std::int64_t rowid : rows.value_or(std::vector<std::int64_t>{})) doomed.push_back({rowid, 176});
-    } else {
-        auto animal = ctx.access<ZADATA01AZ>();
-        entries->clear();
-        entries.rec().SATTCODE = code;
-        entries->setRange(ADATTZ::SATTCODEK, 1);
-        while (entries->next() == 0 && entries.rec().SATTCODE == code) {
-            const std::int64_t rowid = entries->currentRowid();
-            animal->clear();
-            animal.rec().ANIMNUMB = entries.rec().ANIMNUMB;
-            const bool found = animal->fetch(ADAMDZ::ANIMNUMBK) == 0;
-            if (choices.multipleFlocks) {
-                const auto& flocks = choices.flocks;
-                if (!found) doomed.push_back({rowid, 173});
-                else if (std::find(flocks.begin(), flocks.end(), animal.rec().HRDNUMB) != flocks.end())
-                    doomed.push_back({rowid, 174});
-            } else {
-                if (!found) doomed.push_back({rowid, 175});
-                else if (animal.rec().HRDNUMB == choices.flock) doomed.push_back({rowid, 176});
-            }
+    auto animal = ctx.access<ZADATA01AZ>();
+    entries->clear();
+    entries.rec().SATTCODE = code;
+    entries->setRange(ADATTZ::SATTCODEK, 1);
+    while (entries->next() == 0 && entries.rec().SATTCODE == code) {
+        const std::int64_t rowid = entries->currentRowid();
+        animal->clear();
+        animal.rec().ANIMNUMB = entries.rec().ANIMNUMB;
+        const bool found = animal->fetch(ADAMDZ::ANIMNUMBK) == 0;
+        if (choices.multipleFlocks) {
+            const auto& flocks = choices.flocks;
+            if (!found) doomed.push_back({rowid, 173});
+            else if (std::find(flocks.begin(), flocks.end(), animal.rec().HRDNUMB) != flocks.end())
+                doomed.push_back({rowid, 174});
+        } else {
+            if (!found) doomed.push_back({rowid, 175});
+            else if (animal.rec().HRDNUMB == choices.flock) doomed.push_back({rowid, 176});
         }
     }
     auto a = ctx.access<ADATT01A>();

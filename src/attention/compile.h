@@ -73,12 +73,17 @@ struct CompileHooks {
 };
 
 // What the rules of one run read again and again, each read once: system
-// codes, in-flock statuses, flock/breed parameters, the animals along the
-// keys the rules walk, each lactation's heats, latest mating and health records, and the
-// categories of the health activities. Nothing
+// codes, in-flock statuses, flock/breed parameters, the animals (read once
+// in the order of their numbers: the walks along the other keys the rules
+// walk are taken from them), each lactation's heats, latest mating and
+// health records, and the categories of the health activities. Nothing
 // the rules read is written during the run but the entries.
 struct RunCache {
-    std::map<std::pair<int, std::int64_t>, std::vector<dict::ADAMD::Record>> walks;
+    bool animalsRead = false;
+    std::vector<dict::ADAMD::Record> animals;
+    std::vector<std::int64_t> animalRowids;   // of each of `animals`
+    // The places in `animals` of each walk's animals, in its key's order.
+    std::map<std::pair<int, std::int64_t>, std::vector<std::uint32_t>> walks;
     std::map<std::pair<std::uint32_t, std::uint16_t>, std::vector<dict::ADOES::Record>> heats;
     std::map<std::pair<std::uint32_t, std::uint16_t>, std::vector<dict::ADMED::Record>> healthRecords;
     // The current lactation's heats and health records of every animal are

@@ -196,22 +196,18 @@ void rulePGV(RuleRun& run)
 
 void ruleFGV(RuleRun& run)
 {
-    auto animals = run.ctx.access<ADATA01A>();
-    animals->clear();
-    animals->setOrder(ADAMD::IDENNUMBK);
-    while (animals->next() == 0) {
-        const ADAMD::Record a = animals.rec();
-        if (a.FEEDNUMB == 0) continue;
-        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) continue;
+    walkAnimalsByIdentity(run, [&](const ADAMD::Record& a) {
+        if (a.FEEDNUMB == 0) return;
+        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         auto g = run.ctx.access<HDATA07A>();
         g->clear();
         g.rec().GROUPNUMB = a.FEEDNUMB;
         if (g->fetch(HDFGT::GROUPNUMBK) != 0) {
             run.warn("Unable to read Feeding Group record for: " + std::string(clip(a.IDENNUMB)));
-            continue;
+            return;
         }
         checkLimits(run, 26, a, limitsOf(g.rec()), {91, 92, 93, 94, 0, 0, 95, 96, 97});
-    }
+    });
 }
 
 }  // namespace vlk::attention

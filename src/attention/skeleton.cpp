@@ -1,5 +1,6 @@
 #include "attention/skeleton.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "common/codes/codes.h"
@@ -44,49 +45,73 @@ std::uint16_t maleCode(DataContext& ctx) { return common::GetIntSystemCodeData(c
 
 namespace {
 
-void readAnimals(DataContext& ctx, KeyId key, std::int64_t value, std::vector<ADAMD::Record>& into)
+// The value of the walk key's only component.
+std::int64_t keyField(KeyId key, const ADAMD::Record& r)
 {
-    auto a = ctx.access<ADATA01A>();
-    a->clear();
-    auto& r = a.rec();
-    // The walks' keys each have one component, the field compared here.
     const auto is = [key](KeyId k) { return key.index == k.index; };
-    const auto field = [&]() -> std::int64_t {
-        if (is(ADAMD::GENDERK)) return r.GENDER;
-        if (is(ADAMD::PREGSTATUSK)) return r.PREGSTATUS;
-        if (is(ADAMD::LACTSTATUSK)) return r.LACTSTATUS;
-        if (is(ADAMD::BLACKMARK1K)) return r.BLACKMARK1;
-        if (is(ADAMD::BLACKMARK2K)) return r.BLACKMARK2;
-        return r.BLACKMARK3;
-    };
-    if (is(ADAMD::GENDERK)) r.GENDER = static_cast<std::uint16_t>(value);
-    else if (is(ADAMD::PREGSTATUSK)) r.PREGSTATUS = static_cast<std::uint8_t>(value);
-    else if (is(ADAMD::LACTSTATUSK)) r.LACTSTATUS = static_cast<std::uint8_t>(value);
-    else if (is(ADAMD::BLACKMARK1K)) r.BLACKMARK1 = static_cast<std::uint16_t>(value);
-    else if (is(ADAMD::BLACKMARK2K)) r.BLACKMARK2 = static_cast<std::uint16_t>(value);
-    else r.BLACKMARK3 = static_cast<std::uint16_t>(value);
-    a->setRange(key, 1);
-    while (a->next() == 0) {
-        if (field() != value) break;
-        into.push_back(r);
-    }
+    if (is(ADAMD::GENDERK)) return r.GENDER;
+    if (is(ADAMD::PREGSTATUSK)) return r.PREGSTATUS;
+    if (is(ADAMD::LACTSTATUSK)) return r.LACTSTATUS;
+    if (is(ADAMD::BLACKMARK1K)) return r.BLACKMARK1;
+    if (is(ADAMD::BLACKMARK2K)) return r.BLACKMARK2;
+    return r.BLACKMARK3;
 }
 
-void readAllAnimals(DataContext& ctx, std::vector<ADAMD::Record>& into)
+// Every animal, read once in the order of their numbers, before any walk
+// goes through them.
+const std::vector<ADAMD::Record>& allAnimals(RuleRun& run)
 {
-    auto a = ctx.access<ADATA01A>();
-    a->clear();
-    a->setOrder(ADAMD::ANIMNUMBK);
-    while (a->next() == 0) into.push_back(a.rec());
+    RunCache& cache = run.cache;
+    if (!cache.animalsRead) {
+        cache.animalsRead = true;
+        auto a = run.ctx.access<ADATA01A>();
+        a->clear();
+        a->setOrder(ADAMD::ANIMNUMBK);
+        while (a->next() == 0) {
+            cache.animals.push_back(a.rec());
+            cache.animalRowids.push_back(a->currentRowid());
+        }
+    }
+    return cache.animals;
+}
+
+// A text key's order: its ASCII letters without regard to their case, then
+// its bytes; ties by the record's place in the table.
+bool identityBefore(const std::string& a, std::int64_t aRowid, const std::string& b, std::int64_t bRowid)
+{
+    const auto folded = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+    };
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (folded(a[i]) != folded(b[i])) return folded(a[i]) < folded(b[i]);
+    if (a.size() != b.size()) return a.size() < b.size();
+    return aRowid < bRowid;
+}
+
+void visitPlaces(RuleRun& run, const std::vector<std::uint32_t>& places, const AnimalVisit& visit)
+{
+    const std::vector<ADAMD::Record>& animals = run.cache.animals;
+    for (const std::uint32_t at : places) visit(animals[at]);
 }
 
 }  // namespace
 
 void walkAnimals(RuleRun& run, KeyId key, std::int64_t value, const AnimalVisit& visit)
 {
+    const std::vector<ADAMD::Record>& animals = allAnimals(run);
     auto [it, added] = run.cache.walks.try_emplace({key.index, value});
-    if (added) readAnimals(run.ctx, key, value, it->second);
-    for (const auto& animal : it->second) visit(animal);
+    if (added) {
+        // Along a key of one component the records of one value stand in
+        // the order they were added.
+        std::vector<std::uint32_t>& places = it->second;
+        for (std::uint32_t at = 0; at < animals.size(); ++at)
+            if (keyField(key, animals[at]) == value) places.push_back(at);
+        const std::vector<std::int64_t>& rowids = run.cache.animalRowids;
+        std::sort(places.begin(), places.end(), [&](std::uint32_t x, std::uint32_t y) { return rowids[x] < rowids[y]; });
+    }
+    visitPlaces(run, it->second, visit);
 }
 
 void walkAnimalsOfGender(RuleRun& run, std::uint16_t gender, const AnimalVisit& visit)
@@ -96,9 +121,22 @@ void walkAnimalsOfGender(RuleRun& run, std::uint16_t gender, const AnimalVisit& 
 
 void walkAllAnimals(RuleRun& run, const AnimalVisit& visit)
 {
-    auto [it, added] = run.cache.walks.try_emplace({-1, 0});
-    if (added) readAllAnimals(run.ctx, it->second);
-    for (const auto& animal : it->second) visit(animal);
+    for (const auto& animal : allAnimals(run)) visit(animal);
+}
+
+void walkAnimalsByIdentity(RuleRun& run, const AnimalVisit& visit)
+{
+    const std::vector<ADAMD::Record>& animals = allAnimals(run);
+    auto [it, added] = run.cache.walks.try_emplace({ADAMD::IDENNUMBK.index, 0});
+    if (added) {
+        std::vector<std::uint32_t>& places = it->second;
+        for (std::uint32_t at = 0; at < animals.size(); ++at) places.push_back(at);
+        const std::vector<std::int64_t>& rowids = run.cache.animalRowids;
+        std::sort(places.begin(), places.end(), [&](std::uint32_t x, std::uint32_t y) {
+            return identityBefore(animals[x].IDENNUMB, rowids[x], animals[y].IDENNUMB, rowids[y]);
+        });
+    }
+    visitPlaces(run, it->second, visit);
 }
 
 const HDHBT::Record* flockBreedParameters(RuleRun& run, const ADAMD::Record& animal)

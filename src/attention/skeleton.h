@@ -35,6 +35,8 @@ void walkAnimals(RuleRun& run, KeyId key, std::int64_t value, const AnimalVisit&
 void walkAnimalsOfGender(RuleRun& run, std::uint16_t gender, const AnimalVisit& visit);
 // Every animal, in the order of their numbers.
 void walkAllAnimals(RuleRun& run, const AnimalVisit& visit);
+// Every animal along the identity key.
+void walkAnimalsByIdentity(RuleRun& run, const AnimalVisit& visit);
 
 // The animal's flock/breed parameters, held by the run; warns "Unable to read
 // Flock/Breed Parameter record for: " and gives null when they are missing.

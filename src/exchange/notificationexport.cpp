@@ -26,6 +26,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 
 namespace vlk::exchange {
@@ -183,12 +184,14 @@ std::uint32_t compileLambs(DataContext& ctx, const CompiledPair& pair)
     WriteScope scope(ctx, Writes::WorkOnly);
     common::haltUnlessStarted(scope, ctx, procedure, 23, "WRKTAB02");
     std::uint32_t count = 0;
-    auto lambings = ctx.access<ADREP01A>();
+    // Each state's lambings in one walk of their own along the flag's key.
+    TableManager lambings(ctx, ADREP01A::decl());
+    const ADREP::Record& l = *static_cast<const ADREP::Record*>(lambings.record());
     for (const char* state : {"U", "R"}) {
-        const auto rows = lambings->rowidsWhere(ADREP::BNOTFLAGK.index, {std::string(state)});
-        for (const std::int64_t rowid : rows.value_or(std::vector<std::int64_t>{})) {
-            if (lambings->fetchRowid(rowid) != 0) continue;
-            const ADREP::Record l = lambings.rec();
+        lambings.clear();
+        static_cast<ADREP::Record*>(lambings.record())->BNOTFLAG = state;
+        lambings.setRange(ADREP::BNOTFLAGK, 1);
+        while (lambings.next() == 0) {
             const bool crossbreed = equalKeyText(pair.breed, "GXG") || equalKeyText(pair.breed, "SXS");
             if (!equalKeyText(l.DAMBRDCODE, pair.breed) && !(commercial && *state == 'U' && crossbreed)) continue;
             ADAMD::Record damRecord;
@@ -270,13 +273,15 @@ std::uint32_t compileCancellations(DataContext& ctx, const CompiledPair& pair)
     WriteScope scope(ctx, Writes::WorkOnly);
     common::haltUnlessStarted(scope, ctx, procedure, 30, "WRKTAB02");
     std::uint32_t count = 0;
-    auto history = ctx.access<ADHIS01A>();
+    // Each state's history records in one walk of their own along the flag's key.
+    TableManager history(ctx, ADHIS01A::decl());
+    const ADHIS::Record& h = *static_cast<const ADHIS::Record*>(history.record());
     for (const char* state : {"U", "R"}) {
         const bool unresolved = *state == 'U';
-        const auto rows = history->rowidsWhere(ADHIS::CNOTFLAGK.index, {std::string(state)});
-        for (const std::int64_t rowid : rows.value_or(std::vector<std::int64_t>{})) {
-            if (history->fetchRowid(rowid) != 0) continue;
-            const ADHIS::Record h = history.rec();
+        history.clear();
+        static_cast<ADHIS::Record*>(history.record())->CNOTFLAG = state;
+        history.setRange(ADHIS::CNOTFLAGK, 1);
+        while (history.next() == 0) {
             ADAMD::Record a;
             {
                 auto m = ctx.access<ADATA01A>();
@@ -637,15 +642,24 @@ ExportResult exportNotifications(DataContext& ctx, AccessControl& access, const 
     {
         WriteScope scope(ctx, Writes::WorkOnly);
         common::haltUnlessStarted(scope, ctx, procedure, 39, "WRK02TAB");
-        auto w = ctx.access<WRKTAB02>();
-        for (const std::int64_t rowid :
-             w->rowidsWhere(WRK2::POSTEDK.index, {std::int64_t{batch::kPosted}}).value_or(std::vector<std::int64_t>{})) {
-            if (w->fetchRowid(rowid) != 0 || w.rec().SELECTED == 0) continue;
-            w.rec().SELECTED = 0;
-            if (const int rc = w->tryUpdate(); rc != 0)
-                common::GLOBALERRORHANDLER(ctx, procedure, 40, 1, rc, "WRK02TAB", ErrorManager::lastError().text,
+        // The exported rows walked once, each changed as the walk read it.
+        TableManager w(ctx, WRKTAB02::decl());
+        WRK2::Record& row = *static_cast<WRK2::Record*>(w.record());
+        w.clear();
+        row.POSTED = batch::kPosted;
+        w.walkForUpdate(WRK2::POSTEDK, 1);
+        int rc = 0;
+        while ((rc = w.next()) == 0) {
+            if (row.SELECTED == 0) continue;
+            row.SELECTED = 0;
+            if (const int up = w.tryUpdate(); up != 0)
+                common::GLOBALERRORHANDLER(ctx, procedure, 40, 1, up, "WRK02TAB", ErrorManager::lastError().text,
                                            "Unable to Update Work Table record");
         }
+        // A walk cut short would leave exported rows selected.
+        if (rc != ErrorCode::NoRecord)
+            common::GLOBALERRORHANDLER(ctx, procedure, 40, 1, rc, "WRK02TAB", common::readErrorText(ctx, rc),
+                                       "Unable to Update Work Table record");
         common::commitOrHalt(scope, ctx, procedure, 39, "WRK02TAB");
     }
     if (!fileError.empty()) {

@@ -11,6 +11,8 @@ class DataContext;
 
 namespace vlk::readerfiles {
 
+class BlockCommits;
+
 struct ImportErrorRow {
     std::uint32_t number = 0;        // 0: the highest in the log + 1
     std::string_view identity;
@@ -20,6 +22,10 @@ struct ImportErrorRow {
 
 // A failed read or add ends `procedure` at its step.
 void addImportError(DataContext& ctx, const ImportErrorRow& row, std::string_view procedure,
+                    std::uint16_t readStep, std::uint16_t addStep);
+// The same row held for the import's block, added as it commits; a row
+// numbered on counts the rows the block holds too.
+void addImportError(BlockCommits& blocks, DataContext& ctx, const ImportErrorRow& row, std::string_view procedure,
                     std::uint16_t readStep, std::uint16_t addStep);
 
 }  // namespace vlk::readerfiles

@@ -124,18 +124,29 @@ public:
     common::EventCodes codes;
 };
 
+// Whether the mass work table holds a row of the animal: one the block
+// holds yet to add, or one added before.
+bool massRowOf(DataContext& ctx, const BlockCommits& blocks, std::uint32_t animal)
+{
+    if (blocks.anyHeld(ctx.access<ADGRW01B>().manager(),
+                       [&](const void* r) { return static_cast<const ADAMS::Record*>(r)->ANIMNUMB == animal; }))
+        return true;
+    auto earlier = ctx.access<ADGRW01BZ>();
+    earlier->clear();
+    earlier.rec().ANIMNUMB = animal;
+    earlier->setRange(ADAMSZ::ANIMNUMBNEWMEASDATEK, 1);
+    return earlier->next() == 0;
+}
+
 // The refusal of the row, or empty with its mass; `weighings` are the
 // animal's, read once for the checks and the row's figures.
-std::string checkAnimal(DataContext& ctx, Scale scale, const ADAMD::Record& a, const ScaleRow& r, Date weighDate,
-                        ImportReads& reads, std::optional<common::AnimalWeighings>& weighings, Decimal& mass)
+std::string checkAnimal(DataContext& ctx, const BlockCommits& blocks, Scale scale, const ADAMD::Record& a,
+                        const ScaleRow& r, Date weighDate, ImportReads& reads,
+                        std::optional<common::AnimalWeighings>& weighings, Decimal& mass)
 {
     const std::string& status = reads.status(scale, a.INHRDSTATUS);
     if (status != "000" && status != "001") return "The Animal is not in the Flock (Cancelled)";
-    auto earlier = ctx.access<ADGRW01BZ>();
-    earlier->clear();
-    earlier.rec().ANIMNUMB = a.ANIMNUMB;
-    earlier->setRange(ADAMSZ::ANIMNUMBNEWMEASDATEK, 1);
-    if (earlier->next() == 0) return "Duplicated Record for the Animal in the Mass work Table";
+    if (massRowOf(ctx, blocks, a.ANIMNUMB)) return "Duplicated Record for the Animal in the Mass work Table";
     weighings.emplace(ctx, a.ANIMNUMB);
     if (!weighings->newestFirst().empty() && weighings->newestFirst().front().date > weighDate)
         return "The Animal has a Mass Record after the Measuring Date: " + reproduction::messageDate(weighDate);
@@ -169,8 +180,9 @@ std::uint8_t massVarianceOf(const std::function<const HDHBT::Record*()>& params,
     return 0;
 }
 
-void addMassRow(DataContext& ctx, Scale scale, const ADAMD::Record& a, const Decimal& mass, Date weighDate, Date today,
-                ImportReads& reads, const common::AnimalWeighings& weighings)
+// The animal's row of the mass work table, held for the block.
+void addMassRow(DataContext& ctx, BlockCommits& blocks, const ADAMD::Record& a, const Decimal& mass, Date weighDate,
+                Date today, ImportReads& reads, const common::AnimalWeighings& weighings)
 {
     auto rows = ctx.access<ADGRW01B>();
     rows->clear();
@@ -201,9 +213,7 @@ void addMassRow(DataContext& ctx, Scale scale, const ADAMD::Record& a, const Dec
     r.NEWADA = params() ? common::CalcADAOf(ctx, a, reads.codes.code(a.GENDER), *params(), weighings, mass, weighDate)
                         : common::CalcADA(ctx, a.ANIMNUMB, a.LACTNUMB, a.GENDER, a.BRTDATE, mass, weighDate);
     r.VARFLAG = massVarianceOf(params, mass, r.PRVMASS_1, r.VARIANCE);
-    if (const int rc = rows->insert(); rc != 0)
-        common::GLOBALERRORHANDLER(ctx, scaleProcedure(scale), 6, 1, rc, "ADGRW01B", common::readErrorText(ctx, rc),
-                                   "Unable to Add Mass Record for: " + std::string(clip(a.IDENNUMB)));
+    blocks.hold(rows.manager(), 6, "ADGRW01B", "Unable to Add Mass Record for: " + std::string(clip(a.IDENNUMB)));
 }
 
 void clearImportedRows(DataContext& ctx, Scale scale)
@@ -281,13 +291,13 @@ ScaleImport importScaleMasses(DataContext& ctx, Scale scale, const std::filesyst
         if (const auto animal = matchAnimal(ctx, r, result.rows, refusal)) {
             identity = clip(animal->IDENNUMB);
             std::optional<common::AnimalWeighings> weighings;
-            refusal = checkAnimal(ctx, scale, *animal, r, weighDate, reads, weighings, mass);
-            if (refusal.empty()) addMassRow(ctx, scale, *animal, mass, weighDate, today, reads, *weighings);
+            refusal = checkAnimal(ctx, blocks, scale, *animal, r, weighDate, reads, weighings, mass);
+            if (refusal.empty()) addMassRow(ctx, blocks, *animal, mass, weighDate, today, reads, *weighings);
         }
         if (refusal.empty()) continue;
         ++result.refused;
         const std::string sort = sortText(refusal, identity, result.rows);
-        addImportError(ctx, {result.rows, identity, refusal, sort}, proc, 8, 8);
+        addImportError(blocks, ctx, {result.rows, identity, refusal, sort}, proc, 8, 8);
     }
     blocks.finish();
     if (f.failed()) result.fileError = f.error();

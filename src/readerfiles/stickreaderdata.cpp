@@ -164,8 +164,8 @@ Reading readingOf(const HeadedCsvFile& f)
             f.value("C.SCORE", 4),  f.value("FAMACHA", 1), f.value("DAG SCORE", 1)};
 }
 
-// The animal of the reading, or the refusal written to the error log.
-std::optional<ADAMD::Record> matchAnimal(DataContext& ctx, const Reading& r)
+// The animal of the reading, or the refusal held for the error log.
+std::optional<ADAMD::Record> matchAnimal(DataContext& ctx, BlockCommits& blocks, const Reading& r)
 {
     std::string identity, message;
     std::optional<ADAMD::Record> found;
@@ -188,12 +188,13 @@ std::optional<ADAMD::Record> matchAnimal(DataContext& ctx, const Reading& r)
             found = a.rec();
         }
     }
-    if (!found) addImportError(ctx, {0, identity, message, {}}, kProc, 6, 7);
+    if (!found) addImportError(blocks, ctx, {0, identity, message, {}}, kProc, 6, 7);
     return found;
 }
 
-void addWorkRow(DataContext& ctx, const HeadedCsvFile& f, const Reading& r, const ADAMD::Record& animal,
-                Date today, std::uint16_t ewes, StickReaderCounts& counts)
+// The animal's work row, held for the block.
+void addWorkRow(DataContext& ctx, BlockCommits& blocks, const HeadedCsvFile& f, const Reading& r,
+                const ADAMD::Record& animal, Date today, std::uint16_t ewes, StickReaderCounts& counts)
 {
     auto work = ctx.access<WRK02TAB>();
     work->clear();
@@ -229,9 +230,7 @@ void addWorkRow(DataContext& ctx, const HeadedCsvFile& f, const Reading& r, cons
     row.BCS_SELECT = f.has("C.SCORE") ? 1 : 0;
     row.FAM_SELECT = f.has("FAMACHA") ? 1 : 0;
     row.DAG_SELECT = f.has("DAG SCORE") ? 1 : 0;
-    if (const int rc = work->insert(); rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProc, 5, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
-                                   "Unable to Add Work Table record");
+    blocks.hold(work.manager(), 5, "WRKTAB02", "Unable to Add Work Table record");
     ++counts.imported;
 }
 
@@ -277,8 +276,8 @@ StickReaderImport importStickReaderData(DataContext& ctx, const std::filesystem:
         if (progress) progress(block);
         ++result.counts.read;
         const Reading r = readingOf(f);
-        if (const auto animal = matchAnimal(ctx, r))
-            addWorkRow(ctx, f, r, *animal, today, ewes, result.counts);
+        if (const auto animal = matchAnimal(ctx, blocks, r))
+            addWorkRow(ctx, blocks, f, r, *animal, today, ewes, result.counts);
         else
             ++result.counts.skipped;
     }

@@ -265,4 +265,30 @@ int SparseInsert::add(void* record)
     return ErrorCode::None;
 }
 
+int addHeldRecords(std::span<const HeldRecord> held, std::size_t& refused)
+{
+    refused = 0;
+    std::vector<TableManager*> tables;
+    for (const HeldRecord& h : held)
+        if (std::find(tables.begin(), tables.end(), h.table) == tables.end()) tables.push_back(h.table);
+    std::vector<void*> rows;
+    std::vector<std::size_t> at;
+    for (TableManager* table : tables) {
+        rows.clear();
+        at.clear();
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            if (held[i].table != table) continue;
+            rows.push_back(held[i].record);
+            at.push_back(i);
+        }
+        SparseInsert insert(*table);
+        std::size_t first = 0;
+        if (const int rc = insert.add(rows, first); rc != ErrorCode::None) {
+            refused = at[first];
+            return rc;
+        }
+    }
+    return ErrorCode::None;
+}
+
 }  // namespace vlk

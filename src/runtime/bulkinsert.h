@@ -90,4 +90,17 @@ private:
     std::vector<ColumnSlot> written_;
 };
 
+// A record of `table`, held to be added with others.
+struct HeldRecord {
+    TableManager* table;
+    void* record;
+};
+// Records of several tables held for one write, added inside the caller's
+// open write scope: each table's together (a SparseInsert of its own), the
+// tables in the order each first comes, a table's records in the order
+// held. 0, or the insert's code of the first record refused with its index
+// into `held` in `refused` (nothing held after it of its table is added, nor
+// anything of the tables after).
+int addHeldRecords(std::span<const HeldRecord> held, std::size_t& refused);
+
 }  // namespace vlk

@@ -330,19 +330,24 @@ std::string ServerTable::keyOrder(int key, int fixed) const
     return orderBy;
 }
 
+std::string ServerTable::prefixWhere(int key, int n) const
+{
+    std::string where;
+    for (int i = 0; i < n; ++i) {
+        const Column& c = componentColumn(key, i);
+        const bool text = c.kind == ColumnKind::Text;
+        where += (i ? " AND " : " WHERE ") + ordered(sqlName(c.name), text) + " = " + boundAs(i + 1, text);
+    }
+    if (const std::string optional = optionalCondition(key); !optional.empty())
+        where += (where.empty() ? " WHERE " : " AND ") + optional;
+    return where;
+}
+
 std::optional<std::vector<std::int64_t>> ServerTable::rowidsWhere(int key, const std::vector<SqlValue>& prefix)
 {
     const int n = static_cast<int>(prefix.size());
     const auto* st = prepared(statementId(Op::RowidsWhere, key, true, n), [&] {
-        std::string where;
-        for (int i = 0; i < n; ++i) {
-            const Column& c = componentColumn(key, i);
-            const bool text = c.kind == ColumnKind::Text;
-            where += (i ? " AND " : " WHERE ") + ordered(sqlName(c.name), text) + " = " + boundAs(i + 1, text);
-        }
-        if (const std::string optional = optionalCondition(key); !optional.empty())
-            where += (where.empty() ? " WHERE " : " AND ") + optional;
-        return std::vector<std::string>{"SELECT " + kRowid + " FROM " + qualified_ + where + " ORDER BY "
+        return std::vector<std::string>{"SELECT " + kRowid + " FROM " + qualified_ + prefixWhere(key, n) + " ORDER BY "
                                         + keyOrder(key, n)};
     });
     std::vector<std::int64_t> rowids;
@@ -497,6 +502,16 @@ StoreOutcome ServerTable::fetchByKey(int key, void* record, std::int64_t* rowid)
 StoreOutcome ServerTable::removeAll()
 {
     if (!conn_.exec("DELETE FROM " + qualified_)) return failure();
+    noteWrite();
+    return StoreOutcome::Done;
+}
+
+StoreOutcome ServerTable::removeWhere(int key, const std::vector<SqlValue>& prefix)
+{
+    const int n = static_cast<int>(prefix.size());
+    const auto* st = prepared(statementId(Op::RemoveWhere, key, true, n),
+                              [&] { return std::vector<std::string>{"DELETE FROM " + qualified_ + prefixWhere(key, n)}; });
+    if (!st || !conn_.run(st->front(), prefix)) return StoreOutcome::Failed;
     noteWrite();
     return StoreOutcome::Done;
 }

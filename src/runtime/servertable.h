@@ -132,6 +132,7 @@ public:
                           const std::function<void(std::size_t index)>& found) override;
     // Every record at once, as emptying a work table wants.
     StoreOutcome removeAll() override;
+    StoreOutcome removeWhere(int key, const std::vector<SqlValue>& prefix) override;
     std::optional<std::int64_t> count() override;
     // The highest value of the key's last component among the records equal
     // to `record` in the components before it; 0 when none.
@@ -189,8 +190,12 @@ private:
     // The statements a table runs often, prepared once and kept by what
     // they do; nullptr when one does not compile.
     enum class Op : std::uint8_t {
-        Insert = 1, Read, Fetch, Walk, RowidsWhere, AllOfEach, FirstOfEach, InsertBlock, Update, ReadForWriting
+        Insert = 1, Read, Fetch, Walk, RowidsWhere, AllOfEach, FirstOfEach, InsertBlock, Update, ReadForWriting,
+        RemoveWhere
     };
+    // The condition of equality with bound values ($1 on) on the first `n`
+    // components of `key`, with WHERE.
+    std::string prefixWhere(int key, int n) const;
     StoreOutcome readRecord(Op op, std::int64_t rowid, void* record);
     // A statement that failed: Busy when it gave up waiting for a lock.
     StoreOutcome failure() const;

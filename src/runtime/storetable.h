@@ -104,6 +104,8 @@ public:
     // Removes the record `rowid`: NoRecord when there is none.
     virtual StoreOutcome remove(std::int64_t rowid) = 0;
     virtual StoreOutcome removeAll() = 0;
+    // Removes every record equal to `prefix` in the key's first components.
+    virtual StoreOutcome removeWhere(int key, const std::vector<SqlValue>& prefix) = 0;
 
     // A cursor's reads (runtime/keysetcursor.h), each paying its queries
     // and rows into `cost`: a page along the query's order, from the start
@@ -167,6 +169,7 @@ public:
     std::optional<std::int64_t> count() override;
     StoreOutcome remove(std::int64_t rowid) override;
     StoreOutcome removeAll() override;
+    StoreOutcome removeWhere(int key, const std::vector<SqlValue>& prefix) override;
 
     // In keysetcursor.cpp.
     std::vector<CursorRow> cursorPage(const CursorQuery& query, bool forward, KeysetPosition position,

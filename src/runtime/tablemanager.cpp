@@ -311,6 +311,18 @@ StoreOutcome LocalTable::removeAll()
     return StoreOutcome::Done;
 }
 
+StoreOutcome LocalTable::removeWhere(int key, const std::vector<SqlValue>& prefix)
+{
+    sqlite3_stmt* st = sql_.removeByKeyPrefix(key, static_cast<int>(prefix.size()));
+    if (!st) return StoreOutcome::Failed;
+    StatementScope scope{st};
+    for (std::size_t i = 0; i < prefix.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, prefix[i]);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return stepped(rc);
+    sql_.noteWrite();
+    return StoreOutcome::Done;
+}
+
 RecordPtr makeRecord(const TableDecl& decl)
 {
     return RecordPtr(decl.newRecord(), RecordDeleter{&decl});
@@ -862,16 +874,26 @@ int TableManager::remove()
 
 int TableManager::removeAll()
 {
+    return removeMany([this] { return store().removeAll(); });
+}
+
+int TableManager::removeMany(const std::function<StoreOutcome()>& remove)
+{
     if (const std::string why = outsideItsScope(); !why.empty())
         return reportFailure(ErrorCode::DataError, Msg::DeleteError, false, why);
     std::optional<WriteScope> own;
     if (!beginOwn(own, false)) return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
-    if (const StoreOutcome removed = store().removeAll(); removed != StoreOutcome::Done)
+    if (const StoreOutcome removed = remove(); removed != StoreOutcome::Done)
         return reportFailure(errorCodeOf(removed), Msg::DeleteError, false);
     if (own && own->commit() != SQLITE_OK)
         return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     rowid_ = 0;
     return ErrorCode::None;
+}
+
+int TableManager::removeWhere(int key, const std::vector<SqlValue>& prefix)
+{
+    return removeMany([&] { return store().removeWhere(key, prefix); });
 }
 
 std::int64_t TableManager::recordCount()

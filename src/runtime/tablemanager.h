@@ -29,6 +29,7 @@ namespace vlk {
 class DataContext;
 class Database;
 class StoreTable;
+enum class StoreOutcome : std::uint8_t;
 class TableSql;
 
 struct RecordDeleter {
@@ -122,6 +123,9 @@ public:
     int remove();
     // Every record at once, as emptying a work table wants.
     int removeAll();
+    // Every record whose first components of `key` equal `prefix`, at once;
+    // the buffer is left without a current record.
+    int removeWhere(int key, const std::vector<SqlValue>& prefix);
     // The number of records, or -1 when the table cannot be read.
     std::int64_t recordCount();
 
@@ -214,6 +218,9 @@ private:
     // lock outside the writers' queue. Empty when it may.
     std::string outsideItsScope() const;
     int writeIfUnchanged(void* asRead, bool showErrors);
+    // removeAll's and removeWhere's write: `remove` in the write's own
+    // transaction where it needs one.
+    int removeMany(const std::function<StoreOutcome()>& remove);
     int checkField(const CheckDecl& check, bool handleErrors);
     // dbText: the database's text read when the failure happened; empty: read now.
     int reportFailure(int code, int messageId, bool show, std::string_view message = {},

@@ -38,7 +38,8 @@ std::string typeSql(ColumnKind kind, bool notNull)
 
 // Cache keys of the statements a table keeps.
 enum Op : std::uint64_t { SelectByRowid = 1, Insert, Update, Remove, FetchByKey, RowidsByPrefix, ExistsByPrefix,
-                          MaxOfLast, Walk, DuplicateOf, RemoveAll, CountAll, FirstOfEach, InsertBlock, AllOfEach };
+                          MaxOfLast, Walk, DuplicateOf, RemoveAll, CountAll, FirstOfEach, InsertBlock, AllOfEach,
+                          RemoveByPrefix };
 
 // The values an each-of statement binds, numbered in the order bound, and
 // the table's columns read as `o` beside them.
@@ -337,6 +338,13 @@ sqlite3_stmt* TableSql::removeAll()
     // Emptied to be filled again: the indexes come back with the reads.
     dropReadIndexes();
     return writing(cacheKey(RemoveAll), [&] { return "DELETE FROM " + qualified_; });
+}
+
+sqlite3_stmt* TableSql::removeByKeyPrefix(int key, int count)
+{
+    indexForRead(key);
+    return writing(cacheKey(RemoveByPrefix, key, count),
+                   [&] { return "DELETE FROM " + qualified_ + " WHERE " + keyPrefixWhere(key, count); });
 }
 
 sqlite3_stmt* TableSql::scan(const std::vector<int>& columns)

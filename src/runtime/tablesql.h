@@ -136,6 +136,8 @@ public:
     sqlite3_stmt* updateOf(const std::vector<int>& changed);
     sqlite3_stmt* remove();     // by rowid
     sqlite3_stmt* removeAll();
+    // Every record equal to the bound values in the first `count` components of `key`.
+    sqlite3_stmt* removeByKeyPrefix(int key, int count);
     sqlite3_stmt* countAll();
     // Every record's `columns` (indexes into columns()) after its rowid, in
     // the order records were added.

@@ -19,6 +19,17 @@ protected:
         limits(g.rec());
         ASSERT_EQ(g->insert(), 0);
     }
+    // Feeding group 4, of animals at most 1,000 days old.
+    void addFeedingGroup4()
+    {
+        auto g = ctx().access<dict::HDATA07A>();
+        g->clear();
+        g.rec().GROUPNUMB = 4;
+        g.rec().GROUPCODE = "FG4";
+        g.rec().AGEUNIT = "D";
+        g.rec().MAXAGE = Decimal::fromInt(1000);
+        ASSERT_EQ(g->insert(), 0);
+    }
     std::vector<std::string> remarks(const std::string& code)
     {
         std::vector<std::string> found;
@@ -101,13 +112,7 @@ TEST_F(GroupRulesTest, EachLimitOutsideTheGroupGivesAnEntryOfItsOwn)
 
 TEST_F(GroupRulesTest, TheFeedingGroupsTakeRamsAndEwesAlike)
 {
-    auto g = ctx().access<dict::HDATA07A>();
-    g->clear();
-    g.rec().GROUPNUMB = 4;
-    g.rec().GROUPCODE = "FG4";
-    g.rec().AGEUNIT = "D";
-    g.rec().MAXAGE = Decimal::fromInt(1000);
-    ASSERT_EQ(g->insert(), 0);
+    addFeedingGroup4();
     addEwe(10, Date(), 1, Date::fromYmd(2020, 1, 1));
     addSheep(20, 1, "DOP", "RAM-20", "002");
     animal(20, [](auto& r) { r.BRTDATE = Date::fromYmd(2019, 1, 1); });
@@ -115,6 +120,30 @@ TEST_F(GroupRulesTest, TheFeedingGroupsTakeRamsAndEwesAlike)
     for (std::uint32_t a : {10u, 20u, 11u}) animal(a, [](auto& r) { r.FEEDNUMB = 4; });
     compile({"FGV"});
     EXPECT_EQ(animalsOf("FGV"), (std::vector<std::uint32_t>{10, 20}));
+}
+
+// The feeding groups go along the identity key: letters without regard to
+// their case, animals of one identity in the order they were added.
+TEST_F(GroupRulesTest, TheFeedingGroupsGoInTheOrderOfTheIdentities)
+{
+    addFeedingGroup4();
+    // One identity stands once in a flock: 30 and 20 are of two flocks.
+    const struct {
+        std::uint32_t number;
+        std::uint16_t flock;
+        const char* identity;
+    } sheep[] = {{10, 1, "EWE-b"}, {30, 1, "Ewe-a"}, {20, 2, "EWE-A"}, {40, 1, "EWE-10"}};
+    for (const auto& [number, flock, identity] : sheep) {
+        addSheep(number, flock, "DOP", identity, "001");
+        animal(number, [](auto& r) {
+            r.BRTDATE = Date::fromYmd(2019, 1, 1);
+            r.FEEDNUMB = 4;
+        });
+    }
+    compile({"FGV"});
+    std::vector<std::uint32_t> inOrder;
+    for (const auto& e : entries("FGV")) inOrder.push_back(e.ANIMNUMB);
+    EXPECT_EQ(inOrder, (std::vector<std::uint32_t>{40, 30, 20, 10}));
 }
 
 }  // namespace

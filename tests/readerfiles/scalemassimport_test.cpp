@@ -5,6 +5,7 @@
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW01B.h"
 #include "readerfiles/readerfixture.h"
+#include "runtime/database.h"
 
 namespace vlk::test {
 namespace {
@@ -194,6 +195,35 @@ TEST_F(ScaleMassImport, WrongHeaderChangesNothingAndAnEmptyFileClears)
     EXPECT_TRUE(empty.headerFound);
     EXPECT_EQ(empty.rows, 0u);
     EXPECT_TRUE(massRows().empty());
+}
+
+// The rows of a block are added as it commits: an animal weighed twice is
+// refused the second time whether its first row is still held or added with
+// an earlier block, and every row is kept however the blocks fall; on a
+// server each block's rows go together, not a statement a row.
+TEST_F(ScaleMassImport, AnAnimalTwiceIsRefusedWithinAndAcrossBlocks)
+{
+    std::string text = "ANIMAL NUMBER,MASS\r\nEWE-10,60\r\nEWE-10,61\r\n";
+    for (int i = 0; i < 300; ++i) text += "EWE-99,30\r\n";
+    text += "EWE-10,62\r\nRAM-20,80\r\n";
+    const std::uint64_t before = ctx().db().writeCount();
+    const ScaleImport r = scale(Scale::Lmi, text);
+    EXPECT_EQ(r.rows, 304u);
+    EXPECT_EQ(r.refused, 302u);
+    std::vector<std::string> kept;
+    for (const auto& m : massRows()) kept.push_back(m.IDENNUMB + " " + m.NEWMASS.toString());
+    EXPECT_EQ(kept, (std::vector<std::string>{"EWE-10 60.0", "RAM-20 80.0"}));
+    auto log = ctx().access<dict::WRKTAB01>();
+    for (const std::uint32_t row : {2u, 303u}) {
+        log->clear();
+        log.rec().INTNUMB = row;
+        ASSERT_EQ(log->fetch(dict::WRK1::INTNUMBK), 0) << row;
+        EXPECT_EQ(log.rec().ERRORMSG, "Duplicated Record for the Animal in the Mass work Table");
+    }
+    EXPECT_EQ(log->recordCount(), 302);
+    if (ctx().db().onServer()) {
+        EXPECT_LT(ctx().db().writeCount() - before, 40u);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "readerfiles/stickreadercapture.h"
 
 #include "dictionary/generated/ADGRW01A.h"
+#include "runtime/database.h"
 #include "readerfiles/readerfixture.h"
 
 namespace vlk::test {
@@ -130,6 +131,27 @@ TEST_F(StickReaderData, BlocksOfFortyEightCommitWithEveryRowKept)
     EXPECT_EQ(r.counts.skipped, 50);
     EXPECT_EQ(workRows().size(), 50u);
     EXPECT_EQ(errorRows().size(), 50u);
+    // The refusals are numbered on, one after another, across the blocks.
+    auto log = ctx().access<dict::WRKTAB01>();
+    log->setOrder(dict::WRK1::INTNUMBK);
+    std::uint32_t expected = 0;
+    while (log->next() == 0) EXPECT_EQ(log.rec().INTNUMB, ++expected);
+    EXPECT_EQ(expected, 50u);
+}
+
+// On a server a block's rows go to each table together, not a statement a row.
+TEST_F(StickReaderData, ABlocksRowsAreWrittenTogether)
+{
+    if (!ctx().db().onServer()) GTEST_SKIP() << "the data folder's database adds a row a statement";
+    std::string text = "EID,VID\r\n";
+    for (int i = 0; i < 100; ++i) text += i % 2 ? "982000111,EWE-10\r\n" : "5,X\r\n";
+    const std::uint64_t before = ctx().db().writeCount();
+    const auto r = import(text);
+    EXPECT_EQ(r.counts.imported, 50);
+    // Three blocks, each adding its work rows and its refusals together:
+    // some twenty writes with the emptying and the commits, where a row a
+    // statement made over a hundred.
+    EXPECT_LT(ctx().db().writeCount() - before, 40u);
 }
 
 }  // namespace

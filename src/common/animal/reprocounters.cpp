@@ -59,20 +59,19 @@ std::optional<std::uint32_t> flushingOf(DataContext& ctx, std::uint32_t embryo)
 std::int16_t GETNUMBERSERVICES(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, Date date,
                                EventCodes* codes)
 {
+    // The lactation's services newest first, from the last on `date`: the
+    // later ones, few if any, are passed over as they come.
     auto events = ctx.access<ADOEST99>();
     events->clear();
     events.rec().ANIMNUMB = ewe;
     events.rec().LACTNUMB = lactation;
     events->setRange(ADOESZ::ANIMLACTNUMBMATDATETIME2DK, 2);
-    events.rec().MATDATE = date;
-    events.rec().MATTIME = Time(std::numeric_limits<std::int32_t>::max());
-    events->setPosition(ADOESZ::ANIMLACTNUMBMATDATETIME2DK);
 
     int count = 0;
     int rc;
     while ((rc = events->next()) == 0) {
         const auto& e = events.rec();
-        if (e.MATDATE > date) break;
+        if (e.MATDATE > date) continue;
         if (e.MATDATE.isNull()) break;   // heats without a mating come last
         const std::uint16_t impregnation = e.IMPREGNATION;
         if ((codes ? codes->code(impregnation) : GetExtSystemCodeData(ctx, impregnation)) != "007") ++count;

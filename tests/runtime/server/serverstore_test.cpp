@@ -302,6 +302,7 @@ public:
     virtual std::vector<std::pair<std::int64_t, std::size_t>> allOfEach(int key, const std::vector<SqlValue>& values) = 0;
     virtual std::vector<std::pair<std::int64_t, std::size_t>> firstOfEach(int key, const std::vector<SqlValue>& values) = 0;
     virtual bool removeAll() = 0;
+    virtual bool removeWhere(int key, const std::vector<SqlValue>& prefix) = 0;
     // With `fixed`, the range of records equal to `held` in the key's first components.
     virtual std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) = 0;
     // The table as the table manager's store-neutral calls meet it.
@@ -364,6 +365,10 @@ public:
         return out;
     }
     bool removeAll() override { return table().removeAll() == 0; }
+    bool removeWhere(int key, const std::vector<SqlValue>& prefix) override
+    {
+        return table().removeWhere(key, prefix) == 0;
+    }
     Database& db() { return *db_; }
     TableManager& manager(const TableDecl& decl) { return context_->manager(decl); }
     std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) override
@@ -454,6 +459,10 @@ public:
         return out;
     }
     bool removeAll() override { return table_.removeAll() == StoreOutcome::Done; }
+    bool removeWhere(int key, const std::vector<SqlValue>& prefix) override
+    {
+        return table_.removeWhere(key, prefix) == StoreOutcome::Done;
+    }
     std::vector<std::int64_t> walk(int key, bool forward, int fixed = 0, const Sheep& held = {}) override
     {
         return walkServer(table_, key, forward, 3, fixed, held);
@@ -765,6 +774,24 @@ TEST_P(BothStores, RecordsOfAKeysValuesComeInKeyOrderEachWithEveryValueItEquals)
     EXPECT_EQ(firsts.back(), (std::pair<std::int64_t, std::size_t>{100, 19}));
     ASSERT_TRUE(s->removeAll());
     EXPECT_EQ(s->count(), 0);
+}
+
+// Removing the records of a key's values takes what rowidsWhere finds of
+// them: every case of a name, and on an optional key only the records it holds.
+TEST_P(BothStores, TheRecordsOfAKeysValuesAreRemovedTogether)
+{
+    const auto s = store();
+    for (const Sheep& sheep : flock()) ASSERT_GT(s->insert(sheep), 0);
+    ASSERT_TRUE(s->removeWhere(NAMEK, {std::string("ABEL")}));
+    EXPECT_EQ(s->count(), static_cast<std::int64_t>(flock().size()) - 4);
+    EXPECT_EQ(s->rowidsWhere(NAMEK, {std::string("abel")}), std::vector<std::int64_t>{});
+    EXPECT_EQ(s->rowidsWhere(NAMEK, {std::string("macbeth")}), (std::vector<std::int64_t>{15, 16}));
+    ASSERT_TRUE(s->removeWhere(NAMEK, {std::string("nobody")}));
+    EXPECT_EQ(s->count(), static_cast<std::int64_t>(flock().size()) - 4);
+    // No values on the optional key: all but the blank name's record.
+    ASSERT_TRUE(s->removeWhere(NAMESTAMPK, {}));
+    EXPECT_EQ(s->count(), 1);
+    EXPECT_EQ(s->rowidsWhere(NUMBK, {}), (std::vector<std::int64_t>{11}));
 }
 
 // The browse's order by name: ASCII letters folded, then bytes, so "_"
