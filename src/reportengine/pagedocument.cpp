@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 
+#include "runtime/wholeio.h"
+
 namespace vlk::reports {
 
 namespace {
@@ -374,27 +376,15 @@ private:
     void spill()
     {
         if (fd_ < 0) openFile();
-        std::size_t done = 0;
-        while (done < buffer_.size()) {
-            const ssize_t n = ::pwrite(fd_, buffer_.data() + done, buffer_.size() - done,
-                                       static_cast<off_t>(written_ + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) failedWrite(n < 0 ? errno : ENOSPC);
-            done += static_cast<std::size_t>(n);
-        }
+        if (const int error = writeWhole(fd_, written_, buffer_.data(), buffer_.size())) failedWrite(error);
         written_ += buffer_.size();
         buffer_.clear();
     }
 
     void readBack(std::uint64_t offset, std::string& into) const
     {
-        std::size_t done = 0;
-        while (done < into.size()) {
-            const ssize_t n = ::pread(fd_, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) failedRead(n < 0 ? errno : 0);
-            done += static_cast<std::size_t>(n);
-        }
+        if (const int error = readWhole(fd_, offset, into.data(), into.size()))
+            failedRead(error == kEndedShort ? 0 : error);
     }
 
     std::string shownFolder() const

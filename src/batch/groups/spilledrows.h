@@ -23,6 +23,8 @@
 
 #include <unistd.h>
 
+#include "runtime/wholeio.h"
+
 namespace vlk::batch {
 
 // The bytes of one temporary file, or of memory where none could be made.
@@ -37,9 +39,8 @@ public:
             std::memcpy(memory_.data() + at, data, bytes);
             return true;
         }
-        const int fd = fileno(file_.get());
-        return whole(at, static_cast<const char*>(data), bytes, ENOSPC,
-                     [fd](const char* from, std::size_t n, off_t where) { return ::pwrite(fd, from, n, where); });
+        const int error = writeWhole(fileno(file_.get()), at, data, bytes);
+        return error == 0 || fail(error);
     }
     bool read(std::uint64_t at, void* data, std::size_t bytes)
     {
@@ -48,9 +49,8 @@ public:
             std::memcpy(data, memory_.data() + at, bytes);
             return true;
         }
-        const int fd = fileno(file_.get());
-        return whole(at, static_cast<char*>(data), bytes, EIO,
-                     [fd](char* into, std::size_t n, off_t where) { return ::pread(fd, into, n, where); });
+        const int error = readWhole(fileno(file_.get()), at, data, bytes);
+        return error == 0 || fail(error == kEndedShort ? EIO : error);
     }
     int error() const { return error_; }
 
@@ -59,21 +59,6 @@ private:
     {
         if (error_ == 0) error_ = error;
         return false;
-    }
-    // All `bytes` at `at` moved by `step` (a pread or a pwrite), a part at a
-    // time where it moves less; nothing moved at all is `shortError`.
-    template <class Bytes, class Step>
-    bool whole(std::uint64_t at, Bytes* data, std::size_t bytes, int shortError, Step step)
-    {
-        while (bytes > 0) {
-            const ssize_t n = step(data, bytes, static_cast<off_t>(at));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return fail(n < 0 ? errno : shortError);
-            data += n;
-            at += static_cast<std::uint64_t>(n);
-            bytes -= static_cast<std::size_t>(n);
-        }
-        return true;
     }
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
