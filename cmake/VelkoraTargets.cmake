@@ -46,6 +46,35 @@ set(VLK_PCH_OWN_KIT ui/maintenancebrowse.h ui/procedureregistry.h ui/qtstring.h 
 set(VLK_PCH_OWN_GTEST common/flockfixture.h)
 set(VLK_PCH_OWN_QTTEST support/qtransactionguard.h support/qtdataset.h support/modaldriver.h support/screenshot.h)
 
+# A clean build of the ci preset compiles the units of each library and
+# GoogleTest program several to one (VLK_UNITY_BUILD): most of what a unit
+# costs is the headers it reads and the templates they make, which one unit
+# of eight then reads and makes once. Elsewhere each unit compiles alone, so
+# that editing one rebuilds one and a unit that leans on another's includes
+# or helpers fails there.
+option(VLK_UNITY_BUILD "Compile the units of each library and GoogleTest program several to one" OFF)
+set(VLK_UNITY_BATCH 8 CACHE STRING "How many units a unity build compiles together")
+# The units that keep helpers of their own under the same names as a
+# neighbour's (cmake/unity-alone.txt, one path from the project's folder a
+# line) compile alone there.
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/unity-alone.txt" _vlk_unity_alone REGEX "^[^#]")
+list(TRANSFORM _vlk_unity_alone PREPEND "${PROJECT_SOURCE_DIR}/")
+set(VLK_UNITY_ALONE ${_vlk_unity_alone} CACHE INTERNAL "")
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/unity-alone.txt")
+function(vlk_unity target)
+  if(NOT VLK_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VLK_UNITY_BATCH})
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" OUTPUT_VARIABLE path)
+    if(path IN_LIST VLK_UNITY_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # The Qt widgets every window library and Qt program links.
 set(VLK_QT_WIDGETS Qt6::Widgets Qt6::PrintSupport Qt6::Charts)
 
@@ -255,6 +284,7 @@ function(vlk_logic_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_PACKAGES})
     vlk_warnings(${name})
     vlk_reuse_pch(${name} logic)
+    vlk_unity(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
@@ -274,6 +304,7 @@ function(vlk_ui_library name)
   vlk_window_sanitizers(${name})
   vlk_window_options(${name})
   vlk_reuse_pch(${name} ui)
+  vlk_unity(${name})
 endfunction()
 
 # vlk_test(<name> SOURCES ... DEPENDS ...): a GoogleTest program under CTest,
@@ -287,6 +318,7 @@ function(vlk_test name)
   vlk_warnings(${name})
   vlk_test_options(${name})
   vlk_reuse_pch(${name} gtest)
+  vlk_unity(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       ENVIRONMENT_MODIFICATION "VLK_TEST_DATASETS=set:${VLK_TEST_DATASETS}" FIXTURES_REQUIRED VlkNewDataSets)
