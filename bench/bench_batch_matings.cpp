@@ -69,17 +69,6 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
         }
         bench::addSelectedWorkRows(c, kEwes, "B");
     }
-    ~Flock() { sqlite3_close_v2(twin_); }
-    Flock(const Flock&) = delete;
-    Flock& operator=(const Flock&) = delete;
-
-    // The twins' connection, opened when first asked and kept: its page cache
-    // lasts from run to run as the engine's does.
-    sqlite3* twin()
-    {
-        if (!twin_) twin_ = bench::openPlain(paths);
-        return twin_;
-    }
     batch::MatingParticulars particulars() const
     {
         batch::MatingParticulars p;
@@ -108,27 +97,11 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
                " SET SELECTED = 1, POSTED = 0; COMMIT";
     }
     // Through the engine's own connection, which is told its tables were written.
-    void resetForEngine()
-    {
-        if (db->exec(reset()) != SQLITE_OK) failedReset(db->errorText());
-        db->noteWrite();
-    }
+    void resetForEngine() { bench::Through(*db).exec(reset()); }
     // Through the twin's.
-    void resetForTwin(sqlite3* plain) const
-    {
-        if (sqlite3_exec(plain, reset().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) failedReset(sqlite3_errmsg(plain));
-    }
+    void resetForTwin(sqlite3* plain) const { bench::Through(plain).exec(reset()); }
     // The context's own copy of the work table, under the engine's name for it.
     std::string work() const { return db->tableSql(WRKTAB02_decl, ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName(); }
-
-private:
-    sqlite3* twin_ = nullptr;
-    // The runs after a reset that failed would measure other data.
-    [[noreturn]] void failedReset(const std::string& why) const
-    {
-        std::fprintf(stderr, "%s: %s\n", reset().c_str(), why.c_str());
-        std::exit(1);
-    }
 };
 
 Flock& flock() { return bench::shared<Flock>(); }

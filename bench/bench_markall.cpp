@@ -85,17 +85,6 @@ struct Batch : bench::BenchDataSet<QuietUserPort> {
         bench::indexWorkRows(c, {WRK2::STRSORTK, WRK2::SELECTEDK, WRK2::INTNUMBK});
         work = db->tableSql(WRKTAB02_decl, ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
     }
-    ~Batch() { sqlite3_close_v2(twin_); }
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-    // The twins' connection, opened when first asked and kept: its page cache
-    // lasts from run to run as the engine's does.
-    sqlite3* twin()
-    {
-        if (!twin_) twin_ = bench::openPlain(paths);
-        return twin_;
-    }
 
     std::string unmarked() const { return "UPDATE " + work + " SET SELECTED = 0"; }
     // The rows' recommendations as compiled, none marked.
@@ -114,17 +103,9 @@ struct Batch : bench::BenchDataSet<QuietUserPort> {
                slot(4, both, kFourth, "D-SIRE", 0, "") + "SELECTED = 0, POSTED = 0, WARNERR = 0";
     }
     // `sql` through the engine's connection, which is told its tables were written.
-    void setBackForEngine(const std::string& sql)
-    {
-        if (db->exec(sql) != SQLITE_OK) failedReset(sql, db->errorText());
-        db->noteWrite();
-    }
+    void setBackForEngine(const std::string& sql) { bench::Through(*db).exec(sql); }
     // Through the twin's.
-    void setBackForTwin(const std::string& sql)
-    {
-        if (sqlite3_exec(twin(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            failedReset(sql, sqlite3_errmsg(twin()));
-    }
+    void setBackForTwin(const std::string& sql) { bench::Through(twin()).exec(sql); }
     // What the replace leaves, one number for the counters of both sides:
     // each row's choices weighed by their places, and the marks.
     std::string outcome() const
@@ -152,15 +133,6 @@ struct Batch : bench::BenchDataSet<QuietUserPort> {
         r.replacement = {kReplacement, kReplacementIdentity, "Replacement", "DOP"};
         return r;
     }
-
-private:
-    // The runs after a reset that failed would measure other rows.
-    [[noreturn]] static void failedReset(const std::string& sql, const std::string& why)
-    {
-        std::fprintf(stderr, "%s: %s\n", sql.c_str(), why.c_str());
-        std::exit(1);
-    }
-    sqlite3* twin_ = nullptr;
 };
 
 Batch& batchRows() { return bench::shared<Batch>(); }
