@@ -57,9 +57,8 @@ set(VLK_UNITY_BATCH 8 CACHE STRING "How many units a unity build compiles togeth
 # The units that keep helpers of their own under the same names as a
 # neighbour's (cmake/unity-alone.txt, one path from the project's folder a
 # line) compile alone there.
-file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/unity-alone.txt" _vlk_unity_alone REGEX "^[^#]")
-list(TRANSFORM _vlk_unity_alone PREPEND "${PROJECT_SOURCE_DIR}/")
-set(VLK_UNITY_ALONE ${_vlk_unity_alone} CACHE INTERNAL "")
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/unity-alone.txt" VLK_UNITY_ALONE REGEX "^[^#]")
+list(TRANSFORM VLK_UNITY_ALONE PREPEND "${PROJECT_SOURCE_DIR}/")
 set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/unity-alone.txt")
 function(vlk_unity target)
   if(NOT VLK_UNITY_BUILD)
