@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <memory>
 
 #include "support/transactionguard.h"
 
@@ -17,23 +18,28 @@
             QFAIL(::vlk::test::messagesWithLineFeedFault(rose).c_str());                            \
     } while (false)
 
-// QTEST_MAIN, and a last check over the whole program for any test class
-// whose cleanup() does not check.
+// In place of QTEST_MAIN: the window tests of a folder are one program
+// (vlk_qt_tests() in tests/CMakeLists.txt), whose main (qtestbundlemain.cpp)
+// runs in a process of its own the one test class its first argument names,
+// and checks over the whole run for any test class whose cleanup() does not.
+#define VLK_QTEST_JOIN_(a, b) a##b
+#define VLK_QTEST_JOIN(a, b) VLK_QTEST_JOIN_(a, b)
 #define VLK_QTEST_MAIN(TestObject)                                                                   \
-    int main(int argc, char* argv[])                                                               \
-    {                                                                                              \
-        QApplication app(argc, argv);                                                              \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
-        TestObject tc;                                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        const int failed = QTest::qExec(&tc, argc, argv);                                          \
-        if (const std::uint64_t rose = ::vlk::test::takeMessagesInTransaction(); rose != 0) {      \
-            std::fprintf(stderr, "FAIL: %s\n", ::vlk::test::messagesInTransactionFault(rose).c_str()); \
-            return failed + 1;                                                                     \
-        }                                                                                          \
-        if (const std::uint64_t rose = ::vlk::test::takeMessagesWithLineFeed(); rose != 0) {       \
-            std::fprintf(stderr, "FAIL: %s\n", ::vlk::test::messagesWithLineFeedFault(rose).c_str()); \
-            return failed + 1;                                                                     \
-        }                                                                                          \
-        return failed;                                                                             \
+    namespace {                                                                                    \
+    const bool VLK_QTEST_JOIN(vlkQtTestRegistered, __COUNTER__) =                                  \
+        ::vlk::test::registerQtTest(#TestObject, []() -> std::unique_ptr<QObject> {                \
+            QTEST_SET_MAIN_SOURCE_PATH                                                             \
+            return std::make_unique<TestObject>();                                                 \
+        });                                                                                        \
     }
+
+namespace vlk::test {
+
+// Makes a test class's object once the program's QApplication stands.
+using QtTestFactory = std::unique_ptr<QObject> (*)();
+
+// Adds the test class `name` (as VLK_QTEST_MAIN was given it) to the
+// program's; a second class of the same name ends the program at its start.
+bool registerQtTest(const char* name, QtTestFactory make);
+
+}  // namespace vlk::test

@@ -85,7 +85,7 @@ inline QLineEdit* entryOf(QWidget& w, const QString& prompt)
 }
 
 // Types into the entry and leaves it with Tab, as the user does.
-inline void typeInto(QLineEdit* entry, const QString& text)
+inline void typeAndLeave(QLineEdit* entry, const QString& text)
 {
     QVERIFY(entry);
     entry->setFocus();

@@ -101,18 +101,18 @@ private slots:
             ++postings;
             // Every flock number can be typed, 65535 too.
             QLineEdit* flock = test::entryOf(f, QStringLiteral("New Flock No .:"));
-            test::typeInto(flock, QStringLiteral("65535"));
+            test::typeAndLeave(flock, QStringLiteral("65535"));
             test::entryOf(f, QStringLiteral("Move Date .:"))->setFocus();
             QCoreApplication::processEvents();
             QCOMPARE(flock->text(), QStringLiteral("65535"));
             QCOMPARE(f.text(2), QStringLiteral("Far flock"));
-            test::typeInto(flock, QStringLiteral("2"));
+            test::typeAndLeave(flock, QStringLiteral("2"));
             for (QCheckBox* box : f.findChildren<QCheckBox*>())
                 if (box->text() == QStringLiteral(" Save Previous Flock Number")) box->click();
             // A blank move date is refused before the question.
             QVERIFY(!f.runPressed());
             refusal = set_->port.lastMessage().text;
-            test::typeInto(test::entryOf(f, QStringLiteral("Move Date .:")), date);
+            test::typeAndLeave(test::entryOf(f, QStringLiteral("Move Date .:")), date);
             QVERIFY(test::screenshot(f, "flockbatchpost.png"));
             QVERIFY(f.runPressed());
         });

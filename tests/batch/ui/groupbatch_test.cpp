@@ -73,13 +73,13 @@ class GroupBatchWindowTest : public QObject {
             if (w.windowTitle().startsWith(QStringLiteral("Post the new"))) {
                 QVERIFY(test::screenshot(w, "groupbatchpost.png"));
                 const bool group = !w.windowTitle().endsWith(QStringLiteral("Where-is-Animal"));
-                test::typeInto(test::entryOf(w, group ? QStringLiteral("New Group .:") : QStringLiteral("New WisA Code .:")), code);
-                test::typeInto(test::entryOf(w, group ? QStringLiteral("New Group Date .:") : QStringLiteral("New WisA Date .:")), date);
+                test::typeAndLeave(test::entryOf(w, group ? QStringLiteral("New Group .:") : QStringLiteral("New WisA Code .:")), code);
+                test::typeAndLeave(test::entryOf(w, group ? QStringLiteral("New Group Date .:") : QStringLiteral("New WisA Date .:")), date);
             } else {
                 QVERIFY(test::screenshot(w, "groupbatchfilter.png"));
                 // Every flock number can be typed, 65535 too; the tick taken off again leaves no flock.
                 w.tick(1)->click();
-                test::typeInto(w.entry(20), QStringLiteral("65535"));
+                test::typeAndLeave(w.entry(20), QStringLiteral("65535"));
                 w.entry(22)->setFocus();
                 QCoreApplication::processEvents();
                 QCOMPARE(w.text(20), QStringLiteral("65535"));

@@ -28,6 +28,7 @@
 #include "runtime/tablemanager.h"
 #include "support/flockbreedrow.h"
 #include "support/formfocus.h"
+#include "support/formtyping.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "ui/procedureregistry.h"
@@ -168,22 +169,6 @@ public:
     QtDataSet set;
     QtProcedureHost host;
 };
-
-// A form's entry by its prompt.
-inline QLineEdit* entry(ui::UpdateForm& form, const char* label)
-{
-    QLineEdit* edit = form.editor(QString::fromUtf8(label));
-    if (!edit) qFatal("no field %s", label);
-    return edit;
-}
-
-// Types `text` into the entry of `label` and leaves it for OK, as Tab would.
-inline void type(ui::UpdateForm& form, const char* label, const char* text)
-{
-    QLineEdit* edit = entry(form, label);
-    typeInto(edit, QString::fromUtf8(text));
-    leaveFor(edit, form.okButton());
-}
 
 // The button of the window whose text is `text`.
 inline QPushButton* button(QWidget& window, const char* text)

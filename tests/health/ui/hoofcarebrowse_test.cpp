@@ -106,7 +106,7 @@ private slots:
             if (!form) return;
             form->activateWindow();
             QCOMPARE(form->windowTitle(), QStringLiteral("Add Hoof Trim Record(s) for: DP-0001 - Bella"));
-            test::type(*form, "Trim Date .:", test::dayText(Date::today()).toUtf8());
+            test::type(*form, "Trim Date .:", test::dayText(Date::today()));
             test::type(*form, "Hoof Trim Technician .:", "VET");
             auto* diagnosis = qobject_cast<QLineEdit*>(inClaw(*form, kLeftFrontOuter, "Diagnosis (1) .:"));
             QVERIFY(diagnosis && diagnosis->isReadOnly());
