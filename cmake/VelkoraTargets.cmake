@@ -55,22 +55,45 @@ set(VLK_PCH_OWN_QTTEST support/qtransactionguard.h support/qtdataset.h support/m
 option(VLK_UNITY_BUILD "Compile the units of each library and GoogleTest program several to one" OFF)
 set(VLK_UNITY_BATCH 8 CACHE STRING "How many units a unity build compiles together")
 # The units that keep helpers of their own under the same names as a
-# neighbour's (cmake/unity-alone.txt, one path from the project's folder a
-# line) compile alone there.
-file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/unity-alone.txt" VLK_UNITY_ALONE REGEX "^[^#]")
-list(TRANSFORM VLK_UNITY_ALONE PREPEND "${PROJECT_SOURCE_DIR}/")
-set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/unity-alone.txt")
+# neighbour's in that grouping (cmake/unity-apart.txt, one path from the
+# project's folder a line) are grouped again among themselves, eight to one
+# in the order of their target's sources; those that collide there too
+# (cmake/unity-alone.txt) compile alone.
+function(vlk_unity_list name file)
+  file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/${file}" paths REGEX "^[^#]")
+  list(TRANSFORM paths PREPEND "${PROJECT_SOURCE_DIR}/")
+  set(${name} ${paths} PARENT_SCOPE)
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/${file}")
+endfunction()
+vlk_unity_list(VLK_UNITY_APART unity-apart.txt)
+vlk_unity_list(VLK_UNITY_ALONE unity-alone.txt)
 function(vlk_unity target)
   if(NOT VLK_UNITY_BUILD)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VLK_UNITY_BATCH})
+  # Each unit's group is named here, so that the first grouping is the one
+  # CMake's own batches would make of the units left in it.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   get_target_property(sources ${target} SOURCES)
+  set(counts 0 0)
   foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.(cpp|cxx|cc)$")
+      continue()
+    endif()
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" OUTPUT_VARIABLE path)
     if(path IN_LIST VLK_UNITY_ALONE)
-      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      continue()
+    elseif(path IN_LIST VLK_UNITY_APART)
+      set(round 1)
+    else()
+      set(round 0)
     endif()
+    list(GET counts ${round} count)
+    math(EXPR group "${count} / ${VLK_UNITY_BATCH}")
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "r${round}_${group}")
+    math(EXPR count "${count} + 1")
+    list(REMOVE_AT counts ${round})
+    list(INSERT counts ${round} ${count})
   endforeach()
 endfunction()
 
