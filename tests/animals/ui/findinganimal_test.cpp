@@ -18,6 +18,7 @@
 #include "common/ui/animalframe.h"
 #include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/globals.h"
+#include "runtime/bulkinsert.h"
 #include "runtime/writescope.h"
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
@@ -98,10 +99,25 @@ private slots:
         w_ = std::make_unique<test::AnimalWindows>("findinganimal");
         DataContext& ctx = w_->ctx();
         WriteScope scope(ctx);
-        for (std::uint32_t n = 1; n <= kAnimals; ++n) {
-            ADAMD::Record r = w_->animal(n, identity(n), n % 2 ? "001" : "002");
-            r.ELTNUMB = tag(n);
-            w_->store(r);
+        {
+            // A block of records a statement: the same rows as one insert each.
+            // The codes are read once, for a ewe and a ram.
+            const ADAMD::Record ewe = w_->animal(0, "", "001");
+            const ADAMD::Record ram = w_->animal(0, "", "002");
+            auto a = ctx.access<ADATA01A>();
+            BulkInsert bulk(a.manager());
+            for (std::uint32_t n = 1; n <= kAnimals; ++n) {
+                a->clear();
+                ADAMD::Record& r = a.rec();
+                r = n % 2 ? ewe : ram;
+                r.ANIMNUMB = n;
+                r.IDENNUMB = identity(n);
+                r.NAME = (n % 2 ? "Ewe " : "Ram ") + identity(n);
+                r.ELTNUMB = tag(n);
+                QCOMPARE(bulk.add(), 0);
+            }
+            QCOMPARE(bulk.finish(), 0);
+            QCOMPARE(bulk.added(), std::int64_t{kAnimals});
         }
         // The ewe found: her parents and grandparents, her breed shares and her
         // dam's, and the purchase that brought her in.

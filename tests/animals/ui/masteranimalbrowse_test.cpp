@@ -22,6 +22,7 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/globals.h"
+#include "runtime/bulkinsert.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
@@ -91,6 +92,8 @@ private slots:
         const std::uint16_t ram = code("GENC", "002");
         WriteScope scope(ctx());
         auto a = ctx().access<ADATA01A>();
+        // A block of records a statement: the same rows as one insert each.
+        BulkInsert bulk(a.manager());
         for (int n = 1; n <= kAnimals; ++n) {
             a->clear();
             auto& r = a.rec();
@@ -103,8 +106,10 @@ private slots:
             r.GENDER = n % 2 ? ewe : ram;
             r.ELTNUMB = "982000" + std::to_string(100000 + n);
             r.BRTDATE = Date::fromYmd(2020, 1, 1);
-            QCOMPARE(a->insert(), 0);
+            QCOMPARE(bulk.add(), 0);
         }
+        QCOMPARE(bulk.finish(), 0);
+        QCOMPARE(bulk.added(), std::int64_t{kAnimals});
         QCOMPARE(scope.commit(), 0);
     }
     void cleanup()
