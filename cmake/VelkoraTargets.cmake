@@ -47,12 +47,12 @@ set(VLK_PCH_OWN_GTEST common/flockfixture.h)
 set(VLK_PCH_OWN_QTTEST support/qtransactionguard.h support/qtdataset.h support/modaldriver.h support/screenshot.h)
 
 # A clean build of the ci preset compiles the units of each library and
-# GoogleTest program several to one (VLK_UNITY_BUILD): most of what a unit
+# test program several to one (VLK_UNITY_BUILD): most of what a unit
 # costs is the headers it reads and the templates they make, which one unit
 # of eight then reads and makes once. Elsewhere each unit compiles alone, so
 # that editing one rebuilds one and a unit that leans on another's includes
 # or helpers fails there.
-option(VLK_UNITY_BUILD "Compile the units of each library and GoogleTest program several to one" OFF)
+option(VLK_UNITY_BUILD "Compile the units of each library and test program several to one" OFF)
 set(VLK_UNITY_BATCH 8 CACHE STRING "How many units a unity build compiles together")
 # The units that keep helpers of their own under the same names as a
 # neighbour's in that grouping (cmake/unity-apart.txt, one path from the
@@ -75,7 +75,8 @@ function(vlk_unity target)
   # CMake's own batches would make of the units left in it.
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   get_target_property(sources ${target} SOURCES)
-  set(counts 0 0)
+  set(count0 0)
+  set(count1 0)
   foreach(source IN LISTS sources)
     if(NOT source MATCHES "\\.(cpp|cxx|cc)$")
       continue()
@@ -88,12 +89,9 @@ function(vlk_unity target)
     else()
       set(round 0)
     endif()
-    list(GET counts ${round} count)
-    math(EXPR group "${count} / ${VLK_UNITY_BATCH}")
-    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "r${round}_${group}")
-    math(EXPR count "${count} + 1")
-    list(REMOVE_AT counts ${round})
-    list(INSERT counts ${round} ${count})
+    math(EXPR group "${count${round}} / ${VLK_UNITY_BATCH}")
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP "r${round}_${group}")
+    math(EXPR count${round} "${count${round}} + 1")
   endforeach()
 endfunction()
 
