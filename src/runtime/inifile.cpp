@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -62,9 +61,13 @@ std::string cleanValue(std::string_view value)
 
 bool readWholeFile(const fs::path& path, std::string& out)
 {
+    // Read in blocks: a character at a time costs more than the parse, and
+    // the settings files are read each time a window opens.
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    out.clear();
+    char block[16384];
+    while (in.read(block, sizeof block) || in.gcount() > 0) out.append(block, static_cast<std::size_t>(in.gcount()));
     return !in.bad();
 }
 
