@@ -145,7 +145,7 @@ void PrintTo(const Operation& op, std::ostream* os)
     *os << op.name;
 }
 
-using Tables = std::map<std::string, std::vector<std::string>>;
+using Tables = std::map<std::string, std::vector<SqlRow>>;
 
 constexpr std::uint32_t kSubGroup = 10;
 constexpr std::uint32_t kNewEwe = 31;
@@ -201,16 +201,14 @@ public:
         EXPECT_GT(names.size(), 100u);
         for (const std::string& table : names) {
             const auto rows = db().query("SELECT * FROM " + table + (db().onServer() ? "" : " ORDER BY rowid"));
-            auto& kept = all[table];
             if (!rows) {
                 ADD_FAILURE() << "cannot read " << table;
                 continue;
             }
-            for (const SqlRow& row : *rows) {
-                std::string line;
-                for (const SqlValue& v : row) line += sqlText(v) + "|";
-                kept.push_back(line);
-            }
+            // The rows as read: the snapshots are taken four times a case
+            // over every seeded table, where text made of each value costs
+            // the test most of its time.
+            auto& kept = all[table] = std::move(*rows);
             if (db().onServer()) std::sort(kept.begin(), kept.end());
         }
         return all;
