@@ -17,12 +17,12 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 190;
+constexpr double kExaminationStatusesWidth = 190;
 
-Band heading(const char* name, const char* title, bool sides)
+Band statusHeading(const char* name, const char* title, bool sides)
 {
     Band b(BandKind::Detail, 15, {}, -1, name);
-    b.controls = {text(0, 1, title, kWidth).centred()};
+    b.controls = {text(0, 1, title, kExaminationStatusesWidth).centred()};
     if (sides) {
         b.controls.push_back(text(146, 6, "No of Incidents"));
         b.controls.push_back(text(1, 10, "Ovary Status Code/Description"));
@@ -32,7 +32,7 @@ Band heading(const char* name, const char* title, bool sides)
         b.controls.push_back(text(1, 10, "Uterus Status Code/Description"));
         b.controls.push_back(text(158, 10, "No of Incidents"));
     }
-    b.controls.push_back(line(0, 14, kWidth, 14));
+    b.controls.push_back(line(0, 14, kExaminationStatusesWidth, 14));
     return b;
 }
 
@@ -108,13 +108,13 @@ void StatusFindings::count(DataContext& ctx, const ExaminationStatuses& s)
 
 std::vector<Band> statusDissectionBands()
 {
-    return {heading("uterusHead", "Uterus Status Dissection", false),
+    return {statusHeading("uterusHead", "Uterus Status Dissection", false),
             entryLine("uterus", false),
-            heading("ovaryHead", "Ovary Status Dissection", true),
+            statusHeading("ovaryHead", "Ovary Status Dissection", true),
             entryLine("ovary", true),
-            heading("corpusHead", "Corpus Luteum Status Dissection", true),
+            statusHeading("corpusHead", "Corpus Luteum Status Dissection", true),
             entryLine("corpus", true),
-            heading("follicleHead", "Follicle Status Dissection", true),
+            statusHeading("follicleHead", "Follicle Status Dissection", true),
             entryLine("follicle", true)};
 }
 
@@ -134,19 +134,20 @@ void printStatusDissections(HandDrivenRun& run, const StatusFindings& f, std::st
 ReportLayout examinationPrintLayout(std::string name, std::vector<Band> bands, std::vector<std::string> variables)
 {
     ReportLayout l = ReportLayout::a4(std::move(name));
-    l.header = {10, 10, kWidth, 16};
-    l.body = {10, 26, kWidth, 244};
-    l.footer.width = kWidth;
+    l.header = {10, 10, kExaminationStatusesWidth, 16};
+    l.body = {10, 26, kExaminationStatusesWidth, 244};
+    l.footer.width = kExaminationStatusesWidth;
     l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:REPDATE"};
     for (std::string& v : variables) l.variables.push_back(std::move(v));
     for (std::string& v : statusDissectionVariables()) l.variables.push_back(std::move(v));
     l.bands = {Band(BandKind::PageHeader, 16,
-                    {field(0, 0, "LOC:HEAD00", "s80", kWidth).withFont(titleFont()).centred(),
-                     field(0, 8, "LOC:HEAD01", "s128", kWidth).centred(), line(0, 14, kWidth, 14)})};
+                    {field(0, 0, "LOC:HEAD00", "s80", kExaminationStatusesWidth).withFont(titleFont()).centred(),
+                     field(0, 8, "LOC:HEAD01", "s128", kExaminationStatusesWidth).centred(),
+                     line(0, 14, kExaminationStatusesWidth, 14)})};
     for (Band& b : bands) l.bands.push_back(std::move(b));
     for (Band& b : statusDissectionBands()) l.bands.push_back(std::move(b));
     l.bands.push_back(Band(BandKind::PageFooter, 6,
-                           {line(0, 0, kWidth, 0), field(1, 1, "LOC:REPDATE", "d06B", 25),
+                           {line(0, 0, kExaminationStatusesWidth, 0), field(1, 1, "LOC:REPDATE", "d06B", 25),
                             pageNumber(164, 1, "pPage: <<<#p", 25)}));
     return l;
 }

@@ -30,21 +30,21 @@ namespace {
 
 using namespace dict;
 
-constexpr double kWidth = 190;
-constexpr const char* kProcedure = "PrintFlockFertilityAnalysis";
+constexpr double kFertilityAnalysisWidth = 190;
+constexpr const char* kFertilityAnalysisProcedure = "PrintFlockFertilityAnalysis";
 
 ReportLayout fertilityPage(std::string name)
 {
     ReportLayout l = ReportLayout::a4(std::move(name));
-    l.header = {10, 10, kWidth, 15};
-    l.body = {10, 25, kWidth, 245};
-    l.footer.width = kWidth;
+    l.header = {10, 10, kFertilityAnalysisWidth, 15};
+    l.body = {10, 25, kFertilityAnalysisWidth, 245};
+    l.footer.width = kFertilityAnalysisWidth;
     return l;
 }
 
 Control across(double y, const char* shown)
 {
-    return text(0, y, shown, kWidth).centred();
+    return text(0, y, shown, kFertilityAnalysisWidth).centred();
 }
 
 Control count(double x, double y, std::string name)
@@ -126,7 +126,7 @@ Band operatorHeading(const char* title, const char* first, const char* name)
              {97, "%"}, {102, "Theaves"}, {119, "%"}, {127, "Flock"}, {136, "Ewes"}, {146, "Theaves"}, {160, "Flock"},
              {169, "Ewes"}, {178, "Theaves"}})
         b.controls.push_back(text(x, 10, caption));
-    b.controls.push_back(line(0, 14, kWidth, 14));
+    b.controls.push_back(line(0, 14, kFertilityAnalysisWidth, 14));
     return b;
 }
 
@@ -144,11 +144,12 @@ Band operatorLine(const char* prefix, const char* nameField, const char* picture
 std::vector<Band> headingBands()
 {
     Band header(BandKind::PageHeader, 15,
-                {field(0, 0, "LOC:HEAD00", "s80", kWidth).withFont(titleFont()).centred(),
-                 field(0, 8, "LOC:HEAD01", "s80", kWidth).centred(), line(0, 14, kWidth, 14)});
+                {field(0, 0, "LOC:HEAD00", "s80", kFertilityAnalysisWidth).withFont(titleFont()).centred(),
+                 field(0, 8, "LOC:HEAD01", "s80", kFertilityAnalysisWidth).centred(),
+                 line(0, 14, kFertilityAnalysisWidth, 14)});
     Band flock(BandKind::Detail, 12,
                {text(4, 1, "Flock :-"), field(17, 1, "LOC:REPFLKNAME", "s50", 120), text(3, 6, "Breed :-"),
-                field(17, 6, "LOC:REPBREEDNAME", "s50", 120), line(0, 11, kWidth, 11)},
+                field(17, 6, "LOC:REPBREEDNAME", "s50", 120), line(0, 11, kFertilityAnalysisWidth, 11)},
                -1, "flock");
     return {header, flock};
 }
@@ -177,7 +178,7 @@ Band totalsBand(std::vector<std::string>& vars)
     t.push_back(text(140, 154, "1st Lact"));
     t.push_back(text(160, 154, "2+ Lact"));
     for (double y : {15, 36, 62, 73, 84, 105, 121, 142, 153}) t.push_back(line(20, y, 180, y));
-    t.push_back(line(0, 169, kWidth, 169));
+    t.push_back(line(0, 169, kFertilityAnalysisWidth, 169));
     return totals;
 }
 
@@ -195,7 +196,7 @@ std::vector<Band> sireBands()
     for (const auto& [x, caption] : std::initializer_list<std::pair<double, const char*>>{
              {46, "Ewes"}, {59, "% Ewe"}, {86, "Ewes"}, {97, "% Ewe"}, {126, "Ewes"}, {153, "Ewes"}, {179, "Ewes"}})
         sireHead.controls.push_back(text(x, 13, caption));
-    sireHead.controls.push_back(line(0, 17, kWidth, 17));
+    sireHead.controls.push_back(line(0, 17, kFertilityAnalysisWidth, 17));
 
     Band sire(BandKind::Detail, 9, {field(1, 0, "HDSFA:IDENNUMB", "s14", 30)}, -1, "sire");
     const std::tuple<double, double, const char*>
@@ -208,16 +209,16 @@ std::vector<Band> sireBands()
         const std::string name = std::string("HDSFA:") + f;
         sire.controls.push_back(isCountField(f) ? count(x, y, name) : rate(x, y, name));
     }
-    sire.controls.push_back(line(0, 8, kWidth, 8));
+    sire.controls.push_back(line(0, 8, kFertilityAnalysisWidth, 8));
     return {sireHead, sire};
 }
 
-std::vector<Band> lactationBands()
+std::vector<Band> fertilityLactationBands()
 {
     Band lactHead(BandKind::Detail, 11,
                   {across(0, "Lactation Analysis"), text(39, 6, "Lactation"), text(69, 6, "Total Services"),
                    text(95, 6, "Pos Conceptions"), text(127, 6, "TSPC"), text(146, 6, "Con Rate"),
-                   line(0, 10, kWidth, 10)},
+                   line(0, 10, kFertilityAnalysisWidth, 10)},
                   -1, "lactHead");
     Band lact(BandKind::Detail, 4,
               {field(39, 0, "HDLSF:LACTATION", "s14", 30), count(73, 0, "HDLSF:SERVICES"),
@@ -237,36 +238,36 @@ std::vector<Band> lambingMonthBands()
              {3, "Month"}, {29, "Lambed"}, {48, "Serviced"}, {69, "Serviced"}, {86, "Conceptions"},
              {107, "Conceptions"}, {134, "TSPC"}, {151, "Con Rate"}, {170, "Con Days"}})
         lambHead.controls.push_back(text(x, 10, caption));
-    lambHead.controls.push_back(line(0, 14, kWidth, 14));
+    lambHead.controls.push_back(line(0, 14, kFertilityAnalysisWidth, 14));
     Band lamb(BandKind::Detail, 4,
               {field(3, 0, "HDCMF:PERIOD", "s8", 16), count(28, 0, "HDCMF:LAMBINGS"), count(48, 0, "HDCMF:SERVICED"),
                rate(69, 0, "HDCMF:PERSERVICED"), count(89, 0, "HDCMF:CONCEPTIONS"), rate(110, 0, "HDCMF:PERCONCEP"),
                rate(130, 0, "HDCMF:TSPC"), rate(151, 0, "HDCMF:PERPOSCON"), count(172, 0, "HDCMF:LTCD")},
               -1, "lamb");
     Band notes(BandKind::Detail, 21,
-               {line(0, 0, kWidth, 0),
+               {line(0, 0, kFertilityAnalysisWidth, 0),
                 text(3, 1, "The Lambing Month Analysis includes only animals that lambed during the Analysis period."),
                 text(3, 5, "The fertility statistics of animals that last lambed outside the analysis period or "
                            "Theaves are therefore not included."),
-                line(0, 10, kWidth, 10),
+                line(0, 10, kFertilityAnalysisWidth, 10),
                 text(3, 11, "In case of the Lambing Month Analysis, the animals last lamb date is used for the "
                             "period grouping"),
                 text(3, 15, "whereas in case of the Service Month Analysis the mating date is used for the period "
                             "grouping."),
-                line(0, 20, kWidth, 20)},
+                line(0, 20, kFertilityAnalysisWidth, 20)},
                -1, "lambNotes");
     return {lambHead, lamb, notes};
 }
 
 ReportLayout makeAnalysisLayout()
 {
-    ReportLayout l = fertilityPage(kProcedure);
+    ReportLayout l = fertilityPage(kFertilityAnalysisProcedure);
     l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:REPFLKNAME", "LOC:REPBREEDNAME"};
     const std::vector<Band> heading = headingBands();
     const std::vector<Band> sires = sireBands();
-    const std::vector<Band> lactations = lactationBands();
+    const std::vector<Band> lactations = fertilityLactationBands();
     const std::vector<Band> lambings = lambingMonthBands();
-    Band rule(BandKind::Detail, 5, {line(0, 0, kWidth, 0)}, -1, "rule");
+    Band rule(BandKind::Detail, 5, {line(0, 0, kFertilityAnalysisWidth, 0)}, -1, "rule");
     Band empty(BandKind::Detail, 5, {}, -1, "empty");
 
     l.bands = {heading[0],
@@ -287,7 +288,7 @@ ReportLayout makeAnalysisLayout()
                lambings[2],
                rule,
                empty,
-               handDrivenPageFooter(kWidth, kWidth - 19)};
+               handDrivenPageFooter(kFertilityAnalysisWidth, kFertilityAnalysisWidth - 19)};
     for (const char* name : {"sire", "spot", "insem", "month", "lact", "lamb"}) {
         const Band& b = *l.band(name);
         for (const Control& c : b.controls)
@@ -407,7 +408,8 @@ ReportLayout makeStipulationsLayout()
     ReportLayout l = fertilityPage("PrintFlockFertilityAnalStipulations");
     l.variables = {"LOC:HEAD00"};
     Band header(BandKind::PageHeader, 15,
-                {field(0, 0, "LOC:HEAD00", "s80", kWidth).withFont(titleFont()).centred(), line(0, 13, kWidth, 13)});
+                {field(0, 0, "LOC:HEAD00", "s80", kFertilityAnalysisWidth).withFont(titleFont()).centred(),
+                 line(0, 13, kFertilityAnalysisWidth, 13)});
     l.bands = {header};
     int n = 0;
     for (const StipulationBand& s : stipulationBands()) {
@@ -416,11 +418,11 @@ ReportLayout makeStipulationsLayout()
             b.controls.push_back(line.title ? across(line.y, line.text).withFont(titleFont()) : text(3, line.y, line.text));
         l.bands.push_back(b);
     }
-    l.bands.push_back(handDrivenPageFooter(kWidth, kWidth - 19));
+    l.bands.push_back(handDrivenPageFooter(kFertilityAnalysisWidth, kFertilityAnalysisWidth - 19));
     return l;
 }
 
-std::string dateText(Date d)
+std::string fertilityDateText(Date d)
 {
     return std::string(trimmed(formatValue(std::int64_t{d.count()}, "d06")));
 }
@@ -440,7 +442,8 @@ std::optional<std::array<std::string, 3>> readHeading(DataContext& ctx, std::uin
     auto breed = analysisBreedText(ctx, h.rec().BRDCODE, "Include all Animals regardless of Breed Code");
     if (!breed) return std::nullopt;
     return std::array<std::string, 3>{
-        "Analysis Period is from " + dateText(h.rec().SRTDATE) + " to " + dateText(h.rec().ENDDATE), *flock, *breed};
+        "Analysis Period is from " + fertilityDateText(h.rec().SRTDATE) + " to " + fertilityDateText(h.rec().ENDDATE),
+        *flock, *breed};
 }
 
 // The rows of one dissection of the analysis in its key order; a read that
@@ -457,7 +460,8 @@ std::vector<typename Table::Record> dissection(DataContext& ctx, KeyId key, std:
     int rc = t->next();
     for (; rc == 0; rc = t->next()) rows.push_back(t.rec());
     if (rc != ErrorCode::NoRecord)
-        common::haltOnFailedRead(t.manager(), kProcedure, step, rc, "Unable to read Fertility Analysis record");
+        common::haltOnFailedRead(t.manager(), kFertilityAnalysisProcedure, step, rc,
+                                 "Unable to read Fertility Analysis record");
     return rows;
 }
 

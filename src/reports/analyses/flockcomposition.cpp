@@ -316,7 +316,7 @@ std::optional<Snapshot> readSnapshot(DataContext& ctx, std::uint16_t flock, std:
     return Snapshot{snap.rec(), std::move(*flockText), std::move(*breedText)};
 }
 
-void setTitles(ReportVariables& v, const Snapshot& s, const char* title)
+void setCompositionTitles(ReportVariables& v, const Snapshot& s, const char* title)
 {
     v.set("LOC:HEAD00", std::string(title));
     v.set("LOC:HEAD01", "Flock:  " + s.flock);
@@ -411,7 +411,7 @@ Response PrintFlockCompositionSummary(DataContext& ctx, ReportHost& host, std::u
     if (!s) return Response::Cancelled;
     HandDrivenReport report(flockCompositionSummaryLayout(), haltingReads());
     report.setToday(today);
-    setTitles(report.variables(), *s, "Flock Composition Summary");
+    setCompositionTitles(report.variables(), *s, "Flock Composition Summary");
     setSummary(report.variables(), s->record);
     return report.run(ctx, host, 1, [](HandDrivenRun& run) {
         run.step();
@@ -470,7 +470,7 @@ Response PrintFlockCompositionSireProgeny(DataContext& ctx, ReportHost& host, st
     HandDrivenReport report(flockCompositionSireProgenyLayout(), haltingReads());
     report.setToday(today);
     ReportVariables& v = report.variables();
-    setTitles(v, *s, "Flock Composition Summary - Active Sire Progeny");
+    setCompositionTitles(v, *s, "Flock Composition Summary - Active Sire Progeny");
     return report.run(ctx, host, static_cast<std::int64_t>(sires.size()), [&](HandDrivenRun& run) {
         std::array<std::int64_t, 6> males{}, theaves{};
         std::array<std::int64_t, 4> ewes{};

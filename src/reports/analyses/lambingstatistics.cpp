@@ -17,16 +17,16 @@ namespace {
 
 using namespace dict;
 
-constexpr double kWidth = 185;
+constexpr double kLambingStatisticsWidth = 185;
 
-ReportLayout makeLayout(bool weaned)
+ReportLayout makeLambingStatisticsLayout(bool weaned)
 {
     ReportLayout l =
         ReportLayout::a4(weaned ? "PrintNumber_of_ProgenyWeaned" : "PrintInterLambingStatistics");
     l.variables = {"LOC:FLKNAME", "LOC:HEAD01", "LOC:ANIM_CNT", weaned ? "LOC:WEAN_CNT" : "LOC:AVGICP"};
     Band header(BandKind::PageHeader, 20,
-                {field(0, 1, "LOC:FLKNAME", "s40", kWidth).withFont(titleFont()).centred(),
-                 field(1, 7, "LOC:HEAD01", "s80", kWidth - 1)});
+                {field(0, 1, "LOC:FLKNAME", "s40", kLambingStatisticsWidth).withFont(titleFont()).centred(),
+                 field(1, 7, "LOC:HEAD01", "s80", kLambingStatisticsWidth - 1)});
     struct Column {
         double x;
         const char* upper;
@@ -54,7 +54,7 @@ ReportLayout makeLayout(bool weaned)
         const Column& c = columns[i];
         if (*c.upper) header.controls.push_back(text(c.x, 13, c.upper));
         header.controls.push_back(text(c.x, 16, c.lower));
-        const double next = i + 1 < std::size(columns) ? columns[i + 1].x : kWidth;
+        const double next = i + 1 < std::size(columns) ? columns[i + 1].x : kLambingStatisticsWidth;
         // A number stands clear of the text after it, which starts where its box ends.
         const double gap = c.picture[0] == 'n' && i + 1 < std::size(columns) ? 1.5 : 0;
         Control f = field(c.x, 0, std::string("WRK1:") + c.field, c.picture, next - c.x - gap);
@@ -66,13 +66,13 @@ ReportLayout makeLayout(bool weaned)
         header.controls.push_back(line(83, 14.5, 87, 14.5));
         header.controls.push_back(line(99, 14.5, 103, 14.5));
     }
-    header.controls.push_back(line(0, 19, kWidth, 19));
+    header.controls.push_back(line(0, 19, kLambingStatisticsWidth, 19));
     for (const std::string& name : bandFieldNames(row, WRKTAB01::decl())) l.variables.push_back(name);
     Band summary(BandKind::Detail, 6,
-                 {line(0, 0, kWidth, 0), text(3, 1, "Records Printed:"),
+                 {line(0, 0, kLambingStatisticsWidth, 0), text(3, 1, "Records Printed:"),
                   field(25, 1, "LOC:ANIM_CNT", "n13", 24).aligned(HAlign::Left),
                   weaned ? field(173, 1, "LOC:WEAN_CNT", "n6B", 12) : field(174, 1, "LOC:AVGICP", "n5B", 11),
-                  line(0, 5, kWidth, 5)},
+                  line(0, 5, kLambingStatisticsWidth, 5)},
                  -1, "summary");
     l.bands = {header, row, summary, handDrivenPageFooter()};
     return l;
@@ -117,7 +117,7 @@ Response print(DataContext& ctx, ReportHost& host, bool weaned, std::uint16_t fl
     });
 }
 
-std::string dateText(Date d)
+std::string lambingDateText(Date d)
 {
     return std::string(trimmed(formatValue(std::int64_t{d.count()}, "d06b")));
 }
@@ -126,13 +126,13 @@ std::string dateText(Date d)
 
 const ReportLayout& interLambingStatisticsLayout()
 {
-    static const ReportLayout layout = makeLayout(false);
+    static const ReportLayout layout = makeLambingStatisticsLayout(false);
     return layout;
 }
 
 const ReportLayout& progenyWeanedLayout()
 {
-    static const ReportLayout layout = makeLayout(true);
+    static const ReportLayout layout = makeLambingStatisticsLayout(true);
     return layout;
 }
 
@@ -144,8 +144,10 @@ Response PrintInterLambingStatistics(DataContext& ctx, ReportHost& host, std::ui
 Response PrintNumber_of_ProgenyWeaned(DataContext& ctx, ReportHost& host, std::uint16_t flock, Date first, Date last,
                                       Date today)
 {
-    return print(ctx, host, true, flock,
-                 "Progeny Weaned for Lambings during the Period " + dateText(first) + " to " + dateText(last), today);
+    return print(
+        ctx, host, true, flock,
+        "Progeny Weaned for Lambings during the Period " + lambingDateText(first) + " to " + lambingDateText(last),
+        today);
 }
 
 }  // namespace vlk::reports

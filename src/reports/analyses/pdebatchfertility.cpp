@@ -29,9 +29,9 @@ using namespace dict;
 
 namespace {
 
-constexpr const char* kProcedure = "PrtPDEBatchFertilityAnalysis";
+constexpr const char* kPdeFertilityProcedure = "PrtPDEBatchFertilityAnalysis";
 constexpr const char* kMenuProcedure = "PrintPDEBatchFertilityAnalysis";
-constexpr double kWidth = 190;
+constexpr double kPdeFertilityWidth = 190;
 
 // ---------------------------------------------------------------- compile
 
@@ -475,12 +475,12 @@ PDEAnalysis Compiler::run(ReportHost* shown)
 
 // ---------------------------------------------------------------- layout
 
-Control count(double x, double y, std::string name)
+Control countField(double x, double y, std::string name)
 {
     return field(x, y, std::move(name), "n6B", 14);
 }
 
-Control rate(double x, double y, std::string name, const char* picture = "n6.2B")
+Control rateField(double x, double y, std::string name, const char* picture = "n6.2B")
 {
     return field(x, y, std::move(name), picture, 14);
 }
@@ -542,12 +542,13 @@ Band resultsBand()
     for (int r = 1; r <= 3; ++r) {
         const double y = 1 + 5.0 * r;
         b.controls.push_back(text(40, y, captions[r - 1]));
-        b.controls.push_back(count(xs[0], y, resultCell(r, 4)));
+        b.controls.push_back(countField(xs[0], y, resultCell(r, 4)));
         if (r < 3)
-            for (int pd = 1; pd <= 3; ++pd) b.controls.push_back(count(xs[pd], y, resultCell(r, pd)));
+            for (int pd = 1; pd <= 3; ++pd) b.controls.push_back(countField(xs[pd], y, resultCell(r, pd)));
     }
-    b.controls.push_back(text(0, 23, "Animals Marked for Re-Check are not Analysed below", kWidth).centred());
-    b.controls.push_back(line(0, 30, kWidth, 30));
+    b.controls.push_back(
+        text(0, 23, "Animals Marked for Re-Check are not Analysed below", kPdeFertilityWidth).centred());
+    b.controls.push_back(line(0, 30, kPdeFertilityWidth, 30));
     return b;
 }
 
@@ -556,8 +557,8 @@ Band analysisBand()
     const double top = 12;
     const double massHeads = top + kLineStep * 24 + 1;
     Band b(BandKind::Detail, massHeads + 2 * kLineStep + 8, {}, -1, "analysis");
-    b.controls = {text(0, 0, "Batch Analysis", kWidth).centred(), text(125, 6, "Theaves"), text(150, 6, "Ewes"),
-                  text(170, 6, "Batch")};
+    b.controls = {text(0, 0, "Batch Analysis", kPdeFertilityWidth).centred(), text(125, 6, "Theaves"),
+                  text(150, 6, "Ewes"), text(170, 6, "Batch")};
     double y = top;
     for (std::size_t i = 0; i < std::size(kLines); ++i) {
         const AnalysisLine& line = kLines[i];
@@ -568,7 +569,8 @@ Band analysisBand()
             y = massHeads + kLineStep;
         }
         b.controls.push_back(text(4, y, line.caption));
-        for (int g = 1; g <= 3; ++g) b.controls.push_back(rate(kColumnX[g - 1], y, column(line.array, g), line.picture));
+        for (int g = 1; g <= 3; ++g)
+            b.controls.push_back(rateField(kColumnX[g - 1], y, column(line.array, g), line.picture));
         if (std::find(std::begin(kRuleAfter), std::end(kRuleAfter), static_cast<int>(i)) != std::end(kRuleAfter))
             b.controls.push_back(vlk::reports::line(2, y + kLineStep - 0.5, 188, y + kLineStep - 0.5));
         y += kLineStep;
@@ -617,7 +619,7 @@ Band dissectionLine(const char* name, std::span<const DissectionField> fields, d
 
 Band sireHeading()
 {
-    Band b(BandKind::Detail, 18, {text(0, 0, "Sire Analysis", kWidth).centred()}, -1, "sireHead");
+    Band b(BandKind::Detail, 18, {text(0, 0, "Sire Analysis", kPdeFertilityWidth).centred()}, -1, "sireHead");
     for (const auto& [x, caption] : std::initializer_list<std::pair<double, const char*>>{
              {43, "Services"}, {79, "Pos Conceptions"}, {120, "TSPC"}, {144, "Con Rate"}, {170, "Straws/Con"}})
         b.controls.push_back(text(x, 5, caption));
@@ -629,13 +631,13 @@ Band sireHeading()
     for (const auto& [x, caption] : std::initializer_list<std::pair<double, const char*>>{
              {46, "Ewes"}, {59, "% Ewe"}, {86, "Ewes"}, {97, "% Ewe"}, {126, "Ewes"}, {153, "Ewes"}, {179, "Ewes"}})
         b.controls.push_back(text(x, 13, caption));
-    b.controls.push_back(line(0, 17, kWidth, 17));
+    b.controls.push_back(line(0, 17, kPdeFertilityWidth, 17));
     return b;
 }
 
-Band operatorHeading(const char* name, const char* title, const char* first)
+Band pdeOperatorHeading(const char* name, const char* title, const char* first)
 {
-    Band b(BandKind::Detail, 15, {text(0, 0, title, kWidth).centred()}, -1, name);
+    Band b(BandKind::Detail, 15, {text(0, 0, title, kPdeFertilityWidth).centred()}, -1, name);
     for (const auto& [x, caption] : std::initializer_list<std::pair<double, const char*>>{
              {34, "Services"}, {85, "Pos Conceptions"}, {136, "TSPC"}, {167, "Con Rate"}})
         b.controls.push_back(text(x, 5, caption));
@@ -645,18 +647,18 @@ Band operatorHeading(const char* name, const char* title, const char* first)
              {96, "%"}, {101, "Theaves"}, {118, "%"}, {126, "Flock"}, {136, "Ewes"}, {145, "Theaves"},
              {159, "Flock"}, {169, "Ewes"}, {178, "Theaves"}})
         b.controls.push_back(text(x, 10, caption));
-    b.controls.push_back(line(0, 14, kWidth, 14));
+    b.controls.push_back(line(0, 14, kPdeFertilityWidth, 14));
     return b;
 }
 
 Band lactationHeading()
 {
-    Band b(BandKind::Detail, 15, {text(0, 0, "Lactation Analysis", kWidth).centred()}, -1, "lactationHead");
+    Band b(BandKind::Detail, 15, {text(0, 0, "Lactation Analysis", kPdeFertilityWidth).centred()}, -1, "lactationHead");
     for (const auto& [x, caption] : std::initializer_list<std::pair<double, const char*>>{
              {1, "Lactation"}, {40, "No of Animals"}, {66, "Total Services"}, {93, "Pos Conceptions"},
              {128, "TSPC"}, {150, "Con Rate"}})
         b.controls.push_back(text(x, 10, caption));
-    b.controls.push_back(line(0, 14, kWidth, 14));
+    b.controls.push_back(line(0, 14, kPdeFertilityWidth, 14));
     return b;
 }
 
@@ -669,7 +671,7 @@ Band lactationLine()
                 -1, "lactation");
 }
 
-ReportLayout makeLayout()
+ReportLayout makePdeFertilityLayout()
 {
     std::vector<std::string> variables = {"LOC:D_NAME", "LOC:D_OPERATOR", "LOC:D_ANIMALS"};
     for (int r = 1; r <= 3; ++r)
@@ -677,14 +679,14 @@ ReportLayout makeLayout()
     for (const AnalysisLine& line : kLines)
         for (int g = 1; g <= 3; ++g) variables.push_back(column(line.array, g));
     for (const DissectionField& f : kSireFields) variables.push_back(dissectionVariable(f.field));
-    Band rule(BandKind::Detail, 3, {line(0, 1, kWidth, 1)}, -1, "rule");
+    Band rule(BandKind::Detail, 3, {line(0, 1, kPdeFertilityWidth, 1)}, -1, "rule");
     Band space(BandKind::Detail, 4, {}, -1, "space");
-    return examinationPrintLayout(kProcedure,
+    return examinationPrintLayout(kPdeFertilityProcedure,
                                   {resultsBand(), analysisBand(), sireHeading(),
                                    dissectionLine("sire", kSireFields, 9, true),
-                                   operatorHeading("spotterHead", "Heat Spotter Analysis", "Heat Spotter"),
+                                   pdeOperatorHeading("spotterHead", "Heat Spotter Analysis", "Heat Spotter"),
                                    dissectionLine("spotter", kOperatorFields, 5, false),
-                                   operatorHeading("inseminatorHead", "Inseminator Analysis", "Inseminator"),
+                                   pdeOperatorHeading("inseminatorHead", "Inseminator Analysis", "Inseminator"),
                                    dissectionLine("inseminator", kOperatorFields, 5, false), lactationHeading(),
                                    lactationLine(), rule, space},
                                   std::move(variables));
@@ -820,7 +822,7 @@ std::uint32_t activityOrWarn(DataContext& ctx)
 
 const ReportLayout& pdeBatchFertilityLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makePdeFertilityLayout();
     return layout;
 }
 
@@ -863,7 +865,7 @@ std::uint8_t PrtPDEBatchFertilityAnalysis(DataContext& ctx, ReportHost& host, Da
         return 0;
     }
     const std::uint32_t activity = activityOrWarn(ctx);
-    host.openProgress(ProgressKind::Progress, kProcedure);
+    host.openProgress(ProgressKind::Progress, kPdeFertilityProcedure);
     const PDEAnalysis a = compilePDEAnalysis(ctx, activity, &host);
     host.closeProgress();
     if (a.cancelled) return 1;

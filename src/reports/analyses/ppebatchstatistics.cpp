@@ -21,11 +21,11 @@ using namespace dict;
 
 namespace {
 
-constexpr const char* kProcedure = "PrtPPEBatchExaminationStatistics";
-constexpr const char* kMenuProcedure = "PrintPPEBatchExaminationStatistics";
-constexpr double kWidth = 190;
+constexpr const char* kPpeStatisticsProcedure = "PrtPPEBatchExaminationStatistics";
+constexpr const char* kPpeMenuProcedure = "PrintPPEBatchExaminationStatistics";
+constexpr double kPpeStatisticsWidth = 190;
 
-ReportLayout makeLayout()
+ReportLayout makePpeStatisticsLayout()
 {
     Band counts(BandKind::Detail, 17,
                 {text(40, 1, "Animals Examined :-"), field(110, 1, "LOC:EXAMINED", "n6B", 14),
@@ -35,8 +35,8 @@ ReportLayout makeLayout()
     Band recheck(BandKind::Detail, 5,
                  {field(40, 0, "LOC:RECHECK", "s30", 66), field(110, 0, "LOC:RECHECKED", "n6B", 14)}, -1,
                  "recheck");
-    Band rule(BandKind::Detail, 3, {line(0, 1, kWidth, 1)}, -1, "rule");
-    return examinationPrintLayout(kProcedure, {counts, recheck, rule},
+    Band rule(BandKind::Detail, 3, {line(0, 1, kPpeStatisticsWidth, 1)}, -1, "rule");
+    return examinationPrintLayout(kPpeStatisticsProcedure, {counts, recheck, rule},
                                   {"LOC:EXAMINED", "LOC:CLEAN", "LOC:NEXTVISIT", "LOC:RECHECK", "LOC:RECHECKED"});
 }
 
@@ -58,7 +58,7 @@ void printStatistics(HandDrivenRun& run, const PPEStatistics& s)
     run.endPage();
 }
 
-void setHeading(ReportVariables& vars, Date start, std::optional<Date> end, Date today)
+void setPpeHeading(ReportVariables& vars, Date start, std::optional<Date> end, Date today)
 {
     setExaminationHeading(vars, "Post Partum Examination Statistics", ppeStatisticsPeriod(start, end), today);
 }
@@ -67,7 +67,7 @@ void setHeading(ReportVariables& vars, Date start, std::optional<Date> end, Date
 
 const ReportLayout& ppeBatchStatisticsLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makePpeStatisticsLayout();
     return layout;
 }
 
@@ -127,7 +127,7 @@ std::uint8_t PrtPPEBatchExaminationStatistics(DataContext& ctx, ReportHost& host
     report.setToday(today);
     report.setCaption({"Print Post Partum Examination Statistics...", {}});
     report.previewToPrint(1);
-    setHeading(report.variables(), start, end, today);
+    setPpeHeading(report.variables(), start, end, today);
     report.run(ctx, host, 1, [&](HandDrivenRun& run) { printStatistics(run, s); });
     return report.printed() ? 0 : 1;
 }
@@ -154,7 +154,7 @@ std::uint32_t buildPPEResultRows(DataContext& ctx, std::uint32_t activity, Date 
             if (m.rec().AHNUMBER == activity) activities.push_back(m.rec());
     }
     return addPeriodRows(
-        ctx, kMenuProcedure, activities.size(), [&](std::size_t i) { return activities[i].ANIMNUMB; },
+        ctx, kPpeMenuProcedure, activities.size(), [&](std::size_t i) { return activities[i].ANIMNUMB; },
         [&](std::size_t i, const ADAMD::Record& ewe, WRK2::Record& row) {
             const ADMED::Record& act = activities[i];
             if (act.AILDATE < ewe.LASTCALFDATE) return false;
@@ -199,10 +199,10 @@ Response PrintPPEBatchExaminationStatistics(DataContext& ctx, ReportHost& host, 
     report.waitForPrint(std::move(options));
     const Response response = report.run(ctx, host, 1, [&](HandDrivenRun& run) {
         const ReportOptions& o = report.options();
-        setHeading(run.variables(), o.date(0), o.date(1), today);
+        setPpeHeading(run.variables(), o.date(0), o.date(1), today);
         printStatistics(run, compilePPEStatistics(ctx));
     });
-    common::EMPTYWORKTABLE02(ctx, kMenuProcedure);
+    common::EMPTYWORKTABLE02(ctx, kPpeMenuProcedure);
     return response;
 }
 

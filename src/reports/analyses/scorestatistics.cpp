@@ -17,7 +17,7 @@ namespace {
 
 using namespace dict;
 
-constexpr double kWidth = 185;
+constexpr double kScoreStatisticsWidth = 185;
 
 struct Member {
     const char* procedure;
@@ -91,16 +91,16 @@ std::string work(const char* field)
     return std::string("WRK2:") + field;
 }
 
-ReportLayout makeLayout(const Member& m)
+ReportLayout makeScoreStatisticsLayout(const Member& m)
 {
     ReportLayout l = ReportLayout::a4(m.procedure);
     l.variables = {"LOC:TOT_ANIM"};
     Band header(BandKind::PageHeader, 20,
-                {text(0, 1, m.title, kWidth).withFont(titleFont()).centred(), text(104, 12, "Previous"),
+                {text(0, 1, m.title, kScoreStatisticsWidth).withFont(titleFont()).centred(), text(104, 12, "Previous"),
                  text(133, 12, "Latest"), text(155, 12, m.caption), text(1, 15, "Iden. No."),
                  text(25, 15, "Breeding Grp"), text(50, 15, "Prod Grp"), text(64, 15, "Feed Grp"), text(78, 15, "WiA"),
                  text(85, 15, "Age"), text(100, 15, "Date"), text(115, 15, m.caption), text(128, 15, "Date"),
-                 text(143, 15, m.caption), text(155, 15, "Var"), line(0, 19, kWidth, 19)});
+                 text(143, 15, m.caption), text(155, 15, "Var"), line(0, 19, kScoreStatisticsWidth, 19)});
     Band row(BandKind::Detail, 4,
              {field(1, 0, "WRK2:IDENNUMB", "s14", 24), field(25, 0, "WRK2:BRD_GROUP", "s14", 25),
               field(50, 0, "WRK2:PRODGROUP", "s8", 14), field(64, 0, "WRK2:FEEDGROUP", "s8", 14),
@@ -111,7 +111,7 @@ ReportLayout makeLayout(const Member& m)
              -1, "row");
     for (const std::string& name : bandFieldNames(row, WRKTAB02::decl())) l.variables.push_back(name);
 
-    Band summary(BandKind::Detail, 20, {line(0, 0, kWidth, 0)}, -1, "summary");
+    Band summary(BandKind::Detail, 20, {line(0, 0, kScoreStatisticsWidth, 0)}, -1, "summary");
     const char* captions[] = {"Minimums .:", "Maximums .:", "Averages .:"};
     for (int e = 1; e <= 3; ++e) {
         const double y = 1 + 4.0 * (e - 1);
@@ -132,7 +132,7 @@ ReportLayout makeLayout(const Member& m)
     }
     summary.controls.push_back(text(1, 14, "Number of Animals .:"));
     summary.controls.push_back(field(28, 14, "LOC:TOT_ANIM", "n6", 14).aligned(HAlign::Left));
-    summary.controls.push_back(line(0, 19, kWidth, 19));
+    summary.controls.push_back(line(0, 19, kScoreStatisticsWidth, 19));
     l.bands = {header, row, summary, handDrivenPageFooter()};
     return l;
 }
@@ -201,19 +201,19 @@ Response printMember(DataContext& ctx, ReportHost& host, const Member& m, const 
 
 const ReportLayout& bodyConditionStatisticsLayout()
 {
-    static const ReportLayout layout = makeLayout(kBodyCondition);
+    static const ReportLayout layout = makeScoreStatisticsLayout(kBodyCondition);
     return layout;
 }
 
 const ReportLayout& famachaStatisticsLayout()
 {
-    static const ReportLayout layout = makeLayout(kFamacha);
+    static const ReportLayout layout = makeScoreStatisticsLayout(kFamacha);
     return layout;
 }
 
 const ReportLayout& soilingStatisticsLayout()
 {
-    static const ReportLayout layout = makeLayout(kSoiling);
+    static const ReportLayout layout = makeScoreStatisticsLayout(kSoiling);
     return layout;
 }
 

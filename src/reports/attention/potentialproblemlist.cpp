@@ -16,7 +16,7 @@ using namespace vlk::dict;
 
 namespace {
 
-ReportLayout makeLayout()
+ReportLayout makePotentialProblemListLayout()
 {
     ReportLayout l = ReportLayout::a4("PrintPotentialProblemAnimals");
     l.header = {10, 10, 185, 15};
@@ -45,7 +45,7 @@ ReportLayout makeLayout()
 
 const ReportLayout& potentialProblemListLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makePotentialProblemListLayout();
     return layout;
 }
 

@@ -17,7 +17,7 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 185;
+constexpr double kActionPlanWidth = 185;
 constexpr const char* kPrintTip = "Print the Project Plan Report";
 constexpr const char* kHeading = "Intensive Lambing System Action Plan Information";
 
@@ -31,7 +31,7 @@ ReportLayout portrait(const char* name)
 
 Control title()
 {
-    return field(0, 3, "LOC:HEAD00", "s128", kWidth).withFont(titleFont()).centred();
+    return field(0, 3, "LOC:HEAD00", "s128", kActionPlanWidth).withFont(titleFont()).centred();
 }
 
 // The memo bands of an activity, in the order they print, each with its
@@ -60,7 +60,7 @@ ReportLayout makeActionPlanLayout()
                        text(24, 15, "Breeding Group"),
                        text(61, 15, "No."),
                        text(70, 15, "Activity"),
-                       line(0, 19, kWidth, 19)};
+                       line(0, 19, kActionPlanWidth, 19)};
     l.bands = {header,
                Band(BandKind::Detail, 4,
                     {field(1, 0, "WRK9X:ACTDATE", "d06", 20), field(24, 0, "WRK9X:BGRP_CODE", "s14", 30),
@@ -70,8 +70,9 @@ ReportLayout makeActionPlanLayout()
         l.bands.emplace_back(BandKind::Detail, 4,
                              std::vector<Control>{text(m.captionX, 0, m.caption), field(25, 0, m.memo, "", 159).growing()},
                              -1, m.band);
-    l.bands.emplace_back(BandKind::Detail, 1, std::vector<Control>{line(10, 0.5, kWidth, 0.5)}, -1, "DETLINE:1");
-    l.bands.emplace_back(BandKind::Detail, 2, std::vector<Control>{line(0, 1, kWidth, 1)}, -1, "DETLINE:2");
+    l.bands.emplace_back(BandKind::Detail, 1, std::vector<Control>{line(10, 0.5, kActionPlanWidth, 0.5)}, -1,
+                         "DETLINE:1");
+    l.bands.emplace_back(BandKind::Detail, 2, std::vector<Control>{line(0, 1, kActionPlanWidth, 1)}, -1, "DETLINE:2");
     l.bands.push_back(handDrivenPageFooter());
     return l;
 }
@@ -81,7 +82,7 @@ ReportLayout makeOrdersLayout()
     ReportLayout l = portrait("Print_ILS_AP_Orders");
     for (const std::string& v : stockSummaryVariables()) l.variables.push_back(v);
     Band header(BandKind::PageHeader, 20);
-    header.controls = {title(), field(1, 11, "LOC:HEAD01", "s128", 184), line(0, 18, kWidth, 18)};
+    header.controls = {title(), field(1, 11, "LOC:HEAD01", "s128", 184), line(0, 18, kActionPlanWidth, 18)};
     l.bands = {header};
     for (Band& b : stockSummaryBands(1)) l.bands.push_back(std::move(b));
     l.bands.push_back(handDrivenPageFooter());

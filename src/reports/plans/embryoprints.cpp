@@ -15,7 +15,7 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 270;
+constexpr double kEmbryoWidth = 270;
 
 // The browse's tabs in their order, each with its sort line.
 const std::pair<KeyId, const char*> kStockOrders[] = {
@@ -51,9 +51,9 @@ std::string filteredReportLine(std::span<const std::uint8_t> flags, std::span<co
     return line + ")";
 }
 
-Control title(double y, const char* shown)
+Control embryoTitle(double y, const char* shown)
 {
-    return text(0, y, shown, kWidth).withFont(titleFont()).centred();
+    return text(0, y, shown, kEmbryoWidth).withFont(titleFont()).centred();
 }
 
 ReportLayout landscape(const char* name, double headerHeight, double bodyHeight)
@@ -87,14 +87,14 @@ std::vector<Control> embryoLine(const double (&at)[18])
 std::vector<Control> registerTotals(double y)
 {
     return {text(1, y, "Embryo Records Printed .:"), countTotal(35, y, "n6", 9),
-            field(45, y, "LOC:FOOT01", "s225", kWidth - 45).growing()};
+            field(45, y, "LOC:FOOT01", "s225", kEmbryoWidth - 45).growing()};
 }
 
 ReportLayout makeTransferedLayout()
 {
     ReportLayout l = landscape("PrintEmbryoStockTransfered", 20, 155);
     Band header(BandKind::PageHeader, 20);
-    header.controls = {title(0, "Embryo Stock Register"), field(2, 7, "LOC:HEAD01", "s128", 200)};
+    header.controls = {embryoTitle(0, "Embryo Stock Register"), field(2, 7, "LOC:HEAD01", "s128", 200)};
     const std::pair<double, const char*> upper[] = {
         {1, "Emb No."},     {15, "Cane"},         {30, "Biological Dam"}, {56, "Biological Sire"}, {81, "Cat"},
         {88, "Qual"},       {99, "Flush Date"},   {116, "Age"},           {123, "Flask"},          {142, "Can"},
@@ -107,7 +107,7 @@ ReportLayout makeTransferedLayout()
         {118, "Corpus Luteum Status"}, {153, "Trf Sts"}, {165, "Preg Status"}, {187, "Remarks"},
     };
     for (auto [x, s] : lower) header.controls.push_back(text(x, 15, s));
-    header.controls.push_back(line(0, 19, kWidth, 19));
+    header.controls.push_back(line(0, 19, kEmbryoWidth, 19));
 
     constexpr double at[18] = {1, 15, 30, 56, 81, 88, 98, 116, 123, 142, 149, 171, 193, 205, 216, 223, 232, 18};
     Band detail(BandKind::Detail, 8, embryoLine(at));
@@ -115,7 +115,7 @@ ReportLayout makeTransferedLayout()
                       field(74, 3, "ADFLD:TRPDATE", "d06B", 18), field(94, 3, "ADFLD:TRPTIME", "t01B", 10),
                       field(108, 3, "ADFLD:SYNCPERIOD", "n3B", 6), field(118, 3, "ADFLD:CLSTATUS", "s20", 35),
                       field(155, 3, "ADFLD:TRPSTATUS", "s3", 8), field(165, 3, "WRKA:PREGSTAT", "s12", 21),
-                      field(187, 3, "WRKA:Remark", "", 60).sized(60, 4), line(0, 7, kWidth, 7)})
+                      field(187, 3, "WRKA:Remark", "", 60).sized(60, 4), line(0, 7, kEmbryoWidth, 7)})
         detail.controls.push_back(c);
     Band totals(BandKind::ClosingFooter, 5, registerTotals(0));
     l.bands = {header, detail, totals, workTablePageFooter(Orientation::Landscape)};
@@ -126,7 +126,7 @@ ReportLayout makeFlaskLayout()
 {
     ReportLayout l = landscape("PrintEmbryoStockFlask", 15, 160);
     Band header(BandKind::PageHeader, 15);
-    header.controls = {title(1, "Embryo Stock Register"), field(2, 5, "LOC:HEAD01", "s128", 200)};
+    header.controls = {embryoTitle(1, "Embryo Stock Register"), field(2, 5, "LOC:HEAD01", "s128", 200)};
     const std::pair<double, const char*> captions[] = {
         {1, "Emb No."},     {15, "Cane"},          {30, "Biological Dam"}, {56, "Biological Sire"}, {82, "Cat"},
         {88, "Qual"},       {100, "Flush Date"},   {116, "Age"},           {124, "Flask"},          {142, "Can"},
@@ -134,13 +134,13 @@ ReportLayout makeFlaskLayout()
         {223, "PM"},        {233, "Price"},        {244, "Rem"},
     };
     for (auto [x, s] : captions) header.controls.push_back(text(x, 10, s));
-    header.controls.push_back(line(0, 14, kWidth, 14));
+    header.controls.push_back(line(0, 14, kEmbryoWidth, 14));
 
     constexpr double at[18] = {1, 15, 30, 56, 82, 88, 99, 116, 124, 142, 150, 171, 192, 205, 215, 222, 229, 15};
     Band detail(BandKind::Detail, 4, embryoLine(at));
     detail.controls.push_back(field(245, 0, "WRKA:REMFLAG", "s1", 4));
     Band totals(BandKind::ClosingFooter, 6, registerTotals(1));
-    totals.controls.insert(totals.controls.begin(), line(0, 0, kWidth, 0));
+    totals.controls.insert(totals.controls.begin(), line(0, 0, kEmbryoWidth, 0));
     l.bands = {header, detail, totals, workTablePageFooter(Orientation::Landscape)};
     return l;
 }
@@ -167,7 +167,7 @@ ReportLayout makeFlushingLayout()
 {
     ReportLayout l = landscape("PrintEmbryoFlushing", 20, 155);
     Band header(BandKind::PageHeader, 20);
-    header.controls = {title(0, "Embryo Flushing Statistics"), field(2, 6, "LOC:HEAD01", "s128", 200)};
+    header.controls = {embryoTitle(0, "Embryo Flushing Statistics"), field(2, 6, "LOC:HEAD01", "s128", 200)};
     const std::pair<double, const char*> upper[] = {
         {37, "Maternal"}, {55, "Maternal"}, {91, "Lact"},  {101, "Flush"},   {112, "Embryo"}, {132, "Embryo's"},
         {152, "Frsh"},    {161, "Tot"},     {181, "Grade"}, {205, "CL"},     {217, "Follicle"}, {259, "Tot"},
@@ -181,7 +181,7 @@ ReportLayout makeFlushingLayout()
         {259, "Stk"},  {264, "Rem"},
     };
     for (auto [x, s] : lower) header.controls.push_back(text(x, 15, s));
-    header.controls.push_back(line(0, 19, kWidth, 19));
+    header.controls.push_back(line(0, 19, kEmbryoWidth, 19));
 
     Band detail(BandKind::Detail, 4);
     detail.controls = {
@@ -192,8 +192,8 @@ ReportLayout makeFlushingLayout()
         field(118, 0, "WRK2:EMBCATEGORY", "s2", 5),
     };
     Band totals(BandKind::ClosingFooter, 9);
-    totals.controls = {line(0, 0, kWidth, 0), text(1, 1, "Flushing Records Printed .:"), countTotal(35, 1, "n7", 11),
-                       field(1, 5, "LOC:FOOT01", "s225", 119).growing()};
+    totals.controls = {line(0, 0, kEmbryoWidth, 0), text(1, 1, "Flushing Records Printed .:"),
+                       countTotal(35, 1, "n7", 11), field(1, 5, "LOC:FOOT01", "s225", 119).growing()};
     for (const CountColumn& c : kCounts) {
         const std::string name = std::string("WRK2:") + c.field;
         detail.controls.push_back(field(c.x, 0, name, "n3B", 6));
@@ -203,13 +203,13 @@ ReportLayout makeFlushingLayout()
     detail.controls.push_back(field(265, 0, "WRK2:BNOTFLAG", "s1", 4));
     totals.controls.push_back(sumTotal(253, 4, "WRK2:EMBSTOCK", "n6B", 10));
     // The closing rule stands under the filter line however many lines it takes.
-    Band rule(BandKind::ClosingFooter, 1, {line(0, 0, kWidth, 0)});
+    Band rule(BandKind::ClosingFooter, 1, {line(0, 0, kEmbryoWidth, 0)});
     l.bands = {header, detail, totals, rule, workTablePageFooter(Orientation::Landscape)};
     return l;
 }
 
-Response printRegister(DataContext& ctx, ReportHost& host, const ReportLayout& layout, std::uint8_t order,
-                       std::uint8_t criteria, std::span<const std::uint8_t> flags, Date today)
+Response printEmbryoRegister(DataContext& ctx, ReportHost& host, const ReportLayout& layout, std::uint8_t order,
+                             std::uint8_t criteria, std::span<const std::uint8_t> flags, Date today)
 {
     ViewDefinition view;
     view.table = &dict::WRKTAB10::decl();
@@ -257,13 +257,13 @@ const ReportLayout& embryoFlushingLayout()
 Response PrintEmbryoStockTransfered(DataContext& ctx, ReportHost& host, std::uint8_t order, std::uint8_t criteria,
                                     std::span<const std::uint8_t> flags, Date today)
 {
-    return printRegister(ctx, host, embryoStockTransferedLayout(), order, criteria, flags, today);
+    return printEmbryoRegister(ctx, host, embryoStockTransferedLayout(), order, criteria, flags, today);
 }
 
 Response PrintEmbryoStockFlask(DataContext& ctx, ReportHost& host, std::uint8_t order, std::uint8_t criteria,
                                std::span<const std::uint8_t> flags, Date today)
 {
-    return printRegister(ctx, host, embryoStockFlaskLayout(), order, criteria, flags, today);
+    return printEmbryoRegister(ctx, host, embryoStockFlaskLayout(), order, criteria, flags, today);
 }
 
 Response PrintEmbryoFlushing(DataContext& ctx, ReportHost& host, std::uint8_t order,

@@ -8,14 +8,14 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 185;
+constexpr double kPlanStockWidth = 185;
 
 std::string detail(int n)
 {
     return "DETAIL:" + std::to_string(n);
 }
 
-struct Kind {
+struct StockKind {
     const char* heading;
     const char* unit;
     double unitX;
@@ -29,47 +29,48 @@ struct Kind {
     const char* totalCost;
 };
 
-constexpr Kind kFeed{"Summary of Feeding/Nutrition Stock Required",
-                     "Kg",
-                     145,
-                     "LOC:QNR_MATCODE",
-                     "s8",
-                     "LOC:QNR_MATDESC",
-                     "LOC:QNR_STOCKREQ",
-                     "n15.3",
-                     "LOC:QNR_TOTCOST",
-                     "LOC:NUTSTOCKREQ",
-                     "LOC:NUTTOTCOST"};
-constexpr Kind kDispensary{"Summary of Vaccination & Dosing Stock Required",
-                           "Units",
-                           141,
-                           "LOC:QDR_DPENCODE",
-                           "s6",
-                           "LOC:QDR_DPENDESC",
-                           "LOC:QDR_STOCKREQ",
-                           "n13.1",
-                           "LOC:QDR_TOTCOST",
-                           "LOC:HTHSTOCKREQ",
-                           "LOC:HTHTOTCOST"};
+constexpr StockKind kFeed{"Summary of Feeding/Nutrition Stock Required",
+                          "Kg",
+                          145,
+                          "LOC:QNR_MATCODE",
+                          "s8",
+                          "LOC:QNR_MATDESC",
+                          "LOC:QNR_STOCKREQ",
+                          "n15.3",
+                          "LOC:QNR_TOTCOST",
+                          "LOC:NUTSTOCKREQ",
+                          "LOC:NUTTOTCOST"};
+constexpr StockKind kDispensary{"Summary of Vaccination & Dosing Stock Required",
+                                "Units",
+                                141,
+                                "LOC:QDR_DPENCODE",
+                                "s6",
+                                "LOC:QDR_DPENDESC",
+                                "LOC:QDR_STOCKREQ",
+                                "n13.1",
+                                "LOC:QDR_TOTCOST",
+                                "LOC:HTHSTOCKREQ",
+                                "LOC:HTHTOTCOST"};
 
-void addBands(std::vector<Band>& bands, const Kind& k, int first)
+void addBands(std::vector<Band>& bands, const StockKind& k, int first)
 {
     bands.emplace_back(BandKind::Detail, 6,
                        std::vector<Control>{text(1, 0, k.heading), text(k.unitX, 0, k.unit), text(175, 0, "Cost"),
-                                            line(0, 5, kWidth, 5)},
+                                            line(0, 5, kPlanStockWidth, 5)},
                        -1, detail(first));
     bands.emplace_back(BandKind::Detail, 4,
                        std::vector<Control>{field(1, 0, k.code, k.codePicture, 16), field(18, 0, k.description, "s68", 100),
                                             field(127, 0, k.required, k.requiredPicture, 24),
                                             field(158, 0, k.cost, "n16.2", 26)},
                        -1, detail(first + 1));
-    bands.emplace_back(BandKind::Detail, 7,
-                       std::vector<Control>{line(120, 0, kWidth, 0), field(127, 1, k.totalRequired, k.requiredPicture, 24),
-                                            field(158, 1, k.totalCost, "n16.2", 26), line(0, 6, kWidth, 6)},
-                       -1, detail(first + 2));
+    bands.emplace_back(
+        BandKind::Detail, 7,
+        std::vector<Control>{line(120, 0, kPlanStockWidth, 0), field(127, 1, k.totalRequired, k.requiredPicture, 24),
+                             field(158, 1, k.totalCost, "n16.2", 26), line(0, 6, kPlanStockWidth, 6)},
+        -1, detail(first + 2));
 }
 
-void printSummary(HandDrivenRun& run, const Kind& k, const StockSummary& summary, int first)
+void printStockSummary(HandDrivenRun& run, const StockKind& k, const StockSummary& summary, int first)
 {
     if (summary.empty()) return;
     ReportVariables& vars = run.variables();
@@ -134,7 +135,7 @@ std::vector<Band> stockSummaryBands(int first)
 std::vector<std::string> stockSummaryVariables()
 {
     std::vector<std::string> names;
-    for (const Kind* k : {&kFeed, &kDispensary})
+    for (const StockKind* k : {&kFeed, &kDispensary})
         for (const char* n : {k->code, k->description, k->required, k->cost, k->totalRequired, k->totalCost})
             names.emplace_back(n);
     return names;
@@ -142,8 +143,8 @@ std::vector<std::string> stockSummaryVariables()
 
 void printStockSummaries(HandDrivenRun& run, const StockSummary& feed, const StockSummary& dispensary, int first)
 {
-    printSummary(run, kFeed, feed, first);
-    printSummary(run, kDispensary, dispensary, first + 3);
+    printStockSummary(run, kFeed, feed, first);
+    printStockSummary(run, kDispensary, dispensary, first + 3);
 }
 
 }  // namespace vlk::reports

@@ -29,8 +29,8 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 185;
-constexpr const char* kPrintTip = "Print the Project Plan Report";
+constexpr double kProjectPlanWidth = 185;
+constexpr const char* kProjectPlanPrintTip = "Print the Project Plan Report";
 // The header's values, left off when the plan asked for has no header.
 constexpr const char* kHeaderSet = "header";
 
@@ -41,12 +41,12 @@ Band named(int n, double height, std::vector<Control> controls)
 
 Band rule(const char* name, double height, double from, double y)
 {
-    return Band(BandKind::Detail, height, {line(from, y, kWidth, y)}, -1, name);
+    return Band(BandKind::Detail, height, {line(from, y, kProjectPlanWidth, y)}, -1, name);
 }
 
-Control title()
+Control projectPlanTitle()
 {
-    return field(0, 0, "LOC:HEAD00", "s128", kWidth).withFont(titleFont()).centred();
+    return field(0, 0, "LOC:HEAD00", "s128", kProjectPlanWidth).withFont(titleFont()).centred();
 }
 
 // The plan's heading: its code, name, breeding group and periods.
@@ -54,14 +54,14 @@ Band planHeaderBand()
 {
     Band header(BandKind::PageHeader, 25);
     header.controls = {
-        title(),
+        projectPlanTitle(),
         field(1, 5, "LOC:HEAD01", "s128", 135).inSet(kHeaderSet),
         text(138, 5, "Project Start Date .:"),
         field(168, 5, "GUPPHZ:STRDATE", "d06b", 17).inSet(kHeaderSet),
         text(138, 10, "Lam"), text(148, 10, "Ord Days"), text(167, 10, "Periods"),
         text(1, 13, "Code"), text(17, 13, "Project Plan Name"), text(110, 13, "Breeding Group"),
         text(138, 13, "Perc"), text(148, 13, "Nut"), text(156, 13, "Hth"), text(164, 13, "Mate"), text(175, 13, "Rest"),
-        line(0, 17, kWidth, 17),
+        line(0, 17, kProjectPlanWidth, 17),
         field(1, 18, "GUPPHZ:PROJCODE", "s8", 15).inSet(kHeaderSet),
         field(17, 18, "GUPPHZ:PROJNAME", "s68", 90).inSet(kHeaderSet),
         field(110, 18, "LOC:BG_CODE", "s14", 24).inSet(kHeaderSet),
@@ -70,7 +70,7 @@ Band planHeaderBand()
         field(156, 18, "GUPPHZ:HTHORDDAYS", "n3", 6).inSet(kHeaderSet),
         field(163, 18, "GUPPHZ:MATEPERIOD", "n5", 9).inSet(kHeaderSet),
         field(174, 18, "GUPPHZ:RESTPERIOD", "n5", 10).inSet(kHeaderSet),
-        line(0, 23, kWidth, 23),
+        line(0, 23, kProjectPlanWidth, 23),
     };
     return header;
 }
@@ -168,17 +168,17 @@ ReportLayout makeTemplateLayout()
     l.variables = {"LOC:HEAD00", "LOC:MATDESC", "LOC:DPIDESC", "LOC:PNRGENDER", "LOC:PHRGENDER", "LOC:PGAGENDER"};
     Band header(BandKind::PageHeader, 20);
     header.controls = {
-        title(),
+        projectPlanTitle(),
         text(143, 5, "Order Days"), text(170, 5, "Resting"),
         text(1, 8, "Code"), text(20, 8, "Project Plan Name"), text(137, 8, "Nutrition"), text(155, 8, "Health"),
         text(171, 8, "Period"),
-        line(0, 12, kWidth, 12),
+        line(0, 12, kProjectPlanWidth, 12),
         field(1, 13, "GUPPPZ:PROJCODE", "s8", 17).inSet(kHeaderSet),
         field(20, 13, "GUPPPZ:PROJNAME", "s68", 110).inSet(kHeaderSet),
         field(140, 13, "GUPPPZ:NUTORDDAYS", "n3", 6).inSet(kHeaderSet),
         field(156, 13, "GUPPPZ:HTHORDDAYS", "n3", 6).inSet(kHeaderSet),
         field(170, 13, "GUPPPZ:RESTPERIOD", "n6", 10).inSet(kHeaderSet),
-        line(0, 18, kWidth, 18),
+        line(0, 18, kProjectPlanWidth, 18),
     };
     auto remarkBand = [](int n, const char* memo) {
         return named(n, 4, {text(7, 0, "Remark .:"), field(22, 0, memo, "", 162).growing()});
@@ -419,7 +419,7 @@ Response Print_ILS_ProjectPlan(DataContext& ctx, ReportHost& host, std::uint32_t
     const ReportLayout& layout = projectPlanLayout();
     HandDrivenReport report(layout, haltingReads());
     report.setToday(today);
-    report.setCaption({"Print Intensive Lambing System Project Plan...", kPrintTip});
+    report.setCaption({"Print Intensive Lambing System Project Plan...", kProjectPlanPrintTip});
     const std::int64_t activities = ctx.access<dict::ZGUSER20B>()->recordCount();
     return report.run(ctx, host, activities, [&](HandDrivenRun& run) {
         DataContext& c = run.context();
@@ -445,7 +445,7 @@ Response Print_ILS_ProjectPlanTemplate(DataContext& ctx, ReportHost& host, std::
     const ReportLayout& layout = projectPlanTemplateLayout();
     HandDrivenReport report(layout, haltingReads());
     report.setToday(today);
-    report.setCaption({"Print Intensive Lambing System Project Plan Template...", kPrintTip});
+    report.setCaption({"Print Intensive Lambing System Project Plan Template...", kProjectPlanPrintTip});
     const std::int64_t activities = ctx.access<dict::ZGUSER21B>()->recordCount();
     return report.run(ctx, host, activities, [&](HandDrivenRun& run) {
         DataContext& c = run.context();

@@ -20,8 +20,8 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr const char* kProcedure = "PrintFeedingMaterialInformation";
-constexpr double kWidth = 275;
+constexpr const char* kFeedingMaterialProcedure = "PrintFeedingMaterialInformation";
+constexpr double kFeedingMaterialWidth = 275;
 
 FontSpec totalsFont()
 {
@@ -30,20 +30,20 @@ FontSpec totalsFont()
     return f;
 }
 
-ReportLayout makeLayout()
+ReportLayout makeFeedingMaterialLayout()
 {
-    ReportLayout l = ReportLayout::a4(kProcedure, Orientation::Landscape);
+    ReportLayout l = ReportLayout::a4(kFeedingMaterialProcedure, Orientation::Landscape);
     // The band is 275 mm wide, 7 mm from the paper's left edge.
-    l.header = {7, 10, kWidth, 25};
-    l.body = {7, 35, kWidth, 155};
-    l.footer = {7, 190, kWidth, 10};
+    l.header = {7, 10, kFeedingMaterialWidth, 25};
+    l.body = {7, 35, kFeedingMaterialWidth, 155};
+    l.footer = {7, 190, kFeedingMaterialWidth, 10};
     l.variables = {"LOC:HEAD00",   "LOC:HEAD01",     "LOC:PURCHASED",  "LOC:CONSUMED", "LOC:SOLD",
                    "LOC:USED",     "LOC:ESCFLAG",    "LOC:PRISUPCODE", "LOC:SECSUPCODE", "LOC:COSTDATE",
                    "LOC:COSTTON"};
     Band header(BandKind::PageHeader, 25);
     header.controls = {
-        field(0, 2, "LOC:HEAD00", "s128", kWidth).withFont(titleFont()).centred(),
-        field(1, 10, "LOC:HEAD01", "s128", kWidth - 1),
+        field(0, 2, "LOC:HEAD00", "s128", kFeedingMaterialWidth).withFont(titleFont()).centred(),
+        field(1, 10, "LOC:HEAD01", "s128", kFeedingMaterialWidth - 1),
         text(1, 17, "Material", 16),       text(81, 17, "Total Tonnage", 22), text(106, 17, "Total Tonnage", 22),
         text(131, 17, "Total Tonnage", 21), text(153, 17, "Total Tonnage", 22), text(182, 17, "Available", 17),
         text(201, 17, "Escalation", 16),   text(224, 17, "Suppliers", 16),    text(253, 17, "Latest Price", 22),
@@ -52,7 +52,7 @@ ReportLayout makeLayout()
         text(164, 20, "Used", 9),          text(183, 20, "Tonnage", 16),      text(200, 20, "Flag", 10),
         text(211, 20, "%", 5),             text(218, 20, "Primary", 12),      text(230, 20, "Secondary", 18),
         text(249, 20, "Date", 12),         text(262, 20, "Cost/Ton", 13),
-        line(0, 24, kWidth, 24),
+        line(0, 24, kFeedingMaterialWidth, 24),
     };
     Band detail(BandKind::Detail, 4, {}, -1, "material");
     detail.controls = {
@@ -71,9 +71,9 @@ ReportLayout makeLayout()
         field(243, 0, "LOC:COSTDATE", "d05B", 13),
         field(256, 0, "LOC:COSTTON", "n12.2B", 19),
     };
-    Band closing(BandKind::Detail, 1, {line(0, 0, kWidth, 0)}, -1, "closing");
+    Band closing(BandKind::Detail, 1, {line(0, 0, kFeedingMaterialWidth, 0)}, -1, "closing");
     Band footer(BandKind::PageFooter, 10);
-    footer.controls = {line(0, 0, kWidth, 0), dateStamp(2, 1), pageNumber(257, 1, "pPage: <<<#p", 18)};
+    footer.controls = {line(0, 0, kFeedingMaterialWidth, 0), dateStamp(2, 1), pageNumber(257, 1, "pPage: <<<#p", 18)};
     l.bands = {header, detail, closing, footer};
     return l;
 }
@@ -111,7 +111,7 @@ std::string supplierCode(DataContext& ctx, std::uint16_t number)
 
 const ReportLayout& feedingMaterialInformationLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makeFeedingMaterialLayout();
     return layout;
 }
 

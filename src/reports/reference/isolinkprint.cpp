@@ -7,7 +7,7 @@ namespace vlk::reports {
 
 namespace {
 
-ReportLayout makeLayout()
+ReportLayout makeLinkRecordLayout()
 {
     ReportLayout l = ReportLayout::a4(std::string(LinkPrintProcedure), Orientation::Landscape);
     l.header.height = 34;
@@ -56,7 +56,7 @@ ReportLayout makeLayout()
 
 const ReportLayout& linkRecordLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makeLinkRecordLayout();
     return layout;
 }
 

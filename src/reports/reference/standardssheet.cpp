@@ -12,14 +12,14 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr const char* kProcedure = "PrintFlockBreedStandards";
-constexpr double kWidth = 185;
+constexpr const char* kStandardsProcedure = "PrintFlockBreedStandards";
+constexpr double kStandardsWidth = 185;
 
 // Where each column's captions and values stand.
-struct Column {
+struct StandardsColumn {
     double caption, value, captionWidth;
 };
-constexpr Column kColumns[] = {{1, 43, 42}, {57, 105, 48}, {128, 172, 44}};
+constexpr StandardsColumn kStandardsColumns[] = {{1, 43, 42}, {57, 105, 48}, {128, 172, 44}};
 
 struct Standard {
     int column;   // 1 to 3
@@ -83,23 +83,23 @@ constexpr Standard kStandards[] = {
     {3, 68, "Maximum Embryo Age .:", "HDHBBZ:MAXEMBAGE", "n5.1"},
 };
 
-ReportLayout makeLayout()
+ReportLayout makeStandardsLayout()
 {
-    ReportLayout l = ReportLayout::a4(kProcedure);
+    ReportLayout l = ReportLayout::a4(kStandardsProcedure);
     l.variables = {"LOC:HEAD00", "LOC:HEAD01"};
     Band header(BandKind::PageHeader, 20);
     header.controls = {
-        field(0, 2, "LOC:HEAD00", "s128", kWidth).withFont(titleFont()).centred(),
-        field(2, 9, "LOC:HEAD01", "s128", kWidth - 2),
-        line(0, 14, kWidth, 14),
+        field(0, 2, "LOC:HEAD00", "s128", kStandardsWidth).withFont(titleFont()).centred(),
+        field(2, 9, "LOC:HEAD01", "s128", kStandardsWidth - 2),
+        line(0, 14, kStandardsWidth, 14),
     };
     Band standards(BandKind::Detail, 85, {}, -1, "standards");
     for (const Standard& s : kStandards) {
-        const Column& c = kColumns[s.column - 1];
+        const StandardsColumn& c = kStandardsColumns[s.column - 1];
         standards.controls.push_back(text(c.caption, s.y, s.caption, c.captionWidth));
         standards.controls.push_back(field(c.value, s.y, s.field, s.picture, 12));
     }
-    Band rule(BandKind::Detail, 3, {line(0, 1, kWidth, 1)}, -1, "rule");
+    Band rule(BandKind::Detail, 3, {line(0, 1, kStandardsWidth, 1)}, -1, "rule");
     l.bands = {header, standards, rule, handDrivenPageFooter()};
     return l;
 }
@@ -108,7 +108,7 @@ ReportLayout makeLayout()
 
 const ReportLayout& flockBreedStandardsLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makeStandardsLayout();
     return layout;
 }
 
@@ -116,7 +116,7 @@ Response PrintFlockBreedStandards(DataContext& ctx, ReportHost& host, std::uint3
 {
     ctx.GLOBALRESPONSE = Response::Cancelled;
     if (flockBreed == 0) return Response::Cancelled;
-    const common::FlockBreedNames read = common::readFlockBreed(ctx, flockBreed, kProcedure);
+    const common::FlockBreedNames read = common::readFlockBreed(ctx, flockBreed, kStandardsProcedure);
     HandDrivenReport report(flockBreedStandardsLayout(), haltingReads());
     report.setToday(today);
     ReportVariables& vars = report.variables();

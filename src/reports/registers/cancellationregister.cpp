@@ -19,21 +19,21 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr const char* kProcedure = "PrintCancellationRegister";
-constexpr double kWidth = 185;
+constexpr const char* kCancellationRegisterProcedure = "PrintCancellationRegister";
+constexpr double kCancellationRegisterWidth = 185;
 
 Band registerHeader()
 {
     Band header(BandKind::PageHeader, 20);
     header.controls = {
-        field(0, 0, "LOC:HEAD00", "s80", kWidth).withFont(titleFont()).centred(),
+        field(0, 0, "LOC:HEAD00", "s80", kCancellationRegisterWidth).withFont(titleFont()).centred(),
         // The period ends at the right edge, so that its last date stands whole.
         field(2, 6, "LOC:HEAD01", "s128", 108).withFont(titleFont()),
         field(111, 6, "LOC:HEAD02", "s40", 74).withFont(titleFont()).aligned(HAlign::Right),
         text(4, 12, "Mortality"), text(6, 15, "Date"), text(17, 15, "Identity"), text(44, 15, "Gender"),
         text(67, 12, "Lct"), text(67, 15, "No"), text(75, 15, "Cancellation Reason"),
         text(116, 15, "Mortality or Culling Reason"), text(158, 15, "Registration Number"),
-        line(0, 19, kWidth, 19),
+        line(0, 19, kCancellationRegisterWidth, 19),
     };
     return header;
 }
@@ -73,7 +73,7 @@ std::vector<Band> lactationBands()
 {
     Band lactationHeading(BandKind::Detail, 10, {}, -1, "lactationHeading");
     {
-        const Band titled = summaryHeading("lactationHeading", kWidth, -1, 2, "Mort", 64, 76);
+        const Band titled = summaryHeading("lactationHeading", kCancellationRegisterWidth, -1, 2, "Mort", 64, 76);
         lactationHeading.controls = titled.controls;
         for (auto [x, title] : {std::pair{91.0, "Cull"}, {105.0, "%"}, {116.0, "Other"}, {131.0, "%"},
                                 {144.0, "Total"}, {161.0, "%"}})
@@ -92,9 +92,9 @@ std::vector<Band> lactationBands()
     return {lactationHeading, lactation};
 }
 
-ReportLayout makeLayout()
+ReportLayout makeCancellationRegisterLayout()
 {
-    ReportLayout l = ReportLayout::a4(kProcedure);
+    ReportLayout l = ReportLayout::a4(kCancellationRegisterProcedure);
     l.body = {10, 30, 185, 243};
     l.footer = {10, 273, 185, 10};
     l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:HEAD02", "LOC:RECORDS", "LOC:SUMHEAD", "LOC:CODE",
@@ -107,17 +107,17 @@ ReportLayout makeLayout()
     for (const std::string& name : bandFieldNames(row, dict::WRKTAB01::decl())) l.variables.push_back(name);
     Band records(BandKind::Detail, 5, {}, -1, "records");
     records.controls = {text(136, 0, "Records Printed .:"), field(160, 0, "LOC:RECORDS", "n13", 25),
-                        line(0, 4, kWidth, 4)};
+                        line(0, 4, kCancellationRegisterWidth, 4)};
     l.bands = {registerHeader(),
                row,
-               separatorBand(kWidth),
+               separatorBand(kCancellationRegisterWidth),
                records,
-               summaryHeading("animalsHeading", kWidth, 41, 49, "Animals", 140, 161),
-               summaryHeading("casesHeading", kWidth, 41, 49, "Cases", 142, 161),
-               summaryHeading("reasonsHeading", kWidth, 41, 57, "Cases", 142, 161)};
+               summaryHeading("animalsHeading", kCancellationRegisterWidth, 41, 49, "Animals", 140, 161),
+               summaryHeading("casesHeading", kCancellationRegisterWidth, 41, 49, "Cases", 142, 161),
+               summaryHeading("reasonsHeading", kCancellationRegisterWidth, 41, 57, "Cases", 142, 161)};
     for (std::vector<Band> part : {summaryLines(), lactationBands()})
         for (Band& b : part) l.bands.push_back(std::move(b));
-    l.bands.push_back(registerPageFooter(kWidth, 167));
+    l.bands.push_back(registerPageFooter(kCancellationRegisterWidth, 167));
     return l;
 }
 
@@ -211,7 +211,7 @@ std::uint32_t listAnimals(HandDrivenRun& run, const Band& animal, bool details, 
         parameters->clear();
         parameters.rec().HRDNUMB = r.FLKNUMB;
         parameters.rec().BRDCODE = r.ICARBRDCODE;
-        common::fetchOrHalt(parameters.manager(), dict::HDHBT::FLKNUMBBRDCODEK, kProcedure, 6,
+        common::fetchOrHalt(parameters.manager(), dict::HDHBT::FLKNUMBBRDCODEK, kCancellationRegisterProcedure, 6,
                             "Unable to Read Flock/Breed Parameter Record (" + std::string(clip(r.DAMIDEN)) +
                                 " Flk:- " + std::to_string(r.FLKNUMB) + " Brd:- " + std::string(clip(r.ICARBRDCODE)) +
                                 ")");
@@ -256,7 +256,7 @@ void printSummaries(HandDrivenRun& run, const CancellationTotals& t, std::uint32
 
 const ReportLayout& cancellationRegisterLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makeCancellationRegisterLayout();
     return layout;
 }
 
@@ -268,7 +268,8 @@ Response PrintCancellationRegister(DataContext& ctx, ReportHost& host, const Can
     report.setToday(today);
     ReportVariables& vars = report.variables();
     vars.set("LOC:HEAD00", std::string("Cancellation Register"));
-    vars.set("LOC:HEAD01", flockAndBreedText(ctx, kProcedure, request.flock, request.breed, "Flock: ", "; Breed: "));
+    vars.set("LOC:HEAD01", flockAndBreedText(ctx, kCancellationRegisterProcedure, request.flock, request.breed,
+                                             "Flock: ", "; Breed: "));
     vars.set("LOC:HEAD02", periodText(request.first, request.last));
     const bool details = request.sections != RegisterSections::Summaries;
     const bool summaries = request.sections != RegisterSections::Details;

@@ -16,7 +16,7 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 185;
+constexpr double kHistoricalTransactionsWidth = 185;
 
 // Each reason's own columns after the identity and the date.
 struct ReasonColumns {
@@ -52,7 +52,7 @@ std::string rowBand(const ReasonColumns& r)
     return std::string("row") + r.code;
 }
 
-ReportLayout makeLayout()
+ReportLayout makeHistoricalTransactionsLayout()
 {
     ReportLayout l = ReportLayout::a4("PrintHistoricalTransactions");
     l.header.height = 10;
@@ -60,7 +60,8 @@ ReportLayout makeLayout()
     l.body.height += 10;
     l.variables = {"LOC:HEAD00"};
     Band header(BandKind::PageHeader, 10,
-                {field(0, 2, "LOC:HEAD00", "s128", kWidth).withFont(titleFont()).centred(), line(0, 9, kWidth, 9)});
+                {field(0, 2, "LOC:HEAD00", "s128", kHistoricalTransactionsWidth).withFont(titleFont()).centred(),
+                 line(0, 9, kHistoricalTransactionsWidth, 9)});
     l.bands = {header};
     for (const ReasonColumns& r : reasons()) {
         Band heading(BandKind::Detail, 8, {}, -1, headingBand(r));
@@ -78,8 +79,8 @@ ReportLayout makeLayout()
         for (const std::string& name : bandFieldNames(band, dict::WRKTAB01::decl()))
             if (std::find(l.variables.begin(), l.variables.end(), name) == l.variables.end())
                 l.variables.push_back(name);
-    l.bands.push_back(Band(BandKind::Detail, 1, {line(0, 0, kWidth, 0)}, -1, "rule"));
-    l.bands.push_back(registerPageFooter(kWidth, 167));
+    l.bands.push_back(Band(BandKind::Detail, 1, {line(0, 0, kHistoricalTransactionsWidth, 0)}, -1, "rule"));
+    l.bands.push_back(registerPageFooter(kHistoricalTransactionsWidth, 167));
     return l;
 }
 
@@ -94,7 +95,7 @@ const ReasonColumns& reasonOf(const std::string& code)
 
 const ReportLayout& historicalTransactionsLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makeHistoricalTransactionsLayout();
     return layout;
 }
 

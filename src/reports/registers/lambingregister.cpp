@@ -19,7 +19,7 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr const char* kProcedure = "PrintLambingRegister";
+constexpr const char* kLambingRegisterProcedure = "PrintLambingRegister";
 
 struct Column {
     double x;
@@ -62,9 +62,9 @@ constexpr std::array<const char*, 6> kSummaryHeadings = {
     "Summary of Dystokia Codes",
 };
 
-ReportLayout makeLayout()
+ReportLayout makeLambingRegisterLayout()
 {
-    ReportLayout l = ReportLayout::a4(kProcedure, Orientation::Landscape);
+    ReportLayout l = ReportLayout::a4(kLambingRegisterProcedure, Orientation::Landscape);
     l.header = {10, 10, 270, 25};
     l.body = {10, 35, 270, 155};
     l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:HEAD02", "LOC:RECORDS", "LOC:SUMHEAD", "LOC:CODE",
@@ -114,16 +114,17 @@ std::string lactationLabel(std::uint16_t cls)
 
 const ReportLayout& lambingRegisterLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makeLambingRegisterLayout();
     return layout;
 }
 
 std::string lambingRegisterFilterText(DataContext& ctx, const LambingRegisterRequest& request)
 {
-    std::string text = flockAndBreedText(ctx, kProcedure, request.flock, request.breed, "Flock:- ", "; Breed:- ");
+    std::string text =
+        flockAndBreedText(ctx, kLambingRegisterProcedure, request.flock, request.breed, "Flock:- ", "; Breed:- ");
     auto code = [&](std::uint16_t number, std::uint16_t step, const char* message) {
         const common::SystemCodeRead read = common::FindSystemCodeNumber(ctx, number);
-        if (!read.found()) common::haltOnFailedRead(ctx, read, kProcedure, step, message);
+        if (!read.found()) common::haltOnFailedRead(ctx, read, kLambingRegisterProcedure, step, message);
         return std::string(clip(read.description));
     };
     if (request.gender > 0)

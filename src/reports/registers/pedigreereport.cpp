@@ -21,7 +21,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr double kWidth = 265;
+constexpr double kPedigreeReportWidth = 265;
 
 // One box of the pedigree: where it stands and where its rows are.
 struct PedigreeBox {
@@ -60,23 +60,23 @@ std::string bodyVar(const PedigreeBox& b, std::size_t line)
     return var(b, "BODY" + std::to_string(line + 1));
 }
 
-ReportLayout makeLayout()
+ReportLayout makePedigreeReportLayout()
 {
     ReportLayout l = ReportLayout::a4(std::string(PedigreeReportProcedure), Orientation::Landscape);
-    l.header = {10, 8, kWidth, 12};
-    l.body = {10, 20, kWidth, 170};
-    l.footer = {10, 190, kWidth, 10};
+    l.header = {10, 8, kPedigreeReportWidth, 12};
+    l.body = {10, 20, kPedigreeReportWidth, 170};
+    l.footer = {10, 190, kPedigreeReportWidth, 10};
     l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:HEAD02"};
     FontSpec bold;
     bold.bold = true;
     Band header(BandKind::PageHeader, 12);
     header.controls = {
-        field(0, 1, "LOC:HEAD00", "s70", kWidth).withFont(titleFont()).centred(),
+        field(0, 1, "LOC:HEAD00", "s70", kPedigreeReportWidth).withFont(titleFont()).centred(),
         field(2, 7, "LOC:HEAD01", "s70", 127).withFont(bold),
         // Right-aligned so that its end stands where the header ends: the
         // longest option's text needs more than the 55 mm from x 210.
-        field(131, 7, "LOC:HEAD02", "s70", kWidth - 131).aligned(HAlign::Right),
-        line(0, 11, kWidth, 11),
+        field(131, 7, "LOC:HEAD02", "s70", kPedigreeReportWidth - 131).aligned(HAlign::Right),
+        line(0, 11, kPedigreeReportWidth, 11),
     };
     Band detail(BandKind::Detail, 170, {}, -1, "pedigree");
     for (const PedigreeBox& b : kBoxes) {
@@ -98,7 +98,7 @@ ReportLayout makeLayout()
             detail.controls.push_back(field(x0, b.body[i], bodyVar(b, i), "s54", 73));
         }
     }
-    Band footer = handDrivenPageFooter(kWidth, 247);
+    Band footer = handDrivenPageFooter(kPedigreeReportWidth, 247);
     l.bands = {header, detail, footer};
     return l;
 }
@@ -191,7 +191,7 @@ void fillBox(DataContext& ctx, ReportVariables& v, const PedigreeBox& b, std::si
 
 const ReportLayout& pedigreeReportLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makePedigreeReportLayout();
     return layout;
 }
 

@@ -13,9 +13,9 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 185;
+constexpr double kReadyForMatingWidth = 185;
 
-constexpr HeadedColumn kColumns[] = {
+constexpr HeadedColumn kReadyForMatingColumns[] = {
     {"", 0, "Identity No.", 1, "WRK1:IDENNUMB", 1, "s14", 24},
     {"", 0, "P Grp", 26, "WRK1:PRODGROUP", 26, "s8", 14},
     {"", 0, "Biological Sire", 41, "WRK1:SIREIDEN", 41, "s14", 24},
@@ -31,25 +31,26 @@ constexpr HeadedColumn kColumns[] = {
     {"Nomin/Recomm", 160, "Service Sire", 160, "WRK1:BULLIDEN", 160, "s14", 25},
 };
 
-ReportLayout makeLayout()
+ReportLayout makeReadyForMatingLayout()
 {
     ReportLayout l = ReportLayout::a4("PrintReadyForMatingAnimals");
     l.variables = {"LOC:HEAD00", "LOC:HEAD01"};
     Band header(BandKind::PageHeader, 20);
-    header.controls = {field(0, 0, "LOC:HEAD00", "s80", kWidth).withFont(titleFont()).centred(),
+    header.controls = {field(0, 0, "LOC:HEAD00", "s80", kReadyForMatingWidth).withFont(titleFont()).centred(),
                        field(2, 8, "LOC:HEAD01", "s80", 150).withFont(titleFont()),
                        line(104, 15, 108, 15), line(120, 15, 124, 15)};
     // The fields stand 2 mm down the row, under its separating line.
     Band row(BandKind::Detail, 6);
-    addHeadedColumns(header, row, kColumns, 13);
+    addHeadedColumns(header, row, kReadyForMatingColumns, 13);
     for (Control& c : row.controls) c.y = 2;
-    row.controls.push_back(line(0, 1, kWidth, 1));
+    row.controls.push_back(line(0, 1, kReadyForMatingWidth, 1));
     row.controls.push_back(field(1, 6, "WRK1:Remarks", "", 183).growing());
     Band closing(BandKind::ClosingFooter, 7,
-                 {line(0, 1, kWidth, 1), text(142, 2, "Records Printed .:", 22), countTotal(164, 2, "n13", 21),
-                  line(0, 6, kWidth, 6)});
-    Band footer(BandKind::PageFooter, 10,
-                {line(0, 1, kWidth, 1), dateStamp(1, 2), text(170, 2, "Page:"), pageNumber(178, 2, "N3", 7)});
+                 {line(0, 1, kReadyForMatingWidth, 1), text(142, 2, "Records Printed .:", 22),
+                  countTotal(164, 2, "n13", 21), line(0, 6, kReadyForMatingWidth, 6)});
+    Band footer(
+        BandKind::PageFooter, 10,
+        {line(0, 1, kReadyForMatingWidth, 1), dateStamp(1, 2), text(170, 2, "Page:"), pageNumber(178, 2, "N3", 7)});
     l.bands = {header, row, closing, footer};
     return l;
 }
@@ -63,7 +64,7 @@ std::string shown(std::int64_t value, const char* picture)
 
 const ReportLayout& readyForMatingLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makeReadyForMatingLayout();
     return layout;
 }
 

@@ -19,8 +19,8 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr const char* kProcedure = "PrintReproductionListStandard";
-constexpr double kWidth = 185;
+constexpr const char* kReproductionListProcedure = "PrintReproductionListStandard";
+constexpr double kReproductionListWidth = 185;
 
 struct Cell {
     double x;
@@ -77,7 +77,7 @@ constexpr Heading kStandardSecond[] = {{1, "Lct"},     {9, "Sire"},    {32, "VWP
 void addListBands(ReportLayout& l, const ListDesign& d, Band& header, Band& row)
 {
     header.controls = {
-        field(0, 1, "LOC:FLKNAME", "s40", kWidth).withFont(titleFont()).centred(),
+        field(0, 1, "LOC:FLKNAME", "s40", kReproductionListWidth).withFont(titleFont()).centred(),
         field(1, 7, "LOC:HEAD01", "s80", 128).withFont(titleFont()),
     };
     l.variables = {"LOC:FLKNAME", "LOC:HEAD01", "LAR:HDRSTR_1", "LAR:HDRSTR_2", "LAR:HDRSTR_3"};
@@ -87,25 +87,26 @@ void addListBands(ReportLayout& l, const ListDesign& d, Band& header, Band& row)
                                         "s9", d.serviceHeadings[i].second)
                                       .centred());
     for (const Heading& h : d.secondHeadings) header.controls.push_back(text(h.x, d.headingY + 3, h.title));
-    row.controls.push_back(line(0, 0, kWidth, 0));
+    row.controls.push_back(line(0, 0, kReproductionListWidth, 0));
     for (const Cell& c : d.firstRow) row.controls.push_back(field(c.x, 1, c.field, c.picture, c.width).aligned(c.align));
     for (const Cell& c : d.secondRow)
         row.controls.push_back(field(c.x, 5, c.field, c.picture, c.width).aligned(c.align));
     row.controls.push_back(field(1, 9, "WRK1:Remarks", "", 183).growing());
 }
 
-ReportLayout makeLayout()
+ReportLayout makeReproductionListLayout()
 {
-    ReportLayout l = ReportLayout::a4(kProcedure);
+    ReportLayout l = ReportLayout::a4(kReproductionListProcedure);
     Band header(BandKind::PageHeader, 20);
     Band row(BandKind::Detail, 9);
     addListBands(l, {12, kStandardFirst, kStandardSecond, {{{60, 15}, {76, 16}, {93, 15}}}, kFirstRow, kSecondRow},
                  header, row);
-    header.controls.push_back(line(0, 19, kWidth, 19));
+    header.controls.push_back(line(0, 19, kReproductionListWidth, 19));
     Band closing(BandKind::ClosingFooter, 5,
-                 {line(0, 0, kWidth, 0), text(3, 1, "Records Printed:"), countTotal(25, 1, "n13", 25)});
+                 {line(0, 0, kReproductionListWidth, 0), text(3, 1, "Records Printed:"), countTotal(25, 1, "n13", 25)});
     // The list has no date stamp; its page number follows the caption.
-    Band footer(BandKind::PageFooter, 10, {line(0, 0, kWidth, 0), text(170, 1, "Page:"), pageNumber(177, 1, "N3", 8)});
+    Band footer(BandKind::PageFooter, 10,
+                {line(0, 0, kReproductionListWidth, 0), text(170, 1, "Page:"), pageNumber(177, 1, "N3", 8)});
     l.bands = {header, row, closing, footer};
     return l;
 }
@@ -164,9 +165,9 @@ ReportLayout makeListLayout()
     l.variables.push_back("LOC:RECORDS");
     for (const std::string& name : bandFieldNames(row, dict::WRKTAB01::decl())) l.variables.push_back(name);
     Band count(BandKind::Detail, 6, {}, -1, "count");
-    count.controls = {line(0, 0, kWidth, 0), text(3, 1, "Records Printed:"),
-                      field(25, 1, "LOC:RECORDS", "n13", 25), line(0, 5, kWidth, 5)};
-    l.bands = {header, row, count, registerPageFooter(kWidth, 167)};
+    count.controls = {line(0, 0, kReproductionListWidth, 0), text(3, 1, "Records Printed:"),
+                      field(25, 1, "LOC:RECORDS", "n13", 25), line(0, 5, kReproductionListWidth, 5)};
+    l.bands = {header, row, count, registerPageFooter(kReproductionListWidth, 167)};
     return l;
 }
 
@@ -207,14 +208,14 @@ Response PrintReproductionList(DataContext& ctx, ReportHost& host, std::uint16_t
 
 const ReportLayout& reproductionListStandardLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makeReproductionListLayout();
     return layout;
 }
 
 Response PrintReproductionListStandard(DataContext& ctx, ReportHost& host, std::uint16_t flock, std::uint8_t kind,
                                        Date today)
 {
-    const std::string flockName = flockNameText(ctx, kProcedure, flock);
+    const std::string flockName = flockNameText(ctx, kReproductionListProcedure, flock);
     ViewDefinition view;
     view.table = &dict::WRKTAB01::decl();
     view.orders = {dict::WRK1::STRSORTK};

@@ -19,7 +19,7 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 185;
+constexpr double kServiceRegisterWidth = 185;
 
 constexpr HeadedColumn kPregColumns[] = {
     {"Identity", 1, "Number", 1, "WRK1:IDENNUMB", 1, "s14", 24},
@@ -55,16 +55,16 @@ constexpr HeadedColumn kOpenColumns[] = {
     {"", 0, "Embryo Donor", 160, "WRK1:BDAMIDEN", 160, "s14", 25},
 };
 
-struct Heading {
+struct ServiceRegisterHeading {
     double x;
     double y;
     std::string shown;
 };
 
 // The column headings in print order: every first line, then every second.
-std::vector<Heading> headingsOf(std::span<const HeadedColumn> columns)
+std::vector<ServiceRegisterHeading> headingsOf(std::span<const HeadedColumn> columns)
 {
-    std::vector<Heading> out;
+    std::vector<ServiceRegisterHeading> out;
     for (const HeadedColumn& c : columns)
         if (*c.top) out.push_back({c.topX, 12, c.top});
     for (const HeadedColumn& c : columns) out.push_back({c.bottomX, 15, c.bottom});
@@ -85,45 +85,46 @@ std::string element3(const char* array)
 Band pageHeader(std::span<const HeadedColumn> columns, std::vector<std::string>& variables)
 {
     Band header(BandKind::PageHeader, 20);
-    header.controls = {field(0, 1, "LOC:HEAD00", "s60", kWidth).withFont(titleFont()).centred(),
+    header.controls = {field(0, 1, "LOC:HEAD00", "s60", kServiceRegisterWidth).withFont(titleFont()).centred(),
                        // The sort line has the room its longest text needs
                        // ("Sorted by Projected Lambing Interval - Descending").
                        field(1, 7, "LOC:HEAD01", "s80", 116).withFont(titleFont()),
                        field(119, 7, "LOC:HEAD02", "s50", 66)};
-    const std::vector<Heading> headings = headingsOf(columns);
+    const std::vector<ServiceRegisterHeading> headings = headingsOf(columns);
     for (std::size_t i = 0; i < headings.size(); ++i) {
         // A heading's box reaches the next one of its line.
-        double next = kWidth;
-        for (const Heading& h : headings)
+        double next = kServiceRegisterWidth;
+        for (const ServiceRegisterHeading& h : headings)
             if (h.y == headings[i].y && h.x > headings[i].x) next = std::min(next, h.x);
         header.controls.push_back(field(headings[i].x, headings[i].y, headingName(i), "s12", next - headings[i].x));
         variables.push_back(headingName(i));
     }
-    header.controls.push_back(line(0, 19, kWidth, 19));
+    header.controls.push_back(line(0, 19, kServiceRegisterWidth, 19));
     return header;
 }
 
 void addSireBands(ReportLayout& l)
 {
     Band heading(BandKind::Detail, 10, {}, -1, "sireHeading");
-    heading.controls = {text(0, 0, "Sire Summary", kWidth).withFont(titleFont()).centred(),
+    heading.controls = {text(0, 0, "Sire Summary", kServiceRegisterWidth).withFont(titleFont()).centred(),
                         text(24, 5, "Sire Identity"), text(51, 5, "Sire's Name"), text(113, 5, "Mated Animals"),
-                        text(138, 5, "Pregnant Animals"), text(166, 5, "Total Animals"), line(0, 9, kWidth, 9)};
+                        text(138, 5, "Pregnant Animals"), text(166, 5, "Total Animals"),
+                        line(0, 9, kServiceRegisterWidth, 9)};
     Band sire(BandKind::Detail, 4, {}, -1, "sire");
     sire.controls = {field(24, 0, "LOC:SIREIDEN", "s14", 26), field(51, 0, "LOC:SIRENAME", "s35", 60),
                      field(117, 0, "LOC:OPENDAMS", "n6B", 14), field(144, 0, "LOC:PREGDAMS", "n6B", 14),
                      field(169, 0, "LOC:SERVDAMS", "n6B", 14)};
     Band totals(BandKind::Detail, 6, {}, -1, "sireTotals");
-    totals.controls = {line(0, 0, kWidth, 0), text(75, 1, "Sire Summary Totals .:"),
+    totals.controls = {line(0, 0, kServiceRegisterWidth, 0), text(75, 1, "Sire Summary Totals .:"),
                        field(117, 1, "LAR:SUMSERV_1", "n6B", 14), field(144, 1, "LAR:SUMSERV_2", "n6B", 14),
-                       field(169, 1, "LAR:SUMSERV_3", "n6B", 14), line(0, 5, kWidth, 5)};
+                       field(169, 1, "LAR:SUMSERV_3", "n6B", 14), line(0, 5, kServiceRegisterWidth, 5)};
     l.bands.insert(l.bands.end(), {heading, sire, totals});
     for (const char* name : {"LOC:SIREIDEN", "LOC:SIRENAME", "LOC:OPENDAMS", "LOC:PREGDAMS", "LOC:SERVDAMS",
                              "LAR:SUMSERV_1", "LAR:SUMSERV_2", "LAR:SUMSERV_3"})
         l.variables.push_back(name);
 }
 
-ReportLayout makeLayout(const char* procedure, std::span<const HeadedColumn> columns, bool pregnant)
+ReportLayout makeServiceRegisterLayout(const char* procedure, std::span<const HeadedColumn> columns, bool pregnant)
 {
     ReportLayout l = ReportLayout::a4(procedure);
     l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:HEAD02", "LOC:PROGRESS"};
@@ -134,10 +135,10 @@ ReportLayout makeLayout(const char* procedure, std::span<const HeadedColumn> col
 
     Band summary(BandKind::Detail, pregnant ? 44 : 12, {}, -1, "summary");
     if (pregnant) {
-        summary.controls = {line(0, 0, kWidth, 0), text(0, 1, "Averages .:", 53),
+        summary.controls = {line(0, 0, kServiceRegisterWidth, 0), text(0, 1, "Averages .:", 53),
                             field(54, 1, element3("LAR:AVGDL"), "n5B", 10),
                             field(125, 1, element3("LAR:AVGDIL"), "n5B", 9),
-                            field(135, 1, element3("LAR:AVGILP"), "n5B", 10), line(0, 5, kWidth, 5),
+                            field(135, 1, element3("LAR:AVGILP"), "n5B", 10), line(0, 5, kServiceRegisterWidth, 5),
                             text(0, 6, "Number of Animals .:", 53), field(61, 6, "LOC:PROGRESS", "n5", 18)};
         const std::pair<const char*, std::string> figures[] = {
             {"Total Straws per Conception .:", element3("LAR:AVGSTRAWS")},
@@ -157,22 +158,22 @@ ReportLayout makeLayout(const char* procedure, std::span<const HeadedColumn> col
         }
         summary.controls.push_back(text(0, 38, "Average Open Days .:", 53));
         summary.controls.push_back(field(61, 38, element3("LAR:AVGOPEN"), "n5b", 18));
-        summary.controls.push_back(line(0, 43, kWidth, 43));
+        summary.controls.push_back(line(0, 43, kServiceRegisterWidth, 43));
         for (const char* a : {"LAR:AVGDL", "LAR:AVGDIL", "LAR:AVGILP", "LAR:AVGOPEN"}) l.variables.push_back(element3(a));
     } else {
-        summary.controls = {line(0, 0, kWidth, 0), text(1, 1, "Averages:  ", 50),
+        summary.controls = {line(0, 0, kServiceRegisterWidth, 0), text(1, 1, "Averages:  ", 50),
                             field(54, 1, element3("LAR:AVGDL"), "n5B", 10),
                             field(65, 1, element3("LAR:AVGMASS"), "n5.1B", 10),
                             field(112, 1, element3("LAR:AVGOPEN"), "n5B", 9),
-                            field(127, 1, element3("LAR:AVGDIL"), "n5B", 9), line(0, 5, kWidth, 5),
+                            field(127, 1, element3("LAR:AVGDIL"), "n5B", 9), line(0, 5, kServiceRegisterWidth, 5),
                             text(1, 6, "Number of Animals:", 25), field(27, 6, "LOC:PROGRESS", "n5", 15),
-                            line(0, 11, kWidth, 11)};
+                            line(0, 11, kServiceRegisterWidth, 11)};
         for (const char* a : {"LAR:AVGDL", "LAR:AVGMASS", "LAR:AVGOPEN", "LAR:AVGDIL"})
             l.variables.push_back(element3(a));
     }
     l.bands = {header, row, summary};
     addSireBands(l);
-    l.bands.push_back(registerPageFooter(kWidth, 166));
+    l.bands.push_back(registerPageFooter(kServiceRegisterWidth, 166));
     return l;
 }
 
@@ -233,7 +234,7 @@ struct Family {
 
 // The register's titles, order line and column headings.
 void setRegisterHeadings(DataContext& ctx, ReportVariables& vars, const Family& family,
-                         const ServiceRegisterRequest& request, const std::vector<Heading>& headings)
+                         const ServiceRegisterRequest& request, const std::vector<ServiceRegisterHeading>& headings)
 {
     const std::string& type = request.type;
     vars.set("LOC:HEAD00", std::string(type == "C"   ? "Service Register Summary - Open and Pregnant Animals"
@@ -340,7 +341,7 @@ Response printRegister(DataContext& ctx, ReportHost& host, const Family& family,
     ReportVariables& vars = report.variables();
     const bool details = request.type != "S" && request.type != "C";
     const bool sires = request.type == "S" || request.type == "B" || request.type == "C";
-    const std::vector<Heading> headings = headingsOf(family.columns);
+    const std::vector<ServiceRegisterHeading> headings = headingsOf(family.columns);
     setRegisterHeadings(ctx, vars, family, request, headings);
     const KeyId order = request.direction == 2 ? dict::WRK1::STRSORTDK : dict::WRK1::STRSORTK;
     const std::int64_t rows = ctx.access<dict::WRKTAB01>()->recordCount();
@@ -369,13 +370,13 @@ Response printRegister(DataContext& ctx, ReportHost& host, const Family& family,
 
 const ReportLayout& serviceRegisterPregLayout()
 {
-    static const ReportLayout layout = makeLayout("PrintServiceRegisterPreg", kPregColumns, true);
+    static const ReportLayout layout = makeServiceRegisterLayout("PrintServiceRegisterPreg", kPregColumns, true);
     return layout;
 }
 
 const ReportLayout& serviceRegisterOpenLayout()
 {
-    static const ReportLayout layout = makeLayout("PrintServiceRegisterOpen", kOpenColumns, false);
+    static const ReportLayout layout = makeServiceRegisterLayout("PrintServiceRegisterOpen", kOpenColumns, false);
     return layout;
 }
 

@@ -19,7 +19,7 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 270;
+constexpr double kTabularPedigreeWidth = 270;
 
 constexpr std::array<std::string_view, 10> kFilterWords = {
     " Flock Number;",   " Breed Code;",        " Lactation Number;",    " Gender;",
@@ -76,31 +76,31 @@ Band groupFooter()
 {
     Band groupEnd(BandKind::GroupFooter, 6, {}, 0);
     groupEnd.controls = {
-        line(0, 0, kWidth, 0),
+        line(0, 0, kTabularPedigreeWidth, 0),
         text(3, 1, "Records Printed:"),
         countTotal(25, 1, "n13", 25).aligned(HAlign::Left),
         field(107, 1, "LOC:FOOT01", "s20", 34),
         field(142, 1, "LOC:GRPAVGDL", "n5B", 9),
         field(157, 1, "LOC:GRPAVGDIL", "n3B", 6),
-        line(0, 5, kWidth, 5),
+        line(0, 5, kTabularPedigreeWidth, 5),
     };
     return groupEnd;
 }
 
-ReportLayout makeLayout(bool grouped)
+ReportLayout makeTabularPedigreeLayout(bool grouped)
 {
     // The grouped list moves some columns a millimetre or two.
     auto at = [grouped](double plain, double shifted) { return grouped ? shifted : plain; };
     ReportLayout l = ReportLayout::a4(grouped ? "PrintTabularSirePedigreeList" : "PrintTabularPedigreeList",
                                       Orientation::Landscape);
-    l.header = {10, 10, kWidth, 25};
-    l.body = {10, 35, kWidth, 155};
+    l.header = {10, 10, kTabularPedigreeWidth, 25};
+    l.body = {10, 35, kTabularPedigreeWidth, 155};
     l.variables = {"LOC:FLKNAME", "LOC:HEAD01", "LOC:HEAD02", "LOC:REPAVGDL", "LOC:REPAVGDIL"};
     if (grouped) {
         l.variables.insert(l.variables.end(), {"LOC:FOOT01", "LOC:GRPAVGDL", "LOC:GRPAVGDIL"});
         l.groups = {{"WRK2:GRPBREAK", false}};
     }
-    Band header = pedigreeHeader(kWidth);
+    Band header = pedigreeHeader(kTabularPedigreeWidth);
     for (auto [x, y, title] : std::initializer_list<std::tuple<double, double, const char*>>{
              {1, 17, "Identity"}, {1, 20, "Number"}, {24, 20, "Sire"}, {47, 20, "Dam"},
              {at(70, 71), 20, "Maternal Sire"}, {at(93, 94), 20, "Mat.Dam Sire"}, {at(117, 118), 17, "Prod"},
@@ -108,7 +108,7 @@ ReportLayout makeLayout(bool grouped)
              {at(152, 153), 17, "P"}, {152, 20, "S"}, {158, 20, "DiL"}, {at(164, 166), 17, "Expected"},
              {at(163, 165), 20, "Lamb Date"}, {at(178, 180), 20, "Service Sire"}})
         header.controls.push_back(text(x, y, title));
-    header.controls.push_back(line(0, 24, kWidth, 24));
+    header.controls.push_back(line(0, 24, kTabularPedigreeWidth, 24));
 
     const Band row = pedigreeRow(grouped);
     Band closing(BandKind::ClosingFooter, 5);
@@ -118,10 +118,11 @@ ReportLayout makeLayout(bool grouped)
         text(at(105, 117), 1, "Report Averages:"),
         field(at(139, 142), 1, "LOC:REPAVGDL", "n5B", at(12, 11)),
         field(at(152, 154), 1, "LOC:REPAVGDIL", "n5B", 11),
-        line(0, grouped ? 5 : 0, kWidth, grouped ? 5 : 0),
+        line(0, grouped ? 5 : 0, kTabularPedigreeWidth, grouped ? 5 : 0),
     };
-    Band footer(BandKind::PageFooter, 10,
-                {line(0, 0, kWidth, 0), dateStamp(1, 1), text(255, 1, "Page:"), pageNumber(263, 1, "N3", 7)});
+    Band footer(
+        BandKind::PageFooter, 10,
+        {line(0, 0, kTabularPedigreeWidth, 0), dateStamp(1, 1), text(255, 1, "Page:"), pageNumber(263, 1, "N3", 7)});
     l.bands = {header, row};
     if (grouped) {
         l.bands.push_back(groupFooter());
@@ -132,7 +133,7 @@ ReportLayout makeLayout(bool grouped)
 }
 
 // A sum and a count of the values that were there.
-struct Average {
+struct PedigreeAverage {
     std::uint32_t sum = 0;
     std::uint32_t count = 0;
     void add(std::uint32_t v)
@@ -155,7 +156,7 @@ Response runList(DataContext& ctx, ReportHost& host, std::uint16_t flock, Pedigr
     setPedigreeHeadings(ctx, vars, layout, flock, "Tabular Pedigree List", flags);
     if (grouping) vars.set("LOC:FOOT01", std::string(*grouping == 'S' ? "Sire Averages" : "Dam Averages"));
 
-    Average reportDL, reportDIL, groupDL, groupDIL;
+    PedigreeAverage reportDL, reportDIL, groupDL, groupDIL;
     std::string group(14, '\xff');   // above every identity, so the first row opens a group
     report.onRow([&](const TableView& row, ReportVariables& v) {
         const auto text = [&](FieldId f) { return std::get<std::string>(row.field(f)); };
@@ -251,13 +252,13 @@ std::string pedigreeFilterText(PedigreeFilterFlags flags)
 
 const ReportLayout& tabularPedigreeListLayout()
 {
-    static const ReportLayout layout = makeLayout(false);
+    static const ReportLayout layout = makeTabularPedigreeLayout(false);
     return layout;
 }
 
 const ReportLayout& tabularSirePedigreeListLayout()
 {
-    static const ReportLayout layout = makeLayout(true);
+    static const ReportLayout layout = makeTabularPedigreeLayout(true);
     return layout;
 }
 

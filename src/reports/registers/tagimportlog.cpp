@@ -8,24 +8,24 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 185;
+constexpr double kTagImportLogWidth = 185;
 
 ReportLayout makeLog()
 {
     ReportLayout l = ReportLayout::a4("ImportAgridentAPR600CSVFile");
-    l.header = {10, 10, kWidth, 20};
-    l.body = {10, 30, kWidth, 240};
+    l.header = {10, 10, kTagImportLogWidth, 20};
+    l.body = {10, 30, kTagImportLogWidth, 240};
     l.variables = {"LOC:HEAD00", "LOC:HEAD01"};
     Band header(BandKind::PageHeader, 20,
-                {field(0, 1, "LOC:HEAD00", "s80", kWidth).withFont(titleFont()).centred(),
-                 field(0, 8, "LOC:HEAD01", "s80", kWidth).centred(), text(2, 14, "Iden. Number"),
-                 text(35, 14, "Error Message"), line(0, 19, kWidth, 19)});
+                {field(0, 1, "LOC:HEAD00", "s80", kTagImportLogWidth).withFont(titleFont()).centred(),
+                 field(0, 8, "LOC:HEAD01", "s80", kTagImportLogWidth).centred(), text(2, 14, "Iden. Number"),
+                 text(35, 14, "Error Message"), line(0, 19, kTagImportLogWidth, 19)});
     Band row(BandKind::Detail, 4,
              {field(2, 0, "WRK1:IDENNUMB", "s15", 31), field(35, 0, "WRK1:ERRORMSG", "s100", 150).growing()});
     Band closing(BandKind::ClosingFooter, 8,
-                 {line(0, 1, kWidth, 1), text(2, 3, "Records Printed .:"), countTotal(35, 3, "@n7")});
+                 {line(0, 1, kTagImportLogWidth, 1), text(2, 3, "Records Printed .:"), countTotal(35, 3, "@n7")});
     Band footer = workTablePageFooter();
-    footer.controls.insert(footer.controls.begin(), line(0, 0, kWidth, 0));
+    footer.controls.insert(footer.controls.begin(), line(0, 0, kTagImportLogWidth, 0));
     l.bands = {header, row, closing, footer};
     return l;
 }

@@ -11,9 +11,9 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 185;
+constexpr double kTagNumberListWidth = 185;
 
-constexpr HeadedColumn kColumns[] = {
+constexpr HeadedColumn kTagNumberColumns[] = {
     {"", 0, "Identity No.", 1, "WRK1:IDENNUMB", 1, "s14", 23},
     {"RFID / Electronic", 26, "Tag Number", 26, "WRK1:ELTNUMB", 26, "s24", 39},
     {"", 0, "Flk", 67, "WRK1:FLKNUMB", 66, "n_5", 8},
@@ -25,19 +25,19 @@ constexpr HeadedColumn kColumns[] = {
     {"", 0, "DiL", 179, "WRK1:DAYSINLAMB", 175, "n5B", 8},
 };
 
-ReportLayout makeLayout()
+ReportLayout makeTagNumberListLayout()
 {
     ReportLayout l = ReportLayout::a4("PrintVID_EID_RFIDTagNumbers");
     l.variables = {"LOC:HEAD00", "LOC:HEAD01"};
     Band header(BandKind::PageHeader, 20);
-    header.controls = {field(0, 0, "LOC:HEAD00", "s80", kWidth).withFont(titleFont()).centred(),
+    header.controls = {field(0, 0, "LOC:HEAD00", "s80", kTagNumberListWidth).withFont(titleFont()).centred(),
                        field(2, 7, "LOC:HEAD01", "s80", 148).sized(148, 5)};
     Band row(BandKind::Detail, 4);
-    addHeadedColumns(header, row, kColumns, 12);
+    addHeadedColumns(header, row, kTagNumberColumns, 12);
     for (Control& c : row.controls)
         if (c.text == "WRK1:EXPLAMBDATE") c = c.centred();
         else if (c.text == "WRK1:BRD_GROUP") c = c.printedWhole();   // its first eight characters
-    header.controls.push_back(line(0, 19, kWidth, 19));
+    header.controls.push_back(line(0, 19, kTagNumberListWidth, 19));
     l.bands = {header, row, workTablePageFooter()};
     return l;
 }
@@ -46,7 +46,7 @@ ReportLayout makeLayout()
 
 const ReportLayout& tagNumberListLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makeTagNumberListLayout();
     return layout;
 }
 

@@ -18,11 +18,11 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 185;
+constexpr double kTransactionLogWidth = 185;
 
-using Headings = std::initializer_list<std::pair<double, const char*>>;
+using LogHeadings = std::initializer_list<std::pair<double, const char*>>;
 
-void addHeadings(Band& band, double y, Headings headings)
+void addHeadings(Band& band, double y, LogHeadings headings)
 {
     for (const auto& [x, title] : headings) band.controls.push_back(text(x, y, title));
 }
@@ -33,8 +33,8 @@ ReportLayout portraitLog(const char* name, double headerHeight, double bodyY, do
 {
     ReportLayout l = ReportLayout::a4(name);
     l.header.height = headerHeight;
-    l.body = {10, bodyY, kWidth, bodyHeight};
-    l.footer = {10, footerY, kWidth, 10};
+    l.body = {10, bodyY, kTransactionLogWidth, bodyHeight};
+    l.footer = {10, footerY, kTransactionLogWidth, 10};
     l.variables = {"LOC:HEAD00"};
     return l;
 }
@@ -46,35 +46,35 @@ Band pageFooter(double width, double pageX, double numberX)
                  pageNumber(numberX, 1, "N3", width - numberX)});
 }
 
-Band titleHeader(double height, double titleY, double width = kWidth)
+Band titleHeader(double height, double titleY, double width = kTransactionLogWidth)
 {
     return Band(BandKind::PageHeader, height,
                 {field(0, titleY, "LOC:HEAD00", "s80", width).withFont(titleFont()).centred()});
 }
 
-ReportLayout makeImportLog(bool cancellations)
+ReportLayout makeNotificationImportLog(bool cancellations)
 {
     ReportLayout l = portraitLog(cancellations ? "PrintVozeCancellationImportLog" : "PrintVozeNotificationImportLog",
                                  20, 30, 240, 270);
     // Each kind of transaction on pages of its own, under its own name.
     l.groups = {{"WRK2:PRODGROUP", true}};
     Band header(BandKind::PageHeader, 20);
-    header.controls = {field(0, 2, "LOC:HEAD00", "s100", kWidth).withFont(titleFont()).centred(),
+    header.controls = {field(0, 2, "LOC:HEAD00", "s100", kTransactionLogWidth).withFont(titleFont()).centred(),
                        text(3, 9, "Transaction Type:"), field(35, 9, "WRK2:PGDESC", "s68", 127)};
     addHeadings(header, 15,
                 {{1, "Animal Identity"},
                  {cancellations ? 26.0 : 25.0, "A/R"},
                  {cancellations ? 33.0 : 31.0, cancellations ? "Can Date" : "Lamb Date"},
                  {48, "Rejection Reason"}});
-    header.controls.push_back(line(0, 19, kWidth, 19));
+    header.controls.push_back(line(0, 19, kTransactionLogWidth, 19));
     Band row(BandKind::Detail, 4,
              {field(1, 0, "WRK2:IDENNUMB", "s14", 24), field(26, 0, "WRK2:SYSCODE01", "s1", 4),
               field(31, 0, "WRK2:LAMBDATE", "d06B", 16), field(48, 0, "WRK2:Rejections", "", 135).growing()});
     Band kindEnd(BandKind::GroupFooter, 6,
-                 {line(0, 0, kWidth, 0), text(2, 1, "Transactions Printed:"),
-                  countTotal(32, 1, "n6", 14).aligned(HAlign::Left), line(0, 5, kWidth, 5)},
+                 {line(0, 0, kTransactionLogWidth, 0), text(2, 1, "Transactions Printed:"),
+                  countTotal(32, 1, "n6", 14).aligned(HAlign::Left), line(0, 5, kTransactionLogWidth, 5)},
                  0);
-    l.bands = {header, row, kindEnd, pageFooter(kWidth, 163, 174)};
+    l.bands = {header, row, kindEnd, pageFooter(kTransactionLogWidth, 163, 174)};
     return l;
 }
 
@@ -118,12 +118,12 @@ ReportLayout makeSireRecommendationErrors()
     addHeadings(header, 6,
                 {{2, "Identity Number"}, {29, "1st Choice Sire"}, {57, "2nd Choice Sire"}, {85, "3rd Choice Sire"},
                  {113, "4th Choice Sire"}});
-    Band row(BandKind::Detail, 6, {line(0, 1, kWidth, 1), field(2, 2, "WRK1:IDENNUMB", "s14", 26)});
+    Band row(BandKind::Detail, 6, {line(0, 1, kTransactionLogWidth, 1), field(2, 2, "WRK1:IDENNUMB", "s14", 26)});
     for (int i = 1; i <= 4; ++i)
         row.controls.push_back(field(1 + 28 * i, 2, "WRK1:SIREIDEN" + std::to_string(i), "s14", 27));
     row.controls.push_back(field(2, 6, "WRK1:Remarks", "", 181).growing());
-    Band closing(BandKind::ClosingFooter, 2, {line(0, 1, kWidth, 1)});
-    l.bands = {header, row, closing, pageFooter(kWidth, 163, 174)};
+    Band closing(BandKind::ClosingFooter, 2, {line(0, 1, kTransactionLogWidth, 1)});
+    l.bands = {header, row, closing, pageFooter(kTransactionLogWidth, 163, 174)};
     return l;
 }
 
@@ -133,11 +133,11 @@ ReportLayout makeLambingMessages(bool warnings)
     const std::string prefix = warnings ? "WRK2:" : "WRK1:";
     Band header = titleHeader(15, 1);
     addHeadings(header, 10, {{2, "Identity"}, {27, warnings ? "Warning Message" : "Error Message"}});
-    header.controls.push_back(line(0, 14, kWidth, 14));
+    header.controls.push_back(line(0, 14, kTransactionLogWidth, 14));
     Band row(BandKind::Detail, 4,
              {field(1, 0, prefix + "IDENNUMB", "s14", 24), field(26, 0, prefix + "Remarks", "", 155).growing()});
-    Band separator(BandKind::Detail, 2, {line(0, 1, kWidth, 1)});
-    l.bands = {header, row, separator, pageFooter(kWidth, 163, 174)};
+    Band separator(BandKind::Detail, 2, {line(0, 1, kTransactionLogWidth, 1)});
+    l.bands = {header, row, separator, pageFooter(kTransactionLogWidth, 163, 174)};
     return l;
 }
 
@@ -148,14 +148,14 @@ ReportLayout makeLambingPostLog()
     addHeadings(header, 10,
                 {{1, "Dam Identity"}, {27, "Hrd"}, {36, "Lamb Date"}, {52, "Gen"}, {61, "Req"}, {69, "Brd"},
                  {76, "Hrd"}, {84, "Prog Identity"}, {111, "Progeny Name"}});
-    header.controls.push_back(line(0, 14, kWidth, 14));
+    header.controls.push_back(line(0, 14, kTransactionLogWidth, 14));
     Band row(BandKind::Detail, 4,
              {field(1, 0, "WRK9:IDENNUMB", "s14", 25), field(26, 0, "WRK9:FLKNUMB", "n_5", 8),
               field(34, 0, "WRK9:LAMBDATE", "d06B", 17), field(52, 0, "WRK9:GENCODE", "s3", 7),
               field(60, 0, "WRK9:REQCODE", "s3", 7), field(68, 0, "WRK9:PROGBRDCODE", "s3", 7),
               field(76, 0, "WRK9:PROGFLKNUMB", "n_5", 8), field(84, 0, "WRK9:PROGIDEN", "s14", 26),
               field(111, 0, "WRK9:PROGNAME", "s65", 74)});
-    l.bands = {header, row, pageFooter(kWidth, 163, 174)};
+    l.bands = {header, row, pageFooter(kTransactionLogWidth, 163, 174)};
     return l;
 }
 
@@ -164,14 +164,14 @@ ReportLayout makeTagNumberChanges()
     ReportLayout l = portraitLog("PrintRFIDTagNumberChanges", 10, 20, 255, 275);
     Band header = titleHeader(10, 0);
     addHeadings(header, 5, {{2, "Animal Identity"}, {30, "Name"}, {99, "Orig RFID Number"}, {144, "New RFID Number"}});
-    header.controls.push_back(line(0, 9, kWidth, 9));
+    header.controls.push_back(line(0, 9, kTransactionLogWidth, 9));
     Band row(BandKind::Detail, 4,
              {field(1, 0, "WRK1:IDENNUMB", "s14", 24), field(30, 0, "WRK1:NAME", "s65", 65),
               field(99, 0, "WRK1:ELTNUMB_ORIG", "s24", 40), field(144, 0, "WRK1:ELTNUMB", "s24", 40)});
     Band closing(BandKind::ClosingFooter, 7,
-                 {line(0, 0, kWidth, 0), text(147, 1, "Records Printed .:"), countTotal(171, 1, "n6", 14),
-                  line(0, 6, kWidth, 6)});
-    l.bands = {header, row, closing, pageFooter(kWidth, 163, 174)};
+                 {line(0, 0, kTransactionLogWidth, 0), text(147, 1, "Records Printed .:"), countTotal(171, 1, "n6", 14),
+                  line(0, 6, kTransactionLogWidth, 6)});
+    l.bands = {header, row, closing, pageFooter(kTransactionLogWidth, 163, 174)};
     return l;
 }
 
@@ -184,21 +184,21 @@ ReportLayout makeDataExportLog()
     header.controls.insert(header.controls.end(),
                            {text(2, 8, "Herd .:"), field(12, 8, "LOC:HEAD01", "s45", 78), text(92, 8, "Breed .:"),
                             field(103, 8, "LOC:HEAD02", "s50", 82), text(2, 15, "Destination Equipment .:"),
-                            field(33, 15, "LOC:HEAD03", "s35", 100), line(0, 19, kWidth, 19)});
+                            field(33, 15, "LOC:HEAD03", "s35", 100), line(0, 19, kTransactionLogWidth, 19)});
     Band category(BandKind::GroupHeader, 10,
                   {text(2, 0, "Export Category .:"), field(26, 0, "WRK1:NAME", "s65", 118),
                    text(145, 0, "Export Date .:"), field(164, 0, "WRK1:PRVMEASDATE", "d06B", 21)},
                   0);
     addHeadings(category, 6, {{2, "Identity Number"}, {29, "Transaction Date"}, {58, "Type"}});
-    category.controls.push_back(line(0, 9, kWidth, 9));
+    category.controls.push_back(line(0, 9, kTransactionLogWidth, 9));
     Band row(BandKind::Detail, 4,
              {field(2, 0, "WRK1:IDENNUMB", "s14", 27), field(32, 0, "WRK1:CURMEASDATE", "d06B", 24),
               field(58, 0, "WRK1:RWFIELD01", "s10", 30)});
     Band categoryEnd(BandKind::GroupFooter, 6,
-                     {line(0, 0, kWidth, 0), text(2, 1, "Records Exported .:"),
-                      countTotal(28, 1, "n6", 14).aligned(HAlign::Left), line(0, 5, kWidth, 5)},
+                     {line(0, 0, kTransactionLogWidth, 0), text(2, 1, "Records Exported .:"),
+                      countTotal(28, 1, "n6", 14).aligned(HAlign::Left), line(0, 5, kTransactionLogWidth, 5)},
                      0);
-    l.bands = {header, category, row, categoryEnd, pageFooter(kWidth, 163, 174)};
+    l.bands = {header, category, row, categoryEnd, pageFooter(kTransactionLogWidth, 163, 174)};
     return l;
 }
 
@@ -210,9 +210,9 @@ ReportLayout makeDataExchangeErrorLog()
     header.controls.insert(header.controls.end(),
                            {text(1, 7, "Sender .:"), field(14, 7, "LOC:HEAD01", "s24", 50), text(66, 7, "Version .:"),
                             field(79, 7, "LOC:HEAD02", "s8", 20), text(1, 16, "Log File Message"),
-                            line(0, 19, kWidth, 19)});
+                            line(0, 19, kTransactionLogWidth, 19)});
     Band row(BandKind::Detail, 4, {field(1, 0, "WRKIE:TEXT", "", 183).growing()});
-    l.bands = {header, row, pageFooter(kWidth, 163, 174)};
+    l.bands = {header, row, pageFooter(kTransactionLogWidth, 163, 174)};
     return l;
 }
 
@@ -223,13 +223,13 @@ const ReportLayout& once()
     return layout;
 }
 
-ReportLayout notificationImportLog() { return makeImportLog(false); }
-ReportLayout cancellationImportLog() { return makeImportLog(true); }
+ReportLayout notificationImportLog() { return makeNotificationImportLog(false); }
+ReportLayout cancellationImportLog() { return makeNotificationImportLog(true); }
 ReportLayout lambingErrorLog() { return makeLambingMessages(false); }
 ReportLayout lambingWarnLog() { return makeLambingMessages(true); }
 
-Response runLog(DataContext& ctx, ReportHost& host, const ReportLayout& layout, ViewDefinition view, Date today,
-                std::initializer_list<std::pair<const char*, std::string>> variables)
+Response runTransactionLog(DataContext& ctx, ReportHost& host, const ReportLayout& layout, ViewDefinition view,
+                           Date today, std::initializer_list<std::pair<const char*, std::string>> variables)
 {
     ViewProcessReport report(layout, std::move(view), haltingReads());
     report.setToday(today);
@@ -263,41 +263,43 @@ std::vector<const ReportLayout*> transactionLogLayouts()
 
 Response PrintVozeNotificationImportLog(DataContext& ctx, ReportHost& host, Date today)
 {
-    return runLog(ctx, host, once<notificationImportLog>(), viewOf(dict::WRKTAB02::decl(), dict::WRK2::STRSORTK),
-                  today, {{"LOC:HEAD00", "Lamb Notification Transaction Import Log"}});
+    return runTransactionLog(ctx, host, once<notificationImportLog>(),
+                             viewOf(dict::WRKTAB02::decl(), dict::WRK2::STRSORTK), today,
+                             {{"LOC:HEAD00", "Lamb Notification Transaction Import Log"}});
 }
 
 Response PrintVozeCancellationImportLog(DataContext& ctx, ReportHost& host, Date today)
 {
-    return runLog(ctx, host, once<cancellationImportLog>(), viewOf(dict::WRKTAB02::decl(), dict::WRK2::STRSORTK),
-                  today, {{"LOC:HEAD00", "Cancellation Notification Transaction Import Log"}});
+    return runTransactionLog(ctx, host, once<cancellationImportLog>(),
+                             viewOf(dict::WRKTAB02::decl(), dict::WRK2::STRSORTK), today,
+                             {{"LOC:HEAD00", "Cancellation Notification Transaction Import Log"}});
 }
 
 Response PrintSireRecommendations(DataContext& ctx, ReportHost& host, const std::string& kind, Date today)
 {
-    return runLog(ctx, host, once<makeSireRecommendations>(), viewOf(dict::WRKTAB01::decl(), dict::WRK1::STRSORTK),
-                  today,
-                  {{"LOC:HEAD00", kind == "B" ? "Batch Sire Recommendation Transactions"
-                                              : "Current Sire Recommendation Settings"}});
+    return runTransactionLog(ctx, host, once<makeSireRecommendations>(),
+                             viewOf(dict::WRKTAB01::decl(), dict::WRK1::STRSORTK), today,
+                             {{"LOC:HEAD00", kind == "B" ? "Batch Sire Recommendation Transactions"
+                                                         : "Current Sire Recommendation Settings"}});
 }
 
 Response PrintSireRecommendationErrorLog(DataContext& ctx, ReportHost& host, Date today)
 {
-    return runLog(ctx, host, once<makeSireRecommendationErrors>(),
-                  viewOf(dict::WRKTAB01::decl(), dict::WRK1::IDENNUMBK), today,
-                  {{"LOC:HEAD00", "Batch Sire Recommendation Error Log"}});
+    return runTransactionLog(ctx, host, once<makeSireRecommendationErrors>(),
+                             viewOf(dict::WRKTAB01::decl(), dict::WRK1::IDENNUMBK), today,
+                             {{"LOC:HEAD00", "Batch Sire Recommendation Error Log"}});
 }
 
 Response PrintBatchLambingErrorLog(DataContext& ctx, ReportHost& host, Date today)
 {
-    return runLog(ctx, host, once<lambingErrorLog>(), viewOf(dict::WRKTAB01::decl(), dict::WRK1::IDENNUMBK), today,
-                  {{"LOC:HEAD00", "Batch Lambings Error Log"}});
+    return runTransactionLog(ctx, host, once<lambingErrorLog>(), viewOf(dict::WRKTAB01::decl(), dict::WRK1::IDENNUMBK),
+                             today, {{"LOC:HEAD00", "Batch Lambings Error Log"}});
 }
 
 Response PrintBatchLambingWarnLog(DataContext& ctx, ReportHost& host, Date today)
 {
-    return runLog(ctx, host, once<lambingWarnLog>(), viewOf(dict::WRKTAB02::decl(), dict::WRK2::IDENNUMBK), today,
-                  {{"LOC:HEAD00", "Batch Lambings Warning Messages"}});
+    return runTransactionLog(ctx, host, once<lambingWarnLog>(), viewOf(dict::WRKTAB02::decl(), dict::WRK2::IDENNUMBK),
+                             today, {{"LOC:HEAD00", "Batch Lambings Warning Messages"}});
 }
 
 Response PrintBatchLambingPostLog(DataContext& ctx, ReportHost& host, Date today)
@@ -307,25 +309,27 @@ Response PrintBatchLambingPostLog(DataContext& ctx, ReportHost& host, Date today
         const std::int64_t posted = std::get<std::int64_t>(row.field(dict::WRK9::POSTED));
         return posted == 1 || posted == 3;
     };
-    return runLog(ctx, host, once<makeLambingPostLog>(), std::move(view), today,
-                  {{"LOC:HEAD00", "Posted Batch Lambings"}});
+    return runTransactionLog(ctx, host, once<makeLambingPostLog>(), std::move(view), today,
+                             {{"LOC:HEAD00", "Posted Batch Lambings"}});
 }
 
 Response PrintRFIDTagNumberChanges(DataContext& ctx, ReportHost& host, Date today)
 {
-    return runLog(ctx, host, once<makeTagNumberChanges>(), viewOf(dict::WRKTAB01::decl(), dict::WRK1::STRSORTK),
-                  today, {{"LOC:HEAD00", "RFID Tag Number Changes"}});
+    return runTransactionLog(ctx, host, once<makeTagNumberChanges>(),
+                             viewOf(dict::WRKTAB01::decl(), dict::WRK1::STRSORTK), today,
+                             {{"LOC:HEAD00", "RFID Tag Number Changes"}});
 }
 
 Response PrintDataExportLog(DataContext& ctx, ReportHost& host, const std::string& first, const std::string& second,
                             const std::string& breed, const std::string& flock, Date today)
 {
     const std::string destination = std::string(trimmed(second)) + " - " + std::string(trimmed(first));
-    return runLog(ctx, host, once<makeDataExportLog>(), viewOf(dict::WRKTAB01::decl(), dict::WRK1::STRSORTK), today,
-                  {{"LOC:HEAD00", "Herd Information Export Log"},
-                   {"LOC:HEAD01", heading(flock, 45)},
-                   {"LOC:HEAD02", heading(breed, 50)},
-                   {"LOC:HEAD03", destination.substr(0, 35)}});
+    return runTransactionLog(ctx, host, once<makeDataExportLog>(), viewOf(dict::WRKTAB01::decl(), dict::WRK1::STRSORTK),
+                             today,
+                             {{"LOC:HEAD00", "Herd Information Export Log"},
+                              {"LOC:HEAD01", heading(flock, 45)},
+                              {"LOC:HEAD02", heading(breed, 50)},
+                              {"LOC:HEAD03", destination.substr(0, 35)}});
 }
 
 Response PrintDataExchangeErrorLog(DataContext& ctx, ReportHost& host, const std::string& version,

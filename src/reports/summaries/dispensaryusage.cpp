@@ -27,12 +27,12 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 185;
+constexpr double kDispensaryUsageWidth = 185;
 constexpr const char* kDetailSet = "detail";
 constexpr const char* kSummarySet = "summary";
 constexpr const char* kFilterSet = "filters";
 
-ReportLayout makeLayout()
+ReportLayout makeDispensaryUsageLayout()
 {
     ReportLayout l = ReportLayout::a4("PrintDispensaryUsage");
     l.variables = {"LOC:HEAD01",     "LOC:HEADING",      "LOC:CODEPROMPT",   "LOC:CODE",         "LOC:DESCPROMPT",
@@ -40,8 +40,8 @@ ReportLayout makeLayout()
                    "LOC:DPENDESC",   "LOC:ITEMANIMALS",  "LOC:OPDPENUNITS",  "LOC:USEDPENUNITS", "LOC:CLSDPENUNITS",
                    "LOC:OPTOTVALUE", "LOC:USETOTVALUE",  "LOC:CLSTOTVALUE"};
     Band header(BandKind::PageHeader, 20);
-    header.controls = {text(0, 0, "Dispensary Item Usage", kWidth).withFont(titleFont()).centred(),
-                       field(1, 6, "LOC:HEAD01", "s85", 150), line(0, 19, kWidth, 19)};
+    header.controls = {text(0, 0, "Dispensary Item Usage", kDispensaryUsageWidth).withFont(titleFont()).centred(),
+                       field(1, 6, "LOC:HEAD01", "s85", 150), line(0, 19, kDispensaryUsageWidth, 19)};
     const std::pair<double, const char*> detail[] = {{10, "Date"},    {23, "Time"},    {31, "Item"},
                                                      {43, "Description"}, {91, "Dosage"}, {105, "Herd - "},
                                                      {114, "Operator"}, {158, "Animal Id"}};
@@ -63,8 +63,8 @@ ReportLayout makeLayout()
     };
     for (const std::string& name : bandFieldNames(line1, dict::WRKTAB01::decl())) l.variables.push_back(name);
     Band itemTotal(BandKind::Detail, 8, {}, -1, "itemTotal");
-    itemTotal.controls = {line(0, 0, kWidth, 0), text(8, 1, "Totals:"), field(84, 1, "LOC:SUMUSAGE", "n11.1b", 19),
-                          line(0, 6, kWidth, 6)};
+    itemTotal.controls = {line(0, 0, kDispensaryUsageWidth, 0), text(8, 1, "Totals:"),
+                          field(84, 1, "LOC:SUMUSAGE", "n11.1b", 19), line(0, 6, kDispensaryUsageWidth, 6)};
     Band item(BandKind::Detail, 4, {}, -1, "summary");
     item.controls = {
         field(1, 0, "LOC:DPENCODE", "s6", 12),          field(13, 0, "LOC:DPENDESC", "s30", 44),
@@ -74,17 +74,17 @@ ReportLayout makeLayout()
         field(164, 0, "LOC:CLSTOTVALUE", "n-13.2b", 21),
     };
     Band summaryTotal(BandKind::Detail, 8, {}, -1, "summaryTotal");
-    summaryTotal.controls = {line(0, 0, kWidth, 0),
+    summaryTotal.controls = {line(0, 0, kDispensaryUsageWidth, 0),
                              text(1, 1, "Individual Animals Treated .:"),
                              field(36, 1, "LOC:ANIMALS", "n13", 22),
                              text(107, 1, "Total Cost .:"),
                              field(122, 1, "LOC:SUMUSECST", "n14.2b", 24),
-                             line(0, 6, kWidth, 6)};
+                             line(0, 6, kDispensaryUsageWidth, 6)};
     Band filter(BandKind::Detail, 4, {}, -1, "filter");
     filter.controls = {field(10, 0, "LOC:HEADING", "s20", 33), field(43, 0, "LOC:CODEPROMPT", "s10", 20),
                        field(63, 0, "LOC:CODE", "s15", 25),    field(88, 0, "LOC:DESCPROMPT", "s10", 19),
                        field(107, 0, "LOC:DESC", "s45", 78)};
-    Band rule(BandKind::Detail, 2, {line(0, 1, kWidth, 1)}, -1, "rule");
+    Band rule(BandKind::Detail, 2, {line(0, 1, kDispensaryUsageWidth, 1)}, -1, "rule");
     l.bands = {header, line1, itemTotal, item, summaryTotal, filter, rule, handDrivenPageFooter()};
     return l;
 }
@@ -122,18 +122,19 @@ std::vector<std::pair<std::string, std::string>> selectionLines(const std::vecto
     return lines;
 }
 
-using Line = std::optional<std::pair<std::string, std::string>>;
+using CodedLine = std::optional<std::pair<std::string, std::string>>;
 
 // A production or feeding group's filter line: its code cut to six
 // characters and its description; none for a group no longer on file.
 template <class Table, class Key>
-Line groupLine(DataContext& ctx, Key key, std::uint32_t group)
+CodedLine groupLine(DataContext& ctx, Key key, std::uint32_t group)
 {
     auto t = ctx.access<Table>();
     t->clear();
     t.rec().GROUPNUMB = group;
     if (t->fetch(key) != 0) return std::nullopt;
-    return Line{{std::string(clip(std::string(t.rec().GROUPCODE).substr(0, 6))), std::string(clip(t.rec().GROUPDESC))}};
+    return CodedLine{
+        {std::string(clip(std::string(t.rec().GROUPCODE).substr(0, 6))), std::string(clip(t.rec().GROUPDESC))}};
 }
 
 // The detail lines, in date order closed by a rule, or by item with each
@@ -336,13 +337,14 @@ void printFilterPage(HandDrivenRun& run, const DispensaryUsageFilters& filters)
                            return groupLine<dict::HDATA07A>(rc, dict::HDFGT::GROUPNUMBK, g.GROUPNUMB);
                        }));
     if (filters.flags[10] == 1)
-        printSelection(run, "Where is Animal .:", selectionLines(dict::GQU.WISA, [&](const dict::WisaRow& w) -> Line {
-                           auto t = rc.access<dict::GUSER01A>();
-                           t->clear();
-                           t.rec().UCNUMBER = w.UCNUMBER;
-                           if (t->fetch(dict::GUUCD::UCNUMBERK) != 0) return std::nullopt;
-                           return Line{{std::string(clip(t.rec().USERCODE)), std::string(clip(t.rec().UCDESCRIP))}};
-                       }));
+        printSelection(
+            run, "Where is Animal .:", selectionLines(dict::GQU.WISA, [&](const dict::WisaRow& w) -> CodedLine {
+                auto t = rc.access<dict::GUSER01A>();
+                t->clear();
+                t.rec().UCNUMBER = w.UCNUMBER;
+                if (t->fetch(dict::GUUCD::UCNUMBERK) != 0) return std::nullopt;
+                return CodedLine{{std::string(clip(t.rec().USERCODE)), std::string(clip(t.rec().UCDESCRIP))}};
+            }));
     run.print("rule");
     run.endPage();
 }
@@ -356,7 +358,7 @@ Decimal dispensaryUnitCost(const Decimal& price)
 
 const ReportLayout& dispensaryUsageLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makeDispensaryUsageLayout();
     return layout;
 }
 

@@ -16,9 +16,9 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 185;
+constexpr double kWeighListWidth = 185;
 
-constexpr HeadedColumn kColumns[] = {
+constexpr HeadedColumn kWeighListColumns[] = {
     {"", 0, "Iden. No.", 1, "WRK2:IDENNUMB", 1, "s14", 23},
     {"", 0, "S-Brd Grp", 26, "WRK2:SUBGRPCDE", 26, "s14", 23},
     {"", 0, "Prod Grp", 50, "WRK2:PRODGROUP", 50, "s8", 14},
@@ -31,24 +31,24 @@ constexpr HeadedColumn kColumns[] = {
     {"", 0, "Sire", 160, "WRK2:SIREIDENNUMB", 160, "s14", 23},
 };
 
-ReportLayout makeLayout()
+ReportLayout makeWeighListLayout()
 {
     ReportLayout l = ReportLayout::a4("PrintExtGrowthWeighList");
     l.variables = {"LOC:HEAD01", "LOC:COUNT"};
     Band header(BandKind::PageHeader, 20);
-    header.controls = {text(0, 1, "Growth Weigh List", kWidth).withFont(titleFont()).centred(),
+    header.controls = {text(0, 1, "Growth Weigh List", kWeighListWidth).withFont(titleFont()).centred(),
                        field(1, 9, "LOC:HEAD01", "s100", 184)};
     // The fields stand 1 mm down the line, beside the rules for the new values.
     Band row(BandKind::Detail, 5, {}, -1, "row");
-    addHeadedColumns(header, row, kColumns, 12);
+    addHeadedColumns(header, row, kWeighListColumns, 12);
     for (Control& c : row.controls) c.y = 1;
     for (double x : {114.0, 133.0, 149.0}) row.controls.push_back(text(x, 1, "______", 10));
-    header.controls.push_back(line(0, 19, kWidth, 19));
+    header.controls.push_back(line(0, 19, kWeighListWidth, 19));
     for (const std::string& name : bandFieldNames(row, dict::WRKTAB02::decl())) l.variables.push_back(name);
     Band groupEnd(BandKind::Detail, 6, {}, -1, "groupEnd");
-    groupEnd.controls = {line(0, 0, kWidth, 0), text(1, 1, "Total Number of Animals Listed .:"),
-                         field(43, 1, "LOC:COUNT", "n6", 14).aligned(HAlign::Left), line(0, 5, kWidth, 5)};
-    l.bands = {header, row, groupEnd, registerPageFooter(kWidth, 167)};
+    groupEnd.controls = {line(0, 0, kWeighListWidth, 0), text(1, 1, "Total Number of Animals Listed .:"),
+                         field(43, 1, "LOC:COUNT", "n6", 14).aligned(HAlign::Left), line(0, 5, kWeighListWidth, 5)};
+    l.bands = {header, row, groupEnd, registerPageFooter(kWeighListWidth, 167)};
     return l;
 }
 
@@ -72,7 +72,7 @@ std::string weighListFilterLine(const WeighListFilters& f)
 
 const ReportLayout& extGrowthWeighListLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makeWeighListLayout();
     return layout;
 }
 

@@ -13,7 +13,7 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 280;
+constexpr double kRollCallWidth = 280;
 // Up to 32 lines a page stand 5 mm apart; more (up to 40) close up to 4 mm.
 constexpr double kWideSpacing = 5;
 constexpr double kTightSpacing = 4;
@@ -30,7 +30,7 @@ constexpr std::array<ColumnPlace, 3> kPlaces = {{
     {185, 209, 233, 248, 264, 271, 270},
 }};
 
-Band line(const char* name, double spacing)
+Band rollCallLine(const char* name, double spacing)
 {
     Band b(BandKind::Detail, spacing, {}, -1, name);
     for (std::size_t c = 0; c < kPlaces.size(); ++c) {
@@ -47,16 +47,16 @@ Band line(const char* name, double spacing)
     return b;
 }
 
-ReportLayout makeLayout()
+ReportLayout makeRollCallLayout()
 {
     ReportLayout l = ReportLayout::a4("PrintFlockRollCallRegister", Orientation::Landscape);
-    l.header.width = l.body.width = l.footer.width = kWidth;
+    l.header.width = l.body.width = l.footer.width = kRollCallWidth;
     l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:HEAD02"};
     for (char col : kColumnLetters)
         for (const char* stem : {"IDENNUMB", "BRDGRP", "PRDGRP", "FEEDGRP", "WIA"})
             l.variables.push_back(columnVariable(stem, col));
     Band header(BandKind::PageHeader, 20);
-    header.controls = {field(0, 1, "LOC:HEAD00", "s80", kWidth).withFont(titleFont()).centred(),
+    header.controls = {field(0, 1, "LOC:HEAD00", "s80", kRollCallWidth).withFont(titleFont()).centred(),
                        field(2, 7, "LOC:HEAD01", "s80", 127), field(222, 7, "LOC:HEAD02", "s40", 58)};
     for (const ColumnPlace& p : kPlaces) {
         header.controls.insert(header.controls.end(),
@@ -64,8 +64,9 @@ ReportLayout makeLayout()
                                 text(p.iden, 15, "Identity"), text(p.breed, 15, "Group"), text(p.prod, 15, "Group"),
                                 text(p.feed, 15, "Group"), text(p.wia, 15, "WiA"), text(p.acc, 15, "Acc")});
     }
-    header.controls.push_back(vlk::reports::line(0, 19, kWidth, 19));
-    l.bands = {header, line("wide", kWideSpacing), line("tight", kTightSpacing), registerPageFooter(kWidth, 260)};
+    header.controls.push_back(vlk::reports::line(0, 19, kRollCallWidth, 19));
+    l.bands = {header, rollCallLine("wide", kWideSpacing), rollCallLine("tight", kTightSpacing),
+               registerPageFooter(kRollCallWidth, 260)};
     return l;
 }
 
@@ -88,7 +89,7 @@ int rollCallLines(DataContext& ctx)
 
 const ReportLayout& flockRollCallLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makeRollCallLayout();
     return layout;
 }
 

@@ -20,7 +20,7 @@ namespace {
 // A column: its upper and lower heading (either may be empty), its field
 // without the table's prefix, and its picture; the heading and field stand
 // at the same x.
-struct Column {
+struct GroupListColumn {
     double x;
     const char* top;
     const char* bottom;
@@ -28,14 +28,14 @@ struct Column {
     const char* picture;
 };
 
-constexpr Column kBreedingEwe[] = {
+constexpr GroupListColumn kBreedingEwe[] = {
     {1, "", "Iden. No.", "IDENNUMB", "s14"},     {32, "", "Prod Grp", "PRODGROUP", "s8"},
     {52, "Flk", "No", "FLKNUMB", "n_5"},          {63, "", "Brd", "BRDCODE", "s3"},
     {77, "Lact", "No", "LACTNUMB", "n2"},        {88, "No", "Sibl", "NUMBSIBL", "n3"},
     {101, "Pregnancy", "Status", "PRGSTSCDE", "s8"}, {122, "Multi", "Prog", "MULTPROG", "n3"},
     {134, "Warning", "Flag", "WRNFLGCDE", "s5"}, {151, "Error", "Flag", "ERRFLGCDE", "s5"},
 };
-constexpr Column kBreedingRam[] = {
+constexpr GroupListColumn kBreedingRam[] = {
     {1, "", "Iden. No.", "IDENNUMB", "s14"},   {34, "", "Prod Grp", "PRODGROUP", "s8"},
     {57, "Flk", "No", "FLKNUMB", "n_5"},        {70, "", "Brd", "BRDCODE", "s3"},
     {87, "No", "Sibl", "NUMBSIBL", "n3"},      {102, "Warning", "Flag", "WRNFLGCDE", "s5"},
@@ -43,7 +43,7 @@ constexpr Column kBreedingRam[] = {
 };
 // The group's own columns are named "GROUP" and "GROUPDATE" and its heading
 // "KIND", filled in for production or feeding.
-constexpr Column kGroupEwe[] = {
+constexpr GroupListColumn kGroupEwe[] = {
     {1, "", "Iden. No.", "IDENNUMB", "s14"},  {27, "Flk", "No", "FLKNUMB", "n_5"},
     {35, "", "Brd", "BRDCODE", "s3"},         {43, "KIND", "Group", "GROUP", "s8"},
     {60, "KIND", "Date", "GROUPDATE", "d05b"}, {74, "Status", "P", "PREGSTS", "s1"},
@@ -58,7 +58,7 @@ constexpr Column kGroupEwe[] = {
     {249, "", "Scr", "FAMACHA", "n1b"},       {255, "DAG", "Date", "DAGEVDATE", "d05b"},
     {269, "", "Scr", "DAGSCORE", "n1b"},
 };
-constexpr Column kGroupRam[] = {
+constexpr GroupListColumn kGroupRam[] = {
     {1, "", "Iden. No.", "IDENNUMB", "s14"},   {26, "Flk", "No", "FLKNUMB", "n_5"},
     {34, "", "Brd", "BRDCODE", "s3"},          {42, "KIND", "Group", "GROUP", "s8"},
     {58, "KIND", "Date", "GROUPDATE", "d06b"},  {77, "", "Age", "AGE", "s5"},
@@ -72,14 +72,14 @@ constexpr Column kGroupRam[] = {
 
 enum class Kind { Breeding, Production, Feeding };
 
-struct Member {
+struct GroupListMember {
     const char* procedure;
     Kind kind;
     bool female;
     const char* subtitle;
 };
 
-constexpr std::array<Member, 6> kMembers = {{
+constexpr std::array<GroupListMember, 6> kGroupListMembers = {{
     {"PrintBreedingGroup_Ewe_List", Kind::Breeding, true, "Nominated Ewe Breeding Group Animals"},
     {"PrintBreedingGroup_Ram_List", Kind::Breeding, false, "Nominated Ram Breeding Group Animals"},
     {"PrintProductionGroup_Ewe_List", Kind::Production, true, "Female Production Group Animals"},
@@ -98,13 +98,13 @@ const char* titleOf(Kind kind)
     return "";
 }
 
-std::span<const Column> columnsOf(const Member& m)
+std::span<const GroupListColumn> columnsOf(const GroupListMember& m)
 {
-    if (m.kind == Kind::Breeding) return m.female ? std::span<const Column>(kBreedingEwe) : kBreedingRam;
-    return m.female ? std::span<const Column>(kGroupEwe) : kGroupRam;
+    if (m.kind == Kind::Breeding) return m.female ? std::span<const GroupListColumn>(kBreedingEwe) : kBreedingRam;
+    return m.female ? std::span<const GroupListColumn>(kGroupEwe) : kGroupRam;
 }
 
-ReportLayout makeLayout(const Member& m)
+ReportLayout makeGroupListLayout(const GroupListMember& m)
 {
     const bool landscape = m.kind != Kind::Breeding;
     const double width = landscape ? 280 : 185;
@@ -118,12 +118,12 @@ ReportLayout makeLayout(const Member& m)
     header.controls = {text(0, 1, titleOf(m.kind), width).withFont(titleFont()).centred(),
                        field(1, 6, "LOC:HEAD01", "s100", width - 1)};
     Band row(BandKind::Detail, 4, {}, -1, "row");
-    const std::span<const Column> columns = columnsOf(m);
+    const std::span<const GroupListColumn> columns = columnsOf(m);
     const char* kindWord = m.kind == Kind::Production ? "Production" : "Feeding";
     const char* groupField = m.kind == Kind::Production ? "PRODGROUP" : "FEEDGROUP";
     const char* dateField = m.kind == Kind::Production ? "PRODDATE" : "FEEDDATE";
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        const Column& c = columns[i];
+        const GroupListColumn& c = columns[i];
         const double next = i + 1 < columns.size() ? columns[i + 1].x : width;
         const std::string top = std::string(c.top) == "KIND" ? kindWord : c.top;
         // A spanning heading stands once, over the first of its columns.
@@ -161,7 +161,7 @@ const ReportLayout& layoutOf(std::size_t member)
 {
     static const std::array<ReportLayout, 6> layouts = [] {
         std::array<ReportLayout, 6> all;
-        for (std::size_t i = 0; i < kMembers.size(); ++i) all[i] = makeLayout(kMembers[i]);
+        for (std::size_t i = 0; i < kGroupListMembers.size(); ++i) all[i] = makeGroupListLayout(kGroupListMembers[i]);
         return all;
     }();
     return layouts[member];
@@ -201,9 +201,9 @@ void printGroups(HandDrivenRun& run, ReportVariables& vars, const ReportLayout& 
     run.endPage();
 }
 
-Response printMember(DataContext& ctx, ReportHost& host, std::size_t member, Date today)
+Response printGroupList(DataContext& ctx, ReportHost& host, std::size_t member, Date today)
 {
-    const Member& m = kMembers[member];
+    const GroupListMember& m = kGroupListMembers[member];
     const ReportLayout& layout = layoutOf(member);
     HandDrivenReport report(layout, haltingReads());
     report.setToday(today);
@@ -222,33 +222,33 @@ Response printMember(DataContext& ctx, ReportHost& host, std::size_t member, Dat
 std::vector<const ReportLayout*> groupAnimalListLayouts()
 {
     std::vector<const ReportLayout*> all;
-    for (std::size_t i = 0; i < kMembers.size(); ++i) all.push_back(&layoutOf(i));
+    for (std::size_t i = 0; i < kGroupListMembers.size(); ++i) all.push_back(&layoutOf(i));
     return all;
 }
 
 Response PrintBreedingGroup_Ewe_List(DataContext& ctx, ReportHost& host, Date today)
 {
-    return printMember(ctx, host, 0, today);
+    return printGroupList(ctx, host, 0, today);
 }
 Response PrintBreedingGroup_Ram_List(DataContext& ctx, ReportHost& host, Date today)
 {
-    return printMember(ctx, host, 1, today);
+    return printGroupList(ctx, host, 1, today);
 }
 Response PrintProductionGroup_Ewe_List(DataContext& ctx, ReportHost& host, Date today)
 {
-    return printMember(ctx, host, 2, today);
+    return printGroupList(ctx, host, 2, today);
 }
 Response PrintProductionGroup_Ram_List(DataContext& ctx, ReportHost& host, Date today)
 {
-    return printMember(ctx, host, 3, today);
+    return printGroupList(ctx, host, 3, today);
 }
 Response PrintFeedingGroup_Ewe_List(DataContext& ctx, ReportHost& host, Date today)
 {
-    return printMember(ctx, host, 4, today);
+    return printGroupList(ctx, host, 4, today);
 }
 Response PrintFeedingGroup_Ram_List(DataContext& ctx, ReportHost& host, Date today)
 {
-    return printMember(ctx, host, 5, today);
+    return printGroupList(ctx, host, 5, today);
 }
 
 }  // namespace vlk::reports

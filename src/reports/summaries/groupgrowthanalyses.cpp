@@ -12,99 +12,94 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 185;
+constexpr double kGroupGrowthWidth = 185;
 
 struct Caption {
     double x;
     const char* text;
 };
-struct Column {
+struct GroupGrowthColumn {
     double x;
     const char* field;
     const char* picture;
 };
-struct Member {
+struct GroupGrowthMember {
     const char* procedure;
     const char* title;
     std::vector<Caption> upper, lower;
-    std::vector<Column> columns;
+    std::vector<GroupGrowthColumn> columns;
 };
 
-const Member kMass{"PrintGroupMassAnalysis",
-                   "Group Growth Analysis - Mass",
-                   {{8, "Age Group"}, {28, "Contributing"}, {57, "Minimum Mass"}, {91, "Avg"}, {109, "Maximum Mass"}},
-                   {{10, "Months"},
-                    {26, "Measurements"},
-                    {54, "Actual"},
-                    {66, "Standard"},
-                    {90, "Mass"},
-                    {107, "Actual"},
-                    {119, "Standard"}},
-                   {{13, "STRSORT", "s2"},
-                    {30, "CNTMASS", "n6"},
-                    {52, "PREVMASS", "n5.1B"},
-                    {68, "MINMASSSTD", "n5.1B"},
-                    {87, "WEIGHT", "n5.1B"},
-                    {105, "LASTMASS", "n5.1B"},
-                    {121, "MAXMASSSTD", "n5.1B"}}};
+const GroupGrowthMember kMass{
+    "PrintGroupMassAnalysis",
+    "Group Growth Analysis - Mass",
+    {{8, "Age Group"}, {28, "Contributing"}, {57, "Minimum Mass"}, {91, "Avg"}, {109, "Maximum Mass"}},
+    {{10, "Months"},
+     {26, "Measurements"},
+     {54, "Actual"},
+     {66, "Standard"},
+     {90, "Mass"},
+     {107, "Actual"},
+     {119, "Standard"}},
+    {{13, "STRSORT", "s2"},
+     {30, "CNTMASS", "n6"},
+     {52, "PREVMASS", "n5.1B"},
+     {68, "MINMASSSTD", "n5.1B"},
+     {87, "WEIGHT", "n5.1B"},
+     {105, "LASTMASS", "n5.1B"},
+     {121, "MAXMASSSTD", "n5.1B"}}};
 
-const Member kHeight{"PrintGroupHeightAnalysis",
-                     "Group Growth Analysis - Height",
-                     {{8, "Age Group"},
-                      {28, "Contributing"},
-                      {56, "Minimum Height"},
-                      {91, "Avg"},
-                      {108, "Maximum Height"}},
-                     {{10, "Months"},
-                      {26, "Measurements"},
-                      {54, "Actual"},
-                      {66, "Standard"},
-                      {89, "Height"},
-                      {107, "Actual"},
-                      {119, "Standard"}},
-                     {{13, "STRSORT", "s2"},
-                      {30, "FLDNUMB", "n6"},
-                      {52, "PREVHEIGHT", "n6B"},
-                      {68, "MINHEIGHT", "n6B"},
-                      {87, "HEIGHT", "n6B"},
-                      {105, "LASTHEIGHT", "n6B"},
-                      {121, "MAXHEIGHT", "n6B"}}};
+const GroupGrowthMember kHeight{
+    "PrintGroupHeightAnalysis",
+    "Group Growth Analysis - Height",
+    {{8, "Age Group"}, {28, "Contributing"}, {56, "Minimum Height"}, {91, "Avg"}, {108, "Maximum Height"}},
+    {{10, "Months"},
+     {26, "Measurements"},
+     {54, "Actual"},
+     {66, "Standard"},
+     {89, "Height"},
+     {107, "Actual"},
+     {119, "Standard"}},
+    {{13, "STRSORT", "s2"},
+     {30, "FLDNUMB", "n6"},
+     {52, "PREVHEIGHT", "n6B"},
+     {68, "MINHEIGHT", "n6B"},
+     {87, "HEIGHT", "n6B"},
+     {105, "LASTHEIGHT", "n6B"},
+     {121, "MAXHEIGHT", "n6B"}}};
 
-const Member kADG{"PrintGroupADGAnalysis",
-                  "Group Growth Analysis - ADG",
-                  {{8, "Weighing"}, {28, "Contributing"}, {61, "Minimum"}, {83, "Average"}, {104, "Maximum"}},
-                  {{10, "Month"}, {26, "Measurements"}, {64, "ADG"}, {86, "ADG"}, {108, "ADG"}},
-                  {{10, "IDENNUMB", "s5"},
-                   {30, "CNTADG", "n6"},
-                   {61, "MINADG", "n-7"},
-                   {83, "ADG", "n-7"},
-                   {105, "MAXADG", "n-7"}}};
+const GroupGrowthMember kADG{
+    "PrintGroupADGAnalysis",
+    "Group Growth Analysis - ADG",
+    {{8, "Weighing"}, {28, "Contributing"}, {61, "Minimum"}, {83, "Average"}, {104, "Maximum"}},
+    {{10, "Month"}, {26, "Measurements"}, {64, "ADG"}, {86, "ADG"}, {108, "ADG"}},
+    {{10, "IDENNUMB", "s5"}, {30, "CNTADG", "n6"}, {61, "MINADG", "n-7"}, {83, "ADG", "n-7"}, {105, "MAXADG", "n-7"}}};
 
-ReportLayout makeLayout(const Member& m)
+ReportLayout makeGroupGrowthLayout(const GroupGrowthMember& m)
 {
     ReportLayout l = ReportLayout::a4(m.procedure);
     l.variables = {"LOC:HEAD01"};
     Band header(BandKind::PageHeader, 20,
-                {text(0, 1, m.title, kWidth).withFont(titleFont()).centred(),
-                 field(1, 7, "LOC:HEAD01", "s100", kWidth - 1)});
+                {text(0, 1, m.title, kGroupGrowthWidth).withFont(titleFont()).centred(),
+                 field(1, 7, "LOC:HEAD01", "s100", kGroupGrowthWidth - 1)});
     for (const Caption& c : m.upper) header.controls.push_back(text(c.x, 12, c.text));
     for (const Caption& c : m.lower) header.controls.push_back(text(c.x, 15, c.text));
-    header.controls.push_back(line(0, 19, kWidth, 19));
+    header.controls.push_back(line(0, 19, kGroupGrowthWidth, 19));
     Band row(BandKind::Detail, 4);
     for (std::size_t i = 0; i < m.columns.size(); ++i) {
-        const Column& c = m.columns[i];
+        const GroupGrowthColumn& c = m.columns[i];
         const double next = i + 1 < m.columns.size() ? m.columns[i + 1].x : c.x + 14;
         Control f = field(c.x, 0, std::string("WRK2:") + c.field, c.picture, next - c.x);
         row.controls.push_back(c.picture[0] == 's' ? f.printedWhole() : f);
     }
     // The callers' rows form one group, so its closing rule stands once, after the last row.
-    Band closing(BandKind::ClosingFooter, 2, {line(0, 1, kWidth, 1)});
+    Band closing(BandKind::ClosingFooter, 2, {line(0, 1, kGroupGrowthWidth, 1)});
     l.bands = {header, row, closing, workTablePageFooter()};
     return l;
 }
 
-Response printMember(DataContext& ctx, ReportHost& host, const ReportLayout& layout, const GroupGrowthFilter& filter,
-                     Date today)
+Response printGroupGrowth(DataContext& ctx, ReportHost& host, const ReportLayout& layout,
+                          const GroupGrowthFilter& filter, Date today)
 {
     ViewDefinition view;
     view.table = &dict::WRKTAB02::decl();
@@ -148,35 +143,35 @@ std::string groupGrowthFilterLine(DataContext& ctx, const GroupGrowthFilter& f)
 
 const ReportLayout& groupMassAnalysisLayout()
 {
-    static const ReportLayout layout = makeLayout(kMass);
+    static const ReportLayout layout = makeGroupGrowthLayout(kMass);
     return layout;
 }
 
 const ReportLayout& groupHeightAnalysisLayout()
 {
-    static const ReportLayout layout = makeLayout(kHeight);
+    static const ReportLayout layout = makeGroupGrowthLayout(kHeight);
     return layout;
 }
 
 const ReportLayout& groupADGAnalysisLayout()
 {
-    static const ReportLayout layout = makeLayout(kADG);
+    static const ReportLayout layout = makeGroupGrowthLayout(kADG);
     return layout;
 }
 
 Response PrintGroupMassAnalysis(DataContext& ctx, ReportHost& host, const GroupGrowthFilter& filter, Date today)
 {
-    return printMember(ctx, host, groupMassAnalysisLayout(), filter, today);
+    return printGroupGrowth(ctx, host, groupMassAnalysisLayout(), filter, today);
 }
 
 Response PrintGroupHeightAnalysis(DataContext& ctx, ReportHost& host, const GroupGrowthFilter& filter, Date today)
 {
-    return printMember(ctx, host, groupHeightAnalysisLayout(), filter, today);
+    return printGroupGrowth(ctx, host, groupHeightAnalysisLayout(), filter, today);
 }
 
 Response PrintGroupADGAnalysis(DataContext& ctx, ReportHost& host, const GroupGrowthFilter& filter, Date today)
 {
-    return printMember(ctx, host, groupADGAnalysisLayout(), filter, today);
+    return printGroupGrowth(ctx, host, groupADGAnalysisLayout(), filter, today);
 }
 
 }  // namespace vlk::reports

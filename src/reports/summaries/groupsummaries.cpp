@@ -19,7 +19,7 @@ namespace {
 // Where the production and the feeding summary differ: the x of a column's
 // caption and of its field, the field's width (0: to its picture) and its
 // picture.
-struct Column {
+struct SummaryColumn {
     const char* caption;
     double captionX;
     const char* field;
@@ -32,7 +32,7 @@ struct Column {
 struct Summary {
     const char* procedure;
     const char* title;
-    std::vector<Column> columns;
+    std::vector<SummaryColumn> columns;
     // "Totals" and the short lines round it, the same for "Mass"; the
     // lines round "Averages" and the x of "Height".
     double totalsX;
@@ -106,30 +106,30 @@ const Summary kFeeding{
     "n9B",
 };
 
-constexpr double kWidth = 185;
+constexpr double kGroupSummaryWidth = 185;
 
 // A column given only by its x reaches to the next column's field, so a
 // right-aligned number ends before its neighbour starts; the last reaches
 // to the band's edge.
-Control columnField(const std::vector<Column>& columns, std::size_t i, const std::string& name, double y)
+Control columnField(const std::vector<SummaryColumn>& columns, std::size_t i, const std::string& name, double y)
 {
-    const Column& c = columns[i];
-    const double next = i + 1 < columns.size() ? columns[i + 1].x : kWidth;
+    const SummaryColumn& c = columns[i];
+    const double next = i + 1 < columns.size() ? columns[i + 1].x : kGroupSummaryWidth;
     return field(c.x, y, name, c.picture, c.width > 0 ? c.width : next - c.x);
 }
 
-ReportLayout makeLayout(const Summary& s)
+ReportLayout makeGroupSummaryLayout(const Summary& s)
 {
     ReportLayout l = ReportLayout::a4(s.procedure);
     l.body.height = 155;
     l.footer.y = 185;
     l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:ANIMALS"};
-    for (const Column& c : s.columns)
+    for (const SummaryColumn& c : s.columns)
         if (*c.total) l.variables.push_back(c.total);
 
     Band header(BandKind::PageHeader, 20);
     header.controls = {
-        field(0, 0, "LOC:HEAD00", "s80", kWidth).withFont(titleFont()).centred(),
+        field(0, 0, "LOC:HEAD00", "s80", kGroupSummaryWidth).withFont(titleFont()).centred(),
         field(1, 6, "LOC:HEAD01", "s80", 90),
         text(100, 8, "Averages"),
         line(s.averagesLines[0], 10, s.averagesLines[1], 10),
@@ -147,10 +147,10 @@ ReportLayout makeLayout(const Summary& s)
     Band row(BandKind::Detail, 4);
     row.controls = {field(1, 0, "WRK2:PRODGROUP", "s8", 17)};
     Band totals(BandKind::ClosingFooter, 10);
-    totals.controls = {line(0, 0, kWidth, 0), text(1, 1, "Totals"), text(1, 5, "Averages"),
+    totals.controls = {line(0, 0, kGroupSummaryWidth, 0), text(1, 1, "Totals"), text(1, 5, "Averages"),
                        field(s.animalsX, 1, "LOC:ANIMALS", s.animalsPicture, s.animalsWidth)};
     for (std::size_t i = 0; i < s.columns.size(); ++i) {
-        const Column& c = s.columns[i];
+        const SummaryColumn& c = s.columns[i];
         header.controls.push_back(text(c.captionX, 15, c.caption));
         row.controls.push_back(columnField(s.columns, i, std::string("WRK2:") + c.field, 0));
         if (*c.total) {
@@ -159,8 +159,8 @@ ReportLayout makeLayout(const Summary& s)
             totals.controls.push_back(columnField(s.columns, i, c.total, count ? 1 : 5));
         }
     }
-    header.controls.push_back(line(0, 19, kWidth, 19));
-    totals.controls.push_back(line(0, 9, kWidth, 9));
+    header.controls.push_back(line(0, 19, kGroupSummaryWidth, 19));
+    totals.controls.push_back(line(0, 9, kGroupSummaryWidth, 9));
     l.bands = {header, row, totals, workTablePageFooter()};
     return l;
 }
@@ -171,7 +171,7 @@ ReportLayout makeWhereisLayout()
     l.variables = {"LOC:HEAD00", "LOC:AVGDL", "LOC:AVGDIL", "LOC:AVGLACT", "LOC:AVGMASS", "LOC:AVGHGHT", "LOC:AVGCS"};
     Band header(BandKind::PageHeader, 20);
     header.controls = {
-        field(0, 2, "LOC:HEAD00", "s80", kWidth).withFont(titleFont()).centred(),
+        field(0, 2, "LOC:HEAD00", "s80", kGroupSummaryWidth).withFont(titleFont()).centred(),
         text(91, 12, "Totals"), text(143, 12, "Averages"),
         line(78, 14, 90, 14), line(100, 14, 112, 14), line(116, 14, 141, 14), line(157, 14, 182, 14),
     };
@@ -199,7 +199,7 @@ ReportLayout makeWhereisLayout()
     };
     Band row(BandKind::Detail, 4);
     Band totals(BandKind::ClosingFooter, 6);
-    totals.controls = {line(0, 0, kWidth, 0), text(17, 1, "Totals & Averages .:")};
+    totals.controls = {line(0, 0, kGroupSummaryWidth, 0), text(17, 1, "Totals & Averages .:")};
     for (const Col& c : cols) {
         header.controls.push_back(text(c.captionX, 15, c.caption));
         const std::string name = std::string("WRK2:") + c.field;
@@ -212,8 +212,8 @@ ReportLayout makeWhereisLayout()
             totals.controls.push_back(field(c.x, 1, c.total, c.totalPicture, c.width));
         }
     }
-    header.controls.push_back(line(0, 19, kWidth, 19));
-    totals.controls.push_back(line(0, 5, kWidth, 5));
+    header.controls.push_back(line(0, 19, kGroupSummaryWidth, 19));
+    totals.controls.push_back(line(0, 5, kGroupSummaryWidth, 5));
     l.bands = {header, row, totals, workTablePageFooter()};
     return l;
 }
@@ -271,7 +271,7 @@ std::int64_t wholeOf(const FieldValue& v)
     return std::get<std::int64_t>(v);
 }
 
-Decimal decimalOf(const FieldValue& v)
+Decimal summaryDecimalOf(const FieldValue& v)
 {
     return std::get<Decimal>(v);
 }
@@ -293,13 +293,13 @@ Decimal averageOf(const Decimal& sum, std::int64_t count, int places)
 
 const ReportLayout& productionGroupSummaryLayout()
 {
-    static const ReportLayout layout = makeLayout(kProduction);
+    static const ReportLayout layout = makeGroupSummaryLayout(kProduction);
     return layout;
 }
 
 const ReportLayout& feedingGroupSummaryLayout()
 {
-    static const ReportLayout layout = makeLayout(kFeeding);
+    static const ReportLayout layout = makeGroupSummaryLayout(kFeeding);
     return layout;
 }
 
@@ -349,7 +349,7 @@ Response PrintWhereisAnimalSummary(DataContext& ctx, ReportHost& host, Date toda
             if (t->lactCount > 0) vars.set("LOC:AVGLACT", averageOf(Decimal::fromInt(t->lact), t->lactCount, 1));
         }
         if (const std::int64_t n = wholeOf(row.field(WRK2::CNTMASS)); n > 0) {
-            t->mass = t->mass + decimalOf(row.field(WRK2::SUMMASS));
+            t->mass = t->mass + summaryDecimalOf(row.field(WRK2::SUMMASS));
             t->massCount += n;
             vars.set("LOC:AVGMASS", averageOf(t->mass, t->massCount, 1));
         }
@@ -359,7 +359,7 @@ Response PrintWhereisAnimalSummary(DataContext& ctx, ReportHost& host, Date toda
             vars.set("LOC:AVGHGHT", averageOf(Decimal::fromInt(t->height), t->heightCount, 0).units());
         }
         if (const std::int64_t n = wholeOf(row.field(WRK2::CNTCS)); n > 0) {
-            t->cs = t->cs + decimalOf(row.field(WRK2::SUMCS));
+            t->cs = t->cs + summaryDecimalOf(row.field(WRK2::SUMCS));
             t->csCount += n;
             vars.set("LOC:AVGCS", averageOf(t->cs, t->csCount, 1));
         }

@@ -19,30 +19,30 @@ namespace {
 
 using namespace dict;
 
-constexpr double kWidth = 270;
+constexpr double kMassAnalysisWidth = 270;
 
-struct Column {
+struct MassColumn {
     double x;
     const char* field;
     const char* picture;
 };
-struct Heading {
+struct MassHeading {
     double x, y;
     const char* text;
 };
-struct Member {
+struct MassMember {
     const char* procedure;
     const char* title;
     double filterY;
-    std::vector<Heading> headings;
+    std::vector<MassHeading> headings;
     std::vector<std::array<double, 3>> rules;   // y, x1, x2
-    std::vector<Column> columns;
+    std::vector<MassColumn> columns;
     double captionX;
     // The x of the statistics: age, birth, previous, latest mass, variation, ADG, ADA.
     std::array<double, 7> statisticsX;
 };
 
-const Member kMass{
+const MassMember kMassAnalysis{
     "PrintGrowthAnalysisMass",
     "Growth Analysis - Mass",
     7,
@@ -62,7 +62,7 @@ const Member kMass{
     {99, 110, 138, 169, 180, 191, 205},
 };
 
-const Member kProgeny{
+const MassMember kProgenyAnalysis{
     "PrintGrowthAnalysisProgeny",
     "Progeny Growth Analysis - Mass",
     6,
@@ -89,24 +89,24 @@ constexpr std::array<const char*, 7> kStatistics = {"LAR:AGE_MMA", "LAR:BM_MMA",
 constexpr std::array<const char*, 7> kStatisticsPictures = {"s5",     "n-4.1B", "n-6.1B", "n-6.1B",
                                                             "n-6.1B", "n-7B",   "n-7B"};
 
-ReportLayout makeLayout(const Member& m)
+ReportLayout makeMassAnalysisLayout(const MassMember& m)
 {
     ReportLayout l = ReportLayout::a4(m.procedure, Orientation::Landscape);
     l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:CNT_ANIM"};
     Band header(BandKind::PageHeader, 20,
-                {field(0, 0, "LOC:HEAD00", "s128", kWidth).withFont(titleFont()).centred(),
-                 field(2, m.filterY, "LOC:HEAD01", "s128", kWidth - 2)});
-    for (const Heading& h : m.headings) header.controls.push_back(text(h.x, h.y, h.text));
+                {field(0, 0, "LOC:HEAD00", "s128", kMassAnalysisWidth).withFont(titleFont()).centred(),
+                 field(2, m.filterY, "LOC:HEAD01", "s128", kMassAnalysisWidth - 2)});
+    for (const MassHeading& h : m.headings) header.controls.push_back(text(h.x, h.y, h.text));
     for (const auto& [y, x1, x2] : m.rules) header.controls.push_back(line(x1, y, x2, y));
-    header.controls.push_back(line(0, 19, kWidth, 19));
+    header.controls.push_back(line(0, 19, kMassAnalysisWidth, 19));
 
     Band row(BandKind::Detail, 4, {}, -1, "row");
     for (std::size_t i = 0; i < m.columns.size(); ++i) {
-        const Column& c = m.columns[i];
+        const MassColumn& c = m.columns[i];
         const bool last = i + 1 == m.columns.size();
         // The last column as wide as the statistics' under it, not to the page's edge, so
         // that its figures stand under their heading.
-        const double next = last ? std::min(kWidth, c.x + 14) : m.columns[i + 1].x;
+        const double next = last ? std::min(kMassAnalysisWidth, c.x + 14) : m.columns[i + 1].x;
         // A number is set to its right edge: one before a date keeps clear of it.
         const double gap = !last && c.picture[0] == 'n' && m.columns[i + 1].picture[0] == 'd' ? 2 : 0;
         row.controls.push_back(field(c.x, 0, std::string("WRK2:") + c.field, c.picture, next - c.x - gap));
@@ -128,15 +128,16 @@ ReportLayout makeLayout(const Member& m)
     }
     summary.controls.push_back(text(1, 14, "Number of Animals .:"));
     summary.controls.push_back(field(28, 14, "LOC:CNT_ANIM", "n6", 14).aligned(HAlign::Left));
-    Band thin(BandKind::Detail, 1, {line(0, 0, kWidth, 0)}, -1, "thin");
+    Band thin(BandKind::Detail, 1, {line(0, 0, kMassAnalysisWidth, 0)}, -1, "thin");
     // The heavy rule: a pair of rules half a millimetre apart.
-    Band fat(BandKind::Detail, 2, {line(0, 0.5, kWidth, 0.5), line(0, 1, kWidth, 1)}, -1, "fat");
-    l.bands = {header, row, thin, summary, fat, handDrivenPageFooter(kWidth, kWidth - 19)};
+    Band fat(BandKind::Detail, 2, {line(0, 0.5, kMassAnalysisWidth, 0.5), line(0, 1, kMassAnalysisWidth, 1)}, -1,
+             "fat");
+    l.bands = {header, row, thin, summary, fat, handDrivenPageFooter(kMassAnalysisWidth, kMassAnalysisWidth - 19)};
     return l;
 }
 
-Response printMember(DataContext& ctx, ReportHost& host, const Member& m, const ReportLayout& layout,
-                     const GrowthAnalysisFilter& filter, Date today)
+Response printMassAnalysis(DataContext& ctx, ReportHost& host, const MassMember& m, const ReportLayout& layout,
+                           const GrowthAnalysisFilter& filter, Date today)
 {
     HandDrivenReport report(layout, haltingReads());
     report.setToday(today);
@@ -196,25 +197,25 @@ std::string growthAnalysisFilterLine(const GrowthAnalysisFilter& f)
 
 const ReportLayout& growthAnalysisMassLayout()
 {
-    static const ReportLayout layout = makeLayout(kMass);
+    static const ReportLayout layout = makeMassAnalysisLayout(kMassAnalysis);
     return layout;
 }
 
 const ReportLayout& growthAnalysisProgenyLayout()
 {
-    static const ReportLayout layout = makeLayout(kProgeny);
+    static const ReportLayout layout = makeMassAnalysisLayout(kProgenyAnalysis);
     return layout;
 }
 
 Response PrintGrowthAnalysisMass(DataContext& ctx, ReportHost& host, const GrowthAnalysisFilter& filter, Date today)
 {
-    return printMember(ctx, host, kMass, growthAnalysisMassLayout(), filter, today);
+    return printMassAnalysis(ctx, host, kMassAnalysis, growthAnalysisMassLayout(), filter, today);
 }
 
 Response PrintGrowthAnalysisProgeny(DataContext& ctx, ReportHost& host, const GrowthAnalysisFilter& filter,
                                     Date today)
 {
-    return printMember(ctx, host, kProgeny, growthAnalysisProgenyLayout(), filter, today);
+    return printMassAnalysis(ctx, host, kProgenyAnalysis, growthAnalysisProgenyLayout(), filter, today);
 }
 
 }  // namespace vlk::reports

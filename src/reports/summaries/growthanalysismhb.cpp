@@ -15,14 +15,14 @@ namespace {
 
 using namespace dict;
 
-constexpr double kWidth = 275;
+constexpr double kMhbWidth = 275;
 
-struct Column {
+struct MhbColumn {
     double x;
     const char* field;
     const char* picture;
 };
-constexpr Column kColumns[] = {
+constexpr MhbColumn kMhbColumns[] = {
     {1, "IDENNUMB", "s14"},       {25, "PRODGROUP", "s8"},     {39, "FEEDGROUP", "s8"},     {54, "SYSCODE01", "s3"},
     {62, "AGE", "s5"},            {72, "BRTMASS", "n4.1B"},    {79, "PRVWMDATE", "d05B"},   {93, "PREVMASS", "n5.1B"},
     {103, "LASTWMDATE", "d05B"},  {119, "LASTMASS", "n5.1B"},  {130, "MASSVAR", "n-5.1B"},  {138, "ADG", "n-7B"},
@@ -38,7 +38,7 @@ struct Statistic {
     const char* array;
     const char* picture;
 };
-constexpr Statistic kStatistics[] = {
+constexpr Statistic kMhbStatistics[] = {
     {62, "LAR:AGE_MMA", "s5"},     {72, "LAR:BM_MMA", "n4.1B"},   {93, "LAR:PM_MMA", "n5.1B"},
     {119, "LAR:LM_MMA", "n5.1B"},  {130, "LAR:MG_MMA", "n-5.1B"}, {138, "LAR:ADG_MMA", "n-7B"},
     {150, "LAR:ADA_MMA", "n-7B"},  {176, "LAR:PH_MMA", "n-6B"},   {202, "LAR:LH_MMA", "n-6B"},
@@ -46,17 +46,17 @@ constexpr Statistic kStatistics[] = {
     {268, "LAR:VCS_MMA", "n-4.1B"},
 };
 
-ReportLayout makeLayout()
+ReportLayout makeMhbLayout()
 {
     ReportLayout l = ReportLayout::a4("PrintGrowthAnalysisMHB", Orientation::Landscape);
-    l.header.width = l.body.width = l.footer.width = kWidth;
+    l.header.width = l.body.width = l.footer.width = kMhbWidth;
     l.body.height = 155;
     l.footer.y = 185;
     l.variables = {"LOC:HEAD01"};
     l.groups = {GroupBreak{"WRK2:GRPBREAK", false}};
     Band header(BandKind::PageHeader, 20,
-                {text(0, 1, "Growth Analysis - Mass, Height & BCS", kWidth).withFont(titleFont()).centred(),
-                 field(1, 7, "LOC:HEAD01", "s100", kWidth - 1)});
+                {text(0, 1, "Growth Analysis - Mass, Height & BCS", kMhbWidth).withFont(titleFont()).centred(),
+                 field(1, 7, "LOC:HEAD01", "s100", kMhbWidth - 1)});
     for (const auto& [x, caption] : std::initializer_list<std::pair<double, const char*>>{
              {73, "Brt"}, {87, "Previous"}, {113, "Latest"}, {128, "Mass"}, {170, "Previous"}, {197, "Latest"},
              {214, "Height"}, {231, "Previous"}, {255, "Latest"}, {269, "CS"}})
@@ -67,23 +67,23 @@ ReportLayout makeLayout()
              {165, "Date"}, {178, "Height"}, {192, "Date"}, {204, "Height"}, {216, "Var"}, {228, "Date"},
              {241, "CS"}, {250, "Date"}, {263, "CS"}, {269, "Var"}})
         header.controls.push_back(text(x, 15, caption));
-    header.controls.push_back(line(0, 19, kWidth, 19));
+    header.controls.push_back(line(0, 19, kMhbWidth, 19));
 
     Band row(BandKind::Detail, 4);
-    for (std::size_t i = 0; i < std::size(kColumns); ++i) {
-        const Column& c = kColumns[i];
-        const double next = i + 1 < std::size(kColumns) ? kColumns[i + 1].x : kWidth;
+    for (std::size_t i = 0; i < std::size(kMhbColumns); ++i) {
+        const MhbColumn& c = kMhbColumns[i];
+        const double next = i + 1 < std::size(kMhbColumns) ? kMhbColumns[i + 1].x : kMhbWidth;
         Control f = field(c.x, 0, std::string("WRK2:") + c.field, c.picture, next - c.x);
         row.controls.push_back(c.picture[0] == 's' ? f.printedWhole() : f);
     }
-    Band footer(BandKind::GroupFooter, 20, {line(0, 0, kWidth, 0)}, 0);
+    Band footer(BandKind::GroupFooter, 20, {line(0, 0, kMhbWidth, 0)}, 0);
     const char* captions[] = {"Minimums .:", "Maximums .:", "Averages .:"};
     for (int e = 1; e <= 3; ++e) {
         const double y = 1 + 4.0 * (e - 1);
         footer.controls.push_back(text(1, y, captions[e - 1]));
-        for (std::size_t s = 0; s < std::size(kStatistics); ++s) {
-            const Statistic& st = kStatistics[s];
-            const double next = s + 1 < std::size(kStatistics) ? kStatistics[s + 1].x : kWidth;
+        for (std::size_t s = 0; s < std::size(kMhbStatistics); ++s) {
+            const Statistic& st = kMhbStatistics[s];
+            const double next = s + 1 < std::size(kMhbStatistics) ? kMhbStatistics[s + 1].x : kMhbWidth;
             const std::string name = statistic(st.array, e);
             l.variables.push_back(name);
             footer.controls.push_back(field(st.x, y, name, st.picture, next - st.x));
@@ -91,7 +91,7 @@ ReportLayout makeLayout()
     }
     footer.controls.push_back(text(1, 14, "Number of Animals .:"));
     footer.controls.push_back(countTotal(28, 14, "n6", 14).aligned(HAlign::Left));
-    footer.controls.push_back(line(0, 19, kWidth, 19));
+    footer.controls.push_back(line(0, 19, kMhbWidth, 19));
     Band page = workTablePageFooter(Orientation::Landscape);
     page.height = 10;
     page.controls.push_back(text(220, 5, "Total Number of Animals Listed .:"));
@@ -140,7 +140,7 @@ std::string growthAnalysisMHBFilterLine(const GrowthMHBFilter& f)
 
 const ReportLayout& growthAnalysisMHBLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makeMhbLayout();
     return layout;
 }
 

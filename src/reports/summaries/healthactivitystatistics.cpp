@@ -16,12 +16,12 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 270;
-constexpr int kColumns = 10;
-constexpr double kHeadingX[kColumns] = {39, 62, 86, 109, 131, 155, 178, 200, 223, 247};
-constexpr double kDateX[kColumns] = {38, 61, 84, 107, 130, 153, 176, 199, 222, 245};
+constexpr double kHealthStatisticsWidth = 270;
+constexpr int kActivityDateColumns = 10;
+constexpr double kHeadingX[kActivityDateColumns] = {39, 62, 86, 109, 131, 155, 178, 200, 223, 247};
+constexpr double kDateX[kActivityDateColumns] = {38, 61, 84, 107, 130, 153, 176, 199, 222, 245};
 
-std::string headingName(int column)
+std::string activityHeadingName(int column)
 {
     return "LAR:COLUMNHEADINGS_" + std::to_string(column);
 }
@@ -31,33 +31,33 @@ std::string dateField(int column)
     return std::string("WRKF:ACTDATE") + (column < 10 ? "0" : "") + std::to_string(column);
 }
 
-ReportLayout makeLayout()
+ReportLayout makeHealthStatisticsLayout()
 {
     ReportLayout l = ReportLayout::a4("PrintAnimalHealthActivityStatistics", Orientation::Landscape);
     l.body.height = 156;
     l.variables = {"LOC:HEADING00", "LOC:R"};
-    for (int c = 1; c <= kColumns; ++c) l.variables.push_back(headingName(c));
+    for (int c = 1; c <= kActivityDateColumns; ++c) l.variables.push_back(activityHeadingName(c));
     Band header(BandKind::PageHeader, 20);
     header.controls = {
-        field(0, 3, "LOC:HEADING00", "s128", kWidth).withFont(titleFont()).centred(),
+        field(0, 3, "LOC:HEADING00", "s128", kHealthStatisticsWidth).withFont(titleFont()).centred(),
         text(98, 12, "Last Incident Date of an Animal Health Activity - Number of Incidents in Brackets"),
         line(39, 14, 96, 14), line(200, 14, 257, 14),
         text(1, 15, "Idenity Number"), text(26, 15, "Age"),
-        line(0, 19, kWidth, 19),
+        line(0, 19, kHealthStatisticsWidth, 19),
     };
     Band detail(BandKind::Detail, 4, {}, -1, "detail");
     detail.controls = {field(1, 0, "WRKF:IDENNUMB", "s14", 24), field(26, 0, "WRKF:ANIMAGE", "s6", 11)};
-    for (int c = 0; c < kColumns; ++c) {
-        header.controls.push_back(field(kHeadingX[c], 15, headingName(c + 1), "s6", 20));
+    for (int c = 0; c < kActivityDateColumns; ++c) {
+        header.controls.push_back(field(kHeadingX[c], 15, activityHeadingName(c + 1), "s6", 20));
         detail.controls.push_back(field(kDateX[c], 0, dateField(c + 1), "s16", 22));
     }
     Band separator(BandKind::Detail, 2, {}, -1, "separator");
-    separator.controls = {line(0, 1, kWidth, 1)};
+    separator.controls = {line(0, 1, kHealthStatisticsWidth, 1)};
     Band closing(BandKind::Detail, 6, {}, -1, "closing");
-    closing.controls = {line(0, 0, kWidth, 0), text(235, 1, "Records Printed .:"), field(259, 1, "LOC:R", "n6", 11),
-                        line(0, 5, kWidth, 5)};
+    closing.controls = {line(0, 0, kHealthStatisticsWidth, 0), text(235, 1, "Records Printed .:"),
+                        field(259, 1, "LOC:R", "n6", 11), line(0, 5, kHealthStatisticsWidth, 5)};
     Band footer(BandKind::PageFooter, 6);
-    footer.controls = {line(0, 0, kWidth, 0), dateStamp(1, 1, "d06"), text(249, 1, "Page .:"),
+    footer.controls = {line(0, 0, kHealthStatisticsWidth, 0), dateStamp(1, 1, "d06"), text(249, 1, "Page .:"),
                        pageNumber(259, 1, "n6", 11)};
     for (const std::string& name : bandFieldNames(detail, dict::WRKTAB15::decl())) l.variables.push_back(name);
     l.bands = {header, detail, separator, closing, footer};
@@ -68,7 +68,7 @@ ReportLayout makeLayout()
 
 const ReportLayout& healthActivityStatisticsLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = makeHealthStatisticsLayout();
     return layout;
 }
 
@@ -85,11 +85,11 @@ Response PrintAnimalHealthActivityStatistics(DataContext& ctx, ReportHost& host,
     report.setToday(today);
     ReportVariables& vars = report.variables();
     vars.set("LOC:HEADING00", std::string("Animal Health Activity Statistics"));
-    for (int c = 1; c <= kColumns; ++c) vars.set(headingName(c), std::string());
+    for (int c = 1; c <= kActivityDateColumns; ++c) vars.set(activityHeadingName(c), std::string());
     // Each activity heads the column of its sequence number; the queue
     // itself is read as it stands, never sorted under its window.
     for (const dict::AhActRow& a : dict::GQU.AHACT)
-        if (a.SEQNUMB >= 1 && a.SEQNUMB <= kColumns) vars.set(headingName(a.SEQNUMB), a.ACTCODE);
+        if (a.SEQNUMB >= 1 && a.SEQNUMB <= kActivityDateColumns) vars.set(activityHeadingName(a.SEQNUMB), a.ACTCODE);
     return report.run(ctx, host, rows, [&](HandDrivenRun& run) {
         auto work = run.context().access<dict::WRKTAB15>();
         const Band& detail = *layout.band("detail");

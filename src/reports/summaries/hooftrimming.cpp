@@ -20,7 +20,7 @@ namespace vlk::reports {
 
 namespace {
 
-constexpr double kWidth = 185;
+constexpr double kHoofTrimmingWidth = 185;
 
 // A claw's diagnoses as the detail prints them: its three places at x.
 struct Claw {
@@ -46,11 +46,11 @@ ReportLayout makeDetailLayout()
     ReportLayout l = ReportLayout::a4("PrintHoofTrimmingDetail");
     // The page header is a millimetre taller than the shape's: the body starts under it.
     l.header.height = 21;
-    l.body = {10, 31, kWidth, 239};
+    l.body = {10, 31, kHoofTrimmingWidth, 239};
     l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:RECORDS", "LOC:ANIMALS"};
     Band header(BandKind::PageHeader, 21);
     header.controls = {
-        field(0, 0, "LOC:HEAD00", "s128", kWidth).withFont(titleFont()).centred(),
+        field(0, 0, "LOC:HEAD00", "s128", kHoofTrimmingWidth).withFont(titleFont()).centred(),
         field(1, 5, "LOC:HEAD01", "s128", 184),
         text(50, 9, "Left Front Diagnosis"), text(92, 9, "Right Front Diagnosis"), text(132, 9, "Left Front Zones"),
         text(159, 9, "Right Front Zones"),
@@ -59,7 +59,7 @@ ReportLayout makeDetailLayout()
         text(0, 16, "Anim Iden"), text(26, 16, "Trim Date"), text(48, 16, "Outer"), text(70, 16, "Inner"),
         text(92, 16, "Inner"), text(114, 16, "Outer"), text(132, 16, "Outer"), text(146, 16, "Inner"),
         text(160, 16, "Inner"), text(174, 16, "Outer"),
-        line(0, 20, kWidth, 20),
+        line(0, 20, kHoofTrimmingWidth, 20),
     };
     for (auto [a, b] : {std::pair{41.0, 61.0}, {63, 83}, {85, 105}, {107, 127}, {130, 154}, {158, 182}})
         header.controls.push_back(line(a, 13, b, 13));
@@ -80,8 +80,8 @@ ReportLayout makeDetailLayout()
     for (auto [x, f] : zones) detail.controls.push_back(field(x, 0, std::string("WRK2:") + f, "s28", 11));
     for (auto [x, f] : rearZones) detail.controls.push_back(field(x, 4, std::string("WRK2:") + f, "s28", 11));
     for (const std::string& name : bandFieldNames(detail, dict::WRKTAB02::decl())) l.variables.push_back(name);
-    Band separator(BandKind::Detail, 1, {line(0, 0, kWidth, 0)}, -1, "separator");
-    Band rule(BandKind::Detail, 2, {line(0, 1, kWidth, 1)}, -1, "rule");
+    Band separator(BandKind::Detail, 1, {line(0, 0, kHoofTrimmingWidth, 0)}, -1, "separator");
+    Band rule(BandKind::Detail, 2, {line(0, 1, kHoofTrimmingWidth, 1)}, -1, "rule");
     Band count(BandKind::Detail, 5, {}, -1, "count");
     count.controls = {text(1, 0, "Records Printed .:"), field(24, 0, "LOC:RECORDS", "n6", 11), text(46, 0, "Animals .:"),
                       field(59, 0, "LOC:ANIMALS", "n6b", 11)};
@@ -95,25 +95,25 @@ constexpr double kShareX[] = {60, 71, 81, 92, 102, 112, 123, 133};
 const char* const kClawFields[] = {"LFINNER", "LFOUTER", "LRINNER", "LROUTER", "RFINNER", "RFOUTER", "RRINNER", "RROUTER"};
 const char* const kSeverityFields[] = {"SEVERITY1", "SEVERITY2", "SEVERITY3", "SEVERITYO"};
 
-std::string element(const char* array, std::size_t i)
+std::string hoofElement(const char* array, std::size_t i)
 {
     return std::string("LAR:") + array + "_" + std::to_string(i + 1);
 }
 
-ReportLayout makeSummaryLayout()
+ReportLayout makeHoofTrimmingSummaryLayout()
 {
     ReportLayout l = ReportLayout::a4("PrintHoofTrimmingSummary");
     l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:ANIMALS", "LOC:DIAGCTR"};
     Band header(BandKind::PageHeader, 20);
     header.controls = {
-        field(0, 0, "LOC:HEAD00", "s128", kWidth).withFont(titleFont()).centred(),
+        field(0, 0, "LOC:HEAD00", "s128", kHoofTrimmingWidth).withFont(titleFont()).centred(),
         field(1, 6, "LOC:HEAD01", "s128", 184),
         text(67, 12, "Left Front"), text(89, 12, "Left Rear"), text(107, 12, "Right Front"), text(129, 12, "Right Rear"),
         text(161, 12, "Severity"), line(148, 14, 160, 14), line(172, 14, 184, 14),
         text(1, 15, "Diagnosis"), text(53, 15, "Total"), text(67, 15, "In"), text(75, 15, "Out"), text(88, 15, "In"),
         text(96, 15, "Out"), text(109, 15, "In"), text(116, 15, "Out"), text(130, 15, "In"), text(137, 15, "Out"),
         text(151, 15, "1"), text(161, 15, "2"), text(171, 15, "3"), text(182, 15, "O"),
-        line(0, 19, kWidth, 19),
+        line(0, 19, kHoofTrimmingWidth, 19),
     };
     Band detail(BandKind::Detail, 4, {}, -1, "detail");
     detail.controls = {field(1, 0, "WRK8:DIAGCODE", "s3", 7).printedWhole(),
@@ -121,20 +121,21 @@ ReportLayout makeSummaryLayout()
                        field(8, 0, "WRK8:DIAGDESC", "s68", 40),
                        field(49, 0, "WRK8:DIAGCNTR", "n6b", 10)};
     Band totals(BandKind::Detail, 12, {}, -1, "totals");
-    totals.controls = {line(0, 0, kWidth, 0), text(1, 1, "Animals .:"), field(14, 1, "LOC:ANIMALS", "n6b", 11),
-                       text(38, 1, "Totals .:"), field(49, 1, "LOC:DIAGCTR", "n6b", 10),
-                       text(38, 6, "Percentages .:"), line(0, 11, kWidth, 11)};
+    totals.controls = {line(0, 0, kHoofTrimmingWidth, 0), text(1, 1, "Animals .:"),
+                       field(14, 1, "LOC:ANIMALS", "n6b", 11), text(38, 1, "Totals .:"),
+                       field(49, 1, "LOC:DIAGCTR", "n6b", 10), text(38, 6, "Percentages .:"),
+                       line(0, 11, kHoofTrimmingWidth, 11)};
     for (std::size_t i = 0; i < 8; ++i) {
         detail.controls.push_back(field(kClawX[i], 0, std::string("WRK8:") + kClawFields[i], "n6b", 10));
-        totals.controls.push_back(field(kClawX[i], 1, element("DIAGCTR", i), "n6b", 10));
-        totals.controls.push_back(field(kShareX[i], 6, element("DIAGPER", i), "n6.2", 10));
-        l.variables.push_back(element("DIAGCTR", i));
-        l.variables.push_back(element("DIAGPER", i));
+        totals.controls.push_back(field(kClawX[i], 1, hoofElement("DIAGCTR", i), "n6b", 10));
+        totals.controls.push_back(field(kShareX[i], 6, hoofElement("DIAGPER", i), "n6.2", 10));
+        l.variables.push_back(hoofElement("DIAGCTR", i));
+        l.variables.push_back(hoofElement("DIAGPER", i));
     }
     for (std::size_t i = 0; i < 4; ++i) {
         detail.controls.push_back(field(kSeverityX[i], 0, std::string("WRK8:") + kSeverityFields[i], "n6b", 10));
-        totals.controls.push_back(field(kSeverityX[i], 1, element("SEVCTR", i), "n6b", 10));
-        l.variables.push_back(element("SEVCTR", i));
+        totals.controls.push_back(field(kSeverityX[i], 1, hoofElement("SEVCTR", i), "n6b", 10));
+        l.variables.push_back(hoofElement("SEVCTR", i));
     }
     for (const std::string& name : bandFieldNames(detail, dict::WRKTAB08::decl())) l.variables.push_back(name);
     l.bands = {header, detail, totals, handDrivenPageFooter()};
@@ -211,7 +212,7 @@ const ReportLayout& hoofTrimmingDetailLayout()
 
 const ReportLayout& hoofTrimmingSummaryLayout()
 {
-    static const ReportLayout layout = makeSummaryLayout();
+    static const ReportLayout layout = makeHoofTrimmingSummaryLayout();
     return layout;
 }
 
@@ -262,10 +263,10 @@ Response PrintHoofTrimmingSummary(DataContext& ctx, ReportHost& host, const Hoof
         [&](HandDrivenRun& run, ReportVariables& vars) {
             vars.set("LOC:DIAGCTR", all);
             for (std::size_t i = 0; i < 8; ++i) {
-                vars.set(element("DIAGCTR", i), claws[i]);
-                vars.set(element("DIAGPER", i), percentOf(claws[i], all, 2));
+                vars.set(hoofElement("DIAGCTR", i), claws[i]);
+                vars.set(hoofElement("DIAGPER", i), percentOf(claws[i], all, 2));
             }
-            for (std::size_t i = 0; i < 4; ++i) vars.set(element("SEVCTR", i), severities[i]);
+            for (std::size_t i = 0; i < 4; ++i) vars.set(hoofElement("SEVCTR", i), severities[i]);
             run.print("totals");
         });
 }

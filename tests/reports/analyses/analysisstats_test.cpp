@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace {
 
 using namespace vlk::reports;
 
-Decimal dec(const char* text)
+Decimal statsDecimal(const char* text)
 {
     return *Decimal::parse(text);
 }
@@ -55,16 +56,16 @@ TEST(AgeText, MonthsUnderAYearElseYearsAndMonths)
 TEST(GroupStatistics, MinimumMaximumAndAverageOfTheValuesTaken)
 {
     GroupStatistics birth(1);
-    for (const char* v : {"4.5", "3.6", "3.2"}) birth.take(dec(v));
-    EXPECT_EQ(birth.minimum(), dec("3.2"));
-    EXPECT_EQ(birth.maximum(), dec("4.5"));
+    for (const char* v : {"4.5", "3.6", "3.2"}) birth.take(statsDecimal(v));
+    EXPECT_EQ(birth.minimum(), statsDecimal("3.2"));
+    EXPECT_EQ(birth.maximum(), statsDecimal("4.5"));
     EXPECT_EQ(birth.average().toString(), "3.8");
 
     GroupStatistics variation(1);
-    variation.take(dec("-2.5"));
-    variation.take(dec("1.5"));
-    EXPECT_EQ(variation.minimum(), dec("-2.5"));
-    EXPECT_EQ(variation.maximum(), dec("1.5"));
+    variation.take(statsDecimal("-2.5"));
+    variation.take(statsDecimal("1.5"));
+    EXPECT_EQ(variation.minimum(), statsDecimal("-2.5"));
+    EXPECT_EQ(variation.maximum(), statsDecimal("1.5"));
     EXPECT_EQ(variation.average().toString(), "-0.5");
 
     // Nothing taken: all zero, so that a blank-when-zero picture prints blank.
@@ -77,9 +78,9 @@ TEST(WeightedGain, GramsOverAllTheDays)
 {
     WeightedGain gain;
     GroupStatistics daily;
-    gain.take(dec("3.0"), 30);
+    gain.take(statsDecimal("3.0"), 30);
     daily.take(100);
-    gain.take(dec("1.0"), 20);
+    gain.take(statsDecimal("1.0"), 20);
     daily.take(50);
     EXPECT_EQ(gain.average(), Decimal::fromInt(80));   // 4000 g / 50 days, not the mean 75
     EXPECT_EQ(daily.minimum(), Decimal::fromInt(50));
@@ -89,11 +90,11 @@ TEST(WeightedGain, GramsOverAllTheDays)
 
 TEST(PercentOf, ShareOfItsBaseRoundedHalfUp)
 {
-    EXPECT_EQ(percentOf(3, 4), Decimal::fromInt(75));
-    EXPECT_EQ(percentOf(10, 40), Decimal::fromInt(25));
-    EXPECT_EQ(percentOf(1, 8), Decimal::fromInt(13));   // 12.5
+    EXPECT_EQ(percentOf(std::int64_t{3}, 4), Decimal::fromInt(75));
+    EXPECT_EQ(percentOf(std::int64_t{10}, 40), Decimal::fromInt(25));
+    EXPECT_EQ(percentOf(std::int64_t{1}, 8), Decimal::fromInt(13));   // 12.5
     EXPECT_EQ(percentOf(1, 3, 1).toString(), "33.3");
-    EXPECT_TRUE(percentOf(5, 0).isZero());
+    EXPECT_TRUE(percentOf(std::int64_t{5}, 0).isZero());
 }
 
 }  // namespace

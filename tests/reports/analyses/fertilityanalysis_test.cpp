@@ -18,9 +18,9 @@ namespace {
 using namespace vlk::reports;
 using Rows = std::vector<std::string>;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kFertilityAnalysisToday = Date::fromYmd(2026, 12, 19);
 
-Decimal dec(const char* text)
+Decimal fertilityDecimal(const char* text)
 {
     return *Decimal::parse(text);
 }
@@ -45,9 +45,9 @@ protected:
         t.rec().FERTNUMB = number;
         t.rec().ANIMGRP = group;
         t.rec().ANIMALS = animals;
-        t.rec().TSPC = dec(tspc);
-        t.rec().SR = dec("61.50");
-        t.rec().SERVMASS = dec("52.4");
+        t.rec().TSPC = fertilityDecimal(tspc);
+        t.rec().SR = fertilityDecimal("61.50");
+        t.rec().SERVMASS = fertilityDecimal("52.4");
         ASSERT_EQ(t->insert(), 0);
     }
     void addMonth(std::uint32_t number, const char* sort, const char* period, std::uint32_t services)
@@ -58,7 +58,7 @@ protected:
         m.rec().SORTFIELD = sort;
         m.rec().PERIOD = period;
         m.rec().SERVICES = services;
-        m.rec().PERPOSCON = dec("50.00");
+        m.rec().PERPOSCON = fertilityDecimal("50.00");
         ASSERT_EQ(m->insert(), 0);
     }
 };
@@ -76,7 +76,7 @@ TEST_F(FertilityAnalysis, PrintsTheStoredFiguresSectionBySection)
         s.rec().IDENNUMB = "RAM-7";
         s.rec().SERVICES = 12;
         s.rec().EWESERV = 9;
-        s.rec().PERPOSCON = dec("66.67");
+        s.rec().PERPOSCON = fertilityDecimal("66.67");
         ASSERT_EQ(s->insert(), 0);
     }
     addMonth(4, "202511", "Nov 2025", 8);
@@ -84,7 +84,7 @@ TEST_F(FertilityAnalysis, PrintsTheStoredFiguresSectionBySection)
     addAnalysis(5);
     addMonth(5, "202501", "Jan 2025", 99);   // another analysis
 
-    ASSERT_EQ(PrintFlockFertilityAnalysis(ctx(), host_, 4, kToday), Response::Completed);
+    ASSERT_EQ(PrintFlockFertilityAnalysis(ctx(), host_, 4, kFertilityAnalysisToday), Response::Completed);
     EXPECT_EQ(host_.procedure(), "PrintFlockFertilityAnalysis");
     ASSERT_EQ(port_.messages().size(), 1u);
     EXPECT_EQ(port_.messages()[0].text, "Unknown Animal Group (Rams)");
@@ -122,7 +122,7 @@ TEST_F(FertilityAnalysis, PrintsTheStoredFiguresSectionBySection)
 
 TEST_F(FertilityAnalysis, NothingPrintsForNoAnalysisOrOneThatCannotBeRead)
 {
-    EXPECT_EQ(PrintFlockFertilityAnalysis(ctx(), host_, 0, kToday), Response::Cancelled);
+    EXPECT_EQ(PrintFlockFertilityAnalysis(ctx(), host_, 0, kFertilityAnalysisToday), Response::Cancelled);
     EXPECT_TRUE(port_.messages().empty());
     addAnalysis(8, 9, "000");   // flock 9 is not there
     addAnalysis(9, 0, "QQQ");   // nor breed QQQ
@@ -131,7 +131,7 @@ TEST_F(FertilityAnalysis, NothingPrintsForNoAnalysisOrOneThatCannotBeRead)
                                                            {9, "Unable to read Breed record:"}};
     for (const auto& [number, told] : cases) {
         SCOPED_TRACE(told);
-        EXPECT_EQ(PrintFlockFertilityAnalysis(ctx(), host_, number, kToday), Response::Cancelled);
+        EXPECT_EQ(PrintFlockFertilityAnalysis(ctx(), host_, number, kFertilityAnalysisToday), Response::Cancelled);
         ASSERT_FALSE(port_.messages().empty());
         EXPECT_EQ(port_.messages().back().text.rfind(std::string(told) + "\r", 0), 0u);
     }
@@ -140,7 +140,7 @@ TEST_F(FertilityAnalysis, NothingPrintsForNoAnalysisOrOneThatCannotBeRead)
 
 TEST_F(FertilityAnalysis, StipulationsPrintTheirFixedPage)
 {
-    ASSERT_EQ(PrintFlockFertilityAnalStipulations(ctx(), host_, 0, kToday), Response::Completed);
+    ASSERT_EQ(PrintFlockFertilityAnalStipulations(ctx(), host_, 0, kFertilityAnalysisToday), Response::Completed);
     EXPECT_EQ(host_.procedure(), "PrintFlockFertilityAnalStipulations");
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u);

@@ -12,7 +12,7 @@ namespace {
 
 using namespace vlk::reports;
 
-Decimal dec(const char* text)
+Decimal measureDecimal(const char* text)
 {
     return *Decimal::parse(text);
 }
@@ -29,11 +29,11 @@ TEST(FertilityMeasures, RatiosRatesAndAveragesRoundHalvesAwayAndADivisorOfZeroGi
         {1, 8, "0.13", "12.50", 0}, {5, 0, "0.00", "0.00", 0},   {0, 4, "0.00", "0.00", 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(fertilityRatio(c.x, c.y), dec(c.ratio)) << c.x << "/" << c.y;
-        EXPECT_EQ(fertilityRate(c.x, c.y), dec(c.rate)) << c.x << "/" << c.y;
+        EXPECT_EQ(fertilityRatio(c.x, c.y), measureDecimal(c.ratio)) << c.x << "/" << c.y;
+        EXPECT_EQ(fertilityRate(c.x, c.y), measureDecimal(c.rate)) << c.x << "/" << c.y;
         EXPECT_EQ(fertilityAverage(c.x, c.y), c.average) << c.x << "/" << c.y;
     }
-    EXPECT_EQ(fertilityRatio(dec("2.50"), Decimal::fromInt(0)), Decimal());
+    EXPECT_EQ(fertilityRatio(measureDecimal("2.50"), Decimal::fromInt(0)), Decimal());
     EXPECT_EQ(lactationGroupName(0), "Theaves");
     EXPECT_EQ(lactationGroupName(9), "7+ Lactations");
     EXPECT_EQ(lactationGroupSort(12), '7');
@@ -47,7 +47,7 @@ protected:
         s->clear();
         s.rec().ANIMNUMB = 1;
         s.rec().EVALDATE = on;
-        s.rec().CONDSCORE = dec(cs);
+        s.rec().CONDSCORE = measureDecimal(cs);
         ASSERT_EQ(s->insert(), 0);
     }
 };
@@ -59,10 +59,10 @@ TEST_F(NearestScore, TheNearestWithinThirtyDaysWinsAndOfTwoEquallyNearTheEarlier
     score(day.addDays(-31), "2.0");
     EXPECT_EQ(nearestConditionScore(ctx(), 1, day), Decimal());
     score(day.addDays(30), "4.0");
-    EXPECT_EQ(nearestConditionScore(ctx(), 1, day), dec("4.0"));
+    EXPECT_EQ(nearestConditionScore(ctx(), 1, day), measureDecimal("4.0"));
     score(day.addDays(-4), "3.0");
     score(day.addDays(4), "3.5");
-    EXPECT_EQ(nearestConditionScore(ctx(), 1, day), dec("3.0"));
+    EXPECT_EQ(nearestConditionScore(ctx(), 1, day), measureDecimal("3.0"));
 }
 
 }  // namespace

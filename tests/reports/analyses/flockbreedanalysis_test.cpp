@@ -12,7 +12,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kBreedAnalysisToday = Date::fromYmd(2026, 12, 19);
 const Date kMonthEnd = Date::fromYmd(2026, 11, 30);
 
 class FlockBreedAnalysis : public ReportTest {
@@ -37,7 +37,7 @@ protected:
 TEST_F(FlockBreedAnalysis, SummaryPrintsTheStoredMonthAsStored)
 {
     addAnalysis();
-    ASSERT_EQ(PrintFlockBreedAnalysisSummary(ctx(), host_, 0, "000", kMonthEnd, kToday), Response::Completed);
+    ASSERT_EQ(PrintFlockBreedAnalysisSummary(ctx(), host_, 0, "000", kMonthEnd, kBreedAnalysisToday), Response::Completed);
     EXPECT_EQ(host_.procedure(), "PrintFlockBreedAnalysisSummary");
     const PageDocument& doc = previewed();
     // The thirteen bands stand taller than one page's body: they run on to a
@@ -64,7 +64,7 @@ TEST_F(FlockBreedAnalysis, SummaryPrintsTheStoredMonthAsStored)
 
 TEST_F(FlockBreedAnalysis, AMissingMonthIsToldAndNothingPrints)
 {
-    EXPECT_EQ(PrintFlockBreedAnalysisSummary(ctx(), host_, 0, "000", kMonthEnd, kToday), Response::Cancelled);
+    EXPECT_EQ(PrintFlockBreedAnalysisSummary(ctx(), host_, 0, "000", kMonthEnd, kBreedAnalysisToday), Response::Cancelled);
     ASSERT_EQ(port_.messages().size(), 1u);
     EXPECT_EQ(port_.messages()[0].text.rfind("Unable to read Flock/Breed Analysis record:\r", 0), 0u);
     EXPECT_FALSE(host_.previewed().has_value());
@@ -72,7 +72,7 @@ TEST_F(FlockBreedAnalysis, AMissingMonthIsToldAndNothingPrints)
 
 TEST_F(FlockBreedAnalysis, DefinitionsListTheAbbreviationsTwice)
 {
-    ASSERT_EQ(PrintFlockBreedAnalysisDefinitions(ctx(), host_, 0, kToday), Response::Completed);
+    ASSERT_EQ(PrintFlockBreedAnalysisDefinitions(ctx(), host_, 0, kBreedAnalysisToday), Response::Completed);
     EXPECT_EQ(host_.procedure(), "PrintFlockBreedAnalysisDefinitions");
     const PageDocument& doc = previewed();
     EXPECT_EQ(countText(doc, "Abbreviations"), 2);

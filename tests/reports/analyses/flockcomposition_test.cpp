@@ -17,7 +17,7 @@ namespace {
 using namespace vlk::reports;
 using Rows = std::vector<std::string>;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kFlockCompositionToday = Date::fromYmd(2026, 12, 19);
 const Date kCompiled = Date::fromYmd(2026, 10, 1);
 
 class FlockComposition : public ReportTest {
@@ -69,7 +69,7 @@ protected:
 TEST_F(FlockComposition, SummaryPrintsEachCountBesideItsShareOfItsOwnBase)
 {
     addSnapshot(0, "000", 1);
-    ASSERT_EQ(PrintFlockCompositionSummary(ctx(), host_, 0, "000", kCompiled, kToday), Response::Completed);
+    ASSERT_EQ(PrintFlockCompositionSummary(ctx(), host_, 0, "000", kCompiled, kFlockCompositionToday), Response::Completed);
     EXPECT_EQ(host_.procedure(), "PrintFlockCompositionSummary");
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u);
@@ -112,7 +112,7 @@ TEST_F(FlockComposition, AMissingSnapshotFlockOrBreedIsToldAndNothingPrints)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.told);
         const std::size_t told = port_.messages().size();
-        EXPECT_EQ(PrintFlockCompositionSummary(ctx(), host_, c.flock, c.breed, kCompiled, kToday),
+        EXPECT_EQ(PrintFlockCompositionSummary(ctx(), host_, c.flock, c.breed, kCompiled, kFlockCompositionToday),
                   Response::Cancelled);
         ASSERT_EQ(port_.messages().size(), told + 1);
         EXPECT_EQ(port_.messages().back().caption, "Warning");
@@ -129,7 +129,7 @@ TEST_F(FlockComposition, SireProgenyRulesEveryFifthSireAndTotalsThem)
         addSire(1, 100 + i, "RAM-" + std::string(i < 10 ? "0" : "") + std::to_string(i), 1);
     addSire(1, 0, "", 2);   // no identity: first
     addSire(2, 0, "", 9);   // another snapshot's sire
-    ASSERT_EQ(PrintFlockCompositionSireProgeny(ctx(), host_, 0, "000", kCompiled, kToday), Response::Completed);
+    ASSERT_EQ(PrintFlockCompositionSireProgeny(ctx(), host_, 0, "000", kCompiled, kFlockCompositionToday), Response::Completed);
     EXPECT_EQ(host_.procedure(), "PrintFlockCompositionSireProgeny");
     const Page& page = previewed().pages.at(0);
     const Rows rows = bodyRows(page, 35, 190);
@@ -150,7 +150,7 @@ TEST_F(FlockComposition, SireProgenyRulesEveryFifthSireAndTotalsThem)
 TEST_F(FlockComposition, ASnapshotWithoutSiresIsTold)
 {
     addSnapshot(0, "000", 1);
-    EXPECT_EQ(PrintFlockCompositionSireProgeny(ctx(), host_, 0, "000", kCompiled, kToday), Response::Cancelled);
+    EXPECT_EQ(PrintFlockCompositionSireProgeny(ctx(), host_, 0, "000", kCompiled, kFlockCompositionToday), Response::Cancelled);
     ASSERT_EQ(port_.messages().size(), 1u);
     EXPECT_EQ(port_.messages()[0].text, "There is not any Sire Progeny for the Selected Flock/Breed to Print");
     EXPECT_FALSE(host_.previewed().has_value());

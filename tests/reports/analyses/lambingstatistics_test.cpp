@@ -15,7 +15,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kLambingStatisticsToday = Date::fromYmd(2026, 12, 19);
 
 class LambingStatistics : public ReportTest {
 protected:
@@ -38,7 +38,7 @@ TEST_F(LambingStatistics, TheFlockAverageWeighsEachEweByHerIntervals)
     addEwe("E1", 370, 1, 2);
     addEwe("E2", 360, 2, 1);
     addEwe("E3", 300, 0, 0);   // no interval: printed and counted, not averaged
-    ASSERT_EQ(PrintInterLambingStatistics(ctx(), host_, 0, kToday), Response::Completed);
+    ASSERT_EQ(PrintInterLambingStatistics(ctx(), host_, 0, kLambingStatisticsToday), Response::Completed);
     EXPECT_EQ(host_.procedure(), "PrintInterLambingStatistics");
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "All the Flocks"), nullptr);
@@ -52,7 +52,7 @@ TEST_F(LambingStatistics, ProgenyWeanedTotalsEachEwesFigure)
     addEwe("E1", 0, 0, 2);
     addEwe("E2", 0, 0, 3);
     ASSERT_EQ(PrintNumber_of_ProgenyWeaned(ctx(), host_, 0, Date::fromYmd(2026, 1, 1), Date::fromYmd(2026, 6, 30),
-                                           kToday),
+                                           kLambingStatisticsToday),
               Response::Completed);
     EXPECT_EQ(host_.procedure(), "PrintNumber_of_ProgenyWeaned");
     const Page& page = previewed().pages.at(0);
@@ -66,7 +66,7 @@ TEST_F(LambingStatistics, AFailedReadEndsTheReport)
     addEwe("E1", 370, 1, 2);
     const TableDecl& work = dict::WRKTAB01::decl();
     ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
-    EXPECT_THROW(PrintInterLambingStatistics(ctx(), host_, 0, kToday), ProcedureHalted);
+    EXPECT_THROW(PrintInterLambingStatistics(ctx(), host_, 0, kLambingStatisticsToday), ProcedureHalted);
     EXPECT_FALSE(host_.previewed().has_value());
 }
 

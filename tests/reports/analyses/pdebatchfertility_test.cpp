@@ -26,7 +26,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kPdeBatchToday = Date::fromYmd(2026, 12, 19);
 const Date kPD = Date::fromYmd(2026, 7, 10);
 
 Date d(int m, int day)
@@ -34,7 +34,7 @@ Date d(int m, int day)
     return Date::fromYmd(2026, m, day);
 }
 
-Decimal dec(const char* text)
+Decimal pdeDecimal(const char* text)
 {
     return *Decimal::parse(text);
 }
@@ -102,7 +102,7 @@ protected:
         r.rec().PDRESULT = h.result;
         r.rec().OESHOPRNUMB = h.spotter;
         r.rec().MATHOPRNUMB = h.inseminator;
-        r.rec().NOSTRAWS = dec(h.straws);
+        r.rec().NOSTRAWS = pdeDecimal(h.straws);
         ASSERT_EQ(r->insert(), 0);
     }
     void posted(std::uint32_t animal, std::uint8_t result, std::int16_t pd, Date on = kPD, std::uint8_t post = 1)
@@ -151,7 +151,7 @@ protected:
         m->clear();
         m.rec().ANIMNUMB = animal;
         m.rec().MEASDATE = on;
-        m.rec().WEIGHT = dec(kg);
+        m.rec().WEIGHT = pdeDecimal(kg);
         ASSERT_EQ(m->insert(), 0);
     }
     void score(std::uint32_t animal, Date on, const char* cs)
@@ -160,7 +160,7 @@ protected:
         s->clear();
         s.rec().ANIMNUMB = animal;
         s.rec().EVALDATE = on;
-        s.rec().CONDSCORE = dec(cs);
+        s.rec().CONDSCORE = pdeDecimal(cs);
         ASSERT_EQ(s->insert(), 0);
     }
     void examination(std::uint32_t animal, Date on, std::uint16_t uterus, std::uint16_t leftOvary)
@@ -202,7 +202,7 @@ TEST_F(PDEBatchFertility, WithoutAPostedMarkedRowNothingIsAnalysed)
     ewe(1, 1);
     posted(1, 0, 1);
     posted(1, 2, 1, kPD, 0);
-    EXPECT_EQ(PrtPDEBatchFertilityAnalysis(ctx(), host_, kPD, std::nullopt, kToday), 0);
+    EXPECT_EQ(PrtPDEBatchFertilityAnalysis(ctx(), host_, kPD, std::nullopt, kPdeBatchToday), 0);
     EXPECT_FALSE(host_.previewed());
     EXPECT_EQ(port_.lastMessage().text, "There is not any Animals whose PD results was Posted.\rFirst Post the PD "
                                         "Results before an Analysis can be Printed!");
@@ -223,16 +223,16 @@ TEST_F(PDEBatchFertility, TheMeasuresOfEachEweSumIntoHerGroupAndTheBatch)
     EXPECT_EQ(e.pregnantServices, 2u);
     EXPECT_EQ(e.conceptions, 1u);
     EXPECT_EQ(e.notConceived, 1u);
-    EXPECT_EQ(e.tspc, dec("2.00"));
-    EXPECT_EQ(e.conRate, dec("50.00"));
-    EXPECT_EQ(e.secondService, dec("100.00"));
+    EXPECT_EQ(e.tspc, pdeDecimal("2.00"));
+    EXPECT_EQ(e.conRate, pdeDecimal("50.00"));
+    EXPECT_EQ(e.secondService, pdeDecimal("100.00"));
     EXPECT_EQ(e.firstService, Decimal());
     EXPECT_EQ(e.toFirstService, 70u);     // 10 May from the lambing of 1 March
     EXPECT_EQ(e.firstToConception, 17u);
     EXPECT_EQ(e.toConception, 87u);
     EXPECT_EQ(e.interval, 236u);          // to the expected lambing
-    EXPECT_EQ(e.servedBy80, dec("100.00"));
-    EXPECT_EQ(e.pregnantBy100, dec("100.00"));
+    EXPECT_EQ(e.servedBy80, pdeDecimal("100.00"));
+    EXPECT_EQ(e.pregnantBy100, pdeDecimal("100.00"));
     EXPECT_EQ(e.openAfter200, Decimal());
     EXPECT_EQ(e.postPD, 1u);
     EXPECT_EQ(e.cycle, 26u);
@@ -250,27 +250,27 @@ TEST_F(PDEBatchFertility, TheMeasuresOfEachEweSumIntoHerGroupAndTheBatch)
     EXPECT_EQ(b.animals, 2u);
     EXPECT_EQ(b.services, 3u);
     EXPECT_EQ(b.conceptions, 1u);
-    EXPECT_EQ(b.tspc, dec("3.00"));
-    EXPECT_EQ(b.conRate, dec("33.33"));
+    EXPECT_EQ(b.tspc, pdeDecimal("3.00"));
+    EXPECT_EQ(b.conRate, pdeDecimal("33.33"));
     EXPECT_EQ(b.firstToConception, 17u);
     EXPECT_EQ(b.cycle, 24u);              // 47 days over two intervals, the half up
-    EXPECT_EQ(b.serviceMass, dec("61.5"));
-    EXPECT_EQ(b.serviceScore, dec("3.00"));   // of two scores 5 days off, the earlier
+    EXPECT_EQ(b.serviceMass, pdeDecimal("61.5"));
+    EXPECT_EQ(b.serviceScore, pdeDecimal("3.00"));   // of two scores 5 days off, the earlier
     EXPECT_EQ(b.toFirstService, 0u);
 
     const ServiceDissection& sire = a.sires.at("SIRE1");
     EXPECT_EQ(sire.services, 3u);
-    EXPECT_EQ(sire.theaveServiceShare, dec("33.33"));
-    EXPECT_EQ(sire.eweServiceShare, dec("66.67"));
-    EXPECT_EQ(sire.stpc, dec("2.50"));    // a straw for the natural services, half a one for the AI
-    EXPECT_EQ(sire.eweStpc, dec("1.50"));
+    EXPECT_EQ(sire.theaveServiceShare, pdeDecimal("33.33"));
+    EXPECT_EQ(sire.eweServiceShare, pdeDecimal("66.67"));
+    EXPECT_EQ(sire.stpc, pdeDecimal("2.50"));    // a straw for the natural services, half a one for the AI
+    EXPECT_EQ(sire.eweStpc, pdeDecimal("1.50"));
     EXPECT_EQ(sire.theaveConRate, Decimal());
     EXPECT_EQ(a.spotters.at("HS1").conceptions, 1u);
     EXPECT_EQ(a.inseminators.at("AI2").eweConceptions, 1u);
     ASSERT_EQ(a.lactations.size(), 2u);
     EXPECT_EQ(a.lactations.at('0').name, "Theaves");
     EXPECT_EQ(a.lactations.at('2').services, 2u);
-    EXPECT_EQ(a.lactations.at('2').conRate, dec("50.00"));
+    EXPECT_EQ(a.lactations.at('2').conRate, pdeDecimal("50.00"));
     EXPECT_EQ(a.findings.uterus.byCode().at(0).left, 1u);
 }
 
@@ -309,7 +309,7 @@ TEST_F(PDEBatchFertility, TheReportPutsTheDissectionsAndTheFindingsOnPagesOfThei
 {
     batch();
     host_.userPrints(false);
-    EXPECT_EQ(PrtPDEBatchFertilityAnalysis(ctx(), host_, kPD, std::nullopt, kToday), 1);
+    EXPECT_EQ(PrtPDEBatchFertilityAnalysis(ctx(), host_, kPD, std::nullopt, kPdeBatchToday), 1);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pages.size(), 3u);
     const Page& first = doc.pages[0];
@@ -334,7 +334,7 @@ TEST_F(PDEBatchFertility, TheReportPutsTheDissectionsAndTheFindingsOnPagesOfThei
     EXPECT_EQ(findText(doc.pages[2], "Follicle Status Dissection"), nullptr);
 
     host_.userPrints(true);
-    EXPECT_EQ(PrtPDEBatchFertilityAnalysis(ctx(), host_, kPD, kToday, kToday), 0);
+    EXPECT_EQ(PrtPDEBatchFertilityAnalysis(ctx(), host_, kPD, kPdeBatchToday, kPdeBatchToday), 0);
     EXPECT_NE(findText(previewed().pages[0],
                        "Fertility Analysis Applicable to the PD Examinations from 10/07/2026 to 19/12/2026"),
               nullptr);
@@ -344,14 +344,14 @@ TEST_F(PDEBatchFertility, TheCompileNamesItsPassAndStopsOnCancel)
 {
     batch();
     host_.userPrints(false);
-    EXPECT_EQ(PrtPDEBatchFertilityAnalysis(ctx(), host_, kPD, std::nullopt, kToday), 1);
+    EXPECT_EQ(PrtPDEBatchFertilityAnalysis(ctx(), host_, kPD, std::nullopt, kPdeBatchToday), 1);
     ASSERT_FALSE(host_.progressTexts().empty());
     EXPECT_EQ(host_.progressTexts().front(), "Analyse PD Batch Fertility Statistics...");
 
     // Cancel while it analyses: no report.
     HeadlessReportHost cancelling;
     cancelling.cancelAtProgress(1);
-    EXPECT_EQ(PrtPDEBatchFertilityAnalysis(ctx(), cancelling, kPD, std::nullopt, kToday), 1);
+    EXPECT_EQ(PrtPDEBatchFertilityAnalysis(ctx(), cancelling, kPD, std::nullopt, kPdeBatchToday), 1);
     EXPECT_FALSE(cancelling.previewed());
 }
 
@@ -362,7 +362,7 @@ TEST_F(PDEBatchFertility, WithoutThePDActivityTheFindingsAreLeftOutAndTold)
     a.rec().AHNUMBER = 7;
     ASSERT_EQ(a->fetch(dict::GUAHA::AHNUMBERK), 0);
     ASSERT_EQ(a->remove(), 0);
-    EXPECT_EQ(PrtPDEBatchFertilityAnalysis(ctx(), host_, kPD, std::nullopt, kToday), 1);
+    EXPECT_EQ(PrtPDEBatchFertilityAnalysis(ctx(), host_, kPD, std::nullopt, kPdeBatchToday), 1);
     EXPECT_EQ(previewed().pages.size(), 2u);
     EXPECT_EQ(countText(previewed(), "Uterus Status Dissection"), 0);
     bool told = false;
@@ -411,7 +411,7 @@ TEST_F(PDEBatchFertility, TheMenuTakesEachEwesFirstPDOfThePeriodInHerLactation)
     });
     host_.pressPrint([](ReportOptions& o) { o.dates[1].value = Date(); });
     host_.pressPrint([](ReportOptions& o) { o.dates[1].value = Date::fromYmd(2026, 7, 31); });
-    EXPECT_EQ(PrintPDEBatchFertilityAnalysis(ctx(), host_, kToday), Response::Completed);
+    EXPECT_EQ(PrintPDEBatchFertilityAnalysis(ctx(), host_, kPdeBatchToday), Response::Completed);
     ASSERT_EQ(host_.refusals().size(), 3u);
     EXPECT_EQ(host_.refusals()[0].text, "The Start Date Cannot be a Date in the Future");
     EXPECT_EQ(host_.refusals()[1].text, "The End Date cannot be before the Start Date");

@@ -23,7 +23,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kPpeBatchToday = Date::fromYmd(2026, 12, 19);
 const Date kVisit = Date::fromYmd(2026, 12, 1);
 
 class PPEBatchStatistics : public ReportTest {
@@ -77,7 +77,7 @@ TEST_F(PPEBatchStatistics, WithoutAPostedRowNothingIsPrinted)
 {
     row(1, "C").POSTED = 0;
     store();
-    EXPECT_EQ(PrtPPEBatchExaminationStatistics(ctx(), host_, kVisit, std::nullopt, kToday), 0);
+    EXPECT_EQ(PrtPPEBatchExaminationStatistics(ctx(), host_, kVisit, std::nullopt, kPpeBatchToday), 0);
     EXPECT_FALSE(host_.previewed());
     EXPECT_EQ(port_.lastMessage().text, "There is not any Animals whose PP results were Posted.\rFirst Post the PP "
                                         "Results before an Analysis can be Printed!");
@@ -112,7 +112,7 @@ TEST_F(PPEBatchStatistics, CountsTheCleanTheRechecksAndTheFindingsOfTheAnimalsNo
     EXPECT_EQ(port_.lastMessage().text.rfind("Unable to Master Animal record for: GONE\r", 0), 0u);
 
     host_.userPrints(false);
-    EXPECT_EQ(PrtPPEBatchExaminationStatistics(ctx(), host_, kVisit, std::nullopt, kToday), 1);
+    EXPECT_EQ(PrtPPEBatchExaminationStatistics(ctx(), host_, kVisit, std::nullopt, kPpeBatchToday), 1);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Post Partum Examination Statistics"), nullptr);
     EXPECT_NE(findText(page, "Post Partum Statistics Applicable to the Examination on 01/12/2026"), nullptr);
@@ -140,7 +140,7 @@ TEST_F(PPEBatchStatistics, CountsTheCleanTheRechecksAndTheFindingsOfTheAnimalsNo
     EXPECT_EQ(findText(page, "Follicle Status Dissection"), nullptr);
 
     host_.userPrints(true);
-    EXPECT_EQ(PrtPPEBatchExaminationStatistics(ctx(), host_, kVisit, kToday, kToday), 0);
+    EXPECT_EQ(PrtPPEBatchExaminationStatistics(ctx(), host_, kVisit, kPpeBatchToday, kPpeBatchToday), 0);
     EXPECT_NE(findText(previewed().pages.at(0),
                        "Post Partum Statistics Applicable to Examinations from 01/12/2026 to 19/12/2026"),
               nullptr);
@@ -150,7 +150,7 @@ TEST_F(PPEBatchStatistics, WithoutFindingsTheReportEndsAfterTheCounts)
 {
     row(1, "R");
     store();
-    EXPECT_EQ(PrtPPEBatchExaminationStatistics(ctx(), host_, kVisit, std::nullopt, kToday), 1);
+    EXPECT_EQ(PrtPPEBatchExaminationStatistics(ctx(), host_, kVisit, std::nullopt, kPpeBatchToday), 1);
     EXPECT_EQ(previewed().pages.size(), 1u);
     EXPECT_EQ(findText(previewed().pages.at(0), "Uterus Status Dissection"), nullptr);
 }
@@ -219,7 +219,7 @@ TEST_F(PPEMenuRows, AnAnimalEntersOnceWithHerEarliestActivityAndItsLatestExamina
     examined(4, 2, d2, 9, {{d2, 1, 11}});    // another activity
     examined(5, 2, d2.addDays(1), 5, {{d2.addDays(1), 1, 11}});
 
-    EXPECT_EQ(buildPPEResultRows(ctx(), 5, Date::fromYmd(2026, 11, 1), kToday), 2u);
+    EXPECT_EQ(buildPPEResultRows(ctx(), 5, Date::fromYmd(2026, 11, 1), kPpeBatchToday), 2u);
     const auto rows = workRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].PPDATE, d1);
@@ -237,7 +237,7 @@ TEST_F(PPEMenuRows, AnAnimalEntersOnceWithHerEarliestActivityAndItsLatestExamina
         o.dates[0].value = Date::fromYmd(2026, 11, 1);
         o.dates[1].value = Date::fromYmd(2026, 11, 30);
     });
-    EXPECT_EQ(PrintPPEBatchExaminationStatistics(ctx(), host_, kToday), Response::Completed);
+    EXPECT_EQ(PrintPPEBatchExaminationStatistics(ctx(), host_, kPpeBatchToday), Response::Completed);
     ASSERT_EQ(host_.refusals().size(), 1u);
     EXPECT_EQ(host_.refusals()[0].text, "There is not any Post Partum Examination Results for the Supplied Date(s)");
     const Page& page = previewed().pages.at(0);
@@ -254,7 +254,7 @@ TEST_F(PPEMenuRows, WithoutTheActivityTheWindowDoesNotOpen)
     a.rec().AHNUMBER = 5;
     ASSERT_EQ(a->fetch(dict::GUAHA::AHNUMBERK), 0);
     ASSERT_EQ(a->remove(), 0);
-    EXPECT_EQ(PrintPPEBatchExaminationStatistics(ctx(), host_, kToday), Response::Cancelled);
+    EXPECT_EQ(PrintPPEBatchExaminationStatistics(ctx(), host_, kPpeBatchToday), Response::Cancelled);
     EXPECT_FALSE(host_.optionsShown());
     EXPECT_EQ(port_.lastMessage().caption, "Warning...");
 }

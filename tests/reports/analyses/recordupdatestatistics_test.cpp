@@ -10,7 +10,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kRecordUpdateToday = Date::fromYmd(2026, 12, 19);
 
 class RecordUpdateStatistics : public ReportTest {
 protected:
@@ -35,7 +35,7 @@ TEST_F(RecordUpdateStatistics, EachKindOfRecordIsAGroupOfItsOwn)
     addUpdate("Master Animal Records", "A-2");
     addUpdate("Master Animal Records", "A-3");
     const std::array<Date, 2> period{Date::fromYmd(2026, 12, 1), Date::fromYmd(2026, 12, 31)};
-    EXPECT_EQ(PrintRecordUpdateStatistics(ctx(), host_, period, 'I', kToday), Response::Completed);
+    EXPECT_EQ(PrintRecordUpdateStatistics(ctx(), host_, period, 'I', kRecordUpdateToday), Response::Completed);
     const PageDocument& doc = previewed();
     const Page& page = doc.pages.at(0);
     EXPECT_NE(findText(page, "Record Update Transaction Statistics"), nullptr);
@@ -46,7 +46,7 @@ TEST_F(RecordUpdateStatistics, EachKindOfRecordIsAGroupOfItsOwn)
     EXPECT_NE(findText(page, "Master Animal Records"), nullptr);
     EXPECT_EQ(countText(doc, "14:05"), 3);
 
-    PrintRecordUpdateStatistics(ctx(), host_, period, 'X', kToday);
+    PrintRecordUpdateStatistics(ctx(), host_, period, 'X', kRecordUpdateToday);
     for (const char* heading : {"Sorted by Identity Number", "Sorted by Transaction Date"})
         EXPECT_EQ(findText(previewed().pages.at(0), heading), nullptr);
 }

@@ -16,7 +16,7 @@ namespace {
 using namespace vlk::reports;
 using Rows = std::vector<std::string>;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kScoreStatisticsToday = Date::fromYmd(2026, 12, 19);
 
 class ScoreStatistics : public ReportTest {
 protected:
@@ -51,7 +51,7 @@ TEST_F(ScoreStatistics, BodyConditionColumnsOverTheScoresEachTook)
     addCondition("C1", 350, "2.5", "3.0", "0.5");
     addCondition("C2", 0, "3.0", "0", "0");     // no latest: previous only, no change
     addCondition("C4", 400, "0", "2.0", "0");   // no previous: latest only, no change
-    ASSERT_EQ(PrintBodyConditionStatistics(ctx(), host_, kToday), Response::Completed);
+    ASSERT_EQ(PrintBodyConditionStatistics(ctx(), host_, kScoreStatisticsToday), Response::Completed);
     EXPECT_EQ(host_.procedure(), "PrintBodyConditionStatistics");
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Body Condition Score Statistics"), nullptr);
@@ -72,7 +72,7 @@ TEST_F(ScoreStatistics, FamachaChangesAverageToAWholeScore)
     addFamacha("F1", 2, 3, 1);
     addFamacha("F2", 1, 3, 2);
     addFamacha("F3", 2, 4, 2);
-    ASSERT_EQ(PrintFamachaStatistics(ctx(), host_, kToday), Response::Completed);
+    ASSERT_EQ(PrintFamachaStatistics(ctx(), host_, kScoreStatisticsToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Famacha (Eye Anaemia) Score Statistics"), nullptr);
     // 5 / 3 = 1.67 is 2, printed with its place; no ages leave the age texts blank.
@@ -85,7 +85,7 @@ TEST_F(ScoreStatistics, FamachaChangesAverageToAWholeScore)
 TEST_F(ScoreStatistics, NoLatestScoresLeaveTheirColumnBlank)
 {
     addCondition("C1", 30, "0", "0", "0");
-    ASSERT_EQ(PrintSoilingStatistics(ctx(), host_, kToday), Response::Completed);
+    ASSERT_EQ(PrintSoilingStatistics(ctx(), host_, kScoreStatisticsToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Tail Soiling (DAG) Score Statistics"), nullptr);
     EXPECT_EQ(valueAfter(page, "Minimums .:"), "1m");
@@ -98,7 +98,7 @@ TEST_F(ScoreStatistics, AFailedReadEndsTheReport)
     addCondition("C1", 30, "2.5", "3.0", "0.5");
     const TableDecl& work = dict::WRKTAB02::decl();
     ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
-    EXPECT_THROW(PrintBodyConditionStatistics(ctx(), host_, kToday), ProcedureHalted);
+    EXPECT_THROW(PrintBodyConditionStatistics(ctx(), host_, kScoreStatisticsToday), ProcedureHalted);
     EXPECT_FALSE(host_.previewed().has_value());
 }
 

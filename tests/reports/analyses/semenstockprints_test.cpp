@@ -15,7 +15,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kSemenStockToday = Date::fromYmd(2026, 12, 19);
 
 class SemenStockPrints : public ReportTest {
 protected:
@@ -71,7 +71,7 @@ TEST_F(SemenStockPrints, StockRowsJoinTheirHeaderAndTotalWithTheSignKept)
     listed(1, "RAM-B");
     listed(2, "RAM-A");
     listed(3, "RAM-C");   // no semen header: prints with its columns empty
-    EXPECT_EQ(PrintSemenStockStatistics(ctx(), host_, 1, kToday), Response::Completed);
+    EXPECT_EQ(PrintSemenStockStatistics(ctx(), host_, 1, kSemenStockToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Active Breeding Sires and/or Animals with Semen Stock"), nullptr);
     EXPECT_EQ(columnAt(page, 11), (std::vector<std::string>{"RAM-A", "RAM-B", "RAM-C"}));
@@ -91,7 +91,7 @@ TEST_F(SemenStockPrints, SummaryTotalWeighsTheSiresByTheirProgeny)
     sire("S1", 3, 4, Decimal::fromUnits(500, 2));
     sire("S2", 1, 6, Decimal::fromUnits(250, 2));
     EXPECT_EQ(PrintSemenStockStatisticsperSire(ctx(), host_, Date::fromYmd(2026, 1, 1), Date::fromYmd(2026, 6, 30),
-                                               "S", kToday),
+                                               "S", kSemenStockToday),
               Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u);
@@ -112,7 +112,7 @@ TEST_F(SemenStockPrints, BothKindsPrintASirePerDetailPageThenTheSummary)
     sire("S2", 0, 0);
     for (int d = 1; d <= 8; ++d) mating("S1", "E" + std::to_string(d), Date::fromYmd(2026, 3, d));
     EXPECT_EQ(PrintSemenStockStatisticsperSire(ctx(), host_, Date::fromYmd(2026, 1, 1), Date::fromYmd(2026, 6, 30),
-                                               "B", kToday),
+                                               "B", kSemenStockToday),
               Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 3u);
@@ -141,7 +141,9 @@ TEST_F(SemenStockPrints, AKindOutOfTheListPrintsNoPage)
 {
     sire("S1", 1, 2);
     for (const char* kind : {"", "X", "d", "BS"}) {
-        EXPECT_EQ(PrintSemenStockStatisticsperSire(ctx(), host_, kToday, kToday, kind, kToday), Response::Completed);
+        EXPECT_EQ(PrintSemenStockStatisticsperSire(ctx(), host_, kSemenStockToday, kSemenStockToday, kind,
+                                                   kSemenStockToday),
+                  Response::Completed);
         EXPECT_FALSE(host_.previewed().has_value()) << kind;
     }
 }

@@ -16,7 +16,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 17);
+const Date kAttentionListsToday = Date::fromYmd(2026, 12, 17);
 const Date kFrom = Date::fromYmd(2026, 12, 1);
 const Date kTo = Date::fromYmd(2026, 12, 31);
 
@@ -26,7 +26,7 @@ TEST_F(AttentionsDTL, OneRowPrintsItsRowSeparatorAndCountOnOnePage)
 {
     addWork1("20261220-ZA1", "ZA1", "", 0);
     ctx().GLOBALREQUEST = Request::View;
-    EXPECT_EQ(PrintAttentionsDTL(ctx(), host_, kFrom, kTo, 2, kToday), Response::Completed);
+    EXPECT_EQ(PrintAttentionsDTL(ctx(), host_, kFrom, kTo, 2, kAttentionListsToday), Response::Completed);
 
     EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Completed);
     EXPECT_EQ(ctx().GLOBALREQUEST, Request::None);
@@ -51,7 +51,7 @@ TEST_F(AttentionsDTL, OneRowPrintsItsRowSeparatorAndCountOnOnePage)
 TEST_F(AttentionsDTL, SeveralPagesRepeatTheHeaderAndCloseOnceAfterTheLastRow)
 {
     for (int i = 0; i < 100; ++i) addWork1("S" + std::to_string(1000 + i), "ZA" + std::to_string(1000 + i));
-    PrintAttentionsDTL(ctx(), host_, kFrom, kTo, 1, kToday);
+    PrintAttentionsDTL(ctx(), host_, kFrom, kTo, 1, kAttentionListsToday);
 
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 3u);   // 40 rows of 6 mm to a page
@@ -79,7 +79,7 @@ TEST_F(AttentionsDTL, ALongRemarkGrowsItsRowAndTheNextStartsBelowIt)
     for (int i = 0; i < 40; ++i) remark += "lambed early, check udder and feet ";
     addWork1("1", "ZA1", remark);
     addWork1("2", "ZA2");
-    PrintAttentionsDTL(ctx(), host_, kFrom, kTo, 2, kToday);
+    PrintAttentionsDTL(ctx(), host_, kFrom, kTo, 2, kAttentionListsToday);
 
     const Page& page = previewed().pages.at(0);
     double lastRemarkY = 0;
@@ -112,7 +112,7 @@ TEST_F(AttentionsDTL, TheKindChoosesTitleAndHeadingLine)
     addWork1("1", "ZA1");
     for (const Case& c : cases) {
         HeadlessReportHost host;
-        PrintAttentionsDTL(ctx(), host, c.first, kTo, c.kind, kToday);
+        PrintAttentionsDTL(ctx(), host, c.first, kTo, c.kind, kAttentionListsToday);
         ASSERT_TRUE(host.previewed()) << int(c.kind);
         const Page& page = host.previewed()->pages.at(0);
         // The title stands at the header's top, the heading line 7 mm lower.
@@ -128,7 +128,7 @@ TEST_F(AttentionsDTL, TheKindChoosesTitleAndHeadingLine)
 
 TEST_F(AttentionsDTL, AnEmptyTableSaysSoAndOpensNoPreview)
 {
-    EXPECT_EQ(PrintAttentionsDTL(ctx(), host_, kFrom, kTo, 2, kToday), Response::Cancelled);
+    EXPECT_EQ(PrintAttentionsDTL(ctx(), host_, kFrom, kTo, 2, kAttentionListsToday), Response::Cancelled);
     EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Cancelled);
     EXPECT_FALSE(host_.previewed());
     EXPECT_FALSE(host_.progressKind());
@@ -141,7 +141,7 @@ TEST_F(AttentionsDTL, CancelStopsTheRunWithoutPreview)
 {
     for (int i = 0; i < 300; ++i) addWork1(std::to_string(1000 + i), "ZA" + std::to_string(i));
     host_.cancelAtProgress(3);
-    EXPECT_EQ(PrintAttentionsDTL(ctx(), host_, kFrom, kTo, 2, kToday), Response::Cancelled);
+    EXPECT_EQ(PrintAttentionsDTL(ctx(), host_, kFrom, kTo, 2, kAttentionListsToday), Response::Cancelled);
     EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Cancelled);
     EXPECT_EQ(host_.progressCalls(), 3);
     EXPECT_FALSE(host_.previewed());

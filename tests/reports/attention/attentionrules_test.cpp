@@ -10,8 +10,8 @@ namespace {
 using namespace vlk::reports;
 using M = AttentionMember;
 
-const Date kFrom = Date::fromYmd(2026, 12, 1);
-const Date kTo = Date::fromYmd(2026, 12, 31);
+const Date kWindowFrom = Date::fromYmd(2026, 12, 1);
+const Date kWindowTo = Date::fromYmd(2026, 12, 31);
 const std::string kWindow = "Attention Window Period: 01/12/2026 to 31/12/2026";
 const std::string kProblem = "Potential Problem Date: 01/12/2026";
 
@@ -67,7 +67,7 @@ TEST(AttentionTitles, EveryMembersRuleGivesItsTitleAndLine)
         {M::UAR, 0, 0, "", "User Defined Attention List", ""},
     };
     for (const TitleCase& c : cases) {
-        const AttentionHeading h = attentionHeading(c.member, {c.number, c.kind, kFrom, kTo, c.activity});
+        const AttentionHeading h = attentionHeading(c.member, {c.number, c.kind, kWindowFrom, kWindowTo, c.activity});
         EXPECT_EQ(h.title, c.title) << procedureName(c.member) << " " << int(c.number) << "/" << int(c.kind);
         EXPECT_EQ(h.line, c.line) << procedureName(c.member) << " " << int(c.number) << "/" << int(c.kind);
     }
@@ -75,8 +75,8 @@ TEST(AttentionTitles, EveryMembersRuleGivesItsTitleAndLine)
 
 TEST(AttentionTitles, AZeroDateShowsAsNothingInTheWindowLine)
 {
-    EXPECT_EQ(attentionWindowLine(Date(), kTo), "Attention Window Period:  to 31/12/2026");
-    EXPECT_EQ(attentionHeading(M::MTW, {0, 0, Date(), kTo, ""}).line, "Attention Window Period:  to 31/12/2026");
+    EXPECT_EQ(attentionWindowLine(Date(), kWindowTo), "Attention Window Period:  to 31/12/2026");
+    EXPECT_EQ(attentionHeading(M::MTW, {0, 0, Date(), kWindowTo, ""}).line, "Attention Window Period:  to 31/12/2026");
 }
 
 TEST(AttentionTitles, TheEweCardAndProblemListTitles)
@@ -112,12 +112,12 @@ TEST(AttentionRows, KindSortAndTexts)
     EXPECT_EQ(udderHalfText('M', 2), "M (2)");
     EXPECT_EQ(udderHalfText('H', 0), "H");
 
-    EXPECT_EQ(percentOf(1, 3), 33u);
-    EXPECT_EQ(percentOf(2, 3), 67u);
-    EXPECT_EQ(percentOf(1, 8), 13u);   // 12.5 rounds up
-    EXPECT_EQ(percentOf(4, 4), 100u);
-    EXPECT_EQ(percentOf(0, 4), 0u);
-    EXPECT_EQ(percentOf(3, 0), 0u);
+    EXPECT_EQ(percentOf(1u, 3u), 33u);
+    EXPECT_EQ(percentOf(2u, 3u), 67u);
+    EXPECT_EQ(percentOf(1u, 8u), 13u);   // 12.5 rounds up
+    EXPECT_EQ(percentOf(4u, 4u), 100u);
+    EXPECT_EQ(percentOf(0u, 4u), 0u);
+    EXPECT_EQ(percentOf(3u, 0u), 0u);
 
     EXPECT_EQ(herdBookSectionText("051"), "Pure Bred");
     EXPECT_EQ(herdBookSectionText("011"), "App-B");

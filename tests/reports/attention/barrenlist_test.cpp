@@ -14,9 +14,9 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 17);
-const Date kFrom = Date::fromYmd(2026, 12, 1);
-const Date kTo = Date::fromYmd(2026, 12, 31);
+const Date kBarrenListToday = Date::fromYmd(2026, 12, 17);
+const Date kBarrenFrom = Date::fromYmd(2026, 12, 1);
+const Date kBarrenTo = Date::fromYmd(2026, 12, 31);
 const std::string kTag = "\"/ Reason(s) for marking an Animal Barren:";
 
 class BarrenList : public ReportTest {
@@ -50,7 +50,7 @@ TEST_F(BarrenList, FourReasonsShowThreeAndCountFourWithTheTotalsLast)
     barren("ZB3", 5, "No reasons given");
     summary_.write(ctx());
 
-    EXPECT_EQ(PrintAttentionsBAR(ctx(), host_, kFrom, kTo, 0, kToday), Response::Completed);
+    EXPECT_EQ(PrintAttentionsBAR(ctx(), host_, kBarrenFrom, kBarrenTo, 0, kBarrenListToday), Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u);
     const Page& page = doc.pages[0];
@@ -97,7 +97,7 @@ TEST_F(BarrenList, WithoutCountedReasonsTheSummaryIsLeftOut)
     barren("ZB1", 1, "No reasons given");
     barren("ZB2", 2, "");
     summary_.write(ctx());
-    PrintAttentionsBAR(ctx(), host_, kFrom, kTo, 0, kToday);
+    PrintAttentionsBAR(ctx(), host_, kBarrenFrom, kBarrenTo, 0, kBarrenListToday);
     const Page& page = previewed().pages.at(0);
     EXPECT_EQ(ctx().manager(dict::WRKTAB02_decl).recordCount(), 0);
     EXPECT_EQ(findText(page, "SUMMARY OF CULLING REASONS FOR MARKING ANIMALS BARREN"), nullptr);

@@ -29,7 +29,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 17);
+const Date kEweCardToday = Date::fromYmd(2026, 12, 17);
 const EweCardSections kAll{1, 1, 1, 1, 1, 1};
 
 class EweCard : public ReferenceListTest {
@@ -125,7 +125,7 @@ TEST_F(EweCard, TheNewestHeatShowsTheDiagnosisAsItStands)
     heat(3, 2, Date::fromYmd(2026, 10, 2), true, Date::fromYmd(2026, 11, 20), false, true);
     ewe(4, "EW-4", 2);   // empty
     heat(4, 2, Date::fromYmd(2026, 10, 2), true, Date::fromYmd(2026, 11, 20));
-    EXPECT_EQ(PrintAttentionsFDR(ctx(), host_, 1, start, start, "C", "C", "C", {0, 1, 0, 0, 0, 0}, kToday),
+    EXPECT_EQ(PrintAttentionsFDR(ctx(), host_, 1, start, start, "C", "C", "C", {0, 1, 0, 0, 0, 0}, kEweCardToday),
               Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 4u);
@@ -152,14 +152,14 @@ TEST_F(EweCard, TheReproductionOptionTakesTheCurrentLactationOrAll)
             if (t->x == 18 && t->y > 45 && t->y < 270 && t->text.size() == 8) out.push_back(t->text);
         return out;
     };
-    PrintAttentionsFDR(ctx(), host_, 11, kToday, kToday, "C", "C", "C", {0, 1, 0, 0, 0, 0}, kToday);
+    PrintAttentionsFDR(ctx(), host_, 11, kEweCardToday, kEweCardToday, "C", "C", "C", {0, 1, 0, 0, 0, 0}, kEweCardToday);
     EXPECT_EQ(heatDates(previewed().pages.at(0)), (std::vector<std::string>{"02/10/26", "10/09/26"}));
     EXPECT_EQ(findText(previewed().pages.at(0), "Ewe Card")->y, 11.0);
     for (const TextItem* t : textsOf(previewed().pages.at(0)))
         EXPECT_EQ(t->text.find("Attention Window"), std::string::npos);
 
     HeadlessReportHost all;
-    PrintAttentionsFDR(ctx(), all, 11, kToday, kToday, "C", "C", "A", {0, 1, 0, 0, 0, 0}, kToday);
+    PrintAttentionsFDR(ctx(), all, 11, kEweCardToday, kEweCardToday, "C", "C", "A", {0, 1, 0, 0, 0, 0}, kEweCardToday);
     ASSERT_TRUE(all.previewed());
     const Page& page = all.previewed()->pages.at(0);
     EXPECT_EQ(heatDates(page), (std::vector<std::string>{"02/10/26", "10/09/26", "02/10/25", "02/10/24"}));
@@ -181,7 +181,7 @@ TEST_F(EweCard, FlagsWithoutSectionsOrAnEmptyHistoryGiveTheHeaderPageAlone)
     ewe(2, "EW-2", 0);
     for (const EweCardSections& flags : {EweCardSections{0, 0, 1, 1, 1, 0}, kAll}) {
         HeadlessReportHost host;
-        PrintAttentionsFDR(ctx(), host, 11, kToday, kToday, "A", "A", "A", flags, kToday);
+        PrintAttentionsFDR(ctx(), host, 11, kEweCardToday, kEweCardToday, "A", "A", "A", flags, kEweCardToday);
         const PageDocument& doc = *host.previewed();
         ASSERT_EQ(doc.pageCount(), 2u);
         EXPECT_NE(findText(doc.pages[0], "Kicks at milking"), nullptr);
@@ -242,7 +242,7 @@ TEST_F(EweCard, LambingsAndPostPartumExaminationsWithTheirTreatments)
         r.DPENNUMB = 7;
         r.DOSAGE = Decimal::fromUnits(25, 1);
     });
-    PrintAttentionsFDR(ctx(), host_, 5, kToday, kToday, "A", "A", "A", kAll, kToday);
+    PrintAttentionsFDR(ctx(), host_, 5, kEweCardToday, kEweCardToday, "A", "A", "A", kAll, kEweCardToday);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Lambing Statistics"), nullptr);
     EXPECT_NE(findText(page, "LAMB-9"), nullptr);
@@ -264,7 +264,7 @@ TEST_F(EweCard, AListedAnimalNoLongerOnFileIsToldAndGetsNoPage)
         r.ANIMNUMB = 77;
         r.IDENNUMB = "GONE-77";
     });
-    PrintAttentionsFDR(ctx(), host_, 11, kToday, kToday, "C", "C", "C", kAll, kToday);
+    PrintAttentionsFDR(ctx(), host_, 11, kEweCardToday, kEweCardToday, "C", "C", "C", kAll, kEweCardToday);
     EXPECT_EQ(previewed().pageCount(), 1u);
     EXPECT_EQ(port_.lastMessage().text, "Unable to Read Master Animal Record for: GONE-77");
     EXPECT_EQ(port_.lastMessage().caption, "Warning");
@@ -288,7 +288,7 @@ TEST_F(EweCard, EveryCardOfAFlockLargerThanABlockShowsItsOwnEwe)
         r.ANIMNUMB = 999;
         r.IDENNUMB = "GONE-999";
     });
-    PrintAttentionsFDR(ctx(), host_, 11, kToday, kToday, "A", "A", "A", {0, 1, 0, 0, 0, 0}, kToday);
+    PrintAttentionsFDR(ctx(), host_, 11, kEweCardToday, kEweCardToday, "A", "A", "A", {0, 1, 0, 0, 0, 0}, kEweCardToday);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), static_cast<std::size_t>(kEwes));
     EXPECT_EQ(port_.lastMessage().text, "Unable to Read Master Animal Record for: GONE-999");
@@ -415,7 +415,7 @@ TEST_F(EweCard, AFullHistoryPrintsItemForItemAsPinned)
             });
     }
     ewe(2, "EW-2", 0);
-    PrintAttentionsFDR(ctx(), host_, 5, Date::fromYmd(2026, 12, 1), kToday, "A", "A", "A", kAll, kToday);
+    PrintAttentionsFDR(ctx(), host_, 5, Date::fromYmd(2026, 12, 1), kEweCardToday, "A", "A", "A", kAll, kEweCardToday);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 3u);
     EXPECT_EQ(documentDigest(doc), 12315073969092391907ull) << describeDocument(doc);

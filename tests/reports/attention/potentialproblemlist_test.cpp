@@ -11,7 +11,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 17);
+const Date kProblemListToday = Date::fromYmd(2026, 12, 17);
 
 class PotentialProblemList : public ReportTest {
 protected:
@@ -35,7 +35,7 @@ TEST_F(PotentialProblemList, OneListPrintsUnderTheCountOfAll)
     problem('A', "ZA1", "Expected Lamb Date: 02/11/2026");
     problem('C', "ZC1", "Breeding Due Date: 03/10/2026");
     problem('C', "ZC3", "Breeding Due Date: 04/10/2026");
-    EXPECT_EQ(PrintPotentialProblemAnimals(ctx(), host_, "C", kToday), Response::Completed);
+    EXPECT_EQ(PrintPotentialProblemAnimals(ctx(), host_, "C", kProblemListToday), Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u);
     const Page& page = doc.pages[0];
@@ -61,12 +61,12 @@ TEST_F(PotentialProblemList, AListWithoutRowsSaysSoAndAnUnknownLetterHasNoTitle)
 {
     problem('A', "ZA1", "Expected Lamb Date: 02/11/2026");
     problem('G', "ZG1", "Something else");
-    EXPECT_EQ(PrintPotentialProblemAnimals(ctx(), host_, "B", kToday), Response::Cancelled);
+    EXPECT_EQ(PrintPotentialProblemAnimals(ctx(), host_, "B", kProblemListToday), Response::Cancelled);
     EXPECT_FALSE(host_.previewed());
     EXPECT_EQ(port_.lastMessage().caption, "No Records");
 
     HeadlessReportHost other;
-    ASSERT_EQ(PrintPotentialProblemAnimals(ctx(), other, "G", kToday), Response::Completed);
+    ASSERT_EQ(PrintPotentialProblemAnimals(ctx(), other, "G", kProblemListToday), Response::Completed);
     const Page& page = other.previewed()->pages.at(0);
     EXPECT_NE(findText(page, "ZG1"), nullptr);
     EXPECT_EQ(findText(page, "ZA1"), nullptr);

@@ -13,9 +13,9 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
-const Date kFrom = Date::fromYmd(2026, 12, 1);
-const Date kTo = Date::fromYmd(2026, 12, 31);
+const Date kVetAttentionsToday = Date::fromYmd(2026, 12, 19);
+const Date kVetFrom = Date::fromYmd(2026, 12, 1);
+const Date kVetTo = Date::fromYmd(2026, 12, 31);
 
 class VetAttentions : public ReportTest {
 protected:
@@ -37,7 +37,7 @@ TEST_F(VetAttentions, TheCondensedListPrintsEveryEntryAndCountsEachAnimalOnce)
     addWork1("1", "EWE-1", "", 11);
     addWork1("2", "EWE-1", "recheck in a week", 11);
     addWork1("3", "EWE-1", "", 11);
-    EXPECT_EQ(PrintAttentionsPPE(ctx(), host_, kFrom, kTo, 0, 1, kToday), Response::Completed);
+    EXPECT_EQ(PrintAttentionsPPE(ctx(), host_, kVetFrom, kVetTo, 0, 1, kVetAttentionsToday), Response::Completed);
     {
         const Page& page = previewed().pages.at(0);
         // The landscape footer's date stands in the same column.
@@ -49,7 +49,7 @@ TEST_F(VetAttentions, TheCondensedListPrintsEveryEntryAndCountsEachAnimalOnce)
     }
     addWork1("4", "EWE-2", "", 12);
     HeadlessReportHost host;
-    PrintAttentionsPPE(ctx(), host, kFrom, kTo, 9, 1, kToday);
+    PrintAttentionsPPE(ctx(), host, kVetFrom, kVetTo, 9, 1, kVetAttentionsToday);
     ASSERT_TRUE(host.previewed());
     EXPECT_EQ(valueAfter(host.previewed()->pages.at(0), "Records Printed .:"), "2");
 }
@@ -64,7 +64,7 @@ TEST_F(VetAttentions, TheCondensedListsKindChoosesItsTitle)
     };
     for (const auto& [kind, title] : cases) {
         HeadlessReportHost host;
-        PrintAttentionsPPE(ctx(), host, Date(), kTo, 0, kind, kToday);
+        PrintAttentionsPPE(ctx(), host, Date(), kVetTo, 0, kind, kVetAttentionsToday);
         ASSERT_TRUE(host.previewed());
         const Page& page = host.previewed()->pages.at(0);
         std::vector<std::string> top;
@@ -78,7 +78,7 @@ TEST_F(VetAttentions, TheCondensedListsKindChoosesItsTitle)
 
 TEST_F(VetAttentions, AnEmptyCondensedListSaysSoWithoutPreview)
 {
-    EXPECT_EQ(PrintAttentionsPPE(ctx(), host_, kFrom, kTo, 0, 1, kToday), Response::Cancelled);
+    EXPECT_EQ(PrintAttentionsPPE(ctx(), host_, kVetFrom, kVetTo, 0, 1, kVetAttentionsToday), Response::Cancelled);
     EXPECT_FALSE(host_.previewed());
     EXPECT_EQ(port_.lastMessage().caption, "No Records");
 }
@@ -90,7 +90,7 @@ TEST_F(VetAttentions, TheCombinedListCountsOnlyTheTenCodesAsTheyAreWritten)
     addVet("A3", "nic");
     addVet("A4", "1PD");
     addVet("A5", "MED");
-    EXPECT_EQ(PrintAttentionsVET(ctx(), host_, kFrom, kTo, kToday), Response::Completed);
+    EXPECT_EQ(PrintAttentionsVET(ctx(), host_, kVetFrom, kVetTo, kVetAttentionsToday), Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u);
     const Page& page = doc.pages[0];
@@ -107,7 +107,7 @@ TEST_F(VetAttentions, TheCombinedListShowsNoZeroMassAndANegativeGainWithItsSign)
 {
     addVet("A1", "BOD", Decimal(), -12);
     addVet("A2", "BOD", Decimal::fromUnits(655, 1), 0);
-    PrintAttentionsVET(ctx(), host_, kFrom, kTo, kToday);
+    PrintAttentionsVET(ctx(), host_, kVetFrom, kVetTo, kVetAttentionsToday);
     const Page& page = previewed().pages.at(0);
     EXPECT_EQ(valueAfter(page, "A1"), "BOD");
     EXPECT_NE(findText(page, "-12"), nullptr);
@@ -117,7 +117,7 @@ TEST_F(VetAttentions, TheCombinedListShowsNoZeroMassAndANegativeGainWithItsSign)
 
 TEST_F(VetAttentions, AnEmptyCombinedListStillPrintsItsZeroSummary)
 {
-    EXPECT_EQ(PrintAttentionsVET(ctx(), host_, kFrom, kTo, kToday), Response::Completed);
+    EXPECT_EQ(PrintAttentionsVET(ctx(), host_, kVetFrom, kVetTo, kVetAttentionsToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_EQ(valueAfter(page, "Total Records Printed .:"), "0");
     EXPECT_EQ(valueAfter(page, "Heat Overdue (HOD) Records Printed .:"), "0");
@@ -128,7 +128,7 @@ TEST_F(VetAttentions, AFailedReadEndsTheCombinedListRatherThanCountingAShortOne)
     addVet("A1", "NIC");
     const TableDecl& work = dict::WRKTAB01::decl();
     ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
-    EXPECT_THROW(PrintAttentionsVET(ctx(), host_, kFrom, kTo, kToday), ProcedureHalted);
+    EXPECT_THROW(PrintAttentionsVET(ctx(), host_, kVetFrom, kVetTo, kVetAttentionsToday), ProcedureHalted);
     EXPECT_FALSE(host_.previewed().has_value());
 }
 

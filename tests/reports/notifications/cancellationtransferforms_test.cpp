@@ -11,7 +11,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kTransferFormsToday = Date::fromYmd(2026, 12, 19);
 
 TEST(RegistryNumber, IsTenDigitsOfA64BitNumberOrBlank)
 {
@@ -59,7 +59,7 @@ TEST_F(LeavingNotifications, CancellationsListTheirOwnRowsByIdentityAndCloseWith
     addLeaving("CNT", "A-1", "123456", "C1");
     addLeaving("TNT", "A-0", "1", "T1");
     addLeaving("LNT", "A-00", "1", "");
-    EXPECT_EQ(PrintVozeCancellationNotifications(ctx(), host_, request(), kToday), 0);
+    EXPECT_EQ(PrintVozeCancellationNotifications(ctx(), host_, request(), kTransferFormsToday), 0);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u);
     const Page& page = doc.pages[0];
@@ -80,7 +80,7 @@ TEST_F(LeavingNotifications, TransfersShowTheBuyerAndItsAddressPushesTheNextDown
     addFlock("002");
     addLeaving("TNT", "A-1", "7", "T1");
     addLeaving("TNT", "A-2", "8", "T2");
-    PrintVozeTransferNotifications(ctx(), host_, request(), kToday);
+    PrintVozeTransferNotifications(ctx(), host_, request(), kTransferFormsToday);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "OORDRAG KENNISGEWINGS"), nullptr);
     EXPECT_NE(findText(page, "Handtekening"), nullptr);
@@ -98,7 +98,7 @@ TEST_F(LeavingNotifications, WithoutAnyRowTheHeadingsAndTheBreedersBlockStillPri
 {
     addFlock("");
     addLeaving("CNT", "A-1", "1", "C1");
-    PrintVozeTransferNotifications(ctx(), host_, request(), kToday);
+    PrintVozeTransferNotifications(ctx(), host_, request(), kTransferFormsToday);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u);
     EXPECT_NE(findText(doc.pages[0], "TRANSFER NOTIFICATIONS"), nullptr);

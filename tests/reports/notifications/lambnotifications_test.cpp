@@ -14,7 +14,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kLambNotificationsToday = Date::fromYmd(2026, 12, 19);
 const Date kBorn = Date::fromYmd(2026, 8, 3);
 
 struct Lamb {
@@ -121,7 +121,7 @@ TEST_F(LambNotifications, TheBreedersLanguageChoosesTheFormsWords)
             ASSERT_EQ(m->remove(), 0);
         }
         addFlock(c.language);
-        PrintVozeLambNotificationsPortrait(ctx(), host_, request(), kToday);
+        PrintVozeLambNotificationsPortrait(ctx(), host_, request(), kLambNotificationsToday);
         const PageDocument& doc = previewed();
         ASSERT_EQ(doc.pageCount(), 1u) << c.language;
         const Page& page = doc.pages[0];
@@ -140,7 +140,7 @@ TEST_F(LambNotifications, EachLambsCaseSetsItsRegistryFields)
     addLamb({20, "L-20"});                                      // registered dam, registered lamb
     addLamb({21, "L-21", "002", "001", "001", "KARO260002", 13});  // a commercial dam's: marked "*"
     addLamb({22, "L-22", "001", "003"});                        // not for registration
-    PrintVozeLambNotificationsPortrait(ctx(), host_, request(), kToday);
+    PrintVozeLambNotificationsPortrait(ctx(), host_, request(), kLambNotificationsToday);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 3u);
 
@@ -178,7 +178,7 @@ TEST_F(LambNotifications, TheOrderAskedGivesThePagesOrder)
     for (const auto& [order, expected] : cases) {
         LambNotificationRequest r = request();
         r.order = order;
-        PrintVozeLambNotificationsPortrait(ctx(), host_, r, kToday);
+        PrintVozeLambNotificationsPortrait(ctx(), host_, r, kLambNotificationsToday);
         std::vector<std::string> pages;
         for (const Page& page : previewed().pages)
             for (const char* iden : {"L-1", "L-2"})
@@ -192,7 +192,7 @@ TEST_F(LambNotifications, TheListRefusesEmbryoLambsAndALaterFormSkipsThem)
     addFlock("001");
     addLamb({20, "L-20"});
     addLamb({21, "L-21", "002", "001", "004"});
-    PrintVozeLambNotificationsLandscape(ctx(), host_, request(), kToday);
+    PrintVozeLambNotificationsLandscape(ctx(), host_, request(), kLambNotificationsToday);
     {
         const PageDocument& doc = previewed();
         ASSERT_EQ(doc.pageCount(), 1u);
@@ -204,7 +204,7 @@ TEST_F(LambNotifications, TheListRefusesEmbryoLambsAndALaterFormSkipsThem)
     EXPECT_EQ(stored("L-21").SORTFIELD, 0);
     EXPECT_EQ(stored("L-21").Rejections, "The One Line per Animal Lamb Notification function cannot Print the Embryo Lambs");
 
-    PrintVozeLambNotificationsPortrait(ctx(), host_, request(), kToday);
+    PrintVozeLambNotificationsPortrait(ctx(), host_, request(), kLambNotificationsToday);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u) << "the refused lamb gets no page";
     EXPECT_NE(findText(doc.pages[0], "L-20"), nullptr);
@@ -214,7 +214,7 @@ TEST_F(LambNotifications, TheSurrogateDamStandsOnTheFormOfAnEmbryoLamb)
 {
     addFlock("001");
     addLamb({21, "L-21", "002", "001", "004"});
-    PrintVozeLambNotificationsPortrait(ctx(), host_, request(), kToday);
+    PrintVozeLambNotificationsPortrait(ctx(), host_, request(), kLambNotificationsToday);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "DONOR-12"), nullptr) << "biological dam";
     EXPECT_NE(findText(page, "EWE-10"), nullptr) << "surrogate dam";
@@ -239,7 +239,7 @@ TEST_F(LambNotifications, OnlySelectedLambRowsWithoutARejectionPrint)
     }
     addNotification("CNT", "C-1");
     store();
-    PrintVozeLambNotificationsPortrait(ctx(), host_, request(), kToday);
+    PrintVozeLambNotificationsPortrait(ctx(), host_, request(), kLambNotificationsToday);
     EXPECT_EQ(previewed().pageCount(), 1u);
     for (const char* iden : {"L-21", "L-22", "C-1"}) EXPECT_EQ(stored(iden).SORTFIELD, 0) << iden;
 }
@@ -263,13 +263,13 @@ TEST_F(LambNotifications, MarksAreCommittedBeforeThePreviewAndAReprintMarksAgain
     addFlock("001");
     addLamb({20, "L-20"});
     Watching host(db());
-    EXPECT_EQ(PrintVozeLambNotificationsPortrait(ctx(), host, request(3), kToday), 0);
+    EXPECT_EQ(PrintVozeLambNotificationsPortrait(ctx(), host, request(3), kLambNotificationsToday), 0);
     EXPECT_EQ(host.depthAtPreview, 0);
     EXPECT_EQ(host.copiesAsked(), 3);
     EXPECT_EQ(stored("L-20").SORTFIELD, 1) << "a preview closed unprinted keeps the mark";
 
     host.userPrints(true);
-    EXPECT_EQ(PrintVozeLambNotificationsPortrait(ctx(), host, request(0), kToday), 1);
+    EXPECT_EQ(PrintVozeLambNotificationsPortrait(ctx(), host, request(0), kLambNotificationsToday), 1);
     EXPECT_EQ(host.copiesAsked(), 1);
     ASSERT_TRUE(host.previewed().has_value());
     EXPECT_EQ(host.previewed()->pageCount(), 1u);
@@ -281,7 +281,7 @@ TEST_F(LambNotifications, ACancelledRunMarksNothing)
     addFlock("001");
     addLamb({20, "L-20"});
     host_.cancelAtProgress(1);
-    EXPECT_EQ(PrintVozeLambNotificationsPortrait(ctx(), host_, request(), kToday), 0);
+    EXPECT_EQ(PrintVozeLambNotificationsPortrait(ctx(), host_, request(), kLambNotificationsToday), 0);
     EXPECT_FALSE(host_.previewed().has_value());
     EXPECT_EQ(stored("L-20").SORTFIELD, 0);
 }

@@ -11,7 +11,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kNotificationLogsToday = Date::fromYmd(2026, 12, 19);
 
 class NotificationLogs : public NotificationTest {
 protected:
@@ -43,7 +43,7 @@ TEST_F(NotificationLogs, TheExportLogListsThePostedRowsOfTheKindsAskedByKind)
     asExported.kinds = "LNT/CNT";
     asExported.member = "0004711";
     asExported.breed = "MER";
-    EXPECT_EQ(PrintNotificationExportLog(ctx(), host_, asExported, kToday), Response::Completed);
+    EXPECT_EQ(PrintNotificationExportLog(ctx(), host_, asExported, kNotificationLogsToday), Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u);
     const Page& page = doc.pages[0];
@@ -63,12 +63,12 @@ TEST_F(NotificationLogs, KindsAfterTheTwentiethCharacterAreNotListed)
     NotificationLogRequest r;
     r.flock = 1;
     r.kinds = "LNT/XXX/XXX/XXX/XXX/CNT";
-    PrintNotificationExportLog(ctx(), host_, r, kToday);
+    PrintNotificationExportLog(ctx(), host_, r, kNotificationLogsToday);
     EXPECT_EQ(columnAt(previewed().pages.at(0), 11), (std::vector<std::string>{"L-1", "19/12/2026"}));
 
     NotificationLogRequest none = r;
     none.kinds = "TNT";
-    EXPECT_EQ(PrintNotificationExportLog(ctx(), host_, none, kToday), Response::Cancelled);
+    EXPECT_EQ(PrintNotificationExportLog(ctx(), host_, none, kNotificationLogsToday), Response::Cancelled);
 }
 
 // Each window fills work tables of its own: the log reads its caller's rows,
@@ -89,9 +89,9 @@ TEST_F(NotificationLogs, TheLogReadsTheWorkTableItsCallerHandsIt)
     NotificationLogRequest r;
     r.flock = 1;
     r.kinds = "LNT";
-    PrintNotificationExportLog(ctx(), host_, r, kToday);
+    PrintNotificationExportLog(ctx(), host_, r, kNotificationLogsToday);
     EXPECT_EQ(columnAt(previewed().pages.at(0), 11), (std::vector<std::string>{"L-1", "19/12/2026"}));
-    PrintNotificationExportLog(otherWindow, host_, r, kToday);
+    PrintNotificationExportLog(otherWindow, host_, r, kNotificationLogsToday);
     EXPECT_EQ(columnAt(previewed().pages.at(0), 11), (std::vector<std::string>{"OTHER-1", "19/12/2026"}));
 }
 
@@ -103,7 +103,7 @@ TEST_F(NotificationLogs, TheImportLogShowsTheReasonWholeAndPushesTheNextRowDown)
     r.flock = 1;
     r.breed = "MER";
     r.member = "0004711";
-    EXPECT_EQ(PrintNotificationImportLog(ctx(), host_, r, kToday), Response::Completed);
+    EXPECT_EQ(PrintNotificationImportLog(ctx(), host_, r, kNotificationLogsToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Notification Transaction Import Log for Flock: 1 Breed: MER Member: 0004711"),
               nullptr);

@@ -14,7 +14,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kActionPlanToday = Date::fromYmd(2026, 12, 19);
 
 class ActionPlanPrints : public ReferenceListTest {
 protected:
@@ -59,8 +59,8 @@ protected:
 
 TEST_F(ActionPlanPrints, TheWindowShowsThePeriodAndFilterAndPrintsNothingUntilPrint)
 {
-    activity(kToday, "1.00", "Flush the ewes");
-    EXPECT_EQ(Print_ILS_ActionPlan(ctx(), host_, kToday), Response::Cancelled);
+    activity(kActionPlanToday, "1.00", "Flush the ewes");
+    EXPECT_EQ(Print_ILS_ActionPlan(ctx(), host_, kActionPlanToday), Response::Cancelled);
     EXPECT_FALSE(host_.previewed().has_value());
     ASSERT_TRUE(host_.optionsShown().has_value());
     const ReportOptions& shown = *host_.optionsShown();
@@ -73,9 +73,9 @@ TEST_F(ActionPlanPrints, TheWindowShowsThePeriodAndFilterAndPrintsNothingUntilPr
     EXPECT_EQ(host_.caption().title, "Print Intensive Lambing System Action Plan...");
 
     // An end a day before the start is refused and the window waits again.
-    printFor(kToday, kToday.addDays(-1));
-    printFor(kToday, kToday);
-    EXPECT_EQ(Print_ILS_ActionPlan(ctx(), host_, kToday), Response::Completed);
+    printFor(kActionPlanToday, kActionPlanToday.addDays(-1));
+    printFor(kActionPlanToday, kActionPlanToday);
+    EXPECT_EQ(Print_ILS_ActionPlan(ctx(), host_, kActionPlanToday), Response::Completed);
     ASSERT_EQ(host_.refusals().size(), 1u);
     EXPECT_EQ(host_.refusals()[0].text, "The End Date cannot be Before the Start Date?");
     EXPECT_EQ(host_.refusals()[0].caption, "Warning...");
@@ -98,17 +98,17 @@ TEST_F(ActionPlanPrints, ThePeriodIsInclusiveAndTheFilterChoosesByTheStockContro
     };
     for (const auto& [filter, expected] : cases) {
         printFor(start, end, filter);
-        EXPECT_EQ(Print_ILS_ActionPlan(ctx(), host_, kToday), Response::Completed);
+        EXPECT_EQ(Print_ILS_ActionPlan(ctx(), host_, kActionPlanToday), Response::Completed);
         EXPECT_EQ(columnAt(previewed().pages.at(0), 80), expected) << filter;
     }
 }
 
 TEST_F(ActionPlanPrints, EachInstructionHasAShortRuleAboveAndEachActivityAFullRuleBelow)
 {
-    activity(kToday, "1.00", "Bare activity");
-    activity(kToday, "2.00", "Fed activity", "300 g a day   ");
-    printFor(kToday, kToday);
-    EXPECT_EQ(Print_ILS_ActionPlan(ctx(), host_, kToday), Response::Completed);
+    activity(kActionPlanToday, "1.00", "Bare activity");
+    activity(kActionPlanToday, "2.00", "Fed activity", "300 g a day   ");
+    printFor(kActionPlanToday, kActionPlanToday);
+    EXPECT_EQ(Print_ILS_ActionPlan(ctx(), host_, kActionPlanToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_EQ(bodyRows(page, 30, 270),
               (std::vector<std::string>{"19/12/2026 | BG1 | 1.00 | Bare activity",
@@ -132,7 +132,7 @@ TEST_F(ActionPlanPrints, StockOrdersSumEachMaterialAndItemOverThePeriod)
         o.dates[0].value = start;
         o.dates[1].value = start.addDays(10);
     });
-    EXPECT_EQ(Print_ILS_AP_Orders(ctx(), host_, kToday), Response::Completed);
+    EXPECT_EQ(Print_ILS_AP_Orders(ctx(), host_, kActionPlanToday), Response::Completed);
     EXPECT_FALSE(host_.optionsShown()->choice.has_value());
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Stock Requirements for the Period: 01/12/2026 to 11/12/2026"), nullptr);
@@ -147,7 +147,7 @@ TEST_F(ActionPlanPrints, StockOrdersSumEachMaterialAndItemOverThePeriod)
         o.dates[0].value = start.addDays(100);
         o.dates[1].value = start.addDays(101);
     });
-    EXPECT_EQ(Print_ILS_AP_Orders(ctx(), host_, kToday), Response::Completed);
+    EXPECT_EQ(Print_ILS_AP_Orders(ctx(), host_, kActionPlanToday), Response::Completed);
     EXPECT_EQ(bodyRows(previewed().pages.at(0), 30, 270), std::vector<std::string>{});
 }
 

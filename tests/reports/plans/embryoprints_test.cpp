@@ -17,7 +17,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kEmbryoPrintsToday = Date::fromYmd(2026, 12, 19);
 
 // The text placed at (x, y) of the paper, "" when none.
 std::string textAt(const Page& page, double x, double y)
@@ -71,7 +71,7 @@ protected:
     std::vector<std::string> embryosInOrder(std::uint8_t order)
     {
         const std::array<std::uint8_t, 11> none{};
-        EXPECT_EQ(PrintEmbryoStockFlask(ctx(), host_, order, 0, none, kToday), Response::Completed);
+        EXPECT_EQ(PrintEmbryoStockFlask(ctx(), host_, order, 0, none, kEmbryoPrintsToday), Response::Completed);
         // The embryo numbers, below the page header (15 mm) and above the
         // count's caption in the same column.
         std::vector<std::string> numbers;
@@ -91,7 +91,7 @@ TEST_F(EmbryoPrints, TransferRegisterJoinsEachEmbryosRecordCodesAndOperator)
     stored(12, 0, Decimal(), {}, Time(), 0);
     std::array<std::uint8_t, 11> flags{};
     flags[1] = flags[10] = 1;
-    EXPECT_EQ(PrintEmbryoStockTransfered(ctx(), host_, 2, 2, flags, kToday), Response::Completed);
+    EXPECT_EQ(PrintEmbryoStockTransfered(ctx(), host_, 2, 2, flags, kEmbryoPrintsToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Report Sorted on Flushing Date"), nullptr);
     // Newest flushing first.
@@ -156,7 +156,7 @@ TEST_F(EmbryoPrints, FlushingStatisticsSumEveryCountOnTwoStaggeredLines)
     add("2", "DAM-2", 3, 0, 4);
     add("1", "DAM-1", 2, 0, 0);
     const std::array<std::uint8_t, 4> flags{1, 0, 0, 1};
-    EXPECT_EQ(PrintEmbryoFlushing(ctx(), host_, 3, flags, kToday), Response::Completed);
+    EXPECT_EQ(PrintEmbryoFlushing(ctx(), host_, 3, flags, kEmbryoPrintsToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     const auto dams = columnAt(page, 11);
     ASSERT_GE(dams.size(), 2u);
@@ -177,14 +177,14 @@ TEST_F(EmbryoPrints, FlushingStatisticsSumEveryCountOnTwoStaggeredLines)
     ASSERT_NE(filter, nullptr);
     EXPECT_DOUBLE_EQ(filter->y, caption->y + 4);
 
-    EXPECT_EQ(PrintEmbryoFlushing(ctx(), host_, 5, std::array<std::uint8_t, 4>{}, kToday), Response::Completed);
+    EXPECT_EQ(PrintEmbryoFlushing(ctx(), host_, 5, std::array<std::uint8_t, 4>{}, kEmbryoPrintsToday), Response::Completed);
     EXPECT_EQ(findText(previewed().pages.at(0), "(Filtered Report)"), nullptr);
     EXPECT_EQ(countText(previewed(), "Report Sorted on Flushing Date"), 0);
 }
 
 TEST_F(EmbryoPrints, AnEmptyListShowsNoRecordsAndNoPreview)
 {
-    EXPECT_EQ(PrintEmbryoFlushing(ctx(), host_, 1, std::array<std::uint8_t, 4>{}, kToday), Response::Cancelled);
+    EXPECT_EQ(PrintEmbryoFlushing(ctx(), host_, 1, std::array<std::uint8_t, 4>{}, kEmbryoPrintsToday), Response::Cancelled);
     EXPECT_FALSE(host_.previewed().has_value());
 }
 

@@ -27,7 +27,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kProjectPlanToday = Date::fromYmd(2026, 12, 19);
 
 class ProjectPlanPrints : public ReferenceListTest {
 protected:
@@ -147,7 +147,7 @@ TEST_F(ProjectPlanPrints, StockControlActivitiesPrintStockRowsSummedAndCostedOnc
     everyRow("4.00", "50.500", nullptr);
     everyRow("4.00", "10.000", nullptr, 902);
 
-    EXPECT_EQ(Print_ILS_ProjectPlan(ctx(), host_, 7, kToday), Response::Completed);
+    EXPECT_EQ(Print_ILS_ProjectPlan(ctx(), host_, 7, kProjectPlanToday), Response::Completed);
     EXPECT_EQ(host_.caption().title, "Print Intensive Lambing System Project Plan...");
     EXPECT_EQ(host_.caption().printTip, "Print the Project Plan Report");
     const PageDocument& doc = previewed();
@@ -201,7 +201,7 @@ TEST_F(ProjectPlanPrints, StockControlActivitiesPrintStockRowsSummedAndCostedOnc
 TEST_F(ProjectPlanPrints, APlanWithoutHeaderOrStockPrintsNoSummary)
 {
     activity("1.00", "Flush the ewes");
-    EXPECT_EQ(Print_ILS_ProjectPlan(ctx(), host_, 7, kToday), Response::Completed);
+    EXPECT_EQ(Print_ILS_ProjectPlan(ctx(), host_, 7, kProjectPlanToday), Response::Completed);
     ASSERT_EQ(previewed().pageCount(), 1u);
     EXPECT_EQ(countText(previewed(), "Act No."), 0);
     EXPECT_EQ(countText(previewed(), "0.00"), 0);   // no header values
@@ -210,7 +210,7 @@ TEST_F(ProjectPlanPrints, APlanWithoutHeaderOrStockPrintsNoSummary)
         r.PROJNUMB = 7;
         r.PROJNAME = "Plan";
     });
-    EXPECT_EQ(Print_ILS_ProjectPlan(ctx(), host_, 7, kToday), Response::Completed);
+    EXPECT_EQ(Print_ILS_ProjectPlan(ctx(), host_, 7, kProjectPlanToday), Response::Completed);
     ASSERT_EQ(previewed().pageCount(), 1u);
     EXPECT_EQ(countText(previewed(), "Act No."), 1);
     EXPECT_EQ(countText(previewed(), "Summary of Feeding/Nutrition Stock Required"), 0);
@@ -243,7 +243,7 @@ TEST_F(ProjectPlanPrints, TheTemplateRulesOffEveryActivityButTheFirstAndItsLater
         r.DPENNUMB = 901;
         r.GENDER = "2";
     });
-    EXPECT_EQ(Print_ILS_ProjectPlanTemplate(ctx(), host_, 3, kToday), Response::Completed);
+    EXPECT_EQ(Print_ILS_ProjectPlanTemplate(ctx(), host_, 3, kProjectPlanToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Intensive Lambing System Project Plan Template"), nullptr);
     const std::vector<std::string> expected = {

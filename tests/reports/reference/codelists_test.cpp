@@ -21,7 +21,7 @@ namespace {
 using namespace vlk::reports;
 using Rows = std::vector<std::string>;
 
-const Date kToday = Date::fromYmd(2026, 12, 17);
+const Date kCodeListsToday = Date::fromYmd(2026, 12, 17);
 
 class CodeLists : public ReferenceListTest {
 protected:
@@ -79,7 +79,7 @@ protected:
 
 TEST_F(CodeLists, SeededSystemCodesPrintACategoryToAPageUnderItsTitle)
 {
-    EXPECT_EQ(PrintSystemCodes(ctx(), host_, kToday), Response::Completed);
+    EXPECT_EQ(PrintSystemCodes(ctx(), host_, kCodeListsToday), Response::Completed);
     EXPECT_EQ(host_.procedure(), "PrintSystemCodes");
     const PageDocument& doc = previewed();
 
@@ -110,7 +110,7 @@ TEST_F(CodeLists, SystemCodeBreedsAreRuledOffAndAMissingBreedLeavesTheSpeciesBla
     addSystemCode(2, "COLC", "AFO", "000", "Breed standard colour");
     addSystemCode(1, "COLC", "000", "001", "Black");
     addSystemCode(5, "QQQQ", "000", "001", "Odd");
-    PrintSystemCodes(ctx(), host_, kToday);
+    PrintSystemCodes(ctx(), host_, kCodeListsToday);
 
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 3u);
@@ -139,7 +139,7 @@ TEST_F(CodeLists, BreedsPrintBySpeciesThenBreedCodeWhateverOrderTheyWereAddedIn)
         r.BREEDNAME = "Added later";
         r.SPECIECODE = "021";
     });
-    EXPECT_EQ(PrintBreedCodes(ctx(), host_, kToday), Response::Completed);
+    EXPECT_EQ(PrintBreedCodes(ctx(), host_, kCodeListsToday), Response::Completed);
 
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u);
@@ -160,7 +160,7 @@ TEST_F(CodeLists, UserCodesPrintACategoryToAPageAndOnlyExactCategoriesHaveTitles
     addUserCode(3, "ATT", "001", "Check feet");
     addUserCode(4, "XYZ", "001", "Odd one");
     addUserCode(5, "wia", "003", "Lower case");
-    EXPECT_EQ(PrintUserCodes(ctx(), host_, kToday), Response::Completed);
+    EXPECT_EQ(PrintUserCodes(ctx(), host_, kCodeListsToday), Response::Completed);
 
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 4u);
@@ -195,7 +195,7 @@ TEST_F(CodeLists, UserTableCodesPrintOneDictionarysTablesATableToAPageWithTheirL
     addLink(10, "GENC", "002", 60000, "", "No system code");
     addLink(10, "GENC", "001", black, "7", "Ewe");
     addLink(20, "GENC", "001", black, "9", "Not printed");
-    EXPECT_EQ(PrintUserTableCodes(ctx(), host_, 1, kToday), Response::Completed);
+    EXPECT_EQ(PrintUserTableCodes(ctx(), host_, 1, kCodeListsToday), Response::Completed);
 
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 2u);
@@ -214,7 +214,7 @@ TEST_F(CodeLists, UserTableCodesPrintOneDictionarysTablesATableToAPageWithTheirL
 TEST_F(CodeLists, UserTablesOfADictionaryThatIsNotThereDoNotPrint)
 {
     addUserTable(5, 50, "1", "Left behind");
-    expectNoRecords(PrintUserTableCodes(ctx(), host_, 5, kToday));
+    expectNoRecords(PrintUserTableCodes(ctx(), host_, 5, kCodeListsToday));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 using namespace vlk::reports;
 using Rows = std::vector<std::string>;
 
-const Date kToday = Date::fromYmd(2026, 12, 17);
+const Date kDefinitionListsToday = Date::fromYmd(2026, 12, 17);
 
 class DefinitionLists : public ReferenceListTest {
 protected:
@@ -88,7 +88,7 @@ TEST_F(DefinitionLists, ClassificationTraitsPrintABreedToAPageInSequenceOrder)
     addClassificationTrait("AFO", "1", 2, "Body length");
     addClassificationTrait("AFO", "2", 1, "Stature");
     addClassificationTrait("ZZZ", "30", 1, "Of no breed");
-    EXPECT_EQ(PrintClassificationTraits(ctx(), host_, kToday), Response::Completed);
+    EXPECT_EQ(PrintClassificationTraits(ctx(), host_, kDefinitionListsToday), Response::Completed);
 
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 3u);
@@ -109,7 +109,7 @@ TEST_F(DefinitionLists, ClassificationTraitsPrintABreedToAPageInSequenceOrder)
 TEST_F(DefinitionLists, AClassificationBreedThatRunsOverContinuesUnderTheTitleAlone)
 {
     for (int i = 1; i <= 30; ++i) addClassificationTrait("AFO", std::to_string(i), static_cast<std::uint16_t>(i), "T");
-    PrintClassificationTraits(ctx(), host_, kToday);
+    PrintClassificationTraits(ctx(), host_, kDefinitionListsToday);
 
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 2u);
@@ -127,7 +127,7 @@ TEST_F(DefinitionLists, BlupTraitsPrintABreedToAPageNamedInThePageHeader)
     addBlupTrait("UNK", "5", 1, "Weaning weight");
     addBlupTrait("AFO", "3", 2, "Fleece weight");
     addBlupTrait("AFO", "4", 1, "Birth weight");
-    EXPECT_EQ(PrintRSABlupTraits(ctx(), host_, kToday), Response::Completed);
+    EXPECT_EQ(PrintRSABlupTraits(ctx(), host_, kDefinitionListsToday), Response::Completed);
 
     const PageDocument& doc = previewed();
     EXPECT_EQ(doc.orientation, Orientation::Landscape);
@@ -157,7 +157,7 @@ TEST_F(DefinitionLists, MarkedTablesPrintATableToAPageByNameWithFieldsByDescript
     addCatalogueField(2, 22, "SHORT", "Alpha comes first");
     addCatalogueField(1, 11, "ONLY", "The one field");
     addCatalogueField(4, 41, "NEVER", "Of an unmarked table");
-    EXPECT_EQ(PrintTableDefinitions(ctx(), host_, kToday), Response::Completed);
+    EXPECT_EQ(PrintTableDefinitions(ctx(), host_, kDefinitionListsToday), Response::Completed);
 
     const PageDocument& doc = previewed();
     EXPECT_EQ(doc.orientation, Orientation::Landscape);

@@ -20,11 +20,11 @@ using namespace vlk::reports;
 using namespace vlk::dict;
 using Rows = std::vector<std::string>;
 
-const Date kToday = Date::fromYmd(2024, 7, 2);
-const Date kStart = Date::fromYmd(2024, 6, 1);
-const Date kEnd = Date::fromYmd(2024, 6, 30);
+const Date kFeedingToday = Date::fromYmd(2024, 7, 2);
+const Date kFeedingStart = Date::fromYmd(2024, 6, 1);
+const Date kFeedingEnd = Date::fromYmd(2024, 6, 30);
 
-Decimal d(const char* text, int places)
+Decimal roundedDecimal(const char* text, int places)
 {
     return Decimal::parse(text)->rounded(places);
 }
@@ -46,15 +46,15 @@ protected:
         material(2, "HAY", "Teff hay", "-3.25", 0, 9, 0, "0");
         // Lucerne: purchases on both ends and the day before; consumption that starts
         // the day before, inside, and on the end date; sales; a price after the period.
-        purchase(1, kStart, "2");
-        purchase(1, kEnd, "1.5");
-        purchase(1, kStart.addDays(-1), "9");
-        consumed(1, kStart.addDays(-1), "4000");
+        purchase(1, kFeedingStart, "2");
+        purchase(1, kFeedingEnd, "1.5");
+        purchase(1, kFeedingStart.addDays(-1), "9");
+        consumed(1, kFeedingStart.addDays(-1), "4000");
         consumed(1, Date::fromYmd(2024, 6, 10), "2500");
-        consumed(1, kEnd, "1000");
+        consumed(1, kFeedingEnd, "1000");
         consumed(1, Date::fromYmd(2024, 6, 11), "0.04");
         sold(1, Date::fromYmd(2024, 6, 15), "1.25");
-        sold(1, kEnd.addDays(1), "5");
+        sold(1, kFeedingEnd.addDays(1), "5");
         price(1, Date::fromYmd(2024, 5, 1), "300.00");
         price(1, Date::fromYmd(2024, 7, 1), "355.50");
     }
@@ -65,11 +65,11 @@ protected:
             r.MATNUMB = n;
             r.MATCODE = code;
             r.MATDESC = desc;
-            r.TONNAGE = d(tonnage, 4);
+            r.TONNAGE = roundedDecimal(tonnage, 4);
             r.PRISUPP = pri;
             r.SECSUPP = sec;
             r.ESCALFLAG = escalation;
-            r.ESCALPERC = d(percent, 2);
+            r.ESCALPERC = roundedDecimal(percent, 2);
         });
     }
     void purchase(std::uint32_t m, Date date, const char* tons)
@@ -78,7 +78,7 @@ protected:
             r.MATNUMB = m;
             r.SUPNUMB = 1;
             r.PURDATE = date;
-            r.TONNAGE = d(tons, 4);
+            r.TONNAGE = roundedDecimal(tons, 4);
         });
     }
     void consumed(std::uint32_t m, Date start, const char* kg)
@@ -87,7 +87,7 @@ protected:
             r.MATNUMB = m;
             r.STRDATE = start;
             r.ENDDATE = start.addDays(5);
-            r.CONSUMED = d(kg, 3);
+            r.CONSUMED = roundedDecimal(kg, 3);
         });
     }
     void sold(std::uint32_t m, Date date, const char* tons)
@@ -96,7 +96,7 @@ protected:
             r.MATNUMB = m;
             r.BUYNUMB = 0;
             r.SALEDATE = date;
-            r.TONNAGE = d(tons, 4);
+            r.TONNAGE = roundedDecimal(tons, 4);
         });
     }
     void price(std::uint32_t m, Date date, const char* cost)
@@ -104,14 +104,14 @@ protected:
         add<GUSER16B>([&](auto& r) {
             r.MATNUMB = m;
             r.COSTDATE = date;
-            r.COSTTON = d(cost, 2);
+            r.COSTTON = roundedDecimal(cost, 2);
         });
     }
 };
 
 TEST_F(FeedingMaterialInformation, PrintsThePeriodsTonnagesPerMaterialInCodeOrder)
 {
-    EXPECT_EQ(PrintFeedingMaterialInformation(ctx(), host_, kStart, kEnd, kToday), Response::Completed);
+    EXPECT_EQ(PrintFeedingMaterialInformation(ctx(), host_, kFeedingStart, kFeedingEnd, kFeedingToday), Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u);
     const Page& page = doc.pages[0];
@@ -135,12 +135,12 @@ TEST_F(FeedingMaterialInformation, PrintsThePeriodsTonnagesPerMaterialInCodeOrde
 
 TEST_F(FeedingMaterialInformation, AnEmptyEndDateSelectsNothingAndAnEmptyStartAllUpToTheEnd)
 {
-    PrintFeedingMaterialInformation(ctx(), host_, kStart, Date(), kToday);
+    PrintFeedingMaterialInformation(ctx(), host_, kFeedingStart, Date(), kFeedingToday);
     EXPECT_EQ(bodyRows(previewed().pages[0], 35, 190).back(),
               "LUC | Lucerne bales | 0.0000 | 12.5000 | Yes | 7.50 | VOER | KORING | 01/07/24 | 355.50");
 
     HeadlessReportHost all;
-    PrintFeedingMaterialInformation(ctx(), all, Date(), kEnd, kToday);
+    PrintFeedingMaterialInformation(ctx(), all, Date(), kFeedingEnd, kFeedingToday);
     ASSERT_TRUE(all.previewed());
     // Purchases 2 + 1.5 + 9, consumption 4 + 2.5 + 1, the sale inside the period.
     EXPECT_EQ(bodyRows(all.previewed()->pages[0], 35, 190).back(),
@@ -151,7 +151,7 @@ TEST_F(FeedingMaterialInformation, AnEmptyEndDateSelectsNothingAndAnEmptyStartAl
 TEST_F(FeedingMaterialInformation, WithoutMaterialsTheHeaderAndClosingLineStillPrint)
 {
     empty<GUSER16A>();
-    EXPECT_EQ(PrintFeedingMaterialInformation(ctx(), host_, kStart, kEnd, kToday), Response::Completed);
+    EXPECT_EQ(PrintFeedingMaterialInformation(ctx(), host_, kFeedingStart, kFeedingEnd, kFeedingToday), Response::Completed);
     const Page& page = previewed().pages[0];
     EXPECT_TRUE(bodyRows(page, 35, 190).empty());
     EXPECT_EQ(countText(previewed(), "Feeding Material Information"), 1);

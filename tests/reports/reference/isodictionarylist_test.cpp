@@ -17,7 +17,7 @@ namespace {
 using namespace vlk::reports;
 using Rows = std::vector<std::string>;
 
-const Date kToday = Date::fromYmd(2026, 12, 17);
+const Date kIsoDictionaryToday = Date::fromYmd(2026, 12, 17);
 
 class DataDictionaryTable : public ReferenceListTest {
 protected:
@@ -60,7 +60,7 @@ TEST_F(DataDictionaryTable, PrintsEachGroupsItemsInNumberOrderAndLeavesOutItemsW
     addItem(1, 13, "00000040", "No group", 0);
     addItem(2, 14, "00000050", "Other dictionary", 3);
 
-    EXPECT_EQ(PrintDataDictionaryTable(ctx(), host_, 1, kToday), Response::Completed);
+    EXPECT_EQ(PrintDataDictionaryTable(ctx(), host_, 1, kIsoDictionaryToday), Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u);
     EXPECT_EQ(bodyRows(doc.pages[0], 10, 30),
@@ -77,9 +77,9 @@ TEST_F(DataDictionaryTable, PrintsEachGroupsItemsInNumberOrderAndLeavesOutItemsW
 
 TEST_F(DataDictionaryTable, NoDictionaryPrintsNothingAndOneThatIsNotThereIsTold)
 {
-    EXPECT_EQ(PrintDataDictionaryTable(ctx(), host_, 0, kToday), Response::Cancelled);
+    EXPECT_EQ(PrintDataDictionaryTable(ctx(), host_, 0, kIsoDictionaryToday), Response::Cancelled);
     EXPECT_TRUE(port_.messages().empty());
-    EXPECT_EQ(PrintDataDictionaryTable(ctx(), host_, 9, kToday), Response::Cancelled);
+    EXPECT_EQ(PrintDataDictionaryTable(ctx(), host_, 9, kIsoDictionaryToday), Response::Cancelled);
     EXPECT_FALSE(host_.previewed().has_value());
     ASSERT_EQ(port_.messages().size(), 1u);
     EXPECT_EQ(port_.messages()[0].caption, "Warning");

@@ -15,7 +15,7 @@ namespace {
 using namespace vlk::reports;
 using Rows = std::vector<std::string>;
 
-const Date kToday = Date::fromYmd(2026, 12, 17);
+const Date kStandardsSheetToday = Date::fromYmd(2026, 12, 17);
 
 class StandardsSheet : public ReferenceListTest {
 protected:
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(StandardsSheet, PrintsTheRowsStandardsInThreeColumnsOnOnePage)
 {
-    EXPECT_EQ(PrintFlockBreedStandards(ctx(), host_, 3, kToday), Response::Completed);
+    EXPECT_EQ(PrintFlockBreedStandards(ctx(), host_, 3, kStandardsSheetToday), Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u);
     const Page& page = doc.pages[0];
@@ -75,9 +75,9 @@ TEST_F(StandardsSheet, PrintsTheRowsStandardsInThreeColumnsOnOnePage)
 
 TEST_F(StandardsSheet, RowZeroPrintsNothingAndAMissingRowEndsThePrint)
 {
-    EXPECT_EQ(PrintFlockBreedStandards(ctx(), host_, 0, kToday), Response::Cancelled);
+    EXPECT_EQ(PrintFlockBreedStandards(ctx(), host_, 0, kStandardsSheetToday), Response::Cancelled);
     EXPECT_FALSE(host_.previewed().has_value());
-    EXPECT_THROW(PrintFlockBreedStandards(ctx(), host_, 4, kToday), ProcedureHalted);
+    EXPECT_THROW(PrintFlockBreedStandards(ctx(), host_, 4, kStandardsSheetToday), ProcedureHalted);
     EXPECT_NE(port_.lastMessage().text.find("Unable to Read Flock/Breed Header record"), std::string::npos);
 }
 

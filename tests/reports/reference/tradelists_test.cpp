@@ -15,7 +15,7 @@ namespace {
 using namespace vlk::reports;
 using Rows = std::vector<std::string>;
 
-const Date kToday = Date::fromYmd(2026, 12, 17);
+const Date kTradeListsToday = Date::fromYmd(2026, 12, 17);
 
 class TradeLists : public ReferenceListTest {
 protected:
@@ -67,7 +67,7 @@ TEST_F(TradeLists, ByCodeOrByNameUnderTheirHeadings)
                                                                         {TradeListOrder::ByName, " Name", byName}};
         for (const auto& [order, sortedOn, body] : orders) {
             SCOPED_TRACE(list.word + sortedOn);
-            EXPECT_EQ(list.print(ctx(), host_, order, kToday), Response::Completed);
+            EXPECT_EQ(list.print(ctx(), host_, order, kTradeListsToday), Response::Completed);
             EXPECT_EQ(host_.procedure(), "Print" + list.word + "Information");
             const PageDocument& doc = previewed();
             ASSERT_EQ(doc.pageCount(), 1u);

@@ -11,7 +11,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kBatchLogsToday = Date::fromYmd(2026, 12, 19);
 
 class BatchLogs : public ReportTest {
 protected:
@@ -39,7 +39,7 @@ TEST_F(BatchLogs, AChangeLogGroupsTheAnimalsUnderTheirOldValue)
     addChange("RAMS", "A-2", "EWES");
     addChange("LAMBS", "A-3", "WEAN");
     addChange("RAMS", "A-1", "EWES");
-    EXPECT_EQ(PrintBatchGroupChanges(ctx(), host_, "Production Group Changes", kToday), Response::Completed);
+    EXPECT_EQ(PrintBatchGroupChanges(ctx(), host_, "Production Group Changes", kBatchLogsToday), Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u);
     const Page& page = doc.pages[0];
@@ -58,10 +58,10 @@ TEST_F(BatchLogs, AChangeLogGroupsTheAnimalsUnderTheirOldValue)
 TEST_F(BatchLogs, TheFlockAndWhereIsAnimalLogsHeadTheirGroupsAlike)
 {
     addChange("001", "A-1", "002");
-    PrintFlockNumberChanges(ctx(), host_, kToday);
+    PrintFlockNumberChanges(ctx(), host_, kBatchLogsToday);
     EXPECT_NE(findText(previewed().pages.at(0), "Flock Number Changes"), nullptr);
     EXPECT_NE(findText(previewed().pages.at(0), "Original Flock:"), nullptr);
-    PrintBatchWisAChanges(ctx(), host_, "Where-is-Animal Changes", kToday);
+    PrintBatchWisAChanges(ctx(), host_, "Where-is-Animal Changes", kBatchLogsToday);
     EXPECT_NE(findText(previewed().pages.at(0), "Original Where-is-Animal:"), nullptr);
     EXPECT_NE(findText(previewed().pages.at(0), "Where-is-Animal Changes"), nullptr);
 }
@@ -73,7 +73,7 @@ TEST_F(BatchLogs, TheFlockLogPrintsEveryFlockNumberWhole)
         SCOPED_TRACE(flock);
         ASSERT_EQ(ctx().access<dict::WRKTAB01>()->removeAll(), 0);
         addChange(flock, "A-1", std::string(flock) + "1");
-        PrintFlockNumberChanges(ctx(), host_, kToday);
+        PrintFlockNumberChanges(ctx(), host_, kBatchLogsToday);
         const Page& page = previewed().pages.at(0);
         EXPECT_NE(findText(page, flock), nullptr);
         EXPECT_NE(findText(page, std::string(flock) + "1"), nullptr);
@@ -84,7 +84,7 @@ TEST_F(BatchLogs, AMatingRejectionOfSeveralLinesMakesItsLineAsTallAsItNeeds)
 {
     addWork1("1", "A-1", "Not in flock\r\nNo sire given\r\nToo young");
     addWork1("2", "A-2", "Not in flock");
-    PrintBatchMatingsErrorLog(ctx(), host_, kToday);
+    PrintBatchMatingsErrorLog(ctx(), host_, kBatchLogsToday);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Batch Matings Error Log"), nullptr);
     const TextItem* last = findText(page, "Too young");
@@ -100,14 +100,14 @@ TEST_F(BatchLogs, TheImportHeadingTakesSenderAndVersionAsItHoldsThem)
     h.title = "Electronic Scale Import Error Log";
     h.sender = "   Rudd Scale of the Karoo Stud Farm";   // 24 characters end after "Karoo"
     h.version = "XRS2 build 17";
-    PrintImportErrorLogCon(ctx(), host_, h, kToday);
+    PrintImportErrorLogCon(ctx(), host_, h, kBatchLogsToday);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Rudd Scale of the Karoo"), nullptr) << "no leading blanks, 24 characters";
     EXPECT_NE(findText(page, "XRS2 bui"), nullptr);
     EXPECT_NE(findText(page, "Electronic Scale Import Error Log"), nullptr);
 
     h.file = "/home/stud/import.csv";
-    PrintImportErrorLog(ctx(), host_, h, kToday);
+    PrintImportErrorLog(ctx(), host_, h, kBatchLogsToday);
     EXPECT_NE(findText(previewed().pages.at(0), "Raw Imported File Record"), nullptr);
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
-const Date kBorn = Date::fromYmd(2024, 1, 1);
+const Date kCancellationRegisterToday = Date::fromYmd(2026, 12, 19);
+const Date kCancellationBorn = Date::fromYmd(2024, 1, 1);
 
 TEST(CancellationClass, SexAgeAndLactationChooseTheClass)
 {
@@ -36,8 +36,8 @@ TEST(CancellationClass, SexAgeAndLactationChooseTheClass)
         {true, 0, false, -1, "60 days to in Lamb"},      {false, 0, false, -1, "Mature Rams"},
     };
     for (const Case& c : cases)
-        EXPECT_STREQ(cancellationClassLabel(cancellationClass(c.female, c.lactation, c.pregnant, kBorn,
-                                                              kBorn.addDays(c.age))),
+        EXPECT_STREQ(cancellationClassLabel(cancellationClass(c.female, c.lactation, c.pregnant, kCancellationBorn,
+                                                              kCancellationBorn.addDays(c.age))),
                      c.label)
             << c.female << " " << c.lactation << " " << c.age;
 }
@@ -110,7 +110,7 @@ TEST_F(CancellationRegister, PercentagesAreOverAnimalsOrOverCases)
     addReason("911", "001-PNE", "Pneumonia", 3);
     addReason("013", "005", "Old age", 3);
     addReason("999", "XXX", "Never counted", 9);
-    EXPECT_EQ(PrintCancellationRegister(ctx(), host_, request(RegisterSections::Summaries), kToday),
+    EXPECT_EQ(PrintCancellationRegister(ctx(), host_, request(RegisterSections::Summaries), kCancellationRegisterToday),
               Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u);
@@ -134,7 +134,7 @@ TEST_F(CancellationRegister, PercentagesAreOverAnimalsOrOverCases)
 TEST_F(CancellationRegister, TheLinesShowEachAnimalWithItsReasons)
 {
     for (int i = 0; i < 6; ++i) addLeft(i, "011", "Died");
-    PrintCancellationRegister(ctx(), host_, request(RegisterSections::Details), kToday);
+    PrintCancellationRegister(ctx(), host_, request(RegisterSections::Details), kCancellationRegisterToday);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u);
     const Page& page = doc.pages[0];
@@ -147,7 +147,7 @@ TEST_F(CancellationRegister, TheLinesShowEachAnimalWithItsReasons)
 TEST_F(CancellationRegister, ARowWithoutItsFlockAndBreedParametersEndsTheReport)
 {
     addLeft(0, "011", "Died", "DOR");
-    EXPECT_THROW(PrintCancellationRegister(ctx(), host_, request(), kToday), ProcedureHalted);
+    EXPECT_THROW(PrintCancellationRegister(ctx(), host_, request(), kCancellationRegisterToday), ProcedureHalted);
     EXPECT_FALSE(host_.previewed().has_value());
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kHistoricalTransactionsToday = Date::fromYmd(2026, 12, 19);
 
 class HistoricalTransactions : public ReportTest {
 protected:
@@ -50,7 +50,7 @@ TEST_F(HistoricalTransactions, EachReasonHasItsOwnPageHeadingAndColumns)
     add("012-A", "012", "SOLD-1");
     add("013-A", "013", "CULL-1");
     add("099-A", "099", "GONE-1");
-    EXPECT_EQ(PrintHistoricalTransactions(ctx(), host_, kToday), Response::Completed);
+    EXPECT_EQ(PrintHistoricalTransactions(ctx(), host_, kHistoricalTransactionsToday), Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 4u);
     EXPECT_EQ(lineOf(doc.pages[0], "DEAD-1"), (std::vector<std::string>{"DEAD-1", "04/05/2026", "M01", "Predators"}));
@@ -75,14 +75,14 @@ TEST_F(HistoricalTransactions, InterleavedReasonsStartAPageAtEveryChange)
     add("A", "011", "DEAD-1");
     add("B", "013", "CULL-1");
     add("C", "011", "DEAD-2");
-    PrintHistoricalTransactions(ctx(), host_, kToday);
+    PrintHistoricalTransactions(ctx(), host_, kHistoricalTransactionsToday);
     EXPECT_EQ(previewed().pageCount(), 3u);
     EXPECT_EQ(countText(previewed(), "Mortality Category"), 2);
 }
 
 TEST_F(HistoricalTransactions, AnEmptyTableStillOpensThePreview)
 {
-    EXPECT_EQ(PrintHistoricalTransactions(ctx(), host_, kToday), Response::Completed);
+    EXPECT_EQ(PrintHistoricalTransactions(ctx(), host_, kHistoricalTransactionsToday), Response::Completed);
     EXPECT_EQ(countText(previewed(), "Cancellation Reason .:"), 0);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kLambingRegisterToday = Date::fromYmd(2026, 12, 19);
 
 class LambingRegister : public ReportTest {
 protected:
@@ -62,7 +62,7 @@ TEST_F(LambingRegister, LinesThenSummariesCountedByCodeAndLactationClass)
     for (int i = 0; i < 12; ++i)
         addLamb(i, lactations[i], i < 7 ? "001" : "002", i == 0 ? "Female" : (i < 7 ? "Ewe lamb" : "Male"),
                 i < 2 ? "001" : "");
-    EXPECT_EQ(PrintLambingRegister(ctx(), host_, request(), kToday), Response::Completed);
+    EXPECT_EQ(PrintLambingRegister(ctx(), host_, request(), kLambingRegisterToday), Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 2u) << "the summaries start on a page of their own";
     const Page& lines = doc.pages[0];
@@ -95,12 +95,12 @@ TEST_F(LambingRegister, LinesThenSummariesCountedByCodeAndLactationClass)
 TEST_F(LambingRegister, TheOptionChoosesTheSections)
 {
     for (int i = 0; i < 3; ++i) addLamb(i, 1);
-    PrintLambingRegister(ctx(), host_, request(RegisterSections::Summaries), kToday);
+    PrintLambingRegister(ctx(), host_, request(RegisterSections::Summaries), kLambingRegisterToday);
     ASSERT_EQ(previewed().pageCount(), 1u);
     EXPECT_EQ(findText(previewed().pages[0], "Records Printed .:"), nullptr);
     EXPECT_NE(findText(previewed().pages[0], "Summary of Gender Codes"), nullptr);
 
-    PrintLambingRegister(ctx(), host_, request(RegisterSections::Details), kToday);
+    PrintLambingRegister(ctx(), host_, request(RegisterSections::Details), kLambingRegisterToday);
     ASSERT_EQ(previewed().pageCount(), 1u);
     EXPECT_NE(findText(previewed().pages[0], "Records Printed .:"), nullptr);
     EXPECT_EQ(findText(previewed().pages[0], "Summary of Gender Codes"), nullptr);
@@ -130,7 +130,7 @@ TEST_F(LambingRegister, AFailedReadEndsTheReportInsteadOfPrintingAShortRegister)
     for (int i = 0; i < 3; ++i) addLamb(i, 1);
     const TableDecl& work = dict::WRKTAB01::decl();
     ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
-    EXPECT_THROW(PrintLambingRegister(ctx(), host_, request(), kToday), ProcedureHalted);
+    EXPECT_THROW(PrintLambingRegister(ctx(), host_, request(), kLambingRegisterToday), ProcedureHalted);
     EXPECT_FALSE(host_.previewed().has_value());
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2024, 6, 1);
+const Date kPedigreeReportToday = Date::fromYmd(2024, 6, 1);
 
 class PedigreeReport : public ReferenceListTest {
 protected:
@@ -106,7 +106,7 @@ TEST_F(PedigreeReport, APagePerAnimalWithItsAncestors)
     row("A-1", 1, "A-1", "Name of A-1");
     row("R-9", 9, "R-9", "Name of R-9");
 
-    EXPECT_EQ(Print3GenPedigreeReport(ctx(), host_, LactationOption::Official305, kToday), Response::Completed);
+    EXPECT_EQ(Print3GenPedigreeReport(ctx(), host_, LactationOption::Official305, kPedigreeReportToday), Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 2u);
     const Page& page = doc.pages[0];
@@ -155,7 +155,7 @@ TEST_F(PedigreeReport, TwoEqualSharesShowTheSiresBreed)
             r.PERCENTAGE = Decimal::fromUnits(500000, 4);
         });
     row("X-1", 1, "X-1", "Name of X-1");
-    Print3GenPedigreeReport(ctx(), host_, LactationOption::Unofficial, kToday);
+    Print3GenPedigreeReport(ctx(), host_, LactationOption::Unofficial, kPedigreeReportToday);
     const Page& page = previewed().pages.at(0);
     EXPECT_EQ(at(page, 12 + 55, 22), "MER");
     EXPECT_EQ(at(page, 12 + 62, 22), "(50%)");
@@ -180,7 +180,7 @@ TEST_F(PedigreeReport, MissingPedigreesAndAnimalsLeaveTheirBoxesEmpty)
     });
     row("1", 1, "LONE-1", "Name of LONE-1");
     row("2", 5, "ORPHAN-5", "Name of ORPHAN-5");
-    Print3GenPedigreeReport(ctx(), host_, LactationOption::Unofficial, kToday);
+    Print3GenPedigreeReport(ctx(), host_, LactationOption::Unofficial, kPedigreeReportToday);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 2u);
     const Page& lone = doc.pages[0];

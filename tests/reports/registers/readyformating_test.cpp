@@ -11,7 +11,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kReadyForMatingToday = Date::fromYmd(2026, 12, 19);
 
 class ReadyForMating : public ReportTest {};
 
@@ -38,7 +38,7 @@ TEST_F(ReadyForMating, EveryRowPrintsAndCountsWithZeroFiguresBlank)
     }
     addWork1("E-1b", "E-1", "second heat");
     const std::array<Date, 2> dates{Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 3, 2)};
-    EXPECT_EQ(PrintReadyForMatingAnimals(ctx(), host_, {Time::fromHms(6, 0), Time::fromHms(18, 0)}, dates, kToday),
+    EXPECT_EQ(PrintReadyForMatingAnimals(ctx(), host_, {Time::fromHms(6, 0), Time::fromHms(18, 0)}, dates, kReadyForMatingToday),
               Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Serviceable Animals"), nullptr);
@@ -52,7 +52,7 @@ TEST_F(ReadyForMating, EveryRowPrintsAndCountsWithZeroFiguresBlank)
 
 TEST_F(ReadyForMating, AnEmptyTableSaysSo)
 {
-    EXPECT_EQ(PrintReadyForMatingAnimals(ctx(), host_, {}, {}, kToday), Response::Cancelled);
+    EXPECT_EQ(PrintReadyForMatingAnimals(ctx(), host_, {}, {}, kReadyForMatingToday), Response::Cancelled);
     EXPECT_EQ(port_.lastMessage().caption, "No Records");
 }
 

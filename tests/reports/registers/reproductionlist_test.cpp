@@ -12,7 +12,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kReproductionListToday = Date::fromYmd(2026, 12, 19);
 
 class ReproductionList : public ReportTest {};
 
@@ -30,7 +30,7 @@ TEST_F(ReproductionList, TheKindChoosesTheTitleAndServiceHeadings)
         {3, "", {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PrintReproductionListStandard(ctx(), host_, 0, c.kind, kToday), Response::Completed);
+        EXPECT_EQ(PrintReproductionListStandard(ctx(), host_, 0, c.kind, kReproductionListToday), Response::Completed);
         const Page& page = previewed().pages.at(0);
         EXPECT_NE(findText(page, "All the Flocks"), nullptr);
         if (*c.title) {
@@ -46,7 +46,7 @@ TEST_F(ReproductionList, TheKindChoosesTheTitleAndServiceHeadings)
 TEST_F(ReproductionList, TheCountClosesTheListOnceAndEachPageIsNumbered)
 {
     for (int i = 0; i < 25; ++i) addWork1(std::to_string(100 + i), "E-" + std::to_string(i), i == 3 ? "Lame" : "");
-    PrintReproductionListStandard(ctx(), host_, 0, 1, kToday);
+    PrintReproductionListStandard(ctx(), host_, 0, 1, kReproductionListToday);
     const PageDocument& doc = previewed();
     EXPECT_EQ(countText(doc, "Records Printed:"), 1);
     EXPECT_EQ(countText(doc, "25"), 1);
@@ -68,7 +68,7 @@ TEST_F(ReproductionList, TheHandDrivenListPrintsTwoLinesAndRemarksPerFemale)
         ASSERT_EQ(w->insert(), 0);
     }
     addWork1("E-2", "E-2");
-    EXPECT_EQ(PrintReproductionList(ctx(), host_, 0, 2, kToday), Response::Completed);
+    EXPECT_EQ(PrintReproductionList(ctx(), host_, 0, 2, kReproductionListToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "All the Flocks"), nullptr);
     EXPECT_NE(findText(page, "Reproduction List - Last 3 Services"), nullptr);
@@ -88,15 +88,15 @@ TEST_F(ReproductionList, TheHandDrivenListPrintsTwoLinesAndRemarksPerFemale)
 
 TEST_F(ReproductionList, AnEmptyHandDrivenListStillShowsItsCountOfNone)
 {
-    EXPECT_EQ(PrintReproductionList(ctx(), host_, 0, 1, kToday), Response::Completed);
+    EXPECT_EQ(PrintReproductionList(ctx(), host_, 0, 1, kReproductionListToday), Response::Completed);
     EXPECT_EQ(valueAfter(previewed().pages.at(0), "Records Printed:"), "0");
 }
 
 TEST_F(ReproductionList, AFlockWithoutItsRecordEndsTheList)
 {
     addWork1("1", "E-1");
-    EXPECT_THROW(PrintReproductionListStandard(ctx(), host_, 9, 1, kToday), ProcedureHalted);
-    EXPECT_THROW(PrintReproductionList(ctx(), host_, 9, 1, kToday), ProcedureHalted);
+    EXPECT_THROW(PrintReproductionListStandard(ctx(), host_, 9, 1, kReproductionListToday), ProcedureHalted);
+    EXPECT_THROW(PrintReproductionList(ctx(), host_, 9, 1, kReproductionListToday), ProcedureHalted);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kServiceRegistersToday = Date::fromYmd(2026, 12, 19);
 
 struct Female {
     std::string iden;
@@ -53,7 +53,7 @@ protected:
         request.type = type;
         request.direction = direction;
         request.sortField = sortField;
-        EXPECT_EQ((pregnant ? PrintServiceRegisterPreg : PrintServiceRegisterOpen)(ctx(), host_, request, kToday),
+        EXPECT_EQ((pregnant ? PrintServiceRegisterPreg : PrintServiceRegisterOpen)(ctx(), host_, request, kServiceRegistersToday),
                   Response::Completed);
         return previewed();
     }
@@ -182,7 +182,7 @@ TEST_F(ServiceRegisters, TheHeadingNamesTheFlockAndOnlyTheDirectionForAnUnknownS
     ServiceRegisterRequest request;
     request.flock = 4;
     request.sortField = 17;
-    PrintServiceRegisterPreg(ctx(), host_, request, kToday);
+    PrintServiceRegisterPreg(ctx(), host_, request, kServiceRegistersToday);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Karoo Stud"), nullptr);
     EXPECT_NE(findText(page, " - Ascending"), nullptr);

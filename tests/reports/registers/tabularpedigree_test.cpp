@@ -14,7 +14,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kTabularPedigreeToday = Date::fromYmd(2026, 12, 19);
 
 TEST(PedigreeFilterText, NamesTheFlagsSetWithoutTheLastSemicolon)
 {
@@ -64,7 +64,7 @@ TEST_F(TabularPedigree, AveragesLeaveOutAnimalsWithoutTheValue)
     addAnimalRow("A-1", "S-1", "D-1", 100, "P", 40);
     addAnimalRow("A-2", "S-1", "D-1", 0, "P", 60);    // not lactating: no part of the DL average
     addAnimalRow("A-3", "S-1", "D-2", 201, "N", 90);  // not pregnant: no part of the DiL average
-    EXPECT_EQ(PrintTabularPedigreeList(ctx(), host_, 0, flags_, kToday), Response::Completed);
+    EXPECT_EQ(PrintTabularPedigreeList(ctx(), host_, 0, flags_, kTabularPedigreeToday), Response::Completed);
     const PageDocument& doc = previewed();
     const Page& page = doc.pages.at(0);
     EXPECT_NE(findText(page, "All the Flocks"), nullptr);
@@ -80,7 +80,7 @@ TEST_F(TabularPedigree, EachDamsFooterHasItsOwnAveragesAndTheReportAllOfThem)
     addAnimalRow("A-1", "S-1", "D-1", 100, "P", 40, true);
     addAnimalRow("A-2", "S-2", "D-1", 120, "P", 50, true);
     addAnimalRow("A-3", "S-1", "D-2", 300, "P", 90, true);
-    EXPECT_EQ(PrintTabularSirePedigreeList(ctx(), host_, 0, 'D', flags_, kToday), Response::Completed);
+    EXPECT_EQ(PrintTabularSirePedigreeList(ctx(), host_, 0, 'D', flags_, kTabularPedigreeToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     std::vector<std::vector<std::string>> footers;
     for (const TextItem* t : textsOf(page))
@@ -108,7 +108,7 @@ TEST_F(TabularPedigree, TheElevenGenerationListPrintsTheMaternalLineInTwoLines)
         ASSERT_EQ(w->insert(), 0);
     }
     flags_[0] = flags_[2] = 1;
-    EXPECT_EQ(PrintTabular11GPedigreeList(ctx(), host_, 0, flags_, kToday), Response::Completed);
+    EXPECT_EQ(PrintTabular11GPedigreeList(ctx(), host_, 0, flags_, kTabularPedigreeToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "11 Generation Tabular Pedigree List"), nullptr);
     EXPECT_NE(findText(page, " Flock Number; Lactation Number"), nullptr);
@@ -123,7 +123,7 @@ TEST_F(TabularPedigree, TheElevenGenerationListPrintsTheMaternalLineInTwoLines)
 
     flags_ = {};
     HeadlessReportHost host;
-    PrintTabular11GPedigreeList(ctx(), host, 0, flags_, kToday);
+    PrintTabular11GPedigreeList(ctx(), host, 0, flags_, kTabularPedigreeToday);
     ASSERT_TRUE(host.previewed());
     EXPECT_NE(findText(host.previewed()->pages.at(0), "No Filter was applied"), nullptr);
 }

@@ -10,7 +10,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kTagNumberListToday = Date::fromYmd(2026, 12, 19);
 
 class TagNumberList : public ReportTest {
 protected:
@@ -36,7 +36,7 @@ TEST_F(TagNumberList, TheKindNamesTheSortAndTheRowsKeepTheCallersOrder)
         {1, "Sorted by PRX Identity Number"}, {2, "Sorted by RFID Tag Number"}, {3, nullptr}};
     for (const auto& [kind, line] : cases) {
         HeadlessReportHost host;
-        EXPECT_EQ(PrintVID_EID_RFIDTagNumbers(ctx(), host, kind, kToday), Response::Completed);
+        EXPECT_EQ(PrintVID_EID_RFIDTagNumbers(ctx(), host, kind, kTagNumberListToday), Response::Completed);
         ASSERT_TRUE(host.previewed());
         const Page& page = host.previewed()->pages.at(0);
         EXPECT_NE(findText(page, "Allocated Tru-Test RFID Tag Identity Number List"), nullptr);
@@ -54,7 +54,7 @@ TEST_F(TagNumberList, ZeroFiguresAreBlankAndTheGroupShowsItsFirstEight)
 {
     add("1", "EWE-A", 2);
     add("2", "EWE-B");
-    PrintVID_EID_RFIDTagNumbers(ctx(), host_, 1, kToday);
+    PrintVID_EID_RFIDTagNumbers(ctx(), host_, 1, kTagNumberListToday);
     const Page& page = previewed().pages.at(0);
     EXPECT_EQ(countText(previewed(), "SPRINGJO"), 2);
     EXPECT_NE(findText(page, "03/02/27"), nullptr);

@@ -18,7 +18,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kTransactionLogsToday = Date::fromYmd(2026, 12, 19);
 
 class TransactionLogs : public ReportTest {
 protected:
@@ -49,7 +49,7 @@ protected:
     const PageDocument& printed(Response (*print)(DataContext&, ReportHost&, Date))
     {
         host_ = HeadlessReportHost();
-        EXPECT_EQ(print(ctx(), host_, kToday), Response::Completed);
+        EXPECT_EQ(print(ctx(), host_, kTransactionLogsToday), Response::Completed);
         return previewed();
     }
 };
@@ -66,7 +66,7 @@ TEST_F(TransactionLogs, TheSireRecommendationsTitleIsTheBatchOnlyForACapitalB)
     };
     for (const auto& [kind, title] : cases) {
         HeadlessReportHost host;
-        PrintSireRecommendations(ctx(), host, kind, kToday);
+        PrintSireRecommendations(ctx(), host, kind, kTransactionLogsToday);
         ASSERT_TRUE(host.previewed());
         const Page& page = host.previewed()->pages.at(0);
         EXPECT_NE(findText(page, title), nullptr) << kind;
@@ -101,7 +101,7 @@ TEST_F(TransactionLogs, TheCancellationImportLogHeadsItsDateColumnAsSuch)
 
 TEST_F(TransactionLogs, AnEmptyImportLogSaysSo)
 {
-    EXPECT_EQ(PrintVozeCancellationImportLog(ctx(), host_, kToday), Response::Cancelled);
+    EXPECT_EQ(PrintVozeCancellationImportLog(ctx(), host_, kTransactionLogsToday), Response::Cancelled);
     EXPECT_EQ(port_.lastMessage().caption, "No Records");
 }
 
@@ -122,7 +122,7 @@ TEST_F(TransactionLogs, APostLogWithNothingPostedSaysSo)
 {
     addLambing("D0", 0);
     addLambing("D2", 2);
-    EXPECT_EQ(PrintBatchLambingPostLog(ctx(), host_, kToday), Response::Cancelled);
+    EXPECT_EQ(PrintBatchLambingPostLog(ctx(), host_, kTransactionLogsToday), Response::Cancelled);
     EXPECT_EQ(port_.lastMessage().caption, "No Records");
 }
 
@@ -169,7 +169,7 @@ TEST_F(TransactionLogs, TheExportLogTrimsItsHeadingsAndStartsAPagePerCategory)
         w.rec().RWFIELD01 = "WEIGHING-TRANSACTION";
         ASSERT_EQ(w->insert(), 0);
     }
-    EXPECT_EQ(PrintDataExportLog(ctx(), host_, "  Model 7 ", " Scale ", " Merino ", "  Karoo Stud ", kToday),
+    EXPECT_EQ(PrintDataExportLog(ctx(), host_, "  Model 7 ", " Scale ", " Merino ", "  Karoo Stud ", kTransactionLogsToday),
               Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 2u);
@@ -193,7 +193,7 @@ TEST_F(TransactionLogs, TheExchangeLogPrintsTheFilesLinesInOrderWrappingLongOnes
         out << "first line\r\n" << longLine << "\r\nlast line\r\n";
     }
     dict::GAR.WRKTABLE[15] = file.string();
-    EXPECT_EQ(PrintDataExchangeErrorLog(ctx(), host_, " 2.1 ", " Breed Society ", "Exchange Errors", kToday),
+    EXPECT_EQ(PrintDataExchangeErrorLog(ctx(), host_, " 2.1 ", " Breed Society ", "Exchange Errors", kTransactionLogsToday),
               Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Exchange Errors"), nullptr);
@@ -206,11 +206,11 @@ TEST_F(TransactionLogs, TheExchangeLogPrintsTheFilesLinesInOrderWrappingLongOnes
     EXPECT_EQ(lines.back(), "last line");
 
     std::ofstream(file, std::ios::trunc).close();
-    EXPECT_EQ(PrintDataExchangeErrorLog(ctx(), host_, "", "", "Exchange Errors", kToday), Response::Cancelled);
+    EXPECT_EQ(PrintDataExchangeErrorLog(ctx(), host_, "", "", "Exchange Errors", kTransactionLogsToday), Response::Cancelled);
     EXPECT_EQ(port_.lastMessage().caption, "No Records");
 
     dict::GAR.WRKTABLE[15] = (dir_.path() / "missing.log").string();
-    EXPECT_THROW(PrintDataExchangeErrorLog(ctx(), host_, "", "", "Exchange Errors", kToday), ProcedureHalted);
+    EXPECT_THROW(PrintDataExchangeErrorLog(ctx(), host_, "", "", "Exchange Errors", kTransactionLogsToday), ProcedureHalted);
     dict::GAR.WRKTABLE[15].clear();
 }
 

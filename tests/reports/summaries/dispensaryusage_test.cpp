@@ -19,8 +19,8 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
-const Date kStart = Date::fromYmd(2026, 11, 1);
+const Date kDispensaryUsageToday = Date::fromYmd(2026, 12, 19);
+const Date kUsageStart = Date::fromYmd(2026, 11, 1);
 
 class DispensaryUsage : public ReferenceListTest {
 protected:
@@ -52,7 +52,7 @@ protected:
     }
     Response print(const char* type, const char* sort, const DispensaryUsageFilters& f = {})
     {
-        return PrintDispensaryUsage(ctx(), host_, kStart, kToday, type, sort, f, kToday);
+        return PrintDispensaryUsage(ctx(), host_, kUsageStart, kDispensaryUsageToday, type, sort, f, kDispensaryUsageToday);
     }
     void TearDown() override
     {
@@ -78,9 +78,9 @@ TEST_F(DispensaryUsage, ByCodeEachItemCloseWithItsTotalThenTheSummaryValuesTheSt
     item(1, "AAA", "10.0", "1.2350");
     item(2, "BBB", "0.0", "2.0000");
     item(3, "CCC", "-2.0");   // never bought: no value
-    add<dict::GUSER02S>([](auto& r) { r.STOCKDATE = kStart; });
+    add<dict::GUSER02S>([](auto& r) { r.STOCKDATE = kUsageStart; });
     add<dict::GUSER02T>([](auto& r) {
-        r.STOCKDATE = kStart;
+        r.STOCKDATE = kUsageStart;
         r.DPENNUMB = 1;
         r.DPENUNITS = dec("12.0", 1);
         r.TOTVALUE = dec("14.82", 2);

@@ -12,7 +12,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kWeighListToday = Date::fromYmd(2026, 12, 19);
 
 TEST(WeighListFilterLine, SetSwitchesJoinWithSemicolonsAfterTheFirst)
 {
@@ -63,7 +63,7 @@ TEST_F(ExtGrowthWeighList, EachGroupIsCountedAndTheCountsMakeTheWhole)
     add("PG3", "E5");
     WeighListFilters f;
     f.switches[5] = 1;
-    EXPECT_EQ(PrintExtGrowthWeighList(ctx(), host_, f, kToday), Response::Completed);
+    EXPECT_EQ(PrintExtGrowthWeighList(ctx(), host_, f, kWeighListToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Growth Weigh List"), nullptr);
     EXPECT_NE(findText(page, "Filter Options: Prod Group"), nullptr);

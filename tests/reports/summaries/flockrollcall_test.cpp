@@ -16,9 +16,9 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kRollCallToday = Date::fromYmd(2026, 12, 19);
 // Paper x of the three identity columns, and the top of the page footer.
-constexpr double kLeft = 11, kMiddle = 103, kRight = 195, kFooterTop = 190;
+constexpr double kRollCallLeft = 11, kRollCallMiddle = 103, kRollCallRight = 195, kFooterTop = 190;
 
 class FlockRollCall : public ReportTest {
 protected:
@@ -72,15 +72,15 @@ TEST_F(FlockRollCall, FortyLinesAPageByDefaultRunDownTheColumnsInTurn)
 {
     setLines(std::nullopt);
     addAnimals(121);
-    EXPECT_EQ(PrintFlockRollCallRegister(ctx(), host_, 1, kToday), Response::Completed);
+    EXPECT_EQ(PrintFlockRollCallRegister(ctx(), host_, 1, kRollCallToday), Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 2u);
     const Page& first = doc.pages[0];
-    EXPECT_EQ(column(first, kLeft).size(), 40u);
-    EXPECT_EQ(column(first, kMiddle).front(), "A0041");
-    EXPECT_EQ(column(first, kRight).back(), "A0120");
-    EXPECT_EQ(column(doc.pages[1], kLeft), (std::vector<std::string>{"A0121"}));
-    EXPECT_TRUE(column(doc.pages[1], kMiddle).empty());
+    EXPECT_EQ(column(first, kRollCallLeft).size(), 40u);
+    EXPECT_EQ(column(first, kRollCallMiddle).front(), "A0041");
+    EXPECT_EQ(column(first, kRollCallRight).back(), "A0120");
+    EXPECT_EQ(column(doc.pages[1], kRollCallLeft), (std::vector<std::string>{"A0121"}));
+    EXPECT_TRUE(column(doc.pages[1], kRollCallMiddle).empty());
     for (const Page& page : doc.pages) {
         expectOnOneSheet(page);
         EXPECT_NE(findText(page, "Animals on List = 121"), nullptr);
@@ -92,11 +92,11 @@ TEST_F(FlockRollCall, TheLastPageFillsItsLeftColumnFirst)
 {
     setLines(40);
     addAnimals(50);
-    PrintFlockRollCallRegister(ctx(), host_, 2, kToday);
+    PrintFlockRollCallRegister(ctx(), host_, 2, kRollCallToday);
     const Page& page = previewed().pages.at(0);
-    EXPECT_EQ(column(page, kLeft).size(), 40u);
-    EXPECT_EQ(column(page, kMiddle).size(), 10u);
-    EXPECT_TRUE(column(page, kRight).empty());
+    EXPECT_EQ(column(page, kRollCallLeft).size(), 40u);
+    EXPECT_EQ(column(page, kRollCallMiddle).size(), 10u);
+    EXPECT_TRUE(column(page, kRollCallRight).empty());
     // A box to tick beside every animal of every column, the empty ones too.
     std::size_t boxes = 0;
     for (const auto& item : page.items) boxes += std::holds_alternative<BoxItem>(item);
@@ -116,12 +116,12 @@ TEST_F(FlockRollCall, TheParameterSetsTheLinesAndNeverLetsAPageSpill)
     for (const Case& c : cases) {
         setLines(c.parameter);
         HeadlessReportHost host;
-        PrintFlockRollCallRegister(ctx(), host, 3, kToday);
+        PrintFlockRollCallRegister(ctx(), host, 3, kRollCallToday);
         ASSERT_TRUE(host.previewed()) << c.parameter.value_or(-1);
         const PageDocument& doc = *host.previewed();
         const std::size_t perPage = 3 * c.lines;
         EXPECT_EQ(doc.pageCount(), (130 + perPage - 1) / perPage) << *c.parameter;
-        const std::vector<std::string> left = column(doc.pages[0], kLeft);
+        const std::vector<std::string> left = column(doc.pages[0], kRollCallLeft);
         EXPECT_EQ(left.size(), c.lines) << *c.parameter;
         EXPECT_EQ(findText(doc.pages[0], "A0002")->y - findText(doc.pages[0], "A0001")->y, c.spacing);
         for (const Page& page : doc.pages) expectOnOneSheet(page);
@@ -131,9 +131,9 @@ TEST_F(FlockRollCall, TheParameterSetsTheLinesAndNeverLetsAPageSpill)
 TEST_F(FlockRollCall, AnEmptySelectionPrintsNoLine)
 {
     addAnimals(0);
-    EXPECT_EQ(PrintFlockRollCallRegister(ctx(), host_, 9, kToday), Response::Completed);
+    EXPECT_EQ(PrintFlockRollCallRegister(ctx(), host_, 9, kRollCallToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
-    EXPECT_TRUE(column(page, kLeft).empty());
+    EXPECT_TRUE(column(page, kRollCallLeft).empty());
     EXPECT_NE(findText(page, "Animals on List = 0"), nullptr);
 }
 
@@ -149,11 +149,11 @@ TEST_F(FlockRollCall, TheRegisterReadsTheWorkTableItsCallerHandsIt)
         w.rec().STRSORT = w.rec().IDENNUMB = "OTHER-1";
         ASSERT_EQ(w->insert(), 0);
     }
-    PrintFlockRollCallRegister(ctx(), host_, 1, kToday);
-    EXPECT_EQ(column(previewed().pages.at(0), kLeft), (std::vector<std::string>{"A0001", "A0002"}));
+    PrintFlockRollCallRegister(ctx(), host_, 1, kRollCallToday);
+    EXPECT_EQ(column(previewed().pages.at(0), kRollCallLeft), (std::vector<std::string>{"A0001", "A0002"}));
     EXPECT_NE(findText(previewed().pages.at(0), "Animals on List = 2"), nullptr);
-    PrintFlockRollCallRegister(otherWindow, host_, 1, kToday);
-    EXPECT_EQ(column(previewed().pages.at(0), kLeft), (std::vector<std::string>{"OTHER-1"}));
+    PrintFlockRollCallRegister(otherWindow, host_, 1, kRollCallToday);
+    EXPECT_EQ(column(previewed().pages.at(0), kRollCallLeft), (std::vector<std::string>{"OTHER-1"}));
     EXPECT_NE(findText(previewed().pages.at(0), "Animals on List = 1"), nullptr);
 }
 
@@ -162,7 +162,7 @@ TEST_F(FlockRollCall, AFailedReadEndsTheRegisterRatherThanPrintingAShortOne)
     addAnimals(3);
     const TableDecl& work = dict::WRKTAB01::decl();
     ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
-    EXPECT_THROW(PrintFlockRollCallRegister(ctx(), host_, 1, kToday), ProcedureHalted);
+    EXPECT_THROW(PrintFlockRollCallRegister(ctx(), host_, 1, kRollCallToday), ProcedureHalted);
     EXPECT_FALSE(host_.previewed().has_value());
 }
 
@@ -182,7 +182,7 @@ TEST_F(FlockRollCall, TheRegisterPrintsItemForItemAsPinned)
         w.rec().WISACODE = "C" + std::to_string(i % 5);
         ASSERT_EQ(w->insert(), 0);
     }
-    PrintFlockRollCallRegister(ctx(), host_, 1, kToday);
+    PrintFlockRollCallRegister(ctx(), host_, 1, kRollCallToday);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 2u);
     EXPECT_EQ(documentDigest(doc), 13989635718682382766ull) << describeDocument(doc);

@@ -14,7 +14,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kGroupAnimalListsToday = Date::fromYmd(2026, 12, 19);
 
 class GroupAnimalLists : public ReportTest {
 protected:
@@ -50,7 +50,7 @@ TEST_F(GroupAnimalLists, EachGroupStartsAPageUnderItsHeaderAndEndsWithItsCount)
     addEwe("PG1", "E1", "PG1");
     addEwe("PG1", "E2", "PG1");
     addEwe("PG2", "E3", "PG2");
-    EXPECT_EQ(PrintProductionGroup_Ewe_List(ctx(), host_, kToday), Response::Completed);
+    EXPECT_EQ(PrintProductionGroup_Ewe_List(ctx(), host_, kGroupAnimalListsToday), Response::Completed);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 2u);
     EXPECT_NE(findText(doc.pages[0], "Production Group Animal List"), nullptr);
@@ -67,7 +67,7 @@ TEST_F(GroupAnimalLists, SubGroupsSharingACodeInTurnPrintAsOneGroup)
     addRam("BG1", "S1", "R1");
     addRam("BG2", "S1", "R2");
     addRam("BG3", "S2", "R3");
-    PrintBreedingGroup_Ram_List(ctx(), host_, kToday);
+    PrintBreedingGroup_Ram_List(ctx(), host_, kGroupAnimalListsToday);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 2u);
     EXPECT_EQ(countText(doc, "Breeding Group .:"), 2);
@@ -79,12 +79,12 @@ TEST_F(GroupAnimalLists, SubGroupsSharingACodeInTurnPrintAsOneGroup)
 TEST_F(GroupAnimalLists, RowsWithoutAGroupHaveNoHeaderAndAnEmptyListCountsNone)
 {
     addEwe("", "E1", "");
-    PrintFeedingGroup_Ewe_List(ctx(), host_, kToday);
+    PrintFeedingGroup_Ewe_List(ctx(), host_, kGroupAnimalListsToday);
     EXPECT_EQ(countText(previewed(), "Feeding Group .:"), 0);
     EXPECT_EQ(valueAfter(previewed().pages.at(0), "Number of Animals .:"), "1");
 
     HeadlessReportHost host;
-    EXPECT_EQ(PrintFeedingGroup_Ram_List(ctx(), host, kToday), Response::Completed);
+    EXPECT_EQ(PrintFeedingGroup_Ram_List(ctx(), host, kGroupAnimalListsToday), Response::Completed);
     ASSERT_TRUE(host.previewed());
     ASSERT_EQ(host.previewed()->pageCount(), 1u);
     EXPECT_EQ(valueAfter(host.previewed()->pages[0], "Number of Animals .:"), "0");
@@ -96,7 +96,7 @@ TEST_F(GroupAnimalLists, AFailedReadEndsTheListRatherThanCountingAShortGroup)
     addRam("BG1", "S1", "R1");
     const TableDecl& work = dict::WRKTAB01::decl();
     ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
-    EXPECT_THROW(PrintBreedingGroup_Ram_List(ctx(), host_, kToday), ProcedureHalted);
+    EXPECT_THROW(PrintBreedingGroup_Ram_List(ctx(), host_, kGroupAnimalListsToday), ProcedureHalted);
     EXPECT_FALSE(host_.previewed().has_value());
 }
 

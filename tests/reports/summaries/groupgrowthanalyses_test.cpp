@@ -16,7 +16,7 @@ namespace {
 using namespace vlk::reports;
 using dict::GQU;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kGroupGrowthToday = Date::fromYmd(2026, 12, 19);
 
 class GroupGrowthAnalyses : public SelectionTest {
 protected:
@@ -66,7 +66,7 @@ TEST_F(GroupGrowthAnalyses, AgeGroupsAndMonthsPrintAsTheCallerFilledThem)
         r.MINMASSSTD = *Decimal::parse("4.0");
         r.MAXMASSSTD = *Decimal::parse("7.0");
     });
-    ASSERT_EQ(PrintGroupMassAnalysis(ctx(), host_, {}, kToday), Response::Completed);
+    ASSERT_EQ(PrintGroupMassAnalysis(ctx(), host_, {}, kGroupGrowthToday), Response::Completed);
     EXPECT_EQ(host_.procedure(), "PrintGroupMassAnalysis");
     const Page& mass = host_.previewed()->pages.at(0);
     EXPECT_NE(findText(mass, "Group Growth Analysis - Mass"), nullptr);
@@ -86,7 +86,7 @@ TEST_F(GroupGrowthAnalyses, AdgMonthsPrintZeroAndNegativeGains)
         r.ADG = 0;
         r.MAXADG = 40;
     });
-    ASSERT_EQ(PrintGroupADGAnalysis(ctx(), host_, {}, kToday), Response::Completed);
+    ASSERT_EQ(PrintGroupADGAnalysis(ctx(), host_, {}, kGroupGrowthToday), Response::Completed);
     const Page& page = host_.previewed()->pages.at(0);
     EXPECT_NE(findText(page, "03/26"), nullptr);
     EXPECT_NE(findText(page, "-15"), nullptr);

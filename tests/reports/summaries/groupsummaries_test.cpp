@@ -15,9 +15,9 @@ namespace {
 using namespace vlk::reports;
 using Rows = std::vector<std::string>;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kGroupSummariesToday = Date::fromYmd(2026, 12, 19);
 
-Decimal dec(const char* text)
+Decimal summaryDecimal(const char* text)
 {
     return *Decimal::parse(text);
 }
@@ -47,11 +47,11 @@ protected:
         r.ANIMLACTAT = 40;
         r.ANIMPREG = 0;
         r.AVGDL = 88;
-        r.AVGMASSPRV = dec("45.6");
-        r.AVGMASS = dec("44.3");
-        r.MASSVAR = dec("-1.3");
+        r.AVGMASSPRV = summaryDecimal("45.6");
+        r.AVGMASS = summaryDecimal("44.3");
+        r.MASSVAR = summaryDecimal("-1.3");
         r.ADG = -12;
-        r.AVGCS = dec("3.1");
+        r.AVGCS = summaryDecimal("3.1");
         ASSERT_EQ(h->insert(), 0);
     }
 
@@ -60,8 +60,8 @@ protected:
         addRow("PG2", [](auto& r) {
             r.ANIMNUMB = 7;
             r.ANIMLACTAT = 5;
-            r.AVGMASS = dec("50.5");
-            r.MASSVAR = dec("-2.0");
+            r.AVGMASS = summaryDecimal("50.5");
+            r.MASSVAR = summaryDecimal("-2.0");
             r.ADG = -30;
         });
         addRow("PG1", [](auto& r) {
@@ -85,7 +85,7 @@ TEST_F(GroupSummaries, StoredSummariesCloseWithTheHeadersFigures)
                      {PrintFeedingGroupSummary, "Feeding Group Summary", "PrintFeedingGroupSummary"}};
     for (const auto& s : summaries) {
         SCOPED_TRACE(s.title);
-        ASSERT_EQ(s.print(ctx(), host_, 5, kToday), Response::Completed);
+        ASSERT_EQ(s.print(ctx(), host_, 5, kGroupSummariesToday), Response::Completed);
         EXPECT_EQ(host_.procedure(), s.procedure);
         const Page& page = previewed().pages.at(0);
         EXPECT_EQ(findText(page, s.title)->align, HAlign::Centre);
@@ -100,7 +100,7 @@ TEST_F(GroupSummaries, StoredSummariesCloseWithTheHeadersFigures)
 TEST_F(GroupSummaries, AMissingHeaderPrintsTheLinesWithBlankTotals)
 {
     addGroupLines();
-    ASSERT_EQ(PrintProductionGroupSummary(ctx(), host_, 99, kToday), Response::Completed);
+    ASSERT_EQ(PrintProductionGroupSummary(ctx(), host_, 99, kGroupSummariesToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_EQ(bodyRows(page, 30, 39).size(), 2u);
     EXPECT_EQ(bodyRows(page, 39, 50), (Rows{"Totals", "Averages"}));
@@ -117,9 +117,9 @@ TEST_F(GroupSummaries, WhereisTotalsWeighTheGroupsByTheirAnimals)
         r.AVGDL = 50;
         // A lactation count without its sum adds nothing.
         r.CNTLACT = 4;
-        r.SUMMASS = dec("200.0");
+        r.SUMMASS = summaryDecimal("200.0");
         r.CNTMASS = 4;
-        r.AVGMASS = dec("50.0");
+        r.AVGMASS = summaryDecimal("50.0");
     });
     addRow("W01", [](auto& r) {
         r.PGDESC = "Camp one";
@@ -129,16 +129,16 @@ TEST_F(GroupSummaries, WhereisTotalsWeighTheGroupsByTheirAnimals)
         r.AVGDL = 100;
         r.SUMLACT = 25;
         r.CNTLACT = 10;
-        r.AVGLACT = dec("2.5");
-        r.SUMMASS = dec("40.0");
+        r.AVGLACT = summaryDecimal("2.5");
+        r.SUMMASS = summaryDecimal("40.0");
         r.CNTMASS = 1;
-        r.AVGMASS = dec("40.0");
+        r.AVGMASS = summaryDecimal("40.0");
     });
     addRow("W03", [](auto& r) {
         r.PGDESC = "Kraal";
         r.ANIMNUMB = 2;
     });
-    ASSERT_EQ(PrintWhereisAnimalSummary(ctx(), host_, kToday), Response::Completed);
+    ASSERT_EQ(PrintWhereisAnimalSummary(ctx(), host_, kGroupSummariesToday), Response::Completed);
     EXPECT_EQ(host_.procedure(), "PrintWhereisAnimalSummary");
     const Page& page = previewed().pages.at(0);
     // Zeros print on the lines, where the pictures do not blank them.
@@ -153,7 +153,7 @@ TEST_F(GroupSummaries, WhereisTotalsWeighTheGroupsByTheirAnimals)
 
 TEST_F(GroupSummaries, AnEmptyWorkTableEndsWithNoRecords)
 {
-    EXPECT_EQ(PrintWhereisAnimalSummary(ctx(), host_, kToday), Response::Cancelled);
+    EXPECT_EQ(PrintWhereisAnimalSummary(ctx(), host_, kGroupSummariesToday), Response::Cancelled);
     EXPECT_FALSE(host_.previewed().has_value());
 }
 

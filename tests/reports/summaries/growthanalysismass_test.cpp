@@ -17,9 +17,9 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kMassGrowthToday = Date::fromYmd(2026, 12, 19);
 
-Decimal dec(const char* text)
+Decimal massDecimal(const char* text)
 {
     return *Decimal::parse(text);
 }
@@ -46,10 +46,10 @@ protected:
         r.IDENNUMB = a.iden;
         r.PRODGROUP = a.group;
         r.AGEDAYS = a.days;
-        r.BRTMASS = dec(a.birth);
-        r.LASTMASS = dec(a.latest);
+        r.BRTMASS = massDecimal(a.birth);
+        r.LASTMASS = massDecimal(a.latest);
         r.ADG = a.adg;
-        r.DMGAINPRV = dec(a.gain);
+        r.DMGAINPRV = massDecimal(a.gain);
         r.DMGDAYSPRV = a.gainDays;
         r.BDAMIDENNUMB = "DAM-1";
         ASSERT_EQ(w->insert(), 0) << a.iden;
@@ -63,7 +63,7 @@ TEST_F(GrowthAnalysisMass, EachGroupOnItsPagesClosedByItsStatistics)
     add({"PG1", "A2", 351, "3.6", "28.2", 50, "1.0", 20});
     add({"PG1", "A3", 0, "3.2", "27.9"});
     add({"PG2", "B1"});   // weighed never: counted, no statistics
-    ASSERT_EQ(PrintGrowthAnalysisMass(ctx(), host_, noFilter(), kToday), Response::Completed);
+    ASSERT_EQ(PrintGrowthAnalysisMass(ctx(), host_, noFilter(), kMassGrowthToday), Response::Completed);
     EXPECT_EQ(host_.procedure(), "PrintGrowthAnalysisMass");
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 2u);
@@ -97,12 +97,12 @@ TEST_F(GrowthAnalysisMass, AMassStandsClearOfTheDateAfterIt)
         w->clear();
         w.rec().IDENNUMB = "A1";
         ASSERT_EQ(w->fetch(dict::WRK2::IDENNUMBK), 0);
-        w.rec().PREVMASS = dec("40.0");
+        w.rec().PREVMASS = massDecimal("40.0");
         w.rec().PRVWMDATE = Date::fromYmd(2026, 11, 19);
         w.rec().LASTWMDATE = Date::fromYmd(2026, 12, 18);
         ASSERT_EQ(w->update(), 0);
     }
-    ASSERT_EQ(PrintGrowthAnalysisMass(ctx(), host_, noFilter(), kToday), Response::Completed);
+    ASSERT_EQ(PrintGrowthAnalysisMass(ctx(), host_, noFilter(), kMassGrowthToday), Response::Completed);
     const Page& page = previewed().pages[0];
     for (const auto& [mass, date] : {std::pair{"40.0", "18/12/26"}, std::pair{"4.5", "19/11/26"}}) {
         const TextItem* m = findText(page, mass);
@@ -117,7 +117,7 @@ TEST_F(GrowthAnalysisMass, RowsWithoutAGroupPrintWithoutASummary)
 {
     add({"", "A1", 30, "4.0"});
     add({"", "A2", 30, "4.0"});
-    ASSERT_EQ(PrintGrowthAnalysisProgeny(ctx(), host_, noFilter(), kToday), Response::Completed);
+    ASSERT_EQ(PrintGrowthAnalysisProgeny(ctx(), host_, noFilter(), kMassGrowthToday), Response::Completed);
     const PageDocument& doc = previewed();
     EXPECT_NE(findText(doc.pages[0], "Progeny Growth Analysis - Mass"), nullptr);
     EXPECT_EQ(countText(doc, "DAM-1"), 2);
@@ -126,7 +126,7 @@ TEST_F(GrowthAnalysisMass, RowsWithoutAGroupPrintWithoutASummary)
 
 TEST_F(GrowthAnalysisMass, AnEmptyTablePrintsAnEmptyPage)
 {
-    ASSERT_EQ(PrintGrowthAnalysisMass(ctx(), host_, noFilter(), kToday), Response::Completed);
+    ASSERT_EQ(PrintGrowthAnalysisMass(ctx(), host_, noFilter(), kMassGrowthToday), Response::Completed);
     ASSERT_EQ(previewed().pageCount(), 1u);
     EXPECT_EQ(countText(previewed(), "Number of Animals .:"), 0);
 }
@@ -138,7 +138,7 @@ TEST_F(GrowthAnalysisMass, AFailedReadEndsTheReport)
     add({"PG1", "A1", 30, "4.0"});
     const TableDecl& work = dict::WRKTAB02::decl();
     ASSERT_EQ(db().exec("DROP TABLE " + db().storeTable(work, ctx().workInstanceFor(work)).qualifiedName()), 0);
-    EXPECT_THROW(PrintGrowthAnalysisMass(ctx(), host_, noFilter(), kToday), ProcedureHalted);
+    EXPECT_THROW(PrintGrowthAnalysisMass(ctx(), host_, noFilter(), kMassGrowthToday), ProcedureHalted);
     EXPECT_FALSE(host_.previewed().has_value());
 }
 

@@ -16,7 +16,7 @@ namespace {
 using namespace vlk::reports;
 using Rows = std::vector<std::string>;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kMhbGrowthToday = Date::fromYmd(2026, 12, 19);
 
 class GrowthAnalysisMHB : public ReportTest {
 protected:
@@ -47,7 +47,7 @@ TEST_F(GrowthAnalysisMHB, EachGroupClosesWithItsOwnStatistics)
     filter.flock = 12;
     filter.lowestLactation = 1;
     filter.highestLactation = 3;
-    ASSERT_EQ(PrintGrowthAnalysisMHB(ctx(), host_, filter, kToday), Response::Completed);
+    ASSERT_EQ(PrintGrowthAnalysisMHB(ctx(), host_, filter, kMhbGrowthToday), Response::Completed);
     EXPECT_EQ(host_.procedure(), "PrintGrowthAnalysisMHB");
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 1u);

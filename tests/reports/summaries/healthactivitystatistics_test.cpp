@@ -13,7 +13,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kHealthActivityToday = Date::fromYmd(2026, 12, 19);
 
 class HealthActivityStatistics : public ReportTest {
 protected:
@@ -40,7 +40,7 @@ TEST_F(HealthActivityStatistics, ColumnsFollowTheSequenceNumbersAndTheQueueKeeps
     // Out of order, and an eleventh the caller should have refused.
     dict::GQU.AHACT = {{3, 3, "VACC"}, {1, 1, "DRENCH"}, {2, 2, "DIP"}, {11, 11, "EXTRA"}};
     animal("E1", Date::fromYmd(2024, 5, 1), "03/11/26 (2)");
-    EXPECT_EQ(PrintAnimalHealthActivityStatistics(ctx(), host_, 1, kToday), Response::Completed);
+    EXPECT_EQ(PrintAnimalHealthActivityStatistics(ctx(), host_, 1, kHealthActivityToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Animal Health Activity Statistics"), nullptr);
     EXPECT_EQ(findText(page, "DRENCH")->x, 49.0);
@@ -57,7 +57,7 @@ TEST_F(HealthActivityStatistics, ARuleFollowsEveryFifthAnimalAndTheBirthOrderBre
     const Date born = Date::fromYmd(2024, 5, 1);
     for (const char* iden : {"K", "B", "J", "A", "I", "C", "H", "D", "G", "E"}) animal(iden, born);
     animal("Z", Date::fromYmd(2023, 1, 1));
-    EXPECT_EQ(PrintAnimalHealthActivityStatistics(ctx(), host_, 2, kToday), Response::Completed);
+    EXPECT_EQ(PrintAnimalHealthActivityStatistics(ctx(), host_, 2, kHealthActivityToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_EQ(columnAt(page, 11),
               (std::vector<std::string>{"Z", "A", "B", "C", "D", "E", "G", "H", "I", "J", "K", "19/12/2026"}));
@@ -68,7 +68,7 @@ TEST_F(HealthActivityStatistics, ARuleFollowsEveryFifthAnimalAndTheBirthOrderBre
 
 TEST_F(HealthActivityStatistics, NoAnimalsEndsWithNoRecords)
 {
-    EXPECT_EQ(PrintAnimalHealthActivityStatistics(ctx(), host_, 1, kToday), Response::Cancelled);
+    EXPECT_EQ(PrintAnimalHealthActivityStatistics(ctx(), host_, 1, kHealthActivityToday), Response::Cancelled);
     EXPECT_FALSE(host_.previewed().has_value());
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 using namespace vlk::reports;
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kHoofTrimmingToday = Date::fromYmd(2026, 12, 19);
 
 class HoofTrimming : public ReportTest {
 protected:
@@ -70,7 +70,7 @@ TEST_F(HoofTrimming, DetailPrintsEachClawsDiagnosesAndTheCounts)
     }
     HoofTrimmingFilter f;
     f.animals = 2;
-    EXPECT_EQ(PrintHoofTrimmingDetail(ctx(), host_, f, kToday), Response::Completed);
+    EXPECT_EQ(PrintHoofTrimmingDetail(ctx(), host_, f, kHoofTrimmingToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Hoof Trimming Statistics - Animal Detail"), nullptr);
     EXPECT_NE(findText(page, "Filter Options: None"), nullptr);
@@ -99,7 +99,7 @@ TEST_F(HoofTrimming, SummarySharesAreOverAllDiagnoses)
     w.rec().DIAGCNTR = 1;
     w.rec().RRINNER = 1;
     ASSERT_EQ(w->insert(), 0);
-    EXPECT_EQ(PrintHoofTrimmingSummary(ctx(), host_, HoofTrimmingFilter{}, kToday), Response::Completed);
+    EXPECT_EQ(PrintHoofTrimmingSummary(ctx(), host_, HoofTrimmingFilter{}, kHoofTrimmingToday), Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_NE(findText(page, "Hoof Trimming Statistics - Diagnosis Summary"), nullptr);
     EXPECT_EQ(valueAfter(page, "Totals .:"), "4");
@@ -113,7 +113,7 @@ TEST_F(HoofTrimming, SummarySharesAreOverAllDiagnoses)
 
 TEST_F(HoofTrimming, AnEmptyTablePrintsTheHeaderAndZeroCounts)
 {
-    EXPECT_EQ(PrintHoofTrimmingDetail(ctx(), host_, HoofTrimmingFilter{}, kToday), Response::Completed);
+    EXPECT_EQ(PrintHoofTrimmingDetail(ctx(), host_, HoofTrimmingFilter{}, kHoofTrimmingToday), Response::Completed);
     EXPECT_EQ(valueAfter(previewed().pages.at(0), "Records Printed .:"), "0");
 }
 

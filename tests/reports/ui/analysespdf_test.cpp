@@ -26,7 +26,7 @@ using namespace vlk::dict;
 
 namespace {
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kAnalysesToday = Date::fromYmd(2026, 12, 19);
 
 }  // namespace
 
@@ -66,7 +66,7 @@ private slots:
         r.AVGAGE1STLAMB = *Decimal::parse("14.5");
         QCOMPARE(s->insert(), 0);
         reports::HeadlessReportHost host(ui::reportMeasure());
-        QCOMPARE(reports::PrintFlockCompositionSummary(ctx, host, 0, "000", Date::fromYmd(2026, 10, 1), kToday),
+        QCOMPARE(reports::PrintFlockCompositionSummary(ctx, host, 0, "000", Date::fromYmd(2026, 10, 1), kAnalysesToday),
                  Response::Completed);
         const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "flockcomposition.pdf");
         QCOMPARE(test::pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
@@ -122,7 +122,7 @@ private slots:
             QCOMPARE(o->insert(), 0);
         }
         reports::HeadlessReportHost host(ui::reportMeasure());
-        QCOMPARE(reports::PrintFlockFertilityAnalysis(ctx, host, 3, kToday), Response::Completed);
+        QCOMPARE(reports::PrintFlockFertilityAnalysis(ctx, host, 3, kAnalysesToday), Response::Completed);
         const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "fertilityanalysis.pdf");
         QCOMPARE(test::pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
         const QString first = test::pdfPageText(pdf, 1);
@@ -136,7 +136,7 @@ private slots:
         QVERIFY(!second.contains(QStringLiteral("Sire Analysis")));
 
         reports::HeadlessReportHost stipulations(ui::reportMeasure());
-        QCOMPARE(reports::PrintFlockFertilityAnalStipulations(ctx, stipulations, 3, kToday), Response::Completed);
+        QCOMPARE(reports::PrintFlockFertilityAnalStipulations(ctx, stipulations, 3, kAnalysesToday), Response::Completed);
         const auto page = test::writtenPdf(*stipulations.previewed(), set.dir.path(), "fertilitystipulations.pdf");
         VLK_VERIFY_SHOWS(test::pdfPageText(page, 1), QStringLiteral("percentage of the Animals \\(Ewes\\) Servised"));
     }
@@ -156,7 +156,7 @@ private slots:
         a.rec().SEVCONFEM = *Decimal::parse("1.8");
         QCOMPARE(a->insert(), 0);
         reports::HeadlessReportHost host(ui::reportMeasure());
-        QCOMPARE(reports::PrintFlockBreedAnalysisSummary(ctx, host, 0, "000", Date::fromYmd(2026, 11, 30), kToday),
+        QCOMPARE(reports::PrintFlockBreedAnalysisSummary(ctx, host, 0, "000", Date::fromYmd(2026, 11, 30), kAnalysesToday),
                  Response::Completed);
         const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "flockbreedanalysis.pdf");
         VLK_VERIFY_SHOWS(test::pdfPageText(pdf, 1),
@@ -201,7 +201,7 @@ private slots:
         reports::GrowthAnalysisFilter filter;
         filter.flags = flags;
         reports::HeadlessReportHost host(ui::reportMeasure());
-        QCOMPARE(reports::PrintGrowthAnalysisMass(ctx, host, filter, kToday), Response::Completed);
+        QCOMPARE(reports::PrintGrowthAnalysisMass(ctx, host, filter, kAnalysesToday), Response::Completed);
         const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "growthanalysis.pdf");
         QCOMPARE(test::pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
         const QString first = test::pdfPageText(pdf, 1);
@@ -232,7 +232,7 @@ private slots:
             QCOMPARE(w->insert(), 0);
         }
         reports::HeadlessReportHost host(ui::reportMeasure());
-        QCOMPARE(reports::PrintWhereisAnimalSummary(ctx, host, kToday), Response::Completed);
+        QCOMPARE(reports::PrintWhereisAnimalSummary(ctx, host, kAnalysesToday), Response::Completed);
         const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "whereissummary.pdf");
         const QString text = test::pdfPageText(pdf, 1);
         VLK_VERIFY_SHOWS(text, QStringLiteral("W01 +Camp 1 +10 +10 +0 +100"));

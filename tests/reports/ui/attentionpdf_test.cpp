@@ -28,7 +28,7 @@ using namespace vlk::dict;
 
 namespace {
 
-const Date kToday = Date::fromYmd(2026, 12, 17);
+const Date kAttentionToday = Date::fromYmd(2026, 12, 17);
 const Date kFrom = Date::fromYmd(2026, 12, 1);
 const Date kTo = Date::fromYmd(2026, 12, 31);
 
@@ -76,7 +76,7 @@ private slots:
             QCOMPARE(w->insert(), 0);
         }
         reports::HeadlessReportHost host(ui::reportMeasure());
-        QCOMPARE(reports::PrintAttentions1PDCondensed(ctx, host, 1, kFrom, kTo, 2, kToday), Response::Completed);
+        QCOMPARE(reports::PrintAttentions1PDCondensed(ctx, host, 1, kFrom, kTo, 2, kAttentionToday), Response::Completed);
         QCOMPARE(host.previewed()->orientation, reports::Orientation::Landscape);
         const QString page = onPaper(set, host, "pd1condensed.pdf");
         for (const char* shown : {"Ewe 1st PD Examination Attention List",
@@ -104,7 +104,7 @@ private slots:
             {M::D4B, "d4b.pdf"}, {M::HOD, "hod.pdf"}, {M::NIL, "nil.pdf"}, {M::DTW, "dtw.pdf"}};
         for (const auto& [member, name] : lists) {
             reports::HeadlessReportHost host(ui::reportMeasure());
-            QCOMPARE(reports::PrintAttentionList(ctx, host, member, {0, 2, kFrom, kTo, ""}, kToday), Response::Completed);
+            QCOMPARE(reports::PrintAttentionList(ctx, host, member, {0, 2, kFrom, kTo, ""}, kAttentionToday), Response::Completed);
             const QString page = onPaper(set, host, name);
             VLK_VERIFY_SHOWS(page, QStringLiteral("Records Printed \\.: +2\\n"));
             VLK_VERIFY_SHOWS(page, QStringLiteral("Page: +1\\n"));
@@ -147,7 +147,7 @@ private slots:
         }
         summary.write(ctx);
         reports::HeadlessReportHost host(ui::reportMeasure());
-        QCOMPARE(reports::PrintAttentionsBAR(ctx, host, kFrom, kTo, 0, kToday), Response::Completed);
+        QCOMPARE(reports::PrintAttentionsBAR(ctx, host, kFrom, kTo, 0, kAttentionToday), Response::Completed);
         const QString page = onPaper(set, host, "barrenlist.pdf");
         for (const char* shown : {"Barren Animal Attention List", "BR-03", "Failed to conceive (infertile)",
                                   "SUMMARY OF CULLING REASONS FOR MARKING ANIMALS BARREN", "Totals"})
@@ -209,7 +209,7 @@ private slots:
         }
         reports::HeadlessReportHost host(ui::reportMeasure());
         const Date start = Date::fromYmd(2026, 12, 1);
-        QCOMPARE(reports::PrintAttentionsFDR(ctx, host, 2, start, start, "A", "A", "A", {1, 1, 0, 0, 0, 1}, kToday),
+        QCOMPARE(reports::PrintAttentionsFDR(ctx, host, 2, start, start, "A", "A", "A", {1, 1, 0, 0, 0, 1}, kAttentionToday),
                  Response::Completed);
         const QString page = onPaper(set, host, "ewecard.pdf");
         for (const char* shown : {"2nd PD or Post PD Heat Examination Attention List", "EW-0001", "DAM-0007",

@@ -20,7 +20,7 @@ using namespace vlk::dict;
 
 namespace {
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kEmbryoToday = Date::fromYmd(2026, 12, 19);
 
 }  // namespace
 
@@ -63,7 +63,7 @@ private slots:
         reports::HeadlessReportHost host(ui::reportMeasure());
         std::array<std::uint8_t, 11> flags{};
         flags[1] = flags[10] = 1;
-        QCOMPARE(reports::PrintEmbryoStockTransfered(*set.ctx, host, 1, 2, flags, kToday), Response::Completed);
+        QCOMPARE(reports::PrintEmbryoStockTransfered(*set.ctx, host, 1, 2, flags, kEmbryoToday), Response::Completed);
         QVERIFY(host.previewed().has_value());
         const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "embryostocktransfered.pdf");
         QVERIFY(!pdf.empty());
@@ -99,7 +99,7 @@ private slots:
         }
         reports::HeadlessReportHost host(ui::reportMeasure());
         const std::array<std::uint8_t, 4> flags{1, 1, 1, 1};
-        QCOMPARE(reports::PrintEmbryoFlushing(*set.ctx, host, 1, flags, kToday), Response::Completed);
+        QCOMPARE(reports::PrintEmbryoFlushing(*set.ctx, host, 1, flags, kEmbryoToday), Response::Completed);
         const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "embryoflushing.pdf");
         QVERIFY(!pdf.empty());
         const QString text = test::pdfPageText(pdf, 1);

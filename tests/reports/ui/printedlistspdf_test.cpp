@@ -25,7 +25,7 @@ using namespace vlk::dict;
 
 namespace {
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kPrintedListsToday = Date::fromYmd(2026, 12, 19);
 
 }  // namespace
 
@@ -65,7 +65,7 @@ private slots:
         reports::HeadlessReportHost host(ui::reportMeasure());
         reports::ServiceRegisterRequest request;
         request.type = "B";
-        QCOMPARE(reports::PrintServiceRegisterPreg(ctx, host, request, kToday), Response::Completed);
+        QCOMPARE(reports::PrintServiceRegisterPreg(ctx, host, request, kPrintedListsToday), Response::Completed);
         const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "serviceregister.pdf");
         QCOMPARE(test::pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
         const QString first = test::pdfPageText(pdf, 1);
@@ -99,7 +99,7 @@ private slots:
             QCOMPARE(w->insert(), 0);
         }
         reports::HeadlessReportHost host(ui::reportMeasure());
-        QCOMPARE(reports::PrintFlockRollCallRegister(ctx, host, 3, kToday), Response::Completed);
+        QCOMPARE(reports::PrintFlockRollCallRegister(ctx, host, 3, kPrintedListsToday), Response::Completed);
         const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "rollcall.pdf");
         QCOMPARE(test::pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
         const QString text = test::pdfPageText(pdf, 1);
@@ -143,7 +143,7 @@ private slots:
             QCOMPARE(w->insert(), 0);
         }
         reports::HeadlessReportHost host(ui::reportMeasure());
-        QCOMPARE(reports::PrintAttentionsVET(ctx, host, Date::fromYmd(2026, 12, 1), Date::fromYmd(2026, 12, 31), kToday),
+        QCOMPARE(reports::PrintAttentionsVET(ctx, host, Date::fromYmd(2026, 12, 1), Date::fromYmd(2026, 12, 31), kPrintedListsToday),
                  Response::Completed);
         const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "vetlist.pdf");
         const QString text = test::pdfPageText(pdf, 1);
@@ -177,7 +177,7 @@ private slots:
                 QCOMPARE(w->insert(), 0);
             }
         reports::HeadlessReportHost host(ui::reportMeasure());
-        QCOMPARE(reports::PrintProductionGroup_Ewe_List(ctx, host, kToday), Response::Completed);
+        QCOMPARE(reports::PrintProductionGroup_Ewe_List(ctx, host, kPrintedListsToday), Response::Completed);
         const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "grouplist.pdf");
         QCOMPARE(test::pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
         const QString first = test::pdfPageText(pdf, 1);

@@ -26,7 +26,7 @@ using namespace vlk::dict;
 
 namespace {
 
-const Date kToday = Date::fromYmd(2026, 12, 19);
+const Date kRegistersToday = Date::fromYmd(2026, 12, 19);
 
 QString allText(const std::filesystem::path& pdf)
 {
@@ -73,7 +73,7 @@ private slots:
         reports::LambingRegisterRequest request;
         request.first = Date::fromYmd(2026, 8, 1);
         request.last = Date::fromYmd(2026, 8, 31);
-        QCOMPARE(reports::PrintLambingRegister(ctx, host, request, kToday), Response::Completed);
+        QCOMPARE(reports::PrintLambingRegister(ctx, host, request, kRegistersToday), Response::Completed);
         const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "lambingregister.pdf");
         QCOMPARE(test::pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
         const QString lines = test::pdfPageText(pdf, 1);
@@ -121,7 +121,7 @@ private slots:
         reports::CancellationRegisterRequest request;
         request.first = Date::fromYmd(2026, 11, 1);
         request.last = Date::fromYmd(2026, 11, 30);
-        QCOMPARE(reports::PrintCancellationRegister(ctx, host, request, kToday), Response::Completed);
+        QCOMPARE(reports::PrintCancellationRegister(ctx, host, request, kRegistersToday), Response::Completed);
         const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "cancellationregister.pdf");
         const QString text = allText(pdf);
         VLK_VERIFY_SHOWS(text, QStringLiteral("Cancellation Register"));
@@ -153,7 +153,7 @@ private slots:
             QCOMPARE(w->insert(), 0);
         }
         reports::HeadlessReportHost host(ui::reportMeasure());
-        QCOMPARE(reports::PrintBatchGroupChanges(ctx, host, "Production Group Changes", kToday), Response::Completed);
+        QCOMPARE(reports::PrintBatchGroupChanges(ctx, host, "Production Group Changes", kRegistersToday), Response::Completed);
         const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "groupchanges.pdf");
         const QString text = allText(pdf);
         VLK_VERIFY_SHOWS(text, QStringLiteral("Production Group Changes"));
