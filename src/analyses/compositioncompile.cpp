@@ -27,12 +27,12 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kProcedure = CompositionCompileProcedure;
-constexpr std::string_view kTables = "HDATA03A,HDATA03D";
+constexpr std::string_view kCompositionProcedure = CompositionCompileProcedure;
+constexpr std::string_view kCompositionTables = "HDATA03A,HDATA03D";
 constexpr double kMonth = 30.4375;
 
 template <class T>
-void bump(T& counter, std::uint64_t by = 1)
+void bumpComposition(T& counter, std::uint64_t by = 1)
 {
     const std::uint64_t v = static_cast<std::uint64_t>(counter) + by;
     counter = static_cast<T>(std::min<std::uint64_t>(v, std::numeric_limits<T>::max()));
@@ -63,7 +63,7 @@ struct Parameters {
     Decimal minimumBredMass;
 };
 
-struct Herd {
+struct CompositionHerd {
     std::vector<Animal> animals;
     std::vector<std::uint32_t> onFile;   // every animal's number, live or not, in order
     std::unordered_map<std::uint32_t, std::size_t> at;
@@ -75,21 +75,24 @@ struct Herd {
     }
 };
 
-void scanOrHalt(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> fields,
-                const std::function<void(const ScanRow&)>& each)
+void scanOrHaltComposition(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> fields,
+                           const std::function<void(const ScanRow&)>& each)
 {
-    scanRowsOrHalt(ctx, kProcedure, 38, decl, fields, each);
+    scanRowsOrHalt(ctx, kCompositionProcedure, 38, decl, fields, each);
 }
 
-Date dateOf(const ScanRow& row, std::size_t field) { return Date(static_cast<std::int32_t>(row.integer(field))); }
-
-void readAnimals(DataContext& ctx, Herd& herd, WorkerProgress& progress)
+Date dateOfComposition(const ScanRow& row, std::size_t field)
 {
-    const SystemCodeTexts code = readSystemCodeTexts(ctx, kProcedure, 38);
+    return Date(static_cast<std::int32_t>(row.integer(field)));
+}
+
+void readAnimalsComposition(DataContext& ctx, CompositionHerd& herd, WorkerProgress& progress)
+{
+    const SystemCodeTexts code = readSystemCodeTexts(ctx, kCompositionProcedure, 38);
     const FieldId fields[] = {ADAMD::ANIMNUMB,  ADAMD::HRDNUMB,      ADAMD::BRDCODE,    ADAMD::IDENNUMB,
                               ADAMD::GENDER,    ADAMD::INHRDSTATUS,  ADAMD::BRTDATE,    ADAMD::LACTNUMB,
                               ADAMD::LASTCALFDATE, ADAMD::PREGSTATUS, ADAMD::LACTSTATUS, ADAMD::FERTSTATUS};
-    scanOrHalt(ctx, ADATA01A::decl(), fields, [&](const ScanRow& row) {
+    scanOrHaltComposition(ctx, ADATA01A::decl(), fields, [&](const ScanRow& row) {
         progress.step();
         herd.onFile.push_back(static_cast<std::uint32_t>(row.integer(0)));
         const std::string status = code(row.integer(5));
@@ -100,9 +103,9 @@ void readAnimals(DataContext& ctx, Herd& herd, WorkerProgress& progress)
         a.breed = std::string(row.text(2));
         a.identity = std::string(row.text(3));
         a.gender = row.integer(4) == 0 ? std::string("   ") : code(row.integer(4));
-        a.birth = dateOf(row, 6);
+        a.birth = dateOfComposition(row, 6);
         a.lactation = static_cast<std::uint16_t>(row.integer(7));
-        a.lastLambing = dateOf(row, 8);
+        a.lastLambing = dateOfComposition(row, 8);
         a.pregnant = row.integer(9) != 0;
         a.lactating = row.integer(10) != 0;
         a.fertility = static_cast<std::uint8_t>(row.integer(11));
@@ -114,15 +117,15 @@ void readAnimals(DataContext& ctx, Herd& herd, WorkerProgress& progress)
     std::sort(herd.onFile.begin(), herd.onFile.end());
 }
 
-void readServices(DataContext& ctx, Herd& herd, WorkerProgress& progress)
+void readServices(DataContext& ctx, CompositionHerd& herd, WorkerProgress& progress)
 {
     const FieldId fields[] = {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME,
                               ADOES::MATDATE,  ADOES::PDDATE,   ADOES::PDRESULT};
-    scanOrHalt(ctx, ADREP02A::decl(), fields, [&](const ScanRow& row) {
+    scanOrHaltComposition(ctx, ADREP02A::decl(), fields, [&](const ScanRow& row) {
         progress.step();
         Animal* a = herd.find(row.integer(0));
         if (!a || row.integer(1) != a->lactation) return;
-        const Date heat = dateOf(row, 2);
+        const Date heat = dateOfComposition(row, 2);
         const auto time = static_cast<std::int32_t>(row.integer(3));
         const bool mated = row.integer(4) != 0;
         if (std::make_pair(heat, time) > std::make_pair(a->latestHeat, a->latestHeatTime)) {
@@ -130,7 +133,7 @@ void readServices(DataContext& ctx, Herd& herd, WorkerProgress& progress)
             a->latestHeatTime = time;
             a->latestMated = mated;
         }
-        const Date pd = dateOf(row, 5);
+        const Date pd = dateOfComposition(row, 5);
         if (mated && row.integer(6) != 0 && (a->latestPositivePd.isNull() || pd > a->latestPositivePd)) {
             a->latestPositivePd = pd.isNull() ? Date(1) : pd;
             a->conceivingHeat = heat;
@@ -138,30 +141,30 @@ void readServices(DataContext& ctx, Herd& herd, WorkerProgress& progress)
     });
 }
 
-void readHistories(DataContext& ctx, Herd& herd, WorkerProgress& progress)
+void readHistories(DataContext& ctx, CompositionHerd& herd, WorkerProgress& progress)
 {
     const FieldId pedigree[] = {ADPED::ANIMNUMB, ADPED::SIRENUMB};
-    scanOrHalt(ctx, ADATA01B::decl(), pedigree, [&](const ScanRow& row) {
+    scanOrHaltComposition(ctx, ADATA01B::decl(), pedigree, [&](const ScanRow& row) {
         // A sire whose master record has gone has no row to count under.
         const auto sire = static_cast<std::uint32_t>(row.integer(1));
         if (Animal* a = herd.find(row.integer(0)))
             if (std::binary_search(herd.onFile.begin(), herd.onFile.end(), sire)) a->sire = sire;
     });
     const FieldId weighings[] = {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT};
-    scanOrHalt(ctx, ADGRW01A::decl(), weighings, [&](const ScanRow& row) {
+    scanOrHaltComposition(ctx, ADGRW01A::decl(), weighings, [&](const ScanRow& row) {
         progress.step();
         Animal* a = herd.find(row.integer(0));
-        if (a && (!a->latestWeighing || dateOf(row, 1) > a->latestWeighing->first))
-            a->latestWeighing = std::make_pair(dateOf(row, 1), row.decimal(2));
+        if (a && (!a->latestWeighing || dateOfComposition(row, 1) > a->latestWeighing->first))
+            a->latestWeighing = std::make_pair(dateOfComposition(row, 1), row.decimal(2));
     });
     const FieldId lambings[] = {ADREP::ANIMNUMB, ADREP::LACTNUMB, ADREP::CALFDATE};
-    scanOrHalt(ctx, ADREP01A::decl(), lambings, [&](const ScanRow& row) {
+    scanOrHaltComposition(ctx, ADREP01A::decl(), lambings, [&](const ScanRow& row) {
         progress.step();
         if (Animal* a = herd.find(row.integer(0)))
-            a->lambings.emplace_back(static_cast<std::uint16_t>(row.integer(1)), dateOf(row, 2));
+            a->lambings.emplace_back(static_cast<std::uint16_t>(row.integer(1)), dateOfComposition(row, 2));
     });
     const FieldId params[] = {HDHBT::HRDNUMB, HDHBT::BRDCODE, HDHBT::MINVWP, HDHBT::MINBREDAGE, HDHBT::MINBREDWGHT};
-    scanOrHalt(ctx, HDATA01B::decl(), params, [&](const ScanRow& row) {
+    scanOrHaltComposition(ctx, HDATA01B::decl(), params, [&](const ScanRow& row) {
         herd.parameters[{static_cast<std::uint16_t>(row.integer(0)), std::string(row.text(1))}] =
             Parameters{static_cast<std::uint16_t>(row.integer(2)), static_cast<std::uint16_t>(row.integer(3)),
                        row.decimal(4)};
@@ -193,49 +196,49 @@ void countMale(const Rows& r, const Animal& a, Date today)
 {
     const std::size_t age = compositionAgeClass(a.birth, today);
     for (HDSNP::Record* h : r.header) {
-        bump(h->NOMALES);
-        bump(h->NORAMS[0]);
-        bump(h->NORAMS[age]);
+        bumpComposition(h->NOMALES);
+        bumpComposition(h->NORAMS[0]);
+        bumpComposition(h->NORAMS[age]);
     }
     for (HDSPC::Record* s : r.sire)
         if (s) {
-            bump(s->NOMALES[0]);
-            bump(s->NOMALES[age]);
+            bumpComposition(s->NOMALES[0]);
+            bumpComposition(s->NOMALES[age]);
         }
 }
 
-void countTheave(const Rows& r, const Animal& a, char status, Date today)
+void countTheaveComposition(const Rows& r, const Animal& a, char status, Date today)
 {
     const std::size_t age = compositionAgeClass(a.birth, today);
     const std::int32_t days = a.birth.isNull() ? 99999 : today - a.birth;
     const std::size_t pregnantAge = days <= 457 ? 1 : days <= 731 ? 2 : 3;
     for (HDSNP::Record* h : r.header) {
-        bump(h->NOTHEAVES[0]);
-        bump(h->NOTHEAVES[age]);
+        bumpComposition(h->NOTHEAVES[0]);
+        bumpComposition(h->NOTHEAVES[age]);
         if (a.pregnant) {
-            bump(h->NOPREGTHEAVES[0]);
-            bump(h->SUMDILTHEAVES, daysInLamb(a, today));
-            bump(h->NOPREGTHEAVES[pregnantAge]);
+            bumpComposition(h->NOPREGTHEAVES[0]);
+            bumpComposition(h->SUMDILTHEAVES, daysInLamb(a, today));
+            bumpComposition(h->NOPREGTHEAVES[pregnantAge]);
         } else if (a.fertility == 1) {
-            if (status == 'M') bump(h->NOOPENTHEAVES[0]);
-            if (status == 'X' || status == 'Z') bump(h->NOOPENTHEAVES[1]);
-            if (status == 'Y' || status == 'Z') bump(h->NOOPENTHEAVES[2]);
-            if (status == 'Z') bump(h->NOOPENTHEAVES[3]);
+            if (status == 'M') bumpComposition(h->NOOPENTHEAVES[0]);
+            if (status == 'X' || status == 'Z') bumpComposition(h->NOOPENTHEAVES[1]);
+            if (status == 'Y' || status == 'Z') bumpComposition(h->NOOPENTHEAVES[2]);
+            if (status == 'Z') bumpComposition(h->NOOPENTHEAVES[3]);
         }
-        if (a.fertility == 0) bump(h->NOBARRTHEAVES);
+        if (a.fertility == 0) bumpComposition(h->NOBARRTHEAVES);
     }
     for (HDSPC::Record* s : r.sire)
         if (s) {
-            bump(s->NOTHEAVES[0]);
-            bump(s->NOTHEAVES[age]);
+            bumpComposition(s->NOTHEAVES[0]);
+            bumpComposition(s->NOTHEAVES[age]);
         }
 }
 
 template <class Array>
 void both(Array& a, std::size_t lact, std::uint64_t by = 1)
 {
-    bump(a[0], by);
-    bump(a[lact], by);
+    bumpComposition(a[0], by);
+    bumpComposition(a[lact], by);
 }
 
 // A lactating ewe; one without a last lambing date is counted, in the last
@@ -258,9 +261,9 @@ void countLactating(HDSNP::Record& h, const Animal& a, char status, Date today)
     }
     if (a.fertility == 0) both(h.NOLACTBARREWES, lact);
     const std::size_t stage = stageOf(a.lastLambing, today);
-    bump(h.NOLACTSTAGE[stage]);
+    bumpComposition(h.NOLACTSTAGE[stage]);
     auto& own = lact == 1 ? h.NO1LACTSTAGE : lact == 2 ? h.NO2LACTSTAGE : h.NO3PLACTSTAGE;
-    bump(own[stage]);
+    bumpComposition(own[stage]);
 }
 
 void countLambingHistory(HDSNP::Record& h, const Animal& a)
@@ -271,26 +274,26 @@ void countLambingHistory(HDSNP::Record& h, const Animal& a)
     Date previous;
     for (const auto& [lactation, date] : lambings) {
         if (lactation == 1 && !date.isNull() && !a.birth.isNull()) {
-            bump(h.SUMAGE1STLAMB[0], static_cast<std::uint64_t>(std::max(0, date - a.birth)));
-            bump(h.SUMAGE1STLAMB[1]);
+            bumpComposition(h.SUMAGE1STLAMB[0], static_cast<std::uint64_t>(std::max(0, date - a.birth)));
+            bumpComposition(h.SUMAGE1STLAMB[1]);
         } else if (!previous.isNull() && date > previous) {
-            bump(h.SUMILP[0][0], static_cast<std::uint64_t>(date - previous));
-            bump(h.SUMILP[0][1]);
+            bumpComposition(h.SUMILP[0][0], static_cast<std::uint64_t>(date - previous));
+            bumpComposition(h.SUMILP[0][1]);
             if (klass != 0) {
-                bump(h.SUMILP[klass][0], static_cast<std::uint64_t>(date - previous));
-                bump(h.SUMILP[klass][1]);
+                bumpComposition(h.SUMILP[klass][0], static_cast<std::uint64_t>(date - previous));
+                bumpComposition(h.SUMILP[klass][1]);
             }
         }
         previous = date;
     }
 }
 
-void countEwe(const Rows& r, const Animal& a, char status, Date today)
+void countEweComposition(const Rows& r, const Animal& a, char status, Date today)
 {
     const std::size_t lact = lactationElement(a.lactation);
     for (HDSNP::Record* h : r.header) {
         both(h->NOEWES, lact);
-        bump(h->SUMLACTNUMB, a.lactation);
+        bumpComposition(h->SUMLACTNUMB, a.lactation);
         if (a.lactating)
             countLactating(*h, a, status, today);
         else
@@ -313,7 +316,7 @@ std::uint16_t wholeAverage(std::uint64_t sum, std::uint64_t n)
     return static_cast<std::uint16_t>(std::min<std::int64_t>(averageOf(sum, n, 0).units(), 65535));
 }
 
-void averages(HDSNP::Record& h)
+void averagesComposition(HDSNP::Record& h)
 {
     h.AVGDILTHEAVES = wholeAverage(h.SUMDILTHEAVES, h.NOPREGTHEAVES[0]);
     h.AVGLACTNUMB = averageOf(h.SUMLACTNUMB, h.NOEWES[0], 1);
@@ -330,7 +333,7 @@ void averages(HDSNP::Record& h)
                                           1);
 }
 
-MatingFacts matingFacts(DataContext& ctx, const Herd& herd, const Animal& a)
+MatingFacts matingFacts(DataContext& ctx, const CompositionHerd& herd, const Animal& a)
 {
     MatingFacts f;
     f.matedThisLactation = a.latestHeatTime >= 0 && a.latestMated;
@@ -341,7 +344,7 @@ MatingFacts matingFacts(DataContext& ctx, const Herd& herd, const Animal& a)
     if (f.matedThisLactation) return f;
     const auto p = herd.parameters.find({a.flock, a.breed});
     if (p == herd.parameters.end())
-        common::GLOBALERRORHANDLER(ctx, kProcedure, 39, 1, ErrorCode::NoRecord, HDATA01B_decl.label,
+        common::GLOBALERRORHANDLER(ctx, kCompositionProcedure, 39, 1, ErrorCode::NoRecord, HDATA01B_decl.label,
                                    common::readErrorText(ctx, ErrorCode::NoRecord),
                                    "Unable to read Flock/Breed Parameter record for: " + a.identity);
     f.minimumWaitingPeriod = p->second.minimumWaitingPeriod;
@@ -357,7 +360,7 @@ struct Compiled {
     std::map<std::uint32_t, HDSPC::Record> allSires;
 };
 
-void countAnimal(DataContext& ctx, const Herd& herd, const Animal& a, Date today, Compiled& c)
+void countAnimal(DataContext& ctx, const CompositionHerd& herd, const Animal& a, Date today, Compiled& c)
 {
     const auto key = std::make_pair(a.flock, a.breed);
     Rows rows{{&c.headers[key], &c.all}, {nullptr, nullptr}};
@@ -369,12 +372,12 @@ void countAnimal(DataContext& ctx, const Herd& herd, const Animal& a, Date today
     if (a.gender == "002" || a.gender == "004") {
         countMale(rows, a, today);
     } else if (a.gender == "001" || a.gender == "003") {
-        for (HDSNP::Record* h : rows.header) bump(h->NOFEMALES);
+        for (HDSNP::Record* h : rows.header) bumpComposition(h->NOFEMALES);
         const char status = FemaleMatingStatus(matingFacts(ctx, herd, a), today);
         if (a.lactation == 0)
-            countTheave(rows, a, status, today);
+            countTheaveComposition(rows, a, status, today);
         else
-            countEwe(rows, a, status, today);
+            countEweComposition(rows, a, status, today);
     }
 }
 
@@ -398,11 +401,11 @@ char FemaleMatingStatus(const MatingFacts& f, Date today)
 
 CompositionSnapshot compileComposition(DataContext& ctx, Date today, WorkerProgress& progress)
 {
-    Herd herd;
+    CompositionHerd herd;
     progress.setText("Compile Flock Composition...");
     {
         ReadScope read(ctx.db());
-        readAnimals(ctx, herd, progress);
+        readAnimalsComposition(ctx, herd, progress);
         readServices(ctx, herd, progress);
         readHistories(ctx, herd, progress);
     }
@@ -433,7 +436,7 @@ CompositionSnapshot compileComposition(DataContext& ctx, Date today, WorkerProgr
     progress.setText("Calculate Averages...");
     for (HDSNP::Record& h : s.headers) {
         h.COMPDATE = today;
-        averages(h);
+        averagesComposition(h);
     }
     return s;
 }
@@ -454,12 +457,12 @@ void removeDay(DataContext& ctx, Date today)
         s.rec().COMPNUMB = n;
         s->setRange(HDSPC::COMPNUMBK, 1);
         while (s->next() == 0)
-            common::haltOnFailure(ctx, s->remove(), kProcedure, 6, HDATA03D_decl.label,
+            common::haltOnFailure(ctx, s->remove(), kCompositionProcedure, 6, HDATA03D_decl.label,
                                   "Unable to Delete Sire Progeny Detail record");
         h->clear();
         h.rec().COMPNUMB = n;
-        common::fetchOrHalt(h.manager(), HDSNP::COMPNUMBK, kProcedure, 7, "Unable to Delete Flock Composition Header record");
-        common::haltOnFailure(ctx, h->remove(), kProcedure, 7, HDATA03A_decl.label,
+        common::fetchOrHalt(h.manager(), HDSNP::COMPNUMBK, kCompositionProcedure, 7, "Unable to Delete Flock Composition Header record");
+        common::haltOnFailure(ctx, h->remove(), kCompositionProcedure, 7, HDATA03A_decl.label,
                               "Unable to Delete Flock Composition Header record");
     }
 }
@@ -478,7 +481,7 @@ std::uint32_t highestNumber(DataContext& ctx)
 void storeComposition(DataContext& ctx, Date today, CompositionSnapshot& snapshot)
 {
     WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, kProcedure, 4, kTables);
+    common::haltUnlessStarted(scope, ctx, kCompositionProcedure, 4, kCompositionTables);
     std::uint32_t number = highestNumber(ctx);
     removeDay(ctx, today);
     auto h = ctx.access<HDATA03A>();
@@ -486,16 +489,16 @@ void storeComposition(DataContext& ctx, Date today, CompositionSnapshot& snapsho
     for (std::size_t i = 0; i < snapshot.headers.size(); ++i) {
         snapshot.headers[i].COMPNUMB = ++number;
         h.rec() = snapshot.headers[i];
-        common::haltOnFailure(ctx, h->insert(), kProcedure, 10, HDATA03A_decl.label,
+        common::haltOnFailure(ctx, h->insert(), kCompositionProcedure, 10, HDATA03A_decl.label,
                               "Unable to Add Flock Composition Header record");
         for (HDSPC::Record& row : snapshot.sires[i]) {
             row.COMPNUMB = number;
             s.rec() = row;
-            common::haltOnFailure(ctx, s->insert(), kProcedure, 11, HDATA03D_decl.label,
+            common::haltOnFailure(ctx, s->insert(), kCompositionProcedure, 11, HDATA03D_decl.label,
                                   "Unable to Add Sires Progeny Summary record");
         }
     }
-    common::commitOrHalt(scope, ctx, kProcedure, 8, kTables);
+    common::commitOrHalt(scope, ctx, kCompositionProcedure, 8, kCompositionTables);
 }
 
 bool deleteCompositionRow(DataContext& ctx, std::int64_t rowid)

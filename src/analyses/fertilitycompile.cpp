@@ -29,7 +29,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kProcedure = FertilityCompileProcedure;
+constexpr std::string_view kFertilityProcedure = FertilityCompileProcedure;
 
 // What the compile reads of the flock before it analyses anyone.
 struct FlockRecords : ServiceNames {
@@ -64,22 +64,22 @@ struct FlockRecords : ServiceNames {
     }
 };
 
-void scanOrHalt(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> fields, std::uint16_t step,
-                const std::function<void(const ScanRow&)>& each)
+void scanOrHaltFertility(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> fields, std::uint16_t step,
+                         const std::function<void(const ScanRow&)>& each)
 {
-    scanRowsOrHalt(ctx, kProcedure, step, decl, fields, each);
+    scanRowsOrHalt(ctx, kFertilityProcedure, step, decl, fields, each);
 }
 
 void readCodes(DataContext& ctx, FlockRecords& r)
 {
-    r.codes = readSystemCodeTexts(ctx, kProcedure, 71).codes;
+    r.codes = readSystemCodeTexts(ctx, kFertilityProcedure, 71).codes;
     const FieldId params[] = {HDHBT::HRDNUMB, HDHBT::BRDCODE, HDHBT::DAYSPD1, HDHBT::MINVWP};
-    scanOrHalt(ctx, HDATA01B::decl(), params, 23, [&](const ScanRow& row) {
+    scanOrHaltFertility(ctx, HDATA01B::decl(), params, 23, [&](const ScanRow& row) {
         r.parameters[{static_cast<std::uint16_t>(row.integer(0)), std::string(row.text(1))}] =
             FemaleParameters{static_cast<std::uint16_t>(row.integer(2)), static_cast<std::uint16_t>(row.integer(3))};
     });
     const FieldId operators[] = {GUHOP::HOPRNUMB, GUHOP::HOPRIDEN};
-    scanOrHalt(ctx, GUSER06A::decl(), operators, 23, [&](const ScanRow& row) {
+    scanOrHaltFertility(ctx, GUSER06A::decl(), operators, 23, [&](const ScanRow& row) {
         r.operators[static_cast<std::uint16_t>(row.integer(0))] = std::string(row.text(1));
     });
 }
@@ -92,7 +92,7 @@ std::int64_t femaleGenderNumber(DataContext& ctx)
     c.rec().CATEGORY = "GENC";
     c.rec().BRDCODE = "000";
     c.rec().SYSCODE = "001";
-    common::fetchOrHalt(c.manager(), GDSCDZ::CATEGORYBREEDSYSCODEK, kProcedure, 23, "Unable to Read Female System Code Record");
+    common::fetchOrHalt(c.manager(), GDSCDZ::CATEGORYBREEDSYSCODEK, kFertilityProcedure, 23, "Unable to Read Female System Code Record");
     return c.rec().SCNUMBER;
 }
 
@@ -111,7 +111,7 @@ void readFemales(DataContext& ctx, const FertilityChoice& choice, FlockRecords& 
     const FieldId fields[] = {ADAMD::ANIMNUMB,     ADAMD::IDENNUMB, ADAMD::GENDER,   ADAMD::HRDNUMB,
                               ADAMD::BRDCODE,      ADAMD::INHRDSTATUS, ADAMD::BRTDATE, ADAMD::LACTNUMB,
                               ADAMD::LASTCALFDATE, ADAMD::EXPCALFDATE, ADAMD::PREGSTATUS};
-    scanOrHalt(ctx, ADATA01A::decl(), fields, 23, [&](const ScanRow& row) {
+    scanOrHaltFertility(ctx, ADATA01A::decl(), fields, 23, [&](const ScanRow& row) {
         progress.step();
         const auto number = static_cast<std::uint32_t>(row.integer(0));
         r.identities.emplace_back(number, std::string(row.text(1)));
@@ -140,7 +140,10 @@ void readFemales(DataContext& ctx, const FertilityChoice& choice, FlockRecords& 
     std::sort(r.identities.begin(), r.identities.end());
 }
 
-Date dateOf(const ScanRow& row, std::size_t field) { return Date(static_cast<std::int32_t>(row.integer(field))); }
+Date dateOfFertility(const ScanRow& row, std::size_t field)
+{
+    return Date(static_cast<std::int32_t>(row.integer(field)));
+}
 
 // Her heat/service records that the analysis can meet: those of her current
 // and previous lactations, and of other lactations those of the period.
@@ -151,14 +154,14 @@ void readHeats(DataContext& ctx, const FertilityChoice& choice, FlockRecords& r,
                               ADOES::IMPREGNATION, ADOES::SIRENUMB, ADOES::MATHOPRNUMB, ADOES::NOSTRAWS,
                               ADOES::PDDATE,      ADOES::PDRESULT,  ADOES::RECHECK};
     const auto inPeriod = [&](Date d) { return d >= choice.start && d <= choice.end; };
-    scanOrHalt(ctx, ADREP02A::decl(), fields, 23, [&](const ScanRow& row) {
+    scanOrHaltFertility(ctx, ADREP02A::decl(), fields, 23, [&](const ScanRow& row) {
         progress.step();
         FemaleHistory* f = r.female(row.integer(0));
         if (!f) return;
         HeatRecord h;
         h.lactation = static_cast<std::uint16_t>(row.integer(1));
-        h.heatDate = dateOf(row, 2);
-        h.matingDate = dateOf(row, 6);
+        h.heatDate = dateOfFertility(row, 2);
+        h.matingDate = dateOfFertility(row, 6);
         if (h.lactation + 1 < f->lactation && !inPeriod(h.heatDate) && !inPeriod(h.matingDate)) return;
         h.heatTime = static_cast<std::int32_t>(row.integer(3));
         h.heatCode = r.code(row.integer(4));
@@ -168,7 +171,7 @@ void readHeats(DataContext& ctx, const FertilityChoice& choice, FlockRecords& r,
         h.sire = static_cast<std::uint32_t>(row.integer(9));
         h.inseminator = static_cast<std::uint16_t>(row.integer(10));
         h.straws = row.decimal(11);
-        h.pdDate = dateOf(row, 12);
+        h.pdDate = dateOfFertility(row, 12);
         h.pregnant = row.integer(13) != 0;
         h.recheck = row.integer(14) != 0;
         f->heats.push_back(std::move(h));
@@ -178,20 +181,22 @@ void readHeats(DataContext& ctx, const FertilityChoice& choice, FlockRecords& r,
 void readLambingsAndMeasures(DataContext& ctx, FlockRecords& r, WorkerProgress& progress)
 {
     const FieldId lambings[] = {ADREP::ANIMNUMB, ADREP::LACTNUMB, ADREP::CALFDATE, ADREP::BRTSTATUS};
-    scanOrHalt(ctx, ADREP01A::decl(), lambings, 23, [&](const ScanRow& row) {
+    scanOrHaltFertility(ctx, ADREP01A::decl(), lambings, 23, [&](const ScanRow& row) {
         progress.step();
         if (FemaleHistory* f = r.female(row.integer(0)))
-            f->lambings.push_back({static_cast<std::uint16_t>(row.integer(1)), dateOf(row, 2), r.code(row.integer(3))});
+            f->lambings.push_back(
+                {static_cast<std::uint16_t>(row.integer(1)), dateOfFertility(row, 2), r.code(row.integer(3))});
     });
     const FieldId scores[] = {ADACS::ANIMNUMB, ADACS::EVALDATE, ADACS::CONDSCORE};
-    scanOrHalt(ctx, ADGRW03A::decl(), scores, 23, [&](const ScanRow& row) {
+    scanOrHaltFertility(ctx, ADGRW03A::decl(), scores, 23, [&](const ScanRow& row) {
         progress.step();
-        if (FemaleHistory* f = r.female(row.integer(0))) f->scores.push_back({dateOf(row, 1), row.decimal(2)});
+        if (FemaleHistory* f = r.female(row.integer(0))) f->scores.push_back({dateOfFertility(row, 1), row.decimal(2)});
     });
     const FieldId masses[] = {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT};
-    scanOrHalt(ctx, ADGRW01A::decl(), masses, 23, [&](const ScanRow& row) {
+    scanOrHaltFertility(ctx, ADGRW01A::decl(), masses, 23, [&](const ScanRow& row) {
         progress.step();
-        if (FemaleHistory* f = r.female(row.integer(0))) f->weighings.push_back({dateOf(row, 1), row.decimal(2)});
+        if (FemaleHistory* f = r.female(row.integer(0)))
+            f->weighings.push_back({dateOfFertility(row, 1), row.decimal(2)});
     });
 }
 
@@ -243,7 +248,7 @@ FertilityAnalysis compileFertilityAnalysis(DataContext& ctx, const FertilityChoi
     try {
         a = analyseFlock(choice, records.females, records.femaleParameters, records, progress);
     } catch (const DateOutsideBuckets& outside) {
-        common::GLOBALERRORHANDLER(ctx, kProcedure, 72, 1, -999, "",
+        common::GLOBALERRORHANDLER(ctx, kFertilityProcedure, 72, 1, -999, "",
                                    "The Date: " + formatPicture(outside.date, "@d06") + " is not in the Forecast Period",
                                    "Animal Being Processed is: " + outside.identity);
     }

@@ -25,8 +25,9 @@ using reports::ServiceDissection;
 
 namespace {
 
-constexpr std::string_view kProcedure = FertilityCompileProcedure;
-constexpr std::string_view kTables = "HDATA02A,HDATA02B,HDATA02C,HDATA02D,HDATA02E,HDATA02F,HDATA02G,HDATA02H";
+constexpr std::string_view kFertilityStoreProcedure = FertilityCompileProcedure;
+constexpr std::string_view kFertilityStoreTables =
+    "HDATA02A,HDATA02B,HDATA02C,HDATA02D,HDATA02E,HDATA02F,HDATA02G,HDATA02H";
 
 // A measure as its DECIMAL(5,2) field holds it: a rate beyond the field
 // keeps the field's highest value rather than refusing the row.
@@ -40,7 +41,7 @@ std::uint16_t days(std::uint32_t d) { return static_cast<std::uint16_t>(std::min
 
 void addRow(DataContext& ctx, TableManager& t, std::uint16_t step)
 {
-    common::haltOnFailure(ctx, t.insert(), kProcedure, step, t.decl().label,
+    common::haltOnFailure(ctx, t.insert(), kFertilityStoreProcedure, step, t.decl().label,
                           "Unable to Add Flock Fertility Detail record");
 }
 
@@ -200,8 +201,8 @@ void deleteReplaced(DataContext& ctx, const FertilityChoice& choice)
     for (const std::uint32_t n : numbers) {
         h->clear();
         h.rec().FERTNUMB = n;
-        common::fetchOrHalt(h.manager(), HDFER::FERTNUMBK, kProcedure, 54, "Unable to Delete Flock Fertility Header record");
-        common::haltOnFailure(ctx, ctx.relate<HDATA02A>().remove(), kProcedure, 54, HDATA02A_decl.label,
+        common::fetchOrHalt(h.manager(), HDFER::FERTNUMBK, kFertilityStoreProcedure, 54, "Unable to Delete Flock Fertility Header record");
+        common::haltOnFailure(ctx, ctx.relate<HDATA02A>().remove(), kFertilityStoreProcedure, 54, HDATA02A_decl.label,
                               "Unable to Delete Flock Fertility Header record");
     }
 }
@@ -221,7 +222,7 @@ std::uint32_t storeFertilityAnalysis(DataContext& ctx, const FertilityChoice& ch
 {
     if (a.groups.empty()) return 0;
     WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, kProcedure, 46, kTables);
+    common::haltUnlessStarted(scope, ctx, kFertilityStoreProcedure, 46, kFertilityStoreTables);
     // The analyses it replaces go first; the new one is numbered after them,
     // in the same scope (a lone analysis compiled again is 1 again).
     deleteReplaced(ctx, choice);
@@ -233,7 +234,7 @@ std::uint32_t storeFertilityAnalysis(DataContext& ctx, const FertilityChoice& ch
     h.rec().BRDCODE = choice.breed;
     h.rec().SRTDATE = choice.start;
     h.rec().ENDDATE = choice.end;
-    common::haltOnFailure(ctx, h->insert(), kProcedure, 56, HDATA02A_decl.label,
+    common::haltOnFailure(ctx, h->insert(), kFertilityStoreProcedure, 56, HDATA02A_decl.label,
                           "Unable to Add Flock Fertility Header record");
     storeGroups(ctx, number, a.groups);
     storeSires(ctx, number, a.dissections.sires);
@@ -241,7 +242,7 @@ std::uint32_t storeFertilityAnalysis(DataContext& ctx, const FertilityChoice& ch
     storeOperators<HDATA02E>(ctx, number, a.dissections.inseminators, 64);
     storeMonths(ctx, number, a.dissections);
     storeLactations(ctx, number, a.dissections);
-    common::commitOrHalt(scope, ctx, kProcedure, 55, kTables);
+    common::commitOrHalt(scope, ctx, kFertilityStoreProcedure, 55, kFertilityStoreTables);
     return number;
 }
 
@@ -256,14 +257,14 @@ std::uint32_t CompileFertilityAnalysis(DataContext& ctx, const FertilityChoice& 
 bool deleteFertilityAnalysis(DataContext& ctx, std::uint32_t analysis, std::string_view procedure)
 {
     WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, procedure, 8, kTables);
+    common::haltUnlessStarted(scope, ctx, procedure, 8, kFertilityStoreTables);
     auto h = ctx.access<HDATA02A>();
     h->clear();
     h.rec().FERTNUMB = analysis;
     if (h->fetch(HDFER::FERTNUMBK) != 0) return false;
     common::haltOnFailure(ctx, ctx.relate<HDATA02A>().remove(), procedure, 8, HDATA02A_decl.label,
                           "Unable to Delete Flock Fertility Analysis Header record");
-    common::commitOrHalt(scope, ctx, procedure, 8, kTables);
+    common::commitOrHalt(scope, ctx, procedure, 8, kFertilityStoreTables);
     return true;
 }
 

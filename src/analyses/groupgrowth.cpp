@@ -43,7 +43,7 @@ struct MonthTotals {
 };
 
 // sum / count rounded half away from zero to whole units.
-std::int64_t average(std::int64_t sum, std::uint32_t count)
+std::int64_t averageGroupGrowth(std::int64_t sum, std::uint32_t count)
 {
     const std::int64_t n = count;
     return sum >= 0 ? (2 * sum + n) / (2 * n) : -((-2 * sum + n) / (2 * n));
@@ -101,7 +101,7 @@ std::optional<HDGRC::Record> standard(DataContext& ctx, std::uint32_t breed, std
     return s.rec();
 }
 
-std::string twoDigits(int n)
+std::string twoDigitsGroupGrowth(int n)
 {
     char text[8];
     std::snprintf(text, sizeof text, "%02d", n);
@@ -115,14 +115,14 @@ Decimal tenths(std::int64_t v) { return Decimal::fromUnits(v, 1); }
 void ageRow(DataContext& ctx, const GroupGrowthOptions& o, int month, const MonthTotals& t, WRK2::Record& r)
 {
     r.INTNUMB = static_cast<std::uint32_t>(month);
-    r.STRSORT = twoDigits(month);
+    r.STRSORT = twoDigitsGroupGrowth(month);
     const bool stats = t.count >= 1 && t.count >= o.minContributing;
     const auto s = standard(ctx, o.block.breedNumber, o.block.genderCode.number, month);
     if (o.measure == GroupMeasure::Height) {
         if (stats) {
             r.FLDNUMB = t.count;
             r.PREVHEIGHT = static_cast<std::uint16_t>(t.least);
-            r.HEIGHT = static_cast<std::uint16_t>(average(t.sum, t.count));
+            r.HEIGHT = static_cast<std::uint16_t>(averageGroupGrowth(t.sum, t.count));
             r.LASTHEIGHT = static_cast<std::uint16_t>(t.most);
         }
         if (s) {
@@ -134,7 +134,7 @@ void ageRow(DataContext& ctx, const GroupGrowthOptions& o, int month, const Mont
     if (stats) {
         r.CNTMASS = static_cast<std::uint16_t>(std::min<std::uint32_t>(t.count, 65535));
         r.PREVMASS = tenths(t.least);
-        r.WEIGHT = tenths(average(t.sum, t.count));
+        r.WEIGHT = tenths(averageGroupGrowth(t.sum, t.count));
         r.LASTMASS = tenths(t.most);
     }
     if (s) {
@@ -214,7 +214,7 @@ CompileOutcome compileGroupGrowth(DataContext& ctx, const GroupGrowthOptions& o,
             r.MINADG = static_cast<std::int16_t>(t.least);
             r.MAXADG = static_cast<std::int16_t>(t.most);
             // Rounded to four places, then the fraction dropped.
-            const std::int64_t fourPlaces = average(t.sum * 10000, t.count);
+            const std::int64_t fourPlaces = averageGroupGrowth(t.sum * 10000, t.count);
             r.ADG = static_cast<std::int16_t>(fourPlaces / 10000);
         }
     }

@@ -28,7 +28,7 @@ using namespace vlk::dict;
 
 namespace {
 
-std::string sireIdentity(DataContext& ctx, std::uint32_t animal)
+std::string sireIdentityWeighList(DataContext& ctx, std::uint32_t animal)
 {
     auto ped = ctx.access<ZADATA01BA>();
     ped->clear();
@@ -111,7 +111,7 @@ CompileOutcome compileGrowthWeighList(DataContext& ctx, const common::FilterBloc
         WRK2::Record& r = rows.next(row, 13);
         r.IDENNUMB = a.IDENNUMB;
         r.AGE = animalAgeText(puberty, a, a.LACTNUMB > 0 || a.GENDER == female, today, outcome.misses);
-        r.SIREIDENNUMB = sireIdentity(ctx, a.ANIMNUMB);
+        r.SIREIDENNUMB = sireIdentityWeighList(ctx, a.ANIMNUMB);
         r.SUBGRPCDE = subGroupCode(ctx, a, female);
         r.PRODGROUP = groups.productionGroup(a.PRODNUMB);
         r.FEEDGROUP = groups.feedingGroup(a.FEEDNUMB);

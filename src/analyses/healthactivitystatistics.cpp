@@ -57,7 +57,7 @@ std::string incidentText(Date date, std::uint32_t count)
 namespace {
 
 // Column k's date and count fields of a row.
-std::string& dateOf(WRKF::Record& r, int k)
+std::string& dateOfHealthActivity(WRKF::Record& r, int k)
 {
     std::string* dates[kActivityColumns] = {&r.ACTDATE01, &r.ACTDATE02, &r.ACTDATE03, &r.ACTDATE04, &r.ACTDATE05,
                                             &r.ACTDATE06, &r.ACTDATE07, &r.ACTDATE08, &r.ACTDATE09, &r.ACTDATE10};
@@ -113,7 +113,7 @@ CompileOutcome compileHealthActivityStatistics(DataContext& ctx, const HealthAct
             if (column == columns.end()) continue;
             std::uint16_t& count = countOf(r, column->second);
             if (count < 65535) ++count;
-            dateOf(r, column->second) = incidentText(health.rec().AILDATE, count);
+            dateOfHealthActivity(r, column->second) = incidentText(health.rec().AILDATE, count);
         }
     }
     rows.commit();

@@ -114,7 +114,7 @@ private:
     std::map<std::string, WRK8::Record> rows_;
 };
 
-bool qualifies(const HoofOptions& o, std::uint16_t diagnosis)
+bool qualifiesHoof(const HoofOptions& o, std::uint16_t diagnosis)
 {
     return diagnosis != 0 && (!o.diagnoses || o.chosen.count(diagnosis));
 }
@@ -133,13 +133,14 @@ bool takeFindings(DataContext& ctx, const HoofOptions& o, std::uint32_t trimming
         const std::uint16_t diagnosis[] = {d.DIAGNOSIS1, d.DIAGNOSIS2, d.DIAGNOSIS3};
         const std::string severity[] = {std::string(clip(d.SEVERITY1)), std::string(clip(d.SEVERITY2)),
                                         std::string(clip(d.SEVERITY3))};
-        if (std::none_of(std::begin(diagnosis), std::end(diagnosis), [&](std::uint16_t n) { return qualifies(o, n); }))
+        if (std::none_of(std::begin(diagnosis), std::end(diagnosis),
+                         [&](std::uint16_t n) { return qualifiesHoof(o, n); }))
             continue;
         any = true;
         const Claw* claw = clawOf(clip(d.FOOTID), clip(d.CLAWID));
         if (!claw) continue;
         for (int j = 0; j < 3; ++j) {
-            if (!qualifies(o, diagnosis[j])) continue;
+            if (!qualifiesHoof(o, diagnosis[j])) continue;
             (row.*claw->numbers)[j] = diagnosis[j];
             (row.*claw->texts)[j] = hoofDiagnosisText(summary.code(diagnosis[j]), severity[j]);
             summary.count(*claw, diagnosis[j], severity[j]);

@@ -308,8 +308,8 @@ void testLambRegistrations(const AnimalIndex& animals, CodeNames& codes, Notific
 
 // The lambings of both states, registered (or commercial) as the Parts of
 // the two registers tell them apart.
-void compileLambs(DataContext& ctx, bool commercial, const NotificationPair& pair, NotificationCounts& counts,
-                  WorkerProgress& progress)
+void compileNotificationLambs(DataContext& ctx, bool commercial, const NotificationPair& pair,
+                              NotificationCounts& counts, WorkerProgress& progress)
 {
     const std::string_view procedure = commercial ? kCommercialNotifications : kRegisteredNotifications;
     CodeNames codes(ctx, &counts.misses);
@@ -422,7 +422,7 @@ void compileHistory(DataContext& ctx, bool commercial, const NotificationPair& p
 void CompileLambNotifications(DataContext& ctx, const NotificationPair& pair, NotificationCounts& counts,
                               WorkerProgress& progress)
 {
-    compileLambs(ctx, false, pair, counts, progress);
+    compileNotificationLambs(ctx, false, pair, counts, progress);
 }
 
 void CompileHistoryNotifications(DataContext& ctx, const NotificationPair& pair, NotificationCounts& counts,
@@ -434,7 +434,7 @@ void CompileHistoryNotifications(DataContext& ctx, const NotificationPair& pair,
 void CompileCommercialLambNotifications(DataContext& ctx, const NotificationPair& pair, NotificationCounts& counts,
                                         WorkerProgress& progress)
 {
-    compileLambs(ctx, true, pair, counts, progress);
+    compileNotificationLambs(ctx, true, pair, counts, progress);
 }
 
 void CompileCommercialCancellations(DataContext& ctx, const NotificationPair& pair, NotificationCounts& counts,

@@ -45,7 +45,7 @@ using namespace vlk::dict;
 namespace {
 
 using P = KindParent;
-using S = KindStage;
+using Stage = KindStage;
 
 constexpr std::string_view U = "USERNAME", D = "USERDATE", T = "USERTIME";
 
@@ -65,11 +65,11 @@ const RecordKind kKinds[] = {
      "ANIMNUMBEVALDATEK", U, D, T},
     {12, "Lambing Records", " Lambing Records", &ADREP01A_decl, "ANIMNUMBCALFDATEK", U, D, T},
     {13, "Reproduction - Heat Records", " Heat Records", &ADREP02A_decl, "ANIMLACTNUMBOESDATETIMEK", "OESUSERNAME",
-     "OESUSERDATE", "OESUSERTIME", P::Animal, S::Heat},
+     "OESUSERDATE", "OESUSERTIME", P::Animal, Stage::Heat},
     {14, "Reproduction - Mating Records", " Mating Records", &ADREP02A_decl, "ANIMLACTNUMBOESDATETIMEK",
-     "MATUSERNAME", "MATUSERDATE", "MATUSERTIME", P::Animal, S::Mating},
+     "MATUSERNAME", "MATUSERDATE", "MATUSERTIME", P::Animal, Stage::Mating},
     {15, "Reproduction - Pregnancy Determination", " Pregnancy Determination", &ADREP02A_decl,
-     "ANIMLACTNUMBOESDATETIMEK", "PDUSERNAME", "PDUSERDATE", "PDUSERTIME", P::Animal, S::Diagnosis},
+     "ANIMLACTNUMBOESDATETIMEK", "PDUSERNAME", "PDUSERDATE", "PDUSERTIME", P::Animal, Stage::Diagnosis},
     {16, "Recommended Sire's", " Recommended Sire's", &ADREP03A_decl, "ANIMNUMBRECODATEK", U, D, T},
     {17, "Animal Health Statistics", " Animal Health Statistics", &ADMED01A_decl, "ANIMLACTNUMBAILDATEK", U, D, T},
     {18, "Treatment Statistics", " Treatment Statistics", &ADMED01B_decl, "AILNUMBTREATDATETIMEK", U, D, T,
@@ -227,7 +227,8 @@ void UpdateCompile::children(P parent, std::optional<std::uint32_t> animal)
 void UpdateCompile::kindsOfAnimal(std::optional<std::uint32_t> animal)
 {
     for (const RecordKind& k : kKinds) {
-        if (k.number == 1 || k.parent != P::Animal || k.stage != S::Any || k.number == 17 || k.number == 26) continue;
+        if (k.number == 1 || k.parent != P::Animal || k.stage != Stage::Any || k.number == 17 || k.number == 26)
+            continue;
         if (!ticked(k.number)) continue;
         TableManager& t = walk(ctx_, k, "ANIMNUMB", animal);
         while (t.next() == 0) {

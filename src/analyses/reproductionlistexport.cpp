@@ -23,9 +23,9 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kProcedure = "PrtReproductionList";
-constexpr std::size_t kColumns = 200;
-constexpr std::size_t kWidth = 80;
+constexpr std::string_view kReproductionListProcedure = "PrtReproductionList";
+constexpr std::size_t kReproductionListColumns = 200;
+constexpr std::size_t kReproductionListWidth = 80;
 
 constexpr std::array<const char*, 30> kHeadings = {
     "Flock No",      "Animal Iden",   "Sire Iden",      "Lact No",       "Lamb Date/Age", "VWP End Date",
@@ -36,15 +36,15 @@ constexpr std::array<const char*, 30> kHeadings = {
 
 // A value as the file holds it: a line break is a blank, blanks around it
 // go, and it is cut to the column's 80 characters.
-std::string cell(std::string_view text)
+std::string cellReproductionList(std::string_view text)
 {
-    return std::string(trimmed(oneLine(text))).substr(0, kWidth);
+    return std::string(trimmed(oneLine(text))).substr(0, kReproductionListWidth);
 }
 
 std::string number(std::int64_t n) { return n == 0 ? std::string() : std::to_string(n); }
 std::string date(Date d) { return d.isNull() ? std::string() : formatPicture(d, "@d05"); }
 std::string time(Time t) { return t.isNull() ? std::string() : formatPicture(t, "@t01"); }
-std::string tenths(const Decimal& d) { return d == Decimal() ? std::string() : d.rounded(1).toString(); }
+std::string tenthsText(const Decimal& d) { return d == Decimal() ? std::string() : d.rounded(1).toString(); }
 
 std::array<std::string, 30> columnsOf(const WRK1::Record& r)
 {
@@ -53,18 +53,18 @@ std::array<std::string, 30> columnsOf(const WRK1::Record& r)
             date(r.MATDATE1),  time(r.MATTIME1),    r.SIREIDEN1,       date(r.MATDATE2),     time(r.MATTIME2),
             r.SIREIDEN2,       date(r.MATDATE3),    time(r.MATTIME3),  r.SIREIDEN3,          number(r.NOSERVICES),
             r.PREGSTATUS,      r.LACTSTATUS,        date(r.EXPLAMBDATE), date(r.PRJWEANDATE), number(r.DAYSLACTAT),
-            number(r.DAYSINLAMB), tenths(r.WEIGHT), tenths(r.CONDSCORE), r.BULLIDEN,         r.Remarks};
+            number(r.DAYSINLAMB), tenthsText(r.WEIGHT), tenthsText(r.CONDSCORE), r.BULLIDEN,         r.Remarks};
 }
 
 template <class Columns>
-bool writeLine(CsvWriter& csv, const Columns& values)
+bool writeLineReproductionList(CsvWriter& csv, const Columns& values)
 {
     std::size_t n = 0;
     for (const auto& v : values) {
-        csv.addText(cell(v));
+        csv.addText(cellReproductionList(v));
         ++n;
     }
-    for (; n < kColumns; ++n) csv.addText("");
+    for (; n < kReproductionListColumns; ++n) csv.addText("");
     return csv.endRecord();
 }
 
@@ -87,7 +87,7 @@ std::optional<std::uint32_t> ExportReproductionList(DataContext& ctx, const std:
         if (error) *error = csv.error();
         return std::nullopt;
     };
-    if (!csv.open(file) || !writeLine(csv, kHeadings)) return failed();
+    if (!csv.open(file) || !writeLineReproductionList(csv, kHeadings)) return failed();
     progress.setText("Export the Compiled Reproduction Information...");
     std::uint32_t written = 0;
     auto rows = ctx.access<WRKTAB01>();
@@ -95,7 +95,7 @@ std::optional<std::uint32_t> ExportReproductionList(DataContext& ctx, const std:
     rows->setOrder(WRK1::STRSORTK);
     while (rows->next() == 0) {
         progress.step();   // a Cancel ends the work here and leaves no file behind
-        if (!writeLine(csv, columnsOf(rows.rec()))) return failed();
+        if (!writeLineReproductionList(csv, columnsOf(rows.rec()))) return failed();
         ++written;
     }
     if (written == 0) return 0u;   // nothing to put in place
@@ -108,7 +108,7 @@ std::optional<std::filesystem::path> reproductionExportTarget(DataContext& ctx, 
                                                               bool& close)
 {
     close = true;
-    const std::filesystem::path folder = common::GeneralExportFolder(ctx, dataFolder, kProcedure);
+    const std::filesystem::path folder = common::GeneralExportFolder(ctx, dataFolder, kReproductionListProcedure);
     if (!exportFolderReady(port, folder)) return std::nullopt;
     const std::filesystem::path file = reproductionListFile(folder, today);
     std::error_code ec;

@@ -146,7 +146,10 @@ std::string missingCode(const std::string& identity, const char* what, Date date
            " Code? (" + formatPicture(date, "@d06B") + ")";
 }
 
-bool within(Date d, const FertilityChoice& c) { return !d.isNull() && c.start <= d && d <= c.end; }
+bool withinReproductionStatistics(Date d, const FertilityChoice& c)
+{
+    return !d.isNull() && c.start <= d && d <= c.end;
+}
 
 struct Sections {
     Sections(DataContext& ctx, reports::ReproductionStatistics& s, Misses& m)
@@ -176,7 +179,7 @@ bool countHeatRecord(const ADOES::Record& r, const std::string& identity, const 
     }
     const std::size_t o = outcomeOf(r);
     const bool served = !r.MATDATE.isNull() && impregnation != "007";
-    if (within(r.OESDATE, c) && heatCode != "007")
+    if (withinReproductionStatistics(r.OESDATE, c) && heatCode != "007")
         s.heats.count(r.OESHOPRNUMB, [&](StatisticsRow& row) {
             ++row.heats[l];
             ++row.heats[kTotal];
@@ -240,7 +243,7 @@ CompiledStatistics CompilePDStatistics(DataContext& ctx, const ReproductionStati
         pds->setRange(ADOES::ANIMLACTNUMBPDDATE2DK, 1);
         while (pds->next() == 0) {
             const ADOES::Record& r = pds.rec();
-            if (!within(r.PDDATE, options.choice) || r.MATDATE.isNull()) continue;
+            if (!withinReproductionStatistics(r.PDDATE, options.choice) || r.MATDATE.isNull()) continue;
             if (r.IMPREGNATION == 0) {
                 ++uncoded;
                 continue;

@@ -65,7 +65,7 @@ void inseminations(DataContext& ctx, CodeNames& codes, std::uint32_t sire, Date 
     }
 }
 
-std::string identityOf(DataContext& ctx, std::uint32_t animal, Misses& misses, std::string_view what)
+std::string identityOfStockPerSire(DataContext& ctx, std::uint32_t animal, Misses& misses, std::string_view what)
 {
     if (animal == 0) return {};
     auto a = ctx.access<ZADATA01AZ>();
@@ -218,7 +218,7 @@ void countLamb(DataContext& ctx, CodeNames& codes, Misses& misses, std::uint32_t
     else if (gender == "000" && u) ++*u;
     if (t != &s.PROGALIVET) return;
     s.PROGAFPER = reports::femaleShare(s.PROGALIVEF, s.PROGALIVET);
-    w.IDENNUMB = identityOf(ctx, l.PROGNUMB, misses, "Progeny's Master Animal record");
+    w.IDENNUMB = identityOfStockPerSire(ctx, l.PROGNUMB, misses, "Progeny's Master Animal record");
 }
 
 // One insemination of the sire: its row, its straws and its diagnosis.
@@ -237,7 +237,7 @@ void countInsemination(DataContext& ctx, CodeNames& codes, Misses& misses, const
         ++(m.RECHECK == 1 ? s.CNTREPD : s.CNTNEGPD);
     }
     const std::string sire(clip(s.SIREIDEN));
-    const std::string ewe = identityOf(ctx, m.ANIMNUMB, misses, "Dam's Master Animal record");
+    const std::string ewe = identityOfStockPerSire(ctx, m.ANIMNUMB, misses, "Dam's Master Animal record");
     w.STRSORT = sire + "-" + ewe + "-" + sortDate(m.MATDATE);
     w.GRPBREAK = sire;
     w.SIREIDEN1 = sire;

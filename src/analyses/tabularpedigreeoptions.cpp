@@ -69,8 +69,8 @@ std::optional<std::string> sireRefusal(DataContext& ctx, std::uint16_t gender)
 
 namespace {
 
-bool passes(DataContext& ctx, const TabularPedigreeOptions& o, const ADAMD::Record& a, std::uint16_t female,
-            Date today)
+bool passesPedigree(DataContext& ctx, const TabularPedigreeOptions& o, const ADAMD::Record& a, std::uint16_t female,
+                    Date today)
 {
     const std::uint16_t females[] = {female};
     if (o.daysLactating && (a.LACTSTATUS == 0 || today - a.LASTCALFDATE > o.days)) return false;
@@ -130,7 +130,7 @@ std::uint32_t compileTabularPedigree(DataContext& ctx, const TabularPedigreeOpti
     while (animals->next() == 0) {
         rows.read();
         const ADAMD::Record a = animals.rec();
-        if (!passes(ctx, o, a, female, today)) continue;
+        if (!passesPedigree(ctx, o, a, female, today)) continue;
         row->clear();
         WRK2::Record& w = row.rec();
         w.INTNUMB = static_cast<std::uint32_t>(progress.value());

@@ -23,7 +23,7 @@ namespace {
 
 using namespace vlk::dict;
 
-Date d(int y, int m, int day) { return Date::fromYmd(y, m, day); }
+Date exportDate(int y, int m, int day) { return Date::fromYmd(y, m, day); }
 
 std::string fileText(const std::filesystem::path& file)
 {
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(AnalysisExportTest, CompositionSummaryAndSireStatistics)
 {
-    const Date day = d(2024, 3, 31);
+    const Date day = exportDate(2024, 3, 31);
     const auto counts = [](HDSNP::Record& h) {
         h.NOFEMALES = 3;
         h.NOMALES = 2;
@@ -94,18 +94,18 @@ TEST_F(AnalysisExportTest, CompositionSummaryAndSireStatistics)
     snapshot(1, 0, "000", day, counts);
     snapshot(2, 1200, "DOR", day, counts);
     snapshot(3, 7, "MER", day);
-    snapshot(4, 1200, "DOR", d(2024, 2, 29));
-    snapshot(5, 1200, "DOR", d(2024, 4, 1));   // after the period
-    addAnimal(201, "SIRE-ONE", "002", d(2019, 1, 1));
+    snapshot(4, 1200, "DOR", exportDate(2024, 2, 29));
+    snapshot(5, 1200, "DOR", exportDate(2024, 4, 1));   // after the period
+    addAnimal(201, "SIRE-ONE", "002", exportDate(2019, 1, 1));
     sire(2, 201, 1, 2);
     sire(2, 999, 1, 0);   // his master record is gone
 
-    const auto summary = compositionSummaryFile(dir.path(), d(2024, 2, 1), day);
-    const auto sires = compositionSireFile(dir.path(), d(2024, 2, 1), day);
+    const auto summary = compositionSummaryFile(dir.path(), exportDate(2024, 2, 1), day);
+    const auto sires = compositionSireFile(dir.path(), exportDate(2024, 2, 1), day);
     EXPECT_EQ(summary.filename().string(), "Flock Composition Summary - 2024-02-01 - 2024-03-31.CSV");
     EXPECT_EQ(sires.filename().string(), "Flock Composition Sire Statistics - 2024-02-01 - 2024-03-31.CSV");
     CompositionExportChoice choice;
-    choice.start = d(2024, 2, 1);
+    choice.start = exportDate(2024, 2, 1);
     choice.end = day;
     choice.byFlock = true;
     choice.flock = 1200;
@@ -135,14 +135,14 @@ TEST_F(AnalysisExportTest, CompositionSummaryAndSireStatistics)
 
 TEST_F(AnalysisExportTest, FlockBreedSummaryOfAMonth)
 {
-    const Date last = d(2023, 12, 31);
+    const Date last = exportDate(2023, 12, 31);
     analysis(1, 1200, last, [](HDHBA::Record& r) {
-        r.YFSTDATE = d(2023, 1, 1);
-        r.PRVFSTDATE = d(2023, 9, 1);
-        r.PRVLASTDATE = d(2023, 9, 30);
-        r.SPSTRDATE = d(2023, 9, 26);
-        r.SPENDDATE = d(2023, 10, 26);
-        r.LASTVETDATE = d(2023, 11, 30);
+        r.YFSTDATE = exportDate(2023, 1, 1);
+        r.PRVFSTDATE = exportDate(2023, 9, 1);
+        r.PRVLASTDATE = exportDate(2023, 9, 30);
+        r.SPSTRDATE = exportDate(2023, 9, 26);
+        r.SPENDDATE = exportDate(2023, 10, 26);
+        r.LASTVETDATE = exportDate(2023, 11, 30);
         r.VWP = 40;
         r.CNTFEMANIM = 7;
         r.CNTEIHRD = 5;
@@ -153,7 +153,7 @@ TEST_F(AnalysisExportTest, FlockBreedSummaryOfAMonth)
         r.SEVCONE = Decimal::fromUnits(10, 1);
     });
     analysis(2, 2, last);   // no vet visit: its dates blank
-    analysis(3, 1200, d(2023, 11, 30));
+    analysis(3, 1200, exportDate(2023, 11, 30));
     const auto file = breedSummaryFile(dir.path(), last, last);
     EXPECT_EQ(file.filename().string(), "Flock Breed Summary - 2023-12-31 - 2023-12-31.CSV");
     std::string error;
@@ -164,12 +164,13 @@ TEST_F(AnalysisExportTest, FlockBreedSummaryOfAMonth)
 
     // A period without analyses writes nothing; the old file the user agreed
     // to replace goes, and the user is told.
-    const auto empty = breedSummaryFile(dir.path(), d(2022, 1, 1), d(2022, 1, 31));
+    const auto empty = breedSummaryFile(dir.path(), exportDate(2022, 1, 1), exportDate(2022, 1, 31));
     std::ofstream(empty) << "old";
     ScriptedUserPort port;
     port.answer(Button::Yes);
     EXPECT_TRUE(replaceAgreed(port, empty));
-    const auto rows = ExportFlockBreedAnalysisSummary(ctx(), d(2022, 1, 1), d(2022, 1, 31), empty, progress);
+    const auto rows =
+        ExportFlockBreedAnalysisSummary(ctx(), exportDate(2022, 1, 1), exportDate(2022, 1, 31), empty, progress);
     EXPECT_EQ(rows, std::optional<std::uint32_t>(0u));
     EXPECT_EQ(fileText(empty), "old");
     tellBreedExport(port, empty, rows, {});

@@ -13,11 +13,11 @@ namespace {
 
 using namespace vlk::dict;
 
-Date d(int y, int m, int day) { return Date::fromYmd(y, m, day); }
+Date compositionDate(int y, int m, int day) { return Date::fromYmd(y, m, day); }
 
 TEST(FemaleMatingStatus, EachStatus)
 {
-    const Date today = d(2024, 6, 1);
+    const Date today = compositionDate(2024, 6, 1);
     MatingFacts theave;
     theave.minimumBredAge = 13;   // 395.69 days
     theave.minimumBredMass = Decimal::fromUnits(400, 1);
@@ -42,7 +42,7 @@ TEST(FemaleMatingStatus, EachStatus)
 
 TEST(CompositionAgeClass, Limits)
 {
-    const Date today = d(2024, 6, 1);
+    const Date today = compositionDate(2024, 6, 1);
     const std::pair<int, std::size_t> cases[] = {{183, 1}, {184, 2}, {365, 2}, {366, 3}, {548, 3},
                                                  {549, 4}, {731, 4}, {732, 5}};
     for (const auto& [days, element] : cases) EXPECT_EQ(compositionAgeClass(today.addDays(-days), today), element) << days;
@@ -51,7 +51,7 @@ TEST(CompositionAgeClass, Limits)
 
 class CompositionCompileTest : public test::BreedingTest {
 protected:
-    const Date today = d(2024, 1, 15);
+    const Date today = compositionDate(2024, 1, 15);
 
     void SetUp() override
     {
@@ -59,17 +59,17 @@ protected:
         addFlock(1, "Hill Flock");
         addAnimal(201, "SIRE-ONE", "002", today.addDays(-800));
         // A ewe in her second lactation, lambed twins at 730 days and again a year later.
-        addAnimal(101, "EWE-1", "001", d(2020, 1, 1));
+        addAnimal(101, "EWE-1", "001", compositionDate(2020, 1, 1));
         changeAnimal(101, [&](ADAMD::Record& a) {
             a.LACTNUMB = 2;
-            a.LASTCALFDATE = d(2023, 1, 1);
+            a.LASTCALFDATE = compositionDate(2023, 1, 1);
             a.LACTSTATUS = 1;
             a.FERTSTATUS = 1;
         });
-        const Date first = d(2020, 1, 1).addDays(730);
+        const Date first = compositionDate(2020, 1, 1).addDays(730);
         addLambing(1, 101, first, 0, "001", 201, 1);
         addLambing(2, 101, first, 0, "001", 201, 1);
-        addLambing(3, 101, d(2023, 1, 1), 0, "001", 201, 2);
+        addLambing(3, 101, compositionDate(2023, 1, 1), 0, "001", 201, 2);
         // A theave by the sire, and a ram lamb.
         addAnimal(102, "THEAVE-1", "001", today.addDays(-300));
         addPedigree(102, 201, 101);

@@ -19,7 +19,7 @@ namespace {
 
 using namespace vlk::dict;
 
-Date d(int y, int m, int day) { return Date::fromYmd(y, m, day); }
+Date fertilityDate(int y, int m, int day) { return Date::fromYmd(y, m, day); }
 
 class FertilityCompileTest : public test::BreedingTest {
 protected:
@@ -42,7 +42,7 @@ protected:
     // A ewe in her first lactation, lambed on `lambed`; pregnant when `due` is set.
     void addServedEwe(std::uint32_t n, Date lambed, Date due = Date())
     {
-        addAnimal(n, "EWE-" + std::to_string(n), "001", d(2020, 5, 1));
+        addAnimal(n, "EWE-" + std::to_string(n), "001", fertilityDate(2020, 5, 1));
         changeAnimal(n, [&](ADAMD::Record& a) {
             a.LACTNUMB = 1;
             a.LASTCALFDATE = lambed;
@@ -67,22 +67,22 @@ protected:
     }
     void fiveEwes()
     {
-        addServedEwe(101, d(2023, 1, 10), d(2023, 9, 1));
-        addService(101, d(2023, 3, 1), 201, false);
-        addService(101, d(2023, 3, 22), 201, true);
-        addServedEwe(102, d(2023, 2, 1), d(2023, 10, 15));
-        addService(102, d(2023, 3, 20), 201, true);
-        addServedEwe(103, d(2023, 1, 20));
-        addService(103, d(2023, 3, 5), 202, false);
-        addService(103, d(2023, 3, 26), 202, false);
-        addServedEwe(104, d(2023, 2, 10), d(2023, 10, 20));
-        addService(104, d(2023, 4, 1), 202, true);
-        addServedEwe(105, d(2023, 1, 5), d(2023, 9, 20));
-        addService(105, d(2023, 2, 20), 201, false);
-        addService(105, d(2023, 3, 13), 201, false);
-        addService(105, d(2023, 4, 5), 201, true);
+        addServedEwe(101, fertilityDate(2023, 1, 10), fertilityDate(2023, 9, 1));
+        addService(101, fertilityDate(2023, 3, 1), 201, false);
+        addService(101, fertilityDate(2023, 3, 22), 201, true);
+        addServedEwe(102, fertilityDate(2023, 2, 1), fertilityDate(2023, 10, 15));
+        addService(102, fertilityDate(2023, 3, 20), 201, true);
+        addServedEwe(103, fertilityDate(2023, 1, 20));
+        addService(103, fertilityDate(2023, 3, 5), 202, false);
+        addService(103, fertilityDate(2023, 3, 26), 202, false);
+        addServedEwe(104, fertilityDate(2023, 2, 10), fertilityDate(2023, 10, 20));
+        addService(104, fertilityDate(2023, 4, 1), 202, true);
+        addServedEwe(105, fertilityDate(2023, 1, 5), fertilityDate(2023, 9, 20));
+        addService(105, fertilityDate(2023, 2, 20), 201, false);
+        addService(105, fertilityDate(2023, 3, 13), 201, false);
+        addService(105, fertilityDate(2023, 4, 5), 201, true);
     }
-    std::uint32_t compile(Date start = d(2023, 1, 1), Date end = d(2023, 12, 31))
+    std::uint32_t compile(Date start = fertilityDate(2023, 1, 1), Date end = fertilityDate(2023, 12, 31))
     {
         return CompileFertilityAnalysis(ctx(), FertilityChoice{1, "DOR", start, end}, progress);
     }
@@ -142,11 +142,11 @@ TEST_F(FertilityCompileTest, ASecondCompileReplacesTheFirstAndAFailureKeepsIt)
     ASSERT_EQ(compile(), 1u);
     // Another start, the same end: the replaced analysis goes before the
     // new one is numbered, so a lone analysis is 1 again.
-    ASSERT_EQ(compile(d(2023, 3, 1)), 1u);
+    ASSERT_EQ(compile(fertilityDate(2023, 3, 1)), 1u);
     auto headers = rowsOf<HDATA02A>(HDFER::FERTNUMBK);
     ASSERT_EQ(headers.size(), 1u);
     EXPECT_EQ(headers[0].FERTNUMB, 1u);
-    EXPECT_EQ(headers[0].SRTDATE, d(2023, 3, 1));
+    EXPECT_EQ(headers[0].SRTDATE, fertilityDate(2023, 3, 1));
     for (const auto& r : groups()) EXPECT_EQ(r.FERTNUMB, 1u);
 
     test::RefusedWrite refused(db(), "INSERT", "HDATA02C");
@@ -171,34 +171,37 @@ TEST_F(FertilityCompileTest, NoFemaleAnalysedStoresNothingAndOthersAreLeftOut)
     fiveEwes();
     changeAnimal(103, [&](ADAMD::Record& a) { a.INHRDSTATUS = codeNumber("CANC", "020"); });
     addFlock(2, "Low Flock", "");
-    addServedEwe(106, d(2023, 1, 10));
+    addServedEwe(106, fertilityDate(2023, 1, 10));
     changeAnimal(106, [&](ADAMD::Record& a) { a.HRDNUMB = 2; });
     std::vector<std::string> warnings;
-    ASSERT_EQ(CompileFertilityAnalysis(ctx(), FertilityChoice{0, "000", d(2023, 1, 1), d(2023, 12, 31)}, progress,
-                                       &warnings),
+    ASSERT_EQ(CompileFertilityAnalysis(
+                  ctx(), FertilityChoice{0, "000", fertilityDate(2023, 1, 1), fertilityDate(2023, 12, 31)}, progress,
+                  &warnings),
               1u);
     EXPECT_EQ(groups()[0].ANIMALS, 4u);   // 103 has left the flock
     ASSERT_EQ(warnings.size(), 1u);       // 106's flock keeps no parameters of her breed
     EXPECT_EQ(warnings[0].rfind("Unable to Read Flock/Breed Parameter record for: EWE-106\r", 0), 0u);
-    EXPECT_EQ(compile(d(2024, 1, 1), d(2024, 12, 31)), 0u);
+    EXPECT_EQ(compile(fertilityDate(2024, 1, 1), fertilityDate(2024, 12, 31)), 0u);
     EXPECT_EQ(rowsOf<HDATA02A>(HDFER::FERTNUMBK).size(), 1u);
 }
 
 TEST(FertilityChecks, PeriodAndBreed)
 {
-    const Date today = d(2024, 6, 1);
+    const Date today = fertilityDate(2024, 6, 1);
     struct Case {
         Date start, end;
         const char* warning;   // nullptr: accepted
     };
     const Case cases[] = {
-        {d(2023, 1, 1), d(2023, 4, 1), nullptr},
-        {d(2023, 1, 1), d(2023, 3, 31), "The Analysis Period (89) Should be Between 90 and 366 days"},
-        {d(2023, 1, 1), d(2024, 1, 2), nullptr},
-        {d(2023, 1, 1), d(2024, 1, 3), "The Analysis Period (367) Should be Between 90 and 366 days"},
-        {d(2024, 1, 1), today, nullptr},
-        {d(2024, 1, 1), today.addDays(1), "The End Date cannot be a Date in the Future"},
-        {d(2024, 1, 1), d(2023, 12, 1), "The Start Date must be before the End Date"},
+        {fertilityDate(2023, 1, 1), fertilityDate(2023, 4, 1), nullptr},
+        {fertilityDate(2023, 1, 1), fertilityDate(2023, 3, 31),
+         "The Analysis Period (89) Should be Between 90 and 366 days"},
+        {fertilityDate(2023, 1, 1), fertilityDate(2024, 1, 2), nullptr},
+        {fertilityDate(2023, 1, 1), fertilityDate(2024, 1, 3),
+         "The Analysis Period (367) Should be Between 90 and 366 days"},
+        {fertilityDate(2024, 1, 1), today, nullptr},
+        {fertilityDate(2024, 1, 1), today.addDays(1), "The End Date cannot be a Date in the Future"},
+        {fertilityDate(2024, 1, 1), fertilityDate(2023, 12, 1), "The Start Date must be before the End Date"},
     };
     for (const Case& c : cases) {
         const auto refusal = fertilityPeriodRefusal(c.start, c.end, today);

@@ -14,7 +14,7 @@
 namespace vlk::analyses {
 namespace {
 
-Date d(int y, int m, int day) { return Date::fromYmd(y, m, day); }
+Date ymd(int y, int m, int day) { return Date::fromYmd(y, m, day); }
 
 struct Names : ServiceNames {
     std::string sireIdentity(std::uint32_t sire) const override { return sire ? "SIRE-" + std::to_string(sire) : ""; }
@@ -52,7 +52,7 @@ FemaleHistory ewe(std::uint16_t lactation, Date lastLambing)
     FemaleHistory f;
     f.animal = 1;
     f.identity = "EWE-1";
-    f.birth = d(2020, 6, 1);
+    f.birth = ymd(2020, 6, 1);
     f.lactation = lactation;
     f.lastLambing = lastLambing;
     return f;
@@ -60,30 +60,30 @@ FemaleHistory ewe(std::uint16_t lactation, Date lastLambing)
 
 TEST(FertilityCalendar, MonthsAndServicePeriodsOfAYearFromMidJanuary)
 {
-    const FertilityCalendar cal(d(2023, 1, 15), d(2024, 1, 14));
+    const FertilityCalendar cal(ymd(2023, 1, 15), ymd(2024, 1, 14));
     const auto& m = cal.months();
     EXPECT_EQ(m[0].name, "Jan 2023");
     EXPECT_EQ(m[0].sortKey, "202301");
-    EXPECT_EQ(m[0].start, d(2023, 1, 15));
-    EXPECT_EQ(m[0].end, d(2023, 1, 31));
+    EXPECT_EQ(m[0].start, ymd(2023, 1, 15));
+    EXPECT_EQ(m[0].end, ymd(2023, 1, 31));
     EXPECT_EQ(m[1].name, "Feb 2023");
-    EXPECT_EQ(m[1].end, d(2023, 2, 28));
+    EXPECT_EQ(m[1].end, ymd(2023, 2, 28));
     EXPECT_EQ(m[12].name, "Jan 2024");
-    EXPECT_EQ(m[12].start, d(2024, 1, 1));
-    EXPECT_EQ(m[12].end, d(2024, 1, 14));
+    EXPECT_EQ(m[12].start, ymd(2024, 1, 1));
+    EXPECT_EQ(m[12].end, ymd(2024, 1, 14));
     ASSERT_EQ(cal.periods().size(), 17u);
     for (const ServicePeriod& p : cal.periods()) EXPECT_EQ(p.end - p.start, 21);
     EXPECT_GT(cal.periods().back().end, cal.end());
     const std::pair<Date, std::size_t> periods[] = {
-        {d(2022, 12, 1), 0}, {d(2023, 2, 5), 0}, {d(2023, 2, 6), 1}, {d(2023, 3, 1), 2}, {d(2025, 1, 1), 16}};
+        {ymd(2022, 12, 1), 0}, {ymd(2023, 2, 5), 0}, {ymd(2023, 2, 6), 1}, {ymd(2023, 3, 1), 2}, {ymd(2025, 1, 1), 16}};
     for (const auto& [date, period] : periods) EXPECT_EQ(cal.FindServicePeriod(date), period) << date.count();
-    EXPECT_EQ(cal.FindForecastMonth(d(2023, 12, 31)), 11u);
-    EXPECT_FALSE(cal.FindForecastMonth(d(2024, 1, 15)));
+    EXPECT_EQ(cal.FindForecastMonth(ymd(2023, 12, 31)), 11u);
+    EXPECT_FALSE(cal.FindForecastMonth(ymd(2024, 1, 15)));
 }
 
 TEST(FertilityCalendar, DecemberStartRollsIntoTheNextYear)
 {
-    const FertilityCalendar cal(d(2022, 12, 10), d(2023, 6, 30));
+    const FertilityCalendar cal(ymd(2022, 12, 10), ymd(2023, 6, 30));
     EXPECT_EQ(cal.months()[0].name, "Dec 2022");
     EXPECT_EQ(cal.months()[1].sortKey, "202301");
     EXPECT_EQ(cal.months()[12].sortKey, "202312");
@@ -116,65 +116,65 @@ std::vector<FemaleCase> femaleCases()
     {
         // The PD is due 30 days after the service: one 20 days before the
         // end is no service yet, but it is still her first of the period.
-        FemaleHistory f = ewe(1, d(2023, 1, 1));
-        f.heats = {mating(1, d(2023, 12, 11))};
+        FemaleHistory f = ewe(1, ymd(2023, 1, 1));
+        f.heats = {mating(1, ymd(2023, 12, 11))};
         cases.push_back({"service after the cut-off", f, {{"services", 0}}});
-        f.heats.push_back(mating(1, d(2023, 11, 1)));
+        f.heats.push_back(mating(1, ymd(2023, 11, 1)));
         cases.push_back({"an earlier service of the period is counted", f, {{"services", 1}, {"ltsd", 304}}});
     }
     {
-        FemaleHistory f = ewe(1, d(2023, 1, 1));
-        f.heats = {mating(1, d(2023, 3, 1), false, false, "007"), mating(1, d(2023, 3, 22))};
+        FemaleHistory f = ewe(1, ymd(2023, 1, 1));
+        f.heats = {mating(1, ymd(2023, 3, 1), false, false, "007"), mating(1, ymd(2023, 3, 22))};
         cases.push_back({"a flushing is no service but can be the first", f, {{"services", 1}, {"ltsd", 59}}});
     }
     {
-        FemaleHistory f = ewe(1, d(2023, 1, 1));
-        f.heats = {mating(1, d(2023, 3, 1)), heat(1, d(2023, 5, 1), "003", true, false),
-                   heat(1, d(2023, 6, 1), "003"), heat(1, d(2023, 7, 1), "004"), heat(1, d(2023, 8, 1), "005"),
-                   heat(1, d(2022, 8, 1), "005")};
+        FemaleHistory f = ewe(1, ymd(2023, 1, 1));
+        f.heats = {mating(1, ymd(2023, 3, 1)), heat(1, ymd(2023, 5, 1), "003", true, false),
+                   heat(1, ymd(2023, 6, 1), "003"), heat(1, ymd(2023, 7, 1), "004"), heat(1, ymd(2023, 8, 1), "005"),
+                   heat(1, ymd(2022, 8, 1), "005")};
         cases.push_back({"post-PD heats, resorptions, abortions", f,
                          {{"services", 1}, {"resorptions", 2}, {"postPd", 1}, {"heatAbortions", 1}}});
     }
     {
-        FemaleHistory f = ewe(1, d(2023, 1, 1));
-        f.heats = {heat(1, d(2023, 5, 1), "003"), heat(1, d(2023, 6, 1), "005")};
+        FemaleHistory f = ewe(1, ymd(2023, 1, 1));
+        f.heats = {heat(1, ymd(2023, 5, 1), "003"), heat(1, ymd(2023, 6, 1), "005")};
         cases.push_back({"heats only: no service", f, {{"services", 0}, {"postPd", 1}}});
     }
     {
         // Served in lactation 1 during the period, before she lambed again:
         // the conception is day-tested against her first lambing.
-        FemaleHistory f = ewe(2, d(2023, 9, 1));
-        f.lambings = {{1, d(2022, 12, 20), "001"}, {2, d(2023, 9, 1), "001"}};
-        f.heats = {mating(1, d(2023, 1, 20), true, true), mating(2, d(2023, 10, 1))};
+        FemaleHistory f = ewe(2, ymd(2023, 9, 1));
+        f.lambings = {{1, ymd(2022, 12, 20), "001"}, {2, ymd(2023, 9, 1), "001"}};
+        f.heats = {mating(1, ymd(2023, 1, 20), true, true), mating(2, ymd(2023, 10, 1))};
         cases.push_back({"an earlier lactation's conception", f,
                          {{"services", 2}, {"conceptions", 1}, {"pregnantBefore100", 1}, {"openAfter200", 0}}});
     }
     {
-        FemaleHistory f = ewe(1, d(2023, 1, 1));
+        FemaleHistory f = ewe(1, ymd(2023, 1, 1));
         f.pregnant = true;
-        f.expectedLambing = d(2023, 10, 1);
-        f.heats = {mating(1, d(2023, 2, 10), true, false), mating(1, d(2023, 3, 3), true, true)};
+        f.expectedLambing = ymd(2023, 10, 1);
+        f.heats = {mating(1, ymd(2023, 2, 10), true, false), mating(1, ymd(2023, 3, 3), true, true)};
         cases.push_back({"a conception at the second service", f,
                          {{"services", 2}, {"conceptions", 1}, {"notConceived", 1}, {"ltcd", 61}, {"icp", 273},
                           {"stcd", 21}, {"conc2nd", 1}, {"ltsd", 40}, {"servedBefore80", 1}}});
-        f.heats.insert(f.heats.begin(), mating(1, d(2022, 12, 1)));
+        f.heats.insert(f.heats.begin(), mating(1, ymd(2022, 12, 1)));
         cases.push_back({"an older mating before the period changes nothing", f, {{"ltsd", 40}, {"conc2nd", 1}}});
-        f.heats = {mating(1, d(2022, 12, 1), true, true)};
+        f.heats = {mating(1, ymd(2022, 12, 1), true, true)};
         cases.push_back({"a newest mating before the period ends the analysis", f, {{"services", 0}, {"ltsd", 0}}});
     }
     {
-        FemaleHistory f = ewe(1, d(2023, 1, 1));
-        f.heats = {heat(1, d(2023, 3, 1), "001"), heat(1, d(2023, 3, 22), "003"), heat(1, d(2023, 4, 12), "001"),
-                   mating(1, d(2023, 5, 1))};
+        FemaleHistory f = ewe(1, ymd(2023, 1, 1));
+        f.heats = {heat(1, ymd(2023, 3, 1), "001"), heat(1, ymd(2023, 3, 22), "003"), heat(1, ymd(2023, 4, 12), "001"),
+                   mating(1, ymd(2023, 5, 1))};
         f.heats.back().heatCode = "";
         cases.push_back({"a post-PD heat breaks the chain", f, {{"cycleIntervals", 0}}});
     }
     {
         FemaleHistory f;
-        f.birth = d(2022, 3, 1);
+        f.birth = ymd(2022, 3, 1);
         f.pregnant = true;
-        f.expectedLambing = d(2023, 11, 1);
-        f.heats = {mating(0, d(2023, 6, 1), true, true)};
+        f.expectedLambing = ymd(2023, 11, 1);
+        f.heats = {mating(0, ymd(2023, 6, 1), true, true)};
         cases.push_back({"a theave", f, {{"theaveServices", 1}, {"services", 0}, {"ltsd", 457}, {"theaveConc1st", 1},
                                          {"currentServices", 1}}});
     }
@@ -183,7 +183,7 @@ std::vector<FemaleCase> femaleCases()
 
 TEST(FemaleFertility, FiguresOfEachCase)
 {
-    const FertilityCalendar cal(d(2023, 1, 1), d(2023, 12, 31));
+    const FertilityCalendar cal(ymd(2023, 1, 1), ymd(2023, 12, 31));
     const FemaleParameters p{30, 40};
     for (const FemaleCase& c : femaleCases()) {
         FertilityDissections diss;
@@ -194,25 +194,25 @@ TEST(FemaleFertility, FiguresOfEachCase)
 
 TEST(FemaleFertility, NearestScoreAndMass)
 {
-    FemaleHistory f = ewe(1, d(2023, 1, 1));
-    f.scores = {{d(2023, 3, 6), Decimal::fromUnits(35, 1)}, {d(2023, 2, 24), Decimal::fromUnits(30, 1)},
-                {d(2023, 5, 1), Decimal::fromUnits(20, 1)}};
-    f.weighings = {{d(2023, 2, 24), Decimal::fromUnits(600, 1)}, {d(2023, 3, 6), Decimal::fromUnits(620, 1)}};
-    EXPECT_EQ(GetNearestConditionScore(f, d(2023, 3, 1)).toString(), "3.0");   // of equals, the earlier
-    EXPECT_EQ(massNearest(f, d(2023, 3, 1)).toString(), "62.0");               // of equals, the later
-    EXPECT_EQ(GetNearestConditionScore(f, d(2023, 8, 1)).toString(), "0.0");
-    f.lambings = {{1, d(2022, 12, 20), "001"}};
-    EXPECT_EQ(GetLactationLambingDate(f, 1), d(2022, 12, 20));
+    FemaleHistory f = ewe(1, ymd(2023, 1, 1));
+    f.scores = {{ymd(2023, 3, 6), Decimal::fromUnits(35, 1)}, {ymd(2023, 2, 24), Decimal::fromUnits(30, 1)},
+                {ymd(2023, 5, 1), Decimal::fromUnits(20, 1)}};
+    f.weighings = {{ymd(2023, 2, 24), Decimal::fromUnits(600, 1)}, {ymd(2023, 3, 6), Decimal::fromUnits(620, 1)}};
+    EXPECT_EQ(GetNearestConditionScore(f, ymd(2023, 3, 1)).toString(), "3.0");   // of equals, the earlier
+    EXPECT_EQ(massNearest(f, ymd(2023, 3, 1)).toString(), "62.0");               // of equals, the later
+    EXPECT_EQ(GetNearestConditionScore(f, ymd(2023, 8, 1)).toString(), "0.0");
+    f.lambings = {{1, ymd(2022, 12, 20), "001"}};
+    EXPECT_EQ(GetLactationLambingDate(f, 1), ymd(2022, 12, 20));
     EXPECT_TRUE(GetLactationLambingDate(f, 2).isNull());
 }
 
 TEST(FemaleFertility, TheaveOnlySireAndLambingMonthTotal)
 {
-    const FertilityCalendar cal(d(2023, 1, 1), d(2023, 12, 31));
+    const FertilityCalendar cal(ymd(2023, 1, 1), ymd(2023, 12, 31));
     FertilityDissections diss;
     FemaleHistory f;
-    f.birth = d(2022, 3, 1);
-    f.heats = {mating(0, d(2023, 6, 1), true, true, "", 9)};
+    f.birth = ymd(2022, 3, 1);
+    f.heats = {mating(0, ymd(2023, 6, 1), true, true, "", 9)};
     FemaleFigures ff = AnalyseFemaleFertility(cal, f, {30, 40}, Names{}, diss);
     diss.complete();
     const reports::ServiceDissection& sire = diss.sires.at("SIRE-9");
@@ -221,8 +221,8 @@ TEST(FemaleFertility, TheaveOnlySireAndLambingMonthTotal)
         EXPECT_TRUE(v.isZero());
     EXPECT_TRUE(diss.lambingMonths.empty());   // nobody lambed: no total row
 
-    FemaleHistory lambed = ewe(1, d(2023, 2, 10));
-    lambed.lambings = {{1, d(2023, 2, 10), "011"}};
+    FemaleHistory lambed = ewe(1, ymd(2023, 2, 10));
+    lambed.lambings = {{1, ymd(2023, 2, 10), "011"}};
     AddLambingMonthRow(cal, lambed, ff, diss);
     diss.complete();
     ASSERT_EQ(diss.lambingMonths.count("999999"), 1u);
@@ -233,13 +233,13 @@ TEST(FemaleFertility, TheaveOnlySireAndLambingMonthTotal)
 
 TEST(FemaleFertility, HeatIntervalsAverageTwentyOneDays)
 {
-    FemaleHistory f = ewe(1, d(2023, 1, 1));
-    f.heats = {heat(1, d(2023, 3, 1), "001"), heat(1, d(2023, 3, 22), "006"), heat(1, d(2023, 4, 12), "999"),
-               mating(1, d(2023, 5, 1))};
+    FemaleHistory f = ewe(1, ymd(2023, 1, 1));
+    f.heats = {heat(1, ymd(2023, 3, 1), "001"), heat(1, ymd(2023, 3, 22), "006"), heat(1, ymd(2023, 4, 12), "999"),
+               mating(1, ymd(2023, 5, 1))};
     f.heats.back().heatCode = "";
     std::vector<FemaleHistory> females{f};
     WorkerProgress progress;
-    const FertilityChoice choice{1, "DOR", d(2023, 1, 1), d(2023, 12, 31)};
+    const FertilityChoice choice{1, "DOR", ymd(2023, 1, 1), ymd(2023, 12, 31)};
     const FertilityAnalysis b = analyseFlock(choice, females, {FemaleParameters{30, 40}}, Names{}, progress);
     ASSERT_EQ(b.groups.size(), 2u);
     EXPECT_EQ(b.groups[0].name, "Ewes");

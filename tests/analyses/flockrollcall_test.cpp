@@ -18,13 +18,13 @@ namespace {
 
 using namespace vlk::analyses;
 
-const Date kToday = Date::fromYmd(2023, 6, 30);
+const Date kRollCallToday = Date::fromYmd(2023, 6, 30);
 
 TEST(RollCallAges, MonthsUntilTwoYears)
 {
-    EXPECT_EQ(rollCallAge(kToday.addDays(-228), true, 0, kToday), "7.5m");
-    EXPECT_EQ(rollCallAge(kToday.addDays(-731), false, 0, kToday), "24.0m");
-    EXPECT_EQ(rollCallAge(kToday.addDays(-732), false, 0, kToday), "2:00");
+    EXPECT_EQ(rollCallAge(kRollCallToday.addDays(-228), true, 0, kRollCallToday), "7.5m");
+    EXPECT_EQ(rollCallAge(kRollCallToday.addDays(-731), false, 0, kRollCallToday), "24.0m");
+    EXPECT_EQ(rollCallAge(kRollCallToday.addDays(-732), false, 0, kRollCallToday), "2:00");
 }
 
 class RollCallTest : public BreedingTest {};
@@ -32,9 +32,9 @@ class RollCallTest : public BreedingTest {};
 TEST_F(RollCallTest, CompileAccountAndRegister)
 {
     addProductionGroup(1, "P1");
-    addAnimal(1, "EWE-1", "001", kToday.addDays(-228));
-    addAnimal(2, "RAM-1", "002", kToday.addDays(-800));
-    addAnimal(3, "EWE-2", "001", kToday.addDays(-900));
+    addAnimal(1, "EWE-1", "001", kRollCallToday.addDays(-228));
+    addAnimal(2, "RAM-1", "002", kRollCallToday.addDays(-800));
+    addAnimal(3, "EWE-2", "001", kRollCallToday.addDays(-900));
     changeAnimal(1, [](dict::ADAMD::Record& a) { a.ELTNUMB = "982000012345678"; });
     changeAnimal(3, [](dict::ADAMD::Record& a) {
         a.ELTNUMB = "ABC123";
@@ -50,7 +50,7 @@ TEST_F(RollCallTest, CompileAccountAndRegister)
     });
 
     common::FilterBlock block;
-    ASSERT_EQ(compileFlockRollCall(ctx(), block, kToday, progress).rows, 3u);
+    ASSERT_EQ(compileFlockRollCall(ctx(), block, kRollCallToday, progress).rows, 3u);
     auto rows = rowsOf<dict::WRKTAB02>(dict::WRK2::STRSORTK);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(std::string(clip(rows[0].IDENNUMB)), "EWE-1");
@@ -83,7 +83,7 @@ TEST_F(RollCallTest, CompileAccountAndRegister)
     EXPECT_EQ(writeRollCallRegister(ctx(), 3, 1), 0u);
 
     // A new compile starts every row again as not accounted for.
-    compileFlockRollCall(ctx(), block, kToday, progress);
+    compileFlockRollCall(ctx(), block, kRollCallToday, progress);
     EXPECT_EQ(countRollCall(ctx()).accounted, 0u);
 }
 
@@ -95,7 +95,7 @@ TEST_F(RollCallTest, ARefusedWriteEndsTheBrowseAndNothingIsPrinted)
     addAnimal(1, "EWE-1", "001");
     addAnimal(2, "EWE-2", "001");
     changeAnimal(2, [](dict::ADAMD::Record& a) { a.ELTNUMB = "ABC123"; });
-    ASSERT_EQ(compileFlockRollCall(ctx(), {}, kToday, progress).rows, 2u);
+    ASSERT_EQ(compileFlockRollCall(ctx(), {}, kRollCallToday, progress).rows, 2u);
     std::vector<std::int64_t> row;   // EWE-1's, EWE-2's
     {
         auto t = ctx().access<dict::WRKTAB02>();
@@ -170,13 +170,13 @@ TEST_F(RollCallTest, PregnancyLettersAndParents)
     addCycle(4, 1, may, Time(), "001", [&](auto& r) { r.MATDATE = may; });   // mated, then a heat: O
     addCycle(4, 1, june, Time(), "002", [&](auto& r) { r.PDDATE = june; });   // not a heat alone (else C)
     changeAnimal(5, [](dict::ADAMD::Record& a) { a.PREGSTATUS = 1; });      // pregnant without a record: P
-    compileFlockRollCall(ctx(), {}, kToday, progress);
+    compileFlockRollCall(ctx(), {}, kRollCallToday, progress);
     const auto rows = rowsOf<dict::WRKTAB02>(dict::WRK2::STRSORTK);
     ASSERT_EQ(rows.size(), 6u);
     std::string letters;
     for (std::size_t i = 0; i < 5; ++i) letters += clip(rows[i].PREGSTS);
     EXPECT_EQ(letters, "CRMOP");
-    EXPECT_EQ(rows[2].DAYSINLAMB, kToday - may);
+    EXPECT_EQ(rows[2].DAYSINLAMB, kRollCallToday - may);
     EXPECT_EQ(rows[4].DAYSINLAMB, 0);
     EXPECT_EQ(rows[4].MATINGS, 0);
     EXPECT_EQ(std::string(clip(rows[0].SIREIDENNUMB)), "SIRE-9");

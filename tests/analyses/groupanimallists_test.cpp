@@ -17,7 +17,7 @@ namespace {
 
 using namespace vlk::analyses;
 
-const Date kToday = Date::fromYmd(2026, 12, 30);
+const Date kGroupListsToday = Date::fromYmd(2026, 12, 30);
 
 TEST(GroupListAges, MonthsUntilLambingOrPuberty)
 {
@@ -34,9 +34,9 @@ TEST(GroupListAges, MonthsUntilLambingOrPuberty)
         {732, 1, "2:00", "2:00"},
     };
     for (const Case& c : cases) {
-        const Date born = kToday.addDays(-c.days);
-        EXPECT_EQ(femaleAgeText(born, c.lactation, kToday), c.female) << c.days;
-        EXPECT_EQ(maleAgeText(born, 24, kToday), c.male) << c.days;
+        const Date born = kGroupListsToday.addDays(-c.days);
+        EXPECT_EQ(femaleAgeText(born, c.lactation, kGroupListsToday), c.female) << c.days;
+        EXPECT_EQ(maleAgeText(born, 24, kGroupListsToday), c.male) << c.days;
     }
 }
 
@@ -52,7 +52,7 @@ protected:
     }
     void member(std::uint32_t number, const std::string& gender, std::uint16_t lactation = 0)
     {
-        addAnimal(number, "A-" + std::to_string(number), gender, kToday.addDays(-800));
+        addAnimal(number, "A-" + std::to_string(number), gender, kGroupListsToday.addDays(-800));
         changeAnimal(number, [&](dict::ADAMD::Record& a) {
             a.PRODNUMB = 1;
             a.FEEDNUMB = 7;
@@ -77,13 +77,13 @@ TEST_F(GroupListCompile, ProductionRowsOfTheInFlockAnimals)
     add<dict::ADREP02A>([&](auto& r) {
         r.ANIMNUMB = 1;
         r.LACTNUMB = 2;
-        r.OESDATE = kToday.addDays(-40);
-        r.MATDATE = kToday.addDays(-40);
+        r.OESDATE = kGroupListsToday.addDays(-40);
+        r.MATDATE = kGroupListsToday.addDays(-40);
         r.PDRESULT = 1;
     });
     add<dict::ADGRW01A>([&](auto& r) {
         r.ANIMNUMB = 2;
-        r.MEASDATE = kToday.addDays(-3);
+        r.MEASDATE = kGroupListsToday.addDays(-3);
         r.WEIGHT = Decimal::fromUnits(615, 1);
     });
     // A mastitis ailment of her lactation, its newest examination on the right half.
@@ -98,18 +98,18 @@ TEST_F(GroupListCompile, ProductionRowsOfTheInFlockAnimals)
         r.AILNUMB = 9;
         r.ANIMNUMB = 1;
         r.LACTNUMB = 2;
-        r.AILDATE = kToday.addDays(-5);
+        r.AILDATE = kGroupListsToday.addDays(-5);
         r.AHNUMBER = 5;
     });
     add<dict::ADMED01C>([&](auto& r) {
         r.AILNUMB = 9;
-        r.MASTDATE = kToday.addDays(-5);
+        r.MASTDATE = kGroupListsToday.addDays(-5);
         r.RFQSTATUS = "M";
         r.LFQSTATUS = "N";
     });
 
     const std::uint32_t groups[] = {1};
-    const ListCompiled both = compileGroupAnimalList(ctx(), ListKind::Production, {true, true}, groups, kToday, progress);
+    const ListCompiled both = compileGroupAnimalList(ctx(), ListKind::Production, {true, true}, groups, kGroupListsToday, progress);
     EXPECT_EQ(both.females, 1u);
     EXPECT_EQ(both.males, 1u);
     EXPECT_TRUE(both.misses.empty());
@@ -119,7 +119,7 @@ TEST_F(GroupListCompile, ProductionRowsOfTheInFlockAnimals)
     EXPECT_EQ(std::string(clip(ewes[0].GRPBREAK)), "P1");
     EXPECT_EQ(std::string(clip(ewes[0].PREGSTS)), "P");
     EXPECT_EQ(std::string(clip(ewes[0].LACTSTS)), "D");
-    EXPECT_EQ(ewes[0].MATDATE, kToday.addDays(-40));
+    EXPECT_EQ(ewes[0].MATDATE, kGroupListsToday.addDays(-40));
     EXPECT_EQ(ewes[0].DAYSINLAMB, 40);
     EXPECT_EQ(std::string(clip(ewes[0].RFQSTATUS)), "M");
     EXPECT_EQ(std::string(clip(ewes[0].LFQSTATUS)), "N");
@@ -131,7 +131,7 @@ TEST_F(GroupListCompile, ProductionRowsOfTheInFlockAnimals)
     EXPECT_EQ(std::string(clip(rams[0].PRODGROUP)), "P1");
 
     const std::uint32_t feeding[] = {7};
-    const ListCompiled ewesOnly = compileGroupAnimalList(ctx(), ListKind::Feeding, {true, false}, feeding, kToday, progress);
+    const ListCompiled ewesOnly = compileGroupAnimalList(ctx(), ListKind::Feeding, {true, false}, feeding, kGroupListsToday, progress);
     EXPECT_EQ(ewesOnly.males, 0u);
     ASSERT_EQ(work2().size(), 1u);
     EXPECT_EQ(std::string(clip(work2()[0].GRPBREAK)), "F7");

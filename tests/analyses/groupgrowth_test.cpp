@@ -15,7 +15,7 @@ namespace {
 using namespace vlk::analyses;
 
 const Date kBorn = Date::fromYmd(2019, 1, 1);
-const Date kToday = Date::fromYmd(2021, 6, 30);
+const Date kGroupGrowthToday = Date::fromYmd(2021, 6, 30);
 
 TEST(GroupGrowthAges, MonthsOfAgeHalvesUp)
 {
@@ -24,7 +24,7 @@ TEST(GroupGrowthAges, MonthsOfAgeHalvesUp)
         std::int64_t months;
     } cases[] = {{0, 0}, {15, 0}, {16, 1}, {745, 24}, {746, 25}, {-20, -1}};
     for (const Case& c : cases) EXPECT_EQ(monthsOld(kBorn, kBorn.addDays(c.days)), c.months) << c.days;
-    EXPECT_GT(monthsOld(Date(), kToday), 2000);   // no birth date: thousands of months
+    EXPECT_GT(monthsOld(Date(), kGroupGrowthToday), 2000);   // no birth date: thousands of months
 }
 
 class GroupGrowthCompile : public BreedingTest {
@@ -81,7 +81,7 @@ TEST_F(GroupGrowthCompile, MassByMonthOfAgeBesideTheStandard)
     standard(1, 280, 340);
     standard(5, 400, 500);
 
-    ASSERT_EQ(compileGroupGrowth(ctx(), o, kToday, progress).rows, 24u);
+    ASSERT_EQ(compileGroupGrowth(ctx(), o, kGroupGrowthToday, progress).rows, 24u);
     auto rows = byNumber();
     ASSERT_EQ(rows.size(), 24u);
     const dict::WRK2::Record& m1 = rows[0];
@@ -98,7 +98,7 @@ TEST_F(GroupGrowthCompile, MassByMonthOfAgeBesideTheStandard)
     EXPECT_EQ(rows[4].MAXMASSSTD.toString(), "50.0");
 
     o.minContributing = 4;   // too few: only the standards stand
-    compileGroupGrowth(ctx(), o, kToday, progress);
+    compileGroupGrowth(ctx(), o, kGroupGrowthToday, progress);
     rows = byNumber();
     EXPECT_EQ(rows[0].CNTMASS, 0);
     EXPECT_EQ(rows[0].WEIGHT.toString(), "0.0");
@@ -109,10 +109,10 @@ TEST_F(GroupGrowthCompile, MassByMonthOfAgeBesideTheStandard)
     o.age = true;
     o.minAge = 0;
     o.maxAge = 29;
-    compileGroupGrowth(ctx(), o, kToday, progress);
+    compileGroupGrowth(ctx(), o, kGroupGrowthToday, progress);
     EXPECT_EQ(byNumber()[0].CNTMASS, 0);
     o.maxAge = 30;
-    compileGroupGrowth(ctx(), o, kToday, progress);
+    compileGroupGrowth(ctx(), o, kGroupGrowthToday, progress);
     EXPECT_EQ(byNumber()[0].CNTMASS, 3);
 
     // The weigh dates: an animal whose newest weighing up to the end lies
@@ -122,7 +122,7 @@ TEST_F(GroupGrowthCompile, MassByMonthOfAgeBesideTheStandard)
     o.weighDate = true;
     o.start = kBorn.addDays(30);
     o.end = kBorn.addDays(100);
-    compileGroupGrowth(ctx(), o, kToday, progress);
+    compileGroupGrowth(ctx(), o, kGroupGrowthToday, progress);
     rows = byNumber();
     EXPECT_EQ(rows[0].CNTMASS, 2);   // EWE-2's of days 20 and 40 (EWE-1 was last weighed on day 16)
     EXPECT_EQ(rows[0].WEIGHT.toString(), "31.8");
@@ -158,7 +158,7 @@ TEST_F(GroupGrowthCompile, DailyGainsByCalendarMonth)
         r.ADG = -7;
     });
     o.measure = GroupMeasure::Adg;
-    ASSERT_EQ(compileGroupGrowth(ctx(), o, kToday, progress).rows, 2u);
+    ASSERT_EQ(compileGroupGrowth(ctx(), o, kGroupGrowthToday, progress).rows, 2u);
     auto rows = work2();
     EXPECT_EQ(std::string(clip(rows[0].IDENNUMB)), "11/19");
     EXPECT_EQ(rows[0].ADG, 76);   // 230 / 3 = 76.67, its fraction dropped
@@ -169,11 +169,11 @@ TEST_F(GroupGrowthCompile, DailyGainsByCalendarMonth)
     EXPECT_EQ(rows[1].ADG, -7);
 
     o.minContributing = 2;   // January is too thin; no row, and nothing after it shifts
-    ASSERT_EQ(compileGroupGrowth(ctx(), o, kToday, progress).rows, 1u);
+    ASSERT_EQ(compileGroupGrowth(ctx(), o, kGroupGrowthToday, progress).rows, 1u);
 
     // The graph: a place per row, labelled every second place, and one or two empty places after.
     o.minContributing = 1;
-    compileGroupGrowth(ctx(), o, kToday, progress);
+    compileGroupGrowth(ctx(), o, kGroupGrowthToday, progress);
     std::array<std::uint8_t, 10> flags{};
     const LineGraphPoints g = groupGrowthGraph(ctx(), GroupMeasure::Adg, groupFilter(o, flags), 0);
     EXPECT_EQ(g.labels, (std::vector<std::string>{"11/19", "", "", ""}));
@@ -198,7 +198,7 @@ TEST_F(GroupGrowthCompile, HeightsAndTheirGraph)
     });
     standard(1, 0, 0, 38, 0);   // a standard height of 0 draws no point
     o.measure = GroupMeasure::Height;
-    ASSERT_EQ(compileGroupGrowth(ctx(), o, kToday, progress).rows, 24u);
+    ASSERT_EQ(compileGroupGrowth(ctx(), o, kGroupGrowthToday, progress).rows, 24u);
     const auto rows = byNumber();
     EXPECT_EQ(rows[0].FLDNUMB, 2u);
     EXPECT_EQ(rows[0].HEIGHT, 42);   // 41.5, half up

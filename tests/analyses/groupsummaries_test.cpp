@@ -21,7 +21,7 @@ using namespace vlk::analyses;
 namespace HDPGD = vlk::dict::HDPGD;
 namespace HDPGH = vlk::dict::HDPGH;
 
-const Date kToday = Date::fromYmd(2026, 12, 30);
+const Date kSummariesToday = Date::fromYmd(2026, 12, 30);
 
 Decimal dec(const char* text, int places)
 {
@@ -66,7 +66,7 @@ protected:
     }
     std::uint32_t compile(SummaryKind kind, std::vector<std::uint32_t> groups, std::uint32_t replaced = 0)
     {
-        return CmpGroupSummary(ctx(), kind, groups, replaced, kToday, progress).number;
+        return CmpGroupSummary(ctx(), kind, groups, replaced, kSummariesToday, progress).number;
     }
     dict::HDPGH::Record header(std::uint32_t number)
     {
@@ -100,11 +100,11 @@ protected:
 TEST_F(GroupSummaries, MassesGainAndPreviousFigures)
 {
     member(1, 1);
-    weigh(1, kToday.addDays(-30), "40.0");
-    weigh(1, kToday.addDays(-10), "42.0");
-    measure(1, kToday.addDays(-10), 70);
-    measure(1, kToday.addDays(-40), 66);
-    score(1, kToday.addDays(-10), "3.0");
+    weigh(1, kSummariesToday.addDays(-30), "40.0");
+    weigh(1, kSummariesToday.addDays(-10), "42.0");
+    measure(1, kSummariesToday.addDays(-10), 70);
+    measure(1, kSummariesToday.addDays(-40), 66);
+    score(1, kSummariesToday.addDays(-10), "3.0");
 
     const std::uint32_t n = compile(SummaryKind::Production, {1});
     ASSERT_EQ(n, 1u);
@@ -121,13 +121,13 @@ TEST_F(GroupSummaries, MassesGainAndPreviousFigures)
     EXPECT_EQ(g[0].AVGCS.toString(), "3.0");
     EXPECT_EQ(g[0].AVGCSPRV.toString(), "0.0");   // a single score: no previous one
     const auto h = header(1);
-    EXPECT_EQ(h.SUMMDATE, kToday);
+    EXPECT_EQ(h.SUMMDATE, kSummariesToday);
     EXPECT_EQ(h.ADG, 100);
     EXPECT_EQ(h.MASSVAR.toString(), "2.0");
 
     // Weighed once, alone in its group: both masses its own, no gain.
     member(2, 2);
-    weigh(2, kToday.addDays(-5), "35.5");
+    weigh(2, kSummariesToday.addDays(-5), "35.5");
     const std::uint32_t second = compile(SummaryKind::Production, {2});
     auto once = rows(second);
     ASSERT_EQ(once.size(), 1u);
@@ -149,7 +149,7 @@ TEST_F(GroupSummaries, CountsAndDaysOfTheLiveAnimals)
     changeAnimal(4, [&](dict::ADAMD::Record& a) { a.INHRDSTATUS = codeNumber("CANC", "011"); });
     changeAnimal(1, [&](dict::ADAMD::Record& a) {
         a.LACTSTATUS = 1;
-        a.LASTCALFDATE = kToday.addDays(-30);
+        a.LASTCALFDATE = kSummariesToday.addDays(-30);
     });
     changeAnimal(2, [&](dict::ADAMD::Record& a) { a.LACTSTATUS = 1; });   // no lambing date: 0 days
     changeAnimal(3, [&](dict::ADAMD::Record& a) { a.PREGSTATUS = 1; });
@@ -157,18 +157,18 @@ TEST_F(GroupSummaries, CountsAndDaysOfTheLiveAnimals)
         r.OESNUMB = 1;
         r.ANIMNUMB = 3;
         r.LACTNUMB = 2;
-        r.OESDATE = kToday.addDays(-60);
-        r.MATDATE = kToday.addDays(-60);
-        r.PDDATE = kToday.addDays(-20);
+        r.OESDATE = kSummariesToday.addDays(-60);
+        r.MATDATE = kSummariesToday.addDays(-60);
+        r.PDDATE = kSummariesToday.addDays(-20);
         r.PDRESULT = 1;
     });
     add<dict::ADREP02A>([&](auto& r) {   // an older lactation's mating does not count
         r.ANIMNUMB = 3;
         r.LACTNUMB = 1;
-        r.OESDATE = kToday.addDays(-400);
+        r.OESDATE = kSummariesToday.addDays(-400);
         r.OESNUMB = 2;
-        r.MATDATE = kToday.addDays(-10);
-        r.PDDATE = kToday.addDays(-5);
+        r.MATDATE = kSummariesToday.addDays(-10);
+        r.PDDATE = kSummariesToday.addDays(-5);
         r.PDRESULT = 1;
     });
 
@@ -213,11 +213,11 @@ TEST_F(GroupSummaries, ReplaceDeleteAndPrintRows)
     member(1, 1);
     member(2, 2);
     const std::uint32_t older = CmpGroupSummary(ctx(), SummaryKind::Production, std::vector<std::uint32_t>{1, 2}, 0,
-                                                kToday.addDays(-1), progress)
+                                                kSummariesToday.addDays(-1), progress)
                                     .number;
     const std::uint32_t first = compile(SummaryKind::Production, {1, 2});
-    ASSERT_EQ(summaryOfDay(ctx(), SummaryKind::Production, kToday), first);
-    EXPECT_EQ(replaceQuestion(SummaryKind::Production, kToday),
+    ASSERT_EQ(summaryOfDay(ctx(), SummaryKind::Production, kSummariesToday), first);
+    EXPECT_EQ(replaceQuestion(SummaryKind::Production, kSummariesToday),
               "There is already Production Group Statistics for: 30/12/2026\r\r"
               "                          Can it be replaced?\r");
 
@@ -226,7 +226,7 @@ TEST_F(GroupSummaries, ReplaceDeleteAndPrintRows)
 
     const std::uint32_t replacing = compile(SummaryKind::Production, {1}, first);
     EXPECT_EQ(replacing, older + 1);
-    EXPECT_EQ(summaryOfDay(ctx(), SummaryKind::Production, kToday), replacing);
+    EXPECT_EQ(summaryOfDay(ctx(), SummaryKind::Production, kSummariesToday), replacing);
     EXPECT_EQ(rows(replacing).size(), 1u);
     EXPECT_EQ(rows(older).size(), 2u);
 

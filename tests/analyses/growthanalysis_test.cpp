@@ -12,7 +12,7 @@ namespace {
 
 using namespace vlk::analyses;
 
-const Date kToday = Date::fromYmd(2023, 6, 30);
+const Date kGrowthToday = Date::fromYmd(2023, 6, 30);
 
 TEST(GrowthSortTexts, LargestFirstAndLossesLast)
 {
@@ -53,7 +53,7 @@ TEST_F(GrowthMassCompile, WeighingsConditionsAndSort)
 
     GrowthOptions o;
     o.sort = GrowthSort::Mass;
-    ASSERT_EQ(compileGrowthAnalysisMass(ctx(), o, kToday, progress).rows, 2u);
+    ASSERT_EQ(compileGrowthAnalysisMass(ctx(), o, kGrowthToday, progress).rows, 2u);
     auto rows = work2();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(std::string(clip(rows[0].IDENNUMB)), "LAMB-2");   // the heavier first
@@ -70,7 +70,7 @@ TEST_F(GrowthMassCompile, WeighingsConditionsAndSort)
     EXPECT_EQ(std::string(clip(l.GRPBREAK)), "ZZZZZZZZZZZZZZZZZZZZ");
 
     o.sort = GrowthSort::MassVariance;   // LAMB-2 lost 2.0 kg: last
-    compileGrowthAnalysisMass(ctx(), o, kToday, progress);
+    compileGrowthAnalysisMass(ctx(), o, kGrowthToday, progress);
     rows = work2();
     EXPECT_EQ(std::string(clip(rows[0].IDENNUMB)), "LAMB-1");
     EXPECT_EQ(rows[1].MASSVAR.toString(), "-2.0");
@@ -78,7 +78,7 @@ TEST_F(GrowthMassCompile, WeighingsConditionsAndSort)
     o.weighDate = true;   // the newest weighing up to 15 March lies in March
     o.start = Date::fromYmd(2023, 3, 1);
     o.end = Date::fromYmd(2023, 3, 15);
-    compileGrowthAnalysisMass(ctx(), o, kToday, progress);
+    compileGrowthAnalysisMass(ctx(), o, kGrowthToday, progress);
     rows = work2();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(std::string(clip(rows[0].IDENNUMB)), "LAMB-1");
@@ -87,9 +87,9 @@ TEST_F(GrowthMassCompile, WeighingsConditionsAndSort)
     EXPECT_EQ(rows[0].DMGDAYSBRT, 0);                // that weighing carries no ADA
     o.weighType = true;
     o.type = 3;
-    EXPECT_EQ(compileGrowthAnalysisMass(ctx(), o, kToday, progress).rows, 0u);
+    EXPECT_EQ(compileGrowthAnalysisMass(ctx(), o, kGrowthToday, progress).rows, 0u);
     o.weighDate = false;
-    EXPECT_EQ(compileGrowthAnalysisMass(ctx(), o, kToday, progress).rows, 1u);
+    EXPECT_EQ(compileGrowthAnalysisMass(ctx(), o, kGrowthToday, progress).rows, 1u);
 }
 
 // The progeny: the ewes of the block, then the lambs of each ewe's current
@@ -98,7 +98,7 @@ TEST_F(GrowthMassCompile, WeighingsConditionsAndSort)
 TEST_F(GrowthMassCompile, ProgenyOfTheQualifyingEwes)
 {
     GrowthOptions o;
-    EXPECT_EQ(compileGrowthAnalysisProgeny(ctx(), o, kToday, progress).parents, 0u);
+    EXPECT_EQ(compileGrowthAnalysisProgeny(ctx(), o, kGrowthToday, progress).parents, 0u);
 
     addAnimal(1, "EWE-1", "001", Date::fromYmd(2020, 1, 1));
     changeAnimal(1, [](dict::ADAMD::Record& a) {
@@ -113,7 +113,7 @@ TEST_F(GrowthMassCompile, ProgenyOfTheQualifyingEwes)
     weigh(2, Date::fromYmd(2023, 3, 31), 260, 3);
     addAnimal(3, "RAM-9", "002");   // no ewe: no parent
 
-    const ProgenyCompiled c = compileGrowthAnalysisProgeny(ctx(), o, kToday, progress);
+    const ProgenyCompiled c = compileGrowthAnalysisProgeny(ctx(), o, kGrowthToday, progress);
     EXPECT_EQ(c.parents, 1u);
     EXPECT_EQ(c.outcome.rows, 1u);
     ASSERT_EQ(work1().size(), 1u);

@@ -13,7 +13,7 @@ namespace {
 
 using namespace vlk::analyses;
 
-const Date kToday = Date::fromYmd(2026, 12, 30);
+const Date kWeighListToday = Date::fromYmd(2026, 12, 30);
 
 class WeighListCompile : public BreedingTest {};
 
@@ -30,26 +30,26 @@ TEST_F(WeighListCompile, RowsAgesAndGrouping)
     addProductionGroup(5, "P5");
     addBreedingGroup(3, "BG3");
     addSubGroup(30, 3);
-    addAnimal(1, "EWE-LAMB", "001", kToday.addDays(-228));
-    addAnimal(2, "EWE-1", "001", kToday.addDays(-800));
+    addAnimal(1, "EWE-LAMB", "001", kWeighListToday.addDays(-228));
+    addAnimal(2, "EWE-1", "001", kWeighListToday.addDays(-800));
     changeAnimal(2, [](dict::ADAMD::Record& a) {
         a.LACTNUMB = 1;
         a.PRODNUMB = 5;
         a.BRDGNUMB = 3;
     });
     addEwe(30, 2);
-    addAnimal(3, "RAM-1", "002", kToday.addDays(-732));
-    addAnimal(4, "RAM-2", "002", kToday.addDays(-731));
+    addAnimal(3, "RAM-1", "002", kWeighListToday.addDays(-732));
+    addAnimal(4, "RAM-2", "002", kWeighListToday.addDays(-731));
     addPedigree(1, 3, 2);
     add<dict::ADGRW01A>([&](auto& r) {
         r.ANIMNUMB = 1;
-        r.MEASDATE = kToday.addDays(-1);
+        r.MEASDATE = kWeighListToday.addDays(-1);
         r.WEIGHT = Decimal::fromUnits(215, 1);
         r.ADG = 180;
     });
 
     common::FilterBlock block;
-    EXPECT_EQ(compileGrowthWeighList(ctx(), block, kToday, progress).rows, 4u);
+    EXPECT_EQ(compileGrowthWeighList(ctx(), block, kWeighListToday, progress).rows, 4u);
     auto rows = work2();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(std::string(clip(rows[0].IDENNUMB)), "EWE-1");
@@ -68,7 +68,7 @@ TEST_F(WeighListCompile, RowsAgesAndGrouping)
     dict::GQU.SBGRP = {{3, 30}};
     dict::GQU.PGRP = {{5}};
     block.chosen.take(block.groups);
-    EXPECT_EQ(compileGrowthWeighList(ctx(), block, kToday, progress).rows, 1u);
+    EXPECT_EQ(compileGrowthWeighList(ctx(), block, kWeighListToday, progress).rows, 1u);
     rows = work2();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(std::string(clip(rows[0].GRPBREAK)), std::string(clip(rows[0].SUBGRPCDE)));

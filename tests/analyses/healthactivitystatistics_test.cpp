@@ -14,7 +14,7 @@ namespace {
 
 using namespace vlk::analyses;
 
-const Date kToday = Date::fromYmd(2023, 6, 30);
+const Date kHealthActivityToday = Date::fromYmd(2023, 6, 30);
 
 TEST(HealthActivityRules, RefusalsAndIncidentTexts)
 {
@@ -73,13 +73,13 @@ TEST_F(HealthActivityCompile, LastIncidentOfTheHighestLactationAndTheCount)
     o.block.lactation = true;   // 1 to 2: the male passes whatever his lactation
     o.block.minLactation = 1;
     o.block.maxLactation = 2;
-    EXPECT_EQ(compileHealthActivityStatistics(ctx(), o, chosen, kToday, progress).rows, 1u);
+    EXPECT_EQ(compileHealthActivityStatistics(ctx(), o, chosen, kHealthActivityToday, progress).rows, 1u);
     auto rows = rowsOf<dict::WRKTAB15>(dict::WRKF::IDENNUMBK);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(std::string(clip(rows[0].IDENNUMB)), "RAM-1");
 
     o.block.lactation = false;
-    ASSERT_EQ(compileHealthActivityStatistics(ctx(), o, chosen, kToday, progress).rows, 2u);
+    ASSERT_EQ(compileHealthActivityStatistics(ctx(), o, chosen, kHealthActivityToday, progress).rows, 2u);
     rows = rowsOf<dict::WRKTAB15>(dict::WRKF::IDENNUMBK);
     const dict::WRKF::Record& ewe = rows[0];
     EXPECT_EQ(std::string(clip(ewe.ANIMAGE)), "14.5m");

@@ -181,7 +181,7 @@ TEST_F(ReproductionListTest, TheRowsOfMaidensAndLactatingEwes)
     EXPECT_EQ(maiden.Remarks, "Her own remarks");
 }
 
-std::string fileText(const std::filesystem::path& file)
+std::string fileTextReproductionList(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::stringstream s;
@@ -215,7 +215,7 @@ TEST_F(ReproductionListTest, TheFileHoldsTheHeadingsAndARowPerEwe)
         line("\"1\",\"EWE-1\",\"\",\"2\",\"10/01/24\",\"09/02/24\",\"\",\"\",\"\",\"\",\"10/02/24\",\"18:30\","
              "\"SIRE-LON\",\"01/03/24\",\"18:30\",\"SIRE-LON\",\"30/04/24\",\"18:30\",\"SIRE-LON\",\"5\",\"M\",\"L\","
              "\"\",\"\",\"143\",\"32\",\"\",\"\",\"\",\"Served \"\"twice\"\", by hand\"");
-    EXPECT_EQ(fileText(file), golden);
+    EXPECT_EQ(fileTextReproductionList(file), golden);
 
     // Asked again the same day: the old file stays unless the user agrees.
     {
@@ -230,7 +230,7 @@ TEST_F(ReproductionListTest, TheFileHoldsTheHeadingsAndARowPerEwe)
     bool close = true;
     EXPECT_FALSE(reproductionExportTarget(ctx(), port, dir.path(), today, close));
     EXPECT_FALSE(close);
-    EXPECT_EQ(fileText(file), golden);
+    EXPECT_EQ(fileTextReproductionList(file), golden);
 }
 
 }  // namespace

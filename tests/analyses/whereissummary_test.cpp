@@ -12,7 +12,7 @@ namespace {
 
 using namespace vlk::analyses;
 
-const Date kToday = Date::fromYmd(2026, 12, 30);
+const Date kWhereIsToday = Date::fromYmd(2026, 12, 30);
 
 class WhereisSummary : public BreedingTest {
 protected:
@@ -26,7 +26,7 @@ protected:
         if (mass)
             add<dict::ADGRW01A>([&](auto& r) {
                 r.ANIMNUMB = animal;
-                r.MEASDATE = kToday.addDays(-2);
+                r.MEASDATE = kWhereIsToday.addDays(-2);
                 r.WEIGHT = *Decimal::parse(mass);
             });
     }
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(WhereisSummary, CountsAndAveragesPerCode)
 {
-    EXPECT_EQ(compileWhereisAnimalSummary(ctx(), kToday, progress).rows, 0u);
+    EXPECT_EQ(compileWhereisAnimalSummary(ctx(), kWhereIsToday, progress).rows, 0u);
     EXPECT_TRUE(work2().empty());
 
     addUserCode(41, "WIA", "K02", "Kraal two");
@@ -42,7 +42,7 @@ TEST_F(WhereisSummary, CountsAndAveragesPerCode)
     at(1, 40, "50.0");
     changeAnimal(1, [&](dict::ADAMD::Record& a) {
         a.LACTSTATUS = 1;
-        a.LASTCALFDATE = kToday.addDays(-30);
+        a.LASTCALFDATE = kWhereIsToday.addDays(-30);
     });
     at(2, 40, "40.0");
     at(3, 40);
@@ -50,15 +50,15 @@ TEST_F(WhereisSummary, CountsAndAveragesPerCode)
     add<dict::ADREP02A>([&](auto& r) {
         r.ANIMNUMB = 3;
         r.LACTNUMB = 1;
-        r.OESDATE = kToday.addDays(-60);
-        r.MATDATE = kToday.addDays(-60);
-        r.PDDATE = kToday.addDays(-20);
+        r.OESDATE = kWhereIsToday.addDays(-60);
+        r.MATDATE = kWhereIsToday.addDays(-60);
+        r.PDDATE = kWhereIsToday.addDays(-20);
         r.PDRESULT = 1;
     });
     at(4, 41);
     changeAnimal(4, [&](dict::ADAMD::Record& a) { a.INHRDSTATUS = codeNumber("CANC", "011"); });
 
-    EXPECT_EQ(compileWhereisAnimalSummary(ctx(), kToday, progress).rows, 1u);
+    EXPECT_EQ(compileWhereisAnimalSummary(ctx(), kWhereIsToday, progress).rows, 1u);
     const auto rows = work2();
     ASSERT_EQ(rows.size(), 1u);
     const dict::WRK2::Record& k = rows[0];

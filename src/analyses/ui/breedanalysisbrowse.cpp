@@ -34,7 +34,7 @@ namespace {
 
 constexpr std::string_view kBrowse = "BrwFlockBreedAnalysis";
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString qBreedAnalysis(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 struct Group {
     const char* heading;
@@ -68,13 +68,13 @@ void columns(ui::BrowseMember& def)
     def.queue.push_back(ListField(ANANUMB));
 }
 
-std::string dateText(Date d) { return formatPicture(static_cast<std::int64_t>(d.count()), "@d06"); }
+std::string dateTextBreedAnalysis(Date d) { return formatPicture(static_cast<std::int64_t>(d.count()), "@d06"); }
 
 // One month compiled behind the progress window; false when cancelled.
 bool compileMonth(ui::ProcedureHost& host, DataContext& ctx, Date argument, QWidget* parent)
 {
     const QString caption = QStringLiteral("Compile the Flock/Breed Analysis Summary (%1)")
-                                .arg(q(dateText(breedAnalysisDates(argument).last)));
+                                .arg(qBreedAnalysis(dateTextBreedAnalysis(breedAnalysisDates(argument).last)));
     return compileInWindow(host, ctx, BreedAnalysisCompileProcedure, caption,
                            [argument](DataContext& c, WorkerProgress& progress) {
                                CmpFlockBreedAnalysisSummary(c, argument, progress);
@@ -168,8 +168,8 @@ ui::BrowseMember breedAnalysisBrowse(ui::ProcedureHost& host, Date start)
         if (request != Request::Delete) return Response::Cancelled;
         auto a = ctx.access<HDATA11A>();
         if (rowid == 0 || a->fetchRowid(rowid) != 0 || a.rec().ANANUMB == 0) return Response::Cancelled;
-        const std::string question =
-            "Are you sure you want to delete the Highlighted Record (" + dateText(a.rec().LASTDATE) + ") ?";
+        const std::string question = "Are you sure you want to delete the Highlighted Record (" +
+                                     dateTextBreedAnalysis(a.rec().LASTDATE) + ") ?";
         if (!ctx.errors().port().askYesNo(question, "Confirm Delete...", false)) return Response::Cancelled;
         return deleteBreedAnalysis(ctx, rowid) ? Response::Completed : Response::Cancelled;
     };
@@ -202,7 +202,7 @@ Date startDate(const QString& mode)
 
 void registerBreedAnalysisBrowse(ui::ProcedureRegistry& registry)
 {
-    registry.addWindow(q(kBrowse), [](ui::ProcedureHost& host, const QString& mode) -> QWidget* {
+    registry.addWindow(qBreedAnalysis(kBrowse), [](ui::ProcedureHost& host, const QString& mode) -> QWidget* {
         ui::BrowseMember def = breedAnalysisBrowse(host, startDate(mode));
         return ui::openMaintenanceBrowse(host.context(), std::move(def), host.accessControl(), host.windowSettingsFile());
     });

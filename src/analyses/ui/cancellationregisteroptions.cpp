@@ -31,7 +31,7 @@ namespace {
 enum : int { BuyerTick = 1, BuyerCode, BuyerName, Codes, Sections, StartDate, EndDate };
 
 using CancellationWindow = OptionState<CancellationRegisterOptions>;
-using State = std::shared_ptr<CancellationWindow>;
+using CancellationState = std::shared_ptr<CancellationWindow>;
 
 constexpr reports::RegisterSections kSections[] = {reports::RegisterSections::Both, reports::RegisterSections::Details,
                                                    reports::RegisterSections::Summaries};
@@ -43,7 +43,7 @@ void takeBuyer(CancellationRegisterOptions& o, const GUBUY::Record& buyer)
     o.buyerName = std::string(clip(buyer.BUYERNAME));
 }
 
-void buyerLookup(FilterWindow& w, const State& s)
+void buyerLookup(FilterWindow& w, const CancellationState& s)
 {
     if (const auto chosen = ui::choose<GUSER04A>(ui::callFrom(s->ctx, &w), common::SelBuyer(), &w)) {
         takeBuyer(s->options, *chosen);
@@ -56,7 +56,7 @@ void buyerLookup(FilterWindow& w, const State& s)
     w.focus(BuyerCode);
 }
 
-void buyerLeft(FilterWindow& w, const State& s)
+void buyerLeft(FilterWindow& w, const CancellationState& s)
 {
     CancellationRegisterOptions& o = s->options;
     o.buyerCode = upperAscii(clip(trimmed(w.text(BuyerCode).toStdString())));
@@ -71,7 +71,7 @@ void buyerLeft(FilterWindow& w, const State& s)
     buyerLookup(w, s);
 }
 
-ui::FilterBox filterParameters(const State& s)
+ui::FilterBox filterParameters(const CancellationState& s)
 {
     return filterParametersBox(
         {s->cells.entries(BlockRow::Flock, QStringLiteral("Flock Number .:")),
@@ -84,7 +84,7 @@ ui::FilterBox filterParameters(const State& s)
           FilterCell::display(BuyerName).roomFor(QString(40, QLatin1Char('W')))}});
 }
 
-std::vector<ui::FilterBox> optionBoxes(const State& s)
+std::vector<ui::FilterBox> optionBoxes(const CancellationState& s)
 {
     ui::FilterCell codes =
         FilterCell::options(Codes, {}, {QStringLiteral(" All Cancellation"), QStringLiteral(" Selected Cancellation")})
@@ -102,7 +102,7 @@ std::vector<ui::FilterBox> optionBoxes(const State& s)
             optionGroupBox(QStringLiteral(" Report Options "), 2, 0, std::move(sections))};
 }
 
-ui::FilterBox periodBox(const State& s)
+ui::FilterBox periodBox(const CancellationState& s)
 {
     ui::FilterBox box;
     box.caption = QStringLiteral(" Cancellation Period Parameters ");
@@ -118,7 +118,7 @@ ui::FilterBox periodBox(const State& s)
     return box;
 }
 
-void display(FilterWindow& w, const State& s)
+void display(FilterWindow& w, const CancellationState& s)
 {
     const CancellationRegisterOptions& o = s->options;
     s->cells.display(w);
@@ -133,7 +133,7 @@ void display(FilterWindow& w, const State& s)
     w.setDate(EndDate, o.last);
 }
 
-bool compileAndPrint(FilterWindow& w, const State& s)
+bool compileAndPrint(FilterWindow& w, const CancellationState& s)
 {
     OptionWindow& window = optionWindow(w);
     CancellationRegisterOptions& o = s->options;

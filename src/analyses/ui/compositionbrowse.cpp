@@ -35,9 +35,9 @@ using ui::ListField;
 
 namespace {
 
-constexpr std::string_view kBrowse = "BrwFlockCompositionSummary";
+constexpr std::string_view kCompositionBrowse = "BrwFlockCompositionSummary";
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString qComposition(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // A group of columns over the elements of an array field.
 struct ArrayGroup {
@@ -98,7 +98,7 @@ ui::FollowingList sireList()
     s.heading = QStringLiteral("Sire Progeny");
     ui::BrowseMember& m = s.member;
     m.table = &HDATA03D::decl();
-    m.procedure = std::string(kBrowse);
+    m.procedure = std::string(kCompositionBrowse);
     m.listControl = 2;
     m.listTip = QStringLiteral("Browsing Flock Composition Summary - Sire Progeny");
     m.joins = {ui::ListJoin{&ADATA01A::decl(), ADAMD::ANIMNUMBK, HDSPC::ANIMNUMB}};
@@ -118,13 +118,13 @@ ui::FollowingList sireList()
     return s;
 }
 
-RightsList compositionRights() { return analysisBrowseRights(kBrowse); }
+RightsList compositionRights() { return analysisBrowseRights(kCompositionBrowse); }
 
 bool mayRun(ui::ProcedureHost& host, std::string_view entry) { return hostMayUse(host, compositionRights(), entry); }
 
 // Today's snapshot compiled on a worker behind the progress window; false
 // when the user cancelled it.
-bool compileToday(ui::MaintenanceBrowse& browse, ui::ProcedureHost& host)
+bool compileTodayComposition(ui::MaintenanceBrowse& browse, ui::ProcedureHost& host)
 {
     const Date today = Date::today();
     const bool done = compileInWindow(host, browse.context(), CompositionCompileProcedure,
@@ -138,7 +138,7 @@ bool compileToday(ui::MaintenanceBrowse& browse, ui::ProcedureHost& host)
     return done;
 }
 
-void print(ui::MaintenanceBrowse& browse, const ui::Highlighted& at)
+void printComposition(ui::MaintenanceBrowse& browse, const ui::Highlighted& at)
 {
     if (!at.record) return;
     const auto& h = *static_cast<const HDSNP::Record*>(at.record);
@@ -165,12 +165,12 @@ void dressCompositionBrowse(ui::MaintenanceBrowse& browse, ui::ProcedureHost& ho
 {
     QPushButton* compile = browse.addButton(0, QStringLiteral("Compile"), QStringLiteral("Compile the Flock Composition Summary"),
                                             [&browse, &host](const ui::Highlighted&) {
-                                                if (mayRun(host, "CompBtn")) compileToday(browse, host);
+                                                if (mayRun(host, "CompBtn")) compileTodayComposition(browse, host);
                                             });
     QPushButton* printButton = browse.addButton(1, QStringLiteral("Print"),
                                                 QStringLiteral("Print the Highlighted Flock Composition Summary"),
                                                 [&browse, &host](const ui::Highlighted& at) {
-                                                    if (mayRun(host, "PrintBtn")) print(browse, at);
+                                                    if (mayRun(host, "PrintBtn")) printComposition(browse, at);
                                                 });
     // The Export button has no right of its own.
     browse.addButton(2, QStringLiteral("Export"), QStringLiteral("Export Flock Composition Summary Information to a CSV File"),
@@ -188,7 +188,7 @@ void dressCompositionBrowse(ui::MaintenanceBrowse& browse, ui::ProcedureHost& ho
     if (!automatic) return;
     QTimer::singleShot(0, &browse, [&browse, &host] {
         browse.procedure().guard([&] {
-            if (compileToday(browse, host)) handOn(host);
+            if (compileTodayComposition(browse, host)) handOn(host);
         });
         browse.close();
     });
@@ -198,7 +198,7 @@ ui::BrowseMember compositionBrowse(ui::ProcedureHost& host, bool automatic)
 {
     ui::BrowseMember def;
     def.table = &HDATA03A::decl();
-    def.procedure = std::string(kBrowse);
+    def.procedure = std::string(kCompositionBrowse);
     def.caption = QStringLiteral("Browse Flock Composition Summary Records");
     def.listTip = QStringLiteral("Browsing Flock Composition Summary Records");
     def.widthDlu = 640;
@@ -225,11 +225,11 @@ ui::BrowseMember compositionBrowse(ui::ProcedureHost& host, bool automatic)
                                [](ui::MaintenanceBrowse& b) { b.run(Request::Delete); }},
                               {QStringLiteral("&Compile the Flock Composition Summary"),
                                [&host](ui::MaintenanceBrowse& b) {
-                                   if (mayRun(host, "CompBtn")) compileToday(b, host);
+                                   if (mayRun(host, "CompBtn")) compileTodayComposition(b, host);
                                }},
                               {QStringLiteral("&Print the Highlighted Flock Composition Summary"),
                                [&host](ui::MaintenanceBrowse& b) {
-                                   if (mayRun(host, "PrintBtn")) print(b, b.highlighted());
+                                   if (mayRun(host, "PrintBtn")) printComposition(b, b.highlighted());
                                }}});
     return def;
 }
@@ -238,7 +238,7 @@ ui::BrowseMember compositionBrowse(ui::ProcedureHost& host, bool automatic)
 
 void registerCompositionBrowse(ui::ProcedureRegistry& registry)
 {
-    registry.addWindow(q(kBrowse), [](ui::ProcedureHost& host, const QString& mode) -> QWidget* {
+    registry.addWindow(qComposition(kCompositionBrowse), [](ui::ProcedureHost& host, const QString& mode) -> QWidget* {
         ui::BrowseMember def = compositionBrowse(host, mode.trimmed() == QStringLiteral("AutoComp"));
         return ui::openMaintenanceBrowse(host.context(), std::move(def), host.accessControl(), host.windowSettingsFile());
     });

@@ -34,7 +34,10 @@ using ui::FilterWindow;
 
 namespace {
 
-enum : int { kDateTick = 1, kStart, kEnd, kItemTick, kItem, kItemName, kOperatorTick, kOperator, kOperatorName };
+enum : int {
+    kDateTick = 1, kDispensaryStart, kDispensaryEnd, kItemTick, kItem, kItemName, kOperatorTick, kOperator,
+    kOperatorName
+};
 
 // What the browse keeps of its last compile: the options the print names.
 struct UsageState {
@@ -50,16 +53,16 @@ struct FilterState {
     common::FilterBlockCells cells;
     bool compiled = false;
 };
-using State = std::shared_ptr<FilterState>;
+using DispensaryState = std::shared_ptr<FilterState>;
 
-void display(FilterWindow& w, const State& s)
+void displayDispensary(FilterWindow& w, const DispensaryState& s)
 {
     s->cells.display(w);
     const DispensaryOptions& o = s->options;
     w.setTicked(kDateTick, o.dates);
     // The dates keep their values while the range is off.
-    w.setActive(kStart, o.dates);
-    w.setActive(kEnd, o.dates);
+    w.setActive(kDispensaryStart, o.dates);
+    w.setActive(kDispensaryEnd, o.dates);
     w.setTicked(kItemTick, o.item);
     w.setActive(kItem, o.item, o.item);
     w.setText(kItem, QString::fromStdString(o.itemCode));
@@ -70,22 +73,22 @@ void display(FilterWindow& w, const State& s)
     w.setText(kOperatorName, QString::fromStdString(o.operatorName));
 }
 
-void dateLeft(FilterWindow& w, const State& s, bool start)
+void dateLeft(FilterWindow& w, const DispensaryState& s, bool start)
 {
     DispensaryOptions& o = s->options;
-    o.start = dateIn(w, kStart);
-    o.end = dateIn(w, kEnd);
+    o.start = dateIn(w, kDispensaryStart);
+    o.end = dateIn(w, kDispensaryEnd);
     const auto refusal = start ? dispensaryStartLeft(o.start, o.end, Date::today())
                                : dispensaryEndLeft(o.start, o.end, Date::today());
     if (!refusal) return;
     optionWindow(w).warn(refusal->warning);
     (start ? o.start : o.end) = refusal->replacement;
-    w.setDate(start ? kStart : kEnd, refusal->replacement);
-    w.focus(start ? kStart : kEnd);
+    w.setDate(start ? kDispensaryStart : kDispensaryEnd, refusal->replacement);
+    w.focus(start ? kDispensaryStart : kDispensaryEnd);
 }
 
 // The item typed, else the one chosen in its lookup (at once for F4).
-void itemLeft(FilterWindow& w, const State& s, bool lookup)
+void itemLeft(FilterWindow& w, const DispensaryState& s, bool lookup)
 {
     DispensaryOptions& o = s->options;
     const std::string typed = w.text(kItem).trimmed().toUpper().toStdString();
@@ -111,7 +114,7 @@ void itemLeft(FilterWindow& w, const State& s, bool lookup)
     w.redisplay();
 }
 
-void operatorLeft(FilterWindow& w, const State& s, bool lookup)
+void operatorLeft(FilterWindow& w, const DispensaryState& s, bool lookup)
 {
     DispensaryOptions& o = s->options;
     const std::string typed = w.text(kOperator).trimmed().toUpper().toStdString();
@@ -137,13 +140,13 @@ void operatorLeft(FilterWindow& w, const State& s, bool lookup)
     w.redisplay();
 }
 
-bool compile(FilterWindow& w, const State& s)
+bool compile(FilterWindow& w, const DispensaryState& s)
 {
     OptionWindow& window = optionWindow(w);
     s->cells.take(w);
     if (!s->cells.compileAllowed(w)) return false;
-    s->options.start = dateIn(w, kStart);
-    s->options.end = dateIn(w, kEnd);
+    s->options.start = dateIn(w, kDispensaryStart);
+    s->options.end = dateIn(w, kDispensaryEnd);
     const DispensaryOptions asked = s->options;
     CompileOutcome outcome;
     if (!window.compile([&](DataContext& ctx, WorkerProgress& progress) {
@@ -155,7 +158,7 @@ bool compile(FilterWindow& w, const State& s)
     return true;   // the window closes, whatever it found
 }
 
-std::vector<ui::FilterBox> ownBoxes(const State& s)
+std::vector<ui::FilterBox> ownBoxes(const DispensaryState& s)
 {
     ui::FilterBox own;
     own.caption = QStringLiteral(" Dispensary Filters ");
@@ -165,12 +168,16 @@ std::vector<ui::FilterBox> ownBoxes(const State& s)
         {FilterCell::tick(kDateTick, QStringLiteral(" Date Range")).onClick([s](FilterWindow& w, bool on) {
             s->options.dates = on;
             w.redisplay();
-            if (on) w.focus(kStart);
+            if (on) w.focus(kDispensaryStart);
         })},
         {FilterCell::label(QStringLiteral("Start Date .:")),
-         FilterCell::entry(kStart, 10).through("@d06B").onLeave([s](FilterWindow& w) { dateLeft(w, s, true); })},
+         FilterCell::entry(kDispensaryStart, 10).through("@d06B").onLeave([s](FilterWindow& w) {
+             dateLeft(w, s, true);
+         })},
         {FilterCell::label(QStringLiteral("End Date .:")),
-         FilterCell::entry(kEnd, 10).through("@d06B").onLeave([s](FilterWindow& w) { dateLeft(w, s, false); })},
+         FilterCell::entry(kDispensaryEnd, 10).through("@d06B").onLeave([s](FilterWindow& w) {
+             dateLeft(w, s, false);
+         })},
         {FilterCell::tick(kItemTick, QStringLiteral(" Dispensary Item")).onClick([s](FilterWindow& w, bool on) {
             s->options.item = on;
             if (!on) s->options.itemNumber = 0, s->options.itemCode.clear(), s->options.itemDescription.clear();
@@ -211,7 +218,7 @@ bool runFilter(ui::MaintenanceBrowse& browse, const Usage& u, DispensaryOptions&
     def.runButton.text = QStringLiteral("C&ompile");
     def.boxes = wholeFilterBlock(s->cells);
     for (ui::FilterBox& box : ownBoxes(s)) def.boxes.push_back(std::move(box));
-    hookOptionWindow(def, s, display, compile);
+    hookOptionWindow(def, s, displayDispensary, compile);
     OptionWindow window(std::move(def), std::nullopt, *u->host);
     window.setParent(&browse, window.windowFlags());
     window.open();

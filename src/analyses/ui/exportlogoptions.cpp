@@ -35,9 +35,9 @@ struct LogWindow {
     DataContext& ctx;
     ExportLogOpening chosen;
 };
-using State = std::shared_ptr<LogWindow>;
+using ExportLogState = std::shared_ptr<LogWindow>;
 
-void flockLookup(FilterWindow& w, const State& s)
+void flockLookup(FilterWindow& w, const ExportLogState& s)
 {
     if (const auto picked = ui::choose<HDATA01A>(ui::callFrom(s->ctx, &w), common::SelFlock(), &w)) {
         s->chosen.flock = picked->HRDNUMB;
@@ -50,7 +50,7 @@ void flockLookup(FilterWindow& w, const State& s)
     w.focus(FlockNumber);
 }
 
-void flockLeft(FilterWindow& w, const State& s)
+void flockLeft(FilterWindow& w, const ExportLogState& s)
 {
     const std::int64_t typed = w.number(FlockNumber).value_or(0);
     s->chosen.flock = static_cast<std::uint16_t>(typed);
@@ -71,7 +71,7 @@ void flockLeft(FilterWindow& w, const State& s)
 }
 
 // The breed chosen with its name and the member number of its membership.
-void takeBreed(FilterWindow& w, const State& s, const HDHBT::Record& membership)
+void takeBreedExportLog(FilterWindow& w, const ExportLogState& s, const HDHBT::Record& membership)
 {
     s->chosen.breed = std::string(clip(membership.BRDCODE));
     s->chosen.breedName = common::GETEXTBREEDNAME(s->ctx, s->chosen.breed);
@@ -79,11 +79,11 @@ void takeBreed(FilterWindow& w, const State& s, const HDHBT::Record& membership)
     w.redisplay();
 }
 
-void breedLookup(FilterWindow& w, const State& s)
+void breedLookup(FilterWindow& w, const ExportLogState& s)
 {
     GBL.FLKNUMB = s->chosen.flock;
     if (const auto picked = ui::choose<HDATA01B>(ui::callFrom(s->ctx, &w), common::SelFlockBreed(), &w)) {
-        takeBreed(w, s, *picked);
+        takeBreedExportLog(w, s, *picked);
         return;
     }
     s->chosen.breedName.clear();
@@ -91,7 +91,7 @@ void breedLookup(FilterWindow& w, const State& s)
     w.focus(BreedCode);
 }
 
-void breedLeft(FilterWindow& w, const State& s)
+void breedLeft(FilterWindow& w, const ExportLogState& s)
 {
     s->chosen.breedName.clear();
     GBL.FLKNUMB = s->chosen.flock;
@@ -106,18 +106,20 @@ void breedLeft(FilterWindow& w, const State& s)
     memberships.rec().HRDNUMB = s->chosen.flock;
     memberships.rec().BRDCODE = s->chosen.breed;
     if (memberships->fetch(HDHBT::FLKNUMBBRDCODEK) == 0) {
-        takeBreed(w, s, memberships.rec());
+        takeBreedExportLog(w, s, memberships.rec());
         return;
     }
     breedLookup(w, s);
 }
 
-ui::FilterBox entries(const State& s)
+ui::FilterBox entries(const ExportLogState& s)
 {
     ui::FilterBox box;
     box.stretchColumn = 2;
     box.keepAtTop = true;
-    const auto hook = [s](void (*f)(FilterWindow&, const State&)) { return [s, f](FilterWindow& w) { f(w, s); }; };
+    const auto hook = [s](void (*f)(FilterWindow&, const ExportLogState&)) {
+        return [s, f](FilterWindow& w) { f(w, s); };
+    };
     box.lines = {{FilterCell::label(QStringLiteral("Flock Number .:")),
                   FilterCell::entry(FlockNumber, 5)
                       .through("@n_5B")
@@ -137,7 +139,7 @@ ui::FilterBox entries(const State& s)
     return box;
 }
 
-bool compileAndPrint(FilterWindow& w, const State& s)
+bool compileAndPrintExportLog(FilterWindow& w, const ExportLogState& s)
 {
     OptionWindow& window = optionWindow(w);
     if (!window.mayUse("PrintBtn")) return false;
@@ -175,7 +177,7 @@ ui::FilterDefinition exportLogWindow(DataContext& ctx, std::filesystem::path set
         w.setText(BreedCode, QString::fromStdString(s->chosen.breed));
         w.setText(BreedName, QString::fromStdString(s->chosen.breedName));
     };
-    def.run = [s](FilterWindow& w) { return compileAndPrint(w, s); };
+    def.run = [s](FilterWindow& w) { return compileAndPrintExportLog(w, s); };
     return def;
 }
 

@@ -47,10 +47,12 @@ using ui::HeadedColumn;
 
 namespace {
 
-constexpr std::string_view kBrowse = "BrwFlockFertilityAnalysis";
-enum Entry { kFlock = 1, kFlockName, kBreed, kBreedName, kStart, kEnd };
+constexpr std::string_view kFertilityBrowse = "BrwFlockFertilityAnalysis";
+enum Entry {
+    kFertilityFlock = 1, kFertilityFlockName, kFertilityBreed, kFertilityBreedName, kFertilityStart, kFertilityEnd
+};
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString qFertility(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // ---- The compile window ----
 
@@ -59,31 +61,31 @@ struct CompileState {
     DataContext& ctx;
     FertilityEntries entries;
 };
-using State = std::shared_ptr<CompileState>;
+using FertilityState = std::shared_ptr<CompileState>;
 
-constexpr FlockBreedIds kFlockBreed{kFlock, kFlockName, kBreed, kBreedName};
+constexpr FlockBreedIds kFlockBreed{kFertilityFlock, kFertilityFlockName, kFertilityBreed, kFertilityBreedName};
 
-void showEntries(FilterWindow& w, const State& s)
+void showEntries(FilterWindow& w, const FertilityState& s)
 {
     const FertilityChoice& c = s->entries.choice;
     showFlockBreed(w, s->entries, kFlockBreed, "@n6");
-    w.setText(kStart, q(formatPicture(c.start, "@d06B")));
-    w.setText(kEnd, q(formatPicture(c.end, "@d06B")));
+    w.setText(kFertilityStart, qFertility(formatPicture(c.start, "@d06B")));
+    w.setText(kFertilityEnd, qFertility(formatPicture(c.end, "@d06B")));
 }
 
-bool compileFertility(FilterWindow& w, const State& s)
+bool compileFertility(FilterWindow& w, const FertilityState& s)
 {
     OptionWindow& window = optionWindow(w);
     FertilityChoice& c = s->entries.choice;
-    c.start = dateIn(w, kStart);
-    c.end = dateIn(w, kEnd);
+    c.start = dateIn(w, kFertilityStart);
+    c.end = dateIn(w, kFertilityEnd);
     if (const auto refusal = fertilityPeriodRefusal(c.start, c.end, Date::today())) {
         if (!refusal->warning.empty()) window.warn(refusal->warning);
-        w.focus(refusal->focus == FertilityField::Start ? kStart : kEnd);
+        w.focus(refusal->focus == FertilityField::Start ? kFertilityStart : kFertilityEnd);
         return false;
     }
     if (c.breed.empty()) {
-        w.focus(kBreed);
+        w.focus(kFertilityBreed);
         return false;
     }
     const FertilityChoice asked = c;
@@ -95,16 +97,18 @@ bool compileFertility(FilterWindow& w, const State& s)
     return done;
 }
 
-std::vector<ui::FilterBox> compileBoxes(const State& s)
+std::vector<ui::FilterBox> compileBoxes(const FertilityState& s)
 {
     ui::FilterBox entries;
     const auto date = [](int id, QString tip) { return FilterCell::entry(id, 10).through("@d06B").tipped(std::move(tip)); };
     entries.lines = {
-        {FilterCell::label(QStringLiteral("It's recommend that the reproduction records should be updated")).spanning(3)},
+        {FilterCell::label(QStringLiteral("It's recommend that the reproduction records should be updated"))
+             .spanning(3)},
         {FilterCell::label(QStringLiteral("with the latest PD results before the analysis is performed.")).spanning(3)},
         {FilterCell::label(QStringLiteral("Analysis Period:- Start Date .:")),
-         date(kStart, QStringLiteral("Analysis Period Start Date"))},
-        {FilterCell::label(QStringLiteral("End Date .:")), date(kEnd, QStringLiteral("Analysis Period End Date"))},
+         date(kFertilityStart, QStringLiteral("Analysis Period Start Date"))},
+        {FilterCell::label(QStringLiteral("End Date .:")),
+         date(kFertilityEnd, QStringLiteral("Analysis Period End Date"))},
     };
     // The flock and breed follow the two lines of advice.
     std::vector<ui::FilterLine> flockBreed =
@@ -125,7 +129,7 @@ ui::FilterDefinition compileWindow(DataContext& ctx, std::filesystem::path setti
     def.cancelButton = ui::FilterButton{QStringLiteral("Cl&ose"), QStringLiteral("Close the Compile Window"),
                                         QStringLiteral("CloseBtn"), {}, QStyle::SP_DialogCloseButton};
     def.boxes = compileBoxes(s);
-    def.firstFocus = kFlock;
+    def.firstFocus = kFertilityFlock;
     def.display = [s](FilterWindow& w) { showEntries(w, s); };
     def.run = [s](FilterWindow& w) { return compileFertility(w, s); };
     return def;
@@ -149,7 +153,7 @@ ui::BrowseMember detailList(const TableDecl& table, QString tip, std::vector<Hea
 {
     ui::BrowseMember m;
     m.table = &table;
-    m.procedure = std::string(kBrowse);
+    m.procedure = std::string(kFertilityBrowse);
     m.listTip = std::move(tip);
     m.format = ui::groupedListFormat(columns);
     m.queue = ui::listQueueOf(columns);
@@ -257,10 +261,13 @@ std::vector<ui::FollowingList> dissectionLists()
     };
 }
 
-RightsList fertilityRights() { return analysisBrowseRights(kBrowse); }
+RightsList fertilityRights() { return analysisBrowseRights(kFertilityBrowse); }
 
 // An operation a right protects checks the logged-in user itself.
-bool mayRun(ui::ProcedureHost& host, std::string_view entry) { return hostMayUse(host, fertilityRights(), entry); }
+bool mayRunFertility(ui::ProcedureHost& host, std::string_view entry)
+{
+    return hostMayUse(host, fertilityRights(), entry);
+}
 
 // After a compile the newest period is first, and highlighted.
 void fromTheTop(ui::MaintenanceBrowse& browse)
@@ -287,7 +294,7 @@ void dressFertilityBrowse(ui::MaintenanceBrowse& browse, ui::ProcedureHost& host
     QPushButton* compile = browse.addButton(0, QStringLiteral("Compile"),
                                             QStringLiteral("Compile the Flock Fertility Analysis Statistics"),
                                             [&browse, &host](const ui::Highlighted&) {
-                                                if (!mayRun(host, "CompBtn")) return;
+                                                if (!mayRunFertility(host, "CompBtn")) return;
                                                 CmpFlockFertilityAnalysis(host, browse.context(), &browse);
                                                 fromTheTop(browse);
                                             });
@@ -295,7 +302,7 @@ void dressFertilityBrowse(ui::MaintenanceBrowse& browse, ui::ProcedureHost& host
                                           QStringLiteral("Print the Fertility Analysis Report for the Highlighted record"),
                                           [&browse, &host](const ui::Highlighted& at) {
                                               const std::uint32_t analysis = highlightedAnalysis(at);
-                                              if (analysis == 0 || !mayRun(host, "PrintBtn")) return;
+                                              if (analysis == 0 || !mayRunFertility(host, "PrintBtn")) return;
                                               printWith(browse, [&](reports::ReportHost& h) {
                                                   reports::PrintFlockFertilityAnalysis(browse.context(), h, analysis);
                                               });
@@ -318,7 +325,7 @@ ui::BrowseMember BrwFlockFertilityAnalysis(ui::ProcedureHost& host)
 {
     ui::BrowseMember def;
     def.table = &HDATA02A::decl();
-    def.procedure = std::string(kBrowse);
+    def.procedure = std::string(kFertilityBrowse);
     def.caption = QStringLiteral("Browse Flock Fertility Analysis Records");
     def.listTip = QStringLiteral("Browsing Flock Fertility Analysis Period Records");
     def.widthDlu = 640;
@@ -346,7 +353,7 @@ ui::BrowseMember BrwFlockFertilityAnalysis(ui::ProcedureHost& host)
 
 void registerFlockAnalysisProcedures(ui::ProcedureRegistry& registry)
 {
-    ui::registerHostBrowse(registry, q(kBrowse), BrwFlockFertilityAnalysis);
+    ui::registerHostBrowse(registry, qFertility(kFertilityBrowse), BrwFlockFertilityAnalysis);
     registerCompositionBrowse(registry);
     registerBreedAnalysisBrowse(registry);
 }

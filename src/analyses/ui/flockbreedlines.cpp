@@ -23,7 +23,7 @@ using ui::FilterWindow;
 
 namespace {
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString qLines(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // What the cells share: the window's entries and how they show.
 struct Lines {
@@ -35,7 +35,7 @@ struct Lines {
 };
 using Shared = std::shared_ptr<const Lines>;
 
-void chooseFlock(FilterWindow& w, const Lines& l)
+void chooseFlockLines(FilterWindow& w, const Lines& l)
 {
     if (const auto chosen = ui::choose<HDATA01A>(ui::callFrom(l.ctx, &w), common::SelFlock(), &w)) {
         l.entries->choice.flock = chosen->HRDNUMB;
@@ -47,7 +47,7 @@ void chooseFlock(FilterWindow& w, const Lines& l)
     l.show(w);
 }
 
-void leaveFlock(FilterWindow& w, const Lines& l)
+void leaveFlockLines(FilterWindow& w, const Lines& l)
 {
     // Read through the picture: a flock from 1,000 on shows with its comma.
     const auto flock = static_cast<std::uint16_t>(w.number(l.ids.flock).value_or(0));
@@ -57,10 +57,10 @@ void leaveFlock(FilterWindow& w, const Lines& l)
         l.show(w);
         return;
     }
-    chooseFlock(w, l);
+    chooseFlockLines(w, l);
 }
 
-void takeBreed(FilterWindow& w, const Lines& l, const BreedLeft& b)
+void takeBreedLines(FilterWindow& w, const Lines& l, const BreedLeft& b)
 {
     if (b.next == BreedLeft::Next::Refuse) {
         optionWindow(w).warn(b.warning);
@@ -74,7 +74,7 @@ void takeBreed(FilterWindow& w, const Lines& l, const BreedLeft& b)
     l.show(w);
 }
 
-void chooseBreed(FilterWindow& w, const Lines& l, bool flockBreeds)
+void chooseBreedLines(FilterWindow& w, const Lines& l, bool flockBreeds)
 {
     const std::uint16_t flock = l.entries->choice.flock;
     const std::optional<std::string> code = chooseBreedCode(w, l.ctx, flockBreeds ? flock : 0);
@@ -84,26 +84,26 @@ void chooseBreed(FilterWindow& w, const Lines& l, bool flockBreeds)
         w.focus(l.ids.breed);
         return;
     }
-    takeBreed(w, l, fertilityBreedChosen(l.ctx, flock, *code));
+    takeBreedLines(w, l, fertilityBreedChosen(l.ctx, flock, *code));
 }
 
-void leaveBreed(FilterWindow& w, const Lines& l)
+void leaveBreedLines(FilterWindow& w, const Lines& l)
 {
     const BreedLeft b = fertilityBreedLeft(l.ctx, l.entries->choice.flock, w.text(l.ids.breed).toStdString());
     if (b.next == BreedLeft::Next::LookupBreeds || b.next == BreedLeft::Next::LookupFlockBreeds)
-        chooseBreed(w, l, b.next == BreedLeft::Next::LookupFlockBreeds);
+        chooseBreedLines(w, l, b.next == BreedLeft::Next::LookupFlockBreeds);
     else
-        takeBreed(w, l, b);
+        takeBreedLines(w, l, b);
 }
 
 }  // namespace
 
 void showFlockBreed(FilterWindow& w, const FertilityEntries& e, FlockBreedIds ids, const std::string& flockPicture)
 {
-    w.setText(ids.flock, q(formatPicture(std::int64_t{e.choice.flock}, flockPicture)).trimmed());
-    w.setText(ids.flockName, q(e.flockName));
-    w.setText(ids.breed, q(e.choice.breed));
-    w.setText(ids.breedName, q(e.breedName));
+    w.setText(ids.flock, qLines(formatPicture(std::int64_t{e.choice.flock}, flockPicture)).trimmed());
+    w.setText(ids.flockName, qLines(e.flockName));
+    w.setText(ids.breed, qLines(e.choice.breed));
+    w.setText(ids.breedName, qLines(e.breedName));
 }
 
 std::vector<ui::FilterLine> flockBreedLines(DataContext& ctx, std::shared_ptr<FertilityEntries> entries,
@@ -116,16 +116,16 @@ std::vector<ui::FilterLine> flockBreedLines(DataContext& ctx, std::shared_ptr<Fe
              .through(std::move(flockPicture))
              .holding(0, 65535)
              .tipped(QStringLiteral("Flock Number '0' will Include all Animals regardless of Flock Number"))
-             .onLeave([l](FilterWindow& w) { leaveFlock(w, *l); })
-             .onLookup([l](FilterWindow& w) { chooseFlock(w, *l); }),
-         FilterCell::display(ids.flockName).roomFor(q(AllFlocksText))},
+             .onLeave([l](FilterWindow& w) { leaveFlockLines(w, *l); })
+             .onLookup([l](FilterWindow& w) { chooseFlockLines(w, *l); }),
+         FilterCell::display(ids.flockName).roomFor(qLines(AllFlocksText))},
         {FilterCell::label(QStringLiteral("Breed Code .:")),
          FilterCell::entry(ids.breed, 3)
              .inCapitals()
              .tipped(QStringLiteral("Breed Code '000' will Include all Animals regardless of Breed Code"))
-             .onLeave([l](FilterWindow& w) { leaveBreed(w, *l); })
-             .onLookup([l](FilterWindow& w) { chooseBreed(w, *l, l->entries->choice.flock != 0); }),
-         FilterCell::display(ids.breedName).roomFor(q(AllBreedsText))},
+             .onLeave([l](FilterWindow& w) { leaveBreedLines(w, *l); })
+             .onLookup([l](FilterWindow& w) { chooseBreedLines(w, *l, l->entries->choice.flock != 0); }),
+         FilterCell::display(ids.breedName).roomFor(qLines(AllBreedsText))},
     };
 }
 

@@ -58,7 +58,7 @@ void warn(ui::MaintenanceBrowse& w, std::string_view text)
     w.context().errors().port().message(text, "Warning...", Icon::Exclamation, Button::Ok);
 }
 
-void refresh(ui::MaintenanceBrowse& w, bool first)
+void refreshRollCall(ui::MaintenanceBrowse& w, bool first)
 {
     w.browse().refresh();
     if (first) w.browse().setCurrentRow(w.model().rowCount() > 0 ? 0 : -1);
@@ -66,7 +66,7 @@ void refresh(ui::MaintenanceBrowse& w, bool first)
     w.browse().table()->setFocus();
 }
 
-void compilePressed(ui::MaintenanceBrowse& w, const RollCall& rc)
+void compilePressedRollCall(ui::MaintenanceBrowse& w, const RollCall& rc)
 {
     DataContext& ctx = w.context();
     auto s = std::make_shared<OptionState<RollCallOptions>>(ctx);
@@ -96,7 +96,7 @@ void compilePressed(ui::MaintenanceBrowse& w, const RollCall& rc)
     window.open();
     ui::runModal(window);
     window.procedure().passHaltOn();
-    refresh(w, true);
+    refreshRollCall(w, true);
 }
 
 void readPressed(ui::MaintenanceBrowse& w)
@@ -115,7 +115,7 @@ void readPressed(ui::MaintenanceBrowse& w)
         warn(w, "An Animal with RFID Tag Number (" + std::string(clip(tag)) + ") is not in the Compiled Roll Call List");
         return;
     }
-    refresh(w, false);
+    refreshRollCall(w, false);
     w.browse().locate(QString::fromStdString(std::string(clip(tag))));
 }
 
@@ -156,7 +156,7 @@ std::optional<std::pair<int, int>> registerOptions(ui::MaintenanceBrowse& browse
     return chosen;
 }
 
-void printPressed(ui::MaintenanceBrowse& w, const RollCall& rc)
+void printPressedRollCall(ui::MaintenanceBrowse& w, const RollCall& rc)
 {
     const auto options = registerOptions(w, rc);
     if (!options) return;
@@ -222,13 +222,13 @@ std::vector<ui::BrowseOrder> rollCallOrders()
             entry(" Class Rating", WRK2::RATINGIDENNUMBK, "Find by Classification Rating .:")};
 }
 
-void dress(ui::MaintenanceBrowse& w, const RollCall& rc)
+void dressRollCall(ui::MaintenanceBrowse& w, const RollCall& rc)
 {
     const auto beforeClose = [&w] { return w.buttonRow()->indexOf(w.closeButton()); };
     w.addButton(beforeClose(), QStringLiteral("Compile"), QStringLiteral("Gather the Animals for a Flock Roll Call"),
-                [&w, rc](const ui::Highlighted&) { compilePressed(w, rc); });
+                [&w, rc](const ui::Highlighted&) { compilePressedRollCall(w, rc); });
     w.addButton(beforeClose(), QStringLiteral("Print"), QStringLiteral("Print the Flock Roll Call Register"),
-                [&w, rc](const ui::Highlighted&) { printPressed(w, rc); });
+                [&w, rc](const ui::Highlighted&) { printPressedRollCall(w, rc); });
     rc->read = w.addButton(0, QStringLiteral("Read Electronic Number"), QStringLiteral("Read an Animal's RFID Tag"),
                            [&w](const ui::Highlighted&) { readPressed(w); });
     // The tags are read while the RFID tab shows.
@@ -280,7 +280,7 @@ ui::BrowseMember rollCallMember(const RollCall& rc)
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.marks = rollCallMarks();
     def.summaries = counts(rc);
-    def.dress = [rc](ui::MaintenanceBrowse& w) { dress(w, rc); };
+    def.dress = [rc](ui::MaintenanceBrowse& w) { dressRollCall(w, rc); };
     def.closing = [](ui::MaintenanceBrowse& w) {
         common::EMPTYWORKTABLE01(w.context(), kFlockRollCall);
         common::EMPTYWORKTABLE02(w.context(), kFlockRollCall);

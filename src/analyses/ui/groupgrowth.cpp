@@ -25,7 +25,10 @@ using ui::FilterWindow;
 
 namespace {
 
-enum : int { kDateTick = 1, kStart, kEnd, kAgeTick, kMinAge, kMaxAge, kType, kReporting, kMinimum };
+enum : int {
+    kGroupGrowthDateTick = 1, kGroupGrowthStart, kGroupGrowthEnd, kAgeTick, kMinAge, kMaxAge, kType, kReporting,
+    kMinimum
+};
 
 struct GroupWindow {
     GroupWindow(DataContext& ctx, bool forHeight) : cells(ctx, options.block), height(forHeight)
@@ -37,18 +40,18 @@ struct GroupWindow {
     common::FilterBlockCells cells;
     bool height;
 };
-using State = std::shared_ptr<GroupWindow>;
+using GroupGrowthState = std::shared_ptr<GroupWindow>;
 
 std::uint16_t numberIn(const FilterWindow& w, int id)
 {
     return static_cast<std::uint16_t>(std::clamp<std::int64_t>(w.number(id).value_or(0), 0, 65535));
 }
 
-void display(FilterWindow& w, const State& s)
+void displayGroupGrowth(FilterWindow& w, const GroupGrowthState& s)
 {
     s->cells.display(w);
     const GroupGrowthOptions& o = s->options;
-    displayTickedRange(w, kDateTick, kStart, kEnd, o.weighDate);
+    displayTickedRange(w, kGroupGrowthDateTick, kGroupGrowthStart, kGroupGrowthEnd, o.weighDate);
     w.setTicked(kAgeTick, o.age);
     w.setActive(kMinAge, o.age);
     w.setActive(kMaxAge, o.age);
@@ -92,7 +95,7 @@ void showGraph(OptionWindow& window, const GroupGrowthOptions& o, const reports:
     graph.runModal();
 }
 
-bool compileAndShow(FilterWindow& w, const State& s)
+bool compileAndShow(FilterWindow& w, const GroupGrowthState& s)
 {
     OptionWindow& window = optionWindow(w);
     s->cells.take(w);
@@ -105,8 +108,8 @@ bool compileAndShow(FilterWindow& w, const State& s)
         w.focus(kMinAge);
         return false;
     }
-    o.start = dateIn(w, kStart);
-    o.end = dateIn(w, kEnd);
+    o.start = dateIn(w, kGroupGrowthStart);
+    o.end = dateIn(w, kGroupGrowthEnd);
     if (!s->height) o.measure = w.choice(kType) == 1 ? GroupMeasure::Adg : GroupMeasure::Mass;
     o.minContributing = static_cast<std::uint32_t>(std::max<std::int64_t>(0, w.number(kMinimum).value_or(0)));
     const GroupGrowthOptions asked = o;
@@ -131,7 +134,7 @@ bool compileAndShow(FilterWindow& w, const State& s)
     return false;
 }
 
-std::vector<ui::FilterLine> ageLines(const State& s)
+std::vector<ui::FilterLine> ageLines(const GroupGrowthState& s)
 {
     const FilterCell maximum = FilterCell::entry(kMaxAge, 3)
                                    .through("@n3")
@@ -154,14 +157,14 @@ std::vector<ui::FilterLine> ageLines(const State& s)
             {FilterCell::label(QStringLiteral("Max Age .:")), maximum}};
 }
 
-std::vector<ui::FilterBox> ownBoxes(const State& s)
+std::vector<ui::FilterBox> ownBoxesGroupGrowth(const GroupGrowthState& s)
 {
     ui::FilterBox own;
     own.caption = QStringLiteral(" Growth Filters ");
     own.row = 1;
     own.keepAtTop = true;
-    own.lines = tickedRangeLines(kDateTick, kStart, kEnd, QStringLiteral("Weigh Date"), "Weigh",
-                                 [s](bool on) { s->options.weighDate = on; });
+    own.lines = tickedRangeLines(kGroupGrowthDateTick, kGroupGrowthStart, kGroupGrowthEnd, QStringLiteral("Weigh Date"),
+                                 "Weigh", [s](bool on) { s->options.weighDate = on; });
     for (ui::FilterLine& line : ageLines(s)) own.lines.push_back(std::move(line));
     own.lines.push_back({FilterCell::label(QStringLiteral("Minimum Contributing Measurements .:")),
                          FilterCell::entry(kMinimum, 6).through("@n6").tipped(
@@ -190,8 +193,8 @@ ui::FilterDefinition groupWindow(DataContext& ctx, std::filesystem::path setting
                : QStringLiteral("Compile and Print a Group Growth Analysis Report on Mass..."),
         ctx, std::move(settings), QStringLiteral("Compile and Print Growth Analysis Report"));
     def.boxes = wholeFilterBlock(s->cells);
-    for (ui::FilterBox& box : ownBoxes(s)) def.boxes.push_back(std::move(box));
-    hookOptionWindow(def, s, display, compileAndShow);
+    for (ui::FilterBox& box : ownBoxesGroupGrowth(s)) def.boxes.push_back(std::move(box));
+    hookOptionWindow(def, s, displayGroupGrowth, compileAndShow);
     return def;
 }
 

@@ -103,7 +103,7 @@ std::vector<ui::ListField> queueOf(const std::vector<FieldId>& fields)
 }
 
 // The groups the user ticks, the shared queue emptied before and after.
-std::vector<std::uint32_t> chooseGroups(DataContext& ctx, SummaryKind kind, QWidget* parent)
+std::vector<std::uint32_t> chooseGroupsSummaries(DataContext& ctx, SummaryKind kind, QWidget* parent)
 {
     std::vector<std::uint32_t> groups;
     if (kind == SummaryKind::Production) {
@@ -120,7 +120,7 @@ std::vector<std::uint32_t> chooseGroups(DataContext& ctx, SummaryKind kind, QWid
     return groups;
 }
 
-void warn(UserPort& port, std::string_view text)
+void warnSummaries(UserPort& port, std::string_view text)
 {
     port.message(text, "Warning", Icon::Exclamation, Button::Ok);
 }
@@ -136,9 +136,9 @@ bool compileSummary(ui::FilterWindow& w, SummaryKind kind)
     if (replaced != 0 && port.message(replaceQuestion(kind, today), "Warning", Icon::Exclamation,
                                       Button::Yes | Button::No, Button::No) != Button::Yes)
         return true;
-    const std::vector<std::uint32_t> groups = chooseGroups(ctx, kind, &w);
+    const std::vector<std::uint32_t> groups = chooseGroupsSummaries(ctx, kind, &w);
     if (groups.empty()) {
-        warn(port, NoGroupChosenText);
+        warnSummaries(port, NoGroupChosenText);
         w.runButton()->setFocus();
         return false;
     }
@@ -151,7 +151,7 @@ bool compileSummary(ui::FilterWindow& w, SummaryKind kind)
         kMessage);
     if (!done) return true;
     compiled.misses.tell(port);
-    if (compiled.number == 0) warn(port, summaryTexts(kind).nothing);
+    if (compiled.number == 0) warnSummaries(port, summaryTexts(kind).nothing);
     return true;
 }
 

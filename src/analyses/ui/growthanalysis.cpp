@@ -20,7 +20,7 @@ using ui::FilterWindow;
 
 namespace {
 
-enum : int { kDateTick = 1, kStart, kEnd, kTypeTick, kType, kSort };
+enum : int { kGrowthDateTick = 1, kGrowthStart, kGrowthEnd, kTypeTick, kGrowthType, kSort };
 
 // The order buttons top to bottom and the sort option each stands for (on
 // the mass window the sub-group's stands last).
@@ -56,9 +56,9 @@ struct MassWindow {
         return progeny ? std::span<const SortButton>(kProgenySorts) : std::span<const SortButton>(kMassSorts);
     }
 };
-using State = std::shared_ptr<MassWindow>;
+using GrowthState = std::shared_ptr<MassWindow>;
 
-void display(FilterWindow& w, const State& s)
+void displayGrowth(FilterWindow& w, const GrowthState& s)
 {
     s->cells.display(w);
     if (s->progeny) {
@@ -66,10 +66,10 @@ void display(FilterWindow& w, const State& s)
         w.setActive(common::kBlockGenderCode, false);
     }
     const GrowthOptions& o = s->options;
-    displayTickedRange(w, kDateTick, kStart, kEnd, o.weighDate);
+    displayTickedRange(w, kGrowthDateTick, kGrowthStart, kGrowthEnd, o.weighDate);
     w.setTicked(kTypeTick, o.weighType);
-    w.setActive(kType, o.weighType);
-    w.setChoice(kType, o.weighType ? o.type : -1);
+    w.setActive(kGrowthType, o.weighType);
+    w.setChoice(kGrowthType, o.weighType ? o.type : -1);
     if (w.choice(kSort) < 0) w.setChoice(kSort, 0);
 }
 
@@ -98,14 +98,14 @@ bool compileGrowth(OptionWindow& window, bool progeny, const GrowthOptions& aske
     return false;
 }
 
-bool compileAndPrint(FilterWindow& w, const State& s)
+bool compileAndPrintGrowth(FilterWindow& w, const GrowthState& s)
 {
     OptionWindow& window = optionWindow(w);
     s->cells.take(w);
     if (!s->cells.compileAllowed(w)) return false;
     GrowthOptions& o = s->options;
-    o.start = dateIn(w, kStart);
-    o.end = dateIn(w, kEnd);
+    o.start = dateIn(w, kGrowthStart);
+    o.end = dateIn(w, kGrowthEnd);
     o.sort = s->sorts()[static_cast<std::size_t>(std::max(0, w.choice(kSort)))].sort;
     const GrowthOptions asked = o;
     const Date today = Date::today();
@@ -124,22 +124,22 @@ bool compileAndPrint(FilterWindow& w, const State& s)
     return true;
 }
 
-ui::FilterBox weighBox(const State& s)
+ui::FilterBox weighBox(const GrowthState& s)
 {
     const QString prefix = s->progeny ? QStringLiteral(" Progeny") : QString();
     ui::FilterBox box;
     box.caption = QStringLiteral(" Weighing Filters ");
     box.row = 1;
     box.keepAtTop = true;
-    box.lines = tickedRangeLines(kDateTick, kStart, kEnd, prefix + QStringLiteral(" Weigh Date"), "Weigh",
-                                 [s](bool on) { s->options.weighDate = on; });
+    box.lines = tickedRangeLines(kGrowthDateTick, kGrowthStart, kGrowthEnd, prefix + QStringLiteral(" Weigh Date"),
+                                 "Weigh", [s](bool on) { s->options.weighDate = on; });
     box.lines.insert(box.lines.end(), {
         {FilterCell::tick(kTypeTick, prefix + QStringLiteral(" Weigh Type")).onClick([s](FilterWindow& w, bool on) {
             s->options.weighType = on;
             s->options.type = 0;
             w.redisplay();
         })},
-        {FilterCell::options(kType, {},
+        {FilterCell::options(kGrowthType, {},
                              {QStringLiteral(" (0) - Reweigh {RW}"), QStringLiteral(" (1) - Birth Weight {BW}"),
                               QStringLiteral(" (2) - Lambing Weight {LW}"), QStringLiteral(" (3) - Wean Weight (Lam) {WL}"),
                               QStringLiteral(" (4) - Wean Weight (Ewe) {WE}"), QStringLiteral(" (5) - Mating Weight {MW}")})
@@ -150,7 +150,7 @@ ui::FilterBox weighBox(const State& s)
     return box;
 }
 
-std::vector<ui::FilterBox> massBoxes(const State& s)
+std::vector<ui::FilterBox> massBoxes(const GrowthState& s)
 {
     std::vector<QString> sorts;
     for (const SortButton& b : s->sorts()) sorts.push_back(QString::fromLatin1(b.text));
@@ -172,7 +172,7 @@ ui::FilterDefinition massWindow(DataContext& ctx, std::filesystem::path settings
                 : optionDefinition(kGrowthAnalysisMass, QStringLiteral("Compile and Print a Growth Analysis Report on Mass..."),
                                    ctx, std::move(settings), QStringLiteral("Compile and Print the Growth Analysis on Mass"));
     def.boxes = massBoxes(s);
-    hookOptionWindow(def, s, display, compileAndPrint);
+    hookOptionWindow(def, s, displayGrowth, compileAndPrintGrowth);
     return def;
 }
 

@@ -27,9 +27,9 @@ struct WeighWindow {
     common::FilterBlock block;
     common::FilterBlockCells cells;
 };
-using State = std::shared_ptr<WeighWindow>;
+using WeighListState = std::shared_ptr<WeighWindow>;
 
-void display(FilterWindow& w, const State& s)
+void displayWeighList(FilterWindow& w, const WeighListState& s)
 {
     s->cells.display(w);
     if (w.choice(kReportOption) < 0) w.setChoice(kReportOption, 0);
@@ -49,7 +49,7 @@ reports::WeighListFilters weighListFilters(const common::FilterBlock& b)
     return f;
 }
 
-bool compileAndPrint(FilterWindow& w, const State& s)
+bool compileAndPrintWeighList(FilterWindow& w, const WeighListState& s)
 {
     OptionWindow& window = optionWindow(w);
     s->cells.take(w);
@@ -68,7 +68,7 @@ bool compileAndPrint(FilterWindow& w, const State& s)
     return true;
 }
 
-std::vector<ui::FilterBox> weighListBoxes(const State& s)
+std::vector<ui::FilterBox> weighListBoxes(const WeighListState& s)
 {
     ui::FilterBox report = optionGroupBox(
         QStringLiteral(" Report Options "), 1, 1,
@@ -85,7 +85,7 @@ ui::FilterDefinition weighListWindow(DataContext& ctx, std::filesystem::path set
         optionDefinition(kGrowthWeighList, QStringLiteral("Compile & Print Growth List Report..."), ctx,
                          std::move(settings), QStringLiteral("Compile and Print the Growth Weigh List"));
     def.boxes = weighListBoxes(s);
-    hookOptionWindow(def, s, display, compileAndPrint);
+    hookOptionWindow(def, s, displayWeighList, compileAndPrintWeighList);
     return def;
 }
 

@@ -44,14 +44,14 @@ struct StatisticsState {
 };
 using Statistics = std::shared_ptr<StatisticsState>;
 
-struct FilterState {
-    explicit FilterState(DataContext& ctx) : cells(ctx, options.block) {}
+struct HealthActivityFilterState {
+    explicit HealthActivityFilterState(DataContext& ctx) : cells(ctx, options.block) {}
     HealthActivityOptions options;
     common::FilterBlockCells cells;
     std::vector<AhActRow> chosen;
     bool compiled = false;
 };
-using State = std::shared_ptr<FilterState>;
+using HealthActivityState = std::shared_ptr<HealthActivityFilterState>;
 
 // The flock ticked without a number takes every flock, and says so.
 void nameEveryFlock(common::FilterBlock& b)
@@ -59,14 +59,14 @@ void nameEveryFlock(common::FilterBlock& b)
     if (b.flock && b.flockNumber == 0) b.flockName = AllFlocksText;
 }
 
-void display(FilterWindow& w, const State& s)
+void displayHealthActivity(FilterWindow& w, const HealthActivityState& s)
 {
     nameEveryFlock(s->cells.block());
     s->cells.display(w);
     w.setChoice(kCategory, static_cast<int>(s->options.category) - 1);
 }
 
-void categoryChosen(FilterWindow& w, const State& s, int choice)
+void categoryChosen(FilterWindow& w, const HealthActivityState& s, int choice)
 {
     if (choice < 0) return;
     s->options.category = static_cast<std::uint8_t>(choice + 1);
@@ -76,7 +76,7 @@ void categoryChosen(FilterWindow& w, const State& s, int choice)
     dict::GQU.AHACT.clear();
 }
 
-bool compile(FilterWindow& w, const State& s)
+bool compileHealthActivity(FilterWindow& w, const HealthActivityState& s)
 {
     OptionWindow& window = optionWindow(w);
     s->cells.take(w);
@@ -104,7 +104,7 @@ bool compile(FilterWindow& w, const State& s)
     return true;
 }
 
-std::vector<ui::FilterBox> filterBoxes(const State& s)
+std::vector<ui::FilterBox> filterBoxes(const HealthActivityState& s)
 {
     std::vector<QString> categories;
     for (const ActivityCategory& c : kActivityCategories) categories.push_back(QString::fromLatin1(c.text));
@@ -118,18 +118,18 @@ std::vector<ui::FilterBox> filterBoxes(const State& s)
 
 // FilterMedicalTreatments on the browse's rows, which it empties as it
 // opens: true when it compiled, its activities then in `chosen`.
-bool runFilter(ui::MaintenanceBrowse& browse, const Statistics& st, std::vector<AhActRow>& chosen)
+bool runFilterHealthActivity(ui::MaintenanceBrowse& browse, const Statistics& st, std::vector<AhActRow>& chosen)
 {
     DataContext& ctx = browse.context();
     common::EMPTYWORKTABLE15(ctx, kFilterMedicalTreatments);
-    auto s = std::make_shared<FilterState>(ctx);
+    auto s = std::make_shared<HealthActivityFilterState>(ctx);
     s->options.block.rules.othersPassLactation = true;
     ui::FilterDefinition def = optionDefinition(kFilterMedicalTreatments,
                                                 QStringLiteral("Filter Animals with Animal Health Activities..."), ctx,
                                                 st->host->windowSettingsFile(), QStringLiteral("Compile the Animals"));
     def.runButton.text = QStringLiteral("C&ompile");
     def.boxes = filterBoxes(s);
-    hookOptionWindow(def, s, display, compile);
+    hookOptionWindow(def, s, displayHealthActivity, compileHealthActivity);
     OptionWindow window(std::move(def), std::nullopt, *st->host);
     window.setParent(&browse, window.windowFlags());
     window.open();
@@ -152,11 +152,11 @@ void showActivities(ui::MaintenanceBrowse& w, const std::vector<AhActRow>& activ
     }
 }
 
-void compilePressed(ui::MaintenanceBrowse& w, const Statistics& st)
+void compilePressedHealthActivity(ui::MaintenanceBrowse& w, const Statistics& st)
 {
     showActivities(w, {});
     std::vector<AhActRow> chosen;
-    if (runFilter(w, st, chosen)) st->compiled = chosen;
+    if (runFilterHealthActivity(w, st, chosen)) st->compiled = chosen;
     showActivities(w, st->compiled);
     w.browse().refresh();
     w.browse().setCurrentRow(w.model().rowCount() > 0 ? 0 : -1);
@@ -164,7 +164,7 @@ void compilePressed(ui::MaintenanceBrowse& w, const Statistics& st)
     w.browse().table()->setFocus();
 }
 
-void printPressed(ui::MaintenanceBrowse& w, const Statistics& st)
+void printPressedHealthActivity(ui::MaintenanceBrowse& w, const Statistics& st)
 {
     const std::uint16_t order = w.browse().tabs() && w.browse().tabs()->currentIndex() == 1 ? 2 : 1;
     dict::GQU.AHACT = st->compiled;
@@ -217,10 +217,10 @@ ui::BrowseMember statisticsMember(const Statistics& st)
         const auto beforeClose = [&w] { return w.buttonRow()->indexOf(w.closeButton()); };
         w.addButton(beforeClose(), QStringLiteral("C&ompile"),
                     QStringLiteral("Compile/Gather Selected Animal's and their Related Animal Treatments"),
-                    [&w, st](const ui::Highlighted&) { compilePressed(w, st); });
+                    [&w, st](const ui::Highlighted&) { compilePressedHealthActivity(w, st); });
         w.addButton(beforeClose(), QStringLiteral("Print"),
                     QStringLiteral("Print the Animal Health Activity Statistics for the Compiled Group of Animals"),
-                    [&w, st](const ui::Highlighted&) { printPressed(w, st); });
+                    [&w, st](const ui::Highlighted&) { printPressedHealthActivity(w, st); });
     };
     def.closing = [](ui::MaintenanceBrowse& w) { common::EMPTYWORKTABLE15(w.context(), kMedicalActivityStatistics); };
     return def;

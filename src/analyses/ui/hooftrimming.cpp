@@ -21,23 +21,23 @@ using ui::FilterWindow;
 
 namespace {
 
-enum : int { kTrimTick = 1, kStart, kEnd, kDiagnosisTick, kRecords, kReporting };
+enum : int { kTrimTick = 1, kHoofStart, kHoofEnd, kDiagnosisTick, kRecords, kHoofReporting };
 
 struct HoofWindow {
     explicit HoofWindow(DataContext& ctx) : cells(ctx, options.block) {}
     HoofOptions options;
     common::FilterBlockCells cells;
 };
-using State = std::shared_ptr<HoofWindow>;
+using HoofState = std::shared_ptr<HoofWindow>;
 
-void display(FilterWindow& w, const State& s)
+void displayHoof(FilterWindow& w, const HoofState& s)
 {
     s->cells.display(w);
     const HoofOptions& o = s->options;
-    displayTickedRange(w, kTrimTick, kStart, kEnd, o.trimDates);
+    displayTickedRange(w, kTrimTick, kHoofStart, kHoofEnd, o.trimDates);
     w.setTicked(kDiagnosisTick, o.diagnoses);
     if (w.choice(kRecords) < 0) w.setChoice(kRecords, 0);
-    if (w.choice(kReporting) < 0) w.setChoice(kReporting, 1);
+    if (w.choice(kHoofReporting) < 0) w.setChoice(kHoofReporting, 1);
 }
 
 // The filters as the prints' headings name them, the window's choices put
@@ -57,14 +57,14 @@ reports::HoofTrimmingFilter printFilter(const HoofOptions& o, std::uint16_t anim
     return f;
 }
 
-bool compileAndPrint(FilterWindow& w, const State& s)
+bool compileAndPrintHoof(FilterWindow& w, const HoofState& s)
 {
     OptionWindow& window = optionWindow(w);
     s->cells.take(w);
     if (!s->cells.compileAllowed(w)) return false;
     HoofOptions& o = s->options;
-    o.start = dateIn(w, kStart);
-    o.end = dateIn(w, kEnd);
+    o.start = dateIn(w, kHoofStart);
+    o.end = dateIn(w, kHoofEnd);
     o.latestOnly = w.choice(kRecords) != 1;
     const HoofOptions asked = o;
     HoofCompiled compiled;
@@ -74,7 +74,7 @@ bool compileAndPrint(FilterWindow& w, const State& s)
     };
     if (window.compileRows(compile, NoAnimalsText) != OptionWindow::Compiled::Rows) return false;
     const reports::HoofTrimmingFilter filter = printFilter(asked, compiled.animals);
-    const int reporting = w.choice(kReporting);
+    const int reporting = w.choice(kHoofReporting);
     dict::GQU.SCDC.clear();
     for (std::uint16_t d : asked.chosen) dict::GQU.SCDC.push_back({d});
     withBlockSelections(asked.block, [&] {
@@ -88,13 +88,13 @@ bool compileAndPrint(FilterWindow& w, const State& s)
     return false;
 }
 
-std::vector<ui::FilterBox> ownBoxes(const State& s)
+std::vector<ui::FilterBox> ownBoxesHoof(const HoofState& s)
 {
     ui::FilterBox dates;
     dates.caption = QStringLiteral(" Hoof Trim Filters ");
     dates.row = 1;
     dates.keepAtTop = true;
-    dates.lines = tickedRangeLines(kTrimTick, kStart, kEnd, QStringLiteral(" Trim Date"), "Trim",
+    dates.lines = tickedRangeLines(kTrimTick, kHoofStart, kHoofEnd, QStringLiteral(" Trim Date"), "Trim",
                                    [s](bool on) { s->options.trimDates = on; });
     dates.lines.push_back(
         {FilterCell::tick(kDiagnosisTick, QStringLiteral(" Diagnosis")).onClick([s](FilterWindow& w, bool on) {
@@ -112,8 +112,8 @@ std::vector<ui::FilterBox> ownBoxes(const State& s)
                                            QStringLiteral(" All Recorded Hoof Trim Records")}));
     ui::FilterBox reporting = optionGroupBox(
         QStringLiteral(" Reporting Options "), 2, 1,
-        FilterCell::options(kReporting, {}, {QStringLiteral(" Animal Detail"), QStringLiteral(" Summary"),
-                                             QStringLiteral(" Both")}));
+        FilterCell::options(kHoofReporting, {},
+                            {QStringLiteral(" Animal Detail"), QStringLiteral(" Summary"), QStringLiteral(" Both")}));
     return {dates, records, reporting};
 }
 
@@ -124,8 +124,8 @@ ui::FilterDefinition hoofWindow(DataContext& ctx, std::filesystem::path settings
         kHoofTrimming, QStringLiteral("Compile and Print a Hoof Trimming Statistics Report..."), ctx,
         std::move(settings), QStringLiteral("Compile and Print the Hoof Trimming Statistics"));
     def.boxes = wholeFilterBlock(s->cells);
-    for (ui::FilterBox& box : ownBoxes(s)) def.boxes.push_back(std::move(box));
-    hookOptionWindow(def, s, display, compileAndPrint);
+    for (ui::FilterBox& box : ownBoxesHoof(s)) def.boxes.push_back(std::move(box));
+    hookOptionWindow(def, s, displayHoof, compileAndPrintHoof);
     return def;
 }
 

@@ -24,14 +24,14 @@ struct EweWindow {
     common::FilterBlock block;
     common::FilterBlockCells cells;
 };
-using State = std::shared_ptr<EweWindow>;
+using InterlambingState = std::shared_ptr<EweWindow>;
 
-void display(FilterWindow& w, const State& s)
+void displayInterlambing(FilterWindow& w, const InterlambingState& s)
 {
     s->cells.display(w);
 }
 
-bool compileAndPrint(FilterWindow& w, const State& s)
+bool compileAndPrintInterlambing(FilterWindow& w, const InterlambingState& s)
 {
     OptionWindow& window = optionWindow(w);
     s->cells.take(w);
@@ -58,7 +58,7 @@ ui::FilterDefinition interLambingWindow(DataContext& ctx, std::filesystem::path 
         optionDefinition(kInterLambingStatistics, QStringLiteral("Print Inter-Lambing Period Statistics..."), ctx,
                          std::move(settings), QStringLiteral("Compile and Print the Reproduction Report"));
     def.boxes = {eweFilterOptions(s->cells), eweFilterParameters(s->cells)};
-    hookOptionWindow(def, s, display, compileAndPrint);
+    hookOptionWindow(def, s, displayInterlambing, compileAndPrintInterlambing);
     return def;
 }
 

@@ -19,7 +19,9 @@ using ui::FilterWindow;
 
 namespace {
 
-enum : int { StatusTick = 1, StatusCode, StatusName, Sections, Period, StartDate, EndDate, DaysLactating };
+enum : int {
+    StatusTick = 1, StatusCode, StatusName, LambingSections, Period, LambingStartDate, LambingEndDate, DaysLactating
+};
 
 struct LambingWindow {
     explicit LambingWindow(DataContext& ctx) : cells(ctx, options.block), status(ctx, "REQC", StatusTick, StatusCode, StatusName) {}
@@ -27,12 +29,12 @@ struct LambingWindow {
     common::FilterBlockCells cells;
     common::CodeRowCells status;
 };
-using State = std::shared_ptr<LambingWindow>;
+using LambingState = std::shared_ptr<LambingWindow>;
 
-constexpr reports::RegisterSections kSections[] = {reports::RegisterSections::Both, reports::RegisterSections::Details,
-                                                   reports::RegisterSections::Summaries};
+constexpr reports::RegisterSections kLambingSections[] = {
+    reports::RegisterSections::Both, reports::RegisterSections::Details, reports::RegisterSections::Summaries};
 
-ui::FilterBox filterOptions(const State& s)
+ui::FilterBox filterOptions(const LambingState& s)
 {
     return filterOptionsBox({s->cells.tick(BlockRow::Flock, QStringLiteral(" Dam's Flock Number")),
                              s->cells.tick(BlockRow::Breed, QStringLiteral(" Dam's Breed Code")),
@@ -41,7 +43,7 @@ ui::FilterBox filterOptions(const State& s)
                              s->cells.tick(BlockRow::BreedingGroups, QStringLiteral(" Breeding Group(s)"))});
 }
 
-ui::FilterBox filterParameters(const State& s)
+ui::FilterBox filterParametersLambing(const LambingState& s)
 {
     return filterParametersBox(
         {s->cells.entries(BlockRow::Flock, QStringLiteral("Flock Number .:"), QStringLiteral("Dam's Flock Number")),
@@ -50,7 +52,7 @@ ui::FilterBox filterParameters(const State& s)
          s->status.entries(QStringLiteral("Reg. Status .:"), QStringLiteral("Progeny's Required Registration Status"))});
 }
 
-ui::FilterBox periodBox(const State& s)
+ui::FilterBox periodBoxLambing(const LambingState& s)
 {
     ui::FilterBox box;
     box.caption = QStringLiteral(" Lambing Period Parameters ");
@@ -60,8 +62,10 @@ ui::FilterBox periodBox(const State& s)
         s->options.first = start;
         s->options.last = end;
     };
-    box.lines = {periodDateLine(QStringLiteral("Lambing Period Start Date .:"), StartDate, StartDate, EndDate, taken),
-                 periodDateLine(QStringLiteral("Lambing Period End Date .:"), EndDate, StartDate, EndDate, taken),
+    box.lines = {periodDateLine(QStringLiteral("Lambing Period Start Date .:"), LambingStartDate, LambingStartDate,
+                                LambingEndDate, taken),
+                 periodDateLine(QStringLiteral("Lambing Period End Date .:"), LambingEndDate, LambingStartDate,
+                                LambingEndDate, taken),
                  {FilterCell::label(QStringLiteral("Days Lactating .:")),
                   FilterCell::entry(DaysLactating, 5).through("@n5B").onLeave([s](FilterWindow& w) {
                       acceptDaysLactating(s->options, static_cast<std::uint16_t>(w.number(DaysLactating).value_or(0)),
@@ -71,51 +75,51 @@ ui::FilterBox periodBox(const State& s)
     return box;
 }
 
-std::vector<ui::FilterBox> optionBoxes(const State& s)
+std::vector<ui::FilterBox> optionBoxesLambing(const LambingState& s)
 {
-    ui::FilterCell sections =
-        FilterCell::options(Sections, {}, {QStringLiteral(" Detail && Summary"), QStringLiteral(" Only Detail "),
-                                           QStringLiteral(" Only Summary")})
-            .onChoose([s](FilterWindow&, int choice) {
-                if (choice >= 0) s->options.sections = kSections[choice];
-            });
+    ui::FilterCell sections = FilterCell::options(LambingSections, {},
+                                                  {QStringLiteral(" Detail && Summary"),
+                                                   QStringLiteral(" Only Detail "), QStringLiteral(" Only Summary")})
+                                  .onChoose([s](FilterWindow&, int choice) {
+                                      if (choice >= 0) s->options.sections = kLambingSections[choice];
+                                  });
     ui::FilterCell period =
         FilterCell::options(Period, {}, {QStringLiteral(" Specified Dates"), QStringLiteral(" Days Lactating")})
             .onChoose([s](FilterWindow& w, int choice) {
                 choosePeriod(s->options, choice == 1 ? 'D' : 'S');
                 w.redisplay();
-                w.focus(choice == 1 ? DaysLactating : StartDate);
+                w.focus(choice == 1 ? DaysLactating : LambingStartDate);
             });
     return {optionGroupBox(QStringLiteral(" Report Options "), 1, 0, std::move(sections)),
             optionGroupBox(QStringLiteral(" Filter Period Options "), 2, 0, std::move(period))};
 }
 
-void display(FilterWindow& w, const State& s)
+void displayLambing(FilterWindow& w, const LambingState& s)
 {
     s->cells.display(w);
     s->status.display(w);
     const LambingRegisterOptions& o = s->options;
     for (int i = 0; i < 3; ++i)
-        if (kSections[i] == o.sections) w.setChoice(Sections, i);
+        if (kLambingSections[i] == o.sections) w.setChoice(LambingSections, i);
     w.setChoice(Period, o.period == 'D' ? 1 : 0);
-    w.setDate(StartDate, o.first);
-    w.setDate(EndDate, o.last);
+    w.setDate(LambingStartDate, o.first);
+    w.setDate(LambingEndDate, o.last);
     w.setNumber(DaysLactating, o.daysLactating);
-    w.setActive(StartDate, o.period == 'S');
-    w.setActive(EndDate, o.period == 'S');
+    w.setActive(LambingStartDate, o.period == 'S');
+    w.setActive(LambingEndDate, o.period == 'S');
     w.setActive(DaysLactating, o.period == 'D', o.period == 'D');
 }
 
-bool compileAndPrint(FilterWindow& w, const State& s)
+bool compileAndPrintLambing(FilterWindow& w, const LambingState& s)
 {
     OptionWindow& window = optionWindow(w);
     LambingRegisterOptions& o = s->options;
     if (o.period == 'S') {
-        o.first = dateIn(w, StartDate);
-        o.last = dateIn(w, EndDate);
+        o.first = dateIn(w, LambingStartDate);
+        o.last = dateIn(w, LambingEndDate);
     }
     if (!s->cells.compileAllowed(w)) return false;
-    if (!periodAllowed(window, o.first, o.last, StartDate)) return false;
+    if (!periodAllowed(window, o.first, o.last, LambingStartDate)) return false;
     const LambingRegisterOptions asked = o;
     const auto compile = [&](DataContext& ctx, WorkerProgress& progress) {
         return compileLambingRegister(ctx, asked, progress);
@@ -132,9 +136,9 @@ ui::FilterDefinition lambingRegisterWindow(DataContext& ctx, std::filesystem::pa
     auto s = std::make_shared<LambingWindow>(ctx);
     ui::FilterDefinition def = optionDefinition(kLambingRegister, QStringLiteral("Print Lambing Register..."), ctx,
                                                 std::move(settings), QStringLiteral("Compile and Print Lambing Register"));
-    def.boxes = {filterOptions(s), filterParameters(s), periodBox(s)};
-    for (ui::FilterBox& box : optionBoxes(s)) def.boxes.push_back(std::move(box));
-    hookOptionWindow(def, s, display, compileAndPrint);
+    def.boxes = {filterOptions(s), filterParametersLambing(s), periodBoxLambing(s)};
+    for (ui::FilterBox& box : optionBoxesLambing(s)) def.boxes.push_back(std::move(box));
+    hookOptionWindow(def, s, displayLambing, compileAndPrintLambing);
     return def;
 }
 

@@ -58,14 +58,14 @@ struct RegisterWindow {
     std::string lastBreed;
     std::string_view procedure() const { return commercial ? kCommercialNotifications : kRegisteredNotifications; }
 };
-using State = std::shared_ptr<RegisterWindow>;
+using NotificationState = std::shared_ptr<RegisterWindow>;
 
 UserPort& portOf(ui::MaintenanceBrowse& w)
 {
     return w.context().errors().port();
 }
 
-void warn(ui::MaintenanceBrowse& w, std::string_view text, std::string_view caption = "Warning")
+void warnNotification(ui::MaintenanceBrowse& w, std::string_view text, std::string_view caption = "Warning")
 {
     portOf(w).message(text, caption, Icon::Exclamation, Button::Ok);
 }
@@ -84,7 +84,7 @@ std::uint8_t copies(ui::MaintenanceBrowse& w)
     return static_cast<std::uint8_t>(n == 0 ? 1 : std::min(n, 255u));
 }
 
-void compile(ui::MaintenanceBrowse& w, const State& state)
+void compileNotification(ui::MaintenanceBrowse& w, const NotificationState& state)
 {
     if (!w.mainList().rights().require(portOf(w), "CompBtn")) return;
     if (!common::flockAndBreedHold(w, {})) return;
@@ -92,7 +92,7 @@ void compile(ui::MaintenanceBrowse& w, const State& state)
     const std::string breed = common::enteredBreed(w);
     const auto membership = readMembership(w.context(), flock, breed);
     if (!membership) {
-        warn(w, "Unable to Read Flock/Breed Parameter record");
+        warnNotification(w, "Unable to Read Flock/Breed Parameter record");
         w.headerEntry(common::kBreedEntry)->setFocus();
         return;
     }
@@ -112,12 +112,12 @@ void compile(ui::MaintenanceBrowse& w, const State& state)
 }
 
 // One kind's forms printed and what they printed marked, as told above.
-void printAndMark(ui::MaintenanceBrowse& w, const State& state, NotificationKind kind, std::uint16_t selected,
-                  int tab)
+void printAndMark(ui::MaintenanceBrowse& w, const NotificationState& state, NotificationKind kind,
+                  std::uint16_t selected, int tab)
 {
     UserPort& port = portOf(w);
     if (!formsAvailable(state->pair.breed, state->pair.species)) {
-        warn(w, notAvailableText(kind, state->pair.breed));
+        warnNotification(w, notAvailableText(kind, state->pair.breed));
         return;
     }
     bool oneLine = true;
@@ -153,7 +153,7 @@ void printAndMark(ui::MaintenanceBrowse& w, const State& state, NotificationKind
             printed = reports::PrintVozeLambNotificationsPortrait(ctx, host, request);
     }
     if (printed != 1) {
-        warn(w, cancelledPreviewText(kind));
+        warnNotification(w, cancelledPreviewText(kind));
         return;
     }
     std::optional<std::uint16_t> marked;
@@ -167,13 +167,13 @@ void printAndMark(ui::MaintenanceBrowse& w, const State& state, NotificationKind
     refreshList(w);
 }
 
-void print(ui::MaintenanceBrowse& w, const State& state, const ui::Highlighted& at)
+void printNotification(ui::MaintenanceBrowse& w, const NotificationState& state, const ui::Highlighted& at)
 {
     if (!w.checkHeaderEntry()) return;
     if (!w.mainList().rights().require(portOf(w), "PrintBtn")) return;
     const PrintCounts counts = countToPrint(w.context());
     if (const auto refused = printRefusal(w.context(), counts)) {
-        warn(w, *refused);
+        warnNotification(w, *refused);
         return;
     }
     for (const NotificationKind kind : {NotificationKind::Lamb, NotificationKind::Cancellation, NotificationKind::Transfer})
@@ -182,7 +182,7 @@ void print(ui::MaintenanceBrowse& w, const State& state, const ui::Highlighted& 
 
 // ---- the window's definition
 
-std::vector<ui::HeadedColumn> columns(bool commercial)
+std::vector<ui::HeadedColumn> columnsNotification(bool commercial)
 {
     return exchange::notificationColumns("Prt", commercial ? "Cancellation" : "Can or Trf");
 }
@@ -220,7 +220,7 @@ std::vector<ui::SummaryLabel> counters(bool commercial)
 
 // The kind selections beside the marks, Compile and Print before Close;
 // the window opens on the system parameters' flock and breed, compiled at once.
-void dress(ui::MaintenanceBrowse& w, const State& state)
+void dressNotification(ui::MaintenanceBrowse& w, const NotificationState& state)
 {
     const std::string_view procedure = state->procedure();
     const auto selectKind = [&w, procedure](const char* kind) { return exchange::selectKind(w, procedure, kind); };
@@ -235,20 +235,20 @@ void dress(ui::MaintenanceBrowse& w, const State& state)
     QPushButton* compileButton = w.addButton(
         beforeClose(), QStringLiteral("Compile"),
         QStringLiteral("Compile the Lamb, Cancellation and/or Transfer Notification Transactions"),
-        [&w, state](const ui::Highlighted&) { compile(w, state); });
+        [&w, state](const ui::Highlighted&) { compileNotification(w, state); });
     w.protectControl(compileButton, "CompBtn");
     QPushButton* printButton =
         w.addButton(beforeClose(), QStringLiteral("Print"), QStringLiteral("Print Notification Transactions"),
-                    [&w, state](const ui::Highlighted& at) { print(w, state, at); });
+                    [&w, state](const ui::Highlighted& at) { printNotification(w, state, at); });
     w.protectControl(printButton, "PrintBtn");
     w.setHeaderText(kCopiesEntry, QStringLiteral("0"));
     const RegisterOpening opening = registerOpening(w.context(), state->procedure());
     common::showFlockAndBreed(w, opening.flock, opening.flockName, opening.breed, opening.breedName);
-    if (opening.compileAtOnce) compile(w, state);
+    if (opening.compileAtOnce) compileNotification(w, state);
 }
 
 // A breed other than the one compiled empties the rows compiled for it.
-common::BreedAccepted breedChanged(const State& state)
+common::BreedAccepted breedChanged(const NotificationState& state)
 {
     return [state](ui::MaintenanceBrowse& w, std::string_view breed) {
         if (breed == state->lastBreed || w.model().rowCount() == 0) return;
@@ -257,7 +257,7 @@ common::BreedAccepted breedChanged(const State& state)
     };
 }
 
-std::vector<ui::HeaderEntry> headerEntries(const State& state)
+std::vector<ui::HeaderEntry> headerEntries(const NotificationState& state)
 {
     std::vector<ui::HeaderEntry> entries = common::flockBreedEntries(5, "@n_6", {}, breedChanged(state));
     ui::HeaderEntry copies{kCopiesEntry, QStringLiteral("Copies to Print .:"), QStringLiteral("Copies to Print"), 3,
@@ -266,7 +266,7 @@ std::vector<ui::HeaderEntry> headerEntries(const State& state)
     return entries;
 }
 
-ui::BrowseMember registerMember(const State& state)
+ui::BrowseMember registerMember(const NotificationState& state)
 {
     const std::string procedure(state->procedure());
     ui::BrowseMember def;
@@ -278,8 +278,8 @@ ui::BrowseMember registerMember(const State& state)
     def.listTip = QStringLiteral("Browsing Lamb/Cancellation/Transfer Notification Records");
     def.widthDlu = 560;
     def.heightDlu = 300;
-    def.format = ui::groupedListFormat(columns(state->commercial));
-    def.queue = ui::listQueueOf(columns(state->commercial));
+    def.format = ui::groupedListFormat(columnsNotification(state->commercial));
+    def.queue = ui::listQueueOf(columnsNotification(state->commercial));
     def.orders = listOrders(state->commercial);
     def.icons = exchange::notificationIcons();
     def.header = headerEntries(state);
@@ -292,7 +292,7 @@ ui::BrowseMember registerMember(const State& state)
     def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
                                QStringLiteral("Why the Transaction cannot be Printed")}};
     def.summaries = counters(state->commercial);
-    def.dress = [state](ui::MaintenanceBrowse& w) { dress(w, state); };
+    def.dress = [state](ui::MaintenanceBrowse& w) { dressNotification(w, state); };
     return def;
 }
 

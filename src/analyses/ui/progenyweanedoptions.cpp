@@ -27,10 +27,10 @@ struct WeanedWindow {
     common::FilterBlockCells cells;
     WeaningPeriod period = defaultWeaningPeriod(Date::today());
 };
-using State = std::shared_ptr<WeanedWindow>;
+using WeanedState = std::shared_ptr<WeanedWindow>;
 
 // Told under its caption; the focus where it says, the end cleared where it says.
-void refuse(FilterWindow& w, const State& s, const WeaningRefusal& refusal)
+void refuse(FilterWindow& w, const WeanedState& s, const WeaningRefusal& refusal)
 {
     optionWindow(w).warn(refusal.warning, refusal.caption);
     if (refusal.clearEnd) {
@@ -44,7 +44,7 @@ void refuse(FilterWindow& w, const State& s, const WeaningRefusal& refusal)
     w.focus(field);
 }
 
-ui::FilterBox periodBox(const State& s)
+ui::FilterBox periodBoxWeaned(const WeanedState& s)
 {
     const auto checked = [s](bool start) {
         return [s, start](FilterWindow& w) {
@@ -66,14 +66,14 @@ ui::FilterBox periodBox(const State& s)
     return box;
 }
 
-void display(FilterWindow& w, const State& s)
+void displayWeaned(FilterWindow& w, const WeanedState& s)
 {
     s->cells.display(w);
     w.setDate(FirstDate, s->period.first);
     w.setDate(LastDate, s->period.last);
 }
 
-bool compileAndPrint(FilterWindow& w, const State& s)
+bool compileAndPrintWeaned(FilterWindow& w, const WeanedState& s)
 {
     OptionWindow& window = optionWindow(w);
     s->cells.take(w);
@@ -102,8 +102,8 @@ ui::FilterDefinition progenyWeanedWindow(DataContext& ctx, std::filesystem::path
     ui::FilterDefinition def = optionDefinition(
         kProgenyWeaned, QStringLiteral("Print Number of Progeny Weaned per Ewe during Previous 2 Years..."), ctx,
         std::move(settings), QStringLiteral("Compile and Print the Reproduction Report"));
-    def.boxes = {eweFilterOptions(s->cells), eweFilterParameters(s->cells), periodBox(s)};
-    hookOptionWindow(def, s, display, compileAndPrint);
+    def.boxes = {eweFilterOptions(s->cells), eweFilterParameters(s->cells), periodBoxWeaned(s)};
+    hookOptionWindow(def, s, displayWeaned, compileAndPrintWeaned);
     return def;
 }
 

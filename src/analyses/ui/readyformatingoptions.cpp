@@ -20,9 +20,11 @@ using ui::FilterWindow;
 
 namespace {
 
-enum : int { PeriodHours = 1, StoppedHours, StartDate, StartTime, EndDate, EndTime, DaysBeforeEnd };
+enum : int {
+    PeriodHours = 1, StoppedHours, ReadyForMatingStartDate, StartTime, ReadyForMatingEndDate, EndTime, DaysBeforeEnd
+};
 
-using State = std::shared_ptr<OptionState<ReadyForMatingOptions>>;
+using ReadyForMatingState = std::shared_ptr<OptionState<ReadyForMatingOptions>>;
 
 std::uint16_t hoursIn(const FilterWindow& w, int id)
 {
@@ -43,15 +45,15 @@ Time timeIn(const FilterWindow& w, int id)
 
 void showWindow(FilterWindow& w, const HeatWindow& h)
 {
-    w.setDate(StartDate, h.dates[0]);
+    w.setDate(ReadyForMatingStartDate, h.dates[0]);
     w.setText(StartTime, QString::fromStdString(timePicture().format(h.times[0])).trimmed());
-    w.setDate(EndDate, h.dates[1]);
+    w.setDate(ReadyForMatingEndDate, h.dates[1]);
     w.setText(EndTime, QString::fromStdString(timePicture().format(h.times[1])).trimmed());
 }
 
 // The hours accepted: the window worked out again from now, unless both are
 // 0; the stopped hours without a period send the focus back to the period.
-void hoursLeft(FilterWindow& w, const State& s, bool stopped)
+void hoursLeft(FilterWindow& w, const ReadyForMatingState& s, bool stopped)
 {
     ReadyForMatingOptions& o = s->options;
     const bool changed = o.periodHours != hoursIn(w, PeriodHours) || o.stoppedHours != hoursIn(w, StoppedHours);
@@ -67,7 +69,7 @@ void hoursLeft(FilterWindow& w, const State& s, bool stopped)
     showWindow(w, o.window);
 }
 
-FilterCell hoursEntry(const State& s, int id, QString tip)
+FilterCell hoursEntry(const ReadyForMatingState& s, int id, QString tip)
 {
     FilterCell cell = FilterCell::entry(id, 3).through("@n3").tipped(std::move(tip));
     cell = cell.onLeave([s, id](FilterWindow& w) { hoursLeft(w, s, id == StoppedHours); });
@@ -78,7 +80,7 @@ FilterCell hoursEntry(const State& s, int id, QString tip)
     return cell;
 }
 
-ui::FilterBox heatPeriodBox(const State& s)
+ui::FilterBox heatPeriodBox(const ReadyForMatingState& s)
 {
     ui::FilterBox box;
     box.caption = QStringLiteral(" Heat Observation Period - Dates and Times ");
@@ -90,14 +92,16 @@ ui::FilterBox heatPeriodBox(const State& s)
          hoursEntry(s, PeriodHours, QStringLiteral("Heat Observation Period")),
          FilterCell::label(QStringLiteral("Heat Observation Stopped (Hours) .:")),
          hoursEntry(s, StoppedHours, QStringLiteral("Period Prior to Printing that Heat Observation Period Ended"))},
-        {FilterCell::label(QStringLiteral("Starting Date .:")), FilterCell::entry(StartDate, 10).through("@d06B"),
-         FilterCell::label(QStringLiteral("Time .:")), FilterCell::entry(StartTime, 5).through("@t01B")},
-        {FilterCell::label(QStringLiteral("End Date .:")), FilterCell::entry(EndDate, 10).through("@d06B"),
-         FilterCell::label(QStringLiteral("Time .:")), FilterCell::entry(EndTime, 5).through("@t01B")}};
+        {FilterCell::label(QStringLiteral("Starting Date .:")),
+         FilterCell::entry(ReadyForMatingStartDate, 10).through("@d06B"), FilterCell::label(QStringLiteral("Time .:")),
+         FilterCell::entry(StartTime, 5).through("@t01B")},
+        {FilterCell::label(QStringLiteral("End Date .:")),
+         FilterCell::entry(ReadyForMatingEndDate, 10).through("@d06B"), FilterCell::label(QStringLiteral("Time .:")),
+         FilterCell::entry(EndTime, 5).through("@t01B")}};
     return box;
 }
 
-ui::FilterBox parametersBox(const State& s)
+ui::FilterBox parametersBox(const ReadyForMatingState& s)
 {
     ui::FilterBox box = eweFilterParameters(s->cells);
     box.row = 1;
@@ -108,7 +112,7 @@ ui::FilterBox parametersBox(const State& s)
     return box;
 }
 
-void display(FilterWindow& w, const State& s)
+void displayReadyForMating(FilterWindow& w, const ReadyForMatingState& s)
 {
     const ReadyForMatingOptions& o = s->options;
     s->cells.display(w);
@@ -122,12 +126,12 @@ void display(FilterWindow& w, const State& s)
 HeatWindow windowIn(const FilterWindow& w)
 {
     HeatWindow h;
-    h.dates = {dateIn(w, StartDate), dateIn(w, EndDate)};
+    h.dates = {dateIn(w, ReadyForMatingStartDate), dateIn(w, ReadyForMatingEndDate)};
     h.times = {timeIn(w, StartTime), timeIn(w, EndTime)};
     return h;
 }
 
-bool compileAndPrint(FilterWindow& w, const State& s)
+bool compileAndPrintReadyForMating(FilterWindow& w, const ReadyForMatingState& s)
 {
     OptionWindow& window = optionWindow(w);
     s->cells.take(w);
@@ -162,7 +166,7 @@ ui::FilterDefinition readyForMatingWindow(DataContext& ctx, std::filesystem::pat
     ui::FilterBox options = eweFilterOptions(s->cells);
     options.row = 1;
     def.boxes = {heatPeriodBox(s), std::move(options), parametersBox(s)};
-    hookOptionWindow(def, s, display, compileAndPrint);
+    hookOptionWindow(def, s, displayReadyForMating, compileAndPrintReadyForMating);
     def.firstFocus = PeriodHours;
     return def;
 }

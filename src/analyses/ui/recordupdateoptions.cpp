@@ -29,20 +29,20 @@ using ui::FilterWindow;
 namespace {
 
 enum : int {
-    Gathering = 1, StartDate, EndDate, Identity, AnimalName, Flock, FlockName, Sort, Message,
+    Gathering = 1, UpdateStartDate, UpdateEndDate, Identity, AnimalName, Flock, UpdateFlockName, Sort, Message,
     SelectAll = 20, DeselectAll = 23, Kind = 100   // Kind + n - 1: the box of kind n
 };
 
-constexpr char kAllFlocks[] = "Include all Animals regardless of Flock Number";
+constexpr char kRecordUpdateAllFlocks[] = "Include all Animals regardless of Flock Number";
 
 struct UpdateWindow {
     explicit UpdateWindow(DataContext& c) : ctx(c) {}
     DataContext& ctx;
     RecordUpdateOptions options;
-    std::string identity, name, flockName = kAllFlocks;
+    std::string identity, name, flockName = kRecordUpdateAllFlocks;
     std::uint16_t flock = 0;
 };
-using State = std::shared_ptr<UpdateWindow>;
+using RecordUpdateState = std::shared_ptr<UpdateWindow>;
 
 // The kinds of each column: 1 to 11, 12 to 21, 22 to 28.
 constexpr int kColumnFirst[] = {1, 12, 22, 29};
@@ -56,7 +56,7 @@ void takeAnimal(UpdateWindow& s, const ADAMD::Record& a)
 
 // The identity left: the animal of that identity, else the lookup of all
 // animals; an emptied identity forgets the animal chosen before.
-void identityLeft(FilterWindow& w, const State& s)
+void identityLeft(FilterWindow& w, const RecordUpdateState& s)
 {
     GBL.FILTYPE = "G";
     s->identity = upperAscii(clip(trimmed(w.text(Identity).toStdString())));
@@ -83,7 +83,7 @@ void identityLeft(FilterWindow& w, const State& s)
     w.redisplay();
 }
 
-void flockLookup(FilterWindow& w, const State& s)
+void flockLookupRecordUpdate(FilterWindow& w, const RecordUpdateState& s)
 {
     if (const auto chosen = ui::choose<HDATA01A>(ui::callFrom(s->ctx, &w), common::SelFlock(), &w)) {
         s->flock = chosen->HRDNUMB;
@@ -96,32 +96,32 @@ void flockLookup(FilterWindow& w, const State& s)
     w.focus(Flock);
 }
 
-void flockLeft(FilterWindow& w, const State& s)
+void flockLeftRecordUpdate(FilterWindow& w, const RecordUpdateState& s)
 {
     s->flock = static_cast<std::uint16_t>(w.number(Flock).value_or(0));
     if (s->flock == 0) {
-        s->flockName = kAllFlocks;
+        s->flockName = kRecordUpdateAllFlocks;
         w.redisplay();
         return;
     }
     auto flocks = s->ctx.access<HDATA01A>();
     flocks->clear();
     flocks.rec().HRDNUMB = s->flock;
-    if (flocks->fetch(HDHBS::FLKNUMBK) != 0) return flockLookup(w, s);
+    if (flocks->fetch(HDHBS::FLKNUMBK) != 0) return flockLookupRecordUpdate(w, s);
     s->flockName = std::string(clip(flocks.rec().HERDNAME));
     w.redisplay();
 }
 
 // The period as its entries stand, kept before anything shows the window
 // again; a date its picture cannot read keeps what was taken before.
-void takePeriod(const FilterWindow& w, const State& s)
+void takePeriod(const FilterWindow& w, const RecordUpdateState& s)
 {
-    for (const auto& [id, at] : {std::pair{StartDate, 0}, std::pair{EndDate, 1}})
+    for (const auto& [id, at] : {std::pair{UpdateStartDate, 0}, std::pair{UpdateEndDate, 1}})
         if (const auto typed = w.date(id)) s->options.period[static_cast<std::size_t>(at)] = *typed;
 }
 
 // A column of kinds with its two buttons under it.
-ui::FilterBox kindColumn(const State& s, int column)
+ui::FilterBox kindColumn(const RecordUpdateState& s, int column)
 {
     ui::FilterBox box;
     box.row = 1;
@@ -147,7 +147,7 @@ ui::FilterBox kindColumn(const State& s, int column)
     return box;
 }
 
-std::vector<ui::FilterBox> windowBoxes(const State& s)
+std::vector<ui::FilterBox> windowBoxes(const RecordUpdateState& s)
 {
     FilterCell gathering = FilterCell::options(Gathering, {}, {QStringLiteral(" Per Animal"), QStringLiteral(" Per Category")})
                                .onChoose([s](FilterWindow& w, int choice) {
@@ -166,10 +166,14 @@ std::vector<ui::FilterBox> windowBoxes(const State& s)
     period.keepAtTop = true;
     const auto taken = [s](FilterWindow& w) { takePeriod(w, s); };
     period.lines = {{FilterCell::label(QStringLiteral("Analysis Period:- Start Date .:")),
-                     FilterCell::entry(StartDate, 10).through("@d06B").tipped(QStringLiteral("Analysis Period Start Date"))
+                     FilterCell::entry(UpdateStartDate, 10)
+                         .through("@d06B")
+                         .tipped(QStringLiteral("Analysis Period Start Date"))
                          .onLeave(taken),
                      FilterCell::label(QStringLiteral("End Date .:")),
-                     FilterCell::entry(EndDate, 10).through("@d06B").tipped(QStringLiteral("Analysis Period End Date"))
+                     FilterCell::entry(UpdateEndDate, 10)
+                         .through("@d06B")
+                         .tipped(QStringLiteral("Analysis Period End Date"))
                          .onLeave(taken)}};
     ui::FilterBox animal;
     animal.caption = QStringLiteral(" Animal and Flock ");
@@ -189,9 +193,9 @@ std::vector<ui::FilterBox> windowBoxes(const State& s)
          FilterCell::display(AnimalName).roomFor(QString(40, QLatin1Char('W')))},
         {FilterCell::label(QStringLiteral("Flock Number .:")),
          FilterCell::entry(Flock, 6).through("@n_6B").holding(0, 65535).tipped(QStringLiteral("Flock Number '0' will Include all Animals regardless of Flock Number"))
-             .onLeave([s](FilterWindow& w) { flockLeft(w, s); })
-             .onLookup([s](FilterWindow& w) { flockLookup(w, s); }),
-         FilterCell::display(FlockName).roomFor(QString(40, QLatin1Char('W')))},
+             .onLeave([s](FilterWindow& w) { flockLeftRecordUpdate(w, s); })
+             .onLookup([s](FilterWindow& w) { flockLookupRecordUpdate(w, s); }),
+         FilterCell::display(UpdateFlockName).roomFor(QString(40, QLatin1Char('W')))},
         {FilterCell::display(Message).spanning(3).roomFor(QString(50, QLatin1Char('W')))}};
     FilterCell sort = FilterCell::options(Sort, {}, {QStringLiteral(" Identity"), QStringLiteral(" Date")})
                           .onChoose([s](FilterWindow&, int choice) {
@@ -205,31 +209,31 @@ std::vector<ui::FilterBox> windowBoxes(const State& s)
     return boxes;
 }
 
-void display(FilterWindow& w, const State& s)
+void displayRecordUpdate(FilterWindow& w, const RecordUpdateState& s)
 {
     const RecordUpdateOptions& o = s->options;
     w.setChoice(Gathering, o.gathering == 'A' ? 0 : 1);
-    w.setDate(StartDate, o.period[0]);
-    w.setDate(EndDate, o.period[1]);
+    w.setDate(UpdateStartDate, o.period[0]);
+    w.setDate(UpdateEndDate, o.period[1]);
     for (int n = 1; n <= 28; ++n) w.setTicked(Kind + n - 1, o.kinds[static_cast<std::size_t>(n - 1)]);
     const bool perAnimal = o.gathering == 'A';
     w.setText(Identity, QString::fromStdString(s->identity));
     w.setActive(Identity, perAnimal, perAnimal);
     w.setText(AnimalName, QString::fromStdString(s->name));
     w.setNumber(Flock, s->flock);
-    w.setText(FlockName, QString::fromStdString(s->flockName));
+    w.setText(UpdateFlockName, QString::fromStdString(s->flockName));
     w.setChoice(Sort, o.sort == 'I' ? 0 : 1);
 }
 
-bool print(FilterWindow& w, const State& s)
+bool printRecordUpdate(FilterWindow& w, const RecordUpdateState& s)
 {
     OptionWindow& window = optionWindow(w);
     if (!window.mayUse("PrintBtn")) return false;
     RecordUpdateOptions& o = s->options;
-    o.period = {dateIn(w, StartDate), dateIn(w, EndDate)};
+    o.period = {dateIn(w, UpdateStartDate), dateIn(w, UpdateEndDate)};
     if (const auto refusal = updatePeriodRefusal(o.period, Date::today())) {
         if (!refusal->warning.empty()) window.warn(refusal->warning);
-        w.focus(refusal->focus == UpdatePeriodFocus::Start ? StartDate : EndDate);
+        w.focus(refusal->focus == UpdatePeriodFocus::Start ? UpdateStartDate : UpdateEndDate);
         return false;
     }
     const RecordUpdateOptions asked = o;
@@ -238,7 +242,7 @@ bool print(FilterWindow& w, const State& s)
                                       : CompileUpdatesPerCategory(ctx, asked, progress);
     };
     if (window.compileRows(compile, NoUpdatesText, Message) != OptionWindow::Compiled::Rows) {
-        w.focus(StartDate);
+        w.focus(UpdateStartDate);
         return false;
     }
     window.print([&](reports::ReportHost& host) {
@@ -265,8 +269,8 @@ ui::FilterDefinition recordUpdateWindow(DataContext& ctx, std::filesystem::path 
     def.cancelButton.text = QStringLiteral("Cl&ose");
     def.cancelButton.tip = QStringLiteral("Close the Print Window");
     def.boxes = windowBoxes(s);
-    def.display = [s](FilterWindow& w) { display(w, s); };
-    def.run = [s](FilterWindow& w) { return print(w, s); };
+    def.display = [s](FilterWindow& w) { displayRecordUpdate(w, s); };
+    def.run = [s](FilterWindow& w) { return printRecordUpdate(w, s); };
     def.firstFocus = Gathering;
     return def;
 }

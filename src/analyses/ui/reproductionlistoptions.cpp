@@ -29,9 +29,9 @@ struct ListWindow {
     OptionState<ReproductionListOptions> state;
     std::filesystem::path dataFolder;
 };
-using State = std::shared_ptr<ListWindow>;
+using ReproductionListState = std::shared_ptr<ListWindow>;
 
-void display(FilterWindow& w, const State& s)
+void displayReproductionList(FilterWindow& w, const ReproductionListState& s)
 {
     s->state.cells.display(w);
     w.setChoice(ServiceOption, s->state.options.serviceOption - 1);
@@ -39,7 +39,7 @@ void display(FilterWindow& w, const State& s)
 
 // The options as the window holds them; false, told, when the lactation
 // range is refused.
-bool optionsTaken(FilterWindow& w, const State& s)
+bool optionsTaken(FilterWindow& w, const ReproductionListState& s)
 {
     s->state.cells.take(w);
     if (!s->state.options.block.lactationRangeRefused()) return true;
@@ -56,7 +56,7 @@ OptionWindow::Compiled compiled(OptionWindow& window, const ReproductionListOpti
         NoAnimalsText);
 }
 
-bool compileAndPrint(FilterWindow& w, const State& s)
+bool compileAndPrintReproductionList(FilterWindow& w, const ReproductionListState& s)
 {
     OptionWindow& window = optionWindow(w);
     if (!optionsTaken(w, s)) return false;
@@ -69,7 +69,7 @@ bool compileAndPrint(FilterWindow& w, const State& s)
     return true;
 }
 
-bool compileAndExport(FilterWindow& w, const State& s)
+bool compileAndExport(FilterWindow& w, const ReproductionListState& s)
 {
     OptionWindow& window = optionWindow(w);
     if (!optionsTaken(w, s)) return false;
@@ -89,7 +89,7 @@ bool compileAndExport(FilterWindow& w, const State& s)
     return true;
 }
 
-ui::FilterBox serviceOptionBox(const State& s)
+ui::FilterBox serviceOptionBox(const ReproductionListState& s)
 {
     FilterCell options =
         FilterCell::options(ServiceOption, {},
@@ -113,7 +113,7 @@ ui::FilterDefinition reproductionListWindow(DataContext& ctx, std::filesystem::p
     def.secondRunButton = ui::FilterButton{QStringLiteral("Compile && E&xport"), {}, QStringLiteral("CmpExpBtn"),
                                            QStringLiteral("document-export"), QStyle::SP_DialogSaveButton};
     def.secondRun = [s](FilterWindow& w) { return compileAndExport(w, s); };
-    hookOptionWindow(def, s, display, compileAndPrint);
+    hookOptionWindow(def, s, displayReproductionList, compileAndPrintReproductionList);
     return def;
 }
 

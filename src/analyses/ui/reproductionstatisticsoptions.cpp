@@ -21,8 +21,10 @@ using ui::FilterWindow;
 
 namespace {
 
-enum : int { Flock = 1, FlockName, Breed, BreedName, Start, End, Analysis, Message };
-constexpr FlockBreedIds kFlockBreed{Flock, FlockName, Breed, BreedName};
+enum : int {
+    StatisticsFlock = 1, StatisticsFlockName, Breed, StatisticsBreedName, Start, End, Analysis, StatisticsMessage
+};
+constexpr FlockBreedIds kStatisticsFlockBreed{StatisticsFlock, StatisticsFlockName, Breed, StatisticsBreedName};
 constexpr const char* kFlockPicture = "@n_6B";
 
 struct StatisticsWindow {
@@ -31,15 +33,15 @@ struct StatisticsWindow {
     std::shared_ptr<FertilityEntries> entries = std::make_shared<FertilityEntries>();
     char analysis = 'M';
 };
-using State = std::shared_ptr<StatisticsWindow>;
+using ReproductionState = std::shared_ptr<StatisticsWindow>;
 
-void display(FilterWindow& w, const State& s)
+void displayStatistics(FilterWindow& w, const ReproductionState& s)
 {
-    showFlockBreed(w, *s->entries, kFlockBreed, kFlockPicture);
+    showFlockBreed(w, *s->entries, kStatisticsFlockBreed, kFlockPicture);
     w.setChoice(Analysis, s->analysis == 'M' ? 0 : 1);
 }
 
-bool compileAndPrint(FilterWindow& w, const State& s)
+bool compileAndPrintStatistics(FilterWindow& w, const ReproductionState& s)
 {
     OptionWindow& window = optionWindow(w);
     if (!window.mayUse("PrintBtn")) return false;
@@ -61,7 +63,7 @@ bool compileAndPrint(FilterWindow& w, const State& s)
             compiled = asked.analysis == 'M' ? CompileMatingStatistics(ctx, asked, progress)
                                              : CompilePDStatistics(ctx, asked, progress);
         },
-        Message);
+        StatisticsMessage);
     if (!ran) return false;
     for (const std::string& warning : compiled.outcome.warnings) window.warn(warning, "Warning...");
     compiled.outcome.misses.tell(window.port());
@@ -90,7 +92,7 @@ ui::FilterDefinition statisticsWindow(DataContext& ctx, std::filesystem::path se
     ui::FilterBox entries;
     entries.keepAtTop = true;
     entries.stretchColumn = 2;
-    entries.lines = flockBreedLines(ctx, s->entries, kFlockBreed, kFlockPicture);
+    entries.lines = flockBreedLines(ctx, s->entries, kStatisticsFlockBreed, kFlockPicture);
     const auto date = [](int id, QString tip) { return FilterCell::entry(id, 10).through("@d06B").tipped(std::move(tip)); };
     entries.lines.push_back({FilterCell::label(QStringLiteral("Activity Period:- Start Date .:")),
                              date(Start, QStringLiteral("Analysis Period Start Date"))});
@@ -104,11 +106,11 @@ ui::FilterDefinition statisticsWindow(DataContext& ctx, std::filesystem::path se
                               });
     ui::FilterBox type = optionGroupBox(QStringLiteral(" Analysis Type "), 4, 0, std::move(analysis));
     type.columnSpan = 3;
-    type.lines.push_back({FilterCell::display(Message).roomFor(QString(60, QLatin1Char('W')))});
+    type.lines.push_back({FilterCell::display(StatisticsMessage).roomFor(QString(60, QLatin1Char('W')))});
     def.boxes = {std::move(entries), std::move(type)};
-    def.display = [s](FilterWindow& w) { display(w, s); };
-    def.run = [s](FilterWindow& w) { return compileAndPrint(w, s); };
-    def.firstFocus = Flock;
+    def.display = [s](FilterWindow& w) { displayStatistics(w, s); };
+    def.run = [s](FilterWindow& w) { return compileAndPrintStatistics(w, s); };
+    def.firstFocus = StatisticsFlock;
     return def;
 }
 

@@ -17,19 +17,19 @@ using ui::FilterWindow;
 
 namespace {
 
-enum : int { Filter = 1, Message };
+enum : int { Filter = 1, SemenStockMessage };
 
 struct StockWindow {
     SemenStockFilter filter = SemenStockFilter::Stock;
 };
-using State = std::shared_ptr<StockWindow>;
+using SemenStockState = std::shared_ptr<StockWindow>;
 
-void display(FilterWindow& w, const State& s)
+void displaySemenStock(FilterWindow& w, const SemenStockState& s)
 {
     w.setChoice(Filter, static_cast<int>(s->filter));
 }
 
-bool print(FilterWindow& w, const State& s)
+bool printSemenStock(FilterWindow& w, const SemenStockState& s)
 {
     OptionWindow& window = optionWindow(w);
     if (!window.mayUse("PrintBtn")) return false;
@@ -37,7 +37,7 @@ bool print(FilterWindow& w, const State& s)
     const auto compile = [filter](DataContext& ctx, WorkerProgress& progress) {
         return compileSemenStockStatistics(ctx, filter, progress);
     };
-    const OptionWindow::Compiled compiled = window.compileRows(compile, NoSemenStockText, Message);
+    const OptionWindow::Compiled compiled = window.compileRows(compile, NoSemenStockText, SemenStockMessage);
     if (compiled == OptionWindow::Compiled::Cancelled) return false;
     if (compiled == OptionWindow::Compiled::Rows)
         window.print([&](reports::ReportHost& host) {
@@ -65,10 +65,10 @@ ui::FilterDefinition semenStockWindow(DataContext& ctx, std::filesystem::path se
                 if (choice >= 0) s->filter = static_cast<SemenStockFilter>(choice);
             });
     ui::FilterBox box = optionGroupBox(QStringLiteral("Semen Stock Filter Options "), 0, 0, std::move(filter));
-    box.lines.push_back({FilterCell::display(Message).roomFor(QString(60, QLatin1Char('W')))});
+    box.lines.push_back({FilterCell::display(SemenStockMessage).roomFor(QString(60, QLatin1Char('W')))});
     def.boxes = {std::move(box)};
-    def.display = [s](FilterWindow& w) { display(w, s); };
-    def.run = [s](FilterWindow& w) { return print(w, s); };
+    def.display = [s](FilterWindow& w) { displaySemenStock(w, s); };
+    def.run = [s](FilterWindow& w) { return printSemenStock(w, s); };
     def.firstFocus = Filter;
     return def;
 }

@@ -39,16 +39,16 @@ struct SireWindow {
     Date listedStart, listedEnd;   // the period the list was built for
     std::uint32_t listed = 0;
 };
-using State = std::shared_ptr<SireWindow>;
+using StockPerSireState = std::shared_ptr<SireWindow>;
 
-UserPort& portOf(ui::MaintenanceBrowse& w)
+UserPort& portOfStockPerSire(ui::MaintenanceBrowse& w)
 {
     return w.context().errors().port();
 }
 
-void warn(ui::MaintenanceBrowse& w, std::string_view text, std::string_view caption = "Warning")
+void warnStockPerSire(ui::MaintenanceBrowse& w, std::string_view text, std::string_view caption = "Warning")
 {
-    portOf(w).message(text, caption, Icon::Exclamation, Button::Ok);
+    portOfStockPerSire(w).message(text, caption, Icon::Exclamation, Button::Ok);
 }
 
 const Picture& datePicture()
@@ -67,7 +67,7 @@ void showDate(ui::MaintenanceBrowse& w, int id, Date d)
     w.setHeaderText(id, QString::fromStdString(datePicture().format(d)).trimmed());
 }
 
-void refresh(ui::MaintenanceBrowse& w)
+void refreshStockPerSire(ui::MaintenanceBrowse& w)
 {
     w.browse().refresh();
     w.browse().setCurrentRow(w.model().rowCount() > 0 ? 0 : -1);
@@ -75,7 +75,7 @@ void refresh(ui::MaintenanceBrowse& w)
 }
 
 // Both dates valid and one of them changed: the list built again.
-void rebuild(ui::MaintenanceBrowse& w, const State& s)
+void rebuild(ui::MaintenanceBrowse& w, const StockPerSireState& s)
 {
     if (s->start.isNull() || s->end.isNull() || (s->start == s->listedStart && s->end == s->listedEnd)) return;
     s->listedStart = s->start;
@@ -87,19 +87,19 @@ void rebuild(ui::MaintenanceBrowse& w, const State& s)
         built = BuildServiceSireSelection(w.context(), s->start, s->end, progress);
     }
     s->listed = built.rows;
-    for (const std::string& warning : built.warnings) warn(w, warning, "Warning...");
-    refresh(w);
+    for (const std::string& warning : built.warnings) warnStockPerSire(w, warning, "Warning...");
+    refreshStockPerSire(w);
 }
 
 // A date left: refused (told, the date cleared or set to the other end, the
 // focus kept), or taken and the list built again.
-bool dateLeft(ui::MaintenanceBrowse& w, const State& s, bool start)
+bool dateLeftStockPerSire(ui::MaintenanceBrowse& w, const StockPerSireState& s, bool start)
 {
     const Date typed = dateOf(w, start ? StartEntry : EndEntry);
     (start ? s->start : s->end) = typed;
     const auto refusal = start ? semenStartLeft(typed, s->end, Date::today()) : semenEndLeft(s->start, typed, Date::today());
     if (refusal) {
-        warn(w, refusal->warning);
+        warnStockPerSire(w, refusal->warning);
         (start ? s->start : s->end) = refusal->replacement;
         showDate(w, start ? StartEntry : EndEntry, refusal->replacement);
         return false;
@@ -114,16 +114,16 @@ std::string reportType(ui::MaintenanceBrowse& w)
     return t == "D" || t == "B" ? t : "S";
 }
 
-void print(ui::MaintenanceBrowse& w, const State& s)
+void printStockPerSire(ui::MaintenanceBrowse& w, const StockPerSireState& s)
 {
     if (!w.checkHeaderEntry()) return;
     if (s->listed == 0) {
-        warn(w, NoInseminationsText, "Warning...");
+        warnStockPerSire(w, NoInseminationsText, "Warning...");
         w.headerEntry(StartEntry)->setFocus();
         return;
     }
     if (CountSelectedSires(w.context()) == 0) {
-        warn(w, NoSireSelectedText, "Warning...");
+        warnStockPerSire(w, NoSireSelectedText, "Warning...");
         w.browse().table()->setFocus();
         return;
     }
@@ -133,11 +133,11 @@ void print(ui::MaintenanceBrowse& w, const State& s)
         WorkerProgress progress;
         compiled = CompileSemenUsageStatistics(w.context(), s->start, s->end, progress);
     }
-    compiled.misses.tell(portOf(w));
+    compiled.misses.tell(portOfStockPerSire(w));
     if (compiled.rows == 0) {
-        warn(w, NoSemenUsageText);
+        warnStockPerSire(w, NoSemenUsageText);
     } else {
-        ui::QtReportHost host(portOf(w), w.procedure().settingsFile(), &w);
+        ui::QtReportHost host(portOfStockPerSire(w), w.procedure().settingsFile(), &w);
         reports::PrintSemenStockStatisticsperSire(w.context(), host, s->start, s->end, reportType(w));
     }
     w.close();
@@ -145,19 +145,19 @@ void print(ui::MaintenanceBrowse& w, const State& s)
 
 // ---- the window's definition
 
-std::vector<ui::HeaderEntry> headerEntries(const State& s)
+std::vector<ui::HeaderEntry> headerEntriesStockPerSire(const StockPerSireState& s)
 {
     ui::HeaderEntry start{StartEntry, QStringLiteral("Period Start Date .:"), {}, 10, "@d06B"};
-    start.leave = [s](ui::MaintenanceBrowse& w) { return dateLeft(w, s, true); };
+    start.leave = [s](ui::MaintenanceBrowse& w) { return dateLeftStockPerSire(w, s, true); };
     ui::HeaderEntry end{EndEntry, QStringLiteral("End Date .:"), {}, 10, "@d06B"};
-    end.leave = [s](ui::MaintenanceBrowse& w) { return dateLeft(w, s, false); };
+    end.leave = [s](ui::MaintenanceBrowse& w) { return dateLeftStockPerSire(w, s, false); };
     ui::HeaderEntry type{TypeEntry, QStringLiteral("Report Type (S Summary, D Detail, B Both) .:"),
                          QStringLiteral("S: the Summary, D: the Detail, B: Both"), 1, "@s1"};
     type.capitals = true;
     type.leave = [](ui::MaintenanceBrowse& w) {
         const QString t = w.headerText(TypeEntry).trimmed().toUpper();
         if (t == QLatin1String("S") || t == QLatin1String("D") || t == QLatin1String("B")) return true;
-        warn(w, "The Report Type is S (Summary), D (Detail) or B (Both)");
+        warnStockPerSire(w, "The Report Type is S (Summary), D (Detail) or B (Both)");
         w.setHeaderText(TypeEntry, QStringLiteral("S"));
         return false;
     };
@@ -176,7 +176,7 @@ ui::ListMarks sireMarks()
                          [](DataContext& ctx, std::int64_t rowid) { toggleSire(ctx, rowid); }, texts};
 }
 
-std::vector<ui::SummaryLabel> counters()
+std::vector<ui::SummaryLabel> countersStockPerSire()
 {
     return {{QStringLiteral("Number of Sires .:"),
              [](DataContext& ctx, const void*) {
@@ -187,16 +187,16 @@ std::vector<ui::SummaryLabel> counters()
              [](DataContext& ctx, const void*) { return QString::number(CountSelectedSires(ctx)); }}};
 }
 
-void dress(ui::MaintenanceBrowse& w, const State& s)
+void dressStockPerSire(ui::MaintenanceBrowse& w, const StockPerSireState& s)
 {
     w.setHeaderText(TypeEntry, QStringLiteral("S"));
     const auto beforeClose = [&w] { return w.buttonRow()->indexOf(w.closeButton()); };
     w.addButton(beforeClose(), QStringLiteral("&Print"), QStringLiteral("Print Statistics for Selected Sire(s)"),
-                [&w, s](const ui::Highlighted&) { print(w, s); });
+                [&w, s](const ui::Highlighted&) { printStockPerSire(w, s); });
     w.headerEntry(StartEntry)->setFocus();
 }
 
-ui::BrowseMember sireMember(const State& s)
+ui::BrowseMember sireMember(const StockPerSireState& s)
 {
     const std::string procedure(kSemenStockPerSire);
     const std::vector<ui::HeadedColumn> columns = {{"Service Sire", "Identity", WRK9::SIREIDEN, 14, "s14"},
@@ -213,14 +213,14 @@ ui::BrowseMember sireMember(const State& s)
     def.queue = ui::listQueueOf(columns);
     def.orders = {ui::BrowseOrder{QStringLiteral("Service Sire"), WRK9::STRSORTK, ui::LocatorKind::Step}};
     def.icons = {ui::ListIcon{WRK9::SELECTED, {{1, ui::listMark(ui::ListMark::Tick)}}}};
-    def.header = headerEntries(s);
+    def.header = headerEntriesStockPerSire(s);
     def.updates = false;
     def.form.member.table = &WRKTAB09::decl();
     def.form.member.procedure = procedure;
     def.closeTip = QStringLiteral("Close the Print Window");
     def.marks = sireMarks();
-    def.summaries = counters();
-    def.dress = [s](ui::MaintenanceBrowse& w) { dress(w, s); };
+    def.summaries = countersStockPerSire();
+    def.dress = [s](ui::MaintenanceBrowse& w) { dressStockPerSire(w, s); };
     return def;
 }
 

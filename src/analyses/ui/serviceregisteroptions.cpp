@@ -29,7 +29,7 @@ enum : int {
     ServicesTick, MinServices, MaxServices, AnimalGroup, SortOrder, SortField, ReportType
 };
 
-using State = std::shared_ptr<OptionState<ServiceRegisterOptions>>;
+using ServiceRegisterState = std::shared_ptr<OptionState<ServiceRegisterOptions>>;
 
 constexpr std::array<const char*, 4> kTypes = {"D", "S", "B", "C"};
 
@@ -53,7 +53,7 @@ Decimal massIn(const FilterWindow& w, int id)
     return massPicture().deformatNumber(w.text(id).toStdString()).value_or(Decimal::fromUnits(0, 1));
 }
 
-std::uint16_t numberIn(const FilterWindow& w, int id)
+std::uint16_t numberInServiceRegister(const FilterWindow& w, int id)
 {
     return static_cast<std::uint16_t>(w.number(id).value_or(0));
 }
@@ -61,12 +61,12 @@ std::uint16_t numberIn(const FilterWindow& w, int id)
 // The ranges as their entries stand.
 void takeRanges(const FilterWindow& w, ServiceRegisterOptions& o)
 {
-    o.minAge = numberIn(w, MinAge);
-    o.maxAge = numberIn(w, MaxAge);
+    o.minAge = numberInServiceRegister(w, MinAge);
+    o.maxAge = numberInServiceRegister(w, MaxAge);
     o.minMass = massIn(w, MinMass);
     o.maxMass = massIn(w, MaxMass);
-    o.minServices = numberIn(w, MinServices);
-    o.maxServices = numberIn(w, MaxServices);
+    o.minServices = numberInServiceRegister(w, MinServices);
+    o.maxServices = numberInServiceRegister(w, MaxServices);
 }
 
 void showRanges(FilterWindow& w, const ServiceRegisterOptions& o)
@@ -84,7 +84,7 @@ void showRanges(FilterWindow& w, const ServiceRegisterOptions& o)
 bool belowMinimum(const FilterWindow& w, const Range& r)
 {
     if (r.tick == MassTick) return massIn(w, r.max) < massIn(w, r.min);
-    return numberIn(w, r.max) < numberIn(w, r.min);
+    return numberInServiceRegister(w, r.max) < numberInServiceRegister(w, r.min);
 }
 
 std::string_view rangeWarning(const Range& r)
@@ -92,7 +92,7 @@ std::string_view rangeWarning(const Range& r)
     return r.tick == AgeTick ? AgeRangeWarning : r.tick == MassTick ? MassRangeWarning : ServicesRangeWarning;
 }
 
-ui::FilterLine rangeLine(const State& s, const Range& r, int width, const char* picture, QString minTip,
+ui::FilterLine rangeLine(const ServiceRegisterState& s, const Range& r, int width, const char* picture, QString minTip,
                          QString maxTip)
 {
     const FilterCell maximum = FilterCell::entry(r.max, width)
@@ -100,7 +100,7 @@ ui::FilterLine rangeLine(const State& s, const Range& r, int width, const char* 
                                    .tipped(std::move(maxTip))
                                    .onEnter([r](FilterWindow& w) {
                                        const bool empty = r.tick == MassTick ? massIn(w, r.max) == Decimal()
-                                                                             : numberIn(w, r.max) == 0;
+                                                                             : numberInServiceRegister(w, r.max) == 0;
                                        if (empty) w.setText(r.max, w.text(r.min));
                                    })
                                    .onLeave([s, r](FilterWindow& w) {
@@ -115,7 +115,8 @@ ui::FilterLine rangeLine(const State& s, const Range& r, int width, const char* 
             FilterCell::label(QStringLiteral("Maximum .:")), maximum};
 }
 
-ui::FilterLine ownTick(const State& s, int tick, const char* text, bool ServiceRegisterOptions::*on, int focus)
+ui::FilterLine ownTick(const ServiceRegisterState& s, int tick, const char* text, bool ServiceRegisterOptions::*on,
+                       int focus)
 {
     return {FilterCell::tick(tick, QString::fromLatin1(text)).onClick([s, on, tick, focus](FilterWindow& w, bool ticked) {
         ServiceRegisterOptions& o = s->options;
@@ -132,7 +133,7 @@ ui::FilterLine ownTick(const State& s, int tick, const char* text, bool ServiceR
     })};
 }
 
-ui::FilterBox filterOptions(const State& s)
+ui::FilterBox filterOptionsServiceRegister(const ServiceRegisterState& s)
 {
     common::FilterBlockCells& c = s->cells;
     std::vector<ui::FilterLine> ticks = {c.tick(BlockRow::Flock, QStringLiteral(" Flock Number")),
@@ -143,7 +144,7 @@ ui::FilterBox filterOptions(const State& s)
 }
 
 // The register's own rows, each tick with its entries on its line.
-ui::FilterBox ownRows(const State& s)
+ui::FilterBox ownRows(const ServiceRegisterState& s)
 {
     ui::FilterBox box;
     box.caption = QStringLiteral(" Service Filters ");
@@ -188,7 +189,7 @@ std::vector<QString> sortChoices()
     return choices;
 }
 
-std::vector<ui::FilterBox> optionBoxes(const State& s)
+std::vector<ui::FilterBox> optionBoxesServiceRegister(const ServiceRegisterState& s)
 {
     FilterCell group = FilterCell::options(AnimalGroup, QStringLiteral(" Animal Group "), {QStringLiteral(" Open Animals"), QStringLiteral(" Pregnant Animals")})
                            .onChoose([s](FilterWindow& w, int choice) {
@@ -228,7 +229,7 @@ std::vector<ui::FilterBox> optionBoxes(const State& s)
     return {std::move(options), std::move(sortBox)};
 }
 
-void display(FilterWindow& w, const State& s)
+void displayServiceRegister(FilterWindow& w, const ServiceRegisterState& s)
 {
     const ServiceRegisterOptions& o = s->options;
     s->cells.display(w);
@@ -263,7 +264,7 @@ bool refused(OptionWindow& w, const ServiceRegisterOptions& o)
     return true;
 }
 
-bool compileAndPrint(FilterWindow& w, const State& s)
+bool compileAndPrintServiceRegister(FilterWindow& w, const ServiceRegisterState& s)
 {
     OptionWindow& window = optionWindow(w);
     s->cells.take(w);
@@ -295,9 +296,9 @@ ui::FilterDefinition serviceRegisterWindow(DataContext& ctx, std::filesystem::pa
     ui::FilterDefinition def = optionDefinition(kServiceRegister, QStringLiteral("Print Service Register (Open or Pregnant)..."),
                                                 ctx, std::move(settings),
                                                 QStringLiteral("Compile and Print Service Register Report"));
-    def.boxes = {filterOptions(s), eweFilterParameters(s->cells), ownRows(s)};
-    for (ui::FilterBox& box : optionBoxes(s)) def.boxes.push_back(std::move(box));
-    hookOptionWindow(def, s, display, compileAndPrint);
+    def.boxes = {filterOptionsServiceRegister(s), eweFilterParameters(s->cells), ownRows(s)};
+    for (ui::FilterBox& box : optionBoxesServiceRegister(s)) def.boxes.push_back(std::move(box));
+    hookOptionWindow(def, s, displayServiceRegister, compileAndPrintServiceRegister);
     return def;
 }
 

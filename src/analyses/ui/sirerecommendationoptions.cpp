@@ -22,9 +22,9 @@ namespace {
 
 enum : int { RecommendationType = 1, SortOption };
 
-using State = std::shared_ptr<OptionState<SireRecommendationOptions>>;
+using SireRecommendationState = std::shared_ptr<OptionState<SireRecommendationOptions>>;
 
-constexpr std::array<char, 2> kTypes = {'F', 'N'};
+constexpr std::array<char, 2> kSireRecommendationTypes = {'F', 'N'};
 constexpr std::array<char, 6> kSorts = {'I', '1', '2', '3', '4', 'R'};
 
 template <std::size_t N>
@@ -35,12 +35,13 @@ int placeOf(const std::array<char, N>& values, char value)
     return -1;
 }
 
-std::vector<ui::FilterBox> optionBoxes(const State& s)
+std::vector<ui::FilterBox> optionBoxesSireRecommendation(const SireRecommendationState& s)
 {
     FilterCell type = FilterCell::options(RecommendationType, {},
                                           {QStringLiteral("Embryo Flushing"), QStringLiteral("Normal Service or AI")})
                           .onChoose([s](FilterWindow&, int choice) {
-                              if (choice >= 0) s->options.type = kTypes[static_cast<std::size_t>(choice)];
+                              if (choice >= 0)
+                                  s->options.type = kSireRecommendationTypes[static_cast<std::size_t>(choice)];
                           });
     FilterCell sort = FilterCell::options(SortOption, {},
                                           {QStringLiteral(" Animal Identity"), QStringLiteral(" 1st Choice Sire"),
@@ -53,14 +54,14 @@ std::vector<ui::FilterBox> optionBoxes(const State& s)
             optionGroupBox(QStringLiteral(" Report Sort Options "), 1, 1, std::move(sort))};
 }
 
-void display(FilterWindow& w, const State& s)
+void displaySireRecommendation(FilterWindow& w, const SireRecommendationState& s)
 {
     s->cells.display(w);
-    w.setChoice(RecommendationType, placeOf(kTypes, s->options.type));
+    w.setChoice(RecommendationType, placeOf(kSireRecommendationTypes, s->options.type));
     w.setChoice(SortOption, placeOf(kSorts, s->options.sort));
 }
 
-bool compileAndPrint(FilterWindow& w, const State& s)
+bool compileAndPrintSireRecommendation(FilterWindow& w, const SireRecommendationState& s)
 {
     OptionWindow& window = optionWindow(w);
     s->cells.take(w);
@@ -85,8 +86,8 @@ ui::FilterDefinition sireRecommendationWindow(DataContext& ctx, std::filesystem:
         optionDefinition(kSireRecommendations, QStringLiteral("Print Sire Recommendation List..."), ctx,
                          std::move(settings), QStringLiteral("Compile and Print the Sire Recommendation Report"));
     def.boxes = {eweFilterOptions(s->cells), eweFilterParameters(s->cells)};
-    for (ui::FilterBox& box : optionBoxes(s)) def.boxes.push_back(std::move(box));
-    hookOptionWindow(def, s, display, compileAndPrint);
+    for (ui::FilterBox& box : optionBoxesSireRecommendation(s)) def.boxes.push_back(std::move(box));
+    hookOptionWindow(def, s, displaySireRecommendation, compileAndPrintSireRecommendation);
     return def;
 }
 

@@ -27,20 +27,20 @@ using ui::FilterWindow;
 
 namespace {
 
-enum : int { SireTick = 1, SireIdentity, SireName, DaysTick, Days, Generations, Sort };
+enum : int { PedigreeSireTick = 1, PedigreeSireIdentity, PedigreeSireName, DaysTick, Days, Generations, PedigreeSort };
 
 using PedigreeWindow = OptionState<TabularPedigreeOptions>;
-using State = std::shared_ptr<PedigreeWindow>;
+using PedigreeState = std::shared_ptr<PedigreeWindow>;
 
-constexpr char kSorts[] = {'A', 'S', 'D'};
+constexpr char kPedigreeSorts[] = {'A', 'S', 'D'};
 
-std::vector<ui::FilterLine> ownTicks(const State& s)
+std::vector<ui::FilterLine> ownTicks(const PedigreeState& s)
 {
-    ui::FilterLine sire = {FilterCell::tick(SireTick, QStringLiteral(" Sire Identity")).onClick([s](FilterWindow& w, bool on) {
+    ui::FilterLine sire = {FilterCell::tick(PedigreeSireTick, QStringLiteral(" Sire Identity")).onClick([s](FilterWindow& w, bool on) {
         s->options.sire = on;
         if (!on) clearSire(s->options);
         w.redisplay();
-        if (on) w.focus(SireIdentity);
+        if (on) w.focus(PedigreeSireIdentity);
     })};
     ui::FilterLine days = {FilterCell::tick(DaysTick, QStringLiteral(" Days Lactating")).onClick([s](FilterWindow& w, bool on) {
         tickDaysLactating(s->options, on);
@@ -50,7 +50,7 @@ std::vector<ui::FilterLine> ownTicks(const State& s)
     return {std::move(sire), std::move(days)};
 }
 
-ui::FilterBox filterOptions(const State& s)
+ui::FilterBox filterOptionsPedigree(const PedigreeState& s)
 {
     common::FilterBlockCells& c = s->cells;
     std::vector<ui::FilterLine> ticks = {c.tick(BlockRow::Flock, QStringLiteral(" Flock Number")),
@@ -62,7 +62,7 @@ ui::FilterBox filterOptions(const State& s)
     return filterOptionsBox(std::move(ticks));
 }
 
-ui::FilterBox filterParameters(const State& s)
+ui::FilterBox filterParametersPedigree(const PedigreeState& s)
 {
     common::FilterBlockCells& c = s->cells;
     std::vector<ui::FilterLine> lines = {
@@ -71,13 +71,13 @@ ui::FilterBox filterParameters(const State& s)
     for (ui::FilterLine& line : c.lactationLines()) lines.push_back(std::move(line));
     lines.push_back(c.entries(BlockRow::Gender, QStringLiteral("Gender Code .:")));
     lines.push_back({FilterCell::label(QStringLiteral("Sire Identity .:")),
-                     FilterCell::entry(SireIdentity, 14)
+                     FilterCell::entry(PedigreeSireIdentity, 14)
                          .inCapitals()
-                         .onLeave([s](FilterWindow& w) { sireLeft(w, s->ctx, s->options, SireIdentity); })
+                         .onLeave([s](FilterWindow& w) { sireLeft(w, s->ctx, s->options, PedigreeSireIdentity); })
                          .onLookup([s](FilterWindow& w) {
                              if (sireLookup(w, s->ctx, s->options)) w.redisplay();
                          }),
-                     FilterCell::display(SireName).tipped(QStringLiteral("Animal's name")).roomFor(QString(40, QLatin1Char('W')))});
+                     FilterCell::display(PedigreeSireName).tipped(QStringLiteral("Animal's name")).roomFor(QString(40, QLatin1Char('W')))});
     lines.push_back({FilterCell::label(QStringLiteral("Days Lact .:")),
                      FilterCell::entry(Days, 5).through("@n5").onLeave([s](FilterWindow& w) {
                          s->options.days = static_cast<std::uint16_t>(w.number(Days).value_or(0));
@@ -85,7 +85,7 @@ ui::FilterBox filterParameters(const State& s)
     return filterParametersBox(std::move(lines));
 }
 
-std::vector<ui::FilterBox> optionBoxes(const State& s)
+std::vector<ui::FilterBox> optionBoxesPedigree(const PedigreeState& s)
 {
     ui::FilterCell generations =
         FilterCell::options(Generations, {}, {QStringLiteral(" 3-Generations"), QStringLiteral(" 11-Generations")})
@@ -94,34 +94,35 @@ std::vector<ui::FilterBox> optionBoxes(const State& s)
                 w.redisplay();
             });
     ui::FilterCell sort =
-        FilterCell::options(Sort, {}, {QStringLiteral(" Animal "), QStringLiteral(" Sire "), QStringLiteral(" Dam")})
+        FilterCell::options(PedigreeSort, {},
+                            {QStringLiteral(" Animal "), QStringLiteral(" Sire "), QStringLiteral(" Dam")})
             .choiceTipped({QStringLiteral("Sort on Animal Identity"), QStringLiteral("Sort on Sire Identity"),
                            QStringLiteral("Sort on Dam Identity")})
             .onChoose([s](FilterWindow&, int choice) {
-                if (choice >= 0) s->options.sort = kSorts[choice];
+                if (choice >= 0) s->options.sort = kPedigreeSorts[choice];
             });
     return {optionGroupBox(QStringLiteral(" Generation Options "), 1, 0, std::move(generations)),
             optionGroupBox(QStringLiteral(" Report Sort Options (Identity) "), 1, 1, std::move(sort))};
 }
 
-void display(FilterWindow& w, const State& s)
+void displayPedigree(FilterWindow& w, const PedigreeState& s)
 {
     const TabularPedigreeOptions& o = s->options;
     s->cells.display(w);
-    w.setTicked(SireTick, o.sire);
-    w.setText(SireIdentity, QString::fromStdString(o.sireIdentity));
-    w.setText(SireName, QString::fromStdString(o.sireName));
-    w.setActive(SireIdentity, o.sire, o.sire);
+    w.setTicked(PedigreeSireTick, o.sire);
+    w.setText(PedigreeSireIdentity, QString::fromStdString(o.sireIdentity));
+    w.setText(PedigreeSireName, QString::fromStdString(o.sireName));
+    w.setActive(PedigreeSireIdentity, o.sire, o.sire);
     w.setTicked(DaysTick, o.daysLactating);
     w.setNumber(Days, o.days);
     w.setActive(Days, o.daysLactating);
     w.setChoice(Generations, o.elevenGenerations ? 1 : 0);
     for (int i = 0; i < 3; ++i)
-        if (kSorts[i] == o.sort) w.setChoice(Sort, i);
-    w.setActive(Sort, !o.elevenGenerations);
+        if (kPedigreeSorts[i] == o.sort) w.setChoice(PedigreeSort, i);
+    w.setActive(PedigreeSort, !o.elevenGenerations);
 }
 
-bool compileAndPrint(FilterWindow& w, const State& s)
+bool compileAndPrintPedigree(FilterWindow& w, const PedigreeState& s)
 {
     OptionWindow& window = optionWindow(w);
     if (!s->cells.compileAllowed(w)) return false;
@@ -143,9 +144,9 @@ ui::FilterDefinition tabularPedigreeWindow(DataContext& ctx, std::filesystem::pa
     ui::FilterDefinition def =
         optionDefinition(kTabularPedigree, QStringLiteral("Print Tabular Pedigree List..."), ctx, std::move(settings),
                          QStringLiteral("Compile and Print the Tabular Pedigree Report"));
-    def.boxes = {filterOptions(s), filterParameters(s)};
-    for (ui::FilterBox& box : optionBoxes(s)) def.boxes.push_back(std::move(box));
-    hookOptionWindow(def, s, display, compileAndPrint);
+    def.boxes = {filterOptionsPedigree(s), filterParametersPedigree(s)};
+    for (ui::FilterBox& box : optionBoxesPedigree(s)) def.boxes.push_back(std::move(box));
+    hookOptionWindow(def, s, displayPedigree, compileAndPrintPedigree);
     return def;
 }
 

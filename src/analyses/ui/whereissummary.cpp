@@ -17,9 +17,9 @@ namespace vlk::analyses {
 
 namespace {
 
-enum : int { kMessage = 1 };
+enum : int { kWhereIsMessage = 1 };
 
-bool compileAndPrint(ui::FilterWindow& fw)
+bool compileAndPrintWhereIs(ui::FilterWindow& fw)
 {
     OptionWindow& w = optionWindow(fw);
     if (!w.mayUse("PrintBtn")) return false;
@@ -27,7 +27,7 @@ bool compileAndPrint(ui::FilterWindow& fw)
     const auto compile = [today](DataContext& ctx, WorkerProgress& progress) {
         return compileWhereisAnimalSummary(ctx, today, progress);
     };
-    if (w.compileRows(compile, NoWhereisStatisticsText, kMessage) == OptionWindow::Compiled::Rows)
+    if (w.compileRows(compile, NoWhereisStatisticsText, kWhereIsMessage) == OptionWindow::Compiled::Rows)
         w.print([&](reports::ReportHost& host) { reports::PrintWhereisAnimalSummary(w.context(), host, today); });
     return true;
 }
@@ -43,9 +43,9 @@ ui::FilterDefinition whereisWindow(DataContext& ctx, std::filesystem::path setti
     def.cancelButton.tip = QStringLiteral("Close the Print Window");
     ui::FilterBox message;
     message.widens = true;
-    message.lines = {{ui::FilterCell::display(kMessage).roomFor(QString(50, QLatin1Char('W')))}};
+    message.lines = {{ui::FilterCell::display(kWhereIsMessage).roomFor(QString(50, QLatin1Char('W')))}};
     def.boxes = {message};
-    def.run = compileAndPrint;
+    def.run = compileAndPrintWhereIs;
     return def;
 }
 
