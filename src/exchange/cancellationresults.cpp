@@ -22,15 +22,15 @@ using namespace dict;
 
 namespace {
 
-constexpr std::string_view kProcedure = kCancellationResults;
-constexpr std::string_view kTables = "ADATA01A,ADHIS01A,WRKTAB02";
+constexpr std::string_view kCancellationProcedure = kCancellationResults;
+constexpr std::string_view kCancellationTables = "ADATA01A,ADHIS01A,WRKTAB02";
 
 bool headingRow(const ResultRecord& r)
 {
     return upperAscii(r[3]).find("CANCEL") != std::string::npos;
 }
 
-std::string leftClipped(std::string_view text)
+std::string clippedCell(std::string_view text)
 {
     return std::string(clip(trimmed(text)));
 }
@@ -43,20 +43,20 @@ bool cancelledStatus(std::string_view code)
 }
 
 // The reason a row cannot be applied, labelled; nullopt once accepted.
-std::optional<ImportLogEntry> applyRow(DataContext& ctx, const ResultRecord& r, Date today)
+std::optional<ImportLogEntry> applyCancellationRow(DataContext& ctx, const ResultRecord& r, Date today)
 {
-    const std::string member = leftClipped(r[0]).substr(0, 7);
-    const std::string computer = leftClipped(r[1]).substr(0, 10);
+    const std::string member = clippedCell(r[0]).substr(0, 7);
+    const std::string computer = clippedCell(r[1]).substr(0, 10);
     if (!numericText(member))
-        return ImportLogEntry{leftClipped(r[2]), "The Member Number is not Numeric (" + leftClipped(r[0]) + ")"};
+        return ImportLogEntry{clippedCell(r[2]), "The Member Number is not Numeric (" + clippedCell(r[0]) + ")"};
     if (!numericText(computer))
-        return ImportLogEntry{leftClipped(r[2]), "The Animal's Computer Number is not Numeric (" + leftClipped(r[1]) + ")"};
+        return ImportLogEntry{clippedCell(r[2]), "The Animal's Computer Number is not Numeric (" + clippedCell(r[1]) + ")"};
     const std::string memberNumber = wholeNumber(member);
     const std::string registration = wholeNumber(computer);
     auto animals = ctx.access<ADATA01A>();
     const auto found = animals->rowidsWhere(ADAMD::REGNUMBK.index, {registration}).value_or(std::vector<std::int64_t>{});
     if (found.empty() || animals->fetchRowid(found.front()) != 0)
-        return ImportLogEntry{leftClipped(r[1]), "There is not a Master Animal Record with this Registration Number"};
+        return ImportLogEntry{clippedCell(r[1]), "There is not a Master Animal Record with this Registration Number"};
     const ADAMD::Record a = animals.rec();
     const std::string identity(clip(a.IDENNUMB));
     const std::string status = a.INHRDSTATUS ? common::GetExtSystemCodeData(ctx, a.INHRDSTATUS) : std::string();
@@ -94,9 +94,9 @@ std::optional<ImportLogEntry> applyRow(DataContext& ctx, const ResultRecord& r, 
     history.rec().USERDATE = today;
     history.rec().USERTIME = Time::now();
     if (const int rc = history->tryUpdate(); rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProcedure, 9, 1, rc, "ADHIS01A", ErrorManager::lastError().text,
+        common::GLOBALERRORHANDLER(ctx, kCancellationProcedure, 9, 1, rc, "ADHIS01A", ErrorManager::lastError().text,
                                    "Unable to Update Historical Record");
-    addResultLogRow(ctx, kProcedure, "CNR", "Cancellation Notification Results", identity, a.OUTDATE);
+    addResultLogRow(ctx, kCancellationProcedure, "CNR", "Cancellation Notification Results", identity, a.OUTDATE);
     return std::nullopt;
 }
 
@@ -111,12 +111,12 @@ ResultImportOutcome importCancellationResults(DataContext& ctx, const std::files
                           + "\r\ris not a Cancellation Notification Results File";
         return outcome;
     }
-    common::EMPTYWORKTABLE02(ctx, kProcedure);
-    applyInBlocks(ctx, kProcedure, kTables, records, [&](const ResultRecord& r) {
+    common::EMPTYWORKTABLE02(ctx, kCancellationProcedure);
+    applyInBlocks(ctx, kCancellationProcedure, kCancellationTables, records, [&](const ResultRecord& r) {
         if (headingRow(r)) return;
         if (trimmed(r[0]).empty() && trimmed(r[1]).empty()) return;
         ++outcome.received;
-        if (auto rejected = applyRow(ctx, r, today))
+        if (auto rejected = applyCancellationRow(ctx, r, today))
             outcome.errors.push_back(std::move(*rejected));
         else
             ++outcome.accepted;

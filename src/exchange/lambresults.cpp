@@ -21,8 +21,8 @@ using namespace dict;
 
 namespace {
 
-constexpr std::string_view kProcedure = kLambResults;
-constexpr std::string_view kTables = "ADATA01A,ADREP01A,WRKTAB02";
+constexpr std::string_view kLambProcedure = kLambResults;
+constexpr std::string_view kLambTables = "ADATA01A,ADREP01A,WRKTAB02";
 
 std::string dayMonthYear(Date d)
 {
@@ -43,7 +43,7 @@ bool ownExport(std::string_view batch)
 }
 
 // The lamb's master record: its status, section and (to be registered) number.
-bool registerLamb(DataContext& ctx, const ADREP::Record& l, std::string_view required, const ResultRecord& r,
+bool registerResultLamb(DataContext& ctx, const ADREP::Record& l, std::string_view required, const ResultRecord& r,
                   Date today, ImportLog& log)
 {
     const std::string lambIdentity(clip(l.PROGIDEN));
@@ -55,13 +55,13 @@ bool registerLamb(DataContext& ctx, const ADREP::Record& l, std::string_view req
     }
     const std::string breed(clip(lamb.rec().BRDCODE));
     const common::SystemCodeRead status = common::FindSystemCode(ctx, "REGC", "000", required == "001" ? "001" : "004");
-    if (!status.found()) common::haltOnFailedRead(ctx, status, kProcedure, 6, "Unable to Read Registered Animal System Code record");
+    if (!status.found()) common::haltOnFailedRead(ctx, status, kLambProcedure, 6, "Unable to Read Registered Animal System Code record");
     std::string warning;
     const std::string code = sectionCode(breed, required, r[4], warning);
     if (!warning.empty()) log.push_back({lambIdentity, warning});
     const common::SystemCodeRead section = common::FindSystemCode(ctx, "SECC", breed, code);
     if (!section.found())
-        common::haltOnFailedRead(ctx, section, kProcedure, 7,
+        common::haltOnFailedRead(ctx, section, kLambProcedure, 7,
                                  "Unable to Read Section System Code (" + code + ") for Breed:" + breed);
     if (required == "001") lamb.rec().REGNUMB = wholeNumber(leftClipped(r[2]).substr(0, 10));
     lamb.rec().REGSTATUS = status.number;
@@ -70,7 +70,7 @@ bool registerLamb(DataContext& ctx, const ADREP::Record& l, std::string_view req
     lamb.rec().USERDATE = today;
     lamb.rec().USERTIME = Time::now();
     if (const int rc = lamb->tryUpdate(); rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProcedure, 8, 1, rc, "ADATA01A", ErrorManager::lastError().text,
+        common::GLOBALERRORHANDLER(ctx, kLambProcedure, 8, 1, rc, "ADATA01A", ErrorManager::lastError().text,
                                    "Unable to Update Master Animal Record");
     if (required == "001" && !crossbred(breed)) {
         std::string message;
@@ -81,7 +81,7 @@ bool registerLamb(DataContext& ctx, const ADREP::Record& l, std::string_view req
 }
 
 // Applies one row, its entries into `log`; true when the notification was accepted.
-bool applyRow(DataContext& ctx, const ResultRecord& r, Date today, ImportLog& log)
+bool applyLambRow(DataContext& ctx, const ResultRecord& r, Date today, ImportLog& log)
 {
     const std::string label = leftClipped(r[3]);
     if (!ownExport(r[0])) {
@@ -123,21 +123,21 @@ bool applyRow(DataContext& ctx, const ResultRecord& r, Date today, ImportLog& lo
     }
     const common::SystemCodeRead required = common::FindSystemCodeNumber(ctx, lambing.REQREGSTS);
     if (!required.found())
-        common::haltOnFailedRead(ctx, required, kProcedure, 5, "Unable to Read Required Reg. status System Code record");
+        common::haltOnFailedRead(ctx, required, kLambProcedure, 5, "Unable to Read Required Reg. status System Code record");
     if ((required.code == "001" || required.code == "002") && lambing.PROGNUMB != 0
-        && !registerLamb(ctx, lambing, required.code, r, today, log))
+        && !registerResultLamb(ctx, lambing, required.code, r, today, log))
         return false;
     l.rec().BNOTNUMB = lambing.BNOTNUMB;
     if (l->fetch(ADREP::BNOTNUMBK) != 0)
-        common::haltOnFailedRead(l.manager(), kProcedure, 9, ErrorCode::NoRecord, "Unable to Update Lambing Record");
+        common::haltOnFailedRead(l.manager(), kLambProcedure, 9, ErrorCode::NoRecord, "Unable to Update Lambing Record");
     l.rec().BNOTFLAG = "A";
     l.rec().USERNAME = GBL.CURRENTLOGIN;
     l.rec().USERDATE = today;
     l.rec().USERTIME = Time::now();
     if (const int rc = l->tryUpdate(); rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProcedure, 9, 1, rc, "ADREP01A", ErrorManager::lastError().text,
+        common::GLOBALERRORHANDLER(ctx, kLambProcedure, 9, 1, rc, "ADREP01A", ErrorManager::lastError().text,
                                    "Unable to Update Lambing Record");
-    addResultLogRow(ctx, kProcedure, "BNR", "Lamb Notification Results", dam, lambing.CALFDATE);
+    addResultLogRow(ctx, kLambProcedure, "BNR", "Lamb Notification Results", dam, lambing.CALFDATE);
     return true;
 }
 
@@ -171,11 +171,11 @@ ResultImportOutcome importLambResults(DataContext& ctx, const std::filesystem::p
         outcome.refusal = "The Selected Import File:\r\r" + file.string() + "\r\ris not a Notification Results File";
         return outcome;
     }
-    common::EMPTYWORKTABLE02(ctx, kProcedure);
-    applyInBlocks(ctx, kProcedure, kTables, records, [&](const ResultRecord& r) {
+    common::EMPTYWORKTABLE02(ctx, kLambProcedure);
+    applyInBlocks(ctx, kLambProcedure, kLambTables, records, [&](const ResultRecord& r) {
         if (upperAscii(r[0]).find("BATCH") != std::string::npos) return;
         ++outcome.received;
-        if (applyRow(ctx, r, today, outcome.errors)) ++outcome.accepted;
+        if (applyLambRow(ctx, r, today, outcome.errors)) ++outcome.accepted;
     });
     outcome.summary =
         importSummary(outcome.received, "Lambing Records Updated", outcome.accepted, outcome.errors.size());

@@ -24,8 +24,8 @@ using namespace dict;
 
 namespace {
 
-constexpr std::string_view kProcedure = kAnimalInformation;
-constexpr std::string_view kTables = "ADATA01A,ADATA01B";
+constexpr std::string_view kPedigreeProcedure = kAnimalInformation;
+constexpr std::string_view kPedigreeTables = "ADATA01A,ADATA01B";
 
 bool named(const std::string& number)
 {
@@ -35,7 +35,7 @@ bool named(const std::string& number)
 std::unique_ptr<WriteScope> begin(DataContext& ctx, std::uint16_t step)
 {
     auto scope = std::make_unique<WriteScope>(ctx);
-    common::haltUnlessStarted(*scope, ctx, kProcedure, step, kTables);
+    common::haltUnlessStarted(*scope, ctx, kPedigreeProcedure, step, kPedigreeTables);
     return scope;
 }
 
@@ -73,7 +73,7 @@ void linkImportedPedigrees(DataContext& ctx, AnimalImportOutcome& outcome)
     while (l->next() == 0) {
         const std::uint32_t animal = l.rec().INTNUMB;
         if (++counter % 256 == 0) {
-            common::commitOrHalt(*scope, ctx, kProcedure, 24, kTables);
+            common::commitOrHalt(*scope, ctx, kPedigreeProcedure, 24, kPedigreeTables);
             scope = begin(ctx, 24);
         }
         std::string label;
@@ -82,13 +82,13 @@ void linkImportedPedigrees(DataContext& ctx, AnimalImportOutcome& outcome)
             auto a = ctx.access<ADATA01A>();
             a->clear();
             a.rec().ANIMNUMB = animal;
-            common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, kProcedure, 25, "Unable to Read Master Animal record");
+            common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, kPedigreeProcedure, 25, "Unable to Read Master Animal record");
             label = leftClipped(std::string_view(a.rec().REGNUMB).substr(0, 10));
             regStatus = a.rec().REGSTATUS;
         }
         const std::optional<WRKC::Record> row = animal != 0 ? stagedAs(animal) : std::nullopt;
         if (!row)
-            common::GLOBALERRORHANDLER(ctx, kProcedure, 26, 1, ErrorCode::NoRecord, "WRKTAB12",
+            common::GLOBALERRORHANDLER(ctx, kPedigreeProcedure, 26, 1, ErrorCode::NoRecord, "WRKTAB12",
                                        common::readErrorText(ctx, ErrorCode::NoRecord),
                                        "Unable to Read Registered Animal record");
         const WRKC::Record& r = *row;
@@ -98,7 +98,7 @@ void linkImportedPedigrees(DataContext& ctx, AnimalImportOutcome& outcome)
         auto p = ctx.access<ADATA01B>();
         p->clear();
         p.rec().ANIMNUMB = animal;
-        common::fetchOrHalt(p.manager(), ADPED::ANIMNUMBK, kProcedure, 27, "Unable to Read Master Pedigree record");
+        common::fetchOrHalt(p.manager(), ADPED::ANIMNUMBK, kPedigreeProcedure, 27, "Unable to Read Master Pedigree record");
         const std::string generation = leftClipped(r.GENERASIE);
         const auto link = [&](const std::string& number, const char* who, std::uint32_t ADPED::Record::*field,
                               std::uint16_t readStep, std::uint16_t writeStep) {
@@ -117,18 +117,18 @@ void linkImportedPedigrees(DataContext& ctx, AnimalImportOutcome& outcome)
                 auto z = ctx.access<ZADATA01AZ>();
                 z->clear();
                 z.rec().ANIMNUMB = parentAnimal;
-                common::fetchOrHalt(z.manager(), ADAMDZ::ANIMNUMBK, kProcedure, readStep,
+                common::fetchOrHalt(z.manager(), ADAMDZ::ANIMNUMBK, kPedigreeProcedure, readStep,
                                     std::string("Unable to Read Master ") + who + " record");
             }
             p.rec().*field = parentAnimal;
             if (const int rc = p->tryUpdate(); rc != 0)
-                common::GLOBALERRORHANDLER(ctx, kProcedure, writeStep, 1, rc, "ADATA01B",
+                common::GLOBALERRORHANDLER(ctx, kPedigreeProcedure, writeStep, 1, rc, "ADATA01B",
                                            ErrorManager::lastError().text, "Unable to Update Pedigree Record");
         };
         link(sire, "Sire", &ADPED::Record::SIRENUMB, 28, 29);
         link(dam, "Dam", &ADPED::Record::GDAMNUMB, 30, 31);
     }
-    common::commitOrHalt(*scope, ctx, kProcedure, 24, kTables);
+    common::commitOrHalt(*scope, ctx, kPedigreeProcedure, 24, kPedigreeTables);
 }
 
 }  // namespace vlk::exchange

@@ -24,14 +24,14 @@ using namespace dict;
 
 namespace {
 
-constexpr std::string_view kProcedure = kResultCapture;
+constexpr std::string_view kCaptureProcedure = kResultCapture;
 
 std::string identityOf(DataContext& ctx, std::uint32_t animal)
 {
     if (animal == 0) return {};
     auto a = ctx.access<ADATA01A>();
     a.rec().ANIMNUMB = animal;
-    common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, kProcedure, 3, "Unable to read Master Animal record");
+    common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, kCaptureProcedure, 3, "Unable to read Master Animal record");
     return std::string(clip(a.rec().IDENNUMB));
 }
 
@@ -46,14 +46,14 @@ void addRow(DataContext& ctx, WRK2::Record row)
     w->clear();
     w.rec() = std::move(row);
     if (const int rc = w->tryInsert(); rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProcedure, 4, 1, rc, "WRKTAB02", ErrorManager::lastError().text,
+        common::GLOBALERRORHANDLER(ctx, kCaptureProcedure, 4, 1, rc, "WRKTAB02", ErrorManager::lastError().text,
                                    "Unable to Add Work Table record");
 }
 
 std::uint32_t compileLambs(DataContext& ctx, std::uint16_t flock, std::string_view breed)
 {
     WriteScope scope(ctx, Writes::WorkOnly);
-    common::haltUnlessStarted(scope, ctx, kProcedure, 1, "WRKTAB02");
+    common::haltUnlessStarted(scope, ctx, kCaptureProcedure, 1, "WRKTAB02");
     std::uint32_t count = 0;
     auto lambings = ctx.access<ADREP01A>();
     for (const std::int64_t rowid :
@@ -64,7 +64,7 @@ std::uint32_t compileLambs(DataContext& ctx, std::uint16_t flock, std::string_vi
         {
             auto dam = ctx.access<ADATA01A>();
             dam.rec().ANIMNUMB = l.ANIMNUMB;
-            common::fetchOrHalt(dam.manager(), ADAMD::ANIMNUMBK, kProcedure, 2, "Unable to read Master Animal record");
+            common::fetchOrHalt(dam.manager(), ADAMD::ANIMNUMBK, kCaptureProcedure, 2, "Unable to read Master Animal record");
             if (dam.rec().HRDNUMB != flock) continue;
         }
         WRK2::Record row;
@@ -88,14 +88,14 @@ std::uint32_t compileLambs(DataContext& ctx, std::uint16_t flock, std::string_vi
         addRow(ctx, std::move(row));
         ++count;
     }
-    common::commitOrHalt(scope, ctx, kProcedure, 1, "WRKTAB02");
+    common::commitOrHalt(scope, ctx, kCaptureProcedure, 1, "WRKTAB02");
     return count;
 }
 
 std::uint32_t compileHistory(DataContext& ctx, std::uint16_t flock, std::string_view breed)
 {
     WriteScope scope(ctx, Writes::WorkOnly);
-    common::haltUnlessStarted(scope, ctx, kProcedure, 5, "WRKTAB02");
+    common::haltUnlessStarted(scope, ctx, kCaptureProcedure, 5, "WRKTAB02");
     std::uint32_t count = 0;
     auto history = ctx.access<ADHIS01A>();
     for (const std::int64_t rowid :
@@ -106,7 +106,7 @@ std::uint32_t compileHistory(DataContext& ctx, std::uint16_t flock, std::string_
         {
             auto m = ctx.access<ADATA01A>();
             m.rec().ANIMNUMB = h.ANIMNUMB;
-            common::fetchOrHalt(m.manager(), ADAMD::ANIMNUMBK, kProcedure, 6, "Unable to read Master Animal record");
+            common::fetchOrHalt(m.manager(), ADAMD::ANIMNUMBK, kCaptureProcedure, 6, "Unable to read Master Animal record");
             a = m.rec();
         }
         if (a.HRDNUMB != flock || !equalKeyText(a.BRDCODE, breed)) continue;
@@ -117,7 +117,7 @@ std::uint32_t compileHistory(DataContext& ctx, std::uint16_t flock, std::string_
         {
             auto p = ctx.access<ADATA01B>();
             p.rec().ANIMNUMB = a.ANIMNUMB;
-            common::fetchOrHalt(p.manager(), ADPED::ANIMNUMBK, kProcedure, 7,
+            common::fetchOrHalt(p.manager(), ADPED::ANIMNUMBK, kCaptureProcedure, 7,
                                 "Unable to read Pedigree record for:" + std::string(clip(a.IDENNUMB)));
             ped = p.rec();
         }
@@ -139,7 +139,7 @@ std::uint32_t compileHistory(DataContext& ctx, std::uint16_t flock, std::string_
         addRow(ctx, std::move(row));
         ++count;
     }
-    common::commitOrHalt(scope, ctx, kProcedure, 5, "WRKTAB02");
+    common::commitOrHalt(scope, ctx, kCaptureProcedure, 5, "WRKTAB02");
     return count;
 }
 
@@ -193,17 +193,17 @@ std::vector<std::string> checkRegistration(DataContext& ctx, const WRK2::Record&
 
 // The lamb's master record takes its number, status and section as checked;
 // read again only where the buffer has left it.
-void registerLamb(DataContext& ctx, const WRK2::Record& row, const CheckedRow& checked)
+void registerCheckedLamb(DataContext& ctx, const WRK2::Record& row, const CheckedRow& checked)
 {
     auto lamb = ctx.access<ADATA01A>();
     if (lamb->currentRowid() != checked.lamb && lamb->fetchRowid(checked.lamb) != 0)
-        common::GLOBALERRORHANDLER(ctx, kProcedure, 21, 1, ErrorManager::lastError().code, "ADATA01A",
+        common::GLOBALERRORHANDLER(ctx, kCaptureProcedure, 21, 1, ErrorManager::lastError().code, "ADATA01A",
                                    ErrorManager::lastError().text, "Unable to Read Master Animal record");
     lamb.rec().REGNUMB = row.REGNUMB;
     lamb.rec().REGSTATUS = checked.status;
     lamb.rec().HBSECTION = checked.section;
     if (const int rc = lamb->tryUpdate(); rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProcedure, 21, 1, rc, "ADATA01A", ErrorManager::lastError().text,
+        common::GLOBALERRORHANDLER(ctx, kCaptureProcedure, 21, 1, rc, "ADATA01A", ErrorManager::lastError().text,
                                    "Unable to Update Animal record");
 }
 
@@ -227,7 +227,7 @@ bool posts(const WRK2::Record& row)
 
 std::uint32_t compileNotificationResults(DataContext& ctx, std::uint16_t flock, std::string_view breed)
 {
-    common::EMPTYWORKTABLE02(ctx, kProcedure);
+    common::EMPTYWORKTABLE02(ctx, kCaptureProcedure);
     return compileLambs(ctx, flock, breed) + compileHistory(ctx, flock, breed);
 }
 
@@ -235,7 +235,7 @@ std::uint32_t markResults(DataContext& ctx, ResultMark mark)
 {
     const char* kind = mark == ResultMark::Cancellations ? "CNT" : mark == ResultMark::Transfers ? "TNT" : "LNT";
     WriteScope scope(ctx, Writes::WorkOnly);
-    common::haltUnlessStarted(scope, ctx, kProcedure, 8, "WRKTAB02");
+    common::haltUnlessStarted(scope, ctx, kCaptureProcedure, 8, "WRKTAB02");
     auto w = ctx.access<WRKTAB02>();
     std::uint32_t changed = 0;
     for (const std::int64_t rowid :
@@ -248,11 +248,11 @@ std::uint32_t markResults(DataContext& ctx, ResultMark mark)
         r.ACCEPTED = "A";
         if (mark == ResultMark::CommercialLambs) r.SYSCODE02 = "091";
         if (const int rc = w->tryUpdate(); rc != 0)
-            common::GLOBALERRORHANDLER(ctx, kProcedure, 9, 1, rc, "WRKTAB02", ErrorManager::lastError().text,
+            common::GLOBALERRORHANDLER(ctx, kCaptureProcedure, 9, 1, rc, "WRKTAB02", ErrorManager::lastError().text,
                                        "Unable to Update Work Table record");
         ++changed;
     }
-    common::commitOrHalt(scope, ctx, kProcedure, 8, "WRKTAB02");
+    common::commitOrHalt(scope, ctx, kCaptureProcedure, 8, "WRKTAB02");
     return changed;
 }
 
@@ -314,14 +314,14 @@ SectionCheck checkSection(DataContext& ctx, const WRK2::Record& row, std::string
 
 batch::PassOutcome postNotificationResults(DataContext& ctx, AccessControl& access, std::string_view breed)
 {
-    if (!batch::requireBatchRight(ctx, access, kProcedure, "PostBtn", {"EditBtn", "PostBtn"})) {
+    if (!batch::requireBatchRight(ctx, access, kCaptureProcedure, "PostBtn", {"EditBtn", "PostBtn"})) {
         batch::PassOutcome refused;
         refused.notAllowed = true;
         return refused;
     }
     const std::string b(clip(breed));
     batch::PostingPass pass;
-    pass.procedure = std::string(kProcedure);
+    pass.procedure = std::string(kCaptureProcedure);
     pass.tables = "ADATA01A,ADHIS01A,ADREP01A,WRKTAB02";
     pass.walk = batch::PassWalk::RowKey;
     pass.skip = batch::MemberSkip::PostedRows;
@@ -358,12 +358,12 @@ batch::PassOutcome postNotificationResults(DataContext& ctx, AccessControl& acce
             auto l = c.access<ADREP01A>();
             if (l->currentRowid() != checked->lambing || l.rec().BNOTNUMB != row.INTNUMB) {
                 l.rec().BNOTNUMB = row.INTNUMB;
-                common::fetchOrHalt(l.manager(), ADREP::BNOTNUMBK, kProcedure, 20, "Unable to Read Lambing Record");
+                common::fetchOrHalt(l.manager(), ADREP::BNOTNUMBK, kCaptureProcedure, 20, "Unable to Read Lambing Record");
             }
-            if (checked->lamb != 0) registerLamb(c, row, *checked);
+            if (checked->lamb != 0) registerCheckedLamb(c, row, *checked);
             l.rec().BNOTFLAG = answer;
             if (const int rc = l->tryUpdate(); rc != 0)
-                common::GLOBALERRORHANDLER(c, kProcedure, 22, 1, rc, "ADREP01A", ErrorManager::lastError().text,
+                common::GLOBALERRORHANDLER(c, kCaptureProcedure, 22, 1, rc, "ADREP01A", ErrorManager::lastError().text,
                                            "Unable to Update Lambing record");
             row.BNOTFLAG = answer;
             return;
@@ -371,11 +371,11 @@ batch::PassOutcome postNotificationResults(DataContext& ctx, AccessControl& acce
         auto h = c.access<ADHIS01A>();
         if (h->currentRowid() == 0 || h.rec().HISNUMB != row.INTNUMB) {
             h.rec().HISNUMB = row.INTNUMB;
-            common::fetchOrHalt(h.manager(), ADHIS::HISNUMBK, kProcedure, 23, "Unable to Read History Record");
+            common::fetchOrHalt(h.manager(), ADHIS::HISNUMBK, kCaptureProcedure, 23, "Unable to Read History Record");
         }
         h.rec().CNOTFLAG = answer;
         if (const int rc = h->tryUpdate(); rc != 0)
-            common::GLOBALERRORHANDLER(c, kProcedure, 24, 1, rc, "ADHIS01A", ErrorManager::lastError().text,
+            common::GLOBALERRORHANDLER(c, kCaptureProcedure, 24, 1, rc, "ADHIS01A", ErrorManager::lastError().text,
                                        "Unable to Update History record");
         row.BNOTFLAG = answer;
     };

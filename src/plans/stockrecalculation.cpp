@@ -29,7 +29,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kTables = "ZGUSER20F,ZGUSER20G";
+constexpr std::string_view kStockTables = "ZGUSER20F,ZGUSER20G";
 
 // The rows, associations and elements of each kind of stock, and what a
 // consuming element adds.
@@ -120,7 +120,7 @@ bool recalculateStockRequirements(DataContext& ctx, std::uint32_t plan)
     UserPort& port = ctx.errors().port();
     try {
         WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, PlanBrowseProcedure, 65, kTables);
+        common::haltUnlessStarted(scope, ctx, PlanBrowseProcedure, 65, kStockTables);
         auto header = ctx.access<ZGUSER20A>();
         header->clear();
         header.rec().PROJNUMB = plan;
@@ -141,7 +141,7 @@ bool recalculateStockRequirements(DataContext& ctx, std::uint32_t plan)
                 recalculate<FeedRows>(ctx, plan, acts.rec().ACTNUMB, counts);
                 recalculate<DispensaryRows>(ctx, plan, acts.rec().ACTNUMB, counts);
             }
-        common::commitOrHalt(scope, ctx, PlanBrowseProcedure, 65, kTables);
+        common::commitOrHalt(scope, ctx, PlanBrowseProcedure, 65, kStockTables);
     } catch (const QuantityRefused& refused) {
         port.message(refused.what(), QuantityRefusedCaption, Icon::Exclamation, Button::Ok);
         return false;

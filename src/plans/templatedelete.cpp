@@ -22,8 +22,8 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kTables = "ZGUSER21B,ZGUSER21C,ZGUSER21D,ZGUSER21E";
-constexpr std::string_view kQuestion =
+constexpr std::string_view kTemplateTables = "ZGUSER21B,ZGUSER21C,ZGUSER21D,ZGUSER21E";
+constexpr std::string_view kTemplateQuestion =
     "Batch Delete Project Plan Template with Related Information!\r\rAre you sure you want to delete the "
     "highlighted Project Plan?";
 
@@ -58,12 +58,12 @@ std::uint8_t BatchDeleteProjectPlanTemplate(DataContext& ctx, std::uint32_t temp
                      "", Icon::None, Button::Ok);
         return 3;
     }
-    if (!port.askYesNo(kQuestion, "Confirm Delete...", false)) return 3;
+    if (!port.askYesNo(kTemplateQuestion, "Confirm Delete...", false)) return 3;
     const std::string code(clip(header.rec().PROJCODE));
     auto acts = ctx.access<ZGUSER21B>();
     ProgressScope progress(port, "Batch Delete Project Plan Template: " + code, 0, false);
     WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, TemplateDeleteProcedure, 1, kTables);
+    common::haltUnlessStarted(scope, ctx, TemplateDeleteProcedure, 1, kTemplateTables);
     acts->clear();
     acts.rec().PROJNUMB = templateNumber;
     acts->setRange(GUPADZ::PROJACTNUMBK, 1);
@@ -87,7 +87,7 @@ std::uint8_t BatchDeleteProjectPlanTemplate(DataContext& ctx, std::uint32_t temp
         scope.rollback();
         return 3;
     }
-    common::commitOrHalt(scope, ctx, TemplateDeleteProcedure, 1, kTables);
+    common::commitOrHalt(scope, ctx, TemplateDeleteProcedure, 1, kTemplateTables);
     return 0;
 }
 

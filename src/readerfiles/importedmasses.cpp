@@ -21,7 +21,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kProc = kImportedMassBrowse;
+constexpr std::string_view kImportedMassesProc = kImportedMassBrowse;
 
 }  // namespace
 
@@ -54,7 +54,7 @@ MassPosting postImportedMasses(DataContext& ctx, std::uint16_t weigher, std::str
                                Time now, const std::function<void(int)>& progress)
 {
     MassPosting result;
-    BlockCommits blocks(ctx, Writes::DataSet, kProc, 3, 4, "ADGRW01A,ADGRW01B", 256);
+    BlockCommits blocks(ctx, Writes::DataSet, kImportedMassesProc, 3, 4, "ADGRW01A,ADGRW01B", 256);
     auto rows = ctx.access<ADGRW01B>();
     rows->clear();
     rows->setOrder(ADAMS::IDENNUMBK);
@@ -67,7 +67,7 @@ MassPosting postImportedMasses(DataContext& ctx, std::uint16_t weigher, std::str
         a->clear();
         a.rec().ANIMNUMB = row.ANIMNUMB;
         if (const int rc = a->fetch(ADAMD::ANIMNUMBK); rc != 0)
-            common::GLOBALERRORHANDLER(ctx, kProc, 5, 1, rc, "ADATA01A", common::readErrorText(ctx, rc),
+            common::GLOBALERRORHANDLER(ctx, kImportedMassesProc, 5, 1, rc, "ADATA01A", common::readErrorText(ctx, rc),
                                        "Unable to Read Master Animal Record for: " + std::string(clip(row.IDENNUMB)));
         const ADAMD::Record animal = a.rec();
         auto latest = ctx.access<ADWGHT99>();
@@ -94,14 +94,14 @@ MassPosting postImportedMasses(DataContext& ctx, std::uint16_t weigher, std::str
             r.USERDATE = today;
             r.USERTIME = now;
             if (const int rc = w->insert(); rc != 0)
-                common::GLOBALERRORHANDLER(ctx, kProc, 6, 1, rc, "ADGRW01A", common::readErrorText(ctx, rc),
+                common::GLOBALERRORHANDLER(ctx, kImportedMassesProc, 6, 1, rc, "ADGRW01A", common::readErrorText(ctx, rc),
                                            "Unable to Add Mass Record for: " + std::string(clip(row.IDENNUMB)));
             row.POSTED = 1;
             row.Remarks = std::string();
             ++result.posted;
         }
         if (const int rc = rows->tryUpdate(); rc != 0)
-            common::GLOBALERRORHANDLER(ctx, kProc, 7, 1, rc, "ADGRW01B", common::readErrorText(ctx, rc),
+            common::GLOBALERRORHANDLER(ctx, kImportedMassesProc, 7, 1, rc, "ADGRW01B", common::readErrorText(ctx, rc),
                                        "Unable to Update Mass Work Table Record");
     }
     blocks.finish();

@@ -23,7 +23,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kProc = "BrwImportedESMassStatistics";
+constexpr std::string_view kMassAnalysisProc = "BrwImportedESMassStatistics";
 
 
 void latestScore(DataContext& ctx, std::uint32_t animal, WRK2::Record& row)
@@ -52,7 +52,7 @@ void addRow(DataContext& ctx, const ADAMD::Record& a, Date today, std::uint16_t 
     row.LACTSTATUS = a.LACTSTATUS;
     row.BRTDATE = a.BRTDATE;
     row.AGEDAYS = a.BRTDATE.isNull() ? 0 : static_cast<std::uint16_t>(std::clamp(today - a.BRTDATE, 0, 65535));
-    row.AGE = assignString(animalAgeText(ctx, a, today, ewes, 1, kProc, 14), 5);
+    row.AGE = assignString(animalAgeText(ctx, a, today, ewes, 1, kMassAnalysisProc, 14), 5);
     if (a.PRODNUMB != 0) {
         row.PGNUMB = a.PRODNUMB;
         row.PRODGROUP = common::GetExtProductionGroup(ctx, a.PRODNUMB);
@@ -65,7 +65,7 @@ void addRow(DataContext& ctx, const ADAMD::Record& a, Date today, std::uint16_t 
     fillWeighings(ctx, a.ANIMNUMB, a.BRTDATE, row);
     latestScore(ctx, a.ANIMNUMB, row);
     if (const int rc = work->insert(); rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProc, 17, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
+        common::GLOBALERRORHANDLER(ctx, kMassAnalysisProc, 17, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
                                    "Unable to Add Work Table record");
 }
 
@@ -101,11 +101,11 @@ void fillWeighings(DataContext& ctx, std::uint32_t animal, Date birth, WRK2::Rec
 
 std::uint32_t fillPostedMassRows(DataContext& ctx, Date today)
 {
-    common::EMPTYWORKTABLE02(ctx, kProc);
+    common::EMPTYWORKTABLE02(ctx, kMassAnalysisProc);
     const common::SystemCodeRead ewes = common::FindSystemCode(ctx, "GENC", "000", "001");
-    if (!ewes.found()) common::haltOnFailedRead(ctx, ewes, kProc, 13, "Unable to read System Gender Code '001' record");
+    if (!ewes.found()) common::haltOnFailedRead(ctx, ewes, kMassAnalysisProc, 13, "Unable to read System Gender Code '001' record");
     std::uint32_t rows = 0;
-    BlockCommits blocks(ctx, Writes::WorkOnly, kProc, 14, 15, "WRKTAB02", 256);
+    BlockCommits blocks(ctx, Writes::WorkOnly, kMassAnalysisProc, 14, 15, "WRKTAB02", 256);
     auto posted = ctx.access<ADGRW01BZ>();
     posted->clear();
     posted.rec().POSTED = 1;
@@ -116,7 +116,7 @@ std::uint32_t fillPostedMassRows(DataContext& ctx, Date today)
         animal->clear();
         animal.rec().ANIMNUMB = posted.rec().ANIMNUMB;
         if (const int rc = animal->fetch(ADAMD::ANIMNUMBK); rc != 0)
-            common::GLOBALERRORHANDLER(ctx, kProc, 16, 1, rc, "ADATA01A", common::readErrorText(ctx, rc),
+            common::GLOBALERRORHANDLER(ctx, kMassAnalysisProc, 16, 1, rc, "ADATA01A", common::readErrorText(ctx, rc),
                                        "Unable to Read Master Animal Record for: " +
                                            std::string(clip(posted.rec().IDENNUMB)));
         addRow(ctx, ADAMD::Record(animal.rec()), today, ewes.number);
@@ -131,7 +131,7 @@ void printPostedMassAnalysis(DataContext& ctx, reports::ReportHost& host, Date t
     if (fillPostedMassRows(ctx, today) == 0) return;
     static constexpr std::array<std::uint8_t, 7> kNoFilters{};
     reports::PrintGrowthAnalysisMass(ctx, host, {kNoFilters, 0, 0, 0, {}, {}}, today);
-    common::EMPTYWORKTABLE02(ctx, kProc);
+    common::EMPTYWORKTABLE02(ctx, kMassAnalysisProc);
 }
 
 }  // namespace vlk::readerfiles

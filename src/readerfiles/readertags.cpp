@@ -20,7 +20,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kProc = kReaderTagsProcedure;
+constexpr std::string_view kReaderTagsProc = kReaderTagsProcedure;
 constexpr std::string_view kTables = "ADATA01A,WRKTAB01";
 constexpr int kBlock = 128;
 
@@ -34,7 +34,7 @@ void clearEveryTag(DataContext& ctx)
         if (clip(a.rec().ELTNUMB).empty()) continue;
         a.rec().ELTNUMB = std::string();
         if (const int rc = a->tryUpdate(); rc != 0)
-            common::GLOBALERRORHANDLER(ctx, kProc, 2, 1, rc, "ADATA01A", common::readErrorText(ctx, rc),
+            common::GLOBALERRORHANDLER(ctx, kReaderTagsProc, 2, 1, rc, "ADATA01A", common::readErrorText(ctx, rc),
                                        "Unable to Update Master Animal Record");
     }
 }
@@ -72,7 +72,7 @@ std::string takeTag(DataContext& ctx, const std::string& vid, const std::string&
         return "Duplicate Electronic (RFID Tag) Number: " + eid + " (" + std::string(clip(other.rec().IDENNUMB)) + ")";
     a.rec().ELTNUMB = eid;
     if (const int rc = a->tryUpdate(); rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProc, 5, 1, rc, "ADATA01A", common::readErrorText(ctx, rc),
+        common::GLOBALERRORHANDLER(ctx, kReaderTagsProc, 5, 1, rc, "ADATA01A", common::readErrorText(ctx, rc),
                                    "Unable to Update Master Animal Record");
     ++counts.updated;
     return {};
@@ -84,7 +84,7 @@ void takeRow(DataContext& ctx, HeadedCsvFile& f, ReaderTagImport& result)
     std::string identity;
     const std::string refusal = takeTag(ctx, f.value("VID", 14), f.value("EID", 24), result.counts, identity);
     if (refusal.empty()) return;
-    addImportError(ctx, {0, identity, refusal, {}}, kProc, 6, 7);
+    addImportError(ctx, {0, identity, refusal, {}}, kReaderTagsProc, 6, 7);
     ++result.counts.skipped;
 }
 
@@ -107,7 +107,7 @@ void replaceEveryTag(DataContext& ctx, const std::filesystem::path& file, Reader
     HeadedCsvFile f;
     if (!openTagFile(f, file, result)) return;
     WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, kProc, 1, kTables);
+    common::haltUnlessStarted(scope, ctx, kReaderTagsProc, 1, kTables);
     clearEveryTag(ctx);
     int row = 0;
     while (f.next()) {
@@ -119,7 +119,7 @@ void replaceEveryTag(DataContext& ctx, const std::filesystem::path& file, Reader
         result.counts = {};
         return;  // rolled back: every tag as it was
     }
-    common::commitOrHalt(scope, ctx, kProc, 1, kTables);
+    common::commitOrHalt(scope, ctx, kReaderTagsProc, 1, kTables);
 }
 
 }  // namespace
@@ -132,11 +132,11 @@ ReaderTagImport importReaderTags(DataContext& ctx, const std::filesystem::path& 
     if (!openTagFile(f, file, result)) return result;
     result.headingsFound = true;
     const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
-    common::EMPTYWORKTABLE01(ctx, kProc);
+    common::EMPTYWORKTABLE01(ctx, kReaderTagsProc);
     if (clearAll) {
         replaceEveryTag(ctx, file, result, progress);
     } else {
-        BlockCommits blocks(ctx, Writes::DataSet, kProc, 3, 4, kTables, kBlock);
+        BlockCommits blocks(ctx, Writes::DataSet, kReaderTagsProc, 3, 4, kTables, kBlock);
         while (f.next()) {
             const int block = blocks.nextRow();
             if (progress) progress(block);

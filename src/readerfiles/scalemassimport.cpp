@@ -31,8 +31,8 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr int kBlock = 256;
-constexpr std::string_view kTables = "WRKTAB01,ADGRW01B";
+constexpr int kMassBlock = 256;
+constexpr std::string_view kMassImportTables = "WRKTAB01,ADGRW01B";
 
 std::string upperTrimmed(std::string_view s) { return upperAscii(trimmed(s)); }
 
@@ -276,7 +276,7 @@ ScaleImport importScaleMasses(DataContext& ctx, Scale scale, const std::filesyst
     result.headerFound = true;
     const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
     common::EMPTYWORKTABLE01(ctx, proc);
-    BlockCommits blocks(ctx, Writes::DataSet, proc, 3, 4, kTables, kBlock);
+    BlockCommits blocks(ctx, Writes::DataSet, proc, 3, 4, kMassImportTables, kMassBlock);
     clearImportedRows(ctx, scale);
     ImportReads reads(ctx);
     while (anyLine && f.next()) {

@@ -22,7 +22,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kProc = kStickReaderProcedure;
+constexpr std::string_view kAnalysesProc = kStickReaderProcedure;
 
 // The newest two records of a score table: how many there were, the newest
 // into `date` and `latest`, the one before into `previousDate` and `previous`.
@@ -80,7 +80,7 @@ void prepareReaderAnalysis(DataContext& ctx, ReaderCategory category)
     if (category == ReaderCategory::Pregnancy) return;
     const ReaderMarks marks = readerMarks(category);
     WriteScope scope(ctx, Writes::WorkOnly);
-    common::haltUnlessStarted(scope, ctx, kProc, 1, "WRK02TAB");
+    common::haltUnlessStarted(scope, ctx, kAnalysesProc, 1, "WRK02TAB");
     auto rows = ctx.access<WRKTAB02>();
     rows->clear();
     rows->setOrder(WRK2::INTNUMBK);
@@ -88,10 +88,10 @@ void prepareReaderAnalysis(DataContext& ctx, ReaderCategory category)
         if (rows.rec().*marks.posted != 1 || rows.rec().ANIMNUMB == 0) continue;
         refresh(ctx, category, rows.rec());
         if (const int rc = rows->tryUpdate(); rc != 0)
-            common::GLOBALERRORHANDLER(ctx, kProc, 1, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
+            common::GLOBALERRORHANDLER(ctx, kAnalysesProc, 1, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
                                        "Unable to Update Work Table Record");
     }
-    common::commitOrHalt(scope, ctx, kProc, 1, "WRK02TAB");
+    common::commitOrHalt(scope, ctx, kAnalysesProc, 1, "WRK02TAB");
 }
 
 void printReaderAnalysis(DataContext& ctx, reports::ReportHost& host, ReaderCategory category, Date today)

@@ -18,7 +18,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kProc = kCaptureWindow;
+constexpr std::string_view kCaptureProc = kCaptureWindow;
 
 void mark(WRK2::Record& row, ReaderCategory c, bool select)
 {
@@ -28,7 +28,7 @@ void mark(WRK2::Record& row, ReaderCategory c, bool select)
 void put(DataContext& ctx, TableManager& rows, std::uint16_t step)
 {
     if (const int rc = rows.tryUpdate(); rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProc, step, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
+        common::GLOBALERRORHANDLER(ctx, kCaptureProc, step, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
                                    "Unable to Update Work Table record");
 }
 
@@ -53,19 +53,19 @@ bool maySelect(const WRK2::Record& row, ReaderCategory c)
 bool markReaderRow(DataContext& ctx, std::int64_t rowid, ReaderCategory c, bool select)
 {
     WriteScope scope(ctx, Writes::WorkOnly);
-    common::haltUnlessStarted(scope, ctx, kProc, select ? 16 : 21, "WRK02TAB");
+    common::haltUnlessStarted(scope, ctx, kCaptureProc, select ? 16 : 21, "WRK02TAB");
     auto rows = ctx.access<WRKTAB02>();
     if (rows->fetchRowid(rowid) != 0 || rows.rec().ANIMNUMB == 0) return false;
     mark(rows.rec(), c, select);
     put(ctx, rows.manager(), static_cast<std::uint16_t>((select ? 15 : 20) + static_cast<int>(c)));
-    common::commitOrHalt(scope, ctx, kProc, select ? 16 : 21, "WRK02TAB");
+    common::commitOrHalt(scope, ctx, kCaptureProc, select ? 16 : 21, "WRK02TAB");
     return true;
 }
 
 void markAllReaderRows(DataContext& ctx, const CategoryChoice& categories, bool select)
 {
     WriteScope scope(ctx, Writes::WorkOnly);
-    common::haltUnlessStarted(scope, ctx, kProc, select ? 5 : 7, "WRK02TAB");
+    common::haltUnlessStarted(scope, ctx, kCaptureProc, select ? 5 : 7, "WRK02TAB");
     auto rows = ctx.access<WRKTAB02>();
     rows->clear();
     rows->setOrder(WRK2::ANIMNUMBK);
@@ -74,7 +74,7 @@ void markAllReaderRows(DataContext& ctx, const CategoryChoice& categories, bool 
             if (categories[categoryIndex(c)]) mark(rows.rec(), c, select);
         put(ctx, rows.manager(), select ? 6 : 8);
     }
-    common::commitOrHalt(scope, ctx, kProc, select ? 5 : 7, "WRK02TAB");
+    common::commitOrHalt(scope, ctx, kCaptureProc, select ? 5 : 7, "WRK02TAB");
 }
 
 ReaderCounts countReaderRows(DataContext& ctx)
@@ -123,7 +123,7 @@ std::string checkReaderOperator(DataContext& ctx, ReaderCategory c, std::uint16_
     };
     if (flockOperator == 0) return {};
     const std::size_t i = categoryIndex(c);
-    if (common::holdsResponsibility(ctx, flockOperator, responsibilityCode(c), kProc,
+    if (common::holdsResponsibility(ctx, flockOperator, responsibilityCode(c), kCaptureProc,
                                     static_cast<std::uint16_t>(9 + i), missing[i]))
         return {};
     return std::string(responsibilityWarning(c));

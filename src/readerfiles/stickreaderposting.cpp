@@ -34,7 +34,7 @@ using reproduction::messageDate;
 
 namespace {
 
-constexpr std::string_view kProc = kStickReaderProcedure;
+constexpr std::string_view kPostingProc = kStickReaderProcedure;
 
 struct Flags {
     ReaderMarks marks;
@@ -82,7 +82,7 @@ struct Posting {
 
 void halt(DataContext& ctx, std::uint16_t step, int rc, std::string_view table, const std::string& message)
 {
-    common::GLOBALERRORHANDLER(ctx, kProc, step, 1, rc, table, common::readErrorText(ctx, rc), message);
+    common::GLOBALERRORHANDLER(ctx, kPostingProc, step, 1, rc, table, common::readErrorText(ctx, rc), message);
 }
 
 std::string number(long n) { return std::to_string(n); }
@@ -325,7 +325,7 @@ void postWeight(Posting& p, const ReaderOperators& ops, const PostingStamp& stam
     r.USERTIME = stamp.clock;
     if (const int rc = w->insert(); rc != 0) halt(p.ctx, 41, rc, "ADGRW01A", "Unable to Add Animal Mass Record");
     if (type == 4)
-        reproduction::updateEwe(p.ctx, p.animal.ANIMNUMB, kProc, 42, [](ADAMD::Record& a) {
+        reproduction::updateEwe(p.ctx, p.animal.ANIMNUMB, kPostingProc, 42, [](ADAMD::Record& a) {
             a.LACTSTATUS = 0;
             a.PROJDRYDATE = Date();
         });
@@ -419,7 +419,7 @@ ReaderPosting postReaderCategory(DataContext& ctx, ReaderCategory category, cons
     const std::vector<std::int64_t> rowids =
         ctx.access<WRK02TAB>()->rowidsWhere(f.key.index, {std::int64_t{1}}).value_or(std::vector<std::int64_t>{});
     WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, kProc, f.firstStep, f.tables);
+    common::haltUnlessStarted(scope, ctx, kPostingProc, f.firstStep, f.tables);
     std::uint32_t seen = 0;
     auto rows = ctx.access<WRK02TAB>();
     for (const std::int64_t rowid : rowids) {
@@ -461,7 +461,7 @@ ReaderPosting postReaderCategory(DataContext& ctx, ReaderCategory category, cons
         if (const int rc = rows->tryUpdate(); rc != 0)
             halt(ctx, f.rowStep, rc, "WRKTAB02", "Unable to Update Work Table Record");
     }
-    common::commitOrHalt(scope, ctx, kProc, f.firstStep, f.tables);
+    common::commitOrHalt(scope, ctx, kPostingProc, f.firstStep, f.tables);
     return result;
 }
 

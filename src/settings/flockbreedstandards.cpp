@@ -19,7 +19,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kProcedure = FlockBreedStandardsProcedure;
+constexpr std::string_view kBreedStandardsProcedure = FlockBreedStandardsProcedure;
 
 // The three-character codes of the numbers met, each read once.
 class CodeCache {
@@ -52,8 +52,8 @@ int saveFlockBreedStandards(DataContext& ctx, void* asRead)
     std::vector<std::string> warnings;
     {
         WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, kProcedure, 2, "HDATA01B");
-        int rc = writeFlockBreedParameters(ctx, asRead, kProcedure, 2);
+        common::haltUnlessStarted(scope, ctx, kBreedStandardsProcedure, 2, "HDATA01B");
+        int rc = writeFlockBreedParameters(ctx, asRead, kBreedStandardsProcedure, 2);
         if (rc == 0 && adjust) {
             auto moved = AdjustExpectedLambDates(ctx, now.HRDNUMB, now.BRDCODE, read.AVGGESTATION, now.AVGGESTATION);
             if (moved)
@@ -66,7 +66,7 @@ int saveFlockBreedStandards(DataContext& ctx, void* asRead)
             if (rc != ErrorCode::ChangedByOther) *static_cast<HDHBT::Record*>(asRead) = read;
             return rc;
         }
-        common::commitOrHalt(scope, ctx, kProcedure, 2, "HDATA01B");
+        common::commitOrHalt(scope, ctx, kBreedStandardsProcedure, 2, "HDATA01B");
     }
     for (const std::string& warning : warnings) port.message(warning, "Warning", Icon::Exclamation, Button::Ok);
     return 0;
@@ -77,21 +77,21 @@ std::optional<std::vector<std::string>> AdjustExpectedLambDates(DataContext& ctx
                                                                 std::uint16_t newAverage)
 {
     WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, kProcedure, 3, "ADATA01A");
+    common::haltUnlessStarted(scope, ctx, kBreedStandardsProcedure, 3, "ADATA01A");
     auto animals = ctx.access<ADATA01A>();
     const auto rowids = animals->rowidsWhere(ADAMD::FLKNUMBBRDCODEK.index,
                                              {SqlValue(std::int64_t{flock}), SqlValue(std::string(clip(breed)))});
     if (!rowids)
-        common::GLOBALERRORHANDLER(ctx, kProcedure, 3, 1, ErrorCode::DataError, "ADATA01A", ctx.db().errorText(),
+        common::GLOBALERRORHANDLER(ctx, kBreedStandardsProcedure, 3, 1, ErrorCode::DataError, "ADATA01A", ctx.db().errorText(),
                                    "Unable to Logout Relevant Table(s)");
     CodeCache code(ctx);
     std::vector<std::string> warnings;
-    ProgressScope progress(ctx.errors().port(), kProcedure, static_cast<std::int64_t>(rowids->size()));
+    ProgressScope progress(ctx.errors().port(), kBreedStandardsProcedure, static_cast<std::int64_t>(rowids->size()));
     std::int64_t done = 0;
     for (const std::int64_t rowid : *rowids) {
         if (!progress.step(++done)) return std::nullopt;
         if (const int rc = animals->fetchRowid(rowid); rc != 0)
-            common::haltOnFailedRead(animals.manager(), kProcedure, 5, rc, "Unable to Update Master Animal Record");
+            common::haltOnFailedRead(animals.manager(), kBreedStandardsProcedure, 5, rc, "Unable to Update Master Animal Record");
         auto& ewe = animals.rec();
         const std::string& status = code(ewe.INHRDSTATUS);
         if (code(ewe.GENDER) != "001" || (status != "001" && status != "000") || ewe.PREGSTATUS == 0) continue;
@@ -101,10 +101,10 @@ std::optional<std::vector<std::string>> AdjustExpectedLambDates(DataContext& ctx
         }
         ewe.EXPCALFDATE = ewe.EXPCALFDATE.addDays(static_cast<std::int32_t>(newAverage) - oldAverage);
         if (const int rc = animals->tryUpdate(); rc != 0)
-            common::GLOBALERRORHANDLER(ctx, kProcedure, 5, 1, rc, "ADATA01A", ErrorManager::lastError().text,
+            common::GLOBALERRORHANDLER(ctx, kBreedStandardsProcedure, 5, 1, rc, "ADATA01A", ErrorManager::lastError().text,
                                        "Unable to Update Master Animal Record");
     }
-    common::commitOrHalt(scope, ctx, kProcedure, 4, "ADATA01A");
+    common::commitOrHalt(scope, ctx, kBreedStandardsProcedure, 4, "ADATA01A");
     return warnings;
 }
 

@@ -18,7 +18,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kProcedure = BreedingGroupsProcedure;
+constexpr std::string_view kInbreedingProcedure = BreedingGroupsProcedure;
 constexpr std::size_t kMemoSize = 1024;
 
 template <Nominee side>
@@ -28,7 +28,7 @@ void clearWarnings(DataContext& ctx, std::uint32_t subGroup, std::uint16_t step,
         if (r.WARNFLAG == 0 && r.WarnMsg.empty()) return true;
         r.WARNFLAG = 0;
         r.WarnMsg.clear();
-        haltOnFailedWrite(ctx, kProcedure, step, rows.tryUpdate(), rows.decl(), message);
+        haltOnFailedWrite(ctx, kInbreedingProcedure, step, rows.tryUpdate(), rows.decl(), message);
         return true;
     });
 }
@@ -43,9 +43,9 @@ void clearWarningFlags(DataContext& ctx, std::uint32_t subGroup, bool insideTran
         return;
     }
     WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, kProcedure, step, table);
+    common::haltUnlessStarted(scope, ctx, kInbreedingProcedure, step, table);
     clearWarnings<side>(ctx, subGroup, static_cast<std::uint16_t>(step + 1), message);
-    common::commitOrHalt(scope, ctx, kProcedure, step, table);
+    common::commitOrHalt(scope, ctx, kInbreedingProcedure, step, table);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ bool CheckSireInbreeding(DataContext& ctx, std::uint32_t subGroup, std::uint32_t
         ewe.WARNFLAG = 1;
         if (clip(ewe.WarnMsg).empty()) ++ewesFlagged;
         ewe.WarnMsg = appendedLine(ewe.WarnMsg, line, kMemoSize);
-        haltOnFailedWrite(ctx, kProcedure, 51, rows.tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Sire Record");
+        haltOnFailedWrite(ctx, kInbreedingProcedure, 51, rows.tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Sire Record");
         return true;
     });
     return related;
@@ -91,11 +91,11 @@ InbreedingCount UpdateGroupInbreeding(DataContext& ctx, std::uint32_t group)
     constexpr std::string_view kTables = "ZHDATA04A,ZHDATA04B,ZHDATA04C,ZHDATA04D,ZADATA01AA";
     InbreedingCount count;
     WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, kProcedure, 39, kTables);
+    common::haltUnlessStarted(scope, ctx, kInbreedingProcedure, 39, kTables);
     auto groups = ctx.access<ZHDATA04A>();
     groups->clear();
     groups.rec().GROUPNUMB = group;
-    common::fetchOrHalt(groups.manager(), HDBGTZ::GROUPNUMBK, kProcedure, 40,
+    common::fetchOrHalt(groups.manager(), HDBGTZ::GROUPNUMBK, kInbreedingProcedure, 40,
                         "Unable to Read Breeding Group Header Record");
     // One scope over the group: it is checked whole, so no Cancel is offered.
     ProgressScope progress(ctx.errors().port(), "Update Inbreeding", groups.rec().NOSIRES, false);
@@ -121,7 +121,7 @@ InbreedingCount UpdateGroupInbreeding(DataContext& ctx, std::uint32_t group)
             ++subSires;
             master->clear();
             master.rec().ANIMNUMB = sires.rec().ANIMNUMB;
-            common::fetchOrHalt(master.manager(), ADAMDB::ANIMNUMBK, kProcedure, 41,
+            common::fetchOrHalt(master.manager(), ADAMDB::ANIMNUMBK, kInbreedingProcedure, 41,
                                 "Unable to Read Master Animal Record");
             std::string message;
             if (CheckSireInbreeding(ctx, s.SUBGRPNUM, sires.rec().ANIMNUMB, count.ewes, message,
@@ -129,16 +129,16 @@ InbreedingCount UpdateGroupInbreeding(DataContext& ctx, std::uint32_t group)
                 ++count.sires;
                 sires.rec().WARNFLAG = 1;
                 sires.rec().WarnMsg = message;
-                haltOnFailedWrite(ctx, kProcedure, 42, sires->tryUpdate(), HDATA04C_decl, "Unable to Update Nominated Sire Record");
+                haltOnFailedWrite(ctx, kInbreedingProcedure, 42, sires->tryUpdate(), HDATA04C_decl, "Unable to Update Nominated Sire Record");
             }
         }
         s.NOSIRES = static_cast<std::uint16_t>(subSires);
         groupSires += subSires;
-        haltOnFailedWrite(ctx, kProcedure, 43, subs->tryUpdate(), HDATA04B_decl, "Unable to Update Sub-Breeding Group Record");
+        haltOnFailedWrite(ctx, kInbreedingProcedure, 43, subs->tryUpdate(), HDATA04B_decl, "Unable to Update Sub-Breeding Group Record");
     }
     groups.rec().NOSIRES = static_cast<std::uint16_t>(groupSires);
-    haltOnFailedWrite(ctx, kProcedure, 44, groups->tryUpdate(), HDATA04A_decl, "Unable to Update Breeding Group Header Record");
-    common::commitOrHalt(scope, ctx, kProcedure, 39, kTables);
+    haltOnFailedWrite(ctx, kInbreedingProcedure, 44, groups->tryUpdate(), HDATA04A_decl, "Unable to Update Breeding Group Header Record");
+    common::commitOrHalt(scope, ctx, kInbreedingProcedure, 39, kTables);
     return count;
 }
 

@@ -26,7 +26,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kProcedure = BreedingGroupsProcedure;
+constexpr std::string_view kGroupMatingsProcedure = BreedingGroupsProcedure;
 constexpr std::size_t kMessageSize = 1024;
 
 // A ewe's message: the new text first, what she carried before after it.
@@ -73,7 +73,7 @@ std::vector<NominatedSire> nominatedSires(DataContext& ctx, std::uint32_t subGro
     for (const std::uint32_t number : numbers) {
         master->clear();
         master.rec().ANIMNUMB = number;
-        common::fetchOrHalt(master.manager(), ADAMDB::ANIMNUMBK, kProcedure, 59, "Unable to Read Nominated Sire Record");
+        common::fetchOrHalt(master.manager(), ADAMDB::ANIMNUMBK, kGroupMatingsProcedure, 59, "Unable to Read Nominated Sire Record");
         NominatedSire s;
         s.sire = number;
         s.flock = master.rec().HRDNUMB;
@@ -137,8 +137,8 @@ std::optional<PreparedPosting> preparePosting(DataContext& ctx, std::uint32_t su
 {
     UserPort& port = ctx.errors().port();
     PreparedPosting p;
-    p.sub = subGroupOrHalt(ctx, subGroup, kProcedure, 56);
-    p.group = breedingGroupOrHalt(ctx, p.sub.GROUPNUMB, kProcedure, 57);
+    p.sub = subGroupOrHalt(ctx, subGroup, kGroupMatingsProcedure, 56);
+    p.group = breedingGroupOrHalt(ctx, p.sub.GROUPNUMB, kGroupMatingsProcedure, 57);
     const std::vector<NominatedSire> sires = nominatedSires(ctx, subGroup);
     p.sires = sires.size();
     if (sires.empty()) {
@@ -180,7 +180,7 @@ std::uint32_t addRepresentingSire(DataContext& ctx, const PreparedPosting& p, co
     if (const int rc = last->previous(); rc == 0)
         number = last.rec().ANIMNUMB + 1;
     else if (rc != ErrorCode::NoRecord)
-        common::haltOnFailedRead(last.manager(), kProcedure, 65, rc, "Unable to read ZADATA01AZ Table");
+        common::haltOnFailedRead(last.manager(), kGroupMatingsProcedure, 65, rc, "Unable to read ZADATA01AZ Table");
 
     const RepresentingSire& plan = *p.generate;
     const auto code = [&](std::string_view category, std::string_view breed, std::string_view c) {
@@ -214,11 +214,11 @@ std::uint32_t addRepresentingSire(DataContext& ctx, const PreparedPosting& p, co
     r.USERNAME = assignString(poster.login, 12);
     r.USERDATE = poster.today;
     r.USERTIME = poster.now;
-    haltOnFailedWrite(ctx, kProcedure, 66, sire->tryInsert(), ADATA01A_decl, "Unable to Add Master Animal Record");
+    haltOnFailedWrite(ctx, kGroupMatingsProcedure, 66, sire->tryInsert(), ADATA01A_decl, "Unable to Add Master Animal Record");
     auto pedigree = ctx.access<ZADATA01BZ>();
     pedigree->clear();
     pedigree.rec().ANIMNUMB = number;
-    haltOnFailedWrite(ctx, kProcedure, 67, pedigree->tryInsert(), ADATA01B_decl, "Unable to Add Master Pedigree Record");
+    haltOnFailedWrite(ctx, kGroupMatingsProcedure, 67, pedigree->tryInsert(), ADATA01B_decl, "Unable to Add Master Pedigree Record");
     return number;
 }
 
@@ -233,7 +233,7 @@ void clearEweErrorsInScope(DataContext& ctx, std::uint32_t subGroup)
     walkNominations<Nominee::Ewe>(ctx, subGroup, [&](HDBGE::Record& e, TableManager& rows) {
         if (e.ERRORFLAG == 0 && e.ErrorMsg.empty()) return true;
         clearError(e);
-        haltOnFailedWrite(ctx, kProcedure, 55, rows.tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Breeding Ewe Record");
+        haltOnFailedWrite(ctx, kGroupMatingsProcedure, 55, rows.tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Breeding Ewe Record");
         return true;
     });
 }
@@ -263,7 +263,7 @@ void changeNomination(DataContext& ctx, const TableState& ewe, std::uint16_t ste
     auto rows = ctx.access<ZHDATA04D>();
     rows->restoreState(ewe);
     change(rows.rec());
-    haltOnFailedWrite(ctx, kProcedure, step, rows->tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Ewe Record");
+    haltOnFailedWrite(ctx, kGroupMatingsProcedure, step, rows->tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Ewe Record");
 }
 
 ADAMD::Record readEwe(DataContext& ctx, std::uint32_t ewe, std::uint16_t step)
@@ -271,7 +271,7 @@ ADAMD::Record readEwe(DataContext& ctx, std::uint32_t ewe, std::uint16_t step)
     auto master = ctx.access<ZADATA01AA>();
     master->clear();
     master.rec().ANIMNUMB = ewe;
-    common::fetchOrHalt(master.manager(), ADAMDA::ANIMNUMBK, kProcedure, step, "Unable to Read Master Ewe Record");
+    common::fetchOrHalt(master.manager(), ADAMDA::ANIMNUMBK, kGroupMatingsProcedure, step, "Unable to Read Master Ewe Record");
     return master.rec();
 }
 
@@ -289,7 +289,7 @@ PostingResult writePosting(DataContext& ctx, const PreparedPosting& p, const Pos
     constexpr std::string_view kTables = "ZHDATA04B,ZHDATA04D,ADOEST99";
     PostingResult result;
     WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, kProcedure, 69, kTables);
+    common::haltUnlessStarted(scope, ctx, kGroupMatingsProcedure, 69, kTables);
     result.sire = p.generate ? addRepresentingSire(ctx, p, poster) : p.sire;
     // Each ewe's error of the last posting is cleared as she is written.
 
@@ -312,7 +312,7 @@ PostingResult writePosting(DataContext& ctx, const PreparedPosting& p, const Pos
         if (const int rc = last->previous(); rc == 0)
             number = last.rec().OESNUMB + 1;
         else if (rc != ErrorCode::NoRecord)
-            common::haltOnFailedRead(last.manager(), kProcedure, 74, rc, "Unable to read ADOEST99 Table");
+            common::haltOnFailedRead(last.manager(), kGroupMatingsProcedure, 74, rc, "Unable to read ADOEST99 Table");
     }
 
     std::map<std::uint16_t, bool> alive;
@@ -372,7 +372,7 @@ PostingResult writePosting(DataContext& ctx, const PreparedPosting& p, const Pos
         r.OESUSERNAME = r.MATUSERNAME = user;
         r.OESUSERDATE = r.MATUSERDATE = poster.today;
         r.OESUSERTIME = r.MATUSERTIME = poster.now;
-        haltOnFailedWrite(ctx, kProcedure, 75, matings->tryInsert(), ADREP02A_decl, "Unable to Add Mating Record");
+        haltOnFailedWrite(ctx, kGroupMatingsProcedure, 75, matings->tryInsert(), ADREP02A_decl, "Unable to Add Mating Record");
         changeNomination(ctx, state, 76, [&](HDBGE::Record& e) {
             clearError(e);
             e.OESNUMB = number;
@@ -384,12 +384,12 @@ PostingResult writePosting(DataContext& ctx, const PreparedPosting& p, const Pos
         auto subs = ctx.access<ZHDATA04B>();
         subs->clear();
         subs.rec().SUBGRPNUM = p.sub.SUBGRPNUM;
-        common::fetchOrHalt(subs.manager(), HDSBGZ::SUBGRPNUMK, kProcedure, 77,
+        common::fetchOrHalt(subs.manager(), HDSBGZ::SUBGRPNUMK, kGroupMatingsProcedure, 77,
                             "Unable to Update Sub-Breeding Group Record");
         subs.rec().MATPOST = 1;
-        haltOnFailedWrite(ctx, kProcedure, 77, subs->tryUpdate(), HDATA04B_decl, "Unable to Update Sub-Breeding Group Record");
+        haltOnFailedWrite(ctx, kGroupMatingsProcedure, 77, subs->tryUpdate(), HDATA04B_decl, "Unable to Update Sub-Breeding Group Record");
     }
-    common::commitOrHalt(scope, ctx, kProcedure, 69, kTables);
+    common::commitOrHalt(scope, ctx, kGroupMatingsProcedure, 69, kTables);
     return result;
 }
 
@@ -431,7 +431,7 @@ GroupPosting postGroupMatings(DataContext& ctx, std::uint32_t group, const Posti
                               const Poster& poster)
 {
     GroupPosting posting;
-    const HDBGT::Record header = breedingGroupOrHalt(ctx, group, kProcedure, 57);
+    const HDBGT::Record header = breedingGroupOrHalt(ctx, group, kGroupMatingsProcedure, 57);
     std::vector<HDSBG::Record> subGroups;
     {
         auto subs = ctx.access<ZHDATA04B>();
@@ -464,8 +464,8 @@ GroupPosting postGroupMatings(DataContext& ctx, std::uint32_t group, const Posti
 std::uint32_t UnPostSubGroupMatings(DataContext& ctx, std::uint32_t subGroup)
 {
     constexpr std::string_view kTables = "ZHDATA04A,ZHDATA04B,ZHDATA04D,ZADATA01AA,ADOEST99";
-    const HDSBG::Record sub = subGroupOrHalt(ctx, subGroup, kProcedure, 79);
-    const HDBGT::Record group = breedingGroupOrHalt(ctx, sub.GROUPNUMB, kProcedure, 80);
+    const HDSBG::Record sub = subGroupOrHalt(ctx, subGroup, kGroupMatingsProcedure, 79);
+    const HDBGT::Record group = breedingGroupOrHalt(ctx, sub.GROUPNUMB, kGroupMatingsProcedure, 80);
     ProgressScope progress(ctx.errors().port(),
                            "Un-Posting Mating Records for Sub-Breeding Group: " + std::string(clip(sub.SUBGRPCDE)),
                            sub.NOEWES, false);
@@ -473,7 +473,7 @@ std::uint32_t UnPostSubGroupMatings(DataContext& ctx, std::uint32_t subGroup)
     std::uint32_t removed = 0;
 
     WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, kProcedure, 81, kTables);
+    common::haltUnlessStarted(scope, ctx, kGroupMatingsProcedure, 81, kTables);
     clearEweErrorsInScope(ctx, subGroup);
     auto posted = ctx.access<ADOEST99>();
     auto latest = ctx.access<ADREP02A>();
@@ -503,12 +503,12 @@ std::uint32_t UnPostSubGroupMatings(DataContext& ctx, std::uint32_t subGroup)
             continue;
         }
         if (ewe.PREGSTATUS == 1 && !posted.rec().PDDATE.isNull())
-            changeAnimal(ctx, ewe.ANIMNUMB, kProcedure, 85, [](ADAMD::Record& a) {
+            changeAnimal(ctx, ewe.ANIMNUMB, kGroupMatingsProcedure, 85, [](ADAMD::Record& a) {
                 a.PREGSTATUS = 0;
                 a.PROJDRYDATE = Date();
                 a.EXPCALFDATE = Date();
             });
-        haltOnFailedWrite(ctx, kProcedure, 87, posted->remove(), ADREP02A_decl, "Unable to Delete Mating Record");
+        haltOnFailedWrite(ctx, kGroupMatingsProcedure, 87, posted->remove(), ADREP02A_decl, "Unable to Delete Mating Record");
         changeNomination(ctx, state, 88, [](HDBGE::Record& e) {
             e.PREGSTATUS = 0;
             e.MULTPROG = 0;
@@ -521,17 +521,17 @@ std::uint32_t UnPostSubGroupMatings(DataContext& ctx, std::uint32_t subGroup)
     auto subs = ctx.access<ZHDATA04B>();
     subs->clear();
     subs.rec().SUBGRPNUM = subGroup;
-    common::fetchOrHalt(subs.manager(), HDSBGZ::SUBGRPNUMK, kProcedure, 89, "Unable to Update Sub-Breeding Group Record");
+    common::fetchOrHalt(subs.manager(), HDSBGZ::SUBGRPNUMK, kGroupMatingsProcedure, 89, "Unable to Update Sub-Breeding Group Record");
     HDSBG::Record& s = subs.rec();
     s.NOPREG = s.NOPREX = s.NOPROG = 0;
     s.LAMPER = lambingPercentage(0, 0);
     s.MATPOST = 0;
-    haltOnFailedWrite(ctx, kProcedure, 89, subs->tryUpdate(), HDATA04B_decl, "Unable to Update Sub-Breeding Group Record");
+    haltOnFailedWrite(ctx, kGroupMatingsProcedure, 89, subs->tryUpdate(), HDATA04B_decl, "Unable to Update Sub-Breeding Group Record");
 
     auto groups = ctx.access<ZHDATA04A>();
     groups->clear();
     groups.rec().GROUPNUMB = group.GROUPNUMB;
-    common::fetchOrHalt(groups.manager(), HDBGTZ::GROUPNUMBK, kProcedure, 90,
+    common::fetchOrHalt(groups.manager(), HDBGTZ::GROUPNUMBK, kGroupMatingsProcedure, 90,
                         "Unable to Update Breeding Group Header Record");
     HDBGT::Record& g = groups.rec();
     std::uint32_t pregnant = 0, expected = 0, lambed = 0, progeny = 0;
@@ -549,8 +549,8 @@ std::uint32_t UnPostSubGroupMatings(DataContext& ctx, std::uint32_t subGroup)
     g.NOLAMB = static_cast<std::uint16_t>(lambed);
     g.NOPROG = static_cast<std::uint16_t>(progeny);
     g.LAMPER = lambingPercentage(progeny, g.NOEWES);
-    haltOnFailedWrite(ctx, kProcedure, 90, groups->tryUpdate(), HDATA04A_decl, "Unable to Update Breeding Group Header Record");
-    common::commitOrHalt(scope, ctx, kProcedure, 81, kTables);
+    haltOnFailedWrite(ctx, kGroupMatingsProcedure, 90, groups->tryUpdate(), HDATA04A_decl, "Unable to Update Breeding Group Header Record");
+    common::commitOrHalt(scope, ctx, kGroupMatingsProcedure, 81, kTables);
     return removed;
 }
 
@@ -562,9 +562,9 @@ void ClearEweErrorFlags(DataContext& ctx, std::uint32_t subGroup, bool insideTra
         return;
     }
     WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, kProcedure, 54, "ZHDATA04D");
+    common::haltUnlessStarted(scope, ctx, kGroupMatingsProcedure, 54, "ZHDATA04D");
     clearEweErrorsInScope(ctx, subGroup);
-    common::commitOrHalt(scope, ctx, kProcedure, 54, "ZHDATA04D");
+    common::commitOrHalt(scope, ctx, kGroupMatingsProcedure, 54, "ZHDATA04D");
 }
 
 }  // namespace vlk::settings

@@ -19,7 +19,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kProcedure = BreedingGroupsProcedure;
+constexpr std::string_view kLambingStatisticsProcedure = BreedingGroupsProcedure;
 
 bool liveBirth(std::string_view status)
 {
@@ -41,7 +41,7 @@ void UpdateGroupLambingStatistics(DataContext& ctx, AccessControl& access, std::
     if (!requireBreedingGroupRight(access, ctx.errors().port(), UpdateLambingStatisticsEntry)) return;
     constexpr std::string_view kTables = "XHDATA04A,XHDATA04B";
     WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, kProcedure, 45, kTables);
+    common::haltUnlessStarted(scope, ctx, kLambingStatisticsProcedure, 45, kTables);
     auto groups = ctx.access<ZHDATA04A>();
     groups->clear();
     groups.rec().GROUPNUMB = group;
@@ -66,7 +66,7 @@ void UpdateGroupLambingStatistics(DataContext& ctx, AccessControl& access, std::
             progress.step(++done);
             master->clear();
             master.rec().ANIMNUMB = ewe.ANIMNUMB;
-            common::fetchOrHalt(master.manager(), ADAMDZ::ANIMNUMBK, kProcedure, 47,
+            common::fetchOrHalt(master.manager(), ADAMDZ::ANIMNUMBK, kLambingStatisticsProcedure, 47,
                                 "Unable to Read Master Animal Record");
             if (ewe.OESNUMB == 0) return true;
             bool first = true;
@@ -80,22 +80,22 @@ void UpdateGroupLambingStatistics(DataContext& ctx, AccessControl& access, std::
             }
             if (!first && ewe.PREGSTATUS != 3) {
                 ewe.PREGSTATUS = 3;
-                haltOnFailedWrite(ctx, kProcedure, 48, rows.tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Ewe Record");
+                haltOnFailedWrite(ctx, kLambingStatisticsProcedure, 48, rows.tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Ewe Record");
             }
             return true;
         });
         s.NOLAMB = static_cast<std::uint16_t>(lambed);
         s.NOPROG = static_cast<std::uint16_t>(progeny);
         s.LAMPER = lambingPercentage(progeny, s.NOEWES);
-        haltOnFailedWrite(ctx, kProcedure, 49, subs->tryUpdate(), HDATA04B_decl, "Unable to Update Sub-Breeding Group Record");
+        haltOnFailedWrite(ctx, kLambingStatisticsProcedure, 49, subs->tryUpdate(), HDATA04B_decl, "Unable to Update Sub-Breeding Group Record");
         groupLambed += lambed;
         groupProgeny += progeny;
     }
     g.NOLAMB = static_cast<std::uint16_t>(groupLambed);
     g.NOPROG = static_cast<std::uint16_t>(groupProgeny);
     g.LAMPER = lambingPercentage(groupProgeny, g.NOEWES);
-    haltOnFailedWrite(ctx, kProcedure, 50, groups->tryUpdate(), HDATA04A_decl, "Unable to Update Breeding Group Header Record");
-    common::commitOrHalt(scope, ctx, kProcedure, 45, kTables);
+    haltOnFailedWrite(ctx, kLambingStatisticsProcedure, 50, groups->tryUpdate(), HDATA04A_decl, "Unable to Update Breeding Group Header Record");
+    common::commitOrHalt(scope, ctx, kLambingStatisticsProcedure, 45, kTables);
 }
 
 }  // namespace vlk::settings

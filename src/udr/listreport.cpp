@@ -28,7 +28,7 @@ const AnimalList kInFlockFemales{&WRKTAB03_decl, WRK3::IDENNUMBK, WRK3::ANIMNUMB
 const AnimalList kInFlockAnimals{&WRKTAB14_decl, WRKE::IDENNUMBK, WRKE::ANIMNUMB};
 const AnimalList kFamilyOrProgeny{&WRKTAB09_decl, WRK9::INTNUMBK, WRK9::INTNUMB};
 
-void warn(DataContext& ctx, const std::string& text)
+void showListWarning(DataContext& ctx, const std::string& text)
 {
     ctx.errors().port().message(text, "Warning", Icon::Exclamation, Button::Ok);
 }
@@ -64,7 +64,7 @@ Response printAnimalList(DataContext& ctx, reports::ReportHost& host, const List
     header->clear();
     header.rec().REPNUMB = layout;
     if (const int rc = header->fetch(GUSRH::REPNUMBK); rc != 0) {
-        warn(ctx, "Unable to Read Report Layout Header record:\r" + std::string(clip(common::readErrorText(ctx, rc))));
+        showListWarning(ctx, "Unable to Read Report Layout Header record:\r" + std::string(clip(common::readErrorText(ctx, rc))));
         return Response::Cancelled;
     }
     const GUSRH::Record read = header.rec();
@@ -95,7 +95,7 @@ std::vector<ReportColumn> layoutColumns(DataContext& ctx, std::uint32_t layout)
     header->clear();
     header.rec().REPNUMB = layout;
     if (const int rc = header->fetch(GUSRH::REPNUMBK); rc != 0) {
-        warn(ctx, "Unable to Read Report Layout Header record:\r" + std::string(clip(common::readErrorText(ctx, rc))));
+        showListWarning(ctx, "Unable to Read Report Layout Header record:\r" + std::string(clip(common::readErrorText(ctx, rc))));
         return {};
     }
     return LoadUserDefReportColumns(ctx, header.rec());

@@ -26,7 +26,7 @@ constexpr std::string_view kCategoriesDiffer =
     "The User Defined Report Category and the\rSelection Criteria Category of the Selected\r"
     "User Defined Report and Selection Criteria\ris not the same category...";
 
-void warn(DataContext& ctx, const std::string& text)
+void showPrintWarning(DataContext& ctx, const std::string& text)
 {
     ctx.errors().port().message(text, "Warning", Icon::Exclamation, Button::Ok);
 }
@@ -39,7 +39,7 @@ bool readHeader(DataContext& ctx, KeyId key, Set set, std::string_view what)
     t->clear();
     set(t.rec());
     if (const int rc = t->fetch(key); rc != 0) {
-        warn(ctx, std::string(what) + "\r" + std::string(clip(common::readErrorText(ctx, rc))));
+        showPrintWarning(ctx, std::string(what) + "\r" + std::string(clip(common::readErrorText(ctx, rc))));
         return false;
     }
     return true;
@@ -109,7 +109,7 @@ Response printBuiltRows(DataContext& ctx, reports::ReportHost& host, const Print
     ctx.GLOBALRESPONSE = Response::Cancelled;
     if (built.cancelled) return Response::Cancelled;
     if (built.rows.empty()) {
-        warn(ctx, "There is not any qualifying records that can be printed");
+        showPrintWarning(ctx, "There is not any qualifying records that can be printed");
         return Response::Cancelled;
     }
     std::stable_sort(built.rows.begin(), built.rows.end(),
@@ -146,8 +146,8 @@ Response BldPrtUserDefRep(DataContext& ctx, reports::ReportHost& host, const Bui
 std::optional<PrintPlan> printPlan(DataContext& ctx, const GUSRP::Record& report, bool exporting)
 {
     if (report.RPTNUMB == 0) return std::nullopt;
-    if (report.SELNUMB == 0) return warn(ctx, "There is not a Selection Criteria for the Selected Report"), std::nullopt;
-    if (report.REPNUMB == 0) return warn(ctx, "There is not a Report Layout for the Selected Report"), std::nullopt;
+    if (report.SELNUMB == 0) return showPrintWarning(ctx, "There is not a Selection Criteria for the Selected Report"), std::nullopt;
+    if (report.REPNUMB == 0) return showPrintWarning(ctx, "There is not a Report Layout for the Selected Report"), std::nullopt;
     if (!readHeader<GUSER08A>(ctx, GURSH::SELNUMBK, [&](GURSH::Record& s) { s.SELNUMB = report.SELNUMB; },
                               "Unable to Read Selection Criteria Header record:") ||
         !readHeader<GUSER07A>(ctx, GUSRH::REPNUMBK, [&](GUSRH::Record& l) { l.REPNUMB = report.REPNUMB; },
@@ -155,7 +155,7 @@ std::optional<PrintPlan> printPlan(DataContext& ctx, const GUSRP::Record& report
         return std::nullopt;
     const GURSH::Record selection = ctx.access<GUSER08A>().rec();
     const GUSRH::Record layout = ctx.access<GUSER07A>().rec();
-    if (selection.SELCATEG != layout.REPCATEG) return warn(ctx, std::string(kCategoriesDiffer)), std::nullopt;
+    if (selection.SELCATEG != layout.REPCATEG) return showPrintWarning(ctx, std::string(kCategoriesDiffer)), std::nullopt;
     PrintPlan plan;
     plan.criteria = LoadUserDefSelections(ctx, selection);
     if (plan.criteria.empty()) return std::nullopt;
@@ -171,7 +171,7 @@ std::optional<PrintPlan> printPlan(DataContext& ctx, const GUSRP::Record& report
     for (const char ch : text) number = (ch >= '0' && ch <= '9' && number < 1000) ? number * 10 + (ch - '0') : 1000;
     if (number == 30) return exporting ? std::optional<PrintPlan>(std::move(plan)) : std::nullopt;
     if (number < 1 || number > 29)
-        return warn(ctx, "There is not a User Defined Report Category: " + std::string(text)), std::nullopt;
+        return showPrintWarning(ctx, "There is not a User Defined Report Category: " + std::string(text)), std::nullopt;
     plan.member = buildMember(static_cast<std::uint8_t>(number));
     return plan;
 }

@@ -25,14 +25,14 @@ using animals::FieldResult;
 using animals::HistoryControl;
 using animals::HistoryForm;
 
-constexpr std::uint32_t kEwe = 5;
+constexpr std::uint32_t kHistoryEwe = 5;
 
 class HistoryTest : public AnimalRecordsTest {
 protected:
     void SetUp() override
     {
         AnimalRecordsTest::SetUp();
-        addStored(kEwe, "EWE-5", "001");
+        addStored(kHistoryEwe, "EWE-5", "001");
         auto b = ctx().access<dict::HDATA01B>();
         b->clear();
         b.rec().BRDNUMB = 1;
@@ -41,14 +41,14 @@ protected:
         ASSERT_EQ(b->update(), 0);
     }
 
-    HistoryForm opened(std::uint32_t animal = kEwe)
+    HistoryForm opened(std::uint32_t animal = kHistoryEwe)
     {
         auto form = animals::openHistory(ctx(), Request::Insert, animal, 0, port_);
         EXPECT_TRUE(form);
         return form ? *form : HistoryForm{};
     }
     // A new transaction with its code and date accepted.
-    HistoryForm withCode(const std::string& code, Date date = Date::fromYmd(2024, 3, 1), std::uint32_t animal = kEwe)
+    HistoryForm withCode(const std::string& code, Date date = Date::fromYmd(2024, 3, 1), std::uint32_t animal = kHistoryEwe)
     {
         HistoryForm form = opened(animal);
         EXPECT_EQ(animals::acceptCancellationCode(ctx(), form, code, port_).result, FieldResult::Accepted) << code;
@@ -77,7 +77,7 @@ protected:
 TEST_F(HistoryTest, AnInsertWithItsReasonsIsOneWrite)
 {
     addGroup(true, 5, "PG5");
-    updateStored(kEwe, [](dict::ADAMD::Record& r) {
+    updateStored(kHistoryEwe, [](dict::ADAMD::Record& r) {
         r.PRODNUMB = 5;
         r.PGDATE = Date::fromYmd(2024, 1, 1);
         r.ELTNUMB = "982000123";
@@ -97,7 +97,7 @@ TEST_F(HistoryTest, AnInsertWithItsReasonsIsOneWrite)
     EXPECT_EQ(db().transactionSerial(), transactions + 1);
     EXPECT_EQ(form.rec.HISNUMB, 1u);
     EXPECT_EQ(rowsWith(dict::ADHIS01B_decl, dict::ADCUL::HISNUMB, 1), 2);
-    const auto stored = this->stored(kEwe);
+    const auto stored = this->stored(kHistoryEwe);
     EXPECT_EQ(stored.INHRDSTATUS, codeNumber("CANC", "013"));
     EXPECT_EQ(stored.OUTDATE, Date::fromYmd(2024, 3, 1));
     EXPECT_EQ(stored.PRODNUMB, 0u);
@@ -106,7 +106,7 @@ TEST_F(HistoryTest, AnInsertWithItsReasonsIsOneWrite)
     EXPECT_EQ(clip(stored.Remarks), "Quiet\r\nElec No. was: 982000123");
     EXPECT_EQ(stored.PREGSTATUS, 0);
     EXPECT_TRUE(stored.EXPCALFDATE.isNull());
-    const auto rows = animals::historyRows(ctx(), kEwe);
+    const auto rows = animals::historyRows(ctx(), kHistoryEwe);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].code, "013");
     EXPECT_EQ(clip(rows[0].rec.CNOTFLAG), "U");
@@ -119,7 +119,7 @@ TEST_F(HistoryTest, AnInsertWithItsReasonsIsOneWrite)
 // pregnancy; a purchase or re-instatement tells the society nothing.
 TEST_F(HistoryTest, WhatEachCodeChanges)
 {
-    updateStored(kEwe, [&](dict::ADAMD::Record& r) {
+    updateStored(kHistoryEwe, [&](dict::ADAMD::Record& r) {
         r.PREGSTATUS = 1;
         r.REGSTATUS = codeNumber("REGC", "001");
     });
@@ -127,7 +127,7 @@ TEST_F(HistoryTest, WhatEachCodeChanges)
     ASSERT_EQ(okAndSave(sale), 0);
     EXPECT_EQ(port_.lastMessage().text, "Remeber to Add the Buyer's particilars if it is important\ror if the "
                                         "Society/Studbook must be notified, in which case it is compulsory !");
-    EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
+    EXPECT_EQ(stored(kHistoryEwe).PREGSTATUS, 1);
 
     addStored(6, "EWE-6", "001");
     HistoryForm commercial = withCode("001", Date::fromYmd(2024, 3, 1), 6);
@@ -159,7 +159,7 @@ TEST_F(HistoryTest, TheCancellationCodeRules)
     EXPECT_EQ(animals::chooseCancellationCode(ctx(), form, std::nullopt, port_).result, FieldResult::Refused);
     EXPECT_EQ(form.rec.CANCODE, 0);
 
-    updateStored(kEwe, [&](dict::ADAMD::Record& r) {
+    updateStored(kHistoryEwe, [&](dict::ADAMD::Record& r) {
         r.INHRDSTATUS = codeNumber("CANC", "013");
         r.OUTDATE = Date::fromYmd(2023, 1, 1);
     });
@@ -173,8 +173,8 @@ TEST_F(HistoryTest, TheCancellationCodeRules)
     EXPECT_EQ(animals::acceptCancellationCode(ctx(), again, "000", port_).result, FieldResult::Accepted);
     again.rec.TRNDATE = Date::fromYmd(2024, 2, 1);
     ASSERT_EQ(okAndSave(again), 0);
-    EXPECT_TRUE(stored(kEwe).OUTDATE.isNull());
-    EXPECT_EQ(stored(kEwe).INHRDSTATUS, codeNumber("CANC", "000"));
+    EXPECT_TRUE(stored(kHistoryEwe).OUTDATE.isNull());
+    EXPECT_EQ(stored(kHistoryEwe).INHRDSTATUS, codeNumber("CANC", "000"));
 }
 
 // The date: not in the future, not before birth, not before the latest
@@ -242,7 +242,7 @@ TEST_F(HistoryTest, AFailedWriteLeavesTheAnimalAsItWas)
     ASSERT_EQ(animals::historyOkChecks(ctx(), form, port_).result, FieldResult::Accepted);
     EXPECT_THROW(animals::saveHistory(ctx(), form, "owner"), ProcedureHalted);
     EXPECT_EQ(rowsIn(dict::ADHIS01A_decl), 0);
-    EXPECT_EQ(stored(kEwe).INHRDSTATUS, codeNumber("CANC", "000"));
+    EXPECT_EQ(stored(kHistoryEwe).INHRDSTATUS, codeNumber("CANC", "000"));
     EXPECT_EQ(rowsIn(dict::GDERRLOG_decl), 1);
     expectNothingShownInTransaction();
 }
@@ -251,7 +251,7 @@ TEST_F(HistoryTest, AFailedWriteLeavesTheAnimalAsItWas)
 // makes them the transaction's reasons.
 TEST_F(HistoryTest, ACullTakesTheBarrenReasons)
 {
-    updateStored(kEwe, [](dict::ADAMD::Record& r) {
+    updateStored(kHistoryEwe, [](dict::ADAMD::Record& r) {
         r.Remarks = "Notes\r\n\"/ Reason(s) for marking an Animal Barren:\r\n[002] - Failed to conceive (infertile)\r\n"
                     "[005] - Udder problems \\\"";
     });
@@ -274,7 +274,7 @@ TEST_F(HistoryTest, ADeadUnacceptedLambIsRecordedAndNotNotified)
 {
     addStored(8, "LAMB-8", "002");
     updateStored(8, [&](dict::ADAMD::Record& r) { r.REGSTATUS = codeNumber("REGC", "002"); });
-    addLamb(70, kEwe, Date::fromYmd(2024, 1, 5), 1, "LAMB-8", 8);
+    addLamb(70, kHistoryEwe, Date::fromYmd(2024, 1, 5), 1, "LAMB-8", 8);
     auto l = ctx().access<dict::ADREP01A>();
     l->clear();
     l.rec().BNOTNUMB = 70;
@@ -296,7 +296,7 @@ TEST_F(HistoryTest, ARefusedWriteLeavesTheTransactionAsTypedForOkAgain)
 {
     HistoryForm form = withCode("012");
     ASSERT_EQ(okAndSave(form), 0);
-    auto change = animals::openHistory(ctx(), Request::Change, kEwe, form.rec.HISNUMB, port_);
+    auto change = animals::openHistory(ctx(), Request::Change, kHistoryEwe, form.rec.HISNUMB, port_);
     ASSERT_TRUE(change);
     change->rec.Remarks = "Sold at the auction";
     expectRefusedThenStored<HistoryForm>(
@@ -306,7 +306,7 @@ TEST_F(HistoryTest, ARefusedWriteLeavesTheTransactionAsTypedForOkAgain)
          },
          .meanwhile =
              [&] {
-                 auto other = animals::openHistory(ctx(), Request::Change, kEwe, form.rec.HISNUMB, port_);
+                 auto other = animals::openHistory(ctx(), Request::Change, kHistoryEwe, form.rec.HISNUMB, port_);
                  ASSERT_TRUE(other);
                  other->rec.Remarks = "Theirs";
                  ASSERT_EQ(okAndSave(*other), 0);
@@ -321,8 +321,8 @@ TEST_F(HistoryTest, ARefusedWriteLeavesTheTransactionAsTypedForOkAgain)
                  EXPECT_FALSE(now.okPressed);
              },
          .clearCause = {}});
-    EXPECT_EQ(animals::historyRows(ctx(), kEwe)[0].rec.Remarks, "Sold at the auction");
-    EXPECT_EQ(clip(animals::historyRows(ctx(), kEwe)[0].rec.USERNAME), "clerk");
+    EXPECT_EQ(animals::historyRows(ctx(), kHistoryEwe)[0].rec.Remarks, "Sold at the auction");
+    EXPECT_EQ(clip(animals::historyRows(ctx(), kHistoryEwe)[0].rec.USERNAME), "clerk");
     expectNothingShownInTransaction();
 }
 
@@ -333,7 +333,7 @@ TEST_F(HistoryTest, AChangeOfATransaction)
 {
     HistoryForm form = withCode("012");
     ASSERT_EQ(okAndSave(form), 0);
-    auto change = animals::openHistory(ctx(), Request::Change, kEwe, form.rec.HISNUMB, port_);
+    auto change = animals::openHistory(ctx(), Request::Change, kHistoryEwe, form.rec.HISNUMB, port_);
     ASSERT_TRUE(change);
     EXPECT_TRUE(change->codeLocked);
     EXPECT_EQ(change->stateRadios, (animals::StateRadios{true, false, false, false}));
@@ -341,14 +341,14 @@ TEST_F(HistoryTest, AChangeOfATransaction)
     animals::acceptNotificationType(*change);
     EXPECT_EQ(clip(change->rec.CNOTFLAG), "U");
     change->rec.Remarks = "Sold at the auction";
-    updateStored(kEwe, [](dict::ADAMD::Record& r) { r.NAME = "Renamed"; });
+    updateStored(kHistoryEwe, [](dict::ADAMD::Record& r) { r.NAME = "Renamed"; });
     ASSERT_EQ(okAndSave(*change), 0);
-    EXPECT_EQ(animals::historyRows(ctx(), kEwe)[0].rec.Remarks, "Sold at the auction");
-    EXPECT_EQ(clip(stored(kEwe).NAME), "Renamed");
+    EXPECT_EQ(animals::historyRows(ctx(), kHistoryEwe)[0].rec.Remarks, "Sold at the auction");
+    EXPECT_EQ(clip(stored(kHistoryEwe).NAME), "Renamed");
 
-    auto stale = animals::openHistory(ctx(), Request::Change, kEwe, form.rec.HISNUMB, port_);
+    auto stale = animals::openHistory(ctx(), Request::Change, kHistoryEwe, form.rec.HISNUMB, port_);
     ASSERT_TRUE(stale);
-    auto other = animals::openHistory(ctx(), Request::Change, kEwe, form.rec.HISNUMB, port_);
+    auto other = animals::openHistory(ctx(), Request::Change, kHistoryEwe, form.rec.HISNUMB, port_);
     other->rec.Remarks = "First";
     ASSERT_EQ(okAndSave(*other), 0);
     stale->rec.Remarks = "Second";
@@ -356,7 +356,7 @@ TEST_F(HistoryTest, AChangeOfATransaction)
     EXPECT_EQ(stale->asRead.Remarks, "First");
 
     // A rejected notification marked accepted.
-    auto rejected = animals::openHistory(ctx(), Request::Change, kEwe, form.rec.HISNUMB, port_);
+    auto rejected = animals::openHistory(ctx(), Request::Change, kHistoryEwe, form.rec.HISNUMB, port_);
     rejected->rec.CNOTFLAG = "R";
     port_.answer(Button::Yes);
     EXPECT_TRUE(animals::markRejectedAccepted(*rejected, "clerk", port_));

@@ -273,7 +273,7 @@ TEST_F(DispensaryTables, DescendingKeysGiveTheNewestFirst)
 }
 
 // A parent and one child that names it.
-struct Link {
+struct DispensaryLink {
     const TableDecl& parent;
     Values parentValues;
     const TableDecl& child;
@@ -282,7 +282,7 @@ struct Link {
 
 TEST_F(DispensaryTables, ARestrictedDeleteNamesTheReferringTableAndKeepsBoth)
 {
-    const Link cases[] = {
+    const DispensaryLink cases[] = {
         {GUSER02A::decl(), {{"AHNUMBER", n(1)}}, GUSER02L::decl(), {{"AHNUMBER", n(1)}, {"DPENNUMB", n(9)}}},
         {GUSER02B::decl(), {{"DPENNUMB", n(1)}}, GUSER02T::decl(), {{"STOCKDATE", n(kMid)}, {"DPENNUMB", n(1)}}},
         {GUSER02B::decl(), {{"DPENNUMB", n(1)}}, GUSER02C::decl(), {{"DPENNUMB", n(1)}, {"PURDATE", n(kMid)}}},
@@ -297,7 +297,7 @@ TEST_F(DispensaryTables, ARestrictedDeleteNamesTheReferringTableAndKeepsBoth)
         {GDSCDE01::decl(), {{"SCNUMBER", n(1)}}, GUSER07A::decl(), {{"REPNUMB", n(4)}, {"REPCATEG", n(1)}}},
         {GDSCDE01::decl(), {{"SCNUMBER", n(1)}}, GUSER08A::decl(), {{"SELNUMB", n(4)}, {"SELCATEG", n(1)}}},
     };
-    for (const Link& c : cases) {
+    for (const DispensaryLink& c : cases) {
         wipe();
         ASSERT_EQ(add(c.parent, c.parentValues), 0) << c.parent.label;
         ASSERT_EQ(add(c.child, c.childValues), 0) << c.child.label;

@@ -28,7 +28,7 @@ protected:
         paths_ = {dir_.path() / "data.db", dir_.path() / "program.db", dir_.path() / "work.db", false};
         reading_ = station(OpenMode::CreateData);
         ASSERT_TRUE(reading_);
-        ASSERT_TRUE(reading_->createTables(allTables()));
+        ASSERT_TRUE(reading_->createTables(testdict::allTables()));
         ctx_ = std::make_unique<DataContext>(*reading_, errors_);
         writing_ = station();
         other_ = std::make_unique<DataContext>(*writing_, errors_);

@@ -221,7 +221,7 @@ TEST_F(ReportCatalogue, ANewInstallationListsEveryDeclaredTableAndField)
     std::size_t declaredTables = 0;
     std::size_t declaredFields = 0;
     std::set<std::uint32_t> tableNumbers;
-    for (const TableDecl* decl : allTables()) {
+    for (const TableDecl* decl : dict::allTables()) {
         // Import and export layouts describe files, not tables; aliases are
         // added by hand through the alias form, but for those the reports
         // read look-ups into and the related animals (reporttables.h).

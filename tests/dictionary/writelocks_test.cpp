@@ -42,7 +42,7 @@ protected:
         paths_ = {dir_.path() / "data.db", dir_.path() / "program.db", dir_.path() / "work.db", false};
         auto first = station(OpenMode::CreateData);
         ASSERT_TRUE(first);
-        ASSERT_TRUE(first->createTables(allTables()));
+        ASSERT_TRUE(first->createTables(testdict::allTables()));
     }
 
     // A station of its own on the data set, with its run's own work
@@ -220,12 +220,12 @@ TEST_F(WriteLocksTest, OpeningACompleteDataSetTakesNoWriteLock)
     ASSERT_TRUE(held.started());
     auto opening = station();
     ASSERT_TRUE(opening);
-    EXPECT_TRUE(opening->createTables(allTables())) << opening->transactionErrorText();
+    EXPECT_TRUE(opening->createTables(testdict::allTables())) << opening->transactionErrorText();
 
     // A new run's work tables are created under the writer's nose.
     auto newRun = station();
     ASSERT_TRUE(newRun);
-    EXPECT_TRUE(newRun->createTables(allTables())) << newRun->transactionErrorText();
+    EXPECT_TRUE(newRun->createTables(testdict::allTables())) << newRun->transactionErrorText();
     EXPECT_EQ(single(*newRun, "SELECT COUNT(*) FROM wrk.sqlite_master WHERE name = 'TST05A'"), 1);
 }
 
@@ -487,7 +487,7 @@ TEST_F(WriteLocksTest, WritersLockingTheTwoDatabasesInEitherOrderAreServedInTurn
     otherSet.work = dir_.path() / "otherwork.db";
     {
         auto other = Database::open(otherSet, OpenMode::CreateData);
-        ASSERT_TRUE(other && other->createTables(allTables()));
+        ASSERT_TRUE(other && other->createTables(testdict::allTables()));
     }
     const auto writer = [&](const DatabasePaths& paths, bool programFirst, int from) {
         const pid_t child = ::fork();

@@ -12,7 +12,7 @@ namespace {
 using namespace vlk::plans;
 using namespace vlk::dict;
 
-const Date kDay = Date::fromYmd(2024, 3, 15);
+const Date kRecalculationDay = Date::fromYmd(2024, 3, 15);
 
 class StockRecalculationTest : public PlanTest {
 protected:
@@ -23,8 +23,8 @@ protected:
         item(1, "DRN", "Drench");
         group(1, "BG01", 200, 6);
         plan(1, "P1", 1);
-        activity(1, "1.00", kDay, "Stock Control Activity   ");
-        activity(1, "2.00", kDay.addDays(14));
+        activity(1, "1.00", kRecalculationDay, "Stock Control Activity   ");
+        activity(1, "2.00", kRecalculationDay.addDays(14));
     }
     // A feed requirement on 1.00 for the nutrition element of 2.00.
     void feed(std::uint16_t grams, std::uint16_t days, const char* gender, const char* stale = "9.000")

@@ -8,14 +8,14 @@ namespace {
 
 using readerfiles::ReaderCategory;
 
-const Date kToday = Date::fromYmd(2026, 4, 1);
+const Date kAnalysesToday = Date::fromYmd(2026, 4, 1);
 
 class StickReaderAnalyses : public StickReaderTest {
 protected:
     void postFile(const std::string& text, ReaderCategory c)
     {
         import(text);
-        readerfiles::postReaderCategory(ctx(), c, {}, {"OWNER", kToday, Time()});
+        readerfiles::postReaderCategory(ctx(), c, {}, {"OWNER", kAnalysesToday, Time()});
     }
 };
 
@@ -41,7 +41,7 @@ TEST_F(StickReaderAnalyses, PostedWeightsPrintByBreedingGroupWithTheUngroupedLas
     postFile("EID,VID,DATE,W-MASS\r\n982000111,EWE-10,20/03/2026,63\r\n982000222,RAM-20,20/03/2026,80\r\n",
              ReaderCategory::Weight);
     reports::HeadlessReportHost host;
-    readerfiles::printReaderAnalysis(ctx(), host, ReaderCategory::Weight, kToday);
+    readerfiles::printReaderAnalysis(ctx(), host, ReaderCategory::Weight, kAnalysesToday);
     EXPECT_TRUE(host.previewed());
     const auto rows = workRows();
     ASSERT_EQ(rows.size(), 2u);

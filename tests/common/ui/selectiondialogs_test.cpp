@@ -28,15 +28,15 @@ using namespace vlk::common;
 
 namespace {
 
-struct DataSet : test::QtDataSet {
+struct SelectionDataSet : test::QtDataSet {
     std::unique_ptr<IniFile> settings;
 
-    DataSet() : QtDataSet("selectiondialogs")
+    SelectionDataSet() : QtDataSet("selectiondialogs")
     {
         settings = std::make_unique<IniFile>(dir.path() / "TWB_VLK_001.INI");
         VLK01_INIT(nullptr, settings.get());
     }
-    ~DataSet()
+    ~SelectionDataSet()
     {
         vlk::ui::setModalDriver({});
         resetLibraryForTests();
@@ -102,7 +102,7 @@ private slots:
     void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
     void recheckOffersOnlyTheNonZeroDays()
     {
-        DataSet ds;
+        SelectionDataSet ds;
         ds.addFlockBreed(7, "DOR", {0, 21, 0, 35});
         QStringList shown;
         bool firstChecked = false;
@@ -136,7 +136,7 @@ private slots:
 
     void recheckWithoutChoicesOrRecordEndsAtOnce()
     {
-        DataSet ds;
+        SelectionDataSet ds;
         ds.addFlockBreed(7, "MER", {0, 0, 0, 0});
         bool opened = false;
         vlk::ui::setModalDriver([&](QDialog&) {
@@ -156,7 +156,7 @@ private slots:
 
     void growthOperatorsRefuseAndCount()
     {
-        DataSet ds;
+        SelectionDataSet ds;
         ds.addOperator(5, "AB", "Anna Brand", {"012"});
         ds.addOperator(6, "CD", "Carl Dunn", {"012", "014"});
 

@@ -39,12 +39,12 @@ using namespace vlk::common;
 
 namespace {
 
-struct DataSet : test::QtDataSet {
-    DataSet() : QtDataSet("ticklists")
+struct TickListDataSet : test::QtDataSet {
+    TickListDataSet() : QtDataSet("ticklists")
     {
         resetGlobals();
     }
-    ~DataSet() { resetGlobals(); }
+    ~TickListDataSet() { resetGlobals(); }
 
     void addSystemCode(std::uint16_t number, const char* category, const char* code)
     {
@@ -130,7 +130,7 @@ private slots:
 
     void codesComeBackInTheOrderTheyWereTicked()
     {
-        DataSet ds;
+        TickListDataSet ds;
         ds.addSystemCode(61001, "ZZZZ", "A");
         ds.addSystemCode(61002, "ZZZZ", "B");
         ds.addSystemCode(61003, "ZZZZ", "C");
@@ -173,7 +173,7 @@ private slots:
 
     void theActivityAndItemListsFindByCodeUnderALabel()
     {
-        DataSet ds;
+        TickListDataSet ds;
         auto activities = healthActivityTickList(*ds.ctx, "FUP", "|N|S|D|W|M|Y|");
         activities->show();
         ui::BrowseView& view = activities->browse();
@@ -197,7 +197,7 @@ private slots:
 
     void cancelLeavesTheQueueEmpty()
     {
-        DataSet ds;
+        TickListDataSet ds;
         ds.addUserCode(20, "WIA", "KA");
         ds.addUserCode(21, "WIA", "KB");
         GQU.WISA = {{99}};
@@ -233,7 +233,7 @@ private slots:
 
     void theCurrentFlockStartsTickedAndUntickingItSticks()
     {
-        DataSet ds;
+        TickListDataSet ds;
         for (std::uint16_t flock : {2, 9, 10}) {
             auto f = ds.ctx->access<HDATA01A>();
             f->clear();
@@ -269,7 +269,7 @@ private slots:
 
     void aBreedingGroupMovesWithItsSubGroups()
     {
-        DataSet ds;
+        TickListDataSet ds;
         ds.addBreedingGroup(10, "A");
         ds.addBreedingGroup(20, "B");
         ds.addSubGroup(101, 10, "A1");

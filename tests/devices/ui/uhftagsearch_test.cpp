@@ -20,8 +20,8 @@ using dict::GBL;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
-const std::string kNewTag = "1300100589012";
+constexpr int kReTagWaitMs = 10000;
+const std::string kReTagNewTag = "1300100589012";
 
 void typeSequence(ReTagWindow& w, const QString& text)
 {
@@ -50,7 +50,7 @@ private slots:
             okFocused = w.focusWidget() == w.okButton();
             shown << w.animal().identity()->text() << w.animal().tag()->text() << w.animal().birthDate()->text();
             w.programButton()->click();
-            verified = QTest::qWaitFor([&] { return !w.newSequenceField()->text().isEmpty(); }, kWaitMs);
+            verified = QTest::qWaitFor([&] { return !w.newSequenceField()->text().isEmpty(); }, kReTagWaitMs);
             shown << w.newTagField()->text();
             w.okButton()->click();
         });
@@ -59,12 +59,12 @@ private slots:
         QVERIFY(okFocused);
         QVERIFY(verified);
         QCOMPARE(shown, (QStringList{"Search for an Animal using the Visual HF RFID Tag Number and Re-Tag the Animal...",
-                                     "589012", "1234567589012", "10/04/2010", QString::fromStdString(kNewTag)}));
-        QCOMPARE(tag, kNewTag);
+                                     "589012", "1234567589012", "10/04/2010", QString::fromStdString(kReTagNewTag)}));
+        QCOMPARE(tag, kReTagNewTag);
         auto a = ds.ctx->access<dict::ADATA01A>();
         a.rec().ANIMNUMB = 7;
         QCOMPARE(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
-        QCOMPARE(std::string(a.rec().ELTNUMB), kNewTag);
+        QCOMPARE(std::string(a.rec().ELTNUMB), kReTagNewTag);
         QCOMPARE(std::string(a.rec().IDENNUMB), std::string("589012"));
     }
 
@@ -137,7 +137,7 @@ private slots:
             // Without an animal there is no birth date to carry in the new
             // serial: the tag is read but not written, and OK stores nothing.
             w.programButton()->click();
-            refused = QTest::qWaitFor([&] { return ds.port.messages().size() == 3; }, kWaitMs);
+            refused = QTest::qWaitFor([&] { return ds.port.messages().size() == 3; }, kReTagWaitMs);
             w.okButton()->click();
         });
         std::string tag = "CALLERS TAG";

@@ -21,13 +21,13 @@ namespace {
 
 // A fresh program database in its own folder, with the cheapest password
 // hashing libsodium allows so the tests stay quick.
-struct Installation {
+struct LoginInstallation {
     vlk::test::TempDir dir{"login"};
     std::unique_ptr<vlk::Database> db;
     std::unique_ptr<AccessControl> access;
     std::int64_t now = 1'000'000;
 
-    Installation()
+    LoginInstallation()
     {
         vlk::DatabasePaths paths;
         paths.data = dir.path() / "data.db";
@@ -60,7 +60,7 @@ private slots:
     void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
     void logInRefusesAndLetsTheUserTryAgain()
     {
-        Installation inst;
+        LoginInstallation inst;
         QCOMPARE(inst.access->createFirstUser("BOSS", "Owner", "root password"), vlk::AccessResult::Ok);
         LoginDialog dialog(*inst.access);
         dialog.show();
@@ -93,7 +93,7 @@ private slots:
 
     void repeatedFailuresSayHowLongToWait()
     {
-        Installation inst;
+        LoginInstallation inst;
         QCOMPARE(inst.access->createFirstUser("BOSS", "Owner", "root password"), vlk::AccessResult::Ok);
         LoginDialog dialog(*inst.access);
         dialog.show();
@@ -117,7 +117,7 @@ private slots:
 
     void cancelRejectsWithoutLoggingIn()
     {
-        Installation inst;
+        LoginInstallation inst;
         QCOMPARE(inst.access->createFirstUser("BOSS", "Owner", "root password"), vlk::AccessResult::Ok);
         LoginDialog dialog(*inst.access);
         dialog.setLogin("BOSS");
@@ -147,7 +147,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, repeat);
         QFETCH(QString, message);
-        Installation inst;
+        LoginInstallation inst;
         FirstUserDialog dialog(*inst.access);
         dialog.loginEdit()->setText("BOSS");
         dialog.nameEdit()->setText("Owner");
@@ -164,7 +164,7 @@ private slots:
 
     void firstUserRefusesALoginAccessControlRejects()
     {
-        Installation inst;
+        LoginInstallation inst;
         FirstUserDialog dialog(*inst.access);
         dialog.loginEdit()->setText(" lead");
         dialog.passwordEdit()->setText("secret pw");
@@ -177,7 +177,7 @@ private slots:
 
     void firstUserCreatesTheAdministrator()
     {
-        Installation inst;
+        LoginInstallation inst;
         FirstUserDialog dialog(*inst.access);
         dialog.loginEdit()->setText("BOSS");
         dialog.nameEdit()->setText("Owner");
@@ -223,7 +223,7 @@ private slots:
 
     void passwordFieldsHideTheirText()
     {
-        Installation inst;
+        LoginInstallation inst;
         LoginDialog login(*inst.access);
         FirstUserDialog first(*inst.access);
         QCOMPARE(login.passwordEdit()->echoMode(), QLineEdit::Password);
