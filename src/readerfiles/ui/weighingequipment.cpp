@@ -15,7 +15,7 @@ namespace vlk::readerfiles {
 
 namespace {
 
-enum Control { Maker = 1, WeighDate };
+enum WeighingControl { Maker = 1, WeighDate };
 
 class WeighingEquipmentWindow : public ui::FilterWindow {
 public:
