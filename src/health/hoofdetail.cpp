@@ -10,7 +10,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kTables = "ADMED11A,ADMED11B";
+constexpr std::string_view kHoofDetailTables = "ADMED11A,ADMED11B";
 
 void prime(HoofDetailForm& form)
 {
@@ -147,11 +147,11 @@ int saveHoofDetail(DataContext& ctx, HoofDetailForm& form, std::string_view logi
     int rc = 0;
     {
         WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, HoofDetailProcedure, 3, kTables);
+        common::haltUnlessStarted(scope, ctx, HoofDetailProcedure, 3, kHoofDetailTables);
         rc = writeRecord(ctx, ADMED11B::decl(), &r, &form.asRead, form.inserting());
         if (rc == 0) {
             stampHeader(ctx, form.header, login);
-            common::commitOrHalt(scope, ctx, HoofDetailProcedure, 3, kTables);
+            common::commitOrHalt(scope, ctx, HoofDetailProcedure, 3, kHoofDetailTables);
         }
     }
     if (rc != 0) return rc;

@@ -33,7 +33,7 @@ using ui::UpdateForm;
 namespace {
 
 constexpr FieldId kActive = ui::heldField(0);
-constexpr FieldId kCode = ui::heldField(1);
+constexpr FieldId kCancellationCode = ui::heldField(1);
 constexpr FieldId kLactationLength = ui::heldField(2);
 
 struct HistoryState {
@@ -42,9 +42,9 @@ struct HistoryState {
     WindowRights rights;   // the form's own: its reason buttons and the rejected notification's
     std::filesystem::path settings;
 };
-using State = std::shared_ptr<HistoryState>;
+using SharedHistoryState = std::shared_ptr<HistoryState>;
 
-ADHIS::Record& bufferOf(UpdateForm& f)
+ADHIS::Record& historyBuffer(UpdateForm& f)
 {
     return *static_cast<ADHIS::Record*>(f.record());
 }
@@ -65,7 +65,7 @@ void withHistory(UpdateForm& f, HistoryState& s, Rule&& rule)
 void focus(UpdateForm& f, HistoryControl control)
 {
     switch (control) {
-    case HistoryControl::CancellationCode: f.focusField(kCode); break;
+    case HistoryControl::CancellationCode: f.focusField(kCancellationCode); break;
     case HistoryControl::TransactionDate: f.focusField(ADHIS::TRNDATE); break;
     case HistoryControl::ReasonInsert:
         if (QPushButton* insert = f.heldListButton(0, Request::Insert)) {
@@ -78,7 +78,7 @@ void focus(UpdateForm& f, HistoryControl control)
     }
 }
 
-FieldOutcome chooseCode(UpdateForm& f, HistoryState& s)
+FieldOutcome lookUpCancellationCode(UpdateForm& f, HistoryState& s)
 {
     MasterLookupWindows lookups(f.context(), &f);
     const auto chosen = lookups.choose(Lookup::SelSystemCode, LookupFilter{"CANC", "000"});
@@ -92,7 +92,7 @@ FieldOutcome chooseCode(UpdateForm& f, HistoryState& s)
     return out;
 }
 
-bool settle(UpdateForm& f, const FieldOutcome& out)
+bool settleHistory(UpdateForm& f, const FieldOutcome& out)
 {
     if (out.result == FieldResult::Accepted) return true;
     focus(f, out.focus);
@@ -111,7 +111,7 @@ FormField belowSheet(FormField f)
     return f;
 }
 
-std::vector<FormField> historyFields(const State& state)
+std::vector<FormField> historyFields(const SharedHistoryState& state)
 {
     FormField active = onHeader({kActive, QStringLiteral("Current Active Status .:"), QString()});
     active.displayOnly = true;
@@ -121,7 +121,7 @@ std::vector<FormField> historyFields(const State& state)
         return ui::fromUtf8(state->form.ACTIVEDESC);
     };
 
-    FormField code = onHeader({kCode, QStringLiteral("Cancellation Code .:"), QString()});
+    FormField code = onHeader({kCancellationCode, QStringLiteral("Cancellation Code .:"), QString()});
     code.held = ui::HeldValue{[state](UpdateForm&) { return ui::fromUtf8(state->form.CANCODE); },
                               [state](UpdateForm&, const QString& text) { state->typedCode = text.trimmed(); }, 3};
     code.describe = [state](UpdateForm&, const QString&) -> std::optional<QString> {
@@ -135,11 +135,11 @@ std::vector<FormField> historyFields(const State& state)
         withHistory(f, s, [&](DataContext& ctx, HistoryForm& form) {
             out = acceptCancellationCode(ctx, form, s.typedCode.toStdString(), ctx.errors().port());
         });
-        if (out.result == FieldResult::OpenLookup) out = chooseCode(f, s);
-        return settle(f, out);
+        if (out.result == FieldResult::OpenLookup) out = lookUpCancellationCode(f, s);
+        return settleHistory(f, out);
     };
     code.lookupKey = [state](UpdateForm& f) {
-        if (!state->form.codeLocked) settle(f, chooseCode(f, *state));
+        if (!state->form.codeLocked) settleHistory(f, lookUpCancellationCode(f, *state));
     };
 
     FormField date = onHeader(ui::historyField(ADHIS::TRNDATE, QStringLiteral("Transaction Date .:"), QString()));
@@ -151,7 +151,7 @@ std::vector<FormField> historyFields(const State& state)
         withHistory(f, s, [&](DataContext& ctx, HistoryForm& form) {
             out = acceptTransactionDate(ctx, form, Date::today(), ctx.errors().port());
         });
-        return settle(f, out);
+        return settleHistory(f, out);
     };
 
     // Shown only for a lactating ewe that leaves the flock; nothing keeps it.
@@ -208,7 +208,7 @@ std::vector<FormField> historyFields(const State& state)
     return {active, code, date, length, type, status, sent, user, day, time};
 }
 
-ui::HeldList reasonList(const State& state)
+ui::HeldList reasonList(const SharedHistoryState& state)
 {
     ui::HeldList list;
     list.tab = QStringLiteral("Culling");
@@ -253,7 +253,7 @@ ui::HeldList reasonList(const State& state)
     return list;
 }
 
-ui::FormDefinition historyForm(const State& state, const ui::RightsSetUp& setUpRights)
+ui::FormDefinition historyForm(const SharedHistoryState& state, const ui::RightsSetUp& setUpRights)
 {
     ui::FormDefinition def;
     def.setUpRights = setUpRights;
@@ -268,7 +268,7 @@ ui::FormDefinition historyForm(const State& state, const ui::RightsSetUp& setUpR
             state->form.animal));
     };
     def.prime = [state](ui::FormAccess& f) { *static_cast<ADHIS::Record*>(f.record()) = state->form.rec; };
-    def.read = [state](UpdateForm& f) { bufferOf(f) = state->form.rec; };
+    def.read = [state](UpdateForm& f) { historyBuffer(f) = state->form.rec; };
     // Another user's save refused OK: the transaction as stored now, its reasons with it.
     def.reopen = [state](UpdateForm& f) {
         HistoryState& s = *state;
@@ -277,15 +277,15 @@ ui::FormDefinition historyForm(const State& state, const ui::RightsSetUp& setUpR
             s.form = std::move(*again);
             s.typedCode = ui::fromUtf8(s.form.CANCODE);
         } else {
-            s.form.rec = s.form.asRead = bufferOf(f);
+            s.form.rec = s.form.asRead = historyBuffer(f);
         }
-        bufferOf(f) = s.form.rec;
+        historyBuffer(f) = s.form.rec;
     };
     def.looks = [state](UpdateForm& f, const FormField& field) {
         const HistoryForm& form = state->form;
         ui::FieldLook look;
         const int id = field.field.index;
-        if (id == kCode.index || id == ADHIS::TRNDATE.index) look.locked = form.codeLocked;
+        if (id == kCancellationCode.index || id == ADHIS::TRNDATE.index) look.locked = form.codeLocked;
         if (id == kLactationLength.index) look.hidden = !form.lactationLengthShown;
         if (id == ADHIS::CNOTFLAG.index) {
             for (std::size_t i = 0; i < field.options.size(); ++i)
@@ -298,7 +298,7 @@ ui::FormDefinition historyForm(const State& state, const ui::RightsSetUp& setUpR
     def.write = [state](UpdateForm& f) {
         HistoryState& s = *state;
         DataContext& ctx = f.context();
-        s.form.rec = bufferOf(f);
+        s.form.rec = historyBuffer(f);
         const FieldOutcome checked = historyOkChecks(ctx, s.form, ctx.errors().port());
         if (checked.result != FieldResult::Accepted) {
             f.refresh();

@@ -19,7 +19,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kTables = "ADCSS01A";
+constexpr std::string_view kSemenUsageTables = "ADCSS01A";
 
 bool pregnant(const ADOES::Record& m)
 {
@@ -93,7 +93,7 @@ RecalculationResult ReCalculateSemenUsedStatistics(DataContext& ctx)
     auto headers = ctx.access<ADCSS01A>();
     ProgressScope progress(port, SemenUsageCaption, headers->recordCount());
     WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, SemenUsageProcedure, 1, kTables);
+    common::haltUnlessStarted(scope, ctx, SemenUsageProcedure, 1, kSemenUsageTables);
     ImpregnationCodes codes(ctx);
     std::int64_t done = 0;
     // The headers' rowids first, each header read in its turn: a walk along
@@ -120,7 +120,7 @@ RecalculationResult ReCalculateSemenUsedStatistics(DataContext& ctx)
                                        common::readErrorText(ctx, rc), "Unable to Update Semen Stock Header Record");
         ++result.written;
     }
-    common::commitOrHalt(scope, ctx, SemenUsageProcedure, 1, kTables);
+    common::commitOrHalt(scope, ctx, SemenUsageProcedure, 1, kSemenUsageTables);
     result.outcome = RecalculationOutcome::Done;
     return result;
 }

@@ -20,7 +20,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kTables = "ADATA01A";
+constexpr std::string_view kReallocationTables = "ADATA01A";
 
 // A group's default code, 0 when the group is gone or names none.
 std::uint16_t groupDefault(DataContext& ctx, std::map<std::uint32_t, std::uint16_t>& known, std::uint32_t group)
@@ -44,7 +44,7 @@ RecalculationResult ReAllocateWhereisAnimalCodes(DataContext& ctx, Date today)
     auto animals = ctx.access<ADATA01A>();
     ProgressScope progress(port, WhereIsReallocationCaption, animals->recordCount());
     WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, WhereIsReallocationProcedure, 1, kTables);
+    common::haltUnlessStarted(scope, ctx, WhereIsReallocationProcedure, 1, kReallocationTables);
     std::map<std::uint16_t, std::string> statuses;
     std::map<std::uint32_t, std::uint16_t> defaults;
     std::int64_t done = 0;
@@ -77,7 +77,7 @@ RecalculationResult ReAllocateWhereisAnimalCodes(DataContext& ctx, Date today)
                                        "Unable to Update Master Animal Table record for: " + std::string(clip(a.IDENNUMB)));
         ++result.written;
     }
-    common::commitOrHalt(scope, ctx, WhereIsReallocationProcedure, 1, kTables);
+    common::commitOrHalt(scope, ctx, WhereIsReallocationProcedure, 1, kReallocationTables);
     result.outcome = RecalculationOutcome::Done;
     return result;
 }

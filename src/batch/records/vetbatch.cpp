@@ -32,7 +32,7 @@ VetActivity activityOf(const GUAHA::Record& r)
             r.TREATGROUP, std::string(clip(r.REPUNITS)), r.REPINTER, r.NOREPEATS};
 }
 
-void failed(DataContext& ctx, int rc, std::string_view table, std::uint16_t step, std::string_view message)
+void failVetBatch(DataContext& ctx, int rc, std::string_view table, std::uint16_t step, std::string_view message)
 {
     common::GLOBALERRORHANDLER(ctx, VetProcedure, step, 1, rc, table, common::readErrorText(ctx, rc), message);
 }
@@ -55,7 +55,7 @@ void refreshFollowUps(DataContext& ctx, const VetHeader& h, std::uint16_t step)
     for (const std::int64_t rowid : rows) {
         if (lines->fetchRowid(rowid) != 0) continue;
         setLineFollowUp(h, lines.rec());
-        if (const int rc = lines->update(); rc != 0) failed(ctx, rc, "WRKTAB08", step, "Unable to Update Work Table record");
+        if (const int rc = lines->update(); rc != 0) failVetBatch(ctx, rc, "WRKTAB08", step, "Unable to Update Work Table record");
     }
 }
 
@@ -218,7 +218,7 @@ void addTreatmentLine(DataContext& ctx, const VetHeader& h, std::uint32_t item, 
         line.TLOCCODE = half->code;
         line.TREATLOC = half->number;
     }
-    if (const int rc = lines->insert(); rc != 0) failed(ctx, rc, "WRKTAB08", addStep, "Unable to Add Work Table record");
+    if (const int rc = lines->insert(); rc != 0) failVetBatch(ctx, rc, "WRKTAB08", addStep, "Unable to Add Work Table record");
 }
 
 void replaceTreatmentLines(DataContext& ctx, const VetHeader& h, const std::vector<std::uint32_t>& items)
@@ -252,7 +252,7 @@ void storeLine(DataContext& ctx, std::int64_t rowid, const WRK8::Record& line)
     auto lines = ctx.access<WRKTAB08>();
     if (lines->fetchRowid(rowid) != 0) return;
     lines.rec() = line;
-    if (const int rc = lines->update(); rc != 0) failed(ctx, rc, "WRKTAB08", 9, "Unable to Update Work Table record");
+    if (const int rc = lines->update(); rc != 0) failVetBatch(ctx, rc, "WRKTAB08", 9, "Unable to Update Work Table record");
 }
 
 std::optional<std::string> compileRefusal(DataContext& ctx)
@@ -401,7 +401,7 @@ void writeRow(DataContext& ctx, const VetHeader& h, const std::vector<WRK8::Reco
         health::stamp(r.USERNAME, r.USERDATE, r.USERTIME, login);
         ailment = r.AILNUMB;
         if (const int rc = t->insert(); rc != 0)
-            failed(ctx, rc, "ADMED01A", 22, "Unable to Add Animal Health Activity record");
+            failVetBatch(ctx, rc, "ADMED01A", 22, "Unable to Add Animal Health Activity record");
     }
     if (!h.addTreatment) return;
     for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -429,9 +429,9 @@ void writeRow(DataContext& ctx, const VetHeader& h, const std::vector<WRK8::Reco
         }
         r.Remarks = std::string(trimmed(line.Remarks));
         health::stamp(r.USERNAME, r.USERDATE, r.USERTIME, login);
-        if (const int rc = t->insert(); rc != 0) failed(ctx, rc, "ADMED01B", 24, "Unable to Add Animal Treatment record");
+        if (const int rc = t->insert(); rc != 0) failVetBatch(ctx, rc, "ADMED01B", 24, "Unable to Add Animal Treatment record");
         const int rc = common::addDispensaryUnits(ctx, line.DPENNUMB, -line.DOSAGE);
-        if (rc != 0 && rc != ErrorCode::NoRecord) failed(ctx, rc, "GUSER02B", 25, "Unable to Update Dispensary record");
+        if (rc != 0 && rc != ErrorCode::NoRecord) failVetBatch(ctx, rc, "GUSER02B", 25, "Unable to Update Dispensary record");
     }
 }
 

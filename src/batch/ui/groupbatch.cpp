@@ -48,7 +48,7 @@ namespace {
 
 constexpr std::string_view kWarning = "Warning";
 
-QString q(std::string_view s)
+QString groupText(std::string_view s)
 {
     return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
@@ -187,13 +187,13 @@ std::optional<GroupChoice> chooseCode(DataContext& ctx, GroupKind kind, QWidget*
 void showPosting(ui::FilterWindow& w, const PostState& s, GroupKind kind)
 {
     w.setDate(kLast, s.latest);
-    w.setText(kCode, q(s.posting.value.code));
-    w.setText(kDescription, q(s.posting.value.description));
+    w.setText(kCode, groupText(s.posting.value.code));
+    w.setText(kDescription, groupText(s.posting.value.description));
     w.setDate(kDate, s.posting.date);
     if (kind != GroupKind::Production) return;
     w.setTicked(kWhereIsOption, s.posting.updateWhereIs);
-    w.setText(kWhereIsCode, q(s.posting.whereIs.code));
-    w.setText(kWhereIsName, q(s.posting.whereIs.description));
+    w.setText(kWhereIsCode, groupText(s.posting.whereIs.code));
+    w.setText(kWhereIsName, groupText(s.posting.whereIs.description));
     w.setActive(kWhereIsCode, s.posting.updateWhereIs);
 }
 
@@ -239,7 +239,7 @@ bool runPosting(ui::MaintenanceBrowse& browse, GroupKind kind)
     def.procedure = std::string(member.procedure) + "Post";
     def.settingsFile = browse.procedure().settingsFile();
     def.port = &ctx.errors().port();
-    def.caption = QStringLiteral("Post the new ") + q(subject);
+    def.caption = QStringLiteral("Post the new ") + groupText(subject);
     ui::FilterBox box;
     box.stretchColumn = 2;
     box.lines.push_back({FilterCell::label(group ? QStringLiteral("Last Group Date .:")
@@ -249,7 +249,7 @@ bool runPosting(ui::MaintenanceBrowse& browse, GroupKind kind)
         {FilterCell::label(group ? QStringLiteral("New Group .:") : QStringLiteral("New WisA Code .:")),
          FilterCell::entry(kCode, group ? 8 : 3)
              .inCapitals()
-             .tipped(q(subject) + QStringLiteral(" identification code"))
+             .tipped(groupText(subject) + QStringLiteral(" identification code"))
              .onLeave([&ctx, &s, kind](ui::FilterWindow& w) {
                  if (!codeLeft(w, ctx, kind, kCode, s.posting.value)) return;
                  if (kind == GroupKind::Production) takeDefaultWhereIs(ctx, s.posting);
@@ -267,7 +267,7 @@ bool runPosting(ui::MaintenanceBrowse& browse, GroupKind kind)
         {FilterCell::label(group ? QStringLiteral("New Group Date .:") : QStringLiteral("New WisA Date .:")),
          FilterCell::entry(kDate, 10)
              .through("@d06b")
-             .tipped(QStringLiteral("New ") + q(subject) + QStringLiteral(" Date"))
+             .tipped(QStringLiteral("New ") + groupText(subject) + QStringLiteral(" Date"))
              .onLeave([&ctx, &s, &member](ui::FilterWindow& w) {
                  s.posting.date = w.date(kDate).value_or(Date());
                  if (const auto refusal = newDateRefusal(member, s.posting.date, s.latest, Date::today())) {
@@ -294,7 +294,7 @@ bool runPosting(ui::MaintenanceBrowse& browse, GroupKind kind)
     }
     def.boxes = {box};
     def.firstFocus = kCode;
-    def.runButton = ui::FilterButton{QStringLiteral("&Post"), QStringLiteral("Post the new ") + q(subject), {}, {},
+    def.runButton = ui::FilterButton{QStringLiteral("&Post"), QStringLiteral("Post the new ") + groupText(subject), {}, {},
                                      QStyle::SP_DialogApplyButton};
     def.cancelButton.tip = QStringLiteral("Return to the Batch window without posting");
     def.display = [&s, kind](ui::FilterWindow& w) { showPosting(w, s, kind); };
@@ -340,10 +340,10 @@ void printChanges(ui::MaintenanceBrowse& browse, GroupKind kind)
 ui::BrowseMember groupBatchMember(GroupKind kind)
 {
     const GroupMember& member = groupMember(kind);
-    const QString subject = q(member.subject);
+    const QString subject = groupText(member.subject);
     GroupBatchWindow window;
     window.procedure = std::string(member.procedure);
-    window.caption = q(captions(kind).window);
+    window.caption = groupText(captions(kind).window);
     window.columns = columns(kind);
     window.orders = orders(kind);
     window.printQuestion = member.printQuestion;
@@ -365,7 +365,7 @@ ui::BrowseMember groupBatchMember(GroupKind kind)
                          [kind](DataContext& ctx, const void*) {
                              static const std::optional<Picture> picture = Picture::parse("@d06b");
                              const Date latest = latestMarkedDate(ctx, kind);
-                             return q(clip(picture->format(static_cast<std::int64_t>(latest.count()))));
+                             return groupText(clip(picture->format(static_cast<std::int64_t>(latest.count()))));
                          }});
     return def;
 }
@@ -380,14 +380,14 @@ ui::MaintenanceBrowse* openGroupBatch(ui::ProcedureHost& host, GroupKind kind)
 void registerGroupBatchWindows(ui::ProcedureRegistry& registry)
 {
     for (const GroupKind kind : {GroupKind::WhereIs, GroupKind::Production, GroupKind::Feeding})
-        registry.addWindow(q(groupMember(kind).procedure),
+        registry.addWindow(groupText(groupMember(kind).procedure),
                            [kind](ui::ProcedureHost& host, const QString&) -> QWidget* {
                                return openGroupBatch(host, kind);
                            });
-    registry.addWindow(q(FlockBatchProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+    registry.addWindow(groupText(FlockBatchProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         return openFlockBatch(host);
     });
-    registry.addWindow(q(TagBatchProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+    registry.addWindow(groupText(TagBatchProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         return openTagBatch(host);
     });
 }

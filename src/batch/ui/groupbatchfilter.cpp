@@ -34,9 +34,9 @@ bool lookUp(const common::SelectionLookup& lookup, DataContext& ctx, QWidget* pa
 
 namespace {
 
-constexpr std::string_view kWarning = "Warning";
+constexpr std::string_view kFilterWarning = "Warning";
 
-QString q(std::string_view s)
+QString filterText(std::string_view s)
 {
     return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
@@ -78,16 +78,16 @@ void showFilter(ui::FilterWindow& w, const FilterState& s, GroupKind kind)
     const GroupFilter& f = s.f;
     w.setTicked(kFlockTick, f.flock);
     w.setText(kFlock, f.flock ? QString::number(f.flockNumber) : QString());
-    w.setText(kFlockName, q(s.flockName));
+    w.setText(kFlockName, filterText(s.flockName));
     w.setTicked(kBreedTick, f.breed);
-    w.setText(kBreed, q(f.breedCode));
-    w.setText(kBreedName, q(s.breedName));
+    w.setText(kBreed, filterText(f.breedCode));
+    w.setText(kBreedName, filterText(s.breedName));
     w.setTicked(kLactationTick, f.lactation);
     w.setText(kMinimum, f.lactation ? QString::number(f.minLactation) : QString());
     w.setText(kMaximum, f.lactation ? QString::number(f.maxLactation) : QString());
     w.setTicked(kGenderTick, f.gender);
-    w.setText(kGender, q(s.genderCode));
-    w.setText(kGenderName, q(s.genderName));
+    w.setText(kGender, filterText(s.genderCode));
+    w.setText(kGenderName, filterText(s.genderName));
     w.setTicked(kBreedingTick, f.groups.breedingGroups);
     w.setTicked(kProductionTick, f.groups.productionGroups);
     w.setTicked(kFeedingTick, f.groups.feedingGroups);
@@ -218,7 +218,7 @@ bool runGroupFilter(DataContext& ctx, FilterSpec spec, const std::filesystem::pa
     def.procedure = std::string(spec.tags ? TagFilterProcedure : groupFilterProcedure(kind));
     def.settingsFile = settings;
     def.port = &ctx.errors().port();
-    def.caption = spec.tags ? QStringLiteral("Filter Flock Number Records...") : q(filterCaption(kind));
+    def.caption = spec.tags ? QStringLiteral("Filter Flock Number Records...") : filterText(filterCaption(kind));
     def.tabs = {QStringLiteral(" Filter Options ")};
     ui::FilterBox box;
     box.caption = QStringLiteral(" Filter Parameters ");
@@ -284,7 +284,7 @@ bool runGroupFilter(DataContext& ctx, FilterSpec spec, const std::filesystem::pa
              .onLeave([&ctx, &s](ui::FilterWindow& w) {
                  s.f.maxLactation = static_cast<std::uint16_t>(w.number(kMaximum).value_or(0));
                  if (s.f.maxLactation < s.f.minLactation) {
-                     ctx.errors().port().message(LactationRangeText, kWarning, Icon::Exclamation, Button::Ok);
+                     ctx.errors().port().message(LactationRangeText, kFilterWarning, Icon::Exclamation, Button::Ok);
                      w.focus(kMaximum);
                  }
              })});
@@ -342,7 +342,7 @@ bool runGroupFilter(DataContext& ctx, FilterSpec spec, const std::filesystem::pa
             w.redisplay();
         }
         if (lactationRangeRefused(s.f)) {
-            ctx.errors().port().message(LactationRangeText, kWarning, Icon::Exclamation, Button::Ok);
+            ctx.errors().port().message(LactationRangeText, kFilterWarning, Icon::Exclamation, Button::Ok);
             w.focus(kMinimum);
             return false;
         }
@@ -350,7 +350,7 @@ bool runGroupFilter(DataContext& ctx, FilterSpec spec, const std::filesystem::pa
         f.attentionCode.clear();
         if (s.attention && kind == GroupKind::Production) {
             if (s.attentionChoice < 0) {
-                ctx.errors().port().message("Please Select one of the Attention List Categories", kWarning,
+                ctx.errors().port().message("Please Select one of the Attention List Categories", kFilterWarning,
                                             Icon::Exclamation, Button::Ok);
                 w.focus(kAttentionKind);
                 return false;

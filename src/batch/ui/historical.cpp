@@ -50,7 +50,7 @@ using ui::FilterWindow;
 
 namespace {
 
-const std::vector<BatchColumn>& columns()
+const std::vector<BatchColumn>& historicalColumns()
 {
     static const std::vector<BatchColumn> list = {
         {"", "", WRK2::INTNUMB, 0, "n_7"},
@@ -86,7 +86,7 @@ const std::vector<BatchColumn>& columns()
     return list;
 }
 
-std::vector<ui::BrowseOrder> orders()
+std::vector<ui::BrowseOrder> historicalOrders()
 {
     return batchOrders({{"Herd No.", WRK2::FLKIDENNUMBK},
                         {"Breeding", WRK2::BRD_GROUPIDENNUMBK},
@@ -105,8 +105,8 @@ std::shared_ptr<ui::BrowseMember> animalList()
 {
     std::vector<ui::ListIcon> icons = batchRowIcons(true);
     icons.push_back(ui::ListIcon{WRK2::EXPORTED, {{1, ui::listMark(ui::ListMark::Tick)}}});
-    return batchAnimalList({HistoricalProcedure, QStringLiteral("The Animals that Left the Flock"), &columns(), orders(),
-                            icons,
+    return batchAnimalList({HistoricalProcedure, QStringLiteral("The Animals that Left the Flock"), &historicalColumns(),
+                            historicalOrders(), icons,
                             TypedAnimalRules{QStringLiteral("Add an Animal for Cancellation to the Browse List"),
                                              QStringLiteral("No."), {}, addHistoricalAnimal}});
 }

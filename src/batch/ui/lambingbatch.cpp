@@ -44,10 +44,10 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kCaption = "Batch Data Capture Lambings";
+constexpr std::string_view kLambingCaption = "Batch Data Capture Lambings";
 
 enum : int {
-    kScope = 1, kLambDate, kFlock, kFlockName, kDefaultCodes,  // a code and its description per default, from here
+    kScope = 1, kLambDate, kLambingFlock, kLambingFlockName, kDefaultCodes,  // a code and its description per default, from here
     kClearNormal = kDefaultCodes + 12, kClearFlushing, kEweFamily
 };
 
@@ -100,8 +100,8 @@ constexpr DefaultLine kDefaultLines[] = {
 void displayDefaults(LambingWindow& s, ui::FilterWindow& w)
 {
     w.setDate(kLambDate, s.tab.defaults.lambDate);
-    w.setText(kFlock, s.tab.defaults.flock == 0 ? QString() : QString::number(s.tab.defaults.flock));
-    w.setText(kFlockName, q(s.tab.flockName));
+    w.setText(kLambingFlock, s.tab.defaults.flock == 0 ? QString() : QString::number(s.tab.defaults.flock));
+    w.setText(kLambingFlockName, q(s.tab.flockName));
     int id = kDefaultCodes;
     for (const DefaultLine& d : kDefaultLines) {
         w.setText(id++, q((s.tab.*d.text).code));
@@ -129,19 +129,19 @@ ui::FilterBox defaultsBox(const std::shared_ptr<LambingWindow>& s)
                                                              }
                                                          })));
     const auto leaveFlock = [s](FilterWindow& w) {
-        s->tab.defaults.flock = static_cast<std::uint16_t>(w.number(kFlock).value_or(0));
+        s->tab.defaults.flock = static_cast<std::uint16_t>(w.number(kLambingFlock).value_or(0));
         const bool taken = acceptLambFlock(*s->ctx, s->windows(), s->tab);
         w.redisplay();
-        if (!taken) w.focus(kFlock);
+        if (!taken) w.focus(kLambingFlock);
     };
     box.lines.push_back({FilterCell::label(QStringLiteral("Progeny's Flock Number .:")),
-                         FilterCell::entry(kFlock, 5).through("@n_5").holding(0, 65535)
+                         FilterCell::entry(kLambingFlock, 5).through("@n_5").holding(0, 65535)
                              .tipped(QStringLiteral("Progeny's Flock Number")).onLeave(leaveFlock)
                              .onLookup([s](FilterWindow& w) {
                                  lookUpLambFlock(*s->ctx, s->windows(), s->tab);
                                  w.redisplay();
                              }),
-                         FilterCell::display(kFlockName).spanning(2)});
+                         FilterCell::display(kLambingFlockName).spanning(2)});
     int id = kDefaultCodes;
     for (const DefaultLine& d : kDefaultLines) {
         const int entry = id;
@@ -404,7 +404,7 @@ ui::BrowseMember lambingList(const std::shared_ptr<LambingWindow>& s, AccessCont
     ui::BrowseMember def;
     def.table = &WRKTAB09::decl();
     def.procedure = std::string(LambingBatchProcedure);
-    def.caption = ui::fromUtf8(kCaption);
+    def.caption = ui::fromUtf8(kLambingCaption);
     def.listTip = QStringLiteral("The Lambings of the Batch");
     def.widthDlu = 560;
     def.heightDlu = 300;

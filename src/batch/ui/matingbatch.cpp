@@ -33,7 +33,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kCaption = "Batch Update Mating Transactions";
+constexpr std::string_view kMatingCaption = "Batch Update Mating Transactions";
 
 
 enum : int {
@@ -295,7 +295,7 @@ ui::FilterDefinition MatingPage::definition(MatingPage* self, UserPort& port)
 
 ui::MaintenanceBrowse* openMatingBatch(ui::ProcedureHost& host)
 {
-    return openBatch(host, {MatingProcedure, kCaption, &matingBatchRights()},
+    return openBatch(host, {MatingProcedure, kMatingCaption, &matingBatchRights()},
                      [access = host.accessControl()](ui::MaintenanceBrowse& w, QWidget* parent) {
                          return new MatingPage(w, access, parent);
                      });

@@ -54,7 +54,7 @@ constexpr std::string_view kSelectReminder =
     "pressed !!!";
 
 // The list's columns in order; the first two and the last two are carried unseen.
-std::vector<ui::HeadedColumn> columns(const BatchListKind& kind)
+std::vector<ui::HeadedColumn> matingListColumns(const BatchListKind& kind)
 {
     return {
         {"", "", WRK2::INTNUMB, 0, "n_7"},
@@ -166,8 +166,8 @@ ui::BrowseMember batchList(const BatchListKind& kind)
     def.listTip = QStringLiteral("The Animals of the Mating Batch");
     def.widthDlu = 560;
     def.heightDlu = 300;
-    def.format = ui::groupedListFormat(columns(kind));
-    def.queue = ui::listQueueOf(columns(kind));
+    def.format = ui::groupedListFormat(matingListColumns(kind));
+    def.queue = ui::listQueueOf(matingListColumns(kind));
     def.orders = listOrders();
     def.icons = batchRowIcons();
     def.form.member.table = &WRKTAB02::decl();

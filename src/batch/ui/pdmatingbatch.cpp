@@ -21,11 +21,11 @@ namespace vlk::batch {
 
 namespace {
 
-constexpr std::string_view kCaption = "Batch Update PD Results Plus Mating Transactions";
+constexpr std::string_view kPDMatingCaption = "Batch Update PD Results Plus Mating Transactions";
 
 enum : int {
-    kPregnant = 1, kPDDate, kDays, kMatDate, kHeatDate, kMatTime, kHeatTime, kImpCode, kImpDesc, kHeatCode, kHeatDesc,
-    kUtsCode, kUtsDesc, kSire, kSireName, kInspector, kInspectorName, kSirCode, kSirDesc, kRemarks
+    kPDPregnant = 1, kPDExamDate, kPDDays, kPDMatDate, kPDHeatDate, kPDMatTime, kPDHeatTime, kPDImpCode, kPDImpDesc, kPDHeatCode, kPDHeatDesc,
+    kPDUtsCode, kPDUtsDesc, kPDSire, kPDSireName, kPDInspector, kPDInspectorName, kPDSirCode, kPDSirDesc, kPDRemarks
 };
 
 class PDMatingPage : public ParticularsPage {
@@ -68,40 +68,40 @@ void PDMatingPage::showDefaults()
 void PDMatingPage::display()
 {
     const MatingParticulars& m = p_.mating;
-    setTicked(kPregnant, p_.pregnant);
-    setText(kPDDate, shownText(kDatePicture, p_.pdDate.count()));
-    setText(kDays, p_.daysInLamb == 0 ? QString() : QString::number(p_.daysInLamb));
-    setText(kMatDate, shownText(kDatePicture, m.matingDate.count()));
-    setText(kHeatDate, shownText(kDatePicture, m.heatDate.count()));
-    setText(kMatTime, shownText(kTimePicture, m.matingTime.count()));
-    setText(kHeatTime, shownText(kTimePicture, m.heatTime.count()));
-    const std::pair<int, const Shown*> shown[] = {{kImpCode, &impregnation_},   {kHeatCode, &heat_},
-                                                  {kUtsCode, &uterus_},         {kSirCode, &recommendation_},
-                                                  {kInspector, &inspector_}};
+    setTicked(kPDPregnant, p_.pregnant);
+    setText(kPDExamDate, shownText(kDatePicture, p_.pdDate.count()));
+    setText(kPDDays, p_.daysInLamb == 0 ? QString() : QString::number(p_.daysInLamb));
+    setText(kPDMatDate, shownText(kDatePicture, m.matingDate.count()));
+    setText(kPDHeatDate, shownText(kDatePicture, m.heatDate.count()));
+    setText(kPDMatTime, shownText(kTimePicture, m.matingTime.count()));
+    setText(kPDHeatTime, shownText(kTimePicture, m.heatTime.count()));
+    const std::pair<int, const Shown*> shown[] = {{kPDImpCode, &impregnation_},   {kPDHeatCode, &heat_},
+                                                  {kPDUtsCode, &uterus_},         {kPDSirCode, &recommendation_},
+                                                  {kPDInspector, &inspector_}};
     for (const auto& [entry, s] : shown) {
         setText(entry, s->code);
         setText(entry + 1, s->description);
     }
-    setText(kSire, q(m.sireIdentity));
-    setText(kSireName, q(m.sireName));
-    setText(kRemarks, q(m.remarks));
+    setText(kPDSire, q(m.sireIdentity));
+    setText(kPDSireName, q(m.sireName));
+    setText(kPDRemarks, q(m.remarks));
     // The sire is wanted once an impregnation is chosen.
-    setActive(kSire, true, m.impregnation != 0);
+    setActive(kPDSire, true, m.impregnation != 0);
 }
 
 void PDMatingPage::acceptPDDate()
 {
-    p_.pdDate = date(kPDDate).value_or(Date());
+    p_.pdDate = date(kPDExamDate).value_or(Date());
     const auto refusal = batch::acceptPDDate(p_, Date::today());
     redisplay();
     if (!refusal) return;
     if (!refusal->empty()) tell(*refusal);
-    focus(kPDDate);
+    focus(kPDExamDate);
 }
 
 void PDMatingPage::acceptDays()
 {
-    p_.daysInLamb = static_cast<std::uint16_t>(number(kDays).value_or(0));
+    p_.daysInLamb = static_cast<std::uint16_t>(number(kPDDays).value_or(0));
     deriveMating(p_);
     redisplay();
 }
@@ -111,10 +111,10 @@ void PDMatingPage::acceptMating()
 {
     const std::optional<Picture> time = Picture::parse(kTimePicture);
     MatingParticulars& m = p_.mating;
-    m.matingDate = date(kMatDate).value_or(Date());
-    m.heatDate = date(kHeatDate).value_or(Date());
-    m.matingTime = time->deformatTime(text(kMatTime).toStdString()).value_or(Time());
-    m.heatTime = time->deformatTime(text(kHeatTime).toStdString()).value_or(Time());
+    m.matingDate = date(kPDMatDate).value_or(Date());
+    m.heatDate = date(kPDHeatDate).value_or(Date());
+    m.matingTime = time->deformatTime(text(kPDMatTime).toStdString()).value_or(Time());
+    m.heatTime = time->deformatTime(text(kPDHeatTime).toStdString()).value_or(Time());
 }
 
 // After the code's own acceptance: the mating follows the impregnation.
@@ -125,19 +125,19 @@ void PDMatingPage::acceptImpregnation()
     redisplay();
     if (refusal) {
         tell(*refusal);
-        focus(kImpCode);
+        focus(kPDImpCode);
     }
 }
 
 bool PDMatingPage::post()
 {
-    p_.pregnant = ticked(kPregnant);
-    p_.mating.remarks = text(kRemarks).trimmed().toStdString();
+    p_.pregnant = ticked(kPDPregnant);
+    p_.mating.remarks = text(kPDRemarks).trimmed().toStdString();
     if (!access_) return false;
     const BatchPost post = postPDMatingBatch(ctx_, *access_, p_, clip(dict::GBL.CURRENTLOGIN));
     if (post.focus != MatingField::None) {
         showPage();
-        focus(kSire);
+        focus(kPDSire);
     }
     if (!post.posted) return false;
     showDefaults();
@@ -156,42 +156,42 @@ ui::FilterBox PDMatingPage::particularsBox(PDMatingPage* self)
     };
     box.lines = {
         {FilterCell::label(QStringLiteral("PD Result .:")),
-         FilterCell::checkBox(kPregnant, QStringLiteral("(Marked = Pregnant by Default)"))
+         FilterCell::checkBox(kPDPregnant, QStringLiteral("(Marked = Pregnant by Default)"))
              .tipped(QStringLiteral("Pregnancy status {Marked = Pregnant}"))
              .onToggle([self](FilterWindow&, bool on) { self->p_.pregnant = on; })},
-        entered("PD Date .:", kPDDate, kDatePicture, "Pregnancy Determination Date", &PDMatingPage::acceptPDDate),
-        entered("Days Ewe in Lamb .:", kDays, "@n6B", "Number of days Ewe-in-Lamb according to vet",
+        entered("PD Date .:", kPDExamDate, kDatePicture, "Pregnancy Determination Date", &PDMatingPage::acceptPDDate),
+        entered("Days Ewe in Lamb .:", kPDDays, "@n6B", "Number of days Ewe-in-Lamb according to vet",
                 &PDMatingPage::acceptDays),
-        entered("Mating Date .:", kMatDate, kDatePicture, "Mating date", &PDMatingPage::acceptMating),
-        entered("Heat Date .:", kHeatDate, kDatePicture, "Heat date", &PDMatingPage::acceptMating),
-        entered("Mating Time .:", kMatTime, kTimePicture, "Mating time", &PDMatingPage::acceptMating),
-        entered("Heat Time .:", kHeatTime, kTimePicture, "Heat time", &PDMatingPage::acceptMating),
-        codeLine(self, "Impregnation .:", kImpCode, "IMPC", &PDMatingPage::impregnation_,
+        entered("Mating Date .:", kPDMatDate, kDatePicture, "Mating date", &PDMatingPage::acceptMating),
+        entered("Heat Date .:", kPDHeatDate, kDatePicture, "Heat date", &PDMatingPage::acceptMating),
+        entered("Mating Time .:", kPDMatTime, kTimePicture, "Mating time", &PDMatingPage::acceptMating),
+        entered("Heat Time .:", kPDHeatTime, kTimePicture, "Heat time", &PDMatingPage::acceptMating),
+        codeLine(self, "Impregnation .:", kPDImpCode, "IMPC", &PDMatingPage::impregnation_,
                  &MatingParticulars::impregnation, &PDMatingPage::acceptImpregnation),
-        codeLine(self, "Heat Observation Code .:", kHeatCode, "OESC", &PDMatingPage::heat_,
+        codeLine(self, "Heat Observation Code .:", kPDHeatCode, "OESC", &PDMatingPage::heat_,
                  &MatingParticulars::heatCode),
-        codeLine(self, "Uterus Status .:", kUtsCode, "UTSC", &PDMatingPage::uterus_, &MatingParticulars::uterus),
-        sireLine(self, kSire, false),
-        operatorLine<PDMatingPage>(self, "PD Inspector Iden. .:", kInspector, &PDMatingPage::inspector_,
+        codeLine(self, "Uterus Status .:", kPDUtsCode, "UTSC", &PDMatingPage::uterus_, &MatingParticulars::uterus),
+        sireLine(self, kPDSire, false),
+        operatorLine<PDMatingPage>(self, "PD Inspector Iden. .:", kPDInspector, &PDMatingPage::inspector_,
                                    [](PDMatingPage& page) { return &page.p_.inspector; },
                                    [](PDMatingPage& page, std::uint16_t op) { return inspectorRefusal(page.ctx_, op); }),
-        codeLine(self, "Sire Recommendation .:", kSirCode, "SIRC", &PDMatingPage::recommendation_,
+        codeLine(self, "Sire Recommendation .:", kPDSirCode, "SIRC", &PDMatingPage::recommendation_,
                  &MatingParticulars::recommendation),
-        promptedLine("PD/Mating Remarks .:", FilterCell::entry(kRemarks, 255).spanning(3)),
+        promptedLine("PD/Mating Remarks .:", FilterCell::entry(kPDRemarks, 255).spanning(3)),
     };
     return box;
 }
 
 ui::FilterDefinition PDMatingPage::definition(PDMatingPage* self, UserPort& port)
 {
-    return pageDefinition(self, port, PDMatingProcedure, particularsBox(self), "Post the PD and Mating Information", kPDDate);
+    return pageDefinition(self, port, PDMatingProcedure, particularsBox(self), "Post the PD and Mating Information", kPDExamDate);
 }
 
 }  // namespace
 
 ui::MaintenanceBrowse* openPDMatingBatch(ui::ProcedureHost& host)
 {
-    return openBatch(host, {PDMatingProcedure, kCaption, &pdMatingBatchRights(), true, "n5", "DAG (Tail Soiling)"},
+    return openBatch(host, {PDMatingProcedure, kPDMatingCaption, &pdMatingBatchRights(), true, "n5", "DAG (Tail Soiling)"},
                      [access = host.accessControl()](ui::MaintenanceBrowse& w, QWidget* parent) {
                          return new PDMatingPage(w, access, parent);
                      });

@@ -40,7 +40,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kCaption = "Batch Update the Post Partum and/or Veterinary Examination Results...";
+constexpr std::string_view kPostPartumCaption = "Batch Update the Post Partum and/or Veterinary Examination Results...";
 
 enum : int {
     kPPDate = 1, kPPCode, kPPDesc, kActCode, kActDesc, kExaminer, kExaminerName, kTreatDate, kTreatTime, kTreater,
@@ -49,14 +49,14 @@ enum : int {
 
 constexpr std::array<const char*, 7> kOptions{"P", "F", "H", "B", "N", "I", "M"};
 
-using Shared = std::shared_ptr<PostPartumParticulars>;
-using Queues = std::shared_ptr<const StatusCodeQueues>;
+using SharedPostPartum = std::shared_ptr<PostPartumParticulars>;
+using PostPartumQueues = std::shared_ptr<const StatusCodeQueues>;
 
-constexpr std::string_view kUnposted =
+constexpr std::string_view kUnpostedPostPartum =
     "Post Partum Results were Captured but not Posted...\r\r   To Post the Post Partum Results...   Answer "
     "\"Yes\" !\r             Otherwise it would be Lost!";
 
-void postUnposted(DataContext& ctx, AccessControl& access, ExaminationBatch& p)
+void postUnpostedPostPartum(DataContext& ctx, AccessControl& access, ExaminationBatch& p)
 {
     PostPPEResults(ctx, access, static_cast<PostPartumParticulars&>(p), true, clip(GBL.CURRENTLOGIN));
 }
@@ -71,7 +71,7 @@ constexpr std::string_view kStatisticsDue =
     "    Otherwise it would be lost!";
 
 const ExaminationWindowKind kPPKind{PostPartumProcedure, &PostPartumExaminer, &postPartumRights, &postPartumMayTreat,
-                                    "PPE", kUnposted, &postUnposted,
+                                    "PPE", kUnpostedPostPartum, &postUnpostedPostPartum,
                                     "Print a Summary of the Posted Post Partum Examination Results", &printStatistics,
                                     kStatisticsDue,
                                     "Edit the Highlighted Treatment Record"};
@@ -121,7 +121,7 @@ std::vector<ui::BrowseOrder> ppOrders()
 
 class PostPartumPage : public ExaminationPage {
 public:
-    PostPartumPage(ui::MaintenanceBrowse& window, AccessControl* access, Shared p, QWidget* parent)
+    PostPartumPage(ui::MaintenanceBrowse& window, AccessControl* access, SharedPostPartum p, QWidget* parent)
         : ExaminationPage(definition(this, window.context().errors().port()), window, access, *p, kPPKind, parent),
           p_(std::move(p))
     {
@@ -141,7 +141,7 @@ private:
     void compile();
     bool post();
 
-    Shared p_;
+    SharedPostPartum p_;
     QString categoryDescription_;
 };
 
@@ -231,7 +231,7 @@ ui::FilterDefinition PostPartumPage::definition(PostPartumPage* self, UserPort& 
 
 // The row buttons: every open ewe found clean, the highlighted one cleared,
 // or her findings on their form.
-void rowButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues)
+void rowButtons(ui::MaintenanceBrowse& w, const SharedPostPartum& p, const PostPartumQueues& queues)
 {
     w.addButton(0, QStringLiteral("Enter All Clean"), QStringLiteral("Enter a Clean Uterus Result for All the Animals"),
                 [&w, p](const ui::Highlighted&) {
@@ -257,7 +257,7 @@ void rowButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues)
 }
 
 // The result, findings and remarks typed in place; a posted row takes none.
-std::vector<ExaminationCell> ppCells(const Shared& p)
+std::vector<ExaminationCell> ppCells(const SharedPostPartum& p)
 {
     std::vector<ExaminationCell> cells = {
         {WRK2::PPRESULT, "PP Result", "C clean, R recheck at the next visit, or a recheck period; blank: none",
@@ -281,9 +281,9 @@ std::vector<ExaminationCell> ppCells(const Shared& p)
     return cells;
 }
 
-ui::BrowseMember postPartumList(const Shared& p, const Queues& queues)
+ui::BrowseMember postPartumList(const SharedPostPartum& p, const PostPartumQueues& queues)
 {
-    ui::BrowseMember def = examinationList(kPPKind, kCaption, ppColumns(), ppOrders(), p);
+    ui::BrowseMember def = examinationList(kPPKind, kPostPartumCaption, ppColumns(), ppOrders(), p);
     typedInPlace(def, ppCells(p), "Edit Inline Post Partum Examination Result Records");
     def.icons = {ui::ListIcon{WRK2::POSTED, {{1, ui::listMark(ui::ListMark::Tick)}, {2, ui::listMark(ui::ListMark::Red)}}}};
     def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),

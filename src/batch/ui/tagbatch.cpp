@@ -48,7 +48,7 @@ namespace {
 
 // The flock batch's columns with the tag after the identity and the tag as
 // compiled carried unseen.
-std::vector<BatchColumn> columns()
+std::vector<BatchColumn> tagBatchColumns()
 {
     std::vector<BatchColumn> list = flockBatchColumns();
     list.insert(list.begin() + 1, BatchColumn{"RFID Tag", "Number", WRK2::ELTNUMB, 24, "s24"});
@@ -56,7 +56,7 @@ std::vector<BatchColumn> columns()
     return list;
 }
 
-std::vector<ui::BrowseOrder> orders()
+std::vector<ui::BrowseOrder> tagBatchOrders()
 {
     return {ui::BrowseOrder{QStringLiteral("Identity No"), WRK2::STRSORTK, ui::LocatorKind::Entry, WRK2::STRSORT.index,
                             {}, QStringLiteral("Find By Identity Number .:")},
@@ -251,8 +251,8 @@ ui::BrowseMember tagBatchMember()
     GroupBatchWindow window;
     window.procedure = std::string(TagBatchProcedure);
     window.caption = QStringLiteral("Batch Update the RFID Tag Numbers");
-    window.columns = columns();
-    window.orders = orders();
+    window.columns = tagBatchColumns();
+    window.orders = tagBatchOrders();
     window.printQuestion = "RFID Tag Number Changes was Posted...\r\rTo print the changes answer \"Yes\"...\r\tOtherwise it "
                            "would be lost!";
     window.compileTip = QStringLiteral("Compile the RFID Tag Number Browse List");

@@ -21,7 +21,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kProcedure = "SelMultipleHealthActivity";
+constexpr std::string_view kHealthActivityProcedure = "SelMultipleHealthActivity";
 
 bool offered(std::string_view unit, std::string_view repeatUnits)
 {
@@ -48,7 +48,7 @@ void fillHealthActivityRows(DataContext& ctx, std::string_view category, std::st
     const std::string cat(clip(category));
     const bool everyCategory = cat == "FUP";
     GQU.AHACT.clear();
-    EMPTYWORKTABLE09(ctx, kProcedure);
+    EMPTYWORKTABLE09(ctx, kHealthActivityProcedure);
 
     auto activities = ctx.access<GUAHAC99>();
     activities->clear();
@@ -60,14 +60,14 @@ void fillHealthActivityRows(DataContext& ctx, std::string_view category, std::st
         c.rec().CATEGORY = "AHAC";
         c.rec().BRDCODE = "000";
         c.rec().SYSCODE = assignString(cat, 3);
-        fetchOrHalt(c.manager(), GDSCDZ::CATEGORYBREEDSYSCODEK, kProcedure, 5,
+        fetchOrHalt(c.manager(), GDSCDZ::CATEGORYBREEDSYSCODEK, kHealthActivityProcedure, 5,
                     "Unable to Read Animal Health Activity record");
         activities.rec().AHACODE = c.rec().SCNUMBER;
         activities->setRange(GUAHAZ::AHACODEACTCODEK, 1);
     }
 
     WriteScope tx(ctx.db(), Writes::WorkOnly);
-    haltUnlessStarted(tx, ctx, kProcedure, 2, "WRKTAB09");
+    haltUnlessStarted(tx, ctx, kHealthActivityProcedure, 2, "WRKTAB09");
     auto row = ctx.access<WRK09TAB>();
     while (activities->next() == 0) {
         const auto a = activities.rec();
@@ -80,7 +80,7 @@ void fillHealthActivityRows(DataContext& ctx, std::string_view category, std::st
         if (everyCategory) {
             GDSCDA::Record own;
             if (const int rc = systemCode(ctx, a.AHACODE, own); rc != 0)
-                haltOnFailedRead(ctx.access<GDSCDE01>().manager(), kProcedure, 3, rc,
+                haltOnFailedRead(ctx.access<GDSCDE01>().manager(), kHealthActivityProcedure, 3, rc,
                                  "Unable to Read Health Category System Code record");
             r.GROUPCODE = assignString(clip(own.SYSCODE), 8);
             r.GROUPDESC = assignString(std::string(clip(own.SYSCODE)) + " - " + std::string(clip(a.ACTCODE)), 68);
@@ -95,10 +95,10 @@ void fillHealthActivityRows(DataContext& ctx, std::string_view category, std::st
         r.NOREPEATS = a.NOREPEATS;
         r.SELECTED = 0;
         if (const int rc = row->tryInsert(); rc != 0)
-            GLOBALERRORHANDLER(ctx, kProcedure, everyCategory ? 4 : 6, 1, rc, "WRKTAB09",
+            GLOBALERRORHANDLER(ctx, kHealthActivityProcedure, everyCategory ? 4 : 6, 1, rc, "WRKTAB09",
                                calcsupport::writeErrorText(), "Unable to Add Work Table record");
     }
-    commitOrHalt(tx, ctx, kProcedure, 2, "WRKTAB09");
+    commitOrHalt(tx, ctx, kHealthActivityProcedure, 2, "WRKTAB09");
 }
 
 void queueHealthActivities(DataContext& ctx)

@@ -21,7 +21,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kProcedure = "SelMortalityReason";
+constexpr std::string_view kMortalityReasonProcedure = "SelMortalityReason";
 
 // A text key value as the table stores it.
 SqlValue stored(const TableDecl& decl, FieldId field, std::string_view text)
@@ -33,15 +33,15 @@ SqlValue stored(const TableDecl& decl, FieldId field, std::string_view text)
 
 void emptyMortalityReasonRows(DataContext& ctx)
 {
-    EMPTYWORKTABLE05(ctx, kProcedure);
-    EMPTYWORKTABLE06(ctx, kProcedure);
+    EMPTYWORKTABLE05(ctx, kMortalityReasonProcedure);
+    EMPTYWORKTABLE06(ctx, kMortalityReasonProcedure);
 }
 
 void fillMortalityReasonRows(DataContext& ctx)
 {
     emptyMortalityReasonRows(ctx);
     WriteScope tx(ctx.db(), Writes::WorkOnly);
-    haltUnlessStarted(tx, ctx, kProcedure, 1, "WRKTAB05,WRKTAB06");
+    haltUnlessStarted(tx, ctx, kMortalityReasonProcedure, 1, "WRKTAB05,WRKTAB06");
     TableManager& codes = ctx.manager(GDSCDE99_decl);
     TableManager& users = ctx.manager(GUSCDE99_decl);
     auto cats = ctx.access<WRKTAB05>();
@@ -57,7 +57,7 @@ void fillMortalityReasonRows(DataContext& ctx)
         cats.rec().MOCCCODE = code.SYSCODE;
         cats.rec().MOCCDESC = code.SCDESCRIP;
         if (const int rc = cats->tryInsert(); rc != 0)
-            GLOBALERRORHANDLER(ctx, kProcedure, 2, 1, rc, "WRKTAB05", calcsupport::writeErrorText(),
+            GLOBALERRORHANDLER(ctx, kMortalityReasonProcedure, 2, 1, rc, "WRKTAB05", calcsupport::writeErrorText(),
                                "Unable to Add Work Table record");
         const auto under = users.rowidsWhere(GUUCDZ::CATEGORYUSERCODEK.index,
                                              {stored(GUSCDE99_decl, GUUCDZ::CATEGORY, code.SYSCODE)});
@@ -72,11 +72,11 @@ void fillMortalityReasonRows(DataContext& ctx)
             reasons.rec().MORCCODE = user.USERCODE;
             reasons.rec().MORCDESC = user.UCDESCRIP;
             if (const int rc = reasons->tryInsert(); rc != 0)
-                GLOBALERRORHANDLER(ctx, kProcedure, 3, 1, rc, "WRKTAB06", calcsupport::writeErrorText(),
+                GLOBALERRORHANDLER(ctx, kMortalityReasonProcedure, 3, 1, rc, "WRKTAB06", calcsupport::writeErrorText(),
                                    "Unable to Add Work Table record");
         }
     }
-    commitOrHalt(tx, ctx, kProcedure, 1, "WRKTAB05,WRKTAB06");
+    commitOrHalt(tx, ctx, kMortalityReasonProcedure, 1, "WRKTAB05,WRKTAB06");
 }
 
 MortalityChoice chosenMortalityReason(DataContext& ctx)

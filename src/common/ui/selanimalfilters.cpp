@@ -21,7 +21,7 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kProcedure = "SelAnimalFilters";
+constexpr std::string_view kSelAnimalFiltersProcedure = "SelAnimalFilters";
 
 constexpr const char* kStatusTexts[] = {
     "Animal's pregnancy status {Marked = Pregnant}",
@@ -31,7 +31,7 @@ constexpr const char* kStatusTexts[] = {
     "Active Breeding Sire Status {Marked = Active Sire}",
 };
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString selectionText(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string s(const QString& text) { return text.toStdString(); }
 
 }  // namespace
@@ -52,11 +52,11 @@ ui::FilterLine AnimalFilterDialog::conditionLine(AnimalFilterDialog* self, int n
         if (n >= 7 && n <= 10)
             cell = cell.onEnter([self, n](ui::FilterWindow& w) {
                 if (self->editor_->active(n) && w.text(breedId(n)).trimmed().isEmpty())
-                    w.setText(breedId(n), q(self->editor_->defaultBreed()));
+                    w.setText(breedId(n), selectionText(self->editor_->defaultBreed()));
             });
         return cell;
     };
-    ui::FilterLine line{FilterCell::tick(n, q(c.caption)).onClick([self, n](ui::FilterWindow&, bool on) {
+    ui::FilterLine line{FilterCell::tick(n, selectionText(c.caption)).onClick([self, n](ui::FilterWindow&, bool on) {
         self->ticked(n, on);
     })};
     const int value = valueId(n);
@@ -91,7 +91,7 @@ ui::FilterLine AnimalFilterDialog::conditionLine(AnimalFilterDialog* self, int n
 ui::FilterDefinition AnimalFilterDialog::definition(AnimalFilterDialog* self)
 {
     ui::FilterDefinition def;
-    def.procedure = std::string(kProcedure);
+    def.procedure = std::string(kSelAnimalFiltersProcedure);
     def.caption = QStringLiteral("Select Master Animal Record Filters");
     def.tabs = {QStringLiteral("General"), QStringLiteral("Status")};
     for (int t = 0; t < 2; ++t) {
@@ -136,7 +136,7 @@ void AnimalFilterDialog::display()
         tick(n)->setEnabled(editor_->checkBoxEnabled(n));
         setShaded(n, !editor_->checkBoxEnabled(n));
         if (breedEntry(n)) {
-            setText(breedId(n), q(f.BRDFILVAL[i]));
+            setText(breedId(n), selectionText(f.BRDFILVAL[i]));
             setActive(breedId(n), active, n == 2);
         }
         if (valueEntry(n)) {
@@ -146,7 +146,7 @@ void AnimalFilterDialog::display()
             else if (kind == ConditionKind::LactationNumber)
                 text = active ? QString::number(f.SYSFILNUM[i]) : QString();
             else
-                text = q(editor_->code(n));
+                text = selectionText(editor_->code(n));
             setText(valueId(n), text);
             setActive(valueId(n), active, n == 1);
         }
@@ -154,7 +154,7 @@ void AnimalFilterDialog::display()
             setTicked(statusId(n), f.SELFILSTS[i] == 1);
             setActive(statusId(n), active);
         }
-        if (descriptionField(n)) setText(descriptionId(n), q(editor_->description(n)));
+        if (descriptionField(n)) setText(descriptionId(n), selectionText(editor_->description(n)));
     }
 }
 

@@ -25,10 +25,10 @@ using namespace vlk::dict;
 
 namespace {
 
-using S = HealthActivityForm;
+using ActivityForm = HealthActivityForm;
 
-constexpr int kCategory = 0;
-constexpr int kActivity = 1;
+constexpr int kActivityCategory = 0;
+constexpr int kActivityCode = 1;
 constexpr int kUdderDate = 2;
 constexpr int kUdderExaminer = 3;
 constexpr int kRight = 4;
@@ -61,11 +61,11 @@ const QString kTreatments = QStringLiteral("Treatments");
 enum Column { Code, Description, Interval, Units, Repeats, FollowUpDate, FollowUpTime, Withdrawal, Dosage, Cost,
               Half, Remarks };
 
-FieldId focusOf(ActivityField field)
+FieldId activityFocus(ActivityField field)
 {
     switch (field) {
-    case ActivityField::Category: return ui::heldField(kCategory);
-    case ActivityField::Activity: return ui::heldField(kActivity);
+    case ActivityField::Category: return ui::heldField(kActivityCategory);
+    case ActivityField::Activity: return ui::heldField(kActivityCode);
     case ActivityField::FollowUpDate: return ADMED::FUPDATE;
     case ActivityField::MastitisOperator: return ui::heldField(kUdderExaminer);
     case ActivityField::OvaryOperator: return ui::heldField(kOvary + kExamOperator);
@@ -79,7 +79,7 @@ FieldId focusOf(ActivityField field)
 // The focus where a rule's answer puts it: the treatment list is no field.
 bool settled(UpdateForm& f, ActivityField field)
 {
-    if (field != ActivityField::Treatments) return settle(f, field, focusOf);
+    if (field != ActivityField::Treatments) return settle(f, field, activityFocus);
     QTableView* list = f.rowList();
     for (int i = 0; i < f.tabs()->count(); ++i)
         if (f.tabs()->widget(i)->isAncestorOf(list)) f.tabs()->setCurrentIndex(i);
@@ -97,41 +97,41 @@ FormField headerField(FieldId field, const char* label, const char* picture)
     return f;
 }
 
-FormField operatorField(int id, const char* label, OperatorEntry entry, Operator& (*of)(S&))
+FormField operatorField(int id, const char* label, OperatorEntry entry, Operator& (*of)(ActivityForm&))
 {
-    return heldCode<S>(id, label, "",
-                       CodeEntry<S>{[](S&) { return common::SelFlockOperator(); },
-                                    [](S&) { return ui::LookupContext{}; },
-                                    [of](S& s) -> std::string& { return of(s).identity; },
-                                    [of](S& s) { return of(s).name; },
-                                    [entry](UpdateForm& f, DataContext& ctx, S& s, std::uint32_t n) {
+    return heldCode<ActivityForm>(id, label, "",
+                       CodeEntry<ActivityForm>{[](ActivityForm&) { return common::SelFlockOperator(); },
+                                    [](ActivityForm&) { return ui::LookupContext{}; },
+                                    [of](ActivityForm& s) -> std::string& { return of(s).identity; },
+                                    [of](ActivityForm& s) { return of(s).name; },
+                                    [entry](UpdateForm& f, DataContext& ctx, ActivityForm& s, std::uint32_t n) {
                                         return settled(f, acceptOperator(ctx, s, entry, static_cast<std::uint16_t>(n),
                                                                          ctx.errors().port()));
                                     },
                                     6, false});
 }
 
-Operator& udderExaminer(S& s)
+Operator& udderExaminer(ActivityForm& s)
 {
     return s.udder.examiner;
 }
-Operator& ovaryExaminer(S& s)
+Operator& ovaryExaminer(ActivityForm& s)
 {
     return s.ovary.examiner;
 }
-Operator& postPartumExaminer(S& s)
+Operator& postPartumExaminer(ActivityForm& s)
 {
     return s.postPartum.examiner;
 }
-Operator& treatmentOperator(S& s)
+Operator& treatmentOperator(ActivityForm& s)
 {
     return s.treatmentOperator;
 }
-UterusExam& ovaryExam(S& s)
+UterusExam& ovaryExam(ActivityForm& s)
 {
     return s.ovary;
 }
-UterusExam& postPartumExam(S& s)
+UterusExam& postPartumExam(ActivityForm& s)
 {
     return s.postPartum;
 }
@@ -146,17 +146,17 @@ std::vector<std::pair<QString, QString>> halves()
 std::vector<FormField> mastitisFields()
 {
     std::vector<FormField> fields{
-        heldPictured<S>(kUdderDate, "Mastitis Incident Date .:", "", [](S& s) -> Date& { return s.udder.date; },
+        heldPictured<ActivityForm>(kUdderDate, "Mastitis Incident Date .:", "", [](ActivityForm& s) -> Date& { return s.udder.date; },
                         "@d06B"),
         operatorField(kUdderExaminer, "Herd Operator Identity .:", OperatorEntry::Mastitis, udderExaminer),
-        heldOptions<S>(kRight, "Right Quarter Status .:", halves(), [](S& s) -> std::string& { return s.udder.right; }),
-        heldOptions<S>(kLeft, "Left Quarter Status .:", halves(), [](S& s) -> std::string& { return s.udder.left; }),
-        heldPictured<S>(kCellCount, "Udder Somatic Cell Count {K} .:", "",
-                        [](S& s) -> std::uint16_t& { return s.udder.cellCount; }, "@n6"),
-        heldPictured<S>(kConductivity, "Udder Conductivity .:", "",
-                        [](S& s) -> std::uint16_t& { return s.udder.conductivity; }, "@n6"),
-        heldText<S>(kUdderRemarks, "Remarks .:", "Mastitis Incident Remarks",
-                    [](S& s) -> std::string& { return s.udder.remarks; }, 1024)};
+        heldOptions<ActivityForm>(kRight, "Right Quarter Status .:", halves(), [](ActivityForm& s) -> std::string& { return s.udder.right; }),
+        heldOptions<ActivityForm>(kLeft, "Left Quarter Status .:", halves(), [](ActivityForm& s) -> std::string& { return s.udder.left; }),
+        heldPictured<ActivityForm>(kCellCount, "Udder Somatic Cell Count {K} .:", "",
+                        [](ActivityForm& s) -> std::uint16_t& { return s.udder.cellCount; }, "@n6"),
+        heldPictured<ActivityForm>(kConductivity, "Udder Conductivity .:", "",
+                        [](ActivityForm& s) -> std::uint16_t& { return s.udder.conductivity; }, "@n6"),
+        heldText<ActivityForm>(kUdderRemarks, "Remarks .:", "Mastitis Incident Remarks",
+                    [](ActivityForm& s) -> std::string& { return s.udder.remarks; }, 1024)};
     for (FormField& f : fields) {
         f.tab = kMastitis;
         if (!f.options.empty()) f.optionsAcross = true;
@@ -170,7 +170,7 @@ std::vector<FormField> examFields(bool ovary)
 {
     const int at = ovary ? kOvary : kPostPartum;
     const auto exam = ovary ? ovaryExam : postPartumExam;
-    FormField type = heldOptions<S>(
+    FormField type = heldOptions<ActivityForm>(
         at + kExamType, ovary ? " PD Examination Type " : " Post Partum Examination Type ",
         ovary ? std::vector<std::pair<QString, QString>>{{QStringLiteral("R"), QStringLiteral(" Rectal (R)")},
                                                          {QStringLiteral("U"), QStringLiteral(" Ult. Scan (U)")},
@@ -183,31 +183,31 @@ std::vector<FormField> examFields(bool ovary)
                                                          {QStringLiteral("R"), QStringLiteral(" Rectal (R)")},
                                                          {QStringLiteral("T"),
                                                           QStringLiteral(" Speculum && Rectal (T)")}},
-        [exam](S& s) -> std::string& { return exam(s).type; });
+        [exam](ActivityForm& s) -> std::string& { return exam(s).type; });
     type.optionsAcross = !ovary;
-    FormField date = heldPictured<S>(at + kExamDate, ovary ? "PD Examination Date .:" : "PP Examination Date .:", "",
-                                     [exam](S& s) -> Date& { return exam(s).date; }, "@d06B");
+    FormField date = heldPictured<ActivityForm>(at + kExamDate, ovary ? "PD Examination Date .:" : "PP Examination Date .:", "",
+                                     [exam](ActivityForm& s) -> Date& { return exam(s).date; }, "@d06B");
     FormField examiner = operatorField(at + kExamOperator, "Herd Operator Identity .:",
                                        ovary ? OperatorEntry::Ovary : OperatorEntry::PostPartum,
                                        ovary ? ovaryExaminer : postPartumExaminer);
-    FormField uterus = examStatusField<S>(at + kExamStatus + static_cast<int>(Status::Uterus), Status::Uterus,
+    FormField uterus = examStatusField<ActivityForm>(at + kExamStatus + static_cast<int>(Status::Uterus), Status::Uterus,
                                           "Uterus Status .:", "", exam);
     // The flock's intervals are offered until OK passed its checks once.
-    FormField recheck = recheckField<S>(at + kExamRecheck, "", exam, [](S& s) { return !s.okPassed; });
-    FormField days = recheckDaysField<S>(at + kExamDays, exam);
-    FormField remarks = heldText<S>(at + kExamRemarks,
+    FormField recheck = recheckField<ActivityForm>(at + kExamRecheck, "", exam, [](ActivityForm& s) { return !s.okPassed; });
+    FormField days = recheckDaysField<ActivityForm>(at + kExamDays, exam);
+    FormField remarks = heldText<ActivityForm>(at + kExamRemarks,
                                     ovary ? "PD Examination Remarks" : "Post Partum Examination Remarks", "",
-                                    [exam](S& s) -> std::string& { return exam(s).remarks; }, 1024);
+                                    [exam](ActivityForm& s) -> std::string& { return exam(s).remarks; }, 1024);
     std::vector<FormField> fields{type, date, examiner};
     const auto add = [&](std::vector<FormField> more) { fields.insert(fields.end(), more.begin(), more.end()); };
     const auto ovaries = [&](bool right) {
-        add(ovaryStatuses<S>(at + kExamStatus + (right ? 0 : 3), right, exam));
+        add(ovaryStatuses<ActivityForm>(at + kExamStatus + (right ? 0 : 3), right, exam));
     };
     if (ovary) {
         ovaries(true);
         ovaries(false);
-        FormField heat = heldCheck<S>(at + kExamHeatAid, "Heat Detection Aid .:", "Heat Detection Aid e.g. K-Mar",
-                                      [](S& s) -> bool& { return s.ovary.heatAid; });
+        FormField heat = heldCheck<ActivityForm>(at + kExamHeatAid, "Heat Detection Aid .:", "Heat Detection Aid e.g. K-Mar",
+                                      [](ActivityForm& s) -> bool& { return s.ovary.heatAid; });
         add({uterus, recheck, days, heat, remarks});
     } else {
         add({uterus, recheck, days});
@@ -222,7 +222,7 @@ std::vector<FormField> examFields(bool ovary)
 // The dispensary items ticked in their selection, as the list takes them.
 void pickItems(UpdateForm& f)
 {
-    withState<S>(f, [&](DataContext& ctx, S& s) {
+    withState<ActivityForm>(f, [&](DataContext& ctx, ActivityForm& s) {
         std::vector<std::uint32_t> items;
         // Without the day and time of the treatments nothing is offered.
         if (!s.treatmentDate.isNull() && !s.treatmentTime.isNull()) {
@@ -245,7 +245,7 @@ QString money(const Decimal& value, const char* picture)
     return q(trimmed(formatPicture(value, picture)));
 }
 
-QString cell(S& s, int row, int column)
+QString cell(ActivityForm& s, int row, int column)
 {
     const TreatmentRow& r = s.treatments[static_cast<std::size_t>(row)];
     switch (column) {
@@ -269,7 +269,7 @@ QString cell(S& s, int row, int column)
 // the remarks are taken as typed.
 bool edited(UpdateForm& f, int row, int column, const QString& text)
 {
-    S& s = f.state<S>();
+    ActivityForm& s = f.state<ActivityForm>();
     DataContext& ctx = f.context();
     UserPort& port = ctx.errors().port();
     const auto at = static_cast<std::size_t>(row);
@@ -310,15 +310,15 @@ ui::RowList treatmentRows()
                     {QStringLiteral("Total"), QStringLiteral("Cost"), 8, false, true},
                     {QStringLiteral("Udd"), QStringLiteral("Qtr"), 3, true},
                     {QStringLiteral("Treatment"), QStringLiteral("Remarks"), 20, true}};
-    rows.count = [](UpdateForm& f) { return static_cast<int>(f.state<S>().treatments.size()); };
-    rows.text = [](UpdateForm& f, int row, int column) { return cell(f.state<S>(), row, column); };
+    rows.count = [](UpdateForm& f) { return static_cast<int>(f.state<ActivityForm>().treatments.size()); };
+    rows.text = [](UpdateForm& f, int row, int column) { return cell(f.state<ActivityForm>(), row, column); };
     rows.edited = edited;
     rows.buttons = {ui::RowButton{QStringLiteral("Insert Multiple Dispensary Item records"),
                                   QStringLiteral("Select Dispensary Items used"), pickItems},
                     ui::RowButton{QStringLiteral("Edit"), QStringLiteral("Edit Dispensary Item Records")},
                     ui::RowButton{QStringLiteral("Delete Listed Dispensary Item(s)"),
                                   QStringLiteral("Remove the Listed Dispensary Item(s)"), [](UpdateForm& f) {
-                                      withState<S>(f, [&](DataContext& ctx, S& s) {
+                                      withState<ActivityForm>(f, [&](DataContext& ctx, ActivityForm& s) {
                                           clearTreatments(s, ctx.errors().port());
                                       });
                                   }}};
@@ -328,9 +328,9 @@ ui::RowList treatmentRows()
 int writeActivity(UpdateForm& f)
 {
     // A new ailment only: nobody else's change of it can be met.
-    return writeChecked<S>(
-        f, healthActivityOkChecks, [](DataContext& ctx, S& s) { return saveHealthActivity(ctx, s, login()); },
-        [](DataContext&, S&) {}, [](UpdateForm& form, const ActivityOutcome& out) { settled(form, out.focus); });
+    return writeChecked<ActivityForm>(
+        f, healthActivityOkChecks, [](DataContext& ctx, ActivityForm& s) { return saveHealthActivity(ctx, s, login()); },
+        [](DataContext&, ActivityForm&) {}, [](UpdateForm& form, const ActivityOutcome& out) { settled(form, out.focus); });
 }
 
 // A header date's rule as the date is left, settling where the focus goes.
@@ -340,7 +340,7 @@ std::function<bool(UpdateForm&)> dateLeave(Accept accept)
     return [accept](UpdateForm& f) {
         if (f.completing()) return true;
         ActivityField result = ActivityField::None;
-        withState<S>(f, [&](DataContext&, S& s) { result = accept(s, f.context().errors().port()); });
+        withState<ActivityForm>(f, [&](DataContext&, ActivityForm& s) { result = accept(s, f.context().errors().port()); });
         return settled(f, result);
     };
 }
@@ -348,14 +348,14 @@ std::function<bool(UpdateForm&)> dateLeave(Accept accept)
 std::vector<FormField> headerFields()
 {
     FormField date = headerField(ADMED::AILDATE, "Ailment Date .:", "@d06B");
-    date.leave = dateLeave([](S& s, UserPort& port) { return acceptAilmentDate(s, port); });
+    date.leave = dateLeave([](ActivityForm& s, UserPort& port) { return acceptAilmentDate(s, port); });
     FormField lactation = headerField(ADMED::LACTNUMB, "Lactation No .:", "@n6");
     lactation.displayOnly = true;
     lactation.history = false;
-    FormField category = categoryField<S>(kCategory, [](UpdateForm& f, DataContext& ctx, S& s, std::uint32_t n) {
+    FormField category = categoryField<ActivityForm>(kActivityCategory, [](UpdateForm& f, DataContext& ctx, ActivityForm& s, std::uint32_t n) {
         return settled(f, acceptCategory(ctx, s, static_cast<std::uint16_t>(n), ctx.errors().port()));
     });
-    FormField activity = activityField<S>(kActivity, [](UpdateForm& f, DataContext& ctx, S& s, std::uint32_t n) {
+    FormField activity = activityField<ActivityForm>(kActivityCode, [](UpdateForm& f, DataContext& ctx, ActivityForm& s, std::uint32_t n) {
         return settled(f, acceptActivity(ctx, s, n, ctx.errors().port()));
     });
     for (FormField* c : {&category, &activity}) {
@@ -366,17 +366,17 @@ std::vector<FormField> headerFields()
     type.options = followUpTypes();
     type.optionsAcross = true;
     FormField due = headerField(ADMED::FUPDATE, "Follow-up Date .:", "@d06B");
-    due.leave = dateLeave([](S& s, UserPort& port) { return acceptFollowUpDate(s, port); });
+    due.leave = dateLeave([](ActivityForm& s, UserPort& port) { return acceptFollowUpDate(s, port); });
     return {date, lactation, category, activity, type, due};
 }
 
 std::vector<FormField> treatmentFields()
 {
-    FormField treated = shownValue<S>(
+    FormField treated = shownValue<ActivityForm>(
         kTreatmentDate, "Treatment Date .:",
-        [](S& s) { return s.treatmentDate.isNull() ? QString() : q(formatPicture(s.treatmentDate, "@d06")); }, "@d06");
-    FormField time = heldPictured<S>(kTreatmentTime, "Treatment Time .:", "",
-                                     [](S& s) -> Time& { return s.treatmentTime; }, "@t01B");
+        [](ActivityForm& s) { return s.treatmentDate.isNull() ? QString() : q(formatPicture(s.treatmentDate, "@d06")); }, "@d06");
+    FormField time = heldPictured<ActivityForm>(kTreatmentTime, "Treatment Time .:", "",
+                                     [](ActivityForm& s) -> Time& { return s.treatmentTime; }, "@t01B");
     FormField treater =
         operatorField(kTreatmentOperator, "Herd Operator Identity .:", OperatorEntry::Treatment, treatmentOperator);
     for (FormField* t : {&treated, &time, &treater}) t->tab = kTreatments;
@@ -386,7 +386,7 @@ std::vector<FormField> treatmentFields()
 // Only the detail tab the category calls for.
 bool activityTabShown(UpdateForm& f, const QString& tab)
 {
-    const DetailTab shown = f.state<S>().tab;
+    const DetailTab shown = f.state<ActivityForm>().tab;
     if (tab == kMastitis) return shown == DetailTab::Mastitis;
     if (tab == kOvaryTab) return shown == DetailTab::Ovary;
     if (tab == kPostPartumTab) return shown == DetailTab::PostPartum;
@@ -396,7 +396,7 @@ bool activityTabShown(UpdateForm& f, const QString& tab)
 // A male has no lactation, a quarter already lost is locked, and a treatment needs its time.
 FieldLook activityLooks(UpdateForm& f, const FormField& field)
 {
-    const S& s = f.state<S>();
+    const ActivityForm& s = f.state<ActivityForm>();
     FieldLook look;
     const int id = field.field.index;
     look.hidden = id == ADMED::LACTNUMB.index && !s.female;
@@ -423,7 +423,7 @@ ui::FormDefinition activityForm()
     def.tabShown = activityTabShown;
     def.looks = activityLooks;
     def.write = writeActivity;
-    def.caption = [](UpdateForm& f) { return q(healthActivityCaption(f.state<S>())); };
+    def.caption = [](UpdateForm& f) { return q(healthActivityCaption(f.state<ActivityForm>())); };
     def.okTip = QStringLiteral("Accept the Entered information and Update the table");
     return def;
 }

@@ -17,7 +17,7 @@ using namespace vlk::dict;
 
 namespace {
 
-using S = HoofCareForm;
+using CareForm = HoofCareForm;
 
 constexpr int kTechnician = 0;
 constexpr int kClaws = 10;  // each claw's block: 20 ids from kClaws + 20 x its screen index
@@ -25,14 +25,14 @@ constexpr int kExamined = 0;
 constexpr int kDiagnosis = 1;  // 1 to 3
 constexpr int kSeverity = 4;   // 4 to 6
 constexpr int kZones = 7;      // 7 to 19
-const QString kTab = QStringLiteral("Hoof Care");
+const QString kHoofCareTab = QStringLiteral("Hoof Care");
 
 int clawId(std::size_t claw, int item)
 {
     return kClaws + static_cast<int>(claw) * 20 + item;
 }
 
-FieldId focusOf(const HoofFocus& focus)
+FieldId hoofCareFocus(const HoofFocus& focus)
 {
     switch (focus.field) {
     case HoofField::Technician: return ui::heldField(kTechnician);
@@ -43,7 +43,7 @@ FieldId focusOf(const HoofFocus& focus)
 
 FieldId fieldOf(HoofField field)
 {
-    return focusOf(HoofFocus{field});
+    return hoofCareFocus(HoofFocus{field});
 }
 
 // Which claw's block a held field belongs to, and what of it it is.
@@ -67,38 +67,38 @@ std::vector<FormField> clawBlock(std::size_t claw)
     const ClawId& id = ScreenClaws[claw];
     const bool outer = id.claw == "O";
     const QString group = footName(id.foot) + (outer ? QStringLiteral(" - Outer Claw") : QStringLiteral(" - Inner Claw"));
-    FormField examined = heldCheck<S>(clawId(claw, kExamined), outer ? "Outer Claw.:" : "Inner Claw .:", "",
-                                      [claw](S& s) -> bool& { return s.claws[claw].examined; });
+    FormField examined = heldCheck<CareForm>(clawId(claw, kExamined), outer ? "Outer Claw.:" : "Inner Claw .:", "",
+                                      [claw](CareForm& s) -> bool& { return s.claws[claw].examined; });
     examined.leave = [claw](UpdateForm& f) {
         if (f.completing() || f.request() == Request::View) return true;
-        withState<S>(f, [claw](DataContext&, S& s) { setClawExamined(s, claw, s.claws[claw].examined); });
+        withState<CareForm>(f, [claw](DataContext&, CareForm& s) { setClawExamined(s, claw, s.claws[claw].examined); });
         return true;
     };
     std::vector<FormField> fields{examined};
     for (std::size_t row = 0; row < 3; ++row) {
         const std::string label = "Diagnosis (" + std::to_string(row + 1) + ") .:";
         const std::string sev = "Sev (" + std::to_string(row + 1) + ") .:";
-        FormField code = diagnosisField<S>(
+        FormField code = diagnosisField<CareForm>(
             clawId(claw, kDiagnosis + static_cast<int>(row)), "",
-            [claw, row](S& s) -> CodeValue& { return s.claws[claw].diagnoses[row]; },
-            [claw, row](UpdateForm&, DataContext& ctx, S& s, std::uint32_t n) {
+            [claw, row](CareForm& s) -> CodeValue& { return s.claws[claw].diagnoses[row]; },
+            [claw, row](UpdateForm&, DataContext& ctx, CareForm& s, std::uint32_t n) {
                 return acceptDiagnosis(ctx, s, claw, row, static_cast<std::uint16_t>(n));
             },
             false);
         code.label = q(label);
-        FormField severity = severityField<S>(clawId(claw, kSeverity + static_cast<int>(row)), "",
-                                              [claw, row](S& s) -> std::string& { return s.claws[claw].severities[row]; });
+        FormField severity = severityField<CareForm>(clawId(claw, kSeverity + static_cast<int>(row)), "",
+                                              [claw, row](CareForm& s) -> std::string& { return s.claws[claw].severities[row]; });
         // Beside its code without a prompt of its own, so the four feet fit side by side.
         severity.tip = q(sev);
         fields.push_back(std::move(code));
         fields.push_back(std::move(severity));
     }
-    for (FormField& f : zoneFields<S>(clawId(claw, kZones), [claw](S& s, int zone) -> std::uint8_t& {
+    for (FormField& f : zoneFields<CareForm>(clawId(claw, kZones), [claw](CareForm& s, int zone) -> std::uint8_t& {
              return s.claws[claw].zones[zoneIndex(zone)];
          }))
         fields.push_back(std::move(f));
     for (FormField& f : fields) {
-        f.tab = kTab;
+        f.tab = kHoofCareTab;
         f.group = group;
     }
     // Four claws to a row: the left and right feet side by side.
@@ -108,9 +108,9 @@ std::vector<FormField> clawBlock(std::size_t claw)
 
 int writeHoofCare(UpdateForm& f)
 {
-    return writeChecked<S>(
-        f, hoofCareOkChecks, [](DataContext& ctx, S& s) { return saveHoofCare(ctx, s, login()); }, ShowStored{},
-        [](UpdateForm& form, const HoofOutcome& out) { form.focusField(focusOf(out.focus)); });
+    return writeChecked<CareForm>(
+        f, hoofCareOkChecks, [](DataContext& ctx, CareForm& s) { return saveHoofCare(ctx, s, login()); }, ShowStored{},
+        [](UpdateForm& form, const HoofOutcome& out) { form.focusField(hoofCareFocus(out.focus)); });
 }
 
 ui::FormDefinition hoofCareForm()
@@ -122,21 +122,21 @@ ui::FormDefinition hoofCareForm()
     FormField date{ADHCH::TRIMDATE, QStringLiteral("Trim Date .:"), QStringLiteral("Hoof Trimming Date")};
     date.picture = "@d06B";
     date.history = true;
-    date.tab = kTab;
-    date.leave = onLeave<S>([](DataContext& ctx, S& s, UserPort& port) { return acceptTrimDate(ctx, s, port); },
+    date.tab = kHoofCareTab;
+    date.leave = onLeave<CareForm>([](DataContext& ctx, CareForm& s, UserPort& port) { return acceptTrimDate(ctx, s, port); },
                             fieldOf);
-    FormField technician = heldCode<S>(
+    FormField technician = heldCode<CareForm>(
         kTechnician, "Hoof Trim Technician .:", "",
-        CodeEntry<S>{[](S&) { return common::SelFlockOperator(); }, [](S&) { return ui::LookupContext{}; },
-                     [](S& s) -> std::string& { return s.technician.identity; },
-                     [](S& s) { return s.technician.name; },
-                     [](UpdateForm& f, DataContext& ctx, S& s, std::uint32_t n) {
+        CodeEntry<CareForm>{[](CareForm&) { return common::SelFlockOperator(); }, [](CareForm&) { return ui::LookupContext{}; },
+                     [](CareForm& s) -> std::string& { return s.technician.identity; },
+                     [](CareForm& s) { return s.technician.name; },
+                     [](UpdateForm& f, DataContext& ctx, CareForm& s, std::uint32_t n) {
                          const HoofField field =
                              acceptTechnician(ctx, s, static_cast<std::uint16_t>(n), ctx.errors().port());
                          return settle(f, field, fieldOf);
                      },
                      6, false});
-    technician.tab = kTab;
+    technician.tab = kHoofCareTab;
     def.fields = {date, technician};
     for (std::size_t claw = 0; claw < ScreenClaws.size(); ++claw)
         for (FormField& f : clawBlock(claw)) def.fields.push_back(std::move(f));
@@ -145,15 +145,15 @@ ui::FormDefinition hoofCareForm()
         def.fields.push_back(f);
     }
     def.memos = {ui::MemoField{ADHCH::Remarks, QStringLiteral("Remarks .:"),
-                               QStringLiteral("Any remarks with regard to the hoofs of the animal"), kTab, true}};
+                               QStringLiteral("Any remarks with regard to the hoofs of the animal"), kHoofCareTab, true}};
     def.looks = [](UpdateForm& f, const FormField& field) {
         FieldLook look;
         if (const auto claw = clawOf(field.field); claw && claw->second != kExamined)
-            look.locked = !f.state<S>().claws[claw->first].examined;
+            look.locked = !f.state<CareForm>().claws[claw->first].examined;
         return look;
     };
     def.write = writeHoofCare;
-    def.caption = [](UpdateForm& f) { return q(hoofCareCaption(f.state<S>())); };
+    def.caption = [](UpdateForm& f) { return q(hoofCareCaption(f.state<CareForm>())); };
     return def;
 }
 

@@ -15,21 +15,21 @@ using namespace vlk::dict;
 
 namespace {
 
-using S = HoofDetailForm;
+using DetailForm = HoofDetailForm;
 
 constexpr int kTrimDate = 0;
 constexpr int kFoot = 1;
 constexpr int kClaw = 2;
-constexpr int kDiagnosis = 3;  // 3 to 5
-constexpr int kSeverity = 6;   // 6 to 8
-constexpr int kZones = 9;      // 9 to 21
-const QString kTab = QStringLiteral("Tab 1");
+constexpr int kDetailDiagnosis = 3;  // 3 to 5
+constexpr int kDetailSeverity = 6;   // 6 to 8
+constexpr int kDetailZones = 9;      // 9 to 21
+const QString kHoofDetailTab = QStringLiteral("Tab 1");
 
-FieldId focusOf(DetailField field, std::size_t row)
+FieldId hoofDetailFocus(DetailField field, std::size_t row)
 {
     switch (field) {
     case DetailField::Claw: return ui::heldField(kClaw);
-    case DetailField::Diagnosis: return ui::heldField(kDiagnosis + static_cast<int>(row));
+    case DetailField::Diagnosis: return ui::heldField(kDetailDiagnosis + static_cast<int>(row));
     default: return ui::heldField(kFoot);
     }
 }
@@ -40,7 +40,7 @@ bool leaveFootOrClaw(UpdateForm& f)
 {
     if (f.completing() || f.request() == Request::View) return true;
     bool taken = true;
-    withState<S>(f, [&](DataContext& ctx, S& s) { taken = acceptFootAndClaw(ctx, s, ctx.errors().port()); });
+    withState<DetailForm>(f, [&](DataContext& ctx, DetailForm& s) { taken = acceptFootAndClaw(ctx, s, ctx.errors().port()); });
     return taken || focusOn(f, ui::heldField(kFoot));
 }
 
@@ -59,9 +59,9 @@ std::vector<std::pair<QString, QString>> claws()
 
 int writeDetail(UpdateForm& f)
 {
-    return writeChecked<S>(
-        f, hoofDetailOkChecks, [](DataContext& ctx, S& s) { return saveHoofDetail(ctx, s, login()); }, ShowStored{},
-        [](UpdateForm& form, const DetailOutcome& out) { form.focusField(focusOf(out.focus, out.row)); });
+    return writeChecked<DetailForm>(
+        f, hoofDetailOkChecks, [](DataContext& ctx, DetailForm& s) { return saveHoofDetail(ctx, s, login()); }, ShowStored{},
+        [](UpdateForm& form, const DetailOutcome& out) { form.focusField(hoofDetailFocus(out.focus, out.row)); });
 }
 
 ui::FormDefinition detailForm()
@@ -71,42 +71,42 @@ ui::FormDefinition detailForm()
     def.member.procedure = std::string(HoofDetailProcedure);
     def.batchInsert = true;
     def.historyKey = ui::HistoryKey::LetterH;
-    FormField trimDate = shownValue<S>(
+    FormField trimDate = shownValue<DetailForm>(
         kTrimDate, "Trim Date .:",
-        [](S& s) { return s.trimDate.isNull() ? QString() : q(formatPicture(s.trimDate, "@d06")); }, "@d06");
+        [](DetailForm& s) { return s.trimDate.isNull() ? QString() : q(formatPicture(s.trimDate, "@d06")); }, "@d06");
     trimDate.tip = QStringLiteral("Hoof Trimming Date");
-    FormField foot = heldOptions<S>(kFoot, "Foot Identity .:", feet(), [](S& s) -> std::string& { return s.foot; });
+    FormField foot = heldOptions<DetailForm>(kFoot, "Foot Identity .:", feet(), [](DetailForm& s) -> std::string& { return s.foot; });
     foot.tip = QStringLiteral("Foot Identity");
     foot.optionsAcross = true;
     foot.leave = leaveFootOrClaw;
-    FormField claw = heldOptions<S>(kClaw, "Claw Indentity .:", claws(), [](S& s) -> std::string& { return s.claw; });
+    FormField claw = heldOptions<DetailForm>(kClaw, "Claw Indentity .:", claws(), [](DetailForm& s) -> std::string& { return s.claw; });
     claw.tip = QStringLiteral("Claw Indentity");
     claw.optionsAcross = true;
     claw.leave = leaveFootOrClaw;
     def.fields = {trimDate, foot, claw};
     for (std::size_t row = 0; row < 3; ++row) {
         const char* labels[] = {"Diagnosis (1) .:", "Diagnosis  (2) .:", "Diagnosis  (3) .:"};
-        def.fields.push_back(diagnosisField<S>(
-            kDiagnosis + static_cast<int>(row), labels[row], [row](S& s) -> CodeValue& { return s.diagnoses[row]; },
-            [row](UpdateForm&, DataContext& ctx, S& s, std::uint32_t n) {
+        def.fields.push_back(diagnosisField<DetailForm>(
+            kDetailDiagnosis + static_cast<int>(row), labels[row], [row](DetailForm& s) -> CodeValue& { return s.diagnoses[row]; },
+            [row](UpdateForm&, DataContext& ctx, DetailForm& s, std::uint32_t n) {
                 return acceptDetailDiagnosis(ctx, s, row, static_cast<std::uint16_t>(n));
             },
             true));
-        FormField severity = severityField<S>(kSeverity + static_cast<int>(row), "Severity",
-                                              [row](S& s) -> std::string& { return s.severities[row]; });
+        FormField severity = severityField<DetailForm>(kDetailSeverity + static_cast<int>(row), "Severity",
+                                              [row](DetailForm& s) -> std::string& { return s.severities[row]; });
         def.fields.push_back(std::move(severity));
     }
-    for (FormField& f : zoneFields<S>(kZones, [](S& s, int zone) -> std::uint8_t& {
+    for (FormField& f : zoneFields<DetailForm>(kDetailZones, [](DetailForm& s, int zone) -> std::uint8_t& {
              return s.rec.CLAWZONE[zoneIndex(zone)];
          }))
         def.fields.push_back(std::move(f));
-    for (FormField& f : def.fields) f.tab = kTab;
+    for (FormField& f : def.fields) f.tab = kHoofDetailTab;
     def.looks = [](UpdateForm& f, const FormField& field) {
-        const S& s = f.state<S>();
+        const DetailForm& s = f.state<DetailForm>();
         FieldLook look;
         const int id = -2 - field.field.index;
         // A severity without its diagnosis stays "N".
-        if (id >= kSeverity && id < kSeverity + 3) look.locked = s.diagnoses[static_cast<std::size_t>(id - kSeverity)].number == 0;
+        if (id >= kDetailSeverity && id < kDetailSeverity + 3) look.locked = s.diagnoses[static_cast<std::size_t>(id - kDetailSeverity)].number == 0;
         // A change keeps the record's own foot and claw.
         if (s.footAndClawFixed() && (id == kFoot || id == kClaw)) {
             const auto options = id == kFoot ? feet() : claws();
@@ -119,7 +119,7 @@ ui::FormDefinition detailForm()
         return look;
     };
     def.write = writeDetail;
-    def.caption = [](UpdateForm& f) { return q(hoofDetailCaption(f.state<S>())); };
+    def.caption = [](UpdateForm& f) { return q(hoofDetailCaption(f.state<DetailForm>())); };
     return def;
 }
 

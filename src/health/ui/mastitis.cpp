@@ -19,12 +19,12 @@ namespace {
 constexpr int kExaminer = 0;
 const QString kUdder = QStringLiteral("Udder");
 
-FieldId focusOf(MastitisField field)
+FieldId mastitisFocus(MastitisField field)
 {
     return field == MastitisField::Examiner ? ui::heldField(kExaminer) : ADMAS::MASTDATE;
 }
 
-std::vector<std::pair<QString, QString>> halves()
+std::vector<std::pair<QString, QString>> mastitisHalves()
 {
     return {{QStringLiteral("H"), QStringLiteral(" Healthy")},
             {QStringLiteral("M"), QStringLiteral(" Mastitis")},
@@ -44,7 +44,7 @@ int writeMastitis(UpdateForm& f)
 {
     return writeChecked<MastitisForm>(
         f, mastitisOkChecks, [](DataContext& ctx, MastitisForm& s) { return saveMastitis(ctx, s, login()); },
-        ShowStored{}, [](UpdateForm& form, const MastitisOutcome& out) { settle(form, out.focus, focusOf); });
+        ShowStored{}, [](UpdateForm& form, const MastitisOutcome& out) { settle(form, out.focus, mastitisFocus); });
 }
 
 ui::FormDefinition mastitisForm(AccessControl* access)
@@ -55,7 +55,7 @@ ui::FormDefinition mastitisForm(AccessControl* access)
     def.member.procedure = std::string(MastitisProcedure);
 
     FormField date = udderField(ADMAS::MASTDATE, "Transaction Date .:", "@d06B");
-    date.leave = onLeave<S>([](DataContext&, S& s, UserPort& port) { return acceptMastitisDate(s, port); }, focusOf);
+    date.leave = onLeave<S>([](DataContext&, S& s, UserPort& port) { return acceptMastitisDate(s, port); }, mastitisFocus);
     FormField examiner = heldCode<S>(
         kExaminer, "Herd Operator Iden .:", "",
         CodeEntry<S>{[](S&) { return common::SelFlockOperator(); }, [](S&) { return ui::LookupContext{}; },
@@ -63,15 +63,15 @@ ui::FormDefinition mastitisForm(AccessControl* access)
                      [](UpdateForm& f, DataContext& ctx, S& s, std::uint32_t n) {
                          return settle(
                              f, acceptMastitisExaminer(ctx, s, static_cast<std::uint16_t>(n), ctx.errors().port()),
-                             focusOf);
+                             mastitisFocus);
                      },
                      6, false});
     examiner.tab = kUdder;
     FormField right = udderField(ADMAS::RFQSTATUS, "Right Quarter Status .:", "");
-    right.options = halves();
+    right.options = mastitisHalves();
     right.optionsAcross = true;
     FormField left = udderField(ADMAS::LFQSTATUS, "Left Quarter Status .:", "");
-    left.options = halves();
+    left.options = mastitisHalves();
     left.optionsAcross = true;
     def.fields = {date, examiner, right, left, udderField(ADMAS::UDDSCC, "Udder Somatic Cell Count {K} .:", "@n6"),
                   udderField(ADMAS::UDDCOND, "Udder Conductivity .:", "@n6")};

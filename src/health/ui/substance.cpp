@@ -15,14 +15,13 @@ using namespace vlk::dict;
 
 namespace {
 
-using S = SubstanceForm;
-const QString kTab = QStringLiteral("Tab 1");
+const QString kSubstanceTab = QStringLiteral("Tab 1");
 
 FormField substanceField(FieldId field, const char* label, const char* tip,
                          std::vector<std::pair<QString, QString>> options = {})
 {
     FormField f{field, q(label), q(tip)};
-    f.tab = kTab;
+    f.tab = kSubstanceTab;
     f.history = true;
     f.options = std::move(options);
     f.optionsAcross = true;
@@ -32,8 +31,8 @@ FormField substanceField(FieldId field, const char* label, const char* tip,
 
 int writeSubstance(UpdateForm& f)
 {
-    return writeChecked<S>(
-        f, [](DataContext&, S& s, UserPort& port) { return substanceOkCheck(s, port); }, saveSubstance, ShowStored{},
+    return writeChecked<SubstanceForm>(
+        f, [](DataContext&, SubstanceForm& s, UserPort& port) { return substanceOkCheck(s, port); }, saveSubstance, ShowStored{},
         [](UpdateForm& form, bool) { form.focusField(ADFOL::CYSTNUMB); });
 }
 
@@ -45,7 +44,7 @@ ui::FormDefinition substanceForm()
     def.batchInsert = true;
     FormField cysts = substanceField(ADFOL::CYSTNUMB, "Number Cysts .:", "");
     cysts.leave = [](UpdateForm& f) {
-        if (f.request() != Request::View) withState<S>(f, [](DataContext&, S& s) { acceptCystCount(s); });
+        if (f.request() != Request::View) withState<SubstanceForm>(f, [](DataContext&, SubstanceForm& s) { acceptCystCount(s); });
         return true;
     };
     FormField expressed = substanceField(ADFOL::CYSTEXPRES, "Cyst Expressed .:", "Cyst Expressed Flag");
@@ -72,11 +71,11 @@ ui::FormDefinition substanceForm()
         expressed};
     def.looks = [](UpdateForm& f, const FormField& field) {
         FieldLook look;
-        look.locked = field.field.index == ADFOL::CYSTEXPRES.index && !f.state<S>().expressedEnabled;
+        look.locked = field.field.index == ADFOL::CYSTEXPRES.index && !f.state<SubstanceForm>().expressedEnabled;
         return look;
     };
     def.write = writeSubstance;
-    def.caption = [](UpdateForm& f) { return q(substanceCaption(f.state<S>())); };
+    def.caption = [](UpdateForm& f) { return q(substanceCaption(f.state<SubstanceForm>())); };
     return def;
 }
 

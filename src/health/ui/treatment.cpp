@@ -24,9 +24,9 @@ namespace {
 constexpr int kItem = 0;
 constexpr int kHalf = 1;
 constexpr int kOperator = 2;
-const QString kTab = QStringLiteral("Tab 1");
+const QString kTreatmentTab = QStringLiteral("Tab 1");
 
-FieldId focusOf(TreatmentField field)
+FieldId treatmentFocus(TreatmentField field)
 {
     switch (field) {
     case TreatmentField::Item: return ui::heldField(kItem);
@@ -42,7 +42,7 @@ FormField recordField(FieldId field, const char* label, const char* picture, con
     FormField f{field, q(label), q(tip)};
     f.picture = picture;
     f.history = true;
-    f.tab = kTab;
+    f.tab = kTreatmentTab;
     return f;
 }
 
@@ -50,7 +50,7 @@ int writeTreatment(UpdateForm& f)
 {
     return writeChecked<TreatmentForm>(
         f, treatmentOkChecks, [](DataContext& ctx, TreatmentForm& s) { return saveTreatment(ctx, s, login()); },
-        ShowStored{}, [](UpdateForm& form, const TreatmentOutcome& out) { settle(form, out.focus, focusOf); });
+        ShowStored{}, [](UpdateForm& form, const TreatmentOutcome& out) { settle(form, out.focus, treatmentFocus); });
 }
 
 ui::FormDefinition treatmentForm()
@@ -61,7 +61,7 @@ ui::FormDefinition treatmentForm()
     def.member.procedure = std::string(TreatmentProcedure);
 
     FormField date = recordField(ADMTS::TREATDATE, "Treatment Date .:", "@d06B");
-    date.leave = onLeave<S>([](DataContext&, S& s, UserPort& port) { return acceptTreatmentDate(s, port); }, focusOf);
+    date.leave = onLeave<S>([](DataContext&, S& s, UserPort& port) { return acceptTreatmentDate(s, port); }, treatmentFocus);
     FormField time = recordField(ADMTS::TREATTIME, "Treatment Time .:", "@t01B");
 
     FormField item = heldCode<S>(kItem, "Dispensary Item .:", "",
@@ -70,12 +70,12 @@ ui::FormDefinition treatmentForm()
                                               [](S& s) -> std::string& { return s.itemCode; },
                                               [](S& s) { return s.itemDescription; },
                                               [](UpdateForm& f, DataContext& ctx, S& s, std::uint32_t n) {
-                                                  return settle(f, acceptItem(ctx, s, n, ctx.errors().port()), focusOf);
+                                                  return settle(f, acceptItem(ctx, s, n, ctx.errors().port()), treatmentFocus);
                                               },
                                               6, false});
     FormField dosage = recordField(ADMTS::DOSAGE, "Dosage .:", "@n8.1");
     dosage.leave = onLeave<S>([](DataContext& ctx, S& s, UserPort& port) { return acceptDosage(ctx, s, port); },
-                              focusOf);
+                              treatmentFocus);
     FormField cost = recordField(ADMTS::TRTCOST, "Treatment Cost .:", "@n-10.2");
     FormField half = heldCode<S>(kHalf, "Udder Treatment .:", "Quarter Identification Code",
                                  CodeEntry<S>{[](S&) { return common::SelSystemCode(); },
@@ -84,7 +84,7 @@ ui::FormDefinition treatmentForm()
                                               [](S& s) { return s.half.description; },
                                               [](UpdateForm& f, DataContext& ctx, S& s, std::uint32_t n) {
                                                   return settle(f, acceptHalf(ctx, s, static_cast<std::uint16_t>(n)),
-                                                                focusOf);
+                                                                treatmentFocus);
                                               },
                                               3, true, true});
     FormField treatedBy = heldCode<S>(
@@ -96,16 +96,16 @@ ui::FormDefinition treatmentForm()
                          return settle(f,
                                        acceptTreatmentOperator(ctx, s, static_cast<std::uint16_t>(n),
                                                                ctx.errors().port()),
-                                       focusOf);
+                                       treatmentFocus);
                      },
                      6, false});
     FormField withdrawal = recordField(ADMTS::MEATWDRAW, "Meat Withdrawal .:", "@n6", "Meat withdraw period {Days}");
-    for (FormField* f : {&item, &half, &treatedBy}) f->tab = kTab;
+    for (FormField* f : {&item, &half, &treatedBy}) f->tab = kTreatmentTab;
     def.fields = {date, time, item, dosage, cost, half, treatedBy, withdrawal,
                   recordField(ADMTS::FUPDATE, "Follow-up Date .:", "@d06B"),
                   recordField(ADMTS::FUPTIME, "Follow-up Time .:", "@t01B")};
     for (FormField& f : auditFields(ADMTS::USERNAME, ADMTS::USERDATE, ADMTS::USERTIME)) def.fields.push_back(f);
-    def.memos = {ui::remarksMemo(ADMTS::Remarks, QString(), true, kTab)};
+    def.memos = {ui::remarksMemo(ADMTS::Remarks, QString(), true, kTreatmentTab)};
     def.write = writeTreatment;
     def.caption = [](UpdateForm& f) { return q(treatmentCaption(f.state<S>())); };
     return def;

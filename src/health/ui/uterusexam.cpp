@@ -23,11 +23,11 @@ using namespace vlk::dict;
 
 namespace {
 
-using S = UterusExamForm;
+using UterusForm = UterusExamForm;
 
 constexpr int kType = 0;
 constexpr int kDate = 1;
-constexpr int kExaminer = 2;
+constexpr int kUterusExaminer = 2;
 constexpr int kRecheck = 3;
 constexpr int kDays = 4;
 constexpr int kHeatAid = 5;
@@ -35,34 +35,34 @@ constexpr int kAudit = 6;     // 6, 7, 8
 constexpr int kStatus = 10;   // 10 to 16, in Status order
 const QString kGeneral = QStringLiteral("General");
 
-FieldId focusOf(ExamField field)
+FieldId examFocus(ExamField field)
 {
-    return ui::heldField(field == ExamField::Examiner ? kExaminer : kDate);
+    return ui::heldField(field == ExamField::Examiner ? kUterusExaminer : kDate);
 }
 
-UterusExam& formExam(S& s)
+UterusExam& formExam(UterusForm& s)
 {
     return s.exam;
 }
 
 FormField statusField(Status status, const char* label, const char* group)
 {
-    return examStatusField<S>(kStatus + static_cast<int>(status), status, label, group, formExam);
+    return examStatusField<UterusForm>(kStatus + static_cast<int>(status), status, label, group, formExam);
 }
 
 int writeExam(UpdateForm& f)
 {
     // The remarks are the form's memo box, kept in the record's buffer.
-    S& s = f.state<S>();
+    UterusForm& s = f.state<UterusForm>();
     s.exam.remarks = s.kind == ExamKind::Ovary ? static_cast<const ADOVA::Record*>(f.record())->Remarks
                                                : static_cast<const ADPPE::Record*>(f.record())->Remarks;
-    return writeChecked<S>(
-        f, examOkChecks, [](DataContext& ctx, S& exam) { return saveUterusExam(ctx, exam, login()); },
-        [](DataContext& ctx, S& exam) {
+    return writeChecked<UterusForm>(
+        f, examOkChecks, [](DataContext& ctx, UterusForm& exam) { return saveUterusExam(ctx, exam, login()); },
+        [](DataContext& ctx, UterusForm& exam) {
             exam.exam = exam.kind == ExamKind::Ovary ? examOf(ctx, exam.ovaryAsRead) : examOf(ctx, exam.postPartumAsRead);
             exam.okPressed = false;
         },
-        [](UpdateForm& form, const ExamOutcome& out) { settle(form, out.focus, focusOf); });
+        [](UpdateForm& form, const ExamOutcome& out) { settle(form, out.focus, examFocus); });
 }
 
 // The substances found at the examination, kept through the substance form.
@@ -90,14 +90,14 @@ ui::BrowseMember substanceList(AccessControl* access)
     m.runForm = [access, rights](DataContext& ctx, Request, std::int64_t rowid, std::int64_t* written,
                                  QWidget* parent) {
         auto& form = *static_cast<UpdateForm*>(parent);
-        return UpdSubstanceStatistics(ctx, access, rights, form.state<S>().exam.number, rowid, parent, written);
+        return UpdSubstanceStatistics(ctx, access, rights, form.state<UterusForm>().exam.number, rowid, parent, written);
     };
     return m;
 }
 
 FormField examTypeField(bool ovary)
 {
-    FormField type = heldOptions<S>(kType, ovary ? "Examination Type" : " Examination Type ",
+    FormField type = heldOptions<UterusForm>(kType, ovary ? "Examination Type" : " Examination Type ",
                                     ovary ? std::vector<std::pair<QString, QString>>{
                                                 {QStringLiteral("R"), QStringLiteral(" Rectal (R)")},
                                                 {QStringLiteral("U"), QStringLiteral(" Ult Scan (U)")},
@@ -108,7 +108,7 @@ FormField examTypeField(bool ovary)
                                                 {QStringLiteral("S"), QStringLiteral(" Speculum (S)")},
                                                 {QStringLiteral("R"), QStringLiteral(" Rectal (R)")},
                                                 {QStringLiteral("T"), QStringLiteral(" Speculum && Rectal (T)")}},
-                                    [](S& s) -> std::string& { return s.exam.type; });
+                                    [](UterusForm& s) -> std::string& { return s.exam.type; });
     // The ovary's five kinds stand one under another, the post-partum three side by side.
     type.optionsAcross = !ovary;
     return type;
@@ -116,38 +116,38 @@ FormField examTypeField(bool ovary)
 
 FormField examinerField()
 {
-    return heldCode<S>(
-        kExaminer, "Flock Operator Identity .:", "",
-        CodeEntry<S>{[](S&) { return common::SelFlockOperator(); }, [](S&) { return ui::LookupContext{}; },
-                     [](S& s) -> std::string& { return s.exam.examiner.identity; },
-                     [](S& s) { return s.exam.examiner.name; },
-                     [](UpdateForm& f, DataContext& ctx, S& s, std::uint32_t n) {
+    return heldCode<UterusForm>(
+        kUterusExaminer, "Flock Operator Identity .:", "",
+        CodeEntry<UterusForm>{[](UterusForm&) { return common::SelFlockOperator(); }, [](UterusForm&) { return ui::LookupContext{}; },
+                     [](UterusForm& s) -> std::string& { return s.exam.examiner.identity; },
+                     [](UterusForm& s) { return s.exam.examiner.name; },
+                     [](UpdateForm& f, DataContext& ctx, UterusForm& s, std::uint32_t n) {
                          return settle(f, acceptExaminer(ctx, s, static_cast<std::uint16_t>(n), ctx.errors().port()),
-                                       focusOf);
+                                       examFocus);
                      },
                      6, false});
 }
 
 // The general tab: the ovary examination lists the ovaries before the uterus,
 // the post-partum one after it and its re-check; the audit stands below.
-std::vector<FormField> examFields(bool ovary)
+std::vector<FormField> uterusExamFields(bool ovary)
 {
-    FormField date = heldPictured<S>(kDate, "Examination Date .:", "", [](S& s) -> Date& { return s.exam.date; },
+    FormField date = heldPictured<UterusForm>(kDate, "Examination Date .:", "", [](UterusForm& s) -> Date& { return s.exam.date; },
                                      "@d06B");
-    date.leave = onLeave<S>([](DataContext&, S& s, UserPort& port) { return acceptExamDate(s, port); }, focusOf);
+    date.leave = onLeave<UterusForm>([](DataContext&, UterusForm& s, UserPort& port) { return acceptExamDate(s, port); }, examFocus);
     FormField uterus = statusField(Status::Uterus, "Uterus Status .:", "");
     uterus.group.clear();
     // The flock's intervals are offered until OK was pressed once.
-    FormField recheck = recheckField<S>(kRecheck, ovary ? "" : "Post Partum Re-Check flag {Marked = Dirty, Re-Check}",
-                                        formExam, [](S& s) { return !s.okPressed; });
-    FormField days = recheckDaysField<S>(kDays, formExam);
-    FormField heat = heldCheck<S>(kHeatAid, "Heat Detection Aid .:", "Heat Detection Aid e.g. K-Mar",
-                                  [](S& s) -> bool& { return s.exam.heatAid; });
+    FormField recheck = recheckField<UterusForm>(kRecheck, ovary ? "" : "Post Partum Re-Check flag {Marked = Dirty, Re-Check}",
+                                        formExam, [](UterusForm& s) { return !s.okPressed; });
+    FormField days = recheckDaysField<UterusForm>(kDays, formExam);
+    FormField heat = heldCheck<UterusForm>(kHeatAid, "Heat Detection Aid .:", "Heat Detection Aid e.g. K-Mar",
+                                  [](UterusForm& s) -> bool& { return s.exam.heatAid; });
 
     std::vector<FormField> fields{examTypeField(ovary), date, examinerField()};
     const auto add = [&](std::vector<FormField> more) { fields.insert(fields.end(), more.begin(), more.end()); };
     const auto ovaries = [&](bool right) {
-        add(ovaryStatuses<S>(kStatus + (right ? 0 : 3), right, formExam));
+        add(ovaryStatuses<UterusForm>(kStatus + (right ? 0 : 3), right, formExam));
     };
     if (ovary) {
         ovaries(true);
@@ -159,8 +159,8 @@ std::vector<FormField> examFields(bool ovary)
         ovaries(false);
     }
     for (FormField& f : fields) f.tab = kGeneral;
-    add(heldAudit<S>(kAudit, [](S& s) { return s.exam.user; }, [](S& s) { return s.exam.userDate; },
-                     [](S& s) { return s.exam.userTime; }));
+    add(heldAudit<UterusForm>(kAudit, [](UterusForm& s) { return s.exam.user; }, [](UterusForm& s) { return s.exam.userDate; },
+                     [](UterusForm& s) { return s.exam.userTime; }));
     return fields;
 }
 
@@ -170,7 +170,7 @@ ui::FormList substanceTab(AccessControl* access)
     return ui::FormList{QStringLiteral("Substances"), QStringLiteral("Substance Statistics"), substances,
                         [](UpdateForm& f) {
                             return std::vector<ui::BrowseCondition>{ui::BrowseCondition(
-                                ADFOL::OVANUMB, Compare::Equal, SqlValue(std::int64_t{f.state<S>().exam.number}))};
+                                ADFOL::OVANUMB, Compare::Equal, SqlValue(std::int64_t{f.state<UterusForm>().exam.number}))};
                         }};
 }
 
@@ -183,7 +183,7 @@ ui::FormList treatmentTab(ExamKind kind, AccessControl* access)
     auto treatments = std::make_shared<ui::BrowseMember>(treatmentList(
         TreatmentListKind::Examination, std::string(examProcedure(kind)), rights, access, [](DataContext&, QWidget* parent) {
             auto& form = *static_cast<UpdateForm*>(parent);
-            const S& s = form.state<S>();
+            const UterusForm& s = form.state<UterusForm>();
             return TreatmentTarget{s.animal.ANIMNUMB, s.ailment.rec.AILNUMB, s.exam.date};
         }));
     treatments->listTip = QStringLiteral("Browsing Records");
@@ -193,7 +193,7 @@ ui::FormList treatmentTab(ExamKind kind, AccessControl* access)
     treatments->memos.clear();
     return ui::FormList{QStringLiteral("Treatments"), QStringLiteral("Treatment Statistics"), treatments,
                         [](UpdateForm& f) {
-                            const S& s = f.state<S>();
+                            const UterusForm& s = f.state<UterusForm>();
                             return treatmentsOnConditions(s.ailment.rec.AILNUMB, s.exam.date);
                         }};
 }
@@ -204,12 +204,12 @@ ui::FormDefinition examForm(ExamKind kind, AccessControl* access)
     ui::FormDefinition def;
     def.member.table = ovary ? &ADMED01D::decl() : &ADMED01F::decl();
     def.member.procedure = std::string(examProcedure(kind));
-    def.fields = examFields(ovary);
+    def.fields = uterusExamFields(ovary);
     def.memos = {ui::remarksMemo(ovary ? ADOVA::Remarks : ADPPE::Remarks, QString(), true)};
     if (ovary) def.lists.push_back(substanceTab(access));
     def.lists.push_back(treatmentTab(kind, access));
     def.write = writeExam;
-    def.caption = [](UpdateForm& f) { return q(examCaption(f.state<S>())); };
+    def.caption = [](UpdateForm& f) { return q(examCaption(f.state<UterusForm>())); };
     return def;
 }
 
@@ -255,18 +255,18 @@ Response UpdUterusExam(DataContext& ctx, AccessControl* access, const RightsList
     ui::FormDefinition def = examForm(kind, access);
     // After another user's change refused OK: the examination as stored now.
     def.reopen = [kind, rights, animal, ailment, number = opened->exam.number](UpdateForm& f) {
-        S& s = f.state<S>();
+        UterusForm& s = f.state<UterusForm>();
         if (auto again = openUterusExam(f.context(), kind, rights, Request::Change, animal, ailment, number,
                                         f.context().errors().port())) {
             again->calledWith = s.calledWith;
             s = std::move(*again);
         }
-        showState<S>(f);
+        showState<UterusForm>(f);
     };
     auto form = stateForm(ctx, std::move(def), shown, row, *opened, access, parent);
     form->runModal();
     // What the form stored as it opened goes again unless it completed, a halt included.
-    closeUterusExam(ctx, form->state<S>());
+    closeUterusExam(ctx, form->state<UterusForm>());
     form->procedure().passHaltOn();
     if (written) *written = form->writtenRowid();
     return answered(ctx, form->response());

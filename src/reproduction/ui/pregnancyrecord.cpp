@@ -45,16 +45,16 @@ constexpr std::string_view FlushingNotice =
     "The Embryo Flushing Impregnation code is not allowed.\r\r     Use the Mating Insert or Edit functions\r     to "
     "create Embryo Flushing Transactions...";
 
-enum Held { Sire = 0, Dam, Flask, Canister, CommentSlot, Comment, FirstShown = 20 };
+enum DiagnosisHeld { HeldSire = 0, HeldDam, HeldFlask, HeldCanister, HeldCommentSlot, HeldComment, HeldFirstShown = 20 };
 
-constexpr SemenIds kSemen{Flask, Canister, FirstShown - 1, ui::heldField(Sire)};
+constexpr SemenIds kDiagnosisSemen{HeldFlask, HeldCanister, HeldFirstShown - 1, ui::heldField(HeldSire)};
 
 DiagnosisForm& diagnosisOf(ui::FormAccess& f)
 {
     return stateOf<DiagnosisForm>(f).form;
 }
 
-void focusOn(UpdateForm& f, DiagnosisField field)
+void focusDiagnosis(UpdateForm& f, DiagnosisField field)
 {
     switch (field) {
         case DiagnosisField::None: return;
@@ -66,12 +66,12 @@ void focusOn(UpdateForm& f, DiagnosisField field)
         case DiagnosisField::MatingDate: return f.focusField(ADOES::MATDATE);
         case DiagnosisField::MatingTime: return f.focusField(ADOES::MATTIME);
         case DiagnosisField::Impregnation: return f.focusField(ADOES::IMPREGNATION);
-        case DiagnosisField::Sire: return f.focusField(ui::heldField(Sire));
-        case DiagnosisField::BiologicalDam: return f.focusField(ui::heldField(Dam));
+        case DiagnosisField::Sire: return f.focusField(ui::heldField(HeldSire));
+        case DiagnosisField::BiologicalDam: return f.focusField(ui::heldField(HeldDam));
         case DiagnosisField::Inspector: return f.focusField(ADOES::PDHOPRNUMB);
         case DiagnosisField::Operator: return f.focusField(ADOES::MATHOPRNUMB);
         case DiagnosisField::Straws: return f.focusField(ADOES::NOSTRAWS);
-        case DiagnosisField::Canister: return f.focusField(ui::heldField(Canister));
+        case DiagnosisField::Canister: return f.focusField(ui::heldField(HeldCanister));
     }
 }
 
@@ -209,7 +209,7 @@ QString commentPrompt(int slot)
 
 void addComment(std::vector<FormField>& fields)
 {
-    FormField slot{ui::heldField(CommentSlot), QStringLiteral(" Comment Selection "), QString()};
+    FormField slot{ui::heldField(HeldCommentSlot), QStringLiteral(" Comment Selection "), QString()};
     slot.tab = q(kOvary);
     slot.options = {{QStringLiteral("N"), QStringLiteral(" None")},
                     {QStringLiteral("1"), QStringLiteral(" 1st Comment")},
@@ -227,21 +227,21 @@ void addComment(std::vector<FormField>& fields)
                                   // The comment chosen starts from what the ewe has.
                                   form.commentSlot = n;
                                   form.comment = commentOf(form.ewe.animal, n);
-                                  stateOf<DiagnosisForm>(f).texts[Comment] = userCodeOf(f.context(), form.comment, false);
+                                  stateOf<DiagnosisForm>(f).texts[HeldComment] = userCodeOf(f.context(), form.comment, false);
                               },
                               1};
     slot.leave = [](UpdateForm& f) {
         f.refresh();
-        setPrompt(f, ui::heldField(Comment), commentPrompt(diagnosisOf(f).commentSlot));
+        setPrompt(f, ui::heldField(HeldComment), commentPrompt(diagnosisOf(f).commentSlot));
         return true;
     };
     fields.push_back(std::move(slot));
 
-    FormField code{ui::heldField(Comment), commentPrompt(0), QString()};
+    FormField code{ui::heldField(HeldComment), commentPrompt(0), QString()};
     code.tab = q(kOvary);
-    code.held = ui::HeldValue{[](UpdateForm& f) { return stateOf<DiagnosisForm>(f).texts[Comment]; },
+    code.held = ui::HeldValue{[](UpdateForm& f) { return stateOf<DiagnosisForm>(f).texts[HeldComment]; },
                               [](UpdateForm& f, const QString& text) {
-                                  stateOf<DiagnosisForm>(f).texts[Comment] = text.trimmed();
+                                  stateOf<DiagnosisForm>(f).texts[HeldComment] = text.trimmed();
                               },
                               3};
     code.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
@@ -254,7 +254,7 @@ void addComment(std::vector<FormField>& fields)
     };
     const auto take = [](UpdateForm& f, std::uint16_t number) {
         diagnosisOf(f).comment = number;
-        stateOf<DiagnosisForm>(f).texts[Comment] = userCodeOf(f.context(), number, false);
+        stateOf<DiagnosisForm>(f).texts[HeldComment] = userCodeOf(f.context(), number, false);
         f.refresh();
     };
     code.lookupKey = [blackMarks, take](UpdateForm& f) {
@@ -262,7 +262,7 @@ void addComment(std::vector<FormField>& fields)
     };
     code.leave = [blackMarks, take](UpdateForm& f) {
         if (f.completing()) return true;
-        const std::string typed = ui::threeDigitCode(stateOf<DiagnosisForm>(f).texts[Comment].toStdString());
+        const std::string typed = ui::threeDigitCode(stateOf<DiagnosisForm>(f).texts[HeldComment].toStdString());
         if (typed.empty()) {
             take(f, 0);
             return true;
@@ -274,7 +274,7 @@ void addComment(std::vector<FormField>& fields)
         }
         const auto chosen = ui::choose<GUSER01A>(blackMarks(f), common::SelUserCode(), &f);
         take(f, chosen ? chosen->UCNUMBER : 0);
-        return chosen || refuse(f, {}, ui::heldField(Comment));
+        return chosen || refuse(f, {}, ui::heldField(HeldComment));
     };
     fields.push_back(std::move(code));
 }
@@ -282,7 +282,7 @@ void addComment(std::vector<FormField>& fields)
 std::vector<FormField> insertFields()
 {
     std::vector<FormField> fields;
-    int id = FirstShown;
+    int id = HeldFirstShown;
     const char* tab = kInsertTab;
     addEwePanel(fields, id, [](UpdateForm& f) -> const ADAMD::Record& { return diagnosisOf(f).ewe.animal; }, tab,
                 ADOES::LACTNUMB);
@@ -329,7 +329,7 @@ std::vector<FormField> insertFields()
             refused = acceptMatingDate(form, ctx.errors().port());
         });
         if (refused != DiagnosisField::None) {
-            focusOn(f, refused);
+            focusDiagnosis(f, refused);
             return false;
         }
         return derive(f);
@@ -354,22 +354,22 @@ std::vector<FormField> insertFields()
             deriveImpliedMating(ctx, form);
             // A code without straws takes them from no flask or canister.
             if (impliedMatingFields(code).canister == Entry::Cleared) {
-                stateOf<DiagnosisForm>(f).texts[Flask].clear();
-                stateOf<DiagnosisForm>(f).texts[Canister].clear();
+                stateOf<DiagnosisForm>(f).texts[HeldFlask].clear();
+                stateOf<DiagnosisForm>(f).texts[HeldCanister].clear();
             }
         });
         // A mating with a sire goes on to him, one without to the recommendation.
         if (impliedMatingFields(code).sire != Entry::Cleared)
-            f.focusField(ui::heldField(Sire));
+            f.focusField(ui::heldField(HeldSire));
         else if (codeIn(code, {"002", "005"}))
             f.focusField(ADOES::RECOCODE);
         return true;
     };
     fields.push_back(std::move(impregnation));
-    addMatingParties<DiagnosisForm>(fields, Sire, Dam, kSemen, tab, [](UpdateForm&) { return true; }, true);
+    addMatingParties<DiagnosisForm>(fields, HeldSire, HeldDam, kDiagnosisSemen, tab, [](UpdateForm&) { return true; }, true);
     FormField batch = recordField(ADOES::BATNUMB, "Batch Number .:", "Test bull semen batch number", "@s20", tab);
     batch.history = true;
-    addSemenFields<DiagnosisForm>(fields, kSemen, tab, [](UpdateForm&) { return true; }, std::move(batch));
+    addSemenFields<DiagnosisForm>(fields, kDiagnosisSemen, tab, [](UpdateForm&) { return true; }, std::move(batch));
     fields.push_back(systemCodeField(ADOES::RECOCODE, "Sire Recommendation .:", "", "SIRC", tab));
     addGroups(fields, tab);
     return fields;
@@ -378,7 +378,7 @@ std::vector<FormField> insertFields()
 std::vector<FormField> changeFields()
 {
     std::vector<FormField> fields;
-    int id = FirstShown;
+    int id = HeldFirstShown;
     const char* tab = kResults;
     addEwePanel(fields, id, [](UpdateForm& f) -> const ADAMD::Record& { return diagnosisOf(f).ewe.animal; }, tab,
                 ADOES::LACTNUMB);
@@ -456,8 +456,8 @@ FieldLook diagnosisLook(UpdateForm& f, const FormField& field)
     if (form.mode != DiagnosisMode::Insert) {
         // A pregnant ewe needs no re-check; only a capture sets a comment.
         if (is(ADOES::RECHECK)) look.locked = pregnant;
-        if (index == ui::heldField(CommentSlot).index) look.locked = form.mode != DiagnosisMode::Capture;
-        if (index == ui::heldField(Comment).index)
+        if (index == ui::heldField(HeldCommentSlot).index) look.locked = form.mode != DiagnosisMode::Capture;
+        if (index == ui::heldField(HeldComment).index)
             look.locked = form.mode != DiagnosisMode::Capture || form.commentSlot == 0;
         return look;
     }
@@ -469,7 +469,7 @@ FieldLook diagnosisLook(UpdateForm& f, const FormField& field)
     }
     // Until a code is set up every mating field is open.
     if (form.setUpCode == 0) return look;
-    matingEntryLook(look, impliedMatingFields(codeOf(f.context(), form.setUpCode)), field, Sire, Dam, kSemen);
+    matingEntryLook(look, impliedMatingFields(codeOf(f.context(), form.setUpCode)), field, HeldSire, HeldDam, kDiagnosisSemen);
     return look;
 }
 
@@ -512,7 +512,7 @@ ReproductionForm diagnosisForm(std::shared_ptr<const DiagnosisForm> opened, Acce
     keepOpened(def, std::move(opened));
     def.looks = diagnosisLook;
     def.write = [](UpdateForm& f) {
-        return checkAndSave<DiagnosisForm>(f, diagnosisOkChecks, focusOn, saveDiagnosis);
+        return checkAndSave<DiagnosisForm>(f, diagnosisOkChecks, focusDiagnosis, saveDiagnosis);
     };
     def.caption = [](UpdateForm& f) {
         const DiagnosisForm& form = diagnosisOf(f);

@@ -38,7 +38,7 @@ RecommendationForm& recommendationOf(ui::FormAccess& f)
 const FieldId kSires[] = {ADRES::SIRENUMB1, ADRES::SIRENUMB2, ADRES::SIRENUMB3, ADRES::SIRENUMB4};
 const FieldId kCodes[] = {ADRES::RECOCODE1, ADRES::RECOCODE2, ADRES::RECOCODE3, ADRES::RECOCODE4};
 
-void focusOn(UpdateForm& f, const RecommendationFocus& focus)
+void focusRecommendation(UpdateForm& f, const RecommendationFocus& focus)
 {
     using Kind = RecommendationFocus::Kind;
     switch (focus.kind) {
@@ -181,7 +181,7 @@ ui::FormDefinition recommendationForm(std::shared_ptr<const Opened> opened)
     def.looks = recommendationLook;
     def.write = [](UpdateForm& f) {
         return checkAndSave<RecommendationForm>(
-            f, recommendationOkChecks, focusOn,
+            f, recommendationOkChecks, focusRecommendation,
             [](DataContext& ctx, RecommendationForm& form, std::string_view login, UserPort&) {
                 return saveRecommendation(ctx, form, login);
             });
