@@ -368,6 +368,13 @@ std::string cataloguedName(const CatalogueTableRow& row, const CatalogueFieldRow
 // brought up to `f`; the rest are the user's and stay. Whether any changed.
 bool upToDate(StoredField& stored, const CatalogueTableRow& row, const CatalogueFieldRow& f)
 {
+    // A row that already shows what this version gives it has nothing to
+    // bring up to date: the common case at every start, where working out
+    // the former texts of each of the catalogue's fields costs most of the
+    // check.
+    if (stored.description == f.description && stored.headline1 == f.headline1 && stored.headline2 == f.headline2
+        && stored.picture == f.picture)
+        return false;
     const FormerPresentation former = formerPresentation(row, f);
     const auto among = [](const auto& values, const auto& value) {
         return std::find(values.begin(), values.end(), value) != values.end();
@@ -482,25 +489,37 @@ std::set<std::string> readOffered(const std::filesystem::path& record)
     TextLineReader reader;
     if (!reader.open(record)) return names;
     std::string line;
+    // Written in order, so each name goes at the end.
     while (reader.next(line))
-        if (!line.empty()) names.insert(line);
+        if (!line.empty()) names.insert(names.end(), line);
     return names;
 }
 
 // Adds `rows`' names to the record, written whole or not at all. A record
 // that cannot be written is only a loss of memory: the next start adds
 // again what the user removed meanwhile.
-void recordOffered(const std::filesystem::path& record, std::set<std::string> names,
+void recordOffered(const std::filesystem::path& record, const std::set<std::string>& offered,
                    std::span<const CatalogueTableRow> rows)
 {
     if (record.empty()) return;
-    const std::size_t before = names.size();
-    for (const CatalogueTableRow& row : rows) {
-        const std::string label = catalogueName(row.label);
-        names.insert(label);
-        for (const CatalogueFieldRow& f : row.fields) names.insert(label + " " + catalogueName(f.name));
-    }
-    if (names.size() == before && std::filesystem::exists(record)) return;
+    // Looked up first: at most starts the record names them all already, and
+    // nothing is copied or written.
+    const auto each = [&](const auto& visit) {
+        for (const CatalogueTableRow& row : rows) {
+            const std::string label = catalogueName(row.label);
+            if (!visit(label)) return false;
+            for (const CatalogueFieldRow& f : row.fields)
+                if (!visit(label + " " + catalogueName(f.name))) return false;
+        }
+        return true;
+    };
+    if (each([&](const std::string& name) { return offered.contains(name); }) && std::filesystem::exists(record))
+        return;
+    std::set<std::string> names = offered;
+    each([&](std::string name) {
+        names.insert(std::move(name));
+        return true;
+    });
     TextLineWriter writer(TextLineWriteOptions{FileEncoding::Utf8, "\n"});
     if (!writer.open(record)) return;
     for (const std::string& name : names)
