@@ -19,6 +19,7 @@
 #include "runtime/csvfile.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
+#include "runtime/tablescan.h"
 #include "runtime/textlinefile.h"
 #include "runtime/writescope.h"
 
@@ -328,32 +329,26 @@ struct StoredCatalogue {
     std::uint32_t lastField = 0;
 };
 
-std::string withoutTrailingBlanks(std::string_view text)
-{
-    return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
-}
-
+// One pass over each table for the few fields the check compares: the
+// catalogue is read whole at every opening of a data set.
 int readCatalogue(DataContext& ctx, StoredCatalogue& stored)
 {
-    auto t = ctx.access<GDATA00C>();
-    t->setPhysicalOrder();
-    int rc = 0;
-    while ((rc = t->next()) == 0) {
-        stored.tables[catalogueName(t.rec().TABNAME)] = t.rec().TABNUMB;
-        stored.prefixes.insert(catalogueName(t.rec().TABPREFIX));
-        stored.lastTable = std::max(stored.lastTable, t.rec().TABNUMB);
-    }
-    if (rc != ErrorCode::NoRecord) return rc;
-    auto f = ctx.access<GDATA00D>();
-    f->setPhysicalOrder();
-    while ((rc = f->next()) == 0) {
-        const auto& r = f.rec();
-        stored.fields[{r.TABNUMB, catalogueName(r.FLDNAME)}] =
-            StoredField{f->currentRowid(), withoutTrailingBlanks(r.DESCRIPTION), withoutTrailingBlanks(r.HEADLINE1),
-                        withoutTrailingBlanks(r.HEADLINE2), withoutTrailingBlanks(r.PICTURE)};
-        stored.lastField = std::max(stored.lastField, r.FLDNUMB);
-    }
-    return rc == ErrorCode::NoRecord ? 0 : rc;
+    const FieldId tableFields[] = {GDTAB::TABNUMB, GDTAB::TABNAME, GDTAB::TABPREFIX};
+    int rc = scanTable(ctx, GDATA00C::decl(), tableFields, [&](const ScanRow& row) {
+        const auto number = static_cast<std::uint32_t>(row.integer(0));
+        stored.tables[catalogueName(row.text(1))] = number;
+        stored.prefixes.insert(catalogueName(row.text(2)));
+        stored.lastTable = std::max(stored.lastTable, number);
+    });
+    if (rc != 0) return rc;
+    const FieldId fieldFields[] = {GDFLD::TABNUMB,   GDFLD::FLDNUMB,   GDFLD::FLDNAME, GDFLD::DESCRIPTION,
+                                   GDFLD::HEADLINE1, GDFLD::HEADLINE2, GDFLD::PICTURE};
+    return scanTable(ctx, GDATA00D::decl(), fieldFields, [&](const ScanRow& row) {
+        stored.fields[{static_cast<std::uint32_t>(row.integer(0)), catalogueName(row.text(2))}] =
+            StoredField{row.rowid(), std::string(row.text(3)), std::string(row.text(4)), std::string(row.text(5)),
+                        std::string(row.text(6))};
+        stored.lastField = std::max(stored.lastField, static_cast<std::uint32_t>(row.integer(1)));
+    });
 }
 
 // The name the report engine reads a catalogue row's value by.
