@@ -499,22 +499,17 @@ void recordOffered(const std::filesystem::path& record, const std::set<std::stri
     if (record.empty()) return;
     // Looked up first: at most starts the record names them all already, and
     // nothing is copied or written.
-    const auto each = [&](const auto& visit) {
-        for (const CatalogueTableRow& row : rows) {
-            const std::string label = catalogueName(row.label);
-            if (!visit(label)) return false;
-            for (const CatalogueFieldRow& f : row.fields)
-                if (!visit(label + " " + catalogueName(f.name))) return false;
-        }
-        return true;
-    };
-    if (each([&](const std::string& name) { return offered.contains(name); }) && std::filesystem::exists(record))
-        return;
+    std::vector<std::string> missing;
+    for (const CatalogueTableRow& row : rows) {
+        const std::string label = catalogueName(row.label);
+        if (!offered.contains(label)) missing.push_back(label);
+        for (const CatalogueFieldRow& f : row.fields)
+            if (std::string name = label + " " + catalogueName(f.name); !offered.contains(name))
+                missing.push_back(std::move(name));
+    }
+    if (missing.empty() && std::filesystem::exists(record)) return;
     std::set<std::string> names = offered;
-    each([&](std::string name) {
-        names.insert(std::move(name));
-        return true;
-    });
+    names.insert(missing.begin(), missing.end());
     TextLineWriter writer(TextLineWriteOptions{FileEncoding::Utf8, "\n"});
     if (!writer.open(record)) return;
     for (const std::string& name : names)

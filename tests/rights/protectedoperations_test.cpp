@@ -200,7 +200,7 @@ public:
         // A snapshot that reads nothing would find every change equal.
         EXPECT_GT(names.size(), 100u);
         for (const std::string& table : names) {
-            const auto rows = db().query("SELECT * FROM " + table + (db().onServer() ? "" : " ORDER BY rowid"));
+            auto rows = db().query("SELECT * FROM " + table + (db().onServer() ? "" : " ORDER BY rowid"));
             if (!rows) {
                 ADD_FAILURE() << "cannot read " << table;
                 continue;
