@@ -805,6 +805,11 @@ void Database::endOpenRead()
 int Database::begin(Writes writes)
 {
     endOpenRead();
+    if (depth_ == 0 && writes != Writes::WorkOnly && beforeNextWrite_) {
+        const std::function<void()> f = std::move(beforeNextWrite_);
+        beforeNextWrite_ = nullptr;
+        f();
+    }
     if (server_) {
         if (!server_->begin(writes)) {
             transactionError_ = server_->errorText();

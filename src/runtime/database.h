@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -221,6 +222,12 @@ public:
     // whose wait the thread's wait hook cancelled answers SQLITE_INTERRUPT,
     // its error text WaitCancelledText.
     int begin(Writes writes = Writes::DataSet);
+    // Runs `f` once, as the next outermost transaction that writes the data
+    // set is about to begin (before it waits its turn): what another station
+    // saves there lands between a save's checks made before its write scope
+    // and the scope itself, which the tests of two stations need to show
+    // that the checks are made again inside the scope.
+    void beforeNextWrite(std::function<void()> f) { beforeNextWrite_ = std::move(f); }
     // Locks `schema` ("main", "prg", "wrk") for writing within the open
     // transaction before anything is read to be written back (a stored
     // record compared, a highest number), so that a lock it cannot get is
@@ -332,6 +339,7 @@ private:
     bool apart_ = false;   // the open transaction reads the data set apart
     int busyTimeoutMs_ = 0;
     std::unique_ptr<WriterQueue> queue_;
+    std::function<void()> beforeNextWrite_;
     std::unique_ptr<BusyWait> busyWait_;
     std::unique_ptr<BusyWait> readerBusyWait_;
     std::string transactionError_;

@@ -107,6 +107,47 @@ TEST_F(WriteScopeTest, ADuplicateKeyIsToldAfterTheRollbackWhileOthersCanWrite)
     EXPECT_EQ(count(parents()), 2);   // ONE, and the other station's TWO; THREE went with the rollback
 }
 
+// The tests of two stations land the other station's save between a form's
+// checks and its write scope: it runs once, before the next scope that writes
+// the data set takes its turn, and never inside a scope of the work tables.
+TEST_F(WriteScopeTest, AnotherStationsSaveLandsJustBeforeTheNextScopeThatWritesTheDataSet)
+{
+    auto other = otherStation();
+    ASSERT_TRUE(other);
+    ScriptedUserPort otherPort;
+    ErrorManager otherErrors(otherPort);
+    DataContext otherCtx(*other, otherErrors);
+
+    int ran = 0;
+    int openWhenRun = -1;
+    ctx().db().beforeNextWrite([&] {
+        ++ran;
+        openWhenRun = ctx().db().transactionDepth();
+        EXPECT_EQ(addParent(otherCtx, 2, "TWO"), 0);
+    });
+    {
+        WriteScope work(ctx(), Writes::WorkOnly);
+        ASSERT_TRUE(work.started());
+        work.rollback();
+    }
+    EXPECT_EQ(ran, 0) << "a scope of the work tables only is no save";
+    {
+        WriteScope save(ctx());
+        ASSERT_TRUE(save.started());
+        EXPECT_EQ(ran, 1);
+        EXPECT_EQ(count(parents()), 1) << "the other station's save is stored before the scope reads";
+        ASSERT_EQ(addParent(ctx(), 3, "THREE"), 0);
+        EXPECT_EQ(save.commit(), 0);
+    }
+    EXPECT_EQ(openWhenRun, 0);
+    {
+        WriteScope again(ctx());
+        EXPECT_EQ(again.commit(), 0);
+    }
+    EXPECT_EQ(ran, 1) << "once only";
+    EXPECT_EQ(count(parents()), 2);
+}
+
 TEST_F(WriteScopeTest, NoticesWaitForTheOutermostScopeAndComeInOrderOnTheirOwnPorts)
 {
     ScriptedUserPort second;
