@@ -592,13 +592,10 @@ void FilterWindow::setShaded(int id, bool shaded)
 void FilterWindow::focus(int id)
 {
     const Placed& p = placed(id);
-    // A check that sends the focus back to its entry has refused what it
-    // was given, as has one that told why and sends it to another control;
-    // one that only moves the focus on has taken it.
-    if (leaving_) {
-        refocused_ = true;
-        if (id == leavingId_) refusedItself_ = true;
-    }
+    // A check that tells why and sends the focus back (to its entry or the
+    // one at fault) has refused what it was given; one that only moves the
+    // focus on, or back after a lookup left unchosen, has taken it.
+    if (leaving_) refocused_ = true;
     const bool was = busy_;
     busy_ = true;
     if (tabs_) tabs_->setCurrentIndex(p.tab);
@@ -756,18 +753,14 @@ bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
         }
     }
     if (cell.leave) {
-        const auto told = [this] { return (def_.port ? def_.port->told() : 0) + modalsRun(); };
-        const std::uint64_t toldBefore = told();
+        UserPort* port = def_.port ? def_.port : def_.context ? &def_.context->errors().port() : nullptr;
+        const std::uint64_t toldBefore = port ? port->told() : 0;
         const bool wasLeaving = std::exchange(leaving_, true);
-        const int wasLeavingId = std::exchange(leavingId_, cell.id);
         const bool wasRefocused = std::exchange(refocused_, false);
-        const bool wasRefusedItself = std::exchange(refusedItself_, false);
         cell.leave(*this);
-        const bool refused = refusedItself_ || (refocused_ && told() != toldBefore);
+        const bool refused = refocused_ && port && port->told() != toldBefore;
         leaving_ = wasLeaving;
-        leavingId_ = wasLeavingId;
         refocused_ = wasRefocused;
-        refusedItself_ = wasRefusedItself;
         if (refused) return false;
     }
     unchecked_.erase(entry);

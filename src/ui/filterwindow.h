@@ -19,10 +19,9 @@
 // - a run button first checks, in the window's order, the entry being typed
 //   in and every entry typed in since it last passed its check (one left for
 //   another window of the frame was never checked), as leaving each would: a
-//   refusal (its picture's, or a `leave` that sends the focus back to the
-//   entry, or tells why and sends it to another control) stops the run with
-//   the focus there; Erase and Cancel check nothing, and no button is a
-//   default one unless the definition makes it so;
+//   refusal (its picture's, or a `leave` that tells why and sends the focus
+//   back) stops the run with the focus there; Erase and Cancel check
+//   nothing, and no button is a default one unless the definition makes it so;
 // - every hook runs behind the procedure's barrier (a halt closes this window
 //   only); an entry's hooks, the run button and Erase run one at a time, and
 //   a focus they move checks nothing, while a tick's hook moves the focus as
@@ -386,9 +385,9 @@ private:
     const FilterCell* editableEntry(const QObject* widget) const;
     // The entry's check as it is left: its picture's, then its `leave`;
     // false when its picture refused the text (told, the focus kept there)
-    // or the `leave` refused it: it sent the focus back to the entry, or
-    // told why (a message, a lookup) and sent it to another control. Passed,
-    // the entry is checked until it is typed in again.
+    // or the `leave` refused it: it told why on the window's port and sent
+    // the focus back (to the entry or the one at fault). Passed, the entry
+    // is checked until it is typed in again.
     bool leaveEntry(QWidget* entry, const FilterCell& cell);
     // Before a run: the entry holding the focus and every entry typed in
     // since its check passed, in the window's order; false at the first refusal.
@@ -411,12 +410,9 @@ private:
     std::vector<OrderedEntry> order_;
     // Typed in since their check last passed.
     std::set<const QObject*> unchecked_;
-    // A `leave` running (its entry's id), whether it sent the focus to a
-    // control, and whether back to its own entry.
+    // A `leave` running, and whether it sent the focus to a control.
     bool leaving_ = false;
-    int leavingId_ = -1;
     bool refocused_ = false;
-    bool refusedItself_ = false;
     struct ListCell {
         ListPane* pane = nullptr;
         MemoBoxes* memos = nullptr;

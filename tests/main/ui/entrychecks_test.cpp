@@ -147,7 +147,8 @@ private slots:
 
     // In every option window of the menu, and every browse with entries
     // above its list, each entry in turn is typed in with letters until one
-    // refuses them as it is left for another control of the window. Typed
+    // refuses them, saying why, as it is left for another control of the
+    // window. Typed
     // in again and left for another window of the frame, the entry is
     // refused by each of the window's run buttons (a browse: each of its
     // buttons but Close) as leaving it refused it, the focus back on it, and
@@ -207,7 +208,8 @@ private slots:
                 if (!window || !entry) continue;
                 const QStringList refusal = toldSince(started.port, told);
                 const std::uint64_t refusalModals = ui::modalsRun() - modals;
-                if ((refusal.isEmpty() && refusalModals == 0) || !entry->hasFocus() || entry->text() != typed) continue;
+                // Refused: told why, the focus back on the entry as typed (a lookup left unchosen is no refusal).
+                if (refusal.isEmpty() || !entry->hasFocus() || entry->text() != typed) continue;
 
                 QList<QPointer<QPushButton>> actions;
                 if (filter) {
