@@ -148,7 +148,7 @@ ReportLayout makeLayout(const Form& form)
     footer.controls = {
         line(0, 0, 185, 0),
         field(2, 1, "LOC:REPDATE", "d06B", 25),
-        pageNumber(164, 1, "pPage: <<<#p", 21),
+        pageNumber(162, 1, "pPage: <<<#p", 23),
     };
     l.bands = {formHeader(t), animal, rule};
     for (Band& b : breederBands(t)) l.bands.push_back(std::move(b));

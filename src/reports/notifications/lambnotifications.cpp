@@ -266,7 +266,7 @@ ReportLayout makeLandscape()
     footer.controls = {
         line(0, 0, 270, 0),
         field(2, 1, "LOC:REPDATE", "d06B", 25),
-        pageNumber(254, 1, "pPage: <<<#p", 16),
+        pageNumber(251, 1, "pPage: <<<#p", 19),
     };
     l.footer = {10, 190, 270, 10};
     l.bands = {header, row, breeder, footer};

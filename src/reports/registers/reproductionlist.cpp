@@ -106,7 +106,7 @@ ReportLayout makeReproductionListLayout()
                  {line(0, 0, kReproductionListWidth, 0), text(3, 1, "Records Printed:"), countTotal(25, 1, "n13", 25)});
     // The list has no date stamp; its page number follows the caption.
     Band footer(BandKind::PageFooter, 10,
-                {line(0, 0, kReproductionListWidth, 0), text(170, 1, "Page:"), pageNumber(177, 1, "N3", 8)});
+                {line(0, 0, kReproductionListWidth, 0), text(166, 1, "Page:"), pageNumber(177, 1, "N3", 8)});
     l.bands = {header, row, closing, footer};
     return l;
 }

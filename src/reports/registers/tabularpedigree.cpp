@@ -122,7 +122,7 @@ ReportLayout makeTabularPedigreeLayout(bool grouped)
     };
     Band footer(
         BandKind::PageFooter, 10,
-        {line(0, 0, kTabularPedigreeWidth, 0), dateStamp(1, 1), text(255, 1, "Page:"), pageNumber(263, 1, "N3", 7)});
+        {line(0, 0, kTabularPedigreeWidth, 0), dateStamp(1, 1), text(251, 1, "Page:"), pageNumber(263, 1, "N3", 7)});
     l.bands = {header, row};
     if (grouped) {
         l.bands.push_back(groupFooter());
@@ -219,7 +219,7 @@ ReportLayout make11GLayout()
                  {text(3, 0, "Records Printed:"), countTotal(25, 0, "n13", 25).aligned(HAlign::Left),
                   line(0, 4, k11GWidth, 4)});
     Band footer(BandKind::PageFooter, 10,
-                {line(0, 0, k11GWidth, 0), dateStamp(1, 1), text(255, 1, "Page:"), pageNumber(263, 1, "N3", 7)});
+                {line(0, 0, k11GWidth, 0), dateStamp(1, 1), text(251, 1, "Page:"), pageNumber(263, 1, "N3", 7)});
     l.bands = {header, row, closing, footer};
     return l;
 }

@@ -36,6 +36,41 @@ TEST(Layouts, EveryControlOfEveryRegisteredLayoutStandsInsideItsBandAndThePage)
         EXPECT_EQ(controlsOutsideTheirBand(*l, standardTextMeasure()), std::vector<std::string>{}) << l->name;
 }
 
+// Every page number of every fixed report prints whole on the pages a long
+// report reaches (a roll call of 100,000 animals has 926 pages, the ewe
+// cards of 100,000 ewes as many pages), never as "#", and so placed it
+// prints over nothing of its band and stays inside it.
+TEST(Layouts, EveryPageNumberOfEveryRegisteredLayoutPrintsWholeOnALongReport)
+{
+    int numbers = 0;
+    for (const ReportLayout* l : registeredLayouts())
+        for (const Band& b : l->bands)
+            for (std::size_t i = 0; i < b.controls.size(); ++i) {
+                const Control& c = b.controls[i];
+                if (c.kind != ControlKind::PageNumber) continue;
+                ++numbers;
+                for (const std::int64_t page : {1000, 10000, 100000}) {
+                    const std::string shown = pageNumberText(c, page);
+                    const std::string where = l->name + " on page " + std::to_string(page) + ": \"" + shown + "\"";
+                    std::string figures = shown;
+                    std::erase(figures, ',');
+                    EXPECT_NE(figures.find(std::to_string(page)), std::string::npos) << where;
+                    EXPECT_EQ(shown.find('#'), std::string::npos) << where;
+                    // That text where the number stands, aligned as the number is.
+                    ReportLayout placed = *l;
+                    Band footer = b;
+                    Control number = text(c.x, c.y, shown, c.width).aligned(alignmentOf(c));
+                    number.font = c.font;
+                    footer.controls[i] = number;
+                    placed.bands = {footer};
+                    EXPECT_EQ(overprintingControls(placed, standardTextMeasure()), std::vector<std::string>{}) << where;
+                    EXPECT_EQ(controlsOutsideTheirBand(placed, standardTextMeasure()), std::vector<std::string>{})
+                        << where;
+                }
+            }
+    EXPECT_GT(numbers, 80);
+}
+
 // A field that holds a flock number: its name after the prefix ends in the
 // flock's name ("WRK1:FLKNUMB", "WRK9:PROGFLKNUMB", "ADAMD:HRDNUMB").
 bool holdsFlock(const Control& c)
