@@ -233,6 +233,25 @@ Band handDrivenPageFooter(double width, double pageNumberX)
     return b;
 }
 
+std::vector<const Control*> titleLines(const ReportLayout& layout)
+{
+    std::vector<const Control*> lines;
+    for (const Band& b : layout.bands)
+        if (b.kind == BandKind::PageHeader)
+            for (const Control& c : b.controls)
+                if (c.kind == ControlKind::Text || c.kind == ControlKind::Field) lines.push_back(&c);
+    const auto size = [&](const Control* c) { return c->font.value_or(layout.font).pointSize; };
+    const auto named = [&](const Control* c) {
+        return !layout.titleField.empty() && c->kind == ControlKind::Field && equalKeyText(c->text, layout.titleField);
+    };
+    std::stable_sort(lines.begin(), lines.end(), [&](const Control* a, const Control* b) {
+        if (named(a) != named(b)) return named(a);
+        if (a->y != b->y) return a->y < b->y;
+        return size(a) > size(b);
+    });
+    return lines;
+}
+
 bool isVariableName(std::string_view name)
 {
     const auto colon = name.find(':');

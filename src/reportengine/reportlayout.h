@@ -114,7 +114,11 @@ struct Area {
 };
 
 struct ReportLayout {
-    std::string name;   // the procedure's name: the document's title
+    std::string name;   // the procedure's name: where the preview keeps its place
+    // The bound name of the page-header field that says what the report is,
+    // where its first line says something else (the flock's name); empty:
+    // the first line. Its text on the first page is the document's title.
+    std::string titleField;
     Orientation orientation = Orientation::Portrait;
     FontSpec font;      // the page font
     Area header, body, footer;
@@ -139,6 +143,11 @@ Band workTablePageFooter(Orientation orientation = Orientation::Portrait);
 // The page footer of the hand-driven shape: a line across at y 0, the date
 // stamp at (1,1) and "pPage: <<<#p" at x 166.
 Band handDrivenPageFooter(double width = 185, double pageNumberX = 166);
+
+// The page header's texts and fields in the order a document looks for its
+// title among them, the first that prints taken: the layout's `titleField`,
+// then its lines from the top, on one line a larger font first.
+std::vector<const Control*> titleLines(const ReportLayout& layout);
 
 // True for a name the data step sets rather than a table field: it has
 // the report-variable prefix LOC or LAR (any case).

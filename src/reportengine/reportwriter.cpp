@@ -282,6 +282,25 @@ struct ReportWriter::Impl {
         cursor = 0;
         for (const PreparedBand& pb : bands)
             if (pb.band->kind == BandKind::PageHeader) emit(pb, layout.header.x, layout.header.y, nullptr);
+        if (doc.pages.size() == 1) takeTitle();
+    }
+
+    // The document is titled by the report's own heading as its first page
+    // shows it, not by the procedure that printed it; a page without one
+    // keeps the procedure's name.
+    void takeTitle()
+    {
+        for (const Control* line : titleLines(layout)) {
+            if (hidden(*line)) continue;
+            for (const PreparedBand& pb : bands)
+                for (const Prepared& p : pb.controls) {
+                    if (p.control != line) continue;
+                    std::string shown(trimmed(textOf(p)));
+                    if (shown.empty()) continue;
+                    doc.title = std::move(shown);
+                    return;
+                }
+        }
     }
 
     void closePage()

@@ -132,6 +132,7 @@ ReportLayout makeLayout(const Form& form)
 {
     const bool t = form.transfer;
     ReportLayout l = ReportLayout::a4(form.procedure);
+    l.titleField = "LOC:HEAD01";   // under the breed's name
     l.font = formFont(10);
     l.header = {10, 10, 185, t ? 25.0 : 20.0};
     l.body = t ? Area{10, 35, 185, 235} : Area{10, 30, 185, 240};

@@ -81,6 +81,7 @@ void addListBands(ReportLayout& l, const ListDesign& d, Band& header, Band& row)
         field(1, 7, "LOC:HEAD01", "s80", 128).withFont(titleFont()),
     };
     l.variables = {"LOC:FLKNAME", "LOC:HEAD01", "LAR:HDRSTR_1", "LAR:HDRSTR_2", "LAR:HDRSTR_3"};
+    l.titleField = "LOC:HEAD01";   // under the flock's name
     for (const Heading& h : d.firstHeadings) header.controls.push_back(text(h.x, d.headingY, h.title));
     for (std::size_t i = 0; i < 3; ++i)
         header.controls.push_back(field(d.serviceHeadings[i].first, d.headingY, "LAR:HDRSTR_" + std::to_string(i + 1),

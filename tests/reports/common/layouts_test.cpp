@@ -4,6 +4,7 @@
 
 #include "dictionary/reportcatalogue.h"
 #include "dictionary/reporttables.h"
+#include "reportengine/reportwriter.h"
 #include "reportengine/textmetrics.h"
 #include "reports/common/layouts.h"
 #include "runtime/picture.h"
@@ -69,6 +70,52 @@ TEST(Layouts, EveryPageNumberOfEveryRegisteredLayoutPrintsWholeOnALongReport)
                 }
             }
     EXPECT_GT(numbers, 80);
+}
+
+// Every name bound holds the name itself, so that every field of a layout prints.
+class NamesAsValues : public ReportValues {
+public:
+    int slot(std::string_view name) const override
+    {
+        names_.emplace_back(name);
+        return static_cast<int>(names_.size()) - 1;
+    }
+    FieldValue value(int slot) const override { return names_.at(static_cast<std::size_t>(slot)); }
+
+private:
+    mutable std::vector<std::string> names_;
+};
+
+// A document takes its report's heading for its title (the preview's
+// caption, the PDF's title and file name), never the procedure's name.
+TEST(Layouts, EveryRegisteredLayoutTitlesItsDocumentByItsHeading)
+{
+    for (const ReportLayout* l : registeredLayouts()) {
+        NamesAsValues values;
+        ReportWriter writer(*l, standardTextMeasure(), {&values});
+        const PageDocument doc = writer.finish();
+        EXPECT_FALSE(doc.title.empty()) << l->name;
+        EXPECT_NE(doc.title, l->name);
+    }
+    // Its first line, the larger font first; a line that prints nothing is passed over.
+    ReportLayout l = ReportLayout::a4("PrintTitled");
+    l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:CODE"};
+    l.bands = {{BandKind::PageHeader, 20,
+                {field(0, 8, "LOC:HEAD01", "s40", 100), field(0, 2, "LOC:CODE", "s8", 20),
+                 field(30, 2, "LOC:HEAD00", "s40", 100).withFont(titleFont())}}};
+    ReportVariables vars;
+    const auto titled = [&] { return ReportWriter(l, standardTextMeasure(), {&vars}).finish().title; };
+    vars.set("LOC:CODE", "ICAR");
+    vars.set("LOC:HEAD00", "Ewe Card");
+    vars.set("LOC:HEAD01", "Flock 1234");
+    EXPECT_EQ(titled(), "Ewe Card");
+    vars.set("LOC:HEAD00", "  ");
+    EXPECT_EQ(titled(), "ICAR");
+    l.titleField = "loc:head01";
+    EXPECT_EQ(titled(), "Flock 1234");
+    vars.set("LOC:HEAD01", "");
+    vars.set("LOC:CODE", "");
+    EXPECT_EQ(titled(), "PrintTitled");
 }
 
 // A field that holds a flock number: its name after the prefix ends in the
