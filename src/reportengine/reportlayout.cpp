@@ -325,30 +325,17 @@ std::string withoutWidth(std::string_view picture)
     return out;
 }
 
-std::string trimmedNumber(std::string s)
-{
-    const auto from = s.find_first_not_of(' ');
-    if (from == std::string::npos) return {};
-    s.erase(0, from);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 }  // namespace
 
 std::string pageNumberText(const Control& c, std::int64_t page)
 {
-    if (isPagePattern(c.picture)) {
-        std::string s = formatPattern(page, c.picture);
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-        return s;
-    }
+    if (isPagePattern(c.picture)) return std::string(clip(formatPattern(page, c.picture)));
     const auto picture = Picture::parse(c.picture);
     if (!picture || picture->kind() != PictureKind::Number) return std::to_string(page);
     std::string shown = picture->format(page);
     if (shown.find('#') != std::string::npos)
         if (const auto wider = Picture::parse(withoutWidth(c.picture))) shown = wider->format(page);
-    return trimmedNumber(std::move(shown));
+    return std::string(trimmed(shown));
 }
 
 namespace {
