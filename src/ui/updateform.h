@@ -19,6 +19,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <any>
 #include <cstdint>
@@ -121,6 +122,8 @@ public:
     ~UpdateForm() override;
 
     Request request() const { return request_; }
+    // What the form was made from.
+    const FormDefinition& definition() const { return def_; }
     // The stored record the form works on (0 for an insert).
     std::int64_t rowid() const { return rowid_; }
     QLineEdit* editor(FieldId field) const;
@@ -239,6 +242,21 @@ private:
     // OK's write through the definition's own `write`; `typed` names what
     // the user typed should another user's change refuse it.
     void writeOwn(const std::string& typed);
+    // Whether the kit compares the stored record with the record as read:
+    // a change of a stored record, by the kit's own write or by one of the
+    // form's own that says how the form shows the record as stored again
+    // (`reopen`).
+    bool comparesStored() const;
+    // Before any check of OK reads the record: false, after message 42 (the
+    // form then shows the record as stored) or the record's delete was told,
+    // when another user changed it since the form read it.
+    bool unchangedSinceRead(const std::string& typed);
+    // After the kit found the record changed (`asRead_` holds it as stored
+    // now): the form shows it, for the user to decide anew over it.
+    void showChanged();
+    // The record as stored now is what the next OK is compared with (after
+    // a write of the form's own).
+    void readAgainAsRead();
     // After another user's change refused the save: the record as stored now
     // (read again into the buffer when `readAgain`, for `reopen`) is shown,
     // and the next OK is compared with it.
@@ -344,6 +362,9 @@ private:
     // What keepShown() found in each control and memo, in their order.
     std::vector<QString> shownFields_;
     std::vector<QString> shownMemos_;
+    // The rows of each held list as shown, each row's cells on one line.
+    std::vector<QStringList> shownHeldRows_;
+    static QStringList heldRowsOf(const HeldListControl& control);
     // The record the procedure's form wrote last (null before the first),
     // and keeping the one just written as such.
     void* lastWritten() const;
