@@ -8,8 +8,10 @@
 // - a lookup field rewrites numeric text with three digits, looks the code
 //   up, opens its lookup when the code is missing (or at once on F4), and a
 //   cancelled lookup clears the code and its description;
-// - OK first accepts every field in turn (a check that refuses ends the pass
-//   with the focus on its field, and nothing is written);
+// - OK first finds the stored record as the form read it (another user's
+//   save is told with message 42 and shown before any check reads it), then
+//   accepts every field in turn (a check that refuses ends the pass with the
+//   focus on its field, and nothing is written);
 // - the history key (Ctrl+' or Ctrl+H) restores, in the fields that keep
 //   history, the value of the record the form's procedure wrote last, in
 //   this opening or an earlier one of the program's run;
