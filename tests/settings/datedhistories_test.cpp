@@ -166,6 +166,7 @@ TEST_F(DatedHistories, AMarkAnotherStationAddedJustBeforeTheScopeIsMetByItsCheck
 {
     ASSERT_EQ(addMark("AB", d(2018, 1, 1)), 0);
     OtherStation station(db().paths());
+    ASSERT_TRUE(station) << station.error();
     DataContext& other = station.ctx();
     {
         SaveBetween between(ctx(), [&] { ASSERT_EQ(addMark(other, "CD", d(2021, 6, 1)), 0); });
