@@ -234,7 +234,10 @@ private:
     // of the code. Answers `code`.
     int readFailed(int code);
     // A read whose code is not a record found or missing is a failed one.
-    int readAnswered(int code) { return code == ErrorCode::None || code == ErrorCode::NoRecord ? code : readFailed(code); }
+    int readAnswered(int code)
+    {
+        return code == ErrorCode::None || code == ErrorCode::NoRecord ? code : readFailed(code);
+    }
     // The own transaction of a write that could not commit: a read failure
     // that refused it is told with the read's code.
     int commitFailed(const WriteScope& own, int messageId, bool show);

@@ -271,7 +271,8 @@ TEST_F(OperatorsTest, aPostWhoseTicksCannotBeReadLeavesTheOldResponsibilities)
     }
     EXPECT_EQ(held(1), (std::set<std::uint16_t>{a, b}));
     EXPECT_EQ(test::loggedErrors(ctx()).back(),
-              (test::LoggedError{std::string(BatchAllocationProcedure), 3, "WRKTAB09", "Unable to Read Work Table record"}));
+              (test::LoggedError{std::string(BatchAllocationProcedure), 3, "WRKTAB09",
+                                 "Unable to Read Work Table record"}));
 }
 
 // A walk that fails is never the end of the table, even where the loop does

@@ -214,7 +214,8 @@ void fillWhereIsAnimalRows(DataContext& ctx)
 void queueWhereIsAnimal(DataContext& ctx)
 {
     GQU.WISA.clear();
-    for (const Row& r : tickedRows(ctx, "SelMultipleWhereIsAnimal")) GQU.WISA.push_back({static_cast<std::uint16_t>(r.GROUPNUMB)});
+    for (const Row& r : tickedRows(ctx, "SelMultipleWhereIsAnimal"))
+        GQU.WISA.push_back({static_cast<std::uint16_t>(r.GROUPNUMB)});
     EMPTYWORKTABLE09(ctx, "SelMultipleWhereIsAnimal");
 }
 
@@ -235,7 +236,8 @@ void fillUserCommentRows(DataContext& ctx)
 void queueUserComments(DataContext& ctx)
 {
     GQU.UCDC.clear();
-    for (const Row& r : tickedRows(ctx, "SelMultipleUserComments")) GQU.UCDC.push_back({static_cast<std::uint16_t>(r.INTNUMB)});
+    for (const Row& r : tickedRows(ctx, "SelMultipleUserComments"))
+        GQU.UCDC.push_back({static_cast<std::uint16_t>(r.INTNUMB)});
 }
 
 namespace {
@@ -312,7 +314,8 @@ void fillCancellationReasonRows(DataContext& ctx, std::string_view category)
 void queueCancellationReasons(DataContext& ctx)
 {
     GQU.SCDC.clear();
-    for (const Row& r : tickedRows(ctx, "SelMultipleCancellationReasons")) GQU.SCDC.push_back({static_cast<std::uint16_t>(r.INTNUMB)});
+    for (const Row& r : tickedRows(ctx, "SelMultipleCancellationReasons"))
+        GQU.SCDC.push_back({static_cast<std::uint16_t>(r.INTNUMB)});
 }
 
 void fillFlockRows(DataContext& ctx)
@@ -345,7 +348,8 @@ void fillFlockRows(DataContext& ctx)
 void queueFlocks(DataContext& ctx)
 {
     GQU.FLKNO.clear();
-    for (const Row& r : tickedRows(ctx, "SelMultipleFlockNumbers")) GQU.FLKNO.push_back({static_cast<std::uint16_t>(r.GROUPNUMB)});
+    for (const Row& r : tickedRows(ctx, "SelMultipleFlockNumbers"))
+        GQU.FLKNO.push_back({static_cast<std::uint16_t>(r.GROUPNUMB)});
 }
 
 void fillDispensaryItemRows(DataContext& ctx, std::string_view repeatUnits)
