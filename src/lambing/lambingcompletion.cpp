@@ -29,6 +29,7 @@
 #include "dictionary/generated/GUSER20B.h"
 #include "lambing/lambduplicates.h"
 #include "lambing/lambingfields.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
@@ -482,6 +483,40 @@ ADREP::Record lambingOfRow(const ADREP::Record& lambing, const ADMPL::Record& ro
     return l;
 }
 
+// Message 42 about the dam names her ahead of what the user had typed.
+class DamNamed {
+public:
+    DamNamed(ErrorManager& errors, const ADAMD::Record& dam) : errors_(errors), kept_(errors.changedNote())
+    {
+        std::string note = "Dam: " + std::string(clip(dam.IDENNUMB));
+        if (!kept_.empty()) note += "\r\r" + kept_;
+        errors_.setChangedNote(std::move(note));
+    }
+    ~DamNamed() { errors_.setChangedNote(kept_); }
+    DamNamed(const DamNamed&) = delete;
+    DamNamed& operator=(const DamNamed&) = delete;
+
+private:
+    ErrorManager& errors_;
+    std::string kept_;
+};
+
+// Inside the scope: the dam as stored against the dam the form read as it
+// opened, whose lactation and state the form's opening judged (the lactating
+// and not-pregnant questions, the lactation the lambing starts). 0 while she
+// is as read; otherwise told, and `form.dam` holds her as stored.
+int damAsRead(DataContext& ctx, LambingForm& form)
+{
+    auto d = ctx.access<ADATA01A>();
+    d->clear();
+    d.rec().ANIMNUMB = form.dam.ANIMNUMB;
+    const int rc = d->fetch(ADAMD::ANIMNUMBK);
+    if (rc == ErrorCode::NoRecord) return ctx.errors().recordDeleted(ADATA01A_decl.label);
+    haltUnless(ctx, rc, 27, ADATA01A_decl, "Unable to read Dam record");
+    const DamNamed named(ctx.errors(), form.dam);
+    return d->unchangedSinceRead(&form.dam, true);
+}
+
 int changeLambing(DataContext& ctx, LambingForm& form, const ADREP::Record& r)
 {
     WriteScope scope(ctx);
@@ -552,15 +587,19 @@ int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login,
 
     Completion c{ctx, form, r, user, damTag, form.dam.FAMILY, {}};
     std::optional<std::string> refusal;
+    int damChanged = 0;
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, LambingProcedure, 23, kTables);
+        // Another user's lambing of the dam since the form opened: what it
+        // judged of her no longer holds, whatever the checks below say.
+        damChanged = damAsRead(ctx, form);
         // Another user's lamb saved since OK may hold an identity now.
         const auto heldMeanwhile = [&](std::uint16_t flock, std::string_view identity) {
             if (const auto d = identityHeld(ctx, flock, identity, {0, 0, 0, false})) refusal = identityHeldText(d->holder);
             return refusal.has_value();
         };
-        bool held = main && heldMeanwhile(r.PROGHRDNUMB, r.PROGIDEN);
+        bool held = damChanged != 0 || (main && heldMeanwhile(r.PROGHRDNUMB, r.PROGIDEN));
         for (std::size_t i = 0; !held && i < rows.size(); ++i)
             held = makesMasterRecord(further[i].reqCode) && heldMeanwhile(rows[i].PROGHRDNUMB, rows[i].PROGIDEN);
         if (held) {
@@ -613,6 +652,10 @@ int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login,
             if (L.EMBNUMB != 0) common::CNTEMBRYOGENDERS(ctx, L.EMBNUMB);
             common::commitOrHalt(scope, ctx, LambingProcedure, 23, kTables);
         }
+    }
+    if (damChanged != 0) {
+        L.OKCHECKED = false;
+        return damChanged;
     }
     if (refusal) {
         tellWarning(port, *refusal);

@@ -6,8 +6,9 @@
 // birth measurements and the flock's sequence counters, the dam's nominated
 // ewe row, a lambing of its own for each further lamb (its working row
 // deleted), the lambing itself and the recount of an embryo's flushing. The
-// lambing, multiple-lamb and animal numbers are taken inside the scope. A
-// change writes the lambing alone, only while it is as it was read.
+// lambing, multiple-lamb and animal numbers are taken inside the scope, and
+// an insert writes only while the dam is as the form read her. A change
+// writes the lambing alone, only while it is as it was read.
 //
 // The questions (a male lamb linked to the dam's ewe family) are asked
 // before the scope opens and the warnings (a cross-bred lamb that is pure
@@ -22,8 +23,10 @@
 namespace vlk::lambing {
 
 // 0 when written; otherwise nothing is stored: the code of a change another
-// user saved meanwhile (told), or Cancelled when another user's lamb took the
-// identity meanwhile (told, the focus in `focus`).
+// user saved meanwhile (told), of a dam another user changed or deleted since
+// the form read her (told, naming her; `form.dam` then holds her as stored,
+// and openLambingAgain opens the form on her), or Cancelled when another
+// user's lamb took the identity meanwhile (told, the focus in `focus`).
 int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login, UserPort& port,
                     LambField* focus = nullptr);
 

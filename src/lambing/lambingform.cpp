@@ -264,6 +264,18 @@ std::optional<LambingForm> openLambing(DataContext& ctx, const LambingOpening& o
     return form;
 }
 
+std::optional<LambingForm> openLambingAgain(DataContext& ctx, LambingForm& refused, UserPort& port)
+{
+    auto form = openLambing(
+        ctx, {refused.request, refused.dam.ANIMNUMB, refused.inserting() ? 0 : refused.rec.BNOTNUMB, refused.tagType},
+        port);
+    if (!form || refused.ownRows.empty()) return form;
+    form->LOC.BNOTNUMB = form->rec.BNOTNUMB = refused.LOC.BNOTNUMB;
+    form->ownRows = std::move(refused.ownRows);
+    refused.ownRows.clear();
+    return form;
+}
+
 std::string lambingTitle(const LambingForm& form)
 {
     if (!form.inserting() && !form.changing()) return "View Record";

@@ -219,6 +219,14 @@ struct LambingOpening {
 // The dam's flock/breed parameters missing ends the procedure.
 std::optional<LambingForm> openLambing(DataContext& ctx, const LambingOpening& opening, UserPort& port);
 
+// After another user's save refused OK (completeLambing's ChangedByOther):
+// the form opened again on what is stored now, as openLambing opens it: a
+// change on the lambing as stored, an insert on the dam as stored, whose
+// opening asks its questions again (the lactating dam's among them). An insert
+// takes over the refused form's working rows and their number. nullopt when
+// it does not open; `refused` then keeps its rows, for closeLambing.
+std::optional<LambingForm> openLambingAgain(DataContext& ctx, LambingForm& refused, UserPort& port);
+
 // "Add a Lambing Record for: ..." / "Edit Lambing Record for: ..." / "View Record".
 std::string lambingTitle(const LambingForm& form);
 

@@ -83,6 +83,7 @@ public:
     // text: what the window whose save it refuses had typed, so that the user
     // can type it again over the values now stored.
     void setChangedNote(std::string note) { changedNote_ = std::move(note); }
+    const std::string& changedNote() const { return changedNote_; }
 
     // Shows message `id`. A notice returns Notify; a question returns Benign
     // for Yes and Cancel for No. An unknown number shows a plain notice.

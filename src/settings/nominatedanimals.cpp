@@ -24,6 +24,21 @@ std::optional<ADAMD::Record> animalBy(DataContext& ctx, KeyId key, const std::fu
     return a.rec();
 }
 
+// The rules of the animal taken: its gender, not yet nominated in the
+// sub-group, nor in a group whose breeding period encloses this group's. The
+// refusal's text, or nullopt.
+std::optional<std::string> nominationRefusal(DataContext& ctx, const NominationForm& form)
+{
+    if (form.gender != form.requiredGender)
+        return form.side == Nominee::Sire ? "The Nominated Animal is not a Male Animal?"
+                                          : "The Nominated Animal is not a Female Animal?";
+    if (isNominated(ctx, form.side, form.sub.SUBGRPNUM, form.animal)) return std::string(AlreadyNominatedText);
+    if (const auto code = enclosingGroupCode(ctx, form.side, form.animal, form.group, form.sub.SUBGRPNUM,
+                                             nominationProcedure(form.side), 1))
+        return allocatedElsewhereText(form.identity, *code);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string_view nominationProcedure(Nominee side)
@@ -76,7 +91,6 @@ bool acceptNominatedIdentity(DataContext& ctx, NominationForm& form,
                              const std::function<std::optional<std::uint32_t>(char filterType)>& selectAnimal)
 {
     UserPort& port = ctx.errors().port();
-    const std::string_view procedure = nominationProcedure(form.side);
     std::optional<ADAMD::Record> animal;
     if (!clip(form.identity).empty())
         animal = animalBy(ctx, ADAMDZ::IDENNUMBK, [&](ADAMD::Record& r) { r.IDENNUMB = form.identity; });
@@ -96,15 +110,7 @@ bool acceptNominatedIdentity(DataContext& ctx, NominationForm& form,
     form.birth = animal->BRTDATE;
     form.breed = std::string(clip(animal->BRDCODE));
 
-    std::optional<std::string> refusal;
-    if (form.gender != form.requiredGender)
-        refusal = form.side == Nominee::Sire ? "The Nominated Animal is not a Male Animal?"
-                                             : "The Nominated Animal is not a Female Animal?";
-    else if (isNominated(ctx, form.side, form.sub.SUBGRPNUM, form.animal))
-        refusal = std::string(AlreadyNominatedText);
-    else if (const auto code =
-                 enclosingGroupCode(ctx, form.side, form.animal, form.group, form.sub.SUBGRPNUM, procedure, 1))
-        refusal = allocatedElsewhereText(form.identity, *code);
+    const std::optional<std::string> refusal = nominationRefusal(ctx, form);
     if (!refusal) return true;
     tellGroupWarning(port, *refusal);
     forgetNominatedAnimal(form);
@@ -118,18 +124,31 @@ int saveNomination(DataContext& ctx, AccessControl& access, NominationForm& form
     if (form.animal == 0) return ErrorCode::Cancelled;
     const std::string_view procedure = nominationProcedure(form.side);
     int rc = 0;
+    std::optional<std::string> refusal;
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, procedure, 3, "ZADATA01AZ,HDATA04C,HDATA04D");
-        changeAnimal(ctx, form.animal, procedure, 3, [&](ADAMD::Record& a) {
-            a.BRDGNUMB = form.sub.GROUPNUMB;
-            a.BGDATE = today;
-        });
-        rc = insertNomination(ctx, form.side, form.sub.SUBGRPNUM, form.animal);
-        if (rc == 0) {
-            recountNominations(ctx, form.side, form.sub.GROUPNUMB, procedure, 5);
-            common::commitOrHalt(scope, ctx, procedure, 3, "ZADATA01AZ,HDATA04C,HDATA04D");
+        // Another station's nomination of the animal since the identity was
+        // accepted is met here, as the rules stand at the write.
+        refusal = nominationRefusal(ctx, form);
+        if (refusal) {
+            scope.rollback();
+        } else {
+            changeAnimal(ctx, form.animal, procedure, 3, [&](ADAMD::Record& a) {
+                a.BRDGNUMB = form.sub.GROUPNUMB;
+                a.BGDATE = today;
+            });
+            rc = insertNomination(ctx, form.side, form.sub.SUBGRPNUM, form.animal);
+            if (rc == 0) {
+                recountNominations(ctx, form.side, form.sub.GROUPNUMB, procedure, 5);
+                common::commitOrHalt(scope, ctx, procedure, 3, "ZADATA01AZ,HDATA04C,HDATA04D");
+            }
         }
+    }
+    if (refusal) {
+        tellGroupWarning(ctx.errors().port(), *refusal);
+        forgetNominatedAnimal(form);
+        return ErrorCode::Cancelled;
     }
     if (rc != 0) return rc;
     form.lastAdded = form.animal;

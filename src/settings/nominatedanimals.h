@@ -58,9 +58,12 @@ void forgetNominatedAnimal(NominationForm& form, bool selectionCancelled = false
 
 // OK: the logged-in user's right of the side's Insert button of the
 // breeding-groups browse, then the animal's breeding group and date, the
-// nomination and the group's recount in one write scope; the form is then
-// empty for the next animal. 0, or the failure's code with nothing stored (a
-// duplicate told after it, a refused right before it).
+// nomination and the group's recount in one write scope, whose start checks
+// the identity's rules again against the nominations as stored; the form is
+// then empty for the next animal. 0, or the failure's code with nothing
+// stored (a duplicate told after it, a refused right before it, a rule
+// another station's nomination broke meanwhile told after it with the
+// animal forgotten, Cancelled).
 int saveNomination(DataContext& ctx, AccessControl& access, NominationForm& form, Date today = Date::today());
 
 // The delete request of the nomination of `animal` in `subGroup`: the

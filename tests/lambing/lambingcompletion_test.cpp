@@ -1,7 +1,8 @@
 // Completing lambings on a fixture flock: a single lamb with the dam's
 // counters, dry date, measurements and sire recommendations; twins of an
 // embryo transfer with their composition; everything or nothing written; a
-// change; and two processes completing lambings at once.
+// change; two processes completing lambings at once, and a lambing of a dam
+// another station lambed meanwhile.
 #include "lambing/lambingcompletion.h"
 
 #include <functional>
@@ -14,6 +15,8 @@
 #include "lambingfixture.h"
 #include "lambing/multilambform.h"
 #include "runtime/procedurehalted.h"
+#include "support/otherstation.h"
+#include "support/samerecord.h"
 #include "support/secondstation.h"
 #include "support/storesql.h"
 
@@ -439,6 +442,54 @@ TEST_F(CompletionTest, AnIdentityTakenMeanwhileWritesNothingAndTheRetryKeepsTheT
     ASSERT_TRUE(lamb);
     EXPECT_EQ(clip(lamb->ELTNUMB), "LAMBTAG");
     EXPECT_TRUE(animalByIdentity("L-002"));
+    expectNothingShownInTransaction();
+}
+
+// Two stations open a lambing of the ewe before either saves. B's is stored
+// and starts her third lactation; A's form judged her as she was before it,
+// so its OK is refused as changed, naming her, and stores nothing; the form
+// then holds her as stored. Opened again on her, the form asks about her
+// lactation: No opens nothing, Yes an aborted lambing's form on her.
+TEST_F(CompletionTest, ALambingOfADamAnotherStationLambedMeanwhileIsRefusedAsChanged)
+{
+    addMating(kMating, matingDay(), kRam);
+    OtherStation b(db().paths());
+    ASSERT_TRUE(b) << b.error();
+    ScriptedWindows windows;
+    LambingForm atA = newLambing(ctx(), windows, port_, "A-1");
+    LambingForm atB = newLambing(b.ctx(), windows, b.port(), "B-1");
+    ASSERT_TRUE(ok(atA).passed) << lastText();
+    ASSERT_TRUE(lambingOkChecks(b.ctx(), atB, b.port()).passed);
+    ASSERT_EQ(completeLambing(b.ctx(), atB, "userb", b.port()), 0);
+    const dict::ADAMD::Record lambed = stored(kEwe);
+    ASSERT_EQ(lambed.LACTNUMB, 3);
+    ASSERT_EQ(lambed.LACTSTATUS, 1);
+
+    port_.clear();
+    LambingForm typed = atA;
+    EXPECT_EQ(completeLambing(ctx(), atA, "usera", port_), ErrorCode::ChangedByOther);
+    ASSERT_EQ(port_.messages().size(), 1u);
+    const auto told = port_.lastMessage();
+    EXPECT_EQ(told.caption, "Record Changed");
+    EXPECT_NE(told.text.find("in ADATA01A since you read it"), std::string::npos) << told.text;
+    EXPECT_NE(told.text.find("Dam: EWE-10"), std::string::npos) << told.text;
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 1);
+    EXPECT_FALSE(animalByIdentity("A-1"));
+    const dict::ADAMD::Record after = stored(kEwe);
+    EXPECT_EQ(differingFields(dict::ADATA01A::decl(), lambed, after), std::vector<std::string>{});
+    typed.dam = lambed;
+    EXPECT_EQ(changedOf(typed, atA), "");
+
+    port_.answer(Button::No);
+    EXPECT_FALSE(openLambingAgain(ctx(), atA, port_));
+    EXPECT_NE(lastText().find("This Animal is still Lactating..."), std::string::npos) << lastText();
+    port_.answer(Button::Yes);
+    port_.answer(Button::Yes);   // nor is she confirmed pregnant now
+    const auto again = openLambingAgain(ctx(), atA, port_);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->LOC.ABORTED);
+    EXPECT_EQ(again->dam.LACTNUMB, 3);
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 1);
     expectNothingShownInTransaction();
 }
 

@@ -1,7 +1,8 @@
 // One nominated sire or ewe at a time, and many from a multiple selection:
 // the gender and the already-nominated checks, the breeding period another
 // nomination's group encloses, the animal's breeding group written with its
-// nomination in one write scope, and a delete that refuses a posted
+// nomination in one write scope, the rules checked again inside it against
+// another station's nomination meanwhile, and a delete that refuses a posted
 // sub-group and leaves an animal's other group alone.
 #include <gtest/gtest.h>
 
@@ -10,7 +11,11 @@
 #include "settings/breedinggroupforms.h"
 #include "settings/breedinggroups.h"
 #include "settings/nominatedanimals.h"
+#include "support/otherstation.h"
+#include "support/ownerandclerk.h"
 #include "support/refusedwrite.h"
+#include "support/savebetween.h"
+#include "support/secondstation.h"
 
 namespace vlk::test {
 namespace {
@@ -52,6 +57,17 @@ protected:
             filterAsked_ = type;
             return chosen;
         });
+    }
+    // The ram's nominations, in every sub-group.
+    int sireNominations(std::uint32_t ram)
+    {
+        auto rows = ctx().access<HDATA04C>();
+        rows->clear();
+        rows.rec().ANIMNUMB = ram;
+        rows->setRange(HDBGS::ANIMNUMBK, 1);
+        int count = 0;
+        while (rows->next() == 0) ++count;
+        return count;
     }
     char filterAsked_ = 0;
 };
@@ -160,6 +176,90 @@ TEST_F(Nominations, AGroupWhosePeriodEnclosesTheNewOnesRefusesTheAnimal)
     // Another sub-group of the same group always encloses it.
     NominationForm same = open(Nominee::Sire, 10);
     EXPECT_FALSE(accept(same, "RAM-100"));
+}
+
+// Another station nominates the ram between A's accepted identity and A's
+// write scope: A's OK meets the rules again inside its scope and is refused
+// with the rule's own text, the ram forgotten, and nothing is stored twice.
+TEST_F(Nominations, ANominationAnotherStationSavedMeanwhileRefusesTheOkWithItsRule)
+{
+    addGroup(2, "MID", Date::fromYmd(2024, 3, 10), Date::fromYmd(2024, 4, 20));
+    addSubGroup(20, 2, "SUB-C");
+    addRam(101, "RAM-101");
+    addRam(102, "RAM-102");
+    OtherStation b(db().paths());
+    ASSERT_TRUE(b) << b.error();
+    const struct {
+        const char* what;
+        std::uint32_t ram, atA, atB, groupAtB;
+        std::string refusal;
+    } cases[] = {
+        {"another sub-group of the group", 100, 10, 11, 1, allocatedElsewhereText("RAM-100", "MARAPR")},
+        {"a group whose period encloses A's", 101, 20, 10, 1, allocatedElsewhereText("RAM-101", "MARAPR")},
+        {"the same sub-group", 102, 20, 20, 2, kAlreadyNominatedText},
+    };
+    for (const auto& c : cases) {
+        const std::string identity = "RAM-" + std::to_string(c.ram);
+        NominationForm atA = open(Nominee::Sire, c.atA);
+        ASSERT_TRUE(accept(atA, identity)) << c.what;
+        SaveBetween between(ctx(), [&] {
+            auto atB = openNomination(b.ctx(), Nominee::Sire, c.atB, Request::Insert);
+            ASSERT_TRUE(atB);
+            atB->identity = identity;
+            ASSERT_TRUE(acceptNominatedIdentity(b.ctx(), *atB, {}));
+            ASSERT_EQ(saveNomination(b.ctx(), users(), *atB, kToday), 0);
+        });
+        port_.clear();
+        EXPECT_EQ(saveNomination(ctx(), users(), atA, kToday), ErrorCode::Cancelled) << c.what;
+        EXPECT_TRUE(between.ran()) << c.what;
+        ASSERT_FALSE(port_.messages().empty()) << c.what;
+        EXPECT_EQ(port_.lastMessage().text, c.refusal) << c.what;
+        EXPECT_EQ(port_.lastMessage().caption, "Warning...");
+        EXPECT_EQ(atA.animal, 0u);
+        EXPECT_TRUE(atA.identity.empty());
+        EXPECT_EQ(sireNominations(c.ram), 1) << c.what;
+        EXPECT_EQ(stored(c.ram).BRDGNUMB, c.groupAtB) << c.what;
+    }
+    EXPECT_EQ(subGroup(10).NOSIRES, 1);
+    EXPECT_EQ(subGroup(11).NOSIRES, 1);
+    EXPECT_EQ(subGroup(20).NOSIRES, 1);
+    expectNothingShownInTransaction();
+}
+
+// Two stations take the ram on their forms, into two sub-groups of one
+// breeding group, and press OK at the same moment: one is stored, the other
+// refused with the rule's own text.
+TEST_F(Nominations, TwoStationsPressingOkAtOnceNominateTheRamOnce)
+{
+    users();
+    const std::string refusal = allocatedElsewhereText("RAM-100", "MARAPR");
+    // The form taken to OK after the other station has taken it there too: 0
+    // stored, 1 refused with the rule's text, 2 anything else.
+    const auto nominate = [&](DataContext& station, AccessControl& access, ScriptedUserPort& port,
+                              std::uint32_t sub, const std::function<bool()>& meet) {
+        auto form = openNomination(station, Nominee::Sire, sub, Request::Insert);
+        if (!form) return 2;
+        form->identity = "RAM-100";
+        if (!acceptNominatedIdentity(station, *form, {}) || !meet()) return 2;
+        const int rc = saveNomination(station, access, *form, kToday);
+        if (rc == 0) return 0;
+        const auto told = port.messages();
+        return rc == ErrorCode::Cancelled && !told.empty() && told.back().text == refusal ? 1 : 2;
+    };
+    Meeting meeting;
+    ASSERT_TRUE(meeting.made());
+    SecondStation<ScriptedUserPort> other(db().paths(), [&](DataContext& station, UserPort& port) {
+        const auto access = ownerAndClerk(station.db());
+        return nominate(station, *access, static_cast<ScriptedUserPort&>(port), 11,
+                        [&] { return meeting.meetThere(); });
+    });
+    ASSERT_TRUE(other.started());
+    const int here = nominate(ctx(), users(), port_, 10, [&] { return meeting.meetHere(); });
+    const int there = other.wait();
+    EXPECT_EQ(std::min(here, there), 0) << here << " " << there;
+    EXPECT_EQ(std::max(here, there), 1) << here << " " << there;
+    EXPECT_EQ(sireNominations(100), 1);
+    EXPECT_EQ(group(1).NOSIRES, 1);
 }
 
 TEST_F(Nominations, ADeleteRefusesAPostedSubGroupAndKeepsTheAnimalsOtherGroup)

@@ -429,10 +429,16 @@ int writeLambing(UpdateForm& f)
     LambField focus = LambField::None;
     const int rc = completeLambing(ctx, s.form, clip(GBL.CURRENTLOGIN), port, &focus);
     if (rc == ErrorCode::ChangedByOther) {
-        // Another user saved the lambing meanwhile: the form shows it as stored now.
-        if (auto stored =
-                openLambing(ctx, {Request::Change, s.form.dam.ANIMNUMB, s.form.rec.BNOTNUMB, s.form.tagType}, port))
-            s.form = std::move(*stored);
+        // Another user saved the lambing, or changed the dam, meanwhile: the
+        // form is opened again on what is stored now. A lambing of a dam it
+        // would not open on (a No to its questions) is not recorded.
+        auto again = openLambingAgain(ctx, s.form, port);
+        if (!again && s.form.inserting()) {
+            f.reject();
+            return rc;
+        }
+        if (again) s.form = std::move(*again);
+        f.setWindowTitle(qtext(lambingTitle(s.form)));
     }
     Ruled::bufferOf(f) = s.form.rec;
     if (rc != 0) {

@@ -108,7 +108,16 @@ ui::FormDefinition nominationForm(Nominee side, AccessControl* access)
         shown(through, "Birth Date .:", "@s10", [](const NominationForm& n) { return dateText(n.birth); }),
         shown(through, "Breed Code .:", "@s3", [](const NominationForm& n) { return ui::fromUtf8(n.breed); }),
     };
-    def.write = [access](ui::UpdateForm& form) { return saveNomination(form.context(), *access, stateOf(form)); };
+    def.write = [access](ui::UpdateForm& form) {
+        const int rc = saveNomination(form.context(), *access, stateOf(form));
+        // A rule another station's nomination broke meanwhile forgot the
+        // animal: the form shows it gone, for another identity.
+        if (rc != 0 && stateOf(form).animal == 0) {
+            form.refresh();
+            form.focusField(kIdentity);
+        }
+        return rc;
+    };
     return def;
 }
 

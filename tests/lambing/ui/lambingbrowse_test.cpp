@@ -37,6 +37,7 @@
 #include "dictionary/globals.h"
 #include "lambing/lambingbrowse.h"
 #include "lambing/ui/lambingwindows.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
@@ -44,6 +45,7 @@
 #include "support/flockbreedrow.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
+#include "support/otherstation.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
@@ -619,6 +621,70 @@ private slots:
         QCOMPARE(progeny->list(0).model().rowCount(), 3);
         QCOMPARE(progeny->summary(0, 2)->text(), QStringLiteral("3"));
         QCOMPARE(progeny->panelField(QStringLiteral("Number Progeny .:"))->text().trimmed(), QStringLiteral("3"));
+    }
+
+    // Two stations: A's lambing of the ewe, its twin captured, stands open
+    // while B's lambing of her is stored. A's OK is refused as changed, naming
+    // her and what A had typed, and the form is opened again on her as
+    // stored, which asks about her lactation: a No leaves with nothing stored
+    // and the twin's row gone; a Yes shows the form afresh on her with the
+    // twin kept, and Cancel then takes the twin away.
+    void aLambingOfADamLambedAtAnotherStationIsRefusedAsChanged()
+    {
+        test::OtherStation b(ctx().db().paths());
+        QVERIFY2(b, b.error().c_str());
+        AnimalFrame* lambings = start("BrwLambingStats", kEwe);
+        QVERIFY(lambings);
+        const auto damAt = [](DataContext& station, const std::function<void(ADAMD::Record&)>& change) {
+            auto dam = station.access<ADATA01A>();
+            dam->clear();
+            dam.rec().ANIMNUMB = kEwe;
+            QCOMPARE(dam->fetch(ADAMD::ANIMNUMBK), 0);
+            change(dam.rec());
+            QCOMPARE(dam->update(), 0);
+        };
+        ADAMD::Record asBefore{};
+        damAt(ctx(), [&](ADAMD::Record& r) { asBefore = r; });
+        for (const unsigned lactating : {Button::No, Button::Yes}) {
+            bool refused = false;
+            driveTwins([&](UpdateForm& form) {
+                damAt(b.ctx(), [](ADAMD::Record& r) {
+                    r.LACTNUMB = 2;
+                    r.LASTCALFDATE = lambDay();
+                    r.LACTSTATUS = 1;
+                    r.PREGSTATUS = 0;
+                    r.NUMBPROG = static_cast<std::uint16_t>(r.NUMBPROG + 1);
+                });
+                set_->port.clear();
+                set_->port.answer(lactating);
+                if (lactating == Button::Yes) set_->port.answer(Button::Yes);   // nor is she pregnant now
+                form.okButton()->click();
+                const auto told = set_->port.messages();
+                QVERIFY2(told.size() >= 2, told.empty() ? "nothing told" : told.back().text.c_str());
+                QCOMPARE(told[0].caption, ErrorManager::title(Msg::RecordChanged));
+                for (const char* named : {"Dam: EWE-1", "What you had typed:", "LAMB-1"})
+                    QVERIFY2(told[0].text.find(named) != std::string::npos, told[0].text.c_str());
+                QVERIFY2(told[1].text.find("This Animal is still Lactating...") != std::string::npos,
+                         told[1].text.c_str());
+                refused = true;
+                if (lactating == Button::No) {
+                    QVERIFY(!form.isVisible());
+                    return;
+                }
+                QVERIFY(form.isVisible());
+                QCOMPARE(entry(form, "Lamb Date .:")->text().trimmed(), QString());
+                QCOMPARE(ctx().access<ADREP01B>()->recordCount(), 1);
+                form.cancelButton()->click();
+            });
+            QCOMPARE(lambings->list(0).run(Request::Insert), Response::Cancelled);
+            QVERIFY(refused);
+            QCOMPARE(ctx().access<ADREP01A>()->recordCount(), 0);
+            QCOMPARE(ctx().access<ADREP01B>()->recordCount(), 0);
+            damAt(ctx(), [&](ADAMD::Record& r) {
+                QCOMPARE(r.LACTNUMB, 2);
+                r = asBefore;
+            });
+        }
     }
 
     // A ewe without progeny: Print and Export say there is nothing to print

@@ -16,8 +16,10 @@
 #include "settings/breedinggroups.h"
 #include "settings/nominatedanimals.h"
 #include "support/formfocus.h"
+#include "support/otherstation.h"
 #include "support/ownerandclerk.h"
 #include "support/qtransactionguard.h"
+#include "support/savebetween.h"
 #include "support/screenshot.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
@@ -124,6 +126,52 @@ private slots:
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
         GQU.SELANIM.clear();
         w_.reset();
+    }
+
+    // Two stations: B nominates RAM-1 into the group's other sub-group after
+    // A's form took him and before A's write. A's OK is refused with the
+    // rule's own text, the form shows him gone with the focus on the
+    // identity, and he is nominated once.
+    void aNominationAnotherStationSavedMeanwhileRefusesTheOk()
+    {
+        w_->addSubGroup(11, 1, "SG-B");
+        test::OtherStation b(ctx().db().paths());
+        QVERIFY2(b, b.error().c_str());
+        auto browse = w_->open("BrwBreedingGroups");
+        QVERIFY(browse);
+        bool ran = false;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.activateWindow();
+            QLineEdit* identity = form.editor(QStringLiteral("Identity Number .:"));
+            GroupWindows::type(identity, QStringLiteral("RAM-1"));
+            GroupWindows::leave(identity, form.okButton());
+            test::SaveBetween between(ctx(), [&] {
+                auto atB = settings::openNomination(b.ctx(), settings::Nominee::Sire, 11, Request::Insert);
+                QVERIFY(atB);
+                atB->identity = "RAM-1";
+                QVERIFY(settings::acceptNominatedIdentity(b.ctx(), *atB, {}));
+                QCOMPARE(settings::saveNomination(b.ctx(), w_->set.owner(), *atB), 0);
+            });
+            form.okButton()->click();
+            ran = between.ran();
+            QCOMPARE(w_->lastText(), QStringLiteral("The Nominated Animal (RAM-1) was Allocated to Breeding Group: "
+                                                    "BG2025.\rThe Breeding Period of the New Group Overlaps with the "
+                                                    "Period of the Previous Group."));
+            QCOMPARE(form.added(), 0);
+            QCOMPARE(identity->text(), QString());
+            QCOMPARE(form.editor(QStringLiteral("Name .:"))->text().trimmed(), QString());
+            QCOMPARE(form.focusWidget(), identity);
+            form.cancelButton()->click();
+        });
+        QCOMPARE(browse->following(Sires).run(Request::Insert), Response::Cancelled);
+        QVERIFY(ran);
+        QCOMPARE(browse->following(Sires).model().rowCount(), 0);
+        auto sires = ctx().access<HDATA04C>();
+        QCOMPARE(sires->recordCount(), 1);
+        sires->clear();
+        sires->setOrder(HDBGS::SUBGRPANIMNUMBK);
+        QCOMPARE(sires->next(), 0);
+        QCOMPARE(sires.rec().SUBGRPNUM, std::uint32_t{11});
     }
 
     // The four lists follow each other; a sire comes in through his form and
