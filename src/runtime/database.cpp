@@ -626,7 +626,7 @@ void Database::setBusyTimeout(int milliseconds)
 {
     busyTimeoutMs_ = milliseconds;
     // A server's writers of one data set queue on its lock; what the limit
-    // bounds there is a wait for any other lock inside the turn.
+    // bounds there is a statement's wait for any other lock.
     if (server_) {
         server_->setLockLimit(milliseconds);
         return;

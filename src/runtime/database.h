@@ -172,8 +172,8 @@ public:
     // queue answers for it (one left behind, or taken outside the queue)
     // before the operation fails and the user is told. A lock held by a
     // writer that is still at work is waited out however long it takes. On
-    // a server: how long a writer holding the data set's lock waits for any
-    // other lock (ServerConnection::setLockLimit()).
+    // a server: how long any statement waits for a lock no writer of the
+    // program holds (ServerConnection::setLockLimit()).
     void setBusyTimeout(int milliseconds);
     // The side file the writers of these databases queue on
     // (runtime/writerqueue.h): beside the database of the program tables,

@@ -39,17 +39,32 @@ std::vector<std::string_view> entriesOf(std::string_view list)
 }
 
 // Whether a row of the search's table holds `value` in `field`, which no key
-// of the search leads with.
-bool foundByValue(DataContext& ctx, const ReferenceSearch& search, int field, const SqlValue& value)
+// of the search leads with; nullopt when that cannot be read, with the
+// read's code and why.
+std::optional<bool> foundByValue(DataContext& ctx, const ReferenceSearch& search, int field, const SqlValue& value,
+                                 int& code, std::string& why)
 {
     TableManager& table = ctx.manager(*search.table);
     TableSql& sql = ctx.db().tableSql(search.table->main(), ctx.workInstanceFor(*search.table));
     sql.ensureCreated();
     KeysetCursor rows(ctx.db(), sql);
     rows.setConditions({CursorCondition(FieldId{field}, Compare::Equal, value)});
-    for (const std::int64_t rowid : rows.allRowids()) {
+    const std::vector<std::int64_t> found = rows.allRowids();
+    if (rows.failed()) {
+        code = ErrorCode::DataError;
+        why = rows.failure();
+        return std::nullopt;
+    }
+    for (const std::int64_t rowid : found) {
         if (!search.counts) return true;
-        if (table.fetchRowid(rowid) == 0 && search.counts(table.record())) return true;
+        const int rc = table.fetchRowid(rowid);
+        if (rc == 0 && search.counts(table.record())) return true;
+        // A row deleted since its rowid was read refers to nothing.
+        if (rc != 0 && rc != ErrorCode::NoRecord && rc != ErrorCode::RecordNotAvailable) {
+            code = rc;
+            why = ctx.db().errorText();
+            return std::nullopt;
+        }
     }
     return false;
 }
@@ -327,12 +342,30 @@ ReferenceResult checkReferences(DataContext& ctx, const TableDecl& decl, const s
         table.clear();
         const int keyField = search.table->keys[static_cast<std::size_t>(search.key.index)].components[0].field;
         bool found = false;
+        int failed = 0;
+        std::string why;
         if (search.field.index >= 0 && search.field.index != keyField) {
-            found = foundByValue(ctx, search, search.field.index, value);
+            const std::optional<bool> byValue = foundByValue(ctx, search, search.field.index, value, failed, why);
+            found = byValue.value_or(false);
         } else {
             setElementFromSql(*search.table, table.record(), keyField, 0, value);
             table.setRange(search.key, 1);
-            while (!found && table.next() == 0) found = !search.counts || search.counts(table.record());
+            int rc = 0;
+            while (!found && (rc = table.next()) == 0) found = !search.counts || search.counts(table.record());
+            if (!found && rc != ErrorCode::NoRecord) {
+                failed = rc;
+                why = ctx.db().errorText();
+            }
+        }
+        // A search that cannot read cannot tell the record free: the delete
+        // is refused as for a reference, with why.
+        if (failed != 0) {
+            MessageArgs args;
+            args.file = search.table->main().label;
+            args.errorText = why;
+            args.errorCode = failed;
+            ctx.errors().throwMessage(Msg::AccessError, args);
+            return ReferenceResult::Referenced;
         }
         if (found) {
             ctx.errors().port().message(search.message + std::string(ReferenceTail), "Warning", Icon::Exclamation,

@@ -278,7 +278,9 @@ int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights&
                  std::optional<RecordRefusal>& refused);
 
 // Runs `searches` for `record`, a record of `table`; the first reference
-// found is told under "Warning".
+// found is told under "Warning". A search whose read fails answers
+// Referenced too, its failure told: a record is free only once every search
+// has read that nothing refers to it.
 ReferenceResult checkReferences(DataContext& ctx, const TableDecl& table, const std::vector<ReferenceSearch>& searches,
                                 const void* record);
 

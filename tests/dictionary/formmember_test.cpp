@@ -21,6 +21,7 @@
 #include "runtime/tablemanager.h"
 #include "support/newdataset.h"
 #include "support/ownerandclerk.h"
+#include "support/refusedread.h"
 #include "support/refusedwrite.h"
 #include "support/storesql.h"
 #include "support/systemcodemember.h"
@@ -203,6 +204,41 @@ TEST_F(FormMemberTest, AReferencedRecordIsRefusedWithTheSearchsMessage)
     auto t = ctx().access<GDATA02A>();
     ASSERT_EQ(t->fetchRowid(rowidOf("GENC", "003")), 0);
     EXPECT_EQ(checkReferences(ctx(), *member_.table, member_.searchesFor(t->record()), t->record()), ReferenceResult::Free);
+}
+
+// A search that cannot read its table (along its key, or by a field no key
+// leads with) cannot tell the code free: the delete is refused with the
+// read's failure, nothing is asked, and the code stays.
+TEST_F(FormMemberTest, AReferenceSearchThatCannotReadRefusesTheDelete)
+{
+    FormMember byValue = member_;
+    byValue.references = {{&ADREP01A::decl(), ADREP::ANIMNUMBCALFDATEK, GDSCD::SCNUMBER,
+                           "The Gender Code is Referenced in the Progeny Record table", {}, ADREP::GENDER}};
+    const std::pair<const char*, const FormMember*> cases[] = {{"along the key", &member_}, {"by value", &byValue}};
+    const std::int64_t rowid = rowidOf("GENC", "003");
+    ASSERT_NE(rowid, 0);
+    for (const auto& [name, member] : cases) {
+        SCOPED_TRACE(name);
+        RefusedRead refused(ctx(), ADREP01A::decl());
+        ASSERT_TRUE(refused.made());
+        const auto before = port_.messages().size();
+        // Were it taken for free, the delete would be asked and done.
+        port_.answer(Button::Yes);
+        EXPECT_EQ(deleteRecord(ctx(), *member, open(), rowid), Response::Cancelled);
+        ASSERT_EQ(port_.messages().size(), before + 1);
+        EXPECT_EQ(port_.lastMessage().caption, "Data Access Error");
+        EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
+        EXPECT_TRUE(port_.lastMessage().text.starts_with("Error: (")) << port_.lastMessage().text;
+        EXPECT_TRUE(port_.lastMessage().text.ends_with(") accessing ADREP01A.")) << port_.lastMessage().text;
+        EXPECT_GT(port_.lastMessage().text.size(), std::string("Error: () accessing ADREP01A.").size());
+        refused.lift();
+        EXPECT_EQ(rowidOf("GENC", "003"), rowid);
+        port_.clear();
+    }
+    // Readable again, the same code is free and goes.
+    port_.answer(Button::Yes);
+    EXPECT_EQ(deleteRecord(ctx(), byValue, open(), rowid), Response::Completed);
+    EXPECT_EQ(rowidOf("GENC", "003"), 0);
 }
 
 TEST_F(FormMemberTest, TheDeleteQuestionFollowsTheNumberOfDataSetsAndNoKeepsTheRecord)
