@@ -6,7 +6,8 @@
 // The table holds the kit's own update form, a member's own change, and
 // every form with a write of its own that a window of the program's registry
 // opens on a stored record: a walk over the registered windows, pressing
-// each Insert and Edit, fails for any such form missing from the table.
+// their buttons and their lists' Insert and Edit, fails for any such form
+// missing from the table, and for a row of the table it never meets.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -1562,13 +1563,15 @@ private slots:
     }
 
     // The table against the program's own registry: every form a registered
-    // window opens on a stored record (by Insert or Edit, in the window or in
-    // a window it opens) and saves through a write of its own stands in the
-    // table; a window an Edit opens that is no form is one whose reason the
-    // walk checks. A form the kit writes (its insert, and its change after
-    // its compare inside the write scope, a member's own change included) is
-    // held by the kit, as the system codes and the nominated lists show; a
-    // form met only for new records meets nothing stored.
+    // window opens on a stored record (by any of its buttons, or by a list's
+    // Insert or Edit in a window it opens) and saves through a write of its
+    // own stands in the table, and the walk meets every form of the table so;
+    // a window an Edit opens that is no form, and a list the walked flock
+    // leaves empty, is one whose reason the walk checks. A form the kit
+    // writes (its insert, and its change after its compare inside the write
+    // scope, a member's own change included) is held by the kit, as the
+    // system codes and the nominated lists show; a form met only for new
+    // records meets nothing stored.
     void everyFormTheRegisteredWindowsOpenIsHeld()
     {
         Stations s;
