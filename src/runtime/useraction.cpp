@@ -16,7 +16,7 @@ thread_local const std::uint64_t thisThread = ++threadsSeen;
 
 struct KeptRead {
     std::uint64_t action = 0;
-    std::uint64_t thread = 0;   // tells apart the threads outside any action (0)
+    std::uint64_t thread = 0;   // tells the threads outside any action (0) apart
     std::uint64_t order = 0;    // which of two connections failed first
     FailedRead read;
 };
@@ -38,7 +38,7 @@ KeptReads& keptReads()
 
 bool ofThisAction(const KeptRead& k)
 {
-    return k.action == currentAction && k.thread == thisThread;
+    return k.action == currentAction && (currentAction != 0 || k.thread == thisThread);
 }
 
 }  // namespace
@@ -46,6 +46,11 @@ bool ofThisAction(const KeptRead& k)
 UserAction::UserAction()
 {
     if (actionDepth++ == 0) currentAction = ++actionsBegun;
+}
+
+UserAction::UserAction(std::uint64_t action)
+{
+    if (actionDepth++ == 0) currentAction = action;
 }
 
 UserAction::~UserAction()

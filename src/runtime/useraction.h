@@ -27,6 +27,9 @@ struct FailedRead {
 class UserAction {
 public:
     UserAction();
+    // Joins `action` of another thread, as the work a window runs on a worker
+    // does: what fails in either is the other's too.
+    explicit UserAction(std::uint64_t action);
     ~UserAction();
     UserAction(const UserAction&) = delete;
     UserAction& operator=(const UserAction&) = delete;

@@ -558,7 +558,8 @@ TEST_F(WriteScopeTest, AFailedReadIsTheFirstOfItsOwnUserAction)
 // new file is left behind, and the writer's error names the read. A file
 // that found nothing to hold cannot say so either. Once the read is answered,
 // and in the next action, the same write goes through; a failure on another
-// thread, outside any action, holds back only that thread's files.
+// thread, outside any action, holds back only that thread's files, and one
+// of an action holds back those of a thread that joined it.
 TEST_F(WriteScopeTest, AFailedReadKeepsEveryFileOfItsActionFromBeingPutInPlace)
 {
     namespace fs = std::filesystem;
@@ -669,6 +670,19 @@ TEST_F(WriteScopeTest, AFailedReadKeepsEveryFileOfItsActionFromBeingPutInPlace)
         };
         EXPECT_FALSE(writeOnAThread("FAILED", true));
         EXPECT_TRUE(writeOnAThread("OTHER", false)) << "another thread's failure";
+
+        // A thread that joins an action (a window's work) has its failures.
+        RefusedRead refused(ctx(), TST04A::decl());
+        ASSERT_TRUE(refused.made());
+        const UserAction action;
+        ASSERT_NE(failARead(), 0);
+        bool ok = true;
+        std::thread([&, joined = UserAction::current()] {
+            const UserAction within(joined);
+            TextLineWriter w;
+            ok = w.open(dir_.path() / "JOINED") && w.writeLine("new") && w.commit();
+        }).join();
+        EXPECT_FALSE(ok) << "the failure of the action it joined";
     }
 }
 
