@@ -827,6 +827,7 @@ int Database::begin(Writes writes)
             transactionOpened();
         }
         ++depth_;
+        runWhenBegun(writes);
         return SQLITE_OK;
     }
     int rc = SQLITE_OK;
@@ -876,11 +877,26 @@ int Database::begin(Writes writes)
             transactionOpened();
         }
         ++depth_;
+        runWhenBegun(writes);
     } else {
         transactionError_ = errorText();
         transactionCause_ = failureCause();
     }
     return rc;
+}
+
+void Database::runWhenBegun(Writes writes)
+{
+    if (depth_ != 1 || writes != Writes::DataSet || !whenNextWriteBegins_) return;
+    const std::function<void()> f = std::move(whenNextWriteBegins_);
+    whenNextWriteBegins_ = nullptr;
+    try {
+        f();
+    } catch (...) {
+        // Nobody holds a scope of it yet: it is undone here.
+        while (depth_ > 0) rollback();
+        throw;
+    }
 }
 
 int Database::takeWriteLock(std::string_view schema)
