@@ -251,9 +251,7 @@ TEST_F(PrintStandardReport, ACategoryBeyondTheMembersPrintsNothing)
 TEST_F(PrintStandardReport, ItsWarningsHoldNoReadLock)
 {
     std::string error;
-    auto station = Database::open({dir_.path() / "data" / "data.db", dir_.path() / "program.db",
-                                   dir_.path() / "station.db", false},
-                                  OpenMode::Existing, &error);
+    const std::unique_ptr<Database> station = db().openAgain(&error);
     ASSERT_TRUE(station) << error;
     station->setBusyTimeout(0);
     DataContext other(*station, errors_);
