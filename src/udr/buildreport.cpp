@@ -65,13 +65,8 @@ BuiltRows ReportBuild::run(const BuildProgress& progress)
     built_ = {};
     counters_.assign(member_.levels.size(), 0);
     TableManager& walked = member_.animals ? ctx_.manager(ADATA01A_decl) : ctx_.manager(*member_.levels[0].table);
-    // Counted for a progress that shows it, and for a member of one table,
-    // whose rows are at most its records: their room is taken once.
-    const bool oneTable = !member_.animals && member_.levels.size() == 1 && !sink_;
-    const auto of = progress || oneTable
-                        ? static_cast<std::uint64_t>(std::max<std::int64_t>(0, walked.recordCount()))
-                        : 0;
-    if (oneTable) built_.rows.reserve(static_cast<std::size_t>(of));
+    // Counted only for a progress that shows the count.
+    const auto of = progress ? static_cast<std::uint64_t>(std::max<std::int64_t>(0, walked.recordCount())) : 0;
     std::uint64_t done = 0;
     walked.clear();
     walked.setOrder(member_.animals ? ADAMD::IDENNUMBK : member_.levels[0].key);
