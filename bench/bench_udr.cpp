@@ -791,7 +791,13 @@ public:
                 walk(1);
         }
         numberAndSort(rows_);
-        return rows_.size();
+        // The rows go with the run, as the engine's and the master twin's do:
+        // rows kept past it would sit at the top of the heap while the
+        // engine runs, so that its own rows, freed, were given back to the
+        // system and taken again page by page every run.
+        const std::size_t rows = rows_.size();
+        rows_ = {};
+        return rows;
     }
 
 private:
