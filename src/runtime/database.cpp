@@ -105,9 +105,13 @@ int usualCacheSize(std::string_view schema)
 }
 
 // Whether the connection holds temporary tables or triggers, which a change
-// of where it keeps its temporary data would drop.
+// of where it keeps its temporary data would drop. Without its temporary
+// database open it holds none; a look at that database's tables would open
+// it, and a change of the store with it open makes SQLite read every schema
+// of the connection again and prepare each statement anew.
 bool holdsTemporaries(sqlite3* db)
 {
+    if (!sqlite3_db_filename(db, "temp")) return false;
     sqlite3_stmt* st = nullptr;
     const bool held = sqlite3_prepare_v2(db, "SELECT 1 FROM temp.sqlite_master LIMIT 1", -1, &st, nullptr) != SQLITE_OK
                       || sqlite3_step(st) != SQLITE_DONE;
