@@ -267,6 +267,11 @@ public:
     // Counts rollbacks: after one, nothing read of any table may be as stored.
     std::uint64_t rollbackCount() const { return rollbacks_; }
 
+    // Every walk reads whole rows, whatever fields it was told it reads
+    // (TableManager::walkReads): what a test compares a narrowed walk with.
+    void setWalksReadWholeRows(bool whole) { wholeRowWalks_ = whole; }
+    bool walksReadWholeRows() const { return wholeRowWalks_; }
+
     // Holds the page cache of every database of this connection, and of the
     // connection that reads them apart, to `kib` KiB until the hold goes,
     // when each gets back the size it had (a hold inside another keeps the
@@ -337,6 +342,7 @@ private:
     int cacheHoldKiB_ = 0;   // the page caches' hold; 0: none
     Writes outerWrites_ = Writes::DataSet;
     bool apart_ = false;   // the open transaction reads the data set apart
+    bool wholeRowWalks_ = false;
     int busyTimeoutMs_ = 0;
     std::unique_ptr<WriterQueue> queue_;
     std::function<void()> beforeNextWrite_;
