@@ -3,6 +3,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "batch/frame/batchframework.h"
@@ -15,6 +16,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/readscope.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 
@@ -35,7 +37,8 @@ SireFound asSire(DataContext& ctx, const ADAMD::Record& a)
 }
 
 // Work rows written in blocks of 256, each block committed on its own, so a
-// long list never holds the work file for its whole length.
+// long list never holds the work file for its whole length. A block's reads
+// of the data set (the species and inbreeding checks) share one read lock.
 class BlockScope {
 public:
     explicit BlockScope(DataContext& ctx) : ctx_(ctx) { begin(); }
@@ -47,16 +50,22 @@ public:
         commit();
         begin();
     }
-    void commit() { common::commitOrHalt(*scope_, ctx_, ReplaceSireProcedure, 3, "WRK02TAB"); }
+    void commit()
+    {
+        reads_.reset();
+        common::commitOrHalt(*scope_, ctx_, ReplaceSireProcedure, 3, "WRK02TAB");
+    }
 
 private:
     void begin()
     {
         scope_ = std::make_unique<WriteScope>(ctx_, Writes::WorkOnly);
         common::haltUnlessStarted(*scope_, ctx_, ReplaceSireProcedure, 2, "WRK02TAB");
+        reads_.emplace(ctx_.db());
     }
     DataContext& ctx_;
     std::unique_ptr<WriteScope> scope_;
+    std::optional<ReadScope> reads_;
     int count_ = 0;
 };
 
