@@ -81,8 +81,7 @@ void takeBreedExportLog(FilterWindow& w, const ExportLogState& s, const HDHBT::R
 
 void breedLookup(FilterWindow& w, const ExportLogState& s)
 {
-    GBL.FLKNUMB = s->chosen.flock;
-    if (const auto picked = ui::choose<HDATA01B>(ui::callFrom(s->ctx, &w), common::SelFlockBreed(), &w)) {
+    if (const auto picked = common::chooseFlockBreed(s->ctx, s->chosen.flock, &w)) {
         takeBreedExportLog(w, s, *picked);
         return;
     }

@@ -64,11 +64,14 @@ struct CompileState {
 using FertilityState = std::shared_ptr<CompileState>;
 
 constexpr FlockBreedIds kFlockBreed{kFertilityFlock, kFertilityFlockName, kFertilityBreed, kFertilityBreedName};
+// Six places without the thousands' comma: a flock number shows and is typed
+// whole (1234, never "1,234"), and 0, every flock, shows as 0.
+constexpr const char* kFertilityFlockPicture = "@n_6";
 
 void showEntries(FilterWindow& w, const FertilityState& s)
 {
     const FertilityChoice& c = s->entries.choice;
-    showFlockBreed(w, s->entries, kFlockBreed, "@n6");
+    showFlockBreed(w, s->entries, kFlockBreed, kFertilityFlockPicture);
     w.setText(kFertilityStart, qFertility(formatPicture(c.start, "@d06B")));
     w.setText(kFertilityEnd, qFertility(formatPicture(c.end, "@d06B")));
 }
@@ -112,7 +115,7 @@ std::vector<ui::FilterBox> compileBoxes(const FertilityState& s)
     };
     // The flock and breed follow the two lines of advice.
     std::vector<ui::FilterLine> flockBreed =
-        flockBreedLines(s->ctx, std::shared_ptr<FertilityEntries>(s, &s->entries), kFlockBreed, "@n6");
+        flockBreedLines(s->ctx, std::shared_ptr<FertilityEntries>(s, &s->entries), kFlockBreed, kFertilityFlockPicture);
     entries.lines.insert(entries.lines.begin() + 2, flockBreed.begin(), flockBreed.end());
     return {entries};
 }

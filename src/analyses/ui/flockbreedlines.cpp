@@ -49,7 +49,7 @@ void chooseFlockLines(FilterWindow& w, const Lines& l)
 
 void leaveFlockLines(FilterWindow& w, const Lines& l)
 {
-    // Read through the picture: a flock from 1,000 on shows with its comma.
+    // Read through the picture, which may group the thousands as it shows them.
     const auto flock = static_cast<std::uint16_t>(w.number(l.ids.flock).value_or(0));
     l.entries->choice.flock = flock;
     if (const auto name = fertilityFlockName(l.ctx, flock)) {

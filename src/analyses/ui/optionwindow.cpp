@@ -311,8 +311,7 @@ bool periodAllowed(OptionWindow& w, Date first, Date last, int start)
 std::optional<std::string> chooseBreedCode(ui::FilterWindow& w, DataContext& ctx, std::uint16_t flock)
 {
     if (flock != 0) {
-        dict::GBL.FLKNUMB = flock;
-        if (const auto chosen = ui::choose<dict::HDATA01B>(ui::callFrom(ctx, &w), common::SelFlockBreed(), &w))
+        if (const auto chosen = common::chooseFlockBreed(ctx, flock, &w))
             return std::string(clip(chosen->BRDCODE));
     } else if (const auto chosen = ui::choose<dict::GDATA01A>(ui::callFrom(ctx, &w), common::SelBreedCode(), &w)) {
         return std::string(clip(chosen->BRDCODE));

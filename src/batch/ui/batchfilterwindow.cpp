@@ -88,8 +88,10 @@ private:
         values.stretchColumn = 2;
         values.keepAtTop = true;
         const auto leave = [self](void (BatchFilterWindow::*f)()) { return [self, f](FilterWindow&) { (self->*f)(); }; };
-        ui::FilterLine flock = ui::codeField(VetFlockNumber, VetFlockName, 2, leave(&BatchFilterWindow::flockLeft),
+        ui::FilterLine flock = ui::codeField(VetFlockNumber, VetFlockName, 5, leave(&BatchFilterWindow::flockLeft),
                                              leave(&BatchFilterWindow::flockLookup));
+        // A flock number is typed whole, 1 to 65535.
+        flock[0] = flock[0].through("@n_5B").holding(0, 65535);
         flock.insert(flock.begin(), FilterCell::label(QStringLiteral("Flock Number .:")));
         flock[2] = flock[2].roomFor(ui::fromUtf8(AllFlocksName));
         ui::FilterLine breed = ui::codeField(VetBreedCode, VetBreedName, 3, leave(&BatchFilterWindow::breedLeft),
@@ -266,6 +268,11 @@ private:
 
     void breedLeft()
     {
+        // The breed stays as typed, also while the flock is filled in first
+        // and when its lookup is cancelled.
+        const std::string code = text(VetBreedCode).trimmed().toUpper().toStdString();
+        f_.breedCode = code;
+        breedName_ = code.empty() ? QString() : shownText(common::GETEXTBREEDNAME(ctx_, code));
         if (f_.flockNumber == 0) {
             f_.flock = true;
             showFlock(proposedFlock(ctx_));
@@ -273,10 +280,7 @@ private:
             focus(VetFlockNumber);
             return;
         }
-        const std::string code = text(VetBreedCode).trimmed().toUpper().toStdString();
         if (flockBreedOnFile(ctx_, f_.flockNumber, code)) {
-            f_.breedCode = code;
-            breedName_ = shownText(common::GETEXTBREEDNAME(ctx_, code));
             redisplay();
             return;
         }
@@ -288,8 +292,7 @@ private:
             breedLeft();
             return;
         }
-        GBL.FLKNUMB = f_.flockNumber;
-        if (const auto chosen = ui::choose<HDATA01B>(ui::callFrom(ctx_, this), common::SelFlockBreed(), this)) {
+        if (const auto chosen = common::chooseFlockBreed(ctx_, f_.flockNumber, this)) {
             f_.breedCode = std::string(clip(chosen->BRDCODE));
             breedName_ = shownText(common::GETEXTBREEDNAME(ctx_, f_.breedCode));
             redisplay();

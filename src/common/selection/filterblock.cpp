@@ -204,7 +204,16 @@ BlockOutcome FilterBlockEditor::leaveBreed(std::string_view typed)
         block_.breedName = GETEXTBREEDNAME(ctx_, code);
         return {};
     }
-    if (block_.flockNumber == 0) return flockFirst();
+    if (block_.flockNumber == 0) {
+        // The breed typed stays as typed while the flock is filled in first:
+        // its name and the flock breed's number follow it, never the breed
+        // shown before.
+        const BlockOutcome first = flockFirst();
+        block_.breedCode = code;
+        block_.breedName = code.empty() ? std::string() : GETEXTBREEDNAME(ctx_, code);
+        takeBreedNumber();
+        return first;
+    }
     GBL.FLKNUMB = block_.flockNumber;
     block_.breedCode = code;
     block_.breedNumber = 0;
@@ -307,18 +316,15 @@ BlockOutcome FilterBlockEditor::genderLookupCancelled()
 
 std::optional<BlockOutcome> FilterBlockEditor::compileRefusal() const
 {
-    if (block_.rules.compulsory) {
-        // A row ticked but left blank names no specific flock, breed or
-        // gender either: the focus goes to its entry.
-        const BlockControl focus = !block_.flock                       ? BlockControl::FlockTick
-                                   : block_.flockNumber == 0           ? BlockControl::FlockNumber
-                                   : !block_.breed                     ? BlockControl::BreedTick
-                                   : trimmed(block_.breedCode).empty() ? BlockControl::BreedCode
-                                   : !block_.gender                    ? BlockControl::GenderTick
-                                   : block_.genderCode.number == 0     ? BlockControl::GenderCode
-                                                                       : BlockControl::None;
-        if (focus != BlockControl::None)
-            return BlockOutcome{BlockOutcome::Then::Show, focus, std::string(CompulsoryFilterWarning)};
+    // Only a compulsory row left unticked is refused: one ticked and left
+    // blank filters as every ticked row does (flock 0 lets every flock pass,
+    // a blank breed none), so an analysis of all the flocks of a breed can
+    // be made.
+    if (block_.rules.compulsory && (!block_.flock || !block_.breed || !block_.gender)) {
+        const BlockControl focus = !block_.flock   ? BlockControl::FlockTick
+                                   : !block_.breed ? BlockControl::BreedTick
+                                                   : BlockControl::GenderTick;
+        return BlockOutcome{BlockOutcome::Then::Show, focus, std::string(CompulsoryFilterWarning)};
     }
     if (!block_.lactationRangeRefused()) return std::nullopt;
     return BlockOutcome{BlockOutcome::Then::Show, BlockControl::MinLactation, std::string(LactationRangeWarning)};

@@ -63,9 +63,9 @@ struct FilterBlockRules {
     // that is not 0 (the dispensary usage's filter).
     bool minimumChecked = false;
     // Flock, breed and gender are ticked as the window opens (the system's
-    // flock and breed, gender "001") and Compile refuses without a specific
-    // one of all three (the group growth analyses, which also keep the flock
-    // breed's number).
+    // flock and breed, gender "001") and Compile refuses while one of the
+    // three is not ticked (the group growth analyses, which also keep the
+    // flock breed's number).
     bool compulsory = false;
 };
 
@@ -148,7 +148,8 @@ public:
     BlockOutcome tickLactation(bool on);
     BlockOutcome tickGender(bool on);
 
-    // Entries left, with what they hold.
+    // Entries left, with what they hold. A breed left while no flock is
+    // chosen is kept as typed and the flock filled in first, the focus sent there.
     BlockOutcome leaveFlock(std::uint32_t typed);
     BlockOutcome leaveBreed(std::string_view typed);
     BlockOutcome leaveGender(std::string_view typed);
@@ -174,8 +175,7 @@ public:
     BlockOutcome genderLookupCancelled();
 
     // What Compile refuses of the block before it compiles: a compulsory row
-    // not ticked (the focus on its tick) or ticked and left blank (on its
-    // entry), the lactation range (on its lowest).
+    // not ticked (the focus on its tick), the lactation range (on its lowest).
     std::optional<BlockOutcome> compileRefusal() const;
 
     // Whether the entry is required: ticked, and for the flock a number in it.

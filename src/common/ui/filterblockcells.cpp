@@ -221,8 +221,7 @@ void FilterBlockCells::openLookup(FilterWindow& w, BlockRow row)
             }
             return;
         }
-        GBL.FLKNUMB = editor_.block().flockNumber;
-        if (const auto chosen = ui::choose<HDATA01B>(ui::callFrom(ctx_, &w), SelFlockBreed(), &w)) {
+        if (const auto chosen = chooseFlockBreed(ctx_, editor_.block().flockNumber, &w)) {
             editor_.chooseBreed(chosen->BRDCODE);
             follow(w, {}, row);
         } else {

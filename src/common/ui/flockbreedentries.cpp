@@ -77,7 +77,7 @@ bool leaveBreed(ui::MaintenanceBrowse& w, const BreedRule& rule, const BreedAcce
     std::string breed = enteredBreed(w);
     if (breed.empty()) return true;
     if (!flockKeeps(w.context(), *flock, breed)) {
-        const auto chosen = ui::choose<HDATA01B>(ui::callFrom(w.context(), &w), SelFlockBreed(), &w);
+        const auto chosen = chooseFlockBreed(w.context(), *flock, &w);
         if (!chosen) return false;
         breed = std::string(clip(chosen->BRDCODE));
         w.setHeaderText(kBreedEntry, q(breed));
@@ -153,8 +153,7 @@ std::vector<ui::HeaderEntry> flockBreedEntries(int flockChars, const std::string
     breed.lookup = [accepted](ui::MaintenanceBrowse& w) {
         const auto flock = enteredFlock(w);
         if (!flock) return w.headerEntry(kFlockEntry)->setFocus();
-        GBL.FLKNUMB = *flock;
-        if (const auto chosen = ui::choose<HDATA01B>(ui::callFrom(w.context(), &w), SelFlockBreed(), &w)) {
+        if (const auto chosen = chooseFlockBreed(w.context(), *flock, &w)) {
             const std::string code(clip(chosen->BRDCODE));
             w.setHeaderText(kBreedEntry, q(code));
             w.setHeaderDescription(kBreedEntry, q(GETEXTBREEDNAME(w.context(), code)));

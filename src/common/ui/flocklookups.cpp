@@ -12,6 +12,7 @@
 #include "dictionary/generated/HDATA04A.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA07A.h"
+#include "dictionary/globals.h"
 
 namespace vlk::common {
 
@@ -115,6 +116,14 @@ LookupDefinition SelFlockBreed()
         return std::vector<BrowseCondition>{BrowseCondition(HDHBT::HRDNUMB, Compare::Equal, c.flock)};
     };
     return def;
+}
+
+std::optional<HDHBT::Record> chooseFlockBreed(DataContext& ctx, std::uint16_t flock, QWidget* parent)
+{
+    GBL.FLKNUMB = flock;
+    // The lookup lists the flock its context names: the call takes the
+    // globals as they now stand rather than an empty context.
+    return ui::choose<HDATA01B>(lookupCall(ctx, parent), SelFlockBreed(), parent);
 }
 
 LookupDefinition SelFeedingGroup()

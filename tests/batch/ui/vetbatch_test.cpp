@@ -16,6 +16,7 @@
 #include "batch/ui/recordbatchwindows.h"
 #include "batch/ui/batchwindowtest.h"
 #include "batch/records/vetbatch.h"
+#include "batch/records/vetbatchfilter.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADMED01A.h"
@@ -43,6 +44,7 @@
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
 #include "ui/listpane.h"
+#include "ui/lookupwindow.h"
 #include "ui/procedureregistry.h"
 #include "ui/roweditor.h"
 #include "ui/ticklist.h"
@@ -349,6 +351,61 @@ private slots:
         QCOMPARE(w->tabs()->currentIndex(), 0);
         w->cancelButton()->click();
         QVERIFY(!w->isVisible());
+    }
+
+    // The filter takes flock 1234 whole; its breed lookup lists that flock's
+    // breeds, whatever flock the context globals last held, by F4 and as a
+    // breed the flock does not keep is left; a breed typed stays as typed
+    // when its lookup is cancelled and while the flock is filled in first.
+    void theFilterListsTheBreedsOfTheFlockTypedAndKeepsTheBreedTyped()
+    {
+        QCOMPARE(test::addFlockBreedRow(ctx(), 20, 1234, "MER"), 0);
+        QCOMPARE(test::addFlockBreedRow(ctx(), 21, 1234, "SAM"), 0);
+        {
+            WriteScope scope(ctx());
+            auto flock = ctx().access<HDATA01A>();
+            flock->clear();
+            flock.rec().HRDNUMB = 1234;
+            flock.rec().HERDNAME = "Big Camp";
+            QCOMPARE(flock->insert(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        const QStringList flockBreeds{"Select Breed in the Flock", "MER", "SAM"};
+        QList<QStringList> listed;
+        QString flockTyped, keptOnCancel, keptBeforeFlock;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* lookup = dynamic_cast<ui::LookupWindow*>(&dialog)) {
+                QStringList rows{lookup->windowTitle()};
+                for (int row = 0; row < lookup->model().rowCount(); ++row)
+                    rows << lookup->model().data(lookup->model().index(row, 0)).toString().trimmed();
+                listed << rows;
+            } else if (auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                QVERIFY(test::activate(*filter));
+                filter->tick(VetFlockTick)->click();
+                type(*filter, VetFlockNumber, QStringLiteral("1234"), VetBreedTick);
+                flockTyped = filter->text(VetFlockNumber);
+                filter->tick(VetBreedTick)->click();
+                GBL.FLKNUMB = 1;
+                QTest::keyClick(filter->entry(VetBreedCode), Qt::Key_F4);
+                QVERIFY(test::activate(*filter));   // back from the lookup
+                type(*filter, VetBreedCode, QStringLiteral("XYZ"), VetLactationTick);
+                keptOnCancel = filter->text(VetBreedCode);
+                QVERIFY(test::activate(*filter));
+                filter->entry(VetFlockNumber)->setFocus();
+                filter->entry(VetFlockNumber)->clear();
+                type(*filter, VetBreedCode, QStringLiteral("SAM"), VetLactationTick);
+                keptBeforeFlock = filter->text(VetBreedCode);
+            }
+            dialog.reject();
+        });
+        VetChoice choice;
+        FilterVeterinary(ctx(), choice);
+        QCOMPARE(flockTyped, QStringLiteral("1234"));
+        // F4, the breed left, and left again as the focus moves on from it.
+        QVERIFY(listed.size() >= 2);
+        for (const QStringList& rows : listed) QCOMPARE(rows, flockBreeds);
+        QCOMPARE(keptOnCancel, QStringLiteral("XYZ"));
+        QCOMPARE(keptBeforeFlock, QStringLiteral("SAM"));
     }
 };
 

@@ -259,39 +259,58 @@ TEST_F(FilterBlockTest, RulesDepartFromTheCommonBlock)
     EXPECT_EQ(groups.compileRefusal()->focus, BlockControl::FlockTick);
 }
 
-// Where flock, breed and gender are compulsory, a row ticked but left blank
-// names no specific one either: Compile refuses it as it refuses an unticked
-// row, the focus on the blank entry.
-TEST_F(FilterBlockTest, ACompulsoryRowTickedButLeftBlankIsRefused)
+// Where flock, breed and gender are compulsory, only a row left unticked is
+// refused: one ticked and left blank compiles as the block filters it (flock
+// 0 lets every flock pass, a blank breed or gender none of the animals).
+TEST_F(FilterBlockTest, ACompulsoryRowTickedButLeftBlankCompiles)
 {
     addFlock(1, "Seven Hills", "MER");
     systemFlockAndBreed(1, "MER");
     struct Case {
         const char* what;
         std::function<void(FilterBlock&)> blank;
-        BlockControl focus;
     };
     const Case cases[] = {
-        {"flock", [](FilterBlock& b) { b.flockNumber = 0; }, BlockControl::FlockNumber},
-        {"breed", [](FilterBlock& b) { b.breedCode.clear(); }, BlockControl::BreedCode},
-        {"gender", [](FilterBlock& b) { b.genderCode = {}; }, BlockControl::GenderCode},
+        {"flock", [](FilterBlock& b) { b.flockNumber = 0; }},
+        {"breed", [](FilterBlock& b) { b.breedCode.clear(); }},
+        {"gender", [](FilterBlock& b) { b.genderCode = {}; }},
     };
     for (const Case& c : cases) {
         FilterBlock group;
         group.rules.compulsory = true;
         FilterBlockEditor groups(ctx(), group);
         groups.presetCompulsory();
-        ASSERT_FALSE(groups.compileRefusal()) << c.what;
         c.blank(group);
         ASSERT_TRUE(group.flock && group.breed && group.gender) << c.what;
-        const auto refused = groups.compileRefusal();
-        ASSERT_TRUE(refused) << c.what;
-        EXPECT_EQ(refused->warning, std::string(CompulsoryFilterWarning)) << c.what;
-        EXPECT_EQ(refused->focus, c.focus) << c.what;
+        EXPECT_FALSE(groups.compileRefusal()) << c.what;
     }
-    // A block without the rule lets every one of them stand blank.
-    block.flock = block.breed = block.gender = true;
-    EXPECT_FALSE(editor_->compileRefusal());
+}
+
+// A breed left while the flock is blank is kept as typed, blank included,
+// while the flock is filled in first: its name and the flock breed's number
+// follow what was typed, never the breed shown before.
+TEST_F(FilterBlockTest, ABreedLeftBeforeTheFlockIsKeptAsTyped)
+{
+    addFlock(1234, "Big Camp", "MER");
+    addFlockBreed(1234, "DOP");
+    systemFlockAndBreed(1234, "MER");
+    block.rules.compulsory = true;
+    editor_->presetCompulsory();
+    ASSERT_EQ(block.breedNumber, 1u);
+    struct Case {
+        const char* typed;
+        const char* kept;
+        std::uint32_t number;
+    };
+    for (const Case& c : {Case{"", "", 0}, Case{"dop", "DOP", 2}, Case{"XYZ", "XYZ", 0}}) {
+        editor_->leaveFlock(0);
+        const BlockOutcome first = editor_->leaveBreed(c.typed);
+        EXPECT_EQ(first.focus, BlockControl::FlockNumber) << c.typed;
+        EXPECT_EQ(block.flockNumber, 1234) << c.typed;
+        EXPECT_EQ(block.breedCode, c.kept) << c.typed;
+        EXPECT_EQ(block.breedName.empty(), c.number == 0) << c.typed;
+        EXPECT_EQ(block.breedNumber, c.number) << c.typed;
+    }
 }
 
 }  // namespace
