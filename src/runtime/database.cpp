@@ -7,6 +7,7 @@
 #include "runtime/servertable.h"
 #include "runtime/storetable.h"
 #include "runtime/tablesql.h"
+#include "runtime/useraction.h"
 #include "runtime/userport.h"
 #include "runtime/writerqueue.h"
 
@@ -696,6 +697,19 @@ void Database::dropWorkInstance(int workInstance)
         return;
     }
     std::erase_if(stores_, [&](const auto& entry) { return entry.first.instance == workInstance; });
+    if (std::none_of(tables_.begin(), tables_.end(), [&](const auto& t) { return t.first.instance == workInstance; }))
+        return;
+    // A drop reads every page of its table, and a window's own work tables
+    // may hold a whole file's rows (an import's staged lines): under the work
+    // database's usual cache those pages would stay, so the drops run under a
+    // cache as small as an import's, and the cache has its size back after.
+    const std::string schema = paths_.work.empty() ? "main" : "wrk";
+    const auto cacheOf = [&](int kib) {
+        const std::string sql = "PRAGMA \"" + schema + "\".cache_size = " + std::to_string(-kib);
+        sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    };
+    const int held = cacheHoldKiB_ > 0 ? cacheHoldKiB_ : -usualCacheSize(schema);
+    if (held > ImportPageCacheKiB) cacheOf(ImportPageCacheKiB);
     for (auto it = tables_.begin(); it != tables_.end();) {
         if (it->first.instance != workInstance) {
             ++it;
@@ -706,6 +720,7 @@ void Database::dropWorkInstance(int workInstance)
         exec("DROP TABLE IF EXISTS " + t.qualifiedName());
         it = tables_.erase(it);
     }
+    if (held > ImportPageCacheKiB) cacheOf(held);
 }
 
 void Database::forgetStatements(const std::vector<std::string>& sqls)
@@ -936,9 +951,27 @@ int Database::lockForWriting(std::string_view schema)
     return depth_ > 0 ? takeWriteLock(schema) : SQLITE_OK;
 }
 
+const FailedRead* Database::unansweredRead() const
+{
+    return failedRead_ && failedReadAction_ == UserAction::current() ? &*failedRead_ : nullptr;
+}
+
+void Database::readFailed(FailedRead read)
+{
+    if (unansweredRead()) return;
+    failedRead_ = std::move(read);
+    failedReadAction_ = UserAction::current();
+}
+
 int Database::commit()
 {
     if (depth_ == 0) return SQLITE_MISUSE;
+    if (const FailedRead* failed = unansweredRead()) {
+        transactionError_ = failed->text;
+        transactionCause_ = failed->text;
+        rollback();
+        return SQLITE_ABORT;
+    }
     if (server_) {
         if (server_->commit()) {
             if (--depth_ == 0) transactionsClosed();

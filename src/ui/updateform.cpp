@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -149,12 +148,8 @@ void UpdateForm::buildButtons(AccessControl* access)
     procedure().on(ok_, &QPushButton::clicked, [this] { accept(); });
     connect(cancel_, &QPushButton::clicked, this, &UpdateForm::reject);
     setWayOut(cancel_);
-    if (def_.setUpRights && fieldRights_.list().protects()) {
-        auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
-        connect(rightsKey, &QShortcut::activated, this, [this] {
-            if (fieldRights_.requireSetUp(ctx_.errors().port())) def_.setUpRights(*this, fieldRights_.list());
-        });
-    }
+    if (def_.setUpRights && fieldRights_.list().protects())
+        procedure().offerRightsSetUp(fieldRights_, ctx_.errors().port(), def_.setUpRights);
 
     auto* buttons = new QHBoxLayout;
     if (QPushButton* defaults = makeDefaultsButton()) buttons->addWidget(defaults);

@@ -5,6 +5,7 @@
 
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
+#include "runtime/errormanager.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/workerprogress.h"
@@ -79,6 +80,10 @@ FilterDefinition definition(Editor& e, std::filesystem::path settings)
             e.said.push_back("leave code " + w.text(Code).toStdString());
             e.code = w.text(Code).trimmed();
             w.setText(Description, e.code.isEmpty() ? QString() : QStringLiteral("Dorper"));
+            // A code it does not know is refused, the focus sent back.
+            if (e.code.compare(QLatin1String("ZZ"), Qt::CaseInsensitive) != 0) return;
+            e.port.message("No breed ZZ", "Warning", Icon::Exclamation, Button::Ok);
+            w.focus(Code);
         },
         [&e](FilterWindow& w) {
             e.said.push_back("lookup code");
@@ -453,6 +458,62 @@ private slots:
         QVERIFY(!w.runPressed());   // closed: nothing runs
     }
 
+    // In a frame an entry typed in and left for another window is not
+    // checked there; the run button checks every entry typed in since its
+    // last check, in the window's order, before the member's run: the
+    // first refusal (a picture's, or a leave hook's that sends the focus
+    // back) stops it with the focus on that entry, on its tab.
+    void aRunChecksEveryEntryTypedAndLeftForAnotherWindow()
+    {
+        test::TempDir dir{"filterwindow"};
+        Editor editor;
+        MainFrame frame;
+        frame.resize(1000, 700);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        auto* w = new FilterWindow(definition(editor, dir.path() / "TWB_VLK_001.INI"));
+        w->open();
+        frame.openChild(w, QStringLiteral("TestFilter"));
+        auto* other = new QLineEdit;
+        frame.openChild(other, QStringLiteral("Other"));
+        const auto typeThenLeave = [&](int id, const QString& text) {
+            w->tabs()->setCurrentIndex(id == Born ? 1 : 0);
+            QTest::mouseClick(w->entry(id), Qt::LeftButton);
+            w->entry(id)->selectAll();
+            QTest::keyClicks(w->entry(id), text);
+            QTest::mouseClick(other, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        };
+        typeThenLeave(Born, QStringLiteral("31/02/2024"));
+        QTest::mouseClick(w->tick(Breed), Qt::LeftButton);
+        QTRY_VERIFY(w->entry(Code)->hasFocus());
+        QTest::keyClicks(w->entry(Code), QStringLiteral("zz"));
+        QTest::mouseClick(other, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(editor.said.empty());
+        QVERIFY(editor.port.messages().empty());
+
+        QTest::mouseClick(w->runButton(), Qt::LeftButton);
+        QCOMPARE(editor.said, (std::vector<std::string>{"leave code zz"}));
+        QCOMPARE(editor.port.lastMessage().text, std::string("No breed ZZ"));
+        QVERIFY(w->entry(Code)->hasFocus());
+
+        typeThenLeave(Code, QStringLiteral("DOR"));
+        QTest::mouseClick(w->runButton(), Qt::LeftButton);
+        QCOMPARE(editor.said.back(), std::string("leave code DOR"));
+        QCOMPARE(editor.port.lastMessage().text, std::string("Born takes a date as dd/mm/yyyy, not \"31/02/2024\""));
+        QCOMPARE(w->tabs()->currentIndex(), 1);
+        QVERIFY(w->entry(Born)->hasFocus());
+
+        typeThenLeave(Born, QStringLiteral("28/02/2024"));
+        editor.runAnswers = false;
+        QTest::mouseClick(w->runButton(), Qt::LeftButton);
+        QCOMPARE(editor.said, (std::vector<std::string>{"leave code zz", "leave code DOR", "run"}));
+        QCOMPARE(editor.port.messages().size(), std::size_t{2});
+        QVERIFY(frame.closeChildren());
+    }
+
     // A second run button stands beside the first and runs its own hook,
     // the typed entry checked first; a window without one has none.
     void aSecondRunButtonRunsItsOwnHook()
@@ -791,6 +852,34 @@ private slots:
         QVERIFY(t.w->runButton()->isEnabled());
         QCOMPARE(t.w->progressBar()->value(), 0);
         QCOMPARE(ds.ctx->access<WRKTAB02>()->recordCount(), std::int64_t{300});
+    }
+
+    // A read that failed in the work and that nobody answered for stays the
+    // action's once the work's connection is gone: the window's own commit
+    // after the work is refused with it, as the work's would have been.
+    void aReadTheWorkLeftUnansweredHoldsBackTheWindowsCommit()
+    {
+        test::QtDataSet ds("workerread");
+        bool worked = false;
+        int committed = 0;
+        std::string why;
+        Window t([&](FilterDefinition& def) {
+            def.run = [&](FilterWindow& w) {
+                worked = w.runOnWorker(*ds.ctx, [&](DataContext& worker, WorkerProgress&) {
+                    worker.db().readFailed({&WRKTAB02::decl(), ErrorCode::DataError, "the rows could not be read"});
+                });
+                WriteScope scope(*ds.ctx, Writes::WorkOnly);
+                committed = scope.commit();
+                why = scope.errorText();
+                return false;
+            };
+        });
+        QVERIFY(!t.w->runPressed());
+        QVERIFY(worked);
+        QVERIFY(committed != 0);
+        QCOMPARE(QString::fromStdString(why), QStringLiteral("the rows could not be read"));
+        QVERIFY(ds.ctx->db().unansweredRead() != nullptr);
+        ds.ctx->db().answerFailedRead();
     }
 
     // Cancel while the work runs stops it: what it wrote rolls back and the

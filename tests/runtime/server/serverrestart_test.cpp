@@ -9,11 +9,13 @@
 // it takes.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -32,6 +34,7 @@
 #include "runtime/storechoice.h"
 #include "runtime/tablemanager.h"
 #include "runtime/tablesql.h"
+#include "runtime/useraction.h"
 #include "runtime/writerqueue.h"
 #include "runtime/writescope.h"
 #include "support/tempdir.h"
@@ -285,6 +288,7 @@ TEST_F(ServerRestart, AFailedStepNamesItsFirstFailureNotTheRefusalsAfterIt)
     const std::string work = db_->storeTable(kWorkEwes, ctx_->workInstanceFor(kWorkEwes)).qualifiedName();
     ASSERT_TRUE(admin_->exec("DROP TABLE " + work)) << admin_->errorText();
     {
+        const UserAction action;
         WriteScope step(*ctx_, Writes::WorkOnly);
         ASSERT_TRUE(step.started()) << step.errorText();
         TableManager& rows = ctx_->manager(kWorkEwes);
@@ -299,7 +303,8 @@ TEST_F(ServerRestart, AFailedStepNamesItsFirstFailureNotTheRefusalsAfterIt)
         EXPECT_NE(step.commit(), 0);
         EXPECT_NE(step.errorText().find(first), std::string::npos) << step.errorText();
     }
-    // A transaction after it starts clean: its own failure is its own.
+    // A transaction of the next action starts clean: its own failure is its own.
+    const UserAction action;
     WriteScope next(*ctx_);
     ASSERT_TRUE(next.started()) << next.errorText();
     EXPECT_EQ(add(kEwes, 61, "Next"), 0) << db_->errorText();
@@ -391,6 +396,27 @@ TEST_F(PrivateServerRestart, AProgramWorksOnAfterTheServerRestartsAndSaysSoWhile
     // The administrator's connection is made again as well.
     EXPECT_EQ(stored("\"NUMB\" >= 100"), 1);
     EXPECT_EQ(db_->server()->reconnections(), 2u);
+}
+
+// A test program whose server halts and resumes while its data set stands
+// (haltedserverprogram.cpp) ends cleanly, the databases it made for its data
+// sets dropped: it drops them before its exit begins, where its connection
+// to the server may still be made again, never at exit.
+TEST_F(PrivateServerRestart, ATestProgramEndsCleanlyWithItsDatabasesDroppedAfterItsServerHalted)
+{
+    const std::filesystem::path state = state_.path();
+    const std::filesystem::path log = state / "program.log";
+    const std::string command = "VLK_TEST_STORE=server VLK_TEST_SHARED_TEMPLATES= VLK_TEST_SERVER='"
+                                + (state / "server.ini").string() + "' PGPASSFILE='" + (state / "pgpass").string()
+                                + "' VLK_TEST_SERVER_SCRIPT='" + VLK_TEST_SERVER_SCRIPT + "' VLK_TEST_SERVER_STATE='"
+                                + state.string() + "' '" + VLK_HALTED_SERVER_PROGRAM + "' >'" + log.string()
+                                + "' 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << test::readFile(log);
+    EXPECT_NE(test::readFile(log).find("[  PASSED  ] 1 test"), std::string::npos) << test::readFile(log);
+    const auto left = admin_->query("SELECT COUNT(*) FROM pg_database WHERE datname ~ '^v[dt][0-9]'");
+    ASSERT_TRUE(left && left->size() == 1) << admin_->errorText();
+    EXPECT_EQ(std::get<std::int64_t>(left->front().front()), 0) << "the program's test databases were left";
 }
 
 // Inside a writer's turn a statement meets a table lock no writer of the
