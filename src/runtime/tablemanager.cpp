@@ -1055,7 +1055,7 @@ std::int64_t TableManager::changeRows(const std::vector<ColumnChange>& changes, 
         return -1;
     }
     if (own && own->commit() != SQLITE_OK) {
-        reportFailure(ErrorCode::IsLocked, Msg::PutError, false, {}, own->errorText());
+        commitFailed(*own, Msg::PutError, false);
         return -1;
     }
     return changed;
