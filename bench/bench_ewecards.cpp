@@ -8,11 +8,11 @@
 // out on a page a ewe with the cards' bands (its ratio is the one held to
 // the goal); and against reading those rows alone.
 //
-// The cards in the preview (page 1 after the run, then page 50,000 or the
-// last) and saved as a PDF show what the user waits for and the memory the
-// print takes: each benchmark gives its process's peak resident memory, so
-// that one run alone (--benchmark_filter) gives the print's own memory
-// against that of the reads alone.
+// The cards in the preview (page 1 after the run, Next to page 2, then page
+// 50,000 or the last typed in its page box) and saved as a PDF show what the
+// user waits for and the memory the print takes: each benchmark gives its
+// process's peak resident memory, so that one run alone (--benchmark_filter)
+// gives the print's own memory against that of the reads alone.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>

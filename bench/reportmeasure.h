@@ -6,7 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QString>
 
 #include <algorithm>
@@ -37,8 +40,9 @@ inline void countPages(benchmark::State& state, const reports::PageDocument* doc
 }
 
 // The report run as the program runs it, the preview its end: how long after
-// the run's last row page 1 stands drawn, and then how long paging to page
-// `pageAsked` (the last, for fewer) takes.
+// the run's last row page 1 stands drawn, how long Next takes to draw page 2,
+// and then how long page `pageAsked` (the last, for fewer), typed in the
+// preview's page box and entered, takes to stand drawn.
 class TimedPreviewHost : public ui::QtReportHost {
 public:
     explicit TimedPreviewHost(UserPort& port) : QtReportHost(port, {}) {}
@@ -54,7 +58,7 @@ inline void measurePreview(benchmark::State& state, UserPort& port, int pageAske
                            const std::function<void(reports::ReportHost&)>& print)
 {
     using Clock = std::chrono::steady_clock;
-    double firstPage = 0, paging = 0;
+    double firstPage = 0, next = 0, paging = 0;
     std::size_t pages = 0, items = 0;
     int shown = 0;
     ResidentWatch watch;
@@ -66,10 +70,17 @@ inline void measurePreview(benchmark::State& state, UserPort& port, int pageAske
             preview->pageView()->grab();
             const auto drawn = Clock::now();
             firstPage = std::chrono::duration<double>(drawn - host.lastProgress).count();
-            shown = std::min(pageAsked, preview->pageCount());
-            preview->showPage(shown);
+            preview->action(ui::ReportPreview::Action::Next)->trigger();
             preview->pageView()->grab();
-            paging = std::chrono::duration<double>(Clock::now() - drawn).count();
+            const auto nextDrawn = Clock::now();
+            next = std::chrono::duration<double>(nextDrawn - drawn).count();
+            shown = std::min(pageAsked, preview->pageCount());
+            // As the user asks for it: the number typed in the box, then Enter.
+            preview->pageBox()->setText(QString::number(shown));
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(preview->pageBox(), &enter);
+            preview->pageView()->grab();
+            paging = std::chrono::duration<double>(Clock::now() - nextDrawn).count();
             pages = static_cast<std::size_t>(preview->pageCount());
             items = 0;
             for (std::size_t p = 0; p < pages; ++p) items += preview->document().pages.itemCount(p);
@@ -81,6 +92,7 @@ inline void measurePreview(benchmark::State& state, UserPort& port, int pageAske
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["items"] = static_cast<double>(items);
     state.counters["page1_s"] = firstPage;
+    state.counters["next_s"] = next;
     state.counters["pageN"] = shown;
     state.counters["toPageN_s"] = paging;
     state.counters["riseMiB"] = watch.riseMiB();

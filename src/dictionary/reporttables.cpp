@@ -24,24 +24,24 @@ constexpr CatalogueFieldRow computed(std::string_view name, std::string_view typ
 // The computed report fields, one per function. The age in years and months
 // is a text that only reports print: no selection tests it.
 constexpr CatalogueFieldRow kComputed[] = {
-    computed("CFFDAYSLACTATING", "LONG", 'N', 'I', "Days Lactating", "Days", "Lactating", "@n-6", 6),
-    computed("CFFDAYSINLAMB", "LONG", 'N', 'I', "Days in Lamb", "Days", "in Lamb", "@n-6", 6),
-    computed("CFFDAYSINCEHEAT", "LONG", 'N', 'I', "Days since the last Heat", "Days since", "Heat", "@n-6", 6),
-    computed("CFFDAYSINCEMATING", "LONG", 'N', 'I', "Days since the last Mating", "Days since", "Mating", "@n-6", 6),
-    computed("CFFAVGINTERLAMBING", "LONG", 'N', 'I', "Average Inter-Lambing Period (Days)", "Average", "ILP",
+    computed("CFFDAYSLACTATING", "LONG", 'N', 'I', "Days Lactating", "Days", "Lact.", "@n-6", 6),
+    computed("CFFDAYSINLAMB", "LONG", 'N', 'I', "Days in Lamb", "Days", "Preg.", "@n-6", 6),
+    computed("CFFDAYSINCEHEAT", "LONG", 'N', 'I', "Days since the last Heat", "Since", "Heat", "@n-6", 6),
+    computed("CFFDAYSINCEMATING", "LONG", 'N', 'I', "Days since the last Mating", "Since", "Mating", "@n-6", 6),
+    computed("CFFAVGINTERLAMBING", "LONG", 'N', 'I', "Average Inter-Lambing Period (Days)", "Avg", "ILP", "@n-6",
+             6),
+    computed("CFFNUMBERMATINGS", "LONG", 'N', 'I', "Number of Matings in the current Lactation", "No of",
+             "Mat.", "@n-6", 6),
+    computed("CFFAVGGESTATIONPERIOD", "LONG", 'N', 'I', "Average Gestation Period (Days)", "Avg", "Gest.",
              "@n-6", 6),
-    computed("CFFNUMBERMATINGS", "LONG", 'N', 'I', "Number of Matings in the current Lactation", "Number of",
-             "Matings", "@n-6", 6),
-    computed("CFFAVGGESTATIONPERIOD", "LONG", 'N', 'I', "Average Gestation Period (Days)", "Average",
-             "Gestation", "@n-6", 6),
     computed("CFFVWPENDDATE", "DATE", 'D', 'I', "Voluntary Waiting Period End Date", "VWP End", "Date", "@d6", 10),
-    computed("CFFDAYSTOWEAN", "LONG", 'N', 'I', "Days to Weaning", "Days to", "Weaning", "@n-6", 6),
-    computed("CFFDAYSTOLAMB", "LONG", 'N', 'I', "Days to Lambing", "Days to", "Lambing", "@n-6", 6),
-    computed("CFFDAYSTOSTEAMUP", "LONG", 'N', 'I', "Days to Steam-up", "Days to", "Steam-up", "@n-6", 6),
-    computed("CFFESTINTERLAMBING", "LONG", 'N', 'I', "Estimated Inter-Lambing Period (Days)", "Estimated", "ILP",
+    computed("CFFDAYSTOWEAN", "LONG", 'N', 'I', "Days to Weaning", "To", "Wean", "@n-6", 6),
+    computed("CFFDAYSTOLAMB", "LONG", 'N', 'I', "Days to Lambing", "To", "Lamb", "@n-6", 6),
+    computed("CFFDAYSTOSTEAMUP", "LONG", 'N', 'I', "Days to Steam-up", "To", "Steam", "@n-6", 6),
+    computed("CFFESTINTERLAMBING", "LONG", 'N', 'I', "Estimated Inter-Lambing Period (Days)", "Est.", "ILP",
              "@n-6", 6),
-    computed("CFFNOMASTITISINCIDENTS", "LONG", 'N', 'I', "Number of Mastitis Incidents", "Mastitis",
-             "Incidents", "@n-6", 6),
+    computed("CFFNOMASTITISINCIDENTS", "LONG", 'N', 'I', "Number of Mastitis Incidents", "No",
+             "Mast.", "@n-6", 6),
     computed("CFFSEMENPRICE", "DECIMAL", 'N', 'I', "Current Semen Price of the Sire", "Semen", "Price",
              "@n-12.2", 12),
     computed("CFFCONCEIVEDCODE", "STRING", 'S', 'I', "Conception Method Code of the Animal's Birth", "Conceived",
@@ -73,76 +73,76 @@ struct Statistic {
 };
 
 constexpr Statistic kStatistics[] = {
-    {"MASSDATE0", "RATWEIGHTSTATISTICS", 0, "ADAWSZ:MEASDATE", "DATE", 'D', "Latest Mass Date", "Latest Mass",
-     "Date", "@d6", 10},
+    {"MASSDATE0", "RATWEIGHTSTATISTICS", 0, "ADAWSZ:MEASDATE", "DATE", 'D', "Latest Mass Date", "Latest",
+     "Mass Date", "@d6", 10},
     {"MASS0", "RATWEIGHTSTATISTICS", 0, "ADAWSZ:WEIGHT", "DECIMAL", 'N', "Latest Mass (Kg)", "Latest", "Mass",
      "@n-7.1", 7},
-    {"MASSDATE1", "RATWEIGHTSTATISTICS", 1, "ADAWSZ:MEASDATE", "DATE", 'D', "Previous Mass Date", "Previous Mass",
+    {"MASSDATE1", "RATWEIGHTSTATISTICS", 1, "ADAWSZ:MEASDATE", "DATE", 'D', "Previous Mass Date", "Prev. Mass",
      "Date", "@d6", 10},
-    {"MASS1", "RATWEIGHTSTATISTICS", 1, "ADAWSZ:WEIGHT", "DECIMAL", 'N', "Previous Mass (Kg)", "Previous", "Mass",
+    {"MASS1", "RATWEIGHTSTATISTICS", 1, "ADAWSZ:WEIGHT", "DECIMAL", 'N', "Previous Mass (Kg)", "Prev.", "Mass",
      "@n-7.1", 7},
     {"HEIGHTDATE0", "RATHEIGHTSTATISTICS", 0, "ADAHSZ:MEASDATE", "DATE", 'D', "Latest Height Date",
-     "Latest Height", "Date", "@d6", 10},
+     "Latest", "Ht. Date", "@d6", 10},
     {"HEIGHT0", "RATHEIGHTSTATISTICS", 0, "ADAHSZ:HEIGHT", "USHORT", 'N', "Latest Height (cm)", "Latest",
      "Height", "@n5", 6},
     {"HEIGHTDATE1", "RATHEIGHTSTATISTICS", 1, "ADAHSZ:MEASDATE", "DATE", 'D', "Previous Height Date",
-     "Previous Height", "Date", "@d6", 10},
-    {"HEIGHT1", "RATHEIGHTSTATISTICS", 1, "ADAHSZ:HEIGHT", "USHORT", 'N', "Previous Height (cm)", "Previous",
+     "Prev.", "Ht. Date", "@d6", 10},
+    {"HEIGHT1", "RATHEIGHTSTATISTICS", 1, "ADAHSZ:HEIGHT", "USHORT", 'N', "Previous Height (cm)", "Prev.",
      "Height", "@n5", 6},
     {"CONDDATE0", "RATCONDSCORESTATISTICS", 0, "ADACSZ:EVALDATE", "DATE", 'D', "Latest Condition Score Date",
-     "Latest Cond.", "Score Date", "@d6", 10},
+     "Latest CS", "Date", "@d6", 10},
     {"COND0", "RATCONDSCORESTATISTICS", 0, "ADACSZ:CONDSCORE", "DECIMAL", 'N', "Latest Condition Score",
-     "Latest Cond.", "Score", "@n4.1", 6},
+     "Latest", "CS", "@n4.1", 6},
     {"CONDDATE1", "RATCONDSCORESTATISTICS", 1, "ADACSZ:EVALDATE", "DATE", 'D', "Previous Condition Score Date",
-     "Prev. Cond.", "Score Date", "@d6", 10},
+     "Prev. CS", "Date", "@d6", 10},
     {"COND1", "RATCONDSCORESTATISTICS", 1, "ADACSZ:CONDSCORE", "DECIMAL", 'N', "Previous Condition Score",
-     "Prev. Cond.", "Score", "@n4.1", 6},
+     "Prev.", "CS", "@n4.1", 6},
     {"FAMACHADATE0", "RATFAMACHASTATISTICS", 0, "ADAFSZ:EVALDATE", "DATE", 'D', "Latest FAMACHA Score Date",
-     "Latest FAMACHA", "Date", "@d6", 10},
+     "Latest", "Fam. Date", "@d6", 10},
     {"FAMACHA0", "RATFAMACHASTATISTICS", 0, "ADAFSZ:FAMACHA", "BYTE", 'N', "Latest FAMACHA Score", "Latest",
      "FAMACHA", "@n3", 7},
     {"FAMACHADATE1", "RATFAMACHASTATISTICS", 1, "ADAFSZ:EVALDATE", "DATE", 'D', "Previous FAMACHA Score Date",
-     "Prev. FAMACHA", "Date", "@d6", 10},
-    {"FAMACHA1", "RATFAMACHASTATISTICS", 1, "ADAFSZ:FAMACHA", "BYTE", 'N', "Previous FAMACHA Score", "Previous",
+     "Prev.", "Fam. Date", "@d6", 10},
+    {"FAMACHA1", "RATFAMACHASTATISTICS", 1, "ADAFSZ:FAMACHA", "BYTE", 'N', "Previous FAMACHA Score", "Prev.",
      "FAMACHA", "@n3", 7},
     {"DAGDATE0", "RATTAILSOILINGSTATISTICS", 0, "ADDAGZ:EVALDATE", "DATE", 'D', "Latest DAG Score Date",
      "Latest DAG", "Date", "@d6", 10},
     {"DAG0", "RATTAILSOILINGSTATISTICS", 0, "ADDAGZ:DAGSCORE", "BYTE", 'N', "Latest DAG Score", "Latest", "DAG",
      "@n3", 6},
     {"DAGDATE1", "RATTAILSOILINGSTATISTICS", 1, "ADDAGZ:EVALDATE", "DATE", 'D', "Previous DAG Score Date",
-     "Previous DAG", "Date", "@d6", 10},
-    {"DAG1", "RATTAILSOILINGSTATISTICS", 1, "ADDAGZ:DAGSCORE", "BYTE", 'N', "Previous DAG Score", "Previous",
+     "Prev. DAG", "Date", "@d6", 10},
+    {"DAG1", "RATTAILSOILINGSTATISTICS", 1, "ADDAGZ:DAGSCORE", "BYTE", 'N', "Previous DAG Score", "Prev.",
      "DAG", "@n3", 6},
     {"NOSEDATE0", "RATNOSEDISCHARGESTATISTICS", 0, "ADNDSZ:EVALDATE", "DATE", 'D',
-     "Latest Nose Discharge Score Date", "Latest Nose", "Discharge Date", "@d6", 10},
+     "Latest Nose Discharge Score Date", "Latest", "Nose Date", "@d6", 10},
     {"NOSE0", "RATNOSEDISCHARGESTATISTICS", 0, "ADNDSZ:DISCSCORE", "BYTE", 'N', "Latest Nose Discharge Score",
-     "Latest Nose", "Discharge", "@n3", 9},
+     "Latest", "Nose Dis.", "@n3", 9},
     {"NOSEDATE1", "RATNOSEDISCHARGESTATISTICS", 1, "ADNDSZ:EVALDATE", "DATE", 'D',
-     "Previous Nose Discharge Score Date", "Prev. Nose", "Discharge Date", "@d6", 10},
+     "Previous Nose Discharge Score Date", "Prev.", "Nose Date", "@d6", 10},
     {"NOSE1", "RATNOSEDISCHARGESTATISTICS", 1, "ADNDSZ:DISCSCORE", "BYTE", 'N', "Previous Nose Discharge Score",
-     "Prev. Nose", "Discharge", "@n3", 9},
+     "Prev.", "Nose Dis.", "@n3", 9},
     {"JAWDATE0", "RATJAWSOFTSWELLINGSTATISTICS", 0, "ADJSSZ:EVALDATE", "DATE", 'D',
-     "Latest Jaw Soft Swelling Score Date", "Latest Jaw", "Swelling Date", "@d6", 10},
+     "Latest Jaw Soft Swelling Score Date", "Latest Jaw", "Sw. Date", "@d6", 10},
     {"JAW0", "RATJAWSOFTSWELLINGSTATISTICS", 0, "ADJSSZ:JSSSCORE", "BYTE", 'N', "Latest Jaw Soft Swelling Score",
-     "Latest Jaw", "Swelling", "@n3", 8},
+     "Latest", "Jaw Sw.", "@n3", 8},
     {"JAWDATE1", "RATJAWSOFTSWELLINGSTATISTICS", 1, "ADJSSZ:EVALDATE", "DATE", 'D',
-     "Previous Jaw Soft Swelling Score Date", "Prev. Jaw", "Swelling Date", "@d6", 10},
+     "Previous Jaw Soft Swelling Score Date", "Prev. Jaw", "Sw. Date", "@d6", 10},
     {"JAW1", "RATJAWSOFTSWELLINGSTATISTICS", 1, "ADJSSZ:JSSSCORE", "BYTE", 'N',
-     "Previous Jaw Soft Swelling Score", "Prev. Jaw", "Swelling", "@n3", 8},
+     "Previous Jaw Soft Swelling Score", "Prev.", "Jaw Sw.", "@n3", 8},
     {"FAECALCONSISDATE", "RATFAECALCONSISSTATISTICS", 0, "ADAFCZ:EVALDATE", "DATE", 'D',
-     "Latest Faecal Consistency Score Date", "Latest Faecal", "Consist. Date", "@d6", 10},
+     "Latest Faecal Consistency Score Date", "Faecal", "Cons. Date", "@d6", 10},
     {"FAECALCONSIS", "RATFAECALCONSISSTATISTICS", 0, "ADAFCZ:FAECALCONSIS", "BYTE", 'N',
-     "Latest Faecal Consistency Score", "Latest Faecal", "Consistency", "@n3", 11},
+     "Latest Faecal Consistency Score", "Faecal", "Consistency", "@n3", 11},
     {"FAECALDIGESTDATE", "RATFAECALDIGESTSTATISTICS", 0, "ADAFDZ:EVALDATE", "DATE", 'D',
-     "Latest Faecal Digestibility Score Date", "Latest Faecal", "Digest. Date", "@d6", 10},
+     "Latest Faecal Digestibility Score Date", "Faecal", "Dig. Date", "@d6", 10},
     {"FAECALDIGEST", "RATFAECALDIGESTSTATISTICS", 0, "ADAFDZ:FAECALDIGEST", "BYTE", 'N',
      "Latest Faecal Digestibility Score", "Latest Faecal", "Digestibility", "@n3", 13},
     {"RUMENFILLDATE", "RATRUMENFILLSTATISTICS", 0, "ADARFZ:EVALDATE", "DATE", 'D',
-     "Latest Rumen Fill Score Date", "Latest Rumen", "Fill Date", "@d6", 10},
+     "Latest Rumen Fill Score Date", "Rumen Fill", "Date", "@d6", 10},
     {"RUMENFILL", "RATRUMENFILLSTATISTICS", 0, "ADARFZ:RUMENFILL", "BYTE", 'N', "Latest Rumen Fill Score",
      "Latest Rumen", "Fill", "@n3", 12},
     {"HISTORYDATE", "RATHISTORICALSTATISTICS", 0, "ADHISZ:TRNDATE", "DATE", 'D',
-     "Latest Historical Transaction Date", "Latest History", "Date", "@d6", 10},
+     "Latest Historical Transaction Date", "History", "Date", "@d6", 10},
     {"HISTORYCODE", "RATHISTORICALSTATISTICS", 0, "ADHISZ:CANCODE", "STRING", 'S',
      "Latest Historical Transaction Cancellation Code", "Latest History", "Code", "@s3", 14, "GDSCDA:SCNUMBER",
      "GDSCDA:SYSCODE"},
@@ -150,13 +150,13 @@ constexpr Statistic kStatistics[] = {
      "Latest Historical Transaction Cancellation Reason", "Latest History", "Reason", "@s68", 30,
      "GDSCDA:SCNUMBER", "GDSCDA:SCDESCRIP"},
     {"LAMBINGDATE", "RATLAMBINGSTATISTICS", 0, "ADREPZ:CALFDATE", "DATE", 'D', "Latest Lambing Date",
-     "Latest Lambing", "Date", "@d6", 10},
+     "Lambing", "Date", "@d6", 10},
     {"LAMBINGPROGENY", "RATLAMBINGSTATISTICS", 0, "ADREPZ:PROGIDEN", "STRING", 'S',
      "Latest Lambing Progeny Identity", "Latest Lambing", "Progeny", "@s14", 14},
     {"LAMBINGBORN", "RATLAMBINGSTATISTICS", 0, "ADREPZ:PROGBORN", "USHORT", 'N', "Latest Lambing Progeny Born",
-     "Latest Lambing", "Born", "@n5", 7},
+     "Progeny", "Born", "@n5", 7},
     {"LAMBINGMASS", "RATLAMBINGSTATISTICS", 0, "ADREPZ:BRTMASS", "DECIMAL", 'N',
-     "Latest Lambing Progeny Birth Mass (Kg)", "Latest Lambing", "Birth Mass", "@n-7.1", 10},
+     "Latest Lambing Progeny Birth Mass (Kg)", "Progeny", "Birth Mass", "@n-7.1", 10},
     {"HEALTHDATE", "RATMEDICALSTATISTICS", 0, "ADMEDZ:AILDATE", "DATE", 'D', "Latest Health Activity Date",
      "Latest Health", "Activity Date", "@d6", 13},
     {"HEALTHCODE", "RATMEDICALSTATISTICS", 0, "ADMEDZ:AHNUMBER", "STRING", 'S', "Latest Health Activity Code",
@@ -186,7 +186,7 @@ constexpr Statistic kStatistics[] = {
     {"NORMALRECOSIRE", "RATNORRECOMSIRESTATISTICS", 0, "ADRESZ:SIRENUMB1", "STRING", 'S',
      "Latest Recommended Sire", "Latest Recom.", "Sire", "@s14", 14, "ADAMDA:ANIMNUMB", "ADAMDA:IDENNUMB"},
     {"EMBRYORECODATE", "RATEMBRECOMSIRESTATISTICS", 0, "ADRESZ:RECODATE", "DATE", 'D',
-     "Latest Embryo Flushing Sire Recommendation Date", "Latest Flush", "Recom. Date", "@d6", 11},
+     "Latest Embryo Flushing Sire Recommendation Date", "Flush", "Recom. Date", "@d6", 11},
     {"EMBRYORECOSIRE", "RATEMBRECOMSIRESTATISTICS", 0, "ADRESZ:SIRENUMB1", "STRING", 'S',
      "Latest Recommended Embryo Flushing Sire", "Latest Flush", "Recom. Sire", "@s14", 14, "ADAMDA:ANIMNUMB",
      "ADAMDA:IDENNUMB"},
@@ -204,6 +204,60 @@ constexpr Statistic kStatistics[] = {
      "Paternal Grand Dam Identity", "Paternal", "Grand Dam", "@s14", 14},
     {"PATERNALGRANDSIRE", "RATPATERNALSIREIDENTITY", 0, "ADAMDZ:IDENNUMB", "STRING", 'S',
      "Paternal Grand Sire Identity", "Paternal", "Grand Sire", "@s14", 14},
+};
+
+// The headings earlier versions gave the computed fields and the statistics,
+// wider than their columns print.
+struct FormerHeading {
+    std::string_view name;
+    std::string_view headline1;
+    std::string_view headline2;
+};
+constexpr FormerHeading kFormerHeadings[] = {
+    {"CFFDAYSLACTATING", "Days", "Lactating"},
+    {"CFFDAYSINLAMB", "Days", "in Lamb"},
+    {"CFFDAYSINCEHEAT", "Days since", "Heat"},
+    {"CFFDAYSINCEMATING", "Days since", "Mating"},
+    {"CFFAVGINTERLAMBING", "Average", "ILP"},
+    {"CFFNUMBERMATINGS", "Number of", "Matings"},
+    {"CFFAVGGESTATIONPERIOD", "Average", "Gestation"},
+    {"CFFDAYSTOWEAN", "Days to", "Weaning"},
+    {"CFFDAYSTOLAMB", "Days to", "Lambing"},
+    {"CFFDAYSTOSTEAMUP", "Days to", "Steam-up"},
+    {"CFFESTINTERLAMBING", "Estimated", "ILP"},
+    {"CFFNOMASTITISINCIDENTS", "Mastitis", "Incidents"},
+    {"MASSDATE0", "Latest Mass", "Date"},
+    {"MASSDATE1", "Previous Mass", "Date"},
+    {"MASS1", "Previous", "Mass"},
+    {"HEIGHTDATE0", "Latest Height", "Date"},
+    {"HEIGHTDATE1", "Previous Height", "Date"},
+    {"HEIGHT1", "Previous", "Height"},
+    {"CONDDATE0", "Latest Cond.", "Score Date"},
+    {"COND0", "Latest Cond.", "Score"},
+    {"CONDDATE1", "Prev. Cond.", "Score Date"},
+    {"COND1", "Prev. Cond.", "Score"},
+    {"FAMACHADATE0", "Latest FAMACHA", "Date"},
+    {"FAMACHADATE1", "Prev. FAMACHA", "Date"},
+    {"FAMACHA1", "Previous", "FAMACHA"},
+    {"DAGDATE1", "Previous DAG", "Date"},
+    {"DAG1", "Previous", "DAG"},
+    {"NOSEDATE0", "Latest Nose", "Discharge Date"},
+    {"NOSE0", "Latest Nose", "Discharge"},
+    {"NOSEDATE1", "Prev. Nose", "Discharge Date"},
+    {"NOSE1", "Prev. Nose", "Discharge"},
+    {"JAWDATE0", "Latest Jaw", "Swelling Date"},
+    {"JAW0", "Latest Jaw", "Swelling"},
+    {"JAWDATE1", "Prev. Jaw", "Swelling Date"},
+    {"JAW1", "Prev. Jaw", "Swelling"},
+    {"FAECALCONSISDATE", "Latest Faecal", "Consist. Date"},
+    {"FAECALCONSIS", "Latest Faecal", "Consistency"},
+    {"FAECALDIGESTDATE", "Latest Faecal", "Digest. Date"},
+    {"RUMENFILLDATE", "Latest Rumen", "Fill Date"},
+    {"HISTORYDATE", "Latest History", "Date"},
+    {"LAMBINGDATE", "Latest Lambing", "Date"},
+    {"LAMBINGBORN", "Latest Lambing", "Born"},
+    {"LAMBINGMASS", "Latest Lambing", "Birth Mass"},
+    {"EMBRYORECODATE", "Latest Flush", "Recom. Date"},
 };
 
 // The related animals a report shows beside the animal, under their own prefixes.
@@ -235,7 +289,8 @@ constexpr LookUpWords kLookUpWords[] = {
 
 // Fields whose declared description is their checks' word for a value that
 // several fields share ("Severity of the Ailment" for each of three
-// diagnoses): the catalogue tells them apart.
+// diagnoses): the catalogue tells them apart. The headings are those earlier
+// versions gave them; the catalogue's now fit the column.
 struct Reworded {
     std::string_view table;
     std::string_view field;
@@ -311,6 +366,16 @@ std::string lookUpDescription(std::string_view base, std::string_view word)
     return wordsUpTo(base, 80 - suffix.size()) + suffix;
 }
 
+// The word of what a look-up row shows: its look-up's word for a code or
+// for a description.
+std::string_view lookUpWord(const CatalogueFieldRow& row)
+{
+    const ReportLookUp* lookUp = reportLookUp(row.expRelFld.substr(0, row.expRelFld.find(':')));
+    if (!lookUp) return {};
+    const LookUpWords& words = wordsOf(*lookUp);
+    return row.name.ends_with(".CODE") ? words.code : words.description;
+}
+
 // The rows, and the texts and field lists they point into.
 class Built {
 public:
@@ -382,8 +447,11 @@ private:
         for (CatalogueFieldRow& f : fields)
             if (const Reworded* r = rewordedAs(row.label, f.name)) {
                 f.description = r->description;
-                f.headline1 = r->headline1;
-                f.headline2 = r->headline2;
+                std::string line1;
+                std::string line2;
+                fitHeading(r->description, f.width, line1, line2);
+                f.headline1 = keep(std::move(line1));
+                f.headline2 = keep(std::move(line2));
             }
         CatalogueTableRow out = row;
         out.fields = fields;
@@ -408,16 +476,18 @@ private:
                                     std::string(shown.fields[static_cast<std::size_t>(
                                         shown.keys[static_cast<std::size_t>(lookUp->key.index)].components[0].field)]
                                                     .name);
+            // The heading: the field's words above what the row shows, each
+            // line as wide as the column.
             const auto add = [&](FieldId shownField, std::string_view word, std::string_view suffix) {
                 if (shownField.index < 0) return;
                 const FieldDecl& f = shown.fields[static_cast<std::size_t>(shownField.index)];
                 const auto length = static_cast<std::uint16_t>(f.textLength());
+                const auto width = static_cast<std::uint16_t>(std::min<std::uint16_t>(length, 30));
                 fields.push_back(CatalogueFieldRow{
                     keep(std::string(name) + std::string(suffix)), f.type == FieldType::CSTRING ? "CSTRING" : "STRING", 'S', 'I',
-                    'N', keep(lookUpDescription(base, word)), keep(wordsUpTo(base, 20)),
-                    keep(std::string(word).substr(0, 20)), keep("@s" + std::to_string(length)),
-                    static_cast<std::uint16_t>(std::min<std::uint16_t>(length, 30)), name, {}, keep(key),
-                    keep(std::string(lookUp->prefix) + ":" + std::string(f.name))});
+                    'N', keep(lookUpDescription(base, word)), keep(fitHeadingLine(base, width)),
+                    keep(fitHeadingLine(word, width)), keep("@s" + std::to_string(length)), width, name, {},
+                    keep(key), keep(std::string(lookUp->prefix) + ":" + std::string(f.name))});
             };
             add(lookUp->code, words.code, ".CODE");
             add(lookUp->description, words.description, ".DESC");
@@ -476,18 +546,29 @@ std::span<const CatalogueTableRow> offeredReportCatalogue()
 FormerPresentation formerPresentation(const CatalogueTableRow& row, const CatalogueFieldRow& field)
 {
     FormerPresentation former;
-    // The computed fields and the related-animal statistics were described from the start.
-    if (!field.cffName.empty() || !field.prefixField.empty()) return former;
+    // The computed fields and the related-animal statistics were described
+    // from the start; some were headed wider than their columns print.
+    if (!field.cffName.empty() || !field.prefixField.empty()) {
+        for (const FormerHeading& h : kFormerHeadings)
+            if (h.name == field.name) former.headings.emplace_back(std::string(h.headline1), std::string(h.headline2));
+        return former;
+    }
     const auto heading = [&](std::string_view text) {
         std::string line1;
         std::string line2;
         splitHeading(text, line1, line2);
         former.headings.emplace_back(std::move(line1), std::move(line2));
     };
+    const auto brokenAtTwenty = [&](std::string_view text) {
+        std::string line1;
+        std::string line2;
+        twentyCharacterHeading(text, line1, line2);
+        former.headings.emplace_back(std::move(line1), std::move(line2));
+    };
     if (!field.expRelFld.empty() && !field.field.empty()) {
         // A look-up row: its field's name, or its field's description cut
-        // anywhere, then the word of what it shows.
-        const std::string word(field.headline2);
+        // anywhere or between words, then the word of what it shows.
+        const std::string word = std::string(lookUpWord(field)).substr(0, 20);
         former.descriptions.push_back(std::string(field.field) + " - " + word);
         former.headings.emplace_back(std::string(field.field.substr(0, 20)), word);
         for (const CatalogueFieldRow& own : row.fields)
@@ -495,21 +576,25 @@ FormerPresentation formerPresentation(const CatalogueTableRow& row, const Catalo
                 const std::string base = trimmedText(own.description);
                 former.descriptions.push_back((base + " - " + word).substr(0, 80));
                 former.headings.emplace_back(base.substr(0, 20), word);
+                former.headings.emplace_back(wordsUpTo(base, 20), word);
             }
         return former;
     }
     former.descriptions.emplace_back(field.name);
     heading(field.name);
+    brokenAtTwenty(field.name);
     std::string description = trimmedText(field.description);
-    if (rewordedAs(row.label, field.name))
+    if (const Reworded* reworded = rewordedAs(row.label, field.name)) {
+        former.headings.emplace_back(std::string(reworded->headline1), std::string(reworded->headline2));
         if (const CatalogueTableRow* declared = declaredRow(row.label))
             for (const CatalogueFieldRow& own : declared->fields)
                 if (own.name == field.name) {
                     description = trimmedText(own.description);
                     former.descriptions.push_back(description);
-                    former.headings.emplace_back(std::string(own.headline1), std::string(own.headline2));
                 }
+    }
     if (description.size() <= 40) heading(description);
+    brokenAtTwenty(description);
     if (field.typeWord == "USHORT" && field.picture == "@n_5") former.pictures.emplace_back("@n5");
     return former;
 }

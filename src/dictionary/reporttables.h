@@ -32,10 +32,13 @@ std::span<const CatalogueTableRow> offeredReportCatalogue();
 
 // What earlier versions gave a catalogue row where they knew less of its
 // field: its bare name for a description and heading where the declaration
-// gave none, a heading cut from its description, a flock number grouped
-// with a comma. A stored value still equal to one of these is the
-// catalogue's own, brought up to the row's value now by the start-up's
-// upgrade; any other is the user's and stays.
+// gave none, a heading cut from its description, a heading of its
+// description's words on lines of 20 however narrow the column (the computed
+// fields' and statistics' as written then), a flock number grouped with a
+// comma. A stored value still equal to one of these is the catalogue's own,
+// brought up to the row's value now by the start-up's upgrade, and so is a
+// report layout's column that still shows it; any other is the user's and
+// stays.
 struct FormerPresentation {
     std::vector<std::string> descriptions;
     std::vector<std::pair<std::string, std::string>> headings;

@@ -12,6 +12,7 @@
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GDATA03B.h"
 #include "dictionary/generated/GDATA05A.h"
+#include "dictionary/generated/GUSER07B.h"
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/reportcatalogue.h"
 #include "dictionary/reporttables.h"
@@ -318,6 +319,14 @@ struct StoredField {
     std::string headline1;
     std::string headline2;
     std::string picture;
+    std::uint32_t number = 0;
+};
+
+// A stored field row of the catalogue's own and the row this version gives it.
+struct CataloguedField {
+    const CatalogueTableRow* table = nullptr;
+    const CatalogueFieldRow* field = nullptr;
+    const StoredField* stored = nullptr;
 };
 
 // What the catalogue holds, read in full.
@@ -325,6 +334,7 @@ struct StoredCatalogue {
     std::map<std::string, std::uint32_t> tables;  // label -> number
     std::set<std::string> prefixes;
     std::map<std::pair<std::uint32_t, std::string>, StoredField> fields;  // (table number, field name)
+    std::map<std::uint32_t, CataloguedField> byNumber;  // field number -> what the catalogue gives it
     std::uint32_t lastTable = 0;
     std::uint32_t lastField = 0;
 };
@@ -344,10 +354,15 @@ int readCatalogue(DataContext& ctx, StoredCatalogue& stored)
     const FieldId fieldFields[] = {GDFLD::TABNUMB,   GDFLD::FLDNUMB,   GDFLD::FLDNAME, GDFLD::DESCRIPTION,
                                    GDFLD::HEADLINE1, GDFLD::HEADLINE2, GDFLD::PICTURE};
     return scanTable(ctx, GDATA00D::decl(), fieldFields, [&](const ScanRow& row) {
+        const auto number = static_cast<std::uint32_t>(row.integer(1));
         stored.fields[{static_cast<std::uint32_t>(row.integer(0)), catalogueName(row.text(2))}] =
-            StoredField{row.rowid(), std::string(row.text(3)), std::string(row.text(4)), std::string(row.text(5)),
-                        std::string(row.text(6))};
-        stored.lastField = std::max(stored.lastField, static_cast<std::uint32_t>(row.integer(1)));
+            StoredField{row.rowid(),
+                        std::string(row.text(3)),
+                        std::string(row.text(4)),
+                        std::string(row.text(5)),
+                        std::string(row.text(6)),
+                        number};
+        stored.lastField = std::max(stored.lastField, number);
     });
 }
 
@@ -391,10 +406,10 @@ bool upToDate(StoredField& stored, const CatalogueTableRow& row, const Catalogue
 
 // Adds what the catalogue lacks and brings up to date what an earlier
 // version gave it; with `write` false only says whether it lacks anything.
+// `stored` is left with what the catalogue holds.
 bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows, const std::set<std::string>& offered,
-                       bool write, bool& lacking, std::string* error)
+                       bool write, bool& lacking, StoredCatalogue& stored, std::string* error)
 {
-    StoredCatalogue stored;
     if (readCatalogue(ctx, stored) != 0) return fail(error, "cannot read the catalogue of tables and fields");
     lacking = false;
     auto table = ctx.access<GDATA00C>();
@@ -422,6 +437,7 @@ bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows
         }
         for (const CatalogueFieldRow& f : row.fields) {
             if (auto at = stored.fields.find({number, catalogueName(f.name)}); at != stored.fields.end()) {
+                stored.byNumber[at->second.number] = CataloguedField{&row, &f, &at->second};
                 StoredField now = at->second;
                 if (!upToDate(now, row, f)) continue;
                 lacking = true;
@@ -465,8 +481,56 @@ bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows
                 return fail(error, "Unable to Add Report Fields Field Definition record " + r.PREFIXFIELD + ": "
                                        + ErrorManager::lastError().text);
             stored.fields[{number, catalogueName(f.name)}] =
-                StoredField{field->currentRowid(), r.DESCRIPTION, r.HEADLINE1, r.HEADLINE2, r.PICTURE};
+                StoredField{field->currentRowid(), r.DESCRIPTION, r.HEADLINE1, r.HEADLINE2, r.PICTURE, r.FLDNUMB};
         }
+    }
+    return true;
+}
+
+// A report layout's column takes a field's headings and picture from the
+// catalogue as it is added. One that still shows what an earlier version
+// gave the field (headings wider than the column, a flock grouped with a
+// comma) takes what the catalogue gives it now; what the user typed stays.
+// With `write` false only says whether any column is out of date.
+bool completeLayouts(DataContext& ctx, const StoredCatalogue& catalogue, bool write, bool& lacking, std::string* error)
+{
+    struct Column {
+        std::int64_t rowid;
+        std::string headline1, headline2, picture;
+    };
+    std::vector<Column> stale;
+    const FieldId columnFields[] = {GUSRD::FLDNUMB, GUSRD::HEADLINE1, GUSRD::HEADLINE2, GUSRD::PICTURE};
+    const int rc = scanTable(ctx, GUSER07B::decl(), columnFields, [&](const ScanRow& row) {
+        const auto at = catalogue.byNumber.find(static_cast<std::uint32_t>(row.integer(0)));
+        if (at == catalogue.byNumber.end()) return;
+        const StoredField& now = *at->second.stored;
+        Column c{row.rowid(), std::string(row.text(1)), std::string(row.text(2)), std::string(row.text(3))};
+        const bool headed = c.headline1 == now.headline1 && c.headline2 == now.headline2;
+        if (headed && c.picture == now.picture) return;
+        const FormerPresentation former = formerPresentation(*at->second.table, *at->second.field);
+        bool changed = false;
+        if (!headed && std::ranges::find(former.headings, std::make_pair(c.headline1, c.headline2)) != former.headings.end()) {
+            c.headline1 = now.headline1;
+            c.headline2 = now.headline2;
+            changed = true;
+        }
+        if (c.picture != now.picture && std::ranges::find(former.pictures, c.picture) != former.pictures.end()) {
+            c.picture = now.picture;
+            changed = true;
+        }
+        if (changed) stale.push_back(std::move(c));
+    });
+    if (rc != 0) return fail(error, "cannot read the report layouts' columns");
+    lacking = !stale.empty();
+    if (!write) return true;
+    auto column = ctx.access<GUSER07B>();
+    for (const Column& c : stale) {
+        if (column->fetchRowid(c.rowid) != 0) return fail(error, "Unable to Read User Report Detail record");
+        column.rec().HEADLINE1 = c.headline1;
+        column.rec().HEADLINE2 = c.headline2;
+        column.rec().PICTURE = c.picture;
+        if (column->tryUpdate() != 0)
+            return fail(error, "Unable to Update User Report Detail record: " + ErrorManager::lastError().text);
     }
     return true;
 }
@@ -524,9 +588,18 @@ bool seedReportCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> ro
 {
     const std::set<std::string> offered = readOffered(offeredRecord);
     bool lacking = false;
-    if (!completeCatalogue(ctx, rows, offered, false, lacking, error)) return false;
+    bool stale = false;
+    {
+        StoredCatalogue stored;
+        if (!completeCatalogue(ctx, rows, offered, false, lacking, stored, error)) return false;
+        if (!lacking && !completeLayouts(ctx, stored, false, stale, error)) return false;
+    }
     // Read again inside the write: another start may have added rows meanwhile.
-    if (lacking && !inTransaction(ctx, error, [&] { return completeCatalogue(ctx, rows, offered, true, lacking, error); }))
+    if ((lacking || stale) && !inTransaction(ctx, error, [&] {
+            StoredCatalogue stored;
+            return completeCatalogue(ctx, rows, offered, true, lacking, stored, error)
+                   && completeLayouts(ctx, stored, true, stale, error);
+        }))
         return false;
     recordOffered(offeredRecord, offered, rows);
     return true;

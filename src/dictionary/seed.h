@@ -66,8 +66,10 @@ bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFol
 // lacks with the next field number. Rows already there keep their numbers and
 // whatever the user changed in them, since report columns name fields by
 // number; a description, heading or picture still as an earlier version gave
-// it (formerPresentation, reporttables.h) takes the row's value now. A
-// catalogue that lacks nothing and holds nothing out of date is only read. A table whose prefix
+// it (formerPresentation, reporttables.h) takes the row's value now, and so
+// does a report layout's column (GUSER07B) that still shows what an earlier
+// version gave its field. A catalogue that lacks nothing and holds nothing
+// out of date is only read. A table whose prefix
 // another table of the catalogue already uses is left out, with its fields.
 // `offeredRecord` (a file; empty: none) remembers every table and field the
 // catalogue was ever given, so that one the user deleted is not given again:

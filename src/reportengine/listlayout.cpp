@@ -1,8 +1,9 @@
 #include "reportengine/listlayout.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "runtime/picture.h"
+#include "reportengine/textmetrics.h"
 
 namespace vlk::reports {
 
@@ -28,15 +29,16 @@ Band listPageFooter(Orientation orientation, const std::string& caption, const s
 {
     const double pageWidth = orientation == Orientation::Landscape ? 270 : 185;
     const double narrower = width > 0 ? std::max(0.0, pageWidth - width) : 0;
-    // A number of more than three digits takes room from the caption, which
-    // moves left by the width of the digits it adds (8 point: 1.6 mm each).
-    const auto shown = Picture::parse(picture);
-    const int extraDigits = shown ? std::max(0, shown->width() - 3) : 0;
+    // The footer stands clear of a number of six figures whatever its
+    // picture; a caption longer than "Page:" moves left by what it adds.
+    const FontSpec font;
+    const TextMeasure& measure = standardTextMeasure();
+    const double longer = std::max(0.0, measure.width(caption, font) - measure.width("Page:", font));
     Band b = workTablePageFooter(orientation);
     for (Control& c : b.controls) {
         if (c.kind == ControlKind::Text) {
             c.text = caption;
-            c.x -= 1.6 * extraDigits + narrower;
+            c.x -= std::ceil(longer) + narrower;
         }
         if (c.kind == ControlKind::PageNumber) {
             c.picture = picture;

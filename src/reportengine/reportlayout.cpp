@@ -219,7 +219,7 @@ Band workTablePageFooter(Orientation orientation)
     b.kind = BandKind::PageFooter;
     b.height = 10;
     b.controls = {dateStamp(1, 1),
-                  text(landscape ? 254 : 163, 1, "Page:", 10),
+                  text(landscape ? 251 : 163, 1, "Page:", 10),
                   pageNumber(landscape ? 263 : 174, 1, "N3", landscape ? 7 : 8)};
     return b;
 }
@@ -231,6 +231,25 @@ Band handDrivenPageFooter(double width, double pageNumberX)
     b.height = 10;
     b.controls = {line(0, 0, width, 0), dateStamp(1, 1), pageNumber(pageNumberX, 1, "pPage: <<<#p", 19)};
     return b;
+}
+
+std::vector<const Control*> titleLines(const ReportLayout& layout)
+{
+    std::vector<const Control*> lines;
+    for (const Band& b : layout.bands)
+        if (b.kind == BandKind::PageHeader)
+            for (const Control& c : b.controls)
+                if (c.kind == ControlKind::Text || c.kind == ControlKind::Field) lines.push_back(&c);
+    const auto size = [&](const Control* c) { return c->font.value_or(layout.font).pointSize; };
+    const auto named = [&](const Control* c) {
+        return !layout.titleField.empty() && c->kind == ControlKind::Field && equalKeyText(c->text, layout.titleField);
+    };
+    std::stable_sort(lines.begin(), lines.end(), [&](const Control* a, const Control* b) {
+        if (named(a) != named(b)) return named(a);
+        if (a->y != b->y) return a->y < b->y;
+        return size(a) > size(b);
+    });
+    return lines;
 }
 
 bool isVariableName(std::string_view name)
@@ -269,6 +288,58 @@ bool isPagePattern(std::string_view picture)
 
 namespace {
 
+// "pPage: <<<#p": the text between the two p's, with the number in the
+// positions marked < (blank for a leading zero) and # (always a digit); a
+// number with more digits than positions takes as many more before them.
+std::string formatPattern(std::int64_t value, std::string_view picture)
+{
+    std::string pattern(picture.substr(1, picture.size() - 2));
+    const std::string digits = std::to_string(value < 0 ? -value : value);
+    const auto isPosition = [](char c) { return c == '<' || c == '#'; };
+    const auto first = std::find_if(pattern.begin(), pattern.end(), isPosition);
+    if (first == pattern.end()) return pattern;
+    const auto positions = static_cast<std::size_t>(std::count_if(pattern.begin(), pattern.end(), isPosition));
+    if (digits.size() > positions) pattern.insert(first, digits.size() - positions, '<');
+    std::size_t next = digits.size();
+    for (std::size_t i = pattern.size(); i-- > 0;) {
+        char& c = pattern[i];
+        if (!isPosition(c)) continue;
+        if (next > 0) c = digits[--next];
+        else c = c == '#' ? '0' : ' ';
+    }
+    return pattern;
+}
+
+// A number picture without its width ("N3" -> "N"), which takes the room its
+// value needs: its sign, fill and blank marks kept.
+std::string withoutWidth(std::string_view picture)
+{
+    std::string out;
+    std::size_t i = 0;
+    if (i < picture.size() && picture[i] == '@') out += picture[i++];
+    if (i < picture.size()) out += picture[i++];   // n
+    if (i < picture.size() && picture[i] == '-') out += picture[i++];
+    if (i < picture.size() && (picture[i] == '0' || picture[i] == '_')) out += picture[i++];
+    while (i < picture.size() && picture[i] >= '0' && picture[i] <= '9') ++i;
+    out += picture.substr(i);
+    return out;
+}
+
+}  // namespace
+
+std::string pageNumberText(const Control& c, std::int64_t page)
+{
+    if (isPagePattern(c.picture)) return std::string(clip(formatPattern(page, c.picture)));
+    const auto picture = Picture::parse(c.picture);
+    if (!picture || picture->kind() != PictureKind::Number) return std::to_string(page);
+    std::string shown = picture->format(page);
+    if (shown.find('#') != std::string::npos)
+        if (const auto wider = Picture::parse(withoutWidth(c.picture))) shown = wider->format(page);
+    return std::string(trimmed(shown));
+}
+
+namespace {
+
 std::optional<Picture> pictureOf(const Control& c)
 {
     if (c.picture.empty() || isPagePattern(c.picture)) return std::nullopt;
@@ -294,11 +365,7 @@ bool printsText(const Control& c)
 std::optional<std::string> widestText(const Control& c)
 {
     if (c.kind == ControlKind::Text) return c.text;
-    if (isPagePattern(c.picture)) {
-        std::string shown = c.picture.substr(1, c.picture.size() - 2);
-        std::replace_if(shown.begin(), shown.end(), [](char ch) { return ch == '<' || ch == '#'; }, '8');
-        return shown;
-    }
+    if (c.kind == ControlKind::PageNumber) return pageNumberText(c, kWidestPageNumber);
     const auto picture = pictureOf(c);
     if (!picture) return std::nullopt;
     switch (picture->kind()) {

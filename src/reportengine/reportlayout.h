@@ -114,7 +114,11 @@ struct Area {
 };
 
 struct ReportLayout {
-    std::string name;   // the procedure's name: the document's title
+    std::string name;   // the procedure's name: where the preview keeps its place
+    // The bound name of the page-header field that says what the report is,
+    // where its first line says something else (the flock's name); empty:
+    // the first line. Its text on the first page is the document's title.
+    std::string titleField;
     Orientation orientation = Orientation::Portrait;
     FontSpec font;      // the page font
     Area header, body, footer;
@@ -133,11 +137,17 @@ struct ReportLayout {
 };
 
 // The page footer of the work-table shape: the date stamp at (1,1), "Page:"
-// and the page number in "N3" at x 163 and 174 (landscape 254 and 263).
+// and the page number in "N3" at x 163 and 174 (landscape 251 and 263): the
+// caption stands clear of a number of six figures.
 Band workTablePageFooter(Orientation orientation = Orientation::Portrait);
 // The page footer of the hand-driven shape: a line across at y 0, the date
 // stamp at (1,1) and "pPage: <<<#p" at x 166.
 Band handDrivenPageFooter(double width = 185, double pageNumberX = 166);
+
+// The page header's texts and fields in the order a document looks for its
+// title among them, the first that prints taken: the layout's `titleField`,
+// then its lines from the top, on one line a larger font first.
+std::vector<const Control*> titleLines(const ReportLayout& layout);
 
 // True for a name the data step sets rather than a table field: it has
 // the report-variable prefix LOC or LAR (any case).
@@ -149,6 +159,13 @@ std::vector<std::string> unknownBindings(const ReportLayout& layout, std::span<c
 
 // A page-number picture of the pattern kind ("pPage: <<<#p").
 bool isPagePattern(std::string_view picture);
+// What a page-number control prints on `page`: its picture widened to the
+// number, so that no page prints as "#": "N3" shows page 1000 as "1,000",
+// "pPage: <<<#p" page 12345 as "Page: 12345".
+std::string pageNumberText(const Control& c, std::int64_t page);
+// The page a layout makes room for in its footer: six figures, a report of
+// up to 999,999 pages. A longer one still prints its number whole.
+inline constexpr std::int64_t kWidestPageNumber = 888888;
 // How a control's text stands in its box: as it says, else numbers (totals,
 // counts and page numbers too) right and everything else left.
 HAlign alignmentOf(const Control& c);

@@ -20,27 +20,6 @@ bool isNumberPicture(const std::optional<Picture>& p)
     return p && p->kind() == PictureKind::Number;
 }
 
-// "pPage: <<<#p": the text between the two p's, with the number in the
-// positions marked < (blank for a leading zero) and # (always a digit).
-std::string formatPattern(std::int64_t value, std::string_view picture)
-{
-    std::string pattern(picture.substr(1, picture.size() - 2));
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    std::size_t positions = 0;
-    for (char c : pattern)
-        if (c == '<' || c == '#') ++positions;
-    const bool fits = digits.size() <= positions;
-    std::size_t next = digits.size();
-    for (std::size_t i = pattern.size(); i-- > 0;) {
-        char& c = pattern[i];
-        if (c != '<' && c != '#') continue;
-        if (!fits) c = '#';
-        else if (next > 0) c = digits[--next];
-        else c = c == '#' ? '0' : ' ';
-    }
-    return pattern;
-}
-
 std::string trimmedRight(std::string s)
 {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
@@ -197,9 +176,7 @@ struct ReportWriter::Impl {
             return withValue(p.bound, [&](const FieldValue& v) { return shown(p, v); });
         }
         case ControlKind::PageNumber: {
-            const auto page = static_cast<std::int64_t>(doc.pages.size());
-            if (isPagePattern(c.picture)) return trimmedRight(formatPattern(page, c.picture));
-            return shown(p, page);
+            return pageNumberText(c, static_cast<std::int64_t>(doc.pages.size()));
         }
         case ControlKind::DateStamp: return shown(p, std::int64_t{today.count()});
         case ControlKind::Count:
@@ -305,6 +282,25 @@ struct ReportWriter::Impl {
         cursor = 0;
         for (const PreparedBand& pb : bands)
             if (pb.band->kind == BandKind::PageHeader) emit(pb, layout.header.x, layout.header.y, nullptr);
+        if (doc.pages.size() == 1) takeTitle();
+    }
+
+    // The document is titled by the report's own heading as its first page
+    // shows it, not by the procedure that printed it; a page without one
+    // keeps the procedure's name.
+    void takeTitle()
+    {
+        for (const Control* line : titleLines(layout)) {
+            if (hidden(*line)) continue;
+            for (const PreparedBand& pb : bands)
+                for (const Prepared& p : pb.controls) {
+                    if (p.control != line) continue;
+                    std::string shown(trimmed(textOf(p)));
+                    if (shown.empty()) continue;
+                    doc.title = std::move(shown);
+                    return;
+                }
+        }
     }
 
     void closePage()

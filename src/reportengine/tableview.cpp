@@ -118,10 +118,14 @@ void TableView::start()
     lastPage_ = false;
     rowsRead_ = 0;
     everyOpen_ = false;
+    wholeFailed_ = 0;
 }
 
 int TableView::read(bool first)
 {
+    // A row whose whole record could not be read was printed without it:
+    // the print ends there rather than pass for whole.
+    if (wholeFailed_ != 0) return wholeFailed_;
     for (;;) {
         if (everyOpen_) {
             const auto index = static_cast<std::size_t>(every_);
@@ -129,7 +133,7 @@ int TableView::read(bool first)
             if (rc != 0 && rc != ErrorCode::NoRecord) return rc;
             everyOpen_ = rc == 0;
             if (everyOpen_) {
-                lookUp(index + 1);
+                if (const int looked = lookUp(index + 1); looked != 0) return looked;
                 if (!def_.filter || def_.filter(*this)) return 0;
                 continue;
             }
@@ -137,7 +141,7 @@ int TableView::read(bool first)
         const int rc = readMain(first);
         first = false;
         if (rc != 0) return rc;
-        lookUp(0);
+        if (const int looked = lookUp(0); looked != 0) return looked;
         if (!def_.filter || def_.filter(*this)) return 0;
     }
 }
@@ -155,6 +159,8 @@ int TableView::readMain(bool first)
         }
         auto rows = cursor_->page(true, first ? KeysetCursor::Position::Start : KeysetCursor::Position::After,
                                   at, kPageRows);
+        // A page that could not be read is no end of the table.
+        if (cursor_->failed()) return ErrorCode::DataError;
         lastPage_ = rows.size() < static_cast<std::size_t>(kPageRows);
         if (rows.empty()) return ErrorCode::NoRecord;
         pageValues_.clear();
@@ -183,10 +189,12 @@ void TableView::loadWhole() const
 {
     if (whole_ || rowid_ == 0) return;
     whole_ = true;
-    tables_.front()->fetchRowid(rowid_);
+    const int rc = tables_.front()->fetchRowid(rowid_);
+    // Gone since the page was read: printed with what the page carried.
+    if (rc != 0 && rc != ErrorCode::NoRecord && rc != ErrorCode::RecordNotAvailable) wholeFailed_ = rc;
 }
 
-void TableView::lookUp(std::size_t from)
+int TableView::lookUp(std::size_t from)
 {
     for (std::size_t i = from; i < def_.lookups.size(); ++i) {
         const Lookup& l = def_.lookups[i];
@@ -197,14 +205,21 @@ void TableView::lookUp(std::size_t from)
             setElementFromSql(target.decl(), target.record(), link.to.index, 0,
                               elementSqlValue(from.decl(), from.record(), link.from.index, 0));
         }
+        // A record that is not there leaves its fields blank; one that
+        // cannot be read is no missing record.
         if (static_cast<int>(i) != every_) {
-            if (target.fetch(l.key) != 0) target.clear();
+            const int rc = target.fetch(l.key);
+            if (rc != 0) target.clear();
+            if (rc != 0 && rc != ErrorCode::NoRecord) return rc;
             continue;
         }
         target.setRange(l.key, static_cast<int>(l.links.size()));
-        everyOpen_ = target.next() == 0;
+        const int rc = target.next();
+        everyOpen_ = rc == 0;
         if (!everyOpen_) target.clear();
+        if (rc != 0 && rc != ErrorCode::NoRecord) return rc;
     }
+    return 0;
 }
 
 FieldValue TableView::field(FieldId field, std::size_t tableIndex) const

@@ -1,6 +1,7 @@
 // The rows a work-table report reads: one table along one key, each row with
 // the records its look-ups find on a key. A look-up that finds nothing leaves
-// its fields blank and the row is printed all the same.
+// its fields blank and the row is printed all the same; a read that fails
+// ends the rows with its code, never as their end.
 //
 // The order is one of the view's fixed keys, chosen by position, so what a
 // caller chooses never becomes query text. The main table is read a page of
@@ -88,9 +89,8 @@ public:
 private:
     int read(bool first);
     void start();
-    // The look-ups from `from` on; false when the row has no more records
-    // of the look-up that gives every record.
-    void lookUp(std::size_t from);
+    // The look-ups from `from` on: 0, or the code of a read that failed.
+    int lookUp(std::size_t from);
     int readMain(bool first);
     // The main table's current row with every field, for a field the
     // cursor does not carry.
@@ -121,6 +121,7 @@ private:
     int every_ = -1;          // the look-up that gives every record, when there is one
     bool everyOpen_ = false;  // it has a record now, and may have more
     mutable bool whole_ = false;
+    mutable int wholeFailed_ = 0;   // the row's whole record could not be read
 };
 
 }  // namespace vlk::reports

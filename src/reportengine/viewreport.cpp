@@ -26,7 +26,8 @@ Response ViewProcessReport::run(DataContext& caller, ReportHost& host)
     writer.keepPagesIn(pagesFolder(caller));
 
     const std::int64_t total = view.count();
-    int rc = view.first();
+    // A table that cannot be counted cannot be read: no "No Records" for it.
+    int rc = total < 0 ? ErrorCode::DataError : view.first();
     if (rc == ErrorCode::NoRecord) {
         caller.errors().port().notify(kNoRecordsText, kNoRecordsCaption, Icon::Exclamation);
         caller.GLOBALRESPONSE = Response::Cancelled;
@@ -47,9 +48,8 @@ Response ViewProcessReport::run(DataContext& caller, ReportHost& host)
             if (!progress.advance(++done, total)) return caller.GLOBALRESPONSE;
             rc = view.next();
         }
-        // A page read that fails ends the walk as the end of the table would;
-        // rows missing from what the table held at the start tell them apart,
-        // since nobody else writes the caller's work table meanwhile (other
+        // Rows missing from what the caller's work table held at the start
+        // were lost to a read, since nobody else writes it meanwhile (other
         // tables may lose rows to other users).
         if (rc == ErrorCode::NoRecord && view_.table->location == Location::Work && view.rowsRead() < total)
             rc = ErrorCode::DataError;

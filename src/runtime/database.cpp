@@ -626,7 +626,7 @@ void Database::setBusyTimeout(int milliseconds)
 {
     busyTimeoutMs_ = milliseconds;
     // A server's writers of one data set queue on its lock; what the limit
-    // bounds there is a wait for any other lock inside the turn.
+    // bounds there is a statement's wait for any other lock.
     if (server_) {
         server_->setLockLimit(milliseconds);
         return;
@@ -823,6 +823,7 @@ int Database::begin(Writes writes)
             transactionOpened();
         }
         ++depth_;
+        runWhenBegun(writes);
         return SQLITE_OK;
     }
     int rc = SQLITE_OK;
@@ -872,11 +873,26 @@ int Database::begin(Writes writes)
             transactionOpened();
         }
         ++depth_;
+        runWhenBegun(writes);
     } else {
         transactionError_ = errorText();
         transactionCause_ = failureCause();
     }
     return rc;
+}
+
+void Database::runWhenBegun(Writes writes)
+{
+    if (depth_ != 1 || writes != Writes::DataSet || !whenNextWriteBegins_) return;
+    const std::function<void()> f = std::move(whenNextWriteBegins_);
+    whenNextWriteBegins_ = nullptr;
+    try {
+        f();
+    } catch (...) {
+        // Nobody holds a scope of it yet: it is undone here.
+        while (depth_ > 0) rollback();
+        throw;
+    }
 }
 
 int Database::takeWriteLock(std::string_view schema)

@@ -172,8 +172,8 @@ public:
     // queue answers for it (one left behind, or taken outside the queue)
     // before the operation fails and the user is told. A lock held by a
     // writer that is still at work is waited out however long it takes. On
-    // a server: how long a writer holding the data set's lock waits for any
-    // other lock (ServerConnection::setLockLimit()).
+    // a server: how long any statement waits for a lock no writer of the
+    // program holds (ServerConnection::setLockLimit()).
     void setBusyTimeout(int milliseconds);
     // The side file the writers of these databases queue on
     // (runtime/writerqueue.h): beside the database of the program tables,
@@ -228,6 +228,13 @@ public:
     // and the scope itself, which the tests of two stations need to show
     // that the checks are made again inside the scope.
     void beforeNextWrite(std::function<void()> f) { beforeNextWrite_ = std::move(f); }
+    // Runs `f` once, inside the next outermost transaction that writes the
+    // data set as soon as it has begun (a single write of the table manager's
+    // outside any scope is none): a form compares the row it read with the
+    // row as stored there, in the scope its own save opens, whatever that
+    // save is. What `f` throws rolls the transaction back and leaves begin().
+    // Null: nothing runs.
+    void whenNextWriteBegins(std::function<void()> f) { whenNextWriteBegins_ = std::move(f); }
     // Locks `schema` ("main", "prg", "wrk") for writing within the open
     // transaction before anything is read to be written back (a stored
     // record compared, a highest number), so that a lock it cannot get is
@@ -340,6 +347,9 @@ private:
     int busyTimeoutMs_ = 0;
     std::unique_ptr<WriterQueue> queue_;
     std::function<void()> beforeNextWrite_;
+    std::function<void()> whenNextWriteBegins_;
+    // Runs whenNextWriteBegins_ in the transaction `writes` just began.
+    void runWhenBegun(Writes writes);
     std::unique_ptr<BusyWait> busyWait_;
     std::unique_ptr<BusyWait> readerBusyWait_;
     std::string transactionError_;

@@ -39,19 +39,46 @@ std::vector<std::string_view> entriesOf(std::string_view list)
 }
 
 // Whether a row of the search's table holds `value` in `field`, which no key
-// of the search leads with.
-bool foundByValue(DataContext& ctx, const ReferenceSearch& search, int field, const SqlValue& value)
+// of the search leads with; nullopt when that cannot be read, with the
+// read's code and why.
+std::optional<bool> foundByValue(DataContext& ctx, const ReferenceSearch& search, int field, const SqlValue& value,
+                                 int& code, std::string& why)
 {
     TableManager& table = ctx.manager(*search.table);
     TableSql& sql = ctx.db().tableSql(search.table->main(), ctx.workInstanceFor(*search.table));
     sql.ensureCreated();
     KeysetCursor rows(ctx.db(), sql);
     rows.setConditions({CursorCondition(FieldId{field}, Compare::Equal, value)});
-    for (const std::int64_t rowid : rows.allRowids()) {
+    const std::vector<std::int64_t> found = rows.allRowids();
+    if (rows.failed()) {
+        code = ErrorCode::DataError;
+        why = rows.failure();
+        return std::nullopt;
+    }
+    for (const std::int64_t rowid : found) {
         if (!search.counts) return true;
-        if (table.fetchRowid(rowid) == 0 && search.counts(table.record())) return true;
+        const int rc = table.fetchRowid(rowid);
+        if (rc == 0 && search.counts(table.record())) return true;
+        // A row deleted since its rowid was read refers to nothing.
+        if (rc != 0 && rc != ErrorCode::NoRecord && rc != ErrorCode::RecordNotAvailable) {
+            code = rc;
+            why = ctx.db().errorText();
+            return std::nullopt;
+        }
     }
     return false;
+}
+
+// The scope's commit; a failed one is told (message 27 naming the table).
+int committed(DataContext& ctx, WriteScope& scope, const TableDecl& table)
+{
+    const int rc = scope.commit();
+    if (rc == 0) return 0;
+    MessageArgs args;
+    args.file = table.label;
+    args.errorText = scope.errorText();
+    ctx.errors().throwMessage(Msg::AbortTransaction, args);
+    return ErrorCode::IsLocked;
 }
 
 // The record as the user typed it, which a write that was not stored hands
@@ -273,22 +300,26 @@ int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights&
     const KitEntries& entries = rights.list().entries;
     if (!rights.require(port, entries.ok) || !rights.require(port, entries.insert)) return ErrorCode::Cancelled;
     if (!guardedFieldsAllowed(ctx, member, rights, nullptr)) return ErrorCode::Cancelled;
-    refused = checkRecord(ctx, member);
-    if (refused) return ErrorCode::Cancelled;
     TableManager& table = ctx.manager(*member.table);
-    const TypedRecord typed(table);
-    WriteScope scope(ctx);
-    if (!scope.reportUnlessStarted(ctx.errors(), member.table->label)) return ErrorCode::DataError;
     void* record = table.record();
-    if (member.numberAlias) {
-        const auto number = nextNumber(ctx, member);
-        if (!number) return ErrorCode::DataError;
-        setElementFromSql(*member.table, record, member.numberField.index, 0, SqlValue(*number));
-    }
-    // The table's field checks (messages 18 to 20), then the write with its duplicate keys.
-    int rc = table.validateRecord(true);
-    if (rc == 0) rc = member.insert ? member.insert(ctx, record) : table.insert();
-    if (rc == 0) rc = scope.commit();
+    if (member.ask && !member.ask(ctx, record, nullptr)) return ErrorCode::Cancelled;
+    const TypedRecord typed(table);
+    const int rc = [&] {
+        WriteScope scope(ctx);
+        if (!scope.reportUnlessStarted(ctx.errors(), member.table->label)) return ErrorCode::DataError;
+        // Checked against the records as stored, before the number is taken.
+        refused = checkRecord(ctx, member);
+        if (refused) return ErrorCode::Cancelled;
+        if (member.numberAlias) {
+            const auto number = nextNumber(ctx, member);
+            if (!number) return ErrorCode::DataError;
+            setElementFromSql(*member.table, record, member.numberField.index, 0, SqlValue(*number));
+        }
+        // The table's field checks (messages 18 to 20), then the write with its duplicate keys.
+        int written = table.validateRecord(true);
+        if (written == 0) written = member.insert ? member.insert(ctx, record) : table.insert();
+        return written == 0 ? committed(ctx, scope, *member.table) : written;
+    }();
     if (rc != 0) typed.restore(rc);
     return rc;
 }
@@ -299,6 +330,23 @@ int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights&
     return changeRecord(ctx, member, rights, asRead, refused);
 }
 
+int changeUnlessChanged(DataContext& ctx, const FormMember& member, void* asRead, const std::function<int()>& write)
+{
+    TableManager& table = ctx.manager(*member.table);
+    if (table.currentRowid() == 0) return ErrorCode::RecordNotAvailable;
+    WriteScope scope(ctx);
+    if (!scope.reportUnlessStarted(ctx.errors(), member.table->label)) return ErrorCode::IsLocked;
+    // The compare comes first: a row another user saved since it was read is
+    // refused as changed before anything reads it to check or write it.
+    if (const int rc = table.unchangedSinceRead(asRead, true); rc != 0) return rc;
+    int rc = write                ? write()
+             : member.change      ? member.change(ctx, table.record(), asRead)
+                                  : ctx.relation(*member.table).update();
+    if (rc == 0) rc = committed(ctx, scope, *member.table);
+    if (rc == 0) member.table->copyRecord(asRead, table.record());
+    return rc;
+}
+
 int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, void* asRead,
                  std::optional<RecordRefusal>& refused)
 {
@@ -306,14 +354,16 @@ int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights&
     const KitEntries& entries = rights.list().entries;
     if (!rights.require(port, entries.ok) || !rights.require(port, entries.edit)) return ErrorCode::Cancelled;
     if (!guardedFieldsAllowed(ctx, member, rights, asRead)) return ErrorCode::Cancelled;
-    refused = checkRecord(ctx, member);
-    if (refused) return ErrorCode::Cancelled;
     TableManager& table = ctx.manager(*member.table);
+    if (member.ask && !member.ask(ctx, table.record(), asRead)) return ErrorCode::Cancelled;
     const TypedRecord typed(table);
-    int rc = table.validateRecord(true);
-    if (rc == 0)
-        rc = member.change ? member.change(ctx, table.record(), asRead)
-                           : ctx.relation(*member.table).updateIfUnchanged(asRead);
+    const int rc = changeUnlessChanged(ctx, member, asRead, [&] {
+        refused = checkRecord(ctx, member);
+        if (refused) return ErrorCode::Cancelled;
+        const int valid = table.validateRecord(true);
+        if (valid != 0) return valid;
+        return member.change ? member.change(ctx, table.record(), asRead) : ctx.relation(*member.table).update();
+    });
     if (rc != 0) typed.restore(rc);
     return rc;
 }
@@ -327,12 +377,30 @@ ReferenceResult checkReferences(DataContext& ctx, const TableDecl& decl, const s
         table.clear();
         const int keyField = search.table->keys[static_cast<std::size_t>(search.key.index)].components[0].field;
         bool found = false;
+        int failed = 0;
+        std::string why;
         if (search.field.index >= 0 && search.field.index != keyField) {
-            found = foundByValue(ctx, search, search.field.index, value);
+            const std::optional<bool> byValue = foundByValue(ctx, search, search.field.index, value, failed, why);
+            found = byValue.value_or(false);
         } else {
             setElementFromSql(*search.table, table.record(), keyField, 0, value);
             table.setRange(search.key, 1);
-            while (!found && table.next() == 0) found = !search.counts || search.counts(table.record());
+            int rc = 0;
+            while (!found && (rc = table.next()) == 0) found = !search.counts || search.counts(table.record());
+            if (!found && rc != ErrorCode::NoRecord) {
+                failed = rc;
+                why = ctx.db().errorText();
+            }
+        }
+        // A search that cannot read cannot tell the record free: the delete
+        // is refused as for a reference, with why.
+        if (failed != 0) {
+            MessageArgs args;
+            args.file = search.table->main().label;
+            args.errorText = why;
+            args.errorCode = failed;
+            ctx.errors().throwMessage(Msg::AccessError, args);
+            return ReferenceResult::Referenced;
         }
         if (found) {
             ctx.errors().port().message(search.message + std::string(ReferenceTail), "Warning", Icon::Exclamation,

@@ -7,8 +7,13 @@
 //   is taken inside the inserting write scope, so two users inserting at once
 //   get different numbers; the table manager's checks (messages 18 to 20) and
 //   duplicate keys (message 15) refuse a record as typed.
-// - Change: written with updateIfUnchanged, so what another user saved
-//   meanwhile is refused (message 42) and handed back, never overwritten.
+// - Change: inside its write scope the row as stored is compared with the
+//   row as read before anything else (the record check, the member's own
+//   change), so what another user saved meanwhile is refused (message 42)
+//   and handed back, never overwritten.
+// - The record check runs inside the write scope too, against the records
+//   as stored; what the save asks (a question cannot wait inside a
+//   transaction) is asked before the scope opens.
 // - Delete: the reference searches first (outside any transaction, as each
 //   shows its warning), then "Confirm Delete..." with the one- or
 //   several-data-sets wording, then the delete through the relation manager.
@@ -204,7 +209,9 @@ struct FormMember {
     RightsList fieldRights{};
 
     // The member's own writes in place of the kit's, for a table with rules
-    // of its own; 0 on success, as the table manager answers.
+    // of its own; 0 on success, as the table manager answers. Both run inside
+    // the kit's write scope: a change only once the kit found the row as
+    // stored unchanged since `asRead`.
     std::function<int(DataContext&, void* record)> insert{};
     std::function<int(DataContext&, void* record, void* asRead)> change{};
 
@@ -214,8 +221,15 @@ struct FormMember {
     // Told when the highest number cannot be read (the code of the read);
     // unset: the area's handler (setNumberingFailure), else the error manager.
     std::function<void(DataContext&, const FormMember&, int code)> numberFailure{};
+    // What the save asks before its write scope opens, after every field's
+    // own check (a question whose answer the write follows): false leaves
+    // the record unwritten. It may read what it needs to ask, but what it
+    // decides is checked again by `recordCheck`.
+    // `asRead` is the record as the form read it, null for an insert.
+    std::function<bool(DataContext&, void* record, const void* asRead)> ask{};
     // The check over the whole record at OK, after every field's own check
-    // and before the table's: the refusal, or nullopt to write. It may set
+    // and before the table's, inside the write scope (against the records as
+    // stored; it asks nothing): the refusal, or nullopt to write. It may set
     // what follows from the other fields (a count that must be 0).
     std::function<std::optional<RecordRefusal>(DataContext&, void* record)> recordCheck{};
 
@@ -256,29 +270,44 @@ std::optional<std::int64_t> nextNumber(DataContext& ctx, const FormMember& membe
 bool guardedFieldsAllowed(DataContext& ctx, const FormMember& member, const WindowRights& rights, const void* asRead);
 
 // The member's record check on the record in its table's buffer of `ctx`;
-// a refusal is told (before any write scope opens) and returned.
+// a refusal is told (held back while the write scope is open) and returned.
 std::optional<RecordRefusal> checkRecord(DataContext& ctx, const FormMember& member);
+
+// Writes the buffer of `member.table` over the stored record it holds (its
+// current record, read as `asRead`) in one write scope: the row as stored is
+// compared with `asRead` first (ChangedByOther, told with message 42, and
+// `asRead` then holds the stored values; a record deleted meanwhile is told
+// too), then `write` runs (unset: the member's change, else the relation
+// manager's update). After a write `asRead` holds what was written.
+int changeUnlessChanged(DataContext& ctx, const FormMember& member, void* asRead,
+                        const std::function<int()>& write = {});
 
 // Inserts the record in `member.table`'s buffer of `ctx` with its number
 // taken in the same write scope. 0, or the failure's code (told to the user
 // once the scope ended); on failure the number field is as it was. The
-// member's record check runs first; its refusal answers Cancelled.
+// member's questions come first, then, inside the scope, its record check,
+// whose refusal answers Cancelled.
 int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights);
 
 // Writes the buffer over the record the form read (`asRead`, a record of
-// the table; the buffer's current record is that one). ChangedByOther: the
-// user was told, and `asRead` holds the stored values.
+// the table; the buffer's current record is that one), as
+// changeUnlessChanged does, the record check and the table's checks between
+// the compare and the write. ChangedByOther: the user was told, and `asRead`
+// holds the stored values.
 int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, void* asRead);
 
 // As above, the record check's refusal handed back in `refused` (a window
-// goes to the field it names); the check runs here only, once per write.
+// goes to the field it names); the check runs here only, once per write,
+// inside the write scope.
 int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights,
                  std::optional<RecordRefusal>& refused);
 int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, void* asRead,
                  std::optional<RecordRefusal>& refused);
 
 // Runs `searches` for `record`, a record of `table`; the first reference
-// found is told under "Warning".
+// found is told under "Warning". A search whose read fails answers
+// Referenced too, its failure told: a record is free only once every search
+// has read that nothing refers to it.
 ReferenceResult checkReferences(DataContext& ctx, const TableDecl& table, const std::vector<ReferenceSearch>& searches,
                                 const void* record);
 

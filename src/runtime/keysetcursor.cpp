@@ -158,7 +158,7 @@ std::optional<CursorRow> LocalTable::cursorRow(const CursorQuery& query, std::in
     return std::move(rows.front());
 }
 
-std::vector<std::int64_t> LocalTable::cursorRowids(const CursorQuery& query)
+std::vector<std::int64_t> LocalTable::cursorRowids(const CursorQuery& query, CursorCost& cost)
 {
     std::vector<SqlValue> binds;
     const std::vector<std::string> conds = whereConditions(sql_, query, binds);
@@ -167,10 +167,19 @@ std::vector<std::int64_t> LocalTable::cursorRowids(const CursorQuery& query)
     sql += " ORDER BY rowid";
     std::vector<std::int64_t> out;
     sqlite3_stmt* st = db_.prepareRead(sql, sql_.decl().location);
-    if (!st) return out;
+    if (!st) {
+        ++cost.readsFailed;
+        cost.failure = db_.errorText();
+        return out;
+    }
     ResetGuard guard{st};
     for (std::size_t i = 0; i < binds.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, binds[i]);
-    while (sqlite3_step(st) == SQLITE_ROW) out.push_back(sqlite3_column_int64(st, 0));
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) out.push_back(sqlite3_column_int64(st, 0));
+    if (rc != SQLITE_DONE) {
+        ++cost.readsFailed;
+        cost.failure = sqlite3_errmsg(sqlite3_db_handle(st));
+    }
     return out;
 }
 
@@ -204,9 +213,9 @@ std::optional<KeysetCursor::Row> KeysetCursor::row(std::int64_t rowid)
     return reading([&] { return table_->cursorRow(query_, rowid, cost_); });
 }
 
-std::vector<std::int64_t> KeysetCursor::allRowids() const
+std::vector<std::int64_t> KeysetCursor::allRowids()
 {
-    return table_->cursorRowids(query_);
+    return reading([&] { return table_->cursorRowids(query_, cost_); });
 }
 
 }  // namespace vlk

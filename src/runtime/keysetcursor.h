@@ -105,13 +105,15 @@ public:
     std::optional<Row> locate(int column, bool ascending, const SqlValue& value);
     // The row of `rowid`, when it is within the conditions.
     std::optional<Row> row(std::int64_t rowid);
-    // Every row within the conditions, in the order records were added.
-    std::vector<std::int64_t> allRowids() const;
+    // Every row within the conditions, in the order records were added;
+    // failed() when they could not all be read.
+    std::vector<std::int64_t> allRowids();
 
     std::int64_t rowsRead() const { return cost_.rowsRead; }
     std::int64_t queriesRun() const { return cost_.queriesRun; }
-    // The last page, locate or row could not be read: what it gave is no
-    // answer (no rows read is not an empty list), and failure() says why.
+    // The last page, locate, row or list of rowids could not be read: what
+    // it gave is no answer (no rows read is not an empty list), and
+    // failure() says why.
     bool failed() const { return failed_; }
     const std::string& failure() const { return cost_.failure; }
 

@@ -22,4 +22,23 @@ std::uint16_t pictureWidth(std::string_view picture, bool markAllowed = true);
 // kept. A one-line heading stands on the lower line with the upper one blank.
 void splitHeading(std::string_view heading, std::string& line1, std::string& line2);
 
+// A column heading made from a description, on two lines that each fit a
+// column of `width` characters (at most 20, a line's length; 0 counts as 20).
+// The description's words stand whole where they fit, broken between words,
+// each word capitalised but the small ones ("of", "the"); where they do not,
+// the words that say the field are kept (the small ones, parentheses and a
+// list of values in braces go) and a word too long for its line is written
+// short with a point ("Desig.", "Preg.") or in its usual form ("No", "Avg").
+// At widths of 1 to 3 each line is one word's short form of at most the
+// width ("Brd", "P"). A heading of one line stands on the lower line with the
+// upper one blank.
+void fitHeading(std::string_view text, std::size_t width, std::string& line1, std::string& line2);
+// One such line: the text's words in at most `width` characters.
+std::string fitHeadingLine(std::string_view text, std::size_t width);
+
+// The heading earlier versions made of a description: two lines of at most
+// 20 characters broken between words (one line, the lower, when it fits,
+// else the break that evens the lines, else as many words as the lines hold).
+void twentyCharacterHeading(std::string_view text, std::string& line1, std::string& line2);
+
 }  // namespace vlk

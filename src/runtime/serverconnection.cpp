@@ -41,6 +41,10 @@ constexpr std::string_view kNoNewConnection = "the connection to the server was 
 // store's text for a lock nobody in its queue answers for.
 constexpr std::string_view kLockGivenUp = "database is locked";
 
+// The state of a statement refused because an earlier one of its
+// transaction failed.
+constexpr std::string_view kTransactionAborted = "25P02";
+
 // The schemas whose locks the transactions of this thread's connections
 // hold, by server, database and schema: a connection that would wait for a
 // lock another connection of its own thread holds would wait for ever.
@@ -307,13 +311,13 @@ bool ServerConnection::ready()
     lastSent_ = now;
     // What was open on a lost session went with it: it fails to its end.
     if (depth_ > 0 || reading_ || reconnecting_) return !broken() || failed("query");
-    if (!broken() && !(idle && endedByServer())) return true;
+    if (!broken() && !(idle && endedByServer())) return limitSet();
     if (now - notMadeAgainAt_ < kTriedAgainAfter) {
         error_ = notMadeAgain_;
         sqlState_.clear();
         return false;
     }
-    return reconnect();
+    return reconnect() && limitSet();
 }
 
 bool ServerConnection::endedByServer()
@@ -420,13 +424,39 @@ void ServerConnection::noteFailure(const PGresult* result)
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     sqlState_ = state ? state : "";
     if (refusedForLock()) error_ = std::string(kLockGivenUp);
+    keepFirstFailure();
+}
+
+void ServerConnection::keepFirstFailure()
+{
+    // After a statement fails the server refuses every other one of its
+    // transaction alike: what the user is told is the statement that failed.
+    if (sqlState_ == kTransactionAborted && !firstFailure_.empty())
+        error_ = firstFailure_;
+    else if ((depth_ > 0 || reading_) && firstFailure_.empty())
+        firstFailure_ = error_;
 }
 
 const WriterWaitHook* ServerConnection::lockWaitHook() const
 {
-    if (!limited_) return nullptr;
     const WriterWaitHook& hook = WriterQueue::waitHook();
     return hook ? &hook : nullptr;
+}
+
+bool ServerConnection::limitSet()
+{
+    if (limitSetIn_ == session_ && limitSet_ == lockLimitMs_) return true;
+    // For the session, outside any transaction: a rollback keeps it.
+    const std::string sql = "SET lock_timeout = " + std::to_string(lockLimitMs_);
+    const ResultPtr r(PQexec(conn_, sql.c_str()));
+    if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        noteFailure(r.get());
+        if (lost()) failed("lock limit");
+        return false;
+    }
+    limitSetIn_ = session_;
+    limitSet_ = lockLimitMs_;
+    return true;
 }
 
 bool ServerConnection::awaitTelling(const WriterWaitHook& hook, WriterWait wait, PGresult*& result)
@@ -619,6 +649,7 @@ std::size_t ServerConnection::runTogether(std::span<const Together> runs)
                 const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
                 sqlState_ = state ? state : "";
                 if (error_.empty()) error_ = "a statement sent with others was not run";
+                keepFirstFailure();
                 ran = i;
             }
         }
@@ -815,6 +846,7 @@ bool ServerConnection::begin(Writes writes)
         return true;
     }
     announceStation();
+    firstFailure_.clear();
     if (!beginOnSession("BEGIN")) return false;
     depth_ = 1;
     // Held to the transaction's end: the next writer of this data set
@@ -855,6 +887,8 @@ WriterWait ServerConnection::lockHolder(const std::string& schema)
     if (named && !named->empty())
         if (const auto* text = std::get_if<std::string>(&named->front().front())) holder = holderNamed(*text);
     exec(named ? "RELEASE SAVEPOINT vlk_holder" : "ROLLBACK TO SAVEPOINT vlk_holder");
+    // The transaction stood whole before the savepoint, and stands so again.
+    if (!named) firstFailure_.clear();
     return holder;
 }
 
@@ -885,7 +919,6 @@ void ServerConnection::letGoOfLocks()
     for (const std::string& schema : locked_)
         if (const auto it = tHeldHere.find(lockName(schema)); it != tHeldHere.end()) tHeldHere.erase(it);
     locked_.clear();
-    limited_ = false;
 }
 
 bool ServerConnection::lockForWriting(const std::string& schema)
@@ -897,18 +930,10 @@ bool ServerConnection::lockForWriting(const std::string& schema)
         error_ = std::string(kLockGivenUp);
         return false;
     }
-    // The data set's lock is the writer's turn: from it on, its statements
-    // wait only so long for any other lock, the limit set as the lock is.
-    const bool limits = !limited_ && schema == address_.schema;
     const std::string key = "advisory_xact_lock(" + std::to_string(kLockClass) + ", n.oid::int4)";
     const std::string where = " FROM pg_namespace n WHERE n.nspname = $1";
-    std::vector<SqlValue> binds{schema};
-    if (limits) binds.emplace_back(std::to_string(lockLimitMs_));
     // A lock that is free is taken at once.
-    const auto tried = query("SELECT CASE WHEN pg_try_" + key + " THEN "
-                                 + (limits ? "set_config('lock_timeout', $2, true) IS NOT NULL" : "true")
-                                 + " ELSE false END" + where,
-                             binds);
+    const auto tried = query("SELECT pg_try_" + key + "::int" + where, {schema});
     if (!tried) return false;
     if (tried->size() != 1) {
         error_ = "the schema " + schema + " does not exist on the server";
@@ -920,14 +945,13 @@ bool ServerConnection::lockForWriting(const std::string& schema)
         // wait hook (the windows') is told of a long wait and may end it;
         // without one the thread waits in place.
         const WriterWaitHook& hook = WriterQueue::waitHook();
-        if (limited_ && !exec("SET LOCAL lock_timeout = 0")) return false;
+        if (!exec("SET LOCAL lock_timeout = 0")) return false;
         const std::string wait = "SELECT pg_" + key + where;
         if (hook ? !waitTelling(wait, schema, hook, lockHolder(schema)) : !query(wait, {schema})) return false;
-        if ((limited_ || limits) && !exec("SET LOCAL lock_timeout = " + std::to_string(lockLimitMs_))) return false;
+        if (!exec("SET LOCAL lock_timeout = " + std::to_string(lockLimitMs_))) return false;
     }
     locked_.insert(schema);
     tHeldHere.insert(lockName(schema));
-    limited_ = limited_ || limits;
     return true;
 }
 
@@ -941,6 +965,7 @@ bool ServerConnection::beginOnSession(const char* sql)
 bool ServerConnection::beginRead()
 {
     if (depth_ > 0 || reading_) return false;
+    firstFailure_.clear();
     if (!beginOnSession("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")) return false;
     reading_ = true;
     return true;
@@ -950,6 +975,7 @@ void ServerConnection::endRead()
 {
     if (!reading_) return;
     reading_ = false;
+    firstFailure_.clear();
     // A read-only transaction has nothing to keep: one that cannot commit is
     // taken back, and one on a lost session went with it.
     if (!lost() && !exec("COMMIT") && !lost()) exec("ROLLBACK");
@@ -962,6 +988,7 @@ bool ServerConnection::beginSnapshot()
         error_ = "a transaction is open already";
         return false;
     }
+    firstFailure_.clear();
     if (!exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")) return false;
     depth_ = 1;
     return true;
@@ -987,6 +1014,8 @@ bool ServerConnection::commit()
         waits = numbered && !numbered->empty() && numbered->front().front() == SqlValue(std::int64_t{1});
     }
     depth_ = 0;
+    const std::string first = std::move(firstFailure_);
+    firstFailure_.clear();
     if (foreign()) {
         letGoOfLocks();
         tookBack();
@@ -1003,6 +1032,7 @@ bool ServerConnection::commit()
     // A transaction a failed statement ended answers a commit with its rollback.
     if (std::strcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0) {
         error_ = "the transaction was rolled back after a statement in it failed";
+        if (!first.empty()) error_ += ": " + first;
         tookBack();
         return false;
     }
@@ -1019,6 +1049,8 @@ bool ServerConnection::guarded(const std::function<bool()>& write)
     const std::string state = sqlState_;
     exec("ROLLBACK TO SAVEPOINT vlk_write");
     exec("RELEASE SAVEPOINT vlk_write");
+    // Taken back whole: the transaction goes on as if it had not been sent.
+    firstFailure_.clear();
     error_ = why;
     sqlState_ = state;
     return false;
@@ -1043,6 +1075,7 @@ void ServerConnection::rollback()
         exec("ROLLBACK TO " + name);
         exec("RELEASE " + name);
     }
+    firstFailure_.clear();
     error_ = why;
     --depth_;
 }

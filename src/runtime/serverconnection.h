@@ -19,12 +19,15 @@
 // transaction that writes only the run's work tables locks nothing of the
 // data set. The lock goes with the transaction's end, and with the
 // connection if it is lost: a lost connection is told as such (lost()), and
-// what its open transaction wrote is taken back by the server. Once a writer
-// holds the data set's lock, each of its statements waits at most
-// lockLimit() for any other lock (a table another program or an
-// administrator locked) and then fails as the data folder's store fails a
-// lock nobody in its queue answers for ("database is locked"); a wait for
-// another writer of the program's lock stays as long as that writer takes.
+// what its open transaction wrote is taken back by the server. Every
+// statement (a read, one on the run's work tables, one before a write takes
+// its turn) waits at most lockLimit() for any other lock (a table another
+// program or an administrator locked) and then fails as the data folder's
+// store fails a lock nobody in its queue answers for ("database is locked"),
+// a thread's wait hook told of the wait after a second; a wait for another
+// writer of the program's lock stays as long as that writer takes. After a
+// statement fails, the server refuses the rest of its transaction: those
+// refusals are told as the statement that failed.
 //
 // A connection the server ended (a restart, planned or not; a session ended
 // by an administrator) or that the network lost is made again with what it
@@ -164,8 +167,8 @@ public:
     bool refusedAsDuplicate() const { return sqlState_ == "23505"; }
     // The last statement gave up waiting for a lock (lockLimit()).
     bool refusedForLock() const { return sqlState_ == "55P03"; }
-    // How long a statement of a writer holding the data set's lock waits for
-    // any other lock (Database::setBusyTimeout()): 0 or less gives up at once.
+    // How long a statement waits for a lock no writer of the program holds
+    // (Database::setBusyTimeout()): 0 or less gives up at once.
     void setLockLimit(int milliseconds) { lockLimitMs_ = milliseconds > 0 ? milliseconds : 1; }
     int lockLimit() const { return lockLimitMs_; }
     // Counts the rollbacks of this connection, a commit that failed among
@@ -264,12 +267,19 @@ private:
     // without one; false when it could not be sent or the hook ended the wait.
     template <class Send, class Run>
     bool answered(const Send& send, const Run& run, pg_result*& answer);
-    // The hook to tell of a statement's wait for a lock now: the thread's,
-    // while the open transaction holds the data set's lock; nullptr else.
+    // The hook to tell of a statement's wait for a lock: the thread's;
+    // nullptr when it has none.
     const std::function<WaitAnswer(const WriterWait&)>* lockWaitHook() const;
+    // The session's wait for a lock held to lockLimit(), set once a session
+    // and again when the limit changes, outside any transaction; false, with
+    // errorText(), when the server refuses it.
+    bool limitSet();
     // What a statement that failed leaves: its state and text, a lock given
     // up as the data folder's store says it.
     void noteFailure(const pg_result* result);
+    // The first failure of the open transaction or read is the text of the
+    // statements the server refuses after it.
+    void keepFirstFailure();
     // Whether this process is not the one that opened the connection, with
     // errorText() saying so: nothing may be sent on its session from here.
     bool foreign();
@@ -308,10 +318,12 @@ private:
     bool dataSetGone_ = false;   // made again, on a server that no longer holds the data set
     bool reconnecting_ = false;  // reconnect() checks the new session: nothing is made again meanwhile
     bool schemaMayBeMissing_ = false;   // opened for a data set being created
-    bool limited_ = false;       // the open transaction holds the data set's lock: other locks are waited for lockLimitMs_
     int lockLimitMs_ = 5000;
+    std::uint32_t limitSetIn_ = 0;   // the session the limit was set in (0: none)
+    int limitSet_ = 0;               // and the limit it was set to
     std::string error_;
     std::string sqlState_;   // of the last statement that failed
+    std::string firstFailure_;   // of the open transaction or read: what failed it
     // The values of the statement being run, as sent (run()).
     std::vector<std::string> numberTexts_;
     std::vector<const char*> params_;

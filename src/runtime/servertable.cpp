@@ -1111,14 +1111,15 @@ std::optional<CursorRow> ServerTable::cursorRow(const CursorQuery& query, std::i
     return std::move(out.front());
 }
 
-std::vector<std::int64_t> ServerTable::cursorRowids(const CursorQuery& query)
+std::vector<std::int64_t> ServerTable::cursorRowids(const CursorQuery& query, CursorCost& cost)
 {
     std::string sql = "SELECT " + kRowid + " FROM " + qualified_;
     const std::vector<std::string> conds = cursorConditions(query);
     for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
     std::vector<std::int64_t> out;
     const auto st = conn_.statement(sql + " ORDER BY " + kRowid);
-    if (st) conn_.run(*st, conditionValues(query), [&](const ServerRow& r) { out.push_back(r.integer(0)); });
+    if (!st || !conn_.run(*st, conditionValues(query), [&](const ServerRow& r) { out.push_back(r.integer(0)); }))
+        cursorFailed(cost);
     return out;
 }
 

@@ -234,7 +234,7 @@ public:
     std::optional<CursorRow> cursorLocate(const CursorQuery& query, int column, bool ascending, const SqlValue& value,
                                           CursorCost& cost) override;
     std::optional<CursorRow> cursorRow(const CursorQuery& query, std::int64_t rowid, CursorCost& cost) override;
-    std::vector<std::int64_t> cursorRowids(const CursorQuery& query) override;
+    std::vector<std::int64_t> cursorRowids(const CursorQuery& query, CursorCost& cost) override;
 
     // The queries of a page, run in turn until it is full: each binds the
     // conditions' values ($1 on), then the first `positionValues` values of

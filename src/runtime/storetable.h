@@ -120,7 +120,7 @@ public:
     virtual std::optional<CursorRow> cursorLocate(const CursorQuery& query, int column, bool ascending,
                                                   const SqlValue& value, CursorCost& cost) = 0;
     virtual std::optional<CursorRow> cursorRow(const CursorQuery& query, std::int64_t rowid, CursorCost& cost) = 0;
-    virtual std::vector<std::int64_t> cursorRowids(const CursorQuery& query) = 0;
+    virtual std::vector<std::int64_t> cursorRowids(const CursorQuery& query, CursorCost& cost) = 0;
 
     // Every record's `fields` (element 0 of each) after its rowid, in the
     // order records were added, each handed to `each` (runtime/tablescan.h);
@@ -177,7 +177,7 @@ public:
     std::optional<CursorRow> cursorLocate(const CursorQuery& query, int column, bool ascending, const SqlValue& value,
                                           CursorCost& cost) override;
     std::optional<CursorRow> cursorRow(const CursorQuery& query, std::int64_t rowid, CursorCost& cost) override;
-    std::vector<std::int64_t> cursorRowids(const CursorQuery& query) override;
+    std::vector<std::int64_t> cursorRowids(const CursorQuery& query, CursorCost& cost) override;
     // In tablescan.cpp.
     StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
                       std::string* why) override;

@@ -826,8 +826,17 @@ int TableManager::unchangedSinceRead(void* asRead, bool showErrors)
 {
     if (rowid_ == 0)
         return reportFailure(ErrorCode::RecordNotAvailable, Msg::PutError, showErrors, "No current record");
+    return unchangedSince(rowid_, asRead, showErrors);
+}
+
+int TableManager::unchangedSince(std::int64_t rowid, void* asRead, bool showErrors)
+{
+    const bool writing = context_.db().transactionDepth() > 0;
+    if (writing && store().lockForWriting() != StoreOutcome::Done)
+        return reportFailure(ErrorCode::IsLocked, Msg::PutError, showErrors);
     void* stored = storedRecord();
-    if (const int rc = errorCodeOf(store().readForWriting(rowid_, stored)); rc != ErrorCode::None) {
+    const StoreOutcome read = writing ? store().readForWriting(rowid, stored) : store().read(rowid, stored);
+    if (const int rc = errorCodeOf(read); rc != ErrorCode::None) {
         if (rc == ErrorCode::NoRecord)
             return reportFailure(ErrorCode::RecordNotAvailable, Msg::PutError, showErrors, RecordDeletedText);
         return reportFailure(rc, Msg::PutError, showErrors);

@@ -120,6 +120,10 @@ public:
     // open (the relation manager): 0 when the stored current record equals
     // `asRead`, otherwise as above.
     int unchangedSinceRead(void* asRead, bool showErrors);
+    // The same for the stored record `rowid`, the buffer left alone: inside a
+    // transaction under the write lock, outside it a plain read (a form that
+    // refuses as changed before any of its checks reads the row).
+    int unchangedSince(std::int64_t rowid, void* asRead, bool showErrors);
     int remove();
     // Every record at once, as emptying a work table wants.
     int removeAll();

@@ -41,13 +41,24 @@ private:
 
 int saveFlockBreedStandards(DataContext& ctx, void* asRead)
 {
+    return writeFlockBreedStandards(ctx, asRead, askToMoveLambDates(ctx, asRead));
+}
+
+bool askToMoveLambDates(DataContext& ctx, const void* asRead)
+{
+    const HDHBT::Record& now = ctx.access<HDATA01B>().rec();
+    return now.AVGGESTATION != static_cast<const HDHBT::Record*>(asRead)->AVGGESTATION &&
+           ctx.errors().port().message(GestationQuestion, GestationQuestionCaption, Icon::Question,
+                                       Button::Yes | Button::No, Button::Yes) == Button::Yes;
+}
+
+int writeFlockBreedStandards(DataContext& ctx, void* asRead, bool moveLambDates)
+{
     auto row = ctx.access<HDATA01B>();
     const HDHBT::Record read = *static_cast<const HDHBT::Record*>(asRead);
     const HDHBT::Record& now = row.rec();
     UserPort& port = ctx.errors().port();
-    const bool adjust = now.AVGGESTATION != read.AVGGESTATION &&
-                        port.message(GestationQuestion, GestationQuestionCaption, Icon::Question,
-                                     Button::Yes | Button::No, Button::Yes) == Button::Yes;
+    const bool adjust = moveLambDates;
 
     std::vector<std::string> warnings;
     {

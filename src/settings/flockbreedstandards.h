@@ -31,6 +31,10 @@ inline constexpr std::string_view WithoutLambDateText = " is Marked Pregnant but
 // read. 0, ChangedByOther (told; `asRead` holds the stored row), or
 // Cancelled when the user cancelled the adjustment (nothing written).
 int saveFlockBreedStandards(DataContext& ctx, void* asRead);
+// Its two halves, for a write inside a scope already open: the question
+// (true: the lamb dates move), asked before any scope, and the write.
+bool askToMoveLambDates(DataContext& ctx, const void* asRead);
+int writeFlockBreedStandards(DataContext& ctx, void* asRead, bool moveLambDates);
 
 // Moves the expected lamb date of every ewe of the flock and breed that is
 // in the flock (status "000" or "001") and marked pregnant by the change from

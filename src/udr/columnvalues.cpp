@@ -2,6 +2,7 @@
 
 #include "dictionary/generated/ADATA01A.h"
 #include "runtime/fixedstring.h"
+#include "runtime/textlinefile.h"
 #include "udr/selection.h"
 
 namespace vlk::udr {
@@ -20,10 +21,12 @@ std::string throughPicture(const ReportColumn& c, const FieldValue& value)
     return std::visit([&](const auto& v) { return c.picture->format(v); }, value);
 }
 
+// A line break typed in a name or a remark prints as one blank, as the
+// export writes it: a print line holds no break.
 std::string cutText(const ReportColumn& c, std::string_view text)
 {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    return std::string(text.substr(0, c.row.PRTWIDTH));
+    return oneLine(text.substr(0, c.row.PRTWIDTH));
 }
 
 std::string computedText(const ReportColumn& c, const ComputedValue& v)

@@ -126,18 +126,19 @@ FormMember nominatedListMember()
     m.rights = RightsList{std::string(NominatedProcedure), paddedControlList({"Access"}), RefusedControl::Hide,
                           KitEntries{"", "", "", ""}};
     auto refresh = std::make_shared<bool>(false);
-    m.recordCheck = [refresh](DataContext& ctx, void* record) -> std::optional<RecordRefusal> {
+    m.ask = [refresh](DataContext& ctx, void* record, const void*) {
         const auto& header = *static_cast<const GUNAH::Record*>(record);
         *refresh = header.REPNUMB != 0 && scratchCount(ctx) > 0 &&
                    ctx.errors().port().message(RefreshQuestion, "Question", Icon::Question, Button::Yes | Button::No,
                                                Button::Yes) == Button::Yes;
-        return std::nullopt;
+        return true;
     };
     m.insert = [](DataContext& ctx, void* record) {
         TableManager& headers = ctx.manager(GUSER14A_decl);
         const int rc = headers.insert();
         return rc != 0 ? rc : saveScratch(ctx, static_cast<GUNAH::Record*>(record)->REPNUMB);
     };
+    // The kit has found the header as stored unchanged since it was read.
     m.change = [refresh](DataContext& ctx, void* record, void*) {
         const int rc = ctx.manager(GUSER14A_decl).update();
         if (rc != 0 || !*refresh) return rc;

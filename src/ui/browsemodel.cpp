@@ -328,6 +328,13 @@ std::vector<BrowseModel::Row> BrowseModel::readPage(bool forward, Position posit
     return rows;
 }
 
+std::optional<std::vector<std::int64_t>> BrowseModel::allRowids()
+{
+    std::vector<std::int64_t> rows = cursor_.allRowids();
+    if (cursor_.failed()) return std::nullopt;
+    return rows;
+}
+
 std::string BrowseModel::readFailureText(std::string_view table, std::string_view why)
 {
     return "Unable to read the list (" + std::string(table) + "):\r" + std::string(why);

@@ -194,8 +194,12 @@ public:
     // The whole text of the memo that queue entry `queueIndex` names.
     QString memoText(int row, int queueIndex) const;
     // Every row within the conditions, in the order records were added: what
-    // "all rows" means to a tick list.
-    std::vector<std::int64_t> allRowids() const { return cursor_.allRowids(); }
+    // "all rows" means to a tick list. nullopt when they could not all be
+    // read, failure() saying why: the caller tells it, as it refuses or
+    // halts what it meant to do with them.
+    std::optional<std::vector<std::int64_t>> allRowids();
+    // Why the last read of the list failed.
+    const std::string& failure() const { return cursor_.failure(); }
 
     // A supplied column that stands for a stored value (a joined table's
     // field): the list sorts on it by a header click or its order's

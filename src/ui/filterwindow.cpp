@@ -184,6 +184,9 @@ void FilterWindow::build()
             for (const FilterCell& cell : line) {
                 if (cell.column >= 0) column = cell.column;
                 QWidget* widget = makeCell(cell, parent);
+                if (cell.kind == FilterCellKind::Entry)
+                    order_.push_back({static_cast<QLineEdit*>(widget), &cell,
+                                      pageWidgets[static_cast<std::size_t>(box.tab)], box.tab});
                 grid->addWidget(widget, row, column, 1, cell.span);
                 // A list takes the height its box has to spare.
                 if (cell.kind == FilterCellKind::List && cell.rows == 0) grid->setRowStretch(row, 1);
@@ -200,6 +203,9 @@ void FilterWindow::build()
         if (box.stretchColumn >= 0) grid->setColumnStretch(box.stretchColumn, 1);
         if (box.keepAtTop) grid->setRowStretch(row, 1);
     }
+    // The window's order: its tabs in turn, each as the definition lays it out.
+    std::stable_sort(order_.begin(), order_.end(),
+                     [](const OrderedEntry& a, const OrderedEntry& b) { return a.tab < b.tab; });
 
     if (def_.eraseButton) erase_ = makeButton(*def_.eraseButton, this);
     run_ = makeButton(def_.runButton, this);
@@ -263,6 +269,8 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         }
         entry->installEventFilter(this);
         if (cell.capitals) typeInCapitals(entry);
+        // What the user types waits for its check, however the entry is left.
+        connect(entry, &QLineEdit::textEdited, this, [this, entry] { unchecked_.insert(entry); });
         if (cell.edited)
             connect(entry, &QLineEdit::textEdited, this, [this, &cell](const QString& text) {
                 if (!busy_ && !closed_) procedure().guard([&] { cell.edited(*this, text); });
@@ -584,6 +592,10 @@ void FilterWindow::setShaded(int id, bool shaded)
 void FilterWindow::focus(int id)
 {
     const Placed& p = placed(id);
+    // A check that tells why and sends the focus back (to its entry or the
+    // one at fault) has refused what it was given; one that only moves the
+    // focus on, or back after a lookup left unchosen, has taken it.
+    if (leaving_) refocused_ = true;
     const bool was = busy_;
     busy_ = true;
     if (tabs_) tabs_->setCurrentIndex(p.tab);
@@ -624,9 +636,7 @@ bool FilterWindow::pressed(const std::function<bool(FilterWindow&)>& run)
     if (closed_) return false;
     bool accepted = false;
     quietly([&] {
-        // The entry being typed in is checked first, as leaving it would.
-        if (const FilterCell* typed = editableEntry(QApplication::focusWidget()))
-            if (!leaveEntry(QApplication::focusWidget(), *typed)) return;
+        if (!checkEntries()) return;
         accepted = run && run(*this);
     });
     if (accepted && !def_.embedded) accept();
@@ -638,6 +648,8 @@ void FilterWindow::erasePressed()
     quietly([this] {
         if (def_.erase) def_.erase(*this);
         redisplay();
+        // The entries show what the member holds now, nothing typed.
+        unchecked_.clear();
     });
 }
 
@@ -703,6 +715,22 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
     return !cancelled;
 }
 
+bool FilterWindow::inUse(const QLineEdit& entry, const QWidget& page) const
+{
+    return !entry.isReadOnly() && entry.isEnabled() && (&entry == &page || entry.isVisibleTo(&page));
+}
+
+bool FilterWindow::checkEntries()
+{
+    const QWidget* typing = QApplication::focusWidget();
+    for (const OrderedEntry& e : order_) {
+        if (e.entry != typing && !unchecked_.contains(e.entry)) continue;
+        if (!inUse(*e.entry, *e.page)) continue;
+        if (!leaveEntry(e.entry, *e.cell)) return false;
+    }
+    return true;
+}
+
 bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
 {
     if (const auto picture = Picture::parse(cell.picture)) {
@@ -717,11 +745,25 @@ bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
                 if (label->buddy() == entry) name = fieldName(label->text().toStdString());
             def_.port->message(entryRefusalText(name, picture->takes(cell.held), typed), "Warning", Icon::Exclamation,
                                Button::Ok);
-            entry->setFocus();
+            if (cell.id >= 0)
+                focus(cell.id);
+            else
+                entry->setFocus();
             return false;
         }
     }
-    if (cell.leave) cell.leave(*this);
+    if (cell.leave) {
+        UserPort* port = def_.port ? def_.port : def_.context ? &def_.context->errors().port() : nullptr;
+        const std::uint64_t toldBefore = port ? port->told() : 0;
+        const bool wasLeaving = std::exchange(leaving_, true);
+        const bool wasRefocused = std::exchange(refocused_, false);
+        cell.leave(*this);
+        const bool refused = refocused_ && port && port->told() != toldBefore;
+        leaving_ = wasLeaving;
+        refocused_ = wasRefocused;
+        if (refused) return false;
+    }
+    unchecked_.erase(entry);
     return true;
 }
 

@@ -16,9 +16,12 @@
 //   (which entry, what it takes) on the definition's port and the focus
 //   kept there; gaining the focus runs
 //   `enter`, F4 its `lookup`; a read-only entry runs none of them;
-// - the run button first checks the entry being typed in, as leaving it
-//   would; Erase and Cancel check nothing, and no button is a default one
-//   unless the definition makes it so;
+// - a run button first checks, in the window's order, the entry being typed
+//   in and every entry typed in since it last passed its check (one left for
+//   another window of the frame was never checked), as leaving each would: a
+//   refusal (its picture's, or a `leave` that tells why and sends the focus
+//   back) stops the run with the focus there; Erase and Cancel check
+//   nothing, and no button is a default one unless the definition makes it so;
 // - every hook runs behind the procedure's barrier (a halt closes this window
 //   only); an entry's hooks, the run button and Erase run one at a time, and
 //   a focus they move checks nothing, while a tick's hook moves the focus as
@@ -49,6 +52,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -331,8 +335,8 @@ public:
 
     // The editor's values into the controls (the definition's display).
     void redisplay();
-    // The run button as the user presses it: the entry being typed in is
-    // checked, then the definition's run; true when the window closed accepted.
+    // The run button as the user presses it: the entries are checked as
+    // above, then the definition's run; true when the window closed accepted.
     bool runPressed();
     bool secondRunPressed();
     void erasePressed();
@@ -380,14 +384,35 @@ private:
     const Placed& placed(int id) const;
     const FilterCell* editableEntry(const QObject* widget) const;
     // The entry's check as it is left: its picture's, then its `leave`;
-    // false when its picture refused the text (told, the focus kept there).
+    // false when its picture refused the text (told, the focus kept there)
+    // or the `leave` refused it: it told why on the window's port and sent
+    // the focus back (to the entry or the one at fault). Passed, the entry
+    // is checked until it is typed in again.
     bool leaveEntry(QWidget* entry, const FilterCell& cell);
+    // Before a run: the entry holding the focus and every entry typed in
+    // since its check passed, in the window's order; false at the first refusal.
+    bool checkEntries();
+    bool inUse(const QLineEdit& entry, const QWidget& page) const;
     bool pressed(const std::function<bool(FilterWindow&)>& run);
     void focusMoved(QWidget* old, QWidget* now);
 
     FilterDefinition def_;
     std::map<int, Placed> cells_;
     std::map<const QObject*, const FilterCell*> entries_;
+    // The entries in the window's order (tab by tab, as the definition lays
+    // them out), each with the page it stands on.
+    struct OrderedEntry {
+        QLineEdit* entry;
+        const FilterCell* cell;
+        QWidget* page;
+        int tab;
+    };
+    std::vector<OrderedEntry> order_;
+    // Typed in since their check last passed.
+    std::set<const QObject*> unchecked_;
+    // A `leave` running, and whether it sent the focus to a control.
+    bool leaving_ = false;
+    bool refocused_ = false;
     struct ListCell {
         ListPane* pane = nullptr;
         MemoBoxes* memos = nullptr;

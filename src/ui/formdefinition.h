@@ -402,12 +402,15 @@ struct FormDefinition {
     std::function<void(UpdateForm&)> read{};
     std::function<FieldLook(UpdateForm&, const FormField&)> looks{};
     std::function<int(UpdateForm&)> write{};
-    // A change another user saved meanwhile (`write` answered ChangedByOther,
-    // or the member's change did): the form shows the record as stored now.
-    // `reopen` makes the form's state anew from that record, which the kit has
-    // read into the buffer, as the form's opening made it. Unset, the kit's
-    // own change runs `read` on it again, and a `write` of the form's own has
-    // left the state and the buffer as stored itself.
+    // A change another user saved meanwhile (the kit's compare found it,
+    // `write` answered ChangedByOther, or the member's change did): the form
+    // shows the record as stored now. `reopen` makes the form's state anew
+    // from that record, which the kit has read into the buffer, as the form's
+    // opening made it; with it, the kit compares the record of a `write` of
+    // the form's own too (before OK's checks, and inside the first write
+    // scope that write opens). Unset, the kit's own change runs `read` on it
+    // again, and a `write` of the form's own compares and has left the state
+    // and the buffer as stored itself.
     std::function<void(UpdateForm&)> reopen{};
     std::function<QString(UpdateForm&)> caption{};
     QString cancelText = QStringLiteral("Cancel");

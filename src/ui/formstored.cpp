@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTabWidget>
 
 #include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
@@ -80,6 +81,20 @@ void UpdateForm::keepShown()
     for (const Control& c : controls_) shownFields_.push_back(shownValue(c));
     shownMemos_.clear();
     for (const MemoControl& m : memos_) shownMemos_.push_back(m.edit->toPlainText());
+    shownHeldRows_.clear();
+    for (const HeldListControl& l : heldLists_) shownHeldRows_.push_back(heldRowsOf(l));
+}
+
+QStringList UpdateForm::heldRowsOf(const HeldListControl& control)
+{
+    QStringList rows;
+    for (int i = 0; i < control.list->rowCount(); ++i) {
+        QStringList cells;
+        for (const QString& cell : control.list->row(i).cells)
+            if (!cell.trimmed().isEmpty()) cells << cell.trimmed();
+        rows << cells.join(QLatin1Char(' '));
+    }
+    return rows;
 }
 
 std::string UpdateForm::typedNote() const
@@ -107,6 +122,17 @@ std::string UpdateForm::typedNote() const
                                         : !m.def->tab.isEmpty() ? m.def->tab
                                                                 : def_.memoTab);
         lines << QStringLiteral("%1: %2").arg(name, text.isEmpty() ? QStringLiteral("(blank)") : text);
+    }
+    // A row the user added to a held list, or changed, as it stands now.
+    for (std::size_t i = 0; i < heldLists_.size() && i < shownHeldRows_.size(); ++i) {
+        const HeldListControl& l = heldLists_[i];
+        QStringList before = shownHeldRows_[i];
+        const int at = tabs_->indexOf(l.page);
+        const QString name = promptName(at >= 0 ? tabs_->tabText(at) : l.def->tab);
+        for (const QString& row : heldRowsOf(l)) {
+            if (before.removeOne(row)) continue;
+            lines << QStringLiteral("%1: %2").arg(name, row.isEmpty() ? QStringLiteral("(blank)") : row);
+        }
     }
     if (lines.isEmpty()) return {};
     return (QStringLiteral("What you had typed:\r") + lines.join(QLatin1Char('\r'))).toStdString();

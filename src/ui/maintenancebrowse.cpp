@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -47,6 +46,19 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
     makeButtons();
     layOut();
     if (def_.dress) def_.dress(*this);
+    if (!def_.header.empty()) {
+        // No form of the list runs on an entry above it that was never checked.
+        main_->mayRun = [this, own = std::move(main_->mayRun)](Request request) {
+            return checkHeaderEntry() && (!own || own(request));
+        };
+        main_->activate = [this] {
+            if (!checkHeaderEntry()) return;
+            if (def_.doubleClick)
+                def_.doubleClick(*this);
+            else
+                main_->run(Request::Change);
+        };
+    }
     open();
 }
 
@@ -73,7 +85,7 @@ void MaintenanceBrowse::makeLists(AccessControl* access)
             setElementFromSql(*f.member.table, form.record(), f.link.index, 0, key);
         };
         auto* pane = new ListPane(ctx_, f.member, access, request_, procedure(), *this);
-        pane->mayRun = [this, follows = f.follows](Request) { return loadChain(follows); };
+        pane->mayRun = [this, follows = f.follows](Request) { return checkHeaderEntry() && loadChain(follows); };
         pane->ran = [this, index = following_.size()](Response) {
             // The lists above it may show what its form changed (a count of its rows).
             main_->browse().refresh();
@@ -102,6 +114,7 @@ void MaintenanceBrowse::makeButtons()
         print_->setToolTip(QString::fromUtf8(NotYetAvailableTip));
     }
     procedure().on(print_, &QPushButton::clicked, [this] {
+        if (!checkHeaderEntry()) return;
         if (def_.report) {
             const Highlighted at = highlighted();
             QtReportHost host(ctx_.errors().port(), procedure().settingsFile(), this);
@@ -118,12 +131,8 @@ void MaintenanceBrowse::makeButtons()
         response_ = request_ == Request::Select ? Response::Cancelled : Response::Completed;
         done(request_ == Request::Select ? QDialog::Rejected : QDialog::Accepted);
     });
-    if (def_.form.setUpRights && def_.form.member.rights.protects()) {
-        auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
-        connect(rightsKey, &QShortcut::activated, this, [this] {
-            if (main_->rights().requireSetUp(ctx_.errors().port())) def_.form.setUpRights(*this, def_.form.member.rights);
-        });
-    }
+    if (def_.form.setUpRights && def_.form.member.rights.protects())
+        procedure().offerRightsSetUp(main_->rights(), ctx_.errors().port(), def_.form.setUpRights);
 }
 
 void MaintenanceBrowse::layOut()
@@ -208,6 +217,8 @@ QHBoxLayout* MaintenanceBrowse::layOutHeader()
         entry->installEventFilter(this);
         if (h.capitals) typeInCapitals(entry);
         if (!h.picture.empty()) showThrough(*entry, h.picture);
+        // What the user types waits for its check, however the entry is left.
+        connect(entry, &QLineEdit::textEdited, this, [this, entry] { uncheckedHeader_.insert(entry); });
         line->addWidget(prompt);
         line->addWidget(entry);
         QLabel* name = nullptr;
@@ -274,7 +285,10 @@ bool MaintenanceBrowse::leaveHeader(QLineEdit* entry, const HeaderEntry& h)
         }
         if (h.leave) accepted = h.leave(*this);
     });
-    if (!accepted && !procedure().closing()) entry->setFocus();
+    if (accepted)
+        uncheckedHeader_.erase(entry);
+    else if (!procedure().closing())
+        entry->setFocus();
     headerBusy_ = false;
     return accepted;
 }
@@ -283,7 +297,10 @@ bool MaintenanceBrowse::checkHeaderEntry()
 {
     for (const HeaderEntry& h : def_.header) {
         QLineEdit* entry = headerEntry(h.id);
-        if (entry && entry->hasFocus()) return leaveHeader(entry, h);
+        if (!entry || entry->isReadOnly() || !entry->isEnabled()) continue;
+        const bool pending = pendingHeader_.erase(entry) > 0;
+        if (!entry->hasFocus() && !pending && !uncheckedHeader_.contains(entry)) continue;
+        if (!leaveHeader(entry, h)) return false;
     }
     return true;
 }
@@ -341,6 +358,7 @@ MaintenanceBrowse::~MaintenanceBrowse() = default;
 
 void MaintenanceBrowse::mark(const std::function<void(std::int64_t rowid)>& mark)
 {
+    if (!checkHeaderEntry()) return;
     const std::int64_t rowid = main_->browse().currentRowid();
     mark(rowid);
     showRecord(rowid);
@@ -450,7 +468,9 @@ QPushButton* MaintenanceBrowse::addButton(int at, const QString& text, const QSt
 {
     QPushButton* button = browseButton(QIcon(), text, tip, this);
     buttons_->insertWidget(at, button);
-    procedure().on(button, &QPushButton::clicked, [this, work = std::move(work)] { work(highlighted()); });
+    procedure().on(button, &QPushButton::clicked, [this, work = std::move(work)] {
+        if (checkHeaderEntry()) work(highlighted());
+    });
     return button;
 }
 
@@ -480,7 +500,9 @@ QPushButton* MaintenanceBrowse::addUpperButton(int at, const QString& text, cons
     QHBoxLayout* row = upperButtonRow();
     QPushButton* button = browseButton(QIcon(), text, tip, this);
     row->insertWidget(at < 0 ? row->count() - 1 : at, button);
-    procedure().on(button, &QPushButton::clicked, [this, work = std::move(work)] { work(highlighted()); });
+    procedure().on(button, &QPushButton::clicked, [this, work = std::move(work)] {
+        if (checkHeaderEntry()) work(highlighted());
+    });
     return button;
 }
 
@@ -613,14 +635,18 @@ bool MaintenanceBrowse::eventFilter(QObject* watched, QEvent* event)
             headerBusy_ = false;
         }
         // The check waits until the focus has moved, so that its message
-        // never stands inside the focus change.
-        if (leftForAnotherControl(*event) && !headerBusy_)
+        // never stands inside the focus change; an action pressed meanwhile
+        // runs it first, and then it runs no more.
+        if (leftForAnotherControl(*event) && !headerBusy_) {
+            pendingHeader_.insert(entry);
             QMetaObject::invokeMethod(
                 this, [this, entry, id = h.id] {
+                    if (!pendingHeader_.erase(entry)) return;
                     for (const HeaderEntry& e : def_.header)
                         if (e.id == id && !procedure().closing()) leaveHeader(entry, e);
                 },
                 Qt::QueuedConnection);
+        }
     }
     return ProcedureDialog::eventFilter(watched, event);
 }

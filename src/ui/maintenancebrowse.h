@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -150,7 +151,9 @@ struct BrowsePage {
 // works on): its prompt and tip, what it takes, a read-only name beside it
 // when `describe`, F4's lookup and its check as the focus leaves it for
 // another control of the window, never for Close; a check that answers false
-// keeps the focus there. Text its picture cannot read is told, with the
+// keeps the focus there. An entry typed in and left for another window is
+// checked before any action of the window (its buttons, the list's forms and
+// marks) runs. Text its picture cannot read is told, with the
 // prompt, before the check runs. Gaining the focus runs `enter` (a value
 // proposed for it). The hooks run behind the window's barrier, one at a
 // time.
@@ -322,9 +325,11 @@ public:
     void setHeaderText(int id, const QString& text);
     QString headerDescription(int id) const;
     void setHeaderDescription(int id, const QString& text);
-    // Runs the check of the entry that has the focus, as leaving it would;
-    // false when it refused (the focus is then on it). True when no entry
-    // has the focus.
+    // Runs, in their order, the checks of the entry that has the focus and of
+    // every entry typed in since its check last passed (one left for another
+    // window was never checked), as leaving each would; false at the first
+    // refusal (the focus is then on that entry). Every action of the window
+    // but Close runs it first.
     bool checkHeaderEntry();
     // The row of buttons under following list `index`, likewise.
     QHBoxLayout* followingButtonRow(std::size_t index) const { return followingButtons_.at(index); }
@@ -398,6 +403,8 @@ private:
     Response response_ = Response::Cancelled;
     MemoBoxes* memos_ = nullptr;
     std::map<int, std::pair<QLineEdit*, QLabel*>> header_;   // entry and name by id
+    std::set<const QLineEdit*> uncheckedHeader_;             // typed in since their check passed
+    std::set<const QLineEdit*> pendingHeader_;               // left, their check still to run
     bool headerBusy_ = false;
     bool closingRan_ = false;
 

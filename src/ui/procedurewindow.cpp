@@ -4,12 +4,14 @@
 #include <QFocusEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 
 #include <iostream>
 
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/formmember.h"
 #include "ui/focushighlight.h"
 #include "ui/mainframe.h"
 #include "ui/windowlooks.h"
@@ -129,6 +131,57 @@ FocusHighlightClass& ProcedureWindow::highlightFocus()
         focus_->Init(FocusHighlightSettings::standard());
     }
     return *focus_;
+}
+
+void ProcedureWindow::offerRightsSetUp(const WindowRights& rights, UserPort& port, RightsSetUp setUp)
+{
+    rightsSetUp_ = OfferedSetUp{&rights, &port, std::move(setUp)};
+    window_.installEventFilter(this);
+    followRightsKey();
+}
+
+const RightsList* ProcedureWindow::rightsSetUp() const
+{
+    return rightsSetUp_ ? &rightsSetUp_->rights->list() : nullptr;
+}
+
+bool ProcedureWindow::setUpRightsAt(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        ProcedureWindow* window = of(*w);
+        if (window && window->rightsSetUp_) {
+            window->guard([window] {
+                const OfferedSetUp& offered = *window->rightsSetUp_;
+                if (offered.rights->requireSetUp(*offered.port)) offered.setUp(window->window_, offered.rights->list());
+            });
+            return true;
+        }
+        if (w->isWindow()) break;
+    }
+    return false;
+}
+
+void ProcedureWindow::followRightsKey()
+{
+    const bool own = window_.isWindow();
+    if (own && !rightsKey_) {
+        rightsKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), &window_);
+        connect(rightsKey_, &QShortcut::activated, this, [this] {
+            QWidget* at = QApplication::focusWidget();
+            if (!at || at->window() != &window_) at = &window_;
+            setUpRightsAt(at);
+        });
+    } else if (!own && rightsKey_) {
+        delete rightsKey_;
+        rightsKey_ = nullptr;
+    }
+}
+
+bool ProcedureWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &window_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
+        followRightsKey();
+    return QObject::eventFilter(watched, event);
 }
 
 void ProcedureWindow::passHaltOn() const

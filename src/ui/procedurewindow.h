@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -30,8 +31,13 @@
 
 #include "runtime/procedurehalted.h"
 
+class QShortcut;
+
 namespace vlk {
 class DataContext;
+class UserPort;
+class WindowRights;
+struct RightsList;
 }  // namespace vlk
 
 namespace vlk::ui {
@@ -99,6 +105,20 @@ public:
 
     // The frame's focus highlight on the window's controls (made once).
     FocusHighlightClass& highlightFocus();
+
+    // Ctrl+F8 in the window: `setUp` opens the rights set-up of the window's
+    // control list, for those allowed to set rights up (anyone else is told
+    // why on `port`). A window of its own takes the key itself; in a frame's
+    // child the frame takes it (one key of one window in two shortcuts fires
+    // neither) and hands it to the window the focus is in.
+    using RightsSetUp = std::function<void(QWidget& window, const RightsList& rights)>;
+    void offerRightsSetUp(const WindowRights& rights, UserPort& port, RightsSetUp setUp);
+    // The control list Ctrl+F8 sets up here; null when the window offers none.
+    const RightsList* rightsSetUp() const;
+    // Ctrl+F8 at `widget`: the set-up offered by the window it stands in, or
+    // by the nearest window around it inside its own top-level window; false
+    // when none offers one.
+    static bool setUpRightsAt(QWidget* widget);
 
     // The barrier. Runs `handler`; when the procedure halts or any other
     // exception escapes it (reported first), the window closes (unless it
@@ -169,6 +189,9 @@ public:
     void setClosing() { closing_ = true; }
     bool closing() const { return closing_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     static constexpr const char* UnknownFailure = "An exception of an unknown kind";
     // Reports what escaped `procedure` through the failure report, and gives
@@ -185,6 +208,15 @@ private:
     std::exception_ptr halt_;
     bool placementSaved_ = false;
     bool closing_ = false;
+    struct OfferedSetUp {
+        const WindowRights* rights;
+        UserPort* port;
+        RightsSetUp setUp;
+    };
+    std::optional<OfferedSetUp> rightsSetUp_;
+    QShortcut* rightsKey_ = nullptr;
+    // The key taken while the window stands on its own, let go inside a frame's child.
+    void followRightsKey();
 };
 
 // A modal window on the procedure-window base: its place is restored by

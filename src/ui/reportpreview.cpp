@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -19,6 +20,7 @@
 #include <array>
 #include <cmath>
 
+#include "runtime/formmember.h"
 #include "runtime/userport.h"
 #include "ui/icons.h"
 #include "ui/qtstring.h"
@@ -131,6 +133,15 @@ ReportPreview::ReportPreview(const reports::PageDocument& document, const std::s
     bar->addSeparator();
     add(standard(QStyle::SP_MediaSkipBackward), QStringLiteral("First"), [this] { showPage(1); });
     add(standard(QStyle::SP_MediaSeekBackward), QStringLiteral("Previous"), [this] { showPage(currentPage() - 1); });
+    // Between the arrows: the page on show, and where a typed page goes on Enter.
+    pageBox_ = new QLineEdit;
+    pageBox_->setAccessibleName(QStringLiteral("Page"));
+    pageBox_->setToolTip(QStringLiteral("Type a page number and press Enter to go to that page"));
+    pageBox_->setAlignment(Qt::AlignRight);
+    const int figures = std::max(4, static_cast<int>(QString::number(pageCount()).size()));
+    pageBox_->setFixedWidth(pageBox_->fontMetrics().horizontalAdvance(QString(figures + 1, u'8')) + 12);
+    procedure().on(pageBox_, &QLineEdit::returnPressed, [this] { goToTypedPage(); });
+    bar->addWidget(pageBox_);
     add(standard(QStyle::SP_MediaSeekForward), QStringLiteral("Next"), [this] { showPage(currentPage() + 1); });
     add(standard(QStyle::SP_MediaSkipForward), QStringLiteral("Last"), [this] { showPage(pageCount()); });
     pageText_ = new QLabel;
@@ -188,6 +199,22 @@ void ReportPreview::showPage(int page)
     refresh();
 }
 
+void ReportPreview::goToTypedPage()
+{
+    const QString typed = pageBox_->text().trimmed();
+    bool number = false;
+    const qlonglong page = typed.toLongLong(&number);
+    if (number && page >= 1 && page <= pageCount()) {
+        showPage(static_cast<int>(page));
+        return;
+    }
+    refresh();
+    pageBox_->selectAll();
+    if (pageCount() > 0)
+        port_.notify(entryRefusalText("Page", "a whole number from 1 to " + std::to_string(pageCount()), typed.toStdString()),
+                     "Report Preview", Icon::Exclamation);
+}
+
 void ReportPreview::setZoom(double zoom)
 {
     zoom_ = std::clamp(zoom, LeastZoom, MostZoom);
@@ -224,6 +251,8 @@ void ReportPreview::refresh()
     const QString unread = view_->display(page_, zoom_);
     pageText_->setText(any ? QStringLiteral("Page %1 of %2").arg(currentPage()).arg(pageCount())
                            : QStringLiteral("No pages"));
+    pageBox_->setText(any ? QString::number(currentPage()) : QString());
+    pageBox_->setEnabled(any);
     zoomText_->setText(QStringLiteral("%1%").arg(std::lround(zoom_ * 100)));
     action(Action::Print)->setEnabled(any);
     action(Action::SavePdf)->setEnabled(any);

@@ -1,5 +1,6 @@
 // The preview of a report's pages: it opens maximised at 100 %, pages
-// forward and back, zooms, prints (with copies) and saves a PDF. A failed
+// forward and back or to a page typed in its page box, zooms, prints (with
+// copies) and saves a PDF. A failed
 // printer or an unwritable PDF path is told to the user through the port;
 // the preview stays open so that the user can try again.
 #pragma once
@@ -13,6 +14,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QScrollArea;
 
 namespace vlk {
@@ -42,6 +44,9 @@ public:
     // Pages are read back from the document one at a time, as the user
     // comes to them; one that cannot be read is told and shows blank.
     void showPage(int page);
+    // The page typed in the page box, on Enter; a text that names no page of
+    // the report is told, and the box shows the current page again.
+    void goToTypedPage();
     // The page on show, as read back.
     const reports::Page& shownPage() const;
     // 1.0 is the paper's own size on the screen.
@@ -56,6 +61,7 @@ public:
 
     QAction* action(Action which) const;
     QLabel* pageText() const { return pageText_; }
+    QLineEdit* pageBox() const { return pageBox_; }
     QLabel* zoomText() const { return zoomText_; }
     QWidget* pageView() const;
 
@@ -69,6 +75,7 @@ private:
     ReportPageView* view_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLabel* pageText_ = nullptr;
+    QLineEdit* pageBox_ = nullptr;
     QLabel* zoomText_ = nullptr;
     std::vector<QAction*> actions_;
     int page_ = 0;

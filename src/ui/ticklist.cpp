@@ -12,7 +12,9 @@
 #include <array>
 
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
+#include "runtime/userport.h"
 #include "ui/browseview.h"
 
 namespace vlk::ui {
@@ -189,7 +191,16 @@ void TickList::deselectOne()
 
 void TickList::selectAll()
 {
-    ticks_.tickAll(model_->allRowids());
+    const auto rows = model_->allRowids();
+    // A list that cannot be read ticks nothing: some of its rows ticked
+    // would pass for all of them.
+    if (!rows) {
+        table_.context().errors().port().message(
+            BrowseModel::readFailureText(table_.decl().main().label, model_->failure()), "Warning", Icon::Exclamation,
+            Button::Ok);
+        return;
+    }
+    ticks_.tickAll(*rows);
     changed();
 }
 

@@ -115,6 +115,7 @@ public:
     // before), in this order.
     void presetTicks(const std::vector<std::int64_t>& rowids);
     void deselectOne();
+    // Ticks every row of the list; none, saying why, when they cannot be read.
     void selectAll();
     void deselectAll();
 

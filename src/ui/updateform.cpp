@@ -8,11 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "runtime/accesscontrol.h"
+#include "runtime/database.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/recordio.h"
@@ -148,12 +148,8 @@ void UpdateForm::buildButtons(AccessControl* access)
     procedure().on(ok_, &QPushButton::clicked, [this] { accept(); });
     connect(cancel_, &QPushButton::clicked, this, &UpdateForm::reject);
     setWayOut(cancel_);
-    if (def_.setUpRights && fieldRights_.list().protects()) {
-        auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
-        connect(rightsKey, &QShortcut::activated, this, [this] {
-            if (fieldRights_.requireSetUp(ctx_.errors().port())) def_.setUpRights(*this, fieldRights_.list());
-        });
-    }
+    if (def_.setUpRights && fieldRights_.list().protects())
+        procedure().offerRightsSetUp(fieldRights_, ctx_.errors().port(), def_.setUpRights);
 
     auto* buttons = new QHBoxLayout;
     if (QPushButton* defaults = makeDefaultsButton()) buttons->addWidget(defaults);
@@ -393,6 +389,9 @@ void UpdateForm::accept()
         QDialog::accept();
         return;
     }
+    // Another user's save since the form read the record is told before
+    // any check of the fields or the record reads it.
+    if (!unchangedSinceRead(typedNote())) return;
     completing_ = true;
     const bool accepted = acceptAll();
     completing_ = false;
@@ -406,7 +405,6 @@ void UpdateForm::accept()
     // The member's check over the whole record runs in the write; its
     // refusal was told, and the focus goes to the field it names.
     std::optional<RecordRefusal> refused;
-    const TableDecl& decl = *def_.member.table;
     // What the user typed is named should another user's change refuse the write.
     const auto noting = [&](const std::function<int()>& write) {
         const ChangedNote note(ctx_.errors(), typed);
@@ -444,29 +442,101 @@ void UpdateForm::accept()
         QDialog::accept();
         return;
     }
-    if (rc == ErrorCode::ChangedByOther) {
-        // What the other user saved is shown; the user decides anew over it.
-        decl.copyRecord(table_.record(), asRead_.get());
-        showStored(false);
-    }
+    // What the other user saved is shown; the user decides anew over it.
+    if (rc == ErrorCode::ChangedByOther) showChanged();
 }
+
+bool UpdateForm::comparesStored() const
+{
+    return request_ == Request::Change && rowid_ != 0 && asRead_ && (!def_.write || def_.reopen);
+}
+
+bool UpdateForm::unchangedSinceRead(const std::string& typed)
+{
+    if (!comparesStored()) return true;
+    int rc = 0;
+    {
+        const ChangedNote note(ctx_.errors(), typed);
+        rc = table_.unchangedSince(rowid_, asRead_.get(), true);
+    }
+    if (rc == ErrorCode::ChangedByOther) showChanged();
+    return rc == 0;
+}
+
+void UpdateForm::showChanged()
+{
+    def_.member.table->copyRecord(table_.record(), asRead_.get());
+    showStored(false);
+}
+
+void UpdateForm::readAgainAsRead()
+{
+    if (!comparesStored()) return;
+    // Read beside the buffer, which holds what the form's write left in it.
+    const TableDecl& decl = *def_.member.table;
+    const RecordPtr shown = makeRecord(decl);
+    decl.copyRecord(shown.get(), table_.record());
+    if (table_.fetchRowid(rowid_) == 0) decl.copyRecord(asRead_.get(), table_.record());
+    decl.copyRecord(table_.record(), shown.get());
+}
+
+namespace {
+
+// The kit's compare inside the write scope a form's own write opens found
+// the record changed: the write goes no further (its scope was rolled back
+// and message 42 told). Not a std::exception, which a write may catch.
+struct ChangedMeanwhile {
+    int code;
+};
+
+// While a form's own write runs: the first write scope of the data set it
+// opens compares the record as stored with `asRead` before anything else.
+class ComparedInScope {
+public:
+    ComparedInScope(Database& db, TableManager& table, std::int64_t rowid, void* asRead) : db_(db)
+    {
+        db_.whenNextWriteBegins([&table, rowid, asRead] {
+            if (const int rc = table.unchangedSince(rowid, asRead, true); rc != 0) throw ChangedMeanwhile{rc};
+        });
+    }
+    ~ComparedInScope() { db_.whenNextWriteBegins(nullptr); }
+    ComparedInScope(const ComparedInScope&) = delete;
+    ComparedInScope& operator=(const ComparedInScope&) = delete;
+
+private:
+    Database& db_;
+};
+
+}  // namespace
 
 void UpdateForm::writeOwn(const std::string& typed)
 {
     int rc = 0;
+    bool keptByKit = false;
     {
         const ChangedNote note(ctx_.errors(), typed);
-        rc = def_.write(*this);
+        std::optional<ComparedInScope> compared;
+        if (comparesStored()) compared.emplace(ctx_.db(), table_, rowid_, asRead_.get());
+        try {
+            rc = def_.write(*this);
+        } catch (const ChangedMeanwhile& changed) {
+            rc = changed.code;
+            keptByKit = true;
+        }
     }
     if (rc == ErrorCode::ChangedByOther && request_ == Request::Change) {
         // Told; the form shows what the other user saved, for the user to
         // decide anew over it.
-        showStored(static_cast<bool>(def_.reopen));
+        if (keptByKit)
+            showChanged();
+        else
+            showStored(static_cast<bool>(def_.reopen));
         return;
     }
     if (rc != 0) return;   // told; the form stays open as it stands
     written_ = table_.currentRowid();
     response_ = Response::Completed;
+    readAgainAsRead();
     keepWritten();
     if (request_ == Request::Insert) {
         ++added_;
@@ -509,9 +579,10 @@ void UpdateForm::restoreDefaults()
     const TableDecl& decl = *def_.member.table;
     store();
     if (def_.defaults->fill) def_.defaults->fill(*this);
-    const int rc = def_.defaults->write ? def_.defaults->write(ctx_, table_.record(), asRead_.get())
-                   : def_.member.change ? def_.member.change(ctx_, table_.record(), asRead_.get())
-                                      : ctx_.relation(decl).updateIfUnchanged(asRead_.get());
+    // Written as the member's change is: only over the record as read.
+    std::function<int()> write;
+    if (def_.defaults->write) write = [this] { return def_.defaults->write(ctx_, table_.record(), asRead_.get()); };
+    const int rc = changeUnlessChanged(ctx_, def_.member, asRead_.get(), write);
     // Unwritten, the form shows the stored record again (another user's, when
     // one saved it meanwhile).
     if (rc != 0) decl.copyRecord(table_.record(), asRead_.get());

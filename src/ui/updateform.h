@@ -8,8 +8,10 @@
 // - a lookup field rewrites numeric text with three digits, looks the code
 //   up, opens its lookup when the code is missing (or at once on F4), and a
 //   cancelled lookup clears the code and its description;
-// - OK first accepts every field in turn (a check that refuses ends the pass
-//   with the focus on its field, and nothing is written);
+// - OK first finds the stored record as the form read it (another user's
+//   save is told with message 42 and shown before any check reads it), then
+//   accepts every field in turn (a check that refuses ends the pass with the
+//   focus on its field, and nothing is written);
 // - the history key (Ctrl+' or Ctrl+H) restores, in the fields that keep
 //   history, the value of the record the form's procedure wrote last, in
 //   this opening or an earlier one of the program's run;
@@ -19,6 +21,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <any>
 #include <cstdint>
@@ -121,6 +124,8 @@ public:
     ~UpdateForm() override;
 
     Request request() const { return request_; }
+    // What the form was made from.
+    const FormDefinition& definition() const { return def_; }
     // The stored record the form works on (0 for an insert).
     std::int64_t rowid() const { return rowid_; }
     QLineEdit* editor(FieldId field) const;
@@ -239,6 +244,21 @@ private:
     // OK's write through the definition's own `write`; `typed` names what
     // the user typed should another user's change refuse it.
     void writeOwn(const std::string& typed);
+    // Whether the kit compares the stored record with the record as read:
+    // a change of a stored record, by the kit's own write or by one of the
+    // form's own that says how the form shows the record as stored again
+    // (`reopen`).
+    bool comparesStored() const;
+    // Before any check of OK reads the record: false, after message 42 (the
+    // form then shows the record as stored) or the record's delete was told,
+    // when another user changed it since the form read it.
+    bool unchangedSinceRead(const std::string& typed);
+    // After the kit found the record changed (`asRead_` holds it as stored
+    // now): the form shows it, for the user to decide anew over it.
+    void showChanged();
+    // The record as stored now is what the next OK is compared with (after
+    // a write of the form's own).
+    void readAgainAsRead();
     // After another user's change refused the save: the record as stored now
     // (read again into the buffer when `readAgain`, for `reopen`) is shown,
     // and the next OK is compared with it.
@@ -344,6 +364,9 @@ private:
     // What keepShown() found in each control and memo, in their order.
     std::vector<QString> shownFields_;
     std::vector<QString> shownMemos_;
+    // The rows of each held list as shown, each row's cells on one line.
+    std::vector<QStringList> shownHeldRows_;
+    static QStringList heldRowsOf(const HeldListControl& control);
     // The record the procedure's form wrote last (null before the first),
     // and keeping the one just written as such.
     void* lastWritten() const;

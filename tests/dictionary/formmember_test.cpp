@@ -20,8 +20,11 @@
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
 #include "support/newdataset.h"
+#include "support/otherstation.h"
 #include "support/ownerandclerk.h"
+#include "support/refusedread.h"
 #include "support/refusedwrite.h"
+#include "support/savebetween.h"
 #include "support/storesql.h"
 #include "support/systemcodemember.h"
 
@@ -147,12 +150,9 @@ TEST_F(FormMemberTest, TableChecksAndDuplicateKeysRefuseWithTheirMessages)
 
 TEST_F(FormMemberTest, AChangeAnotherUserSavedMeanwhileIsRefusedAndShown)
 {
-    std::string error;
-    auto conn = openDataSetAgain(db().paths(), &error);
-    ASSERT_TRUE(conn) << error;
-    ScriptedUserPort otherPort;
-    ErrorManager otherErrors(otherPort);
-    DataContext other(*conn, otherErrors);
+    OtherStation station(db().paths());
+    ASSERT_TRUE(station) << station.error();
+    DataContext& other = station.ctx();
 
     const std::int64_t rowid = rowidOf("GENC", "001");
     auto mine = ctx().access<GDATA02A>();
@@ -175,6 +175,118 @@ TEST_F(FormMemberTest, AChangeAnotherUserSavedMeanwhileIsRefusedAndShown)
     EXPECT_EQ(changeRecord(ctx(), member_, open(), &asRead), 0);
     ASSERT_EQ(theirs->fetchRowid(rowid), 0);
     EXPECT_EQ(clip(theirs.rec().SCDESCRIP), "Mine");
+}
+
+// A member's own change is no way past the compare: the kit finds the row
+// as stored changed inside the very scope the change would write in (the
+// other station's save landing just before it), refuses it with message 42
+// and never runs the change; over the row as stored the change runs.
+TEST_F(FormMemberTest, AMembersOwnChangeRunsOnlyOverTheRowAsRead)
+{
+    OtherStation station(db().paths());
+    ASSERT_TRUE(station) << station.error();
+    DataContext& other = station.ctx();
+    int changes = 0;
+    // As a member writes that trusts the kit to have compared.
+    member_.change = [&changes](DataContext& c, void*, void*) {
+        ++changes;
+        return c.manager(GDATA02A::decl()).update();
+    };
+    const std::int64_t rowid = rowidOf("GENC", "001");
+    auto mine = ctx().access<GDATA02A>();
+    ASSERT_EQ(mine->fetchRowid(rowid), 0);
+    GDSCD::Record asRead = mine.rec();
+    mine.rec().SCDESCRIP = "Mine";
+    auto theirs = other.access<GDATA02A>();
+    {
+        SaveBetween between(ctx(), [&] {
+            ASSERT_EQ(theirs->fetchRowid(rowid), 0);
+            theirs.rec().SCDESCRIP = "Theirs";
+            ASSERT_EQ(theirs->update(), 0);
+        });
+        EXPECT_EQ(changeRecord(ctx(), member_, open(), &asRead), ErrorCode::ChangedByOther);
+        EXPECT_TRUE(between.ran());
+    }
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(port_.lastMessage().caption, "Record Changed");
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+    EXPECT_EQ(clip(asRead.SCDESCRIP), "Theirs");
+    ASSERT_EQ(theirs->fetchRowid(rowid), 0);
+    EXPECT_EQ(clip(theirs.rec().SCDESCRIP), "Theirs");
+
+    mine.rec() = asRead;
+    mine.rec().SCDESCRIP = "Mine";
+    EXPECT_EQ(changeRecord(ctx(), member_, open(), &asRead), 0);
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(theirs->fetchRowid(rowid), 0);
+    EXPECT_EQ(clip(theirs.rec().SCDESCRIP), "Mine");
+    EXPECT_EQ(clip(asRead.SCDESCRIP), "Mine");
+}
+
+// The record check reads the records as stored inside the write scope: a
+// code the other station saved between this station's OK and its scope is
+// met there, for an insert and a change alike. What the save asks is asked
+// once, before the scope.
+TEST_F(FormMemberTest, TheRecordCheckMeetsWhatAnotherStationSavedJustBeforeTheScope)
+{
+    OtherStation station(db().paths());
+    ASSERT_TRUE(station) << station.error();
+    DataContext& other = station.ctx();
+    const std::string taken = "A description may be one code's only";
+    member_.recordCheck = [&taken](DataContext& c, void* record) -> std::optional<RecordRefusal> {
+        const auto& r = *static_cast<const GDSCD::Record*>(record);
+        auto codes = c.access<GDSCDE99>();
+        codes->clear();
+        codes->setOrder(KeyId{0});
+        while (codes->next() == 0)
+            if (codes.rec().SCNUMBER != r.SCNUMBER && clip(codes.rec().SCDESCRIP) == clip(r.SCDESCRIP))
+                return RecordRefusal{GDSCD::SCDESCRIP, taken};
+        return std::nullopt;
+    };
+    int asked = 0;
+    member_.ask = [&asked](DataContext& c, void*, const void*) {
+        ++asked;
+        return c.errors().port().message("Save it?", "Question", Icon::Question, Button::Yes | Button::No) ==
+               Button::Yes;
+    };
+    // The other station saves code X described as this station's record is.
+    const auto theirsTakes = [&](const std::string& code, const std::string& description) {
+        type(other, "GENC", code);
+        other.access<GDATA02A>().rec().SCDESCRIP = description;
+        const FormMember plain = systemCodeMember();
+        ASSERT_EQ(insertRecord(other, plain, WindowRights(nullptr, plain.rights)), 0);
+    };
+    for (const bool inserting : {true, false}) {
+        SCOPED_TRACE(inserting ? "insert" : "change");
+        asked = 0;
+        port_.clear();
+        port_.answer(Button::Yes);
+        RecordPtr asRead = makeRecord(GDATA02A::decl());
+        auto t = ctx().access<GDATA02A>();
+        if (inserting) {
+            type(ctx(), "GENC", "Y");
+        } else {
+            ASSERT_EQ(t->fetchRowid(rowidOf("GENC", "001")), 0);
+            GDATA02A::decl().copyRecord(asRead.get(), t->record());
+        }
+        const std::string description = inserting ? "Typed Y" : "Changed 001";
+        t.rec().SCDESCRIP = description;
+        int rc = 0;
+        {
+            SaveBetween between(ctx(), [&] { theirsTakes(inserting ? "XI" : "XC", description); });
+            rc = inserting ? insertRecord(ctx(), member_, open()) : changeRecord(ctx(), member_, open(), asRead.get());
+            EXPECT_TRUE(between.ran());
+        }
+        EXPECT_EQ(rc, ErrorCode::Cancelled);
+        EXPECT_EQ(asked, 1);
+        ASSERT_EQ(port_.messages().size(), 2u);
+        EXPECT_EQ(port_.messages()[0].text, "Save it?");
+        EXPECT_EQ(port_.messages()[0].openTransactions, 0);
+        EXPECT_EQ(port_.lastMessage().text, taken);
+        if (inserting) EXPECT_EQ(rowidOf("GENC", "Y"), 0);
+        ASSERT_EQ(t->fetchRowid(rowidOf("GENC", "001")), 0);
+        EXPECT_NE(clip(t.rec().SCDESCRIP), "Changed 001");
+    }
 }
 
 // The first search that finds a row speaks; nothing is asked or deleted.
@@ -203,6 +315,41 @@ TEST_F(FormMemberTest, AReferencedRecordIsRefusedWithTheSearchsMessage)
     auto t = ctx().access<GDATA02A>();
     ASSERT_EQ(t->fetchRowid(rowidOf("GENC", "003")), 0);
     EXPECT_EQ(checkReferences(ctx(), *member_.table, member_.searchesFor(t->record()), t->record()), ReferenceResult::Free);
+}
+
+// A search that cannot read its table (along its key, or by a field no key
+// leads with) cannot tell the code free: the delete is refused with the
+// read's failure, nothing is asked, and the code stays.
+TEST_F(FormMemberTest, AReferenceSearchThatCannotReadRefusesTheDelete)
+{
+    FormMember byValue = member_;
+    byValue.references = {{&ADREP01A::decl(), ADREP::ANIMNUMBCALFDATEK, GDSCD::SCNUMBER,
+                           "The Gender Code is Referenced in the Progeny Record table", {}, ADREP::GENDER}};
+    const std::pair<const char*, const FormMember*> cases[] = {{"along the key", &member_}, {"by value", &byValue}};
+    const std::int64_t rowid = rowidOf("GENC", "003");
+    ASSERT_NE(rowid, 0);
+    for (const auto& [name, member] : cases) {
+        SCOPED_TRACE(name);
+        RefusedRead refused(ctx(), ADREP01A::decl());
+        ASSERT_TRUE(refused.made());
+        const auto before = port_.messages().size();
+        // Were it taken for free, the delete would be asked and done.
+        port_.answer(Button::Yes);
+        EXPECT_EQ(deleteRecord(ctx(), *member, open(), rowid), Response::Cancelled);
+        ASSERT_EQ(port_.messages().size(), before + 1);
+        EXPECT_EQ(port_.lastMessage().caption, "Data Access Error");
+        EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
+        EXPECT_TRUE(port_.lastMessage().text.starts_with("Error: (")) << port_.lastMessage().text;
+        EXPECT_TRUE(port_.lastMessage().text.ends_with(") accessing ADREP01A.")) << port_.lastMessage().text;
+        EXPECT_GT(port_.lastMessage().text.size(), std::string("Error: () accessing ADREP01A.").size());
+        refused.lift();
+        EXPECT_EQ(rowidOf("GENC", "003"), rowid);
+        port_.clear();
+    }
+    // Readable again, the same code is free and goes.
+    port_.answer(Button::Yes);
+    EXPECT_EQ(deleteRecord(ctx(), byValue, open(), rowid), Response::Completed);
+    EXPECT_EQ(rowidOf("GENC", "003"), 0);
 }
 
 TEST_F(FormMemberTest, TheDeleteQuestionFollowsTheNumberOfDataSetsAndNoKeepsTheRecord)
@@ -319,8 +466,9 @@ TEST_F(FormMemberTest, EachListsOperationsAreGovernedByTheEntriesItNames)
 }
 
 // The member's check over the whole record runs at insert and change before
-// anything is written: its refusal names the field, is told outside any
-// transaction (or not at all), and what it sets is written with the record.
+// anything is written: its refusal names the field, is told once the write
+// scope has ended (or not at all), and what it sets is written with the
+// record.
 TEST_F(FormMemberTest, TheRecordCheckRefusesNamingTheFieldOrSetsWhatFollows)
 {
     member_.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {

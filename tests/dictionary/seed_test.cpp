@@ -26,6 +26,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/textencoding.h"
 #include "runtime/textlinefile.h"
 #include "runtime/writescope.h"
 #include "support/tempdir.h"
@@ -175,6 +176,7 @@ struct StoredField {
     std::uint32_t table;
     std::string prefixField, typeWord, typeClass, description, picture;
     unsigned width;
+    std::string headline1{}, headline2{};
     bool operator==(const StoredField&) const = default;
 };
 
@@ -208,7 +210,9 @@ protected:
                                                      std::string(clip(r.FLDTYPE)),
                                                      std::string(clip(r.DESCRIPTION)),
                                                      std::string(clip(r.PICTURE)),
-                                                     r.PRTWIDTH};
+                                                     r.PRTWIDTH,
+                                                     std::string(clip(r.HEADLINE1)),
+                                                     std::string(clip(r.HEADLINE2))};
         }
         return out;
     }
@@ -411,6 +415,82 @@ TEST_F(ReportCatalogue, EveryOfferedFieldIsDescribedInWords)
     EXPECT_GT(described, 1500u);
 }
 
+// The description's words in lower case, without the marks about them.
+std::vector<std::string> wordsOf(std::string_view text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : std::string(text) + " ") {
+        if (c != ' ') {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        while (!word.empty() && std::string_view("{}(),;:").find(word.back()) != std::string_view::npos) word.pop_back();
+        while (!word.empty() && std::string_view("{(").find(word.front()) != std::string_view::npos) word.erase(0, 1);
+        if (!word.empty()) words.push_back(word);
+        word.clear();
+    }
+    return words;
+}
+
+// A heading's word is one of the description's or a short form of one: its
+// first letters and a point, its usual form, or at a width of 1 to 3 its
+// first letter and others of it in their order.
+bool saysAWordOf(std::string_view heading, const std::vector<std::string>& words, std::size_t width)
+{
+    std::string word;
+    for (const char c : heading) word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* usual : {"no", "nos", "avg", "max", "min", "%", "id", "flk"})
+        if (word == usual) return true;
+    for (const std::string& w : words) {
+        if (w == word) return true;
+        if (word.size() > 1 && word.back() == '.' && w.starts_with(word.substr(0, word.size() - 1))) return true;
+        if (width <= 3 && !word.empty() && w.front() == word.front()) {
+            std::size_t at = 0;
+            for (const char c : w)
+                if (at < word.size() && c == word[at]) ++at;
+            if (at == word.size()) return true;
+        }
+    }
+    return false;
+}
+
+// A column prints each heading line cut to its width: the catalogue's lines
+// fit it, in whole words broken between them or short forms of its words.
+TEST_F(ReportCatalogue, EveryHeadingLineFitsItsFieldsPrintWidth)
+{
+    const auto lineWidth = [](unsigned width) { return width == 0 || width > 20 ? 20u : width; };
+    for (const CatalogueTableRow& row : offeredReportCatalogue())
+        for (const CatalogueFieldRow& f : row.fields) {
+            const std::string where = std::string(row.prefix) + ":" + std::string(f.name);
+            EXPECT_LE(utf8Length(f.headline1), lineWidth(f.width)) << where << " \"" << f.headline1 << "\"";
+            EXPECT_LE(utf8Length(f.headline2), lineWidth(f.width)) << where << " \"" << f.headline2 << "\"";
+            EXPECT_FALSE(clip(f.headline2).empty()) << where;
+            // The computed fields and statistics are headed by hand.
+            if (!f.cffName.empty()) continue;
+            const std::vector<std::string> words = wordsOf(f.description);
+            for (const std::string_view line : {f.headline1, f.headline2})
+                for (const std::string& word : wordsOf(line))
+                    EXPECT_TRUE(saysAWordOf(word, words, f.width)) << where << ": \"" << word << "\" of \"" << line
+                                                                   << "\" for \"" << f.description << "\"";
+        }
+    // As the catalogue stores them.
+    const auto stored = fields();
+    for (const auto& [name, f] : stored) {
+        EXPECT_LE(utf8Length(f.headline1), lineWidth(f.width)) << name;
+        EXPECT_LE(utf8Length(f.headline2), lineWidth(f.width)) << name;
+    }
+    const std::pair<const char*, std::pair<std::string, std::string>> examples[] = {
+        {"ADAMD:IDENNUMB", {"Identity", "Number"}},      {"ADAMD:HRDNUMB", {"Flock", "No"}},
+        {"ADAMDA:IDENNUMB", {"Identity", "Number"}},     {"ADREP:BRTHHOPRNUMB", {"Flock", "Oper."}},
+        {"ADCFF:CFFDAYSLACTATING", {"Days", "Lact."}},   {"ADAMD:GENDER.CODE", {"Gnd", "Cd"}},
+    };
+    for (const auto& [name, heading] : examples) {
+        ASSERT_TRUE(stored.contains(name)) << name;
+        EXPECT_EQ(std::make_pair(stored.at(name).headline1, stored.at(name).headline2), heading) << name;
+    }
+}
+
 // A number that names an operator or a group shows that record's code and
 // name: the lambing's five operators and four groups, each in a buffer of
 // its own, and every score's operator.
@@ -483,21 +563,35 @@ TEST_F(ReportCatalogue, AStartBringsACatalogueAnEarlierVersionMadeUpToDate)
             ASSERT_EQ(f->fetchRowid(rowid), 0);
             auto& r = f.rec();
             const std::string name(clip(r.FLDNAME));
-            if (!clip(r.CFFNAME).empty()) continue;   // computed fields and statistics were described from the start
+            // Computed fields and statistics were described from the start,
+            // but headed wider than their columns.
+            if (name == "CFFDAYSLACTATING" || name == "MASS1") {
+                r.HEADLINE1 = name == "MASS1" ? "Previous" : "Days";
+                r.HEADLINE2 = name == "MASS1" ? "Mass" : "Lactating";
+                ASSERT_EQ(f->tryUpdate(), 0) << name;
+            }
+            if (!clip(r.CFFNAME).empty()) continue;
             if (clip(r.PREFIXFIELD).starts_with("ADREP:") && newLookUp(name)) {
                 ASSERT_EQ(f->remove(), 0);
                 continue;
             }
             const auto dot = name.find('.');
-            if (dot == std::string::npos) {
+            const std::string described(clip(r.DESCRIPTION));
+            const std::string prefixField(clip(r.PREFIXFIELD));
+            if (prefixField == "ADAMD:IDENNUMB" || prefixField == "ADAMDA:IDENNUMB" || prefixField == "ADAMD:HDM") {
+                // The version before: the description's words on lines of 20.
+                r.HEADLINE1 = name == "HDM" ? "Flock designation" : "";
+                r.HEADLINE2 = name == "HDM" ? "mark part of a" : "Identity number";
+            } else if (dot == std::string::npos) {
                 r.DESCRIPTION = name;
                 r.HEADLINE1 = "";
                 r.HEADLINE2 = name;
                 if (clip(r.PICTURE) == "@n_5") r.PICTURE = "@n5";
             } else {
-                const std::string word(clip(r.HEADLINE2));
+                const std::string word = described.substr(described.rfind(" - ") + 3);
                 r.DESCRIPTION = name.substr(0, dot) + " - " + word;
                 r.HEADLINE1 = name.substr(0, dot);
+                r.HEADLINE2 = word;
             }
             ASSERT_EQ(f->tryUpdate(), 0) << name;
         }
@@ -567,11 +661,19 @@ TEST_F(ReportCatalogue, AStartBringsACatalogueAnEarlierVersionMadeUpToDate)
     ASSERT_EQ(f->fetch(GDFLD::PREFIXFIELDK), 0);
     EXPECT_EQ(clip(f.rec().HEADLINE1), "Born");
     EXPECT_EQ(clip(f.rec().HEADLINE2), "on");
-    f->clear();
-    f.rec().PREFIXFIELD = "ADAMD:ACTSTATUS";
-    ASSERT_EQ(f->fetch(GDFLD::PREFIXFIELDK), 0);
-    EXPECT_EQ(clip(f.rec().HEADLINE1), "");
-    EXPECT_EQ(clip(f.rec().HEADLINE2), "Sire breeding status");
+    // Every other heading is this version's, fitting its column.
+    std::map<std::string, std::pair<std::string, std::string>> offered;
+    for (const CatalogueTableRow& row : offeredReportCatalogue())
+        for (const CatalogueFieldRow& field : row.fields)
+            offered[std::string(row.prefix) + ":" + std::string(field.name)] = {std::string(field.headline1),
+                                                                                 std::string(field.headline2)};
+    for (const auto& [name, field] : after) {
+        if (name == "ADAMD:BRTDATE" || name == "ADAMD:MYNOTE") continue;
+        ASSERT_TRUE(offered.contains(name)) << name;
+        EXPECT_EQ(std::make_pair(field.headline1, field.headline2), offered.at(name)) << name;
+    }
+    EXPECT_EQ(std::make_pair(after.at("ADAMD:IDENNUMB").headline1, after.at("ADAMD:IDENNUMB").headline2),
+              std::make_pair(std::string("Identity"), std::string("Number")));
 
     // Up to date, a further start reads and writes nothing new.
     open(OpenMode::Existing);

@@ -6,8 +6,11 @@
 
 #include "dictionary/generated/HDATA01C.h"
 #include "dictionary/generated/HDATA01D.h"
+#include "runtime/errormanager.h"
 #include "runtime/userport.h"
 #include "settingsfixture.h"
+#include "support/otherstation.h"
+#include "support/savebetween.h"
 
 namespace vlk::test {
 namespace {
@@ -111,16 +114,17 @@ protected:
         addFlock(1, "Karoo Flock");
         addFlockBreed(11, 1, "MER");
     }
-    int addMark(const std::string& mark, Date from, Date to = Date())
+    int addMark(const std::string& mark, Date from, Date to = Date()) { return addMark(ctx(), mark, from, to); }
+    int addMark(DataContext& station, const std::string& mark, Date from, Date to = Date())
     {
-        auto m = ctx().access<HDATA01D>();
+        auto m = station.access<HDATA01D>();
         m->clear();
         primeDesignationMark(m.rec(), 11);
         m.rec().HDM = mark;
         m.rec().ACTDATE = from;
         m.rec().ENDDATE = to;
         const FormMember member = designationMarkMember();
-        return insertRecord(ctx(), member, allowed(member));
+        return insertRecord(station, member, allowed(member));
     }
     int addPrefix(const std::string& indicator, const std::string& text, Date from, Date to = Date())
     {
@@ -153,6 +157,25 @@ TEST_F(DatedHistories, ANewMarkClosesTheOpenOneTheDayBefore)
     ASSERT_EQ(addMark("EF", d(2021, 1, 1), d(2021, 12, 31)), 0);
     ASSERT_EQ(addMark("GH", d(2022, 1, 1)), 0);
     EXPECT_EQ(marks()[2].period.end, d(2021, 12, 31));
+}
+
+// Two stations add a mark at once: the other station's lands between this
+// one's OK and its write scope, where the period check meets it and refuses
+// with its own text. The open period is closed once, by the mark stored.
+TEST_F(DatedHistories, AMarkAnotherStationAddedJustBeforeTheScopeIsMetByItsCheck)
+{
+    ASSERT_EQ(addMark("AB", d(2018, 1, 1)), 0);
+    OtherStation station(db().paths());
+    ASSERT_TRUE(station) << station.error();
+    DataContext& other = station.ctx();
+    {
+        SaveBetween between(ctx(), [&] { ASSERT_EQ(addMark(other, "CD", d(2021, 6, 1)), 0); });
+        EXPECT_EQ(addMark("EF", d(2021, 1, 1)), ErrorCode::Cancelled);
+        EXPECT_TRUE(between.ran());
+    }
+    EXPECT_EQ(port_.lastMessage().text, "The FDM Start Date must be after the Start date of the last record");
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+    EXPECT_EQ(marks(), (std::vector<StoredPeriod>{{1, {d(2018, 1, 1), d(2021, 5, 31)}}, {2, {d(2021, 6, 1), kOpen}}}));
 }
 
 TEST_F(DatedHistories, ANewMarkThatIsNotStoredLeavesTheOpenOneOpen)

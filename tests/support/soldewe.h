@@ -1,5 +1,6 @@
-// A ewe sold from flock 1, born in 1997, as the identity archive finds one:
-// written in a write scope of its own; false when it could not be stored.
+// A ewe of flock 1 as the tests that open windows on her need one, written
+// in a write scope of its own: false when she could not be stored. The sold
+// one, born in 1997, is as the identity archive finds one.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,9 @@
 
 namespace vlk::test {
 
-inline bool addSoldEwe(DataContext& ctx, std::uint32_t number, const std::string& identity)
+// Her in-flock status is the CANC code `status` ("000" in the flock, "012" sold).
+inline bool addEwe(DataContext& ctx, std::uint32_t number, const std::string& identity, const char* status,
+                   Date born, const char* breed = "")
 {
     WriteScope scope(ctx);
     auto a = ctx.access<dict::ADATA01A>();
@@ -21,11 +24,17 @@ inline bool addSoldEwe(DataContext& ctx, std::uint32_t number, const std::string
     a.rec().ANIMNUMB = number;
     a.rec().HRDNUMB = 1;
     a.rec().IDENNUMB = identity;
+    a.rec().BRDCODE = breed;
     a.rec().STRUCTIDNO = "F";
     a.rec().GENDER = common::GetIntSystemCodeData(ctx, "GENC", "000", "001");
-    a.rec().INHRDSTATUS = common::GetIntSystemCodeData(ctx, "CANC", "000", "012");
-    a.rec().BRTDATE = Date::fromYmd(1997, 8, 20);
+    a.rec().INHRDSTATUS = common::GetIntSystemCodeData(ctx, "CANC", "000", status);
+    a.rec().BRTDATE = born;
     return a->insert() == 0 && scope.commit() == 0;
+}
+
+inline bool addSoldEwe(DataContext& ctx, std::uint32_t number, const std::string& identity)
+{
+    return addEwe(ctx, number, identity, "012", Date::fromYmd(1997, 8, 20));
 }
 
 }  // namespace vlk::test

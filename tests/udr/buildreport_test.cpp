@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "dictionary/generated/ADATA01A.h"
@@ -173,6 +174,30 @@ TEST_F(PrintStandardReport, PrintedFromThePreviewItIsTold)
     host_.userPrints(false);
     EXPECT_EQ(printStandardReport(ctx(), host_, report), Response::Cancelled);
     EXPECT_TRUE(port_.messages().empty());
+}
+
+// A name or remark keeps the line breaks it was typed with; the print shows
+// each as one blank, as the export writes it.
+TEST_F(PrintStandardReport, ALineBreakInANamePrintsAsOneBlank)
+{
+    const GUSRP::Record report = standard();
+    addColumn(1, 2, field("ADATA01A", "NAME"), {.picture = "@s65", .width = 20, .heading1 = "Name"});
+    auto a = ctx().access<ADATA01A>();
+    a->clear();
+    a.rec().ANIMNUMB = 1;
+    ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
+    a.rec().NAME = "Mother\r\nEwe";
+    ASSERT_EQ(a->update(), 0);
+    host_.userPrints(false);
+    printStandardReport(ctx(), host_, report);
+    ASSERT_TRUE(host_.previewed());
+    bool found = false;
+    for (const auto& item : host_.previewed()->pages.at(0).items)
+        if (const auto* t = std::get_if<reports::TextItem>(&item)) {
+            found = found || trimmed(t->text) == "Mother Ewe";
+            EXPECT_EQ(t->text.find("MotherEwe"), std::string::npos);
+        }
+    EXPECT_TRUE(found);
 }
 
 // The build's window says which report it builds; its Cancel stops the

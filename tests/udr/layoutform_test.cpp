@@ -6,14 +6,20 @@
 #include <utility>
 #include <vector>
 
+#include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/GUSER07A.h"
 #include "dictionary/generated/GUSER07B.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB05.h"
 #include "dictionary/generated/WRKTAB06.h"
 #include "dictionary/generated/GUSER09A.h"
+#include "dictionary/reporttables.h"
 #include "reportengine/headlesshost.h"
+#include "runtime/reportcolumn.h"
+#include "runtime/textencoding.h"
+#include "udr/buildreport.h"
 #include "udr/columnform.h"
 #include "udr/layoutform.h"
 #include "udr/printreport.h"
@@ -74,6 +80,34 @@ protected:
         w.rec().SEQNUMB = position;
         EXPECT_EQ(w->fetch(WRK2Z::SEQNUMBK), 0);
         return w->currentRowid();
+    }
+    // A standard report of layout `layout` whose selection every animal meets.
+    GUSRP::Record standardReport(std::uint32_t layout)
+    {
+        addSelection(1, "SEL", "001");
+        addCriterion(1, 1, field("ADATA01A", "IDENNUMB"), 4, {.text = "NOTSUCH"});
+        auto r = ctx().access<GUSER09A>();
+        r->clear();
+        r.rec().RPTNUMB = 1;
+        r.rec().RPTIDEN = "REPORT";
+        r.rec().SELNUMB = 1;
+        r.rec().REPNUMB = layout;
+        EXPECT_EQ(r->insert(), 0);
+        return r.rec();
+    }
+    // The texts of every page of what the host previewed.
+    static std::vector<std::string> printedTexts(const reports::HeadlessReportHost& host)
+    {
+        std::vector<std::string> printed;
+        if (!host.previewed()) return printed;
+        for (const auto& page : host.previewed()->pages)
+            for (const auto& item : page.items)
+                if (const auto* t = std::get_if<reports::TextItem>(&item)) printed.emplace_back(trimmed(t->text));
+        return printed;
+    }
+    static std::size_t times(const std::vector<std::string>& printed, std::string_view text)
+    {
+        return static_cast<std::size_t>(std::count(printed.begin(), printed.end(), text));
     }
     std::vector<std::pair<std::int16_t, std::uint32_t>> storedColumns(std::uint32_t layout)
     {
@@ -143,28 +177,163 @@ TEST_F(LayoutForms, AFlockColumnIncludedAsTheCatalogueOffersItPrintsEveryFlockWh
     include("ADATA01A", "IDENNUMB");
     include("ADATA01A", "HRDNUMB");
     ASSERT_EQ(saveLayout(ctx(), form, nullptr), 0);
-    addSelection(1, "SEL", "001");
-    addCriterion(1, 1, field("ADATA01A", "IDENNUMB"), 4, {.text = "NOTSUCH"});
-    auto r = ctx().access<GUSER09A>();
-    r->clear();
-    r.rec().RPTNUMB = 1;
-    r.rec().RPTIDEN = "FLOCKS";
-    r.rec().SELNUMB = 1;
-    r.rec().REPNUMB = form.header.REPNUMB;
-    ASSERT_EQ(r->insert(), 0);
+    const GUSRP::Record report = standardReport(form.header.REPNUMB);
 
     reports::HeadlessReportHost host;
     host.userPrints(true);
-    ASSERT_EQ(printStandardReport(ctx(), host, r.rec()), Response::Completed);
+    ASSERT_EQ(printStandardReport(ctx(), host, report), Response::Completed);
     ASSERT_TRUE(host.previewed());
-    std::vector<std::string> printed;
-    for (const auto& item : host.previewed()->pages.at(0).items)
-        if (const auto* t = std::get_if<reports::TextItem>(&item)) printed.emplace_back(trimmed(t->text));
+    const std::vector<std::string> printed = printedTexts(host);
     for (const char* flock : {"1234", "65535"})
         EXPECT_NE(std::find(printed.begin(), printed.end(), flock), printed.end()) << flock;
     for (const std::string& text : printed) {
         EXPECT_EQ(text.find("1,234"), std::string::npos) << text;
         EXPECT_EQ(text.find("#####"), std::string::npos) << text;
+    }
+}
+
+// A layout an earlier version made kept the catalogue's headings of then,
+// wider than their columns ("Identity numbe", "Flock" over "of th"), and the
+// flock's grouped "@n5" (1234 as "1,234", 54321 as "#####"): the start
+// brings those columns to what the catalogue gives now, and keeps what the
+// user typed.
+TEST_F(LayoutForms, ALayoutMadeBeforePrintsTheCataloguesHeadingsAfterTheStart)
+{
+    auto a = ctx().access<ADATA01A>();
+    for (const auto& [number, flock] : std::vector<std::pair<std::uint32_t, std::uint16_t>>{{1, 1234}, {2, 54321}}) {
+        addAnimal(number, "E" + std::to_string(number));
+        a->clear();
+        a.rec().ANIMNUMB = number;
+        ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
+        a.rec().HRDNUMB = flock;
+        ASSERT_EQ(a->update(), 0);
+    }
+    addPedigree(1, 2, 0);
+    addPedigree(2, 0, 0);
+    LayoutForm form = openLayoutForm(ctx(), Request::Insert);
+    form.header.REPIDEN = "BEFORE";
+    ASSERT_EQ(acceptLayoutCategory(ctx(), form, "001"), CategoryStep::Accepted);
+    include("ADATA01A", "IDENNUMB");
+    include("ADATA01A", "HRDNUMB");
+    include("ADMAST01", "IDENNUMB");
+    include("ADMAST01", "HRDNUMB");
+    include("ADATA01A", "NAME", 10);
+    ASSERT_EQ(saveLayout(ctx(), form, nullptr), 0);
+    struct Before {
+        std::int16_t column;
+        std::string headline1, headline2, picture;
+    };
+    // As the version before stored them: its headings and pictures, but for
+    // the sire's flock picture and the name's headings the user typed.
+    const Before before[] = {{1, "", "Identity number", "@s14"},
+                             {2, "Flock number", "of the animal", "@n5"},
+                             {3, "", "Identity number", "@s14"},
+                             {4, "Flock number", "of the animal", "@n05"},
+                             {5, "Ewe's", "Name", "@s65"}};
+    auto c = ctx().access<GUSER07B>();
+    for (const Before& b : before) {
+        c->clear();
+        c.rec().REPNUMB = form.header.REPNUMB;
+        c.rec().SEQNUMB = b.column;
+        ASSERT_EQ(c->fetch(GUSRD::REPSEQNUMBK), 0);
+        c.rec().HEADLINE1 = b.headline1;
+        c.rec().HEADLINE2 = b.headline2;
+        c.rec().PICTURE = b.picture;
+        ASSERT_EQ(c->update(), 0);
+    }
+    const GUSRP::Record report = standardReport(form.header.REPNUMB);
+
+    std::string error;
+    ASSERT_TRUE(dict::completeDataSet(db(), &error)) << error;
+    const Before after[] = {{1, "Identity", "Number", "@s14"},
+                            {2, "Flock", "No", "@n_5"},
+                            {3, "Identity", "Number", "@s14"},
+                            {4, "Flock", "No", "@n05"},
+                            {5, "Ewe's", "Name", "@s65"}};
+    for (const Before& b : after) {
+        c->clear();
+        c.rec().REPNUMB = form.header.REPNUMB;
+        c.rec().SEQNUMB = b.column;
+        ASSERT_EQ(c->fetch(GUSRD::REPSEQNUMBK), 0);
+        EXPECT_EQ(clip(c.rec().HEADLINE1), b.headline1) << b.column;
+        EXPECT_EQ(clip(c.rec().HEADLINE2), b.headline2) << b.column;
+        EXPECT_EQ(clip(c.rec().PICTURE), b.picture) << b.column;
+    }
+
+    reports::HeadlessReportHost host;
+    host.userPrints(true);
+    ASSERT_EQ(printStandardReport(ctx(), host, report), Response::Completed);
+    const std::vector<std::string> printed = printedTexts(host);
+    EXPECT_EQ(times(printed, "Identity"), 2u);
+    EXPECT_EQ(times(printed, "Number"), 2u);
+    EXPECT_EQ(times(printed, "Flock"), 2u);
+    EXPECT_EQ(times(printed, "Ewe's"), 1u);
+    EXPECT_EQ(times(printed, "1234"), 1u);
+    EXPECT_EQ(times(printed, "54321"), 2u);   // the sire's own flock and his flock as her sire's
+    for (const std::string& text : printed) {
+        EXPECT_EQ(text.find("1,234"), std::string::npos) << text;
+        EXPECT_EQ(text.find('#'), std::string::npos) << text;
+        EXPECT_NE(text, "Identity numbe");
+        EXPECT_NE(text, "of th");
+    }
+
+    // Up to date, a further start changes nothing.
+    const auto columnsNow = [&] {
+        std::vector<std::string> out;
+        c->clear();
+        c.rec().REPNUMB = form.header.REPNUMB;
+        c->setRange(GUSRD::REPSEQNUMBK, 1);
+        while (c->next() == 0)
+            out.push_back(std::string(clip(c.rec().HEADLINE1)) + "|" + std::string(clip(c.rec().HEADLINE2)) + "|" +
+                          std::string(clip(c.rec().PICTURE)));
+        return out;
+    };
+    const std::vector<std::string> once = columnsNow();
+    ASSERT_TRUE(dict::completeDataSet(db(), &error)) << error;
+    EXPECT_EQ(columnsNow(), once);
+}
+
+// Each category's layout takes a field's headings from the catalogue: one
+// whose heading an earlier version printed cut prints it whole now.
+TEST_F(LayoutForms, AColumnOfEachCategoryPrintsItsHeadingWhole)
+{
+    const auto printedCut = [](const dict::CatalogueFieldRow& f) {
+        std::string line1;
+        std::string line2;
+        twentyCharacterHeading(f.description, line1, line2);
+        return std::max(utf8Length(line1), utf8Length(line2)) > f.width;
+    };
+    for (int category = 1; category <= 29; ++category) {
+        const std::vector<OfferedTable> tables = printableTables(category);
+        ASSERT_FALSE(tables.empty()) << category;
+        std::string_view label = tables.back().label;
+        for (const OfferedTable& t : tables)
+            if (t.label != "ADATACFF" && t.label != "ADATARAT") label = t.label;
+        const dict::CatalogueFieldRow* chosen = nullptr;
+        for (const dict::CatalogueTableRow& row : dict::offeredReportCatalogue())
+            if (row.label == label)
+                for (const dict::CatalogueFieldRow& f : row.fields)
+                    if (f.status == 'I' && (!chosen || (!printedCut(*chosen) && printedCut(f)))) chosen = &f;
+        ASSERT_TRUE(chosen) << label;
+
+        const std::string code = (category < 10 ? "00" : "0") + std::to_string(category);
+        LayoutForm form = openLayoutForm(ctx(), Request::Insert);
+        form.header.REPIDEN = "CATEGORY" + code;
+        ASSERT_EQ(acceptLayoutCategory(ctx(), form, code), CategoryStep::Accepted) << code;
+        include(label, chosen->name);
+        ASSERT_EQ(saveLayout(ctx(), form, nullptr), 0) << code;
+        std::vector<ReportColumn> columns = LoadUserDefReportColumns(ctx(), form.header);
+        ASSERT_EQ(columns.size(), 1u) << code;
+        BuiltRows built;
+        built.rows.push_back(ReportRow{1, "1", {"X"}});
+        reports::HeadlessReportHost host;
+        const std::string procedure = "BldPrtUserDefRep" + code;
+        const PrintedRows printed{procedure, "Category " + code, "", code, false, &columns};
+        printBuiltRows(ctx(), host, printed, built, Date::fromYmd(2024, 7, 1));
+        const std::vector<std::string> texts = printedTexts(host);
+        const std::string where = code + " " + std::string(label) + ":" + std::string(chosen->name);
+        for (const std::string_view line : {chosen->headline1, chosen->headline2})
+            if (!line.empty()) EXPECT_GE(times(texts, line), 1u) << where << " \"" << line << "\"";
     }
 }
 

@@ -79,6 +79,10 @@ FilterDefinition definition(Editor& e, std::filesystem::path settings)
             e.said.push_back("leave code " + w.text(Code).toStdString());
             e.code = w.text(Code).trimmed();
             w.setText(Description, e.code.isEmpty() ? QString() : QStringLiteral("Dorper"));
+            // A code it does not know is refused, the focus sent back.
+            if (e.code.compare(QLatin1String("ZZ"), Qt::CaseInsensitive) != 0) return;
+            e.port.message("No breed ZZ", "Warning", Icon::Exclamation, Button::Ok);
+            w.focus(Code);
         },
         [&e](FilterWindow& w) {
             e.said.push_back("lookup code");
@@ -451,6 +455,62 @@ private slots:
         w.reject();
         QCOMPARE(t.editor.closings, 1);
         QVERIFY(!w.runPressed());   // closed: nothing runs
+    }
+
+    // In a frame an entry typed in and left for another window is not
+    // checked there; the run button checks every entry typed in since its
+    // last check, in the window's order, before the member's run: the
+    // first refusal (a picture's, or a leave hook's that sends the focus
+    // back) stops it with the focus on that entry, on its tab.
+    void aRunChecksEveryEntryTypedAndLeftForAnotherWindow()
+    {
+        test::TempDir dir{"filterwindow"};
+        Editor editor;
+        MainFrame frame;
+        frame.resize(1000, 700);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        auto* w = new FilterWindow(definition(editor, dir.path() / "TWB_VLK_001.INI"));
+        w->open();
+        frame.openChild(w, QStringLiteral("TestFilter"));
+        auto* other = new QLineEdit;
+        frame.openChild(other, QStringLiteral("Other"));
+        const auto typeThenLeave = [&](int id, const QString& text) {
+            w->tabs()->setCurrentIndex(id == Born ? 1 : 0);
+            QTest::mouseClick(w->entry(id), Qt::LeftButton);
+            w->entry(id)->selectAll();
+            QTest::keyClicks(w->entry(id), text);
+            QTest::mouseClick(other, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        };
+        typeThenLeave(Born, QStringLiteral("31/02/2024"));
+        QTest::mouseClick(w->tick(Breed), Qt::LeftButton);
+        QTRY_VERIFY(w->entry(Code)->hasFocus());
+        QTest::keyClicks(w->entry(Code), QStringLiteral("zz"));
+        QTest::mouseClick(other, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(editor.said.empty());
+        QVERIFY(editor.port.messages().empty());
+
+        QTest::mouseClick(w->runButton(), Qt::LeftButton);
+        QCOMPARE(editor.said, (std::vector<std::string>{"leave code zz"}));
+        QCOMPARE(editor.port.lastMessage().text, std::string("No breed ZZ"));
+        QVERIFY(w->entry(Code)->hasFocus());
+
+        typeThenLeave(Code, QStringLiteral("DOR"));
+        QTest::mouseClick(w->runButton(), Qt::LeftButton);
+        QCOMPARE(editor.said.back(), std::string("leave code DOR"));
+        QCOMPARE(editor.port.lastMessage().text, std::string("Born takes a date as dd/mm/yyyy, not \"31/02/2024\""));
+        QCOMPARE(w->tabs()->currentIndex(), 1);
+        QVERIFY(w->entry(Born)->hasFocus());
+
+        typeThenLeave(Born, QStringLiteral("28/02/2024"));
+        editor.runAnswers = false;
+        QTest::mouseClick(w->runButton(), Qt::LeftButton);
+        QCOMPARE(editor.said, (std::vector<std::string>{"leave code zz", "leave code DOR", "run"}));
+        QCOMPARE(editor.port.messages().size(), std::size_t{2});
+        QVERIFY(frame.closeChildren());
     }
 
     // A second run button stands beside the first and runs its own hook,

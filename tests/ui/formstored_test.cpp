@@ -19,12 +19,14 @@
 #include "runtime/fixedstring.h"
 #include "runtime/relationmanager.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/writescope.h"
 #include "runtime/tablemanager.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
 #include "support/newdataset.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "support/savebetween.h"
 
 using namespace vlk;
 using namespace vlk::dict;
@@ -88,6 +90,36 @@ GUSAG::Record stored(DataContext& ctx)
     t.rec().AGTNUMB = 1;
     t->fetch(GUSAG::AGTNUMBK);
     return t.rec();
+}
+
+// A write of the form's own that trusts the kit to compare: its question
+// first, then the buffer written over whatever is stored.
+int writeOverStored(UpdateForm& f)
+{
+    DataContext& ctx = f.context();
+    if (ctx.errors().port().message("Write it?", "Question", Icon::Question, Button::Yes | Button::No) != Button::Yes)
+        return 1;
+    WriteScope scope(ctx);
+    if (!scope.started()) return 1;
+    if (const int rc = ctx.manager(GUSER03A::decl()).update(); rc != 0) return rc;
+    return scope.commit();
+}
+
+// A check of the name that reads the agent as stored: the contact there
+// keeps the name it has.
+std::optional<std::string> nameKeptByStoredContact(FormAccess& f, const QString& typed)
+{
+    // Read aside, the buffer being the form's.
+    const GUSAG::Record now = [&] {
+        auto t = f.context().access<GUSAGT99>();
+        t->clear();
+        t.rec().AGTNUMB = 1;
+        t->fetch(GUSAGZ::AGTNUMBK);
+        return t.rec();
+    }();
+    if (clip(now.CONTACTPER) == "Botha" && typed.trimmed().toStdString() != clip(now.COMPNAME))
+        return std::string("Botha's agent keeps its name");
+    return std::nullopt;
 }
 
 }  // namespace
@@ -219,6 +251,82 @@ private slots:
         QCOMPARE(std::string(clip(now.COMPNAME)), std::string("Theirs"));
         QCOMPARE(std::string(clip(now.CONTACTPER)), std::string("Smit"));
         QCOMPARE(now.Remarks, std::string("Their notes"));
+    }
+
+    // The form's own write asks first and then writes over whatever is
+    // stored: the kit compares the agent as stored inside the scope that
+    // write opens, where the other station's save (landing just before it)
+    // is met and refused, the question asked once and before the scope.
+    void aWriteOfTheFormsOwnIsComparedInsideTheScopeItOpens()
+    {
+        const Response response = [&] {
+            test::driveModal<UpdateForm>([&](UpdateForm& form) {
+                form.activateWindow();
+                QTRY_VERIFY(form.isActiveWindow());
+                typeInto(form, "Company &Name .:", "Mine");
+                set_->port.clear();
+                set_->port.answer(Button::Yes);
+                {
+                    test::SaveBetween between(ctx(), [&] { secondSaves(); });
+                    form.okButton()->click();
+                    QVERIFY(between.ran());
+                }
+                const auto told = set_->port.messages();
+                QCOMPARE(told.size(), std::size_t{2});
+                QCOMPARE(told[0].text, std::string("Write it?"));
+                QCOMPARE(told[0].openTransactions, 0);
+                QCOMPARE(told[1].caption, ErrorManager::title(Msg::RecordChanged));
+                QCOMPARE(told[1].text, changedText() + "\r\rWhat you had typed:\rCompany Name: Mine");
+                QVERIFY(form.response() != Response::Completed);
+                QCOMPARE(form.editor(GUSAG::COMPNAME)->text(), QStringLiteral("Theirs"));
+                QCOMPARE(form.state<OwnState>().reopened, 1);
+                QCOMPARE(std::string(clip(stored(ctx()).COMPNAME)), std::string("Theirs"));
+                set_->port.answer(Button::Yes);
+                typeInto(form, "Contact Person .:", "Smit");
+                form.okButton()->click();
+            });
+            FormDefinition def = agents(true);
+            def.write = writeOverStored;
+            ctx().GLOBALREQUEST = Request::Change;
+            return runUpdateForm(ctx(), def, rowid_, nullptr, {}, nullptr);
+        }();
+        QCOMPARE(response, Response::Completed);
+        const GUSAG::Record now = stored(ctx());
+        QCOMPARE(std::string(clip(now.COMPNAME)), std::string("Theirs"));
+        QCOMPARE(std::string(clip(now.CONTACTPER)), std::string("Smit"));
+    }
+
+    void theCompareComesBeforeAnyCheckThatReadsTheRecord_data()
+    {
+        QTest::addColumn<bool>("ownWrite");
+        QTest::newRow("the kit's change") << false;
+        QTest::newRow("a write of the form's own") << true;
+    }
+    // The name was typed and left before the other station saved; at OK the
+    // other station's save is told as a change, and the form shows it,
+    // before the name's check reads the agent as stored and refuses.
+    void theCompareComesBeforeAnyCheckThatReadsTheRecord()
+    {
+        QFETCH(bool, ownWrite);
+        FormDefinition def = agents(ownWrite);
+        for (FormField& f : def.fields)
+            if (f.field.index == GUSAG::COMPNAME.index) f.check = nameKeptByStoredContact;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            typeInto(form, "Company &Name .:", "Mine");
+            secondSaves();
+            set_->port.clear();
+            form.okButton()->click();
+            QCOMPARE(set_->port.messages().size(), std::size_t{1});
+            QCOMPARE(set_->port.lastMessage().caption, ErrorManager::title(Msg::RecordChanged));
+            QCOMPARE(form.editor(GUSAG::COMPNAME)->text(), QStringLiteral("Theirs"));
+            QCOMPARE(form.editor(GUSAG::CONTACTPER)->text(), QStringLiteral("Botha"));
+            form.okButton()->click();
+        });
+        ctx().GLOBALREQUEST = Request::Change;
+        QCOMPARE(runUpdateForm(ctx(), def, rowid_, nullptr, {}, nullptr), Response::Completed);
+        QCOMPARE(std::string(clip(stored(ctx()).COMPNAME)), std::string("Theirs"));
     }
 };
 

@@ -29,6 +29,7 @@
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
 #include "ui/lookupwindow.h"
+#include "ui/mainframe.h"
 #include "ui/procedureregistry.h"
 #include "ui/singlerecordform.h"
 #include "ui/updateform.h"
@@ -39,6 +40,9 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QShortcut>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -1176,6 +1180,112 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(*checks, 3);
         QVERIFY(!w.isVisible());
+    }
+
+    // In a frame an entry typed in and left for another window is not
+    // checked there; every action of the browse checks it before it runs
+    // (the list's forms, its member's buttons), refusing as leaving it
+    // would, the focus back on it. Passed, it is not checked again until it
+    // is typed in once more.
+    void headerEntriesLeftForAnotherWindowAreCheckedBeforeAnyAction()
+    {
+        auto checks = std::make_shared<int>(0);
+        auto ran = std::make_shared<int>(0);
+        BrowseMember def = systemCodes();
+        HeaderEntry flock{1, QStringLiteral("Flock Number .:"), QStringLiteral("The Flock number"), 3, "@n3"};
+        flock.leave = [checks](MaintenanceBrowse& w) {
+            ++*checks;
+            return w.headerText(1).trimmed() == QLatin1String("7");
+        };
+        def.header = {flock};
+        def.dress = [ran](MaintenanceBrowse& w) {
+            w.addButton(0, QStringLiteral("Count"), {}, [ran](const Highlighted&) { ++*ran; });
+        };
+        MainFrame frame;
+        frame.resize(1000, 700);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        auto* w = new MaintenanceBrowse(ctx(), std::move(def), nullptr, {});
+        QPointer<QMdiSubWindow> child = frame.openChild(w, QStringLiteral("BrwSystemCodes"));
+        auto* other = new QLineEdit;
+        frame.openChild(other, QStringLiteral("Other"));
+        QLineEdit* entry = w->headerEntry(1);
+        QPushButton* count = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("Count")) count = b;
+        QVERIFY(count);
+        setModalDriver([](QDialog& form) { form.reject(); });
+
+        // Typed, then a click into the other window: nothing checks it there.
+        const auto typeThenLeave = [&](const QString& text) {
+            QTest::mouseClick(entry, Qt::LeftButton);
+            entry->selectAll();
+            QTest::keyClicks(entry, text);
+            QTest::mouseClick(other, Qt::LeftButton);
+            QApplication::processEvents();
+        };
+        typeThenLeave(QStringLiteral("ab"));
+        QCOMPARE(*checks, 0);
+        port().clear();
+        const std::uint64_t modals = modalsRun();
+        QTest::mouseClick(w->insertButton(), Qt::LeftButton);
+        QCOMPARE(port().messages().size(), std::size_t{1});
+        QVERIFY(port().lastMessage().text.find("Flock Number") != std::string::npos);
+        QCOMPARE(modalsRun(), modals);   // no form opened
+        QVERIFY(entry->hasFocus());
+
+        typeThenLeave(QStringLiteral("9"));
+        QTest::mouseClick(count, Qt::LeftButton);
+        QCOMPARE(*checks, 1);
+        QCOMPARE(*ran, 0);
+        QVERIFY(entry->hasFocus());
+
+        typeThenLeave(QStringLiteral("7"));
+        QTest::mouseClick(count, Qt::LeftButton);
+        QCOMPARE(*checks, 2);
+        QCOMPARE(*ran, 1);
+        QTest::mouseClick(count, Qt::LeftButton);
+        QCOMPARE(*checks, 2);   // checked, and not typed in since
+        QCOMPARE(*ran, 2);
+        QVERIFY(frame.closeChildren());
+    }
+
+    // In a frame's child a window leaves Ctrl+F8 to the frame (a key of two
+    // shortcuts in one window fires neither), which hands it to the window
+    // the focus is in: its own set-up, found from any of its controls; a
+    // window that offers none is passed by. On its own the window takes
+    // the key itself.
+    void aChildOfAFrameLeavesItsRightsKeyToTheFrame()
+    {
+        auto owner = test::ownerAndClerk(ctx().db());
+        test::QtProcedureHost host(ctx());
+        host.access = owner.get();
+        ProcedureRegistry registry;
+        registerBrowse(registry, QStringLiteral("BrwSystemCodes"), [](AccessControl*, const std::filesystem::path&) {
+            BrowseMember def = systemCodes();
+            def.form.member.rights = {"BrwSystemCodes", paddedControlList({"Access", "InsertBtn"})};
+            return def;
+        });
+        MainFrame frame;
+        frame.show();
+        auto* window = (*registry.window(QStringLiteral("BrwSystemCodes")))(host, {});
+        QVERIFY(window);
+        QVERIFY(!window->findChildren<QShortcut*>().isEmpty());   // on its own until placed
+        frame.openChild(window, QStringLiteral("BrwSystemCodes"));
+        QVERIFY(window->findChildren<QShortcut*>().isEmpty());
+        const RightsList* offered = ProcedureWindow::of(*window)->rightsSetUp();
+        QVERIFY(offered);
+        QCOMPARE(offered->window, std::string("BrwSystemCodes"));
+        auto* browse = static_cast<MaintenanceBrowse*>(window);
+        QVERIFY(ProcedureWindow::setUpRightsAt(browse->browse().table()));
+        QCOMPARE(host.setUps, QStringList{"BrwSystemCodes"});
+
+        MaintenanceBrowse plain(ctx(), systemCodes(), nullptr, {});
+        QVERIFY(!ProcedureWindow::of(plain)->rightsSetUp());
+        QVERIFY(!ProcedureWindow::setUpRightsAt(plain.browse().table()));
+        QCOMPARE(host.setUps.size(), 1);
+        QVERIFY(frame.closeChildren());
     }
 
     // The browse and its form as the user sees them, saved where

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -13,6 +15,7 @@
 
 #include "runtime/windowsettings.h"
 #include "support/qtransactionguard.h"
+#include "support/screenshot.h"
 #include "support/tempdir.h"
 #include "ui/qtreporthost.h"
 #include "ui/qtuserport.h"
@@ -33,6 +36,7 @@ struct Driver {
     QString saveAs;
     QString printTo;
     QStringList messages;
+    QString offered;   // the file the save dialog offered
 
     void install()
     {
@@ -40,6 +44,7 @@ struct Driver {
             if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
                 script(*preview);
             } else if (auto* files = dynamic_cast<QFileDialog*>(&dialog)) {
+                offered = files->selectedFiles().value(0);
                 files->selectFile(saveAs);
                 static_cast<QDialog*>(files)->accept();
             } else if (auto* print = dynamic_cast<QPrintDialog*>(&dialog)) {
@@ -74,6 +79,21 @@ QString nameOf(const std::filesystem::path& path)
 {
     return QString::fromStdString(path.string());
 }
+
+// A preview of 40 pages kept in a file, answered by its driver.
+struct LongPreview {
+    TempDir dir{"pages"};
+    reports::PageDocument document = test::documentOnDisk(dir.path(), 40);
+    ui::QtUserPort port;
+    ui::QtReportHost host{port, {}};
+    Driver driver;
+
+    void open()
+    {
+        driver.install();
+        host.preview(document, "PrintLongList");
+    }
+};
 
 // Pixels of print on the page: anything darker than the grey fill.
 int inkIn(const QImage& image)
@@ -159,6 +179,9 @@ private slots:
 
             preview.action(Action::SavePdf)->trigger();
             QVERIFY(driver.messages.isEmpty());
+            // Named by the report's title, as the window is.
+            QCOMPARE(QFileInfo(driver.offered).fileName(), QStringLiteral("Due to Lamb List.pdf"));
+            QCOMPARE(preview.windowTitle(), QStringLiteral("Report Preview - Due to Lamb List"));
             preview.action(Action::Close)->trigger();
         };
         driver.install();
@@ -252,12 +275,10 @@ private slots:
     // preview stays open.
     void aLongDocumentPagesFromItsFileAndAPageLostIsTold()
     {
-        const TempDir dir("pages");
-        const auto document = test::documentOnDisk(dir.path(), 40);
-        ui::QtUserPort port;
-        ui::QtReportHost host(port, {});
-        Driver driver;
-        driver.saveAs = nameOf(dir.path() / "lost.pdf");
+        LongPreview t;
+        const auto& document = t.document;
+        Driver& driver = t.driver;
+        driver.saveAs = nameOf(t.dir.path() / "lost.pdf");
         driver.script = [&](ui::ReportPreview& preview) {
             QCOMPARE(preview.pageText()->text(), QStringLiteral("Page 1 of 40"));
             QCOMPARE(preview.shownPage(), document.pages.load(0));
@@ -269,7 +290,7 @@ private slots:
             QCOMPARE(preview.shownPage(), document.pages.load(39));
             QVERIFY(driver.messages.isEmpty());
 
-            QVERIFY(test::spoilPagesFile(dir.path()));
+            QVERIFY(test::spoilPagesFile(t.dir.path()));
             preview.showPage(5);
             QCOMPARE(driver.messages.size(), 1);
             QVERIFY2(driver.messages[0].contains(QStringLiteral("could not be read back")),
@@ -284,9 +305,50 @@ private slots:
             QVERIFY(preview.isVisible());
             preview.action(Action::Close)->trigger();
         };
-        driver.install();
-        host.preview(document, "PrintLongList");
-        QVERIFY(!std::filesystem::exists(dir.path() / "lost.pdf"));
+        t.open();
+        QVERIFY(!std::filesystem::exists(t.dir.path() / "lost.pdf"));
+    }
+
+    // A long report goes to the page typed in the box between the arrows on
+    // Enter; a text that names no page of it is told and leaves the page on
+    // show; Escape in the box leaves the preview.
+    void aPageTypedInItsBoxIsShownOnEnter()
+    {
+        LongPreview t;
+        const auto& document = t.document;
+        Driver& driver = t.driver;
+        bool left = false;
+        driver.script = [&](ui::ReportPreview& preview) {
+            QLineEdit* box = preview.pageBox();
+            QCOMPARE(box->text(), QStringLiteral("1"));
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("27"));
+            QTest::keyClick(box, Qt::Key_Return);
+            QCOMPARE(preview.currentPage(), 27);
+            QCOMPARE(preview.shownPage(), document.pages.load(26));
+            QCOMPARE(preview.pageText()->text(), QStringLiteral("Page 27 of 40"));
+            QVERIFY(test::screenshot(preview, "preview-page-box.png"));
+            preview.action(Action::Next)->trigger();
+            QCOMPARE(box->text(), QStringLiteral("28"));
+            box->setText(QStringLiteral(" 40 "));
+            QTest::keyClick(box, Qt::Key_Enter);
+            QCOMPARE(preview.currentPage(), 40);
+            QVERIFY(driver.messages.isEmpty());
+
+            for (const char* typed : {"0", "41", "2x", ""}) {
+                box->setText(QString::fromUtf8(typed));
+                QTest::keyClick(box, Qt::Key_Return);
+                QCOMPARE(preview.currentPage(), 40);
+                QCOMPARE(box->text(), QStringLiteral("40"));
+            }
+            QCOMPARE(driver.messages.size(), 4);
+            QCOMPARE(driver.messages[1], QStringLiteral("Page takes a whole number from 1 to 40, not \"41\""));
+            box->setText(QStringLiteral("3"));
+            QTest::keyClick(box, Qt::Key_Escape);
+            left = !preview.isVisible();
+        };
+        t.open();
+        QVERIFY(left);
     }
 
     void aDocumentWithoutPagesOffersNothingToPrint()
@@ -299,6 +361,7 @@ private slots:
         QVERIFY(!preview.action(Action::Print)->isEnabled());
         QVERIFY(!preview.action(Action::SavePdf)->isEnabled());
         QVERIFY(!preview.action(Action::Next)->isEnabled());
+        QVERIFY(!preview.pageBox()->isEnabled());
         preview.showPage(3);
         QCOMPARE(preview.currentPage(), 0);
     }

@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QKeySequence>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "analyses/reportoptionwindow.h"
 #include "common/ui/codelookups.h"
@@ -37,9 +36,8 @@ OptionWindow::OptionWindow(ui::FilterDefinition def, std::optional<RightsList> r
     if (!rights) return;
     rights_.emplace(host.accessControl(), *rights);
     applyRights();
-    auto* setUp = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
-    connect(setUp, &QShortcut::activated, this, [this, &host] {
-        if (rights_->requireSetUp(port())) host.setUpRights(*this, rights_->list());
+    procedure().offerRightsSetUp(*rights_, port(), [&host](QWidget& window, const RightsList& rights) {
+        host.setUpRights(window, rights);
     });
 }
 

@@ -244,6 +244,19 @@ FormMember semenPurchaseMember(std::shared_ptr<PurchaseBooking> booking)
     m.procedure = std::string(SemenPurchaseFormProcedure);
     m.rights = semenPurchaseRights();
     m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
+    if (booking)
+        // Asked before the booking's scope opens; a purchase its check will
+        // refuse asks nothing.
+        m.ask = [booking](DataContext& ctx, void* record, const void*) {
+            auto& p = *static_cast<ADSPU::Record*>(record);
+            booking->makeActive = false;
+            if (purchaseRefusal(ctx, p, booking.get())) return true;
+            const auto sire = reproduction::readAnimal(ctx, p.ANIMNUMB);
+            booking->makeActive = sire && sire->ACTSTATUS == 0 &&
+                                  ctx.errors().port().message(MakeActiveQuestion, "Warning", Icon::Exclamation,
+                                                              Button::Yes | Button::No, Button::Yes) == Button::Yes;
+            return true;
+        };
     m.recordCheck = [booking](DataContext& ctx, void* record) -> std::optional<RecordRefusal> {
         auto& p = *static_cast<ADSPU::Record*>(record);
         if (auto refusal = purchaseRefusal(ctx, p, booking.get())) return refusal;
@@ -251,11 +264,6 @@ FormMember semenPurchaseMember(std::shared_ptr<PurchaseBooking> booking)
         if (booking) {
             // A new purchase's straws arrive on the day it is made.
             p.DELIVDATE = p.PURCDATE;
-            // Asked here, before the booking's scope opens.
-            const auto sire = reproduction::readAnimal(ctx, p.ANIMNUMB);
-            booking->makeActive = sire && sire->ACTSTATUS == 0 &&
-                                  ctx.errors().port().message(MakeActiveQuestion, "Warning", Icon::Exclamation,
-                                                              Button::Yes | Button::No, Button::Yes) == Button::Yes;
         } else if (p.DELIVDATE.isNull()) {
             p.DELIVDATE = p.PURCDATE;
         }

@@ -40,6 +40,13 @@ BatchWindow::BatchWindow(ui::FilterDefinition def, AccessControl* access)
     applyRights();
 }
 
+void BatchWindow::offerRightsSetUp(ui::ProcedureHost& host)
+{
+    procedure().offerRightsSetUp(rights_, port(), [&host](QWidget& window, const RightsList& rights) {
+        host.setUpRights(window, rights);
+    });
+}
+
 UserPort& BatchWindow::port() { return context_->errors().port(); }
 
 void BatchWindow::warn(std::string_view text, std::string_view caption)
@@ -97,6 +104,7 @@ ui::FilterWindow* openBatchWindow(
     auto own = std::make_unique<DataContext>(host.context().db(), host.context().errors());
     std::unique_ptr<BatchWindow> window = make(*own, host.accessControl(), host.windowSettingsFile());
     window->procedure().adoptContext(std::move(own));
+    window->offerRightsSetUp(host);
     return window.release();
 }
 

@@ -36,6 +36,8 @@ class BatchWindow : public ui::FilterWindow {
 public:
     BatchWindow(ui::FilterDefinition def, AccessControl* access);
     bool allowed() const { return rights_.mayOpen(); }
+    // Ctrl+F8 sets the window's control list up through the host's editor.
+    void offerRightsSetUp(ui::ProcedureHost& host);
 
 protected:
     void changeEvent(QEvent* event) override;

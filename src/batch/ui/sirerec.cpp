@@ -211,9 +211,10 @@ private:
             };
             form.fields.push_back(sire);
         }
-        form.member.recordCheck = [this](DataContext& c, void* record) -> std::optional<RecordRefusal> {
+        // Its in-breeding questions are asked before the row's write scope opens.
+        form.member.ask = [this](DataContext& c, void* record, const void*) {
             settleSireRow(c, *static_cast<WRK2::Record*>(record), header_.type, port());
-            return std::nullopt;
+            return true;
         };
         return def;
     }

@@ -1,5 +1,6 @@
 #include "common/ui/animalframe.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -46,6 +46,9 @@ namespace vlk::common {
 using namespace vlk::dict;
 
 namespace {
+
+// A button that locates the identity typed before it acts, by itself.
+constexpr const char* LocatesItself = "vlkLocatesItself";
 
 // The views the right-click menu of the frame's lists offers, in order.
 const std::vector<AnimalViewItem> kViews = {
@@ -159,6 +162,7 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         }
         auto* pane = new ui::ListPane(*ctx_, list.member, host.accessControl(), Request::None, procedure(), *this);
         pane->mayRun = [this, i](Request request) {
+            locateTyped();
             const int follows = def_.lists[i].follows;
             const bool present = follows < 0 || loadChain(follows);
             // Rows still shown after a cancelled lookup belong to no animal.
@@ -240,16 +244,24 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     layout->addLayout(bottom_);
 
     procedure().on(identity_, &QLineEdit::editingFinished, [this] {
-        // Left for Close or out of the window, the identity looks nothing up.
+        // Left for Close or out of the window, the identity looks nothing up
+        // yet: the next button pressed locates it first.
         if (!identity_->hasFocus() && !leavesForAnotherControl(QApplication::focusWidget())) return;
         if (identity_->isModified()) {
             identity_->setModified(false);
             locate(identity_->text());
         }
     });
-    procedure().on(up_, &QPushButton::clicked, [this] { step(true); });
-    procedure().on(down_, &QPushButton::clicked, [this] { step(false); });
+    procedure().on(up_, &QPushButton::clicked, [this] {
+        locateTyped();
+        step(true);
+    });
+    procedure().on(down_, &QPushButton::clicked, [this] {
+        locateTyped();
+        step(false);
+    });
     procedure().on(pedigree_, &QPushButton::clicked, [this] {
+        locateTyped();
         if (shown_.number == 0) return;
         GBL.ANIMNUMB = shown_.number;
         host_.startProcedure(QStringLiteral("ViewAnimalPedigree"));
@@ -258,14 +270,25 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     if (!pedigree_->isEnabled()) pedigree_->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
     setWayOut(close_);
-    if (def_.rights.protects()) {
-        auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
-        connect(rightsKey, &QShortcut::activated, this, [this] {
-            if (rights_.requireSetUp(ctx_->errors().port())) host_.setUpRights(*this, def_.rights);
+    if (def_.rights.protects())
+        procedure().offerRightsSetUp(rights_, ctx_->errors().port(), [this](QWidget& window, const RightsList& rights) {
+            host_.setUpRights(window, rights);
         });
-    }
 
+    for (QAbstractButton* b : {up_, down_, pedigree_, close_}) b->setProperty(LocatesItself, true);
+    for (ui::ListPane* pane : lists_)
+        for (QAbstractButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()})
+            b->setProperty(LocatesItself, true);
     if (def_.dress) def_.dress(*this);
+    // No button acts on the animal shown before an identity typed and left
+    // for another window: the frame's own locate it as they are clicked
+    // (their forms through the lists' `mayRun`), a member's own as it is
+    // pressed, before its click. Close leaves.
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (!b->property(LocatesItself).toBool()) {
+            b->setProperty(LocatesItself, true);
+            procedure().on(b, &QAbstractButton::pressed, [this] { locateTyped(); });
+        }
     // The declared size, wider where the lists' columns need it, and room
     // for eight rows of each list beside the panel while the window has it.
     if (!lists_.empty()) {
@@ -482,7 +505,11 @@ QPushButton* AnimalFrame::addButton(const QString& text, const QString& tip, std
 {
     QPushButton* b = button(text, tip, this);
     bottom_->insertWidget(bottom_->indexOf(pedigree_), b);
-    procedure().on(b, &QPushButton::clicked, std::move(work));
+    b->setProperty(LocatesItself, true);
+    procedure().on(b, &QPushButton::clicked, [this, work = std::move(work)] {
+        locateTyped();
+        work();
+    });
     return b;
 }
 
@@ -508,6 +535,7 @@ QHBoxLayout* AnimalFrame::makeGroups(std::size_t index)
                                                                     : ui::AppIcon::Select;
             QPushButton* button = ui::browseButton(ui::appIcon(icon), b.text, b.tip, box);
             button->setObjectName(group.caption + QLatin1Char('/') + QString(b.text).remove(QLatin1Char('&')));
+            button->setProperty(LocatesItself, true);   // through runButton
             grid->addWidget(button, placed / 2, placed % 2);
             ++placed;
             if (!b.rightsEntry.empty() && !rights_.allowed(b.rightsEntry)) {
@@ -553,6 +581,7 @@ void AnimalFrame::updateGroupButtons()
 Response AnimalFrame::runButton(std::size_t index, const FrameButton& b)
 {
     if (!b.rightsEntry.empty() && !rights_.allowed(b.rightsEntry)) return Response::Cancelled;
+    locateTyped();
     ui::ListPane& pane = *lists_.at(index);
     // Rows still shown after a cancelled lookup belong to no animal.
     if (shown_.number == 0) {
@@ -607,11 +636,16 @@ void AnimalFrame::refreshSummaries()
 
 void AnimalFrame::locate(const QString& typed)
 {
+    if (find(typed) && !lists_.empty()) lists_.front()->browse().table()->setFocus();
+}
+
+bool AnimalFrame::find(const QString& typed)
+{
     DataContext& ctx = *ctx_;
     // The lookup offers a breeding window's ewes only, the others every animal.
     GBL.FILTYPE.assign(1, def_.lookupSex ? def_.lookupSex : def_.femaleOnly ? 'F' : 'G');
     const std::string identity = typed.trimmed().toStdString();
-    if (identity.empty()) return;
+    if (identity.empty()) return false;
     std::uint32_t animal = 0;
     if (const auto found = animalByIdentity(ctx, identity)) {
         animal = found->ANIMNUMB;
@@ -625,9 +659,17 @@ void AnimalFrame::locate(const QString& typed)
         name_->clear();
         flock_->clear();
         identity_->setFocus();
-        return;
+        return false;
     }
-    if (showAnimal(animal) && !lists_.empty()) lists_.front()->browse().table()->setFocus();
+    return showAnimal(animal);
+}
+
+void AnimalFrame::locateTyped()
+{
+    if (!identity_->isModified()) return;
+    identity_->setModified(false);
+    // The focus stays on the button pressed, whose click is still to come.
+    find(identity_->text());
 }
 
 void AnimalFrame::step(bool up)
@@ -668,6 +710,7 @@ void AnimalFrame::refreshLists()
 
 void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)
 {
+    locateTyped();
     // Below a supervisor's level the right button does nothing on these lists.
     if (GBL.CURRENTLEVEL != AccessControl::kSupervisorLevel || shown_.number == 0) return;
     auto* menu = new QMenu(pane.browse().table());

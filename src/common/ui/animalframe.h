@@ -235,6 +235,11 @@ public:
     // on file opens the animal lookup. A lookup cancelled shows no animal:
     // the panel and the lists keep the one before, but nothing runs on them.
     void locate(const QString& identity);
+    // The identity typed and not yet located (its entry left for another
+    // window) located, as leaving the entry would: every button but Close,
+    // the lists' forms and their menu run it first, so none acts on the
+    // animal shown before.
+    void locateTyped();
     // The animal before or after the shown one in identity order.
     void step(bool up);
     // Reads the shown animal again (after a form changed its records).
@@ -249,6 +254,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Locates the animal of `identity` (see locate), leaving the focus where
+    // it is when one is shown; true then.
+    bool find(const QString& identity);
     bool showAnimal(std::uint32_t animal);
     void clearShown();
     void rangeLists();

@@ -13,6 +13,7 @@
 #include "common/selection/tickwrites.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
 #include "runtime/writescope.h"
@@ -120,12 +121,23 @@ QueueTickList::QueueTickList(DataContext& ctx, TickListSetup setup, Queue queue,
     procedure().highlightFocus();
 }
 
+void storeListTicks(DataContext& ctx, std::string_view procedure, ui::TickList& list, bool priorities)
+{
+    const auto listed = list.model().allRowids();
+    if (!listed)
+        GLOBALERRORHANDLER(ctx, procedure, 3, 1, ErrorCode::DataError, "WRKTAB09", list.model().failure(),
+                           "Unable to Read Work Table record");
+    std::vector<RowTick> rows;
+    for (const std::int64_t rowid : *listed) {
+        const auto priority = priorities ? static_cast<std::uint16_t>(list.ticks().priority(rowid)) : std::uint16_t{0};
+        rows.push_back({rowid, list.ticks().isTicked(rowid), priority});
+    }
+    storeQueueTicks(ctx, procedure, rows);
+}
+
 void QueueTickList::storeTicks()
 {
-    std::vector<RowTick> rows;
-    for (const std::int64_t rowid : model().allRowids())
-        rows.push_back({rowid, ticks().isTicked(rowid), static_cast<std::uint16_t>(ticks().priority(rowid))});
-    storeQueueTicks(ctx_, procedure_, rows);
+    storeListTicks(ctx_, procedure_, *this, true);
 }
 
 void QueueTickList::done(int result)

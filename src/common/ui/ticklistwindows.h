@@ -88,6 +88,12 @@ Response SelMultipleProductionGroups(DataContext& ctx, std::optional<std::uint16
 Response SelMultipleFeedingGroups(DataContext& ctx, std::string_view category = {}, std::string_view caption = {},
                              QWidget* parent = nullptr);
 
+// What OK of a tick list over work table 9 stores: each listed row's tick,
+// and with `priorities` the order it was ticked in (storeQueueTicks). A list
+// that cannot be read stores nothing and ends `procedure` with the read's
+// error: the rows it did not read would keep their old ticks as if stored.
+void storeListTicks(DataContext& ctx, std::string_view procedure, ui::TickList& list, bool priorities);
+
 // A caller's caption: trailing blanks dropped, at most 80 characters; the
 // default when none is left.
 QString selectionCaption(std::string_view given, const QString& fallback);

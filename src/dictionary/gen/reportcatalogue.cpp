@@ -33,39 +33,6 @@ bool holdsFlock(const Field& field)
     return field.type == FieldType::USHORT && (field.name.ends_with("HRDNUMB") || field.name.ends_with("FLKNUMB"));
 }
 
-// A heading of two lines of at most 20 characters, broken between words:
-// one line (the lower) when it fits, else the break that evens the lines,
-// else as many words as the two lines hold.
-void headingLines(const std::string& text, std::string& line1, std::string& line2)
-{
-    constexpr std::size_t line = 20;
-    line1.clear();
-    line2.clear();
-    if (text.size() <= line) {
-        line2 = text;
-        return;
-    }
-    std::size_t best = std::string::npos;
-    for (std::size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
-        const std::size_t right = text.size() - at - 1;
-        if (at > line || right > line) continue;
-        if (best == std::string::npos || std::max(at, right) < std::max(best, text.size() - best - 1)) best = at;
-    }
-    if (best != std::string::npos) {
-        line1 = text.substr(0, best);
-        line2 = text.substr(best + 1);
-        return;
-    }
-    // At most a line's characters, cut between words where there is a blank.
-    const auto words = [](std::string_view rest) {
-        if (rest.size() <= line) return std::string(rest);
-        const auto space = rest.substr(0, line + 1).rfind(' ');
-        return trimmed(rest.substr(0, space == std::string_view::npos || space == 0 ? line : space));
-    };
-    line1 = words(text);
-    line2 = words(trimmed(std::string_view(text).substr(line1.size())));
-}
-
 std::string numberPicture(unsigned width, int places, bool sign)
 {
     std::string p = std::string("@n") + (sign ? "-" : "") + std::to_string(width);
@@ -122,9 +89,9 @@ FieldPresentation presentField(const Field& field)
     case 'T': p.width = 5; break;
     default: p.width = pictureWidth(p.picture); break;
     }
-    // The description makes the heading, broken between its words.
+    // The description makes the heading, as wide as the column prints.
     const std::string description = trimmed(field.description);
-    headingLines(description.empty() ? field.name : description, p.headline1, p.headline2);
+    fitHeading(description.empty() ? field.name : description, p.width, p.headline1, p.headline2);
     return p;
 }
 

@@ -93,8 +93,18 @@ Frame::Frame(ProgramRun& run, UserPort& port, QWidget* parent)
     setWindowIcon(ui::appIcon(ui::AppIcon::Application));
     buildMenus();
     buildToolbar();
+    // The frame's one Ctrl+F8: the rights of the child the user is in, the
+    // frame's where that child protects nothing or no child is active.
     auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
-    connect(rightsKey, &QShortcut::activated, this, &Frame::editRights);
+    connect(rightsKey, &QShortcut::activated, this, [this] {
+        if (QMdiSubWindow* child = mdiArea()->activeSubWindow()) {
+            // The focus may stand on the child's own frame.
+            QWidget* at = QApplication::focusWidget();
+            if (QWidget* inside = child->widget(); !at || !inside || !inside->isAncestorOf(at)) at = inside;
+            if (at && ui::ProcedureWindow::setUpRightsAt(at)) return;
+        }
+        editRights();
+    });
     connect(timer_, &QTimer::timeout, this, &Frame::tick);
     timer_->start(1000);
     fetchFrameRights();

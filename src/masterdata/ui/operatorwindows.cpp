@@ -11,9 +11,9 @@
 #include <string>
 
 #include "common/codes/codes.h"
-#include "common/selection/tickwrites.h"
 #include "common/selection/worktables.h"
 #include "common/ui/codelookups.h"
+#include "common/ui/ticklistwindows.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/GUSER06B.h"
@@ -131,9 +131,7 @@ public:
         procedure().setClosing();
         bool posted = false;
         if (result == QDialog::Accepted && !procedure().guard([&] {
-                std::vector<common::RowTick> rows;
-                for (const std::int64_t rowid : model().allRowids()) rows.push_back({rowid, ticks().isTicked(rowid), 0});
-                common::storeQueueTicks(ctx_, BatchAllocationProcedure, rows);
+                common::storeListTicks(ctx_, BatchAllocationProcedure, *this, false);
                 posted = postResponsibilities(ctx_, access_, operator_);
             }))
             result = QDialog::Rejected;

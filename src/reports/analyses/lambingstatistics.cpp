@@ -24,6 +24,7 @@ ReportLayout makeLambingStatisticsLayout(bool weaned)
     ReportLayout l =
         ReportLayout::a4(weaned ? "PrintNumber_of_ProgenyWeaned" : "PrintInterLambingStatistics");
     l.variables = {"LOC:FLKNAME", "LOC:HEAD01", "LOC:ANIM_CNT", weaned ? "LOC:WEAN_CNT" : "LOC:AVGICP"};
+    l.titleField = "LOC:HEAD01";   // under the flock's name
     Band header(BandKind::PageHeader, 20,
                 {field(0, 1, "LOC:FLKNAME", "s40", kLambingStatisticsWidth).withFont(titleFont()).centred(),
                  field(1, 7, "LOC:HEAD01", "s80", kLambingStatisticsWidth - 1)});

@@ -136,7 +136,7 @@ Band pageFooter(const Shape& s, double width)
         footer.controls = {line(0, 0, width, 0), dateStamp(1, 1), text(248, 1, "Page:", 10),
                            pageNumber(259, 1, "N3", 8)};
     if (s.footer == Footer::Short)
-        footer.controls = {dateStamp(1, 1), text(255, 1, "Page:", 8), pageNumber(263, 1, "N3", 7)};
+        footer.controls = {dateStamp(1, 1), text(251, 1, "Page:", 8), pageNumber(263, 1, "N3", 7)};
     return footer;
 }
 

@@ -132,6 +132,7 @@ ReportLayout makeLayout(const Form& form)
 {
     const bool t = form.transfer;
     ReportLayout l = ReportLayout::a4(form.procedure);
+    l.titleField = "LOC:HEAD01";   // under the breed's name
     l.font = formFont(10);
     l.header = {10, 10, 185, t ? 25.0 : 20.0};
     l.body = t ? Area{10, 35, 185, 235} : Area{10, 30, 185, 240};
@@ -148,7 +149,7 @@ ReportLayout makeLayout(const Form& form)
     footer.controls = {
         line(0, 0, 185, 0),
         field(2, 1, "LOC:REPDATE", "d06B", 25),
-        pageNumber(164, 1, "pPage: <<<#p", 21),
+        pageNumber(162, 1, "pPage: <<<#p", 23),
     };
     l.bands = {formHeader(t), animal, rule};
     for (Band& b : breederBands(t)) l.bands.push_back(std::move(b));

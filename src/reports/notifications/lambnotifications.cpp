@@ -184,6 +184,7 @@ constexpr ParentBlock kParents[] = {
 ReportLayout makePortrait()
 {
     ReportLayout l = ReportLayout::a4(kPortrait);
+    l.titleField = "LOC:HEAD01";   // under the breed's name
     l.font = formFont(10);
     l.header = {10, 10, 185, 15};
     l.body = {10, 25, 185, 245};
@@ -225,6 +226,7 @@ ReportLayout makePortrait()
 ReportLayout makeLandscape()
 {
     ReportLayout l = ReportLayout::a4(kLandscape, Orientation::Landscape);
+    l.titleField = "LOC:HEAD01";   // under the breed's name
     l.header = {10, 10, 270, 30};
     l.body = {10, 40, 270, 150};
     l.variables = declaredVariables(true);
@@ -266,7 +268,7 @@ ReportLayout makeLandscape()
     footer.controls = {
         line(0, 0, 270, 0),
         field(2, 1, "LOC:REPDATE", "d06B", 25),
-        pageNumber(254, 1, "pPage: <<<#p", 16),
+        pageNumber(251, 1, "pPage: <<<#p", 19),
     };
     l.footer = {10, 190, 270, 10};
     l.bands = {header, row, breeder, footer};

@@ -73,7 +73,7 @@ ReportLayout makeLayout(bool exportLog)
     footer.controls = {
         line(0, 0, width, 0),
         dateStamp(1, dateY),
-        text(exportLog ? 254 : 163, dateY, "Page:"),
+        text(exportLog ? 251 : 163, dateY, "Page:"),
         pageNumber(exportLog ? 262 : 174, dateY, "N3", width - (exportLog ? 262 : 174)),
     };
     l.bands = {header, row, kindEnd, footer};

@@ -50,7 +50,7 @@ ReportLayout makeReadyForMatingLayout()
                   countTotal(164, 2, "n13", 21), line(0, 6, kReadyForMatingWidth, 6)});
     Band footer(
         BandKind::PageFooter, 10,
-        {line(0, 1, kReadyForMatingWidth, 1), dateStamp(1, 2), text(170, 2, "Page:"), pageNumber(178, 2, "N3", 7)});
+        {line(0, 1, kReadyForMatingWidth, 1), dateStamp(1, 2), text(166, 2, "Page:"), pageNumber(178, 2, "N3", 7)});
     l.bands = {header, row, closing, footer};
     return l;
 }

@@ -81,6 +81,7 @@ void addListBands(ReportLayout& l, const ListDesign& d, Band& header, Band& row)
         field(1, 7, "LOC:HEAD01", "s80", 128).withFont(titleFont()),
     };
     l.variables = {"LOC:FLKNAME", "LOC:HEAD01", "LAR:HDRSTR_1", "LAR:HDRSTR_2", "LAR:HDRSTR_3"};
+    l.titleField = "LOC:HEAD01";   // under the flock's name
     for (const Heading& h : d.firstHeadings) header.controls.push_back(text(h.x, d.headingY, h.title));
     for (std::size_t i = 0; i < 3; ++i)
         header.controls.push_back(field(d.serviceHeadings[i].first, d.headingY, "LAR:HDRSTR_" + std::to_string(i + 1),
@@ -106,7 +107,7 @@ ReportLayout makeReproductionListLayout()
                  {line(0, 0, kReproductionListWidth, 0), text(3, 1, "Records Printed:"), countTotal(25, 1, "n13", 25)});
     // The list has no date stamp; its page number follows the caption.
     Band footer(BandKind::PageFooter, 10,
-                {line(0, 0, kReproductionListWidth, 0), text(170, 1, "Page:"), pageNumber(177, 1, "N3", 8)});
+                {line(0, 0, kReproductionListWidth, 0), text(166, 1, "Page:"), pageNumber(177, 1, "N3", 8)});
     l.bands = {header, row, closing, footer};
     return l;
 }

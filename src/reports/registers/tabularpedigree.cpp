@@ -96,6 +96,7 @@ ReportLayout makeTabularPedigreeLayout(bool grouped)
     l.header = {10, 10, kTabularPedigreeWidth, 25};
     l.body = {10, 35, kTabularPedigreeWidth, 155};
     l.variables = {"LOC:FLKNAME", "LOC:HEAD01", "LOC:HEAD02", "LOC:REPAVGDL", "LOC:REPAVGDIL"};
+    l.titleField = "LOC:HEAD01";   // under the flock's name
     if (grouped) {
         l.variables.insert(l.variables.end(), {"LOC:FOOT01", "LOC:GRPAVGDL", "LOC:GRPAVGDIL"});
         l.groups = {{"WRK2:GRPBREAK", false}};
@@ -122,7 +123,7 @@ ReportLayout makeTabularPedigreeLayout(bool grouped)
     };
     Band footer(
         BandKind::PageFooter, 10,
-        {line(0, 0, kTabularPedigreeWidth, 0), dateStamp(1, 1), text(255, 1, "Page:"), pageNumber(263, 1, "N3", 7)});
+        {line(0, 0, kTabularPedigreeWidth, 0), dateStamp(1, 1), text(251, 1, "Page:"), pageNumber(263, 1, "N3", 7)});
     l.bands = {header, row};
     if (grouped) {
         l.bands.push_back(groupFooter());
@@ -196,6 +197,7 @@ ReportLayout make11GLayout()
     l.body = {10, 35, k11GWidth, 155};
     l.footer.width = k11GWidth;
     l.variables = {"LOC:FLKNAME", "LOC:HEAD01", "LOC:HEAD02"};
+    l.titleField = "LOC:HEAD01";   // under the flock's name
     Band header = pedigreeHeader(k11GWidth);
     header.controls.push_back(line(0, 16, k11GWidth, 16));
     header.controls.insert(header.controls.end(), {text(1, 17, "Identity"), text(1, 20, "Number"),
@@ -219,7 +221,7 @@ ReportLayout make11GLayout()
                  {text(3, 0, "Records Printed:"), countTotal(25, 0, "n13", 25).aligned(HAlign::Left),
                   line(0, 4, k11GWidth, 4)});
     Band footer(BandKind::PageFooter, 10,
-                {line(0, 0, k11GWidth, 0), dateStamp(1, 1), text(255, 1, "Page:"), pageNumber(263, 1, "N3", 7)});
+                {line(0, 0, k11GWidth, 0), dateStamp(1, 1), text(251, 1, "Page:"), pageNumber(263, 1, "N3", 7)});
     l.bands = {header, row, closing, footer};
     return l;
 }

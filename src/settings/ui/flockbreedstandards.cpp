@@ -1,6 +1,8 @@
 // The flock/breed standards form (UpdFlockBreedStandards): the numbers the
 // animal records of one flock and breed are compared with. A changed
 // average gestation may move the expected lamb dates of the pregnant ewes.
+#include <memory>
+
 #include "dictionary/generated/HDATA01B.h"
 #include "settings/flockbreedstandards.h"
 #include "settings/ui/flockbreedheading.h"
@@ -84,8 +86,16 @@ ui::FormDefinition standardsForm()
     ui::FormDefinition def;
     def.member.table = &HDATA01B::decl();
     def.member.procedure = std::string(FlockBreedStandardsProcedure);
-    // The question, the write and the moved lamb dates; the warnings after the commit.
-    def.member.change = [](DataContext& ctx, void*, void* asRead) { return saveFlockBreedStandards(ctx, asRead); };
+    // The question before the kit's write scope; in it the write and the
+    // moved lamb dates, the warnings after the commit.
+    auto moveLambDates = std::make_shared<bool>(false);
+    def.member.ask = [moveLambDates](DataContext& ctx, void*, const void* asRead) {
+        *moveLambDates = asRead && askToMoveLambDates(ctx, asRead);
+        return true;
+    };
+    def.member.change = [moveLambDates](DataContext& ctx, void*, void* asRead) {
+        return writeFlockBreedStandards(ctx, asRead, *moveLambDates);
+    };
     def.changeCaption = QStringLiteral("Update Flock/Breed Standards...");
     def.okTip = QStringLiteral("Accept the Entered Information and Update the record");
     def.fields = flockBreedRowHeading("Header");

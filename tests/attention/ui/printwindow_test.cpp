@@ -99,8 +99,10 @@ struct Flock : test::AttentionFlock {
 struct Previews {
     std::filesystem::path folder;
     QStringList pages;
+    QStringList captions;
     void take(ui::ReportPreview& preview, const char* name)
     {
+        captions << preview.windowTitle();
         const std::filesystem::path pdf = folder / (std::to_string(pages.size()) + "-" + name);
         QCOMPARE(ui::writePdf(preview.document(), pdf), QString());
         if (test::screenshotsWanted())
@@ -182,7 +184,7 @@ private slots:
         });
         buttonOf(*browse, QStringLiteral("Select All"))->click();
 
-        Previews previews{t.set.dir.path(), {}};
+        Previews previews{t.set.dir.path(), {}, {}};
         bool opened = false;
         ui::setModalDriver([&](QDialog& dialog) {
             if (auto* w = dynamic_cast<PrintWindow*>(&dialog)) {
@@ -233,6 +235,7 @@ private slots:
                 QVERIFY(test::screenshot(*w, "attention-print-full-detail.png"));
                 QVERIFY(w->runPressed());
             } else if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                QVERIFY(test::screenshot(*preview, "attention-print-cards-preview.png"));
                 previews.take(*preview, "attention-print-cards.pdf");
             }
         });
@@ -240,6 +243,8 @@ private slots:
         QVERIFY(previews.pages.size() > firstPrint);
         const QString cards = previews.pages.mid(firstPrint).join(QLatin1Char('\n'));
         QVERIFY2(cards.contains(QStringLiteral("DP-0010")), qPrintable(cards));
+        // The cards' preview is titled by the kind of list they print.
+        QCOMPARE(previews.captions.last(), QStringLiteral("Report Preview - 1st PD Examination Attention List"));
     }
 
     void theReportTypeLocksWhatItDoesNotOfferAndPrintRefusesWhatCannotPrint()
@@ -374,7 +379,7 @@ private slots:
                  std::string("Please Select at least one Fertility Health Activity\r"
                              "record to Print any related Attention List Information."));
 
-        Previews previews{t.set.dir.path(), {}};
+        Previews previews{t.set.dir.path(), {}, {}};
         int offered = 0;
         QString reportTypeCaption;
         ui::setModalDriver([&](QDialog& dialog) {

@@ -245,9 +245,9 @@ private slots:
         QCOMPARE(p->text(4), QStringLiteral("20:00"));
         QVERIFY(test::screenshot(*w, "matingbatch-particulars.png"));
 
-        std::vector<std::string> logged;
+        std::vector<std::string> logged, titles;
         test::driveModal<ui::ReportPreview>([&](ui::ReportPreview& preview) {
-            logged.push_back(preview.document().title);
+            titles.push_back(preview.document().title);
             for (const auto& page : preview.document().pages)
                 for (const auto& item : page.items)
                     if (const auto* t = std::get_if<reports::TextItem>(&item)) logged.push_back(t->text);
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(counter(*w, 2), QString::number(kEwes / 2));
         QCOMPARE(w->context().access<WRKTAB01>()->recordCount(), kEwes / 2);
         QCOMPARE(ctx().access<ADREP02A>()->recordCount(), kEwes / 2);
-        QVERIFY(!logged.empty());
+        QCOMPARE(titles, std::vector<std::string>{"Batch Matings Error Log"});
         QVERIFY(std::count(logged.begin(), logged.end(), "Batch Matings Error Log") == 1);
         QVERIFY(std::count(logged.begin(), logged.end(), "The animal cannot be mated before her last Lamb Date") ==
                 kEwes / 2);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,6 +37,7 @@
 #include "support/screenshot.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
+#include "ui/mainframe.h"
 #include "ui/procedureregistry.h"
 
 using namespace vlk;
@@ -267,6 +269,68 @@ private slots:
         frame.locate(QStringLiteral("E-03"));
         QCOMPARE(frame.shown().number, 3u);
         QCOMPARE(frame.nameField()->text(), QStringLiteral("Animal E-03"));
+    }
+
+    // In a frame an identity typed and left for another window is located
+    // before anything acts: the list's Insert, Up, and a button the member
+    // made by hand all act on the animal typed, not on the one shown.
+    void anIdentityLeftForAnotherWindowIsLocatedBeforeAButtonActs()
+    {
+        std::vector<std::uint32_t> actedOn;
+        common::AnimalFrameDefinition def = compositionFrame(true);
+        def.dress = [&actedOn](AnimalFrame& frame) {
+            auto* own = new QPushButton(QStringLiteral("Own"), &frame);
+            frame.buttonRow()->insertWidget(0, own);
+            QObject::connect(own, &QPushButton::clicked, &frame, [&actedOn, &frame] { actedOn.push_back(frame.shown().number); });
+        };
+        ui::MainFrame mainFrame;
+        mainFrame.resize(1000, 700);
+        mainFrame.show();
+        QApplication::setActiveWindow(&mainFrame);
+        QVERIFY(QTest::qWaitForWindowActive(&mainFrame));
+        auto* frame = new AnimalFrame(*host_, std::move(def), 1);
+        QVERIFY(frame->opened());
+        mainFrame.openChild(frame, QStringLiteral("BrwTestStats"));
+        auto* other = new QLineEdit;
+        mainFrame.openChild(other, QStringLiteral("Other"));
+        const auto typeThenLeave = [&](const char* identity) {
+            frame->locate(QStringLiteral("E-01"));
+            QTest::mouseClick(frame->identityEntry(), Qt::LeftButton);
+            frame->identityEntry()->selectAll();
+            QTest::keyClicks(frame->identityEntry(), QString::fromLatin1(identity));
+            QTest::mouseClick(other, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(frame->shown().number, 1u);   // not looked up there
+        };
+        QPushButton* own = nullptr;
+        for (QPushButton* b : frame->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("Own")) own = b;
+        QVERIFY(own);
+
+        typeThenLeave("E-03");
+        QTest::mouseClick(own, Qt::LeftButton);
+        QCOMPARE(actedOn, std::vector<std::uint32_t>{3});
+        typeThenLeave("E-03");
+        std::vector<std::uint32_t> formFor;
+        test::driveModal<QDialog>([&](QDialog& dialog) {
+            formFor.push_back(GBL.ANIMNUMB);
+            dialog.reject();
+        });
+        QTest::mouseClick(frame->list(0).insertButton(), Qt::LeftButton);
+        QCOMPARE(formFor, std::vector<std::uint32_t>{3});
+        typeThenLeave("E-03");
+        QTest::mouseClick(frame->upButton(), Qt::LeftButton);
+        QCOMPARE(frame->shown().number, 1u);   // the ewe before E-03, the ram passed over
+
+        // Not on file: the selection opens; cancelled, the button acts on no animal.
+        typeThenLeave("X-99");
+        formFor.clear();
+        QTest::mouseClick(own, Qt::LeftButton);
+        QCOMPARE(formFor.size(), std::size_t{1});   // the selection, cancelled
+        QCOMPARE(frame->shown().number, 0u);
+        QCOMPARE(actedOn, (std::vector<std::uint32_t>{3, 0}));
+        ui::setModalDriver({});
+        QVERIFY(mainFrame.closeChildren());
     }
 
     // Without a panel of its own a member shows the status panel of its

@@ -18,6 +18,7 @@
 #include "runtime/scripteduserport.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "support/refusedread.h"
 #include "support/screenshot.h"
 #include "support/tempdir.h"
 #include "ui/browsemodel.h"
@@ -229,6 +230,37 @@ private slots:
         w->okButton()->click();
         QCOMPARE(w->response(), Response::Cancelled);
         QCOMPARE(GQU.WISA.size(), std::size_t{2});
+    }
+
+    // A list that cannot be read is no list of nothing: Select All ticks
+    // nothing and says why, and OK stores nothing, queues nothing and ends
+    // with the read's failure rather than go on with the ticks as they were.
+    void aListThatCannotBeReadTicksAndStoresNothing()
+    {
+        TickListDataSet ds;
+        ds.addUserCode(20, "WIA", "KA");
+        ds.addUserCode(21, "WIA", "KB");
+        auto w = whereIsAnimalTickList(*ds.ctx);
+        w->show();
+        doubleClick(w->browse(), rowOf(w->browse(), "KA"));
+        QCOMPARE(w->countLabel()->text(), QString("1"));
+        test::RefusedRead refused(*ds.ctx, WRKTAB09::decl());
+        QVERIFY(refused.made());
+        ds.port.clear();
+        w->selectAllButton()->click();
+        QCOMPARE(w->countLabel()->text(), QString("1"));
+        QCOMPARE(ds.port.messages().size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(ds.port.lastMessage().caption), QString("Warning"));
+        QVERIFY(ds.port.lastMessage().icon == Icon::Exclamation);
+        const std::string told = ds.port.lastMessage().text;
+        QVERIFY2(told.starts_with("Unable to read the list (WRKTAB09):\r") && !told.ends_with("\r"), told.c_str());
+
+        w->okButton()->click();
+        QCOMPARE(w->response(), Response::Cancelled);
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Cancelled);
+        QCOMPARE(QString::fromStdString(ds.port.lastMessage().caption), QString("Fatal Data Access Error..."));
+        QVERIFY(QString::fromStdString(ds.port.lastMessage().text).contains("Unable to Read Work Table record"));
+        QVERIFY(GQU.WISA.empty());
     }
 
     void theCurrentFlockStartsTickedAndUntickingItSticks()

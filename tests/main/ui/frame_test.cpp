@@ -35,6 +35,7 @@
 #include "support/screenshot.h"
 #include "support/flockbreedrow.h"
 #include "support/soldewe.h"
+#include "support/startedrun.h"
 #include "ui/filterwindow.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
@@ -75,6 +76,9 @@ using namespace vlk;
 using namespace vlk::main;
 
 using namespace vlk::session;
+using test::StartedRun;
+using test::bringForward;
+using test::typedEntries;
 
 namespace {
 
@@ -82,43 +86,6 @@ namespace {
 const std::string kNotYetAvailableTip = "Not yet available in this version of Velkora.";
 const std::string kOperatorsNeedSupervisorTip = "Only a supervisor (level 3) may browse the operators.";
 const std::string kSetUpRefusedCaption = "Access Restricted!";
-
-// A started run: BOSS (level 3, the super user) and CLERK (level 2, level 1
-// with LOW) exist; the one named logs in.
-struct StartedRun {
-    test::TempDir dir{"frame"};
-    ScriptedUserPort port;
-    std::unique_ptr<ProgramRun> run;
-
-    explicit StartedRun(const std::string& login = "BOSS")
-    {
-        dict::resetGlobals();
-        dict::resetLibraryForTests();
-        RunEnvironment env;
-        env.programFolder = dir.path() / "prog";
-        env.machineFolder = dir.path() / "machine";
-        const fs::path structure = dir.path() / "vlk00";
-        test::writeFile(structure, "#!/bin/sh\nexit 0\n");
-        fs::permissions(structure, fs::perms::owner_all);
-        env.programs.structure = structure;
-        env.programs.version = dir.path() / "krn";
-        env.backupProgram = dir.path() / "vlk99";
-        env.access.opsLimit = 1;
-        env.access.memLimit = 8192;
-        run = std::make_unique<ProgramRun>(env, port);
-        if (!run->prepareAccess()) qFatal("no access");
-        AccessControl& access = run->access();
-        access.createFirstUser("BOSS", "Owner", "password");
-        run->adoptSuperUser("BOSS");
-        access.logIn("BOSS", "password");
-        access.createUser("CLERK", "Clerk", 2, "password");
-        access.createUser("LOW", "Low", 1, "password");
-        if (login != "BOSS") access.logIn(login, "password");
-        port.answer(Button::Yes);   // create DATA001
-        if (run->start() != StartOutcome::Ready) qFatal("not started");
-    }
-    ~StartedRun() { run->shutdown(); }
-};
 
 QStringList captions(const QMenu* menu)
 {
@@ -141,32 +108,6 @@ std::uint32_t storedChanges(const fs::path& file)
 std::pair<std::uint32_t, std::uint32_t> storedChanges(const Database& db)
 {
     return {storedChanges(db.paths().data), db.paths().program.empty() ? 0 : storedChanges(db.paths().program)};
-}
-
-// The entries of a window a user can type in, on whichever tab they stand.
-QList<QLineEdit*> typedEntries(QWidget& window)
-{
-    QList<QLineEdit*> entries;
-    for (QLineEdit* e : window.findChildren<QLineEdit*>()) {
-        if (e->isReadOnly() || !e->isEnabled() || !(e->focusPolicy() & Qt::ClickFocus)) continue;
-        if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget()))
-            continue;
-        // Hidden only by a tab that is not in front.
-        bool shown = true;
-        for (QWidget* w = e; w && w != &window; w = w->parentWidget())
-            if (w->isHidden() && !qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
-                shown = false;
-        if (shown) entries << e;
-    }
-    return entries;
-}
-
-// Brings the tabs holding `w` to the front.
-void bringForward(QWidget& w)
-{
-    for (QWidget* at = &w; at; at = at->parentWidget())
-        if (auto* tabs = qobject_cast<QTabWidget*>(at->parentWidget() ? at->parentWidget()->parentWidget() : nullptr))
-            tabs->setCurrentWidget(at);
 }
 
 // The button that leaves the window unsaved: its Cancel or Close.

@@ -3,9 +3,10 @@
 // a change of it meanwhile; A types its own value and presses OK. A is told
 // "Record Changed", named what it had typed, and its form then shows B's
 // value; A's next OK writes what the form shows, so B's value stays stored.
-// The table holds the kit's own update form and every form with a write of
-// its own; a form whose source sets its own write and is missing from the
-// table fails TwoStations.EveryFormWithItsOwnWrite (twostationsforms.cmake).
+// The table holds the kit's own update form, a member's own change, and
+// every form with a write of its own that a window of the program's registry
+// opens on a stored record: a walk over the registered windows, pressing
+// each Insert and Edit, fails for any such form missing from the table.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,6 +26,8 @@
 #include "dictionary/generated/ADREP04A.h"
 #include "dictionary/generated/ADREP04B.h"
 #include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/ADHIS01B.h"
 #include "dictionary/generated/ADHIS01C.h"
 #include "dictionary/generated/ADREP03A.h"
 #include "dictionary/generated/ADGRW03A.h"
@@ -40,6 +43,7 @@
 #include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/GUSER02C.h"
+#include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/GUSER06B.h"
 #include "dictionary/generated/ADCSS03A.h"
 #include "dictionary/generated/GUSER03A.h"
@@ -49,6 +53,11 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "dictionary/generated/GUSER04A.h"
+#include "dictionary/generated/GUSER14A.h"
+#include "udr/nominatedanimals.h"
+#include "udr/ui/udrwindows.h"
+#include "ui/filterwindow.h"
+#include "ui/listpane.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/globals.h"
@@ -83,6 +92,17 @@
 #include "support/qtransactionguard.h"
 #include "support/systemcodemember.h"
 #include "ui/updateform.h"
+#include "common/ui/animalframe.h"
+#include "main/ui/mainmenu.h"
+#include "main/ui/program.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
 
 using namespace vlk;
 using namespace vlk::dict;
@@ -120,8 +140,17 @@ public:
     {
         return common::GetIntSystemCodeData(a(), category, breed, value);
     }
+    bool hasAnimal(std::uint32_t number)
+    {
+        auto r = a().access<ADATA01A>();
+        r->clear();
+        r.rec().ANIMNUMB = number;
+        return r->fetch(ADAMD::ANIMNUMBK) == 0;
+    }
+    // A flock the walk opens every window on takes an animal once.
     void addAnimal(std::uint32_t number, const char* identity, const char* gender, Date born, Date lambed = Date())
     {
+        if (hasAnimal(number)) return;
         auto r = a().access<ADATA01A>();
         r->clear();
         r.rec().ANIMNUMB = number;
@@ -141,6 +170,13 @@ public:
         r.rec().RFQSTATUS = "N";
         r.rec().LFQSTATUS = "N";
         if (r->insert() != 0) qFatal("animal %s", identity);
+    }
+    bool hasOperator(std::uint16_t number)
+    {
+        auto o = a().access<GUSER06A>();
+        o->clear();
+        o.rec().HOPRNUMB = number;
+        return o->fetch(KeyId{0}) == 0;
     }
     void addOperator(std::uint16_t number, const char* identity, const char* responsibility)
     {
@@ -225,25 +261,11 @@ QString storedOn(DataContext& station, const Case& c)
     return QString::fromStdString(*static_cast<const std::string*>(c.table->memoAddress(t.record(), c.memo.index)));
 }
 
-// The forms with a write of their own that no second station's save can
-// meet, each with why.
-// Read by twostationsforms.cmake, as the table is.
-[[maybe_unused]] const char* const kNothingToMeet[] = {
-    // keeps the reason in its history form, which stores it at its own OK
-    "src/animals/ui/cancellationreasons.cpp",
-    // adds a new ailment only
-    "src/health/ui/healthactivity.cpp",
-    // the further lambs of a lambing being added: its own rows, which no
-    // other station lists before that lambing is stored
-    "src/lambing/ui/multilambform.cpp",
-    // adds nominations only
-    "src/settings/ui/nominatedanimals.cpp",
-};
-
 struct SavingForm {
     const char* name;
-    // The source that sets the form's own write (the kit's form: its own source).
-    const char* source;
+    // The procedure the form's window names, as the walk over the
+    // registered windows meets it.
+    const char* procedure;
     std::function<Case(Stations&)> make;
 };
 
@@ -258,6 +280,32 @@ Case systemCode(Stations& s)
             },
             "System Code Description .:", &GDATA02A::decl(), rowid, GDSCD::SCDESCRIP, "Ewe as A has it",
             "Ewe as B has it"};
+}
+
+// --- the user-defined reports ----------------------------------------------
+
+// A saved list of nominated animals, edited through the Edit of the "Saved
+// Nominated Lists" of Print Nominated Animals: a member whose own change
+// writes the header (and, with the scratch list's animals, its animals).
+Case nominatedList(Stations& s)
+{
+    GUNAH::Record h{};
+    h.REPNUMB = 1;
+    h.REPIDEN = "EWES";
+    const std::int64_t rowid = s.insert<GUSER14A>(h);
+    return {[&s] {
+                ui::ProcedureRegistry registry;
+                udr::registerUdrProcedures(registry);
+                const auto* factory = registry.window(QString::fromUtf8(udr::NominatedProcedure));
+                std::unique_ptr<QWidget> browse(factory ? (*factory)(s.host(), {}) : nullptr);
+                auto* saved = browse ? browse->findChild<ui::FilterWindow*>() : nullptr;
+                ui::ListPane* lists = saved ? saved->list(1) : nullptr;
+                if (!lists) return Response::Cancelled;
+                lists->browse().setCurrentRow(0);
+                lists->editButton()->click();
+                return Response::Completed;
+            },
+            "Report Identity .:", &GUSER14A::decl(), rowid, GUNAH::REPIDEN, "EWES OF A", "EWES OF B"};
 }
 
 // --- the animals --------------------------------------------------------
@@ -395,6 +443,7 @@ constexpr std::uint32_t kEwe = 10;
 // operators who observe heats, inseminate and diagnose.
 void eweAndRam(Stations& s)
 {
+    if (s.hasAnimal(kEwe)) return;
     const Date today = Date::today();
     s.addAnimal(kEwe, "EWE-10", "001", today.addDays(-3 * 365), today.addDays(-200));
     s.addAnimal(kRam, "RAM-20", "002", today.addDays(-5 * 365));
@@ -485,20 +534,36 @@ Case pregnancyRecord(Stations& s)
 
 // --- growth ---------------------------------------------------------------
 
-Case conditionScore(Stations& s)
+// A record of the evaluation `which` (its form's procedure, its table) of
+// the ewe five days ago, with a value its form takes.
+std::int64_t evaluated(Stations& s, growth::Evaluation which)
 {
     eweAndRam(s);
-    ADACS::Record r{};
-    r.ANIMNUMB = kEwe;
-    r.EVALDATE = Date::today().addDays(-5);
-    r.CONDSCORE = *Decimal::parse("3.0");
-    const std::int64_t rowid = s.insert<ADGRW03A>(r);
+    const growth::EvaluationMember& m = growth::evaluationMember(which);
+    TableManager& t = s.a().manager(*m.table);
+    t.clear();
+    ui::setFieldText(*m.table, t.record(), m.animal, QString::number(kEwe));
+    setFieldValue(*m.table, t.record(), m.date.index, 0, FieldValue(std::int64_t{Date::today().addDays(-5).count()}));
+    ui::setFieldText(*m.table, t.record(), m.value, QStringLiteral("3"));
+    if (m.flockOperator.index >= 0) {
+        // Its evaluator, holding the evaluation's responsibility.
+        const auto evaluator = static_cast<std::uint16_t>(40 + static_cast<int>(which));
+        const std::string identity = "EV" + std::to_string(evaluator);
+        if (!s.hasOperator(evaluator)) s.addOperator(evaluator, identity.c_str(), std::string(m.responsibility).c_str());
+        ui::setFieldText(*m.table, t.record(), m.flockOperator, QString::number(evaluator));
+    }
+    if (t.insert() != 0) qFatal("evaluation %s", std::string(m.procedure).c_str());
+    return t.currentRowid();
+}
+
+Case evaluation(Stations& s, growth::Evaluation which)
+{
+    const std::int64_t rowid = evaluated(s, which);
     return onMemo(
-        [&s, rowid] {
-            return growth::runEvaluationForm(s.a(), &s.access(), growth::Evaluation::ConditionScore, Request::Change,
-                                             kEwe, rowid, {}, nullptr);
+        [&s, which, rowid] {
+            return growth::runEvaluationForm(s.a(), &s.access(), which, Request::Change, kEwe, rowid, {}, nullptr);
         },
-        ADGRW03A::decl(), rowid, MemoId{0});
+        *growth::evaluationMember(which).table, rowid, MemoId{0});
 }
 
 // --- lambing ----------------------------------------------------------------
@@ -555,6 +620,7 @@ constexpr std::uint16_t kVet = 5;
 void sickEwe(Stations& s)
 {
     eweAndRam(s);
+    if (rowOf(s.a(), ADMED01A::decl()) != 0) return;
     auto a = s.a().access<ADATA01A>();
     a->clear();
     a.rec().ANIMNUMB = kEwe;
@@ -797,23 +863,29 @@ Case lateDelivery(Stations& s)
 
 // --- an animal's history ---------------------------------------------------
 
+// The ewe's transaction 6 of five days ago, of the cancellation code `code`.
+std::int64_t transaction(Stations& s, const char* code)
+{
+    s.addAnimal(1, "DP-000001", "001", Date::fromYmd(2019, 8, 14));
+    ADHIS::Record h{};
+    h.HISNUMB = 6;
+    h.ANIMNUMB = 1;
+    h.CANCODE = s.code("CANC", code);
+    h.TRNDATE = Date::today().addDays(-5);
+    h.CNOTTYPE = "N";
+    h.CNOTFLAG = "U";
+    return s.insert<ADHIS01A>(h);
+}
+
 // The ewe's sale, transaction 6, to the buyer J van Rensburg.
 std::int64_t sale(Stations& s)
 {
-    s.addAnimal(1, "DP-000001", "001", Date::fromYmd(2019, 8, 14));
     GUBUY::Record buyer{};
     buyer.BUYNUMB = 9;
     buyer.BUYERCODE = "JVR";
     buyer.BUYERNAME = "J van Rensburg";
     s.insert<GUSER04A>(buyer);
-    ADHIS::Record h{};
-    h.HISNUMB = 6;
-    h.ANIMNUMB = 1;
-    h.CANCODE = s.code("CANC", "012");
-    h.TRNDATE = Date::today().addDays(-5);
-    h.CNOTTYPE = "N";
-    h.CNOTFLAG = "U";
-    return s.insert<ADHIS01A>(h);
+    return transaction(s, "012");
 }
 
 Case historyTransaction(Stations& s)
@@ -841,6 +913,181 @@ Case buyer(Stations& s)
             "Price .:", &ADHIS01C::decl(), rowid, ADBUY::PRICE, "150.00", "200.00"};
 }
 
+
+// --- the forms the registered windows open ---------------------------------
+
+// The flock the walk opens every window on: the ewe with a record in each of
+// her lists that a form of the table edits (her lambing after a diagnosed
+// mating, her ailments with a treatment, a mastitis, an ovary examination
+// with a substance and a hoof trimming, a condition score and a sire
+// recommendation), a sold ewe with her buyer, and a semen purchase.
+void walkedFlock(Stations& s)
+{
+    lambingRecord(s);
+    treatment(s);
+    mastitis(s);
+    substance(s);
+    hoofDetail(s);
+    for (const growth::EvaluationMember& m : growth::evaluationMembers()) evaluated(s, m.which);
+    sireRecommendation(s);
+    buyer(s);
+    lateDelivery(s);
+    // Each animal with its pedigree, as the compiles over every animal read it.
+    for (const std::uint32_t animal : {std::uint32_t{1}, kEwe, kRam}) {
+        auto p = s.a().access<ADATA01B>();
+        p->clear();
+        p.rec().ANIMNUMB = animal;
+        if (p->insert() != 0) qFatal("pedigree %u", animal);
+    }
+}
+
+// A form the walk over the program's registered windows met, by the
+// procedure its window names.
+struct FormMet {
+    bool ownWrite = false;     // it saves through a write of its own
+    bool storedRow = false;    // opened on a stored record of its table
+    QString where;             // the window and button it was first met by
+};
+
+// A window an Insert or Edit opened that is no update form.
+struct WindowMet {
+    QString where;
+    bool byEdit = false;       // an Edit opened it
+    int forms = 0;             // the update forms met inside it
+};
+
+// The windows an Edit opens that are no update form, each with why no
+// second station's save can be written past in them; the walk checks it.
+enum class NoForm {
+    // A window of lists: what it saves, its forms save, which the walk meets.
+    Lists,
+};
+const std::pair<const char*, NoForm> kNoForm[] = {
+    // the growth standards of the flock/breed row
+    {"UpdFlockBreedGrowthStandards", NoForm::Lists},
+};
+
+// Every window of the menu opened on the walked flock (a window of one
+// animal shown the ewe), and in it, and in every window it opens, each
+// Insert and Edit pressed: the windows they open, each walked in turn and
+// then cancelled, every question declined.
+class RegistryWalk {
+public:
+    RegistryWalk(ScriptedUserPort& port, ui::ProcedureHost& host) : port_(port), host_(host) {}
+
+    std::map<std::string, FormMet> forms;
+    std::map<std::string, WindowMet> others;
+    QStringList failures;
+    int windows = 0;
+
+    void walkMenu(const QString& animal)
+    {
+        const ui::ProcedureRegistry& registry = ui::ProcedureRegistry::instance();
+        // These end the program or start another one in its place.
+        const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
+                                 QStringLiteral("RestoreVLKSTables")};
+        ui::setModalDriver([this](QDialog& dialog) { met(dialog); });
+        for (const main::MenuEntry& entry : main::frameMenu()) {
+            if (entry.flags & (main::MenuSeparator | main::MenuSubmenu)) continue;
+            const QString name = QString::fromUtf8(entry.action);
+            if (leaves.contains(name) || !registry.hasWindow(name)) continue;
+            decline();
+            where_ = {name};
+            QPointer<QWidget> window;
+            try {
+                window = (*registry.window(name))(host_, QString());
+            } catch (const std::exception& e) {
+                failures << name + QStringLiteral(": ") + QString::fromUtf8(e.what());
+            }
+            ++windows;
+            if (!window) continue;
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->show();
+            QCoreApplication::processEvents();
+            if (auto* frame = dynamic_cast<common::AnimalFrame*>(window.data())) {
+                frame->locate(animal);
+                QCoreApplication::processEvents();
+            }
+            if (window) walk(*window);
+            if (window) window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ui::setModalDriver({});
+        port_.clear();
+    }
+
+private:
+    void decline()
+    {
+        port_.clear();
+        for (int i = 0; i < 12; ++i) port_.answer(Button::No);
+    }
+    static QString textOf(const QAbstractButton& b) { return b.text().remove(QLatin1Char('&')).trimmed(); }
+    static bool opensAForm(const QString& text)
+    {
+        return text.startsWith(QStringLiteral("Insert")) || text.startsWith(QStringLiteral("Edit"));
+    }
+    // Brings forward every tab `widget` stands on.
+    static void bringForward(QWidget& widget)
+    {
+        for (QWidget* w = &widget; w; w = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                tabs->setCurrentWidget(w);
+    }
+
+    void walk(QWidget& window)
+    {
+        QList<QPointer<QPushButton>> buttons;
+        for (QPushButton* b : window.findChildren<QPushButton*>())
+            if (b->window() == &window && opensAForm(textOf(*b))) buttons << b;
+        for (const QPointer<QPushButton>& b : buttons) {
+            if (!b) continue;
+            bringForward(*b);
+            QCoreApplication::processEvents();
+            if (!b || !b->isEnabled() || b->isHidden()) continue;
+            pressing_.push_back(where_.join(QStringLiteral(" > ")) + QStringLiteral(" > ") + textOf(*b));
+            decline();
+            b->click();
+            QCoreApplication::processEvents();
+            pressing_.pop_back();
+        }
+    }
+
+    void met(QDialog& dialog)
+    {
+        if (qobject_cast<QMessageBox*>(&dialog)) return;
+        const QString where = pressing_.empty() ? where_.join(QStringLiteral(" > ")) : pressing_.back();
+        if (auto* form = dynamic_cast<UpdateForm*>(&dialog)) {
+            FormMet& m = forms[form->definition().member.procedure];
+            m.ownWrite = m.ownWrite || static_cast<bool>(form->definition().write);
+            m.storedRow = m.storedRow || (form->request() == Request::Change && form->rowid() != 0);
+            if (m.where.isEmpty()) m.where = where;
+            for (const std::string& around : opened_) ++others[around].forms;
+        } else if (!pressing_.empty()) {
+            const ui::ProcedureWindow* p = ui::ProcedureWindow::of(dialog);
+            const std::string name = p ? p->procedure() : dialog.windowTitle().toStdString();
+            WindowMet& m = others[name];
+            if (m.where.isEmpty()) m.where = where;
+            m.byEdit = m.byEdit || where.endsWith(QStringLiteral(" > Edit")) || where.contains(QStringLiteral(" > Edit "));
+            opened_.push_back(name);
+        }
+        if (pressing_.size() < 3) {
+            where_.push_back(dialog.windowTitle());
+            walk(dialog);
+            where_.pop_back();
+            decline();
+        }
+        if (!dynamic_cast<UpdateForm*>(&dialog) && !pressing_.empty()) opened_.pop_back();
+    }
+
+    ScriptedUserPort& port_;
+    ui::ProcedureHost& host_;
+    QStringList where_;
+    std::vector<QString> pressing_;
+    // The windows that are no update form open around the one met now.
+    std::vector<std::string> opened_;
+};
+
 }  // namespace
 
 class TwoStationsTest : public QObject {
@@ -849,29 +1096,37 @@ class TwoStationsTest : public QObject {
     static const std::vector<SavingForm>& table()
     {
         static const std::vector<SavingForm> forms{
-            {"system code", "src/ui/updateform.cpp", systemCode},
-            {"master record", "src/animals/ui/masterrecord.cpp", masterRecord},
-            {"flushing header", "src/embryo/ui/flushingheader.cpp", flushingHeader},
-            {"embryo", "src/embryo/ui/embryodetail.cpp", embryoDetail},
-            {"embryo transfer", "src/embryo/ui/embryotransfer.cpp", embryoTransfer},
-            {"heat", "src/reproduction/ui/heatrecord.cpp", heatRecord},
-            {"sire recommendation", "src/reproduction/ui/sirerecommendation.cpp", sireRecommendation},
-            {"history transaction", "src/animals/ui/historytransaction.cpp", historyTransaction},
-            {"buyer", "src/animals/ui/buyersellers.cpp", buyer},
-            {"mating", "src/reproduction/ui/matingrecord.cpp", matingRecord},
-            {"pregnancy diagnosis", "src/reproduction/ui/pregnancyrecord.cpp", pregnancyRecord},
-            {"condition score", "src/growth/ui/evaluationrecord.cpp", conditionScore},
-            {"lambing", "src/lambing/ui/lambingform.cpp", lambingRecord},
-            {"ailment", "src/health/ui/ailmentchange.cpp", ailment},
-            {"treatment", "src/health/ui/treatment.cpp", treatment},
-            {"mastitis", "src/health/ui/mastitis.cpp", mastitis},
-            {"ovary examination", "src/health/ui/uterusexam.cpp", uterusExam},
-            {"substance", "src/health/ui/substance.cpp", substance},
-            {"hoof trimming", "src/health/ui/hoofcare.cpp", hoofCare},
-            {"claw finding", "src/health/ui/hoofdetail.cpp", hoofDetail},
-            {"late delivery", "src/batch/ui/semenpurchases.cpp", lateDelivery},
+            {"system code", "UpdSystemCodes", systemCode},
+            {"nominated list", "UpdNominatedAnimalData", nominatedList},
+            {"master record", "UpdMasterRecords", masterRecord},
+            {"flushing header", "UpdEmbryoFlushingHeader", flushingHeader},
+            {"embryo", "UpdEmbryoFlushingDetail", embryoDetail},
+            {"embryo transfer", "UpdEmbryoTransferDetail", embryoTransfer},
+            {"heat", "UpdOestrusRecord", heatRecord},
+            {"sire recommendation", "UpdSireRecommendations", sireRecommendation},
+            {"history transaction", "UpdHistoricalStats", historyTransaction},
+            {"buyer", "UpdBuyerInformation", buyer},
+            {"mating", "UpdMatingRecords", matingRecord},
+            {"pregnancy diagnosis", "UpdPregnancyRecords", pregnancyRecord},
+            {"lambing", "UpdLambingStats", lambingRecord},
+            {"ailment", "UpdAnimalHealthStatisticsStandard", ailment},
+            {"treatment", "UpdTreatmentStatistics", treatment},
+            {"mastitis", "UpdMastitisStatistics", mastitis},
+            {"ovary examination", "UpdOvaryStatistics", uterusExam},
+            {"substance", "UpdSubstanceStatistics", substance},
+            {"hoof trimming", "UpdHoofCareStats", hoofCare},
+            {"claw finding", "UpdHoofCareDetail", hoofDetail},
+            {"late delivery", "UpdSemenDeliveries", lateDelivery},
         };
-        return forms;
+        static const std::vector<SavingForm> all = [] {
+            std::vector<SavingForm> rows = forms;
+            // Each evaluation of growth has a form of its own.
+            for (const growth::EvaluationMember& m : growth::evaluationMembers())
+                rows.push_back({m.procedure.data(), m.procedure.data(),
+                                [which = m.which](Stations& s) { return evaluation(s, which); }});
+            return rows;
+        }();
+        return all;
     }
 
 private slots:
@@ -882,6 +1137,143 @@ private slots:
             if (w->isVisible()) w->close();
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
         GBL.CURRENTLEVEL = 0;
+    }
+
+    // The table against the program's own registry: every form a registered
+    // window opens on a stored record (by Insert or Edit, in the window or in
+    // a window it opens) and saves through a write of its own stands in the
+    // table; a window an Edit opens that is no form is one whose reason the
+    // walk checks. A form the kit writes (its insert, and its change after
+    // its compare inside the write scope, a member's own change included) is
+    // held by the kit, as the system codes and the nominated lists show; a
+    // form met only for new records meets nothing stored.
+    void everyFormTheRegisteredWindowsOpenIsHeld()
+    {
+        Stations s;
+        walkedFlock(s);
+        ui::ProcedureRegistry::instance().clear();
+        main::registerProcedures(ui::ProcedureRegistry::instance());
+        RegistryWalk walk(s.portA(), s.host());
+        walk.walkMenu(QStringLiteral("EWE-10"));
+        ui::ProcedureRegistry::instance().clear();
+        QVERIFY2(walk.failures.isEmpty(), qPrintable(walk.failures.join(QStringLiteral("; "))));
+        QVERIFY(walk.windows > 100);
+        const auto inTable = [](const std::string& procedure) {
+            for (const SavingForm& f : table())
+                if (procedure == f.procedure) return true;
+            return false;
+        };
+        QStringList unheld;
+        int held = 0;
+        for (const auto& [procedure, met] : walk.forms) {
+            if (!met.ownWrite || !met.storedRow) continue;
+            if (inTable(procedure))
+                ++held;
+            else
+                unheld << QString::fromStdString(procedure) + QStringLiteral(" (") + met.where + QLatin1Char(')');
+        }
+        for (const auto& [procedure, met] : walk.others) {
+            if (!met.byEdit) continue;
+            const auto* excused = std::find_if(std::begin(kNoForm), std::end(kNoForm),
+                                               [&](const auto& e) { return procedure == e.first; });
+            if (excused == std::end(kNoForm))
+                unheld << QString::fromStdString(procedure) + QStringLiteral(", no form (") + met.where + QLatin1Char(')');
+            else if (excused->second == NoForm::Lists && met.forms == 0)
+                unheld << QString::fromStdString(procedure) + QStringLiteral(", no form, and none in it");
+        }
+        for (const auto& [procedure, why] : kNoForm)
+            if (!walk.others.count(procedure)) unheld << QString::fromUtf8(procedure) + QStringLiteral(" is excused, and no Edit opens it");
+        QVERIFY2(unheld.isEmpty(), qPrintable(unheld.join(QStringLiteral(";\n"))));
+        // The flock reaches the forms of the table, the kit's among them.
+        QVERIFY2(held >= 15, qPrintable(QString::number(held)));
+        QVERIFY(walk.forms.count("UpdSystemCodes") && walk.forms.count("UpdNominatedAnimalData"));
+    }
+
+    // A diagnosis captured through the mating row's Edit on two stations: B
+    // captures that day's diagnosis first, and A's OK (a day earlier) is
+    // refused as changed before the check that no diagnosis goes before a
+    // recorded one reads B's; A's form shows B's diagnosis as stored.
+    void aDiagnosisCapturedMeanwhileIsRefusedAsChanged()
+    {
+        Stations s;
+        const std::int64_t rowid = servedHeat(s, false);
+        const Date today = Date::today();
+        bool driven = false;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            if (driven) return;
+            driven = true;
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            test::typeThenLeave(form, "PD Date .:", test::dateText(today.addDays(-1)).toUtf8().constData());
+            {
+                auto t = s.b().access<ADREP02A>();
+                QCOMPARE(t->fetchRowid(rowid), 0);
+                t.rec().PDDATE = today;
+                t.rec().PDHOPRNUMB = 3;
+                t.rec().PDRemarks = "B's diagnosis";
+                QCOMPARE(t->update(), 0);
+            }
+            s.portA().clear();
+            form.okButton()->click();
+            const auto told = s.portA().messages();
+            QVERIFY2(told.size() == 1, told.empty() ? "nothing told" : told.back().text.c_str());
+            QCOMPARE(told[0].caption, ErrorManager::title(Msg::RecordChanged));
+            QVERIFY(form.isVisible());
+            QCOMPARE(test::entry(form, "PD Date .:")->text(), test::dateText(today));
+            QCOMPARE(form.memoEditor(ADOES::PDRemarks)->toPlainText(), QStringLiteral("B's diagnosis"));
+        });
+        reproduction::UpdPregnancyRecords(s.a(), Request::Change, kEwe, rowid, s.place());
+        QVERIFY(driven);
+        auto stored = s.b().access<ADREP02A>();
+        QCOMPARE(stored->fetchRowid(rowid), 0);
+        QCOMPARE(stored.rec().PDDATE, today);
+    }
+
+    // The history transaction on two stations: B saves its remarks first; A
+    // adds a culling reason to the held list and presses OK. A's "Record
+    // Changed" names the reason among what A had typed (the stored reason
+    // not), and the form shows the transaction as stored.
+    void aReasonAddedToAHeldListIsNamedWhenTheSaveIsRefused()
+    {
+        Stations s;
+        const std::int64_t rowid = transaction(s, "013");   // culled
+        ADCUL::Record reason{};
+        reason.HISNUMB = 6;
+        reason.CULLREASON = s.code("CULC", "001");
+        s.insert<ADHIS01B>(reason);
+        bool driven = false;
+        std::string told;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            if (form.windowTitle().startsWith(QStringLiteral("Add a new Cancellation Culling Reason"))) {
+                test::typeThenLeave(form, "Culling Reason .:", "2");
+                form.accept();
+                return;
+            }
+            if (driven) return;
+            driven = true;
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            {
+                auto t = s.b().access<ADHIS01A>();
+                QCOMPARE(t->fetchRowid(rowid), 0);
+                t.rec().Remarks = "B's remarks";
+                QCOMPARE(t->update(), 0);
+            }
+            QVERIFY(form.runHeldList(0, Request::Insert));
+            QCOMPARE(form.heldList(0)->rowCount(), 2);
+            s.portA().clear();
+            form.okButton()->click();
+            for (const auto& m : s.portA().messages())
+                if (m.caption == ErrorManager::title(Msg::RecordChanged)) told = m.text;
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.memoEditor(ADHIS::Remarks)->toPlainText(), QStringLiteral("B's remarks"));
+            QCOMPARE(form.heldList(0)->rowCount(), 1);
+        });
+        animals::UpdHistoricalStats(s.a(), &s.access(), Request::Change, 1, rowid, {}, nullptr, {});
+        QVERIFY(driven);
+        QVERIFY2(told.find("What you had typed:\rCulling: 002 Failed to conceive (infertile)") != std::string::npos,
+                 told.c_str());
+        QVERIFY2(told.find("001") == std::string::npos, told.c_str());
     }
 
     void aSecondStationsSaveIsShownAndKept_data()
@@ -900,6 +1292,8 @@ private slots:
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             if (driven) return;
             driven = true;
+            QCOMPARE(QString::fromStdString(form.definition().member.procedure),
+                     QString::fromUtf8(table()[static_cast<std::size_t>(row)].procedure));
             form.activateWindow();
             QTRY_VERIFY(form.isActiveWindow());
             // B saves its value.

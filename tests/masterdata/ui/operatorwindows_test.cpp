@@ -10,6 +10,7 @@
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/GUSER06B.h"
 #include "dictionary/generated/GUSER11A.h"
+#include "dictionary/generated/WRKTAB09.h"
 #include "masterdata/operators.h"
 #include "masterdata/readers.h"
 #include "masterdata/scheduleddates.h"
@@ -26,6 +27,7 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
+#include "support/refusedread.h"
 #include "support/storesql.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
@@ -557,6 +559,19 @@ private slots:
             }
         });
         QCOMPARE(batchAllocate(), Response::Cancelled);
+        QCOMPARE(held(1), every);
+        // A list that cannot be read is no list with nothing ticked: Post
+        // stores and posts nothing and ends with the read's failure.
+        setModalDriver([&](QDialog& dialog) {
+            if (auto* ticks = dynamic_cast<TickList*>(&dialog)) {
+                test::RefusedRead refused(ticks->model().table().context(), WRKTAB09::decl());
+                QVERIFY(refused.made());
+                ticks->okButton()->click();
+            }
+        });
+        QCOMPARE(batchAllocate(), Response::Cancelled);
+        QCOMPARE(QString::fromStdString(port().lastMessage().caption), QString("Fatal Data Access Error..."));
+        QVERIFY(QString::fromStdString(port().lastMessage().text).contains("Unable to Read Work Table record"));
         QCOMPARE(held(1), every);
 
         // A responsibility deleted alone.

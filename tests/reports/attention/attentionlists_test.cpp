@@ -10,6 +10,7 @@
 #include "runtime/procedurehalted.h"
 #include "runtime/writescope.h"
 #include "reports/reportfixture.h"
+#include "support/refusedread.h"
 
 namespace vlk::test {
 namespace {
@@ -315,6 +316,67 @@ TEST_F(WorkTableView, RowsLostDuringTheReadEndTheProcedureInsteadOfCompleting)
     EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Cancelled);
     EXPECT_FALSE(host_.previewed());
     EXPECT_FALSE(host_.progressOpen());
+}
+
+// A read that fails is no end of the rows: a first page, a later page of a
+// data table (whose rows no count at the start accounts for) or a look-up's
+// record that cannot be read ends the procedure with the read's failure,
+// never "No Records", a blank field or a print passed off as whole.
+TEST_F(WorkTableView, AReadThatFailsEndsThePrintWithItsFailure)
+{
+    {
+        WriteScope scope(ctx());
+        for (std::uint32_t i = 0; i < 600; ++i) addAnimal(100 + i, "ZA" + std::to_string(i));
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    {
+        WriteScope scope(ctx(), Writes::WorkOnly);
+        for (std::uint32_t i = 0; i < 3; ++i) addWork1(std::to_string(1000 + i), "W" + std::to_string(i), "", 100 + i);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    ReportLayout animalLayout = ReportLayout::a4("Animals");
+    animalLayout.bands = {{BandKind::Detail, 4, {field(1, 0, "ADAMD:IDENNUMB", "s14", 30)}}};
+    ViewDefinition animals;
+    animals.table = &dict::ADATA01A::decl();
+    animals.orders = {dict::ADAMD::ANIMNUMBK};
+    const ReportLayout joined = layout();
+    struct Case {
+        const char* name;
+        const ReportLayout& layout;
+        ViewDefinition view;
+        const TableDecl& refused;
+        bool afterFirstRow;
+    };
+    const Case cases[] = {
+        {"the work table's first page", joined, view(), dict::WRKTAB01::decl(), false},
+        {"the animals' first page", animalLayout, animals, dict::ADATA01A::decl(), false},
+        {"a later page of the animals", animalLayout, animals, dict::ADATA01A::decl(), true},
+        {"a looked-up animal", joined, view(), dict::ADATA01A::decl(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port_.clear();
+        HeadlessReportHost host;
+        std::unique_ptr<RefusedRead> refused;
+        if (!c.afterFirstRow) refused = std::make_unique<RefusedRead>(ctx(), c.refused);
+        ViewProcessReport report(c.layout, c.view, haltingReads());
+        report.onRow([&](const TableView&, ReportVariables&) {
+            if (!refused) refused = std::make_unique<RefusedRead>(ctx(), c.refused);
+        });
+        EXPECT_THROW(report.run(ctx(), host), ProcedureHalted);
+        ASSERT_TRUE(refused && refused->made());
+        refused.reset();
+        EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Cancelled);
+        EXPECT_FALSE(host.previewed());
+        EXPECT_FALSE(host.progressOpen());
+        if (port_.messages().empty()) {
+            ADD_FAILURE() << "nothing told";
+            continue;
+        }
+        EXPECT_EQ(port_.lastMessage().caption, "Fatal Data Access Error...") << port_.lastMessage().text;
+        EXPECT_EQ(port_.lastMessage().text.find("\rError: \r"), std::string::npos) << "no reason given";
+        for (const auto& m : port_.messages()) EXPECT_NE(m.caption, "No Records");
+    }
 }
 
 }  // namespace

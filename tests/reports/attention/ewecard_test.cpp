@@ -418,7 +418,8 @@ TEST_F(EweCard, AFullHistoryPrintsItemForItemAsPinned)
     PrintAttentionsFDR(ctx(), host_, 5, Date::fromYmd(2026, 12, 1), kEweCardToday, "A", "A", "A", kAll, kEweCardToday);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 3u);
-    EXPECT_EQ(documentDigest(doc), 12315073969092391907ull) << describeDocument(doc);
+    EXPECT_EQ(doc.title, "Post Partum (Speculum) Examination Attention List");
+    EXPECT_EQ(documentDigest(doc), 10079468058972589948ull) << describeDocument(doc);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "dictionary/reportcatalogue.h"
 #include "dictionary/reporttables.h"
+#include "reportengine/reportwriter.h"
 #include "reportengine/textmetrics.h"
 #include "reports/common/layouts.h"
 #include "runtime/picture.h"
@@ -34,6 +35,87 @@ TEST(Layouts, EveryControlOfEveryRegisteredLayoutStandsInsideItsBandAndThePage)
 {
     for (const ReportLayout* l : registeredLayouts())
         EXPECT_EQ(controlsOutsideTheirBand(*l, standardTextMeasure()), std::vector<std::string>{}) << l->name;
+}
+
+// Every page number of every fixed report prints whole on the pages a long
+// report reaches (a roll call of 100,000 animals has 926 pages, the ewe
+// cards of 100,000 ewes as many pages), never as "#", and so placed it
+// prints over nothing of its band and stays inside it.
+TEST(Layouts, EveryPageNumberOfEveryRegisteredLayoutPrintsWholeOnALongReport)
+{
+    int numbers = 0;
+    for (const ReportLayout* l : registeredLayouts())
+        for (const Band& b : l->bands)
+            for (std::size_t i = 0; i < b.controls.size(); ++i) {
+                const Control& c = b.controls[i];
+                if (c.kind != ControlKind::PageNumber) continue;
+                ++numbers;
+                for (const std::int64_t page : {1000, 10000, 100000}) {
+                    const std::string shown = pageNumberText(c, page);
+                    const std::string where = l->name + " on page " + std::to_string(page) + ": \"" + shown + "\"";
+                    std::string figures = shown;
+                    std::erase(figures, ',');
+                    EXPECT_NE(figures.find(std::to_string(page)), std::string::npos) << where;
+                    EXPECT_EQ(shown.find('#'), std::string::npos) << where;
+                    // That text where the number stands, aligned as the number is.
+                    ReportLayout placed = *l;
+                    Band footer = b;
+                    Control number = text(c.x, c.y, shown, c.width).aligned(alignmentOf(c));
+                    number.font = c.font;
+                    footer.controls[i] = number;
+                    placed.bands = {footer};
+                    EXPECT_EQ(overprintingControls(placed, standardTextMeasure()), std::vector<std::string>{}) << where;
+                    EXPECT_EQ(controlsOutsideTheirBand(placed, standardTextMeasure()), std::vector<std::string>{})
+                        << where;
+                }
+            }
+    EXPECT_GT(numbers, 80);
+}
+
+// Every name bound holds the name itself, so that every field of a layout prints.
+class NamesAsValues : public ReportValues {
+public:
+    int slot(std::string_view name) const override
+    {
+        names_.emplace_back(name);
+        return static_cast<int>(names_.size()) - 1;
+    }
+    FieldValue value(int slot) const override { return names_.at(static_cast<std::size_t>(slot)); }
+
+private:
+    mutable std::vector<std::string> names_;
+};
+
+// A document takes its report's heading for its title (the preview's
+// caption, the PDF's title and file name), never the procedure's name.
+TEST(Layouts, EveryRegisteredLayoutTitlesItsDocumentByItsHeading)
+{
+    for (const ReportLayout* l : registeredLayouts()) {
+        NamesAsValues values;
+        ReportWriter writer(*l, standardTextMeasure(), {&values});
+        const PageDocument doc = writer.finish();
+        EXPECT_FALSE(doc.title.empty()) << l->name;
+        EXPECT_NE(doc.title, l->name);
+    }
+    // Its first line, the larger font first; a line that prints nothing is passed over.
+    ReportLayout l = ReportLayout::a4("PrintTitled");
+    l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:CODE"};
+    l.bands = {{BandKind::PageHeader, 20,
+                {field(0, 8, "LOC:HEAD01", "s40", 100), field(0, 2, "LOC:CODE", "s8", 20),
+                 field(30, 2, "LOC:HEAD00", "s40", 100).withFont(titleFont())}}};
+    ReportVariables vars;
+    const auto titled = [&] { return ReportWriter(l, standardTextMeasure(), {&vars}).finish().title; };
+    vars.set("LOC:CODE", "ICAR");
+    vars.set("LOC:HEAD00", "Ewe Card");
+    vars.set("LOC:HEAD01", "Flock 1234");
+    EXPECT_EQ(titled(), "Ewe Card");
+    vars.set("LOC:HEAD00", "  ");
+    EXPECT_EQ(titled(), "ICAR");
+    l.titleField = "loc:head01";
+    EXPECT_EQ(titled(), "Flock 1234");
+    vars.set("LOC:HEAD01", "");
+    vars.set("LOC:CODE", "");
+    EXPECT_EQ(titled(), "PrintTitled");
 }
 
 // A field that holds a flock number: its name after the prefix ends in the

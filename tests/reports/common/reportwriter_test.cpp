@@ -377,6 +377,39 @@ TEST(ReportWriter, PagePicturesAndAnEmptyRun)
     EXPECT_EQ(test::lineCount(doc.pages[0]), 1u);
 }
 
+// A long report's page numbers print whole on every page, through the
+// footers of both shapes and a number picture that groups: none prints "#".
+TEST(ReportWriter, PageNumbersWidenToTheNumberOnALongReport)
+{
+    ReportLayout layout = ReportLayout::a4("Long");
+    Band grouped(BandKind::PageFooter, 10, {pageNumber(120, 1, "n6", 12)});
+    layout.bands = {{BandKind::Detail, 4, {text(1, 0, "row")}, -1, "row"}, handDrivenPageFooter(),
+                    workTablePageFooter(), grouped};
+    ReportWriter writer(layout, standardTextMeasure(), {}, kToday);
+    for (int page = 1; page <= 100000; ++page) {
+        writer.print("row");
+        writer.endPage();
+    }
+    const PageDocument doc = writer.finish();
+    ASSERT_EQ(doc.pageCount(), 100000u);
+    const struct {
+        std::size_t page;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {9, {"Page:    9", "9", "9"}},
+        {999, {"Page:  999", "999", "999"}},
+        {1000, {"Page: 1000", "1,000", "1,000"}},
+        {10000, {"Page: 10000", "10,000", "10,000"}},
+        {100000, {"Page: 100000", "100,000", "100,000"}},
+    };
+    for (const auto& c : cases) {
+        const Page page = doc.pages.load(c.page - 1);
+        for (const std::string& shown : c.shown) EXPECT_NE(findText(page, shown), nullptr) << c.page << ": " << shown;
+        for (const auto& item : page.items)
+            if (const auto* t = std::get_if<TextItem>(&item)) EXPECT_EQ(t->text.find('#'), std::string::npos) << t->text;
+    }
+}
+
 // Two caption sets in one page header: the page shows the set shown when it
 // opened, and the two never count as printing over each other.
 TEST(ReportWriter, CaptionSetsShowPerSectionFromTheNextPage)

@@ -65,6 +65,8 @@ TEST_F(DataDictionaryTable, PrintsEachGroupsItemsInNumberOrderAndLeavesOutItemsW
     ASSERT_EQ(doc.pageCount(), 1u);
     EXPECT_EQ(bodyRows(doc.pages[0], 10, 30),
               (Rows{"ICAR | Data Dictionary - Data Item Definitions | 2.1 | 17/12/2026", "Animal data"}));
+    // Of the first line's texts, the title in its larger font names the document.
+    EXPECT_EQ(doc.title, "Data Dictionary - Data Item Definitions");
     EXPECT_EQ(bodyRows(doc.pages[0], 30, 190),
               (Rows{"Table: | Births", "DD | R", "Number | DD Item Description | Len | Res | Minimum | Maximum | Unit Code | "
                                         "Formula | O | Field Type | Usr Tab | DD Item Notes",

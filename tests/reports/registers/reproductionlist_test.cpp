@@ -35,6 +35,8 @@ TEST_F(ReproductionList, TheKindChoosesTheTitleAndServiceHeadings)
         EXPECT_NE(findText(page, "All the Flocks"), nullptr);
         if (*c.title) {
             EXPECT_NE(findText(page, c.title), nullptr) << int(c.kind);
+            // The document is named by the list's title, not by the flock's name above it.
+            EXPECT_EQ(previewed().title, c.title);
         }
         std::vector<std::string> headings;
         for (const TextItem* t : textsOf(page))

@@ -185,7 +185,7 @@ TEST_F(FlockRollCall, TheRegisterPrintsItemForItemAsPinned)
     PrintFlockRollCallRegister(ctx(), host_, 1, kRollCallToday);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 2u);
-    EXPECT_EQ(documentDigest(doc), 13989635718682382766ull) << describeDocument(doc);
+    EXPECT_EQ(documentDigest(doc), 17979440480168761859ull) << describeDocument(doc);
 }
 
 }  // namespace

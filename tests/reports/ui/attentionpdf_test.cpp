@@ -149,6 +149,9 @@ private slots:
         reports::HeadlessReportHost host(ui::reportMeasure());
         QCOMPARE(reports::PrintAttentionsBAR(ctx, host, kFrom, kTo, 0, kAttentionToday), Response::Completed);
         const QString page = onPaper(set, host, "barrenlist.pdf");
+        // The PDF is titled as the list is, not by the procedure that printed it.
+        QCOMPARE(test::pdfInfo(set.dir.path() / "barrenlist.pdf", QStringLiteral("Title")),
+                 QStringLiteral("Barren Animal Attention List"));
         for (const char* shown : {"Barren Animal Attention List", "BR-03", "Failed to conceive (infertile)",
                                   "SUMMARY OF CULLING REASONS FOR MARKING ANIMALS BARREN", "Totals"})
             QVERIFY2(page.contains(QString::fromUtf8(shown)), qPrintable(page));

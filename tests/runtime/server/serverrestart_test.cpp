@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -276,6 +277,35 @@ TEST_F(ServerRestart, AReadThatCannotReachTheDataSetAgainSaysSoAndTheNextOneTrie
     EXPECT_EQ(work.recordCount(), 1);
 }
 
+// Once a statement fails the server refuses the rest of its transaction;
+// what the step then says is the statement that failed (the run's work
+// table gone), never the refusals after it.
+TEST_F(ServerRestart, AFailedStepNamesItsFirstFailureNotTheRefusalsAfterIt)
+{
+    const std::string work = db_->storeTable(kWorkEwes, ctx_->workInstanceFor(kWorkEwes)).qualifiedName();
+    ASSERT_TRUE(admin_->exec("DROP TABLE " + work)) << admin_->errorText();
+    {
+        WriteScope step(*ctx_, Writes::WorkOnly);
+        ASSERT_TRUE(step.started()) << step.errorText();
+        TableManager& rows = ctx_->manager(kWorkEwes);
+        rows.clear();
+        rows.setOrder(KeyId{0});
+        EXPECT_EQ(rows.next(), ErrorCode::DataError);
+        const std::string first = db_->errorText();
+        EXPECT_NE(first.find("does not exist"), std::string::npos) << first;
+        EXPECT_EQ(add(kWorkEwes, 60, "After"), ErrorCode::DataError);
+        EXPECT_EQ(db_->errorText(), first);
+        EXPECT_EQ(ErrorManager::lastError().text, first);
+        EXPECT_NE(step.commit(), 0);
+        EXPECT_NE(step.errorText().find(first), std::string::npos) << step.errorText();
+    }
+    // A transaction after it starts clean: its own failure is its own.
+    WriteScope next(*ctx_);
+    ASSERT_TRUE(next.started()) << next.errorText();
+    EXPECT_EQ(add(kEwes, 61, "Next"), 0) << db_->errorText();
+    EXPECT_EQ(next.commit(), 0) << next.errorText();
+}
+
 // A planned restart of the server itself (a private one, which this test
 // stops and starts): the program reads and writes on as before, with the
 // password it was given held in memory; the run's work tables keep their
@@ -347,6 +377,10 @@ TEST_F(PrivateServerRestart, AProgramWorksOnAfterTheServerRestartsAndSaysSoWhile
     for (int tries = 0; tries < 2; ++tries) {
         EXPECT_TRUE(page(*cursor).empty());
         ASSERT_TRUE(cursor->failed()) << "an empty list read as whole";
+        EXPECT_NE(cursor->failure().find("no new one could be made"), std::string::npos) << cursor->failure();
+        // Every row of the list, as a tick list's Select All reads them.
+        EXPECT_TRUE(cursor->allRowids().empty());
+        ASSERT_TRUE(cursor->failed()) << "no rows read as none there";
         EXPECT_NE(cursor->failure().find("no new one could be made"), std::string::npos) << cursor->failure();
     }
     EXPECT_EQ(ctx_->manager(kEwes).recordCount(), -1);
@@ -422,6 +456,66 @@ TEST_F(ServerLockLimit, ASaveBlockedByAForeignTableLockGivesUpAfterTheLimitWithN
     locker->rollback();
     EXPECT_EQ(stored("\"NAME\" = 'Carla B'"), 0);
     EXPECT_EQ(stored("\"NAME\" = 'Ewe 3'"), 1);
+}
+
+// Outside a writer's turn as well (a browse's page, the rows a tick list
+// ticks, a count, a row of the run's work tables, the reads a save makes
+// before its turn), a statement that meets a lock no writer of the program
+// holds (another program's ACCESS EXCLUSIVE on the tables) gives up after
+// the limit with the data folder's error, the hook told after a second.
+TEST_F(ServerLockLimit, EveryStatementMeetingAForeignLockGivesUpAfterTheLimit)
+{
+    db_->setBusyTimeout(2000);
+    auto cursor = browse();
+    ASSERT_EQ(page(*cursor).size(), static_cast<std::size_t>(kEweCount));
+    const std::string tables = db_->server()->table(kEwes).qualifiedName() + ", "
+                               + db_->storeTable(kWorkEwes, ctx_->workInstanceFor(kWorkEwes)).qualifiedName();
+    std::promise<bool> locked;
+    std::promise<void> done;
+    std::thread other([&] {
+        ServerOpenFailure failure;
+        auto locker = ServerConnection::open(address_, nullptr, &failure);
+        locked.set_value(locker && locker->begin(Writes::SingleWrite)
+                         && locker->exec("LOCK TABLE " + tables + " IN ACCESS EXCLUSIVE MODE"));
+        done.get_future().wait_for(20s);
+        if (locker) locker->rollback();
+    });
+    ASSERT_TRUE(locked.get_future().get());
+    struct Case {
+        const char* what;
+        std::function<bool()> fails;   // true when it failed with the lock's error
+    };
+    const Case cases[] = {
+        {"a browse's page", [&] { return page(*cursor).empty() && cursor->failed() && cursor->failure() == "database is locked"; }},
+        {"every row of a tick list",
+         [&] { return cursor->allRowids().empty() && cursor->failed() && cursor->failure() == "database is locked"; }},
+        {"a count", [&] { return ctx_->manager(kEwes).recordCount() == -1 && db_->errorText() == "database is locked"; }},
+        {"a row of the run's work tables",
+         [&] { return add(kWorkEwes, 50, "Work") != 0 && ErrorManager::lastError().text == "database is locked"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<WriterWait> told;
+        const WriterWaitHook before = WriterQueue::setWaitHook([&](const WriterWait& wait) {
+            told.push_back(wait);
+            return WaitAnswer::Wait;
+        });
+        const auto start = Clock::now();
+        EXPECT_TRUE(c.fails()) << cursor->failure() << " / " << db_->errorText() << " / " << ErrorManager::lastError().text;
+        const auto took = Clock::now() - start;
+        WriterQueue::setWaitHook(before);
+        EXPECT_GE(took, 2s);
+        EXPECT_LT(took, 4s);
+        ASSERT_GE(told.size(), 2u);
+        EXPECT_TRUE(told.front().lock);
+        EXPECT_GE(told.front().waited, WriterQueue::kFirstTold);
+        EXPECT_TRUE(told.back().over);
+    }
+    done.set_value();
+    other.join();
+    EXPECT_EQ(page(*cursor).size(), static_cast<std::size_t>(kEweCount));
+    EXPECT_FALSE(cursor->failed()) << cursor->failure();
+    EXPECT_EQ(ctx_->manager(kWorkEwes).recordCount(), kEweCount);
 }
 
 // A writer of the program that holds a lock the save needs (the program's

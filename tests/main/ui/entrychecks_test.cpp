@@ -1,0 +1,354 @@
+// What the windows of the menu act on when an entry was typed in and the
+// focus then went to another window of the frame (where nothing checks it):
+// an option window's run buttons and the actions of a browse with entries
+// above its list check it first and refuse it as leaving it for another
+// control refuses it, and an animal frame's buttons act on the animal whose
+// identity was typed, never on the one shown before.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/ui/animalframe.h"
+#include "dictionary/generated/ADATA01B.h"
+#include "dictionary/globals.h"
+#include "main/ui/frame.h"
+#include "main/ui/mainmenu.h"
+#include "main/ui/program.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+#include "support/flockbreedrow.h"
+#include "support/qtransactionguard.h"
+#include "support/soldewe.h"
+#include "support/startedrun.h"
+#include "ui/browseview.h"
+#include "ui/filterwindow.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/procedurewindow.h"
+
+using namespace vlk;
+using namespace vlk::main;
+
+namespace {
+
+// The windows of the menu that open as the frame's children, by their
+// procedures: every live item but those that end the program.
+QStringList menuChildren(Frame& frame)
+{
+    const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
+                             QStringLiteral("RestoreVLKSTables")};
+    QStringList names;
+    for (const MenuEntry& entry : frameMenu()) {
+        if (entry.flags & (MenuSeparator | MenuSubmenu | MenuFrameThread)) continue;
+        const QString name = QString::fromUtf8(entry.action);
+        const QAction* item = frame.menuAction(name);
+        if (!item || !item->isEnabled() || leaves.contains(name) || names.contains(name)) continue;
+        if (ui::ProcedureRegistry::instance().hasWindow(name)) names << name;
+    }
+    return names;
+}
+
+QStringList toldSince(const ScriptedUserPort& port, std::size_t from)
+{
+    QStringList told;
+    const std::vector<ScriptedUserPort::Entry> entries = port.entries();
+    for (std::size_t i = from; i < entries.size(); ++i)
+        if (entries[i].kind == ScriptedUserPort::Kind::Message) told << QString::fromStdString(entries[i].text);
+    return told;
+}
+
+// The frame with its children closed and one more open, a plain entry
+// another window of the frame to give the focus to; that window.
+QMdiSubWindow* openElsewhere(Frame& frame)
+{
+    if (!frame.closeChildren()) qFatal("a window of the frame stays open");
+    return frame.openChild(new QLineEdit, QStringLiteral("Elsewhere"));
+}
+
+// The frame the active window again, as the user works in it (a window of
+// its own that opened and closed leaves none active here), so that the focus
+// moves as it does for him.
+void workIn(Frame& frame)
+{
+    if (QApplication::activeWindow() != &frame) QApplication::setActiveWindow(&frame);
+}
+
+// A click into the other window, as the user makes it: the focus goes
+// straight there, and that window comes to the front.
+void goElsewhere(Frame& frame, QMdiSubWindow& elsewhere)
+{
+    workIn(frame);
+    QTest::mouseClick(elsewhere.widget(), Qt::LeftButton);
+    test::settle();
+}
+
+// The menu item's window opened as a child, null when it opened none.
+QWidget* openItem(Frame& frame, ScriptedUserPort& port, const QString& name)
+{
+    port.clear();
+    for (int i = 0; i < 12; ++i) port.answer(Button::No);
+    frame.menuAction(name)->trigger();
+    test::settle();
+    const QList<QMdiSubWindow*> children = frame.children(name);
+    return children.isEmpty() ? nullptr : children.front()->widget();
+}
+
+void typeInto(QLineEdit& entry, const QString& text)
+{
+    QApplication::setActiveWindow(entry.window());
+    test::bringForward(entry);
+    QTest::mouseClick(&entry, Qt::LeftButton);
+    entry.selectAll();
+    QTest::keyClicks(&entry, entry.maxLength() > 0 ? text.left(entry.maxLength()) : text);
+    test::settle();
+}
+
+// An alive Merino ewe of flock 1 with her pedigree row.
+void addEwe(DataContext& ctx, std::uint32_t number, const std::string& identity)
+{
+    QVERIFY(test::addEwe(ctx, number, identity, "000", Date::fromYmd(2020, 8, 20), "MER"));
+    WriteScope scope(ctx);
+    auto pedigree = ctx.access<dict::ADATA01B>();
+    pedigree->clear();
+    pedigree.rec().ANIMNUMB = number;
+    QCOMPARE(pedigree->insert(), 0);
+    QCOMPARE(scope.commit(), 0);
+}
+
+}  // namespace
+
+class EntryChecksTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ui::ProcedureRegistry::instance().clear();
+        registerProcedures(ui::ProcedureRegistry::instance());
+    }
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+    }
+
+    // In every option window of the menu, and every browse with entries
+    // above its list, each entry in turn is typed in with letters until one
+    // refuses them, saying why, as it is left for another control of the
+    // window. Typed
+    // in again and left for another window of the frame, the entry is
+    // refused by each of the window's run buttons (a browse: each of its
+    // buttons but Close) as leaving it refused it, the focus back on it, and
+    // nothing else is told or opened.
+    void aRunOrABrowseActionChecksAnEntryLeftForAnotherWindow()
+    {
+        test::ShownFrame menu;
+        test::StartedRun& started = menu.started;
+        Frame& frame = menu.frame;
+        ui::setModalDriver([](QDialog&) {});   // whatever opens is cancelled
+        QStringList ran;
+        int tried = 0;
+        for (const QString& name : menuChildren(frame)) {
+            for (int k = 0;; ++k) {
+                QMdiSubWindow* elsewhere = openElsewhere(frame);
+                QPointer<QWidget> window = openItem(frame, started.port, name);
+                auto* filter = dynamic_cast<ui::FilterWindow*>(window.data());
+                auto* browse = dynamic_cast<ui::MaintenanceBrowse*>(window.data());
+                if (filter && filter->definition().embedded) filter = nullptr;
+                if (browse && browse->member().header.empty()) browse = nullptr;
+                if (!filter && !browse) break;
+                QList<QLineEdit*> entries;
+                if (browse) {
+                    for (const ui::HeaderEntry& h : browse->member().header)
+                        if (QLineEdit* e = browse->headerEntry(h.id); e && !e->isReadOnly()) entries << e;
+                } else {
+                    // Every tick on, so that the entries it opens take text.
+                    for (QCheckBox* tick : window->findChildren<QCheckBox*>())
+                        if (tick->isVisible() && tick->isEnabled() && !tick->isChecked()) {
+                            QTest::mouseClick(tick, Qt::LeftButton);
+                            test::settle();
+                        }
+                    entries = test::typedEntries(*window);
+                }
+                if (k >= entries.size() || !window) break;
+                QPointer<QLineEdit> entry = entries[k];
+                typeInto(*entry, QStringLiteral("ab"));
+                const QString typed = entry->text();
+                const QString what = name + QStringLiteral(" [") +
+                                     (entry->objectName().isEmpty() ? QString::number(k) : entry->objectName()) +
+                                     QLatin1Char(']');
+
+                // Left for another control of the window: refused, or letters are a value it takes.
+                QWidget* other = nullptr;
+                if (browse) {
+                    other = browse->browse().table();
+                } else {
+                    for (QCheckBox* tick : window->findChildren<QCheckBox*>())
+                        if (!other && tick->isVisible() && tick->isEnabled()) other = tick;
+                    if (!other) other = filter->runButton();
+                }
+                std::size_t told = started.port.entries().size();
+                std::uint64_t modals = ui::modalsRun();
+                workIn(frame);
+                other->setFocus();
+                test::settle();
+                if (!window || !entry) continue;
+                const QStringList refusal = toldSince(started.port, told);
+                const std::uint64_t refusalModals = ui::modalsRun() - modals;
+                // Refused: told why, the focus back on the entry as typed (a lookup left unchosen is no refusal).
+                if (refusal.isEmpty() || !entry->hasFocus() || entry->text() != typed) continue;
+
+                QList<QPointer<QPushButton>> actions;
+                if (filter) {
+                    for (QPushButton* b : {filter->runButton(), filter->secondRunButton()})
+                        if (b && b->isVisible() && b->isEnabled()) actions << b;
+                } else {
+                    for (QPushButton* b : window->findChildren<QPushButton*>())
+                        if (b->isVisible() && b->isEnabled() && b != browse->closeButton()) actions << b;
+                }
+                for (const QPointer<QPushButton>& action : actions) {
+                    if (!action || !window) break;
+                    ++tried;
+                    goElsewhere(frame, *elsewhere);
+                    told = started.port.entries().size();
+                    modals = ui::modalsRun();
+                    const QString pressed = what + QStringLiteral(" then ") + action->text();
+                    workIn(frame);
+                QTest::mouseClick(action, Qt::LeftButton);
+                    test::settle();
+                    if (!window || !entry) {
+                        ran << pressed + QStringLiteral(": the window closed");
+                        break;
+                    }
+                    const QStringList said = toldSince(started.port, told);
+                    if (said != refusal || ui::modalsRun() - modals != refusalModals || !entry->hasFocus())
+                        ran << pressed + QStringLiteral(": told \"") + said.join(QStringLiteral("\", \"")) +
+                                   QStringLiteral("\" for \"") + refusal.join(QStringLiteral("\", \"")) +
+                                   QStringLiteral("\", %1 windows opened for %2")
+                                       .arg(ui::modalsRun() - modals)
+                                       .arg(refusalModals);
+                }
+                break;   // one refused entry a window
+            }
+        }
+        QVERIFY(frame.closeChildren());
+        QVERIFY2(ran.isEmpty(), qPrintable(ran.join(QStringLiteral(";\n"))));
+        QVERIFY(tried > 50);
+    }
+
+    // In every animal frame of the menu each button but Close is pressed
+    // twice: once with E-03 shown, and once with E-01 shown and E-03 typed
+    // over it, the focus then gone to another window of the frame. The
+    // second press acts as the first: it opens the same windows, each
+    // finding E-03 shown and handed over, and leaves the frame showing the
+    // same animal (Up the one before E-03). An identity on file nowhere
+    // opens the animal selection, and once that is cancelled no button acts
+    // on any animal: what still opens (a list's filter) finds none.
+    void everyFrameButtonActsOnTheIdentityTypedAndLeftForAnotherWindow()
+    {
+        test::ShownFrame menu;
+        test::StartedRun& started = menu.started;
+        Frame& frame = menu.frame;
+        QCOMPARE(test::addFlockKeeping(frame.context(), 1, "Hillside", "MER"), 0);
+        addEwe(frame.context(), 1, "E-01");
+        addEwe(frame.context(), 2, "E-02");
+        addEwe(frame.context(), 3, "E-03");
+        common::AnimalFrame* shownIn = nullptr;
+        QStringList seen;
+        // What a press opens, with the animal shown and handed over as it opens.
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (!shownIn || qobject_cast<QMessageBox*>(&dialog)) return;
+            const ui::ProcedureWindow* procedure = ui::ProcedureWindow::of(dialog);
+            const QString opened = procedure ? QString::fromStdString(procedure->procedure()) : dialog.windowTitle();
+            if (opened == QLatin1String("SelAnimals")) return;
+            seen << QString::fromStdString(shownIn->shown().identity) + QLatin1Char('/') +
+                        QString::number(dict::GBL.ANIMNUMB) + QLatin1Char(' ') + opened;
+        });
+        QStringList wrong;
+        int frames = 0, pressed = 0;
+        for (const QString& name : menuChildren(frame)) {
+            QMdiSubWindow* elsewhere = openElsewhere(frame);
+            QPointer<QWidget> window = openItem(frame, started.port, name);
+            auto* animals = dynamic_cast<common::AnimalFrame*>(window.data());
+            if (!animals) continue;
+            ++frames;
+            QList<QPointer<QPushButton>> buttons;
+            for (QPushButton* b : animals->findChildren<QPushButton*>())
+                if (b != animals->closeButton() && !b->isHidden()) buttons << b;
+            // The button pressed with the focus elsewhere: what it opened, and the animal shown after it.
+            const auto press = [&](QPushButton& button) {
+                goElsewhere(frame, *elsewhere);
+                for (int i = 0; i < 12; ++i) started.port.answer(Button::No);
+                seen.clear();
+                shownIn = animals;
+                workIn(frame);
+                QTest::mouseClick(&button, Qt::LeftButton);
+                test::settle();
+                shownIn = nullptr;
+                // What it opened beside the frame goes.
+                for (QMdiSubWindow* child : frame.mdiArea()->subWindowList())
+                    if (child != elsewhere && child->widget() != animals) child->close();
+                test::settle();
+                ++pressed;
+                return window ? seen.join(QStringLiteral(", ")) + QStringLiteral(" then ") +
+                                    QString::fromStdString(animals->shown().identity)
+                              : QStringLiteral("the window closed, told ") +
+                                    toldSince(started.port, 0).join(QStringLiteral(" / "));
+            };
+            for (const QPointer<QPushButton>& button : buttons) {
+                if (!window || !button) break;
+                animals->locate(QStringLiteral("E-03"));
+                test::settle();
+                if (!button->isVisible() || !button->isEnabled()) continue;
+                const QString shown = press(*button);
+                if (!window || !button) {
+                    wrong << name + QStringLiteral(" with E-03: ") + shown;
+                    break;
+                }
+                for (const QString& opened : std::as_const(seen))
+                    if (!opened.startsWith(QStringLiteral("E-03/3 "))) wrong << name + QStringLiteral(" opened ") + opened;
+                animals->locate(QStringLiteral("E-01"));
+                typeInto(*animals->identityEntry(), QStringLiteral("E-03"));
+                const QString typed = press(*button);
+                if (typed != shown)
+                    wrong << name + QStringLiteral(" then ") + button->text() + QStringLiteral(": ") + typed +
+                                 QStringLiteral(", with E-03 shown ") + shown;
+                if (!window) break;
+            }
+            if (!window) continue;
+            // An identity on file nowhere: the selection opens, and cancelled leaves no animal to act on.
+            animals->locate(QStringLiteral("E-01"));
+            typeInto(*animals->identityEntry(), QStringLiteral("NOWHERE"));
+            for (const QPointer<QPushButton>& button : buttons) {
+                if (!window || !button || !button->isVisible() || !button->isEnabled()) continue;
+                const QString acted = press(*button);
+                if (!window) break;
+                const bool onNone = animals->shown().number == 0 &&
+                                    std::all_of(seen.begin(), seen.end(),
+                                                [](const QString& opened) { return opened.startsWith(QStringLiteral("/0 ")); });
+                if (!onNone)
+                    wrong << name + QStringLiteral(" with NOWHERE then ") + button->text() + QStringLiteral(": ") + acted;
+            }
+        }
+        QVERIFY(frame.closeChildren());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(";\n"))));
+        QVERIFY(frames > 5);
+        QVERIFY(pressed > 6 * frames);
+    }
+};
+
+VLK_QTEST_MAIN(EntryChecksTest)
+#include "entrychecks_test.moc"

@@ -1,0 +1,73 @@
+// A read the data set refuses until the test lifts it, as a table that can no
+// longer be read would refuse it (a damaged file, a right taken away): every
+// statement of the test's connection that reads the table fails, a write
+// that reads it among them. The table is named by its declaration and the
+// context that reads it (a work table is that context's own, made when it is
+// not there). On the data folder's store an authorizer of the connection
+// denies reading the table (SQLite prepares its statements again under it);
+// on a server, where the test's login is the superuser whom no right holds
+// back, the column every read of the engine names, the rowid, is renamed
+// away (the server plans its statements again by name), and back as the
+// refusal is lifted.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/storetable.h"
+#include "runtime/tabledecl.h"
+
+namespace vlk::test {
+
+class RefusedRead {
+public:
+    RefusedRead(DataContext& ctx, const TableDecl& decl) : db_(ctx.db())
+    {
+        StoreTable& table = db_.storeTable(decl.main(), ctx.workInstanceFor(decl));
+        if (!table.ensureCreated()) return;
+        qualified_ = table.qualifiedName();
+        if (db_.onServer()) {
+            made_ = db_.exec("ALTER TABLE " + qualified_ + " RENAME COLUMN \"rowid\" TO \"rowid_refused\"") == 0;
+            return;
+        }
+        // "schema"."table", each quoted as the store names it.
+        const std::size_t dot = qualified_.find("\".\"");
+        if (dot == std::string::npos) return;
+        schema_ = qualified_.substr(1, dot - 1);
+        table_ = qualified_.substr(dot + 3, qualified_.size() - dot - 4);
+        connection_ = sqlite3_db_handle(db_.prepare("SELECT 1"));
+        made_ = connection_ && sqlite3_set_authorizer(connection_, &RefusedRead::authorize, this) == SQLITE_OK;
+    }
+    ~RefusedRead() { lift(); }
+    RefusedRead(const RefusedRead&) = delete;
+    RefusedRead& operator=(const RefusedRead&) = delete;
+
+    bool made() const { return made_; }
+    void lift()
+    {
+        if (made_ && db_.onServer()) db_.exec("ALTER TABLE " + qualified_ + " RENAME COLUMN \"rowid_refused\" TO \"rowid\"");
+        else if (made_) sqlite3_set_authorizer(connection_, nullptr, nullptr);
+        made_ = false;
+    }
+
+private:
+    static int authorize(void* self, int action, const char* table, const char*, const char* schema, const char*)
+    {
+        const auto& me = *static_cast<const RefusedRead*>(self);
+        const bool refused = action == SQLITE_READ && table && schema && sqlite3_stricmp(table, me.table_.c_str()) == 0
+                             && sqlite3_stricmp(schema, me.schema_.c_str()) == 0;
+        return refused ? SQLITE_DENY : SQLITE_OK;
+    }
+
+    Database& db_;
+    std::string qualified_;
+    std::string schema_;
+    std::string table_;
+    sqlite3* connection_ = nullptr;
+    bool made_ = false;
+};
+
+}  // namespace vlk::test

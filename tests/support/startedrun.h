@@ -1,0 +1,115 @@
+// A started run of the main program on a fresh installation, for the tests
+// that open the frame's windows: BOSS (level 3, the super user) and CLERK
+// (level 2, level 1 with LOW) exist; the one named logs in. Its frame shown
+// as the user works in it; and what those tests ask of an open window: the
+// entries a user can type in, and the tabs brought to the front for one of
+// them.
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QList>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "dictionary/globals.h"
+#include "dictionary/library.h"
+#include "main/ui/frame.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/scripteduserport.h"
+#include "session/programrun.h"
+#include "support/tempdir.h"
+
+namespace vlk::test {
+
+struct StartedRun {
+    TempDir dir{"frame"};
+    ScriptedUserPort port;
+    std::unique_ptr<session::ProgramRun> run;
+
+    explicit StartedRun(const std::string& login = "BOSS")
+    {
+        namespace fs = std::filesystem;
+        dict::resetGlobals();
+        dict::resetLibraryForTests();
+        session::RunEnvironment env;
+        env.programFolder = dir.path() / "prog";
+        env.machineFolder = dir.path() / "machine";
+        const fs::path structure = dir.path() / "vlk00";
+        writeFile(structure, "#!/bin/sh\nexit 0\n");
+        fs::permissions(structure, fs::perms::owner_all);
+        env.programs.structure = structure;
+        env.programs.version = dir.path() / "krn";
+        env.backupProgram = dir.path() / "vlk99";
+        env.access.opsLimit = 1;
+        env.access.memLimit = 8192;
+        run = std::make_unique<session::ProgramRun>(env, port);
+        if (!run->prepareAccess()) qFatal("no access");
+        AccessControl& access = run->access();
+        access.createFirstUser("BOSS", "Owner", "password");
+        run->adoptSuperUser("BOSS");
+        access.logIn("BOSS", "password");
+        access.createUser("CLERK", "Clerk", 2, "password");
+        access.createUser("LOW", "Low", 1, "password");
+        if (login != "BOSS") access.logIn(login, "password");
+        port.answer(Button::Yes);   // create DATA001
+        if (run->start() != session::StartOutcome::Ready) qFatal("not started");
+    }
+    ~StartedRun() { run->shutdown(); }
+};
+
+// The run's frame over a 1366x768 screen, the active window.
+struct ShownFrame {
+    StartedRun started;
+    main::Frame frame{*started.run, started.port};
+
+    ShownFrame()
+    {
+        frame.resize(1366, 768);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        if (!QTest::qWaitForWindowActive(&frame)) qFatal("the frame is not active");
+    }
+};
+
+// The entries of a window a user can type in, on whichever tab they stand.
+inline QList<QLineEdit*> typedEntries(QWidget& window)
+{
+    QList<QLineEdit*> entries;
+    for (QLineEdit* e : window.findChildren<QLineEdit*>()) {
+        if (e->isReadOnly() || !e->isEnabled() || !(e->focusPolicy() & Qt::ClickFocus)) continue;
+        if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget()))
+            continue;
+        // Hidden only by a tab that is not in front.
+        bool shown = true;
+        for (QWidget* w = e; w && w != &window; w = w->parentWidget())
+            if (w->isHidden() && !qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                shown = false;
+        if (shown) entries << e;
+    }
+    return entries;
+}
+
+// The events a press or a focus change posted, handled, and the windows it
+// closed gone.
+inline void settle()
+{
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Brings the tabs holding `w` to the front.
+inline void bringForward(QWidget& w)
+{
+    for (QWidget* at = &w; at; at = at->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(at->parentWidget() ? at->parentWidget()->parentWidget() : nullptr))
+            tabs->setCurrentWidget(at);
+}
+
+}  // namespace vlk::test
