@@ -410,6 +410,7 @@ QTabWidget* tabsOf(const QWidget& page)
 }
 
 constexpr const char* ContinuedProperty = "vlkContinued";
+constexpr const char* ContinuesProperty = "vlkContinues";
 
 // The rows of `page`'s form from `start` on, on a page of their own on the
 // tab after it, named as it is with " (2)"; the tab as enabled and shown
@@ -420,6 +421,7 @@ QWidget* continueOnNextTab(QTabWidget& tabs, QWidget& page, QFormLayout& form, i
     page.setProperty(ContinuedProperty, true);
     auto* next = new QWidget;
     next->setProperty(ContinuedProperty, true);
+    next->setProperty(ContinuesProperty, tabNameOf(tabs, at));
     moveRows(form, start, *formLike(form, *next));
     const QSignalBlocker quiet(&tabs);
     tabs.insertTab(at + 1, next, tabs.tabIcon(at), tabs.tabText(at) + QStringLiteral(" (2)"));
@@ -529,6 +531,13 @@ void addPair(QGridLayout& grid, QWidget& prompt, QWidget& field, int columns)
     grid.addWidget(&prompt, at / columns, at % columns * 2);
     grid.addWidget(&field, at / columns, at % columns * 2 + 1);
     grid.setColumnStretch(at % columns * 2 + 1, 1);
+}
+
+QString tabNameOf(const QTabWidget& tabs, int index)
+{
+    const QWidget* page = tabs.widget(index);
+    const QVariant continues = page ? page->property(denser::ContinuesProperty) : QVariant();
+    return continues.isValid() ? continues.toString() : tabs.tabText(index);
 }
 
 void keepRowsWhileThereIsRoom(QWidget& list, int height)

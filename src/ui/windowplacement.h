@@ -12,6 +12,8 @@
 class QGridLayout;
 class QMdiArea;
 class QTableView;
+class QTabWidget;
+class QString;
 class QWidget;
 
 namespace vlk::ui {
@@ -45,6 +47,11 @@ void givesWay(QWidget& part);
 // Lays `prompt` and its field after the pairs `grid` holds, `columns` pairs
 // to a row, or as many as the grid has taken since to fit its window.
 void addPair(QGridLayout& grid, QWidget& prompt, QWidget& field, int columns);
+
+// The name of the page of `tabs` at `index` as its window made it: a page
+// that went on on the next tab to fit its room names that one too, so that
+// the window's rules and rights for the page hold for both.
+QString tabNameOf(const QTabWidget& tabs, int index);
 
 // Gives `list` `height` (the rows it was made for) while its window has the
 // room: a window short of room takes it back, down to the list's own floor,

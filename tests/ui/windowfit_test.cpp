@@ -359,6 +359,8 @@ private slots:
                 QCOMPARE(tabs->tabText(1), QStringLiteral("General (2)"));
                 QCOMPARE(tabs->tabToolTip(1), QStringLiteral("The general fields"));
                 QCOMPARE(tabs->tabText(2), QStringLiteral("Remarks"));
+                QCOMPARE(vlk::ui::tabNameOf(*tabs, 1), QStringLiteral("General"));
+                QCOMPARE(vlk::ui::tabNameOf(*tabs, 2), QStringLiteral("Remarks"));
                 QVERIFY(page->isAncestorOf(fields.front()));
                 QVERIFY(tabs->widget(1)->isAncestorOf(fields.back()));
             }
