@@ -21,7 +21,9 @@
 //
 // Each benchmark reports the peak resident memory of its own run (counter
 // peak_rss_mib: the process's peak since the data set and the file were
-// made, read from the kernel's high-water mark after it was reset), so that
+// made, read from the kernel's high-water mark after it was reset; for the
+// import once its own context, whose work tables go with it, has ended, and
+// import_peak_rss_mib as the import returns, before that), so that
 // each may be run alone with --benchmark_filter, or all in one program. The
 // import's and the rebuild's data sets are written by a process of their
 // own, so that the peak of a program that runs one of them alone (its
@@ -206,9 +208,18 @@ void BM_AcceptedAnimalInformationFile(benchmark::State& state)
         return;
     }
     exchange::AnimalImportOutcome outcome;
+    double importPeak = 0;
     resetPeakResident();
-    for (auto _ : state) outcome = exchange::importAnimalInformation(*registry.ctx, registry.file, 1);
+    for (auto _ : state) {
+        // A context of the import's own, as the window gives it: its work
+        // tables, the staged rows among them, are dropped as it ends, and
+        // that drop counts in the run's peak.
+        DataContext own(registry.ctx->db(), registry.ctx->errors());
+        outcome = exchange::importAnimalInformation(own, registry.file, 1);
+        importPeak = peakResidentMiB();
+    }
     state.counters["peak_rss_mib"] = peakResidentMiB();
+    state.counters["import_peak_rss_mib"] = importPeak;
     state.counters["lines"] = registry.lines;
     state.counters["added"] = outcome.added;
     state.counters["file_mib"] = static_cast<double>(std::filesystem::file_size(registry.file)) / (1 << 20);

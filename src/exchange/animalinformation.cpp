@@ -254,6 +254,7 @@ AnimalImportOutcome importAnimalInformation(DataContext& ctx, const std::filesys
     // The staged rows and the passes over them touch every page of the flock:
     // held to small caches, the import's memory stays bounded by its rows.
     const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
+    outcome.errors = ImportLog(ctx, kProcedure);
     common::EMPTYWORKTABLE12(ctx, kProcedure);
     common::EMPTYWORKTABLE01(ctx, kProcedure);
     {

@@ -111,6 +111,7 @@ ResultImportOutcome importCancellationResults(DataContext& ctx, const std::files
                           + "\r\ris not a Cancellation Notification Results File";
         return outcome;
     }
+    outcome.errors = ImportLog(ctx, kCancellationProcedure);
     common::EMPTYWORKTABLE02(ctx, kCancellationProcedure);
     applyInBlocks(ctx, kCancellationProcedure, kCancellationTables, records, [&](const ResultRecord& r) {
         if (headingRow(r)) return;

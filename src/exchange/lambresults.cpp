@@ -171,6 +171,7 @@ ResultImportOutcome importLambResults(DataContext& ctx, const std::filesystem::p
         outcome.refusal = "The Selected Import File:\r\r" + file.string() + "\r\ris not a Notification Results File";
         return outcome;
     }
+    outcome.errors = ImportLog(ctx, kLambProcedure);
     common::EMPTYWORKTABLE02(ctx, kLambProcedure);
     applyInBlocks(ctx, kLambProcedure, kLambTables, records, [&](const ResultRecord& r) {
         if (upperAscii(r[0]).find("BATCH") != std::string::npos) return;

@@ -1,7 +1,9 @@
 #include "exchange/resultimport.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <system_error>
 
 #include "common/errorhandler.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -10,6 +12,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/scratchfile.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 
@@ -132,65 +135,94 @@ std::string importSummary(std::uint32_t received, std::string_view updated, std:
            + std::to_string(accepted) + "\rRejected Records\t\t= " + std::to_string(rejected);
 }
 
-void ImportLog::Closer::operator()(std::FILE* file) const
+ImportLog::ImportLog(DataContext& ctx, std::string_view procedure)
+    : folder_(scratchFolder(ctx.db())), failed_([&ctx, procedure](const std::string& why) {
+          common::GLOBALERRORHANDLER(ctx, procedure, 11, 1, ErrorCode::AccessDenied, "Que:ErrLog", why,
+                                     "Unable to Add Memory Queue record");
+      })
 {
-    std::fclose(file);
 }
 
 namespace {
 
-bool writeField(std::FILE* file, const std::string& text)
+void putField(std::string& out, const std::string& text)
 {
     const std::uint64_t length = text.size();
-    return std::fwrite(&length, sizeof length, 1, file) == 1
-           && (length == 0 || std::fwrite(text.data(), 1, text.size(), file) == text.size());
+    out.append(reinterpret_cast<const char*>(&length), sizeof length);
+    out += text;
 }
 
-bool readField(std::FILE* file, std::string& text)
-{
-    std::uint64_t length = 0;
-    if (std::fread(&length, sizeof length, 1, file) != 1 || length > (std::uint64_t{1} << 30)) return false;
-    text.resize(static_cast<std::size_t>(length));
-    return length == 0 || std::fread(text.data(), 1, text.size(), file) == text.size();
-}
+// The log's file read from its start through a buffer of its own.
+class LogReader {
+public:
+    LogReader(ScratchFile& file, std::uint64_t end) : file_(file), end_(end) {}
+    bool field(std::string& text)
+    {
+        std::uint64_t length = 0;
+        if (!take(&length, sizeof length) || length > end_) return false;
+        text.resize(static_cast<std::size_t>(length));
+        return take(text.data(), text.size());
+    }
+
+private:
+    bool take(void* into, std::size_t bytes)
+    {
+        char* to = static_cast<char*>(into);
+        while (bytes > 0) {
+            if (at_ == held_.size()) {
+                const std::uint64_t left = end_ - read_;
+                if (left == 0) return false;
+                held_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(left, kBuffer)));
+                if (!file_.read(read_, held_.data(), held_.size())) return false;
+                read_ += held_.size();
+                at_ = 0;
+            }
+            const std::size_t n = std::min(bytes, held_.size() - at_);
+            std::memcpy(to, held_.data() + at_, n);
+            at_ += n;
+            to += n;
+            bytes -= n;
+        }
+        return true;
+    }
+
+    static constexpr std::size_t kBuffer = std::size_t{64} << 10;
+    ScratchFile& file_;
+    std::uint64_t end_;
+    std::uint64_t read_ = 0;
+    std::string held_;
+    std::size_t at_ = 0;
+};
 
 }  // namespace
 
-bool ImportLog::writeToFile(const ImportLogEntry& entry)
-{
-    if (fileFailed_) return false;
-    if (!file_) file_.reset(std::tmpfile());
-    std::FILE* file = file_.get();
-    const bool written = file && std::fseek(file, static_cast<long>(fileBytes_), SEEK_SET) == 0
-                         && writeField(file, entry.identity) && writeField(file, entry.message)
-                         && std::fflush(file) == 0;
-    if (written) {
-        fileBytes_ += 2 * sizeof(std::uint64_t) + entry.identity.size() + entry.message.size();
-        ++fileRows_;
-        return true;
-    }
-    // What the file holds stays its whole rows; the rest goes to memory.
-    fileFailed_ = true;
-    return false;
-}
-
 void ImportLog::push_back(const ImportLogEntry& entry)
 {
+    if (!file_) file_ = std::make_unique<ScratchFile>(folder_);
+    std::string row;
+    row.reserve(2 * sizeof(std::uint64_t) + entry.identity.size() + entry.message.size());
+    putField(row, entry.identity);
+    putField(row, entry.message);
+    if (!file_->write(bytes_, row.data(), row.size())) {
+        // What the file holds stays its whole rows; the log keeps no row
+        // anywhere else.
+        const std::string why = file_->why();
+        if (failed_) failed_(why);
+        throw std::system_error(file_->error(), std::generic_category(), why);
+    }
+    bytes_ += row.size();
     ++rows_;
-    if (!writeToFile(entry)) memory_.push_back(entry);
 }
 
 bool ImportLog::forEach(const std::function<void(ImportLogEntry&&)>& row) const
 {
-    if (fileRows_ > 0) {
-        if (std::fseek(file_.get(), 0, SEEK_SET) != 0) return false;
-        for (std::uint64_t n = 0; n < fileRows_; ++n) {
-            ImportLogEntry entry;
-            if (!readField(file_.get(), entry.identity) || !readField(file_.get(), entry.message)) return false;
-            row(std::move(entry));
-        }
+    if (rows_ == 0) return true;
+    LogReader reader(*file_, bytes_);
+    for (std::uint64_t n = 0; n < rows_; ++n) {
+        ImportLogEntry entry;
+        if (!reader.field(entry.identity) || !reader.field(entry.message)) return false;
+        row(std::move(entry));
     }
-    for (ImportLogEntry entry : memory_) row(std::move(entry));
     return true;
 }
 

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +19,7 @@
 
 #include "runtime/csvfile.h"
 #include "runtime/date.h"
+#include "runtime/scratchfile.h"
 
 namespace vlk {
 class DataContext;
@@ -33,14 +33,21 @@ struct ImportLogEntry {
     std::string message;
 };
 
-// An import's error log, kept a row at a time in a file of its own (an
-// unnamed temporary file, gone when the log goes), so that however many rows
-// a file has rejected the log takes little memory. Rows are read back in the
-// order they were added. Where no temporary file can be made or written (a
-// full disk), the rows from there on are kept in memory: none is lost.
+// An import's error log, kept a row at a time in a scratch file of its own
+// (runtime/scratchfile.h: beside the run's work database, gone when the log
+// goes), so that however many rows a file has rejected the log takes little
+// memory. Rows are read back in the order they were added. A row the file
+// cannot take (none could be made, the disk is full) is never kept in memory
+// instead: the import halts as a failed add to its error log queue does.
 class ImportLog {
 public:
+    // A log whose file goes to the system's temporary folder; a row it cannot
+    // keep throws std::system_error with the system's reason.
     ImportLog() = default;
+    // The log of `procedure`'s import on `ctx`, its file in the run's scratch
+    // folder; a row it cannot keep ends the procedure at step 11, "Unable to
+    // Add Memory Queue record" for the table "Que:ErrLog", with the reason.
+    ImportLog(DataContext& ctx, std::string_view procedure);
     ImportLog(ImportLog&&) noexcept = default;
     ImportLog& operator=(ImportLog&&) noexcept = default;
 
@@ -51,20 +58,12 @@ public:
     bool forEach(const std::function<void(ImportLogEntry&&)>& row) const;
     // Every row read back, for those that show them all.
     std::vector<ImportLogEntry> rows() const;
-    // The rows kept in memory because the file could not take them.
-    std::size_t rowsInMemory() const { return memory_.size(); }
 
 private:
-    struct Closer {
-        void operator()(std::FILE* file) const;
-    };
-    bool writeToFile(const ImportLogEntry& entry);
-
-    std::unique_ptr<std::FILE, Closer> file_;
-    std::uint64_t fileRows_ = 0;
-    std::uint64_t fileBytes_ = 0;
-    bool fileFailed_ = false;
-    std::vector<ImportLogEntry> memory_;
+    std::filesystem::path folder_;
+    std::function<void(const std::string& why)> failed_;
+    std::unique_ptr<ScratchFile> file_;
+    std::uint64_t bytes_ = 0;
     std::uint64_t rows_ = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "reportengine/pagedocument.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,12 +7,12 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string_view>
 #include <utility>
 
+#include "runtime/scratchfile.h"
 #include "runtime/wholeio.h"
 
 namespace vlk::reports {
@@ -357,18 +355,10 @@ private:
         buffer_ += items_;
     }
 
-    // The file: made without a name where the system allows it, else named
-    // and its name removed at once; either way it is gone once closed, even
-    // when the program does not end on its own.
+    // The file: gone once closed, even when the program does not end on its own.
     void openFile()
     {
-        const std::string folder = shownFolder();
-        int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-            std::string name = (std::filesystem::path(folder) / "vlk-pages-XXXXXX").string();
-            fd = ::mkostemp(name.data(), O_CLOEXEC);
-            if (fd >= 0) ::unlink(name.c_str());
-        }
+        const int fd = openScratchFile(folder_);
         if (fd < 0) failedWrite(errno);
         fd_ = fd;
     }
@@ -387,17 +377,7 @@ private:
             failedRead(error == kEndedShort ? 0 : error);
     }
 
-    std::string shownFolder() const
-    {
-        if (!folder_.empty()) return folder_.string();
-        // The system's temporary folder, as its variable names it (a folder
-        // that is not there is told as the file is made).
-        std::error_code ec;
-        const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
-        if (!ec) return temporary.string();
-        const char* named = std::getenv("TMPDIR");
-        return named && *named ? named : "/tmp";
-    }
+    std::string shownFolder() const { return scratchFolderOr(folder_).string(); }
     [[noreturn]] void failedWrite(int error) const
     {
         throw PageStoreFailure("The report's pages could not be written to a temporary file in\r" + shownFolder() +

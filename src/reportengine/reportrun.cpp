@@ -8,6 +8,7 @@
 #include "runtime/database.h"
 #include "runtime/errormanager.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/scratchfile.h"
 #include "runtime/userport.h"
 
 namespace vlk::reports {
@@ -49,10 +50,7 @@ void ProgressWindow::close()
 
 std::filesystem::path pagesFolder(DataContext& caller)
 {
-    const std::filesystem::path& work = caller.db().paths().work;
-    if (!work.empty() && work.has_parent_path()) return work.parent_path();
-    std::error_code ec;
-    return std::filesystem::temp_directory_path(ec);
+    return scratchFolder(caller.db());
 }
 
 Response pagesNotKept(DataContext& caller, const PageStoreFailure& failure)

@@ -41,8 +41,8 @@ private:
     bool cancelled_ = false;
 };
 
-// Where a run's pages go once they pass what the writer keeps in memory:
-// beside the run's work database, else in the system's temporary folder.
+// Where a run's pages go once they pass what the writer keeps in memory: the
+// run's scratch folder (runtime/scratchfile.h), beside its work database.
 std::filesystem::path pagesFolder(DataContext& caller);
 
 // Ends a run whose pages could not be kept: the user is told why, nothing

@@ -695,6 +695,19 @@ void Database::dropWorkInstance(int workInstance)
         return;
     }
     std::erase_if(stores_, [&](const auto& entry) { return entry.first.instance == workInstance; });
+    if (std::none_of(tables_.begin(), tables_.end(), [&](const auto& t) { return t.first.instance == workInstance; }))
+        return;
+    // A drop reads every page of its table, and a window's own work tables
+    // may hold a whole file's rows (an import's staged lines): under the work
+    // database's usual cache those pages would stay, so the drops run under a
+    // cache as small as an import's, and the cache has its size back after.
+    const std::string schema = paths_.work.empty() ? "main" : "wrk";
+    const auto cacheOf = [&](int kib) {
+        const std::string sql = "PRAGMA \"" + schema + "\".cache_size = " + std::to_string(-kib);
+        sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    };
+    const int held = cacheHoldKiB_ > 0 ? cacheHoldKiB_ : -usualCacheSize(schema);
+    if (held > ImportPageCacheKiB) cacheOf(ImportPageCacheKiB);
     for (auto it = tables_.begin(); it != tables_.end();) {
         if (it->first.instance != workInstance) {
             ++it;
@@ -705,6 +718,7 @@ void Database::dropWorkInstance(int workInstance)
         exec("DROP TABLE IF EXISTS " + t.qualifiedName());
         it = tables_.erase(it);
     }
+    if (held > ImportPageCacheKiB) cacheOf(held);
 }
 
 void Database::forgetStatements(const std::vector<std::string>& sqls)

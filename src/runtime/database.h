@@ -195,7 +195,9 @@ public:
     StoreTable& storeTable(const TableDecl& decl, int workInstance = 0);
     // A number no other window of this process uses for its work tables.
     static int newWorkInstance();
-    // Drops a window's own work tables when the window closes.
+    // Drops a window's own work tables when the window closes, under a page
+    // cache as small as an import's, so that tables of a whole file's rows
+    // add nothing to what the run took.
     void dropWorkInstance(int workInstance);
     // Finalises cached statements of a table that is gone.
     void forgetStatements(const std::vector<std::string>& sqls);

@@ -362,6 +362,17 @@ TEST_F(AnimalInformationTest, ALongFileIsImportedWholeAcrossItsBlocks)
         EXPECT_EQ(pedigree(byRegistration(last).ANIMNUMB)[0], sire) << last;
 }
 
+// A line refused where the error log's file cannot be made halts the import
+// with the block it stands in: the animal made before it is taken back.
+TEST_F(AnimalInformationTest, ALineTheErrorLogCannotKeepHaltsTheImport)
+{
+    const std::filesystem::path lines = file(kHeading + animal("1", "700", "MER", "F") + animal("1", "601", "", "F"));
+    expectErrorLogRefused(exchange::kAnimalInformation, [&](DataContext& there) {
+        exchange::importAnimalInformation(there, lines, 1, Date::fromYmd(2024, 6, 1));
+    });
+    EXPECT_EQ(ctx().access<ADATA01A>()->recordCount(), 2);
+}
+
 TEST_F(AnimalInformationTest, KeepsAFlockNumberAboveTwoHundredAndFiftyFive)
 {
     addFlock(300, 5, "MER");

@@ -42,6 +42,18 @@ protected:
     test::TempDir dir_{"cancelresults"};
 };
 
+// A row rejected where the error log's file cannot be made halts the import
+// with the block it stands in: the cancellation accepted before it is taken
+// back.
+TEST_F(CancellationResultsTest, ARejectedRowTheErrorLogCannotKeepHaltsTheImport)
+{
+    addCancelled(30, "EWE-30", "555001", "013");
+    const std::filesystem::path results =
+        file(std::string(kHeading) + "0012345,555001,EWE-30,2024-03-01,,\r\n0012345,55500A,EWE-FILE,2024-03-01,,\r\n");
+    expectErrorLogRefused(kCancellationResults, [&](DataContext& there) { importCancellationResults(there, results); });
+    EXPECT_EQ(historyState(300), "T");
+}
+
 TEST_F(CancellationResultsTest, AFileWithoutItsHeadingIsRefusedAndChangesNothing)
 {
     addCancelled(30, "EWE-30", "555001", "013");

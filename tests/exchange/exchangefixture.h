@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/flockfixture.h"
 #include "exchange/twinlambing.h"
@@ -14,8 +15,10 @@
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/decimal.h"
+#include "runtime/procedurehalted.h"
 #include "support/boundedmemory.h"
 #include "support/newdataset.h"
+#include "support/noscratchfolder.h"
 
 namespace vlk::test {
 
@@ -35,6 +38,17 @@ protected:
             DataContext ctx(*own, errors);
             return work(ctx);
         });
+    }
+    // `import` run on a station whose error log can have no file beside its
+    // work database (support/noscratchfolder.h), where a row it rejects goes:
+    // it halts at `procedure`'s step 11 as a failed add to the error log
+    // queue does, with the system's reason, and keeps no row in memory.
+    void expectErrorLogRefused(std::string_view procedure, const std::function<void(DataContext&)>& import)
+    {
+        WithoutScratchFolder station(db().paths(), dir_.path());
+        ASSERT_TRUE(station.opened()) << station.error();
+        EXPECT_THROW(import(station.ctx()), ProcedureHalted);
+        station.expectHalted(procedure, 11, "Que:ErrLog", "Unable to Add Memory Queue record");
     }
     void SetUp() override
     {

@@ -1,9 +1,7 @@
 #include "exchange/lambresults.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <fstream>
 
 #include "exchangefixture.h"
@@ -168,25 +166,19 @@ TEST(ImportErrorLog, ItsRowsAreKeptInBoundedMemory)
             inOrder = inOrder && e.identity == "LAMB-" + std::to_string(read) && e.message == message;
             ++read;
         });
-        return whole && inOrder && read == kRows && log.size() == kRows && log.rowsInMemory() == 0;
+        return whole && inOrder && read == kRows && log.size() == kRows;
     }));
 }
 
-// A log whose file can take no more (a full disk, here a file size limit)
-// keeps the rest of its rows in memory: none is lost, all come back in order.
-TEST(ImportErrorLog, RowsTheFileCannotTakeAreKeptInMemory)
+// A row rejected where the error log's file cannot be made halts the import
+// with the block it stands in: the notification accepted before it is taken
+// back.
+TEST_F(LambResultsTest, ARejectedRowTheErrorLogCannotKeepHaltsTheImport)
 {
-    EXPECT_TRUE(test::runsWithin(std::uint64_t{64} << 20, [] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{4096, 4096};
-        if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return false;
-        ImportLog log;
-        for (int n = 0; n < 200; ++n) log.push_back({std::to_string(n), std::string(60, 'm')});
-        std::vector<ImportLogEntry> rows = log.rows();
-        bool inOrder = rows.size() == 200;
-        for (std::size_t n = 0; inOrder && n < rows.size(); ++n) inOrder = rows[n].identity == std::to_string(n);
-        return inOrder && log.size() == 200 && log.rowsInMemory() > 0 && log.rowsInMemory() < 200;
-    }));
+    addSent(78, 0, "LAMB-NR", "003");
+    const std::filesystem::path results = file("AMER0012345D012,78,,LAMB-NR,\r\nXYZ,79,,LAMB-X,\r\n");
+    expectErrorLogRefused(kLambResults, [&](DataContext& there) { importLambResults(there, results); });
+    EXPECT_EQ(lambing(78).BNOTFLAG, "T");
 }
 
 // Rows past a hundred are applied in further blocks, every one of them.

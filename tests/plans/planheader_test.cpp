@@ -225,6 +225,7 @@ TEST_F(PlanHeaderTest, EveryTemplateMakesItsPlanWithDistinctNumbers)
         }
         int rc = -1;
         EXPECT_NO_THROW(rc = store(("P" + std::to_string(tpl)).c_str(), tpl));
+        EXPECT_EQ(rc, 0) << "the plan was refused";
         if (rc != 0) continue;
         const std::uint32_t plan = ctx().access<GUSER20A>().rec().PROJNUMB;
         EXPECT_EQ(activityNumbers(plan), c.numbers);

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "runtime/tablesql.h"
+#include "support/boundedmemory.h"
 #include "support/rawzip.h"
 #include "support/tempdir.h"
 
@@ -105,6 +107,68 @@ TEST(DatabasePageCaches, AHoldKeepsEveryCacheSmallAndWhatSQLiteSortsInFilesUntil
     ASSERT_EQ(db->begin(Writes::WorkOnly), 0);
     EXPECT_EQ(readerSize(), -65536);
     db->rollback();
+}
+
+// A window's own work table of long rows, as an import's staged lines are.
+struct Staged {
+    std::uint32_t numb = 0;
+    std::string text;
+};
+constexpr FieldDecl kStagedFields[] = {
+    {"NUMB", FieldType::ULONG, 4, 0, 0, 1, 1, 0, "Number", ""},
+    {"TEXT", FieldType::STRING, 1000, 0, 0, 1, 1, 4, "Text", ""},
+};
+constexpr KeyComponent kStagedNumb[] = {{0, false}};
+constexpr KeyDecl kStagedKeys[] = {{"NUMBK", "Number", KeyKind::Primary, false, false, kStagedNumb}};
+void* stagedField(void* r, int field, int)
+{
+    auto* s = static_cast<Staged*>(r);
+    return field == 0 ? static_cast<void*>(&s->numb) : static_cast<void*>(&s->text);
+}
+constexpr TableDecl kStaged{
+    "TRWSTAGED", "TRS", Location::Work, FileArray::None, 0, 1004, true, false, nullptr,
+    kStagedFields, {}, kStagedKeys, {}, {},
+    [] { return static_cast<void*>(new Staged); },
+    [](void* r) { delete static_cast<Staged*>(r); },
+    [](void* to, const void* from) { *static_cast<Staged*>(to) = *static_cast<const Staged*>(from); },
+    stagedField, nullptr,
+};
+
+// A window's own work tables may hold a whole file's rows, staged under an
+// import's small caches: dropping them as the window ends reads every page,
+// which takes no more than such a cache, whatever their size, and the work
+// database's cache has its size back after.
+TEST(DatabasePageCaches, AWindowsOwnWorkTablesAreDroppedWithinAnImportsCache)
+{
+    test::TempDir dir("workdrop");
+    const DatabasePaths paths{dir.path() / "data.db", dir.path() / "program.db", dir.path() / "work.db", false};
+    const int instance = Database::newWorkInstance();
+    std::string table;
+    std::string name;
+    {
+        auto db = Database::open(paths, OpenMode::CreateData);
+        ASSERT_TRUE(db);
+        TableSql& staged = db->tableSql(kStaged, instance);
+        ASSERT_TRUE(staged.ensureCreated()) << db->errorText();
+        table = staged.qualifiedName();
+        name = staged.tableName();
+        const PageCacheHold hold = db->holdPageCaches(Database::ImportPageCacheKiB);
+        // 40,000 rows of a thousand characters: some 40 MiB of pages.
+        ASSERT_EQ(db->exec("INSERT INTO " + table + " (NUMB, TEXT) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                           "SELECT i + 1 FROM n WHERE i < 40000) SELECT i, printf('%.1000c', 'x') FROM n"),
+                  0)
+            << db->errorText();
+    }
+    // The drop on a connection of the child's own, whose caches hold nothing yet.
+    EXPECT_TRUE(test::runsWithin(std::uint64_t{24} << 20, [&] {
+        auto db = Database::open(paths, OpenMode::Existing);
+        if (!db || !db->tableSql(kStaged, instance).ensureCreated()) return false;
+        db->dropWorkInstance(instance);
+        const auto left = db->query("SELECT COUNT(*) FROM wrk.sqlite_master WHERE name = '" + name + "'");
+        const auto cache = db->query("PRAGMA wrk.cache_size");
+        return left && !left->empty() && std::get<std::int64_t>(left->front().front()) == 0 && cache
+               && !cache->empty() && std::get<std::int64_t>(cache->front().front()) == -65536;
+    }));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "dictionary/datasetdb.h"
 #include "runtime/storechoice.h"
 #include "runtime/tablesql.h"
+#include "support/testend.h"
 
 namespace vlk::test {
 
@@ -92,7 +93,7 @@ bool tablesKnown(Database& db)
 // sets above: the program's schema then belongs to the test as a program
 // folder of its own does, and test programs run beside each other never
 // meet. A database is dropped once nothing holds it open any more (looked
-// at as each new one is made) and the rest as the process ends.
+// at as each new one is made) and the rest as the test main ends its tests.
 //
 // Under ctest (VLK_TEST_SHARED_TEMPLATES=1: the fixture's server lives for
 // the one run) the templates are the run's rather than each program's: the
@@ -100,6 +101,11 @@ bool tablesKnown(Database& db)
 // it the run's name once it is whole, holding a lock of the server's
 // meanwhile; the others wait for the lock and copy what it made. Nobody
 // connects to a template once it is made, as a copy of it wants.
+//
+// Those last ones go before the exit begins (testend.h), never at exit: the
+// connection they are dropped on may have been lost (the server halted and
+// resumed meanwhile), and making it again needs libraries that the exit may
+// already have ended.
 class ServerDataSets {
 public:
     static ServerDataSets& instance()
@@ -150,13 +156,23 @@ public:
     }
 
 private:
-    ServerDataSets() = default;
-    ~ServerDataSets()
+    ServerDataSets()
+    {
+        atTestsEnd([this] { end(); });
+    }
+
+    // Drops what the process made and lets go of the server.
+    void end()
     {
         if (!admin_) return;
         for (const std::string& name : made_names_) admin_->exec("DROP DATABASE IF EXISTS " + sqlName(name) + " WITH (FORCE)");
         for (const std::string& name : ownTemplates_)
             admin_->exec("DROP DATABASE IF EXISTS " + sqlName(name) + " WITH (FORCE)");
+        made_names_.clear();
+        ownTemplates_.clear();
+        templates_.clear();
+        opened_.clear();
+        admin_.reset();
     }
 
     // The run whose work tables a data set's first connection uses. A run's

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/qtransactionguard.h"
+#include "support/testend.h"
 
 namespace vlk::test {
 
@@ -51,8 +52,14 @@ int main(int argc, char* argv[])
     args.push_back(nullptr);
     QApplication app(count, args.data());
     app.setAttribute(Qt::AA_Use96Dpi, true);
-    const std::unique_ptr<QObject> tc = chosen->second();
-    const int failed = QTest::qExec(tc.get(), count, args.data());
+    int failed = 0;
+    {
+        const std::unique_ptr<QObject> tc = chosen->second();
+        failed = QTest::qExec(tc.get(), count, args.data());
+    }
+    // The test class and what it held are gone: what the test support made
+    // for the program goes now, before the exit.
+    vlk::test::endTests();
     if (const std::uint64_t rose = vlk::test::takeMessagesInTransaction(); rose != 0) {
         std::fprintf(stderr, "FAIL: %s\n", vlk::test::messagesInTransactionFault(rose).c_str());
         return failed + 1;

@@ -1,7 +1,9 @@
 // The main of every GoogleTest program: GoogleTest's own, plus the guard
-// that fails a test in which a message was shown inside a transaction.
+// that fails a test in which a message was shown inside a transaction, and
+// the test support's clean-up before the exit (testend.h).
 #include <gtest/gtest.h>
 
+#include "support/testend.h"
 #include "support/transactionguard.h"
 
 namespace {
@@ -27,5 +29,7 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new TransactionGuardListener);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    vlk::test::endTests();
+    return failed;
 }

@@ -22,6 +22,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/scratchfile.h"
 #include "runtime/tablemanager.h"
 #include "runtime/tablescan.h"
 #include "runtime/userport.h"
@@ -210,7 +211,7 @@ std::uint32_t numberOf(std::uint64_t key)
     return static_cast<std::uint32_t>(key);
 }
 
-// What the passes keep of each table, in files of the temporary folder, so
+// What the passes keep of each table, in files of the run's scratch folder, so
 // that none of them holds the flock in memory.
 struct AnimalRow {
     std::uint64_t key;
@@ -325,7 +326,9 @@ std::string identityOf(DataContext& ctx, std::uint32_t number)
 class Recalculation {
 public:
     Recalculation(DataContext& ctx, std::string_view procedure, const SpillSizes& sizes)
-        : ctx_(ctx), procedure_(procedure), sizes_(sizes), files_(ctx, procedure)
+        : ctx_(ctx), procedure_(procedure), sizes_(sizes), files_(ctx, procedure), folder_(scratchFolder(ctx.db())),
+          animals_(folder_), pedigrees_(folder_), stored_(folder_), lambs_(folder_), withPedigree_(folder_),
+          byAge_(folder_), built_(folder_), changed_(folder_), gone_(folder_)
     {
     }
 
@@ -591,6 +594,7 @@ private:
     std::uint64_t animalCount_ = 0;
     std::uint64_t changes_ = 0;
     CompositionRebuilt done_;
+    std::filesystem::path folder_;   // where the passes' files go
     Spilled<AnimalRow> animals_;
     Spilled<PedigreeRow> pedigrees_;
     Spilled<StoredRow> stored_;
@@ -607,7 +611,7 @@ private:
 // The table ends as if emptied and written again, but a row that would be
 // written as it stands is left alone: a recalculation mostly finds the
 // compositions it made before, and rewriting them costs more than all the
-// rest. Every pass streams through files of the temporary folder, so the
+// rest. Every pass streams through files of the run's scratch folder, so the
 // memory the recalculation takes does not grow with the flock: only what
 // the parents still to be met hand down is held.
 CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx, std::string_view procedure)

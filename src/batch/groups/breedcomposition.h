@@ -8,7 +8,7 @@
 // Emptying the table and writing it again is one write scope: a run that
 // fails part-way leaves the compositions as they stood. The registry import
 // rebuilds through the same call. Its passes stream the animals through
-// files of the temporary folder, sorted there as each pass needs them, so
+// files of the run's scratch folder, sorted there as each pass needs them, so
 // its memory stays the same whatever the size of the flock.
 #pragma once
 
@@ -31,8 +31,10 @@ struct CompositionRebuilt {
 };
 
 // Shows its phases and counts through the context's progress; an animal
-// without a pedigree record ends the procedure with nothing changed. A
-// failure is logged under `procedure`, the one that asked for the rebuild.
+// without a pedigree record, or a file of its passes that cannot be made,
+// written or read (step 13, as its memory queue's add), ends the procedure
+// with nothing changed. A failure is logged under `procedure`, the one that
+// asked for the rebuild.
 CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx,
                                                std::string_view procedure = BreedCompositionProcedure);
 // The same with the sizes its sorts work in (batch/groups/spilledrows.h).

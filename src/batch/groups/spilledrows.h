@@ -1,72 +1,28 @@
-// Rows kept in a file of the temporary folder (gone when it closes) for a
-// pass over a whole data set whose working lists must not grow with it:
-// written one after another, read back in the order written or sorted. A
-// sort takes runs of a few MiB, each sorted in memory and written back, and
-// merges them; the order is stable (rows that compare equal keep the order
-// they were written in).
+// Rows kept in a scratch file (runtime/scratchfile.h: beside the run's work
+// database, gone when it closes) for a pass over a whole data set whose
+// working lists must not grow with it: written one after another, read back
+// in the order written or sorted. A sort takes runs of a few MiB, each sorted
+// in memory and written back, and merges them; the order is stable (rows that
+// compare equal keep the order they were written in).
 //
-// Where no temporary file can be made the rows stay in memory. A file that
-// cannot be written or read marks the rows failed (failed(), errno's text in
-// why()); a reader then ends early, so whoever reads them checks before
-// trusting what was read.
+// A file that cannot be made, written or read marks the rows failed
+// (failed(), the system's reason in why()), never kept in memory instead; a
+// reader then ends early, so whoever reads them checks before trusting what
+// was read.
 #pragma once
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
-#include <unistd.h>
-
-#include "runtime/wholeio.h"
+#include "runtime/scratchfile.h"
 
 namespace vlk::batch {
-
-// The bytes of one temporary file, or of memory where none could be made.
-class SpillFile {
-public:
-    SpillFile() : file_(std::tmpfile()) {}
-
-    bool write(std::uint64_t at, const void* data, std::size_t bytes)
-    {
-        if (!file_) {
-            if (memory_.size() < at + bytes) memory_.resize(at + bytes);
-            std::memcpy(memory_.data() + at, data, bytes);
-            return true;
-        }
-        const int error = writeWhole(fileno(file_.get()), at, data, bytes);
-        return error == 0 || fail(error);
-    }
-    bool read(std::uint64_t at, void* data, std::size_t bytes)
-    {
-        if (!file_) {
-            if (at + bytes > memory_.size()) return fail(EIO);
-            std::memcpy(data, memory_.data() + at, bytes);
-            return true;
-        }
-        const int error = readWhole(fileno(file_.get()), at, data, bytes);
-        return error == 0 || fail(error == kEndedShort ? EIO : error);
-    }
-    int error() const { return error_; }
-
-private:
-    bool fail(int error)
-    {
-        if (error_ == 0) error_ = error;
-        return false;
-    }
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
-    std::vector<char> memory_;
-    int error_ = 0;
-};
 
 inline constexpr std::size_t kSpillBufferBytes = std::size_t{64} << 10;  // a writer's or a reader's buffer
 
@@ -87,7 +43,10 @@ class SpilledRows {
 public:
     static constexpr std::size_t kBufferRows = std::max<std::size_t>(16, kSpillBufferBytes / sizeof(Row));
 
+    // Rows whose file goes to `folder` (the system's temporary folder when
+    // none is given), made as the first rows are put away.
     SpilledRows() = default;
+    explicit SpilledRows(std::filesystem::path folder) : folder_(std::move(folder)) {}
     SpilledRows(SpilledRows&&) noexcept = default;
     SpilledRows& operator=(SpilledRows&&) noexcept = default;
 
@@ -103,7 +62,7 @@ public:
     // Whether the rows were written in their order.
     bool ordered() const { return ordered_; }
     bool failed() const { return file_ && file_->error() != 0; }
-    std::string why() const { return failed() ? std::strerror(file_->error()) : std::string(); }
+    std::string why() const { return failed() ? file_->why() : std::string(); }
 
     // Reads rows [first, last) in the order written.
     class Reader {
@@ -197,7 +156,7 @@ public:
                 std::stable_sort(memory_.begin(), memory_.end(), Less{});
                 return;
             }
-            runs_ = std::make_unique<SpilledRows>();
+            runs_ = std::make_unique<SpilledRows>(rows.folder_);
             std::vector<Row> run;
             run.reserve(runRows);
             bounds_.push_back(0);
@@ -218,7 +177,7 @@ public:
         // that its runs' buffers would not stay small.
         void mergeRuns()
         {
-            auto merged = std::make_unique<SpilledRows>();
+            auto merged = std::make_unique<SpilledRows>(source_->folder_);
             std::vector<std::uint64_t> bounds{0};
             for (std::size_t first = 0; first + 1 < bounds_.size(); first += sizes_.fanIn) {
                 const std::size_t end = std::min(first + sizes_.fanIn, bounds_.size() - 1);
@@ -273,13 +232,14 @@ private:
     void flush()
     {
         if (pending_.empty()) return;
-        if (!file_) file_ = std::make_unique<SpillFile>();
+        if (!file_) file_ = std::make_unique<ScratchFile>(folder_);
         file_->write(written_ * sizeof(Row), pending_.data(), pending_.size() * sizeof(Row));
         written_ += pending_.size();
         pending_.clear();
     }
 
-    std::unique_ptr<SpillFile> file_;
+    std::filesystem::path folder_;
+    std::unique_ptr<ScratchFile> file_;
     std::vector<Row> pending_;
     std::uint64_t written_ = 0;
     Row last_{};

@@ -7,6 +7,7 @@
 #include "common/animal/breedcomposition.h"
 #include "common/flockfixture.h"
 #include "runtime/procedurehalted.h"
+#include "support/noscratchfolder.h"
 #include "support/refusedwrite.h"
 #include "support/storesql.h"
 
@@ -300,6 +301,24 @@ TEST_F(BreedCompositionTest, ARowRefusedWhileTheTableIsWrittenWholeLeavesTheOldC
     refused.lift();
     EXPECT_EQ(ReCalculateBreedComposition(ctx()).rows, 2u + 298u * 2u);
     EXPECT_EQ(composition(200), (Shares{{"AAA", "50.0000"}, {"BBB", "50.0000"}}));
+}
+
+// The passes' files go where a report's pages go, beside the run's work
+// database. Where none can be made there the run halts as a failed add to its
+// queue does, with the system's reason, and the compositions stay as they
+// stood: its rows are never kept in memory instead.
+TEST_F(BreedCompositionTest, PassesWhoseFilesCannotBeMadeBesideTheWorkDatabaseHaltWithNothingChanged)
+{
+    lamb(1, 0, "AAA");
+    lamb(2, 0, "BBB");
+    lamb(3, 100, "AAA", 1, 2);
+    addComposition(1, "CCC", 1000000);
+    WithoutScratchFolder station(db().paths(), dir_.path());
+    ASSERT_TRUE(station.opened()) << station.error();
+    EXPECT_THROW(ReCalculateBreedComposition(station.ctx()), ProcedureHalted);
+    station.expectHalted(BreedCompositionProcedure, 13, "Que:BrdComp", "Unable to Add Memory Queue Record");
+    EXPECT_EQ(composition(1), (Shares{{"CCC", "100.0000"}}));
+    EXPECT_TRUE(composition(3).empty());
 }
 
 }  // namespace

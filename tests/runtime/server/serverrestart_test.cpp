@@ -9,11 +9,13 @@
 // it takes.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -391,6 +393,27 @@ TEST_F(PrivateServerRestart, AProgramWorksOnAfterTheServerRestartsAndSaysSoWhile
     // The administrator's connection is made again as well.
     EXPECT_EQ(stored("\"NUMB\" >= 100"), 1);
     EXPECT_EQ(db_->server()->reconnections(), 2u);
+}
+
+// A test program whose server halts and resumes while its data set stands
+// (haltedserverprogram.cpp) ends cleanly, the databases it made for its data
+// sets dropped: it drops them before its exit begins, where its connection
+// to the server may still be made again, never at exit.
+TEST_F(PrivateServerRestart, ATestProgramEndsCleanlyWithItsDatabasesDroppedAfterItsServerHalted)
+{
+    const std::filesystem::path state = state_.path();
+    const std::filesystem::path log = state / "program.log";
+    const std::string command = "VLK_TEST_STORE=server VLK_TEST_SHARED_TEMPLATES= VLK_TEST_SERVER='"
+                                + (state / "server.ini").string() + "' PGPASSFILE='" + (state / "pgpass").string()
+                                + "' VLK_TEST_SERVER_SCRIPT='" + VLK_TEST_SERVER_SCRIPT + "' VLK_TEST_SERVER_STATE='"
+                                + state.string() + "' '" + VLK_HALTED_SERVER_PROGRAM + "' >'" + log.string()
+                                + "' 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << test::readFile(log);
+    EXPECT_NE(test::readFile(log).find("[  PASSED  ] 1 test"), std::string::npos) << test::readFile(log);
+    const auto left = admin_->query("SELECT COUNT(*) FROM pg_database WHERE datname ~ '^v[dt][0-9]'");
+    ASSERT_TRUE(left && left->size() == 1) << admin_->errorText();
+    EXPECT_EQ(std::get<std::int64_t>(left->front().front()), 0) << "the program's test databases were left";
 }
 
 // Inside a writer's turn a statement meets a table lock no writer of the
