@@ -491,9 +491,8 @@ private slots:
                 for (const QPointer<QAbstractButton>& button : buttons) {
                     if (!child || !button || !button->isVisible() || !button->isEnabled()) continue;
                     const QString text = QString(button->text()).remove(QLatin1Char('&')).trimmed();
-                    const QWidget* box = qobject_cast<QGroupBox*>(button->parentWidget());
-                    reaching = name + QStringLiteral(" > ") +
-                               (box ? static_cast<const QGroupBox*>(box)->title() + QLatin1Char('/') : QString()) + text;
+                    const auto* box = qobject_cast<const QGroupBox*>(button->parentWidget());
+                    reaching = name + QStringLiteral(" > ") + (box ? box->title() + QLatin1Char('/') : QString()) + text;
                     const QList<QMdiSubWindow*> before = frame.mdiArea()->subWindowList();
                     declineQuestions();
                     button->click();
