@@ -303,7 +303,8 @@ std::uint32_t writeRollCallRegister(DataContext& ctx, std::uint8_t option, std::
     from->clear();
     from->setOrder(WRK2Z::SELECTEDK);
     std::uint32_t written = 0;
-    while (from->next() == 0) {
+    int rc;
+    while ((rc = from->next()) == 0) {
         const WRK2::Record& r = from.rec();
         if ((option == 2 && r.SELECTED == 0) || (option == 3 && r.SELECTED == 1)) continue;
         const std::string id(clip(r.IDENNUMB));
@@ -323,7 +324,10 @@ std::uint32_t writeRollCallRegister(DataContext& ctx, std::uint8_t option, std::
         haltUnlessWritten(ctx, to->tryInsert(), 10, kRegisterRows, addRow);
         ++written;
     }
-    // A register that is not stored whole is never printed.
+    // A register that is not stored whole is never printed: neither one of
+    // the rows read before a read failed.
+    if (rc != ErrorCode::NoRecord)
+        common::haltOnFailedRead(from.manager(), kFlockRollCall, 10, rc, "Unable to Read Work Table record");
     common::commitOrHalt(scope, ctx, kFlockRollCall, 10, kRegisterRows, addRow);
     return written;
 }

@@ -84,9 +84,11 @@ int GLOBALERRORHANDLER(DataContext& ctx, std::string_view procedure, std::uint16
     UserPort& port = ctx.errors().port();
 
     // The caller's work is undone before anything is logged, and the log row
-    // stands on its own, outside any transaction.
+    // stands on its own, outside any transaction. A read that failed before
+    // is answered by this end of the procedure: the log row is written.
     Database& db = ctx.db();
     while (db.transactionDepth() > 0) db.rollback();
+    db.answerFailedRead();
 
     if (appendErrorLog(ctx, procedure, step, code, table, error, message) != 0) {
         // Nothing can be recorded: this text is the end, with no report box
@@ -107,7 +109,11 @@ int GLOBALERRORHANDLER(DataContext& ctx, std::string_view procedure, std::uint16
     return code;
 }
 
-std::string readErrorText(DataContext& ctx, int code)
+namespace {
+
+// readErrorText's, with the database's text of the failure's moment where
+// one was kept (`dbText`).
+std::string readErrorTextOf(DataContext& ctx, int code, std::string_view dbText)
 {
     switch (code) {
     case ErrorCode::NoRecord: return "Record Not Found";
@@ -122,15 +128,27 @@ std::string readErrorText(DataContext& ctx, int code)
         }
         return ctx.db().errorText();
     }
-    default: return ctx.db().errorText();
+    default: return dbText.empty() ? ctx.db().errorText() : std::string(dbText);
     }
+}
+
+}  // namespace
+
+std::string readErrorText(DataContext& ctx, int code)
+{
+    return readErrorTextOf(ctx, code, {});
 }
 
 void haltOnFailedRead(TableManager& table, std::string_view procedure, std::uint16_t step, int code,
                       std::string_view message)
 {
     DataContext& ctx = table.context();
-    GLOBALERRORHANDLER(ctx, procedure, step, 1, code, table.decl().main().label, readErrorText(ctx, code), message);
+    // The table's first failure of the action is the cause; the connection's
+    // text may by now be what followed from it.
+    const FailedRead* first = ctx.db().unansweredRead();
+    const std::string text =
+        readErrorTextOf(ctx, code, first && first->table == &table.decl().main() ? first->text : std::string_view{});
+    GLOBALERRORHANDLER(ctx, procedure, step, 1, code, table.decl().main().label, text, message);
 }
 
 void haltOnFailure(DataContext& ctx, int code, std::string_view procedure, std::uint16_t step, std::string_view table,
@@ -159,8 +177,11 @@ void haltUnlessStarted(const WriteScope& scope, DataContext& ctx, std::string_vi
 void commitOrHalt(WriteScope& scope, DataContext& ctx, std::string_view procedure, std::uint16_t step,
                   std::string_view tables, std::string_view message)
 {
-    if (scope.commit() != 0)
-        GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::IsLocked, tables, scope.errorText(), message);
+    if (scope.commit() == 0) return;
+    if (const FailedRead* read = scope.failedRead())
+        GLOBALERRORHANDLER(ctx, procedure, step, 1, read->code, read->table->label,
+                           readErrorTextOf(ctx, read->code, read->text), message);
+    GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::IsLocked, tables, scope.errorText(), message);
 }
 
 void reportEscapedFailure(DataContext& ctx, std::string_view procedure, std::string_view what)

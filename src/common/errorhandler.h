@@ -2,7 +2,8 @@
 //
 // Every procedure calls GLOBALERRORHANDLER after a table operation with that
 // operation's code. With 0 it returns 0 at once. Otherwise it rolls back the
-// caller's open transaction, appends a row to the error log GDERRLOG, shows
+// caller's open transaction, answers for a read that failed meanwhile
+// (Database::unansweredRead), appends a row to the error log GDERRLOG, shows
 // "Fatal Data Access Error..." and then either returns the code (halt 0,
 // after "Program Error...") or, with halt 1, ends the procedure that met the
 // error by throwing ProcedureHalted. The window or process that runs the
@@ -61,7 +62,8 @@ void haltUnlessStarted(const WriteScope& scope, DataContext& ctx, std::string_vi
                        std::string_view tables);
 
 // A commit that fails has already been rolled back; it is reported and ends
-// the procedure, never passed off as done.
+// the procedure, never passed off as done. One refused for a read that failed
+// in the action names that read: its table, code and text.
 void commitOrHalt(WriteScope& scope, DataContext& ctx, std::string_view procedure, std::uint16_t step,
                   std::string_view tables, std::string_view message = "Unable to Commit Relevant Table(s)");
 

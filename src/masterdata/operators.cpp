@@ -6,6 +6,7 @@
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/numberingfailure.h"
+#include "common/selection/ticklists.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW02A.h"
@@ -203,14 +204,11 @@ bool postResponsibilities(DataContext& ctx, AccessControl& access, std::uint16_t
     const std::string_view procedure = BatchAllocationProcedure;
     // The ticked codes first: the work table is the run's own, read before
     // the data set's transaction begins.
+    // Ticks that cannot be read end the post before anything is removed.
     std::vector<std::uint16_t> ticked;
-    {
-        auto rows = ctx.access<WRK09TAB>();
-        rows->clear();
-        rows.rec().SELECTED = 1;
-        rows->setRange(WRK9Z::SELECTEDK, 1);
-        while (rows->next() == 0) ticked.push_back(static_cast<std::uint16_t>(rows.rec().GROUPNUMB));
-    }
+    common::forEachTickedRow(ctx, procedure, [&](const TableManager& row) {
+        ticked.push_back(static_cast<std::uint16_t>(static_cast<const WRK9::Record*>(row.record())->GROUPNUMB));
+    });
     // Removing the old rows and adding the ticked ones is one transaction:
     // a failure between the two must not leave the operator without any.
     WriteScope tx(ctx);

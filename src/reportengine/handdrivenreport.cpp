@@ -81,7 +81,8 @@ Response HandDrivenReport::print(DataContext& caller, ReportHost& host, std::int
     try {
         loop(run);
         if (run.cancelled_) return caller.GLOBALRESPONSE;
-        if (!toPrint_) return showDocument(caller, host, writer, progress, layout_.name);
+        if (!toPrint_) return showDocument(caller, host, writer, progress, layout_.name, failed_);
+        haltOnUnansweredRead(caller, failed_, layout_.name);
         document = writer.finish();
     } catch (const PageStoreFailure& failure) {
         progress.close();

@@ -60,9 +60,18 @@ Response pagesNotKept(DataContext& caller, const PageStoreFailure& failure)
     return caller.GLOBALRESPONSE;
 }
 
-Response showDocument(DataContext& caller, ReportHost& host, ReportWriter& writer, ProgressWindow& progress,
-                      const std::string& procedure)
+void haltOnUnansweredRead(DataContext& caller, const ReadFailure& failed, std::string_view procedure)
 {
+    const FailedRead* read = caller.db().unansweredRead();
+    if (!read) return;
+    caller.GLOBALRESPONSE = Response::Cancelled;
+    readFailed(failed, caller.manager(*read->table), procedure, 0, read->code);
+}
+
+Response showDocument(DataContext& caller, ReportHost& host, ReportWriter& writer, ProgressWindow& progress,
+                      const std::string& procedure, const ReadFailure& failed)
+{
+    haltOnUnansweredRead(caller, failed, procedure);
     PageDocument document = writer.finish();
     progress.close();
     host.preview(std::move(document), procedure);

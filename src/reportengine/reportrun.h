@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "reportengine/readfailure.h"
 #include "reportengine/reporthost.h"
 #include "runtime/datacontext.h"
 
@@ -49,9 +50,16 @@ std::filesystem::path pagesFolder(DataContext& caller);
 // is shown, and the caller's response stays Cancelled.
 Response pagesNotKept(DataContext& caller, const PageStoreFailure& failure);
 
+// A read of the user action that failed and that nobody answered for
+// (Database::unansweredRead: a data step that took it for the end of its
+// rows) ends the run through `failed`, before anything is shown: the report,
+// or its "No Records", would be short of what the read left out.
+void haltOnUnansweredRead(DataContext& caller, const ReadFailure& failed, std::string_view procedure);
+
 // Ends a run that went through: the last page, the progress window closed,
-// the preview, and the caller's response Completed.
+// the preview, and the caller's response Completed; unless a read failed
+// unanswered (haltOnUnansweredRead).
 Response showDocument(DataContext& caller, ReportHost& host, ReportWriter& writer, ProgressWindow& progress,
-                      const std::string& procedure);
+                      const std::string& procedure, const ReadFailure& failed);
 
 }  // namespace vlk::reports

@@ -29,6 +29,7 @@ Response ViewProcessReport::run(DataContext& caller, ReportHost& host)
     // A table that cannot be counted cannot be read: no "No Records" for it.
     int rc = total < 0 ? ErrorCode::DataError : view.first();
     if (rc == ErrorCode::NoRecord) {
+        haltOnUnansweredRead(caller, failed_, layout_.name);
         caller.errors().port().notify(kNoRecordsText, kNoRecordsCaption, Icon::Exclamation);
         caller.GLOBALRESPONSE = Response::Cancelled;
         return caller.GLOBALRESPONSE;
@@ -54,7 +55,7 @@ Response ViewProcessReport::run(DataContext& caller, ReportHost& host)
         if (rc == ErrorCode::NoRecord && view_.table->location == Location::Work && view.rowsRead() < total)
             rc = ErrorCode::DataError;
         if (rc != ErrorCode::NoRecord) readFailed(failed_, view.table(), layout_.name, 2, rc);
-        return showDocument(caller, host, writer, progress, layout_.name);
+        return showDocument(caller, host, writer, progress, layout_.name, failed_);
     } catch (const PageStoreFailure& failure) {
         progress.close();
         return pagesNotKept(caller, failure);
@@ -85,6 +86,7 @@ Response ViewProcessReport::runLines(DataContext& caller, ReportHost& host, cons
     caller.GLOBALRESPONSE = Response::None;
     printed_ = 0;
     if (lines.empty()) {
+        haltOnUnansweredRead(caller, failed_, layout_.name);
         caller.errors().port().notify(kNoRecordsText, kNoRecordsCaption, Icon::Exclamation);
         caller.GLOBALRESPONSE = Response::Cancelled;
         return caller.GLOBALRESPONSE;
@@ -103,7 +105,7 @@ Response ViewProcessReport::runLines(DataContext& caller, ReportHost& host, cons
             ++printed_;
             if (!progress.advance(++done, total)) return caller.GLOBALRESPONSE;
         }
-        return showDocument(caller, host, writer, progress, layout_.name);
+        return showDocument(caller, host, writer, progress, layout_.name, failed_);
     } catch (const PageStoreFailure& failure) {
         progress.close();
         return pagesNotKept(caller, failure);

@@ -7,6 +7,7 @@
 #include "runtime/servertable.h"
 #include "runtime/storetable.h"
 #include "runtime/tablesql.h"
+#include "runtime/useraction.h"
 #include "runtime/userport.h"
 #include "runtime/writerqueue.h"
 
@@ -929,9 +930,27 @@ int Database::lockForWriting(std::string_view schema)
     return depth_ > 0 ? takeWriteLock(schema) : SQLITE_OK;
 }
 
+const FailedRead* Database::unansweredRead() const
+{
+    return failedRead_ && failedReadAction_ == UserAction::current() ? &*failedRead_ : nullptr;
+}
+
+void Database::readFailed(FailedRead read)
+{
+    if (unansweredRead()) return;
+    failedRead_ = std::move(read);
+    failedReadAction_ = UserAction::current();
+}
+
 int Database::commit()
 {
     if (depth_ == 0) return SQLITE_MISUSE;
+    if (const FailedRead* failed = unansweredRead()) {
+        transactionError_ = failed->text;
+        transactionCause_ = failed->text;
+        rollback();
+        return SQLITE_ABORT;
+    }
     if (server_) {
         if (server_->commit()) {
             if (--depth_ == 0) transactionsClosed();

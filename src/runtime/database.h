@@ -72,6 +72,14 @@ enum class Writes { DataSet, WorkOnly, SingleWrite };
 // more is said about it.
 inline constexpr std::string_view WaitCancelledText = "The wait for another station's work was cancelled";
 
+// A read of a table manager that failed (a walk's next or previous, a
+// fetch), as its connection keeps it until someone answers for it.
+struct FailedRead {
+    const TableDecl* table = nullptr;   // the main table read
+    int code = 0;                       // what the read answered (ErrorCode)
+    std::string text;                   // the store's text at that moment
+};
+
 enum class OpenMode {
     Existing,      // the data set's database must exist
     CreateData,    // create the data set's database (a new data set)
@@ -245,8 +253,26 @@ public:
     // What the outermost open transaction writes.
     Writes transactionWrites() const { return outerWrites_; }
 
+    // A commit while a read failure is unanswered (unansweredRead()) is
+    // refused: that level is rolled back, SQLITE_ABORT answered, and the
+    // transaction's error text is the read's. Nothing is written on what a
+    // read left out.
     int commit();
     void rollback();
+
+    // The first read of this connection's table managers that failed within
+    // the thread's current user action (runtime/useraction.h) and that nobody
+    // has answered for; nullptr when there is none. A read that fails is said
+    // to its caller, who halts or refuses; this keeps the action from going
+    // on as if whole where a caller takes it for the end of a table: a write
+    // scope's commit is refused with it and a report is never shown with it.
+    const FailedRead* unansweredRead() const;
+    // Keeps `read` unless an unanswered one stands already: the first is the
+    // cause, what fails after it often follows from it.
+    void readFailed(FailedRead read);
+    // The failure was told and its procedure ended or refused (the common
+    // failure path, or a test that lifts its refusal).
+    void answerFailedRead() { failedRead_.reset(); }
 
     // A read transaction outside any other (runtime/readscope.h): the
     // statements until it ends share the databases' read locks instead of
@@ -356,6 +382,8 @@ private:
     std::unique_ptr<BusyWait> readerBusyWait_;
     std::string transactionError_;
     std::string transactionCause_;
+    std::optional<FailedRead> failedRead_;
+    std::uint64_t failedReadAction_ = 0;   // the user action it failed in
 };
 
 // Whole database files, apart from any connection.

@@ -366,7 +366,7 @@ int TableManager::fetch(KeyId key)
         ErrorManager::setLastError(ErrorCode::NoRecord, "Record Not Found", decl_.main().label);
         return ErrorCode::NoRecord;
     }
-    if (found != StoreOutcome::Done) return errorCodeOf(found);
+    if (found != StoreOutcome::Done) return readFailed(errorCodeOf(found));
     const auto& k = decl_.keys[static_cast<std::size_t>(key.index)];
     rowid_ = rowid;
     keepAsRead();
@@ -385,7 +385,7 @@ int TableManager::fetch(KeyId key)
 
 int TableManager::readStored(std::int64_t rowid, void* into)
 {
-    return errorCodeOf(store().read(rowid, into));
+    return readAnswered(errorCodeOf(store().read(rowid, into)));
 }
 
 int TableManager::fetchRowid(std::int64_t rowid)
@@ -424,7 +424,7 @@ void TableManager::readFirstOfEachTogether(std::span<FirstOfEach> reads)
         if (last.size() == reads.size()) {
             const std::size_t ran = server->runTogether(runs);
             for (std::size_t i = 0; i < reads.size(); ++i)
-                reads[i].result = ran >= last[i] ? ErrorCode::None : errorCodeOf(StoreOutcome::Failed);
+                reads[i].result = ran >= last[i] ? ErrorCode::None : reads[i].table->readFailed(ErrorCode::DataError);
             return;
         }
     }
@@ -440,7 +440,7 @@ int TableManager::readAllOfEach(int key, const std::vector<SqlValue>& values, vo
 int TableManager::readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
                            const std::function<void(std::size_t index)>& found)
 {
-    return errorCodeOf(store().readEach(all, key, values, into, found));
+    return readAnswered(errorCodeOf(store().readEach(all, key, values, into, found)));
 }
 
 std::optional<std::vector<std::int64_t>> TableManager::rowidsWhere(int key, const std::vector<SqlValue>& prefix)
@@ -581,7 +581,7 @@ int TableManager::read(int step)
         if (batchUsable && batchSize_ > 0 && batchAtEnd_) return ErrorCode::NoRecord;
         if (!batchUsable) batchSize_ = 0;
         const int n = fillBatch(forward);
-        if (n < 0) return ErrorCode::DataError;
+        if (n < 0) return readFailed(ErrorCode::DataError);
         if (n == 0) return ErrorCode::NoRecord;
     }
     const std::size_t i = batchNext_++;
@@ -645,6 +645,19 @@ int TableManager::reportFailure(int code, int messageId, bool show, std::string_
         context_.errors().throwMessage(messageId, args);
     }
     return code;
+}
+
+int TableManager::readFailed(int code)
+{
+    Database& db = context_.db();
+    db.readFailed({&decl_.main(), code, db.errorText()});
+    return code;
+}
+
+int TableManager::commitFailed(const WriteScope& own, int messageId, bool show)
+{
+    const FailedRead* read = own.failedRead();
+    return reportFailure(read ? read->code : ErrorCode::IsLocked, messageId, show, {}, own.errorText());
 }
 
 bool TableManager::beginOwn(std::optional<WriteScope>& own, bool numbering)
@@ -735,9 +748,8 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
         // Nothing changed: a record still stored is left as it is.
         if (changed.empty() && !deleted) {
             if (base != stored_.get() && readStored(rowid_, storedRecord()) == ErrorCode::NoRecord) deleted = true;
-            else return own && own->commit() != SQLITE_OK
-                            ? reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, own->errorText())
-                            : ErrorCode::None;
+            else return own && own->commit() != SQLITE_OK ? commitFailed(*own, failMessage, showErrors)
+                                                           : ErrorCode::None;
         }
         if (deleted)
             return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "The record has been deleted");
@@ -781,8 +793,7 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     } else {
         keepAsRead();
     }
-    if (own && own->commit() != SQLITE_OK)
-        return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, own->errorText());
+    if (own && own->commit() != SQLITE_OK) return commitFailed(*own, failMessage, showErrors);
     return ErrorCode::None;
 }
 
@@ -859,8 +870,7 @@ int TableManager::writeIfUnchanged(void* asRead, bool showErrors)
     if (const int rc = unchangedSinceRead(asRead, showErrors); rc != ErrorCode::None) return rc;
     // The stored record just compared is what the change is written over.
     if (const int rc = write(false, showErrors, true); rc != ErrorCode::None) return rc;
-    if (scope.commit() != SQLITE_OK)
-        return reportFailure(ErrorCode::IsLocked, Msg::PutError, showErrors, {}, scope.errorText());
+    if (scope.commit() != SQLITE_OK) return commitFailed(scope, Msg::PutError, showErrors);
     decl_.copyRecord(asRead, record_.get());
     return ErrorCode::None;
 }
@@ -875,8 +885,7 @@ int TableManager::remove()
     const StoreOutcome removed = store().remove(rowid_);
     if (removed == StoreOutcome::NoRecord) return ErrorCode::RecordNotAvailable;
     if (removed != StoreOutcome::Done) return reportFailure(errorCodeOf(removed), Msg::DeleteError, false);
-    if (own && own->commit() != SQLITE_OK)
-        return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
+    if (own && own->commit() != SQLITE_OK) return commitFailed(*own, Msg::DeleteError, false);
     rowid_ = 0;
     return ErrorCode::None;
 }
@@ -894,8 +903,7 @@ int TableManager::removeMany(const std::function<StoreOutcome()>& remove)
     if (!beginOwn(own, false)) return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     if (const StoreOutcome removed = remove(); removed != StoreOutcome::Done)
         return reportFailure(errorCodeOf(removed), Msg::DeleteError, false);
-    if (own && own->commit() != SQLITE_OK)
-        return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
+    if (own && own->commit() != SQLITE_OK) return commitFailed(*own, Msg::DeleteError, false);
     rowid_ = 0;
     return ErrorCode::None;
 }

@@ -229,6 +229,18 @@ private:
     // dbText: the database's text read when the failure happened; empty: read now.
     int reportFailure(int code, int messageId, bool show, std::string_view message = {},
                       std::string_view dbText = {});
+    // A read that failed with `code`: the connection keeps it until someone
+    // answers for it (Database::unansweredRead), whatever the caller makes
+    // of the code. Answers `code`.
+    int readFailed(int code);
+    // A read whose code is not a record found or missing is a failed one.
+    int readAnswered(int code)
+    {
+        return code == ErrorCode::None || code == ErrorCode::NoRecord ? code : readFailed(code);
+    }
+    // The own transaction of a write that could not commit: a read failure
+    // that refused it is told with the read's code.
+    int commitFailed(const WriteScope& own, int messageId, bool show);
 
     DataContext& context_;
     const TableDecl& decl_;

@@ -40,7 +40,10 @@ int WriteScope::commit()
         return ended_ = SQLITE_MISUSE;
     }
     ended_ = db_.commit();
-    if (ended_ != SQLITE_OK) errorText_ = db_.transactionErrorText();
+    if (ended_ != SQLITE_OK) {
+        errorText_ = db_.transactionErrorText();
+        if (const FailedRead* failed = db_.unansweredRead()) failedRead_ = *failed;
+    }
     return ended_;
 }
 

@@ -16,9 +16,12 @@
 //
 // The database's error text of a failed begin or commit is kept as it was at
 // that moment, so a report never shows what a later statement left behind.
+// A read that failed within the user action and that nobody answered for
+// refuses the commit (Database::commit), and the scope keeps that read.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +52,8 @@ public:
     void rollback();
     // The database's text for a begin or commit that failed.
     const std::string& errorText() const { return errorText_; }
+    // The read whose failure refused the commit; nullptr when none did.
+    const FailedRead* failedRead() const { return failedRead_ ? &*failedRead_ : nullptr; }
     // A lock not obtained, told with message 27 naming `file`; false then,
     // and nothing told when the user cancelled the wait.
     bool reportUnlessStarted(ErrorManager& errors, std::string_view file) const;
@@ -65,6 +70,7 @@ private:
     int ended_ = -1;
     bool rolledBack_ = false;
     std::string errorText_;
+    std::optional<FailedRead> failedRead_;
 };
 
 }  // namespace vlk

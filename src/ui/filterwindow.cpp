@@ -30,6 +30,7 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -662,6 +663,10 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
 {
     WorkerProgress progress;
     std::exception_ptr failure;
+    // A read of the work that failed unanswered is the action's still once
+    // the work's connection is gone: what the window does next with the
+    // work's rows (a print, a post) is held back by it as the work would be.
+    std::optional<FailedRead> unanswered;
     std::atomic<bool> finished{false};
     bool cancelled = false;
     // Everything but Cancel (and the bar) waits with the window.
@@ -681,6 +686,7 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
             DataContext own(*db, ctx.errors());
             own.shareWorkTablesWith(ctx);
             work(own, progress);
+            if (const FailedRead* read = db->unansweredRead()) unanswered = *read;
         } catch (const WorkCancelled&) {
             cancelled = true;
         } catch (...) {
@@ -700,6 +706,7 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
     tick.start();
     loop.exec();
     worker.join();
+    if (unanswered) ctx.db().readFailed(std::move(*unanswered));
     working_ = nullptr;
     busy_ = wasBusy;
     for (const QPointer<QWidget>& child : stilled)

@@ -349,7 +349,9 @@ public:
     // control but Cancel is disabled, and Cancel, Escape or closing the window
     // asks the work to stop (the window closes once it has). True when the
     // work ran to its end, false when it was cancelled; a halt or any other
-    // exception that ended it is thrown again here, on the window's thread.
+    // exception that ended it is thrown again here, on the window's thread,
+    // and a read of the work that failed unanswered is the window's
+    // connection's from then on (Database::unansweredRead).
     using WorkerJob = std::function<void(DataContext& worker, WorkerProgress& progress)>;
     bool runOnWorker(DataContext& ctx, const WorkerJob& work, int textCell = -1);
     bool working() const { return working_ != nullptr; }

@@ -9,7 +9,9 @@
 // the error was rolled back, logged and shown) closes this window and no
 // other, and the halt never crosses the Qt event loop. Any other exception
 // that reaches the barrier ends the procedure the same way, once the
-// program's failure report has logged it and told the user.
+// program's failure report has logged it and told the user. Each handler
+// is one user action (runtime/useraction.h): a read that failed in an earlier
+// one holds back none of its commits or prints.
 //
 // Modal windows run through runModal(), where the one test driver answers
 // them: message boxes, file dialogs, lookups, tick lists and forms alike.
@@ -30,6 +32,7 @@
 #include <utility>
 
 #include "runtime/procedurehalted.h"
+#include "runtime/useraction.h"
 
 class QShortcut;
 
@@ -127,6 +130,7 @@ public:
     template <class F>
     bool guard(F&& handler)
     {
+        const UserAction action;
         try {
             std::forward<F>(handler)();
             return true;
@@ -166,6 +170,7 @@ public:
     template <class F>
     static bool beforeOpening(std::string_view procedure, F&& work)
     {
+        const UserAction action;
         try {
             std::forward<F>(work)();
             return true;

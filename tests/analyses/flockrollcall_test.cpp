@@ -11,6 +11,7 @@
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/procedurehalted.h"
+#include "support/refusedread.h"
 #include "support/refusedwrite.h"
 
 namespace vlk::test {
@@ -148,6 +149,25 @@ TEST_F(RollCallTest, ARefusedWriteEndsTheBrowseAndNothingIsPrinted)
     EXPECT_TRUE(work1().empty());
     refused.lift();
     EXPECT_EQ(writeRollCallRegister(ctx(), 1, 1), 2u);
+}
+
+// The roll call that cannot be read is no roll call of nobody: the print's
+// rows end with the read's error, none of them stored, and the register is
+// never printed.
+TEST_F(RollCallTest, ARollCallThatCannotBeReadIsNeverPrinted)
+{
+    addAnimal(1, "EWE-1", "001");
+    addAnimal(2, "EWE-2", "001");
+    ASSERT_EQ(compileFlockRollCall(ctx(), {}, kRollCallToday, progress).rows, 2u);
+    ASSERT_EQ(writeRollCallRegister(ctx(), 1, 1), 2u);
+    {
+        RefusedRead refused(ctx(), dict::WRKTAB02::decl());
+        ASSERT_TRUE(refused.made());
+        EXPECT_THROW(writeRollCallRegister(ctx(), 1, 1), ProcedureHalted);
+    }
+    EXPECT_EQ(loggedErrors(ctx()).back(),
+              (LoggedError{"BrwFlockRollCallRegister", 10, "WRKTAB02", "Unable to Read Work Table record"}));
+    EXPECT_TRUE(work1().empty());
 }
 
 // The pregnancy letters of ewes in lactation 1, and the parents shown.

@@ -7,6 +7,7 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GDERRLOG.h"
+#include "dictionary/generated/GUSER01A.h"
 #include "dictionary/globals.h"
 #include "common/flockfixture.h"
 #include "runtime/database.h"
@@ -14,6 +15,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "support/newdataset.h"
+#include "support/refusedread.h"
 #include "support/refusedwrite.h"
 
 namespace vlk::test {
@@ -310,6 +312,55 @@ TEST_F(ErrorHandlerTest, AFailedReadEndsTheProcedureWithTheTextOfItsCause)
 
 // A write refused for its duplicate key is told with the key it would have
 // doubled, in the box and the log alike, never the database's empty text.
+// A loop that took a failed read for the end of its table goes on to write:
+// its action's commit is refused, and commitOrHalt ends the procedure naming
+// the read (its table, code and text), nothing written. The handler's end
+// answers for the read, so the next action's commit goes through.
+TEST_F(ErrorHandlerTest, ACommitAfterAFailedReadEndsTheProcedureWithTheRead)
+{
+    addAnimal(1, "ZA1");
+    const auto addCode = [&](std::uint16_t number) {
+        auto u = ctx().access<GUSER01A>();
+        u->clear();
+        u.rec().UCNUMBER = number;
+        u.rec().CATEGORY = "WIA";
+        u.rec().USERCODE = "K" + std::to_string(number);
+        return u->tryInsert();
+    };
+    std::string cause;
+    {
+        RefusedRead refused(ctx(), ADATA01A::decl());
+        ASSERT_TRUE(refused.made());
+        auto animal = ctx().access<ZADATA01AZ>();
+        animal->setOrder(ADAMDZ::ANIMNUMBK);
+        int animals = 0;
+        while (animal->next() == 0) ++animals;
+        EXPECT_EQ(animals, 0);
+        cause = db().errorText();
+        WriteScope scope(ctx());
+        ASSERT_EQ(addCode(901), 0);
+        EXPECT_THROW(common::commitOrHalt(scope, ctx(), "CalcADA", 3, "GUSER01A"), common::ProcedureHalted);
+        EXPECT_EQ(db().unansweredRead(), nullptr);
+    }
+    const GDERR::Record row = lastLogRow();
+    EXPECT_EQ(row.MODULE, "CalcADA");
+    EXPECT_EQ(row.POSITION, 3);
+    EXPECT_EQ(row.ERRCODE, ErrorCode::DataError);
+    EXPECT_EQ(row.TABLE, "ADATA01A");
+    const std::string logged(clip(row.ERROR_));
+    EXPECT_FALSE(logged.empty());
+    EXPECT_TRUE(cause.starts_with(logged.substr(0, 20))) << logged << " / " << cause;
+    EXPECT_EQ(row.MESSAGE, "Unable to Commit Relevant Table(s)");
+    auto code = ctx().access<GUSER01A>();
+    code->clear();
+    code.rec().UCNUMBER = 901;
+    EXPECT_EQ(code->fetch(GUUCD::UCNUMBERK), ErrorCode::NoRecord);
+
+    WriteScope next(ctx());
+    ASSERT_EQ(addCode(902), 0);
+    common::commitOrHalt(next, ctx(), "CalcADA", 3, "GUSER01A");
+}
+
 TEST_F(ErrorHandlerTest, ARefusedDuplicateEndsWithTheTextOfItsKey)
 {
     addAnimal(1, "ZA1");

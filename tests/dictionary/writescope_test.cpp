@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "enginetest.h"
+#include "runtime/useraction.h"
 #include "runtime/writerqueue.h"
 #include "runtime/writescope.h"
+#include "support/refusedread.h"
 #include "support/transactionguard.h"
 #include "testdict/generated/tables.h"
 
@@ -65,14 +67,30 @@ protected:
         return other;
     }
     std::string parents() { return tableName(TST01A::decl()); }
-    int addParent(DataContext& ctx, std::uint32_t numb, const std::string& code)
+    int addParent(DataContext& ctx, std::uint32_t numb, const std::string& code, bool tell = true)
     {
         auto p = ctx.access<TST01A>();
         p->clear();
         p.rec().NUMB = numb;
         p.rec().CODE = code;
         p.rec().KIND = "A";
-        return p->insert();
+        return tell ? p->insert() : p->tryInsert();
+    }
+    // A group code of TST04A, the table the failed reads below read.
+    std::int64_t addGroup(const std::string& code)
+    {
+        auto g = ctx().access<TST04A>();
+        g->clear();
+        g.rec().GRPCODE = code;
+        EXPECT_EQ(g->insert(), 0);
+        return g->currentRowid();
+    }
+    // A read of TST04A that fails: its code.
+    int failARead()
+    {
+        auto g = ctx().access<TST04A>();
+        g->setOrder(TSTD::GRPCODEK);
+        return g->next();
     }
 };
 
@@ -414,6 +432,120 @@ TEST_F(WriteScopeTest, ALostConnectionFailsTheActionAsADataErrorAndLeavesNothing
     EXPECT_EQ(other->query("SELECT COUNT(*) FROM " + parents())->front().front(), SqlValue(std::int64_t{1}));
     // Told after the action, as every message is.
     EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+}
+
+// A read of the table manager that fails is kept by its connection until it
+// is answered: each commit of the user action is refused with it, a scope's
+// and a single write's own alike, so that nothing is written on what the read
+// left out, however its caller took the code. A record missing is no failure.
+TEST_F(WriteScopeTest, AFailedReadRefusesTheCommitsOfItsActionUntilAnswered)
+{
+    const std::int64_t group = addGroup("G1");
+    auto g = ctx().access<TST04A>();
+    {
+        g->clear();
+        g.rec().GRPCODE = "G9";
+        EXPECT_EQ(g->fetch(TSTD::GRPCODEK), ErrorCode::NoRecord);
+        EXPECT_EQ(db().unansweredRead(), nullptr);
+        WriteScope scope(ctx());
+        ASSERT_EQ(addParent(ctx(), 1, "ONE"), 0);
+        EXPECT_EQ(scope.commit(), 0);
+    }
+    const auto atG1 = [&] {
+        g->clear();
+        g.rec().GRPCODE = "G1";
+    };
+    struct Case {
+        const char* what;
+        std::function<int()> read;
+    };
+    const Case cases[] = {
+        {"a walk's next", [&] { return failARead(); }},
+        {"a walk's previous", [&] { g->setOrder(TSTD::GRPCODEK); return g->previous(); }},
+        {"a range walk", [&] { atG1(); g->setRange(TSTD::GRPCODEK, 1); return g->next(); }},
+        {"a fetch by key", [&] { atG1(); return g->fetch(TSTD::GRPCODEK); }},
+        {"a fetch of a rowid", [&] { return g->fetchRowid(group); }},
+        {"the first of each of values", [&] {
+             return g->readFirstOfEach(TSTD::GRPCODEK.index, {SqlValue(std::string("G1"))}, g->record(),
+                                       [](std::size_t) {});
+         }},
+    };
+    std::uint32_t numb = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefusedRead refused(ctx(), TST04A::decl());
+        ASSERT_TRUE(refused.made());
+        int code = 0;
+        {
+            WriteScope scope(ctx());
+            ASSERT_TRUE(scope.started());
+            code = c.read();
+            EXPECT_NE(code, 0);
+            EXPECT_NE(code, ErrorCode::NoRecord);
+            const FailedRead* read = db().unansweredRead();
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->table, &TST04A::decl());
+            EXPECT_EQ(read->code, code);
+            EXPECT_FALSE(read->text.empty());
+            // On a server the failed statement has ended the transaction's
+            // writes already; here the write itself goes through.
+            ++numb;
+            if (!onServer()) EXPECT_EQ(addParent(ctx(), numb, "N" + std::to_string(numb), false), 0);
+            EXPECT_NE(scope.commit(), 0);
+            EXPECT_EQ(scope.errorText(), read->text);
+            ASSERT_NE(scope.failedRead(), nullptr);
+            EXPECT_EQ(scope.failedRead()->table, &TST04A::decl());
+        }
+        EXPECT_EQ(db().transactionDepth(), 0);
+        ++numb;
+        EXPECT_EQ(addParent(ctx(), numb, "N" + std::to_string(numb), false), code) << "a single write's own";
+        EXPECT_EQ(count(parents()), 1);
+        refused.lift();
+        EXPECT_EQ(db().unansweredRead(), nullptr);
+    }
+    EXPECT_EQ(addParent(ctx(), 2, "TWO"), 0);
+    EXPECT_EQ(count(parents()), 2);
+    EXPECT_TRUE(port_.messages().empty()) << port_.lastMessage().text;
+}
+
+// The first failure is the one kept, until it is answered; a failure holds
+// back the user action it happened in and the actions within it, never the
+// next one.
+TEST_F(WriteScopeTest, AFailedReadIsTheFirstOfItsOwnUserAction)
+{
+    addGroup("G1");
+    RefusedRead refusedGroups(ctx(), TST04A::decl());
+    ASSERT_TRUE(refusedGroups.made());
+    std::optional<UserAction> first(std::in_place);
+    const int code = failARead();
+    ASSERT_NE(db().unansweredRead(), nullptr);
+    const std::string text = db().unansweredRead()->text;
+    db().readFailed({&TST01A::decl(), ErrorCode::IsLocked, "what followed"});
+    EXPECT_EQ(db().unansweredRead()->table, &TST04A::decl());
+    EXPECT_EQ(db().unansweredRead()->code, code);
+    EXPECT_EQ(db().unansweredRead()->text, text);
+    {
+        const UserAction within;
+        ASSERT_NE(db().unansweredRead(), nullptr);
+        WriteScope scope(ctx());
+        EXPECT_NE(scope.commit(), 0);
+    }
+    first.reset();
+    {
+        const UserAction next;
+        EXPECT_EQ(db().unansweredRead(), nullptr);
+        WriteScope scope(ctx());
+        ASSERT_EQ(addParent(ctx(), 1, "ONE"), 0);
+        EXPECT_EQ(scope.commit(), 0);
+        failARead();
+        ASSERT_NE(db().unansweredRead(), nullptr);
+        db().answerFailedRead();
+        EXPECT_EQ(db().unansweredRead(), nullptr);
+        WriteScope again(ctx());
+        ASSERT_EQ(addParent(ctx(), 2, "TWO"), 0);
+        EXPECT_EQ(again.commit(), 0);
+    }
+    EXPECT_EQ(count(parents()), 2);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/flockfixture.h"
+#include "common/servicelog.h"
 #include "masterdata/responsibilityrows.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER06A.h"
@@ -20,6 +21,7 @@
 #include "runtime/procedurehalted.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
+#include "support/refusedread.h"
 #include "support/refusedwrite.h"
 #include "support/storesql.h"
 
@@ -249,6 +251,53 @@ TEST_F(OperatorsTest, aPostThatFailsHalfWayLeavesTheOldResponsibilities)
     refused.lift();
     postResponsibilities(ctx(), users(), 1);
     EXPECT_EQ(held(1), (std::set<std::uint16_t>{b, c}));
+}
+
+// Ticks that cannot be read are no ticks at all: Post removes and adds
+// nothing, and ends with the read's error.
+TEST_F(OperatorsTest, aPostWhoseTicksCannotBeReadLeavesTheOldResponsibilities)
+{
+    const auto a = addResponsibilityCode(61001, "R01");
+    const auto b = addResponsibilityCode(61002, "R02");
+    addOperator(1, "ONE");
+    hold(1, a);
+    hold(1, b);
+    primeResponsibilities(ctx(), 1);
+    tick({b});
+    {
+        test::RefusedRead refused(ctx(), WRKTAB09::decl());
+        ASSERT_TRUE(refused.made());
+        EXPECT_THROW(postResponsibilities(ctx(), users(), 1), ProcedureHalted);
+    }
+    EXPECT_EQ(held(1), (std::set<std::uint16_t>{a, b}));
+    EXPECT_EQ(test::loggedErrors(ctx()).back(),
+              (test::LoggedError{std::string(BatchAllocationProcedure), 3, "WRKTAB09",
+                                 "Unable to Read Work Table record"}));
+}
+
+// A walk that fails is never the end of the table, even where the loop does
+// not look at its code: a post that could not read the operator's old
+// responsibilities, and so removed none of them, stores none of the new.
+TEST_F(OperatorsTest, aPostThatCannotReadTheOldResponsibilitiesStoresNothing)
+{
+    const auto a = addResponsibilityCode(61001, "R01");
+    const auto c = addResponsibilityCode(61003, "R03");
+    addOperator(1, "ONE");
+    hold(1, a);
+    primeResponsibilities(ctx(), 1);
+    tick({c});
+    {
+        test::RefusedRead refused(ctx(), GUSER06B::decl());
+        ASSERT_TRUE(refused.made());
+        EXPECT_THROW(postResponsibilities(ctx(), users(), 1), ProcedureHalted);
+    }
+    EXPECT_EQ(held(1), std::set<std::uint16_t>{a});
+    // Here the new row's insert went through, and the commit was refused with
+    // the read's failure; a server refuses the insert after the failed read.
+    if (!db().onServer())
+        EXPECT_EQ(test::loggedErrors(ctx()).back(),
+                  (test::LoggedError{std::string(BatchAllocationProcedure), 9, "GUSER06B",
+                                     "Unable to Commit Relevant Table(s)"}));
 }
 
 }  // namespace

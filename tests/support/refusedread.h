@@ -8,7 +8,8 @@
 // on a server, where the test's login is the superuser whom no right holds
 // back, the column every read of the engine names, the rowid, is renamed
 // away (the server plans its statements again by name), and back as the
-// refusal is lifted.
+// refusal is lifted. Lifting it answers for the read failure it caused, as
+// the procedure that met it would have ended (Database::unansweredRead).
 #pragma once
 
 #include <sqlite3.h>
@@ -48,6 +49,7 @@ public:
     bool made() const { return made_; }
     void lift()
     {
+        if (made_) db_.answerFailedRead();
         if (made_ && db_.onServer()) db_.exec("ALTER TABLE " + qualified_ + " RENAME COLUMN \"rowid_refused\" TO \"rowid\"");
         else if (made_) sqlite3_set_authorizer(connection_, nullptr, nullptr);
         made_ = false;

@@ -5,6 +5,7 @@
 
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
+#include "runtime/errormanager.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/workerprogress.h"
@@ -851,6 +852,34 @@ private slots:
         QVERIFY(t.w->runButton()->isEnabled());
         QCOMPARE(t.w->progressBar()->value(), 0);
         QCOMPARE(ds.ctx->access<WRKTAB02>()->recordCount(), std::int64_t{300});
+    }
+
+    // A read that failed in the work and that nobody answered for stays the
+    // action's once the work's connection is gone: the window's own commit
+    // after the work is refused with it, as the work's would have been.
+    void aReadTheWorkLeftUnansweredHoldsBackTheWindowsCommit()
+    {
+        test::QtDataSet ds("workerread");
+        bool worked = false;
+        int committed = 0;
+        std::string why;
+        Window t([&](FilterDefinition& def) {
+            def.run = [&](FilterWindow& w) {
+                worked = w.runOnWorker(*ds.ctx, [&](DataContext& worker, WorkerProgress&) {
+                    worker.db().readFailed({&WRKTAB02::decl(), ErrorCode::DataError, "the rows could not be read"});
+                });
+                WriteScope scope(*ds.ctx, Writes::WorkOnly);
+                committed = scope.commit();
+                why = scope.errorText();
+                return false;
+            };
+        });
+        QVERIFY(!t.w->runPressed());
+        QVERIFY(worked);
+        QVERIFY(committed != 0);
+        QCOMPARE(QString::fromStdString(why), QStringLiteral("the rows could not be read"));
+        QVERIFY(ds.ctx->db().unansweredRead() != nullptr);
+        ds.ctx->db().answerFailedRead();
     }
 
     // Cancel while the work runs stops it: what it wrote rolls back and the

@@ -1,7 +1,14 @@
 #include "ui/procedurewindow.h"
 
+#include "dictionary/generated/GUSER01A.h"
+#include "runtime/errormanager.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/tablemanager.h"
+#include "runtime/useraction.h"
+#include "runtime/writescope.h"
+#include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "support/refusedread.h"
 #include "support/tempdir.h"
 #include "runtime/windowsettings.h"
 #include "ui/focushighlight.h"
@@ -78,6 +85,60 @@ private slots:
         // The caller's procedure ends too when the dialog hands the halt on.
         QVERIFY_THROWS_EXCEPTION(ProcedureHalted, dialog.procedure().passHaltOn());
         QVERIFY(!caller.procedure().halted());
+    }
+
+    // Each handler behind the barrier, and each opening, is a user action of
+    // its own, and a handler run within another (a modal window's, inside the
+    // handler that opened it) is part of that one: a read that failed
+    // unanswered refuses the commits of its own action, never the next one's.
+    void eachHandlerIsAUserActionOfItsOwn()
+    {
+        vlk::test::QtDataSet ds("actions");
+        QDialog dialog;
+        ProcedureWindow p(dialog, "Actions");
+        vlk::test::RefusedRead refused(*ds.ctx, vlk::dict::GUSER01A::decl());
+        QVERIFY(refused.made());
+        const auto readFails = [&] {
+            auto codes = ds.ctx->access<vlk::dict::GUSER01A>();
+            codes->setOrder(vlk::dict::GUUCD::UCNUMBERK);
+            const int rc = codes->next();
+            return rc != 0 && rc != vlk::ErrorCode::NoRecord;
+        };
+        const auto commits = [&] {
+            vlk::WriteScope scope(*ds.ctx, vlk::Writes::WorkOnly);
+            return scope.commit() == 0;
+        };
+        std::vector<std::uint64_t> actions;
+        bool failed = false, within = true, nested = true, next = false, opening = true, afterOpening = false;
+        QVERIFY(p.guard([&] {
+            actions.push_back(vlk::UserAction::current());
+            failed = readFails();
+            within = commits();
+            p.guard([&] {
+                actions.push_back(vlk::UserAction::current());
+                nested = commits();
+            });
+        }));
+        QVERIFY(p.guard([&] {
+            actions.push_back(vlk::UserAction::current());
+            next = commits();
+        }));
+        QVERIFY(ProcedureWindow::beforeOpening("Actions", [&] {
+            actions.push_back(vlk::UserAction::current());
+            readFails();
+            opening = commits();
+        }));
+        QVERIFY(p.guard([&] { afterOpening = commits(); }));
+        QVERIFY(failed);
+        QVERIFY(!within);
+        QVERIFY(!nested);
+        QVERIFY(next);
+        QVERIFY(!opening);
+        QVERIFY(afterOpening);
+        QCOMPARE(actions.size(), std::size_t{4});
+        QCOMPARE(actions[1], actions[0]);
+        QVERIFY(actions[2] != actions[0]);
+        QVERIFY(actions[3] != actions[2]);
     }
 
     void aWindowThatIsNotADialogClosesOnAHalt()

@@ -21,7 +21,9 @@
 #include "dictionary/globals.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 
 namespace vlk::common {
@@ -52,15 +54,11 @@ void buildRows(DataContext& ctx, std::string_view procedure, Fill fill)
     commitOrHalt(tx, ctx, procedure, 2, "WRKTAB09");
 }
 
-// The ticked rows, in the order they were added.
-std::vector<Row> tickedRows(DataContext& ctx)
+std::vector<Row> tickedRows(DataContext& ctx, std::string_view procedure)
 {
-    auto rows = ctx.access<WRK09TAB>();
-    rows->clear();
-    rows.rec().SELECTED = 1;
-    rows->setRange(WRK9Z::SELECTEDK, 1);
     std::vector<Row> ticked;
-    while (rows->next() == 0) ticked.push_back(rows.rec());
+    forEachTickedRow(ctx, procedure,
+                     [&](const TableManager& t) { ticked.push_back(*static_cast<const Row*>(t.record())); });
     return ticked;
 }
 
@@ -162,7 +160,7 @@ template <class G>
 void queueGroups(DataContext& ctx, std::string_view category)
 {
     const std::string cat(clip(category));
-    const std::vector<Row> ticked = tickedRows(ctx);
+    const std::vector<Row> ticked = tickedRows(ctx, G::procedure);
     {
         WriteScope tx(ctx.db());
         haltUnlessStarted(tx, ctx, G::procedure, 4, G::Remembered::decl().label);
@@ -216,7 +214,8 @@ void fillWhereIsAnimalRows(DataContext& ctx)
 void queueWhereIsAnimal(DataContext& ctx)
 {
     GQU.WISA.clear();
-    for (const Row& r : tickedRows(ctx)) GQU.WISA.push_back({static_cast<std::uint16_t>(r.GROUPNUMB)});
+    for (const Row& r : tickedRows(ctx, "SelMultipleWhereIsAnimal"))
+        GQU.WISA.push_back({static_cast<std::uint16_t>(r.GROUPNUMB)});
     EMPTYWORKTABLE09(ctx, "SelMultipleWhereIsAnimal");
 }
 
@@ -237,7 +236,8 @@ void fillUserCommentRows(DataContext& ctx)
 void queueUserComments(DataContext& ctx)
 {
     GQU.UCDC.clear();
-    for (const Row& r : tickedRows(ctx)) GQU.UCDC.push_back({static_cast<std::uint16_t>(r.INTNUMB)});
+    for (const Row& r : tickedRows(ctx, "SelMultipleUserComments"))
+        GQU.UCDC.push_back({static_cast<std::uint16_t>(r.INTNUMB)});
 }
 
 namespace {
@@ -277,13 +277,18 @@ void fillSystemCodeRows(DataContext& ctx, std::string_view category, std::string
 
 void fillVetVisitCodeRows(DataContext& ctx) { fillCodes(ctx, "SelMultipleVetVisitCodes", "ATTC", "000", true); }
 
-void queueSystemCodesByPriority(DataContext& ctx)
+void queueSystemCodesByPriority(DataContext& ctx, std::string_view procedure)
 {
     GQU.SCDC.clear();
     auto rows = ctx.access<WRK09TAB>();
     rows->setOrder(WRK9Z::SELPRIORITYK);
-    while (rows->next() == 0)
+    int rc;
+    while ((rc = rows->next()) == 0)
         if (rows.rec().SELECTED == 1) GQU.SCDC.push_back({static_cast<std::uint16_t>(rows.rec().INTNUMB)});
+    if (rc != ErrorCode::NoRecord) {
+        GQU.SCDC.clear();
+        haltOnFailedRead(rows.manager(), procedure, UnreadTicksStep, rc, UnreadTicksMessage);
+    }
 }
 
 void fillCancellationReasonRows(DataContext& ctx, std::string_view category)
@@ -309,7 +314,8 @@ void fillCancellationReasonRows(DataContext& ctx, std::string_view category)
 void queueCancellationReasons(DataContext& ctx)
 {
     GQU.SCDC.clear();
-    for (const Row& r : tickedRows(ctx)) GQU.SCDC.push_back({static_cast<std::uint16_t>(r.INTNUMB)});
+    for (const Row& r : tickedRows(ctx, "SelMultipleCancellationReasons"))
+        GQU.SCDC.push_back({static_cast<std::uint16_t>(r.INTNUMB)});
 }
 
 void fillFlockRows(DataContext& ctx)
@@ -342,7 +348,8 @@ void fillFlockRows(DataContext& ctx)
 void queueFlocks(DataContext& ctx)
 {
     GQU.FLKNO.clear();
-    for (const Row& r : tickedRows(ctx)) GQU.FLKNO.push_back({static_cast<std::uint16_t>(r.GROUPNUMB)});
+    for (const Row& r : tickedRows(ctx, "SelMultipleFlockNumbers"))
+        GQU.FLKNO.push_back({static_cast<std::uint16_t>(r.GROUPNUMB)});
 }
 
 void fillDispensaryItemRows(DataContext& ctx, std::string_view repeatUnits)
@@ -376,7 +383,7 @@ void fillDispensaryItemRows(DataContext& ctx, std::string_view repeatUnits)
 void queueDispensaryItems(DataContext& ctx)
 {
     GQU.DPITEM.clear();
-    for (const Row& r : tickedRows(ctx)) GQU.DPITEM.push_back({r.INTNUMB});
+    for (const Row& r : tickedRows(ctx, "SelMultipleDispensaryItem")) GQU.DPITEM.push_back({r.INTNUMB});
 }
 
 void fillProductionGroupRows(DataContext& ctx, std::optional<std::uint16_t> flock, std::string_view category)
@@ -395,6 +402,25 @@ void fillFeedingGroupRows(DataContext& ctx, std::string_view category)
 }
 
 void queueFeedingGroups(DataContext& ctx, std::string_view category) { queueGroups<FeedingGroups>(ctx, category); }
+
+void forEachTickedRow(DataContext& ctx, std::string_view procedure,
+                      const std::function<void(const TableManager& row)>& each)
+{
+    auto rows = ctx.access<WRK09TAB>();
+    rows->clear();
+    rows.rec().SELECTED = 1;
+    rows->setRange(WRK9Z::SELECTEDK, 1);
+    int rc;
+    while ((rc = rows->next()) == 0) each(rows.manager());
+    if (rc != ErrorCode::NoRecord) haltOnFailedRead(rows.manager(), procedure, UnreadTicksStep, rc, UnreadTicksMessage);
+}
+
+std::vector<std::int64_t> tickedRowids(DataContext& ctx, std::string_view procedure)
+{
+    std::vector<std::int64_t> ticked;
+    forEachTickedRow(ctx, procedure, [&](const TableManager& t) { ticked.push_back(t.currentRowid()); });
+    return ticked;
+}
 
 std::int64_t countTickedRows(DataContext& ctx)
 {

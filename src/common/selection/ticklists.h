@@ -6,15 +6,20 @@
 // window leaves its queue empty, never the previous choice) and adds one
 // unticked row per candidate in one transaction. Each queue function reads
 // the ticked rows and appends their keys to the queue, in the order the
-// window's family gives.
+// window's family gives. Ticked rows that cannot be read store nothing: the
+// queue stays empty, a remembered choice stays as it was, and the window's
+// procedure ends with the read's error (UnreadTicksStep, UnreadTicksMessage).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace vlk {
 class DataContext;
+class TableManager;
 }
 
 namespace vlk::common {
@@ -32,7 +37,7 @@ void queueUserComments(DataContext& ctx);
 // GQU.SCDC in tick priority (WRK9:SELPRIORITY, numbered by the kit).
 void fillSystemCodeRows(DataContext& ctx, std::string_view category, std::string_view breed);
 void fillVetVisitCodeRows(DataContext& ctx);
-void queueSystemCodesByPriority(DataContext& ctx);
+void queueSystemCodesByPriority(DataContext& ctx, std::string_view procedure);
 
 // SelMultipleCancellationReasons: the category's codes of every breed but
 // "000" into GQU.SCDC, in the order they were listed.
@@ -61,5 +66,17 @@ void queueFeedingGroups(DataContext& ctx, std::string_view category);
 
 // The number of ticked rows of work table 9 ("Selected Records .:").
 std::int64_t countTickedRows(DataContext& ctx);
+
+// Each ticked row (the WRK09TAB buffer holding it), in the order they were
+// added.
+void forEachTickedRow(DataContext& ctx, std::string_view procedure,
+                      const std::function<void(const TableManager& row)>& each);
+// The rows the fill ticked already, for the window to show ticked as it opens.
+std::vector<std::int64_t> tickedRowids(DataContext& ctx, std::string_view procedure);
+
+// Where a tick list's procedure ends when its rows cannot be read: a list
+// read in part would store its other rows as unticked.
+inline constexpr std::uint16_t UnreadTicksStep = 3;
+inline constexpr std::string_view UnreadTicksMessage = "Unable to Read Work Table record";
 
 }  // namespace vlk::common

@@ -65,18 +65,6 @@ std::function<bool(const ui::BrowseModel&, int)> codeNotBlank(const TickListSetu
     };
 }
 
-// The rows the fill ticked already, in the order they were added.
-std::vector<std::int64_t> tickedAtOpening(DataContext& ctx)
-{
-    auto rows = ctx.access<WRK09TAB>();
-    rows->clear();
-    rows.rec().SELECTED = 1;
-    rows->setRange(WRK9Z::SELECTEDK, 1);
-    std::vector<std::int64_t> ticked;
-    while (rows->next() == 0) ticked.push_back(rows->currentRowid());
-    return ticked;
-}
-
 std::unique_ptr<QueueTickList> openTickList(DataContext& ctx, TickListSetup setup, QueueTickList::Queue queue,
                                             Request request, QWidget* parent)
 {
@@ -117,7 +105,9 @@ QueueTickList::QueueTickList(DataContext& ctx, TickListSetup setup, Queue queue,
     : ui::TickList(ctx, setup, parent), ctx_(ctx),
       procedure_(setup.procedure), queue_(std::move(queue)), request_(request)
 {
-    presetTicks(tickedAtOpening(ctx_));
+    // Ticks that cannot be read end the opening: the window would show them
+    // unticked, and its OK would store them so.
+    presetTicks(tickedRowids(ctx_, procedure_));
     procedure().highlightFocus();
 }
 
@@ -125,8 +115,8 @@ void storeListTicks(DataContext& ctx, std::string_view procedure, ui::TickList& 
 {
     const auto listed = list.model().allRowids();
     if (!listed)
-        GLOBALERRORHANDLER(ctx, procedure, 3, 1, ErrorCode::DataError, "WRKTAB09", list.model().failure(),
-                           "Unable to Read Work Table record");
+        GLOBALERRORHANDLER(ctx, procedure, UnreadTicksStep, 1, ErrorCode::DataError, "WRKTAB09",
+                           list.model().failure(), UnreadTicksMessage);
     std::vector<RowTick> rows;
     for (const std::int64_t rowid : *listed) {
         const auto priority = priorities ? static_cast<std::uint16_t>(list.ticks().priority(rowid)) : std::uint16_t{0};
@@ -226,6 +216,7 @@ namespace {
 std::unique_ptr<QueueTickList> codeTickList(DataContext& ctx, std::string procedure, std::string_view category,
                                             QString countLabel, Request request, QWidget* parent)
 {
+    const auto queue = [procedure](DataContext& c) { queueSystemCodesByPriority(c, procedure); };
     TickListSetup setup = setupFor(std::move(procedure),
                                    QString::fromStdString(std::string(clip(GETSYSTEMCODECATDESCRIPTION(category)))),
                                    QStringLiteral("Browsing System Code Records"));
@@ -239,7 +230,7 @@ std::unique_ptr<QueueTickList> codeTickList(DataContext& ctx, std::string proced
     setup.tickable = codeNotBlank(setup, WRK9::ACTCODE);
     setup.buttons.deselectOneTip = kSelectionDeselectOneTip;
     setup.cancelTip = kSelectionCancelTip;
-    return openTickList(ctx, std::move(setup), queueSystemCodesByPriority, request, parent);
+    return openTickList(ctx, std::move(setup), queue, request, parent);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include "common/selection/ticklists.h"
 
+#include <functional>
+
+#include "common/servicelog.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "common/selection/selectionfixture.h"
+#include "runtime/procedurehalted.h"
+#include "support/refusedread.h"
 
 namespace vlk::test {
 namespace {
@@ -87,7 +92,7 @@ TEST_F(TickListTest, CodeListsOfferTheirFamilysCandidates)
         w.rec().SELPRIORITY = static_cast<std::uint16_t>(priority);
         ASSERT_EQ(w->update(), 0);
     }
-    queueSystemCodesByPriority(ctx());
+    queueSystemCodesByPriority(ctx(), "SelMultipleSystemCodes");
     ASSERT_EQ(GQU.SCDC.size(), 2u);
     EXPECT_EQ(GQU.SCDC[0].SCNUMBER, sold);
     EXPECT_EQ(GQU.SCDC[1].SCNUMBER, died);
@@ -135,6 +140,63 @@ TEST_F(TickListTest, ProductionGroupsRememberTheChoiceOfADollarCategory)
 
     fillProductionGroupRows(ctx(), std::nullopt, "$AB");
     queueProductionGroups(ctx(), "$AB");   // OK after unticking nothing keeps the two
+    fillProductionGroupRows(ctx(), std::nullopt, "$AB");
+    EXPECT_EQ(countTickedRows(ctx()), 2);
+}
+
+// Ticked rows that cannot be read at OK are no choice of nothing: the queue
+// stays empty, the remembered choice of a "$" category stays as it was, and
+// the procedure ends with the read's error; the ticks a window shows as it
+// opens likewise.
+TEST_F(TickListTest, TicksThatCannotBeReadStoreNothing)
+{
+    addUserCode(20, "WIA", "KA");
+    addUserCode(30, "BLK", "BM");
+    addFlock(9, "Nine");
+    addProductionGroup(1, "P1");
+    addProductionGroup(3, "P3");
+    fillProductionGroupRows(ctx(), std::nullopt, "$AB");
+    tick({3, 1});
+    queueProductionGroups(ctx(), "$AB");   // remembered: 1 and 3
+    const std::uint16_t died = codeNumber("CANC", "011");
+
+    struct Case {
+        const char* procedure;
+        std::function<void()> fill;
+        std::uint32_t ticked;
+        std::function<void()> queue;
+        std::function<bool()> queued;
+    };
+    const Case cases[] = {
+        {"SelMultipleWhereIsAnimal", [&] { fillWhereIsAnimalRows(ctx()); }, 20, [&] { queueWhereIsAnimal(ctx()); },
+         [] { return !GQU.WISA.empty(); }},
+        {"SelMultipleUserComments", [&] { fillUserCommentRows(ctx()); }, 30, [&] { queueUserComments(ctx()); },
+         [] { return !GQU.UCDC.empty(); }},
+        {"SelMultipleSystemCodes", [&] { fillSystemCodeRows(ctx(), "CANC", "000"); }, died,
+         [&] { queueSystemCodesByPriority(ctx(), "SelMultipleSystemCodes"); }, [] { return !GQU.SCDC.empty(); }},
+        {"SelMultipleCancellationReasons", [&] { fillCancellationReasonRows(ctx(), "CANC"); }, died,
+         [&] { queueCancellationReasons(ctx()); }, [] { return !GQU.SCDC.empty(); }},
+        {"SelMultipleFlockNumbers", [&] { fillFlockRows(ctx()); }, 9, [&] { queueFlocks(ctx()); },
+         [] { return !GQU.FLKNO.empty(); }},
+        {"SelMultipleProductionGroups", [&] { fillProductionGroupRows(ctx(), std::nullopt, "$AB"); }, 0,
+         [&] { queueProductionGroups(ctx(), "$AB"); }, [] { return !GQU.PGRP.empty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.procedure);
+        c.fill();
+        if (c.ticked) tick({c.ticked});
+        const std::size_t logged = loggedErrors(ctx()).size();
+        {
+            RefusedRead refused(ctx(), dict::WRKTAB09::decl());
+            ASSERT_TRUE(refused.made());
+            EXPECT_THROW(c.queue(), ProcedureHalted);
+            EXPECT_FALSE(c.queued());
+            EXPECT_THROW(tickedRowids(ctx(), c.procedure), ProcedureHalted);
+        }
+        const auto log = loggedErrors(ctx());
+        ASSERT_EQ(log.size(), logged + 2);
+        EXPECT_EQ(log.back(), (LoggedError{c.procedure, 3, "WRKTAB09", "Unable to Read Work Table record"}));
+    }
     fillProductionGroupRows(ctx(), std::nullopt, "$AB");
     EXPECT_EQ(countTickedRows(ctx()), 2);
 }

@@ -12,6 +12,8 @@
 #include "dictionary/generated/GUSER16E.h"
 #include "reports/referencelistfixture.h"
 #include "reports/reference/feedingmaterialinformation.h"
+#include "runtime/procedurehalted.h"
+#include "support/refusedread.h"
 
 namespace vlk::test {
 namespace {
@@ -155,6 +157,24 @@ TEST_F(FeedingMaterialInformation, WithoutMaterialsTheHeaderAndClosingLineStillP
     const Page& page = previewed().pages[0];
     EXPECT_TRUE(bodyRows(page, 35, 190).empty());
     EXPECT_EQ(countText(previewed(), "Feeding Material Information"), 1);
+}
+
+// Purchases that cannot be read are no purchases of none: the sum walks them
+// without looking at its read's code, and still the report is never shown as
+// whole; it ends with the read's error.
+TEST_F(FeedingMaterialInformation, PurchasesThatCannotBeReadPrintNothing)
+{
+    {
+        RefusedRead refused(ctx(), GUSER16C::decl());
+        ASSERT_TRUE(refused.made());
+        EXPECT_THROW(PrintFeedingMaterialInformation(ctx(), host_, kFeedingStart, kFeedingEnd, kFeedingToday),
+                     ProcedureHalted);
+    }
+    EXPECT_FALSE(host_.previewed().has_value());
+    EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Cancelled);
+    ASSERT_FALSE(port_.messages().empty());
+    EXPECT_EQ(port_.lastMessage().caption, "Fatal Data Access Error...");
+    EXPECT_TRUE(port_.lastMessage().text.starts_with("Table: GUSER16C\r")) << port_.lastMessage().text;
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "runtime/storechoice.h"
 #include "runtime/tablemanager.h"
 #include "runtime/tablesql.h"
+#include "runtime/useraction.h"
 #include "runtime/writerqueue.h"
 #include "runtime/writescope.h"
 #include "support/tempdir.h"
@@ -287,6 +288,7 @@ TEST_F(ServerRestart, AFailedStepNamesItsFirstFailureNotTheRefusalsAfterIt)
     const std::string work = db_->storeTable(kWorkEwes, ctx_->workInstanceFor(kWorkEwes)).qualifiedName();
     ASSERT_TRUE(admin_->exec("DROP TABLE " + work)) << admin_->errorText();
     {
+        const UserAction action;
         WriteScope step(*ctx_, Writes::WorkOnly);
         ASSERT_TRUE(step.started()) << step.errorText();
         TableManager& rows = ctx_->manager(kWorkEwes);
@@ -301,7 +303,8 @@ TEST_F(ServerRestart, AFailedStepNamesItsFirstFailureNotTheRefusalsAfterIt)
         EXPECT_NE(step.commit(), 0);
         EXPECT_NE(step.errorText().find(first), std::string::npos) << step.errorText();
     }
-    // A transaction after it starts clean: its own failure is its own.
+    // A transaction of the next action starts clean: its own failure is its own.
+    const UserAction action;
     WriteScope next(*ctx_);
     ASSERT_TRUE(next.started()) << next.errorText();
     EXPECT_EQ(add(kEwes, 61, "Next"), 0) << db_->errorText();
