@@ -397,6 +397,8 @@ int saveLayout(DataContext& ctx, LayoutForm& form, AccessControl* access)
         }
         typed(header.rec());
         rc = changeRecord(ctx, member, rights, &form.asRead);
+        // Told; the user decides anew over what the other user saved.
+        if (rc == ErrorCode::ChangedByOther) form = openLayoutForm(ctx, Request::Change, form.rowid);
     }
     if (rc == 0) {
         form.header = header.rec();

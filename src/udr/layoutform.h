@@ -6,8 +6,9 @@
 // The work list, the design catalogue (WRKTAB05, WRKTAB06) and the state are
 // the window's own. OK writes the header and every column in one write scope:
 // the number of a new layout is taken inside it, a change another user saved
-// meanwhile is refused, and a refused write leaves the layout as stored and
-// the form as the user typed it.
+// meanwhile is refused and the form opened again on the layout as stored,
+// and any other refused write leaves the layout as stored and the form as
+// the user typed it.
 #pragma once
 
 #include <cstdint>
@@ -79,7 +80,8 @@ std::uint16_t printLineWidth(DataContext& ctx);
 std::uint16_t storedPrintLineWidth(DataContext& ctx, std::uint32_t layout);
 
 // OK: the header and the columns written (0), or the refusal's code with the
-// form as typed.
+// form as typed; after another user's change (ChangedByOther) the form as
+// openLayoutForm opens it on the layout as stored now.
 int saveLayout(DataContext& ctx, LayoutForm& form, AccessControl* access);
 
 }  // namespace vlk::udr

@@ -250,6 +250,9 @@ int saveCondition(DataContext& ctx, ConditionForm& form, AccessControl* access)
         }
         row.rec() = form.row;
         rc = changeRecord(ctx, member, rights, &form.asRead);
+        // Told; the user decides anew over what the other user saved.
+        if (rc == ErrorCode::ChangedByOther)
+            if (auto again = openConditionForm(ctx, Request::Change, form.selection, form.rowid)) form = std::move(*again);
     }
     if (rc == 0) {
         form.rowid = row->currentRowid();

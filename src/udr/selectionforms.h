@@ -76,7 +76,9 @@ OpenControls openControls(std::string_view type);
 // The field chosen in the field list; a change starts its value and operator afresh.
 void chooseConditionField(ConditionForm& form, const dict::WRK6::Record& field);
 
-// OK: the condition written (0), or the refusal's code with the form as typed.
+// OK: the condition written (0), or the refusal's code with the form as typed;
+// after another user's change (ChangedByOther) the form as openConditionForm
+// opens it on the condition as stored now.
 int saveCondition(DataContext& ctx, ConditionForm& form, AccessControl* access);
 
 // The form ends: the selection's last condition gets "Stop", every other "And".

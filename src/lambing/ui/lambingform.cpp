@@ -428,10 +428,11 @@ int writeLambing(UpdateForm& f)
     }
     LambField focus = LambField::None;
     const int rc = completeLambing(ctx, s.form, clip(GBL.CURRENTLOGIN), port, &focus);
-    if (rc == ErrorCode::ChangedByOther) {
-        // Another user saved the lambing, or changed the dam, meanwhile: the
-        // form is opened again on what is stored now. A lambing of a dam it
-        // would not open on (a No to its questions) is not recorded.
+    if (rc == ErrorCode::ChangedByOther && s.form.inserting()) {
+        // Another user changed the dam meanwhile: the form is opened again
+        // on her as stored now (a change the kit opens again itself). A
+        // lambing of a dam it would not open on (a No to its questions) is
+        // not recorded.
         auto again = openLambingAgain(ctx, s.form, port);
         if (!again && s.form.inserting()) {
             f.reject();
@@ -456,6 +457,15 @@ ui::FormDefinition lambingForm(std::shared_ptr<LambingForm> opened)
     def.memos = {ui::remarksMemo(ADREP::Remarks, QStringLiteral("Any remarks with regard to the birth"), true)};
     def.looks = [controls](UpdateForm& f, const FormField& field) { return lookOf(f, *controls, field); };
     def.write = writeLambing;
+    // After another user's change of the lambing: the form anew on it as
+    // stored, which the kit compares inside the completion's write scope.
+    def.reopen = [](UpdateForm& f) {
+        auto& s = Ruled::stateOf(f);
+        s.form.rec = Ruled::bufferOf(f);
+        if (auto again = openLambingAgain(f.context(), s.form, f.context().errors().port())) s.form = std::move(*again);
+        Ruled::bufferOf(f) = s.form.rec;
+        f.setWindowTitle(qtext(lambingTitle(s.form)));
+    };
     def.caption = [](UpdateForm& f) { return qtext(lambingTitle(Ruled::stateOf(f).form)); };
     LambingFormAccess access;
     access.with = [](UpdateForm& f, const std::function<void(DataContext&, LambingForm&)>& work) {

@@ -274,6 +274,16 @@ ui::FormDefinition multiLambForm(std::shared_ptr<MultiLambForm> opened)
                                QStringLiteral("RFID Tag && Remarks"), true}};
     def.looks = [controls](UpdateForm& f, const FormField& field) { return lookOf(f, *controls, field); };
     def.write = writeMulti;
+    // After another user's change of the row: the form anew on it as stored,
+    // which the kit compares inside the row's write scope.
+    def.reopen = [](UpdateForm& f) {
+        auto& s = Ruled::stateOf(f);
+        const std::uint32_t row = Ruled::bufferOf(f).MULTINUMB;
+        if (auto again = openMultiLamb(f.context(), s.form.request, s.form.main, row, s.form.tagType,
+                                       f.context().errors().port()))
+            s.form = std::move(*again);
+        Ruled::bufferOf(f) = s.form.rec;
+    };
     def.caption = [](UpdateForm& f) { return qtext(multiLambTitle(Ruled::stateOf(f).form)); };
     return def;
 }

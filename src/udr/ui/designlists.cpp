@@ -2,12 +2,14 @@
 
 #include <QFontMetrics>
 #include <QScreen>
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
 
 #include "dictionary/generated/WRKTAB05.h"
 #include "dictionary/generated/WRKTAB06.h"
+#include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
 #include "udr/tableflags.h"
 #include "ui/browseview.h"
@@ -76,6 +78,27 @@ void showFieldsOf(DataContext& ctx, ui::ListPane& tables, ui::ListPane& fields, 
     const std::int64_t number = rowid != 0 && table->fetchRowid(rowid) == 0 ? table.rec().TABNUMB : -1;
     fields.model().setConditions({{WRK6::TABNUMB, Compare::Equal, SqlValue{number}}, status});
     fields.browse().setCurrentRow(0);
+}
+
+TypedOver::TypedOver(ErrorManager& errors, const std::vector<ShownValue>& shown, const std::vector<ShownValue>& now)
+    : errors_(errors)
+{
+    // A long value (a layout's columns) is named by its first characters.
+    constexpr qsizetype shownChars = 200;
+    QStringList lines;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (i < shown.size() && shown[i].value == now[i].value) continue;
+        QString value = now[i].value.isEmpty() ? QStringLiteral("(blank)") : now[i].value;
+        if (value.size() > shownChars) value = value.left(shownChars) + QStringLiteral("...");
+        lines << now[i].prompt + QStringLiteral(": ") + value;
+    }
+    errors_.setChangedNote(lines.isEmpty() ? std::string()
+                                           : (QStringLiteral("What you had typed:\r") + lines.join(QLatin1Char('\r'))).toStdString());
+}
+
+TypedOver::~TypedOver()
+{
+    errors_.setChangedNote({});
 }
 
 }  // namespace vlk::udr

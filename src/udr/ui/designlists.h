@@ -8,11 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include <QString>
+
 #include "runtime/datacontext.h"
 #include "ui/browsemodel.h"
 #include "ui/maintenancebrowse.h"
 
 class QWidget;
+
+namespace vlk {
+class ErrorManager;
+}
 
 namespace vlk::ui {
 class ListPane;
@@ -38,5 +44,25 @@ int mostOfferedTables(bool printing);
 // The field list shows the fields of the table highlighted in `tables` that
 // `status` admits, from its first.
 void showFieldsOf(DataContext& ctx, ui::ListPane& tables, ui::ListPane& fields, const ui::BrowseCondition& status);
+
+// A value a design window shows, with its prompt.
+struct ShownValue {
+    QString prompt;
+    QString value;
+};
+
+// While a design window's OK writes its record: a refusal because another
+// user changed the record meanwhile names what the user had typed over the
+// values shown ("What you had typed:", then each prompt with its value).
+class TypedOver {
+public:
+    TypedOver(ErrorManager& errors, const std::vector<ShownValue>& shown, const std::vector<ShownValue>& now);
+    ~TypedOver();
+    TypedOver(const TypedOver&) = delete;
+    TypedOver& operator=(const TypedOver&) = delete;
+
+private:
+    ErrorManager& errors_;
+};
 
 }  // namespace vlk::udr

@@ -5,6 +5,7 @@
 // header and the columns; Cancel leaves without a question, storing nothing.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 
 #include <memory>
 
@@ -153,6 +154,32 @@ LayoutWindow::LayoutWindow(DataContext& ctx, AccessControl* access, LayoutForm f
     sizeDesignWindow(*this, 170);
     open();
     tableMoved();
+    shown_ = shownValues();
+}
+
+void LayoutWindow::showLayout()
+{
+    setText(LayoutIdentity, ui::fromUtf8(clip(form_.header.REPIDEN)));
+    setText(LayoutDescription, ui::fromUtf8(clip(form_.header.REPDESC)));
+    redisplay();
+    refreshList(LayoutTables);
+    tableMoved();
+    workChanged();
+    shown_ = shownValues();
+}
+
+std::vector<ShownValue> LayoutWindow::shownValues()
+{
+    QStringList columns;
+    auto work = ctx_.access<WRK02TAB>();
+    work->clear();
+    work->setOrder(WRK2Z::SEQNUMBK);
+    while (work->next() == 0) columns << ui::fromUtf8(clip(work.rec().FLDDESC));
+    return {{QStringLiteral("Report Identity"), text(LayoutIdentity).trimmed()},
+            {QStringLiteral("Report Description"), text(LayoutDescription).trimmed()},
+            {QStringLiteral("Report Category Code"), text(LayoutCode).trimmed()},
+            {QStringLiteral("Sort Sequence"), choice(LayoutSort) == 1 ? QStringLiteral("Descending") : QStringLiteral("Ascending")},
+            {QStringLiteral("Fields Selected for Printing"), columns.join(QStringLiteral(", "))}};
 }
 
 void LayoutWindow::display()
@@ -245,8 +272,17 @@ bool LayoutWindow::ok()
         categoryLeft();
         if (form_.header.REPCATEG == 0) return false;
     }
-    if (saveLayout(ctx_, form_, access_) != 0) {
-        redisplay();
+    int rc = 0;
+    {
+        const TypedOver typed(ctx_.errors(), shown_, shownValues());
+        rc = saveLayout(ctx_, form_, access_);
+    }
+    if (rc != 0) {
+        // After another user's change the layout as stored now, with its columns.
+        if (rc == ErrorCode::ChangedByOther)
+            showLayout();
+        else
+            redisplay();
         focus(form_.header.REPCATEG == 0 ? LayoutCode : LayoutIdentity);
         return false;
     }

@@ -6,6 +6,7 @@
 // field's type takes open.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -204,6 +205,26 @@ ConditionWindow::ConditionWindow(DataContext& ctx, AccessControl* access, Condit
     tableMoved();
     if (form_.request == Request::Change) showStoredField();
     procedure().on(&list(ConditionTables)->browse(), &ui::BrowseView::currentRowChanged, [this](int) { tableMoved(); });
+    shown_ = shownValues();
+}
+
+std::vector<ShownValue> ConditionWindow::shownValues() const
+{
+    const auto chosen = [this](int id, const QStringList& texts) {
+        const int at = choice(id);
+        return at >= 0 && at < texts.size() ? texts[at] : QString();
+    };
+    return {{QStringLiteral("Selection Sequence Number"), text(ConditionSequence).trimmed()},
+            {QStringLiteral("Field Description"), text(ConditionField).trimmed()},
+            {QStringLiteral("Conditional Operator"),
+             chosen(ConditionOperator, {QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<>"),
+                                        QStringLiteral("<="), QStringLiteral("=>"), QStringLiteral("$")})},
+            {QStringLiteral("String Field Value"), text(ConditionText).trimmed()},
+            {QStringLiteral("Numeric Field Value"), text(ConditionNumber).trimmed()},
+            {QStringLiteral("Date Field Value"), text(ConditionDate).trimmed()},
+            {QStringLiteral("Time Field Value"), text(ConditionTime).trimmed()},
+            {QStringLiteral("Logical Field Value"), ticked(ConditionLogical) ? QStringLiteral("ticked") : QStringLiteral("not ticked")},
+            {QStringLiteral("Next Selection Field"), chosen(ConditionNext, {QStringLiteral("And"), QStringLiteral("Stop")})}};
 }
 
 void ConditionWindow::display()
@@ -324,7 +345,20 @@ bool ConditionWindow::store()
 bool ConditionWindow::ok()
 {
     store();
-    if (saveCondition(ctx_, form_, access_) != 0) {
+    int rc = 0;
+    {
+        const TypedOver typed(ctx_.errors(), shown_, shownValues());
+        rc = saveCondition(ctx_, form_, access_);
+    }
+    if (rc != 0) {
+        // After another user's change the condition as stored now.
+        if (rc == ErrorCode::ChangedByOther) {
+            redisplay();
+            refreshList(ConditionTables);
+            tableMoved();
+            showStoredField();
+            shown_ = shownValues();
+        }
         focus(form_.row.FLDNUMB == 0 ? ConditionFields : ConditionSequence);
         return false;
     }

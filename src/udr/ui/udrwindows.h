@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "dictionary/generated/GUSER07A.h"
 #include "dictionary/generated/GUSER08A.h"
@@ -17,6 +18,7 @@
 #include "ui/maintenancebrowse.h"
 #include "udr/layoutform.h"
 #include "udr/selectionforms.h"
+#include "udr/ui/designlists.h"
 
 namespace vlk {
 class AccessControl;
@@ -102,10 +104,15 @@ private:
     void display();
     bool ok();
     void workChanged();
+    // The layout as the form holds it, into every control and list.
+    void showLayout();
+    // What the header and the work list show, by their prompts.
+    std::vector<ShownValue> shownValues();
 
     DataContext& ctx_;
     AccessControl* access_;
     LayoutForm form_;
+    std::vector<ShownValue> shown_;
     Response response_ = Response::Cancelled;
     std::int64_t written_ = 0;
 };
@@ -139,10 +146,13 @@ private:
     void showStoredField();
     bool store();
     bool ok();
+    // What the condition's controls show, by their prompts.
+    std::vector<ShownValue> shownValues() const;
 
     DataContext& ctx_;
     AccessControl* access_;
     ConditionForm form_;
+    std::vector<ShownValue> shown_;
     Response response_ = Response::Cancelled;
     std::int64_t written_ = 0;
 };

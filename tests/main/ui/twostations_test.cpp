@@ -6,7 +6,8 @@
 // The table holds the kit's own update form, a member's own change, and
 // every form with a write of its own that a window of the program's registry
 // opens on a stored record: a walk over the registered windows, pressing
-// each Insert and Edit, fails for any such form missing from the table.
+// their buttons and their lists' Insert and Edit, fails for any such form
+// missing from the table, and for a row of the table it never meets.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,6 +30,8 @@
 #include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADHIS01B.h"
 #include "dictionary/generated/ADHIS01C.h"
+#include "dictionary/generated/ADHIS01D.h"
+#include "dictionary/generated/GUSER05A.h"
 #include "dictionary/generated/ADREP03A.h"
 #include "dictionary/generated/ADGRW03A.h"
 #include "dictionary/generated/ADMED01A.h"
@@ -36,9 +39,11 @@
 #include "dictionary/generated/ADMED01C.h"
 #include "dictionary/generated/ADMED01D.h"
 #include "dictionary/generated/ADMED01E.h"
+#include "dictionary/generated/ADMED01F.h"
 #include "dictionary/generated/ADMED11A.h"
 #include "dictionary/generated/ADMED11B.h"
 #include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/ADREP01B.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/GUSER02B.h"
@@ -54,12 +59,17 @@
 #include "ui/procedureregistry.h"
 #include "dictionary/generated/GUSER04A.h"
 #include "dictionary/generated/GUSER14A.h"
+#include "dictionary/generated/GUSER07A.h"
+#include "dictionary/generated/GUSER08A.h"
+#include "dictionary/generated/GUSER08B.h"
+#include "dictionary/generated/GDATA00D.h"
 #include "udr/nominatedanimals.h"
 #include "udr/ui/udrwindows.h"
 #include "ui/filterwindow.h"
 #include "ui/listpane.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA01B.h"
+#include "dictionary/catalogue.h"
 #include "dictionary/globals.h"
 #include "animals/buyersellers.h"
 #include "animals/ui/animalwindows.h"
@@ -103,6 +113,8 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <set>
+#include <type_traits>
 
 using namespace vlk;
 using namespace vlk::dict;
@@ -217,6 +229,10 @@ struct Case {
     MemoId memo{-1};
     // What the user types besides before each OK (a transfer's surrogate).
     std::function<void(UpdateForm&)> fill{};
+    // The forms A goes through on the way to the case's form, each as it
+    // opens; and the record, when one of them writes it on the way.
+    std::function<void(UpdateForm&)> through{};
+    std::function<std::int64_t()> writtenOnTheWay{};
 };
 
 // A case on the record's memo: B saves its remarks, A types its own.
@@ -242,10 +258,15 @@ void typeOn(UpdateForm& form, const Case& c)
     memo->setPlainText(c.typed);
 }
 
+std::int64_t rowidOf(const Case& c)
+{
+    return c.writtenOnTheWay ? c.writtenOnTheWay() : c.rowid;
+}
+
 void saveOn(DataContext& station, const Case& c)
 {
     TableManager& t = station.manager(*c.table);
-    QCOMPARE(t.fetchRowid(c.rowid), 0);
+    QCOMPARE(t.fetchRowid(rowidOf(c)), 0);
     if (c.label)
         QVERIFY(ui::setFieldText(*c.table, t.record(), c.field, c.saved));
     else
@@ -256,16 +277,42 @@ void saveOn(DataContext& station, const Case& c)
 QString storedOn(DataContext& station, const Case& c)
 {
     TableManager& t = station.manager(*c.table);
-    if (t.fetchRowid(c.rowid) != 0) return QStringLiteral("(gone)");
+    if (t.fetchRowid(rowidOf(c)) != 0) return QStringLiteral("(gone)");
     if (c.label) return ui::fieldText(*c.table, t.record(), c.field).trimmed();
     return QString::fromStdString(*static_cast<const std::string*>(c.table->memoAddress(t.record(), c.memo.index)));
 }
 
+// Drives the first update form that opens, once it is the active window;
+// `driven` tells whether one opened.
+template <class F>
+void driveFirstForm(bool& driven, F drive)
+{
+    test::driveModal<UpdateForm>([&driven, drive](UpdateForm& form) {
+        if (driven) return;
+        driven = true;
+        form.activateWindow();
+        QTRY_VERIFY(form.isActiveWindow());
+        drive(form);
+    });
+}
+
+// A's OK: refused with "Record Changed" alone, the form left open.
+void okRefusedAsChanged(Stations& s, UpdateForm& form)
+{
+    s.portA().clear();
+    form.okButton()->click();
+    const auto told = s.portA().messages();
+    QVERIFY2(told.size() == 1, told.empty() ? "nothing told" : told.back().text.c_str());
+    QCOMPARE(told[0].caption, ErrorManager::title(Msg::RecordChanged));
+    QVERIFY(form.isVisible());
+}
+
 struct SavingForm {
     const char* name;
-    // The procedure the form's window names, as the walk over the
-    // registered windows meets it.
+    // The procedure the form's window names and the table it keeps, as the
+    // walk over the registered windows meets it.
     const char* procedure;
+    std::string_view table;
     std::function<Case(Stations&)> make;
 };
 
@@ -347,6 +394,7 @@ Case masterRecord(Stations& s)
 // --- the embryos ----------------------------------------------------------
 
 constexpr std::uint32_t kDonor = 10, kRam = 20, kSurrogate = 30, kSurrogate2 = 31;
+constexpr std::uint16_t kFlusher = 4;
 
 // A donor flushed two days ago of one frozen embryo, with the ram of her
 // synchronisation mating, two surrogates in heat and a flushing operator.
@@ -357,7 +405,7 @@ void flushedDonor(Stations& s)
     s.addAnimal(kRam, "RAM-20", "002", today.addDays(-5 * 365));
     s.addAnimal(kSurrogate, "SURR-30", "001", today.addDays(-3 * 365), today.addDays(-200));
     s.addAnimal(kSurrogate2, "SURR-31", "001", today.addDays(-3 * 365), today.addDays(-200));
-    s.addOperator(1, "ET1", "005");
+    s.addOperator(kFlusher, "ET1", "005");
     ADFLH::Record h{};
     h.FLUSHNUMB = 1;
     h.BDAMNUMB = kDonor;
@@ -367,7 +415,7 @@ void flushedDonor(Stations& s)
     h.INSEMDATE = today.addDays(-8);
     h.EMBRYOAGE = 6;
     h.EMBCATEGORY = "A";
-    h.FHOPRNUMB = 1;
+    h.FHOPRNUMB = kFlusher;
     h.NOUSEEMB = 1;
     h.NOGRADE1 = 1;
     h.NOFROZEN = 1;
@@ -611,12 +659,100 @@ Case lambingRecord(Stations& s)
         ADREP01A::decl(), rowid, ADREP::Remarks);
 }
 
+// A ewe of the lambing form's twins: she lambed 400 days before the lamb
+// day (ten days ago) and was served 146 days before it, diagnosed pregnant.
+constexpr std::uint32_t kTwinsEwe = 11;
+
+void typeField(UpdateForm& form, FieldId field, const char* text)
+{
+    QLineEdit* edit = form.editor(field);
+    QVERIFY(edit);
+    test::showTabOf(edit);
+    test::typeInto(edit, QString::fromUtf8(text));
+    test::leaveFor(edit, form.okButton());
+}
+
+// The twin's row of the lambing form's Multiple Lambs list: the lambing form
+// records the first lamb, inserts the twin through the list and opens its row
+// again through the list's Edit, where the case's form stands.
+Case multiLamb(Stations& s)
+{
+    eweAndRam(s);
+    const Date lambDay = Date::today().addDays(-10);
+    s.addAnimal(kTwinsEwe, "EWE-11", "001", lambDay.addDays(-3 * 365), lambDay.addDays(-400));
+    {
+        auto ewe = s.a().access<ADATA01A>();
+        ewe->clear();
+        ewe.rec().ANIMNUMB = kTwinsEwe;
+        if (ewe->fetch(ADAMD::ANIMNUMBK) != 0) qFatal("no ewe");
+        ewe.rec().INHRDSTATUS = s.code("CANC", "001");
+        ewe.rec().PREGSTATUS = 1;
+        ewe.rec().EXPCALFDATE = lambDay;
+        if (ewe->update() != 0) qFatal("the ewe's pregnancy");
+    }
+    ADOES::Record served{};
+    served.OESNUMB = 2;
+    served.ANIMNUMB = kTwinsEwe;
+    served.LACTNUMB = 1;
+    served.OESDATE = served.MATDATE = lambDay.addDays(-146);
+    served.SIRENUMB = kRam;
+    served.IMPREGNATION = s.code("IMPC", "001");
+    served.PDRESULT = 1;
+    served.PDDATE = served.MATDATE.addDays(40);
+    s.insert<ADREP02A>(served);
+    GBL.TAGTYPE = "N";
+    Case c{[&s] { return lambing::UpdLambingStats(s.a(), Request::Insert, kTwinsEwe, 0, &s.access(), {}, nullptr); },
+           "Name .:", &ADREP01B::decl(), 0, ADMPL::PROGNAME, "Leo A", "Leo B"};
+    c.through = [lambDay](UpdateForm& form) {
+        form.activateWindow();
+        QTRY_VERIFY(form.isActiveWindow());
+        if (form.request() == Request::Insert && form.definition().member.table == &ADREP01B::decl()) {
+            typeField(form, ADMPL::PROGHRDNUMB, "1");
+            test::type(form, "Gender Code .:", "2");
+            test::type(form, "Req Registration .:", "2");
+            typeField(form, ADMPL::PROGIDEN, "LAMB-2");
+            test::type(form, "Name .:", "Leo");
+            form.okButton()->click();
+            return;
+        }
+        test::type(form, "Lamb Date .:", test::dateText(lambDay));
+        test::type(form, "Progeny Born .:", "2");
+        test::type(form, "Gender Code .:", "1");
+        test::type(form, "Req Registration .:", "002");
+        typeField(form, ADREP::PROGIDEN, "LAMB-1");
+        test::type(form, "Name .:", "Lulu");
+        QCOMPARE(form.list(0).run(Request::Insert), Response::Completed);
+        QCOMPARE(form.list(0).model().rowCount(), 1);
+        form.list(0).browse().setCurrentRow(0);
+        // The twin's row as the list's Edit opens it, in the case's form.
+        form.list(0).run(Request::Change);
+    };
+    c.writtenOnTheWay = [&s] { return rowOf(s.a(), ADREP01B::decl()); };
+    return c;
+}
+
 // --- health -----------------------------------------------------------------
 
 constexpr std::uint16_t kVet = 5;
+// The health activities of the ewe's ailments.
+constexpr std::uint32_t kMastitisActivity = 1, kOvaryActivity = 2, kPostPartumActivity = 3;
+
+// The ewe's ailment `number` on `day`, of health activity `activity`.
+void ailmentOf(Stations& s, std::uint32_t number, Date day, std::uint32_t activity)
+{
+    ADMED::Record ailment{};
+    ailment.AILNUMB = number;
+    ailment.ANIMNUMB = kEwe;
+    ailment.AILDATE = day;
+    ailment.LACTNUMB = 1;
+    ailment.AHNUMBER = activity;
+    ailment.FUPTYPE = "N";
+    s.insert<ADMED01A>(ailment);
+}
 
 // The ewe with a mastitis (ailment 1) and an ovary ailment (2) of two days
-// ago, the vet who treats, examines and trims, and penicillin in stock.
+// ago, the health activities of a mastitis, an ovary and a post-partum
+// examination, the vet who treats, examines and trims, and penicillin in stock.
 void sickEwe(Stations& s)
 {
     eweAndRam(s);
@@ -635,8 +771,8 @@ void sickEwe(Stations& s)
         r.RESPCODE = s.code("RSPC", more);
         s.insert<GUSER06B>(r);
     }
-    const std::pair<const char*, const char*> activities[] = {{"MAS", "MAST"}, {"OVA", "OVEX"}};
-    for (std::uint32_t i = 0; i < 2; ++i) {
+    const std::pair<const char*, const char*> activities[] = {{"MAS", "MAST"}, {"OVA", "OVEX"}, {"PPE", "PPEX"}};
+    for (std::uint32_t i = 0; i < 3; ++i) {
         GUAHA::Record r{};
         r.AHNUMBER = i + 1;
         r.AHACODE = s.code("AHAC", activities[i].first);
@@ -645,15 +781,9 @@ void sickEwe(Stations& s)
         r.TREATGROUP = s.code("TRGC", "000");
         r.REPUNITS = "N";
         s.insert<GUSER02A>(r);
-        ADMED::Record ailment{};
-        ailment.AILNUMB = i + 1;
-        ailment.ANIMNUMB = kEwe;
-        ailment.AILDATE = Date::today().addDays(-2);
-        ailment.LACTNUMB = 1;
-        ailment.AHNUMBER = i + 1;
-        ailment.FUPTYPE = "N";
-        s.insert<ADMED01A>(ailment);
     }
+    ailmentOf(s, 1, Date::today().addDays(-2), kMastitisActivity);
+    ailmentOf(s, 2, Date::today().addDays(-2), kOvaryActivity);
     GUDID::Record item{};
     item.DPENNUMB = 1;
     item.DPENCODE = "PEN";
@@ -682,17 +812,26 @@ Case ailment(Stations& s)
         ADMED01A::decl(), rowid, ADMED::Remarks);
 }
 
-Case treatment(Stations& s)
+// A treatment of ailment `ailment` with penicillin, on `day` (none: the form's own).
+void treated(Stations& s, std::uint32_t ailment, std::optional<Date> day = std::nullopt)
 {
-    sickEwe(s);
     UserPort& port = s.portA();
-    auto t = health::openTreatment(s.a(), Request::Insert, kEwe, 1, std::nullopt, 0, port);
+    // A further treatment with the item asks to go on.
+    for (int i = 0; i < 3; ++i) s.portA().answer(Button::Yes);
+    auto t = health::openTreatment(s.a(), Request::Insert, kEwe, ailment, day, 0, port);
     if (!t) qFatal("no treatment");
     health::acceptItem(s.a(), *t, 1, port);
     health::acceptDosage(s.a(), *t, port);
     health::acceptHalf(s.a(), *t, s.code("UQTC", "999"));
     if (!health::treatmentOkChecks(s.a(), *t, port).passed || health::saveTreatment(s.a(), *t, "owner") != 0)
         qFatal("treatment: %s", s.portA().lastMessage().text.c_str());
+    s.portA().clear();
+}
+
+Case treatment(Stations& s)
+{
+    sickEwe(s);
+    treated(s, 1);
     const std::int64_t rowid = rowOf(s.a(), ADMED01B::decl());
     return onMemo(
         [&s, rowid] {
@@ -723,41 +862,69 @@ Case mastitis(Stations& s)
         ADMED01C::decl(), rowid, ADMAS::Remarks);
 }
 
-// The ovary examination of ailment 2, stored through its rules.
-std::uint32_t ovaryExam(Stations& s)
+// An examination of `kind` of ailment `ailment`, stored through its rules:
+// its number and date.
+std::pair<std::uint32_t, Date> examined(Stations& s, health::ExamKind kind, std::uint32_t ailment)
 {
-    sickEwe(s);
     UserPort& port = s.portA();
-    auto e = health::openUterusExam(s.a(), health::ExamKind::Ovary,
-                                    WindowRights(&s.access(), health::examRights(health::ExamKind::Ovary)),
-                                    Request::Insert, kEwe, 2, 0, port);
+    auto e = health::openUterusExam(s.a(), kind, WindowRights(&s.access(), health::examRights(kind)), Request::Insert,
+                                    kEwe, ailment, 0, port);
     if (!e) qFatal("no examination: %s", s.portA().lastMessage().text.c_str());
     if (!health::examOkChecks(s.a(), *e, port).passed || health::saveUterusExam(s.a(), *e, "owner") != 0)
         qFatal("examination: %s", s.portA().lastMessage().text.c_str());
-    return e->exam.number;
+    return {e->exam.number, e->exam.date};
+}
+
+// The ovary examination of ailment 2.
+std::uint32_t ovaryExam(Stations& s)
+{
+    sickEwe(s);
+    return examined(s, health::ExamKind::Ovary, 2).first;
+}
+
+// The remarks of the ewe's first examination of `kind`, of ailment `ailment`.
+Case examRemarks(Stations& s, health::ExamKind kind, std::uint32_t ailment)
+{
+    const TableDecl& table = kind == health::ExamKind::Ovary ? ADMED01D::decl() : ADMED01F::decl();
+    const std::int64_t rowid = rowOf(s.a(), table);
+    return onMemo(
+        [&s, kind, ailment, rowid] {
+            s.a().GLOBALREQUEST = Request::Change;
+            return health::UpdUterusExam(s.a(), &s.access(), {}, kind, kEwe, ailment, rowid, nullptr);
+        },
+        table, rowid, kind == health::ExamKind::Ovary ? ADOVA::Remarks : ADPPE::Remarks);
 }
 
 Case uterusExam(Stations& s)
 {
     ovaryExam(s);
-    const std::int64_t rowid = rowOf(s.a(), ADMED01D::decl());
-    return onMemo(
-        [&s, rowid] {
-            s.a().GLOBALREQUEST = Request::Change;
-            return health::UpdUterusExam(s.a(), &s.access(), {}, health::ExamKind::Ovary, kEwe, 2, rowid, nullptr);
-        },
-        ADMED01D::decl(), rowid, ADOVA::Remarks);
+    return examRemarks(s, health::ExamKind::Ovary, 2);
 }
 
-Case substance(Stations& s)
+// The post-partum examination of ailment 3, of two days ago.
+Case postPartumExam(Stations& s)
 {
-    const std::uint32_t exam = ovaryExam(s);
+    sickEwe(s);
+    ailmentOf(s, 3, Date::today().addDays(-2), kPostPartumActivity);
+    examined(s, health::ExamKind::PostPartum, 3);
+    return examRemarks(s, health::ExamKind::PostPartum, 3);
+}
+
+// A substance of one cyst found at examination `exam`.
+void substanceOf(Stations& s, std::uint32_t exam)
+{
     auto f = health::openSubstance(s.a(), Request::Insert, exam, 0);
     if (!f) qFatal("no substance form");
     f->rec.CYSTNUMB = 1;
     health::acceptCystCount(*f);
     f->rec.CYSTTYPE = "F";
     if (!health::substanceOkCheck(*f, s.portA()) || health::saveSubstance(s.a(), *f) != 0) qFatal("substance");
+}
+
+Case substance(Stations& s)
+{
+    const std::uint32_t exam = ovaryExam(s);
+    substanceOf(s, exam);
     const std::int64_t rowid = rowOf(s.a(), ADMED01E::decl());
     return {[&s, exam, rowid] {
                 s.a().GLOBALREQUEST = Request::Change;
@@ -863,13 +1030,13 @@ Case lateDelivery(Stations& s)
 
 // --- an animal's history ---------------------------------------------------
 
-// The ewe's transaction 6 of five days ago, of the cancellation code `code`.
-std::int64_t transaction(Stations& s, const char* code)
+// The ewe's transaction `number` of five days ago, of the cancellation code `code`.
+std::int64_t transaction(Stations& s, const char* code, std::uint32_t number = 6)
 {
-    s.addAnimal(1, "DP-000001", "001", Date::fromYmd(2019, 8, 14));
+    eweAndRam(s);
     ADHIS::Record h{};
-    h.HISNUMB = 6;
-    h.ANIMNUMB = 1;
+    h.HISNUMB = number;
+    h.ANIMNUMB = kEwe;
     h.CANCODE = s.code("CANC", code);
     h.TRNDATE = Date::today().addDays(-5);
     h.CNOTTYPE = "N";
@@ -892,8 +1059,21 @@ Case historyTransaction(Stations& s)
 {
     const std::int64_t rowid = sale(s);
     return onMemo(
-        [&s, rowid] { return animals::UpdHistoricalStats(s.a(), &s.access(), Request::Change, 1, rowid, {}, nullptr, {}); },
+        [&s, rowid] {
+            return animals::UpdHistoricalStats(s.a(), &s.access(), Request::Change, kEwe, rowid, {}, nullptr, {});
+        },
         ADHIS01A::decl(), rowid, ADHIS::Remarks);
+}
+
+// The price of a transaction's buyer or seller (`party`), its row `rowid`.
+Case priceOf(Stations& s, animals::Party party, std::uint32_t transaction, const TableDecl& table, std::int64_t rowid,
+             FieldId price)
+{
+    return {[&s, party, transaction, rowid] {
+                return animals::UpdPartyInformation(s.a(), &s.access(), party, Request::Change, transaction, rowid,
+                                                    kEwe, {}, nullptr);
+            },
+            "Price .:", &table, rowid, price, "150.00", "200.00"};
 }
 
 Case buyer(Stations& s)
@@ -905,22 +1085,56 @@ Case buyer(Stations& s)
     b.BUYNUMB = 9;
     b.PRMOWNER = 1;
     b.PRICE = Decimal::fromUnits(10000, 2);
-    const std::int64_t rowid = s.insert<ADHIS01C>(b);
-    return {[&s, rowid] {
-                return animals::UpdPartyInformation(s.a(), &s.access(), animals::Party::Buyer, Request::Change, 6,
-                                                    rowid, 1, {}, nullptr);
-            },
-            "Price .:", &ADHIS01C::decl(), rowid, ADBUY::PRICE, "150.00", "200.00"};
+    return priceOf(s, animals::Party::Buyer, 6, ADHIS01C::decl(), s.insert<ADHIS01C>(b), ADBUY::PRICE);
 }
 
+// The ewe's purchase, transaction 7, from the seller P Botha.
+Case seller(Stations& s)
+{
+    GUSEL::Record who{};
+    who.SELNUMB = 9;
+    who.SELLERCODE = "PB";
+    who.SELLERNAME = "P Botha";
+    s.insert<GUSER05A>(who);
+    transaction(s, "020", 7);
+    ADSEL::Record b{};
+    b.HISNUMB = 7;
+    b.TRFCODE = s.code("TRFC", "001");
+    b.SELNUMB = 9;
+    b.PRICE = Decimal::fromUnits(10000, 2);
+    return priceOf(s, animals::Party::Seller, 7, ADHIS01D::decl(), s.insert<ADHIS01D>(b), ADSEL::PRICE);
+}
 
 // --- the forms the registered windows open ---------------------------------
 
+// A row of the table `label` with the fields named (as a list shows them),
+// the others blank: the record a list of codes or settings shows.
+void seedRow(Stations& s, std::string_view label,
+             std::initializer_list<std::pair<std::string_view, const char*>> fields)
+{
+    const TableDecl* decl = dict::findTable(label);
+    if (!decl) qFatal("no table %s", std::string(label).c_str());
+    TableManager& t = s.a().manager(*decl);
+    t.clear();
+    for (const auto& [name, text] : fields) {
+        const auto at = std::find_if(decl->fields.begin(), decl->fields.end(),
+                                     [name](const FieldDecl& f) { return f.name == name; });
+        if (at == decl->fields.end() ||
+            !ui::setFieldText(*decl, t.record(), FieldId{static_cast<int>(at - decl->fields.begin())},
+                              QString::fromUtf8(text)))
+            qFatal("%s: no field %s", std::string(label).c_str(), std::string(name).c_str());
+    }
+    if (t.insert() != 0) qFatal("row of %s", std::string(label).c_str());
+}
+
 // The flock the walk opens every window on: the ewe with a record in each of
-// her lists that a form of the table edits (her lambing after a diagnosed
-// mating, her ailments with a treatment, a mastitis, an ovary examination
-// with a substance and a hoof trimming, a condition score and a sire
-// recommendation), a sold ewe with her buyer, and a semen purchase.
+// her lists (her lambing after a diagnosed mating, her ailments with their
+// treatments, a mastitis, an ovary examination with a substance, a
+// post-partum examination and a hoof trimming, ailments on the days of her
+// heat and her diagnosis, an evaluation of each kind, a sire recommendation,
+// a sale with its buyer and a purchase with its seller, her embryo flushing),
+// a semen purchase, and a first row of every list of codes and settings
+// whose own lists follow it.
 void walkedFlock(Stations& s)
 {
     lambingRecord(s);
@@ -928,12 +1142,59 @@ void walkedFlock(Stations& s)
     mastitis(s);
     substance(s);
     hoofDetail(s);
+    postPartumExam(s);
     for (const growth::EvaluationMember& m : growth::evaluationMembers()) evaluated(s, m.which);
     sireRecommendation(s);
     buyer(s);
+    seller(s);
     lateDelivery(s);
+    flushedDonor(s);
+    // The treatments the mastitis and the examinations list, of their days.
+    treated(s, 1, Date::today().addDays(-1));
+    {
+        auto ovary = s.a().access<ADMED01D>();
+        ovary->clear();
+        ovary->setOrder(KeyId{0});
+        auto postPartum = s.a().access<ADMED01F>();
+        postPartum->clear();
+        postPartum->setOrder(KeyId{0});
+        if (ovary->next() != 0 || postPartum->next() != 0) qFatal("no examination");
+        const Date ovaryDay = ovary.rec().EXAMDATE;
+        const Date postPartumDay = postPartum.rec().EXAMDATE;
+        treated(s, 2, ovaryDay);
+        treated(s, 3, postPartumDay);
+    }
+    // What the heat's and the diagnosis's own health lists show: an ailment
+    // of her heat's day with a treatment, one of her diagnosis's day with an
+    // ovary examination of its own, its treatment and substance.
+    const Date heatDay = Date::today().addDays(-60);
+    ailmentOf(s, 4, heatDay, kMastitisActivity);
+    treated(s, 4, heatDay);
+    ailmentOf(s, 5, heatDay.addDays(40), kOvaryActivity);
+    const auto [exam, examDay] = examined(s, health::ExamKind::Ovary, 5);
+    treated(s, 5, examDay);
+    substanceOf(s, exam);
+    nominatedList(s);
+    seedRow(s, "HDATA04A", {{"GROUPNUMB", "1"}, {"GROUPCODE", "BG1"}});
+    seedRow(s, "GUSER16A", {{"MATNUMB", "1"}, {"MATCODE", "LUC"}});
+    seedRow(s, "GUSER08A", {{"SELNUMB", "1"}, {"SELIDEN", "SEL1"}});
+    seedRow(s, "GUSER08B", {{"SELNUMB", "1"}, {"SEQNUMB", "1"}});
+    seedRow(s, "GUSER07A", {{"REPNUMB", "1"}, {"REPIDEN", "REP1"}});
+    seedRow(s, "GUSER07B", {{"REPNUMB", "1"}, {"SEQNUMB", "1"}});
+    seedRow(s, "GUSER21A", {{"PROJNUMB", "1"}, {"PROJCODE", "T1"}});
+    seedRow(s, "GUSER21B", {{"PROJNUMB", "1"}, {"ACTNUMB", "1"}});
+    seedRow(s, "GUSER20A", {{"PROJNUMB", "1"}, {"PROJCODE", "P1"}});
+    seedRow(s, "GUSER20B", {{"PROJNUMB", "1"}, {"ACTNUMB", "1"}});
+    seedRow(s, "GDATA07A", {{"DICTNUMB", "1"}, {"DICTCODE", "DD"}, {"DICTVER", "1"}});
+    seedRow(s, "GDATA08A", {{"DDSNUMB", "1"}, {"DICTNUMB", "1"}, {"DDSUBSET", "S1"}});
+    seedRow(s, "GDATA07F", {{"DICTNUMB", "1"}, {"DDUTNUMB", "1"}, {"UTCODE", "UT"}});
     // Each animal with its pedigree, as the compiles over every animal read it.
-    for (const std::uint32_t animal : {std::uint32_t{1}, kEwe, kRam}) {
+    auto animals = s.a().access<ADATA01A>();
+    animals->clear();
+    animals->setOrder(ADAMD::ANIMNUMBK);
+    std::vector<std::uint32_t> numbers;
+    while (animals->next() == 0) numbers.push_back(animals.rec().ANIMNUMB);
+    for (const std::uint32_t animal : numbers) {
         auto p = s.a().access<ADATA01B>();
         p->clear();
         p.rec().ANIMNUMB = animal;
@@ -942,18 +1203,52 @@ void walkedFlock(Stations& s)
 }
 
 // A form the walk over the program's registered windows met, by the
-// procedure its window names.
+// procedure its window names and the table it keeps (two forms may share a
+// procedure's name: the buyers' codes and a transaction's buyer).
 struct FormMet {
     bool ownWrite = false;     // it saves through a write of its own
     bool storedRow = false;    // opened on a stored record of its table
     QString where;             // the window and button it was first met by
 };
 
-// A window an Insert or Edit opened that is no update form.
+std::string formKey(std::string_view procedure, std::string_view table)
+{
+    return std::string(procedure) + " (" + std::string(table) + ")";
+}
+
+// A window a button opened that is no update form.
 struct WindowMet {
     QString where;
     bool byEdit = false;       // an Edit opened it
     int forms = 0;             // the update forms met inside it
+};
+
+// A list of the kit whose Edit the walk could not press, its list empty.
+struct EmptyList {
+    QString where;
+    std::vector<std::string> inserted;   // the forms its Insert opened
+    const TableDecl* table = nullptr;
+    bool inPlace = false;                // its rows are edited in the list itself
+    bool newRecord = false;              // on a window a list's Insert opened
+    std::string form{};                  // on a form: the form's key, and the list's tab
+    QString tab{};
+};
+
+// Why a list may stand empty on the walked flock, and no Edit reach what it edits.
+enum class Unwalked {
+    // Its rows are those its own form writes while it is open, which no
+    // other list shows: the table's case of the form it opens reaches it
+    // through the list.
+    OwnRows,
+};
+struct UnwalkedList {
+    const char* form;
+    const char* tab;
+    Unwalked why;
+    const char* opens;         // the form its Insert and Edit open
+};
+const UnwalkedList kUnwalked[] = {
+    {"UpdLambingStats (ADREP01A)", "Multiple Lambs", Unwalked::OwnRows, "UpdMultiLambings (ADREP01B)"},
 };
 
 // The windows an Edit opens that are no update form, each with why no
@@ -961,22 +1256,33 @@ struct WindowMet {
 enum class NoForm {
     // A window of lists: what it saves, its forms save, which the walk meets.
     Lists,
+    // A window of its own that saves its record: each has its case in
+    // aDesignWindowShowsAnotherStationsSave.
+    OwnWindow,
 };
 const std::pair<const char*, NoForm> kNoForm[] = {
     // the growth standards of the flock/breed row
     {"UpdFlockBreedGrowthStandards", NoForm::Lists},
+    // the report designer's layout and condition
+    {"UpdUserReportsHeader", NoForm::OwnWindow},
+    {"UpdGenUserDefSelDetail", NoForm::OwnWindow},
 };
 
 // Every window of the menu opened on the walked flock (a window of one
-// animal shown the ewe), and in it, and in every window it opens, each
-// Insert and Edit pressed: the windows they open, each walked in turn and
-// then cancelled, every question declined.
+// animal shown the ewe), and in it every button but those that leave it,
+// delete or write what it shows; in the windows they open, each list's
+// Insert and Edit (the kit's own, whatever their captions), every question
+// declined and every file choice cancelled: the windows met, each walked in
+// turn and then cancelled.
 class RegistryWalk {
 public:
     RegistryWalk(ScriptedUserPort& port, ui::ProcedureHost& host) : port_(port), host_(host) {}
 
     std::map<std::string, FormMet> forms;
     std::map<std::string, WindowMet> others;
+    std::vector<EmptyList> emptyLists;
+    // The tables of the lists whose Edit the walk pressed.
+    std::set<std::string_view> editedTables;
     QStringList failures;
     int windows = 0;
 
@@ -1017,16 +1323,25 @@ public:
     }
 
 private:
+    // One press of a button: where it stands, whether it edits a stored
+    // record, and the forms it opened.
+    struct Press {
+        QString where;
+        bool edit = false;
+        bool insert = false;   // a list's Insert
+        std::vector<std::string> forms{};
+    };
+
     void decline()
     {
         port_.clear();
-        for (int i = 0; i < 12; ++i) port_.answer(Button::No);
+        for (int i = 0; i < 12; ++i) {
+            port_.answer(Button::No);
+            port_.answerFile(std::nullopt);
+            port_.answerFolder(std::nullopt);
+        }
     }
     static QString textOf(const QAbstractButton& b) { return b.text().remove(QLatin1Char('&')).trimmed(); }
-    static bool opensAForm(const QString& text)
-    {
-        return text.startsWith(QStringLiteral("Insert")) || text.startsWith(QStringLiteral("Edit"));
-    }
     // Brings forward every tab `widget` stands on.
     static void bringForward(QWidget& widget)
     {
@@ -1034,41 +1349,146 @@ private:
             if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
                 tabs->setCurrentWidget(w);
     }
+    // The kit's parts of the window (its list panes and filter windows are
+    // no Q_OBJECT of their own, which findChildren needs), not those of a
+    // window it holds.
+    template <class Part>
+    static QList<Part*> partsOf(QWidget& window)
+    {
+        QList<Part*> parts;
+        for (QObject* o : window.findChildren<QObject*>()) {
+            auto* part = dynamic_cast<Part*>(o);
+            if (!part) continue;
+            const QWidget* on = nullptr;
+            if constexpr (std::is_same_v<Part, ui::ListPane>)
+                on = part->browse().window();
+            else
+                on = part->window();
+            if (on == &window) parts << part;
+        }
+        return parts;
+    }
+    // The buttons that leave the window, delete or write what it shows.
+    static QList<QPushButton*> waysOut(QWidget& window)
+    {
+        QList<QPushButton*> buttons;
+        for (ui::ListPane* pane : partsOf<ui::ListPane>(window)) buttons << pane->deleteButton();
+        if (auto* form = dynamic_cast<UpdateForm*>(&window)) {
+            buttons << form->okButton() << form->cancelButton() << form->defaultsButton();
+            for (std::size_t i = 0; i < form->definition().heldLists.size(); ++i)
+                buttons << form->heldListButton(i, Request::Delete);
+        }
+        if (auto* browse = dynamic_cast<ui::MaintenanceBrowse*>(&window)) buttons << browse->closeButton();
+        if (auto* frame = dynamic_cast<common::AnimalFrame*>(&window))
+            buttons << frame->closeButton() << frame->upButton() << frame->downButton();
+        for (ui::FilterWindow* filter : partsOf<ui::FilterWindow>(window)) buttons << filter->cancelButton();
+        return buttons;
+    }
+    QString here() const { return where_.join(QStringLiteral(" > ")); }
+
+    // Presses `b` where it can be pressed: nullopt when it is hidden or greyed.
+    std::optional<Press> press(QPushButton* button, bool edit, bool insert = false)
+    {
+        const QPointer<QPushButton> b(button);
+        if (!b) return std::nullopt;
+        bringForward(*b);
+        QCoreApplication::processEvents();
+        if (!b || !b->isEnabled() || !b->isVisibleTo(b->window())) return std::nullopt;
+        pressing_.push_back(Press{here() + QStringLiteral(" > ") + textOf(*b), edit, insert});
+        decline();
+        b->click();
+        QCoreApplication::processEvents();
+        Press done = std::move(pressing_.back());
+        pressing_.pop_back();
+        return done;
+    }
 
     void walk(QWidget& window)
     {
-        QList<QPointer<QPushButton>> buttons;
+        const QPointer<QWidget> standing(&window);
+        QList<QPointer<QPushButton>> walked;
+        QList<QPointer<ui::ListPane>> panes;
+        for (ui::ListPane* pane : partsOf<ui::ListPane>(window)) panes << pane;
+        // Each list's Insert and Edit; a list that follows another's
+        // highlighted record is edited on the first of the other's rows it
+        // holds a record for.
+        for (const QPointer<ui::ListPane>& pane : panes) {
+            if (!pane || !standing) continue;
+            const QPointer<QPushButton> insert(pane->insertButton());
+            const QPointer<QPushButton> edit(pane->editButton());
+            walked << insert << edit;
+            const QString at = here() + QStringLiteral(" > ") + (edit ? textOf(*edit) : QStringLiteral("list"));
+            const std::optional<Press> inserted = press(insert, false, true);
+            if (!edit || !pane) continue;
+            std::optional<Press> edited = press(edit, true);
+            for (const QPointer<ui::ListPane>& other : panes) {
+                if (edited || !edit) break;
+                if (!other || other == pane) continue;
+                for (int row = 1; !edited && edit && other && row < other->model().rowCount(); ++row) {
+                    other->browse().setCurrentRow(row);
+                    QCoreApplication::processEvents();
+                    if (edit && edit->isEnabled()) edited = press(edit, true);
+                }
+                if (other) other->browse().setCurrentRow(0);
+            }
+            if (edited && pane) editedTables.insert(pane->member().table->label);
+            if (edited || !edit || !pane || !standing) continue;
+            bringForward(*edit);
+            // A view shows no list's buttons.
+            if (!edit->isVisibleTo(&window)) continue;
+            EmptyList empty{at, inserted ? inserted->forms : std::vector<std::string>{}, pane->member().table,
+                            pane->member().editInPlace, !pressing_.empty() && pressing_.back().insert};
+            if (auto* form = dynamic_cast<UpdateForm*>(&window)) {
+                for (std::size_t i = 0; i < form->definition().lists.size(); ++i)
+                    if (&form->list(i) == pane.data()) {
+                        empty.form = formKey(form->definition().member.procedure, form->definition().member.table->label);
+                        empty.tab = form->definition().lists[i].tab;
+                    }
+            }
+            emptyLists.push_back(std::move(empty));
+        }
+        if (!standing) return;
+        if (auto* form = dynamic_cast<UpdateForm*>(&window))
+            for (std::size_t i = 0; i < form->definition().heldLists.size(); ++i)
+                for (const Request r : {Request::Insert, Request::Change}) {
+                    walked << form->heldListButton(i, r);
+                    press(form->heldListButton(i, r), false);
+                }
+        if (!pressing_.empty()) return;
+        // In a registered window, every other button too: a member's own
+        // may open a form (a late delivery, an embryo's transfer).
+        const QList<QPushButton*> out = waysOut(window);
+        QList<QPointer<QPushButton>> others;
         for (QPushButton* b : window.findChildren<QPushButton*>())
-            if (b->window() == &window && opensAForm(textOf(*b))) buttons << b;
-        for (const QPointer<QPushButton>& b : buttons) {
+            if (b->window() == &window && !out.contains(b) && !walked.contains(b)) others << b;
+        for (const QPointer<QPushButton>& b : others) {
             if (!b) continue;
-            bringForward(*b);
-            QCoreApplication::processEvents();
-            if (!b || !b->isEnabled() || b->isHidden()) continue;
-            pressing_.push_back(where_.join(QStringLiteral(" > ")) + QStringLiteral(" > ") + textOf(*b));
-            decline();
-            b->click();
-            QCoreApplication::processEvents();
-            pressing_.pop_back();
+            const QString text = textOf(*b);
+            if (text == QStringLiteral("Close") || text == QStringLiteral("Cancel") || text == QStringLiteral("Exit"))
+                continue;
+            press(b, text.startsWith(QStringLiteral("Edit")), text.startsWith(QStringLiteral("Insert")));
         }
     }
 
     void met(QDialog& dialog)
     {
         if (qobject_cast<QMessageBox*>(&dialog)) return;
-        const QString where = pressing_.empty() ? where_.join(QStringLiteral(" > ")) : pressing_.back();
+        const QString where = pressing_.empty() ? here() : pressing_.back().where;
         if (auto* form = dynamic_cast<UpdateForm*>(&dialog)) {
-            FormMet& m = forms[form->definition().member.procedure];
+            const std::string key =
+                formKey(form->definition().member.procedure, form->definition().member.table->label);
+            FormMet& m = forms[key];
             m.ownWrite = m.ownWrite || static_cast<bool>(form->definition().write);
             m.storedRow = m.storedRow || (form->request() == Request::Change && form->rowid() != 0);
             if (m.where.isEmpty()) m.where = where;
+            if (!pressing_.empty()) pressing_.back().forms.push_back(key);
             for (const std::string& around : opened_) ++others[around].forms;
         } else if (!pressing_.empty()) {
             const ui::ProcedureWindow* p = ui::ProcedureWindow::of(dialog);
             const std::string name = p ? p->procedure() : dialog.windowTitle().toStdString();
             WindowMet& m = others[name];
             if (m.where.isEmpty()) m.where = where;
-            m.byEdit = m.byEdit || where.endsWith(QStringLiteral(" > Edit")) || where.contains(QStringLiteral(" > Edit "));
+            m.byEdit = m.byEdit || pressing_.back().edit;
             opened_.push_back(name);
         }
         if (pressing_.size() < 3) {
@@ -1083,7 +1503,7 @@ private:
     ScriptedUserPort& port_;
     ui::ProcedureHost& host_;
     QStringList where_;
-    std::vector<QString> pressing_;
+    std::vector<Press> pressing_;
     // The windows that are no update form open around the one met now.
     std::vector<std::string> opened_;
 };
@@ -1096,33 +1516,36 @@ class TwoStationsTest : public QObject {
     static const std::vector<SavingForm>& table()
     {
         static const std::vector<SavingForm> forms{
-            {"system code", "UpdSystemCodes", systemCode},
-            {"nominated list", "UpdNominatedAnimalData", nominatedList},
-            {"master record", "UpdMasterRecords", masterRecord},
-            {"flushing header", "UpdEmbryoFlushingHeader", flushingHeader},
-            {"embryo", "UpdEmbryoFlushingDetail", embryoDetail},
-            {"embryo transfer", "UpdEmbryoTransferDetail", embryoTransfer},
-            {"heat", "UpdOestrusRecord", heatRecord},
-            {"sire recommendation", "UpdSireRecommendations", sireRecommendation},
-            {"history transaction", "UpdHistoricalStats", historyTransaction},
-            {"buyer", "UpdBuyerInformation", buyer},
-            {"mating", "UpdMatingRecords", matingRecord},
-            {"pregnancy diagnosis", "UpdPregnancyRecords", pregnancyRecord},
-            {"lambing", "UpdLambingStats", lambingRecord},
-            {"ailment", "UpdAnimalHealthStatisticsStandard", ailment},
-            {"treatment", "UpdTreatmentStatistics", treatment},
-            {"mastitis", "UpdMastitisStatistics", mastitis},
-            {"ovary examination", "UpdOvaryStatistics", uterusExam},
-            {"substance", "UpdSubstanceStatistics", substance},
-            {"hoof trimming", "UpdHoofCareStats", hoofCare},
-            {"claw finding", "UpdHoofCareDetail", hoofDetail},
-            {"late delivery", "UpdSemenDeliveries", lateDelivery},
+            {"system code", "UpdSystemCodes", "GDATA02A", systemCode},
+            {"nominated list", "UpdNominatedAnimalData", "GUSER14A", nominatedList},
+            {"master record", "UpdMasterRecords", "ADATA01A", masterRecord},
+            {"flushing header", "UpdEmbryoFlushingHeader", "ADREP04A", flushingHeader},
+            {"embryo", "UpdEmbryoFlushingDetail", "ADREP04B", embryoDetail},
+            {"embryo transfer", "UpdEmbryoTransferDetail", "ADREP04B", embryoTransfer},
+            {"heat", "UpdOestrusRecord", "ADREP02A", heatRecord},
+            {"sire recommendation", "UpdSireRecommendations", "ADREP03A", sireRecommendation},
+            {"history transaction", "UpdHistoricalStats", "ADHIS01A", historyTransaction},
+            {"buyer", "UpdBuyerInformation", "ADHIS01C", buyer},
+            {"seller", "UpdSellerInformation", "ADHIS01D", seller},
+            {"mating", "UpdMatingRecords", "ADREP02A", matingRecord},
+            {"pregnancy diagnosis", "UpdPregnancyRecords", "ADREP02A", pregnancyRecord},
+            {"lambing", "UpdLambingStats", "ADREP01A", lambingRecord},
+            {"further lamb", "UpdMultiLambings", "ADREP01B", multiLamb},
+            {"ailment", "UpdAnimalHealthStatisticsStandard", "ADMED01A", ailment},
+            {"treatment", "UpdTreatmentStatistics", "ADMED01B", treatment},
+            {"mastitis", "UpdMastitisStatistics", "ADMED01C", mastitis},
+            {"ovary examination", "UpdOvaryStatistics", "ADMED01D", uterusExam},
+            {"post-partum examination", "UpdPostPartumStatistics", "ADMED01F", postPartumExam},
+            {"substance", "UpdSubstanceStatistics", "ADMED01E", substance},
+            {"hoof trimming", "UpdHoofCareStats", "ADMED11A", hoofCare},
+            {"claw finding", "UpdHoofCareDetail", "ADMED11B", hoofDetail},
+            {"late delivery", "UpdSemenDeliveries", "ADCSS03A", lateDelivery},
         };
         static const std::vector<SavingForm> all = [] {
             std::vector<SavingForm> rows = forms;
             // Each evaluation of growth has a form of its own.
             for (const growth::EvaluationMember& m : growth::evaluationMembers())
-                rows.push_back({m.procedure.data(), m.procedure.data(),
+                rows.push_back({m.procedure.data(), m.procedure.data(), m.table->label,
                                 [which = m.which](Stations& s) { return evaluation(s, which); }});
             return rows;
         }();
@@ -1140,13 +1563,15 @@ private slots:
     }
 
     // The table against the program's own registry: every form a registered
-    // window opens on a stored record (by Insert or Edit, in the window or in
-    // a window it opens) and saves through a write of its own stands in the
-    // table; a window an Edit opens that is no form is one whose reason the
-    // walk checks. A form the kit writes (its insert, and its change after
-    // its compare inside the write scope, a member's own change included) is
-    // held by the kit, as the system codes and the nominated lists show; a
-    // form met only for new records meets nothing stored.
+    // window opens on a stored record (by any of its buttons, or by a list's
+    // Insert or Edit in a window it opens) and saves through a write of its
+    // own stands in the table, and the walk meets every form of the table so;
+    // a window an Edit opens that is no form, and a list the walked flock
+    // leaves empty, is one whose reason the walk checks. A form the kit
+    // writes (its insert, and its change after its compare inside the write
+    // scope, a member's own change included) is held by the kit, as the
+    // system codes and the nominated lists show; a form met only for new
+    // records meets nothing stored.
     void everyFormTheRegisteredWindowsOpenIsHeld()
     {
         Stations s;
@@ -1158,20 +1583,54 @@ private slots:
         ui::ProcedureRegistry::instance().clear();
         QVERIFY2(walk.failures.isEmpty(), qPrintable(walk.failures.join(QStringLiteral("; "))));
         QVERIFY(walk.windows > 100);
-        const auto inTable = [](const std::string& procedure) {
+        const auto inTable = [](const std::string& key) {
             for (const SavingForm& f : table())
-                if (procedure == f.procedure) return true;
+                if (key == formKey(f.procedure, f.table)) return true;
             return false;
         };
         QStringList unheld;
         int held = 0;
-        for (const auto& [procedure, met] : walk.forms) {
+        for (const auto& [key, met] : walk.forms) {
             if (!met.ownWrite || !met.storedRow) continue;
-            if (inTable(procedure))
+            if (inTable(key))
                 ++held;
             else
-                unheld << QString::fromStdString(procedure) + QStringLiteral(" (") + met.where + QLatin1Char(')');
+                unheld << QString::fromStdString(key) + QStringLiteral(" (") + met.where + QLatin1Char(')');
         }
+        for (const SavingForm& f : table()) {
+            const std::string key = formKey(f.procedure, f.table);
+            const auto at = walk.forms.find(key);
+            const bool throughItsList = std::any_of(std::begin(kUnwalked), std::end(kUnwalked),
+                                                    [&](const UnwalkedList& u) { return key == u.opens; });
+            if (!throughItsList && (at == walk.forms.end() || !at->second.storedRow))
+                unheld << QString::fromStdString(formKey(f.procedure, f.table)) +
+                              QStringLiteral(" stands in the table, and no window opens it on a stored record");
+        }
+        // A list left empty is one whose Edit runs the kit's own form (its
+        // Insert opened forms, none with a write of its own) or row editor,
+        // one of the window's own work rows, one of a form for a new record
+        // (what it lists hangs on that record) whose table's list the walk
+        // edited elsewhere, or one excused for a reason the table's case of
+        // the form it opens checks.
+        const auto ownWrite = [&walk](const std::string& key) {
+            const auto at = walk.forms.find(key);
+            return at != walk.forms.end() && at->second.ownWrite;
+        };
+        for (const EmptyList& l : walk.emptyLists) {
+            if (l.inPlace || l.table->location == Location::Work) continue;
+            if (l.newRecord && walk.editedTables.count(l.table->label)) continue;
+            if (!l.inserted.empty() && std::none_of(l.inserted.begin(), l.inserted.end(), ownWrite)) continue;
+            const auto* excused = std::find_if(std::begin(kUnwalked), std::end(kUnwalked), [&](const UnwalkedList& u) {
+                return l.form == u.form && l.tab == QString::fromUtf8(u.tab);
+            });
+            if (excused == std::end(kUnwalked))
+                unheld << l.where + QStringLiteral(" (") + QString::fromUtf8(l.table->label) +
+                              QStringLiteral("): its list holds no record for the walk to edit");
+        }
+        for (const UnwalkedList& u : kUnwalked)
+            if (!inTable(u.opens))
+                unheld << QString::fromUtf8(u.opens) + QStringLiteral(", opened from ") + QString::fromUtf8(u.form) +
+                              QStringLiteral(" > ") + QString::fromUtf8(u.tab) + QStringLiteral(", stands in no case");
         for (const auto& [procedure, met] : walk.others) {
             if (!met.byEdit) continue;
             const auto* excused = std::find_if(std::begin(kNoForm), std::end(kNoForm),
@@ -1186,7 +1645,8 @@ private slots:
         QVERIFY2(unheld.isEmpty(), qPrintable(unheld.join(QStringLiteral(";\n"))));
         // The flock reaches the forms of the table, the kit's among them.
         QVERIFY2(held >= 15, qPrintable(QString::number(held)));
-        QVERIFY(walk.forms.count("UpdSystemCodes") && walk.forms.count("UpdNominatedAnimalData"));
+        QVERIFY(walk.forms.count(formKey("UpdSystemCodes", "GDATA02A")) &&
+                walk.forms.count(formKey("UpdNominatedAnimalData", "GUSER14A")));
     }
 
     // A diagnosis captured through the mating row's Edit on two stations: B
@@ -1199,11 +1659,7 @@ private slots:
         const std::int64_t rowid = servedHeat(s, false);
         const Date today = Date::today();
         bool driven = false;
-        test::driveModal<UpdateForm>([&](UpdateForm& form) {
-            if (driven) return;
-            driven = true;
-            form.activateWindow();
-            QTRY_VERIFY(form.isActiveWindow());
+        driveFirstForm(driven, [&](UpdateForm& form) {
             test::typeThenLeave(form, "PD Date .:", test::dateText(today.addDays(-1)).toUtf8().constData());
             {
                 auto t = s.b().access<ADREP02A>();
@@ -1213,12 +1669,7 @@ private slots:
                 t.rec().PDRemarks = "B's diagnosis";
                 QCOMPARE(t->update(), 0);
             }
-            s.portA().clear();
-            form.okButton()->click();
-            const auto told = s.portA().messages();
-            QVERIFY2(told.size() == 1, told.empty() ? "nothing told" : told.back().text.c_str());
-            QCOMPARE(told[0].caption, ErrorManager::title(Msg::RecordChanged));
-            QVERIFY(form.isVisible());
+            okRefusedAsChanged(s, form);
             QCOMPARE(test::entry(form, "PD Date .:")->text(), test::dateText(today));
             QCOMPARE(form.memoEditor(ADOES::PDRemarks)->toPlainText(), QStringLiteral("B's diagnosis"));
         });
@@ -1269,11 +1720,126 @@ private slots:
             QCOMPARE(form.memoEditor(ADHIS::Remarks)->toPlainText(), QStringLiteral("B's remarks"));
             QCOMPARE(form.heldList(0)->rowCount(), 1);
         });
-        animals::UpdHistoricalStats(s.a(), &s.access(), Request::Change, 1, rowid, {}, nullptr, {});
+        animals::UpdHistoricalStats(s.a(), &s.access(), Request::Change, kEwe, rowid, {}, nullptr, {});
         QVERIFY(driven);
         QVERIFY2(told.find("What you had typed:\rCulling: 002 Failed to conceive (infertile)") != std::string::npos,
                  told.c_str());
         QVERIFY2(told.find("001") == std::string::npos, told.c_str());
+    }
+
+    // The lambing on two stations, B's save first: A's OK on a lamb status
+    // that the lambing's checks refuse is told that the lambing was changed,
+    // before the checks judge it, and the form shows the lambing as stored.
+    void aLambingChangedMeanwhileIsRefusedBeforeItsChecks()
+    {
+        Stations s;
+        const Case c = lambingRecord(s);
+        bool driven = false;
+        driveFirstForm(driven, [&](UpdateForm& form) {
+            saveOn(s.b(), c);
+            // An abortion, where the gestation was a hundred days and more.
+            test::type(form, "Lamb Status .:", "011");
+            okRefusedAsChanged(s, form);
+            QCOMPARE(test::entry(form, "Lamb Status .:")->text().trimmed(), QStringLiteral("001"));
+            QCOMPARE(shownOn(form, c), c.saved);
+        });
+        c.open();
+        QVERIFY(driven);
+    }
+
+    void aDesignWindowShowsAnotherStationsSave_data()
+    {
+        QTest::addColumn<QString>("procedure");
+        for (const auto& [procedure, why] : kNoForm)
+            if (why == NoForm::OwnWindow) QTest::newRow(procedure) << QString::fromUtf8(procedure);
+    }
+    // The windows of their own that the walk meets saving a record, the
+    // report designer's, on two stations: B saves a layout's description (a
+    // condition's value) first; A's OK is refused
+    // as changed and names what A typed, the window shows B's value, and A's
+    // next OK keeps it stored.
+    void aDesignWindowShowsAnotherStationsSave()
+    {
+        QFETCH(QString, procedure);
+        const bool layout = procedure == QString::fromUtf8(udr::LayoutFormProcedure);
+        QVERIFY2(layout || procedure == QString::fromUtf8(udr::ConditionFormProcedure), "a window without its case");
+        Stations s;
+        const std::uint16_t weights = s.code("UDRC", "018");
+        GUSRH::Record header{};
+        header.REPNUMB = 1;
+        header.REPIDEN = "REP1";
+        header.REPDESC = "Weights";
+        header.REPCATEG = weights;
+        header.REPSORTSEQ = "A";
+        const std::int64_t layoutRow = s.insert<GUSER07A>(header);
+        GURSH::Record selection{};
+        selection.SELNUMB = 1;
+        selection.SELIDEN = "SEL1";
+        selection.SELCATEG = weights;
+        s.insert<GUSER08A>(selection);
+        GDFLD::Record identity{};
+        {
+            auto f = s.a().access<GDATA00D>();
+            f->clear();
+            f.rec().PREFIXFIELD = "ADAMD:IDENNUMB";
+            QCOMPARE(f->fetch(GDFLD::PREFIXFIELDK), 0);
+            identity = f.rec();
+        }
+        GURSD::Record condition{};
+        condition.SELNUMB = 1;
+        condition.SEQNUMB = 1;
+        condition.FLDNUMB = identity.FLDNUMB;
+        condition.STRVALUE = "EWE-10";
+        condition.CONDOPER = 1;
+        condition.BOOLOPER = 3;
+        const std::int64_t conditionRow = s.insert<GUSER08B>(condition);
+        const int entry = layout ? int{udr::LayoutDescription} : int{udr::ConditionText};
+        const QString typed = layout ? QStringLiteral("Weights of A") : QStringLiteral("EWE-A");
+        const QString saved = layout ? QStringLiteral("Weights of B") : QStringLiteral("EWE-B");
+        const auto stored = [&]() -> QString {
+            if (layout) {
+                auto h = s.b().access<GUSER07A>();
+                return h->fetchRowid(layoutRow) == 0 ? QString::fromStdString(std::string(clip(h.rec().REPDESC))) : QString();
+            }
+            auto c = s.b().access<GUSER08B>();
+            return c->fetchRowid(conditionRow) == 0 ? QString::fromStdString(std::string(clip(c.rec().STRVALUE))) : QString();
+        };
+        bool driven = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* w = dynamic_cast<ui::FilterWindow*>(&dialog);
+            if (!w || driven) return;
+            driven = true;
+            if (layout) {
+                auto h = s.b().access<GUSER07A>();
+                QCOMPARE(h->fetchRowid(layoutRow), 0);
+                h.rec().REPDESC = saved.toStdString();
+                QCOMPARE(h->update(), 0);
+            } else {
+                auto c = s.b().access<GUSER08B>();
+                QCOMPARE(c->fetchRowid(conditionRow), 0);
+                c.rec().STRVALUE = saved.toStdString();
+                QCOMPARE(c->update(), 0);
+            }
+            w->setText(entry, typed);
+            s.portA().clear();
+            QVERIFY(!w->runPressed());
+            const auto told = s.portA().messages();
+            QVERIFY2(told.size() == 1, told.empty() ? "nothing told" : told.back().text.c_str());
+            QCOMPARE(told[0].caption, ErrorManager::title(Msg::RecordChanged));
+            QVERIFY2(told[0].text.find("What you had typed:") != std::string::npos &&
+                         told[0].text.find(typed.toStdString()) != std::string::npos,
+                     told[0].text.c_str());
+            QCOMPARE(w->text(entry).trimmed(), saved);
+            s.portA().clear();
+            QVERIFY2(w->runPressed(), s.portA().messages().empty() ? "not saved" : s.portA().lastMessage().text.c_str());
+        });
+        if (layout)
+            udr::runLayoutForm(s.a(), &s.access(), Request::Change, layoutRow, {}, nullptr, nullptr);
+        else
+            udr::runConditionForm(s.a(), &s.access(), Request::Change, 1, conditionRow, {}, nullptr, nullptr);
+        ui::setModalDriver({});
+        QVERIFY(driven);
+        QCOMPARE(stored(), saved);
     }
 
     void aSecondStationsSaveIsShownAndKept_data()
@@ -1287,13 +1853,16 @@ private slots:
     {
         QFETCH(int, row);
         Stations s;
-        const Case c = table()[static_cast<std::size_t>(row)].make(s);
+        const SavingForm& f = table()[static_cast<std::size_t>(row)];
+        const Case c = f.make(s);
         bool driven = false;
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            if (form.definition().member.procedure != f.procedure || form.request() != Request::Change) {
+                if (c.through) c.through(form);
+                return;
+            }
             if (driven) return;
             driven = true;
-            QCOMPARE(QString::fromStdString(form.definition().member.procedure),
-                     QString::fromUtf8(table()[static_cast<std::size_t>(row)].procedure));
             form.activateWindow();
             QTRY_VERIFY(form.isActiveWindow());
             // B saves its value.
@@ -1322,10 +1891,11 @@ private slots:
             form.okButton()->click();
             QVERIFY2(form.response() == Response::Completed,
                      s.portA().messages().empty() ? "not saved" : s.portA().lastMessage().text.c_str());
+            // As stored while the forms A went through stand.
+            QCOMPARE(storedOn(s.b(), c), c.saved);
         });
         c.open();
         QVERIFY(driven);
-        QCOMPARE(storedOn(s.b(), c), c.saved);
     }
 };
 
