@@ -149,6 +149,11 @@ FilterCell FilterCell::onToggle(std::function<void(FilterWindow&, bool)> f) cons
     return with(*this, [&](FilterCell& c) { c.toggled = std::move(f); });
 }
 
+FilterCell FilterCell::checkingNothing(QString why) const
+{
+    return with(*this, [&](FilterCell& c) { c.checksNothing = std::move(why); });
+}
+
 FilterCell FilterCell::choiceTipped(std::vector<QString> tips) const
 {
     return with(*this, [&](FilterCell& c) { c.choiceTips = std::move(tips); });

@@ -309,7 +309,12 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         button->setAutoDefault(false);
         if (cell.clicked)
             connect(button, &QPushButton::clicked, this, [this, &cell] {
-                if (!closed_) quietly([&] { cell.clicked(*this, false); });
+                if (closed_) return;
+                quietly([&] {
+                    // It acts on what the entries hold, as the run does, unless it only ticks or clears them.
+                    if (cell.checksNothing.isEmpty() && !checkEntries()) return;
+                    cell.clicked(*this, false);
+                });
             });
         widget = button;
         break;
@@ -361,9 +366,11 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         buttons->addStretch(1);
         for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) buttons->addWidget(b);
         column->addLayout(buttons);
+        // Its forms and its row's activation act on the window's entries as a run does.
+        pane->mayRun = [this](Request) { return entriesCheckedToAct(); };
         if (cell.activated)
             pane->activate = [this, &cell] {
-                if (!closed_) cell.activated(*this);
+                if (!closed_ && entriesCheckedToAct()) cell.activated(*this);
             };
         if (cell.rowChanged)
             procedure().on(&pane->browse(), &BrowseView::currentRowChanged, [this, &cell](int) {
@@ -594,9 +601,14 @@ void FilterWindow::focus(int id)
 {
     const Placed& p = placed(id);
     // A check that tells why and sends the focus back (to its entry or the
-    // one at fault) has refused what it was given; one that only moves the
-    // focus on, or back after a lookup left unchosen, has taken it.
-    if (leaving_) refocused_ = true;
+    // one at fault) has refused what it was given, as has one that sends it
+    // back to its own entry without a word (the window then says what the
+    // entry wants); one that only moves the focus on, or back after a
+    // lookup left unchosen, has taken it.
+    if (leaving_) {
+        refocused_ = true;
+        if (id == leavingId_) refocusedItself_ = true;
+    }
     const bool was = busy_;
     busy_ = true;
     if (tabs_) tabs_->setCurrentIndex(p.tab);
@@ -738,20 +750,32 @@ bool FilterWindow::checkEntries()
     return true;
 }
 
+bool FilterWindow::entriesCheckedToAct()
+{
+    if (busy_) return true;
+    bool checked = false;
+    quietly([&] { checked = checkEntries(); });
+    return checked;
+}
+
+std::string FilterWindow::entryName(const QWidget* entry, const FilterCell& cell) const
+{
+    // The entry goes by the prompt whose buddy it is.
+    for (const QLabel* label : findChildren<QLabel*>())
+        if (label->buddy() == entry && !label->text().trimmed().isEmpty()) return fieldName(label->text().toStdString());
+    return fieldName(cell.tip.toStdString());
+}
+
 bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
 {
+    const std::string typed = static_cast<QLineEdit*>(entry)->text().trimmed().toStdString();
     if (const auto picture = Picture::parse(cell.picture)) {
-        const std::string typed = static_cast<QLineEdit*>(entry)->text().trimmed().toStdString();
         const std::optional<Decimal> number =
             picture->kind() == PictureKind::Number ? picture->deformatNumber(typed) : std::nullopt;
         const bool outside = number && cell.held && (*number < cell.held->low || cell.held->high < *number);
         if (outside || !picture->deformat(typed)) {
-            // The entry goes by the prompt whose buddy it is.
-            std::string name;
-            for (const QLabel* label : findChildren<QLabel*>())
-                if (label->buddy() == entry) name = fieldName(label->text().toStdString());
-            def_.port->message(entryRefusalText(name, picture->takes(cell.held), typed), "Warning", Icon::Exclamation,
-                               Button::Ok);
+            def_.port->message(entryRefusalText(entryName(entry, cell), picture->takes(cell.held), typed), "Warning",
+                               Icon::Exclamation, Button::Ok);
             if (cell.id >= 0)
                 focus(cell.id);
             else
@@ -761,13 +785,26 @@ bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
     }
     if (cell.leave) {
         UserPort* port = def_.port ? def_.port : def_.context ? &def_.context->errors().port() : nullptr;
-        const std::uint64_t toldBefore = port ? port->told() : 0;
+        const std::uint64_t messagesBefore = port ? port->told() : 0;
+        const std::uint64_t windowsBefore = modalsRun();
         const bool wasLeaving = std::exchange(leaving_, true);
+        const int wasLeavingId = std::exchange(leavingId_, cell.id);
         const bool wasRefocused = std::exchange(refocused_, false);
+        const bool wasItself = std::exchange(refocusedItself_, false);
         cell.leave(*this);
-        const bool refused = refocused_ && port && port->told() != toldBefore;
+        const bool toldWhy = port && port->told() != messagesBefore;
+        // Sent back to itself with nothing shown (a lookup left unchosen showed its window): refused unheard.
+        const bool refusedUnheard = refocusedItself_ && port && !toldWhy && modalsRun() == windowsBefore;
+        const bool refused = (refocused_ && toldWhy) || refusedUnheard;
         leaving_ = wasLeaving;
+        leavingId_ = wasLeavingId;
         refocused_ = wasRefocused;
+        refocusedItself_ = wasItself;
+        if (refusedUnheard) {
+            const QLineEdit* line = static_cast<QLineEdit*>(entry);
+            port->message(wantedText(entryName(entry, cell), line->text().toStdString()), "Warning", Icon::Exclamation,
+                          Button::Ok);
+        }
         if (refused) return false;
     }
     unchecked_.erase(entry);

@@ -16,12 +16,16 @@
 //   (which entry, what it takes) on the definition's port and the focus
 //   kept there; gaining the focus runs
 //   `enter`, F4 its `lookup`; a read-only entry runs none of them;
-// - a run button first checks, in the window's order, the entry being typed
+// - a run button, a button of a box and a list's Insert, Edit, Delete and
+//   row activation first check, in the window's order, the entry being typed
 //   in and every entry typed in since it last passed its check (one left for
 //   another window of the frame was never checked), as leaving each would: a
 //   refusal (its picture's, or a `leave` that tells why and sends the focus
-//   back) stops the run with the focus there; Erase and Cancel check
-//   nothing, and no button is a default one unless the definition makes it so;
+//   back) stops the action with the focus there; a `leave` that sends the
+//   focus back to its own entry and told nothing (no message, no window) is
+//   told what the entry wants. Erase, Cancel and a box's button that only
+//   ticks or clears (`checkingNothing`) check nothing, and no button is a
+//   default one unless the definition makes it so;
 // - every hook runs behind the procedure's barrier (a halt closes this window
 //   only); an entry's hooks, the run button and Erase run one at a time, and
 //   a focus they move checks nothing, while a tick's hook moves the focus as
@@ -99,7 +103,7 @@ enum class FilterCellKind {
     CheckBox,   // a value ticked or not (a status)
     Label,      // a prompt or a heading
     Message,    // read-only text of several lines
-    Button,     // a push button inside a box (ticks a group of boxes); its hook is `clicked`
+    Button,     // a push button inside a box (imports, prints, ticks a group of boxes); its hook is `clicked`
     Options,    // an option group: one of its choices, or none (blank); its hook is `chosen`
     List,       // a list over its member's table with its buttons and memos; its hooks `activated`, `rowChanged`
 };
@@ -138,6 +142,11 @@ struct FilterCell {
     // (`toggled` does not run while the window puts values in its controls).
     std::function<void(FilterWindow&, bool on)> clicked{};
     std::function<void(FilterWindow&, bool on)> toggled{};
+    // A button acts as the run button does: pressed, it first checks the
+    // entries, and a refusal stops it. One that only ticks or clears what the
+    // window's controls hold names why it checks nothing (so that a value
+    // refused can still be cleared), and then writes, opens and tells nothing.
+    QString checksNothing{};
     // An option group: its choices top to bottom (the caption is `text`, a
     // frame drawn only when there is one), their tips, and the choice the
     // user made.
@@ -182,6 +191,7 @@ struct FilterCell {
     FilterCell onEdit(std::function<void(FilterWindow&, const QString&)> f) const;
     FilterCell onClick(std::function<void(FilterWindow&, bool)> f) const;
     FilterCell onToggle(std::function<void(FilterWindow&, bool)> f) const;
+    FilterCell checkingNothing(QString why) const;
     FilterCell choiceTipped(std::vector<QString> tips) const;
     FilterCell sideBySide() const;
     FilterCell onChoose(std::function<void(FilterWindow&, int)> f) const;
@@ -388,12 +398,18 @@ private:
     // The entry's check as it is left: its picture's, then its `leave`;
     // false when its picture refused the text (told, the focus kept there)
     // or the `leave` refused it: it told why on the window's port and sent
-    // the focus back (to the entry or the one at fault). Passed, the entry
-    // is checked until it is typed in again.
+    // the focus back (to the entry or the one at fault), or sent it back to
+    // the entry without a word, which the window then says (what the entry
+    // wants). Passed, the entry is checked until it is typed in again.
     bool leaveEntry(QWidget* entry, const FilterCell& cell);
-    // Before a run: the entry holding the focus and every entry typed in
+    // The name an entry goes by in a refusal: its prompt's, else its tip's.
+    std::string entryName(const QWidget* entry, const FilterCell& cell) const;
+    // Before an action: the entry holding the focus and every entry typed in
     // since its check passed, in the window's order; false at the first refusal.
     bool checkEntries();
+    // The entries checked before a list's or a box's button acts: true
+    // inside a hook already running (its action checked them).
+    bool entriesCheckedToAct();
     bool inUse(const QLineEdit& entry, const QWidget& page) const;
     bool pressed(const std::function<bool(FilterWindow&)>& run);
     void focusMoved(QWidget* old, QWidget* now);
@@ -412,9 +428,12 @@ private:
     std::vector<OrderedEntry> order_;
     // Typed in since their check last passed.
     std::set<const QObject*> unchecked_;
-    // A `leave` running, and whether it sent the focus to a control.
+    // A `leave` running (its entry's id), whether it sent the focus to a
+    // control, and whether back to its own entry.
     bool leaving_ = false;
+    int leavingId_ = -1;
     bool refocused_ = false;
+    bool refocusedItself_ = false;
     struct ListCell {
         ListPane* pane = nullptr;
         MemoBoxes* memos = nullptr;

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -134,6 +135,30 @@ FilterDefinition definition(Editor& e, std::filesystem::path settings)
     return def;
 }
 
+// A row of work table 2 with its identity and rejections.
+void addRow(DataContext& ctx, std::uint32_t n, const char* identity, const char* reason)
+{
+    auto row = ctx.access<WRKTAB02>();
+    row->clear();
+    row.rec().INTNUMB = n;
+    row.rec().IDENNUMB = row.rec().STRSORT = identity;
+    row.rec().Rejections = reason;
+    if (row->insert() != 0) qFatal("a row of work table 2 could not be added");
+}
+
+// A list of those rows by identity, edited by a form of its own (none given).
+std::shared_ptr<BrowseMember> workRows()
+{
+    auto member = std::make_shared<BrowseMember>();
+    member->table = &WRKTAB02::decl();
+    member->procedure = "TestRows";
+    member->format = "60L(2)|M~Identity~@s14@";
+    member->queue = {WRK2::IDENNUMB, WRK2::INTNUMB};
+    member->orders = {BrowseOrder{QStringLiteral("Identity"), WRK2::STRSORTK}};
+    member->inserts = member->deletes = false;
+    return member;
+}
+
 struct Window {
     test::TempDir dir{"filterwindow"};
     Editor editor;
@@ -154,6 +179,7 @@ struct Window {
         w->control(id)->setFocus();
         QCoreApplication::processEvents();
     }
+    std::vector<std::string>& said() { return editor.said; }
 };
 
 }  // namespace
@@ -347,24 +373,102 @@ private slots:
         QVERIFY(!w.tick(Breed)->isEnabled());
     }
 
-    void aButtonInABoxRunsItsHookOnceAndChecksNothing()
+    // A button of a box acts as the run does: pressed with an entry typed
+    // and left for another window, it checks the entry first and a refusal
+    // stops it; so do a list's Edit and a double click on its row. A button
+    // that only ticks names why it checks nothing, and runs at once.
+    void aBoxsButtonAndAListsActionsCheckTheEntriesFirst()
     {
-        constexpr int TickAll = 50;
-        Window t([](FilterDefinition& def) {
-            def.boxes[0].lines.push_back({FilterCell::button(TickAll, QStringLiteral("Select &Breed"))
-                                              .onClick([](FilterWindow& w, bool) {
-                                                  w.setTicked(Breed, true);
-                                              })});
-        });
-        FilterWindow& w = *t.w;
-        QPushButton* all = w.button(TickAll);
-        QVERIFY(all);
-        QVERIFY(!all->autoDefault());
-        QVERIFY(!w.ticked(Breed));
-        all->click();
-        QVERIFY(w.ticked(Breed));
-        QVERIFY(t.editor.said.empty());
-        QVERIFY(!w.button(Breed));
+        enum : int { TickAll = 70, Import = 71, Rows = 72 };
+        test::QtDataSet ds("boxbuttons");
+        addRow(*ds.ctx, 1, "A-1", "");
+        auto member = workRows();
+        std::vector<std::string> acted;
+        member->runForm = [&acted](DataContext&, Request, std::int64_t, std::int64_t*, QWidget*) {
+            acted.push_back("edit");
+            return Response::Cancelled;
+        };
+        test::TempDir dir{"filterwindow"};
+        Editor editor;
+        FilterDefinition def = definition(editor, dir.path() / "TWB_VLK_001.INI");
+        def.context = ds.ctx.get();
+        def.boxes[0].lines.push_back(
+            {FilterCell::button(TickAll, QStringLiteral("Select &Breed"))
+                 .checkingNothing(QStringLiteral("ticks the breed"))
+                 .onClick([&acted](FilterWindow& w, bool) {
+                     acted.push_back("tick");
+                     w.setTicked(Breed, true);
+                 }),
+             FilterCell::button(Import, QStringLiteral("&Import")).onClick([&acted](FilterWindow&, bool) {
+                 acted.push_back("import");
+             })});
+        def.boxes[0].lines.push_back({FilterCell::list(Rows, member).onActivate([&acted](FilterWindow&) {
+            acted.push_back("activate");
+        })});
+        MainFrame frame;
+        frame.resize(1000, 700);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        auto* w = new FilterWindow(std::move(def));
+        w->open();
+        frame.openChild(w, QStringLiteral("TestFilter"));
+        auto* other = new QLineEdit;
+        frame.openChild(other, QStringLiteral("Other"));
+        QVERIFY(!w->button(Import)->autoDefault());
+        ListPane& list = *w->list(Rows);
+
+        // On its box, as the list beside it widens the tick's column.
+        QTest::mouseClick(w->tick(Breed), Qt::LeftButton, {}, QPoint(6, w->tick(Breed)->height() / 2));
+        QTRY_VERIFY(w->entry(Code)->hasFocus());
+        QTest::keyClicks(w->entry(Code), QStringLiteral("zz"));
+        // A double click where the user sees the row (a fixed column's view may stand over the list's).
+        const auto doubleClickRow = [&list] {
+            QTableView* table = list.browse().table();
+            const QPoint at = table->viewport()->mapToGlobal(table->visualRect(table->model()->index(0, 0)).center());
+            QWidget* shown = QApplication::widgetAt(at);
+            QVERIFY(shown);
+            QTest::mouseClick(shown, Qt::LeftButton, {}, shown->mapFromGlobal(at));
+            QTest::mouseDClick(shown, Qt::LeftButton, {}, shown->mapFromGlobal(at));
+        };
+        const std::vector<std::pair<const char*, std::function<void()>>> actions{
+            {"import", [&] { QTest::mouseClick(w->button(Import), Qt::LeftButton); }},
+            {"edit", [&] { QTest::mouseClick(list.editButton(), Qt::LeftButton); }},
+            {"activate", doubleClickRow},
+        };
+        for (const auto& [what, press] : actions) {
+            QTest::mouseClick(other, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            const std::size_t told = editor.port.messages().size();
+            press();
+            QCoreApplication::processEvents();
+            QVERIFY2(acted.empty(), what);
+            QVERIFY2(editor.port.messages().size() == told + 1, what);
+            QCOMPARE(editor.port.lastMessage().text, std::string("No breed ZZ"));
+            QVERIFY2(w->entry(Code)->hasFocus(), what);
+        }
+        // Ticking checks nothing: the refused entry stays as typed, unchecked.
+        QTest::mouseClick(other, Qt::LeftButton);
+        const std::size_t told = editor.port.messages().size();
+        QTest::mouseClick(w->button(TickAll), Qt::LeftButton);
+        QCOMPARE(acted, std::vector<std::string>{"tick"});
+        QCOMPARE(editor.port.messages().size(), told);
+        QCOMPARE(w->text(Code), QStringLiteral("zz"));
+
+        // Once the entry takes what it holds, each acts.
+        acted.clear();
+        QTest::mouseClick(w->entry(Code), Qt::LeftButton);
+        w->entry(Code)->selectAll();
+        QTest::keyClicks(w->entry(Code), QStringLiteral("dor"));
+        for (const auto& [what, press] : actions) {
+            QTest::mouseClick(other, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            press();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(acted, (std::vector<std::string>{"import", "edit", "activate"}));
+        QCOMPARE(editor.port.messages().size(), told);
+        QVERIFY(frame.closeChildren());
     }
 
     void anEntryIsCheckedWhenLeftButNotForCancel()
@@ -514,6 +618,68 @@ private slots:
         QVERIFY(frame.closeChildren());
     }
 
+    // A leave hook that sends the focus back to its entry without a word
+    // has refused it all the same: the window says what the entry wants,
+    // as it is left and again at a run, which then does not run. One that
+    // sent it back after a window of its own (a lookup left unchosen) has
+    // taken it, as has one that leaves the focus where the user put it.
+    void aLeaveThatRefusesWithoutAWordIsToldWhatTheEntryWants()
+    {
+        Window t([](FilterDefinition& def) {
+            FilterCell& sire = def.boxes[1].lines[1][1];
+            sire = sire.onLeave([](FilterWindow& w) {
+                const QString typed = w.text(Sire).trimmed();
+                if (typed == QLatin1String("LOOK")) {
+                    QDialog lookup;
+                    runModal(lookup);
+                    w.focus(Sire);
+                } else if (typed.isEmpty() || typed == QLatin1String("XX")) {
+                    w.focus(Sire);
+                }
+            });
+        });
+        FilterWindow& w = *t.w;
+        t.editor.runAnswers = false;
+        w.tabs()->setCurrentIndex(1);
+        setModalDriver([](QDialog&) {});   // the lookup left unchosen
+        const struct {
+            const char* typed;
+            const char* told;
+        } cases[] = {
+            {"xx", "The value typed is not valid for: Sire"},
+            {"", "A value is required for: Sire"},
+            {"look", nullptr},
+            {"ab1", nullptr},
+        };
+        for (const auto& c : cases) {
+            t.focus(Sire);
+            w.entry(Sire)->clear();
+            // Typed, even where the user leaves it blank.
+            QTest::keyClicks(w.entry(Sire), QString::fromLatin1(c.typed));
+            if (!*c.typed) {
+                QTest::keyClicks(w.entry(Sire), QStringLiteral("a"));
+                QTest::keyClick(w.entry(Sire), Qt::Key_Backspace);
+            }
+            const std::size_t told = t.editor.port.messages().size();
+            t.said().clear();
+            t.focus(Born);
+            QCOMPARE(t.editor.port.messages().size(), told + (c.told ? 1 : 0));
+            if (c.told) {
+                QCOMPARE(t.editor.port.lastMessage().text, std::string(c.told));
+                QVERIFY2(w.entry(Sire)->hasFocus(), c.typed);
+                QVERIFY(!w.runPressed());
+                QCOMPARE(t.editor.port.messages().size(), told + 2);
+                QCOMPARE(t.editor.port.lastMessage().text, std::string(c.told));
+                QVERIFY(t.said().empty());
+            } else {
+                QVERIFY(!w.runPressed());
+                QCOMPARE(t.said(), std::vector<std::string>{"run"});
+                QCOMPARE(t.editor.port.messages().size(), told);
+            }
+        }
+        setModalDriver({});
+    }
+
     // A second run button stands beside the first and runs its own hook,
     // the typed entry checked first; a window without one has none.
     void aSecondRunButtonRunsItsOwnHook()
@@ -617,24 +783,10 @@ private slots:
     {
         enum : int { Rows = 60 };
         test::QtDataSet ds("listcell");
-        const auto add = [&](std::uint32_t n, const char* iden, const char* reason) {
-            auto row = ds.ctx->access<WRKTAB02>();
-            row->clear();
-            row.rec().INTNUMB = n;
-            row.rec().IDENNUMB = row.rec().STRSORT = iden;
-            row.rec().Rejections = reason;
-            QCOMPARE(row->insert(), 0);
-        };
-        add(1, "A-1", "first reason");
-        add(2, "B-2", "");
-        auto member = std::make_shared<BrowseMember>();
-        member->table = &WRKTAB02::decl();
-        member->procedure = "TestRows";
-        member->format = "60L(2)|M~Identity~@s14@";
-        member->queue = {WRK2::IDENNUMB, WRK2::INTNUMB};
-        member->orders = {BrowseOrder{QStringLiteral("Identity"), WRK2::STRSORTK}};
+        addRow(*ds.ctx, 1, "A-1", "first reason");
+        addRow(*ds.ctx, 2, "B-2", "");
+        auto member = workRows();
         member->memos = {MemoField{WRK2::Rejections, QStringLiteral("Rejections"), {}}};
-        member->inserts = member->deletes = false;
         int edits = 0;
         member->runForm = [&edits](DataContext&, Request, std::int64_t, std::int64_t*, QWidget*) {
             ++edits;
@@ -676,7 +828,7 @@ private slots:
         pane->editButton()->click();
         QCOMPARE(edits, 1);
 
-        add(3, "C-3", "third");
+        addRow(*ds.ctx, 3, "C-3", "third");
         w.refreshList(Rows);
         QCOMPARE(pane->model().rowCount(), 3);
 

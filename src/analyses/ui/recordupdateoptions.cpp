@@ -141,9 +141,12 @@ ui::FilterBox kindColumn(const RecordUpdateState& s, int column)
             w.redisplay();
         };
     };
-    box.lines.push_back({FilterCell::button(SelectAll + column, QStringLiteral("Select All the Above")).onClick(setColumn(true))});
-    box.lines.push_back(
-        {FilterCell::button(DeselectAll + column, QStringLiteral("Deselect All the Above")).onClick(setColumn(false))});
+    box.lines.push_back({FilterCell::button(SelectAll + column, QStringLiteral("Select All the Above"))
+                             .checkingNothing(QStringLiteral("ticks the record categories above it"))
+                             .onClick(setColumn(true))});
+    box.lines.push_back({FilterCell::button(DeselectAll + column, QStringLiteral("Deselect All the Above"))
+                             .checkingNothing(QStringLiteral("unticks the record categories above it"))
+                             .onClick(setColumn(false))});
     return box;
 }
 

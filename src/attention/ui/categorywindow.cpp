@@ -49,6 +49,7 @@ ui::FilterDefinition CategoryWindow::definition(CategoryWindow* self, Kind kind,
     batch.column = 0;
     for (std::size_t g = 0; g < kOptionGroups.size(); ++g) {
         batch.lines.push_back({FilterCell::button(kGroup + static_cast<int>(g), groupButtonText(clearing ? "Clear" : "Select", g))
+                                   .checkingNothing(QStringLiteral("ticks the options of its group"))
                                    .onClick([self, g, clearing](ui::FilterWindow& w, bool) {
                                        self->form_->setGroup(g, !clearing);
                                        w.redisplay();
@@ -57,6 +58,7 @@ ui::FilterDefinition CategoryWindow::definition(CategoryWindow* self, Kind kind,
     batch.lines.push_back(
         {FilterCell::button(kAll, clearing ? QStringLiteral("Clear all the Options all Categories")
                                            : QStringLiteral("Clear all the Options"))
+             .checkingNothing(QStringLiteral("unticks every option"))
              .onClick([self](ui::FilterWindow& w, bool) {
                  self->form_->setAll(false);
                  w.redisplay();

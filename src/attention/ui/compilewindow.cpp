@@ -146,6 +146,7 @@ ui::FilterBox CompileWindow::batchBox(CompileWindow* self)
                                    })});
     }
     batch.lines.push_back({FilterCell::button(kClearAll, QStringLiteral("Clear all the Options"))
+                               .checkingNothing(QStringLiteral("unticks every option"))
                                .onClick([self](ui::FilterWindow& w, bool) {
                                    self->form_->clearOptions();
                                    w.redisplay();

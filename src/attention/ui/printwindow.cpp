@@ -290,6 +290,7 @@ ui::FilterBox PrintWindow::batchBox(PrintWindow* self)
                  w.redisplay();
              })});
     batch.lines.push_back({FilterCell::button(kClear, QStringLiteral("Clear all the Options"))
+                               .checkingNothing(QStringLiteral("unticks every category"))
                                .onClick([self](ui::FilterWindow& w, bool) {
                                    self->form_->clearCategories();
                                    w.redisplay();

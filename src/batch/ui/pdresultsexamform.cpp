@@ -125,6 +125,7 @@ public:
                     FilterCell::options(id, QString::fromLatin1(place.caption), shown(statusCaptions(queues_, list))));
                 clears.push_back(FilterCell::button(kClear + place.finding, QStringLiteral("Clear"))
                                      .tipped(QString::fromLatin1(place.clearTip))
+                                     .checkingNothing(QStringLiteral("empties the finding above it"))
                                      .onClick([id](FilterWindow& w, bool) { w.setChoice(id, -1); }));
             }
             box.lines = {choices, clears};

@@ -9,9 +9,12 @@
 #include <QGroupBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTabWidget>
@@ -49,6 +52,48 @@ namespace {
 
 // A button that locates the identity typed before it acts, by itself.
 constexpr const char* LocatesItself = "vlkLocatesItself";
+
+// A member's own button, its click held back while the identity typed into
+// the frame is located: the selection that may open for it takes the
+// focus, which would lose the click. Once an animal is shown the click goes
+// on to the button; after a cancelled selection it does not, so the button
+// acts on no animal.
+class LocatesBeforeItsClick : public QObject {
+public:
+    explicit LocatesBeforeItsClick(AnimalFrame& frame) : QObject(&frame), frame_(frame) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The release that would click it (of the mouse over it, or of the space bar).
+        bool clicks = false;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            clicks = mouse->button() == Qt::LeftButton;
+        } else if (event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            clicks = key->key() == Qt::Key_Space && !key->isAutoRepeat();
+        }
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!clicks || !button || !button->isDown() || !frame_.identityEntry()->isModified()) return false;
+        if (event->type() == QEvent::MouseButtonRelease &&
+            !button->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            return false;
+        const QPointer<QAbstractButton> pressed(button);
+        frame_.procedure().guard([this] { frame_.locateTyped(); });
+        if (!pressed || frame_.procedure().closing()) return true;
+        if (frame_.shown().number == 0 || !pressed->isEnabled()) {
+            pressed->setDown(false);
+            return true;
+        }
+        // Down again, so that the release ends in the click.
+        pressed->setDown(true);
+        return false;
+    }
+
+private:
+    AnimalFrame& frame_;
+};
 
 // The views the right-click menu of the frame's lists offers, in order.
 const std::vector<AnimalViewItem> kViews = {
@@ -280,12 +325,13 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     if (def_.dress) def_.dress(*this);
     // No button acts on the animal shown before an identity typed and left
     // for another window: the frame's own locate it as they are clicked
-    // (their forms through the lists' `mayRun`), a member's own as it is
-    // pressed, before its click. Close leaves.
+    // (their forms through the lists' `mayRun`), a member's own before its
+    // click goes on to it. Close leaves.
+    auto* locating = new LocatesBeforeItsClick(*this);
     for (QAbstractButton* b : findChildren<QAbstractButton*>())
         if (!b->property(LocatesItself).toBool()) {
             b->setProperty(LocatesItself, true);
-            procedure().on(b, &QAbstractButton::pressed, [this] { locateTyped(); });
+            b->installEventFilter(locating);
         }
     // The declared size, wider where the lists' columns need it, and room
     // for eight rows of each list beside the panel.

@@ -177,9 +177,11 @@ std::optional<CategoryChoice> runCategoryDialog(QWidget* parent, std::filesystem
     };
     box.lines.push_back({FilterCell::button(CategoryDialogSelectAll, QStringLiteral("Select All"))
                              .tipped(QStringLiteral("Tick every Category"))
+                             .checkingNothing(QStringLiteral("ticks every category offered"))
                              .onClick([all](FilterWindow& w, bool) { all(w, true); }),
                          FilterCell::button(CategoryDialogDeselectAll, QStringLiteral("Deselect All"))
                              .tipped(QStringLiteral("Untick every Category"))
+                             .checkingNothing(QStringLiteral("unticks every category offered"))
                              .onClick([all](FilterWindow& w, bool) { all(w, false); })});
     def.boxes = {box};
     def.runButton = ui::FilterButton{QStringLiteral("&Next"), QStringLiteral("Go on with the Categories Ticked"),

@@ -37,6 +37,7 @@
 #include "support/screenshot.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
+#include "ui/lookupwindow.h"
 #include "ui/mainframe.h"
 #include "ui/procedureregistry.h"
 
@@ -328,7 +329,20 @@ private slots:
         QTest::mouseClick(own, Qt::LeftButton);
         QCOMPARE(formFor.size(), std::size_t{1});   // the selection, cancelled
         QCOMPARE(frame->shown().number, 0u);
-        QCOMPARE(actedOn, (std::vector<std::uint32_t>{3, 0}));
+        QCOMPARE(actedOn, std::vector<std::uint32_t>{3});
+        // An animal chosen there, the click goes on to the button with her,
+        // though the selection took the focus while the button was down.
+        typeThenLeave("X-99");
+        test::driveModal<ui::LookupWindow>([](ui::LookupWindow& selection) {
+            QApplication::setActiveWindow(&selection);
+            for (int r = 0; r < selection.model().rowCount(); ++r)
+                for (int c = 0; c < selection.model().columnCount(); ++c)
+                    if (selection.model().text(r, c).trimmed() == QLatin1String("E-03")) selection.browse().setCurrentRow(r);
+            selection.selectHighlighted();
+        });
+        QTest::mouseClick(own, Qt::LeftButton);
+        QCOMPARE(frame->shown().number, 3u);
+        QCOMPARE(actedOn, (std::vector<std::uint32_t>{3, 3}));
         ui::setModalDriver({});
         QVERIFY(mainFrame.closeChildren());
     }

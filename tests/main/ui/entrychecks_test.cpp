@@ -27,6 +27,7 @@
 #include "main/ui/frame.h"
 #include "main/ui/mainmenu.h"
 #include "main/ui/program.h"
+#include "runtime/database.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "support/flockbreedrow.h"
@@ -35,6 +36,8 @@
 #include "support/startedrun.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
+#include "ui/listpane.h"
+#include "ui/lookupwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/procedurewindow.h"
@@ -150,9 +153,12 @@ private slots:
     // refuses them, saying why, as it is left for another control of the
     // window. Typed
     // in again and left for another window of the frame, the entry is
-    // refused by each of the window's run buttons (a browse: each of its
-    // buttons but Close) as leaving it refused it, the focus back on it, and
-    // nothing else is told or opened.
+    // refused by each of the window's run buttons, the buttons of its boxes
+    // and its lists' buttons (a browse: each of its buttons but Close) as
+    // leaving it refused it, the focus back on it, and nothing else is told
+    // or opened. A box's button that says it checks nothing, because it only
+    // ticks or clears, does so: pressed then, it tells, opens and writes
+    // nothing, and the window stays.
     void aRunOrABrowseActionChecksAnEntryLeftForAnotherWindow()
     {
         test::ShownFrame menu;
@@ -160,7 +166,7 @@ private slots:
         Frame& frame = menu.frame;
         ui::setModalDriver([](QDialog&) {});   // whatever opens is cancelled
         QStringList ran;
-        int tried = 0;
+        int tried = 0, cells = 0, unchecked = 0;
         for (const QString& name : menuChildren(frame)) {
             for (int k = 0;; ++k) {
                 QMdiSubWindow* elsewhere = openElsewhere(frame);
@@ -212,9 +218,28 @@ private slots:
                 if (refusal.isEmpty() || !entry->hasFocus() || entry->text() != typed) continue;
 
                 QList<QPointer<QPushButton>> actions;
+                // The buttons of the boxes that only tick or clear, each with why.
+                QList<QPair<QPointer<QPushButton>, QString>> ticking;
+                const auto offered = [](const QPushButton* b) { return b && b->isVisible() && b->isEnabled(); };
                 if (filter) {
                     for (QPushButton* b : {filter->runButton(), filter->secondRunButton()})
-                        if (b && b->isVisible() && b->isEnabled()) actions << b;
+                        if (offered(b)) actions << b;
+                    for (const ui::FilterBox& box : filter->definition().boxes)
+                        for (const ui::FilterLine& line : box.lines)
+                            for (const ui::FilterCell& cell : line) {
+                                if (cell.kind == ui::FilterCellKind::List)
+                                    if (const ui::ListPane* list = filter->list(cell.id))
+                                        for (QPushButton* b : {list->insertButton(), list->editButton(), list->deleteButton()})
+                                            if (offered(b)) actions << b;
+                                if (cell.kind != ui::FilterCellKind::Button) continue;
+                                QPushButton* b = filter->button(cell.id);
+                                if (!offered(b)) continue;
+                                if (cell.checksNothing.isEmpty())
+                                    actions << b;
+                                else
+                                    ticking << qMakePair(QPointer<QPushButton>(b), cell.checksNothing);
+                                ++cells;
+                            }
                 } else {
                     for (QPushButton* b : window->findChildren<QPushButton*>())
                         if (b->isVisible() && b->isEnabled() && b != browse->closeButton()) actions << b;
@@ -227,7 +252,7 @@ private slots:
                     modals = ui::modalsRun();
                     const QString pressed = what + QStringLiteral(" then ") + action->text();
                     workIn(frame);
-                QTest::mouseClick(action, Qt::LeftButton);
+                    QTest::mouseClick(action, Qt::LeftButton);
                     test::settle();
                     if (!window || !entry) {
                         ran << pressed + QStringLiteral(": the window closed");
@@ -241,22 +266,49 @@ private slots:
                                        .arg(ui::modalsRun() - modals)
                                        .arg(refusalModals);
                 }
+                for (const auto& [button, why] : std::as_const(ticking)) {
+                    if (!button || !window || !entry) break;
+                    ++unchecked;
+                    goElsewhere(frame, *elsewhere);
+                    told = started.port.entries().size();
+                    modals = ui::modalsRun();
+                    const std::uint64_t writes = frame.context().db().writeCount();
+                    const QString pressed = what + QStringLiteral(" then ") + button->text() + QStringLiteral(" (") +
+                                            why + QLatin1Char(')');
+                    workIn(frame);
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    test::settle();
+                    if (!window) {
+                        ran << pressed + QStringLiteral(": the window closed");
+                        break;
+                    }
+                    const QStringList said = toldSince(started.port, told);
+                    if (!said.isEmpty() || ui::modalsRun() != modals || frame.context().db().writeCount() != writes)
+                        ran << pressed + QStringLiteral(": told \"") + said.join(QStringLiteral("\", \"")) +
+                                   QStringLiteral("\", %1 windows opened, %2 writes")
+                                       .arg(ui::modalsRun() - modals)
+                                       .arg(frame.context().db().writeCount() - writes);
+                }
                 break;   // one refused entry a window
             }
         }
         QVERIFY(frame.closeChildren());
         QVERIFY2(ran.isEmpty(), qPrintable(ran.join(QStringLiteral(";\n"))));
         QVERIFY(tried > 50);
+        qInfo("%d buttons of boxes, %d of them checking nothing pressed", cells, unchecked);
+        QVERIFY(cells > 10);
+        QVERIFY(unchecked > 2);
     }
 
     // In every animal frame of the menu each button but Close is pressed
-    // twice: once with E-03 shown, and once with E-01 shown and E-03 typed
-    // over it, the focus then gone to another window of the frame. The
-    // second press acts as the first: it opens the same windows, each
-    // finding E-03 shown and handed over, and leaves the frame showing the
-    // same animal (Up the one before E-03). An identity on file nowhere
-    // opens the animal selection, and once that is cancelled no button acts
-    // on any animal: what still opens (a list's filter) finds none.
+    // three times: once with E-03 shown, once with E-01 shown and E-03 typed
+    // over it, the focus then gone to another window of the frame, and once
+    // so with an identity on file nowhere typed, E-03 then chosen in the
+    // animal selection it opens. The later presses act as the first: each
+    // opens the same windows, finding E-03 shown and handed over, and leaves
+    // the frame showing the same animal (Up the one before E-03). Once the
+    // selection is cancelled no button acts on any animal: what still opens
+    // (a list's filter) finds none.
     void everyFrameButtonActsOnTheIdentityTypedAndLeftForAnotherWindow()
     {
         test::ShownFrame menu;
@@ -268,12 +320,25 @@ private slots:
         addEwe(frame.context(), 3, "E-03");
         common::AnimalFrame* shownIn = nullptr;
         QStringList seen;
+        QString chosen;   // the animal chosen in the selection, none: it is cancelled
         // What a press opens, with the animal shown and handed over as it opens.
         ui::setModalDriver([&](QDialog& dialog) {
             if (!shownIn || qobject_cast<QMessageBox*>(&dialog)) return;
             const ui::ProcedureWindow* procedure = ui::ProcedureWindow::of(dialog);
             const QString opened = procedure ? QString::fromStdString(procedure->procedure()) : dialog.windowTitle();
-            if (opened == QLatin1String("SelAnimals")) return;
+            if (opened == QLatin1String("SelAnimals")) {
+                // The selection takes the focus, as it does on the user's screen.
+                QApplication::setActiveWindow(&dialog);
+                if (auto* selection = dynamic_cast<ui::LookupWindow*>(&dialog); selection && !chosen.isEmpty())
+                    for (int r = 0; r < selection->model().rowCount(); ++r)
+                        for (int c = 0; c < selection->model().columnCount(); ++c)
+                            if (selection->model().text(r, c).trimmed() == chosen) {
+                                selection->browse().setCurrentRow(r);
+                                selection->selectHighlighted();
+                                return;
+                            }
+                return;
+            }
             seen << QString::fromStdString(shownIn->shown().identity) + QLatin1Char('/') +
                         QString::number(dict::GBL.ANIMNUMB) + QLatin1Char(' ') + opened;
         });
@@ -294,17 +359,24 @@ private slots:
                 for (int i = 0; i < 12; ++i) started.port.answer(Button::No);
                 seen.clear();
                 shownIn = animals;
+                const std::size_t toldBefore = started.port.entries().size();
                 workIn(frame);
                 QTest::mouseClick(&button, Qt::LeftButton);
                 test::settle();
                 shownIn = nullptr;
                 // What it opened beside the frame goes.
+                QStringList beside;
                 for (QMdiSubWindow* child : frame.mdiArea()->subWindowList())
-                    if (child != elsewhere && child->widget() != animals) child->close();
+                    if (child != elsewhere && child->widget() != animals) {
+                        beside << child->windowTitle();
+                        child->close();
+                    }
                 test::settle();
                 ++pressed;
-                return window ? seen.join(QStringLiteral(", ")) + QStringLiteral(" then ") +
-                                    QString::fromStdString(animals->shown().identity)
+                const QString told = toldSince(started.port, toldBefore).join(QStringLiteral(" / "));
+                return window ? seen.join(QStringLiteral(", ")) + QStringLiteral(" told ") + told +
+                                    QStringLiteral(" beside ") + beside.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" then ") + QString::fromStdString(animals->shown().identity)
                               : QStringLiteral("the window closed, told ") +
                                     toldSince(started.port, 0).join(QStringLiteral(" / "));
             };
@@ -326,6 +398,15 @@ private slots:
                 if (typed != shown)
                     wrong << name + QStringLiteral(" then ") + button->text() + QStringLiteral(": ") + typed +
                                  QStringLiteral(", with E-03 shown ") + shown;
+                if (!window || !button) break;
+                animals->locate(QStringLiteral("E-01"));
+                typeInto(*animals->identityEntry(), QStringLiteral("E-3"));
+                chosen = QStringLiteral("E-03");
+                const QString selected = press(*button);
+                chosen.clear();
+                if (selected != shown)
+                    wrong << name + QStringLiteral(" with E-03 chosen then ") + button->text() + QStringLiteral(": ") +
+                                 selected + QStringLiteral(", with E-03 shown ") + shown;
                 if (!window) break;
             }
             if (!window) continue;
@@ -346,7 +427,7 @@ private slots:
         QVERIFY(frame.closeChildren());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(";\n"))));
         QVERIFY(frames > 5);
-        QVERIFY(pressed > 6 * frames);
+        QVERIFY(pressed > 9 * frames);
     }
 };
 
