@@ -6,8 +6,9 @@
 // batch: every marked row of the work table read, the animal and its latest
 // move read, the animal given the new group and date, the move added to its
 // history and the row marked posted with the group, in one write scope. The
-// twin makes the same reads (every column by its type) and writes. The ratio
-// is printed after the table.
+// twin makes the same reads (of the work rows the columns the posting uses,
+// of the shared tables every column by its type) and writes. The ratio is
+// printed after the table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -102,21 +103,22 @@ void BM_PostGroupsEngine(benchmark::State& state)
 }
 BENCHMARK(BM_PostGroupsEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// By hand: the marked rows walked, and for each row its animal and the
-// animal's latest move read, the animal's group and date written, the move
+// By hand: the marked rows walked, what the posting uses of them read, and
+// for each row its animal and the animal's latest move read, the animal's group and date written, the move
 // inserted with every column bound and the row marked posted with the group;
 // one transaction.
 void BM_PostGroupsPlain(benchmark::State& state)
 {
     Flock& f = flock();
     sqlite3* plain = f.twin();
-    bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
+    const bench::UsedColumns used{{"ANIMNUMB", "SELECTED", "POSTED", "Rejections", "PRODGROUP", "PGDESC", "PRODDATE"}};
+    bench::TypedRow workRow(used.kinds(*f.db, WRKTAB02_decl));
     bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     bench::TypedRow moveRow(bench::rowidAndKinds(*f.db, ADATA01E_decl));
-    const int animalColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ANIMNUMB");
+    const int animalColumn = static_cast<int>(used.at("ANIMNUMB"));
     const std::vector<std::string> columns = bench::columnNames(*f.db, ADATA01E_decl);
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
-    sqlite3_stmt* marked = prepare("SELECT rowid, * FROM " + f.work + " WHERE SELECTED = 1 ORDER BY SELECTED, rowid");
+    sqlite3_stmt* marked = prepare(used.select(f.work, "WHERE SELECTED = 1 ORDER BY SELECTED, rowid"));
     sqlite3_stmt* animal = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
     sqlite3_stmt* latest = prepare("SELECT rowid, * FROM ADATA01E WHERE ANIMNUMB = ? "
                                    "ORDER BY ANIMNUMB, PGDATE DESC, PGTIME DESC, rowid LIMIT 1");

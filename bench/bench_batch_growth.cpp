@@ -6,9 +6,10 @@
 // row of the work table in the list's order, the animal and its weighings
 // read, the gains since the last weighing and since birth worked out, the
 // weighing added and the row marked posted, in one write scope. The twin
-// makes the same reads (every column by its type; the gender code and the
-// flock/breed parameters once a batch) and writes. The ratio is printed after
-// the table.
+// makes the same reads (of the work rows the animal, the state and the
+// weight it posts; of the shared tables every column by its type; the
+// gender code and the flock/breed parameters once a batch) and writes. The
+// ratio is printed after the table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -100,24 +101,25 @@ void BM_PostGrowthEngine(benchmark::State& state)
 }
 BENCHMARK(BM_PostGrowthEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// By hand: the rows walked in the list's order, and for each its animal and
-// the animal's weighings newest first read, the weighing inserted with every
-// column bound and the row marked posted; the gender code and the
-// flock/breed parameters read once; one transaction.
+// By hand: the rows walked in the list's order, their animal, state and
+// weight read; for each pending row its animal and the animal's weighings
+// newest first read, the row's weight inserted with every column bound and
+// the row marked posted; the gender code and the flock/breed parameters read
+// once; one transaction.
 void BM_PostGrowthPlain(benchmark::State& state)
 {
     Flock& f = flock();
     sqlite3* plain = f.twin();
-    bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
+    const bench::UsedColumns used{{"ANIMNUMB", "POSTED", "WEIGHT", "Rejections"}};
+    bench::TypedRow workRow(used.kinds(*f.db, WRKTAB02_decl));
     bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     bench::TypedRow weighingRow(bench::rowidAndKinds(*f.db, ADGRW01A_decl));
     bench::TypedRow onceRow(bench::rowidAndKinds(*f.db, HDATA01B_decl));
     bench::TypedRow codeRow(bench::rowidAndKinds(*f.db, GDSCDE99_decl));
-    const int animalColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ANIMNUMB");
     const int genderColumn = bench::columnAfterRowid(*f.db, ADATA01A_decl, "GENDER");
     const std::vector<std::string> columns = bench::columnNames(*f.db, ADGRW01A_decl);
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
-    sqlite3_stmt* rows = prepare("SELECT rowid, * FROM " + f.work + " ORDER BY STRSORT, rowid");
+    sqlite3_stmt* rows = prepare(used.select(f.work, "ORDER BY STRSORT, rowid"));
     sqlite3_stmt* animal = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
     sqlite3_stmt* weighings = prepare("SELECT rowid, * FROM ADGRW01A WHERE ANIMNUMB = ? ORDER BY MEASDATE DESC, rowid");
     sqlite3_stmt* params = prepare("SELECT rowid, * FROM " + f.db->tableSql(HDATA01B_decl).qualifiedName() +
@@ -126,17 +128,28 @@ void BM_PostGrowthPlain(benchmark::State& state)
                                  " WHERE SCNUMBER = ? LIMIT 1");
     sqlite3_stmt* insert = prepare(bench::insertEveryColumn("ADGRW01A", columns));
     sqlite3_stmt* mark = prepare("UPDATE " + f.work + " SET POSTED = 1, Rejections = '' WHERE rowid = ?");
+    struct Pending {
+        std::int64_t rowid, animal, weight;
+    };
+    std::vector<Pending> pending;
     std::uint32_t posted = 0;
     for (auto _ : state) {
         state.PauseTiming();
         f.reset(bench::Through(plain));
         state.ResumeTiming();
         bench::PlainTransaction tx(plain);
-        const auto walked = bench::walkKeeping(rows, workRow, animalColumn);  // rowid, animal
+        pending.clear();
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            workRow.read(rows);
+            if (workRow.integer(used.at("POSTED")) != 0) continue;
+            pending.push_back({workRow.integer(0), workRow.integer(used.at("ANIMNUMB")),
+                               workRow.integer(used.at("WEIGHT"))});
+        }
+        sqlite3_reset(rows);
         bench::readFirst(params, onceRow);
         bool codeRead = false;
-        for (const auto& [rowid, number] : walked) {
-            sqlite3_bind_int64(animal, 1, number);
+        for (const Pending& p : pending) {
+            sqlite3_bind_int64(animal, 1, p.animal);
             if (sqlite3_step(animal) == SQLITE_ROW) {
                 animalRow.read(animal);
                 if (!codeRead) {
@@ -146,23 +159,23 @@ void BM_PostGrowthPlain(benchmark::State& state)
                 }
             }
             sqlite3_reset(animal);
-            sqlite3_bind_int64(weighings, 1, number);
+            sqlite3_bind_int64(weighings, 1, p.animal);
             while (sqlite3_step(weighings) == SQLITE_ROW) weighingRow.read(weighings);
             sqlite3_reset(weighings);
             for (std::size_t c = 0; c < columns.size(); ++c) {
                 const int at = static_cast<int>(c + 1);
-                if (columns[c] == "ANIMNUMB") sqlite3_bind_int64(insert, at, number);
+                if (columns[c] == "ANIMNUMB") sqlite3_bind_int64(insert, at, p.animal);
                 else if (columns[c] == "MEASDATE") sqlite3_bind_int(insert, at, kWeighDay.count());
-                else if (columns[c] == "WEIGHT") sqlite3_bind_int(insert, at, 300);
+                else if (columns[c] == "WEIGHT") sqlite3_bind_int64(insert, at, p.weight);
                 else if (columns[c] == "USERNAME") bench::bindText(insert, at, "BENCH");
                 else sqlite3_bind_int(insert, at, 1);
             }
             bench::stepWrite(insert);
-            sqlite3_bind_int64(mark, 1, rowid);
+            sqlite3_bind_int64(mark, 1, p.rowid);
             bench::stepWrite(mark);
         }
         tx.commit();
-        posted = static_cast<std::uint32_t>(walked.size());
+        posted = static_cast<std::uint32_t>(pending.size());
     }
     for (sqlite3_stmt* st : {rows, animal, weighings, params, code, insert, mark}) sqlite3_finalize(st);
     state.counters["posted"] = posted;

@@ -145,8 +145,9 @@ void BM_PostPDMatingsEngine(benchmark::State& state)
 }
 BENCHMARK(BM_PostPDMatingsEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// By hand: the selected rows walked, and for each ewe her row, master record
-// and latest heat read with every column by its type, her heat and mating
+// By hand: the selected rows walked, what the posting uses of them read, and
+// for each ewe her master record and latest heat read with every column by
+// its type, her heat and mating
 // inserted with every column bound, her pregnancy cleared and her row marked
 // posted; one transaction. As the posting does, the flock/breed parameters
 // are read once for the flock and the highest heat number once for the
@@ -157,17 +158,20 @@ void postByHand(benchmark::State& state, bool pd)
 {
     Flock& f = flock();
     sqlite3* plain = f.twin();
-    bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
+    // What the posting reads and writes of her row.
+    const bench::UsedColumns used{{"ANIMNUMB", "SELECTED", "POSTED", "PREGSTATUS", "MATDATE", "DAYSINLAMB",
+                                   "PRJWEANDATE", "EXPLAMBDATE", "Rejections"}};
+    bench::TypedRow workRow(used.kinds(*f.db, WRKTAB02_decl));
     std::uint32_t posted = 0;
     bench::TypedRow eweRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     bench::TypedRow paramsRow(bench::rowidAndKinds(*f.db, HDATA01B_decl));
     bench::TypedRow heatRow(bench::rowidAndKinds(*f.db, ADREP02A_decl));
-    const int animalColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ANIMNUMB");
+    const std::size_t animalColumn = used.at("ANIMNUMB");
     const std::vector<std::string> columns = bench::columnNames(*f.db, ADREP02A_decl);
     const std::string sql = bench::insertEveryColumn("ADREP02A", columns);
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
     const std::string work = f.work();
-    sqlite3_stmt* selected = prepare("SELECT rowid, * FROM " + work + " WHERE SELECTED = 1 ORDER BY SELECTED, rowid");
+    sqlite3_stmt* selected = prepare(used.select(work, "WHERE SELECTED = 1 ORDER BY SELECTED, rowid"));
     sqlite3_stmt* ewe = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
     sqlite3_stmt* params = prepare("SELECT rowid, * FROM HDATA01B WHERE HRDNUMB = ? AND BRDCODE = ? LIMIT 1");
     sqlite3_stmt* latest = prepare("SELECT rowid, * FROM ADREP02A WHERE ANIMNUMB = ? AND LACTNUMB = ? "
@@ -208,7 +212,7 @@ void postByHand(benchmark::State& state, bool pd)
         std::int64_t nextNumber = 0;
         while (sqlite3_step(selected) == SQLITE_ROW) {
             workRow.read(selected);
-            rows.emplace_back(sqlite3_column_int64(selected, 0), sqlite3_column_int64(selected, animalColumn));
+            rows.emplace_back(workRow.integer(0), workRow.integer(animalColumn));
         }
         sqlite3_reset(selected);
         for (const auto& [rowid, animal] : rows) {

@@ -129,7 +129,8 @@ void BM_PostPDResultsEngine(benchmark::State& state)
 }
 BENCHMARK(BM_PostPDResultsEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// By hand: the rows walked along the marks' key, and for each its ewe and
+// By hand: the rows walked along the marks' key, what the posting uses of
+// them read, and for each row diagnosed pregnant and pending its ewe and
 // mating read, her lactation's matings read newest diagnosis first and
 // newest service first, the mating's impregnation code read, the ewe and the
 // mating updated and the row marked posted; the flock's parameters read and
@@ -138,18 +139,20 @@ void BM_PostPDResultsPlain(benchmark::State& state)
 {
     Flock& f = flock();
     sqlite3* plain = f.twin();
-    bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
+    // What the posting reads and writes of a row diagnosed pregnant.
+    const bench::UsedColumns used{{"ANIMNUMB", "SELECTED", "POSTED", "OESNUMB", "ATTCODE", "DAYSINLAMB", "MULTPROG",
+                                   "Remarks", "PDDATE", "SEQNUMB", "Rejections"}};
+    bench::TypedRow workRow(used.kinds(*f.db, WRKTAB02_decl));
     bench::TypedRow eweRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     bench::TypedRow matingRow(bench::rowidAndKinds(*f.db, ADREP02A_decl));
     bench::TypedRow paramsRow(bench::rowidAndKinds(*f.db, HDATA01B_decl));
     bench::TypedRow codeRow(bench::rowidAndKinds(*f.db, GDSCDE99_decl));
     bench::TypedRow visitRow(bench::rowidAndKinds(*f.db, GUSER11A_decl));
-    const int animalColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ANIMNUMB");
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
     const std::string flocks = f.db->tableSql(HDATA01B_decl).qualifiedName();
     const std::string visits = f.db->tableSql(GUSER11A_decl).qualifiedName();
     const std::string codes = f.db->tableSql(GDSCDE99_decl).qualifiedName();
-    sqlite3_stmt* rows = prepare("SELECT rowid, * FROM " + f.work + " ORDER BY SELECTED, rowid");
+    sqlite3_stmt* rows = prepare(used.select(f.work, "ORDER BY SELECTED, rowid"));
     sqlite3_stmt* ewe = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
     sqlite3_stmt* params = prepare("SELECT rowid, * FROM " + flocks + " WHERE HRDNUMB = 1 AND BRDCODE = 'DOP' LIMIT 1");
     sqlite3_stmt* stamp = prepare("UPDATE " + flocks + " SET LASTVETDATE = ?, NEXTVETDATE = ? WHERE rowid = ?");
@@ -160,10 +163,17 @@ void BM_PostPDResultsPlain(benchmark::State& state)
                                      "MATDATE <= ? ORDER BY MATDATE DESC, MATTIME DESC, rowid");
     sqlite3_stmt* code = prepare("SELECT rowid, * FROM " + codes + " WHERE SCNUMBER = ? LIMIT 1");
     sqlite3_stmt* pregnant = prepare("UPDATE ADATA01A SET PREGSTATUS = 1, EXPCALFDATE = ? WHERE rowid = ?");
-    sqlite3_stmt* diagnosis = prepare("UPDATE ADREP02A SET PDDATE = ?, PDDATE1 = ?, PDRESULT = 1, PDRESULT1 = 1, "
-                                      "PDHOPRNUMB = 1, NOSERVICES = ?, DAYSCIC = 43, MULTPROG = 1, PDUSERNAME = ?, "
-                                      "PDUSERDATE = ?, PDUSERTIME = ? WHERE rowid = ?");
-    sqlite3_stmt* mark = prepare("UPDATE " + f.work + " SET POSTED = 1, PDDATE = ?, SEQNUMB = 1 WHERE rowid = ?");
+    // The diagnosis into the slot of the row's examination, "1PD" to "3PD".
+    std::vector<sqlite3_stmt*> diagnosisInto;
+    for (const char* slot : {"1", "2", "3"})
+        diagnosisInto.push_back(prepare("UPDATE ADREP02A SET PDDATE = ?, PDDATE" + std::string(slot) + " = ?, PDRESULT = 1, "
+                                        "PDRESULT" + slot + " = 1, PDHOPRNUMB = 1, NOSERVICES = ?, DAYSCIC = ?, "
+                                        "MULTPROG = ?, PDUSERNAME = ?, PDUSERDATE = ?, PDUSERTIME = ? WHERE rowid = ?"));
+    sqlite3_stmt* mark = prepare("UPDATE " + f.work + " SET POSTED = 1, PDDATE = ?, SEQNUMB = ? WHERE rowid = ?");
+    struct Diagnosed {
+        std::int64_t rowid, ewe, mating, days, progeny, slot;
+    };
+    std::vector<Diagnosed> walked;
     sqlite3_stmt* schedule = prepare("SELECT rowid, * FROM " + visits + " WHERE SCHVETDATE BETWEEN ? AND ? "
                                      "ORDER BY SCHVETDATE, rowid");
     sqlite3_stmt* next = prepare("INSERT INTO " + visits + " (SCHVETDATE, ACTVETDATE) VALUES (?, 0)");
@@ -182,9 +192,22 @@ void BM_PostPDResultsPlain(benchmark::State& state)
         f.reset(bench::Through(plain));
         state.ResumeTiming();
         bench::PlainTransaction tx(plain);
-        const auto walked = bench::walkKeeping(rows, workRow, animalColumn);  // rowid, ewe
+        walked.clear();
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            workRow.read(rows);
+            if (workRow.integer(used.at("SELECTED")) != batch::Pregnant || workRow.integer(used.at("POSTED")) != 0)
+                continue;
+            const std::string& code = workRow.text(used.at("ATTCODE"));
+            walked.push_back({workRow.integer(0), workRow.integer(used.at("ANIMNUMB")),
+                              workRow.integer(used.at("OESNUMB")), workRow.integer(used.at("DAYSINLAMB")),
+                              workRow.integer(used.at("MULTPROG")),
+                              code == "1PD" ? 1 : code == "2PD" ? 2 : code == "3PD" ? 3 : 0});
+        }
+        sqlite3_reset(rows);
         bool stamped = false;
-        for (const auto& [rowid, number] : walked) {
+        for (const Diagnosed& d : walked) {
+            const std::int64_t number = d.ewe;
+            sqlite3_stmt* diagnosis = diagnosisInto[static_cast<std::size_t>(d.slot > 0 ? d.slot - 1 : 0)];
             sqlite3_bind_int64(ewe, 1, number);
             const std::int64_t eweRowid = bench::readFirst(ewe, eweRow);
             if (!stamped) {
@@ -194,7 +217,7 @@ void BM_PostPDResultsPlain(benchmark::State& state)
                 bench::stepWrite(stamp);
                 stamped = true;
             }
-            sqlite3_bind_int64(mating, 1, number);
+            sqlite3_bind_int64(mating, 1, d.mating);
             const std::int64_t matingRowid = bench::readFirst(mating, matingRow);
             sqlite3_bind_int64(diagnoses, 1, number);
             sqlite3_bind_int(diagnoses, 2, 1);
@@ -211,13 +234,16 @@ void BM_PostPDResultsPlain(benchmark::State& state)
             sqlite3_bind_int(diagnosis, 1, kDiagnosed.count());
             sqlite3_bind_int(diagnosis, 2, kDiagnosed.count());
             sqlite3_bind_int(diagnosis, 3, served);
-            bench::bindText(diagnosis, 4, "BENCH");
-            sqlite3_bind_int(diagnosis, 5, Date::today().count());
-            sqlite3_bind_int(diagnosis, 6, Time::now().count());
-            sqlite3_bind_int64(diagnosis, 7, matingRowid);
+            sqlite3_bind_int64(diagnosis, 4, d.days);
+            sqlite3_bind_int64(diagnosis, 5, d.progeny);
+            bench::bindText(diagnosis, 6, "BENCH");
+            sqlite3_bind_int(diagnosis, 7, Date::today().count());
+            sqlite3_bind_int(diagnosis, 8, Time::now().count());
+            sqlite3_bind_int64(diagnosis, 9, matingRowid);
             bench::stepWrite(diagnosis);
             sqlite3_bind_int(mark, 1, kDiagnosed.count());
-            sqlite3_bind_int64(mark, 2, rowid);
+            sqlite3_bind_int64(mark, 2, d.slot);
+            sqlite3_bind_int64(mark, 3, d.rowid);
             bench::stepWrite(mark);
         }
         sqlite3_bind_int(schedule, 1, kDiagnosed.addDays(-7).count());
@@ -228,9 +254,9 @@ void BM_PostPDResultsPlain(benchmark::State& state)
         tx.commit();
         posted = static_cast<std::uint32_t>(walked.size());
     }
-    for (sqlite3_stmt* st :
-         {rows, ewe, params, stamp, mating, diagnoses, services, code, pregnant, diagnosis, mark, schedule, next})
+    for (sqlite3_stmt* st : {rows, ewe, params, stamp, mating, diagnoses, services, code, pregnant, mark, schedule, next})
         sqlite3_finalize(st);
+    for (sqlite3_stmt* st : diagnosisInto) sqlite3_finalize(st);
     state.counters["posted"] = posted;
     state.SetItemsProcessed(state.iterations() * kEwes);
 }

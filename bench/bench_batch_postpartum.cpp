@@ -6,11 +6,14 @@
 // of the work table read, the ewe and her treatment lines read, the flock's
 // vet visit stamped once, a health activity and a post-partum examination
 // numbered and added, the row marked posted, and the visit schedule kept, in
-// one write scope. The twin makes the same reads (every column by its type)
+// one write scope. The twin makes the same reads (of the work rows the
+// columns the posting uses; of the shared tables every column by its type)
 // and writes. The ratio is printed after the table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -122,27 +125,35 @@ void BM_PostPostPartumEngine(benchmark::State& state)
 }
 BENCHMARK(BM_PostPostPartumEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// By hand: the marked rows walked, and for each row its ewe and her treatment
-// lines read, the activity and examination numbered on from the highest
+// By hand: the marked rows walked, what the posting uses of them read, and
+// for each row examined and pending its ewe and her treatment lines read, the activity and examination numbered on from the highest
 // numbers read once and both inserted with every column bound, the row marked posted; the flock's vet
 // visit stamped once and the next visit scheduled; one transaction.
 void BM_PostPostPartumPlain(benchmark::State& state)
 {
     Flock& f = flock();
     sqlite3* plain = f.twin();
-    bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
+    // What the posting reads and writes of a row: its ewe, mark and state,
+    // the examination's type, result, findings, remarks and recheck days.
+    const bench::UsedColumns used{{"ANIMNUMB", "SELECTED", "POSTED", "PPRESULT", "EXAMTYPE", "UTERUSSTS", "LOVARYSTS",
+                                   "ROVARYSTS", "LOFOSTS", "ROFOSTS", "LOCLSTS", "ROCLSTS", "Remarks", "PPRDAYS",
+                                   "DAYSPPR", "Rejections"}};
+    // The examination's findings from the row's, by the examination's names.
+    const std::pair<const char*, const char*> findings[] = {
+        {"UTERUSSTS", "UTERUSSTS"}, {"LOVARYSTS", "LOVARYSTS"}, {"ROVARYSTS", "ROVARYSTS"}, {"LOFOLSTS", "LOFOSTS"},
+        {"ROFOLSTS", "ROFOSTS"},    {"LOCLSTS", "LOCLSTS"},     {"ROCLSTS", "ROCLSTS"}};
+    bench::TypedRow workRow(used.kinds(*f.db, WRKTAB02_decl));
     bench::TypedRow eweRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     bench::TypedRow lineRow(bench::rowidAndKinds(*f.db, WRKTAB08_decl));
     bench::TypedRow paramsRow(bench::rowidAndKinds(*f.db, HDATA01B_decl));
     bench::TypedRow visitRow(bench::rowidAndKinds(*f.db, GUSER11A_decl));
-    const int animalColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ANIMNUMB");
     const std::vector<std::string> activityColumns = bench::columnNames(*f.db, ADMED01A_decl);
     const std::vector<std::string> examColumns = bench::columnNames(*f.db, ADMED01F_decl);
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
     const std::string lines = f.db->tableSql(WRKTAB08_decl, f.ctx->workInstanceFor(WRKTAB08_decl)).qualifiedName();
     const std::string flocks = f.db->tableSql(HDATA01B_decl).qualifiedName();
     const std::string visits = f.db->tableSql(GUSER11A_decl).qualifiedName();
-    sqlite3_stmt* marked = prepare("SELECT rowid, * FROM " + f.work + " WHERE SELECTED = 1 ORDER BY SELECTED, rowid");
+    sqlite3_stmt* marked = prepare(used.select(f.work, "WHERE SELECTED = 1 ORDER BY SELECTED, rowid"));
     sqlite3_stmt* ewe = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
     sqlite3_stmt* treatments = prepare("SELECT rowid, * FROM " + lines + " WHERE ANIMNUMB = ? ORDER BY ANIMNUMB, rowid");
     sqlite3_stmt* params = prepare("SELECT rowid, * FROM " + flocks + " WHERE HRDNUMB = 1 AND BRDCODE = 'DOP' LIMIT 1");
@@ -161,14 +172,29 @@ void BM_PostPostPartumPlain(benchmark::State& state)
         sqlite3_reset(st);
         return n;
     };
-    const auto insert = [](sqlite3_stmt* st, const std::vector<std::string>& columns, const char* numberColumn,
-                           std::int64_t number, std::int64_t ailment, std::int64_t animal) {
+    // A row as walked: what the examination takes of it.
+    struct Examined {
+        std::int64_t rowid, ewe;
+        std::string type, remarks;
+        std::vector<std::int64_t> findings;
+    };
+    std::vector<Examined> rows;
+    // `row`: the examination's type, findings and remarks, for its record.
+    const auto insert = [&](sqlite3_stmt* st, const std::vector<std::string>& columns, const char* numberColumn,
+                            std::int64_t number, std::int64_t ailment, const Examined& row, bool examination) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const int at = static_cast<int>(c + 1);
-            if (columns[c] == numberColumn) sqlite3_bind_int64(st, at, number);
-            else if (columns[c] == "AILNUMB") sqlite3_bind_int64(st, at, ailment);
-            else if (columns[c] == "ANIMNUMB") sqlite3_bind_int64(st, at, animal);
-            else if (columns[c] == "USERNAME") bench::bindText(st, at, "BENCH");
+            const std::string& name = columns[c];
+            const auto finding = std::find_if(std::begin(findings), std::end(findings),
+                                              [&](const auto& f) { return name == f.first; });
+            if (name == numberColumn) sqlite3_bind_int64(st, at, number);
+            else if (name == "AILNUMB") sqlite3_bind_int64(st, at, ailment);
+            else if (name == "ANIMNUMB") sqlite3_bind_int64(st, at, row.ewe);
+            else if (name == "USERNAME") bench::bindText(st, at, "BENCH");
+            else if (examination && name == "EXAMTYPE") bench::bindText(st, at, row.type);
+            else if (examination && name == "Remarks") bench::bindText(st, at, row.remarks);
+            else if (examination && finding != std::end(findings))
+                sqlite3_bind_int64(st, at, row.findings[static_cast<std::size_t>(finding - std::begin(findings))]);
             else sqlite3_bind_int(st, at, 1);
         }
         bench::stepWrite(st);
@@ -179,12 +205,22 @@ void BM_PostPostPartumPlain(benchmark::State& state)
         f.reset(bench::Through(plain));
         state.ResumeTiming();
         bench::PlainTransaction tx(plain);
-        const auto rows = bench::walkKeeping(marked, workRow, animalColumn);  // rowid, ewe
+        rows.clear();
+        while (sqlite3_step(marked) == SQLITE_ROW) {
+            workRow.read(marked);
+            if (workRow.integer(used.at("POSTED")) == 1 || workRow.text(used.at("PPRESULT")).empty()) continue;
+            Examined e{workRow.integer(0), workRow.integer(used.at("ANIMNUMB")), workRow.text(used.at("EXAMTYPE")),
+                       workRow.text(used.at("Remarks")), {}};
+            for (const auto& [exam, row] : findings) e.findings.push_back(workRow.integer(used.at(row)));
+            rows.push_back(std::move(e));
+        }
+        sqlite3_reset(marked);
         bool stamped = false;
         // The highest numbers read once, as the posting does, and counted on.
         std::int64_t nextActivity = 0;
         std::int64_t nextExam = 0;
-        for (const auto& [rowid, number] : rows) {
+        for (const Examined& row : rows) {
+            const std::int64_t number = row.ewe;
             sqlite3_bind_int64(ewe, 1, number);
             bench::readFirst(ewe, eweRow);
             sqlite3_bind_int64(treatments, 1, number);
@@ -200,9 +236,9 @@ void BM_PostPostPartumPlain(benchmark::State& state)
             if (nextActivity == 0) nextActivity = highest(highestActivity);
             if (nextExam == 0) nextExam = highest(highestExam);
             const std::int64_t ailment = nextActivity++;
-            insert(activity, activityColumns, "AILNUMB", ailment, ailment, number);
-            insert(exam, examColumns, "PPENUMB", nextExam++, ailment, number);
-            sqlite3_bind_int64(mark, 1, rowid);
+            insert(activity, activityColumns, "AILNUMB", ailment, ailment, row, false);
+            insert(exam, examColumns, "PPENUMB", nextExam++, ailment, row, true);
+            sqlite3_bind_int64(mark, 1, row.rowid);
             bench::stepWrite(mark);
         }
         sqlite3_bind_int(schedule, 1, kExamined.addDays(-7).count());

@@ -5,7 +5,8 @@
 // The batch: every marked row of the work table read, the animal read, the
 // animals already carrying the row's new tag looked for, the tag written to
 // the animal and the row marked posted, in one write scope. The twin makes the
-// same reads (every column by its type) and writes. The ratio is printed
+// same reads (of the work rows the columns the posting uses, of the animals
+// every column by its type) and writes. The ratio is printed
 // after the table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -87,20 +88,19 @@ void BM_PostTagsEngine(benchmark::State& state)
 }
 BENCHMARK(BM_PostTagsEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// By hand: the marked rowids taken, and for each row the row and its animal
-// read, the animals carrying the new tag read, the tag written to the animal
+// By hand: the marked rows walked, what the posting uses of them read, and
+// for each row its animal read, the animals carrying the new tag read, the tag written to the animal
 // and the row marked posted; one transaction.
 void BM_PostTagsPlain(benchmark::State& state)
 {
     Flock& f = flock();
     sqlite3* plain = f.twin();
-    bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
+    const bench::UsedColumns used{{"ANIMNUMB", "ELTNUMB", "SELECTED", "POSTED", "Rejections"}};
+    bench::TypedRow workRow(used.kinds(*f.db, WRKTAB02_decl));
     bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     bench::TypedRow carrierRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
-    const int animalColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ANIMNUMB");
-    const int tagColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ELTNUMB");
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
-    sqlite3_stmt* marked = prepare("SELECT rowid, * FROM " + f.work + " WHERE SELECTED = 1 ORDER BY SELECTED, rowid");
+    sqlite3_stmt* marked = prepare(used.select(f.work, "WHERE SELECTED = 1 ORDER BY SELECTED, rowid"));
     sqlite3_stmt* animal = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
     sqlite3_stmt* carriers = prepare("SELECT rowid, * FROM ADATA01A WHERE ELTNUMB = ? ORDER BY ELTNUMB, rowid");
     sqlite3_stmt* tag = prepare("UPDATE ADATA01A SET ELTNUMB = ? WHERE rowid = ?");
@@ -118,8 +118,7 @@ void BM_PostTagsPlain(benchmark::State& state)
         std::vector<Row> rows;
         while (sqlite3_step(marked) == SQLITE_ROW) {
             workRow.read(marked);
-            rows.push_back({sqlite3_column_int64(marked, 0), sqlite3_column_int64(marked, animalColumn),
-                            reinterpret_cast<const char*>(sqlite3_column_text(marked, tagColumn))});
+            rows.push_back({workRow.integer(0), workRow.integer(used.at("ANIMNUMB")), workRow.text(used.at("ELTNUMB"))});
         }
         sqlite3_reset(marked);
         for (const Row& r : rows) {

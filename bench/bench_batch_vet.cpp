@@ -6,8 +6,9 @@
 // records of the activity that day and the items' applications looked for,
 // the activity and both treatments numbered and added, both items' stock
 // lowered and the row marked posted, in one write scope. The twin reads the
-// marked rows, each animal, its records of the activity and the items' stock
-// rows, and writes the same rows through prepared statements. The ratio is printed after the table; the goal is at most 3.
+// marked rows (the columns the posting uses), each animal, its records of the
+// activity and the items' stock rows (whole), and writes the same rows
+// through prepared statements. The ratio is printed after the table; the goal is at most 3.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -154,8 +155,9 @@ void run(const Insert& ins, Bind bind)
     sqlite3_reset(ins.st);
 }
 
-// By hand: the marked rows walked, and for each animal its row, master
-// record and records of the activity read with every column by its type,
+// By hand: the marked rows walked, their animal, mark, state and reasons
+// read, and for each animal its master record and records of the activity
+// read with every column by its type,
 // the activity and two treatments inserted with every column bound and
 // numbered on from the highest number read once, both items' stock rows read and
 // lowered and the row marked posted; one transaction.
@@ -163,14 +165,15 @@ void BM_PostVetPlain(benchmark::State& state)
 {
     Flock& f = flock();
     sqlite3* plain = f.twin();
-    bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
+    const bench::UsedColumns used{{"ANIMNUMB", "SELECTED", "POSTED", "Rejections"}};
+    bench::TypedRow workRow(used.kinds(*f.db, WRKTAB02_decl));
     bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     bench::TypedRow activityRow(bench::rowidAndKinds(*f.db, ADMED01A_decl));
     bench::TypedRow itemRow(bench::rowidAndKinds(*f.db, GUSER02B_decl));
-    const int animalColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ANIMNUMB");
+    const std::size_t animalColumn = used.at("ANIMNUMB");
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
     const std::string& work = f.work;
-    sqlite3_stmt* marked = prepare("SELECT rowid, * FROM " + work + " WHERE SELECTED = 1 ORDER BY SELECTED, rowid");
+    sqlite3_stmt* marked = prepare(used.select(work, "WHERE SELECTED = 1 ORDER BY SELECTED, rowid"));
     sqlite3_stmt* animal = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
     sqlite3_stmt* activities = prepare("SELECT rowid, * FROM ADMED01A WHERE ANIMNUMB = ? AND AHNUMBER = ? "
                                        "ORDER BY AILDATE DESC, rowid");
@@ -201,7 +204,7 @@ void BM_PostVetPlain(benchmark::State& state)
         std::vector<std::pair<std::int64_t, std::int64_t>> rows;  // rowid, animal
         while (sqlite3_step(marked) == SQLITE_ROW) {
             workRow.read(marked);
-            rows.emplace_back(sqlite3_column_int64(marked, 0), sqlite3_column_int64(marked, animalColumn));
+            rows.emplace_back(workRow.integer(0), workRow.integer(animalColumn));
         }
         sqlite3_reset(marked);
         for (const auto& [rowid, number] : rows) {

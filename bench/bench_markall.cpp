@@ -4,26 +4,30 @@
 // making the same reads and writes by hand with plain SQLite.
 //
 // Mark All, every row unmarked before each run: the batch windows' command
-// (markAllRows) and the notification windows' Select All (markRows), against
-// a twin that walks the rows in rowid order, every column read by its type,
-// and marks each unmarked row by its rowid in one transaction.
+// (markAllRows) and the notification windows' Select All (markRows), each
+// against a twin that marks the rows with one UPDATE ... WHERE in one
+// transaction (SELECTED <> 1; POSTED = 0 AND SELECTED <> 1), and Mark All
+// against a twin that walks the rows in rowid order, their mark read, and
+// marks each unmarked row by its rowid in one transaction.
 //
 // The sire recommendation batch's Search and Replace: four rows in five
 // recommend the searched sire first; he is replaced by another DOP sire,
 // whom one row in four of those recommends third already (that place is
 // cleared, and the fourth moves up when the gaps are closed). For each row
-// changed the pass reads the two breeds of the species check and the ewe's
-// pedigree and progeny of the inbreeding check (the ewes have no pedigree
-// records); the rows are written in blocks of 256, each committed on its own,
-// then the marked rows walked again for their gaps. The twin walks the rows
-// in the same orders, reads each whole and makes the same reads and writes
-// through prepared statements, committing as often.
+// changed the pass reads the ewe's pedigree and progeny of the inbreeding
+// check (the ewes have no pedigree records), and the two breeds of the
+// species check once for the breed of ewe; the rows are written in blocks of
+// 256, each committed on its own, then the marked rows walked again for their
+// gaps. The twin walks the rows in the same orders, reads the columns the
+// replace uses of them and makes the same reads and writes through prepared
+// statements, committing as often.
 //
 // Each side sets the rows back through its own connection before each of its
 // runs, so that neither starts with a page cache the other's writes made stale.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -170,15 +174,16 @@ void BM_SelectAllEngine(benchmark::State& state)
 }
 BENCHMARK(BM_SelectAllEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// By hand: every row walked in rowid order and read whole, the unmarked
-// ones marked by their rowids; one transaction.
+// By hand: every row walked in rowid order, its mark read, the unmarked ones
+// marked by their rowids; one transaction.
 void BM_MarkAllPlain(benchmark::State& state)
 {
     Batch& f = batchRows();
     sqlite3* plain = f.twin();
-    bench::TypedRow row(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
-    const auto selectedColumn = static_cast<std::size_t>(bench::columnAfterRowid(*f.db, WRKTAB02_decl, "SELECTED"));
-    sqlite3_stmt* walk = bench::preparePlain(state, plain, "SELECT rowid, * FROM " + f.work + " ORDER BY rowid");
+    const bench::UsedColumns used{{"SELECTED"}};
+    bench::TypedRow row(used.kinds(*f.db, WRKTAB02_decl));
+    const std::size_t selectedColumn = used.at("SELECTED");
+    sqlite3_stmt* walk = bench::preparePlain(state, plain, used.select(f.work, "ORDER BY rowid"));
     sqlite3_stmt* mark = bench::preparePlain(state, plain, "UPDATE " + f.work + " SET SELECTED = 1 WHERE rowid = ?");
     std::uint32_t marked = 0;
     std::vector<std::int64_t> unmarked;
@@ -207,6 +212,36 @@ void BM_MarkAllPlain(benchmark::State& state)
 }
 BENCHMARK(BM_MarkAllPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// By hand, as one statement over the rows whose mark it changes, in one
+// transaction: `where` the batch windows' Mark All (every row not marked) or
+// the notification windows' Select All (every pending row not marked).
+void markByStatement(benchmark::State& state, const std::string& where)
+{
+    Batch& f = batchRows();
+    sqlite3* plain = f.twin();
+    sqlite3_stmt* mark =
+        bench::preparePlain(state, plain, "UPDATE " + f.work + " SET SELECTED = 1 WHERE " + where);
+    std::uint32_t marked = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.setBackForTwin(f.unmarked());
+        state.ResumeTiming();
+        bench::PlainTransaction tx(plain);
+        bench::stepWrite(mark);
+        marked = static_cast<std::uint32_t>(sqlite3_changes(plain));
+        tx.commit();
+    }
+    sqlite3_finalize(mark);
+    state.counters["marked"] = marked;
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_MarkAllStatement(benchmark::State& state) { markByStatement(state, "SELECTED <> 1"); }
+BENCHMARK(BM_MarkAllStatement)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SelectAllStatement(benchmark::State& state) { markByStatement(state, "POSTED = 0 AND SELECTED <> 1"); }
+BENCHMARK(BM_SelectAllStatement)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_ReplaceSireEngine(benchmark::State& state)
 {
     Batch& f = batchRows();
@@ -229,30 +264,36 @@ struct Choices {
     std::array<std::string, 4> identity;
 };
 
-// By hand: every row walked along its number and read whole; a row that
+// By hand: every row walked along its number, what the replace uses of it
+// read (the ewe, her breed, the slots, the mark and the state); a row that
 // recommends the searched sire gets the replacement in his place (and loses
-// him where it recommended him already), after the species check's two
-// breeds and the inbreeding check's pedigree and progeny of the ewe are read,
-// and is marked; blocks of 256 rows each committed. Then the marked rows
-// walked and read whole, those with a gap written with the gap closed.
+// him where it recommended him already), after the inbreeding check's
+// pedigree and progeny of the ewe are read, and is marked; the species
+// check's two breeds read once for the breed of ewe; blocks of 256 rows each
+// committed. Then the marked rows walked, their slots read, those with a gap
+// written with the gap closed.
 void BM_ReplaceSirePlain(benchmark::State& state)
 {
     Batch& f = batchRows();
     sqlite3* plain = f.twin();
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
-    bench::TypedRow row(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
+    std::vector<std::string> slots;
+    for (int s = 1; s <= 4; ++s) {
+        slots.push_back("SIRENUMB" + std::to_string(s));
+        slots.push_back("SIREIDEN" + std::to_string(s));
+    }
+    bench::UsedColumns changing{slots};
+    for (const char* name : {"ANIMNUMB", "IDENNUMB", "BRDCODE", "SELECTED", "POSTED", "WARNERR", "Rejections"})
+        changing.names.push_back(name);
+    const bench::UsedColumns gaps{slots};
+    bench::TypedRow changingRow(changing.kinds(*f.db, WRKTAB02_decl));
+    bench::TypedRow gapRow(gaps.kinds(*f.db, WRKTAB02_decl));
     bench::TypedRow breedRow(bench::rowidAndKinds(*f.db, GDATA01A_decl));
     bench::TypedRow pedigreeRow(bench::rowidAndKinds(*f.db, ADATA01B_decl));
-    const int animalColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ANIMNUMB");
-    std::array<int, 4> sireColumn{}, identityColumn{};
-    for (int s = 0; s < 4; ++s) {
-        sireColumn[s] = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "SIRENUMB" + std::to_string(s + 1));
-        identityColumn[s] = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "SIREIDEN" + std::to_string(s + 1));
-    }
     const std::string breeds = f.db->tableSql(GDATA01A_decl).qualifiedName();
     const std::string pedigrees = f.db->tableSql(ADATA01B_decl).qualifiedName();
-    sqlite3_stmt* byNumber = prepare("SELECT rowid, * FROM " + f.work + " ORDER BY INTNUMB, rowid");
-    sqlite3_stmt* marked = prepare("SELECT rowid, * FROM " + f.work + " WHERE SELECTED = 1 ORDER BY SELECTED, rowid");
+    sqlite3_stmt* byNumber = prepare(changing.select(f.work, "ORDER BY INTNUMB, rowid"));
+    sqlite3_stmt* marked = prepare(gaps.select(f.work, "WHERE SELECTED = 1 ORDER BY SELECTED, rowid"));
     sqlite3_stmt* breed = prepare("SELECT rowid, * FROM " + breeds + " WHERE BRDCODE = ? LIMIT 1");
     sqlite3_stmt* pedigree = prepare("SELECT rowid, * FROM " + pedigrees + " WHERE ANIMNUMB = ? LIMIT 1");
     sqlite3_stmt* progeny = prepare("SELECT rowid, * FROM " + pedigrees + " WHERE GDAMNUMB = ? ORDER BY GDAMNUMB, rowid");
@@ -260,12 +301,12 @@ void BM_ReplaceSirePlain(benchmark::State& state)
     for (int s = 1; s <= 4; ++s) set += "SIRENUMB" + std::to_string(s) + " = ?, SIREIDEN" + std::to_string(s) + " = ?, ";
     sqlite3_stmt* replace = prepare(set + "SELECTED = 1 WHERE rowid = ?");
     sqlite3_stmt* close = prepare(set.substr(0, set.size() - 2) + " WHERE rowid = ?");
-    const auto choicesOf = [&](sqlite3_stmt* st) {
+    // The slots of a row as read by `columns` into `row`.
+    const auto choicesOf = [](const bench::UsedColumns& columns, const bench::TypedRow& row) {
         Choices c;
         for (int s = 0; s < 4; ++s) {
-            c.sire[s] = sqlite3_column_int64(st, sireColumn[s]);
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, identityColumn[s]));
-            c.identity[s] = text ? text : "";
+            c.sire[s] = row.integer(columns.at("SIRENUMB" + std::to_string(s + 1)));
+            c.identity[s] = row.text(columns.at("SIREIDEN" + std::to_string(s + 1)));
         }
         return c;
     };
@@ -277,18 +318,22 @@ void BM_ReplaceSirePlain(benchmark::State& state)
         sqlite3_bind_int64(st, 9, rowid);
         bench::stepWrite(st);
     };
+    struct Walked {
+        std::int64_t rowid, animal;
+        std::string breed;
+        Choices choices;
+    };
     // Blocks of 256 rows, as the pass commits them.
-    const auto inBlocks = [&](sqlite3_stmt* walk, const auto& each) {
+    const auto inBlocks = [&](sqlite3_stmt* walk, const bench::UsedColumns& columns, bench::TypedRow& row,
+                              const auto& each) {
         auto tx = std::make_unique<bench::PlainTransaction>(plain);
         int count = 0;
-        struct Walked {
-            std::int64_t rowid, animal;
-            Choices choices;
-        };
         std::vector<Walked> rows;
+        const bool withEwe = &columns == &changing;
         while (sqlite3_step(walk) == SQLITE_ROW) {
             row.read(walk);
-            rows.push_back({sqlite3_column_int64(walk, 0), sqlite3_column_int64(walk, animalColumn), choicesOf(walk)});
+            rows.push_back({row.integer(0), withEwe ? row.integer(columns.at("ANIMNUMB")) : 0,
+                            withEwe ? row.text(columns.at("BRDCODE")) : std::string(), choicesOf(columns, row)});
         }
         sqlite3_reset(walk);
         for (Walked& w : rows) {
@@ -297,17 +342,20 @@ void BM_ReplaceSirePlain(benchmark::State& state)
                 tx = std::make_unique<bench::PlainTransaction>(plain);
                 count = 0;
             }
-            each(w.rowid, w.animal, w.choices);
+            each(w);
         }
         tx->commit();
     };
     std::uint32_t changed = 0;
+    std::vector<std::string> crossed;   // the breeds of ewe the replacement's species was read for
     for (auto _ : state) {
         state.PauseTiming();
         f.setBackForTwin(f.recommended());
         state.ResumeTiming();
         changed = 0;
-        inBlocks(byNumber, [&](std::int64_t rowid, std::int64_t animal, Choices& c) {
+        crossed.clear();
+        inBlocks(byNumber, changing, changingRow, [&](Walked& w) {
+            Choices& c = w.choices;
             bool matched = false;
             for (int s = 0; s < 4; ++s) {
                 if (c.sire[s] != kSearched) continue;
@@ -322,19 +370,23 @@ void BM_ReplaceSirePlain(benchmark::State& state)
                     }
             }
             if (!matched) return;
-            for (int twice = 0; twice < 2; ++twice) {
-                bench::bindText(breed, 1, "DOP");
-                bench::readFirst(breed, breedRow);
+            if (std::find(crossed.begin(), crossed.end(), w.breed) == crossed.end()) {
+                for (const std::string& code : {std::string("DOP"), w.breed}) {
+                    bench::bindText(breed, 1, code);
+                    bench::readFirst(breed, breedRow);
+                }
+                crossed.push_back(w.breed);
             }
-            sqlite3_bind_int64(pedigree, 1, animal);
+            sqlite3_bind_int64(pedigree, 1, w.animal);
             bench::readFirst(pedigree, pedigreeRow);
-            sqlite3_bind_int64(progeny, 1, animal);
+            sqlite3_bind_int64(progeny, 1, w.animal);
             while (sqlite3_step(progeny) == SQLITE_ROW) pedigreeRow.read(progeny);
             sqlite3_reset(progeny);
-            write(replace, c, rowid);
+            write(replace, c, w.rowid);
             ++changed;
         });
-        inBlocks(marked, [&](std::int64_t rowid, std::int64_t, Choices& c) {
+        inBlocks(marked, gaps, gapRow, [&](Walked& w) {
+            Choices& c = w.choices;
             const auto empty = [&](int s) { return c.sire[s] == 0 && c.identity[s].empty(); };
             bool moved = false;
             const auto moveUp = [&](int into) {
@@ -349,7 +401,7 @@ void BM_ReplaceSirePlain(benchmark::State& state)
             if (!empty(3) && empty(2)) moveUp(2);
             if (!empty(2) && empty(1)) moveUp(1);
             if (!empty(1) && empty(0)) moveUp(0);
-            if (moved) write(close, c, rowid);
+            if (moved) write(close, c, w.rowid);
         });
     }
     for (sqlite3_stmt* st : {byNumber, marked, breed, pedigree, progeny, replace, close}) sqlite3_finalize(st);
@@ -363,14 +415,14 @@ BENCHMARK(BM_ReplaceSirePlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    return vlk::bench::runAgainstTwins(argc, argv, "batch pass / the same reads and writes by hand",
-                                       [](const std::string& name) {
-                                           using Twin = std::pair<std::string, std::string>;
-                                           if (name == "BM_MarkAllEngine") return Twin{"BM_MarkAllPlain", "Mark All"};
-                                           if (name == "BM_SelectAllEngine")
-                                               return Twin{"BM_MarkAllPlain", "Select All (notifications)"};
-                                           if (name == "BM_ReplaceSireEngine")
-                                               return Twin{"BM_ReplaceSirePlain", "Search and Replace a sire"};
-                                           return Twin{};
-                                       });
+    benchmark::Initialize(&argc, argv);
+    vlk::bench::RatioReporter reporter("batch pass / the same reads and writes by hand", [](const std::string& name) {
+        using Twin = std::pair<std::string, std::string>;
+        if (name == "BM_MarkAllEngine") return Twin{"BM_MarkAllStatement", "Mark All / one UPDATE"};
+        if (name == "BM_SelectAllEngine") return Twin{"BM_SelectAllStatement", "Select All (notifications) / one UPDATE"};
+        if (name == "BM_ReplaceSireEngine") return Twin{"BM_ReplaceSirePlain", "Search and Replace a sire"};
+        return Twin{};
+    });
+    reporter.alsoAgainst("BM_MarkAllEngine", "BM_MarkAllPlain", "Mark All / a walk marking each row");
+    return reporter.runRounds();
 }

@@ -7,7 +7,8 @@
 // key, its lambing read, a commercial lamb's master record, section and
 // status read and the lamb given its section and status, the lambing's
 // notification flag set and the row marked posted, in one write scope. The
-// twin makes the same reads (every column by its type) and writes. The ratio
+// twin makes the same reads (of the work rows the columns the posting uses,
+// of the shared tables every column by its type) and writes. The ratio
 // is printed after the table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -117,24 +118,25 @@ void BM_PostResultsEngine(benchmark::State& state)
 }
 BENCHMARK(BM_PostResultsEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// By hand: the work rows walked by their key, each lambing read by its
-// number, a commercial lamb's master record and section read and the lamb
+// By hand: the work rows walked by their key, what the posting uses of them
+// read; for each answered row its lambing read by its number, a lamb to be
+// recorded as commercial its master record and section read and the lamb
 // updated, the lambing's flag and the row updated; one transaction. The
 // commercial status is read once, as the batch's.
 void BM_PostResultsPlain(benchmark::State& state)
 {
     Flock& f = flock();
     sqlite3* plain = f.twin();
-    bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
+    const bench::UsedColumns used{{"INTNUMB", "PRODGROUP", "ACCEPTED", "SYSCODE01", "SYSCODE02", "REGNUMB", "POSTED",
+                                   "BNOTFLAG", "Rejections"}};
+    bench::TypedRow workRow(used.kinds(*f.db, WRKTAB02_decl));
     bench::TypedRow lambingRow(bench::rowidAndKinds(*f.db, ADREP01A_decl));
     bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     bench::TypedRow codeRow(bench::rowidAndKinds(*f.db, GDSCDE99_decl));
-    const int numberColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "INTNUMB");
-    const int requiredColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "SYSCODE01");
     const int lambColumn = bench::columnAfterRowid(*f.db, ADREP01A_decl, "PROGNUMB");
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
     const std::string codes = f.db->tableSql(GDSCDE99_decl).qualifiedName();
-    sqlite3_stmt* rows = prepare("SELECT rowid, * FROM " + f.work + " ORDER BY INTNUMB, rowid");
+    sqlite3_stmt* rows = prepare(used.select(f.work, "ORDER BY INTNUMB, rowid"));
     sqlite3_stmt* lambing = prepare("SELECT rowid, * FROM ADREP01A WHERE BNOTNUMB = ? LIMIT 1");
     sqlite3_stmt* animal = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
     sqlite3_stmt* code = prepare("SELECT rowid, * FROM " + codes +
@@ -142,7 +144,7 @@ void BM_PostResultsPlain(benchmark::State& state)
     sqlite3_stmt* lamb = prepare("UPDATE ADATA01A SET REGNUMB = ?, REGSTATUS = ?, HBSECTION = ? WHERE rowid = ?");
     sqlite3_stmt* flag = prepare("UPDATE ADREP01A SET BNOTFLAG = ? WHERE rowid = ?");
     sqlite3_stmt* mark = prepare("UPDATE " + f.work + " SET BNOTFLAG = ?, POSTED = 1, Rejections = ? WHERE rowid = ?");
-    const auto readCode = [&](const char* category, const char* breed, const char* value) {
+    const auto readCode = [&](const char* category, const char* breed, const std::string& value) {
         bench::bindText(code, 1, category);
         bench::bindText(code, 2, breed);
         bench::bindText(code, 3, value);
@@ -154,20 +156,26 @@ void BM_PostResultsPlain(benchmark::State& state)
         sqlite3_reset(code);
         return number;
     };
+    const auto column = [&](const char* name) -> const std::string& { return workRow.text(used.at(name)); };
     std::uint32_t posted = 0;
     for (auto _ : state) {
         state.PauseTiming();
         f.answer(bench::Through(plain));
         state.ResumeTiming();
         bench::PlainTransaction tx(plain);
-        const std::int64_t status = readCode("REGC", "000", "004");
+        std::int64_t commercialStatus = 0;
         posted = 0;
         while (sqlite3_step(rows) == SQLITE_ROW) {
             workRow.read(rows);
-            const std::int64_t rowid = sqlite3_column_int64(rows, 0);
-            const auto* required = reinterpret_cast<const char*>(sqlite3_column_text(rows, requiredColumn));
-            const bool commercial = required && std::string_view(required) == "002";
-            sqlite3_bind_int64(lambing, 1, sqlite3_column_int64(rows, numberColumn));
+            if (workRow.integer(used.at("POSTED")) == 1) continue;
+            // Answered, and for an accepted lamb of a status the registry answers for.
+            const std::string& answer = column("ACCEPTED");
+            const std::string& required = column("SYSCODE01");
+            const bool isLamb = column("PRODGROUP") == "LNT";
+            if (answer != "A" && answer != "R") continue;
+            if (isLamb && answer == "A" && required != "001" && required != "002" && required != "003") continue;
+            const std::int64_t rowid = workRow.integer(0);
+            sqlite3_bind_int64(lambing, 1, workRow.integer(used.at("INTNUMB")));
             if (sqlite3_step(lambing) != SQLITE_ROW) {
                 sqlite3_reset(lambing);
                 continue;
@@ -176,7 +184,7 @@ void BM_PostResultsPlain(benchmark::State& state)
             const std::int64_t lambingRowid = sqlite3_column_int64(lambing, 0);
             const std::int64_t lambNumber = sqlite3_column_int64(lambing, lambColumn);
             sqlite3_reset(lambing);
-            if (commercial) {
+            if (isLamb && answer == "A" && required == "002") {
                 sqlite3_bind_int64(animal, 1, lambNumber);
                 std::int64_t lambRowid = 0;
                 if (sqlite3_step(animal) == SQLITE_ROW) {
@@ -184,17 +192,18 @@ void BM_PostResultsPlain(benchmark::State& state)
                     lambRowid = sqlite3_column_int64(animal, 0);
                 }
                 sqlite3_reset(animal);
-                const std::int64_t section = readCode("SECC", "MER", "091");
-                bench::bindText(lamb, 1, "");
-                sqlite3_bind_int64(lamb, 2, status);
+                const std::int64_t section = readCode("SECC", "MER", column("SYSCODE02"));
+                if (commercialStatus == 0) commercialStatus = readCode("REGC", "000", "004");
+                bench::bindText(lamb, 1, column("REGNUMB"));
+                sqlite3_bind_int64(lamb, 2, commercialStatus);
                 sqlite3_bind_int64(lamb, 3, section);
                 sqlite3_bind_int64(lamb, 4, lambRowid);
                 bench::stepWrite(lamb);
             }
-            bench::bindText(flag, 1, "A");
+            bench::bindText(flag, 1, answer);
             sqlite3_bind_int64(flag, 2, lambingRowid);
             bench::stepWrite(flag);
-            bench::bindText(mark, 1, "A");
+            bench::bindText(mark, 1, answer);
             bench::bindText(mark, 2, "");
             sqlite3_bind_int64(mark, 3, rowid);
             bench::stepWrite(mark);

@@ -24,6 +24,7 @@
 #include "dictionary/generated/ADGRW01B.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/WRKTAB01.h"
 #include "plaincolumns.h"
 #include "plainconnection.h"
 #include "ratioreporter.h"
@@ -100,7 +101,9 @@ void BM_ScaleImportEngine(benchmark::State& state)
 }
 BENCHMARK(BM_ScaleImportEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The file read and split by hand, the earlier rows deleted, and for each row
+// The file read and split by hand, the error log's work table emptied in a
+// transaction of its own (as the import empties it before its first block),
+// the earlier rows deleted, and for each row
 // the reads the import makes: the animal by its tag, the mass rows already
 // imported for it and its weighings newest first (every column by its type);
 // the status and gender codes and the flock/breed parameters once an import.
@@ -124,6 +127,8 @@ void BM_ScaleImportPlain(benchmark::State& state)
     sqlite3_stmt* codeOf = prepare("SELECT rowid, * FROM " + f.db->tableSql(GDSCDE99_decl).qualifiedName() +
                                    " WHERE SCNUMBER = ? LIMIT 1");
     sqlite3_stmt* insert = prepare(bench::insertEveryColumn("ADGRW01B", columns));
+    const std::string emptyLog =
+        "DELETE FROM " + f.db->tableSql(WRKTAB01_decl, f.ctx->workInstanceFor(WRKTAB01_decl)).qualifiedName();
     const int statusColumn = bench::columnAfterRowid(*f.db, ADATA01A_decl, "INHRDSTATUS");
     const int genderColumn = bench::columnAfterRowid(*f.db, ADATA01A_decl, "GENDER");
     const auto readOnce = [](sqlite3_stmt* st, bench::TypedRow& into) {
@@ -137,6 +142,7 @@ void BM_ScaleImportPlain(benchmark::State& state)
         std::ifstream in(f.file, std::ios::binary);
         std::string line;
         std::getline(in, line);
+        sqlite3_exec(plain, emptyLog.c_str(), nullptr, nullptr, nullptr);
         sqlite3_exec(plain, "BEGIN; DELETE FROM ADGRW01B", nullptr, nullptr, nullptr);
         bool codesRead = false;
         readOnce(params, once);

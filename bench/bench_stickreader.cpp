@@ -2,12 +2,12 @@
 // VLK_BENCH_ANIMALS says) against the same reads and writes by hand with
 // plain SQLite in the same transaction.
 //
-// Every animal is in flock 1 with one earlier score. The posting: the rows
-// selected for condition gathered, then in one write scope each row read
-// again, the animal and its flock/breed parameters read, its latest score
-// looked at, the new score added and the row marked posted. The twin makes
-// the same reads (every column by its type) and writes (texts bound as
-// copies). The ratio is printed after the table.
+// Every animal is in flock 1 with one earlier score. The posting: in one
+// write scope the rows selected for condition walked, for each the animal and
+// its flock/breed parameters read, its latest score looked at, the new score
+// added and the row marked posted. The twin makes the same reads (of the work
+// rows the columns the posting uses, of the shared tables every column by its
+// type) and writes (texts bound as copies). The ratio is printed after the table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -101,23 +101,23 @@ void BM_StickConditionEngine(benchmark::State& state)
 }
 BENCHMARK(BM_StickConditionEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// By hand: the selected rows gathered, then in one transaction each row read
-// by its rowid, its animal, the flock/breed parameters and the latest score
-// read with every column by its type, the score inserted with every column
-// bound and the row's flags updated.
+// By hand: in one transaction the rows selected for condition walked, what
+// the posting uses of them read, and for each pending row its animal, the
+// flock/breed parameters and the latest score read with every column by its
+// type, the row's score inserted with every column bound and the row's flags
+// updated.
 void BM_StickConditionPlain(benchmark::State& state)
 {
     Flock& f = flock();
     sqlite3* plain = f.twin();
-    bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
+    const bench::UsedColumns used{{"ANIMNUMB", "CONDSCORE", "EVALDATE", "BCS_SELECT", "BCS_POSTED", "BCSWARNERR",
+                                   "Rejections"}};
+    bench::TypedRow workRow(used.kinds(*f.db, WRKTAB02_decl));
     bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
     bench::TypedRow paramsRow(bench::rowidAndKinds(*f.db, HDATA01B_decl));
     bench::TypedRow scoreRow(bench::rowidAndKinds(*f.db, ADGRW03A_decl));
-    const int animalColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ANIMNUMB");
-    const int scoreColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "CONDSCORE");
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
-    sqlite3_stmt* selected = prepare("SELECT rowid FROM " + f.work + " WHERE BCS_SELECT = 1 ORDER BY BCS_SELECT, rowid");
-    sqlite3_stmt* row = prepare("SELECT rowid, * FROM " + f.work + " WHERE rowid = ?");
+    sqlite3_stmt* selected = prepare(used.select(f.work, "WHERE BCS_SELECT = 1 ORDER BY BCS_SELECT, rowid"));
     sqlite3_stmt* animal = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
     sqlite3_stmt* params = prepare("SELECT rowid, * FROM HDATA01B WHERE HRDNUMB = ? AND BRDCODE = ? LIMIT 1");
     sqlite3_stmt* latest = prepare("SELECT rowid, * FROM ADGRW03A WHERE ANIMNUMB = ? ORDER BY EVALDATE DESC LIMIT 1");
@@ -125,52 +125,53 @@ void BM_StickConditionPlain(benchmark::State& state)
                                  " SET BCS_POSTED = 1, BCS_SELECT = 0, BCSWARNERR = 0, Rejections = ? WHERE rowid = ?");
     const std::vector<std::string> columns = bench::columnNames(*f.db, ADGRW03A_decl);
     sqlite3_stmt* insert = prepare(bench::insertEveryColumn("ADGRW03A", columns));
+    struct Scored {
+        std::int64_t rowid, animal, score, date;
+    };
+    std::vector<Scored> rows;
     std::uint32_t posted = 0;
     for (auto _ : state) {
         state.PauseTiming();
         f.reset(bench::Through(plain));
         state.ResumeTiming();
-        std::vector<std::int64_t> rowids;
-        while (sqlite3_step(selected) == SQLITE_ROW) rowids.push_back(sqlite3_column_int64(selected, 0));
-        sqlite3_reset(selected);
         bench::PlainTransaction tx(plain);
-        for (const std::int64_t rowid : rowids) {
-            sqlite3_bind_int64(row, 1, rowid);
-            if (sqlite3_step(row) != SQLITE_ROW) {
-                sqlite3_reset(row);
-                continue;
-            }
-            workRow.read(row);
-            const std::int64_t number = sqlite3_column_int64(row, animalColumn);
-            const std::int64_t score = sqlite3_column_int64(row, scoreColumn);
-            sqlite3_reset(row);
-            sqlite3_bind_int64(animal, 1, number);
+        rows.clear();
+        while (sqlite3_step(selected) == SQLITE_ROW) {
+            workRow.read(selected);
+            if (workRow.integer(used.at("BCS_POSTED")) == 1) continue;
+            rows.push_back({workRow.integer(0), workRow.integer(used.at("ANIMNUMB")),
+                            workRow.integer(used.at("CONDSCORE")), workRow.integer(used.at("EVALDATE"))});
+        }
+        sqlite3_reset(selected);
+        for (const Scored& r : rows) {
+            sqlite3_bind_int64(animal, 1, r.animal);
             if (sqlite3_step(animal) == SQLITE_ROW) animalRow.read(animal);
             sqlite3_reset(animal);
             sqlite3_bind_int(params, 1, 1);
             bench::bindText(params, 2, "DOP");
             if (sqlite3_step(params) == SQLITE_ROW) paramsRow.read(params);
             sqlite3_reset(params);
-            sqlite3_bind_int64(latest, 1, number);
+            sqlite3_bind_int64(latest, 1, r.animal);
             if (sqlite3_step(latest) == SQLITE_ROW) scoreRow.read(latest);
             sqlite3_reset(latest);
             for (std::size_t c = 0; c < columns.size(); ++c) {
                 const int at = static_cast<int>(c + 1);
-                if (columns[c] == "ANIMNUMB") sqlite3_bind_int64(insert, at, number);
-                else if (columns[c] == "EVALDATE" || columns[c] == "USERDATE") sqlite3_bind_int(insert, at, kScored.count());
-                else if (columns[c] == "CONDSCORE") sqlite3_bind_int64(insert, at, score);
+                if (columns[c] == "ANIMNUMB") sqlite3_bind_int64(insert, at, r.animal);
+                else if (columns[c] == "EVALDATE") sqlite3_bind_int64(insert, at, r.date);
+                else if (columns[c] == "USERDATE") sqlite3_bind_int(insert, at, kScored.count());
+                else if (columns[c] == "CONDSCORE") sqlite3_bind_int64(insert, at, r.score);
                 else if (columns[c] == "USERNAME") bench::bindText(insert, at, "BENCH");
                 else sqlite3_bind_int(insert, at, 1);
             }
             bench::stepWrite(insert);
             bench::bindText(mark, 1, "");
-            sqlite3_bind_int64(mark, 2, rowid);
+            sqlite3_bind_int64(mark, 2, r.rowid);
             bench::stepWrite(mark);
         }
         tx.commit();
-        posted = static_cast<std::uint32_t>(rowids.size());
+        posted = static_cast<std::uint32_t>(rows.size());
     }
-    for (sqlite3_stmt* st : {selected, row, animal, params, latest, mark, insert}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : {selected, animal, params, latest, mark, insert}) sqlite3_finalize(st);
     state.counters["posted"] = posted;
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }

@@ -25,6 +25,9 @@
 // stock (002), history (005), scores (020) and reproduction (016), and as
 // many codes (029), groups (027) and dispensary items (025).
 //
+// Each report's twin reads the report's definitions first, as its print does
+// before it walks a record (PlainDefinitions).
+//
 // "--rounds=N" measures each engine benchmark and its twin in N interleaved
 // rounds (engine then twin, then twin then engine) and prints the median and
 // range of the rounds' ratios.
@@ -516,6 +519,70 @@ void BM_MasterReportBuild(benchmark::State& state)
 }
 BENCHMARK(BM_MasterReportBuild)->Unit(benchmark::kMillisecond);
 
+// The definitions of standard report `number` as its print reads them before
+// it walks a record: the selection's and the layout's headers, their rows in
+// order, each row's field and table in the catalogue, and the category's
+// code, in one read transaction, every row as a record buffer holds it.
+class PlainDefinitions {
+public:
+    PlainDefinitions(UdrFlock& f, std::uint32_t number)
+        : db_(*f.db), plain_(f.plain), number_(number), selection_(statement(GUSER08A_decl, "WHERE SELNUMB = ?")),
+          layout_(statement(GUSER07A_decl, "WHERE REPNUMB = ?")),
+          criteria_(statement(GUSER08B_decl, "WHERE SELNUMB = ? ORDER BY SEQNUMB")),
+          columns_(statement(GUSER07B_decl, "WHERE REPNUMB = ? ORDER BY SEQNUMB")),
+          field_(statement(GDATA00D_decl, "WHERE FLDNUMB = ?")), table_(statement(GDATA00C_decl, "WHERE TABNUMB = ?")),
+          code_(statement(GDATA02A_decl, "WHERE SCNUMBER = ?"))
+    {
+    }
+    PlainDefinitions(const PlainDefinitions&) = delete;
+    PlainDefinitions& operator=(const PlainDefinitions&) = delete;
+    ~PlainDefinitions()
+    {
+        for (Read* r : {&selection_, &layout_, &criteria_, &columns_, &field_, &table_, &code_})
+            sqlite3_finalize(r->st);
+    }
+
+    void read()
+    {
+        sqlite3_exec(plain_, "BEGIN", nullptr, nullptr, nullptr);
+        const bool selected = one(selection_, number_);
+        one(layout_, number_);
+        for (Read* rows : {&criteria_, &columns_}) {
+            sqlite3_reset(rows->st);
+            sqlite3_bind_int64(rows->st, 1, number_);
+            while (sqlite3_step(rows->st) == SQLITE_ROW) {
+                rows->row.read(rows->st);
+                if (one(field_, sqlite3_column_int64(rows->st, rows == &criteria_ ? criterionField_ : columnField_)))
+                    one(table_, sqlite3_column_int64(field_.st, fieldTable_));
+            }
+        }
+        if (selected) one(code_, sqlite3_column_int64(selection_.st, category_));
+        for (Read* r : {&selection_, &field_, &code_}) sqlite3_reset(r->st);
+        sqlite3_exec(plain_, "COMMIT", nullptr, nullptr, nullptr);
+    }
+
+private:
+    struct Read {
+        sqlite3_stmt* st;
+        bench::TypedRow row;
+    };
+    Read statement(const TableDecl& decl, const std::string& rest)
+    {
+        return {prepared(plain_, "SELECT rowid, * FROM " + db_.tableSql(decl).qualifiedName() + " " + rest),
+                bench::TypedRow(bench::rowidAndKinds(db_, decl))};
+    }
+    // The row `key` names, left in its statement to be read further.
+    static bool one(Read& r, std::int64_t key) { return plainOne(r.st, key, r.row); }
+    int at(const TableDecl& decl, const char* column) const { return bench::columnAfterRowid(db_, decl, column); }
+
+    Database& db_;
+    sqlite3* plain_;
+    std::uint32_t number_;
+    Read selection_, layout_, criteria_, columns_, field_, table_, code_;
+    const int criterionField_ = at(GUSER08B_decl, "FLDNUMB"), columnField_ = at(GUSER07B_decl, "FLDNUMB"),
+              fieldTable_ = at(GDATA00D_decl, "TABNUMB"), category_ = at(GUSER08A_decl, "SELCATEG");
+};
+
 // The master report written by hand: the animals in identity order, each
 // one's pedigree and its gender's code, the age from the walked record's
 // birth date; its rows built and sorted, or its lines written.
@@ -524,7 +591,8 @@ public:
     explicit MasterTwin(MasterFlock& f)
         : db(*f.db), animals(prepared(f.plain, "SELECT rowid, * FROM ADATA01A ORDER BY IDENNUMB")),
           pedigree(prepared(f.plain, "SELECT rowid, * FROM ADATA01B WHERE ANIMNUMB = ?")),
-          code(prepared(f.plain, "SELECT rowid, * FROM prg.GDATA02A WHERE SCNUMBER = ?")), folder(f.folder.dir)
+          code(prepared(f.plain, "SELECT rowid, * FROM prg.GDATA02A WHERE SCNUMBER = ?")), folder(f.folder.dir),
+          definitions(f, 1)
     {
     }
     MasterTwin(const MasterTwin&) = delete;
@@ -536,6 +604,7 @@ public:
 
     std::size_t build()
     {
+        definitions.read();
         std::vector<PlainRow> rows;
         sqlite3_reset(animals);
         while (sqlite3_step(animals) == SQLITE_ROW) {
@@ -574,6 +643,7 @@ public:
             return udr::quotedField(trimmed(textCell(st, column, width)));
         };
         const auto plainNumber = [](const Picture& p, std::int64_t v) { return std::string(trimmed(p.format(v))); };
+        definitions.read();
         ReplacingFile out;
         out.open(folder / "PLAIN.CSV");
         std::string line = "\"IDENNUMB\",\"NAME\",\"BRTDATE\",\"GENDER.CODE\",\"CFFANIMALSAGEDAYS\",\"HRDNUMB\","
@@ -614,6 +684,7 @@ private:
     sqlite3_stmt* pedigree;
     sqlite3_stmt* code;
     std::filesystem::path folder;
+    PlainDefinitions definitions;
     bench::TypedRow animalRow{bench::rowidAndKinds(db, ADATA01A_decl)},
         pedigreeRow{bench::rowidAndKinds(db, ADATA01B_decl)}, codeRow{bench::rowidAndKinds(db, GDATA02A_decl)};
     const int iden = at(ADATA01A_decl, "IDENNUMB"), name = at(ADATA01A_decl, "NAME"), born = at(ADATA01A_decl, "BRTDATE"),
@@ -663,7 +734,8 @@ const CriterionShape kEveryAnimal{"ADATA01A", "IDENNUMB", 4, "NONE"};
 
 class PlainReportTwin {
 public:
-    PlainReportTwin(UdrFlock& f, const PlainReport& shape) : db_(*f.db), animals_(shape.animals)
+    PlainReportTwin(UdrFlock& f, const PlainReport& shape, std::uint32_t number)
+        : db_(*f.db), animals_(shape.animals), definitions_(f, number)
     {
         for (const PlainLevel& l : shape.levels) {
             Level level{prepared(f.plain, "SELECT rowid, * FROM " + std::string(l.table->label) + " " + l.rest),
@@ -705,6 +777,7 @@ public:
 
     std::size_t run()
     {
+        definitions_.read();
         rows_.clear();
         Level& top = levels_[0];
         sqlite3_reset(top.st);
@@ -718,7 +791,13 @@ public:
                 walk(1);
         }
         numberAndSort(rows_);
-        return rows_.size();
+        // The rows go with the run, as the engine's and the master twin's do:
+        // rows kept past it would sit at the top of the heap while the
+        // engine runs, so that its own rows, freed, were given back to the
+        // system and taken again page by page every run.
+        const std::size_t rows = rows_.size();
+        rows_ = {};
+        return rows;
     }
 
 private:
@@ -787,6 +866,7 @@ private:
 
     Database& db_;
     bool animals_;
+    PlainDefinitions definitions_;
     std::vector<Level> levels_;
     sqlite3_stmt* pedigree_ = nullptr;
     bench::TypedRow pedigreeRow_{bench::rowidAndKinds(db_, ADATA01B_decl)};
@@ -795,9 +875,9 @@ private:
     std::vector<PlainRow> rows_;
 };
 
-Work plainReport(UdrFlock& f, const PlainReport& shape)
+Work plainReport(UdrFlock& f, const PlainReport& shape, std::uint32_t number)
 {
-    auto twin = std::make_shared<PlainReportTwin>(f, shape);
+    auto twin = std::make_shared<PlainReportTwin>(f, shape, number);
     return [twin] { return twin->run(); };
 }
 
@@ -1096,7 +1176,7 @@ void registerFamilies()
             measure(state, engineBuild(familiesFlock(), reportOf(f)));
         })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(f.twin, [&f](benchmark::State& state) {
-            measure(state, plainReport(familiesFlock(), f.shape));
+            measure(state, plainReport(familiesFlock(), f.shape, reportOf(f)));
         })->Unit(benchmark::kMillisecond);
     }
 }
@@ -1170,7 +1250,7 @@ std::vector<Pair> pairs()
     };
     for (const Family& f : kFamilies)
         p.push_back({f.engine, f.twin, f.label, [&f] { return engineBuild(familiesFlock(), reportOf(f)); },
-                     [&f] { return plainReport(familiesFlock(), f.shape); }});
+                     [&f] { return plainReport(familiesFlock(), f.shape, reportOf(f)); }});
     p.push_back({"BM_MasterReportPreview", "BM_MasterReportBuild", "print to the preview / the build alone",
                  masterPreview, [] { return engineBuild(masterFlock()); }});
     p.push_back({"BM_MasterReportExport", "BM_MasterReportExportPlain", "master report exported", masterExport,

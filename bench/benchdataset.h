@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -33,6 +34,49 @@
 
 namespace vlk::bench {
 
+// Every table of the data set and the run's work tables into `file`, row by
+// row in the order added, with the program folder's error log; the columns
+// that take the clock's time or the day of the run (stamps) left out and the
+// data set's own folder named FOLDER, so that two runs of the same work leave
+// the same file.
+inline void dumpTables(sqlite3* plain, const std::string& file, const std::string& folder)
+{
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    if (!out) return;
+    const auto rows = [&](const std::string& sql, const std::function<void(sqlite3_stmt*)>& each) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(plain, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return;
+        while (sqlite3_step(st) == SQLITE_ROW) each(st);
+        sqlite3_finalize(st);
+    };
+    std::vector<std::string> tables{"prg.GDERRLOG"};
+    for (const char* schema : {"main", "wrk"})
+        rows(std::string("SELECT name FROM ") + schema + ".sqlite_master WHERE type = 'table' ORDER BY name",
+             [&](sqlite3_stmt* st) {
+                 tables.push_back(std::string(schema) + "." + reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+             });
+    for (const std::string& table : tables) {
+        std::fprintf(out, "%s\n", table.c_str());
+        rows("SELECT * FROM " + table + " ORDER BY rowid", [&](sqlite3_stmt* st) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const std::string_view name = sqlite3_column_name(st, c);
+                if (name.ends_with("TIME") || name.find("USERDATE") != std::string_view::npos) continue;
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                std::string value = text ? text : "";
+                for (std::size_t at; (at = value.find(folder)) != std::string::npos;) value.replace(at, folder.size(), "FOLDER");
+                std::fprintf(out, "%s|", value.c_str());
+            }
+            std::fprintf(out, "\n");
+        });
+    }
+    std::fclose(out);
+}
+
+// A bench's data set; with VLK_BENCH_WHOLE_ROWS set in the environment the
+// engine's walks read whole rows whatever they are told they read, and with
+// VLK_BENCH_DUMP=FILE the tables are dumped into FILE as the program ends
+// (dumpTables): a bench's engine run alone both ways leaves the same file
+// when its narrowed walks read all that its pass uses.
 template <class Port>
 struct BenchDataSet {
     BenchFolder folder;
@@ -45,10 +89,12 @@ struct BenchDataSet {
     explicit BenchDataSet(std::string_view tag) : folder(tag)
     {
         db = dict::openDataSet(paths, OpenMode::CreateData);
+        db->setWalksReadWholeRows(std::getenv("VLK_BENCH_WHOLE_ROWS") != nullptr);
         ctx = std::make_unique<DataContext>(*db, errors);
     }
     ~BenchDataSet()
     {
+        if (const char* file = std::getenv("VLK_BENCH_DUMP")) dumpTables(twin(), file, folder.dir.string());
         sqlite3_close_v2(twin_);
         ctx.reset();
         db.reset();

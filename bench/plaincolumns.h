@@ -2,7 +2,9 @@
 // column by its type, so the twin of an engine benchmark does the same work.
 // readTyped() leaves each value where SQLite holds it; TypedRow copies them
 // out as a record does. scanRows() reads a few columns of every row in the
-// order the rows were added, as a compile's scan does.
+// order the rows were added, as a compile's scan does. UsedColumns names the
+// columns of a batch's work rows that a twin's job uses, as a program written
+// by hand reads them.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -103,12 +105,54 @@ public:
         benchmark::ClobberMemory();
     }
     std::int64_t integer(std::size_t c) const { return integers_[c]; }
+    const std::string& text(std::size_t c) const { return texts_[c]; }
 
 private:
     std::vector<ColumnKind> kinds_;
     std::vector<std::int64_t> integers_;
     std::vector<double> reals_;
     std::vector<std::string> texts_;
+};
+
+// The columns of a table's rows a twin's job uses, by name: what its
+// statement selects after the rowid, each read by its type into a TypedRow,
+// and where each stands in the result.
+struct UsedColumns {
+    std::vector<std::string> names;
+
+    // ", A, B": the list after the rowid.
+    std::string list() const
+    {
+        std::string out;
+        for (const std::string& n : names) out += ", " + n;
+        return out;
+    }
+    // `SELECT rowid, <names> FROM table ` and `tail`.
+    std::string select(const std::string& table, const std::string& tail) const
+    {
+        return "SELECT rowid" + list() + " FROM " + table + " " + tail;
+    }
+    // The result's kinds: the rowid, then the named columns'.
+    std::vector<ColumnKind> kinds(Database& db, const TableDecl& decl) const
+    {
+        std::vector<ColumnKind> out{ColumnKind::Integer};
+        for (const std::string& n : names)
+            for (const Column& c : db.tableSql(decl).columns())
+                if (c.name == n) out.push_back(c.kind);
+        if (out.size() != names.size() + 1) {
+            std::fprintf(stderr, "a twin names a column %s does not have\n", std::string(decl.label).c_str());
+            std::exit(1);
+        }
+        return out;
+    }
+    // Where `name` stands in the result, after the rowid.
+    std::size_t at(std::string_view name) const
+    {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return i + 1;
+        std::fprintf(stderr, "a twin reads a column it did not select: %s\n", std::string(name).c_str());
+        std::exit(1);
+    }
 };
 
 // A twin's read of whole rows of a table (`SELECT rowid, *` and `tail`, its

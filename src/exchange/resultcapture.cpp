@@ -326,6 +326,8 @@ batch::PassOutcome postNotificationResults(DataContext& ctx, AccessControl& acce
     pass.walk = batch::PassWalk::RowKey;
     pass.skip = batch::MemberSkip::PostedRows;
     pass.firstStep = 10;
+    pass.reads = {WRK2::IDENNUMB, WRK2::PRODGROUP, WRK2::ACCEPTED, WRK2::SYSCODE01,
+                  WRK2::SYSCODE02, WRK2::REGNUMB,   WRK2::BNOTFLAG};
     pass.passOver = [](DataContext&, const WRK2::Record& row) { return !posts(row); };
     auto checked = std::make_shared<CheckedRow>();
     pass.check = [b, checked](DataContext& c, WRK2::Record& row) -> std::vector<std::string> {

@@ -7,6 +7,7 @@
 #include "readerfiles/stickreaderanalyses.h"
 #include "reports/analyses/pdebatchfertility.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
@@ -62,18 +63,47 @@ bool markReaderRow(DataContext& ctx, std::int64_t rowid, ReaderCategory c, bool 
     return true;
 }
 
+namespace {
+
+// The rows that may take a category's mark (maySelect), as a change of
+// every row takes them.
+RowsWhere selectable(ReaderCategory c)
+{
+    const CursorCondition clean(readerMarks(c).errorField, Compare::Equal, std::int64_t{0});
+    const auto only = [&](FieldId f, Compare op) {
+        return RowsWhere{{{clean, CursorCondition(f, op, std::int64_t{0})}}};
+    };
+    switch (c) {
+    case ReaderCategory::Pregnancy: {
+        RowsWhere rows;
+        for (const char* status : {"O", "P", "R"})
+            rows.any.push_back({clean, CursorCondition(WRK2::PREGSTS, Compare::Equal, std::string(status))});
+        return rows;
+    }
+    case ReaderCategory::Weight: return only(WRK2::WEIGHT, Compare::Greater);
+    case ReaderCategory::Condition: return only(WRK2::CONDSCORE, Compare::Greater);
+    case ReaderCategory::Famacha: return only(WRK2::FAMACHA, Compare::NotEqual);
+    case ReaderCategory::Dag: break;
+    }
+    return only(WRK2::DAGSCORE, Compare::NotEqual);
+}
+
+}  // namespace
+
 void markAllReaderRows(DataContext& ctx, const CategoryChoice& categories, bool select)
 {
     WriteScope scope(ctx, Writes::WorkOnly);
     common::haltUnlessStarted(scope, ctx, kCaptureProc, select ? 5 : 7, "WRK02TAB");
-    auto rows = ctx.access<WRKTAB02>();
-    rows->clear();
-    rows->setOrder(WRK2::ANIMNUMBK);
-    while (rows->next() == 0) {
-        for (ReaderCategory c : kReaderCategories)
-            if (categories[categoryIndex(c)]) mark(rows.rec(), c, select);
-        put(ctx, rows.manager(), select ? 6 : 8);
+    // One statement: each chosen category's mark set where the row may take it.
+    std::vector<ColumnChange> changes;
+    for (ReaderCategory c : kReaderCategories) {
+        if (!categories[categoryIndex(c)]) continue;
+        if (select) changes.emplace_back(readerMarks(c).selectedField, std::int64_t{1}, selectable(c));
+        else changes.emplace_back(readerMarks(c).selectedField, std::int64_t{0});
     }
+    if (ctx.manager(WRKTAB02::decl()).changeRows(changes, {}) < 0)
+        common::GLOBALERRORHANDLER(ctx, kCaptureProc, select ? 6 : 8, 1, ErrorManager::lastError().code, "WRKTAB02",
+                                   ErrorManager::lastError().text, "Unable to Update Work Table record");
     common::commitOrHalt(scope, ctx, kCaptureProc, select ? 5 : 7, "WRK02TAB");
 }
 

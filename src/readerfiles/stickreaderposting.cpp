@@ -391,14 +391,19 @@ void postScores(Posting& p, const ReaderOperators& ops, const PostingStamp& stam
 
 ReaderMarks readerMarks(ReaderCategory c)
 {
+    using R = WRK2::Record;
     switch (c) {
-    case ReaderCategory::Pregnancy: return {&WRK2::Record::PDE_SELECT, &WRK2::Record::PDE_POSTED, &WRK2::Record::PDEWARNERR};
-    case ReaderCategory::Weight: return {&WRK2::Record::WGH_SELECT, &WRK2::Record::WGH_POSTED, &WRK2::Record::WGHWARNERR};
-    case ReaderCategory::Condition: return {&WRK2::Record::BCS_SELECT, &WRK2::Record::BCS_POSTED, &WRK2::Record::BCSWARNERR};
-    case ReaderCategory::Famacha: return {&WRK2::Record::FAM_SELECT, &WRK2::Record::FAM_POSTED, &WRK2::Record::FAMWARNERR};
+    case ReaderCategory::Pregnancy:
+        return {&R::PDE_SELECT, &R::PDE_POSTED, &R::PDEWARNERR, WRK2::PDE_SELECT, WRK2::PDE_POSTED, WRK2::PDEWARNERR};
+    case ReaderCategory::Weight:
+        return {&R::WGH_SELECT, &R::WGH_POSTED, &R::WGHWARNERR, WRK2::WGH_SELECT, WRK2::WGH_POSTED, WRK2::WGHWARNERR};
+    case ReaderCategory::Condition:
+        return {&R::BCS_SELECT, &R::BCS_POSTED, &R::BCSWARNERR, WRK2::BCS_SELECT, WRK2::BCS_POSTED, WRK2::BCSWARNERR};
+    case ReaderCategory::Famacha:
+        return {&R::FAM_SELECT, &R::FAM_POSTED, &R::FAMWARNERR, WRK2::FAM_SELECT, WRK2::FAM_POSTED, WRK2::FAMWARNERR};
     case ReaderCategory::Dag: break;
     }
-    return {&WRK2::Record::DAG_SELECT, &WRK2::Record::DAG_POSTED, &WRK2::Record::DAGWARNERR};
+    return {&R::DAG_SELECT, &R::DAG_POSTED, &R::DAGWARNERR, WRK2::DAG_SELECT, WRK2::DAG_POSTED, WRK2::DAGWARNERR};
 }
 
 std::uint32_t countReaderSelected(DataContext& ctx, ReaderCategory category)
@@ -413,19 +418,27 @@ ReaderPosting postReaderCategory(DataContext& ctx, ReaderCategory category, cons
 {
     ReaderPosting result;
     const Flags f = flagsOf(category);
-    // The walk's key is the selected flag the posting clears, so the rows'
-    // places are gathered first and each row read by its place as it is
-    // posted.
-    const std::vector<std::int64_t> rowids =
-        ctx.access<WRK02TAB>()->rowidsWhere(f.key.index, {std::int64_t{1}}).value_or(std::vector<std::int64_t>{});
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, kPostingProc, f.firstStep, f.tables);
+    // The selected rows in one walk of their own, along the flag the posting
+    // clears: each row is read once, with what the posting reads and writes
+    // of it, and leaves the flag's range behind the walk as it is written.
+    TableManager walk(ctx, WRK02TAB::decl());
+    WRK2::Record& row = *static_cast<WRK2::Record*>(walk.record());
+    walk.walkReads({WRK2::ANIMNUMB, WRK2::ATTCODE, WRK2::CONDSCORE, WRK2::DAGSCORE, WRK2::EVALDATE, WRK2::FAMACHA,
+                    WRK2::MULTPROG, WRK2::OESNUMB, WRK2::POSTED, WRK2::Rejections, WRK2::WEIGHT, WRK2::WGHTYPE,
+                    f.marks.postedField, f.marks.errorField});
+    walk.clear();
+    row.*f.marks.selected = 1;
+    walk.walkForUpdate(f.key, 1);
     std::uint32_t seen = 0;
-    auto rows = ctx.access<WRK02TAB>();
-    for (const std::int64_t rowid : rowids) {
+    for (;;) {
+        if (const int rc = walk.next(); rc != 0) {
+            if (rc != ErrorCode::NoRecord) halt(ctx, f.rowStep, rc, "WRKTAB02", "Unable to Update Work Table Record");
+            break;
+        }
         if (progress) progress(++seen);
-        if (rows->fetchRowid(rowid) != 0 || rows.rec().*f.marks.posted == 1) continue;
-        WRK2::Record& row = rows.rec();
+        if (row.*f.marks.posted == 1) continue;
         Posting p{ctx, row, category, {}, {}};
         auto a = ctx.access<ADATA01A>();
         a->clear();
@@ -458,7 +471,7 @@ ReaderPosting postReaderCategory(DataContext& ctx, ReaderCategory category, cons
         } else {
             ++result.rejected;
         }
-        if (const int rc = rows->tryUpdate(); rc != 0)
+        if (const int rc = walk.tryUpdate(); rc != 0)
             halt(ctx, f.rowStep, rc, "WRKTAB02", "Unable to Update Work Table Record");
     }
     common::commitOrHalt(scope, ctx, kPostingProc, f.firstStep, f.tables);

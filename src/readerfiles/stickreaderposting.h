@@ -27,6 +27,9 @@ struct ReaderMarks {
     std::uint8_t dict::WRK2::Record::*selected;
     std::uint8_t dict::WRK2::Record::*posted;
     std::uint8_t dict::WRK2::Record::*error;
+    FieldId selectedField;
+    FieldId postedField;
+    FieldId errorField;
 };
 ReaderMarks readerMarks(ReaderCategory category);
 

@@ -105,9 +105,13 @@ int usualCacheSize(std::string_view schema)
 }
 
 // Whether the connection holds temporary tables or triggers, which a change
-// of where it keeps its temporary data would drop.
+// of where it keeps its temporary data would drop. Without its temporary
+// database open it holds none; a look at that database's tables would open
+// it, and a change of the store with it open makes SQLite read every schema
+// of the connection again and prepare each statement anew.
 bool holdsTemporaries(sqlite3* db)
 {
+    if (!sqlite3_db_filename(db, "temp")) return false;
     sqlite3_stmt* st = nullptr;
     const bool held = sqlite3_prepare_v2(db, "SELECT 1 FROM temp.sqlite_master LIMIT 1", -1, &st, nullptr) != SQLITE_OK
                       || sqlite3_step(st) != SQLITE_DONE;
@@ -461,6 +465,7 @@ Database::~Database()
 {
     // Closing ends an open transaction as a rollback would.
     if (depth_ > 0) transactionsClosed();
+    endApartRead();
     stores_.clear();
     tables_.clear();
     // The server takes back a transaction left open as the connection goes.
@@ -775,7 +780,17 @@ bool Database::createTables(std::span<const TableDecl* const> decls)
 
 std::uint64_t Database::beginRead()
 {
-    if (depth_ > 0 || read_ != 0) return 0;
+    if (read_ != 0 || apartRead_ != 0) return 0;
+    if (depth_ > 0) {
+        // A work-only transaction reads each statement of the data set in a
+        // read transaction of its own on the second connection: reads that
+        // belong together share one there instead.
+        if (server_ || !apart_) return 0;
+        sqlite3* apart = reader();
+        if (!apart || sqlite3_exec(apart, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return 0;
+        apartRead_ = ++reads_;
+        return apartRead_;
+    }
     // On a server the reads see one snapshot as here, and hold nothing a
     // writer waits for.
     if (server_) {
@@ -795,6 +810,16 @@ std::uint64_t Database::beginRead()
 void Database::endRead(std::uint64_t number)
 {
     if (number != 0 && number == read_) endOpenRead();
+    if (number != 0 && number == apartRead_) endApartRead();
+}
+
+void Database::endApartRead()
+{
+    if (apartRead_ == 0) return;
+    apartRead_ = 0;
+    // It only read: a commit that fails leaves nothing to take back but the read itself.
+    if (sqlite3_exec(reader_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(reader_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Database::endOpenRead()
@@ -964,6 +989,7 @@ int Database::commit()
         rolledBack();
         return SQLITE_ERROR;
     }
+    if (depth_ == 1) endApartRead();
     const int rc = depth_ == 1 ? exec("COMMIT") : exec("RELEASE vlk" + std::to_string(depth_ - 1));
     if (rc == SQLITE_OK) {
         if (--depth_ == 0) {
@@ -989,6 +1015,7 @@ void Database::rollback()
         return;
     }
     if (depth_ == 1) {
+        endApartRead();
         exec("ROLLBACK");
     } else {
         const std::string name = "vlk" + std::to_string(depth_ - 1);

@@ -280,7 +280,10 @@ public:
     // (a transaction or a read is open already). A transaction begun or a
     // table written meanwhile ends it first, so a read never writes. On a
     // server it is a repeatable-read, read-only transaction: the statements
-    // see one snapshot, as here, and exec() ends it first.
+    // see one snapshot, as here, and exec() ends it first. Inside a
+    // transaction that reads the data set apart (readsApart) it is a read
+    // transaction of that second connection, so that its reads of the data
+    // set share one read lock; it ends at the latest with the transaction.
     std::uint64_t beginRead();
     // Ends read `number` if it is still the open one.
     void endRead(std::uint64_t number);
@@ -301,6 +304,11 @@ public:
     void noteWrite() { ++writes_; }
     // Counts rollbacks: after one, nothing read of any table may be as stored.
     std::uint64_t rollbackCount() const { return rollbacks_; }
+
+    // Every walk reads whole rows, whatever fields it was told it reads
+    // (TableManager::walkReads): what a test compares a narrowed walk with.
+    void setWalksReadWholeRows(bool whole) { wholeRowWalks_ = whole; }
+    bool walksReadWholeRows() const { return wholeRowWalks_; }
 
     // Holds the page cache of every database of this connection, and of the
     // connection that reads them apart, to `kib` KiB until the hold goes,
@@ -365,6 +373,9 @@ private:
     int depth_ = 0;
     std::uint64_t serial_ = 0;
     std::uint64_t read_ = 0;   // the open read's number; 0: none
+    std::uint64_t apartRead_ = 0;   // the reader connection's, inside a transaction
+    // Ends the reader connection's read, if one is open.
+    void endApartRead();
     std::uint64_t reads_ = 0;
     std::uint64_t writes_ = 0;
     std::uint64_t rollbacks_ = 0;
@@ -372,6 +383,7 @@ private:
     int cacheHoldKiB_ = 0;   // the page caches' hold; 0: none
     Writes outerWrites_ = Writes::DataSet;
     bool apart_ = false;   // the open transaction reads the data set apart
+    bool wholeRowWalks_ = false;
     int busyTimeoutMs_ = 0;
     std::unique_ptr<WriterQueue> queue_;
     std::function<void()> beforeNextWrite_;

@@ -7,7 +7,9 @@
 // A scope stays short: a writer elsewhere waits for it to end before it can
 // commit, so it is ended before any message or question (end()). A
 // transaction begun or a table written meanwhile ends it first; inside a
-// transaction it does nothing, the transaction reads as one already.
+// transaction it does nothing, the transaction reads as one already, but in
+// one that reads the data set apart (a work-only transaction): its reads of
+// the data set then share one read transaction of their own connection.
 #pragma once
 
 #include <cstdint>

@@ -554,6 +554,12 @@ FieldValue getFieldValue(const TableDecl& decl, const void* record, int field, i
     return getInteger(decl, record, field, element);
 }
 
+const std::string* fieldText(const TableDecl& decl, const void* record, int field, int element)
+{
+    if (!isText(fieldOf(decl, field).type)) return nullptr;
+    return &at<std::string>(decl, record, field, element);
+}
+
 bool setFieldValue(const TableDecl& decl, void* record, int field, int element, const FieldValue& value)
 {
     const FieldDecl& f = fieldOf(decl, field);

@@ -122,6 +122,9 @@ void clearRecord(const TableDecl& decl, void* record);
 bool normaliseRecord(std::span<const ColumnSlot> slots, void* record, std::size_t* failedSlot);
 
 FieldValue getFieldValue(const TableDecl& decl, const void* record, int field, int element = 0);
+// A text field's element as the record holds it, read without a copy; null
+// for a field of another type.
+const std::string* fieldText(const TableDecl& decl, const void* record, int field, int element = 0);
 // Assigns with the field's own rules (texts cut, decimals rounded); false
 // when the value cannot be taken (not a number, out of the type's range).
 bool setFieldValue(const TableDecl& decl, void* record, int field, int element, const FieldValue& value);

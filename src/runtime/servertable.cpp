@@ -151,19 +151,31 @@ std::vector<SqlValue> ServerTable::rowValues(const void* record) const
     return values;
 }
 
+namespace {
+
+// The result's `column` into its slot of `record`; each column's type on the
+// server is its slot's kind (createStatements()).
+void storeColumn(const ServerRow& row, int column, const ColumnSlot& slot, void* record)
+{
+    if (slot.kind == SlotKind::Text)
+        storeSlotText(slot, record, row.text(column));
+    else if (slot.kind == SlotKind::Float || slot.kind == SlotKind::Double)
+        storeSlotReal(slot, record, row.real(column));
+    else
+        storeSlotInteger(slot, record, row.integer(column));
+}
+
+}  // namespace
+
 void ServerTable::readRow(const ServerRow& row, void* record) const
 {
-    // Each column's type on the server is its slot's kind (createStatements()).
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        const ColumnSlot& slot = slots_[i];
-        const int column = static_cast<int>(i) + 1;
-        if (slot.kind == SlotKind::Text)
-            storeSlotText(slot, record, row.text(column));
-        else if (slot.kind == SlotKind::Float || slot.kind == SlotKind::Double)
-            storeSlotReal(slot, record, row.real(column));
-        else
-            storeSlotInteger(slot, record, row.integer(column));
-    }
+    for (std::size_t i = 0; i < slots_.size(); ++i) storeColumn(row, static_cast<int>(i) + 1, slots_[i], record);
+}
+
+void ServerTable::readColumns(const ServerRow& row, const std::vector<int>& columns, void* record) const
+{
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        storeColumn(row, static_cast<int>(i) + 1, slots_[static_cast<std::size_t>(columns[i])], record);
 }
 
 const std::vector<std::size_t>* ServerTable::prepared(std::uint64_t id, const std::function<std::vector<std::string>()>& sqls)
@@ -574,6 +586,60 @@ ServerTable::Unchanged ServerTable::updateIfUnchanged(std::int64_t rowid, const 
     return read(rowid, asRead) == StoreOutcome::Done ? Unchanged::ChangedByOther : Unchanged::Gone;
 }
 
+StoreOutcome ServerTable::changeRows(const std::vector<ColumnChange>& changes, const RowsWhere& where,
+                                     std::int64_t* changed)
+{
+    *changed = 0;
+    if (changes.empty()) return StoreOutcome::Done;
+    std::vector<SqlValue> binds;
+    const auto columnOf = [&](int field, int element) {
+        if (field >= 0) return fieldColumn_[static_cast<std::size_t>(field)] + element;
+        return static_cast<int>(columns_.size() - decl_.memos.size()) + element;
+    };
+    const auto name = [&](int column) { return sqlName(columns_[static_cast<std::size_t>(column)].name); };
+    // A value set or compared to the byte, typed as its column.
+    const auto value = [&](const SqlValue& v, int column) {
+        binds.push_back(v);
+        const ColumnKind kind = columns_[static_cast<std::size_t>(column)].kind;
+        return parameter(static_cast<int>(binds.size()))
+               + (kind == ColumnKind::Integer ? "::bigint" : kind == ColumnKind::Real ? "::double precision" : "::text");
+    };
+    const auto rows = [&](const RowsWhere& r) {
+        std::string out;
+        for (const std::vector<CursorCondition>& all : r.any) {
+            std::string term;
+            for (const CursorCondition& c : all) {
+                const int column = columnOf(c.field, c.element);
+                binds.push_back(c.value);
+                term += (term.empty() ? "" : " AND ") + cursorColumn(column) + compareSql(c.op)
+                        + cursorBound(static_cast<int>(binds.size()), columns_[static_cast<std::size_t>(column)].kind);
+            }
+            out += (out.empty() ? "(" : " OR (") + (term.empty() ? std::string("TRUE") : term) + ")";
+        }
+        return out.empty() ? std::string("TRUE") : out;
+    };
+    std::string sets;
+    std::string differs;
+    for (const ColumnChange& c : changes) {
+        const int column = columnOf(c.field, c.element);
+        const bool text = columns_[static_cast<std::size_t>(column)].kind == ColumnKind::Text;
+        const std::string when = c.when.any.empty() ? std::string() : rows(c.when);
+        std::string to = value(c.value, column);
+        const std::string other = (text ? name(column) + " COLLATE \"C\"" : name(column)) + " IS DISTINCT FROM " + to;
+        differs += (differs.empty() ? "(" : " OR (") + (when.empty() ? other : "(" + when + ") AND " + other) + ")";
+        if (!when.empty()) to = "CASE WHEN " + when + " THEN " + to + " ELSE " + name(column) + " END";
+        sets += (sets.empty() ? "" : ", ") + name(column) + " = " + to;
+    }
+    const std::string sql =
+        "UPDATE " + qualified_ + " SET " + sets + " WHERE (" + rows(where) + ") AND (" + differs + ")";
+    const bool ran = conn_.query(sql, binds).has_value();
+    // Written or not, what was read of the table is read again.
+    noteWrite();
+    if (!ran) return failure();
+    *changed = conn_.changes();
+    return StoreOutcome::Done;
+}
+
 StoreOutcome ServerTable::remove(std::int64_t rowid)
 {
     if (!conn_.query("DELETE FROM " + qualified_ + " WHERE " + kRowid + " = $1", {rowid})) return failure();
@@ -761,8 +827,14 @@ std::vector<SqlValue> ServerTable::positionOf(int key, const void* record, std::
     return values;
 }
 
-std::vector<std::string> ServerTable::walkSql(int key, bool forward, int fixed, bool after, bool inclusive) const
+std::vector<std::string> ServerTable::walkSql(int key, bool forward, int fixed, bool after, bool inclusive,
+                                             const std::vector<int>* columns) const
 {
+    std::string list = selectList_;
+    if (columns) {
+        list = kRowid;
+        for (const int c : *columns) list += ", " + sqlName(columns_[static_cast<std::size_t>(c)].name);
+    }
     const std::vector<Term> terms = walkTerms(key, forward, fixed);
     std::vector<std::string> held;
     if (const std::string optional = optionalCondition(key); !optional.empty()) held.push_back(optional);
@@ -780,7 +852,7 @@ std::vector<std::string> ServerTable::walkSql(int key, bool forward, int fixed, 
     const auto select = [&](const std::vector<std::string>& conds, std::size_t bound) {
         std::vector<std::string> all = held;
         all.insert(all.end(), conds.begin(), conds.end());
-        std::string sql = "SELECT " + selectList_ + " FROM " + qualified_;
+        std::string sql = "SELECT " + list + " FROM " + qualified_;
         for (std::size_t i = 0; i < all.size(); ++i) sql += (i ? " AND " : " WHERE ") + all[i];
         return sql + orderBy + " LIMIT " + parameter(fixed + static_cast<int>(bound) + 1);
     };
@@ -824,14 +896,16 @@ int ServerTable::walk(const WalkPage& page, const std::function<void*(std::int64
 {
     static const std::vector<SqlValue> none;
     const std::vector<SqlValue>& fixed = page.fixed ? *page.fixed : none;
-    if (page.position == KeysetPosition::Start) return walkPage(page.key, page.forward, fixed, nullptr, false, page.limit, into, {});
+    if (page.position == KeysetPosition::Start)
+        return walkPage(page.key, page.forward, fixed, nullptr, false, page.limit, into, {}, page.columns);
     std::vector<SqlValue> after = page.values ? *page.values : none;
     const int held = static_cast<int>(fixed.size());
     // As walkTerms orders: the rowid last unless no two records share the rest.
     if (page.key < 0 || !decl_.keys[static_cast<std::size_t>(page.key)].unique()
         || held >= static_cast<int>(decl_.keys[static_cast<std::size_t>(page.key)].components.size()))
         after.emplace_back(page.rowid);
-    return walkPage(page.key, page.forward, fixed, &after, page.position == KeysetPosition::From, page.limit, into, {});
+    return walkPage(page.key, page.forward, fixed, &after, page.position == KeysetPosition::From, page.limit, into, {},
+                    page.columns);
 }
 
 int ServerTable::walkFrom(int key, bool forward, const std::vector<SqlValue>& fixed, const void* at, int limit,
@@ -846,13 +920,30 @@ int ServerTable::walkFrom(int key, bool forward, const std::vector<SqlValue>& fi
 
 int ServerTable::walkPage(int key, bool forward, const std::vector<SqlValue>& fixed, const std::vector<SqlValue>* after,
                           bool inclusive, int limit, const std::function<void*(std::int64_t rowid)>& into,
-                          const std::function<void(std::int64_t rowid)>& row)
+                          const std::function<void(std::int64_t rowid)>& row, const std::vector<int>* columns)
 {
     int count = 0;
     const int held = static_cast<int>(fixed.size());
     inclusive = inclusive && after;
-    const auto* queries = prepared(statementId(Op::Walk, key, forward, held, after ? (inclusive ? 2 : 1) : 0),
-                                   [&] { return walkSql(key, forward, held, after != nullptr, inclusive); });
+    const std::uint64_t id = statementId(Op::Walk, key, forward, held, after ? (inclusive ? 2 : 1) : 0);
+    const std::vector<std::size_t>* queries = nullptr;
+    if (!columns) {
+        queries = prepared(id, [&] { return walkSql(key, forward, held, after != nullptr, inclusive); });
+    } else {
+        std::string shape(reinterpret_cast<const char*>(&id), sizeof id);
+        for (const int c : *columns) shape.append(reinterpret_cast<const char*>(&c), sizeof c);
+        if (const auto it = narrowWalks_.find(shape); it != narrowWalks_.end()) {
+            queries = &it->second;
+        } else {
+            std::vector<std::size_t> made;
+            for (const std::string& sql : walkSql(key, forward, held, after != nullptr, inclusive, columns)) {
+                const auto st = conn_.statement(sql);
+                if (!st) return -1;
+                made.push_back(*st);
+            }
+            queries = &narrowWalks_.emplace(std::move(shape), std::move(made)).first->second;
+        }
+    }
     if (!queries) return -1;
     // A query of a split walk compares with the position's first values only
     // (the deepest query first, with all of them).
@@ -865,7 +956,8 @@ int ServerTable::walkPage(int key, bool forward, const std::vector<SqlValue>& fi
         binds.emplace_back(std::int64_t{limit - count});
         const bool ran = conn_.run(st, binds, [&](const ServerRow& r) {
             const std::int64_t rowid = r.integer(0);
-            readRow(r, into(rowid));
+            if (columns) readColumns(r, *columns, into(rowid));
+            else readRow(r, into(rowid));
             if (row) row(rowid);
             ++count;
         });

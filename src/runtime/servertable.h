@@ -105,6 +105,8 @@ public:
     // with `asRead` replaced by the stored values, or Gone.
     enum class Unchanged { Written, ChangedByOther, Gone, Failed };
     Unchanged updateIfUnchanged(std::int64_t rowid, const void* record, void* asRead);
+    StoreOutcome changeRows(const std::vector<ColumnChange>& changes, const RowsWhere& where,
+                            std::int64_t* changed) override;
     StoreOutcome remove(std::int64_t rowid) override;
     // The rowids of the records equal to `prefix` in the key's first
     // components, in key order; nullopt when they cannot be read.
@@ -158,7 +160,9 @@ public:
     // The queries of such a walk, as prepared: the held values bound first
     // ($1 on), then the position's, then the row limit. `inclusive`: from
     // the position on, the records at it included.
-    std::vector<std::string> walkSql(int key, bool forward, int fixed, bool after, bool inclusive = false) const;
+    // With `columns`, only those (indexes, ascending) follow the rowid.
+    std::vector<std::string> walkSql(int key, bool forward, int fixed, bool after, bool inclusive = false,
+                                     const std::vector<int>* columns = nullptr) const;
 
 private:
     struct Term {
@@ -168,9 +172,10 @@ private:
     };
     std::vector<Term> walkTerms(int key, bool forward, int fixed) const;
     // Each row read into the record `into` hands for its rowid, then handed to `row`.
+    // With `columns`, only those are read, into the same places.
     int walkPage(int key, bool forward, const std::vector<SqlValue>& fixed, const std::vector<SqlValue>* after,
                  bool inclusive, int limit, const std::function<void*(std::int64_t rowid)>& into,
-                 const std::function<void(std::int64_t rowid)>& row);
+                 const std::function<void(std::int64_t rowid)>& row, const std::vector<int>* columns = nullptr);
     // The column as the key's order compares it, and a bound value likewise.
     static std::string ordered(const std::string& column, bool text);
     static std::string boundAs(int parameter, bool text);
@@ -187,6 +192,8 @@ private:
     std::vector<SqlValue> rowValues(const void* record) const;
     // A row whose columns are the rowid and then every column, into `record`.
     void readRow(const ServerRow& row, void* record) const;
+    // A row whose columns are the rowid and then `columns`.
+    void readColumns(const ServerRow& row, const std::vector<int>& columns, void* record) const;
     // The statements a table runs often, prepared once and kept by what
     // they do; nullptr when one does not compile.
     enum class Op : std::uint8_t {
@@ -214,6 +221,8 @@ private:
     std::string selectList_;
     std::vector<ColumnSlot> slots_;
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> statements_;
+    // A narrowed walk's, by its statement id and columns.
+    std::unordered_map<std::string, std::vector<std::size_t>> narrowWalks_;
     // The statement of each set of columns a change writes.
     std::unordered_map<std::string, std::size_t> updates_;
     // The statement of each set of columns and rows a block of inserts binds.

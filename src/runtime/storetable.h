@@ -14,6 +14,7 @@
 
 #include "runtime/keysetcursor.h"
 #include "runtime/recordio.h"
+#include "runtime/rowchange.h"
 #include "runtime/tablesql.h"
 
 namespace vlk {
@@ -39,6 +40,9 @@ struct WalkPage {
     const std::vector<SqlValue>* values = nullptr;  // the position's other components
     std::int64_t rowid = 0;                         // and its rowid, where the walk ties on it
     int limit = 0;
+    // The columns read (indexes, ascending), the others left as the record
+    // holds them; every column when null.
+    const std::vector<int>* columns = nullptr;
 };
 
 class StoreTable {
@@ -101,6 +105,12 @@ public:
     // components, in key order; nullopt when they cannot be read.
     virtual std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) = 0;
     virtual std::optional<std::int64_t> count() = 0;
+    // Sets the columns of `changes` on every row that meets `where` and
+    // that one of them changes (a column holding another value, text to
+    // the byte, on a row its `when` takes), in one statement: the rows
+    // changed into `changed`. A write of the table however many it changed.
+    virtual StoreOutcome changeRows(const std::vector<ColumnChange>& changes, const RowsWhere& where,
+                                    std::int64_t* changed) = 0;
     // Removes the record `rowid`: NoRecord when there is none.
     virtual StoreOutcome remove(std::int64_t rowid) = 0;
     virtual StoreOutcome removeAll() = 0;
@@ -167,6 +177,8 @@ public:
                           const std::function<void(std::size_t index)>& found) override;
     std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) override;
     std::optional<std::int64_t> count() override;
+    StoreOutcome changeRows(const std::vector<ColumnChange>& changes, const RowsWhere& where,
+                            std::int64_t* changed) override;
     StoreOutcome remove(std::int64_t rowid) override;
     StoreOutcome removeAll() override;
     StoreOutcome removeWhere(int key, const std::vector<SqlValue>& prefix) override;

@@ -206,7 +206,10 @@ std::optional<std::int64_t> LocalTable::maxOfKeyLast(int key, const void* record
 int LocalTable::walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into)
 {
     const int fixed = page.fixed ? static_cast<int>(page.fixed->size()) : 0;
-    const std::vector<sqlite3_stmt*>& queries = sql_.walk(page.key, page.forward, fixed, page.position);
+    const TableSql::NarrowWalk* narrow =
+        page.columns ? &sql_.walk(page.key, page.forward, fixed, page.position, *page.columns) : nullptr;
+    const std::vector<sqlite3_stmt*>& queries =
+        narrow ? narrow->queries : sql_.walk(page.key, page.forward, fixed, page.position);
     const bool positioned = page.position != KeysetPosition::Start;
     const bool tiesOnRowid = sql_.walkTiesOnRowid(page.key, fixed);
     const auto bind = [&](sqlite3_stmt* st) {
@@ -218,7 +221,11 @@ int LocalTable::walk(const WalkPage& page, const std::function<void*(std::int64_
             for (const SqlValue& v : *page.values) bindSqlValue(st, index++, v);
         if (tiesOnRowid) sqlite3_bind_int64(st, index, page.rowid);
     };
-    const auto take = [&](sqlite3_stmt* st) { sql_.readRow(st, into(sqlite3_column_int64(st, 0))); };
+    const auto take = [&](sqlite3_stmt* st) {
+        void* record = into(sqlite3_column_int64(st, 0));
+        if (narrow) narrow->fill.read(st, 1, record);
+        else sql_.readRow(st, record);
+    };
     return runKeyset(queries, page.limit, bind, take);
 }
 
@@ -323,6 +330,86 @@ StoreOutcome LocalTable::removeWhere(int key, const std::vector<SqlValue>& prefi
     return StoreOutcome::Done;
 }
 
+namespace {
+
+// A change of many rows as SQL: its conditions and values bound in the
+// order named (?1 on).
+class ChangeSql {
+public:
+    explicit ChangeSql(const TableSql& table) : table_(table) {}
+
+    std::string where(const RowsWhere& rows)
+    {
+        std::string out;
+        for (const std::vector<CursorCondition>& all : rows.any) {
+            std::string term;
+            for (const CursorCondition& c : all)
+                term += (term.empty() ? "" : " AND ") + name(table_.columnOf(c.field, c.element)) + compareSql(c.op)
+                        + bound(c.value);
+            out += (out.empty() ? "(" : " OR (") + (term.empty() ? std::string("1") : term) + ")";
+        }
+        return out.empty() ? "1" : out;
+    }
+    // The column's new value, set where its condition holds.
+    std::string set(const ColumnChange& change, int column)
+    {
+        if (change.when.any.empty()) return name(column) + " = " + bound(change.value);
+        return name(column) + " = CASE WHEN " + where(change.when) + " THEN " + bound(change.value) + " ELSE "
+               + name(column) + " END";
+    }
+    // Whether the change changes the row: its condition holds, and the
+    // column holds another value, text to the byte.
+    std::string changes(const ColumnChange& change, int column)
+    {
+        const bool text = table_.columns()[static_cast<std::size_t>(column)].kind == ColumnKind::Text;
+        std::string differs = name(column) + " IS NOT " + bound(change.value) + (text ? " COLLATE BINARY" : "");
+        if (change.when.any.empty()) return differs;
+        return "(" + where(change.when) + ") AND " + differs;
+    }
+    const std::vector<SqlValue>& binds() const { return binds_; }
+
+private:
+    std::string name(int column) const { return sqlName(table_.columns()[static_cast<std::size_t>(column)].name); }
+    std::string bound(const SqlValue& value)
+    {
+        binds_.push_back(value);
+        return "?" + std::to_string(binds_.size());
+    }
+
+    const TableSql& table_;
+    std::vector<SqlValue> binds_;
+};
+
+}  // namespace
+
+StoreOutcome LocalTable::changeRows(const std::vector<ColumnChange>& changes, const RowsWhere& where,
+                                    std::int64_t* changed)
+{
+    *changed = 0;
+    if (changes.empty()) return StoreOutcome::Done;
+    ChangeSql sql(sql_);
+    std::string sets;
+    std::string differs;
+    for (const ColumnChange& c : changes) {
+        const int column = sql_.columnOf(c.field, c.element);
+        sets += (sets.empty() ? "" : ", ") + sql.set(c, column);
+    }
+    for (const ColumnChange& c : changes)
+        differs += (differs.empty() ? "(" : " OR (") + sql.changes(c, sql_.columnOf(c.field, c.element)) + ")";
+    const std::string text = "UPDATE " + sql_.qualifiedName() + " SET " + sets + " WHERE (" + sql.where(where)
+                             + ") AND (" + differs + ")";
+    sqlite3_stmt* st = sql_.writingStatement(text);
+    if (!st) return StoreOutcome::Failed;
+    StatementScope scope{st};
+    for (std::size_t i = 0; i < sql.binds().size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, sql.binds()[i]);
+    const int rc = sqlite3_step(st);
+    // Written or not, what was read of the table is read again.
+    sql_.noteWrite();
+    if (rc != SQLITE_DONE) return stepped(rc);
+    *changed = db_.changes();
+    return StoreOutcome::Done;
+}
+
 RecordPtr makeRecord(const TableDecl& decl)
 {
     return RecordPtr(decl.newRecord(), RecordDeleter{&decl});
@@ -369,6 +456,7 @@ int TableManager::fetch(KeyId key)
     if (found != StoreOutcome::Done) return readFailed(errorCodeOf(found));
     const auto& k = decl_.keys[static_cast<std::size_t>(key.index)];
     rowid_ = rowid;
+    readColumns_.clear();
     keepAsRead();
     // A walk may go on from the record found.
     positionRow_ = -1;
@@ -393,6 +481,7 @@ int TableManager::fetchRowid(std::int64_t rowid)
     const int rc = readStored(rowid, record_.get());
     if (rc == ErrorCode::None) {
         rowid_ = rowid;
+        readColumns_.clear();
         keepAsRead();
     }
     return rc;
@@ -472,6 +561,29 @@ void TableManager::walkForUpdate(KeyId key, int fixed)
     walkForUpdate_ = true;
 }
 
+void TableManager::walkReads(std::initializer_list<ReadField> fields)
+{
+    walkReads(std::span<const ReadField>(fields.begin(), fields.size()));
+}
+
+void TableManager::walkReads(std::span<const ReadField> fields)
+{
+    walkColumns_.clear();
+    const StoreTable& s = store();
+    const std::size_t memosFrom = s.columns().size() - decl_.main().memos.size();
+    for (const ReadField& f : fields) {
+        if (f.field < 0) {
+            walkColumns_.push_back(static_cast<int>(memosFrom) + f.memo);
+            continue;
+        }
+        for (std::size_t c = 0; c < memosFrom; ++c)
+            if (s.columns()[c].field == f.field) walkColumns_.push_back(static_cast<int>(c));
+    }
+    std::sort(walkColumns_.begin(), walkColumns_.end());
+    walkColumns_.erase(std::unique(walkColumns_.begin(), walkColumns_.end()), walkColumns_.end());
+    batchSize_ = batchNext_ = 0;
+}
+
 void TableManager::setPosition(KeyId key)
 {
     walkForUpdate_ = false;
@@ -532,6 +644,28 @@ int TableManager::fillBatch(bool forward)
     const bool goingOn = batchForward_ == forward && batchSize_ > 0;
     const int limit = goingOn ? std::min(std::max(batchLimit_ * 4, kBatch), kLongestBatch) : kFirstBatch;
     page.limit = limit;
+    // A work table's walk told what it reads reads that and its key alone.
+    std::vector<int> columns;
+    if (!walkColumns_.empty() && decl_.main().location == Location::Work && !context_.db().walksReadWholeRows()) {
+        columns = walkColumns_;
+        for (int c = 0; c < keyComponents(position_.key); ++c) {
+            const KeyComponent& kc =
+                decl_.keys[static_cast<std::size_t>(position_.key)].components[static_cast<std::size_t>(c)];
+            for (std::size_t i = 0; i < s.columns().size(); ++i)
+                if (s.columns()[i].field == kc.field) columns.push_back(static_cast<int>(i));
+        }
+        std::sort(columns.begin(), columns.end());
+        columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+        page.columns = &columns;
+    }
+    // Records filled with other columns hold values this walk would not
+    // read over.
+    if (columns != batchColumns_) {
+        batch_.clear();
+        batchRowids_.clear();
+        batchColumns_ = std::move(columns);
+        if (page.columns) page.columns = &batchColumns_;
+    }
     std::size_t count = 0;
     const auto into = [&](std::int64_t rowid) {
         if (batch_.size() <= count) {
@@ -558,6 +692,7 @@ void TableManager::handOver(std::size_t row)
     // record is compared with it.
     void* from = batch_[row].get();
     decl_.copyRecord(record_.get(), from);
+    readColumns_ = batchColumns_;
     asRead_ = from;
     readRowid_ = batchRowids_[row];
     readWrites_ = batchWrites_;
@@ -735,7 +870,12 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
             }
             base = stored_.get();
         }
-        if (!deleted) {
+        if (!deleted && !readColumns_.empty()) {
+            // A record a narrowed walk read holds nothing but what it read:
+            // only that is compared, and written.
+            for (const int i : readColumns_)
+                if (!sameColumn(s, decl_, static_cast<std::size_t>(i), record_.get(), base)) changed.push_back(i);
+        } else if (!deleted) {
             // Most columns are held alike: only those held apart are compared as stored.
             if (groupedSlots_ != &s.columnSlots()) {
                 slotGroups_.emplace(s.columnSlots());
@@ -783,7 +923,10 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     if (outcome == StoreOutcome::NoRecord)
         return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "The record has been deleted");
     if (outcome != StoreOutcome::Done) return reportFailure(errorCodeOf(outcome), failMessage, showErrors);
-    if (inserting) rowid_ = insertedRowid;
+    if (inserting) {
+        rowid_ = insertedRowid;
+        readColumns_.clear();
+    }
     // The record as read becomes the record as written: of a change compared
     // with it, the columns written are all that differ.
     if (changedAsRead) {
@@ -888,6 +1031,34 @@ int TableManager::remove()
     if (own && own->commit() != SQLITE_OK) return commitFailed(*own, Msg::DeleteError, false);
     rowid_ = 0;
     return ErrorCode::None;
+}
+
+std::int64_t TableManager::changeRows(const std::vector<ColumnChange>& changes, const RowsWhere& where)
+{
+    if (const std::string why = outsideItsScope(); !why.empty()) {
+        reportFailure(ErrorCode::DataError, Msg::PutError, false, why);
+        return -1;
+    }
+    std::optional<WriteScope> own;
+    if (!beginOwn(own, false)) {
+        reportFailure(ErrorCode::IsLocked, Msg::PutError, false, {}, own->errorText());
+        return -1;
+    }
+    StoreTable& s = store();
+    if (s.lockForWriting() != StoreOutcome::Done) {
+        reportFailure(ErrorCode::IsLocked, Msg::PutError, false);
+        return -1;
+    }
+    std::int64_t changed = 0;
+    if (const StoreOutcome outcome = s.changeRows(changes, where, &changed); outcome != StoreOutcome::Done) {
+        reportFailure(errorCodeOf(outcome), Msg::PutError, false);
+        return -1;
+    }
+    if (own && own->commit() != SQLITE_OK) {
+        commitFailed(*own, Msg::PutError, false);
+        return -1;
+    }
+    return changed;
 }
 
 int TableManager::removeAll()
@@ -996,7 +1167,7 @@ int TableManager::checkField(const CheckDecl& check, bool handleErrors)
 
 TableState TableManager::saveState() const
 {
-    TableState state{makeRecord(decl_), rowid_, settledPosition()};
+    TableState state{makeRecord(decl_), rowid_, settledPosition(), readColumns_};
     decl_.copyRecord(state.record.get(), record_.get());
     return state;
 }
@@ -1005,6 +1176,7 @@ void TableManager::restoreState(const TableState& state)
 {
     decl_.copyRecord(record_.get(), state.record.get());
     rowid_ = state.rowid;
+    readColumns_ = state.readColumns;
     readRowid_ = 0;
     positionRow_ = -1;
     position_ = state.position;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 
 #include "runtime/errormanager.h"
 #include "runtime/recordio.h"
+#include "runtime/rowchange.h"
 #include "runtime/tabledecl.h"
 #include "runtime/writescope.h"
 
@@ -54,7 +56,17 @@ struct TableState {
     RecordPtr record;
     std::int64_t rowid = 0;
     WalkPosition position;
+    std::vector<int> readColumns;   // of a record a narrowed walk read
 };
+
+// A field (every element of it) or a memo that a walk reads.
+struct ReadField {
+    int field;   // -1 for a memo
+    int memo;
+    constexpr ReadField(FieldId f) : field(f.index), memo(-1) {}
+    constexpr ReadField(MemoId m) : field(-1), memo(m.index) {}
+};
+
 
 class TableManager {
 public:
@@ -100,6 +112,15 @@ public:
     void walkPhysicalOrderForUpdate() { walkForUpdate(KeyId{-1}, 0); }
     int next();
     int previous();
+    // The fields and memos the walks of a work table read from here on,
+    // with the components of the key they walk: what the caller reads and
+    // writes of the records it walks (none: every column, as before). A
+    // record read so holds nothing else, and a change of it writes only
+    // what it read: a column it did not read is never written, nor counts
+    // as changed. A table the data set shares is always read whole, which
+    // the check against another station's change compares.
+    void walkReads(std::initializer_list<ReadField> fields);
+    void walkReads(std::span<const ReadField> fields);
 
     int insert();
     int tryInsert();
@@ -125,6 +146,12 @@ public:
     // refuses as changed before any of its checks reads the row).
     int unchangedSince(std::int64_t rowid, void* asRead, bool showErrors);
     int remove();
+    // Sets `changes` on every record that meets `where` (every record when
+    // it is empty) and that one of them changes, in one statement, inside
+    // the open transaction or one of its own: the records changed, or -1
+    // when it failed (its code and text are the last error). What was read
+    // of the table is read again after it.
+    std::int64_t changeRows(const std::vector<ColumnChange>& changes, const RowsWhere& where);
     // Every record at once, as emptying a work table wants.
     int removeAll();
     // Every record whose first components of `key` equal `prefix`, at once;
@@ -263,6 +290,12 @@ private:
     // The walk is walkForUpdate's: a change of the record it stands on keeps
     // the batch.
     bool walkForUpdate_ = false;
+    // The columns walkReads() named (every element, ascending); empty: all.
+    std::vector<int> walkColumns_;
+    // The columns the batch was read with, the walk's key's among them, and
+    // those the current record was read with; empty: every column.
+    std::vector<int> batchColumns_;
+    std::vector<int> readColumns_;
     RecordPtr stored_{nullptr, RecordDeleter{nullptr}};
     std::vector<int> changed_;
     // The store's slots grouped by kind, for finding the columns a change

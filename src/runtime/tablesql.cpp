@@ -328,6 +328,18 @@ sqlite3_stmt* TableSql::updateOf(const std::vector<int>& changed)
     return st;
 }
 
+sqlite3_stmt* TableSql::writingStatement(const std::string& sql)
+{
+    if (std::find(prepared_.begin(), prepared_.end(), sql) == prepared_.end()) prepared_.push_back(sql);
+    return db_.prepare(sql);
+}
+
+int TableSql::columnOf(int field, int element) const
+{
+    if (field >= 0) return firstColumn(field) + element;
+    return static_cast<int>(columns_.size() - decl_.memos.size()) + element;
+}
+
 sqlite3_stmt* TableSql::remove()
 {
     return writing(cacheKey(Remove), [&] { return "DELETE FROM " + qualified_ + " WHERE rowid = ?"; });
@@ -623,11 +635,10 @@ bool TableSql::walkTiesOnRowid(int key, int fixed) const
     return !k.unique() || fixed >= static_cast<int>(k.components.size());
 }
 
-const std::vector<sqlite3_stmt*>& TableSql::walk(int key, bool forward, int fixed, KeysetPosition position)
+std::vector<sqlite3_stmt*> TableSql::walkQueries(int key, bool forward, int fixed, KeysetPosition position,
+                                                 const std::vector<std::string>& columns)
 {
     indexForRead(key);
-    auto& queries = walks_[readingKey(cacheKey(Walk, key + 1, forward ? 1 : 0, fixed, static_cast<int>(position)))];
-    if (!queries.empty()) return queries;
     static constexpr KeyDecl kNoKey{};
     const KeyDecl& k = key < 0 ? kNoKey : decl_.keys[static_cast<std::size_t>(key)];
     const int n = static_cast<int>(k.components.size());
@@ -641,12 +652,24 @@ const std::vector<sqlite3_stmt*>& TableSql::walk(int key, bool forward, int fixe
     for (int i = fixed; i < n; ++i)
         terms.push_back({sqlName(componentColumn(key, i).name), k.components[static_cast<std::size_t>(i)].descending != forward});
     if (walkTiesOnRowid(key, fixed)) terms.push_back({"rowid", forward});
-    std::vector<std::string> columns{"rowid"};
-    for (const Column& c : columns_) columns.push_back(sqlName(c.name));
+    std::vector<sqlite3_stmt*> queries;
     for (const std::string& sql : keysetSelects(columns, qualified_, conds, terms, position, fixed + 1, true)) {
         prepared_.push_back(sql);
         queries.push_back(db_.prepareRead(sql, decl_.location));
     }
+    return queries;
+}
+
+const std::vector<sqlite3_stmt*>& TableSql::walk(int key, bool forward, int fixed, KeysetPosition position)
+{
+    auto& queries = walks_[readingKey(cacheKey(Walk, key + 1, forward ? 1 : 0, fixed, static_cast<int>(position)))];
+    if (!queries.empty()) {
+        indexForRead(key);
+        return queries;
+    }
+    std::vector<std::string> columns{"rowid"};
+    for (const Column& c : columns_) columns.push_back(sqlName(c.name));
+    queries = walkQueries(key, forward, fixed, position, columns);
     if (std::find(queries.begin(), queries.end(), nullptr) != queries.end()) {
         // Prepared again next time; until then the walk fails.
         queries.clear();
@@ -654,6 +677,33 @@ const std::vector<sqlite3_stmt*>& TableSql::walk(int key, bool forward, int fixe
         return kFailed;
     }
     return queries;
+}
+
+const TableSql::NarrowWalk& TableSql::walk(int key, bool forward, int fixed, KeysetPosition position,
+                                           const std::vector<int>& columns)
+{
+    const std::uint64_t id = readingKey(cacheKey(Walk, key + 1, forward ? 1 : 0, fixed, static_cast<int>(position)));
+    std::string shape(reinterpret_cast<const char*>(&id), sizeof id);
+    for (const int c : columns) shape.append(reinterpret_cast<const char*>(&c), sizeof c);
+    NarrowWalk& found = narrowWalks_[shape];
+    if (!found.queries.empty()) {
+        indexForRead(key);
+        return found;
+    }
+    std::vector<std::string> names{"rowid"};
+    std::vector<ColumnSlot> slots;
+    for (const int c : columns) {
+        names.push_back(sqlName(columns_[static_cast<std::size_t>(c)].name));
+        slots.push_back(slots_[static_cast<std::size_t>(c)]);
+    }
+    found.queries = walkQueries(key, forward, fixed, position, names);
+    found.fill = RowFill(slots);
+    if (std::find(found.queries.begin(), found.queries.end(), nullptr) != found.queries.end()) {
+        found.queries.clear();
+        static const NarrowWalk kFailed{{nullptr}, {}};
+        return kFailed;
+    }
+    return found;
 }
 
 }  // namespace vlk

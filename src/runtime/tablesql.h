@@ -134,6 +134,12 @@ public:
     // then the rowid; nullptr once the table has had many such statements,
     // the whole update() serving from then on.
     sqlite3_stmt* updateOf(const std::vector<int>& changed);
+    // A statement that writes the table, made by its store (a change of
+    // many rows), kept with the table's own.
+    sqlite3_stmt* writingStatement(const std::string& sql);
+    // The column of element `element` of `field`, or of the memo `element`
+    // when `field` is -1.
+    int columnOf(int field, int element) const;
     sqlite3_stmt* remove();     // by rowid
     sqlite3_stmt* removeAll();
     // Every record equal to the bound values in the first `count` components of `key`.
@@ -171,6 +177,13 @@ public:
     // it (or from it) as bound (the key's other components, then the rowid
     // where walkTiesOnRowid says).
     const std::vector<sqlite3_stmt*>& walk(int key, bool forward, int fixed, KeysetPosition position);
+    // The same walk reading only `columns` (indexes, ascending) after the
+    // rowid, with the fill that reads them into a record.
+    struct NarrowWalk {
+        std::vector<sqlite3_stmt*> queries;
+        RowFill fill;
+    };
+    const NarrowWalk& walk(int key, bool forward, int fixed, KeysetPosition position, const std::vector<int>& columns);
     // Whether the rowid orders records of equal key values along a walk: not
     // on a unique key with components left to walk, which no two records share.
     bool walkTiesOnRowid(int key, int fixed) const;
@@ -181,6 +194,10 @@ public:
 
 private:
     std::string keyColumns(int key, bool forward, bool withRowid) const;
+    // The walk's queries reading `columns` after the rowid; a failed
+    // prepare leaves a null among them.
+    std::vector<sqlite3_stmt*> walkQueries(int key, bool forward, int fixed, KeysetPosition position,
+                                           const std::vector<std::string>& columns);
     std::string keyPrefixWhere(int key, int count) const;
 
     Database& db_;
@@ -216,6 +233,8 @@ private:
     std::uint64_t writes_ = 0;
     std::unordered_map<std::uint64_t, sqlite3_stmt*> cache_;
     std::unordered_map<std::uint64_t, std::vector<sqlite3_stmt*>> walks_;
+    // By the walk's cache key and its columns.
+    std::unordered_map<std::string, NarrowWalk> narrowWalks_;
 };
 
 }  // namespace vlk

@@ -22,6 +22,9 @@ std::string encodeExternalText(std::string_view text, FileEncoding encoding)
 
 std::string oneLine(std::string_view text)
 {
+    // Most texts hold no break: one copy then.
+    if (text.find('\r') == std::string_view::npos && text.find('\n') == std::string_view::npos)
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

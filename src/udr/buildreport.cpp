@@ -65,7 +65,8 @@ BuiltRows ReportBuild::run(const BuildProgress& progress)
     built_ = {};
     counters_.assign(member_.levels.size(), 0);
     TableManager& walked = member_.animals ? ctx_.manager(ADATA01A_decl) : ctx_.manager(*member_.levels[0].table);
-    const auto of = static_cast<std::uint64_t>(std::max<std::int64_t>(0, walked.recordCount()));
+    // Counted only for a progress that shows the count.
+    const auto of = progress ? static_cast<std::uint64_t>(std::max<std::int64_t>(0, walked.recordCount())) : 0;
     std::uint64_t done = 0;
     walked.clear();
     walked.setOrder(member_.animals ? ADAMD::IDENNUMBK : member_.levels[0].key);
@@ -172,7 +173,7 @@ void ReportBuild::BuildReportRow(int depth)
         return;
     }
     row.number = static_cast<std::uint32_t>(built_.rows.size() + 1);
-    row.key = rowKey(key, row.number);
+    row.key = rowKey(std::move(key), row.number);
     built_.rows.push_back(std::move(row));
 }
 

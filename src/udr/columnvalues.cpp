@@ -71,13 +71,19 @@ std::string columnText(const ReportColumn& c, const FieldValue& value)
     case 'L':
     case 'T':
     case 'N': return throughPicture(c, value);
-    case 'S': return cutText(c, textOf(value));
+    case 'S': {
+        if (const auto* text = std::get_if<std::string>(&value)) return cutText(c, *text);
+        return cutText(c, textOf(value));
+    }
     default: return {};
     }
 }
 
 void ExtPrimaryTableFieldReport(const ReportColumn& c, ReportRow& row, ColumnTotals& totals)
 {
+    // A text is cut from the buffer as it stands; no text is totalled.
+    if (typeOf(c) == 'S')
+        if (const std::string* text = textIn(c.own)) return row.store(numberOf(c), cutText(c, *text));
     const FieldValue value = valueOf(c.own);
     row.store(numberOf(c), columnText(c, value));
     if (totalled(c)) totals.add(numberOf(c), decimalOf(value));

@@ -43,6 +43,12 @@ FieldValue valueOf(const FieldHandle& handle)
     return getFieldValue(*handle.table, handle.buffer->record(), handle.field);
 }
 
+const std::string* textIn(const FieldHandle& handle)
+{
+    if (!handle.buffer) return nullptr;
+    return fieldText(*handle.table, handle.buffer->record(), handle.field);
+}
+
 LookUpRoute routeLookUp(std::string_view related, std::string_view procedure)
 {
     LookUpRoute route;
@@ -291,6 +297,14 @@ std::optional<Fault> definitionFault(const Criterion& criterion)
 
 namespace {
 
+// A definition's warning, told with no read lock held (a caller may read the
+// definitions under one).
+void warnOfDefinition(DataContext& ctx, const std::string& text)
+{
+    ctx.db().endOpenRead();
+    ctx.errors().port().notify(text, "Warning", Icon::Exclamation);
+}
+
 // The catalogued field and table of a stored row into their buffers; false
 // (told) when either is gone.
 bool catalogued(DataContext& ctx, std::uint32_t fieldNumber, std::string_view row)
@@ -306,9 +320,8 @@ bool catalogued(DataContext& ctx, std::uint32_t fieldNumber, std::string_view ro
         found = table->fetch(GDTAB::TABNUMBK) == 0;
     }
     if (!found)
-        ctx.errors().port().notify(std::string(row) + " names field number " + std::to_string(fieldNumber) +
-                                       ", which the Field Definitions no longer hold.\rIt is left out of the report.",
-                                   "Warning", Icon::Exclamation);
+        warnOfDefinition(ctx, std::string(row) + " names field number " + std::to_string(fieldNumber) +
+                                  ", which the Field Definitions no longer hold.\rIt is left out of the report.");
     return found;
 }
 
@@ -331,9 +344,8 @@ std::vector<ReportColumn> LoadUserDefReportColumns(DataContext& ctx, const GUSRH
                                      static_cast<std::int16_t>(columns.size() + 1)));
     }
     if (columns.empty())
-        ctx.errors().port().notify("There is not any Report Layout Definition Records for: " +
-                                       std::string(clip(layout.REPIDEN)),
-                                   "Warning", Icon::Exclamation);
+        warnOfDefinition(ctx, "There is not any Report Layout Definition Records for: " +
+                                  std::string(clip(layout.REPIDEN)));
     return columns;
 }
 
@@ -354,9 +366,8 @@ std::vector<Criterion> LoadUserDefSelections(DataContext& ctx, const GURSH::Reco
                                          static_cast<std::uint8_t>(criteria.size() + 1)));
     }
     if (criteria.empty())
-        ctx.errors().port().notify("There is not any Selection Criteria Detail Records for: " +
-                                       std::string(clip(selection.SELIDEN)),
-                                   "Warning", Icon::Exclamation);
+        warnOfDefinition(ctx, "There is not any Selection Criteria Detail Records for: " +
+                                  std::string(clip(selection.SELIDEN)));
     return criteria;
 }
 

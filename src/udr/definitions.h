@@ -64,6 +64,9 @@ void bind(FieldHandle& handle, DataContext& ctx);
 // The field's value in its buffer; an empty text for a name no declaration
 // has or a handle not bound.
 FieldValue valueOf(const FieldHandle& handle);
+// The text in the field's buffer without a copy; null for a field of another
+// type, a name no declaration has or a handle not bound.
+const std::string* textIn(const FieldHandle& handle);
 
 // The look-up a related field's prefix names ("GDSCDA:SYSCODE": the part
 // before the first ":", in capitals, its first 20 characters), or the fault

@@ -10,6 +10,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/readscope.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "udr/averages.h"
@@ -26,8 +27,10 @@ constexpr std::string_view kCategoriesDiffer =
     "The User Defined Report Category and the\rSelection Criteria Category of the Selected\r"
     "User Defined Report and Selection Criteria\ris not the same category...";
 
+// Told with no read lock held: the plan reads under one.
 void showPrintWarning(DataContext& ctx, const std::string& text)
 {
+    ctx.db().endOpenRead();
     ctx.errors().port().message(text, "Warning", Icon::Exclamation, Button::Ok);
 }
 
@@ -148,6 +151,9 @@ std::optional<PrintPlan> printPlan(DataContext& ctx, const GUSRP::Record& report
     if (report.RPTNUMB == 0) return std::nullopt;
     if (report.SELNUMB == 0) return showPrintWarning(ctx, "There is not a Selection Criteria for the Selected Report"), std::nullopt;
     if (report.REPNUMB == 0) return showPrintWarning(ctx, "There is not a Report Layout for the Selected Report"), std::nullopt;
+    // The definitions' reads take the read locks once, not a statement at a
+    // time; a warning ends it first.
+    ReadScope reading(ctx.db());
     if (!readHeader<GUSER08A>(ctx, GURSH::SELNUMBK, [&](GURSH::Record& s) { s.SELNUMB = report.SELNUMB; },
                               "Unable to Read Selection Criteria Header record:") ||
         !readHeader<GUSER07A>(ctx, GUSRH::REPNUMBK, [&](GUSRH::Record& l) { l.REPNUMB = report.REPNUMB; },

@@ -74,7 +74,9 @@ void BUILDSORTFIELDSTRING(DataContext& ctx, const ReportColumn& c, bool found, s
     if (value && key.last >= key.next) {
         std::string slice = std::move(*value);
         slice.resize(std::size_t(key.last - key.next + 1), ' ');
+        if (key.text.empty()) key.text.assign(kKeyWidth, ' ');
         key.text.replace(std::size_t(key.next - 1), slice.size(), slice);
+        if (slice.find_first_not_of(' ') != std::string::npos) key.blank = false;
     }
     key.next = static_cast<std::uint16_t>(std::min<std::size_t>(std::size_t(key.last) + 1, kKeyWidth));
 }
@@ -85,9 +87,9 @@ void SortKey::skip(std::uint16_t width)
     next = static_cast<std::uint16_t>(std::min<std::size_t>(std::size_t(last) + 1, kKeyWidth));
 }
 
-std::string rowKey(const SortKey& key, std::uint32_t rowNumber)
+std::string rowKey(SortKey key, std::uint32_t rowNumber)
 {
-    if (key.text.find_first_not_of(' ') != std::string::npos) return key.text;
+    if (!key.blank) return std::move(key.text);
     char digits[24];
     std::snprintf(digits, sizeof digits, "%013u", rowNumber);
     return digits;

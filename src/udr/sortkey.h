@@ -23,11 +23,14 @@ namespace vlk::udr {
 
 constexpr std::size_t kKeyWidth = 255;
 
-// A key of blanks and its next position (1).
+// A key of blanks and its next position (1). The text is made as the first
+// slice is written, and `blank` says whether any slice held more than
+// blanks: a row without sort values costs no key.
 struct SortKey {
-    std::string text = std::string(kKeyWidth, ' ');
+    std::string text;
     std::uint16_t next = 1;
     std::uint16_t last = 0;
+    bool blank = true;
     // Whether another slice may start: the next position is below 255.
     bool open() const { return next < kKeyWidth; }
     // Passes over a slice of `width`, leaving it blank.
@@ -43,7 +46,7 @@ void BUILDSORTFIELDSTRING(DataContext& ctx, const ReportColumn& column, bool fou
                           SortKey& key, const dict::ADAMD::Record* walked = nullptr);
 
 // The key a row keeps: the slices, or its number in 13 digits when they are blank.
-std::string rowKey(const SortKey& key, std::uint32_t rowNumber);
+std::string rowKey(SortKey key, std::uint32_t rowNumber);
 
 // "@s" and the width for 1 to 80, "@s80" for any other width.
 std::string GetStringFieldPicture(std::uint16_t width);

@@ -1,8 +1,8 @@
 // What a test sees of a pass that walks a context's table and writes its rows
 // as it goes, on the data folder's store: how often the pass reads the table
-// (the statements that read it, counted while the counter lives), so that a
-// walk reading its rows a page at a time is told from one reading them again
-// one by one; and a change another writer makes to a row meanwhile, which the
+// (the statements that read it, or of another verb, counted while the counter
+// lives), so that a walk reading its rows a page at a time is told from one
+// reading them again one by one; and a change another writer makes to a row meanwhile, which the
 // engine is not told of. On a server neither is made (counting() and made()
 // are false) and the tests check the rest.
 #pragma once
@@ -27,7 +27,9 @@ inline std::string contextTableName(DataContext& ctx, const TableDecl& decl)
 
 class TableReads {
 public:
-    TableReads(DataContext& ctx, const TableDecl& decl) : table_(contextTableName(ctx, decl))
+    // The statements that begin with `verb` (reads by default).
+    TableReads(DataContext& ctx, const TableDecl& decl, std::string_view verb = "SELECT")
+        : table_(contextTableName(ctx, decl)), verb_(verb)
     {
         Database& db = ctx.db();
         if (db.onServer()) return;
@@ -49,11 +51,12 @@ private:
     {
         auto& me = *static_cast<TableReads*>(self);
         const std::string_view text(static_cast<const char*>(sql));
-        if (text.starts_with("SELECT") && text.find(me.table_) != std::string_view::npos) ++me.count_;
+        if (text.starts_with(me.verb_) && text.find(me.table_) != std::string_view::npos) ++me.count_;
         return 0;
     }
 
     std::string table_;
+    std::string verb_;
     sqlite3* connection_ = nullptr;
     int count_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/database.h"
@@ -146,6 +147,33 @@ TEST_F(ReadScopeTest, InsideATransactionItLeavesTheTransactionAlone)
     EXPECT_EQ(reading_->transactionDepth(), 1);
     ASSERT_EQ(scope.commit(), 0);
     EXPECT_EQ(readParent(20), 0);
+}
+
+// A work-only transaction reads the data set on a second connection, each
+// read a transaction of its own there: a scope inside it holds its reads of
+// the data set under one lock of that connection, while the transaction's
+// work rows are written, until the scope or the transaction ends.
+TEST_F(ReadScopeTest, InsideAWorkOnlyTransactionItHoldsTheReadsOfTheDataSetTogether)
+{
+    auto row = ctx_->access<TST05A>();
+    for (const bool endedByTransaction : {false, true}) {
+        SCOPED_TRACE(endedByTransaction);
+        const std::uint32_t next = endedByTransaction ? 40 : 30;
+        auto scope = std::make_unique<WriteScope>(*ctx_, Writes::WorkOnly);
+        ASSERT_TRUE(scope->started());
+        std::optional<ReadScope> together(std::in_place, *reading_);
+        ASSERT_EQ(readParent(1), 0);
+        row->clear();
+        ASSERT_EQ(row->tryInsert(), 0);
+        EXPECT_NE(addParent(*other_, next), 0);
+        EXPECT_EQ(readParent(next + 1), ErrorCode::NoRecord);
+        if (!endedByTransaction) together.reset();
+        else ASSERT_EQ(scope->commit(), 0);
+        EXPECT_EQ(addParent(*other_, next + 1), 0) << "the read lock outlived its scope";
+        EXPECT_EQ(readParent(next + 1), 0);
+        together.reset();
+        scope.reset();
+    }
 }
 
 }  // namespace

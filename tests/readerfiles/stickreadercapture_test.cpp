@@ -6,7 +6,9 @@
 
 #include "dictionary/generated/ADGRW03A.h"
 #include "readerfiles/readerfixture.h"
+#include "runtime/procedurehalted.h"
 #include "support/previewlog.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -45,6 +47,55 @@ TEST_F(StickReaderCapture, CountsFollowTheFilesColumnsAndTheMarks)
     EXPECT_TRUE(readerfiles::markReaderRow(ctx(), rowidOf(0), ReaderCategory::Condition, false));
     EXPECT_EQ(countReaderRows(ctx()).selected[2], 0u);
     EXPECT_FALSE(readerfiles::markReaderRow(ctx(), 999999, ReaderCategory::Condition, true));
+}
+
+// Select All and Deselect All are one statement over the rows: each chosen
+// category's mark taken by the rows that may take it, as the row's own
+// Select takes it, and left alone in the others; a refused write halts at
+// the window's step with every mark as it was.
+TEST_F(StickReaderCapture, SelectAllMarksTheChosenCategoriesWhereTheRowsMayTakeThem)
+{
+    const auto add = [&](std::uint32_t n, const char* pd, std::int64_t tenths, std::uint8_t famacha, std::uint8_t error) {
+        auto w = ctx().access<dict::WRKTAB02>();
+        w->clear();
+        w.rec().INTNUMB = w.rec().ANIMNUMB = n;
+        w.rec().PREGSTS = pd;
+        w.rec().WEIGHT = Decimal::fromUnits(tenths, 1);
+        w.rec().FAMACHA = famacha;
+        w.rec().PDEWARNERR = error;
+        w.rec().FAMWARNERR = error;
+        w.rec().DAG_SELECT = 1;
+        ASSERT_EQ(w->insert(), 0);
+    };
+    add(1, "P", 412, 3, 0);
+    add(2, "O", 0, 0, 0);
+    add(3, "R", 10, 2, 1);
+    add(4, "", -5, 0, 0);
+    add(5, "X", 7, 1, 0);
+    const readerfiles::CategoryChoice chosen{true, true, false, true, false};
+    readerfiles::markAllReaderRows(ctx(), chosen, true);
+    for (const dict::WRK2::Record& r : workRows()) {
+        SCOPED_TRACE(r.INTNUMB);
+        for (const ReaderCategory c : readerfiles::kReaderCategories) {
+            const bool expected = chosen[readerfiles::categoryIndex(c)] ? readerfiles::maySelect(r, c)
+                                                                        : c == ReaderCategory::Dag;
+            EXPECT_EQ(r.*readerfiles::readerMarks(c).selected, expected ? 1 : 0) << static_cast<int>(c);
+        }
+    }
+    EXPECT_EQ(countReaderRows(ctx()).selected, (readerfiles::PerCategory{2, 3, 0, 2, 5}));
+
+    readerfiles::markAllReaderRows(ctx(), {true, false, false, false, true}, false);
+    EXPECT_EQ(countReaderRows(ctx()).selected, (readerfiles::PerCategory{0, 3, 0, 2, 0}));
+
+    test::RefusedWrite refused(ctx(), "UPDATE", dict::WRKTAB02_decl);
+    ASSERT_TRUE(refused.made());
+    for (const bool select : {true, false}) {
+        EXPECT_THROW(readerfiles::markAllReaderRows(ctx(), {true, true, true, true, true}, select), ProcedureHalted);
+        EXPECT_EQ(lastLogged().POSITION, select ? 6 : 8);
+        EXPECT_EQ(clip(lastLogged().MESSAGE), "Unable to Update Work Table record");
+    }
+    refused.lift();
+    EXPECT_EQ(countReaderRows(ctx()).selected, (readerfiles::PerCategory{0, 3, 0, 2, 0}));
 }
 
 TEST_F(StickReaderCapture, ARefusedCategoryTakesNoMarkAgain)

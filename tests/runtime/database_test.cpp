@@ -109,6 +109,34 @@ TEST(DatabasePageCaches, AHoldKeepsEveryCacheSmallAndWhatSQLiteSortsInFilesUntil
     db->rollback();
 }
 
+// A hold and its end change where SQLite keeps what it sorts without
+// throwing away the connection's schemas: its statements are not made again.
+TEST(DatabasePageCaches, AHoldKeepsTheStatementsAsPrepared)
+{
+    test::TempDir dir("pagecachestatements");
+    auto db = Database::open({dir.path() / "data.db", dir.path() / "program.db", dir.path() / "work.db", false},
+                             OpenMode::CreateData);
+    ASSERT_TRUE(db);
+    ASSERT_EQ(db->exec("CREATE TABLE main.KEPT (N INTEGER)"), SQLITE_OK);
+    sqlite3_stmt* st = db->prepare("SELECT COUNT(*) FROM main.KEPT");
+    ASSERT_TRUE(st);
+    const auto counted = [&] {
+        sqlite3_stmt* again = db->prepare("SELECT COUNT(*) FROM main.KEPT");
+        const bool row = again == st && sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_reset(st);
+        return row;
+    };
+    ASSERT_TRUE(counted());
+    for (int round = 0; round < 2; ++round) {
+        {
+            const PageCacheHold hold = db->holdPageCaches(4096);
+            EXPECT_TRUE(counted());
+        }
+        EXPECT_TRUE(counted());
+    }
+    EXPECT_EQ(sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0), 0);
+}
+
 // A window's own work table of long rows, as an import's staged lines are.
 struct Staged {
     std::uint32_t numb = 0;

@@ -245,5 +245,51 @@ TEST_F(PrintStandardReport, ACategoryBeyondTheMembersPrintsNothing)
     expectNothingPrinted(standard("031", "031"), "There is not a User Defined Report Category: 031");
 }
 
+// The plan reads the report's definitions under one read lock; every
+// warning it gives on the way lets go of it first, so that another station
+// is never kept from writing while the warning stands.
+TEST_F(PrintStandardReport, ItsWarningsHoldNoReadLock)
+{
+    std::string error;
+    const std::unique_ptr<Database> station = db().openAgain(&error);
+    ASSERT_TRUE(station) << error;
+    station->setBusyTimeout(0);
+    DataContext other(*station, errors_);
+    // Shows each message after another station's write, noting whether it committed.
+    class WritingPort : public ScriptedUserPort {
+    public:
+        explicit WritingPort(DataContext& other) : other_(other) {}
+        std::vector<bool> committed;
+
+    protected:
+        unsigned showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
+                             unsigned defaultButton) override
+        {
+            auto h = other_.access<GUSER08A>();
+            h->clear();
+            h.rec().SELNUMB = static_cast<std::uint32_t>(100 + committed.size());
+            h.rec().SELIDEN = "OTHER" + std::to_string(committed.size());
+            committed.push_back(h->tryInsert() == 0);
+            return ScriptedUserPort::showMessage(text, caption, icon, buttons, defaultButton);
+        }
+
+    private:
+        DataContext& other_;
+    } port(other);
+    ErrorManager errors(port);
+    DataContext run(db(), errors);
+
+    // A column the catalogue no longer holds is told and left out; a category
+    // without a member ends the plan with its warning.
+    addCategory("031");
+    const GUSRP::Record report = standard("031", "031");
+    addColumn(1, 2, 999999);
+    EXPECT_FALSE(printPlan(run, report));
+    ASSERT_EQ(port.messages().size(), 2u);
+    EXPECT_NE(port.messages()[0].text.find("names field number 999999"), std::string::npos);
+    EXPECT_EQ(port.messages()[1].text, "There is not a User Defined Report Category: 031");
+    EXPECT_EQ(port.committed, (std::vector<bool>{true, true}));
+}
+
 }  // namespace
 }  // namespace vlk::test

@@ -122,6 +122,13 @@ TEST_F(ColumnValues, SortSlicesLieSideBySideUpTo255)
     EXPECT_EQ(none.next, 1);
     EXPECT_EQ(rowKey(none, 1), "0000000000001");
     EXPECT_EQ(rowKey(none, 2), "0000000000002");
+
+    // A slice written of blanks alone keys it by its number as well.
+    ctx().access<ADATA01A>().rec().NAME = "";
+    SortKey blanks;
+    BUILDSORTFIELDSTRING(ctx(), bound({.sortWidth = 6, .sortPicture = "@s6"}), false, 0, Date::today(), blanks);
+    EXPECT_EQ(blanks.next, 7);
+    EXPECT_EQ(rowKey(blanks, 3), "0000000000003");
 }
 
 TEST_F(ColumnValues, NumbersSortByTheirValueAndNegativesBelowPositives)

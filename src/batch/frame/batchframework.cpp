@@ -199,6 +199,11 @@ PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass)
         // unmarked by the pass leaves the marks' range behind the walk.
         TableManager walk(ctx, WRKTAB02::decl());
         auto& walked = *static_cast<WRK2::Record*>(walk.record());
+        if (!pass.reads.empty()) {
+            std::vector<ReadField> reads = pass.reads;
+            reads.insert(reads.end(), {WRK2::SELECTED, WRK2::POSTED, WRK2::Rejections});
+            walk.walkReads(reads);
+        }
         walk.clear();
         if (pass.walk == PassWalk::Marked) {
             walked.SELECTED = 1;
@@ -245,32 +250,35 @@ PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass)
     return outcome;
 }
 
+std::uint32_t changeWorkRows(DataContext& ctx, std::string_view procedure, std::uint16_t step,
+                             const std::vector<ColumnChange>& changes, const RowsWhere& where)
+{
+    const std::int64_t changed = ctx.manager(WRKTAB02::decl()).changeRows(changes, where);
+    if (changed < 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorManager::lastError().code, "WRKTAB02",
+                                   ErrorManager::lastError().text, "Unable to Update Work Table record");
+    return changed < 0 ? 0 : static_cast<std::uint32_t>(changed);
+}
+
 std::uint32_t markRows(DataContext& ctx, std::string_view procedure, MarkCommand command, std::string_view kind)
 {
+    const bool cancellations = command == MarkCommand::SelectKind && kind == "CNT";
+    const std::uint16_t scopeStep = command == MarkCommand::SelectAll     ? 3
+                                    : command == MarkCommand::DeselectAll ? 6
+                                    : cancellations                       ? 11
+                                                                          : 9;
     WriteScope scope(ctx, Writes::WorkOnly);
-    common::haltUnlessStarted(scope, ctx, procedure, 1, "WRKTAB02");
-    auto row = ctx.access<WRKTAB02>();
-    // One walk, each row marked in the walk's buffer as it is reached, so
-    // each is read once: the rows of the kind along their kind's key, or
-    // every row in the order they were added; no mark moves a row in either.
-    row->clear();
-    if (command == MarkCommand::SelectKind) {
-        row.rec().PRODGROUP = assignString(kind, 8);
-        row->walkForUpdate(WRK2::PRODGROUPIDENNUMBK, 1);
-    } else {
-        row->walkPhysicalOrderForUpdate();
-    }
-    std::uint32_t changed = 0;
-    while (row->next() == 0) {
-        WRK2::Record& r = row.rec();
-        const std::uint8_t want =
-            command == MarkCommand::DeselectAll ? 0 : (r.POSTED == kPending ? 1 : r.SELECTED);
-        if (r.SELECTED == want) continue;
-        r.SELECTED = want;
-        updateRow(ctx, procedure, 2, row.manager());
-        ++changed;
-    }
-    common::commitOrHalt(scope, ctx, procedure, 2, "WRKTAB02");
+    common::haltUnlessStarted(scope, ctx, procedure, scopeStep, "WRKTAB02");
+    // Only pending rows are selected; the kind's rows as their key holds them.
+    std::vector<CursorCondition> where;
+    if (command != MarkCommand::DeselectAll) where.emplace_back(WRK2::POSTED, Compare::Equal, std::int64_t{kPending});
+    if (command == MarkCommand::SelectKind)
+        where.emplace_back(WRK2::PRODGROUP, Compare::Equal, std::string(clip(assignString(kind, 8))));
+    const std::uint32_t changed =
+        changeWorkRows(ctx, procedure, static_cast<std::uint16_t>(scopeStep + 1),
+                       {ColumnChange(WRK2::SELECTED, std::int64_t{command == MarkCommand::DeselectAll ? 0 : 1})},
+                       RowsWhere{{where}});
+    common::commitOrHalt(scope, ctx, procedure, scopeStep, "WRKTAB02");
     return changed;
 }
 

@@ -21,6 +21,8 @@
 
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/formmember.h"
+#include "runtime/rowchange.h"
+#include "runtime/tablemanager.h"
 
 namespace vlk {
 class AccessControl;
@@ -120,6 +122,10 @@ struct PostingPass {
     // refused, nor unmarked (unset: every row the skip rule leaves).
     std::function<bool(DataContext&, const dict::WRK2::Record&)> passOver;
     std::function<void(std::uint32_t)> progress;
+    // The fields of the row that `check`, `write` and `passOver` read or
+    // write, the pass's own marks, state and reasons aside: the walk reads
+    // those alone. Empty: every field.
+    std::vector<ReadField> reads;
     // Last step before the commit, for what must stand with the rows (a file
     // put in place): false rolls the whole pass back.
     std::function<bool(DataContext&)> beforeCommit;
@@ -135,10 +141,19 @@ struct PassOutcome {
 
 PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass);
 
-// The marking commands, each in one write scope over the work table. A row
-// refused with reasons, or already posted, is never marked again.
+// The marking commands, each in one write scope over the work table and one
+// statement over its rows. A row refused with reasons, or already posted,
+// is never marked again. The error handler's steps are the notification
+// windows': Select All 3 and 4, Deselect All 6 and 7, the lamb rows' 9 and
+// 10, the cancellations' ("CNT") 11 and 12.
 enum class MarkCommand { SelectAll, DeselectAll, SelectKind };
 std::uint32_t markRows(DataContext& ctx, std::string_view procedure, MarkCommand command, std::string_view kind = {});
+
+// Sets `changes` on the window's work rows that meet `where` in one
+// statement inside the caller's scope: the rows changed. A failure goes to
+// the error handler at `step`, "Unable to Update Work Table record".
+std::uint32_t changeWorkRows(DataContext& ctx, std::string_view procedure, std::uint16_t step,
+                             const std::vector<ColumnChange>& changes, const RowsWhere& where);
 // The current row's mark: select only a pending row; false when nothing changed.
 bool markRow(DataContext& ctx, std::string_view procedure, std::int64_t rowid, bool selected);
 // The double click: a marked row is unmarked, an unmarked pending one marked.

@@ -1,5 +1,6 @@
 #include "batch/frame/reprobatch.h"
 
+#include "batch/frame/batchframework.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "runtime/datacontext.h"
@@ -39,21 +40,14 @@ std::uint32_t countPosted(DataContext& ctx)
     return countMarked(ctx, WRK2Z::POSTEDK);
 }
 
-void markAllRows(DataContext& ctx, bool selected, std::string_view procedure)
+void markAllRows(DataContext& ctx, bool selected, std::string_view procedure, const MarkSteps& steps)
 {
+    const std::uint16_t scopeStep = selected ? steps.selectScope : steps.deselectScope;
     WriteScope scope(ctx, Writes::WorkOnly);
-    common::haltUnlessStarted(scope, ctx, procedure, selected ? 1 : 4, "WRKTAB02");
-    auto rows = ctx.access<WRKTAB02>();
-    // One walk in the order the rows were added, each row marked in the
-    // walk's buffer as it is reached: what it read ahead stays usable, so
-    // each row is read once, and no mark moves a row in that order.
-    rows->walkPhysicalOrderForUpdate();
-    while (rows->next() == 0) {
-        if (rows.rec().SELECTED == (selected ? 1 : 0)) continue;
-        rows.rec().SELECTED = selected ? 1 : 0;
-        put(ctx, rows.manager(), procedure, selected ? 2 : 5);
-    }
-    common::commitOrHalt(scope, ctx, procedure, selected ? 1 : 4, "WRKTAB02");
+    common::haltUnlessStarted(scope, ctx, procedure, scopeStep, "WRKTAB02");
+    changeWorkRows(ctx, procedure, selected ? steps.selectWrite : steps.deselectWrite,
+                   {ColumnChange(WRK2::SELECTED, std::int64_t{selected ? 1 : 0})}, {});
+    common::commitOrHalt(scope, ctx, procedure, scopeStep, "WRKTAB02");
 }
 
 namespace {

@@ -22,8 +22,23 @@ inline constexpr std::string_view PostEntry = "PostBtn";
 std::uint32_t countSelected(DataContext& ctx);
 std::uint32_t countPosted(DataContext& ctx);
 
-// Every row marked (or unmarked) in one work-only scope, posted rows too.
-void markAllRows(DataContext& ctx, bool selected, std::string_view procedure);
+// The error handler's steps of a window's Select All and Deselect All: the
+// scope each begins and commits, and the write of its rows.
+struct MarkSteps {
+    std::uint16_t selectScope;
+    std::uint16_t selectWrite;
+    std::uint16_t deselectScope;
+    std::uint16_t deselectWrite;
+};
+// The reproduction batches' and the record batches' that share their window.
+inline constexpr MarkSteps BatchMarkSteps{1, 2, 4, 5};
+// The group, flock number and tag batches'.
+inline constexpr MarkSteps GroupMarkSteps{4, 5, 7, 8};
+
+// Every row marked (or unmarked) in one work-only scope, posted rows too:
+// one statement over the rows whose mark differs.
+void markAllRows(DataContext& ctx, bool selected, std::string_view procedure,
+                 const MarkSteps& steps = BatchMarkSteps);
 // The row of animal `intNumb` toggled; false when it holds no animal.
 bool toggleRow(DataContext& ctx, std::uint32_t intNumb, std::string_view procedure);
 // The list's row `rowid` marked, unmarked or (nullopt) turned over, as the

@@ -142,6 +142,7 @@ PassOutcome postFlockNumbers(DataContext& ctx, AccessControl& access, const Floc
     pass.walk = PassWalk::Marked;
     pass.skip = MemberSkip::Nothing;
     pass.firstStep = 10;
+    pass.reads = {WRK2::ANIMNUMB, WRK2::OFLKNUMB, WRK2::FLKNUMB};
     pass.check = [posting, to, animal, family](DataContext& c, WRK2::Record& r) -> std::vector<std::string> {
         readAnimal(c, r.ANIMNUMB, *animal);
         const ADAMD::Record& a = *animal;

@@ -300,6 +300,9 @@ PassOutcome postGroupChanges(DataContext& ctx, AccessControl& access, const Grou
     pass.walk = PassWalk::Marked;
     pass.skip = MemberSkip::Nothing;
     pass.firstStep = 10;
+    // The animal, and the row's value, description and date of each kind.
+    pass.reads = {WRK2::ANIMNUMB,  WRK2::WISANUMB, WRK2::WISACODE,  WRK2::WISADESC, WRK2::WISADATE, WRK2::PRODGROUP,
+                  WRK2::PGDESC,    WRK2::PRODDATE, WRK2::FEEDGROUP, WRK2::FGDESC,   WRK2::FEEDDATE};
     if (member.kind == GroupKind::Production && !given)
         pass.passOver = [checked, animal, procedure](DataContext& c, const WRK2::Record& r) {
             readAnimal(c, procedure, r.ANIMNUMB, *checked);

@@ -94,6 +94,7 @@ PassOutcome postTagNumbers(DataContext& ctx, AccessControl& access, std::string_
     pass.walk = PassWalk::Marked;
     pass.skip = MemberSkip::Nothing;
     pass.firstStep = 3;
+    pass.reads = {WRK2::ANIMNUMB, WRK2::ELTNUMB, WRK2::IDENNUMB};
     pass.check = [animal, animalRowid, programmed](DataContext& c, WRK2::Record& r) {
         std::vector<std::string> reasons;
         auto a = c.access<ADATA01A>();

@@ -521,6 +521,10 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
         // compared with it as the walk read it.
         TableManager walk(ctx, WRKTAB02::decl());
         auto& walked = *static_cast<WRK2::Record*>(walk.record());
+        // The animal, its measurements and groups, and the row's state.
+        walk.walkReads({WRK2::ANIMNUMB, WRK2::IDENNUMB, WRK2::WEIGHT, WRK2::HEIGHT, WRK2::CONDSCORE, WRK2::FAMACHA,
+                        WRK2::DAGSCORE, WRK2::DISCSCORE, WRK2::JSSSCORE, WRK2::PGNUMB, WRK2::PRODGROUP, WRK2::FGNUMB,
+                        WRK2::WISANUMB, WRK2::POSTED, WRK2::Rejections});
         walk.clear();
         walk.walkForUpdate(WRK2::STRSORTK, 0);
         UserPort& port = ctx.errors().port();

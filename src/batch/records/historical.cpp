@@ -208,6 +208,9 @@ PassOutcome postHistorical(DataContext& ctx, AccessControl& access, const Histor
     pass.walk = PassWalk::Marked;
     pass.skip = MemberSkip::Nothing;
     pass.firstStep = 10;
+    // The animal and the transaction's codes and texts the row shows.
+    pass.reads = {WRK2::ANIMNUMB, WRK2::WEANDATE,  WRK2::CANCODE,  WRK2::CANDESC,  WRK2::TRFCODE,  WRK2::TRFDESC,
+                  WRK2::BUYERCODE, WRK2::BUYERNAME, WRK2::MORTCAT, WRK2::MCATDESC, WRK2::MORTCODE, WRK2::MORTDESC};
     RowPlan plan;
     pass.check = [&](DataContext& cx, WRK2::Record& row) -> std::vector<std::string> {
         if (row.POSTED == kPosted) return {};   // only unmarked below

@@ -1,5 +1,7 @@
 #include "batch/records/sirerec.h"
 
+#include <iterator>
+
 #include "batch/frame/batchrows.h"
 #include "batch/records/sirerecfilter.h"
 #include "common/animal/animalchecks.h"
@@ -330,6 +332,8 @@ PassOutcome postSireRecommendations(DataContext& ctx, AccessControl& access, con
     pass.walk = PassWalk::Marked;
     pass.skip = MemberSkip::PostedRows;
     pass.firstStep = 1;
+    pass.reads.assign(std::begin(SlotFields), std::end(SlotFields));
+    pass.reads.insert(pass.reads.end(), {WRK2::ANIMNUMB, WRK2::BRDCODE, WRK2::RECODATE, WRK2::HPRRANKING});
     pass.check = [&](DataContext& c, WRK2::Record& row) -> std::vector<std::string> {
         auto ewe = c.access<ZADATA01AZ>();
         ewe->clear();

@@ -17,6 +17,7 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/date.h"
+#include "runtime/tablemanager.h"
 
 namespace vlk {
 class DataContext;
@@ -58,7 +59,10 @@ SireRecHeader openingSireRecHeader(DataContext& ctx, char type, Date today);
 bool takeRecommendationCode(DataContext& ctx, SireRecHeader& h, std::string_view typed);
 std::optional<std::string> acceptRecommendationDate(const SireRecHeader& h, Date today);
 
-// A row's four sire slots, numbered 1 to 4.
+// A row's four sire slots, numbered 1 to 4: their sires' numbers and identities.
+inline constexpr ReadField SlotFields[] = {dict::WRK2::SIRENUMB1, dict::WRK2::SIREIDEN1, dict::WRK2::SIRENUMB2,
+                                           dict::WRK2::SIREIDEN2, dict::WRK2::SIRENUMB3, dict::WRK2::SIREIDEN3,
+                                           dict::WRK2::SIRENUMB4, dict::WRK2::SIREIDEN4};
 std::uint32_t slotSire(const dict::WRK2::Record& row, int slot);
 std::string slotIdentity(const dict::WRK2::Record& row, int slot);
 void setSlot(dict::WRK2::Record& row, int slot, std::uint32_t sire, std::string_view identity);

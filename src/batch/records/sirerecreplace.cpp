@@ -1,6 +1,10 @@
 #include "batch/records/sirerecreplace.h"
 
+#include <iterator>
+#include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "batch/frame/batchframework.h"
 #include "batch/records/sirerec.h"
@@ -12,6 +16,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/readscope.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 
@@ -32,7 +37,8 @@ SireFound asSire(DataContext& ctx, const ADAMD::Record& a)
 }
 
 // Work rows written in blocks of 256, each block committed on its own, so a
-// long list never holds the work file for its whole length.
+// long list never holds the work file for its whole length. A block's reads
+// of the data set (the species and inbreeding checks) share one read lock.
 class BlockScope {
 public:
     explicit BlockScope(DataContext& ctx) : ctx_(ctx) { begin(); }
@@ -44,16 +50,22 @@ public:
         commit();
         begin();
     }
-    void commit() { common::commitOrHalt(*scope_, ctx_, ReplaceSireProcedure, 3, "WRK02TAB"); }
+    void commit()
+    {
+        reads_.reset();
+        common::commitOrHalt(*scope_, ctx_, ReplaceSireProcedure, 3, "WRK02TAB");
+    }
 
 private:
     void begin()
     {
         scope_ = std::make_unique<WriteScope>(ctx_, Writes::WorkOnly);
         common::haltUnlessStarted(*scope_, ctx_, ReplaceSireProcedure, 2, "WRK02TAB");
+        reads_.emplace(ctx_.db());
     }
     DataContext& ctx_;
     std::unique_ptr<WriteScope> scope_;
+    std::optional<ReadScope> reads_;
     int count_ = 0;
 };
 
@@ -126,9 +138,28 @@ std::uint32_t replaceRecommendedSire(DataContext& ctx, const SireReplacement& r,
     // Each pass walks the rows once with a walk of its own, each row changed
     // in the walk's buffer as it is reached: the first along the rows'
     // number, which no change touches, the second along the marks, which
-    // closing the gaps leaves as they are.
+    // closing the gaps leaves as they are. Each reads the slots and what its
+    // changes read and write.
     TableManager walk(ctx, WRK02TAB::decl());
     auto& row = *static_cast<WRK2::Record*>(walk.record());
+    // The one replacement sire crosses with a breed of ewe or not whatever
+    // the ewe: each breed's answer is worked out once in a run.
+    struct Crossing {
+        bool crosses;
+        std::string species;
+    };
+    std::map<std::string, Crossing, std::less<>> crossings;
+    const auto crossingOf = [&](std::string_view breed) -> const Crossing& {
+        if (const auto it = crossings.find(breed); it != crossings.end()) return it->second;
+        Crossing c{true, {}};
+        if (!r.replacement.breed.empty())
+            c.crosses = common::CheckSpecieCode(ctx, r.replacement.breed, breed, c.species) == 1;
+        return crossings.emplace(std::string(breed), std::move(c)).first->second;
+    };
+    std::vector<ReadField> reads(std::begin(SlotFields), std::end(SlotFields));
+    reads.insert(reads.end(), {WRK2::ANIMNUMB, WRK2::IDENNUMB, WRK2::BRDCODE, WRK2::SELECTED, WRK2::POSTED,
+                               WRK2::WARNERR, WRK2::Rejections});
+    walk.walkReads(reads);
     {
         BlockScope block(ctx);
         walk.clear();
@@ -136,9 +167,8 @@ std::uint32_t replaceRecommendedSire(DataContext& ctx, const SireReplacement& r,
         while (walk.next() == 0) {
             block.step(progress);
             if (!replaceInRow(row, r)) continue;
-            std::string species;
-            if (r.replacement.breed.empty() ||
-                common::CheckSpecieCode(ctx, r.replacement.breed, row.BRDCODE, species) == 1) {
+            const Crossing& crossing = crossingOf(clip(row.BRDCODE));
+            if (crossing.crosses) {
                 const std::int32_t bits = r.replacement.number == 0
                                               ? 0
                                               : common::CheckInbreedingLevel(ctx, row.ANIMNUMB, r.replacement.number);
@@ -151,7 +181,7 @@ std::uint32_t replaceRecommendedSire(DataContext& ctx, const SireReplacement& r,
             } else {
                 row.WARNERR = 2;
                 row.Rejections = "Specie Violation between " + std::string(clip(row.IDENNUMB)) + " and " +
-                                 r.replacement.identity + " - " + std::string(clip(species));
+                                 r.replacement.identity + " - " + std::string(clip(crossing.species));
             }
             row.POSTED = kPending;
             updateRow(ctx, walk);
@@ -159,6 +189,7 @@ std::uint32_t replaceRecommendedSire(DataContext& ctx, const SireReplacement& r,
         }
         block.commit();
     }
+    walk.walkReads(SlotFields);
     {
         BlockScope block(ctx);
         walk.clear();

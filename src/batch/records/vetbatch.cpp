@@ -458,6 +458,7 @@ PassOutcome postVeterinary(DataContext& ctx, AccessControl& access, VetHeader& h
     pass.walk = PassWalk::Marked;
     pass.skip = MemberSkip::Nothing;
     pass.firstStep = 16;
+    pass.reads = {WRK2::ANIMNUMB};
     const std::string group = common::GetExtSystemCodeData(ctx, h.activity.treatmentGroup);
     pass.check = [&](DataContext& c, WRK2::Record& row) { return checkRow(c, h, lines, group, row, plan); };
     pass.write = [&](DataContext& c, WRK2::Record&) { writeRow(c, h, lines, plan, login, next); };

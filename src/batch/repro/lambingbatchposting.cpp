@@ -376,10 +376,13 @@ LambingPosting PostLambings(DataContext& ctx, AccessControl& access, const Lambi
     // The rows in the dams' flock and identity order, their marks as they stand now.
     std::vector<std::pair<std::int64_t, std::uint8_t>> order;
     {
-        auto rows = ctx.access<WRK09TAB>();
-        rows->clear();
-        rows->setOrder(WRK9Z::FLKIDENNUMBK);
-        while (rows->next() == 0) order.emplace_back(rows->currentRowid(), rows.rec().POSTED);
+        // A walk of its own that reads the marks alone.
+        TableManager rows(ctx, WRK09TAB::decl());
+        rows.walkReads({WRK9Z::POSTED});
+        rows.clear();
+        rows.setOrder(WRK9Z::FLKIDENNUMBK);
+        while (rows.next() == 0)
+            order.emplace_back(rows.currentRowid(), static_cast<const WRK9::Record*>(rows.record())->POSTED);
     }
     std::uint32_t done = 0;
     for (const auto& [rowid, posted] : order) {

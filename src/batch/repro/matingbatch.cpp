@@ -359,6 +359,9 @@ PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::stri
     // none passed over.
     TableManager walk(ctx, WRKTAB02::decl());
     auto& w = *static_cast<WRK2::Record*>(walk.record());
+    // The ewe and what the posting, its refusal and the members' row changes write.
+    walk.walkReads({WRK2::ANIMNUMB, WRK2::IDENNUMB, WRK2::POSTED, WRK2::MATDATE, WRK2::PRJWEANDATE,
+                    WRK2::EXPLAMBDATE, WRK2::Rejections, WRK2::PREGSTATUS, WRK2::DAYSINLAMB});
     walk.clear();
     w.SELECTED = 1;
     walk.walkForUpdate(WRK2::SELECTEDK, 1);

@@ -1,7 +1,10 @@
 #include "batch/repro/pdresultsbatch.h"
 
 #include <functional>
+#include <iterator>
+#include <vector>
 
+#include "batch/frame/batchframework.h"
 #include "batch/repro/pdresultscells.h"
 #include "batch/repro/pdtreatments.h"
 #include "common/errorhandler.h"
@@ -22,17 +25,37 @@ using namespace vlk::dict;
 
 namespace {
 
+// What an examination found: its codes and their numbers.
+constexpr std::string WRK2::Record::*kFindingCodes[] = {
+    &WRK2::Record::EXAMTYPE,         &WRK2::Record::PPRESULT,         &WRK2::Record::HEATSPOT,
+    &WRK2::Record::UTERUSSTATUS,     &WRK2::Record::LOVARYSTATUS,     &WRK2::Record::ROVARYSTATUS,
+    &WRK2::Record::LOFOLLICLESTATUS, &WRK2::Record::ROFOLLICLESTATUS, &WRK2::Record::LOCORPUSSTATUS,
+    &WRK2::Record::ROCORPUSSTATUS};
+constexpr std::uint16_t WRK2::Record::*kFindingNumbers[] = {
+    &WRK2::Record::UTERUSSTS, &WRK2::Record::LOVARYSTS, &WRK2::Record::ROVARYSTS, &WRK2::Record::LOFOSTS,
+    &WRK2::Record::ROFOSTS,   &WRK2::Record::LOCLSTS,   &WRK2::Record::ROCLSTS};
+// The same fields as a change of every row names them, in that order.
+const FieldId kFindingCodeFields[] = {WRK2::EXAMTYPE,         WRK2::PPRESULT,         WRK2::HEATSPOT,
+                                      WRK2::UTERUSSTATUS,     WRK2::LOVARYSTATUS,     WRK2::ROVARYSTATUS,
+                                      WRK2::LOFOLLICLESTATUS, WRK2::ROFOLLICLESTATUS, WRK2::LOCORPUSSTATUS,
+                                      WRK2::ROCORPUSSTATUS};
+const FieldId kFindingNumberFields[] = {WRK2::UTERUSSTS, WRK2::LOVARYSTS, WRK2::ROVARYSTS, WRK2::LOFOSTS,
+                                        WRK2::ROFOSTS,   WRK2::LOCLSTS,   WRK2::ROCLSTS};
+static_assert(std::size(kFindingCodes) == std::size(kFindingCodeFields));
+static_assert(std::size(kFindingNumbers) == std::size(kFindingNumberFields));
+
 void clearFindings(WRK2::Record& r)
 {
-    r.EXAMTYPE.clear();
-    r.PPRESULT.clear();
-    r.HEATSPOT.clear();
-    for (std::string* code : {&r.UTERUSSTATUS, &r.LOVARYSTATUS, &r.ROVARYSTATUS, &r.LOFOLLICLESTATUS,
-                              &r.ROFOLLICLESTATUS, &r.LOCORPUSSTATUS, &r.ROCORPUSSTATUS})
-        code->clear();
-    for (std::uint16_t* number :
-         {&r.UTERUSSTS, &r.LOVARYSTS, &r.ROVARYSTS, &r.LOFOSTS, &r.ROFOSTS, &r.LOCLSTS, &r.ROCLSTS})
-        *number = 0;
+    for (std::string WRK2::Record::*code : kFindingCodes) (r.*code).clear();
+    for (std::uint16_t WRK2::Record::*number : kFindingNumbers) r.*number = 0;
+}
+
+// Every row's findings and remarks cleared, as a change of every row.
+void clearingFindings(std::vector<ColumnChange>& changes)
+{
+    changes.emplace_back(WRK2::Remarks, std::string());
+    for (const FieldId f : kFindingCodeFields) changes.emplace_back(f, std::string());
+    for (const FieldId f : kFindingNumberFields) changes.emplace_back(f, std::int64_t{0});
 }
 
 void put(DataContext& ctx, TableManager& rows, std::uint16_t step)
@@ -68,19 +91,16 @@ bool anyMarked(DataContext& ctx, std::initializer_list<std::uint8_t> marks)
     return false;
 }
 
+// Every row changed by one statement after the question, her lines all gone
+// with them when `dropLines`.
 bool everyRow(DataContext& ctx, std::initializer_list<std::uint8_t> others, std::string_view question, bool dropLines,
-              const std::function<void(WRK2::Record&)>& change)
+              const std::vector<ColumnChange>& changes)
 {
     if (anyMarked(ctx, others) && !reproduction::askWarning(ctx.errors().port(), question, Icon::Exclamation))
         return false;
     WriteScope scope(ctx, Writes::WorkOnly);
     common::haltUnlessStarted(scope, ctx, PDProcedure, 33, "WRKTAB02,WRKTAB08");
-    auto w = ctx.access<WRKTAB02>();
-    w->setPhysicalOrder();
-    while (w->next() == 0) {
-        change(w.rec());
-        put(ctx, w.manager(), 34);
-    }
+    changeWorkRows(ctx, PDProcedure, 34, changes, {});
     if (dropLines)
         if (const int rc = ctx.access<WRKTAB08>()->removeAll(); rc != 0)
             common::GLOBALERRORHANDLER(ctx, PDProcedure, 35, 1, rc, "WRKTAB08", common::readErrorText(ctx, rc),
@@ -239,29 +259,25 @@ void cycleMark(DataContext& ctx, PDParticulars& p, std::int64_t rowid)
 
 bool deselectAll(DataContext& ctx, PDParticulars& p)
 {
+    std::vector<ColumnChange> changes{ColumnChange(WRK2::SELECTED, std::int64_t{Unmarked})};
+    clearingFindings(changes);
     const bool done = everyRow(ctx, {Pregnant, NotPregnant, Recheck},
                                "There are Animals with a Pregnancy Status Setting\r\rAre you sure that the Setting for "
                                "all the Animals should be Cleared?",
-                               true, [](WRK2::Record& r) {
-                                   r.SELECTED = Unmarked;
-                                   r.Remarks.clear();
-                                   clearFindings(r);
-                               });
+                               true, changes);
     if (done) p.unposted = false;
     return done;
 }
 
 bool markAllPregnant(DataContext& ctx, PDParticulars& p)
 {
+    std::vector<ColumnChange> changes{ColumnChange(WRK2::SELECTED, std::int64_t{Pregnant}),
+                                      ColumnChange(WRK2::MULTPROG, std::int64_t{1})};
+    clearingFindings(changes);
     const bool done = everyRow(ctx, {NotPregnant, Recheck},
                                "There are Animals with another Pregnancy Status setting\r\rAre you sure that all the "
                                "Animals should be marked Pregnant?",
-                               false, [](WRK2::Record& r) {
-                                   r.SELECTED = Pregnant;
-                                   r.MULTPROG = 1;
-                                   r.Remarks.clear();
-                                   clearFindings(r);
-                               });
+                               false, changes);
     if (done) p.unposted = true;
     return done;
 }
@@ -271,10 +287,9 @@ bool markAllNotPregnant(DataContext& ctx, PDParticulars& p)
     const bool done = everyRow(ctx, {Pregnant, Recheck},
                                "There are Animals with another Pregnancy Status setting\r\rAre you sure that all the "
                                "Animals should be marked Not Pregnant?",
-                               false, [](WRK2::Record& r) {
-                                   r.SELECTED = NotPregnant;
-                                   r.MULTPROG = 0;
-                               });
+                               false,
+                               {ColumnChange(WRK2::SELECTED, std::int64_t{NotPregnant}),
+                                ColumnChange(WRK2::MULTPROG, std::int64_t{0})});
     if (done) p.unposted = true;
     return done;
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -348,6 +349,13 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
         // as it is).
         TableManager w(ctx, WRKTAB02::decl());
         WRK2::Record& row = *static_cast<WRK2::Record*>(w.record());
+        // The examination's and what the diagnosis reads and writes of the row.
+        std::vector<ReadField> reads(std::begin(ExaminationFields), std::end(ExaminationFields));
+        reads.insert(reads.end(), {WRK2::ANIMNUMB, WRK2::ATTCODE, WRK2::DAYSINLAMB, WRK2::FEEDDATE, WRK2::FEEDGROUP,
+                                   WRK2::FGNUMB, WRK2::MULTPROG, WRK2::OESNUMB, WRK2::PDDATE, WRK2::PGNUMB,
+                                   WRK2::POSTED, WRK2::PRODDATE, WRK2::PRODGROUP, WRK2::Rejections, WRK2::SEQNUMB,
+                                   WRK2::SUBGRPNUM});
+        w.walkReads(reads);
         w.clear();
         w.walkForUpdate(WRK2::SELECTEDK, 0);
         // Each flock's parameters, read and stamped with the visit once.

@@ -14,6 +14,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/date.h"
 #include "runtime/decimal.h"
+#include "runtime/tablemanager.h"
 
 namespace vlk {
 class DataContext;
@@ -65,6 +66,13 @@ struct ExaminationNumbers {
     std::uint32_t examination = 0;
     std::uint32_t treatment = 0;
 };
+// What postExamination and recheckRefusal read and write of the row beside
+// its animal: the examination's type, result, findings, remarks and recheck days.
+inline constexpr ReadField ExaminationFields[] = {
+    dict::WRK2::EXAMTYPE,  dict::WRK2::PPRESULT,  dict::WRK2::HEATSPOT,  dict::WRK2::Remarks,   dict::WRK2::DAYSPPR,
+    dict::WRK2::PPRDAYS,   dict::WRK2::PPRDAYS1,  dict::WRK2::PPRDAYS2,  dict::WRK2::PPRDAYS3,  dict::WRK2::PPRDAYS4,
+    dict::WRK2::UTERUSSTS, dict::WRK2::LOVARYSTS, dict::WRK2::ROVARYSTS, dict::WRK2::LOFOSTS,   dict::WRK2::ROFOSTS,
+    dict::WRK2::LOCLSTS,   dict::WRK2::ROCLSTS};
 bool postExamination(DataContext& ctx, const ExaminationParticulars& p, const dict::ADAMD::Record& ewe,
                      dict::WRK2::Record& row, ExaminationKind kind, const ExaminationSteps& steps,
                      std::string_view login, ExaminationNumbers* numbers = nullptr);

@@ -1,6 +1,7 @@
 #include "batch/repro/postpartumposting.h"
 
 #include <set>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,9 @@ PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPa
         // is unmarked and leaves the range behind the walk.
         TableManager w(ctx, WRKTAB02::decl());
         WRK2::Record& row = *static_cast<WRK2::Record*>(w.record());
+        std::vector<ReadField> reads(std::begin(ExaminationFields), std::end(ExaminationFields));
+        reads.insert(reads.end(), {WRK2::ANIMNUMB, WRK2::POSTED, WRK2::Rejections});
+        w.walkReads(reads);
         w.clear();
         row.SELECTED = 1;
         w.walkForUpdate(WRK2::SELECTEDK, 1);

@@ -77,7 +77,7 @@ std::vector<ui::SummaryLabel> batchCounters()
     };
 }
 
-ui::ListMarks batchRowMarks(std::string_view procedure, const QString& reminder)
+ui::ListMarks batchRowMarks(std::string_view procedure, const MarkSteps& steps, const QString& reminder)
 {
     ui::TickButtonTexts texts;
     texts.selectAll = QStringLiteral("Select All");
@@ -91,7 +91,7 @@ ui::ListMarks batchRowMarks(std::string_view procedure, const QString& reminder)
     texts.selectOneSecond = true;
     const std::string name(procedure);
     return ui::ListMarks{
-        [name](DataContext& ctx, bool marked) { markAllRows(ctx, marked, name); },
+        [name, steps](DataContext& ctx, bool marked) { markAllRows(ctx, marked, name, steps); },
         [name](DataContext& ctx, std::int64_t rowid, bool marked) { markBatchRow(ctx, rowid, marked, name); },
         [name](DataContext& ctx, std::int64_t rowid) { markBatchRow(ctx, rowid, std::nullopt, name); },
         texts};
@@ -125,7 +125,7 @@ ui::BrowseMember batchList(const GroupBatchWindow& w)
     def.updates = true;
     def.inserts = def.edits = def.deletes = false;
     def.closeTip = QStringLiteral("Close the Browse Window");
-    def.marks = batchRowMarks(w.procedure);
+    def.marks = batchRowMarks(w.procedure, GroupMarkSteps);
     def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
                                QStringLiteral("Why the Animal was not posted")}};
     def.summaries = batchCounters();

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/frame/reprobatch.h"
 #include "runtime/tabledecl.h"
 #include "ui/listdefinition.h"
 #include "ui/maintenancebrowse.h"
@@ -45,8 +46,9 @@ QString batchCounter(std::uint64_t n);
 std::vector<ui::SummaryLabel> batchCounters();
 
 // Select All, Select One, Deselect All and Deselect One over the rows, every
-// row taken, posted and refused ones too; `reminder` ends the select tips.
-ui::ListMarks batchRowMarks(std::string_view procedure, const QString& reminder = {});
+// row taken, posted and refused ones too, the all-row marks failing at the
+// window's `steps`; `reminder` ends the select tips.
+ui::ListMarks batchRowMarks(std::string_view procedure, const MarkSteps& steps, const QString& reminder = {});
 
 // A batch window of Compile, Post and Print over its own rows: what each
 // does and the window's texts. After a posting, Compile and closing ask the

@@ -180,7 +180,7 @@ ui::BrowseMember batchList(const BatchListKind& kind)
                     [&w](const ui::Highlighted&) { compileBatch(w); });
     };
     def.closeTip = QStringLiteral("Close the Browse Window");
-    def.marks = batchRowMarks(kind.procedure, QString::fromUtf8(kSelectReminder.data(), static_cast<int>(kSelectReminder.size())));
+    def.marks = batchRowMarks(kind.procedure, BatchMarkSteps, QString::fromUtf8(kSelectReminder.data(), static_cast<int>(kSelectReminder.size())));
     def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
                                QStringLiteral("Why the Animal was not posted")}};
     def.summaries = batchCounters();

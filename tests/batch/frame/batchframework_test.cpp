@@ -8,9 +8,11 @@
 #include "batch/frame/reprobatch.h"
 #include "batch/walkprobes.h"
 #include "common/flockfixture.h"
+#include "common/servicelog.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/storetable.h"
 #include "runtime/tablesql.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::batch {
 namespace {
@@ -335,58 +337,104 @@ TEST_F(BatchFrameTest, MarksNeverSelectRefusedOrPostedRows)
     EXPECT_EQ(row(cancel).SELECTED, 0);
 }
 
-// Mark All, in the batch windows and in the notification windows, walks the
-// rows once and marks each as the walk reaches it: over several read-ahead
-// batches every row the command takes is marked once and the rest left, the
-// table read a page at a time rather than once a row, and a change another
-// writer makes meanwhile to a row ahead (read ahead with the first rows) is
-// kept.
-TEST_F(BatchFrameTest, MarkAllMarksEachRowOnceReadingTheRowsAPageAtATime)
+// Mark All, in the batch windows and in the notification windows, is one
+// statement over the rows whose mark it changes: every row the command takes
+// is marked and the rest left, its count those it changed, the table read
+// not at all (on the data folder's store, where its statements are seen),
+// and a change another writer makes to a row meanwhile kept.
+TEST_F(BatchFrameTest, MarkAllIsOneStatementOverTheRowsItChanges)
 {
     std::vector<std::int64_t> rowids;
     const auto kindOf = [](int i) { return std::string(i % 3 == 0 ? "CNT" : "LNT"); };
     for (int i = 0; i < 700; ++i)
         rowids.push_back(addRow(kindOf(i), "A" + std::to_string(i), i % 7 == 0 ? 1 : 0, i % 5 == 0 ? kPosted : kPending));
-    const auto pending = [&](const std::string& kind) {
+    // The rows of the kind whose mark the command changes, from the marks as stored.
+    const auto changing = [&](const std::string& kind, bool on) {
         std::uint32_t n = 0;
-        for (int i = 0; i < 700; ++i) n += i % 5 != 0 && (kind.empty() || kindOf(i) == kind);
+        for (int i = 0; i < 700; ++i) {
+            const bool taken = on ? i % 5 != 0 && (kind.empty() || kindOf(i) == kind) : true;
+            n += taken && row(rowids[static_cast<std::size_t>(i)]).SELECTED != (on ? 1 : 0);
+        }
         return n;
     };
     struct Case {
         const char* what;
-        std::function<void()> mark;
-        std::function<bool(int)> marks;   // whether row i ends marked
-        int ahead;                        // the row the other writer changes
+        std::function<std::uint32_t()> mark;       // the rows it says it changed, where it says
+        std::function<std::uint32_t()> changing;   // those it is to change, before it runs
+        std::function<bool(int)> marks;            // whether row i ends marked
     };
     const Case cases[] = {
-        {"the batch windows' Mark All", [&] { markAllRows(ctx(), true, "T"); }, [](int) { return true; }, 4},
-        {"their Unmark All", [&] { markAllRows(ctx(), false, "T"); }, [](int) { return false; }, 4},
-        {"Select All", [&] { EXPECT_EQ(markRows(ctx(), "T", MarkCommand::SelectAll), pending({})); },
-         [](int i) { return i % 5 != 0; }, 4},
-        {"Deselect All", [&] { EXPECT_EQ(markRows(ctx(), "T", MarkCommand::DeselectAll), pending({})); },
-         [](int) { return false; }, 4},
-        {"Select of a kind", [&] { EXPECT_EQ(markRows(ctx(), "T", MarkCommand::SelectKind, "CNT"), pending("CNT")); },
-         [&](int i) { return i % 5 != 0 && kindOf(i) == "CNT"; }, 114},
+        {"the batch windows' Mark All", [&] { markAllRows(ctx(), true, "T"); return 0u; }, {},
+         [](int) { return true; }},
+        {"their Unmark All", [&] { markAllRows(ctx(), false, "T", GroupMarkSteps); return 0u; }, {},
+         [](int) { return false; }},
+        {"Select All", [&] { return markRows(ctx(), "T", MarkCommand::SelectAll); },
+         [&] { return changing({}, true); }, [](int i) { return i % 5 != 0; }},
+        {"Deselect All", [&] { return markRows(ctx(), "T", MarkCommand::DeselectAll); },
+         [&] { return changing({}, false); }, [](int) { return false; }},
+        {"Select of a kind", [&] { return markRows(ctx(), "T", MarkCommand::SelectKind, "CNT"); },
+         [&] { return changing("CNT", true); }, [&](int i) { return i % 5 != 0 && kindOf(i) == "CNT"; }},
     };
     int changes = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // As each other row is marked or unmarked, another writer names the row ahead.
+        // As the rows are marked, another writer names row 4.
         const std::string name = "changed ahead " + std::to_string(++changes);
-        const std::string ahead = std::to_string(row(rowids[static_cast<std::size_t>(c.ahead)]).INTNUMB);
+        const std::string ahead = std::to_string(row(rowids[4]).INTNUMB);
         test::AnotherWriter other(ctx(), dict::WRKTAB02_decl, "NEW.INTNUMB <> " + ahead, "NAME = '" + name + "'",
                                   "INTNUMB = " + ahead);
+        const std::uint32_t expected = c.changing ? c.changing() : 0;
         {
             test::TableReads reads(ctx(), dict::WRKTAB02_decl);
-            c.mark();
-            if (reads.counting()) EXPECT_LE(reads.count(), 6);
+            test::TableReads writes(ctx(), dict::WRKTAB02_decl, "UPDATE");
+            const std::uint32_t said = c.mark();
+            if (c.changing) EXPECT_EQ(said, expected);
+            if (reads.counting()) EXPECT_EQ(reads.count(), 0);
+            if (writes.counting()) EXPECT_EQ(writes.count(), 1);
         }
         for (int i = 0; i < 700; ++i) {
             const WRK2::Record stored = row(rowids[static_cast<std::size_t>(i)]);
             EXPECT_EQ(stored.SELECTED, c.marks(i) ? 1 : 0) << i;
             EXPECT_EQ(clip(stored.IDENNUMB), "A" + std::to_string(i)) << i;
         }
-        if (other.made()) EXPECT_EQ(clip(row(rowids[static_cast<std::size_t>(c.ahead)]).NAME), name);
+        if (other.made()) EXPECT_EQ(clip(row(rowids[4]).NAME), name);
+    }
+}
+
+// A mark its rows cannot take halts at the step of its window's Part, "Unable
+// to Update Work Table record", with every row as it was.
+TEST_F(BatchFrameTest, AMarkThatCannotBeWrittenHaltsAtItsWindowsStep)
+{
+    const auto lamb = addRow("LNT", "A1", 0);
+    addRow("CNT", "C1", 1);
+    struct Case {
+        const char* what;
+        std::function<void()> mark;
+        int step;
+    };
+    const Case cases[] = {
+        {"Mark All", [&] { markAllRows(ctx(), true, "T"); }, 2},
+        {"Unmark All", [&] { markAllRows(ctx(), false, "T"); }, 5},
+        {"a group batch's Select All", [&] { markAllRows(ctx(), true, "T", GroupMarkSteps); }, 5},
+        {"its Deselect All", [&] { markAllRows(ctx(), false, "T", GroupMarkSteps); }, 8},
+        {"Select All", [&] { markRows(ctx(), "T", MarkCommand::SelectAll); }, 4},
+        {"Deselect All", [&] { markRows(ctx(), "T", MarkCommand::DeselectAll); }, 7},
+        {"Select LNT", [&] { markRows(ctx(), "T", MarkCommand::SelectKind, "LNT"); }, 10},
+        {"Select CNT", [&] { markRows(ctx(), "T", MarkCommand::SelectKind, "CNT"); }, 12},
+    };
+    test::RefusedWrite refused(ctx(), "UPDATE", dict::WRKTAB02_decl);
+    ASSERT_TRUE(refused.made());
+    // Select CNT finds its only row marked: one to change is made.
+    addRow("CNT", "C2", 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(c.mark(), ProcedureHalted);
+        const std::vector<test::LoggedError> logged = test::loggedErrors(ctx());
+        ASSERT_FALSE(logged.empty());
+        EXPECT_EQ(logged.back().position, c.step);
+        EXPECT_EQ(logged.back().module, "T");
+        EXPECT_EQ(logged.back().message, "Unable to Update Work Table record");
+        EXPECT_EQ(row(lamb).SELECTED, 0);
     }
 }
 

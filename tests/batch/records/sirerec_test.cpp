@@ -8,6 +8,7 @@
 #include "batch/records/sirerecreplace.h"
 #include "batch/walkprobes.h"
 #include "dictionary/generated/ADREP03A.h"
+#include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "common/selection/worktables.h"
 #include "health/healthrecords.h"
@@ -330,8 +331,9 @@ TEST_F(SireRecTest, SearchAndReplaceSwapsASireInTheTickedChoices)
 // recommends the searched ram is changed once (the replacement in his place,
 // a place the replacement held cleared, marked unless the species differ),
 // the gaps of the marked rows closed, the other rows left; the list is read
-// a page at a time in each pass rather than once a row, and a change another
-// writer makes meanwhile to a row ahead of the walk is kept.
+// a page at a time in each pass rather than once a row, the breeds once for
+// the run, and a change another writer makes meanwhile to a row ahead of the
+// walk is kept.
 TEST_F(SireRecTest, SearchAndReplaceOverALongListChangesEachRowOnce)
 {
     const auto matches = [](std::uint32_t n) { return n % 5 != 0; };
@@ -360,8 +362,11 @@ TEST_F(SireRecTest, SearchAndReplaceOverALongListChangesEachRowOnce)
                               "INTNUMB = 1006");
     {
         test::TableReads reads(ctx(), WRKTAB02_decl);
+        // The one replacement's species is checked once for each breed of ewe.
+        test::TableReads breeds(ctx(), dict::GDATA01A_decl);
         EXPECT_EQ(replaceRecommendedSire(ctx(), r), matching);
         if (reads.counting()) EXPECT_LE(reads.count(), 12);
+        if (breeds.counting()) EXPECT_LE(breeds.count(), 4);
     }
     for (std::uint32_t n = 1; n <= 600; ++n) {
         SCOPED_TRACE(n);

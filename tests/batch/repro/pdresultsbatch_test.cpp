@@ -3,6 +3,9 @@
 #include "batch/repro/pdresultsbatch.h"
 
 #include "batch/examinationbatchfixture.h"
+#include "common/servicelog.h"
+#include "runtime/procedurehalted.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -104,6 +107,47 @@ TEST_F(PDBatchTest, MarkingEveryRowAsksFirstWhenRowsHoldAnotherMark)
     EXPECT_EQ(batchRow(open).SELECTED, Unmarked);
     EXPECT_EQ(lines(), 0);
     EXPECT_FALSE(p_.unposted);
+}
+
+// Every row's mark is one statement inside the mark's scope: rows it cannot
+// write halt it at step 34, lines it cannot delete at 35, and either leaves
+// every row and line as it was.
+TEST_F(PDBatchTest, AMarkOfEveryRowThatCannotBeWrittenLeavesEveryRowAsItWas)
+{
+    const std::int64_t open = examinedRow(kEwe, NotPregnant);
+    addLine(kEwe, 60, "OXY", Decimal::fromInt(3));
+    struct Case {
+        const char* what;
+        const char* refused;
+        const TableDecl& table;
+        bool (*mark)(DataContext&, PDParticulars&);
+        int step;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Mark All Pregnant", "UPDATE", dict::WRKTAB02_decl, markAllPregnant, 34, "Unable to Update Work Table record"},
+        {"Mark All NOT Pregnant", "UPDATE", dict::WRKTAB02_decl, markAllNotPregnant, 34,
+         "Unable to Update Work Table record"},
+        {"Deselect All", "UPDATE", dict::WRKTAB02_decl, deselectAll, 34, "Unable to Update Work Table record"},
+        {"Deselect All's lines", "DELETE", dict::WRKTAB08_decl, deselectAll, 35, "Unable to Delete Work Table record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::RefusedWrite refusal(ctx(), c.refused, c.table);
+        ASSERT_TRUE(refusal.made());
+        port_.answer(Button::Yes);
+        EXPECT_THROW(c.mark(ctx(), p_), ProcedureHalted);
+        const std::vector<test::LoggedError> logged = test::loggedErrors(ctx());
+        ASSERT_FALSE(logged.empty());
+        EXPECT_EQ(logged.back().position, c.step);
+        EXPECT_EQ(logged.back().message, c.message);
+        const auto r = batchRow(open);
+        EXPECT_EQ(r.SELECTED, NotPregnant);
+        EXPECT_EQ(r.MULTPROG, 3);
+        EXPECT_EQ(r.EXAMTYPE, "R");
+        EXPECT_EQ(r.Remarks, "seen");
+        EXPECT_EQ(lines(), 1);
+    }
 }
 
 TEST_F(PDBatchTest, TheParticularsRefuseWhatCannotBe)
