@@ -17,6 +17,7 @@
 #include "runtime/userport.h"
 #include "ui/formparts.h"
 #include "ui/updateform.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 
@@ -175,6 +176,12 @@ void UpdateForm::showStored(bool readAgain)
         opening(*this);
     }
     load();
+    // The caption says what OK now does with the record shown (a diagnosis
+    // stored meanwhile is changed, no longer added).
+    if (def_.caption) {
+        setWindowTitle(def_.caption(*this));
+        widenForCaption(*this);
+    }
     keepShown();
 }
 
