@@ -209,6 +209,7 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
     table_->setShowGrid(false);
     table_->setItemDelegate(new BrowseCellDelegate(*this));
     applyColumnWidths();
+    fitShownValues(0, model_.rowCount() - 1);
     freezeColumns();
 
     entry_ = new QLineEdit(this);
@@ -243,11 +244,23 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
         if (!moving_ && model_.rowCount() > 0) table_->setCurrentIndex(model_.index(0, 0));
     });
+    // A name or a description shows whole in the rows as they are read, joined values included.
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { fitShownValues(0, model_.rowCount() - 1); });
+    connect(&model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { fitShownValues(first, last); });
+    connect(&model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) { fitShownValues(from.row(), to.row()); });
     afterOrderChange();
     moveTo(model_.rowCount() > 0 ? 0 : -1);
 }
 
-BrowseView::~BrowseView() = default;
+BrowseView::~BrowseView()
+{
+    // The list's scroll bars, torn down with it, would still call on the view
+    // half gone (the sideways range changing as the columns go).
+    for (const QScrollBar* bar : {table_->horizontalScrollBar(), table_->verticalScrollBar()})
+        disconnect(bar, nullptr, this, nullptr);
+}
 
 void BrowseView::setLocatorPrompt(const QString& text)
 {
@@ -307,6 +320,15 @@ void BrowseView::applyColumnWidths()
         if (last >= 0 && wanted > shown) table_->setColumnWidth(last, table_->columnWidth(last) + wanted - shown);
     }
     header->setUpdatesEnabled(updates);
+}
+
+void BrowseView::fitShownValues(int first, int last)
+{
+    const auto& columns = model_.format().columns;
+    std::vector<int> characters(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        characters[c] = textCharacters(columns[c], model_.columnField(static_cast<int>(c)));
+    widenToShownValues(*table_, characters, first, last, 2 * dluX(3), fitted_);
 }
 
 bool BrowseView::hasRightBorder(int column) const
