@@ -36,27 +36,116 @@ QPushButton* browseButton(const QIcon& icon, const QString& text, const QString&
     return b;
 }
 
+namespace {
+
+// The summaries under a list, each a prompt with its text, laid in turn
+// along a line and on to the next where the line's room runs out, so that
+// no text is cut to the room one line leaves it. An item may start a line
+// of its own.
+class SummaryFlow : public QLayout {
+public:
+    explicit SummaryFlow(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+    ~SummaryFlow() override
+    {
+        while (QLayoutItem* item = takeAt(0)) delete item;
+    }
+
+    void addSummary(QWidget* summary, bool newLine)
+    {
+        breaks_.push_back(newLine);
+        addWidget(summary);
+    }
+    void addItem(QLayoutItem* item) override { items_.push_back(item); }
+    int count() const override { return static_cast<int>(items_.size()); }
+    QLayoutItem* itemAt(int index) const override
+    {
+        return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)] : nullptr;
+    }
+    QLayoutItem* takeAt(int index) override
+    {
+        if (index < 0 || index >= count()) return nullptr;
+        QLayoutItem* item = items_[static_cast<std::size_t>(index)];
+        items_.erase(items_.begin() + index);
+        if (static_cast<std::size_t>(index) < breaks_.size()) breaks_.erase(breaks_.begin() + index);
+        return item;
+    }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return lay(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        lay(rect, true);
+    }
+    // One line of them all where there is room.
+    QSize sizeHint() const override
+    {
+        int width = 0, height = 0;
+        for (const QLayoutItem* item : items_) {
+            width += item->sizeHint().width() + gap();
+            height = std::max(height, item->sizeHint().height());
+        }
+        return {std::max(0, width - gap()), height};
+    }
+    // The widest summary on a line of its own.
+    QSize minimumSize() const override
+    {
+        QSize size;
+        for (const QLayoutItem* item : items_) size = size.expandedTo(item->minimumSize());
+        return size;
+    }
+
+private:
+    int gap() const
+    {
+        const QWidget* parent = parentWidget();
+        return parent ? parent->fontMetrics().horizontalAdvance(QStringLiteral("MM")) : 16;
+    }
+
+    // The height the summaries take in `rect`'s width; placed there when `place`.
+    int lay(const QRect& rect, bool place) const
+    {
+        int x = rect.x(), y = rect.y(), line = 0;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            QLayoutItem* item = items_[i];
+            const QSize size = item->sizeHint();
+            const bool broken = i < breaks_.size() && breaks_[i];
+            if (x > rect.x() && (broken || x + size.width() > rect.right() + 1)) {
+                x = rect.x();
+                y += line + spacing();
+                line = 0;
+            }
+            if (place) item->setGeometry(QRect(QPoint(x, y), QSize(std::min(size.width(), rect.width()), size.height())));
+            x += size.width() + gap();
+            line = std::max(line, size.height());
+        }
+        return y + line - rect.y();
+    }
+
+    std::vector<QLayoutItem*> items_;
+    std::vector<bool> breaks_;
+};
+
+}  // namespace
+
 QWidget* summaryRow(std::vector<QLabel*>& texts, const std::vector<SummaryLabel>& summaries, QWidget* parent)
 {
     if (summaries.empty()) return nullptr;
     auto* row = new QWidget(parent);
-    auto* lines = new QVBoxLayout(row);
-    lines->setContentsMargins(0, 0, 0, 0);
-    auto* line = new QHBoxLayout;
-    lines->addLayout(line);
+    auto* flow = new SummaryFlow(row);
+    flow->setSpacing(2);
     for (const SummaryLabel& s : summaries) {
-        if (s.newLine && line->count() > 0) {
-            line->addStretch(1);
-            line = new QHBoxLayout;
-            lines->addLayout(line);
-        }
-        line->addWidget(new QLabel(s.label, row));
-        auto* text = new QLabel(row);
+        auto* summary = new QWidget(row);
+        auto* pair = new QHBoxLayout(summary);
+        pair->setContentsMargins(0, 0, 0, 0);
+        pair->addWidget(new QLabel(s.label, summary));
+        auto* text = new QLabel(summary);
+        // Room for a short value before any is shown; a longer one takes what it needs.
         text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 6);
-        line->addWidget(text);
+        pair->addWidget(text);
+        flow->addSummary(summary, s.newLine);
         texts.push_back(text);
     }
-    line->addStretch(1);
     return row;
 }
 
