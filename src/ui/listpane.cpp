@@ -41,7 +41,9 @@ namespace {
 // The summaries under a list, each a prompt with its text, laid in turn
 // along a line and on to the next where the line's room runs out, so that
 // no text is cut to the room one line leaves it. An item may start a line
-// of its own.
+// of its own. The row asks for the height of the lines its width last took
+// (not a height for each width, which would keep the lists around it from
+// sharing their room), and asks again once that width takes another count.
 class SummaryFlow : public QLayout {
 public:
     explicit SummaryFlow(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
@@ -70,29 +72,26 @@ public:
         return item;
     }
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return lay(QRect(0, 0, width, 0), false); }
     void setGeometry(const QRect& rect) override
     {
         QLayout::setGeometry(rect);
-        lay(rect, true);
+        const int before = lay(width_, nullptr);
+        width_ = rect.width();
+        lay(width_, &rect);
+        if (lay(width_, nullptr) != before)
+            QMetaObject::invokeMethod(this, [this] {
+                invalidate();
+                if (QWidget* row = parentWidget()) row->updateGeometry();
+            }, Qt::QueuedConnection);
     }
-    // One line of them all where there is room.
-    QSize sizeHint() const override
-    {
-        int width = 0, height = 0;
-        for (const QLayoutItem* item : items_) {
-            width += item->sizeHint().width() + gap();
-            height = std::max(height, item->sizeHint().height());
-        }
-        return {std::max(0, width - gap()), height};
-    }
-    // The widest summary on a line of its own.
+    // One line of them all where there is room, else the lines the width takes.
+    QSize sizeHint() const override { return {oneLine(), lay(width_, nullptr)}; }
+    // The widest summary, on a line of its own.
     QSize minimumSize() const override
     {
-        QSize size;
-        for (const QLayoutItem* item : items_) size = size.expandedTo(item->minimumSize());
-        return size;
+        int width = 0;
+        for (const QLayoutItem* item : items_) width = std::max(width, item->sizeHint().width());
+        return {width, lay(width_, nullptr)};
     }
 
 private:
@@ -101,29 +100,40 @@ private:
         const QWidget* parent = parentWidget();
         return parent ? parent->fontMetrics().horizontalAdvance(QStringLiteral("MM")) : 16;
     }
-
-    // The height the summaries take in `rect`'s width; placed there when `place`.
-    int lay(const QRect& rect, bool place) const
+    int oneLine() const
     {
-        int x = rect.x(), y = rect.y(), line = 0;
+        int width = 0;
+        for (const QLayoutItem* item : items_) width += item->sizeHint().width() + gap();
+        return std::max(0, width - gap());
+    }
+
+    // The height the summaries take in `width` (none yet: one line), each
+    // placed in `rect` where it is given.
+    int lay(int width, const QRect* rect) const
+    {
+        if (width < 0) width = oneLine();
+        const int left = rect ? rect->x() : 0;
+        const int top = rect ? rect->y() : 0;
+        int x = left, y = top, line = 0;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             QLayoutItem* item = items_[i];
             const QSize size = item->sizeHint();
             const bool broken = i < breaks_.size() && breaks_[i];
-            if (x > rect.x() && (broken || x + size.width() > rect.right() + 1)) {
-                x = rect.x();
+            if (x > left && (broken || x + size.width() > left + width)) {
+                x = left;
                 y += line + spacing();
                 line = 0;
             }
-            if (place) item->setGeometry(QRect(QPoint(x, y), QSize(std::min(size.width(), rect.width()), size.height())));
+            if (rect) item->setGeometry(QRect(QPoint(x, y), QSize(std::min(size.width(), width), size.height())));
             x += size.width() + gap();
             line = std::max(line, size.height());
         }
-        return y + line - rect.y();
+        return y + line - top;
     }
 
     std::vector<QLayoutItem*> items_;
     std::vector<bool> breaks_;
+    int width_ = -1;   // as last laid out
 };
 
 }  // namespace

@@ -1048,6 +1048,12 @@ private slots:
                 const QLabel* before = browse.summary(0, j);
                 QVERIFY(!at.intersects(QRect(before->mapTo(&browse, QPoint(0, 0)), before->size())));
             }
+            // Nor do the lines taken stand over the list or the buttons below.
+            const QWidget* list = browse.browse().table();
+            QVERIFY(!at.intersects(QRect(list->mapTo(&browse, QPoint(0, 0)), list->size())));
+            for (const QPushButton* b : browse.findChildren<QPushButton*>())
+                if (b->isVisible())
+                    QVERIFY2(!at.intersects(QRect(b->mapTo(&browse, QPoint(0, 0)), b->size())), qPrintable(b->text()));
         }
     }
 
