@@ -248,8 +248,12 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] { fitShownValues(0, model_.rowCount() - 1); });
     connect(&model_, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { fitShownValues(first, last); });
-    connect(&model_, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& from, const QModelIndex& to) { fitShownValues(from.row(), to.row()); });
+    // Every row held drawn again (a tick on each) is measured as far as the list shows it.
+    connect(&model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        const int top = table_->rowAt(0);
+        const int bottom = table_->rowAt(table_->viewport()->height() - 1);
+        fitShownValues(std::max(from.row(), top), bottom < 0 ? to.row() : std::min(to.row(), bottom));
+    });
     afterOrderChange();
     moveTo(model_.rowCount() > 0 ? 0 : -1);
 }
@@ -325,9 +329,15 @@ void BrowseView::applyColumnWidths()
 void BrowseView::fitShownValues(int first, int last)
 {
     const auto& columns = model_.format().columns;
+    const std::vector<int> queued = model_.format().columnFields();
+    const auto& queue = model_.spec().queue;
     std::vector<int> characters(columns.size());
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        characters[c] = textCharacters(columns[c], model_.columnField(static_cast<int>(c)));
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        // A memo on one line is cut by its column and shown whole in the cell's tip.
+        const bool memo = c < queued.size() && queued[c] >= 0 && static_cast<std::size_t>(queued[c]) < queue.size() &&
+                          memoNamed(queue[static_cast<std::size_t>(queued[c])].field) >= 0;
+        characters[c] = memo ? 0 : textCharacters(columns[c], model_.columnField(static_cast<int>(c)));
+    }
     widenToShownValues(*table_, characters, first, last, 2 * dluX(3), fitted_);
 }
 
