@@ -51,8 +51,8 @@ std::vector<std::int64_t> columnRows(DataContext& ctx)
 
 // The stored columns of layout `layout` into the work list, each with its
 // field's and table's descriptions; a column whose field left the catalogue
-// is left out, told.
-void loadColumns(DataContext& ctx, const GUSRH::Record& layout)
+// is left out, told. The stored columns come back as read, every one.
+std::vector<GUSRD::Record> loadColumns(DataContext& ctx, const GUSRH::Record& layout)
 {
     auto stored = ctx.access<GUSER07B>();
     auto field = ctx.access<GDATA00D>();
@@ -102,6 +102,7 @@ void loadColumns(DataContext& ctx, const GUSRH::Record& layout)
         common::haltOnFailure(ctx, work->insert(), LayoutFormProcedure, 4, "WRKTAB02", "Unable to Add Work Table record");
     }
     common::commitOrHalt(scope, ctx, LayoutFormProcedure, 1, "WRKTAB02");
+    return columns;
 }
 
 }  // namespace
@@ -122,7 +123,7 @@ LayoutForm openLayoutForm(DataContext& ctx, Request request, std::int64_t rowid)
                           "Unable to Read User Defined Report Header record");
     form.rowid = rowid;
     form.header = form.asRead = header.rec();
-    loadColumns(ctx, form.header);
+    form.columnsAsRead = loadColumns(ctx, form.header);
     renumberColumns(ctx);
     if (const auto category = categoryNumbered(ctx, form.header.REPCATEG)) {
         form.code = category->code;
@@ -357,6 +358,43 @@ int writeColumns(DataContext& ctx, std::uint32_t layout, bool replacing)
     return 0;
 }
 
+// Inside the change's write scope, before anything is written: the layout's
+// columns as stored still those the form read (`asRead`, in position order).
+// A column another user changed, added or removed since refuses the change
+// as a change of the header does ("Record Changed", ChangedByOther).
+int columnsUnchangedSinceRead(DataContext& ctx, std::uint32_t layout, std::vector<GUSRD::Record> asRead)
+{
+    auto stored = ctx.access<GUSER07B>();
+    stored->clear();
+    stored.rec().REPNUMB = layout;
+    stored->setRange(GUSRD::REPSEQNUMBK, 1);
+    // The stored columns are read as their delete reads them, and a read
+    // that fails ends the form as that delete's would.
+    const auto halt = [&](int code) {
+        common::haltOnFailedRead(stored.manager(), LayoutFormProcedure, 22, code,
+                                 "Unable to Delete User Report Detail record");
+    };
+    std::vector<std::int64_t> rows;
+    int read = 0;
+    while ((read = stored->next()) == 0) rows.push_back(stored->currentRowid());
+    if (read != ErrorCode::NoRecord) halt(read);
+    bool unchanged = rows.size() == asRead.size();
+    for (std::size_t i = 0; unchanged && i < rows.size(); ++i) {
+        const int rc = stored->unchangedSince(rows[i], &asRead[i], false);
+        if (rc == ErrorCode::ChangedByOther || rc == ErrorCode::RecordNotAvailable)
+            unchanged = false;
+        else if (rc != 0)
+            halt(rc);
+    }
+    if (unchanged) return 0;
+    MessageArgs args;
+    args.file = GUSER07B_decl.label;
+    args.message = "The record has been changed by another user";
+    args.errorCode = ErrorCode::ChangedByOther;
+    ctx.errors().throwMessage(Msg::RecordChanged, args);
+    return ErrorCode::ChangedByOther;
+}
+
 }  // namespace
 
 int saveLayout(DataContext& ctx, LayoutForm& form, AccessControl* access)
@@ -383,10 +421,13 @@ int saveLayout(DataContext& ctx, LayoutForm& form, AccessControl* access)
         typed(header.rec());
         rc = insertRecord(ctx, member, rights);
     } else {
-        member.change = [](DataContext& c, void*, void* asRead) {
+        // The kit compared the header; the columns are the layout's too.
+        member.change = [&form](DataContext& c, void*, void* asRead) {
             WriteScope scope(c);
             if (!scope.started()) return ErrorCode::IsLocked;
             auto h = c.access<GUSER07A>();
+            if (const int changed = columnsUnchangedSinceRead(c, form.asRead.REPNUMB, form.columnsAsRead))
+                return changed;
             if (const int written = c.relation(GUSER07A_decl).updateIfUnchanged(asRead)) return written;
             if (const int written = writeColumns(c, h.rec().REPNUMB, true)) return written;
             return scope.commit();

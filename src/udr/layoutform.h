@@ -6,17 +6,19 @@
 // The work list, the design catalogue (WRKTAB05, WRKTAB06) and the state are
 // the window's own. OK writes the header and every column in one write scope:
 // the number of a new layout is taken inside it, a change another user saved
-// meanwhile is refused and the form opened again on the layout as stored,
-// and any other refused write leaves the layout as stored and the form as
-// the user typed it.
+// meanwhile (to the header or to any of its columns) is refused and the form
+// opened again on the layout as stored, and any other refused write leaves
+// the layout as stored and the form as the user typed it.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/generated/GUSER07A.h"
+#include "dictionary/generated/GUSER07B.h"
 #include "dictionary/generated/WRKTAB05.h"
 #include "dictionary/generated/WRKTAB06.h"
 #include "runtime/datacontext.h"
@@ -41,6 +43,9 @@ struct LayoutForm {
     dict::GUSRH::Record header;     // as typed
     dict::GUSRH::Record asRead;     // a change: the stored header as read
     std::int64_t rowid = 0;         // a change: the stored header
+    // A change: the stored columns as read, in position order, which OK
+    // finds unchanged before it writes over them.
+    std::vector<dict::GUSRD::Record> columnsAsRead;
     std::string code;               // LOC:UDRCODE
     std::string codeDescription;    // LOC:UDRDESC
     bool okPressed = false;         // from OK on, the category neither warns, primes nor prunes
@@ -80,8 +85,9 @@ std::uint16_t printLineWidth(DataContext& ctx);
 std::uint16_t storedPrintLineWidth(DataContext& ctx, std::uint32_t layout);
 
 // OK: the header and the columns written (0), or the refusal's code with the
-// form as typed; after another user's change (ChangedByOther) the form as
-// openLayoutForm opens it on the layout as stored now.
+// form as typed; after another user's change of the header or of its columns
+// (a column changed, added or removed: ChangedByOther, told as "Record
+// Changed") the form as openLayoutForm opens it on the layout as stored now.
 int saveLayout(DataContext& ctx, LayoutForm& form, AccessControl* access);
 
 }  // namespace vlk::udr

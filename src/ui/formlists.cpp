@@ -22,6 +22,7 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
 #include "ui/rowlist.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 
@@ -57,7 +58,7 @@ void UpdateForm::rangeLists()
 void UpdateForm::showTabs()
 {
     if (!def_.tabShown) return;
-    for (int i = 0; i < tabs_->count(); ++i) tabs_->setTabVisible(i, def_.tabShown(*this, tabs_->tabText(i)));
+    for (int i = 0; i < tabs_->count(); ++i) tabs_->setTabVisible(i, def_.tabShown(*this, tabNameOf(*tabs_, i)));
 }
 
 void UpdateForm::buildHeldLists()

@@ -142,7 +142,7 @@ private:
 constexpr int JoinBatchRows = 32;
 
 // "SelX: field WRK9.SELECTED", for the refusals.
-std::string fieldName(const ListDefinition& def, FieldId field, int join)
+std::string listFieldName(const ListDefinition& def, FieldId field, int join)
 {
     const TableDecl* decl = def.table;
     if (join >= 0 && join < static_cast<int>(def.joins.size())) decl = def.joins[static_cast<std::size_t>(join)].table;
@@ -164,7 +164,7 @@ int ListDefinition::columnOf(FieldId field, int join) const
         if (q >= 0 && q < static_cast<int>(queue.size()) && queue[static_cast<std::size_t>(q)].names(field, join))
             return static_cast<int>(c);
     }
-    throw std::invalid_argument(fieldName(*this, field, join) + " is shown in no column of the list");
+    throw std::invalid_argument(listFieldName(*this, field, join) + " is shown in no column of the list");
 }
 
 int ListDefinition::columnOfElement(FieldId field, int element, int join) const
@@ -176,7 +176,7 @@ int ListDefinition::columnOfElement(FieldId field, int element, int join) const
         const ListField& f = queue[static_cast<std::size_t>(q)];
         if (f.names(field, join) && f.element == element) return static_cast<int>(c);
     }
-    throw std::invalid_argument(fieldName(*this, field, join) + "[" + std::to_string(element) +
+    throw std::invalid_argument(listFieldName(*this, field, join) + "[" + std::to_string(element) +
                                 "] is shown in no column of the list");
 }
 
@@ -184,7 +184,7 @@ void ListDefinition::requireQueued(FieldId field, int join) const
 {
     const bool queued = std::any_of(queue.begin(), queue.end(),
                                     [&](const ListField& f) { return !f.drawn && f.names(field, join); });
-    if (!queued) throw std::invalid_argument(fieldName(*this, field, join) + " is not in the list's queue");
+    if (!queued) throw std::invalid_argument(listFieldName(*this, field, join) + " is not in the list's queue");
 }
 
 std::string groupedListFormat(const std::vector<HeadedColumn>& columns)

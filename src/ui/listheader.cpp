@@ -44,11 +44,29 @@ int widestIdentity(const QFontMetrics& cells)
     return widest;
 }
 
+// A code is a text of a few characters, capitals and figures ("MER", "001",
+// a group's code): it shows whole in its widest ones, as an identity's
+// mark does. A longer text (a name, a description) shows as much as its
+// declared width holds.
+constexpr int LongestCode = 8;
+
+// The widest capital or figure in a font.
+int widestCodeCharacter(const QFontMetrics& cells)
+{
+    static std::optional<std::pair<QFontMetrics, int>> last;
+    if (last && last->first == cells) return last->second;
+    const int widest = widestOf(cells, QLatin1StringView("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"));
+    last.emplace(cells, widest);
+    return widest;
+}
+
 int widestValue(const ListColumn& column, const QFontMetrics& cells)
 {
     if (column.picture == IdentityPicture) return widestIdentity(cells);
     const auto picture = Picture::parse(column.picture);
-    if (!picture || picture->kind() == PictureKind::String || picture->width() <= 0) return 0;
+    if (!picture || picture->width() <= 0) return 0;
+    if (picture->kind() == PictureKind::String)
+        return picture->width() <= LongestCode ? picture->width() * widestCodeCharacter(cells) : 0;
     return cells.horizontalAdvance(QString(picture->width(), QLatin1Char('0')));
 }
 

@@ -13,9 +13,9 @@ Qt::Alignment alignmentOf(ListAlign align);
 
 // The width of `column` in a list: `declared` (its width in the format, in
 // pixels of the list's font), never narrower than `heading` nor than the
-// widest value of its picture (the figures of a number or date; for an
-// identity number, the widest its structure allows), each with `padding`
-// beside it.
+// widest value of its picture (the figures of a number or date; a code's
+// characters at the widest of the capitals and figures; for an identity
+// number, the widest its structure allows), each with `padding` beside it.
 int columnWidth(const ListColumn& column, const QString& heading, const QFontMetrics& headings,
                 const QFontMetrics& cells, int declared, int padding);
 

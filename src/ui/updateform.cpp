@@ -595,7 +595,7 @@ void UpdateForm::applyTabRights()
     for (const auto& [tab, entry] : def_.tabRights) {
         if (rights_.allowed(entry)) continue;
         for (int i = 0; i < tabs_->count(); ++i) {
-            if (tabs_->tabText(i) != tab) continue;
+            if (tabNameOf(*tabs_, i) != tab) continue;
             QWidget* page = tabs_->widget(i);
             page->setEnabled(false);
             // Read-only, its fields are neither checked nor changed at OK.
@@ -628,7 +628,7 @@ void UpdateForm::reapplyRights()
     }
     for (const auto& [tab, entry] : def_.tabRights)
         for (int i = 0; i < tabs_->count(); ++i) {
-            if (tabs_->tabText(i) != tab) continue;
+            if (tabNameOf(*tabs_, i) != tab) continue;
             tabs_->widget(i)->setEnabled(true);
             for (Control& c : controls_)
                 if (tabs_->widget(i)->isAncestorOf(c.edit)) c.edit->setReadOnly(c.locked);

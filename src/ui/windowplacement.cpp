@@ -1,6 +1,7 @@
 #include "ui/windowplacement.h"
 
 #include "runtime/windowsettings.h"
+#include "ui/denserlayout.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -25,6 +26,11 @@
 
 namespace vlk::ui {
 
+using denser::fits;
+using denser::GivesWayProperty;
+using denser::neededSize;
+using denser::relayOut;
+
 namespace {
 
 // What a window of its own adds around its inside: its title bar and borders,
@@ -41,11 +47,6 @@ QSize decorationOf(const QWidget& window, bool guess)
     if (!guess) return {0, 0};
     const int border = 2 * std::max(1, window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &window));
     return {2 * border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + 2 * border};
-}
-
-bool fits(const QSize& size, const QSize& space)
-{
-    return size.width() <= space.width() && size.height() <= space.height();
 }
 
 QScrollArea* scrolling(QWidget* contents)
@@ -92,8 +93,6 @@ bool scrollTabPages(QWidget& contents, const QSize& space)
     return wrapped;
 }
 
-constexpr const char* GivesWayProperty = "vlkGivesWay";
-
 // The box of `layout` or below it that holds `part` itself.
 QBoxLayout* boxHolding(QLayout& layout, QWidget& part)
 {
@@ -115,7 +114,6 @@ bool scrollGivingWay(QWidget& contents)
             continue;
         QBoxLayout* box = boxHolding(*part->parentWidget()->layout(), *part);
         if (!box) continue;
-        part->setProperty(GivesWayProperty, false);
         auto* scroll = new QScrollArea;
         scroll->setObjectName(QStringLiteral("givingWay"));
         scroll->setFrameShape(QFrame::NoFrame);
@@ -177,19 +175,6 @@ bool scrollWhole(QWidget& contents)
         outer->addLayout(buttons);
     }
     return true;
-}
-
-// The layouts take the scrolling contents now, not at the next event; a
-// minimum taken from the contents before they scrolled no longer holds.
-void relayOut(QWidget& contents, QWidget& window)
-{
-    contents.setMinimumSize(0, 0);
-    for (QTabWidget* tabs : contents.findChildren<QTabWidget*>()) tabs->updateGeometry();
-    for (QWidget* w : {&contents, &window}) {
-        if (!w->layout()) continue;
-        w->layout()->invalidate();
-        w->layout()->activate();
-    }
 }
 
 QWidget& contentsOf(QWidget& window)
@@ -258,13 +243,19 @@ void fitWindow(QWidget& window, const QRect& room)
     }
     for (QWidget* w : {&contents, &window})
         if (w->layout()) w->layout()->invalidate();
-    // What a frame's child needs is what its window needs with the child's
-    // title bar and borders around it: a minimum the window was given as it
-    // first stood (its panel empty) no longer holds once it has grown.
-    const QSize around = &contents == &window ? QSize(0, 0) : (window.size() - contents.size()).expandedTo(QSize(0, 0));
-    const QSize needed = window.minimumSizeHint()
-                             .expandedTo(contents.minimumSize() + around)
-                             .expandedTo(contents.minimumSizeHint() + around);
+    // A minimum the window was given as it first stood (its panel empty) no
+    // longer holds once it has grown.
+    QSize needed = neededSize(window, contents);
+    if (!fits(needed, space)) {
+        // The size the window was given, which its layouts may change as they try.
+        const QSize given = window.testAttribute(Qt::WA_Resized) ? window.size() : QSize();
+        if (denser::takeDenserLayout(contents, window, space)) {
+            needed = neededSize(window, contents);
+            // The size it was given, else its own, and as large as its
+            // denser controls need.
+            window.resize((given.isValid() ? given : window.sizeHint()).expandedTo(needed).boundedTo(space));
+        }
+    }
     if (!fits(needed, space)) {
         // The size the window was given (a list's declared width), else its own.
         const QSize wanted =
@@ -282,6 +273,8 @@ void fitWindow(QWidget& window, const QRect& room)
         }
     }
     if (!fits(window.size(), space)) window.resize(window.size().boundedTo(space));
+    // A frame's child that grew wider stands inside its room still.
+    if (!window.isWindow()) keepInside(window, room);
 }
 
 int captionWidth(const QWidget& window)

@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <string_view>
 
+class QGridLayout;
 class QMdiArea;
 class QTableView;
+class QTabWidget;
+class QString;
 class QWidget;
 
 namespace vlk::ui {
@@ -21,18 +24,39 @@ namespace vlk::ui {
 // is not shown.
 QRect roomOf(const QWidget& window);
 
-// Makes `window` fit `room`: contents that need more room than that scroll,
-// the pages of its tabs where it has tabs (the buttons below them stay in
-// reach), else all of them; the window is then no larger than the room and
-// stands inside it. A window in a frame's child is fitted as the child (as
-// a window that grew once it stood, such as a panel filled for its first
-// animal, is fitted again).
+// Makes `window` fit `room`. A window short of room first takes a denser
+// layout, step by step until it fits: the part that gives way lays its
+// prompts and fields in more columns, as many as the room's width allows and
+// no more than the window needs; the rows of its layouts stand two pixels
+// apart; its lists give up the rows they keep while there is room, down to
+// their floor; and a tall form lays its rows in two or three columns side by
+// side, as far as the room's width allows. What still needs more room
+// scrolls: the part that gives way first, then the pages of its tabs (the
+// buttons below them stay in reach), else all of it. The window is then no
+// larger than the room and stands inside it. A window in a frame's child is
+// fitted as the child (as a window that grew once it stood, such as a panel
+// filled for its first animal, is fitted again).
 void fitWindow(QWidget& window, const QRect& room);
 
 // Marks `part` of a window as what gives way first when the window is short
-// of room: it scrolls, in no more room than it shows, and shares the room
-// left with the lists beside it, whose buttons stay in reach.
+// of room: a grid of prompts and fields (addPair) takes more columns, and
+// short of room still it scrolls, in no more room than it shows, sharing
+// the room left with the lists beside it, whose buttons stay in reach.
 void givesWay(QWidget& part);
+
+// Lays `prompt` and its field after the pairs `grid` holds, `columns` pairs
+// to a row, or as many as the grid has taken since to fit its window.
+void addPair(QGridLayout& grid, QWidget& prompt, QWidget& field, int columns);
+
+// The name of the page of `tabs` at `index` as its window made it: a page
+// that went on on the next tab to fit its room names that one too, so that
+// the window's rules and rights for the page hold for both.
+QString tabNameOf(const QTabWidget& tabs, int index);
+
+// Gives `list` `height` (the rows it was made for) while its window has the
+// room: a window short of room takes it back, down to the list's own floor,
+// before anything of it scrolls.
+void keepRowsWhileThereIsRoom(QWidget& list, int height);
 
 // The width a window's title bar takes to show its caption whole, with its
 // icon and buttons beside it.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <utility>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "udr/printreport.h"
 #include "udr/tableflags.h"
 #include "udr/udrfixture.h"
+#include "support/otherstation.h"
 
 namespace vlk::test {
 namespace {
@@ -401,6 +404,111 @@ TEST_F(LayoutForms, ARefusedLayoutWritesNothingAndKeepsWhatWasTyped)
     ASSERT_EQ(saveLayout(ctx(), form, nullptr), 0);
     EXPECT_EQ(form.header.REPNUMB, 8u);
     EXPECT_EQ(storedColumns(8).size(), 1u);
+}
+
+// Another station's save of a layout's columns alone, made while A's form
+// is open on it (its column form, or its layout form with the same header):
+// A's OK is refused as changed and writes nothing, the form then holds the
+// columns as stored, and its next OK writes those.
+TEST_F(LayoutForms, AColumnAnotherStationChangedAddedOrRemovedRefusesTheChange)
+{
+    using Columns = std::vector<std::tuple<std::int16_t, std::uint32_t, std::uint16_t>>;
+    const std::uint32_t identity = field("ADATA01A", "IDENNUMB");
+    const std::uint32_t name = field("ADATA01A", "NAME");
+    const std::uint32_t born = field("ADATA01A", "BRTDATE");
+    const auto stored = [](DataContext& station, std::uint32_t layout) {
+        Columns out;
+        auto c = station.access<GUSER07B>();
+        c->clear();
+        c.rec().REPNUMB = layout;
+        c->setRange(GUSRD::REPSEQNUMBK, 1);
+        while (c->next() == 0) out.emplace_back(c.rec().SEQNUMB, c.rec().FLDNUMB, c.rec().PRTWIDTH);
+        return out;
+    };
+    const auto shown = [this] {
+        Columns out;
+        auto w = ctx().access<WRK02TAB>();
+        w->clear();
+        w->setOrder(WRK2Z::SEQNUMBK);
+        while (w->next() == 0) out.emplace_back(w.rec().SEQNUMB, w.rec().FLDNUMB, w.rec().PRTWIDTH);
+        return out;
+    };
+    const auto column = [](DataContext& station, std::uint32_t layout, std::int16_t position) {
+        auto c = station.access<GUSER07B>();
+        c->clear();
+        c.rec().REPNUMB = layout;
+        c.rec().SEQNUMB = position;
+        EXPECT_EQ(c->fetch(GUSRD::REPSEQNUMBK), 0);
+        return c;
+    };
+    OtherStation b(db().paths());
+    ASSERT_TRUE(b) << b.error();
+    const struct {
+        const char* what;
+        std::function<void(DataContext&, std::uint32_t)> save;
+        Columns saved;
+    } cases[] = {
+        {"a column's width",
+         [&](DataContext& at, std::uint32_t layout) {
+             auto c = column(at, layout, 1);
+             c.rec().PRTWIDTH = 30;
+             EXPECT_EQ(c->update(), 0);
+         },
+         {{1, identity, 30}, {2, name, 14}}},
+        {"a column added",
+         [&](DataContext& at, std::uint32_t layout) {
+             auto c = column(at, layout, 2);
+             c.rec().SEQNUMB = 3;
+             c.rec().FLDNUMB = born;
+             c.rec().PRTWIDTH = 8;
+             EXPECT_EQ(c->insert(), 0);
+         },
+         {{1, identity, 14}, {2, name, 14}, {3, born, 8}}},
+        {"a column removed",
+         [&](DataContext& at, std::uint32_t layout) { EXPECT_EQ(column(at, layout, 2)->remove(), 0); },
+         {{1, identity, 14}}},
+        {"two columns swapped",
+         [&](DataContext& at, std::uint32_t layout) {
+             auto first = column(at, layout, 1);
+             first.rec().FLDNUMB = name;
+             EXPECT_EQ(first->update(), 0);
+             auto second = column(at, layout, 2);
+             second.rec().FLDNUMB = identity;
+             EXPECT_EQ(second->update(), 0);
+         },
+         {{1, name, 14}, {2, identity, 14}}},
+    };
+    std::uint32_t layout = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++layout;
+        addLayout(layout, "LAYOUT-" + std::to_string(layout));
+        addColumn(layout, 1, identity);
+        addColumn(layout, 2, name);
+        const std::int64_t rowid = [&] {
+            auto h = ctx().access<GUSER07A>();
+            h->clear();
+            h.rec().REPNUMB = layout;
+            EXPECT_EQ(h->fetch(GUSRH::REPNUMBK), 0);
+            return h->currentRowid();
+        }();
+        LayoutForm form = openLayoutForm(ctx(), Request::Change, rowid);
+        // A drops the first column and adds the birth date; B saves first.
+        excludeColumn(ctx(), rowAt(1));
+        include("ADATA01A", "BRTDATE");
+        form.header.REPDESC = "As A has it";
+        c.save(b.ctx(), layout);
+        port_.clear();
+        EXPECT_EQ(saveLayout(ctx(), form, nullptr), ErrorCode::ChangedByOther);
+        ASSERT_EQ(port_.messages().size(), 1u);
+        EXPECT_EQ(port_.lastMessage().caption, "Record Changed");
+        EXPECT_EQ(stored(b.ctx(), layout), c.saved);
+        // The form as stored now, its header too; its next OK writes what it shows.
+        EXPECT_EQ(shown(), c.saved);
+        EXPECT_EQ(clip(form.header.REPDESC), "Layout LAYOUT-" + std::to_string(layout));
+        EXPECT_EQ(saveLayout(ctx(), form, nullptr), 0);
+        EXPECT_EQ(stored(b.ctx(), layout), c.saved);
+    }
 }
 
 TEST_F(LayoutForms, TheColumnFormSortsByTypeAndTotalsOnlyNumbers)

@@ -745,6 +745,37 @@ private slots:
         QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("Two lines"));
     }
 
+    // A code column (a few capitals and figures) shows its widest code
+    // whole whatever width its format declares for a narrower font: the
+    // first column of a group as its last, which the group's heading widens;
+    // a description keeps its declared width.
+    void codesAreShownWhole()
+    {
+        const struct {
+            const char* format;
+            QString code;      // in the first column
+            int text;          // the description's column and its characters
+            int characters;
+        } cases[] = {
+            {"[20L(2)|M~SA~C(0)@s3@20L(2)|M~ICAR~C(0)@s3@]|M~Breed Code~200L(2)|M~Breed Name~@s50@",
+             QStringLiteral("MER"), 2, 50},
+            {"[20L(2)|M~SA~C(0)@s3@20L(2)|M~ICAR~C(0)@s3@]|M~Breed Code~200L(2)|M~Breed Name~@s50@",
+             QStringLiteral("WWW"), 2, 50},
+            {"4L|M~R~@s1@100L(2)|M~Name~@s30@", QStringLiteral("W"), 1, 30},
+            {"35L(2)|M~Opr Iden~C(0)@s6@120L(2)|M~Flock Oprerator Name~@s30@", QStringLiteral("WWWW01"), 1, 30},
+            {"40L(2)|M~Grp Code~C(0)@s8@272L(2)|M~Feeding Group Description~@s68@", QStringLiteral("WWWWWWWW"), 1, 68},
+        };
+        for (const auto& c : cases) {
+            HeldRowList held(c.format);
+            QTableView* table = held.table();
+            const QFontMetrics cells = table->fontMetrics();
+            const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            QVERIFY2(table->columnWidth(0) >= cells.horizontalAdvance(c.code) + margins,
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(c.code).arg(table->columnWidth(0))));
+            QVERIFY(table->columnWidth(c.text) < cells.horizontalAdvance(QString(c.characters, QLatin1Char('W'))));
+        }
+    }
+
     void aJoinedColumnSortsAndLocates()
     {
         DataSet ds;

@@ -197,6 +197,39 @@ private slots:
         QVERIFY(!form.editor(HDHBS::HERDNAME)->isVisibleTo(&form));
     }
 
+    // A tab too tall for the screen whose rows cannot stand in columns goes
+    // on on the tab after it, and the form's rule for the tab shows and
+    // hides both as the form stands.
+    void aTabThatGoesOnOnTheNextTabFollowsItsRule()
+    {
+        FormDefinition def = flockWithLists();
+        FormField first{HDHBS::MGREMAIL, QStringLiteral("Manager's E-mail .:"), QString()};
+        first.tab = QStringLiteral("Extra");
+        def.fields.push_back(first);
+        for (int i = 1; i <= 30; ++i) {
+            FormField held{heldField(i), QStringLiteral("Held %1 .:").arg(i), QString()};
+            held.tab = QStringLiteral("Extra");
+            held.held = HeldValue{[](UpdateForm&) { return QString(); }, [](UpdateForm&, const QString&) {}, 4};
+            def.fields.push_back(held);
+        }
+        FormField last{HDHBS::BRDEMAIL, QStringLiteral("Breeder's E-mail .:"), QString()};
+        last.tab = QStringLiteral("Extra");
+        def.fields.push_back(last);
+        UpdateForm form(ctx(), std::move(def), Request::Insert, 0, nullptr);
+        form.show();
+        const int extra = tabOf(form.tabs(), QStringLiteral("Extra"));
+        const int next = tabOf(form.tabs(), QStringLiteral("Extra (2)"));
+        QVERIFY(extra >= 0);
+        QCOMPARE(next, extra + 1);
+        QVERIFY(form.tabs()->widget(next)->isAncestorOf(form.editor(HDHBS::BRDEMAIL)));
+        for (const char* kind : {"X", "H"}) {
+            test::typeInto(form.editor(kKind), QString::fromLatin1(kind));
+            test::leaveFor(form.editor(kKind), form.editor(HDHBS::HRDNUMB));
+            QCOMPARE(form.tabs()->isTabVisible(next), form.tabs()->isTabVisible(extra));
+            QCOMPARE(form.tabs()->isTabVisible(next), std::string_view(kind) == "X");
+        }
+    }
+
     // A group box beside the one before it stands on its row; the next below.
     void groupBoxesSideBySide()
     {

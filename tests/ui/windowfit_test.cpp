@@ -225,39 +225,156 @@ private slots:
     }
 
     // A window in a frame's child that grows once it stands (a panel filled
-    // for its first animal) is fitted again as the child: the panel gives
-    // way, and the list and its buttons keep their room, none over another.
+    // for its first animal) is fitted again as the child: the panel that
+    // gives way lays its fields in more columns, in order row by row, the
+    // child widening as far as the frame allows, so that every field shows
+    // and the list and its buttons keep their room, none over another; a
+    // field added later follows in those columns. In a frame too narrow for
+    // a second column the panel scrolls instead.
     void aChildThatGrowsOnceItStandsIsFittedAgain()
     {
-        MainFrame frame;
-        QVERIFY(shown(frame, {1000, 600}));
-        auto* dialog = new ProcedureDialog("Growing", {});
-        auto* panel = new QGroupBox(dialog);
-        auto* grid = new QGridLayout(panel);
-        vlk::ui::givesWay(*panel);
-        auto* list = new QTableView(dialog);
-        list->setMinimumHeight(120);
-        auto* insert = new QPushButton(QStringLiteral("&Insert"), dialog);
-        auto* layout = new QVBoxLayout(dialog);
-        layout->addWidget(panel);
-        layout->addWidget(list, 1);
-        layout->addWidget(insert);
-        dialog->finishOpening();
-        QMdiSubWindow* child = frame.openChild(dialog, QStringLiteral("Growing"));
-        QVERIFY(QTest::qWaitForWindowExposed(child));
+        for (const bool wide : {true, false}) {
+            MainFrame frame;
+            QVERIFY(shown(frame, wide ? QSize(1000, 600) : QSize(300, 600)));
+            auto* dialog = new ProcedureDialog("Growing", {});
+            auto* panel = new QGroupBox(dialog);
+            auto* grid = new QGridLayout(panel);
+            vlk::ui::givesWay(*panel);
+            auto* list = new QTableView(dialog);
+            list->setMinimumHeight(120);
+            auto* insert = new QPushButton(QStringLiteral("&Insert"), dialog);
+            auto* layout = new QVBoxLayout(dialog);
+            layout->addWidget(panel);
+            layout->addWidget(list, 1);
+            layout->addWidget(insert);
+            dialog->finishOpening();
+            QMdiSubWindow* child = frame.openChild(dialog, QStringLiteral("Growing"));
+            QVERIFY(QTest::qWaitForWindowExposed(child));
 
-        for (int row = 0; row < 30; ++row) {
-            grid->addWidget(new QLabel(QStringLiteral("Value %1 .:").arg(row), panel), row, 0);
-            grid->addWidget(new QLineEdit(panel), row, 1);
+            QList<QLineEdit*> fields;
+            const auto add = [&] {
+                auto* label = new QLabel(QStringLiteral("Value %1 .:").arg(fields.size()), panel);
+                fields << new QLineEdit(panel);
+                fields.back()->setMinimumWidth(fields.back()->fontMetrics().averageCharWidth() * 12);
+                vlk::ui::addPair(*grid, *label, *fields.back(), 1);
+            };
+            for (int i = 0; i < 30; ++i) add();
+            panel->updateGeometry();
+            vlk::ui::fitWindow(*dialog, vlk::ui::roomOf(*dialog));
+            QCoreApplication::processEvents();
+            QVERIFY(frame.mdiArea()->viewport()->rect().contains(child->geometry()));
+            QVERIFY2(list->height() >= 120, qPrintable(QString::number(list->height())));
+            QVERIFY(!within(*list, *dialog).intersects(within(*insert, *dialog)));
+            const bool scrolls = panel->parentWidget() && panel->parentWidget()->parentWidget() &&
+                                 panel->parentWidget()->parentWidget()->objectName() == QStringLiteral("givingWay");
+            QCOMPARE(scrolls, !wide);
+            if (!wide) continue;
+            add();
+            QCoreApplication::processEvents();
+            int row = 0, column = 0, rows = 0, columns = 0, across = 0;
+            for (QLineEdit* field : fields) {
+                grid->getItemPosition(grid->indexOf(field), &row, &column, &rows, &columns);
+                across = std::max(across, (column + 1) / 2);
+            }
+            QVERIFY2(across > 1, qPrintable(QString::number(across)));
+            for (int i = 0; i < fields.size(); ++i) {
+                grid->getItemPosition(grid->indexOf(fields[i]), &row, &column, &rows, &columns);
+                QCOMPARE(std::pair(row, column), std::pair(i / across, i % across * 2 + 1));
+            }
+            for (QLineEdit* field : fields.mid(0, 30))
+                QVERIFY2(dialog->rect().contains(within(*field, *dialog)) && field->width() >= field->minimumWidth(),
+                         qPrintable(QString::number(fields.indexOf(field))));
         }
-        panel->updateGeometry();
-        vlk::ui::fitWindow(*dialog, vlk::ui::roomOf(*dialog));
-        QCoreApplication::processEvents();
-        QVERIFY(frame.mdiArea()->viewport()->rect().contains(child->geometry()));
-        QVERIFY(panel->parentWidget() && panel->parentWidget()->parentWidget() &&
-                panel->parentWidget()->parentWidget()->objectName() == QStringLiteral("givingWay"));
-        QVERIFY2(list->height() >= 120, qPrintable(QString::number(list->height())));
-        QVERIFY(!within(*list, *dialog).intersects(within(*insert, *dialog)));
+    }
+
+    // A form short of room takes a denser layout before anything of it
+    // scrolls, no more of one than it needs: its rows two pixels apart; its
+    // rows in columns side by side, in order down each column; where the
+    // columns would be too wide, the rest of the page on a tab after it,
+    // named as the page with "(2)" and its tip; and only when the room is
+    // too small for that as well does its page scroll. Every field it shows
+    // stands whole on its page.
+    void aFormShortOfRoomTakesADenserLayoutFirst()
+    {
+        enum class Laid { Tight, Columns, NextTab, Scrolls };
+        const struct {
+            int rows;
+            int wideField;   // the width of the field of row 30, 0 for none
+            QSize room;
+            Laid laid;
+        } cases[] = {
+            {30, 0, {1000, 0}, Laid::Tight},   // its room a little less than it wants
+            {40, 0, {1000, 500}, Laid::Columns},
+            {32, 800, {1000, 500}, Laid::NextTab},
+            {40, 0, {300, 160}, Laid::Scrolls},
+        };
+        for (const auto& c : cases) {
+            ProcedureDialog dialog("DenseForm", {});
+            auto* tabs = new QTabWidget(&dialog);
+            auto* page = new QWidget;
+            auto* form = new QFormLayout(page);
+            QList<QLineEdit*> fields;
+            for (int i = 0; i < c.rows; ++i) {
+                fields << new QLineEdit;
+                if (i == 30 && c.wideField > 0) fields.back()->setMinimumWidth(c.wideField);
+                form->addRow(QStringLiteral("Field %1 .:").arg(i), fields.back());
+            }
+            tabs->addTab(page, QStringLiteral("General"));
+            tabs->setTabToolTip(0, QStringLiteral("The general fields"));
+            tabs->addTab(new QWidget, QStringLiteral("Remarks"));
+            auto* layout = new QVBoxLayout(&dialog);
+            layout->addWidget(tabs);
+            auto* ok = new QPushButton(QStringLiteral("&Ok"));
+            layout->addWidget(ok);
+            layout->activate();
+            const int spacing = form->verticalSpacing();
+            QSize room = c.room;
+            // Room for a little less than it wants, title bar and all.
+            if (room.height() == 0) room.setHeight(dialog.minimumSizeHint().height() + 10);
+            vlk::ui::fitWindow(dialog, QRect(QPoint(0, 0), room));
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY(dialog.width() <= room.width() && dialog.height() <= room.height());
+            const QList<QWidget*> columns = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            const QString laid = QString::number(static_cast<int>(c.laid));
+            QScrollArea* scroll = dialog.findChild<QScrollArea*>();
+            QVERIFY2((scroll != nullptr) == (c.laid == Laid::Scrolls), qPrintable(laid));
+            if (c.laid == Laid::Tight) {
+                QVERIFY(spacing > 2);
+                QCOMPARE(form->verticalSpacing(), 2);
+                QCOMPARE(page->layout(), form);
+            }
+            if (c.laid == Laid::Columns) {
+                QVERIFY(qobject_cast<QHBoxLayout*>(page->layout()));
+                QVERIFY(columns.size() >= 2);
+                // Down the first column and on down the next.
+                for (int i = 1; i < fields.size(); ++i) {
+                    const QRect before = within(*fields[i - 1], *page), at = within(*fields[i], *page);
+                    QVERIFY2(at.top() > before.top() || at.left() > before.right(), qPrintable(QString::number(i)));
+                }
+                QVERIFY(within(*fields.back(), *page).left() > within(*fields.front(), *page).right());
+            }
+            if (c.laid == Laid::NextTab) {
+                QCOMPARE(tabs->count(), 3);
+                QCOMPARE(tabs->tabText(1), QStringLiteral("General (2)"));
+                QCOMPARE(tabs->tabToolTip(1), QStringLiteral("The general fields"));
+                QCOMPARE(tabs->tabText(2), QStringLiteral("Remarks"));
+                QCOMPARE(vlk::ui::tabNameOf(*tabs, 1), QStringLiteral("General"));
+                QCOMPARE(vlk::ui::tabNameOf(*tabs, 2), QStringLiteral("Remarks"));
+                QVERIFY(page->isAncestorOf(fields.front()));
+                QVERIFY(tabs->widget(1)->isAncestorOf(fields.back()));
+            }
+            if (c.laid == Laid::Scrolls) continue;
+            // Each field whole on its page, shown as its tab is.
+            for (QLineEdit* field : fields) {
+                QWidget* on = tabs->widget(tabs->widget(1)->isAncestorOf(field) ? 1 : 0);
+                tabs->setCurrentWidget(on);
+                QCoreApplication::processEvents();
+                QVERIFY2(on->rect().contains(within(*field, *on)) && field->height() == field->sizeHint().height(),
+                         qPrintable(QStringLiteral("field %1").arg(fields.indexOf(field))));
+            }
+            QVERIFY(dialog.rect().contains(within(*ok, dialog)));
+        }
     }
 
     // A saved place larger than the screen or off it comes back within it.
@@ -453,9 +570,10 @@ private slots:
     }
 
     // A list takes the height its window leaves it: in a window short of
-    // room the memo boxes under it keep their two lines and the panel above
-    // it gives way, scrolling in no more room than it shows, so the list
-    // shows its rows and its own buttons stay in reach below it.
+    // room, too narrow for the panel above it to take a second column of
+    // fields, the memo boxes under it keep their two lines and the panel
+    // gives way, scrolling in no more room than it shows, so the list shows
+    // its rows and its own buttons stay in reach below it.
     void aListTakesTheHeightItsWindowLeavesIt()
     {
         vlk::test::QtDataSet set("windowfit");
@@ -477,8 +595,9 @@ private slots:
         auto* panel = new QGroupBox(&dialog);
         auto* grid = new QGridLayout(panel);
         for (int row = 0; row < 16; ++row) {
-            grid->addWidget(new QLabel(QStringLiteral("Value %1 .:").arg(row)), row, 0);
-            grid->addWidget(new QLineEdit, row, 1);
+            auto* field = new QLineEdit;
+            field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 12);
+            vlk::ui::addPair(*grid, *new QLabel(QStringLiteral("Value %1 .:").arg(row)), *field, 1);
         }
         vlk::ui::givesWay(*panel);
         layout->addWidget(panel);
@@ -500,7 +619,7 @@ private slots:
         closing->addWidget(new QPushButton(QStringLiteral("Cl&ose")));
         layout->addLayout(closing);
 
-        const QRect room(0, 0, 700, 600);
+        const QRect room(0, 0, 330, 600);
         vlk::ui::fitWindow(dialog, room);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -529,6 +648,34 @@ private slots:
             QApplication::processEvents();
             QVERIFY2(list->table()->viewport()->height() >= 3 * list->rowHeight(),
                      qPrintable(QStringLiteral("%1 at %2").arg(list->table()->viewport()->height()).arg(width)));
+        }
+    }
+
+    // A list given the rows it was made for keeps them while its window has
+    // the room, and in a window short of room gives them up before anything
+    // of the window scrolls.
+    void aListGivesUpTheRowsItKeepsBeforeAnythingScrolls()
+    {
+        for (const bool shortOfRoom : {false, true}) {
+            ProcedureDialog dialog("KeepsRows", {});
+            auto* layout = new QVBoxLayout(&dialog);
+            auto* block = new QLabel(QStringLiteral("Contents"));
+            block->setMinimumHeight(300);
+            layout->addWidget(block);
+            auto* list = new QTableView;
+            vlk::ui::keepRowsWhileThereIsRoom(*list, 300);
+            layout->addWidget(list, 1);
+            layout->addWidget(new QPushButton(QStringLiteral("Cl&ose")));
+            layout->activate();
+            const int wanted = dialog.minimumSizeHint().height();
+            const QRect room(0, 0, 800, shortOfRoom ? wanted - 150 : wanted + 200);
+            vlk::ui::fitWindow(dialog, room);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY(!dialog.findChild<QScrollArea*>());
+            QVERIFY(dialog.height() <= room.height());
+            QCOMPARE(list->height() >= 300, !shortOfRoom);
+            QCOMPARE(block->height(), block->minimumHeight());
         }
     }
 

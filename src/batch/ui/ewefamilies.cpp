@@ -45,7 +45,8 @@ bool chooseFlock(ui::UpdateForm& form)
 ui::FormField flockField()
 {
     ui::FormField f{ADFAM::HRDNUMB, QStringLiteral("Flock Number .:"), QStringLiteral("The flock of the family")};
-    f.picture = "@n6";
+    // Whole, without a separator: 1234, never "1,234".
+    f.picture = "@n_6";
     f.history = true;
     f.check = [](ui::FormAccess&, const QString& text) -> std::optional<std::string> {
         if (text.trimmed().toUInt() == 0) return std::string();

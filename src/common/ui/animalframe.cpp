@@ -165,10 +165,12 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     if (def_.panel) {
         auto* box = new QGroupBox(this);
         panel_ = new QGridLayout(box);
+        // Short of room the panel takes more columns of fields, and scrolls
+        // only when the room's width allows no more, so that the lists and
+        // their buttons stay in sight.
+        ui::givesWay(*box);
         if (def_.panelTab.isEmpty()) {
             layout->addWidget(box);
-            // Short of room the panel scrolls, the lists and their buttons stay in sight.
-            ui::givesWay(*box);
         } else {
             // The panel's tab comes first, the lists' tabs after it.
             listTabs_ = new QTabWidget(this);
@@ -334,11 +336,11 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
             b->installEventFilter(locating);
         }
     // The declared size, wider where the lists' columns need it, and room
-    // for eight rows of each list beside the panel.
+    // for eight rows of each list beside the panel while the window has it.
     if (!lists_.empty()) {
         QSize size(lists_.front()->browse().dluX(def_.widthDlu), lists_.front()->browse().dluY(def_.heightDlu));
         for (ui::ListPane* pane : lists_) {
-            pane->browse().setMinimumHeight(pane->browse().rowHeight() * 8);
+            ui::keepRowsWhileThereIsRoom(pane->browse(), pane->browse().rowHeight() * 8);
             size = size.expandedTo(pane->browse().openingSize(*this, def_.widthDlu, def_.heightDlu));
         }
         resize(size.expandedTo(sizeHint()));
@@ -447,12 +449,8 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
             field->setReadOnly(true);
             field->setFocusPolicy(Qt::NoFocus);
             label->setBuddy(field);
-            const int row = static_cast<int>(i) / kColumns;
-            const int column = static_cast<int>(i) % kColumns * 2;
             field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 12);
-            panel_->addWidget(label, row, column);
-            panel_->addWidget(field, row, column + 1);
-            panel_->setColumnStretch(column + 1, 1);
+            ui::addPair(*panel_, *label, *field, kColumns);
             panelFields_.emplace_back(label, field);
         }
         auto& [label, field] = panelFields_[i];
@@ -466,8 +464,8 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
         field->setPalette(palette);
     }
     // A frame opened without an animal gets its panel at the first one it
-    // shows: fitted to the screen again, its contents scroll rather than
-    // squeeze when they no longer fit.
+    // shows: fitted to the screen again, it takes a denser layout (scrolling
+    // only where that is not enough) rather than squeeze its fields.
     if (!grows) return;
     // The frame's layout measured the panel before its fields came.
     panel_->parentWidget()->updateGeometry();

@@ -160,7 +160,7 @@ struct AnimalFrameDefinition {
     char lookupSex = 0;
     // Set: the status panel stands on a tab of this caption, before the lists' tabs.
     QString panelTab{};
-    // The status panel's fields to a row.
+    // The status panel's fields to a row, more where the window is short of room.
     int panelColumns = 3;
     std::vector<AnimalFrameList> lists;
     // The views of the right-click menu left out (their procedure names).

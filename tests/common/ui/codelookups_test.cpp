@@ -228,6 +228,10 @@ private slots:
             w.show();
             QCOMPARE(column(w.model(), 0), QStringList({"AFO", "SUF"}));
             QCOMPARE(column(w.model(), 2).first(), QString("Afrino"));
+            // The breed's two codes show whole, the first column as the one its group's heading widens.
+            auto* codes = static_cast<QAbstractItemView*>(w.browse().table());
+            for (int c : {0, 1})
+                QVERIFY2(w.browse().table()->columnWidth(c) >= codes->sizeHintForColumn(c), qPrintable(QString::number(c)));
             w.browse().setCurrentRow(0);
             w.selectHighlighted();
         });

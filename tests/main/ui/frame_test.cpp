@@ -4,6 +4,8 @@
 #include "common/ui/animalframe.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/ADATA01D.h"
+#include "common/codes/codes.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/GDATA00A.h"
 #include "dictionary/generated/GDERRLOG.h"
@@ -31,6 +33,7 @@
 #include "support/askingwindow.h"
 #include "support/modaldriver.h"
 #include "support/screenshot.h"
+#include "support/flockbreedrow.h"
 #include "support/soldewe.h"
 #include "support/startedrun.h"
 #include "ui/filterwindow.h"
@@ -146,30 +149,34 @@ QRect shownRect(const QWidget& w, const QWidget& top)
     return shown;
 }
 
-// What keeps a window of the frame from showing whole: its contents
-// scrolling (the kit's scroll areas of a window short of room; `scrolling`
-// asks it), or a button or box of buttons standing over a list. Empty when
-// it fits.
-QString notFitting(QMdiSubWindow& child, bool scrolling)
+// Whether `w` shows in `window` itself, not in a dialog of its own that it opened.
+bool partOf(const QWidget& w, const QWidget& window)
+{
+    return w.window() == window.window();
+}
+
+// What keeps a window from showing whole: any of its scroll areas that
+// scrolls (the kit's, a tab's page, the part that gives way), or a button or
+// box of buttons standing over a list. Empty when it fits.
+QString notFitting(QWidget& window)
 {
     QStringList why;
-    for (const QScrollArea* area : child.findChildren<QScrollArea*>()) {
-        const QString name = area->objectName();
-        if (!scrolling || (name != QStringLiteral("scrolledWindow") && name != QStringLiteral("scrolledContents")))
-            continue;
-        if (!area->isVisibleTo(&child)) continue;
+    for (const QScrollArea* area : window.findChildren<QScrollArea*>()) {
+        if (!partOf(*area, window) || !area->isVisibleTo(&window)) continue;
         if (area->verticalScrollBar()->maximum() > 0 || area->horizontalScrollBar()->maximum() > 0)
-            why << QStringLiteral("scrolls by %1 x %2 px")
+            why << QStringLiteral("%1 scrolls by %2 x %3 px")
+                       .arg(area->objectName().isEmpty() ? QStringLiteral("a scroll area") : area->objectName())
                        .arg(area->horizontalScrollBar()->maximum())
                        .arg(area->verticalScrollBar()->maximum());
     }
-    for (const QAbstractItemView* list : child.findChildren<QAbstractItemView*>()) {
-        if (!list->isVisible()) continue;
-        const QRect at = shownRect(*list, child);
-        for (const QWidget* over : child.findChildren<QWidget*>()) {
-            if (!over->isVisible() || list->isAncestorOf(over) || over->isAncestorOf(list)) continue;
+    for (const QAbstractItemView* list : window.findChildren<QAbstractItemView*>()) {
+        if (!partOf(*list, window) || !list->isVisible()) continue;
+        const QRect at = shownRect(*list, window);
+        for (const QWidget* over : window.findChildren<QWidget*>()) {
+            if (!partOf(*over, window) || !over->isVisible() || list->isAncestorOf(over) || over->isAncestorOf(list))
+                continue;
             if (!qobject_cast<const QAbstractButton*>(over) && !qobject_cast<const QGroupBox*>(over)) continue;
-            if (at.intersects(shownRect(*over, child)))
+            if (at.intersects(shownRect(*over, window)))
                 why << (over->objectName().isEmpty() ? QString::fromUtf8(over->metaObject()->className())
                                                      : over->objectName()) +
                            QStringLiteral(" over a list");
@@ -194,6 +201,42 @@ QStringList flockFieldsCut(const QWidget& window)
                        QLatin1Char(')');
     }
     return cut;
+}
+
+// What a window shows of flock 1234 with a separator in it ("1,234"), in its
+// entries, labels, drop lists and the rows its lists show: each named by
+// where it stands.
+QStringList flockShownWithASeparator(const QWidget& window)
+{
+    static const QRegularExpression grouped(QStringLiteral(R"((^|[^\d,.])1,234($|[^\d,]))"));
+    QStringList found;
+    const auto look = [&](const QString& text, const QString& where) {
+        if (text.contains(grouped)) found << where + QStringLiteral(" \"") + text.trimmed() + QLatin1Char('"');
+    };
+    for (const QLineEdit* e : window.findChildren<QLineEdit*>())
+        if (partOf(*e, window)) look(e->text(), e->objectName().isEmpty() ? QStringLiteral("an entry") : e->objectName());
+    for (const QLabel* l : window.findChildren<QLabel*>())
+        if (partOf(*l, window)) look(l->text(), QStringLiteral("a label"));
+    for (const QComboBox* c : window.findChildren<QComboBox*>())
+        for (int i = 0; partOf(*c, window) && i < c->count(); ++i) look(c->itemText(i), QStringLiteral("a drop list"));
+    for (const QAbstractItemView* list : window.findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = list->model();
+        if (!model || !partOf(*list, window) || !list->isVisibleTo(&window)) continue;
+        for (int r = 0; r < std::min(model->rowCount(), 50); ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                look(model->index(r, c).data().toString(),
+                     model->headerData(c, Qt::Horizontal).toString().simplified() + QStringLiteral(" column"));
+    }
+    return found;
+}
+
+// The buttons of a window that open another: its lists' Insert and Edit
+// (Change), and Compile.
+bool opensAWindow(const QAbstractButton& button)
+{
+    const QString text = QString(button.text()).remove(QLatin1Char('&')).trimmed();
+    return text == QStringLiteral("Insert") || text == QStringLiteral("Edit") || text == QStringLiteral("Change") ||
+           text == QStringLiteral("Compile");
 }
 
 class Probe : public QLabel {
@@ -323,11 +366,13 @@ private slots:
     // The whole menu table: an item is live exactly when its procedure opens
     // a window or runs as an action, and every live item opens, every modal
     // window it shows cancelled and every question declined, without a
-    // failure logged. The lists, entries and displays of what opens show
-    // every flock number whole, 65535 included, without a separator. Each
-    // window fits the frame maximised on a 1366x768 screen: nothing of it
-    // scrolls, and no button stands over a list, also once a window of one
-    // animal shows a ewe.
+    // failure logged. On a data set of flock 1234 with a ewe of its own,
+    // what opens shows the flock whole: no flock field's picture cuts 65535
+    // or groups it, and no entry, label or list shows "1,234". Each window
+    // fits the frame maximised on a 1366x768 screen: nothing of it scrolls,
+    // and no button stands over a list, also once a window of one animal
+    // shows the ewe; and so does each window that its Insert, Edit and
+    // Compile open, pressed once the ewe is shown.
     void everyLiveItemOfTheMenuOpens()
     {
         StartedRun started;
@@ -337,27 +382,67 @@ private slots:
                  "the test runs on a screen of 1366x768 (QT_QPA_PLATFORM=offscreen:configfile=screen-1366x768.json)");
         frame.resize(1366, 768 - kTitleBar);
         frame.show();
-        // A ewe, with her pedigree, for the windows of one animal to show.
-        QVERIFY(test::addSoldEwe(frame.context(), 1, "B0303"));
+        // Flock 1234 keeping MER, and a ewe of it in the flock, with her pedigree and breed.
+        DataContext& ctx = frame.context();
+        QCOMPARE(test::addFlockKeeping(ctx, 1234, "Hill Flock", "MER"), 0);
         {
-            WriteScope scope(frame.context());
-            auto pedigree = frame.context().access<dict::ADATA01B>();
+            WriteScope scope(ctx);
+            auto ewe = ctx.access<dict::ADATA01A>();
+            ewe->clear();
+            ewe.rec().ANIMNUMB = 1;
+            ewe.rec().HRDNUMB = 1234;
+            ewe.rec().IDENNUMB = "EWE001";
+            ewe.rec().BRDCODE = "MER";
+            // Fertile and confirmed pregnant: her mating and lambing forms open unasked.
+            ewe.rec().FERTSTATUS = 1;
+            ewe.rec().PREGSTATUS = 1;
+            ewe.rec().STRUCTIDNO = "F";
+            ewe.rec().GENDER = common::GetIntSystemCodeData(ctx, "GENC", "000", "001");
+            ewe.rec().INHRDSTATUS = common::GetIntSystemCodeData(ctx, "CANC", "000", "000");
+            ewe.rec().BRTDATE = Date::fromYmd(2021, 8, 20);
+            QCOMPARE(ewe->insert(), 0);
+            auto pedigree = ctx.access<dict::ADATA01B>();
             pedigree->clear();
             pedigree.rec().ANIMNUMB = 1;
             QCOMPARE(pedigree->insert(), 0);
+            auto breed = ctx.access<dict::ADATA01D>();
+            breed->clear();
+            breed.rec().ANIMNUMB = 1;
+            breed.rec().BRDCODE = "MER";
+            breed.rec().PERCENTAGE = Decimal::fromUnits(1'000'000, 4);
+            QCOMPARE(breed->insert(), 0);
             QCOMPARE(scope.commit(), 0);
         }
-        QStringList flockColumns;
-        // A window an item shows as a dialog of its own is cancelled once its flock fields are read.
-        ui::setModalDriver([&flockColumns](QDialog& dialog) {
-            for (const QString& field : flockFieldsCut(dialog)) flockColumns << dialog.windowTitle() + QStringLiteral(": ") + field;
+        QStringList flockShown, unfit;
+        // What a window shows and whether it fits, named by how it was reached.
+        const auto look = [&](QWidget& window, const QString& reached) {
+            for (const QString& field : flockFieldsCut(window)) flockShown << reached + QStringLiteral(": ") + field;
+            for (const QString& text : flockShownWithASeparator(window))
+                flockShown << reached + QStringLiteral(": ") + text;
+            if (const QString why = notFitting(window); !why.isEmpty()) unfit << reached + QStringLiteral(": ") + why;
+        };
+        QString reaching;
+        // A window shown as a dialog of its own is cancelled once it is looked at.
+        ui::setModalDriver([&](QDialog& dialog) {
+            QCoreApplication::processEvents();
+            if (qobject_cast<QMessageBox*>(&dialog)) return;
+            look(dialog, reaching + QStringLiteral(" > ") + dialog.windowTitle());
+            if (test::screenshotsWanted())
+                dialog.grab().save(QString::fromUtf8(std::getenv("VLK_SCREENSHOTS")) + QStringLiteral("/opened-") +
+                                   QString(reaching).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
+                                                             QStringLiteral("-")) +
+                                   QLatin1Char('-') + QString::number(ui::modalsRun()) + QStringLiteral(".png"));
         });
         const ui::ProcedureRegistry& registry = ui::ProcedureRegistry::instance();
         // These end the program or start another one in its place.
         const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
                                  QStringLiteral("RestoreVLKSTables")};
-        QStringList greyedButRegistered, liveButUnregistered, notOpened, unfit;
-        int opened = 0;
+        QStringList greyedButRegistered, liveButUnregistered, notOpened;
+        int opened = 0, pressed = 0;
+        const auto declineQuestions = [&] {
+            started.port.clear();
+            for (int i = 0; i < 4; ++i) started.port.answer(Button::No);
+        };
         for (const MenuEntry& entry : frameMenu()) {
             if (entry.flags & (MenuSeparator | MenuSubmenu)) continue;
             const QString name = QString::fromUtf8(entry.action);
@@ -369,10 +454,10 @@ private slots:
                 if (!registered && item->isEnabled()) liveButUnregistered << name;
             }
             if (!item->isEnabled() || leaves.contains(name)) continue;
-            started.port.clear();
             // A question the item asks first is declined: nothing is changed.
-            for (int i = 0; i < 4; ++i) started.port.answer(Button::No);
+            declineQuestions();
             const std::uint64_t modals = ui::modalsRun();
+            reaching = name;
             item->trigger();
             QCoreApplication::processEvents();
             ++opened;
@@ -384,18 +469,40 @@ private slots:
             for (const QPointer<QMdiSubWindow> child : frame.children(name)) {
                 QCoreApplication::processEvents();
                 if (!child) continue;
-                for (const QString& field : flockFieldsCut(*child)) flockColumns << name + QStringLiteral(": ") + field;
-                if (const QString why = notFitting(*child, true); !why.isEmpty()) unfit << name + QStringLiteral(": ") + why;
+                look(*child, name);
                 if (test::screenshotsWanted())
                     frame.grab().save(QString::fromUtf8(std::getenv("VLK_SCREENSHOTS")) + QStringLiteral("/menu-") + name +
                                       QStringLiteral(".png"));
-                // A window of one animal shown the ewe: its panel filled, the lists and their
-                // buttons still stand apart (its panel gives way, as its page may scroll).
-                if (auto* animals = child ? dynamic_cast<common::AnimalFrame*>(child->widget()) : nullptr) {
-                    animals->locate(QStringLiteral("B0303"));
+                // A window of one animal shown the ewe: its panel filled, every field of it
+                // and the lists with their buttons in sight.
+                if (auto* animals = dynamic_cast<common::AnimalFrame*>(child->widget())) {
+                    animals->locate(QStringLiteral("EWE001"));
                     QCoreApplication::processEvents();
-                    if (const QString why = child ? notFitting(*child, false) : QString(); !why.isEmpty())
-                        unfit << name + QStringLiteral(" with B0303: ") + why;
+                    if (!child) continue;
+                    look(*child, name + QStringLiteral(" with EWE001"));
+                    if (test::screenshotsWanted())
+                        frame.grab().save(QString::fromUtf8(std::getenv("VLK_SCREENSHOTS")) + QStringLiteral("/menu-") +
+                                          name + QStringLiteral("-EWE001.png"));
+                }
+                // Each button that opens a window, pressed once: what it opens is looked at too.
+                QList<QPointer<QAbstractButton>> buttons;
+                for (QAbstractButton* b : child->findChildren<QAbstractButton*>())
+                    if (opensAWindow(*b)) buttons << b;
+                for (const QPointer<QAbstractButton>& button : buttons) {
+                    if (!child || !button || !button->isVisible() || !button->isEnabled()) continue;
+                    const QString text = QString(button->text()).remove(QLatin1Char('&')).trimmed();
+                    const auto* box = qobject_cast<const QGroupBox*>(button->parentWidget());
+                    reaching = name + QStringLiteral(" > ") + (box ? box->title() + QLatin1Char('/') : QString()) + text;
+                    const QList<QMdiSubWindow*> before = frame.mdiArea()->subWindowList();
+                    declineQuestions();
+                    button->click();
+                    QCoreApplication::processEvents();
+                    ++pressed;
+                    for (QMdiSubWindow* other : frame.mdiArea()->subWindowList())
+                        if (!before.contains(other)) {
+                            look(*other, reaching);
+                            other->close();
+                        }
                 }
             }
             for (QMdiSubWindow* child : frame.children(name))
@@ -406,18 +513,20 @@ private slots:
                         if (!field || !picture) continue;
                         if (!field->name.ends_with("FLKNUMB") && !field->name.ends_with("HRDNUMB")) continue;
                         if (picture->format(std::int64_t{65535}).find("65535") == std::string::npos)
-                            flockColumns << name + QStringLiteral(": ") + QString::fromUtf8(field->name.data(),
-                                                                                           qsizetype(field->name.size()));
+                            flockShown << name + QStringLiteral(": ") + QString::fromUtf8(field->name.data(),
+                                                                                         qsizetype(field->name.size()));
                     }
             QVERIFY2(frame.closeChildren(), entry.action);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         ui::setModalDriver({});
         QVERIFY2(greyedButRegistered.isEmpty(), qPrintable(greyedButRegistered.join(QStringLiteral(", "))));
         QVERIFY2(liveButUnregistered.isEmpty(), qPrintable(liveButUnregistered.join(QStringLiteral(", "))));
         QVERIFY2(notOpened.isEmpty(), qPrintable(notOpened.join(QStringLiteral(", "))));
-        QVERIFY2(flockColumns.isEmpty(), qPrintable(flockColumns.join(QStringLiteral(", "))));
-        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QStringLiteral("; "))));
+        QVERIFY2(flockShown.isEmpty(), qPrintable(flockShown.join(QStringLiteral(";\n"))));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QStringLiteral(";\n"))));
         QVERIFY(opened > 100);
+        QVERIFY(pressed > 100);
         auto log = frame.context().access<dict::GDERRLOG>();
         log->setOrder(dict::GDERR::LOGDATETIMEK);
         QStringList logged;

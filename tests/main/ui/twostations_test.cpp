@@ -60,6 +60,7 @@
 #include "dictionary/generated/GUSER04A.h"
 #include "dictionary/generated/GUSER14A.h"
 #include "dictionary/generated/GUSER07A.h"
+#include "dictionary/generated/GUSER07B.h"
 #include "dictionary/generated/GUSER08A.h"
 #include "dictionary/generated/GUSER08B.h"
 #include "dictionary/generated/GDATA00D.h"
@@ -1747,20 +1748,120 @@ private slots:
         QVERIFY(driven);
     }
 
+    void aChangeMeanwhileIsRefusedBeforeTheFormsOwnChecks_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("typed");
+        // What A types besides that the form's own checks at OK refuse.
+        const struct {
+            const char* form;
+            const char* label;
+            const char* typed;
+        } refused[] = {
+            // the graded embryos no longer add up to the usable ones
+            {"flushing header", "Number of Useable Embryos .:", "2"},
+            // a quality type that takes a grade, left without one
+            {"embryo", "Embryo Quality Grade .:", ""},
+            // a transfer without its surrogate
+            {"embryo transfer", "Surrogate Dam Identity .:", ""},
+        };
+        for (const auto& r : refused) {
+            const auto at = std::find_if(table().begin(), table().end(),
+                                         [&](const SavingForm& f) { return std::string_view(f.name) == r.form; });
+            QVERIFY2(at != table().end(), r.form);
+            QTest::newRow(r.form) << static_cast<int>(at - table().begin()) << QString::fromUtf8(r.label)
+                                  << QString::fromUtf8(r.typed);
+        }
+    }
+    // The forms whose own write checks the record at OK, on two stations: B
+    // saves first, and A's OK on a value those checks refuse is told only
+    // that the record was changed, before the checks judge it; the form
+    // shows the record as stored, B's value and the checked field's.
+    void aChangeMeanwhileIsRefusedBeforeTheFormsOwnChecks()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, label);
+        QFETCH(QString, typed);
+        Stations s;
+        const Case c = table()[static_cast<std::size_t>(row)].make(s);
+        bool driven = false;
+        driveFirstForm(driven, [&](UpdateForm& form) {
+            const QByteArray prompt = label.toUtf8();
+            const QString asStored = test::entry(form, prompt.constData())->text();
+            saveOn(s.b(), c);
+            typeOn(form, c);
+            test::type(form, prompt.constData(), typed);
+            okRefusedAsChanged(s, form);
+            QCOMPARE(shownOn(form, c), c.saved);
+            QCOMPARE(test::entry(form, prompt.constData())->text(), asStored);
+        });
+        c.open();
+        QVERIFY(driven);
+        QCOMPARE(storedOn(s.b(), c), c.saved);
+    }
+
+    // An embryo that B transfers into a surrogate while A's transfer form is
+    // open on it: A's OK is refused as changed and shows B's surrogate, and
+    // A's next OK, its own surrogate typed again, is refused as the embryo
+    // was transferred; it goes into no second surrogate, whose heat stays unmated.
+    void anEmbryoTransferredMeanwhileGoesIntoNoSecondSurrogate()
+    {
+        Stations s;
+        const Case c = embryoTransfer(s);
+        bool driven = false;
+        driveFirstForm(driven, [&](UpdateForm& form) {
+            {
+                auto e = s.b().access<ADREP04B>();
+                QCOMPARE(e->fetchRowid(c.rowid), 0);
+                e.rec().SDAMNUMB = kSurrogate2;
+                e.rec().EMBSTATUS = s.code("EMSC", "002");
+                e.rec().TRPDATE = Date::today().addDays(-1);
+                QCOMPARE(e->update(), 0);
+            }
+            c.fill(form);
+            okRefusedAsChanged(s, form);
+            QCOMPARE(test::entry(form, "Surrogate Dam Identity .:")->text().trimmed(), QStringLiteral("SURR-31"));
+            c.fill(form);
+            s.portA().clear();
+            form.okButton()->click();
+            QVERIFY(form.isVisible());
+            QCOMPARE(s.portA().lastMessage().text, std::string("The Embryo was already Transfered !"));
+        });
+        c.open();
+        QVERIFY(driven);
+        auto e = s.b().access<ADREP04B>();
+        QCOMPARE(e->fetchRowid(c.rowid), 0);
+        QCOMPARE(e.rec().SDAMNUMB, kSurrogate2);
+        auto heat = s.b().access<ADREP02A>();
+        heat->clear();
+        heat.rec().OESNUMB = 1;
+        QCOMPARE(heat->fetch(ADOES::OESNUMBK), 0);
+        QVERIFY(heat.rec().MATDATE.isNull());
+        QCOMPARE(heat.rec().EMBNUMB, 0u);
+    }
+
     void aDesignWindowShowsAnotherStationsSave_data()
     {
         QTest::addColumn<QString>("procedure");
-        for (const auto& [procedure, why] : kNoForm)
-            if (why == NoForm::OwnWindow) QTest::newRow(procedure) << QString::fromUtf8(procedure);
+        QTest::addColumn<bool>("column");
+        for (const auto& [procedure, why] : kNoForm) {
+            if (why != NoForm::OwnWindow) continue;
+            QTest::newRow(procedure) << QString::fromUtf8(procedure) << false;
+            // A layout's columns are the layout's too.
+            if (procedure == udr::LayoutFormProcedure)
+                QTest::newRow((std::string(procedure) + ", a column").c_str()) << QString::fromUtf8(procedure) << true;
+        }
     }
     // The windows of their own that the walk meets saving a record, the
     // report designer's, on two stations: B saves a layout's description (a
-    // condition's value) first; A's OK is refused
-    // as changed and names what A typed, the window shows B's value, and A's
-    // next OK keeps it stored.
+    // condition's value, or the width of the layout's column alone) first;
+    // A's OK is refused as changed and names what A typed, the window shows
+    // B's value, and A's next OK keeps it stored.
     void aDesignWindowShowsAnotherStationsSave()
     {
         QFETCH(QString, procedure);
+        QFETCH(bool, column);
         const bool layout = procedure == QString::fromUtf8(udr::LayoutFormProcedure);
         QVERIFY2(layout || procedure == QString::fromUtf8(udr::ConditionFormProcedure), "a window without its case");
         Stations s;
@@ -1793,11 +1894,28 @@ private slots:
         condition.CONDOPER = 1;
         condition.BOOLOPER = 3;
         const std::int64_t conditionRow = s.insert<GUSER08B>(condition);
+        GUSRD::Record identityColumn{};
+        identityColumn.REPNUMB = 1;
+        identityColumn.SEQNUMB = 1;
+        identityColumn.FLDNUMB = identity.FLDNUMB;
+        identityColumn.PRTWIDTH = 14;
+        identityColumn.SUMAVGFLD = "N";
+        const std::int64_t columnRow = s.insert<GUSER07B>(identityColumn);
         const int entry = layout ? int{udr::LayoutDescription} : int{udr::ConditionText};
         const QString typed = layout ? QStringLiteral("Weights of A") : QStringLiteral("EWE-A");
-        const QString saved = layout ? QStringLiteral("Weights of B") : QStringLiteral("EWE-B");
+        const QString saved = column ? QStringLiteral("Weights") : layout ? QStringLiteral("Weights of B") : QStringLiteral("EWE-B");
+        // The print line's width, which B's width of the column makes 30.
+        const QString width = column ? QStringLiteral("30") : QStringLiteral("14");
         const auto stored = [&]() -> QString {
             if (layout) {
+                // OK writes the columns anew: the one column, by its place.
+                auto c = s.b().access<GUSER07B>();
+                c->clear();
+                c.rec().REPNUMB = 1;
+                c->setRange(GUSRD::REPSEQNUMBK, 1);
+                if (c->next() != 0 || c.rec().FLDNUMB != identity.FLDNUMB || QString::number(c.rec().PRTWIDTH) != width ||
+                    c->next() == 0)
+                    return QStringLiteral("(columns)");
                 auto h = s.b().access<GUSER07A>();
                 return h->fetchRowid(layoutRow) == 0 ? QString::fromStdString(std::string(clip(h.rec().REPDESC))) : QString();
             }
@@ -1809,7 +1927,13 @@ private slots:
             auto* w = dynamic_cast<ui::FilterWindow*>(&dialog);
             if (!w || driven) return;
             driven = true;
-            if (layout) {
+            if (column) {
+                // As B's column form saves it: the column alone.
+                auto c = s.b().access<GUSER07B>();
+                QCOMPARE(c->fetchRowid(columnRow), 0);
+                c.rec().PRTWIDTH = 30;
+                QCOMPARE(c->update(), 0);
+            } else if (layout) {
                 auto h = s.b().access<GUSER07A>();
                 QCOMPARE(h->fetchRowid(layoutRow), 0);
                 h.rec().REPDESC = saved.toStdString();
@@ -1830,6 +1954,7 @@ private slots:
                          told[0].text.find(typed.toStdString()) != std::string::npos,
                      told[0].text.c_str());
             QCOMPARE(w->text(entry).trimmed(), saved);
+            if (layout) QCOMPARE(w->text(udr::LayoutWidth).trimmed(), width);
             s.portA().clear();
             QVERIFY2(w->runPressed(), s.portA().messages().empty() ? "not saved" : s.portA().lastMessage().text.c_str());
         });
