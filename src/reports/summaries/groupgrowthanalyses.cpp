@@ -91,11 +91,14 @@ ReportLayout makeGroupGrowthLayout(const GroupGrowthMember& m)
     // A number stands right-aligned in a box as wide as its picture's figures
     // from its column's place, so that it prints under its heading rather than
     // at the next column's edge.
+    // A text keeps the room up to the next column.
     const double figure = standardTextMeasure().width("0", l.font);
-    for (const GroupGrowthColumn& c : m.columns) {
+    for (std::size_t i = 0; i < m.columns.size(); ++i) {
+        const GroupGrowthColumn& c = m.columns[i];
         const std::string picture = c.picture;
         if (picture[0] == 's') {
-            row.controls.push_back(field(c.x, 0, std::string("WRK2:") + c.field, picture).printedWhole());
+            const double next = i + 1 < m.columns.size() ? m.columns[i + 1].x : c.x + 14;
+            row.controls.push_back(field(c.x, 0, std::string("WRK2:") + c.field, picture, next - c.x).printedWhole());
             continue;
         }
         const double width = figure * Picture::parse(picture)->width();
