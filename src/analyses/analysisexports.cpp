@@ -645,7 +645,10 @@ std::optional<std::uint32_t> ExportFlockCompositionSummary(DataContext& ctx, con
         }
         ++written;
     }
-    if (written == 0) return 0u;
+    if (written == 0) {
+        sireLines.abandon();
+        return lines.dropEmpty() ? std::optional(0u) : failedWith(lines, error);
+    }
     if (!lines.commit()) return failedWith(lines, error);
     if (!sireLines.commit()) return failedWith(sireLines, error);
     return written;
@@ -671,7 +674,7 @@ std::optional<std::uint32_t> ExportFlockBreedAnalysisSummary(DataContext& ctx, D
             return failedWith(csv, error);
         ++written;
     }
-    if (written == 0) return 0u;
+    if (written == 0) return csv.dropEmpty() ? std::optional(0u) : failedWith(csv, error);
     if (!csv.commit()) return failedWith(csv, error);
     return written;
 }

@@ -285,10 +285,14 @@ RollCallCounts countRollCall(DataContext& ctx)
     auto t = ctx.access<WRK02TAB>();
     t->clear();
     t->setOrder(WRK2Z::SELECTEDK);
-    while (t->next() == 0) {
+    int rc;
+    while ((rc = t->next()) == 0) {
         ++c.rows;
         ++(t.rec().SELECTED == 1 ? c.accounted : c.notAccounted);
     }
+    // Counts of the rows read before a read failed would disagree with the list.
+    if (rc != ErrorCode::NoRecord)
+        common::haltOnFailedRead(t.manager(), kFlockRollCall, 12, rc, "Unable to Read Work Table record");
     return c;
 }
 

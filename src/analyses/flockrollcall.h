@@ -47,6 +47,8 @@ void markWholeRollCall(DataContext& ctx, bool accounted);
 struct RollCallCounts {
     std::uint32_t rows = 0, accounted = 0, notAccounted = 0;
 };
+// The rows and how many are accounted for; a read that fails ends the
+// browse through the error handler.
 RollCallCounts countRollCall(DataContext& ctx);
 
 // The register's rows: `option` 1 all, 2 the accounted, 3 the others;

@@ -98,7 +98,7 @@ std::optional<std::uint32_t> ExportReproductionList(DataContext& ctx, const std:
         if (!writeLineReproductionList(csv, columnsOf(rows.rec()))) return failed();
         ++written;
     }
-    if (written == 0) return 0u;   // nothing to put in place
+    if (written == 0) return csv.dropEmpty() ? std::optional(0u) : failed();   // nothing to put in place
     if (!csv.commit()) return failed();
     return written;
 }

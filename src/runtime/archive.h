@@ -4,9 +4,10 @@
 // written archive appears under its final name only when it is complete: it
 // is built under a temporary name in the target folder and renamed at the
 // end, so a failed or cancelled write leaves the old archive of that name as
-// it was and nothing else behind. A volume set is the finished zip cut into
-// plain pieces NAME.ZIP.001, NAME.ZIP.002, ... of one size (the last may be
-// shorter), joined back for reading.
+// it was and nothing else behind; so does a read of the same user action
+// that failed unanswered (ReplacingFile::commit), a Fatal failure. A volume
+// set is the finished zip cut into plain pieces NAME.ZIP.001, NAME.ZIP.002,
+// ... of one size (the last may be shorter), joined back for reading.
 //
 // Reading checks every entry name before anything is written and refuses the
 // whole archive over a single unsafe name, a duplicate, or damage. Extracted

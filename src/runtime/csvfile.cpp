@@ -314,6 +314,14 @@ bool CsvWriter::commit()
     return false;
 }
 
+bool CsvWriter::dropEmpty()
+{
+    abandon();
+    if (file_.dropEmpty()) return true;
+    error_ = file_.error();
+    return false;
+}
+
 void CsvWriter::abandon()
 {
     record_.clear();

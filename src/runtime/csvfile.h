@@ -124,6 +124,8 @@ public:
     bool commit();
     // Drops what was written; also done when the writer is destroyed uncommitted.
     void abandon();
+    // ReplacingFile::dropEmpty.
+    bool dropEmpty();
 
     const std::string& error() const { return error_; }
 

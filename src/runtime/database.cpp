@@ -7,7 +7,6 @@
 #include "runtime/servertable.h"
 #include "runtime/storetable.h"
 #include "runtime/tablesql.h"
-#include "runtime/useraction.h"
 #include "runtime/userport.h"
 #include "runtime/writerqueue.h"
 
@@ -474,6 +473,7 @@ Database::~Database()
     for (auto& [sql, st] : readerStatements_) sqlite3_finalize(st);
     if (db_) sqlite3_close(db_);
     if (reader_) sqlite3_close(reader_);
+    answerFailedRead();
 }
 
 namespace {
@@ -953,18 +953,6 @@ int Database::lockForWriting(std::string_view schema)
     // A server's writers of the data set hold its lock from their begin.
     if (server_) return SQLITE_OK;
     return depth_ > 0 ? takeWriteLock(schema) : SQLITE_OK;
-}
-
-const FailedRead* Database::unansweredRead() const
-{
-    return failedRead_ && failedReadAction_ == UserAction::current() ? &*failedRead_ : nullptr;
-}
-
-void Database::readFailed(FailedRead read)
-{
-    if (unansweredRead()) return;
-    failedRead_ = std::move(read);
-    failedReadAction_ = UserAction::current();
 }
 
 int Database::commit()

@@ -30,6 +30,7 @@
 #include "runtime/recordio.h"
 #include "runtime/storechoice.h"
 #include "runtime/tabledecl.h"
+#include "runtime/useraction.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -71,14 +72,6 @@ enum class Writes { DataSet, WorkOnly, SingleWrite };
 // station's work (runtime/writerqueue.h): nothing was written, and nothing
 // more is said about it.
 inline constexpr std::string_view WaitCancelledText = "The wait for another station's work was cancelled";
-
-// A read of a table manager that failed (a walk's next or previous, a
-// fetch), as its connection keeps it until someone answers for it.
-struct FailedRead {
-    const TableDecl* table = nullptr;   // the main table read
-    int code = 0;                       // what the read answered (ErrorCode)
-    std::string text;                   // the store's text at that moment
-};
 
 enum class OpenMode {
     Existing,      // the data set's database must exist
@@ -266,13 +259,15 @@ public:
     // to its caller, who halts or refuses; this keeps the action from going
     // on as if whole where a caller takes it for the end of a table: a write
     // scope's commit is refused with it and a report is never shown with it.
-    const FailedRead* unansweredRead() const;
+    // Kept with the action (UserAction::unansweredRead), so that no file of
+    // the action is put in place either.
+    const FailedRead* unansweredRead() const { return UserAction::unansweredRead(this); }
     // Keeps `read` unless an unanswered one stands already: the first is the
     // cause, what fails after it often follows from it.
-    void readFailed(FailedRead read);
+    void readFailed(FailedRead read) { UserAction::readFailed(this, std::move(read)); }
     // The failure was told and its procedure ended or refused (the common
     // failure path, or a test that lifts its refusal).
-    void answerFailedRead() { failedRead_.reset(); }
+    void answerFailedRead() { UserAction::answerFailedRead(this); }
 
     // A read transaction outside any other (runtime/readscope.h): the
     // statements until it ends share the databases' read locks instead of
@@ -394,8 +389,6 @@ private:
     std::unique_ptr<BusyWait> readerBusyWait_;
     std::string transactionError_;
     std::string transactionCause_;
-    std::optional<FailedRead> failedRead_;
-    std::uint64_t failedReadAction_ = 0;   // the user action it failed in
 };
 
 // Whole database files, apart from any connection.

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <random>
 
+#include "runtime/tabledecl.h"
 #include "runtime/textencoding.h"
+#include "runtime/useraction.h"
 
 namespace vlk {
 
@@ -131,6 +133,7 @@ bool ReplacingFile::commit()
         if (error_.empty()) error_ = "no file is open for writing";
         return false;
     }
+    if (unreadByAction()) return false;
     if (::fsync(fd_) != 0) return fail("cannot write");
     const int closed = ::close(fd_);
     fd_ = -1;
@@ -146,6 +149,24 @@ bool ReplacingFile::commit()
         ::close(dirFd);
     }
     return true;
+}
+
+bool ReplacingFile::unreadByAction()
+{
+    // A file written after a read of the same action failed may lack what
+    // the read left out: the old file stays, as after a failed write.
+    const std::optional<FailedRead> read = UserAction::unansweredRead();
+    if (!read) return false;
+    abandon();
+    error_ = "cannot write " + target_.string() + ": " + (read->table ? std::string(read->table->label) : "a table")
+             + " could not be read: " + read->text;
+    return true;
+}
+
+bool ReplacingFile::dropEmpty()
+{
+    abandon();
+    return !unreadByAction();
 }
 
 void ReplacingFile::abandon()
@@ -208,6 +229,13 @@ bool TextLineWriter::writeLine(std::string_view line)
 bool TextLineWriter::commit()
 {
     if (file_.commit()) return true;
+    error_ = file_.error();
+    return false;
+}
+
+bool TextLineWriter::dropEmpty()
+{
+    if (file_.dropEmpty()) return true;
     error_ = file_.error();
     return false;
 }

@@ -49,10 +49,17 @@ public:
     bool open(const std::filesystem::path& target);
     bool write(std::string_view bytes);
     // Flushes and renames over the target. After a failure the target is as
-    // it was and the temporary file is gone.
+    // it was and the temporary file is gone. Refused while a read of the
+    // thread's user action failed and nobody answered for it
+    // (UserAction::unansweredRead), error() naming the read's table and text:
+    // the file would hold what the read left out.
     bool commit();
     // Drops the temporary file; the target is untouched.
     void abandon();
+    // Drops the file of a writer that found nothing to put in place, as
+    // abandon() does; false, with error() as commit() gives it, where that
+    // nothing may be what a failed read of the action left out.
+    bool dropEmpty();
 
     bool isOpen() const { return fd_ >= 0; }
     const std::filesystem::path& target() const { return target_; }
@@ -61,6 +68,9 @@ public:
 
 private:
     bool fail(std::string_view what);
+    // True, the file dropped and error() saying why, while a read of the
+    // thread's user action failed unanswered.
+    bool unreadByAction();
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
@@ -104,6 +114,8 @@ public:
     bool commit();
     // Drops what was written; also done when the writer is destroyed uncommitted.
     void abandon() { file_.abandon(); }
+    // ReplacingFile::dropEmpty.
+    bool dropEmpty();
 
     const std::string& error() const { return error_; }
 

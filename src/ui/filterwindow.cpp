@@ -40,6 +40,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/formmember.h"
 #include "runtime/picture.h"
+#include "runtime/useraction.h"
 #include "runtime/userport.h"
 #include "runtime/workerprogress.h"
 #include "ui/browseview.h"
@@ -690,7 +691,10 @@ bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int text
         }
     const bool wasBusy = std::exchange(busy_, true);
     working_ = &progress;
-    std::thread worker([&] {
+    std::thread worker([&, action = UserAction::current()] {
+        // The work is the window's action: a file it writes after a read of
+        // the action failed is not put in place, wherever the read failed.
+        const UserAction within(action);
         try {
             std::string error;
             const std::unique_ptr<Database> db = openWorkerConnection(ctx.db(), &error);

@@ -3,8 +3,9 @@
 // flock, a sire without his master record, percentages whole), the
 // flock/breed summary of a month (a four-figure flock, percentages with one
 // decimal, dates of no vet visit blank); a period with nothing writes no
-// file and removes the old one; the export folder, the replacement and the
-// name-length checks.
+// file and removes the old one, while a read that fails leaves the old files
+// and says why; the export folder, the replacement and the name-length
+// checks.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,6 +17,8 @@
 #include "dictionary/generated/HDATA03D.h"
 #include "dictionary/generated/HDATA11A.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/useraction.h"
+#include "support/refusedread.h"
 #include "support/tempdir.h"
 
 namespace vlk::analyses {
@@ -179,6 +182,64 @@ TEST_F(AnalysisExportTest, FlockBreedSummaryOfAMonth)
     tellBreedExport(port, file, 2u, {});
     EXPECT_EQ(port.lastMessage().text,
               "\tThe Flock/Breed Analysis Summary Information was Exported to the File:\r\r" + file.string());
+}
+
+// A walk of the sires or of the analyses that fails is no end of them: the
+// old files the user agreed to replace stay as they were and the user is told
+// the read's error, in the composition's sires found in part as in the
+// breed summary found empty.
+TEST_F(AnalysisExportTest, AReadThatFailsLeavesTheOldFilesAndSaysWhy)
+{
+    const Date day = exportDate(2024, 3, 31);
+    snapshot(1, 1200, "DOR", day);
+    addAnimal(201, "SIRE-ONE", "002", exportDate(2019, 1, 1));
+    sire(1, 201, 1, 2);
+    analysis(1, 1200, day);
+    const auto summary = compositionSummaryFile(dir.path(), day, day);
+    const auto sires = compositionSireFile(dir.path(), day, day);
+    const auto breeds = breedSummaryFile(dir.path(), day, day);
+    CompositionExportChoice choice;
+    choice.start = choice.end = day;
+    struct Case {
+        const char* what;
+        const TableDecl& refused;
+        std::function<std::optional<std::uint32_t>(std::string&)> run;
+        std::function<void(ScriptedUserPort&, std::optional<std::uint32_t>, const std::string&)> tell;
+        std::vector<std::filesystem::path> files;
+    };
+    const Case cases[] = {
+        {"the composition's sires", HDATA03D::decl(),
+         [&](std::string& error) { return ExportFlockCompositionSummary(ctx(), choice, summary, sires, progress, &error); },
+         [&](ScriptedUserPort& port, std::optional<std::uint32_t> rows, const std::string& error) {
+             tellCompositionExport(port, summary, sires, rows, error);
+         },
+         {summary, sires}},
+        {"the flock/breed analyses", HDATA11A::decl(),
+         [&](std::string& error) { return ExportFlockBreedAnalysisSummary(ctx(), day, day, breeds, progress, &error); },
+         [&](ScriptedUserPort& port, std::optional<std::uint32_t> rows, const std::string& error) {
+             tellBreedExport(port, breeds, rows, error);
+         },
+         {breeds}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& file : c.files) std::ofstream(file) << "old";
+        test::RefusedRead refused(ctx(), c.refused);
+        ASSERT_TRUE(refused.made());
+        const UserAction action;
+        std::string error;
+        const auto rows = c.run(error);
+        EXPECT_EQ(rows, std::nullopt);
+        EXPECT_NE(error.find(std::string(c.refused.label) + " could not be read"), std::string::npos) << error;
+        ScriptedUserPort port;
+        c.tell(port, rows, error);
+        EXPECT_EQ(port.lastMessage().text, "Unable to Export any Information\r\r" + error);
+        for (const auto& file : c.files) EXPECT_EQ(fileText(file), "old") << file;
+    }
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(c.run(error), std::optional<std::uint32_t>(1u)) << c.what << ": " << error;
+    }
 }
 
 TEST_F(AnalysisExportTest, FolderReplacementAndNameChecks)

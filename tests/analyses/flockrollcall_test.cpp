@@ -153,8 +153,9 @@ TEST_F(RollCallTest, ARefusedWriteEndsTheBrowseAndNothingIsPrinted)
 
 // The roll call that cannot be read is no roll call of nobody: the print's
 // rows end with the read's error, none of them stored, and the register is
-// never printed.
-TEST_F(RollCallTest, ARollCallThatCannotBeReadIsNeverPrinted)
+// never printed; the counts under the list end the browse alike, never
+// counting fewer rows than it shows.
+TEST_F(RollCallTest, ARollCallThatCannotBeReadIsNeitherPrintedNorCounted)
 {
     addAnimal(1, "EWE-1", "001");
     addAnimal(2, "EWE-2", "001");
@@ -164,10 +165,14 @@ TEST_F(RollCallTest, ARollCallThatCannotBeReadIsNeverPrinted)
         RefusedRead refused(ctx(), dict::WRKTAB02::decl());
         ASSERT_TRUE(refused.made());
         EXPECT_THROW(writeRollCallRegister(ctx(), 1, 1), ProcedureHalted);
+        EXPECT_EQ(loggedErrors(ctx()).back(),
+                  (LoggedError{"BrwFlockRollCallRegister", 10, "WRKTAB02", "Unable to Read Work Table record"}));
+        EXPECT_THROW(countRollCall(ctx()), ProcedureHalted);
+        EXPECT_EQ(loggedErrors(ctx()).back(),
+                  (LoggedError{"BrwFlockRollCallRegister", 12, "WRKTAB02", "Unable to Read Work Table record"}));
     }
-    EXPECT_EQ(loggedErrors(ctx()).back(),
-              (LoggedError{"BrwFlockRollCallRegister", 10, "WRKTAB02", "Unable to Read Work Table record"}));
     EXPECT_TRUE(work1().empty());
+    EXPECT_EQ(countRollCall(ctx()).rows, 2u);
 }
 
 // The pregnancy letters of ewes in lactation 1, and the parents shown.

@@ -9,10 +9,15 @@
 #include <vector>
 
 #include "enginetest.h"
+#include "runtime/archive.h"
+#include "runtime/csvfile.h"
+#include "runtime/interchangefile.h"
+#include "runtime/textlinefile.h"
 #include "runtime/useraction.h"
 #include "runtime/writerqueue.h"
 #include "runtime/writescope.h"
 #include "support/refusedread.h"
+#include "support/tempdir.h"
 #include "support/transactionguard.h"
 #include "testdict/generated/tables.h"
 
@@ -546,6 +551,139 @@ TEST_F(WriteScopeTest, AFailedReadIsTheFirstOfItsOwnUserAction)
         EXPECT_EQ(again.commit(), 0);
     }
     EXPECT_EQ(count(parents()), 2);
+}
+
+// No file the action writes is put in place after one of its reads failed
+// unanswered, whatever writes it: the target stays as it was, nothing of the
+// new file is left behind, and the writer's error names the read. A file
+// that found nothing to hold cannot say so either. Once the read is answered,
+// and in the next action, the same write goes through; a failure on another
+// thread, outside any action, holds back only that thread's files, and one
+// of an action holds back those of a thread that joined it.
+TEST_F(WriteScopeTest, AFailedReadKeepsEveryFileOfItsActionFromBeingPutInPlace)
+{
+    namespace fs = std::filesystem;
+    addGroup("G1");
+    const fs::path source = dir_.path() / "SOURCE.TXT";
+    writeFile(source, "new");
+    const fs::path packed = dir_.path() / "PACKED.ZIP";
+    ASSERT_TRUE(writeZipArchive(packed, {{"OUT", source}}));
+    struct Written {
+        bool ok;
+        std::string error;
+    };
+    struct Case {
+        const char* what;
+        const char* target;
+        std::function<Written(const fs::path& folder)> write;
+    };
+    const auto archived = [](const ArchiveResult& r) { return Written{r.ok(), r.message}; };
+    const Case cases[] = {
+        {"a replacing file", "OUT", [](const fs::path& folder) {
+             ReplacingFile f;
+             const bool ok = f.open(folder / "OUT") && f.write("new") && f.commit();
+             return Written{ok, f.error()};
+         }},
+        {"text lines", "OUT", [](const fs::path& folder) {
+             TextLineWriter w;
+             const bool ok = w.open(folder / "OUT") && w.writeLine("new") && w.commit();
+             return Written{ok, w.error()};
+         }},
+        {"a comma-separated file", "OUT", [](const fs::path& folder) {
+             CsvWriter w;
+             const bool ok = w.open(folder / "OUT") && w.writeRecord({"new"}) && w.commit();
+             return Written{ok, w.error()};
+         }},
+        {"one that found nothing", "OUT", [](const fs::path& folder) {
+             CsvWriter w;
+             const bool ok = w.open(folder / "OUT") && w.writeRecord({"heading"}) && w.dropEmpty();
+             return Written{ok, w.error()};
+         }},
+        {"an export table", "OUT", [](const fs::path& folder) {
+             InterchangeFile f;
+             TST07A::Record line{};
+             line.LINE = "new";
+             const bool ok = f.open(TST07A::decl(), folder / "OUT", InterchangeFile::Mode::Write) == 0
+                             && f.write(&line) == 0 && f.commit() == 0;
+             return Written{ok, f.error()};
+         }},
+        {"a zip archive", "OUT.ZIP", [&](const fs::path& folder) {
+             return archived(writeZipArchive(folder / "OUT.ZIP", {{"OUT", source}}));
+         }},
+        {"zip volumes", "OUT.ZIP.001", [&](const fs::path& folder) {
+             std::vector<fs::path> volumes;
+             return archived(writeZipVolumes(folder / "OUT.ZIP", {{"OUT", source}}, kVolumeSizeOneMegabyte, volumes));
+         }},
+        {"an extracted entry", "OUT", [&](const fs::path& folder) {
+             return archived(extractArchive(packed, folder, {"OUT"}));
+         }},
+    };
+    const auto filesIn = [](const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        return names;
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir_.path() / std::to_string(++n);
+        fs::create_directory(folder);
+        writeFile(folder / c.target, "old");
+        RefusedRead refused(ctx(), TST04A::decl());
+        ASSERT_TRUE(refused.made());
+        {
+            const UserAction action;
+            ASSERT_NE(failARead(), 0);
+            const std::string text = db().unansweredRead()->text;
+            const Written w = c.write(folder);
+            EXPECT_FALSE(w.ok);
+            EXPECT_NE(w.error.find("TST04A could not be read: " + text), std::string::npos) << w.error;
+            EXPECT_EQ(readFile(folder / c.target), "old");
+            EXPECT_EQ(filesIn(folder), std::vector<std::string>{c.target});
+        }
+        {
+            const UserAction next;
+            EXPECT_TRUE(c.write(folder).ok) << "the next action";
+        }
+        {
+            const UserAction action;
+            ASSERT_NE(failARead(), 0);
+            refused.lift();
+            writeFile(folder / c.target, "old");
+            const Written w = c.write(folder);
+            EXPECT_TRUE(w.ok) << "once answered: " << w.error;
+        }
+    }
+    {
+        // Each thread outside any action (a compile's worker) has its own.
+        std::string error;
+        const std::unique_ptr<Database> own = openAnother(&error);
+        ASSERT_TRUE(own) << error;
+        const auto writeOnAThread = [&](const char* name, bool failARead) {
+            bool ok = false;
+            std::thread([&] {
+                if (failARead) own->readFailed({&TST04A::decl(), ErrorCode::DataError, "the rows could not be read"});
+                TextLineWriter w;
+                ok = w.open(dir_.path() / name) && w.writeLine("new") && w.commit();
+            }).join();
+            return ok;
+        };
+        EXPECT_FALSE(writeOnAThread("FAILED", true));
+        EXPECT_TRUE(writeOnAThread("OTHER", false)) << "another thread's failure";
+
+        // A thread that joins an action (a window's work) has its failures.
+        RefusedRead refused(ctx(), TST04A::decl());
+        ASSERT_TRUE(refused.made());
+        const UserAction action;
+        ASSERT_NE(failARead(), 0);
+        bool ok = true;
+        std::thread([&, joined = UserAction::current()] {
+            const UserAction within(joined);
+            TextLineWriter w;
+            ok = w.open(dir_.path() / "JOINED") && w.writeLine("new") && w.commit();
+        }).join();
+        EXPECT_FALSE(ok) << "the failure of the action it joined";
+    }
 }
 
 }  // namespace

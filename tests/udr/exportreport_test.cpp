@@ -40,6 +40,9 @@
 #include "runtime/formmember.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/storetable.h"
+#include "runtime/useraction.h"
+#include "support/refusedread.h"
+#include "support/tempdir.h"
 #include "udr/udrfixture.h"
 
 namespace vlk::test {
@@ -322,6 +325,43 @@ TEST_F(ExportReport, TheFolderIsMadeOnAskingAndAnOldFileIsKeptUntilTheNewOneIsWh
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_)) ++files;
     EXPECT_EQ(files, 1u);
+}
+
+// A computed column whose walk of the services fails counts no matings in
+// it: the export is refused as a file that cannot be written is, the old file
+// as it was and nothing said to be exported; with the services read, the
+// same export.
+TEST_F(ExportReport, AColumnsReadThatFailsLeavesTheOldFileAndSaysWhy)
+{
+    flock();
+    auto mating = ctx().access<ADREP02A>();
+    mating->clear();
+    mating.rec().OESNUMB = 1;
+    mating.rec().ANIMNUMB = 1;
+    mating.rec().MATDATE = Date::fromYmd(2024, 5, 1);
+    ASSERT_EQ(mating->insert(), 0);
+    const GUSRP::Record report = standard("MYREP");
+    addColumn(1, 1, field("ADATA01A", "IDENNUMB"), {.heading1 = "Animal"});
+    addColumn(1, 2, field("ADATACFF", "CFFNUMBERMATINGS"), {.picture = "@n3", .width = 3, .heading1 = "Matings"});
+    ASSERT_TRUE(fs::create_directories(folder_));
+    const fs::path file = folder_ / "MYREP.CSV";
+    writeFile(file, "old");
+    {
+        RefusedRead refused(ctx(), ADREP02A::decl());
+        ASSERT_TRUE(refused.made());
+        const UserAction action;
+        port_.answer(Button::Yes);   // the old file may be overwritten
+        EXPECT_EQ(run(report), std::nullopt);
+        const std::string told = port_.lastMessage().text;
+        EXPECT_EQ(told.rfind("Unable to Create the Export File: " + file.string() + "\r", 0), 0u) << told;
+        EXPECT_NE(told.find("ADREP02A could not be read: "), std::string::npos) << told;
+        for (const auto& message : port_.messages()) EXPECT_EQ(message.text.find("Records was Exported"), std::string::npos);
+    }
+    EXPECT_EQ(bytes(file), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+    port_.answer(Button::Yes);
+    EXPECT_EQ(run(report), 2u);
+    EXPECT_EQ(bytes(file), "\"Animal\",\"Matings\"\r\n\"ABCDEFG\",1\r\n\"E2\",0\r\n");
 }
 
 TEST_F(ExportReport, CategoryThirtyExportsNothingAndTellsNone)

@@ -8,6 +8,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/textlinefile.h"
 #include "runtime/workerprogress.h"
 #include "runtime/writescope.h"
 #include "support/qtdataset.h"
@@ -1008,13 +1009,15 @@ private slots:
 
     // A read that failed in the work and that nobody answered for stays the
     // action's once the work's connection is gone: the window's own commit
-    // after the work is refused with it, as the work's would have been.
+    // after the work is refused with it, as the work's would have been, and
+    // so is a file that the action's next work writes.
     void aReadTheWorkLeftUnansweredHoldsBackTheWindowsCommit()
     {
         test::QtDataSet ds("workerread");
         bool worked = false;
         int committed = 0;
         std::string why;
+        bool filed = true;
         Window t([&](FilterDefinition& def) {
             def.run = [&](FilterWindow& w) {
                 worked = w.runOnWorker(*ds.ctx, [&](DataContext& worker, WorkerProgress&) {
@@ -1023,6 +1026,10 @@ private slots:
                 WriteScope scope(*ds.ctx, Writes::WorkOnly);
                 committed = scope.commit();
                 why = scope.errorText();
+                w.runOnWorker(*ds.ctx, [&](DataContext&, WorkerProgress&) {
+                    TextLineWriter file;
+                    filed = file.open(ds.dir.path() / "ROWS.TXT") && file.writeLine("rows") && file.commit();
+                });
                 return false;
             };
         });
@@ -1030,6 +1037,8 @@ private slots:
         QVERIFY(worked);
         QVERIFY(committed != 0);
         QCOMPARE(QString::fromStdString(why), QStringLiteral("the rows could not be read"));
+        QVERIFY(!filed);
+        QVERIFY(!std::filesystem::exists(ds.dir.path() / "ROWS.TXT"));
         QVERIFY(ds.ctx->db().unansweredRead() != nullptr);
         ds.ctx->db().answerFailedRead();
     }

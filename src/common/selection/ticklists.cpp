@@ -422,14 +422,10 @@ std::vector<std::int64_t> tickedRowids(DataContext& ctx, std::string_view proced
     return ticked;
 }
 
-std::int64_t countTickedRows(DataContext& ctx)
+std::int64_t countTickedRows(DataContext& ctx, std::string_view procedure)
 {
-    auto rows = ctx.access<WRK09TAB>();
-    rows->clear();
-    rows.rec().SELECTED = 1;
-    rows->setRange(WRK9Z::SELECTEDK, 1);
     std::int64_t n = 0;
-    while (rows->next() == 0) ++n;
+    forEachTickedRow(ctx, procedure, [&](const TableManager&) { ++n; });
     return n;
 }
 

@@ -64,8 +64,9 @@ void queueProductionGroups(DataContext& ctx, std::string_view category);
 void fillFeedingGroupRows(DataContext& ctx, std::string_view category);
 void queueFeedingGroups(DataContext& ctx, std::string_view category);
 
-// The number of ticked rows of work table 9 ("Selected Records .:").
-std::int64_t countTickedRows(DataContext& ctx);
+// The number of ticked rows of work table 9 ("Selected Records .:"); rows
+// that cannot be read end `procedure` as forEachTickedRow does.
+std::int64_t countTickedRows(DataContext& ctx, std::string_view procedure);
 
 // Each ticked row (the WRK09TAB buffer holding it), in the order they were
 // added.

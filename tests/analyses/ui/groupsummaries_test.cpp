@@ -35,7 +35,9 @@
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
+#include "dictionary/generated/WRKTAB02.h"
 #include "support/qtransactionguard.h"
+#include "support/refusedread.h"
 #include "support/screenshot.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
@@ -536,6 +538,31 @@ private slots:
         devices::closeSerialDevices(quiet);
         ::unsetenv("VELKORA_SERIAL_DEVICE_1");
         GBL.TAGTYPE = " ";
+    }
+
+    // The counts under the roll call that cannot be read end the browse with
+    // the read's error: never fewer than the list shows, nor the program's end.
+    void theRollCallsCountsThatCannotBeReadEndTheBrowse()
+    {
+        auto w = openBrowse("BrwFlockRollCallRegister");
+        QVERIFY(w);
+        driveWindows([](ui::FilterWindow&) {});
+        button(*w, "Compile")->click();
+        QVERIFY(w->model().rowCount() >= 1);
+        ui::setModalDriver({});
+        set().port.clear();
+        {
+            test::RefusedRead refused(w->context(), WRKTAB02::decl());
+            QVERIFY(refused.made());
+            button(*w, "Select One")->click();
+        }
+        QVERIFY(!w->isVisible());
+        bool told = false;
+        for (const auto& m : set().port.messages())
+            told = told || (m.caption == "Fatal Data Access Error..."
+                            && m.text.find("Table: WRKTAB02") != std::string::npos
+                            && m.text.find("Message: Unable to Read Work Table record") != std::string::npos);
+        QVERIFY2(told, set().port.lastMessage().text.c_str());
     }
 
     void theFeedingTwinOpensOnItsOwnTables()

@@ -31,6 +31,7 @@ protected:
         }
     }
     std::int64_t rows() { return ctx().access<dict::WRKTAB09>()->recordCount(); }
+    std::int64_t ticked() { return countTickedRows(ctx(), "SelMultipleWhereIsAnimal"); }
 };
 
 TEST_F(TickListTest, WhereIsAnimalCodesComeBackInCodeOrderAndCancelLeavesTheQueueEmpty)
@@ -42,10 +43,10 @@ TEST_F(TickListTest, WhereIsAnimalCodesComeBackInCodeOrderAndCancelLeavesTheQueu
     fillWhereIsAnimalRows(ctx());
     EXPECT_TRUE(GQU.WISA.empty());
     EXPECT_EQ(rows(), 2);
-    EXPECT_EQ(countTickedRows(ctx()), 0);
+    EXPECT_EQ(ticked(), 0);
 
     tick({21, 20});   // ticked in reverse code order
-    EXPECT_EQ(countTickedRows(ctx()), 2);
+    EXPECT_EQ(ticked(), 2);
     queueWhereIsAnimal(ctx());
     ASSERT_EQ(GQU.WISA.size(), 2u);
     EXPECT_EQ(GQU.WISA[0].UCNUMBER, 20);
@@ -110,7 +111,7 @@ TEST_F(TickListTest, FlockListStartsWithTheCurrentFlockTicked)
     ASSERT_EQ(p->update(), 0);
 
     fillFlockRows(ctx());
-    EXPECT_EQ(countTickedRows(ctx()), 1);
+    EXPECT_EQ(ticked(), 1);
     queueFlocks(ctx());
     ASSERT_EQ(GQU.FLKNO.size(), 1u);
     EXPECT_EQ(GQU.FLKNO[0].FLKNUMB, 9);
@@ -123,7 +124,7 @@ TEST_F(TickListTest, ProductionGroupsRememberTheChoiceOfADollarCategory)
     addProductionGroup(3, "P3");
 
     fillProductionGroupRows(ctx(), std::nullopt, "$AB");
-    EXPECT_EQ(countTickedRows(ctx()), 0);
+    EXPECT_EQ(ticked(), 0);
     tick({3, 1});
     queueProductionGroups(ctx(), "$AB");
     ASSERT_EQ(GQU.PGRP.size(), 2u);
@@ -132,22 +133,22 @@ TEST_F(TickListTest, ProductionGroupsRememberTheChoiceOfADollarCategory)
 
     fillProductionGroupRows(ctx(), std::nullopt, "$AB");
     EXPECT_TRUE(GQU.PGRP.empty());
-    EXPECT_EQ(countTickedRows(ctx()), 2);
+    EXPECT_EQ(ticked(), 2);
     fillProductionGroupRows(ctx(), std::nullopt, "$CD");   // its own memory
-    EXPECT_EQ(countTickedRows(ctx()), 0);
+    EXPECT_EQ(ticked(), 0);
     fillProductionGroupRows(ctx(), std::nullopt, "XAB");   // never remembered
-    EXPECT_EQ(countTickedRows(ctx()), 0);
+    EXPECT_EQ(ticked(), 0);
 
     fillProductionGroupRows(ctx(), std::nullopt, "$AB");
     queueProductionGroups(ctx(), "$AB");   // OK after unticking nothing keeps the two
     fillProductionGroupRows(ctx(), std::nullopt, "$AB");
-    EXPECT_EQ(countTickedRows(ctx()), 2);
+    EXPECT_EQ(ticked(), 2);
 }
 
 // Ticked rows that cannot be read at OK are no choice of nothing: the queue
 // stays empty, the remembered choice of a "$" category stays as it was, and
 // the procedure ends with the read's error; the ticks a window shows as it
-// opens likewise.
+// opens, and their count, likewise.
 TEST_F(TickListTest, TicksThatCannotBeReadStoreNothing)
 {
     addUserCode(20, "WIA", "KA");
@@ -192,13 +193,14 @@ TEST_F(TickListTest, TicksThatCannotBeReadStoreNothing)
             EXPECT_THROW(c.queue(), ProcedureHalted);
             EXPECT_FALSE(c.queued());
             EXPECT_THROW(tickedRowids(ctx(), c.procedure), ProcedureHalted);
+            EXPECT_THROW(countTickedRows(ctx(), c.procedure), ProcedureHalted);
         }
         const auto log = loggedErrors(ctx());
-        ASSERT_EQ(log.size(), logged + 2);
+        ASSERT_EQ(log.size(), logged + 3);
         EXPECT_EQ(log.back(), (LoggedError{c.procedure, 3, "WRKTAB09", "Unable to Read Work Table record"}));
     }
     fillProductionGroupRows(ctx(), std::nullopt, "$AB");
-    EXPECT_EQ(countTickedRows(ctx()), 2);
+    EXPECT_EQ(ticked(), 2);
 }
 
 TEST_F(TickListTest, DueToSteamUpTicksTheFlocksDefaultGroups)
@@ -216,13 +218,13 @@ TEST_F(TickListTest, DueToSteamUpTicksTheFlocksDefaultGroups)
     ASSERT_EQ(fb->update(), 0);
 
     fillProductionGroupRows(ctx(), std::uint16_t{0}, "DTS");
-    EXPECT_EQ(countTickedRows(ctx()), 1);
+    EXPECT_EQ(ticked(), 1);
     fillProductionGroupRows(ctx(), std::uint16_t{12}, "DTS");
-    EXPECT_EQ(countTickedRows(ctx()), 0);
+    EXPECT_EQ(ticked(), 0);
     fillProductionGroupRows(ctx(), std::uint16_t{13}, "DTS");
-    EXPECT_EQ(countTickedRows(ctx()), 1);
+    EXPECT_EQ(ticked(), 1);
     fillProductionGroupRows(ctx(), std::nullopt, "DTS");
-    EXPECT_EQ(countTickedRows(ctx()), 0);
+    EXPECT_EQ(ticked(), 0);
 }
 
 }  // namespace

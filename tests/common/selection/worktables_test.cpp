@@ -162,7 +162,7 @@ TEST_F(WorkTableWriters, RunWhileAnotherStationHoldsTheDataSetsWriteLock)
              std::vector<RowTick> ticks;
              for (const std::int64_t row : rows) ticks.push_back({row, true, 3});
              common::storeQueueTicks(c, "SelMultipleWhereIsAnimal", ticks);
-             return common::countTickedRows(c);
+             return common::countTickedRows(c, "SelMultipleWhereIsAnimal");
          },
          1},
     };
