@@ -6,6 +6,8 @@
 // record read again, its opening messages untold.
 #include "ui/updateform.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -297,6 +299,25 @@ private slots:
         ctx().GLOBALREQUEST = Request::Change;
         runUpdateForm(ctx(), def, rowid_, nullptr, {}, nullptr);
         QCOMPARE(std::string(clip(stored(ctx()).COMPNAME)), std::string("Theirs"));
+    }
+
+    // A one-line entry stores a pasted line break as one blank, and the memo
+    // beside it keeps its own lines.
+    void aLineBreakPastedIntoAOneLineEntryIsStoredAsOneBlank()
+    {
+        const Response response = open(false, [&](UpdateForm& form) {
+            QLineEdit* edit = form.editor(GUSAG::COMPNAME);
+            edit->setFocus();
+            edit->selectAll();
+            QGuiApplication::clipboard()->setText(QStringLiteral("Mother\r\nEwe"));
+            edit->paste();
+            form.memoEditor(GUSAG::Remarks)->setPlainText(QStringLiteral("One\nTwo"));
+            form.okButton()->click();
+        });
+        QCOMPARE(response, Response::Completed);
+        const GUSAG::Record now = stored(ctx());
+        QCOMPARE(std::string(clip(now.COMPNAME)), std::string("Mother Ewe"));
+        QCOMPARE(QString::fromStdString(now.Remarks).count(QLatin1Char('\n')), 1);
     }
 
     // The form's own write asks first and then writes over whatever is
