@@ -156,6 +156,15 @@ constexpr int TightMargin = 4;
 // a few pixels above and below each layout.
 bool tighten(QWidget& contents)
 {
+    // A row laid inside a form or grid spaces its controls as that layout
+    // does, which, its rows drawn closer, no longer says one spacing: the row
+    // keeps what it had, so that a field, its description and the prompt
+    // after it stay apart.
+    for (QBoxLayout* row : contents.findChildren<QBoxLayout*>())
+        if (!row->property(TightProperty).toBool() &&
+            (row->direction() == QBoxLayout::LeftToRight || row->direction() == QBoxLayout::RightToLeft) &&
+            row->spacing() >= 0)
+            row->setSpacing(row->spacing());
     bool changed = false;
     for (QLayout* layout : contents.findChildren<QLayout*>()) {
         if (layout->property(TightProperty).toBool()) continue;

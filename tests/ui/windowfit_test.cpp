@@ -679,6 +679,42 @@ private slots:
         }
     }
 
+    // A form whose rows draw closer to fit keeps the spacing within a row:
+    // a code, its description and the prompt and field after them stand as
+    // far apart as they did, never running into each other.
+    void aFormsRowsDrawnCloserKeepTheirControlsApart()
+    {
+        ProcedureDialog dialog("CloserRows", {});
+        auto* form = new QFormLayout(&dialog);
+        for (int i = 0; i < 20; ++i) form->addRow(QStringLiteral("Field %1 .:").arg(i), new QLineEdit);
+        auto* code = new QLineEdit(QStringLiteral("000"));
+        code->setFixedWidth(40);
+        auto* description = new QLabel(QStringLiteral("Alive, in the flock"));
+        auto* prompt = new QLabel(QStringLiteral("Out of Flock .:"));
+        auto* since = new QLineEdit;
+        since->setFixedWidth(80);
+        auto* row = new QHBoxLayout;
+        for (QWidget* w : {static_cast<QWidget*>(code), static_cast<QWidget*>(description),
+                           static_cast<QWidget*>(prompt), static_cast<QWidget*>(since)})
+            row->addWidget(w);
+        form->addRow(QStringLiteral("Active Status .:"), row);
+        dialog.layout()->activate();
+        const int apart = row->spacing();
+        QVERIFY(apart > 0);
+        const QSize wanted = dialog.minimumSizeHint();
+        // Room for a little less than it wants, title bar and all: its rows draw closer.
+        vlk::ui::fitWindow(dialog, QRect(0, 0, 800, wanted.height() + 10));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(form->verticalSpacing() <= 2);
+        const QList<QWidget*> across{code, description, prompt, since};
+        for (int i = 1; i < across.size(); ++i)
+            QVERIFY2(within(*across[i], dialog).left() - within(*across[i - 1], dialog).right() - 1 >= apart,
+                     qPrintable(QStringLiteral("control %1 stands %2 px from the one before")
+                                    .arg(i)
+                                    .arg(within(*across[i], dialog).left() - within(*across[i - 1], dialog).right() - 1)));
+    }
+
     // Each label is the buddy of its row's field: an entry, the entry before
     // a description, the first button of a group, a check box, a list.
     void everyLabelIsTheBuddyOfItsField()
