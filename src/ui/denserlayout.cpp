@@ -121,8 +121,13 @@ void fitGivingWay(QWidget& part)
     scroll->setMaximumHeight(part.sizeHint().height());
 }
 
+// The columns of pairs a part that gives way was laid in by its window.
+constexpr const char* OwnColumnsProperty = "vlkOwnColumns";
+
 // Each part that gives way lays its pairs in more columns, one more at a
-// time while the window is still short of room and its width allows.
+// time while the window is still short of room and its width allows; one
+// whose prompts or values have grown since, too wide now for the room,
+// takes fewer again, down to the columns its window laid.
 bool widenGivingWay(QWidget& contents, QWidget& window, const QSize& space)
 {
     bool changed = false;
@@ -131,6 +136,23 @@ bool widenGivingWay(QWidget& contents, QWidget& window, const QSize& space)
         if (!grid) continue;
         const auto pairs = pairsOf(*grid);
         int columns = pairColumns(*grid);
+        const int own = std::max(1, part->property(OwnColumnsProperty).toInt());
+        for (int wide = neededSize(window, contents).width(); columns > own && wide > space.width();) {
+            layPairs(*grid, pairs, columns - 1);
+            fitGivingWay(*part);
+            relayOut(contents, window);
+            const int narrower = neededSize(window, contents).width();
+            if (narrower >= wide) {
+                // Something else is what is too wide.
+                layPairs(*grid, pairs, columns);
+                fitGivingWay(*part);
+                relayOut(contents, window);
+                break;
+            }
+            wide = narrower;
+            --columns;
+            changed = true;
+        }
         while (columns < static_cast<int>(pairs.size()) && !fits(neededSize(window, contents), space)) {
             layPairs(*grid, pairs, columns + 1);
             fitGivingWay(*part);
@@ -515,6 +537,12 @@ bool formsInColumns(QWidget& contents, QWidget& window, const QSize& space)
 
 }  // namespace
 
+void measureGivingWay(QWidget& contents)
+{
+    for (QWidget* part : contents.findChildren<QWidget*>())
+        if (part->property(GivesWayProperty).toBool()) fitGivingWay(*part);
+}
+
 bool takeDenserLayout(QWidget& contents, QWidget& window, const QSize& space)
 {
     bool changed = widenGivingWay(contents, window, space);
@@ -535,6 +563,8 @@ bool takeDenserLayout(QWidget& contents, QWidget& window, const QSize& space)
 
 void addPair(QGridLayout& grid, QWidget& prompt, QWidget& field, int columns)
 {
+    if (QWidget* part = grid.parentWidget(); part && !part->property(denser::OwnColumnsProperty).isValid())
+        part->setProperty(denser::OwnColumnsProperty, std::max(1, columns));
     columns = std::max({1, columns, denser::pairColumns(grid)});
     const int at = grid.count() / 2;
     grid.addWidget(&prompt, at / columns, at % columns * 2);

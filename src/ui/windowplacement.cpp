@@ -243,6 +243,7 @@ void fitWindow(QWidget& window, const QRect& room)
     }
     for (QWidget* w : {&contents, &window})
         if (w->layout()) w->layout()->invalidate();
+    denser::measureGivingWay(contents);
     // A minimum the window was given as it first stood (its panel empty) no
     // longer holds once it has grown.
     QSize needed = neededSize(window, contents);
@@ -273,6 +274,10 @@ void fitWindow(QWidget& window, const QRect& room)
         }
     }
     if (!fits(window.size(), space)) window.resize(window.size().boundedTo(space));
+    // A window that stands grows to what its controls need now, within its room,
+    // rather than squeeze them (a panel's prompts and values grown).
+    else if (window.isVisible() && !fits(needed, window.size()) && fits(needed, space))
+        window.resize(window.size().expandedTo(needed));
     // A frame's child that grew wider stands inside its room still.
     if (!window.isWindow()) keepInside(window, room);
 }
