@@ -121,13 +121,10 @@ void fitGivingWay(QWidget& part)
     scroll->setMaximumHeight(part.sizeHint().height());
 }
 
-// The columns of pairs a part that gives way was laid in by its window.
-constexpr const char* OwnColumnsProperty = "vlkOwnColumns";
-
 // Each part that gives way lays its pairs in more columns, one more at a
 // time while the window is still short of room and its width allows; one
 // whose prompts or values have grown since, too wide now for the room,
-// takes fewer again, down to the columns its window laid.
+// takes fewer again, down to one.
 bool widenGivingWay(QWidget& contents, QWidget& window, const QSize& space)
 {
     bool changed = false;
@@ -136,8 +133,7 @@ bool widenGivingWay(QWidget& contents, QWidget& window, const QSize& space)
         if (!grid) continue;
         const auto pairs = pairsOf(*grid);
         int columns = pairColumns(*grid);
-        const int own = std::max(1, part->property(OwnColumnsProperty).toInt());
-        for (int wide = neededSize(window, contents).width(); columns > own && wide > space.width();) {
+        for (int wide = neededSize(window, contents).width(); columns > 1 && wide > space.width();) {
             layPairs(*grid, pairs, columns - 1);
             fitGivingWay(*part);
             relayOut(contents, window);
@@ -563,8 +559,6 @@ bool takeDenserLayout(QWidget& contents, QWidget& window, const QSize& space)
 
 void addPair(QGridLayout& grid, QWidget& prompt, QWidget& field, int columns)
 {
-    if (QWidget* part = grid.parentWidget(); part && !part->property(denser::OwnColumnsProperty).isValid())
-        part->setProperty(denser::OwnColumnsProperty, std::max(1, columns));
     columns = std::max({1, columns, denser::pairColumns(grid)});
     const int at = grid.count() / 2;
     grid.addWidget(&prompt, at / columns, at % columns * 2);
