@@ -429,6 +429,8 @@ bool AnimalFrame::showAnimal(std::uint32_t animal)
     identity_->setText(ui::fromUtf8(shown_.identity));
     identity_->setModified(false);
     name_->setText(ui::fromUtf8(shown_.name));
+    // Room for a name of its thirty characters, and for this one.
+    name_->setMinimumWidth(ui::entryWidth(*name_, 30, false));
     flock_->setText(QString::number(shown_.flock));
     showPanel(record);
     setWindowTitle(def_.captionOf ? def_.captionOf(ctx, record) : ui::fromUtf8(shown_.identity));
