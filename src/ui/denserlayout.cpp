@@ -122,7 +122,9 @@ void fitGivingWay(QWidget& part)
 }
 
 // Each part that gives way lays its pairs in more columns, one more at a
-// time while the window is still short of room and its width allows.
+// time while the window is still short of room and its width allows; one
+// whose prompts or values have grown since, too wide now for the room,
+// takes fewer again, down to one.
 bool widenGivingWay(QWidget& contents, QWidget& window, const QSize& space)
 {
     bool changed = false;
@@ -131,6 +133,22 @@ bool widenGivingWay(QWidget& contents, QWidget& window, const QSize& space)
         if (!grid) continue;
         const auto pairs = pairsOf(*grid);
         int columns = pairColumns(*grid);
+        for (int wide = neededSize(window, contents).width(); columns > 1 && wide > space.width();) {
+            layPairs(*grid, pairs, columns - 1);
+            fitGivingWay(*part);
+            relayOut(contents, window);
+            const int narrower = neededSize(window, contents).width();
+            if (narrower >= wide) {
+                // Something else is what is too wide.
+                layPairs(*grid, pairs, columns);
+                fitGivingWay(*part);
+                relayOut(contents, window);
+                break;
+            }
+            wide = narrower;
+            --columns;
+            changed = true;
+        }
         while (columns < static_cast<int>(pairs.size()) && !fits(neededSize(window, contents), space)) {
             layPairs(*grid, pairs, columns + 1);
             fitGivingWay(*part);
@@ -156,6 +174,15 @@ constexpr int TightMargin = 4;
 // a few pixels above and below each layout.
 bool tighten(QWidget& contents)
 {
+    // A row laid inside a form or grid spaces its controls as that layout
+    // does, which, its rows drawn closer, no longer says one spacing: the row
+    // keeps what it had, so that a field, its description and the prompt
+    // after it stay apart.
+    for (QBoxLayout* row : contents.findChildren<QBoxLayout*>())
+        if (!row->property(TightProperty).toBool() &&
+            (row->direction() == QBoxLayout::LeftToRight || row->direction() == QBoxLayout::RightToLeft) &&
+            row->spacing() >= 0)
+            row->setSpacing(row->spacing());
     bool changed = false;
     for (QLayout* layout : contents.findChildren<QLayout*>()) {
         if (layout->property(TightProperty).toBool()) continue;
@@ -505,6 +532,12 @@ bool formsInColumns(QWidget& contents, QWidget& window, const QSize& space)
 }
 
 }  // namespace
+
+void measureGivingWay(QWidget& contents)
+{
+    for (QWidget* part : contents.findChildren<QWidget*>())
+        if (part->property(GivesWayProperty).toBool()) fitGivingWay(*part);
+}
 
 bool takeDenserLayout(QWidget& contents, QWidget& window, const QSize& space)
 {

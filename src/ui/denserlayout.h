@@ -24,6 +24,10 @@ void relayOut(QWidget& contents, QWidget& window);
 // borders around it.
 QSize neededSize(QWidget& window, QWidget& contents);
 
+// The scroll area each part that gives way stands in, once it scrolled,
+// made as wide as the part now needs (its prompts and values may have grown).
+void measureGivingWay(QWidget& contents);
+
 // Lays `window` out denser, each step in turn until it fits `space`: the part
 // that gives way in more columns, the rows two pixels apart, the lists'
 // rows kept while there was room given up, a tall form's rows in columns or

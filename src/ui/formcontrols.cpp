@@ -34,6 +34,7 @@
 #include "ui/memobox.h"
 #include "ui/rowlist.h"
 #include "ui/windowlooks.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 
@@ -176,9 +177,10 @@ void sizeEntry(QLineEdit* edit, const FormField& f, const FieldDecl* field, bool
         return;
     }
     if (f.shows) {
+        // Room for the longest value its picture gives, a number's or a date's at the widest figure.
         const auto picture = Picture::parse(f.picture);
         const int chars = picture && picture->width() > 0 ? picture->width() : 20;
-        edit->setMinimumWidth(charWidth * std::min(chars, 60));
+        edit->setMinimumWidth(entryWidth(*edit, std::min(chars, 60), picture && picture->kind() != PictureKind::String));
         return;
     }
     if (!field) return;

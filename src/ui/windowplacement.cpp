@@ -12,6 +12,8 @@
 #include <QBoxLayout>
 #include <QHash>
 #include <QLayout>
+#include <QLineEdit>
+#include <QStyleOptionFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -243,6 +245,7 @@ void fitWindow(QWidget& window, const QRect& room)
     }
     for (QWidget* w : {&contents, &window})
         if (w->layout()) w->layout()->invalidate();
+    denser::measureGivingWay(contents);
     // A minimum the window was given as it first stood (its panel empty) no
     // longer holds once it has grown.
     QSize needed = neededSize(window, contents);
@@ -273,8 +276,32 @@ void fitWindow(QWidget& window, const QRect& room)
         }
     }
     if (!fits(window.size(), space)) window.resize(window.size().boundedTo(space));
+    // A window that stands grows to what its controls need now, within its room,
+    // rather than squeeze them (a panel's prompts and values grown).
+    else if (window.isVisible() && !fits(needed, window.size()) && fits(needed, space))
+        window.resize(window.size().expandedTo(needed));
     // A frame's child that grew wider stands inside its room still.
     if (!window.isWindow()) keepInside(window, room);
+}
+
+int entryWidth(const QLineEdit& edit, int chars, bool figures)
+{
+    const QFontMetrics& metrics = edit.fontMetrics();
+    int widest = metrics.averageCharWidth();
+    if (figures)
+        for (char figure = '0'; figure <= '9'; ++figure)
+            widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(figure)));
+    const QMargins margins = edit.textMargins();
+    // The entry keeps two pixels each side of its text, and one for the cursor.
+    const int inside = std::max(chars * widest, metrics.horizontalAdvance(edit.displayText())) + 2 * 2 + 1 +
+                       margins.left() + margins.right();
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (edit.isReadOnly()) option.state |= QStyle::State_ReadOnly;
+    return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inside, metrics.height()), &edit).width();
 }
 
 int captionWidth(const QWidget& window)

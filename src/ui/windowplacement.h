@@ -10,6 +10,7 @@
 #include <string_view>
 
 class QGridLayout;
+class QLineEdit;
 class QMdiArea;
 class QTableView;
 class QTabWidget;
@@ -57,6 +58,12 @@ QString tabNameOf(const QTabWidget& tabs, int index);
 // room: a window short of room takes it back, down to the list's own floor,
 // before anything of it scrolls.
 void keepRowsWhileThereIsRoom(QWidget& list, int height);
+
+// The width `edit` takes to show `chars` characters whole (a picture's or a
+// declared length), each as wide as the widest figure where `figures` (a
+// number's or a date's), else as the font's average; never less than the
+// text it shows now.
+int entryWidth(const QLineEdit& edit, int chars, bool figures);
 
 // The width a window's title bar takes to show its caption whole, with its
 // icon and buttons beside it.

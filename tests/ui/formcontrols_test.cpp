@@ -13,6 +13,7 @@
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "ui/windowplacement.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -372,6 +373,30 @@ private slots:
         QVERIFY(at > form.editor(GUDID::DPENCODE)->mapTo(&form, QPoint()).y());
         QVERIFY(at < form.editor(GUDID::REPINTER)->mapTo(&form, QPoint()).y());
         QCOMPARE(note->focusPolicy(), Qt::NoFocus);
+    }
+
+    // A field the form only shows has room for the longest value its
+    // picture gives, at its narrowest: a date's figures, a number's.
+    void aShownFieldHasRoomForItsPicturesWidth()
+    {
+        FormDefinition def = dispensaryItems();
+        FormField date{heldField(0), QStringLiteral("Reviewed .:"), QString()};
+        date.picture = "@d06B";
+        date.shows = [](UpdateForm&) { return QString(); };
+        FormField count{heldField(1), QStringLiteral("Counted .:"), QString()};
+        count.picture = "@n8";
+        count.shows = [](UpdateForm&) { return QString(); };
+        def.fields = {def.fields[0], date, count};
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const auto& [label, widest] : {std::pair(QStringLiteral("Reviewed .:"), QStringLiteral("28/08/2088")),
+                                            std::pair(QStringLiteral("Counted .:"), QStringLiteral("88888888"))}) {
+            QLineEdit* shown = form.editor(label);
+            QVERIFY2(shown, qPrintable(label));
+            shown->setText(widest);
+            QVERIFY2(shown->minimumWidth() >= entryWidth(*shown, 0, false), qPrintable(label));
+        }
     }
 
     // A field kept in capitals takes what is typed in capitals and stores it so.

@@ -287,6 +287,61 @@ private slots:
         }
     }
 
+    // A panel that took more columns to fit keeps every prompt and value
+    // whole when they grow once it stands (the next animal's): fitted again
+    // it takes fewer columns, scrolling only where its room is too low for
+    // them, and a window not as wide as its room grows instead.
+    void aPanelWhosePromptsAndValuesGrowKeepsThemWhole()
+    {
+        for (const QSize area : {QSize(1000, 600), QSize(1000, 300)}) {
+            MainFrame frame;
+            QVERIFY(shown(frame, area));
+            auto* dialog = new ProcedureDialog("GrowingValues", {});
+            auto* panel = new QGroupBox(dialog);
+            auto* grid = new QGridLayout(panel);
+            vlk::ui::givesWay(*panel);
+            auto* list = new QTableView(dialog);
+            list->setMinimumHeight(60);
+            auto* layout = new QVBoxLayout(dialog);
+            layout->addWidget(panel);
+            layout->addWidget(list, 1);
+            layout->addWidget(new QPushButton(QStringLiteral("&Insert"), dialog));
+            dialog->finishOpening();
+            QMdiSubWindow* child = frame.openChild(dialog, QStringLiteral("GrowingValues"));
+            QVERIFY(QTest::qWaitForWindowExposed(child));
+            QList<QLabel*> labels;
+            QList<QLineEdit*> fields;
+            for (int i = 0; i < 60; ++i) {
+                labels << new QLabel(QStringLiteral("Value %1 .:").arg(i), panel);
+                fields << new QLineEdit(panel);
+                fields.back()->setMinimumWidth(60);
+                vlk::ui::addPair(*grid, *labels.back(), *fields.back(), 1);
+            }
+            panel->updateGeometry();
+            vlk::ui::fitWindow(*dialog, vlk::ui::roomOf(*dialog));
+            QCoreApplication::processEvents();
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(fields.back()), &row, &column, &rows, &columns);
+            QVERIFY2(column >= 5, qPrintable(QString::number(column)));
+            // The next animal's: a longer prompt and a longer value.
+            labels[5]->setText(QStringLiteral("Value five with a much longer prompt .:"));
+            fields[7]->setMinimumWidth(260);
+            vlk::ui::fitWindow(*dialog, vlk::ui::roomOf(*dialog));
+            QCoreApplication::processEvents();
+            QVERIFY(frame.mdiArea()->viewport()->rect().contains(child->geometry()));
+            for (int i = 0; i < fields.size(); ++i) {
+                const QString at = QStringLiteral("%1 in %2 x %3").arg(i).arg(area.width()).arg(area.height());
+                QVERIFY2(labels[i]->width() >= labels[i]->sizeHint().width(), qPrintable(at));
+                QVERIFY2(fields[i]->width() >= fields[i]->minimumWidth(), qPrintable(at));
+                // Within the window, and within its scroll area's view once the panel scrolls.
+                const QRect seen = within(*fields[i], *dialog);
+                QVERIFY2(seen.right() < dialog->width(), qPrintable(at));
+                if (auto* view = panel->parentWidget(); view && view != dialog)
+                    QVERIFY2(fields[i]->mapTo(view, QPoint(fields[i]->width(), 0)).x() <= view->width(), qPrintable(at));
+            }
+        }
+    }
+
     // A form short of room takes a denser layout before anything of it
     // scrolls, no more of one than it needs: its rows two pixels apart; its
     // rows in columns side by side, in order down each column; where the
@@ -677,6 +732,42 @@ private slots:
             QCOMPARE(list->height() >= 300, !shortOfRoom);
             QCOMPARE(block->height(), block->minimumHeight());
         }
+    }
+
+    // A form whose rows draw closer to fit keeps the spacing within a row:
+    // a code, its description and the prompt and field after them stand as
+    // far apart as they did, never running into each other.
+    void aFormsRowsDrawnCloserKeepTheirControlsApart()
+    {
+        ProcedureDialog dialog("CloserRows", {});
+        auto* form = new QFormLayout(&dialog);
+        for (int i = 0; i < 20; ++i) form->addRow(QStringLiteral("Field %1 .:").arg(i), new QLineEdit);
+        auto* code = new QLineEdit(QStringLiteral("000"));
+        code->setFixedWidth(40);
+        auto* description = new QLabel(QStringLiteral("Alive, in the flock"));
+        auto* prompt = new QLabel(QStringLiteral("Out of Flock .:"));
+        auto* since = new QLineEdit;
+        since->setFixedWidth(80);
+        auto* row = new QHBoxLayout;
+        for (QWidget* w : {static_cast<QWidget*>(code), static_cast<QWidget*>(description),
+                           static_cast<QWidget*>(prompt), static_cast<QWidget*>(since)})
+            row->addWidget(w);
+        form->addRow(QStringLiteral("Active Status .:"), row);
+        dialog.layout()->activate();
+        const int apart = row->spacing();
+        QVERIFY(apart > 0);
+        const QSize wanted = dialog.minimumSizeHint();
+        // Room for a little less than it wants, title bar and all: its rows draw closer.
+        vlk::ui::fitWindow(dialog, QRect(0, 0, 800, wanted.height() + 10));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(form->verticalSpacing() <= 2);
+        const QList<QWidget*> across{code, description, prompt, since};
+        for (int i = 1; i < across.size(); ++i)
+            QVERIFY2(within(*across[i], dialog).left() - within(*across[i - 1], dialog).right() - 1 >= apart,
+                     qPrintable(QStringLiteral("control %1 stands %2 px from the one before")
+                                    .arg(i)
+                                    .arg(within(*across[i], dialog).left() - within(*across[i - 1], dialog).right() - 1)));
     }
 
     // Each label is the buddy of its row's field: an entry, the entry before

@@ -429,6 +429,8 @@ bool AnimalFrame::showAnimal(std::uint32_t animal)
     identity_->setText(ui::fromUtf8(shown_.identity));
     identity_->setModified(false);
     name_->setText(ui::fromUtf8(shown_.name));
+    // Room for a name of its thirty characters, and for this one.
+    name_->setMinimumWidth(ui::entryWidth(*name_, 30, false));
     flock_->setText(QString::number(shown_.flock));
     showPanel(record);
     setWindowTitle(def_.captionOf ? def_.captionOf(ctx, record) : ui::fromUtf8(shown_.identity));
@@ -449,7 +451,6 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
             field->setReadOnly(true);
             field->setFocusPolicy(Qt::NoFocus);
             label->setBuddy(field);
-            field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 12);
             ui::addPair(*panel_, *label, *field, kColumns);
             panelFields_.emplace_back(label, field);
         }
@@ -458,21 +459,25 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
         field->setText(fields[i].text);
         field->setToolTip(fields[i].tip);
         field->setCursorPosition(0);
+        // Room for its longest value, and for the one it shows now.
+        field->setMinimumWidth(ui::entryWidth(*field, std::max(fields[i].chars, 4), fields[i].figures));
         QPalette palette = field->style()->standardPalette();
         if (fields[i].background.isValid()) palette.setColor(QPalette::Base, fields[i].background);
         if (fields[i].foreground.isValid()) palette.setColor(QPalette::Text, fields[i].foreground);
         field->setPalette(palette);
     }
     // A frame opened without an animal gets its panel at the first one it
-    // shows: fitted to the screen again, it takes a denser layout (scrolling
+    // shows, and an animal may bring longer prompts or values than the one
+    // before: fitted to the screen again, it takes a denser layout (scrolling
     // only where that is not enough) rather than squeeze its fields.
-    if (!grows) return;
-    // The frame's layout measured the panel before its fields came.
-    panel_->parentWidget()->updateGeometry();
-    if (isVisible()) {
-        layout()->activate();
-        ui::fitWindow(*this, ui::roomOf(*this));
-    }
+    QWidget& box = *panel_->parentWidget();
+    // The frame's layout measured the panel before its fields came or grew.
+    box.updateGeometry();
+    // A frame not shown yet is fitted as it opens.
+    if (!isVisible() || (!grows && box.minimumSizeHint().width() <= panelWidth_)) return;
+    layout()->activate();
+    ui::fitWindow(*this, ui::roomOf(*this));
+    panelWidth_ = box.minimumSizeHint().width();
 }
 
 void AnimalFrame::rangeLists()
@@ -854,9 +859,9 @@ void rangeAnimalList(DataContext& ctx, const AnimalFrameList& list, ui::ListPane
 
 namespace {
 
-PanelField shownField(QString label, const ShownText& text, QString tip = {})
+PanelField shownField(QString label, const ShownText& text, int chars, QString tip = {})
 {
-    PanelField f{std::move(label), ui::fromUtf8(text.text), {}, {}, std::move(tip)};
+    PanelField f{std::move(label), ui::fromUtf8(text.text), {}, {}, std::move(tip), chars};
     if (const auto pair = colourPair(text.colour)) {
         f.background = ui::colorFromBgr(pair->background);
         f.foreground = ui::colorFromBgr(pair->text);
@@ -870,57 +875,62 @@ QString pictured(const char* picture, const auto& value)
     return QString::fromStdString(std::string(clip(trimmed(p->format(value)))));
 }
 
+// A field showing `value` through `picture`, with room for the picture's width.
+PanelField picturedField(QString label, const char* picture, const auto& value, QString tip = {})
+{
+    return {std::move(label), pictured(picture, value), {}, {}, std::move(tip), Picture::parse(picture)->width(), true};
+}
+
 }  // namespace
 
 PanelField latestMassField(const Decimal& mass)
 {
-    return {QStringLiteral("Latest Mass .:"), pictured("@n5.1B", mass), {}, {},
-            QStringLiteral("Latest Mass of the animal {Kg}")};
+    return picturedField(QStringLiteral("Latest Mass .:"), "@n5.1B", mass, QStringLiteral("Latest Mass of the animal {Kg}"));
 }
 
 PanelField latestScoreField(const Decimal& score)
 {
-    return {QStringLiteral("CS .:"), pictured("@n3.1B", score), {}, {},
-            QStringLiteral("Latest Condition Score of the animal")};
+    return picturedField(QStringLiteral("CS .:"), "@n3.1B", score, QStringLiteral("Latest Condition Score of the animal"));
 }
 
 std::vector<PanelField> statusPanelFields(const StatusPanel& p)
 {
-    const auto text = [](const char* label, const std::string& value, const char* tip = "") {
-        return PanelField{QString::fromUtf8(label), ui::fromUtf8(value), {}, {}, QString::fromUtf8(tip)};
+    // A text with room for `chars` characters: its declared length, or the
+    // code's or identity's that leads it.
+    const auto text = [](const char* label, const std::string& value, int chars, const char* tip = "") {
+        return PanelField{QString::fromUtf8(label), ui::fromUtf8(value), {}, {}, QString::fromUtf8(tip), chars};
     };
     const auto number = [](const char* label, const char* picture, const auto& value, const char* tip = "") {
-        return PanelField{QString::fromUtf8(label), pictured(picture, value), {}, {}, QString::fromUtf8(tip)};
+        return picturedField(QString::fromUtf8(label), picture, value, QString::fromUtf8(tip));
     };
     const QString expected = ui::fromUtf8(p.expectedPrompt());
-    PanelField expectedField =
-        p.expected == ExpectedField::LambDate
-            ? PanelField{expected, pictured("@d06B", p.EXPLAMBDATE)}
-            : PanelField{expected, pictured("@n6B", std::int64_t{p.sinceLastHeat})};
+    PanelField expectedField = p.expected == ExpectedField::LambDate
+                                   ? picturedField(expected, "@d06B", p.EXPLAMBDATE)
+                                   : picturedField(expected, "@n6B", std::int64_t{p.sinceLastHeat});
     std::vector<PanelField> fields{
-        text("Tattoo Number .:", p.TATNUMB, "Animal's tattoo number or mark"),
+        text("Tattoo Number .:", p.TATNUMB, 12, "Animal's tattoo number or mark"),
         number("Lactation Number .:", "@n2B", std::int64_t{p.LACTNUMB}, "Number of lactations counter"),
         number("Birth Date .:", "@d06B", p.BRTDATE, "Animal's birth date"),
         number("Lamb Date .:", "@d06B", p.LASTLAMBDATE),
         number("Projected Wean Date .:", "@d06B", p.PROJWEANDATE),
         expectedField,
-        shownField(QStringLiteral("Pregnancies .:"), p.MULTPROG),
+        shownField(QStringLiteral("Pregnancies .:"), p.MULTPROG, 15),
         number("No Birth Siblings - 1 of .:", "@n2B", std::int64_t{p.NUMBSIBL}),
         number("Number Progeny .:", "@n5B", std::int64_t{p.NUMBPROG}),
         number("Number Embryo Progeny .:", "@n5B", std::int64_t{p.NUMBEMBPROG}),
-        text("Sire Identity .:", p.SIREIDEN.empty() ? std::string() : p.SIREIDEN + "  " + p.SIRENAME),
-        text("Dam Identity .:", p.DAMIDEN.empty() ? std::string() : p.DAMIDEN + "  " + p.DAMNAME),
-        shownField(QStringLiteral("Status .:"), p.ACTSTATUS),
-        shownField(QStringLiteral("Fertility .:"), p.FERTSTATUS),
-        shownField(QStringLiteral("Pregnancy .:"), p.PREGSTATUS),
-        shownField(QStringLiteral("Lactation .:"), p.LACTSTATUS),
-        text("Breed Grp .:", p.BGCODE),
-        text("Prod Grp .:", p.PGCODE),
-        text("Feed Grp .:", p.FGCODE),
-        text("WisA .:", p.WISA, "Where is animal code"),
-        text("Comment No 1 .:", p.BLACKMARK1.empty() ? std::string() : p.BLACKMARK1 + "  " + p.BMDESC1),
-        text("Comment No 2 .:", p.BLACKMARK2.empty() ? std::string() : p.BLACKMARK2 + "  " + p.BMDESC2),
-        text("Comment No 3 .:", p.BLACKMARK3.empty() ? std::string() : p.BLACKMARK3 + "  " + p.BMDESC3),
+        text("Sire Identity .:", p.SIREIDEN.empty() ? std::string() : p.SIREIDEN + "  " + p.SIRENAME, 14),
+        text("Dam Identity .:", p.DAMIDEN.empty() ? std::string() : p.DAMIDEN + "  " + p.DAMNAME, 14),
+        shownField(QStringLiteral("Status .:"), p.ACTSTATUS, 8),
+        shownField(QStringLiteral("Fertility .:"), p.FERTSTATUS, 8),
+        shownField(QStringLiteral("Pregnancy .:"), p.PREGSTATUS, 15),
+        shownField(QStringLiteral("Lactation .:"), p.LACTSTATUS, 15),
+        text("Breed Grp .:", p.BGCODE, 14),
+        text("Prod Grp .:", p.PGCODE, 8),
+        text("Feed Grp .:", p.FGCODE, 8),
+        text("WisA .:", p.WISA, 3, "Where is animal code"),
+        text("Comment No 1 .:", p.BLACKMARK1.empty() ? std::string() : p.BLACKMARK1 + "  " + p.BMDESC1, 3),
+        text("Comment No 2 .:", p.BLACKMARK2.empty() ? std::string() : p.BLACKMARK2 + "  " + p.BMDESC2, 3),
+        text("Comment No 3 .:", p.BLACKMARK3.empty() ? std::string() : p.BLACKMARK3 + "  " + p.BMDESC3, 3),
         latestMassField(p.CURWEIGHT),
         number("Prev. Mass .:", "@n5.1B", p.PRVWEIGHT, "Previous Mass of the animal {Kg}"),
         latestScoreField(p.CURCONDSC),
@@ -934,8 +944,8 @@ std::vector<PanelField> statusPanelFields(const StatusPanel& p)
         number("ADG Last 3 Days .:", "@n-6B", std::int64_t{p.INCDEC3D}),
         number("ADG Last 4 Days .:", "@n-6B", std::int64_t{p.INCDEC4D}),
         number("ADG Last 5 Days .:", "@n-6B", std::int64_t{p.INCDEC5D}),
-        shownField(QString::fromUtf8(LeftUdderPrompt), p.LFQ),
-        shownField(QString::fromUtf8(RightUdderPrompt), p.RFQ),
+        shownField(QString::fromUtf8(LeftUdderPrompt), p.LFQ, 1),
+        shownField(QString::fromUtf8(RightUdderPrompt), p.RFQ, 1),
     };
     return fields;
 }

@@ -57,13 +57,17 @@ struct ShownAnimal {
 };
 
 // One field of the status panel as it is shown: its prompt, its text and
-// its colours (invalid: the list's own).
+// its colours (invalid: the list's own); and the characters of the longest
+// value it shows (its picture's width or its declared length, figures for a
+// number's or a date's), for which the field has room.
 struct PanelField {
     QString label;
     QString text;
     QColor background{};
     QColor foreground{};
     QString tip{};
+    int chars = 0;
+    bool figures = false;
 };
 
 class AnimalFrame;
@@ -300,6 +304,8 @@ private:
     std::vector<std::int64_t> followed_;
     QTabWidget* listTabs_ = nullptr;
     std::vector<std::pair<QLabel*, QLineEdit*>> panelFields_;
+    // The width the panel needed as it was last fitted.
+    int panelWidth_ = 0;
 };
 
 // A view a right-click menu offers: its text and the procedure it starts.

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QHBoxLayout>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <memory>
 
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADATA01D.h"
 #include "dictionary/generated/ADGRW03A.h"
 #include "dictionary/generated/ADMED11A.h"
@@ -39,6 +41,7 @@
 #include "ui/listpane.h"
 #include "ui/lookupwindow.h"
 #include "ui/mainframe.h"
+#include "ui/windowplacement.h"
 #include "ui/procedureregistry.h"
 
 using namespace vlk;
@@ -367,6 +370,63 @@ private slots:
         QCOMPARE(status->palette().color(QPalette::Base), QColor(0, 255, 0));
         QCOMPARE(frame.panelField(QStringLiteral("Pregnancy .:"))->text(), QStringLiteral("Open"));
         QVERIFY(test::screenshot(frame, "animalframe.png"));
+    }
+
+    // The status panel of a frame maximised on a 1366x768 screen shows every
+    // prompt and value whole, for each animal in turn: one whose values are
+    // longer than the animal's before (a tattoo of twelve capitals, a sire
+    // of the longest name) is laid again rather than squeezed.
+    void thePanelShowsEachAnimalsPromptsAndValuesWhole()
+    {
+        {
+            auto a = ctx().access<ADATA01A>();
+            for (const std::uint32_t number : {3u, 2u}) {
+                a->clear();
+                a.rec().ANIMNUMB = number;
+                QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+                if (number == 3) a.rec().TATNUMB = "WWWWWWWWWWWW";
+                else a.rec().NAME = std::string(65, 'M');
+                QCOMPARE(a->update(), 0);
+            }
+            auto pedigree = ctx().access<ADATA01B>();
+            pedigree->clear();
+            pedigree.rec().ANIMNUMB = 3;
+            pedigree.rec().SIRENUMB = 2;
+            QCOMPARE(pedigree->insert(), 0);
+        }
+        common::AnimalFrameDefinition def = compositionFrame(false);
+        def.procedure = "BrwReproductionStats";
+        def.panel = {};
+        def.captionOf = {};
+        ui::MainFrame mainFrame;
+        mainFrame.resize(1366, 768 - 19);
+        mainFrame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainFrame));
+        auto* frame = new AnimalFrame(*host_, std::move(def), 1);
+        QVERIFY(frame->opened());
+        QMdiSubWindow* child = mainFrame.openChild(frame, QStringLiteral("BrwReproductionStats"));
+        child->showMaximized();
+        QCoreApplication::processEvents();
+        QLineEdit* tattoo = frame->panelField(QStringLiteral("Tattoo Number .:"));
+        QVERIFY(tattoo);
+        for (const char* identity : {"E-01", "E-03"}) {
+            frame->locate(QString::fromLatin1(identity));
+            QCoreApplication::processEvents();
+            QCOMPARE(QString::fromStdString(frame->shown().identity), QString::fromLatin1(identity));
+            for (QLabel* label : tattoo->parentWidget()->findChildren<QLabel*>()) {
+                auto* field = qobject_cast<QLineEdit*>(label->buddy());
+                if (!field) continue;
+                const QString at = QString::fromLatin1(identity) + QLatin1Char(' ') + label->text();
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(at));
+                QVERIFY2(field->width() >= field->minimumWidth(), qPrintable(at));
+                // Its text whole inside the entry's frame, and the entry inside the window.
+                QVERIFY2(field->width() >= ui::entryWidth(*field, 0, false), qPrintable(at));
+                QVERIFY2(field->mapTo(frame, QPoint(field->width(), 0)).x() <= frame->width(), qPrintable(at));
+            }
+        }
+        QCOMPARE(tattoo->text(), QStringLiteral("WWWWWWWWWWWW"));
+        QCOMPARE(frame->panelField(QStringLiteral("Sire Identity .:"))->text(), QStringLiteral("R-02  ") + QString(65, u'M'));
+        QVERIFY(mainFrame.closeChildren());
     }
 
     // The findings follow the trimming highlighted; the form of a finding

@@ -35,6 +35,7 @@
 #include "support/screenshot.h"
 #include "support/flockbreedrow.h"
 #include "support/soldewe.h"
+#include "main/ui/menuwalk.h"
 #include "support/startedrun.h"
 #include "ui/filterwindow.h"
 #include "support/qtransactionguard.h"
@@ -266,15 +267,6 @@ QStringList valuesCut(const QWidget& window)
     return cut;
 }
 
-// The buttons of a window that open another: its lists' Insert and Edit
-// (Change), and Compile.
-bool opensAWindow(const QAbstractButton& button)
-{
-    const QString text = QString(button.text()).remove(QLatin1Char('&')).trimmed();
-    return text == QStringLiteral("Insert") || text == QStringLiteral("Edit") || text == QStringLiteral("Change") ||
-           text == QStringLiteral("Compile");
-}
-
 class Probe : public QLabel {
 public:
     explicit Probe(const QString& mode) : QLabel(mode) {}
@@ -420,39 +412,7 @@ private slots:
                  "the test runs on a screen of 1366x768 (QT_QPA_PLATFORM=offscreen:configfile=screen-1366x768.json)");
         frame.resize(1366, 768 - kTitleBar);
         frame.show();
-        // Flock 1234 keeping MER, and a ewe of it in the flock, with her pedigree and breed.
-        DataContext& ctx = frame.context();
-        // Its name and the ewe's of their fields' full length.
-        QCOMPARE(test::addFlockKeeping(ctx, 1234, "Hill Flock Merino Stud Of The Karoo Veld", "MER"), 0);
-        {
-            WriteScope scope(ctx);
-            auto ewe = ctx.access<dict::ADATA01A>();
-            ewe->clear();
-            ewe.rec().ANIMNUMB = 1;
-            ewe.rec().HRDNUMB = 1234;
-            ewe.rec().IDENNUMB = "EWE001";
-            ewe.rec().NAME = "Hillside Merino Champion Ewe Of The Great Karoo Highlands Stud 21";
-            ewe.rec().BRDCODE = "MER";
-            // Fertile and confirmed pregnant: her mating and lambing forms open unasked.
-            ewe.rec().FERTSTATUS = 1;
-            ewe.rec().PREGSTATUS = 1;
-            ewe.rec().STRUCTIDNO = "F";
-            ewe.rec().GENDER = common::GetIntSystemCodeData(ctx, "GENC", "000", "001");
-            ewe.rec().INHRDSTATUS = common::GetIntSystemCodeData(ctx, "CANC", "000", "000");
-            ewe.rec().BRTDATE = Date::fromYmd(2021, 8, 20);
-            QCOMPARE(ewe->insert(), 0);
-            auto pedigree = ctx.access<dict::ADATA01B>();
-            pedigree->clear();
-            pedigree.rec().ANIMNUMB = 1;
-            QCOMPARE(pedigree->insert(), 0);
-            auto breed = ctx.access<dict::ADATA01D>();
-            breed->clear();
-            breed.rec().ANIMNUMB = 1;
-            breed.rec().BRDCODE = "MER";
-            breed.rec().PERCENTAGE = Decimal::fromUnits(1'000'000, 4);
-            QCOMPARE(breed->insert(), 0);
-            QCOMPARE(scope.commit(), 0);
-        }
+        QVERIFY(test::seedHillFlock(frame.context()));
         QStringList flockShown, unfit, valuesShownCut;
         // What a window shows and whether it fits, named by how it was reached.
         const auto look = [&](QWidget& window, const QString& reached) {
@@ -462,113 +422,27 @@ private slots:
             if (const QString why = notFitting(window); !why.isEmpty()) unfit << reached + QStringLiteral(": ") + why;
             for (const QString& value : valuesCut(window)) valuesShownCut << reached + QStringLiteral(": ") + value;
         };
-        QString reaching;
-        // A window shown as a dialog of its own is cancelled once it is looked at.
-        ui::setModalDriver([&](QDialog& dialog) {
-            QCoreApplication::processEvents();
-            if (qobject_cast<QMessageBox*>(&dialog)) return;
-            look(dialog, reaching + QStringLiteral(" > ") + dialog.windowTitle());
-            if (test::screenshotsWanted())
-                dialog.grab().save(QString::fromUtf8(std::getenv("VLK_SCREENSHOTS")) + QStringLiteral("/opened-") +
-                                   QString(reaching).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
-                                                             QStringLiteral("-")) +
-                                   QLatin1Char('-') + QString::number(ui::modalsRun()) + QStringLiteral(".png"));
+        const test::MenuWalked walked = test::walkTheMenu(frame, started, look, [&](QMdiSubWindow& child, const QString& name) {
+            for (const ui::BrowseModel* model : child.findChildren<ui::BrowseModel*>())
+                for (int c = 0; c < model->columnCount(); ++c) {
+                    const FieldDecl* field = model->columnField(c);
+                    const auto& picture = model->columnPicture(c);
+                    if (!field || !picture) continue;
+                    if (!field->name.ends_with("FLKNUMB") && !field->name.ends_with("HRDNUMB")) continue;
+                    if (picture->format(std::int64_t{65535}).find("65535") == std::string::npos)
+                        flockShown << name + QStringLiteral(": ") + QString::fromUtf8(field->name.data(),
+                                                                                     qsizetype(field->name.size()));
+                }
         });
-        const ui::ProcedureRegistry& registry = ui::ProcedureRegistry::instance();
-        // These end the program or start another one in its place.
-        const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
-                                 QStringLiteral("RestoreVLKSTables")};
-        QStringList greyedButRegistered, liveButUnregistered, notOpened;
-        int opened = 0, pressed = 0;
-        const auto declineQuestions = [&] {
-            started.port.clear();
-            for (int i = 0; i < 4; ++i) started.port.answer(Button::No);
-        };
-        for (const MenuEntry& entry : frameMenu()) {
-            if (entry.flags & (MenuSeparator | MenuSubmenu)) continue;
-            const QString name = QString::fromUtf8(entry.action);
-            QAction* item = frame.menuAction(name);
-            QVERIFY2(item, entry.action);
-            const bool registered = registry.hasWindow(name) || registry.hasAction(name);
-            if (!(entry.flags & MenuFrameThread)) {
-                if (registered && !item->isEnabled()) greyedButRegistered << name;
-                if (!registered && item->isEnabled()) liveButUnregistered << name;
-            }
-            if (!item->isEnabled() || leaves.contains(name)) continue;
-            // A question the item asks first is declined: nothing is changed.
-            declineQuestions();
-            const std::uint64_t modals = ui::modalsRun();
-            reaching = name;
-            item->trigger();
-            QCoreApplication::processEvents();
-            ++opened;
-            // Opened as a child, as a dialog of its own (cancelled), ran behind its
-            // progress window, or refused with a word.
-            if (registry.hasWindow(name) && frame.children(name).isEmpty() && ui::modalsRun() == modals &&
-                started.port.entries().empty())
-                notOpened << name;
-            for (const QPointer<QMdiSubWindow> child : frame.children(name)) {
-                QCoreApplication::processEvents();
-                if (!child) continue;
-                look(*child, name);
-                if (test::screenshotsWanted())
-                    frame.grab().save(QString::fromUtf8(std::getenv("VLK_SCREENSHOTS")) + QStringLiteral("/menu-") + name +
-                                      QStringLiteral(".png"));
-                // A window of one animal shown the ewe: its panel filled, every field of it
-                // and the lists with their buttons in sight.
-                if (auto* animals = dynamic_cast<common::AnimalFrame*>(child->widget())) {
-                    animals->locate(QStringLiteral("EWE001"));
-                    QCoreApplication::processEvents();
-                    if (!child) continue;
-                    look(*child, name + QStringLiteral(" with EWE001"));
-                    if (test::screenshotsWanted())
-                        frame.grab().save(QString::fromUtf8(std::getenv("VLK_SCREENSHOTS")) + QStringLiteral("/menu-") +
-                                          name + QStringLiteral("-EWE001.png"));
-                }
-                // Each button that opens a window, pressed once: what it opens is looked at too.
-                QList<QPointer<QAbstractButton>> buttons;
-                for (QAbstractButton* b : child->findChildren<QAbstractButton*>())
-                    if (opensAWindow(*b)) buttons << b;
-                for (const QPointer<QAbstractButton>& button : buttons) {
-                    if (!child || !button || !button->isVisible() || !button->isEnabled()) continue;
-                    const QString text = QString(button->text()).remove(QLatin1Char('&')).trimmed();
-                    const auto* box = qobject_cast<const QGroupBox*>(button->parentWidget());
-                    reaching = name + QStringLiteral(" > ") + (box ? box->title() + QLatin1Char('/') : QString()) + text;
-                    const QList<QMdiSubWindow*> before = frame.mdiArea()->subWindowList();
-                    declineQuestions();
-                    button->click();
-                    QCoreApplication::processEvents();
-                    ++pressed;
-                    for (QMdiSubWindow* other : frame.mdiArea()->subWindowList())
-                        if (!before.contains(other)) {
-                            look(*other, reaching);
-                            other->close();
-                        }
-                }
-            }
-            for (QMdiSubWindow* child : frame.children(name))
-                for (const ui::BrowseModel* model : child->findChildren<ui::BrowseModel*>())
-                    for (int c = 0; c < model->columnCount(); ++c) {
-                        const FieldDecl* field = model->columnField(c);
-                        const auto& picture = model->columnPicture(c);
-                        if (!field || !picture) continue;
-                        if (!field->name.ends_with("FLKNUMB") && !field->name.ends_with("HRDNUMB")) continue;
-                        if (picture->format(std::int64_t{65535}).find("65535") == std::string::npos)
-                            flockShown << name + QStringLiteral(": ") + QString::fromUtf8(field->name.data(),
-                                                                                         qsizetype(field->name.size()));
-                    }
-            QVERIFY2(frame.closeChildren(), entry.action);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        ui::setModalDriver({});
-        QVERIFY2(greyedButRegistered.isEmpty(), qPrintable(greyedButRegistered.join(QStringLiteral(", "))));
-        QVERIFY2(liveButUnregistered.isEmpty(), qPrintable(liveButUnregistered.join(QStringLiteral(", "))));
-        QVERIFY2(notOpened.isEmpty(), qPrintable(notOpened.join(QStringLiteral(", "))));
+        QVERIFY2(walked.faults.isEmpty(), qPrintable(walked.faults.join(QStringLiteral(", "))));
+        QVERIFY2(walked.greyedButRegistered.isEmpty(), qPrintable(walked.greyedButRegistered.join(QStringLiteral(", "))));
+        QVERIFY2(walked.liveButUnregistered.isEmpty(), qPrintable(walked.liveButUnregistered.join(QStringLiteral(", "))));
+        QVERIFY2(walked.notOpened.isEmpty(), qPrintable(walked.notOpened.join(QStringLiteral(", "))));
         QVERIFY2(flockShown.isEmpty(), qPrintable(flockShown.join(QStringLiteral(";\n"))));
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QStringLiteral(";\n"))));
         QVERIFY2(valuesShownCut.isEmpty(), qPrintable(valuesShownCut.join(QStringLiteral(";\n"))));
-        QVERIFY(opened > 100);
-        QVERIFY(pressed > 100);
+        QVERIFY(walked.opened > 100);
+        QVERIFY(walked.pressed > 100);
         auto log = frame.context().access<dict::GDERRLOG>();
         log->setOrder(dict::GDERR::LOGDATETIMEK);
         QStringList logged;
