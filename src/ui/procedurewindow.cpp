@@ -285,13 +285,13 @@ bool ProcedureDialog::leavesForAnotherControl(const QWidget* now) const
 
 void ProcedureDialog::done(int result)
 {
-    procedure_->setClosing();
     // A page laid into another window: Escape or a halt there leaves that
     // window, never the frame around it.
     if (QWidget& window = windowStoodIn(*this); &window != this) {
         leaveWindow(window);
         return;
     }
+    procedure_->setClosing();
     procedure_->savePlacement();
     QDialog::done(result);
 }

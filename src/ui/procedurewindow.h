@@ -246,6 +246,8 @@ public:
     // Runs the dialog modally through the driver.
     int runModal() { return ui::runModal(*this); }
 
+    // Closes the dialog; a dialog laid into another window as a page leaves
+    // that window instead (windowStoodIn()), as Escape there does.
     void done(int result) override;
 
     // A button that leaves the dialog unsaved (its Cancel): the focus going to

@@ -1,10 +1,12 @@
 // Escape leaves the window it is pressed in, from anywhere in it: every
 // window of the menu, opened in the frame beside another window, on each of
 // its tabs (laid-in pages included), with the focus on the tab bar just
-// clicked and in the tab's first control. That window closes, telling and
-// opening nothing; the frame and the other window stay.
+// clicked and in the tab's first control, letters typed into it. That window
+// closes, checking, telling and opening nothing; the frame and the other
+// window stay.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTabBar>
@@ -65,7 +67,10 @@ QWidget* firstControl(QWidget& page)
 QString goTo(QWidget& window, const EscapePlace& place)
 {
     if (place.tabs < 0) {
-        if (QWidget* control = firstControl(window)) QTest::mouseClick(control, Qt::LeftButton);
+        if (QWidget* control = firstControl(window)) {
+            QTest::mouseClick(control, Qt::LeftButton);
+            if (qobject_cast<QLineEdit*>(control)) QTest::keyClicks(control, QStringLiteral("ab"));
+        }
         test::settle();
         return QStringLiteral("its first control");
     }
@@ -82,7 +87,11 @@ QString goTo(QWidget& window, const EscapePlace& place)
         test::settle();
         return QStringLiteral("the tab bar of \"%1\"").arg(tab);
     }
-    if (QWidget* control = firstControl(*sheet->widget(place.tab))) QTest::mouseClick(control, Qt::LeftButton);
+    QWidget* control = firstControl(*sheet->widget(place.tab));
+    if (!control) return QStringLiteral("\"%1\", which has no control").arg(tab);
+    QTest::mouseClick(control, Qt::LeftButton);
+    // Letters typed in, which most entries refuse: Escape checks nothing.
+    if (qobject_cast<QLineEdit*>(control)) QTest::keyClicks(control, QStringLiteral("ab"));
     test::settle();
     return QStringLiteral("the first control of \"%1\"").arg(tab);
 }
