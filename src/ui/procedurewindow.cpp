@@ -31,9 +31,14 @@ ModalDriver& driver()
 
 constexpr const char* ProcedureProperty = "vlkProcedureWindow";
 
-// Leaves `window` as its Escape does: a dialog is rejected, any other window closed.
+// Leaves `window` as its Escape does: a dialog is rejected, any other window
+// closed; a frame's child closes as its title bar closes it, the window with it.
 void leaveWindow(QWidget& window)
 {
+    if (auto* child = qobject_cast<QMdiSubWindow*>(window.parentWidget())) {
+        child->close();
+        return;
+    }
     if (auto* dialog = qobject_cast<QDialog*>(&window))
         dialog->reject();
     else
