@@ -209,6 +209,7 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
     table_->setShowGrid(false);
     table_->setItemDelegate(new BrowseCellDelegate(*this));
     applyColumnWidths();
+    fitShownValues(0, model_.rowCount() - 1);
     freezeColumns();
 
     entry_ = new QLineEdit(this);
@@ -243,11 +244,27 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
         if (!moving_ && model_.rowCount() > 0) table_->setCurrentIndex(model_.index(0, 0));
     });
+    // A name or a description shows whole in the rows as they are read, joined values included.
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { fitShownValues(0, model_.rowCount() - 1); });
+    connect(&model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { fitShownValues(first, last); });
+    // Every row held drawn again (a tick on each) is measured as far as the list shows it.
+    connect(&model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        const int top = table_->rowAt(0);
+        const int bottom = table_->rowAt(table_->viewport()->height() - 1);
+        fitShownValues(std::max(from.row(), top), bottom < 0 ? to.row() : std::min(to.row(), bottom));
+    });
     afterOrderChange();
     moveTo(model_.rowCount() > 0 ? 0 : -1);
 }
 
-BrowseView::~BrowseView() = default;
+BrowseView::~BrowseView()
+{
+    // The list's scroll bars, torn down with it, would still call on the view
+    // half gone (the sideways range changing as the columns go).
+    for (const QScrollBar* bar : {table_->horizontalScrollBar(), table_->verticalScrollBar()})
+        disconnect(bar, nullptr, this, nullptr);
+}
 
 void BrowseView::setLocatorPrompt(const QString& text)
 {
@@ -307,6 +324,21 @@ void BrowseView::applyColumnWidths()
         if (last >= 0 && wanted > shown) table_->setColumnWidth(last, table_->columnWidth(last) + wanted - shown);
     }
     header->setUpdatesEnabled(updates);
+}
+
+void BrowseView::fitShownValues(int first, int last)
+{
+    const auto& columns = model_.format().columns;
+    const std::vector<int> queued = model_.format().columnFields();
+    const auto& queue = model_.spec().queue;
+    std::vector<int> characters(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        // A memo on one line is cut by its column and shown whole in the cell's tip.
+        const bool memo = c < queued.size() && queued[c] >= 0 && static_cast<std::size_t>(queued[c]) < queue.size() &&
+                          memoNamed(queue[static_cast<std::size_t>(queued[c])].field) >= 0;
+        characters[c] = memo ? 0 : textCharacters(columns[c], model_.columnField(static_cast<int>(c)));
+    }
+    widenToShownValues(*table_, characters, first, last, 2 * dluX(3), fitted_);
 }
 
 bool BrowseView::hasRightBorder(int column) const

@@ -99,6 +99,7 @@ private:
     bool tableKey(int key, const QString& text, Qt::KeyboardModifiers modifiers);
     void headerClicked(int column);
     void applyColumnWidths();
+    void fitShownValues(int first, int last);
     void compactRows();
     void keepRowsInSight();
     void freezeColumns();
@@ -118,6 +119,7 @@ private:
     QTableView* frozen_ = nullptr;
     int frozenCount_ = 0;
     std::map<int, int> offsets_;
+    std::map<int, int> fitted_;   // the widest each long text column asked for (widenToShownValues)
     QString search_;
     // What a type-ahead step locator has collected, and when its last character came.
     QString stepText_;

@@ -117,6 +117,9 @@ void HeldRowList::setRows(std::vector<ListRow> rows)
 {
     const int was = currentRow();
     model_->reset(std::move(rows));
+    std::vector<int> characters;
+    for (const ListColumn& column : format_.columns) characters.push_back(textCharacters(column, nullptr));
+    widenToShownValues(*table_, characters, 0, rowCount() - 1, dluX(6), fitted_);
     if (model_->rows.empty()) {
         emit currentRowChanged(-1);
         return;

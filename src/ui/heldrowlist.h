@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +65,7 @@ private:
     void applyColumnWidths();
 
     ListFormat format_;
+    std::map<int, int> fitted_;   // the widest each long text column asked for (widenToShownValues)
     Model* model_ = nullptr;
     QTableView* table_ = nullptr;
 };

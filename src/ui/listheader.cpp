@@ -4,12 +4,14 @@
 #include <QPainter>
 #include <QStringList>
 #include <QStyleOptionHeader>
+#include <QTableView>
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "runtime/picture.h"
+#include "runtime/tabledecl.h"
 
 namespace vlk::ui {
 
@@ -77,6 +79,40 @@ int columnWidth(const ListColumn& column, const QString& heading, const QFontMet
 {
     const int value = widestValue(column, cells);
     return std::max({declared, headings.horizontalAdvance(heading) + padding, value > 0 ? value + padding : 0});
+}
+
+int textCharacters(const ListColumn& column, const FieldDecl* field)
+{
+    if (column.width == 0 || column.picture == IdentityPicture) return 0;
+    if (column.picture.empty()) {
+        const bool text = field && (field->type == FieldType::STRING || field->type == FieldType::CSTRING);
+        const int characters = text ? static_cast<int>(field->textLength()) : 0;
+        return characters > LongestCode ? characters : 0;
+    }
+    const auto picture = Picture::parse(column.picture);
+    return picture && picture->kind() == PictureKind::String && picture->width() > LongestCode ? picture->width() : 0;
+}
+
+void widenToShownValues(QTableView& table, const std::vector<int>& characters, int first, int last, int padding,
+                        std::map<int, int>& fitted)
+{
+    const QAbstractItemModel* model = table.model();
+    if (!model || first < 0 || last < first) return;
+    last = std::min(last, model->rowCount() - 1);
+    const QFontMetrics cells = table.fontMetrics();
+    for (std::size_t c = 0; c < characters.size(); ++c) {
+        const int column = static_cast<int>(c);
+        if (characters[c] == 0 || column >= model->columnCount() || table.isColumnHidden(column)) continue;
+        int widest = 0;
+        for (int row = first; row <= last; ++row) {
+            const QString text = model->data(model->index(row, column)).toString();
+            if (!text.isEmpty()) widest = std::max(widest, cells.horizontalAdvance(text.left(characters[c])) + padding);
+        }
+        int& asked = fitted[column];
+        if (widest <= asked) continue;
+        asked = widest;
+        if (widest > table.columnWidth(column)) table.setColumnWidth(column, widest);
+    }
 }
 
 Qt::Alignment alignmentOf(ListAlign align)

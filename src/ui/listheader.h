@@ -5,7 +5,16 @@
 
 #include <QHeaderView>
 
+#include <map>
+#include <vector>
+
 #include "runtime/listformat.h"
+
+class QTableView;
+
+namespace vlk {
+struct FieldDecl;
+}
 
 namespace vlk::ui {
 
@@ -18,6 +27,21 @@ Qt::Alignment alignmentOf(ListAlign align);
 // number, the widest its structure allows), each with `padding` beside it.
 int columnWidth(const ListColumn& column, const QString& heading, const QFontMetrics& headings,
                 const QFontMetrics& cells, int declared, int padding);
+
+// For a column showing a text longer than a code (a name, a description),
+// the characters it shows: its picture's, or with none those of `field`, the
+// text field it shows (null when unknown); 0 for any other column. No
+// picture gives such a column its widest value: it widens to the values
+// the list shows as they are read (`widenToShownValues`).
+int textCharacters(const ListColumn& column, const FieldDecl* field);
+
+// Widens each column of `table` with `characters` (textCharacters, by
+// column) to the widest value of `rows` first to last as the list shows it,
+// cut to those characters, with `padding` beside it. `fitted` keeps the
+// widest each column asked for so far: a column widens again only for a
+// wider value, so a width the user set stays meanwhile.
+void widenToShownValues(QTableView& table, const std::vector<int>& characters, int first, int last, int padding,
+                        std::map<int, int>& fitted);
 
 // Column headings with a second row above them for the groups' headings.
 class GroupedHeader : public QHeaderView {

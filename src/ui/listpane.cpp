@@ -36,27 +36,126 @@ QPushButton* browseButton(const QIcon& icon, const QString& text, const QString&
     return b;
 }
 
+namespace {
+
+// The summaries under a list, each a prompt with its text, laid in turn
+// along a line and on to the next where the line's room runs out, so that
+// no text is cut to the room one line leaves it. An item may start a line
+// of its own. The row asks for the height of the lines its width last took
+// (not a height for each width, which would keep the lists around it from
+// sharing their room), and asks again once that width takes another count.
+class SummaryFlow : public QLayout {
+public:
+    explicit SummaryFlow(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+    ~SummaryFlow() override
+    {
+        while (QLayoutItem* item = takeAt(0)) delete item;
+    }
+
+    void addSummary(QWidget* summary, bool newLine)
+    {
+        breaks_.push_back(newLine);
+        addWidget(summary);
+    }
+    void addItem(QLayoutItem* item) override { items_.push_back(item); }
+    int count() const override { return static_cast<int>(items_.size()); }
+    QLayoutItem* itemAt(int index) const override
+    {
+        return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)] : nullptr;
+    }
+    QLayoutItem* takeAt(int index) override
+    {
+        if (index < 0 || index >= count()) return nullptr;
+        QLayoutItem* item = items_[static_cast<std::size_t>(index)];
+        items_.erase(items_.begin() + index);
+        if (static_cast<std::size_t>(index) < breaks_.size()) breaks_.erase(breaks_.begin() + index);
+        return item;
+    }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        const int before = lay(width_, nullptr);
+        width_ = rect.width();
+        lay(width_, &rect);
+        if (lay(width_, nullptr) != before)
+            QMetaObject::invokeMethod(this, [this] {
+                invalidate();
+                if (QWidget* row = parentWidget()) row->updateGeometry();
+            }, Qt::QueuedConnection);
+    }
+    // One line of them all where there is room, else the lines the width takes.
+    QSize sizeHint() const override { return {oneLine(), lay(width_, nullptr)}; }
+    // The widest summary, on a line of its own.
+    QSize minimumSize() const override
+    {
+        int width = 0;
+        for (const QLayoutItem* item : items_) width = std::max(width, item->sizeHint().width());
+        return {width, lay(width_, nullptr)};
+    }
+
+private:
+    int gap() const
+    {
+        const QWidget* parent = parentWidget();
+        return parent ? parent->fontMetrics().horizontalAdvance(QStringLiteral("MM")) : 16;
+    }
+    int oneLine() const
+    {
+        int width = 0;
+        for (const QLayoutItem* item : items_) width += item->sizeHint().width() + gap();
+        return std::max(0, width - gap());
+    }
+
+    // The height the summaries take in `width` (none yet: one line), each
+    // placed in `rect` where it is given.
+    int lay(int width, const QRect* rect) const
+    {
+        if (width < 0) width = oneLine();
+        const int left = rect ? rect->x() : 0;
+        const int top = rect ? rect->y() : 0;
+        int x = left, y = top, line = 0;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            QLayoutItem* item = items_[i];
+            const QSize size = item->sizeHint();
+            const bool broken = i < breaks_.size() && breaks_[i];
+            if (x > left && (broken || x + size.width() > left + width)) {
+                x = left;
+                y += line + spacing();
+                line = 0;
+            }
+            if (rect) item->setGeometry(QRect(QPoint(x, y), QSize(std::min(size.width(), width), size.height())));
+            x += size.width() + gap();
+            line = std::max(line, size.height());
+        }
+        return y + line - top;
+    }
+
+    std::vector<QLayoutItem*> items_;
+    std::vector<bool> breaks_;
+    int width_ = -1;   // as last laid out
+};
+
+}  // namespace
+
 QWidget* summaryRow(std::vector<QLabel*>& texts, const std::vector<SummaryLabel>& summaries, QWidget* parent)
 {
     if (summaries.empty()) return nullptr;
     auto* row = new QWidget(parent);
-    auto* lines = new QVBoxLayout(row);
-    lines->setContentsMargins(0, 0, 0, 0);
-    auto* line = new QHBoxLayout;
-    lines->addLayout(line);
+    auto* flow = new SummaryFlow(row);
+    flow->setSpacing(2);
     for (const SummaryLabel& s : summaries) {
-        if (s.newLine && line->count() > 0) {
-            line->addStretch(1);
-            line = new QHBoxLayout;
-            lines->addLayout(line);
-        }
-        line->addWidget(new QLabel(s.label, row));
-        auto* text = new QLabel(row);
+        auto* summary = new QWidget(row);
+        auto* pair = new QHBoxLayout(summary);
+        pair->setContentsMargins(0, 0, 0, 0);
+        pair->addWidget(new QLabel(s.label, summary));
+        auto* text = new QLabel(summary);
+        // Room for a short value before any is shown; a longer one takes what it needs.
         text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 6);
-        line->addWidget(text);
+        pair->addWidget(text);
+        flow->addSummary(summary, s.newLine);
         texts.push_back(text);
     }
-    line->addStretch(1);
     return row;
 }
 

@@ -626,7 +626,9 @@ private slots:
         QCOMPARE(view.table()->horizontalScrollBar()->value(), sideways);
         QCOMPARE(fixed->selectionModel(), view.table()->selectionModel());
 
-        // The description scrolls within its 200 units, from the start to its end and no further.
+        // The description shows whole; narrowed by the user, it scrolls within its 200 units, from the
+        // start to its end and no further.
+        view.table()->setColumnWidth(1, view.dluX(60));
         const int room = view.dluX(200) - view.table()->columnWidth(1);
         QVERIFY(room > 0);
         QVERIFY(view.scrollCell(1, 100000));
@@ -745,6 +747,42 @@ private slots:
                      qPrintable(QStringLiteral("%1 in %2 px").arg(c.code).arg(table->columnWidth(0))));
             QVERIFY(table->columnWidth(c.text) < cells.horizontalAdvance(QString(c.characters, QLatin1Char('W'))));
         }
+    }
+
+    // A name or a description shows whole the values the list shows: the
+    // rows of its first page as it opens, those read later as the list goes
+    // on, and the rows a window holds; it grows no wider than they ask.
+    void namesAndDescriptionsAreShownWhole()
+    {
+        DataSet ds;
+        addAnimals(*ds.db, 300);
+        const QString first = QStringLiteral("Hillside Wonderful Merino Ewe");
+        const QString later = QStringLiteral("Hillside Wonderful Merino Ewe Mother Of Many");
+        const std::string animals = ds.db->storeTable(dict::ADATA01A::decl(), 0).qualifiedName();
+        const std::string name = ds.db->onServer() ? "$1" : "?1";
+        for (const auto& [animal, text] : {std::pair{1, first}, std::pair{290, later}})
+            QVERIFY2(ds.db->query("UPDATE " + animals + " SET \"NAME\" = " + name + " WHERE \"ANIMNUMB\" = " +
+                                      std::to_string(animal),
+                                  {text.toStdString()}),
+                     ds.db->errorText().c_str());
+        BrowseModel model(ds.ctx->manager(ADATA01A_decl), animalSpec());
+        model.setPageSize(20);
+        BrowseView view(model);
+        view.resize(400, 300);
+        view.show();
+        QTableView* table = view.table();
+        const QFontMetrics cells = table->fontMetrics();
+        const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        QVERIFY2(table->columnWidth(2) >= cells.horizontalAdvance(first) + margins, qPrintable(first));
+        QVERIFY(table->columnWidth(2) < cells.horizontalAdvance(later) + margins);
+        model.toLast();
+        QVERIFY2(table->columnWidth(2) >= cells.horizontalAdvance(later) + margins, qPrintable(later));
+
+        HeldRowList held("40L(2)|M~Grp Code~C(0)@s8@80L(2)|M~Feeding Group Description~@s68@");
+        held.setRows({ListRow{{QStringLiteral("FG01"), later}}});
+        QVERIFY2(held.table()->columnWidth(1) >= held.table()->fontMetrics().horizontalAdvance(later) + margins,
+                 qPrintable(later));
+        QVERIFY(held.table()->columnWidth(1) < held.table()->fontMetrics().horizontalAdvance(QString(68, QLatin1Char('W'))));
     }
 
     void aJoinedColumnSortsAndLocates()

@@ -1022,6 +1022,41 @@ private slots:
         form.reject();
     }
 
+    // The texts under a list each show whole in the room the window has:
+    // what one line cannot hold goes on on the next, in turn.
+    void theSummariesShowTheirTextsWholeInTheirRoom()
+    {
+        BrowseMember def = systemCodes();
+        const QString flock = QStringLiteral("1234  Hill Flock Merino Stud Of The Karoo Veld");
+        const QString breed = QStringLiteral("MER  Merino Sheep Breed Of The Highlands");
+        def.summaries = {{QStringLiteral("Flock Number .:"), [flock](DataContext&, const void*) { return flock; }},
+                         {QStringLiteral("Breed Code .:"), [breed](DataContext&, const void*) { return breed; }},
+                         {QStringLiteral("Flock Registration Status .:"),
+                          [](DataContext&, const void*) { return QStringLiteral("Registered"); }}};
+        MaintenanceBrowse browse(ctx(), std::move(def), nullptr, {});
+        browse.resize(700, 500);
+        browse.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browse));
+        QRect row;
+        for (std::size_t i = 0; i < 3; ++i) row |= browse.summary(0, i)->parentWidget()->geometry();
+        for (std::size_t i = 0; i < 3; ++i) {
+            const QLabel* text = browse.summary(0, i);
+            QVERIFY2(text->width() >= text->sizeHint().width(), qPrintable(text->text()));
+            const QRect at(text->mapTo(&browse, QPoint(0, 0)), text->size());
+            QVERIFY2(browse.rect().contains(at), qPrintable(text->text()));
+            for (std::size_t j = 0; j < i; ++j) {
+                const QLabel* before = browse.summary(0, j);
+                QVERIFY(!at.intersects(QRect(before->mapTo(&browse, QPoint(0, 0)), before->size())));
+            }
+            // Nor do the lines taken stand over the list or the buttons below.
+            const QWidget* list = browse.browse().table();
+            QVERIFY(!at.intersects(QRect(list->mapTo(&browse, QPoint(0, 0)), list->size())));
+            for (const QPushButton* b : browse.findChildren<QPushButton*>())
+                if (b->isVisible())
+                    QVERIFY2(!at.intersects(QRect(b->mapTo(&browse, QPoint(0, 0)), b->size())), qPrintable(b->text()));
+        }
+    }
+
     // A mark on the highlighted row is counted under the list at once,
     // though the highlight stays where it was.
     void aMarkOnTheHighlightedRowIsCountedAtOnce()

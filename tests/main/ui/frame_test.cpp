@@ -230,6 +230,42 @@ QStringList flockShownWithASeparator(const QWidget& window)
     return found;
 }
 
+// The values a window's lists cut: a cell of a shown column, in the rows the
+// list shows, whose text is wider than its column leaves it (the cell's own
+// margins either side), and a column cut at the list's edge where the list
+// cannot scroll sideways to it. Each named by the column's heading.
+QStringList valuesCut(const QWidget& window)
+{
+    QStringList cut;
+    for (const QTableView* table : window.findChildren<QTableView*>()) {
+        const QAbstractItemModel* model = table->model();
+        if (!model || !partOf(*table, window) || !table->isVisibleTo(&window)) continue;
+        const QHeaderView* header = table->horizontalHeader();
+        const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        const int top = std::max(0, table->rowAt(0));
+        int bottom = table->rowAt(table->viewport()->height() - 1);
+        if (bottom < 0) bottom = model->rowCount() - 1;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (table->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
+            const QString heading = model->headerData(c, Qt::Horizontal).toString().simplified();
+            if (table->horizontalScrollBar()->maximum() == 0 &&
+                header->sectionPosition(c) + header->sectionSize(c) > table->viewport()->width())
+                cut << heading + QStringLiteral(" cut at the list's edge");
+            for (int r = top; r <= bottom; ++r) {
+                const QModelIndex cell = model->index(r, c);
+                const QString text = cell.data().toString();
+                if (text.isEmpty() || cell.data(Qt::DecorationRole).isValid()) continue;
+                const QVariant font = cell.data(Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table->font());
+                if (metrics.horizontalAdvance(text) + margins > header->sectionSize(c))
+                    cut << QStringLiteral("%1 \"%2\" in %3 px").arg(heading, text).arg(header->sectionSize(c));
+            }
+        }
+    }
+    cut.removeDuplicates();
+    return cut;
+}
+
 // The buttons of a window that open another: its lists' Insert and Edit
 // (Change), and Compile.
 bool opensAWindow(const QAbstractButton& button)
@@ -372,7 +408,9 @@ private slots:
     // fits the frame maximised on a 1366x768 screen: nothing of it scrolls,
     // and no button stands over a list, also once a window of one animal
     // shows the ewe; and so does each window that its Insert, Edit and
-    // Compile open, pressed once the ewe is shown.
+    // Compile open, pressed once the ewe is shown. No list of any of them
+    // cuts a value it shows, the flock's and the ewe's names of their full
+    // length among them.
     void everyLiveItemOfTheMenuOpens()
     {
         StartedRun started;
@@ -384,7 +422,8 @@ private slots:
         frame.show();
         // Flock 1234 keeping MER, and a ewe of it in the flock, with her pedigree and breed.
         DataContext& ctx = frame.context();
-        QCOMPARE(test::addFlockKeeping(ctx, 1234, "Hill Flock", "MER"), 0);
+        // Its name and the ewe's of their fields' full length.
+        QCOMPARE(test::addFlockKeeping(ctx, 1234, "Hill Flock Merino Stud Of The Karoo Veld", "MER"), 0);
         {
             WriteScope scope(ctx);
             auto ewe = ctx.access<dict::ADATA01A>();
@@ -392,6 +431,7 @@ private slots:
             ewe.rec().ANIMNUMB = 1;
             ewe.rec().HRDNUMB = 1234;
             ewe.rec().IDENNUMB = "EWE001";
+            ewe.rec().NAME = "Hillside Merino Champion Ewe Of The Great Karoo Highlands Stud 21";
             ewe.rec().BRDCODE = "MER";
             // Fertile and confirmed pregnant: her mating and lambing forms open unasked.
             ewe.rec().FERTSTATUS = 1;
@@ -413,13 +453,14 @@ private slots:
             QCOMPARE(breed->insert(), 0);
             QCOMPARE(scope.commit(), 0);
         }
-        QStringList flockShown, unfit;
+        QStringList flockShown, unfit, valuesShownCut;
         // What a window shows and whether it fits, named by how it was reached.
         const auto look = [&](QWidget& window, const QString& reached) {
             for (const QString& field : flockFieldsCut(window)) flockShown << reached + QStringLiteral(": ") + field;
             for (const QString& text : flockShownWithASeparator(window))
                 flockShown << reached + QStringLiteral(": ") + text;
             if (const QString why = notFitting(window); !why.isEmpty()) unfit << reached + QStringLiteral(": ") + why;
+            for (const QString& value : valuesCut(window)) valuesShownCut << reached + QStringLiteral(": ") + value;
         };
         QString reaching;
         // A window shown as a dialog of its own is cancelled once it is looked at.
@@ -525,6 +566,7 @@ private slots:
         QVERIFY2(notOpened.isEmpty(), qPrintable(notOpened.join(QStringLiteral(", "))));
         QVERIFY2(flockShown.isEmpty(), qPrintable(flockShown.join(QStringLiteral(";\n"))));
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QStringLiteral(";\n"))));
+        QVERIFY2(valuesShownCut.isEmpty(), qPrintable(valuesShownCut.join(QStringLiteral(";\n"))));
         QVERIFY(opened > 100);
         QVERIFY(pressed > 100);
         auto log = frame.context().access<dict::GDERRLOG>();
