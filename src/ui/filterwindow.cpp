@@ -863,13 +863,9 @@ void FilterWindow::done(int result)
         if (!closeAfterWork_) closeAfterWork_ = result;
         return;
     }
-    if (def_.embedded) {
-        // Escape or a halt on a page leaves the window it stands on.
-        QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
-        if (host && host != this) host->close();
-        return;
-    }
-    if (!closed_) {
+    // A page has no closing of its own: leaving it leaves the window it
+    // stands on (the dialog's done sees to that).
+    if (!closed_ && !def_.embedded) {
         closed_ = true;
         if (def_.closing) procedure().guard([&] { def_.closing(*this, result); });
     }

@@ -265,7 +265,8 @@ struct FilterDefinition {
     UserPort* port = nullptr;
     // A page of another window (a tab of a browse), laid into its parent:
     // no Cancel and no place of its own, the run button leaves it open, and
-    // Escape or a halt closes the window it stands in.
+    // Escape or a halt leaves the window it stands in (the frame's child,
+    // or the dialog of its own), never the frame around it.
     bool embedded = false;
     // Where the lists read and write, and whose rights guard their buttons; a
     // definition with a list names the context.

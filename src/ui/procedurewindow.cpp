@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QShortcut>
@@ -28,6 +30,20 @@ ModalDriver& driver()
 }
 
 constexpr const char* ProcedureProperty = "vlkProcedureWindow";
+
+// Leaves `window` as its Escape does: a dialog is rejected, any other window
+// closed; a frame's child closes as its title bar closes it, the window with it.
+void leaveWindow(QWidget& window)
+{
+    if (auto* child = qobject_cast<QMdiSubWindow*>(window.parentWidget())) {
+        child->close();
+        return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(&window))
+        dialog->reject();
+    else
+        window.close();
+}
 
 FailureReport& failureReport()
 {
@@ -90,10 +106,20 @@ std::filesystem::path windowSettingsOf(const QWidget* widget)
     return {};
 }
 
+QWidget& windowStoodIn(QWidget& widget)
+{
+    QWidget* window = &widget;
+    while (!window->isWindow() && window->parentWidget() && !qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        window = window->parentWidget();
+    return *window;
+}
+
 ProcedureWindow::ProcedureWindow(QWidget& window, std::string procedure, std::filesystem::path settingsFile)
     : QObject(&window), window_(window), procedure_(std::move(procedure)), settingsFile_(std::move(settingsFile))
 {
     window_.setProperty(ProcedureProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    // Laid into a frame's child, the window hears Escape on the child itself.
+    window_.installEventFilter(this);
 }
 
 ProcedureWindow::~ProcedureWindow() = default;
@@ -136,7 +162,6 @@ FocusHighlightClass& ProcedureWindow::highlightFocus()
 void ProcedureWindow::offerRightsSetUp(const WindowRights& rights, UserPort& port, RightsSetUp setUp)
 {
     rightsSetUp_ = OfferedSetUp{&rights, &port, std::move(setUp)};
-    window_.installEventFilter(this);
     followRightsKey();
 }
 
@@ -179,9 +204,24 @@ void ProcedureWindow::followRightsKey()
 
 bool ProcedureWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &window_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
-        followRightsKey();
+    if (watched == &window_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)) {
+        if (rightsSetUp_) followRightsKey();
+        if (auto* child = qobject_cast<QMdiSubWindow*>(window_.parentWidget())) child->installEventFilter(this);
+    }
+    // The frame's child itself has the focus (a tab clicked hid the control
+    // that had it): Escape there leaves the window, as it does in the window.
+    if (watched != &window_ && watched == window_.parentWidget() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel) && QApplication::focusWidget() == watched) {
+        leave();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void ProcedureWindow::leave()
+{
+    if (closing_) return;
+    leaveWindow(window_);
 }
 
 void ProcedureWindow::passHaltOn() const
@@ -214,10 +254,7 @@ void ProcedureWindow::halted(std::exception_ptr halt)
     if (onHalt_) onHalt_();
     if (closing_) return;
     closing_ = true;
-    if (auto* dialog = qobject_cast<QDialog*>(&window_))
-        dialog->reject();
-    else
-        window_.close();
+    leaveWindow(window_);
 }
 
 ProcedureDialog::ProcedureDialog(std::string procedure, std::filesystem::path settingsFile, QWidget* parent)
@@ -247,17 +284,18 @@ bool ProcedureDialog::leavesForAnotherControl(const QWidget* now) const
     // A press on the way out moves the focus to it before it is clicked: a
     // check then, with its message or lookup, would swallow the click.
     if (wayOut_ && now == wayOut_) return false;
-    // The window the dialog stands in: itself, or the window a page of it is
-    // laid in, up to a frame's child.
-    const QWidget* window = this;
-    while (!window->isWindow() && window->parentWidget() &&
-           !qobject_cast<const QMdiSubWindow*>(window->parentWidget()))
-        window = window->parentWidget();
-    return now != window && window->isAncestorOf(now);
+    const QWidget& window = windowStoodIn(const_cast<ProcedureDialog&>(*this));
+    return now != &window && window.isAncestorOf(now);
 }
 
 void ProcedureDialog::done(int result)
 {
+    // A page laid into another window: Escape or a halt there leaves that
+    // window, never the frame around it.
+    if (QWidget& window = windowStoodIn(*this); &window != this) {
+        leaveWindow(window);
+        return;
+    }
     procedure_->setClosing();
     procedure_->savePlacement();
     QDialog::done(result);

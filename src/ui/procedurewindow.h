@@ -73,6 +73,11 @@ std::uint64_t modalsRun();
 // dialog keeps its place in the file of the window that opened it.
 std::filesystem::path windowSettingsOf(const QWidget* widget);
 
+// The window `widget` stands in: the frame's child it is laid in (the
+// child's own widget) or the window of its own around it; `widget` itself
+// when it is one of those.
+QWidget& windowStoodIn(QWidget& widget);
+
 // How an exception other than a halt that escaped a procedure is reported
 // before the procedure ends: logged and told to the user as a fatal error of
 // that procedure, with the exception's text. The program sets it once (the
@@ -203,6 +208,8 @@ private:
     // the halt that ends it.
     static std::exception_ptr reportEscaped(std::string_view procedure, const char* what) noexcept;
     void halted(std::exception_ptr halt);
+    // Leaves the window as its Escape does, unless it is closing already.
+    void leave();
 
     QWidget& window_;
     std::string procedure_;
@@ -239,6 +246,8 @@ public:
     // Runs the dialog modally through the driver.
     int runModal() { return ui::runModal(*this); }
 
+    // Closes the dialog; a dialog laid into another window as a page leaves
+    // that window instead (windowStoodIn()), as Escape there does.
     void done(int result) override;
 
     // A button that leaves the dialog unsaved (its Cancel): the focus going to

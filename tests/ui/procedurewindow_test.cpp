@@ -16,8 +16,11 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -52,6 +55,34 @@ public:
     QPushButton* button;
     int reads = 0;
 };
+
+// A window of two tabs: an entry, and a page that is a procedure's dialog
+// laid in, whose button halts.
+class PagedWindow : public ProcedureDialog {
+public:
+    PagedWindow() : ProcedureDialog("Paged", {})
+    {
+        auto* tabs = new QTabWidget(this);
+        (new QVBoxLayout(this))->addWidget(tabs);
+        entry = new QLineEdit(tabs);
+        tabs->addTab(entry, QStringLiteral("List"));
+        page = new HaltingDialog;
+        page->setWindowFlags(Qt::Widget);
+        tabs->addTab(page, QStringLiteral("Page"));
+    }
+    QLineEdit* entry;
+    HaltingDialog* page;
+};
+
+// The events a key or a halt posted handled, and what it closed deleted
+// (a frame's child after the window it held).
+void settleClosing()
+{
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 }  // namespace
 
@@ -153,6 +184,68 @@ private slots:
         // Before a window exists, a halt only reports that it happened.
         QVERIFY(!ProcedureWindow::beforeOpening("Plain", [] { throw ProcedureHalted(1, "halt"); }));
         QVERIFY(ProcedureWindow::beforeOpening("Plain", [] {}));
+    }
+
+    // Escape or a halt on a page laid into a window, and Escape on the
+    // frame's child itself, leave that window, closing it once: in the frame
+    // its child goes and the frame and another child stay; standing alone,
+    // the dialog closes.
+    void escapeOrAHaltOnAPageLeavesTheWindowItStandsOn()
+    {
+        enum class Way { EscapeOnPage, HaltOnPage, EscapeOnTheChild };
+        const struct {
+            const char* name;
+            Way way;
+            bool inFrame;
+        } cases[] = {
+            {"Escape on the page in the frame", Way::EscapeOnPage, true},
+            {"a halt on the page in the frame", Way::HaltOnPage, true},
+            {"Escape on the frame's child", Way::EscapeOnTheChild, true},
+            {"Escape on the page of a dialog alone", Way::EscapeOnPage, false},
+            {"a halt on the page of a dialog alone", Way::HaltOnPage, false},
+        };
+        for (const auto& c : cases) {
+            vlk::ui::MainFrame frame;
+            frame.show();
+            QPointer<PagedWindow> window = new PagedWindow;
+            QPointer<QMdiSubWindow> child, other;
+            if (c.inFrame) {
+                child = frame.openChild(window, QStringLiteral("Paged"));
+                other = frame.openChild(new QLineEdit, QStringLiteral("Other"));
+                child->mdiArea()->setActiveSubWindow(child);
+            } else {
+                window->show();
+            }
+            QApplication::setActiveWindow(c.inFrame ? static_cast<QWidget*>(&frame) : window.data());
+            int closings = 0;
+            connect(window, &QDialog::finished, [&] { ++closings; });
+            HaltingDialog* page = window->page;
+            switch (c.way) {
+            case Way::EscapeOnPage:
+                page->button->setFocus();
+                QTest::keyClick(page->button, Qt::Key_Escape);
+                break;
+            case Way::HaltOnPage:
+                page->button->click();
+                break;
+            case Way::EscapeOnTheChild:
+                // As when a tab clicked hid the control that had the focus
+                // and nothing else in the window takes it.
+                for (QWidget* w : window->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
+                window->setFocusPolicy(Qt::NoFocus);
+                child->setFocus();
+                QCOMPARE(QApplication::focusWidget(), child.data());
+                QTest::keyClick(child, Qt::Key_Escape);
+                break;
+            }
+            settleClosing();
+            QVERIFY2(!window || !window->isVisible(), c.name);
+            QVERIFY2(!child, c.name);
+            QCOMPARE(closings, 1);
+            QVERIFY2(frame.isVisible(), c.name);
+            if (c.inFrame) QVERIFY2(other && other->isVisible(), c.name);
+            delete window;
+        }
     }
 
     // Anything else that escapes a handler is reported with the procedure's

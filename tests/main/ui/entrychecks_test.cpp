@@ -31,6 +31,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "support/flockbreedrow.h"
+#include "support/menuwindows.h"
 #include "support/qtransactionguard.h"
 #include "support/soldewe.h"
 #include "support/startedrun.h"
@@ -47,23 +48,6 @@ using namespace vlk::main;
 
 namespace {
 
-// The windows of the menu that open as the frame's children, by their
-// procedures: every live item but those that end the program.
-QStringList menuChildren(Frame& frame)
-{
-    const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
-                             QStringLiteral("RestoreVLKSTables")};
-    QStringList names;
-    for (const MenuEntry& entry : frameMenu()) {
-        if (entry.flags & (MenuSeparator | MenuSubmenu | MenuFrameThread)) continue;
-        const QString name = QString::fromUtf8(entry.action);
-        const QAction* item = frame.menuAction(name);
-        if (!item || !item->isEnabled() || leaves.contains(name) || names.contains(name)) continue;
-        if (ui::ProcedureRegistry::instance().hasWindow(name)) names << name;
-    }
-    return names;
-}
-
 QStringList toldSince(const ScriptedUserPort& port, std::size_t from)
 {
     QStringList told;
@@ -71,42 +55,6 @@ QStringList toldSince(const ScriptedUserPort& port, std::size_t from)
     for (std::size_t i = from; i < entries.size(); ++i)
         if (entries[i].kind == ScriptedUserPort::Kind::Message) told << QString::fromStdString(entries[i].text);
     return told;
-}
-
-// The frame with its children closed and one more open, a plain entry
-// another window of the frame to give the focus to; that window.
-QMdiSubWindow* openElsewhere(Frame& frame)
-{
-    if (!frame.closeChildren()) qFatal("a window of the frame stays open");
-    return frame.openChild(new QLineEdit, QStringLiteral("Elsewhere"));
-}
-
-// The frame the active window again, as the user works in it (a window of
-// its own that opened and closed leaves none active here), so that the focus
-// moves as it does for him.
-void workIn(Frame& frame)
-{
-    if (QApplication::activeWindow() != &frame) QApplication::setActiveWindow(&frame);
-}
-
-// A click into the other window, as the user makes it: the focus goes
-// straight there, and that window comes to the front.
-void goElsewhere(Frame& frame, QMdiSubWindow& elsewhere)
-{
-    workIn(frame);
-    QTest::mouseClick(elsewhere.widget(), Qt::LeftButton);
-    test::settle();
-}
-
-// The menu item's window opened as a child, null when it opened none.
-QWidget* openItem(Frame& frame, ScriptedUserPort& port, const QString& name)
-{
-    port.clear();
-    for (int i = 0; i < 12; ++i) port.answer(Button::No);
-    frame.menuAction(name)->trigger();
-    test::settle();
-    const QList<QMdiSubWindow*> children = frame.children(name);
-    return children.isEmpty() ? nullptr : children.front()->widget();
 }
 
 void typeInto(QLineEdit& entry, const QString& text)
@@ -167,10 +115,10 @@ private slots:
         ui::setModalDriver([](QDialog&) {});   // whatever opens is cancelled
         QStringList ran;
         int tried = 0, cells = 0, unchecked = 0;
-        for (const QString& name : menuChildren(frame)) {
+        for (const QString& name : test::menuChildren(frame)) {
             for (int k = 0;; ++k) {
-                QMdiSubWindow* elsewhere = openElsewhere(frame);
-                QPointer<QWidget> window = openItem(frame, started.port, name);
+                QMdiSubWindow* elsewhere = test::openElsewhere(frame);
+                QPointer<QWidget> window = test::openItem(frame, started.port, name);
                 auto* filter = dynamic_cast<ui::FilterWindow*>(window.data());
                 auto* browse = dynamic_cast<ui::MaintenanceBrowse*>(window.data());
                 if (filter && filter->definition().embedded) filter = nullptr;
@@ -208,7 +156,7 @@ private slots:
                 }
                 std::size_t told = started.port.entries().size();
                 std::uint64_t modals = ui::modalsRun();
-                workIn(frame);
+                test::workIn(frame);
                 other->setFocus();
                 test::settle();
                 if (!window || !entry) continue;
@@ -247,11 +195,11 @@ private slots:
                 for (const QPointer<QPushButton>& action : actions) {
                     if (!action || !window) break;
                     ++tried;
-                    goElsewhere(frame, *elsewhere);
+                    test::goElsewhere(frame, *elsewhere);
                     told = started.port.entries().size();
                     modals = ui::modalsRun();
                     const QString pressed = what + QStringLiteral(" then ") + action->text();
-                    workIn(frame);
+                    test::workIn(frame);
                     QTest::mouseClick(action, Qt::LeftButton);
                     test::settle();
                     if (!window || !entry) {
@@ -269,13 +217,13 @@ private slots:
                 for (const auto& [button, why] : std::as_const(ticking)) {
                     if (!button || !window || !entry) break;
                     ++unchecked;
-                    goElsewhere(frame, *elsewhere);
+                    test::goElsewhere(frame, *elsewhere);
                     told = started.port.entries().size();
                     modals = ui::modalsRun();
                     const std::uint64_t writes = frame.context().db().writeCount();
                     const QString pressed = what + QStringLiteral(" then ") + button->text() + QStringLiteral(" (") +
                                             why + QLatin1Char(')');
-                    workIn(frame);
+                    test::workIn(frame);
                     QTest::mouseClick(button, Qt::LeftButton);
                     test::settle();
                     if (!window) {
@@ -344,9 +292,9 @@ private slots:
         });
         QStringList wrong;
         int frames = 0, pressed = 0;
-        for (const QString& name : menuChildren(frame)) {
-            QMdiSubWindow* elsewhere = openElsewhere(frame);
-            QPointer<QWidget> window = openItem(frame, started.port, name);
+        for (const QString& name : test::menuChildren(frame)) {
+            QMdiSubWindow* elsewhere = test::openElsewhere(frame);
+            QPointer<QWidget> window = test::openItem(frame, started.port, name);
             auto* animals = dynamic_cast<common::AnimalFrame*>(window.data());
             if (!animals) continue;
             ++frames;
@@ -355,12 +303,12 @@ private slots:
                 if (b != animals->closeButton() && !b->isHidden()) buttons << b;
             // The button pressed with the focus elsewhere: what it opened, and the animal shown after it.
             const auto press = [&](QPushButton& button) {
-                goElsewhere(frame, *elsewhere);
+                test::goElsewhere(frame, *elsewhere);
                 for (int i = 0; i < 12; ++i) started.port.answer(Button::No);
                 seen.clear();
                 shownIn = animals;
                 const std::size_t toldBefore = started.port.entries().size();
-                workIn(frame);
+                test::workIn(frame);
                 QTest::mouseClick(&button, Qt::LeftButton);
                 test::settle();
                 shownIn = nullptr;
