@@ -12,8 +12,10 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/formmember.h"
+#include "runtime/textlinefile.h"
 #include "ui/focushighlight.h"
 #include "ui/mainframe.h"
+#include "ui/qtstring.h"
 #include "ui/windowlooks.h"
 #include "ui/windowplacement.h"
 
@@ -94,6 +96,8 @@ ProcedureWindow::ProcedureWindow(QWidget& window, std::string procedure, std::fi
     : QObject(&window), window_(window), procedure_(std::move(procedure)), settingsFile_(std::move(settingsFile))
 {
     window_.setProperty(ProcedureProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    // For its caption (eventFilter).
+    window_.installEventFilter(this);
 }
 
 ProcedureWindow::~ProcedureWindow() = default;
@@ -179,8 +183,16 @@ void ProcedureWindow::followRightsKey()
 
 bool ProcedureWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &window_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
+    if (rightsSetUp_ && watched == &window_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
         followRightsKey();
+    // A caption is one line, whatever name it takes (one stored with a line
+    // break through a paste or an import): a title bar on two lines hides its
+    // buttons. Setting it again sends this event once more, then break-free.
+    if (watched == &window_ && event->type() == QEvent::WindowTitleChange) {
+        const QString caption = window_.windowTitle();
+        if (caption.contains(QLatin1Char('\n')) || caption.contains(QLatin1Char('\r')))
+            window_.setWindowTitle(fromUtf8(oneLine(caption.toStdString())));
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -280,6 +280,39 @@ public:
     explicit Probe(const QString& mode) : QLabel(mode) {}
 };
 
+// The ewe EWE001 of flock 1234 named `name`, in the flock, with her pedigree and
+// breed; fertile and confirmed pregnant, so that her mating and lambing forms
+// open unasked.
+bool addTheEwe(DataContext& ctx, const char* name)
+{
+    WriteScope scope(ctx);
+    auto ewe = ctx.access<dict::ADATA01A>();
+    ewe->clear();
+    ewe.rec().ANIMNUMB = 1;
+    ewe.rec().HRDNUMB = 1234;
+    ewe.rec().IDENNUMB = "EWE001";
+    ewe.rec().NAME = name;
+    ewe.rec().BRDCODE = "MER";
+    ewe.rec().FERTSTATUS = 1;
+    ewe.rec().PREGSTATUS = 1;
+    ewe.rec().STRUCTIDNO = "F";
+    ewe.rec().GENDER = common::GetIntSystemCodeData(ctx, "GENC", "000", "001");
+    ewe.rec().INHRDSTATUS = common::GetIntSystemCodeData(ctx, "CANC", "000", "000");
+    ewe.rec().BRTDATE = Date::fromYmd(2021, 8, 20);
+    if (ewe->insert() != 0) return false;
+    auto pedigree = ctx.access<dict::ADATA01B>();
+    pedigree->clear();
+    pedigree.rec().ANIMNUMB = 1;
+    if (pedigree->insert() != 0) return false;
+    auto breed = ctx.access<dict::ADATA01D>();
+    breed->clear();
+    breed.rec().ANIMNUMB = 1;
+    breed.rec().BRDCODE = "MER";
+    breed.rec().PERCENTAGE = Decimal::fromUnits(1'000'000, 4);
+    if (breed->insert() != 0) return false;
+    return scope.commit() == 0;
+}
+
 }  // namespace
 
 class FrameTest : public QObject {
@@ -424,35 +457,7 @@ private slots:
         DataContext& ctx = frame.context();
         // Its name and the ewe's of their fields' full length.
         QCOMPARE(test::addFlockKeeping(ctx, 1234, "Hill Flock Merino Stud Of The Karoo Veld", "MER"), 0);
-        {
-            WriteScope scope(ctx);
-            auto ewe = ctx.access<dict::ADATA01A>();
-            ewe->clear();
-            ewe.rec().ANIMNUMB = 1;
-            ewe.rec().HRDNUMB = 1234;
-            ewe.rec().IDENNUMB = "EWE001";
-            ewe.rec().NAME = "Hillside Merino Champion Ewe Of The Great Karoo Highlands Stud 21";
-            ewe.rec().BRDCODE = "MER";
-            // Fertile and confirmed pregnant: her mating and lambing forms open unasked.
-            ewe.rec().FERTSTATUS = 1;
-            ewe.rec().PREGSTATUS = 1;
-            ewe.rec().STRUCTIDNO = "F";
-            ewe.rec().GENDER = common::GetIntSystemCodeData(ctx, "GENC", "000", "001");
-            ewe.rec().INHRDSTATUS = common::GetIntSystemCodeData(ctx, "CANC", "000", "000");
-            ewe.rec().BRTDATE = Date::fromYmd(2021, 8, 20);
-            QCOMPARE(ewe->insert(), 0);
-            auto pedigree = ctx.access<dict::ADATA01B>();
-            pedigree->clear();
-            pedigree.rec().ANIMNUMB = 1;
-            QCOMPARE(pedigree->insert(), 0);
-            auto breed = ctx.access<dict::ADATA01D>();
-            breed->clear();
-            breed.rec().ANIMNUMB = 1;
-            breed.rec().BRDCODE = "MER";
-            breed.rec().PERCENTAGE = Decimal::fromUnits(1'000'000, 4);
-            QCOMPARE(breed->insert(), 0);
-            QCOMPARE(scope.commit(), 0);
-        }
+        QVERIFY(addTheEwe(ctx, "Hillside Merino Champion Ewe Of The Great Karoo Highlands Stud 21"));
         QStringList flockShown, unfit, valuesShownCut;
         // What a window shows and whether it fits, named by how it was reached.
         const auto look = [&](QWidget& window, const QString& reached) {
@@ -577,6 +582,80 @@ private slots:
                                              std::string(clip(log.rec().ERROR_)) + " / " +
                                              std::string(clip(log.rec().MESSAGE)));
         QVERIFY2(logged.isEmpty(), qPrintable(logged.join(QStringLiteral("; "))));
+    }
+
+    // A caption that takes a stored name shows it on one line: with a flock
+    // and a ewe named with a line break (as a paste or an import stores
+    // them), no window of the menu, no animal window showing the ewe, nothing
+    // their buttons open and no dialog on the way has a caption on two lines.
+    void everyCaptionShowsAStoredNameOnOneLine()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.resize(1366, 768 - kTitleBar);
+        frame.show();
+        DataContext& ctx = frame.context();
+        QCOMPARE(test::addFlockKeeping(ctx, 1234, "Hill\nFlock", "MER"), 0);
+        QVERIFY(addTheEwe(ctx, "Mother\nEwe"));
+        QStringList twoLines;
+        int namedTheEwe = 0;
+        const auto look = [&](const QWidget& window, const QString& reached) {
+            QString caption = window.windowTitle();
+            if (caption.contains(QStringLiteral("Mother Ewe"))) ++namedTheEwe;
+            if (caption.contains(QLatin1Char('\n')) || caption.contains(QLatin1Char('\r')))
+                twoLines << reached + QStringLiteral(": ") + caption.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        };
+        QString reaching;
+        ui::setModalDriver([&](QDialog& dialog) {
+            QCoreApplication::processEvents();
+            look(dialog, reaching);
+        });
+        const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
+                                 QStringLiteral("RestoreVLKSTables")};
+        for (const MenuEntry& entry : frameMenu()) {
+            if (entry.flags & (MenuSeparator | MenuSubmenu)) continue;
+            const QString name = QString::fromUtf8(entry.action);
+            QAction* item = frame.menuAction(name);
+            if (!item || !item->isEnabled() || leaves.contains(name)) continue;
+            started.port.clear();
+            for (int i = 0; i < 4; ++i) started.port.answer(Button::No);
+            reaching = name;
+            item->trigger();
+            QCoreApplication::processEvents();
+            for (const QPointer<QMdiSubWindow> child : frame.children(name)) {
+                QCoreApplication::processEvents();
+                if (!child) continue;
+                if (auto* animals = dynamic_cast<common::AnimalFrame*>(child->widget())) {
+                    animals->locate(QStringLiteral("EWE001"));
+                    QCoreApplication::processEvents();
+                    if (!child) continue;
+                }
+                look(*child, name);
+                QList<QPointer<QAbstractButton>> buttons;
+                for (QAbstractButton* b : child->findChildren<QAbstractButton*>())
+                    if (opensAWindow(*b)) buttons << b;
+                for (const QPointer<QAbstractButton>& button : buttons) {
+                    if (!child || !button || !button->isVisible() || !button->isEnabled()) continue;
+                    reaching = name + QStringLiteral(" > ") + QString(button->text()).remove(QLatin1Char('&'));
+                    const QList<QMdiSubWindow*> before = frame.mdiArea()->subWindowList();
+                    started.port.clear();
+                    for (int i = 0; i < 4; ++i) started.port.answer(Button::No);
+                    button->click();
+                    QCoreApplication::processEvents();
+                    for (QMdiSubWindow* other : frame.mdiArea()->subWindowList())
+                        if (!before.contains(other)) {
+                            look(*other, reaching);
+                            other->close();
+                        }
+                }
+            }
+            QVERIFY2(frame.closeChildren(), entry.action);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ui::setModalDriver({});
+        QVERIFY2(twoLines.isEmpty(), qPrintable(twoLines.join(QStringLiteral(";\n"))));
+        // The ewe's name was in captions to be looked at.
+        QVERIFY(namedTheEwe > 0);
     }
 
     // Cancel, Close and Escape leave every window of the menu and check no
