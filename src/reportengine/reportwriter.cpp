@@ -10,6 +10,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/textencoding.h"
+#include "runtime/textlinefile.h"
 
 namespace vlk::reports {
 
@@ -264,7 +265,8 @@ struct ReportWriter::Impl {
                 height = std::max(height, c.y + static_cast<double>(lines.size()) * p.lineHeight);
                 continue;
             }
-            std::string s = textOf(p);
+            // A print line holds no break: one typed into a name prints as one blank.
+            std::string s = oneLine(textOf(p));
             if (p.cut) s = fitted(std::move(s), w, p.font);
             if (s.empty()) continue;
             FontSpec font = c.narrows ? narrowed(s, w, p.font) : p.font;

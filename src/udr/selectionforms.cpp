@@ -180,6 +180,25 @@ std::optional<ConditionForm> openConditionForm(DataContext& ctx, Request request
     return form;
 }
 
+std::string conditionNumberText(DataContext& ctx, std::uint32_t field, const Decimal& value, const Picture& wide)
+{
+    // Read aside: the catalogue's own buffer may be a list's joined row.
+    auto f = ctx.access<GDFIELDS>();
+    f->clear();
+    f.rec().FLDNUMB = field;
+    std::optional<Picture> own;
+    if (field != 0 && f->fetch(GDFLDZ::FLDNUMBERK) == 0) own = Picture::parse(clip(f.rec().PICTURE));
+    if (own && own->kind() == PictureKind::Number) {
+        std::string shown(trimmed(own->format(value)));
+        // Shown only where it reads back as the value, through its own picture
+        // and through the one the value is typed through.
+        const auto back = own->deformatNumber(shown);
+        const auto typed = wide.deformatNumber(shown);
+        if (shown.find('#') == std::string::npos && back && *back == value && typed && *typed == value) return shown;
+    }
+    return std::string(trimmed(wide.format(value)));
+}
+
 void primeCondition(DataContext& ctx, ConditionForm& form)
 {
     GURSD::Record row;

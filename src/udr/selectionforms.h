@@ -21,6 +21,7 @@
 #include "dictionary/generated/WRKTAB06.h"
 #include "runtime/datacontext.h"
 #include "runtime/formmember.h"
+#include "runtime/picture.h"
 
 namespace vlk {
 class AccessControl;
@@ -30,6 +31,9 @@ namespace vlk::udr {
 
 inline constexpr std::string_view SelectionFormProcedure = "UpdGenUserDefSelHeader";
 inline constexpr std::string_view ConditionFormProcedure = "UpdGenUserDefSelDetail";
+// The picture a condition's number is typed through, and shown through
+// where its field's own cannot show it.
+inline constexpr const char* ConditionNumberPicture = "@n-17.4B";
 inline constexpr std::string_view SelectionNotOperational =
     "The Selected Selection Criteria Category is not Operational yet";
 
@@ -80,6 +84,11 @@ void chooseConditionField(ConditionForm& form, const dict::WRK6::Record& field);
 // after another user's change (ChangedByOther) the form as openConditionForm
 // opens it on the condition as stored now.
 int saveCondition(DataContext& ctx, ConditionForm& form, AccessControl* access);
+
+// A condition's number as its field's own picture shows it (a flock number
+// whole, a mass with its decimals); through `wide` where the field has no
+// number picture or its picture cannot hold the value.
+std::string conditionNumberText(DataContext& ctx, std::uint32_t field, const Decimal& value, const Picture& wide);
 
 // The form ends: the selection's last condition gets "Stop", every other "And".
 void closeConditionForm(DataContext& ctx, std::uint32_t selection);

@@ -13,6 +13,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/tablesql.h"
+#include "runtime/textlinefile.h"
 #include "runtime/userport.h"
 #include "ui/listheader.h"
 
@@ -600,7 +601,8 @@ SqlValue BrowseModel::value(int row, FieldId field) const
 QString cellText(const SqlValue& value, const FieldDecl& fd, const std::optional<Picture>& picture)
 {
     // Fixed texts and pictures come padded with blanks, which the list does not show.
-    const std::string text = shownValue(value, fd, picture ? &*picture : nullptr);
+    // A cell is one line: a line break stored in a name shows as one blank.
+    const std::string text = oneLine(shownValue(value, fd, picture ? &*picture : nullptr));
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     const std::size_t last = text.find_last_not_of(' ');
@@ -654,7 +656,11 @@ QVariant BrowseModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     if (provider_) {
-        if (auto supplied = provider_(index.row(), index.column(), role)) return *supplied;
+        if (auto supplied = provider_(index.row(), index.column(), role)) {
+            if (role == Qt::DisplayRole && supplied->typeId() == QMetaType::QString)
+                return QString::fromStdString(oneLine(supplied->toString().toStdString()));
+            return *supplied;
+        }
     }
     const ListColumn& col = spec_.format.columns[static_cast<std::size_t>(index.column())];
     switch (role) {

@@ -223,6 +223,10 @@ void FocusHighlightClass::focusChanged(QWidget* now)
 {
     // Focus gone to another window or nowhere: the highlight stays, as the
     // window's selected control, until the focus moves inside this window again.
+    // A slot told before this one may have moved the focus on (a hook that
+    // leaves an entry for another): this move's `now` is then stale, and the
+    // highlight follows where the focus is.
+    if (QWidget* focused = QApplication::focusWidget(); focused && focused != now) now = focused;
     if (!now || !window_ || !window_->isAncestorOf(now)) return;
     // The editor inside a spin box or combo box stands for its control.
     if (QWidget* parent = now->parentWidget();

@@ -11,6 +11,7 @@
 #include "runtime/recordio.h"
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
+#include "runtime/textlinefile.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
 #include "ui/formparts.h"
@@ -48,7 +49,8 @@ bool setFieldText(const TableDecl& decl, void* record, FieldId field, const QStr
         stored = whole.toStdString();
         return true;
     }
-    const std::string typed = text.trimmed().toStdString();
+    // A one-line entry holds no line break: a pasted one is taken as one blank.
+    const std::string typed = oneLine(text.trimmed().toStdString());
     if (isText(declOf(decl, field))) return setFieldValue(decl, record, field.index, 0, FieldValue(typed));
     if (typed.empty()) return setFieldValue(decl, record, field.index, 0, FieldValue(std::int64_t{0}));
     bool ok = false;
@@ -72,7 +74,7 @@ QString fieldText(const TableDecl& decl, const void* record, FieldId field, cons
 bool setFieldText(const TableDecl& decl, void* record, FieldId field, const QString& text, const Picture* picture)
 {
     if (!picture || memoNamed(field.index) >= 0) return setFieldText(decl, record, field, text);
-    const auto value = picture->deformat(text.trimmed().toStdString());
+    const auto value = picture->deformat(oneLine(text.trimmed().toStdString()));
     if (!value) return false;
     FieldValue stored;
     if (const auto* t = std::get_if<std::string>(&*value)) stored = *t;

@@ -718,6 +718,35 @@ private slots:
         }
     }
 
+    // A name that holds a line break (pasted, or read from a file) shows on
+    // its cell's one line with a blank where the break was, and so does a
+    // text a cell provider gives.
+    void aLineBreakInANameShowsAsOneBlank()
+    {
+        DataSet ds;
+        {
+            auto a = ds.ctx->access<ADATA01A>();
+            const char* names[] = {"Mother\r\nEwe", "Mother\nEwe", "Mother\rEwe"};
+            for (std::uint32_t n = 1; n <= std::size(names); ++n) {
+                a->clear();
+                a.rec().ANIMNUMB = n;
+                a.rec().HRDNUMB = 1;
+                a.rec().IDENNUMB = "A" + std::to_string(n);
+                a.rec().NAME = names[n - 1];
+                QCOMPARE(a->insert(), 0);
+            }
+        }
+        AnimalBrowse shown(ds);
+        BrowseModel& model = shown.model;
+        QCOMPARE(model.rowCount(), 3);
+        for (int r = 0; r < 3; ++r) QCOMPARE(model.data(model.index(r, 2)).toString(), QStringLiteral("Mother Ewe"));
+        model.setCellProvider([](int, int column, int role) -> std::optional<QVariant> {
+            if (column != 0 || role != Qt::DisplayRole) return std::nullopt;
+            return QStringLiteral("Two\r\nlines");
+        });
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("Two lines"));
+    }
+
     // A code column (a few capitals and figures) shows its widest code
     // whole whatever width its format declares for a narrower font: the
     // first column of a group as its last, which the group's heading widens;

@@ -150,6 +150,45 @@ private slots:
         QVERIFY(Look(plain) == plainAgain);
     }
 
+    // A window's own watch of the focus, told of a move before the highlight,
+    // sends the focus elsewhere as an entry is left (a default filled in
+    // again): the highlight stands on where the focus went, never on the
+    // control the first move was to, and two such moves in a row keep it so.
+    void theHighlightFollowsTheFocusAHookMoves()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* flock = new QLineEdit;
+        auto* breed = new QLineEdit;
+        auto* gender = new QLineEdit;
+        for (QLineEdit* e : {flock, breed, gender}) layout->addWidget(e);
+        bool sendBack = true;
+        // Gone before the window and the flag, whichever way the test ends.
+        QObject hookOwner;
+        QObject::connect(qApp, &QApplication::focusChanged, &hookOwner, [&](QWidget* old, QWidget* now) {
+            if (sendBack && old == breed && now == gender) flock->setFocus(Qt::OtherFocusReason);
+        });
+        auto* highlight = new FocusHighlightClass(window);
+        highlight->Init(FocusHighlightSettings::standard());
+        activate(window);
+
+        for (int round = 0; round < 2; ++round) {
+            focus(breed);
+            QCOMPARE(highlight->CurrentControl(), breed);
+            breed->setFocus(Qt::OtherFocusReason);
+            gender->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), flock);
+            QCOMPARE(highlight->CurrentControl(), flock);
+            QCOMPARE(base(flock), LightGreen);
+            QVERIFY(base(gender) != LightGreen);
+        }
+        sendBack = false;
+        focus(gender);
+        QCOMPARE(highlight->CurrentControl(), gender);
+        QVERIFY(base(flock) != LightGreen);
+    }
+
     // The forms lay their fields out on the pages of a tab control, inside
     // boxes: a control that deep, among other widgets and layouts, is the
     // window's own and highlighted.

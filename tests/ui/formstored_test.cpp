@@ -6,6 +6,8 @@
 // record read again, its opening messages untold.
 #include "ui/updateform.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -251,6 +253,25 @@ private slots:
         QCOMPARE(std::string(clip(now.COMPNAME)), std::string("Theirs"));
         QCOMPARE(std::string(clip(now.CONTACTPER)), std::string("Smit"));
         QCOMPARE(now.Remarks, std::string("Their notes"));
+    }
+
+    // A one-line entry stores a pasted line break as one blank, and the memo
+    // beside it keeps its own lines.
+    void aLineBreakPastedIntoAOneLineEntryIsStoredAsOneBlank()
+    {
+        const Response response = open(false, [&](UpdateForm& form) {
+            QLineEdit* edit = form.editor(GUSAG::COMPNAME);
+            edit->setFocus();
+            edit->selectAll();
+            QGuiApplication::clipboard()->setText(QStringLiteral("Mother\r\nEwe"));
+            edit->paste();
+            form.memoEditor(GUSAG::Remarks)->setPlainText(QStringLiteral("One\nTwo"));
+            form.okButton()->click();
+        });
+        QCOMPARE(response, Response::Completed);
+        const GUSAG::Record now = stored(ctx());
+        QCOMPARE(std::string(clip(now.COMPNAME)), std::string("Mother Ewe"));
+        QCOMPARE(QString::fromStdString(now.Remarks).count(QLatin1Char('\n')), 1);
     }
 
     // The form's own write asks first and then writes over whatever is

@@ -483,6 +483,9 @@ RightsEditorDialog::RightsEditorDialog(AccessControl& access, const QString& win
     layout->addWidget(buttons_);
     load();
     table_->resizeColumnsToContents();
+    // Opens showing its caption and every control's column (within the screen).
+    ui::showColumnsWhole(*table_);
+    ui::widenForCaption(*this);
 }
 
 void RightsEditorDialog::load()

@@ -4,9 +4,11 @@
 
 #include "common/selection/selectionqueues.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "reportengine/textmetrics.h"
 #include "reportengine/viewreport.h"
 #include "reports/analyses/analysisstats.h"
 #include "reports/common/haltingreads.h"
+#include "runtime/picture.h"
 
 namespace vlk::reports {
 
@@ -86,11 +88,21 @@ ReportLayout makeGroupGrowthLayout(const GroupGrowthMember& m)
     for (const Caption& c : m.lower) header.controls.push_back(text(c.x, 15, c.text));
     header.controls.push_back(line(0, 19, kGroupGrowthWidth, 19));
     Band row(BandKind::Detail, 4);
+    // A number stands right-aligned in a box as wide as its picture's figures
+    // from its column's place, so that it prints under its heading rather than
+    // at the next column's edge.
+    // A text keeps the room up to the next column.
+    const double figure = standardTextMeasure().width("0", l.font);
     for (std::size_t i = 0; i < m.columns.size(); ++i) {
         const GroupGrowthColumn& c = m.columns[i];
-        const double next = i + 1 < m.columns.size() ? m.columns[i + 1].x : c.x + 14;
-        Control f = field(c.x, 0, std::string("WRK2:") + c.field, c.picture, next - c.x);
-        row.controls.push_back(c.picture[0] == 's' ? f.printedWhole() : f);
+        const std::string picture = c.picture;
+        if (picture[0] == 's') {
+            const double next = i + 1 < m.columns.size() ? m.columns[i + 1].x : c.x + 14;
+            row.controls.push_back(field(c.x, 0, std::string("WRK2:") + c.field, picture, next - c.x).printedWhole());
+            continue;
+        }
+        const double width = figure * Picture::parse(picture)->width();
+        row.controls.push_back(field(c.x, 0, std::string("WRK2:") + c.field, picture, width));
     }
     // The callers' rows form one group, so its closing rule stands once, after the last row.
     Band closing(BandKind::ClosingFooter, 2, {line(0, 1, kGroupGrowthWidth, 1)});

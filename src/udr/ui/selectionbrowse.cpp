@@ -8,6 +8,8 @@
 #include "dictionary/generated/GUSER08A.h"
 #include "dictionary/generated/GUSER08B.h"
 #include "runtime/formmember.h"
+#include "runtime/recordio.h"
+#include "runtime/tablemanager.h"
 #include "udr/designcategory.h"
 #include "udr/selectionforms.h"
 #include "udr/ui/udrwindows.h"
@@ -32,6 +34,18 @@ std::optional<QVariant> conditionCell(const ui::ListDefinition& def, const ui::B
         const SqlValue v = model.value(row, GURSD::CONDOPER);
         const std::int64_t op = std::holds_alternative<std::int64_t>(v) ? std::get<std::int64_t>(v) : 0;
         return op >= 1 && op <= 7 ? QVariant(signs[op - 1]) : QVariant(QString());
+    }
+    if (column == def.columnOf(GURSD::NUMVALUE)) {
+        // The value as its field's own picture shows it: a flock number whole.
+        static const Picture wide = *Picture::parse(ConditionNumberPicture);
+        const SqlValue field = model.value(row, GURSD::FLDNUMB);
+        const SqlValue value = model.value(row, GURSD::NUMVALUE);
+        if (!std::holds_alternative<std::int64_t>(value)) return std::nullopt;
+        const auto number = static_cast<std::uint32_t>(
+            std::holds_alternative<std::int64_t>(field) ? std::get<std::int64_t>(field) : 0);
+        return QVariant(ui::fromUtf8(conditionNumberText(model.table().context(), number,
+                                                         decimalOfStoredUnits(std::get<std::int64_t>(value), 4),
+                                                         wide)));
     }
     if (column == def.columnOf(GURSD::BOOLOPER)) {
         const SqlValue v = model.value(row, GURSD::BOOLOPER);

@@ -91,7 +91,7 @@ const Picture& picture(const char* text)
     return found->second;
 }
 
-constexpr const char* NumberPicture = "@n-17.4B";
+constexpr const char* NumberPicture = ConditionNumberPicture;
 constexpr const char* DatePicture = "@d06B";
 constexpr const char* TimePicture = "@t01B";
 
@@ -238,7 +238,8 @@ void ConditionWindow::display()
     setText(ConditionField, ui::fromUtf8(form_.fieldDescription));
     setChoice(ConditionOperator, r.CONDOPER >= 1 && r.CONDOPER <= 7 ? r.CONDOPER - 1 : -1);
     setText(ConditionText, ui::fromUtf8(clip(r.STRVALUE)));
-    setText(ConditionNumber, ui::fromUtf8(trimmed(picture(NumberPicture).format(r.NUMVALUE))));
+    setText(ConditionNumber,
+            ui::fromUtf8(conditionNumberText(ctx_, r.FLDNUMB, r.NUMVALUE, picture(NumberPicture))));
     setText(ConditionDate, ui::fromUtf8(trimmed(picture(DatePicture).format(r.DATVALUE))));
     setText(ConditionTime, ui::fromUtf8(trimmed(picture(TimePicture).format(r.TIMVALUE))));
     setTicked(ConditionLogical, r.LOGVALUE != 0);

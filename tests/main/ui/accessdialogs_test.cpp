@@ -3,8 +3,10 @@
 #include "runtime/accesscontrol.h"
 #include "runtime/database.h"
 #include "support/qtransactionguard.h"
+#include "support/screenshot.h"
 #include "support/tempdir.h"
 #include "ui/procedurewindow.h"
+#include "ui/windowplacement.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -186,6 +188,24 @@ private slots:
         QCOMPARE(editor.messageLabel()->text(), QStringLiteral("The rights were not stored (CLERK). ") +
                                                     kNotPermitted);
         QCOMPARE(inst.access->rightsFor("Main", "Access||BrowseOpr"), std::string("111"));
+    }
+
+    // A window's rights open showing its caption and every control's
+    // column, without a scroll to the side.
+    void theRightsEditorOpensShowingItsCaptionAndEveryColumn()
+    {
+        Installation inst;
+        RightsEditorDialog editor(*inst.access, "BrwMasterAnimalRecords",
+                                  "Access|InsertBtn|ChangeBtn|DeleteBtn|CompBtn|PrintBtn|ExportBtn|HistoryBtn");
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY2(editor.width() >= captionWidth(editor), qPrintable(QString::number(editor.width())));
+        QTableWidget* table = editor.table();
+        QCOMPARE(table->columnCount(), 10);
+        QVERIFY(!table->horizontalScrollBar()->isVisible());
+        for (int c = 0; c < table->columnCount(); ++c)
+            QVERIFY2(table->columnWidth(c) >= table->horizontalHeader()->sectionSizeHint(c), qPrintable(QString::number(c)));
+        QVERIFY(vlk::test::screenshot(editor, "rights-editor.png"));
     }
 
     void superUserSetsTheRightsOfMain()

@@ -164,6 +164,39 @@ TEST(ReportWriter, GrowingTextWrapsOnWordsAndPushesTheNextRowDown)
     EXPECT_NEAR(findText(page, "A2")->y, lines.back()->y + lineHeight, 1e-9);
 }
 
+// A name that holds a line break (pasted, or read from a file) prints on its
+// one line with a blank where the break was, whichever break it is, also when
+// it is cut to its box or right-aligned; a growing text still breaks there.
+TEST(ReportWriter, ALineBreakInAOneLineCellPrintsAsOneBlank)
+{
+    ReportLayout l = ReportLayout::a4("Breaks");
+    l.variables = {"LOC:NAME"};
+    l.bands = {{BandKind::Detail,
+                4,
+                {field(5, 0, "LOC:NAME", "s20", 60), field(70, 0, "LOC:NAME", "", 12),
+                 field(90, 0, "LOC:NAME", "s20", 40).aligned(HAlign::Right)}}};
+    ReportVariables vars;
+    ReportWriter writer(l, standardTextMeasure(), {&vars}, kToday);
+    for (const char* name : {"Mother\r\nEwe", "Mother\nEwe", "Mother\rEwe"}) {
+        vars.set("LOC:NAME", std::string(name));
+        writer.row();
+    }
+    const PageDocument doc = writer.finish();
+    const Page& page = doc.pages.at(0);
+    EXPECT_EQ(columnAt(page, 15), (std::vector<std::string>{"Mother Ewe", "Mother Ewe", "Mother Ewe"}));
+    for (const TextItem* t : textsOf(page)) EXPECT_EQ(t->text.find_first_of("\r\n"), std::string::npos) << t->text;
+    const auto cut = columnAt(page, 80);
+    ASSERT_EQ(cut.size(), 3u);
+    for (const std::string& c : cut) EXPECT_EQ(c.rfind("Mother", 0), 0u) << c;
+
+    const ReportLayout growing = smallLayout();
+    Rows run(growing);
+    run.row("A1", "", "Mother\r\nEwe");
+    const PageDocument grown = run.writer.finish();
+    EXPECT_EQ(countText(grown, "Mother"), 1);
+    EXPECT_EQ(countText(grown, "Ewe"), 1);
+}
+
 TEST(ReportWriter, WrapKeepsBlankLinesAndBreaksAWordWiderThanTheColumn)
 {
     const FontSpec font;

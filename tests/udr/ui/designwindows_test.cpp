@@ -59,6 +59,16 @@ bool highlight(ui::ListPane& list, FieldId field, const QString& text)
     return false;
 }
 
+// The numeric values the condition list shows, row by row.
+QStringList numbersOf(ui::ListPane& conditions)
+{
+    ui::BrowseModel& model = conditions.model();
+    const int column = conditions.member().columnOf(GURSD::NUMVALUE);
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row) shown << model.data(model.index(row, column)).toString();
+    return shown;
+}
+
 }  // namespace
 
 class DesignWindowsTest : public QObject {
@@ -153,6 +163,8 @@ private slots:
             saved.push_back(std::to_string(rows.rec().SEQNUMB) + " " + std::to_string(rows.rec().CONDOPER) + " " +
                             rows.rec().NUMVALUE.toString() + " " + std::to_string(rows.rec().BOOLOPER));
         QCOMPARE(saved, (std::vector<std::string>{"1 6 40.0000 1", "2 3 30.0000 3"}));
+        // Each value as its field's own picture shows it.
+        QCOMPARE(numbersOf(conditions), (QStringList{QStringLiteral("40.0"), QStringLiteral("30")}));
         conditions.browse().setCurrentRow(0);
         test::driveModal<ConditionWindow>([](ConditionWindow& w) {
             QCOMPARE(w.windowTitle(), QStringLiteral("Edit the Selection Criteria Record"));
@@ -165,7 +177,7 @@ private slots:
             QCOMPARE(fields.model().text(fields.browse().currentRow(), fields.member().columnOf(WRK6::DESCRIPTION)).trimmed(),
                      QStringLiteral("Mass of the animal (kg)"));
             QCOMPARE(w.choice(ConditionOperator), 5);
-            QCOMPARE(w.text(ConditionNumber), QStringLiteral("40.0000"));
+            QCOMPARE(w.text(ConditionNumber), QStringLiteral("40.0"));
             w.reject();
         });
         QCOMPARE(conditions.run(Request::Change), Response::Cancelled);
@@ -174,6 +186,59 @@ private slots:
             form.reject();
         });
         QCOMPARE(browse->run(Request::Change), Response::Cancelled);
+    }
+
+    // A condition on a flock shows its number whole, in the list and in the
+    // form, as the flock field's picture does; a value its field's picture
+    // cannot give back keeps its decimals.
+    void aConditionsValueShowsInItsFieldsPicture()
+    {
+        auto field = ctx().access<GDATA00D>();
+        field->clear();
+        field.rec().TABNUMB = 1;
+        field.rec().FLDNAME = "HRDNUMB";
+        QCOMPARE(field->fetch(GDFLD::TABNUMBFLDNAMEK), 0);
+        QCOMPARE(std::string(clip(field.rec().DESCRIPTION)), std::string("Flock number of the animal"));
+        const std::uint32_t flock = field.rec().FLDNUMB;
+        auto header = ctx().access<GUSER08A>();
+        header->clear();
+        header.rec().SELNUMB = 1;
+        header.rec().SELIDEN = "FLOCK";
+        header.rec().SELCATEG = 1;
+        header.rec().SELDESC = "Flock 1234";
+        QCOMPARE(header->insert(), 0);
+        auto rows = ctx().access<GUSER08B>();
+        const struct {
+            const char* value;
+            std::uint8_t next;
+        } values[] = {{"1234", 1}, {"54321", 1}, {"12.5", 3}};
+        std::uint8_t sequence = 0;
+        for (const auto& v : values) {
+            rows->clear();
+            rows.rec().SELNUMB = 1;
+            rows.rec().SEQNUMB = ++sequence;
+            rows.rec().FLDNUMB = flock;
+            rows.rec().CONDOPER = 1;
+            rows.rec().NUMVALUE = Decimal::parse(v.value)->fitted(DecimalSpec{13, 4});
+            rows.rec().BOOLOPER = v.next;
+            QCOMPARE(rows->insert(), 0);
+        }
+
+        Host host(*set_);
+        auto browse = open("BrwGenUserDefSelections", host);
+        QVERIFY(browse);
+        QVERIFY(highlight(browse->mainList(), GURSH::SELIDEN, QStringLiteral("FLOCK")));
+        ui::ListPane& conditions = browse->following(0);
+        conditions.browse().refresh();
+        QCOMPARE(numbersOf(conditions),
+                 (QStringList{QStringLiteral("1234"), QStringLiteral("54321"), QStringLiteral("12.5000")}));
+        QVERIFY(test::screenshot(*browse, "selection-flock-conditions.png"));
+        conditions.browse().setCurrentRow(0);
+        test::driveModal<ConditionWindow>([](ConditionWindow& w) {
+            QCOMPARE(w.text(ConditionNumber), QStringLiteral("1234"));
+            w.reject();
+        });
+        QCOMPARE(conditions.run(Request::Change), Response::Cancelled);
     }
 
     void aNewUserMakesALayoutOfFiveColumnsAndFindsItAsSaved()
