@@ -316,7 +316,8 @@ private slots:
         const auto showsEveryColumn = [](LayoutWindow& w) {
             QCoreApplication::processEvents();
             const QTableView* work = w.list(LayoutWork)->browse().table();
-            QVERIFY2(work->horizontalScrollBar()->maximum() == 0,
+            // A window manager answers the window's growth with an event of its own.
+            QTRY_VERIFY2(work->horizontalScrollBar()->maximum() == 0,
                      qPrintable(QStringLiteral("%1 of %2 shown").arg(work->viewport()->width())
                                     .arg(work->horizontalHeader()->length())));
             QVERIFY(w.screen()->availableGeometry().contains(w.frameGeometry()));
@@ -340,6 +341,7 @@ private slots:
         test::driveModal<LayoutWindow>([&](LayoutWindow& w) {
             QCOMPARE(w.list(LayoutWork)->model().rowCount(), 2);
             showsEveryColumn(w);
+            QVERIFY(test::screenshot(w, "layoutform-wide.png"));
             w.reject();
         });
         QCOMPARE(browse->run(Request::Change), Response::Cancelled);
