@@ -136,6 +136,7 @@ bool UpdateForm::pick(Control& control, bool byKey)
         return false;
     }
     takeFound(control, chosen.get(), true);
+    control.touched = true;
     if (lookup.chosen) apply([&](DataContext&, void*) { lookup.chosen(*this, chosen.get(), byKey); });
     return true;
 }
@@ -319,6 +320,7 @@ void UpdateForm::restoreHistory(Control& control)
     control.edit->setText(
         fieldText(*def_.member.table, last, control.def->field, control.picture ? &*control.picture : nullptr));
     control.edit->setModified(true);
+    control.touched = true;
     control.edit->selectAll();
     // A box or a button takes up its value as a click would.
     if (control.check || control.options || control.combo) acceptField(control);

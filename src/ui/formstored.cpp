@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QTabWidget>
 
@@ -16,6 +17,7 @@
 #include "runtime/userport.h"
 #include "ui/formparts.h"
 #include "ui/updateform.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 
@@ -75,10 +77,29 @@ QString UpdateForm::shownValue(const Control& c) const
     return c.edit->text().trimmed();
 }
 
+void UpdateForm::followTyping()
+{
+    for (const Control& c : controls_) {
+        QLineEdit* edit = c.edit;
+        const auto touch = [this, edit] {
+            if (Control* held = controlOf(edit)) held->touched = true;
+        };
+        connect(c.edit, &QLineEdit::textEdited, this, touch);
+        if (c.combo) connect(c.combo, &QComboBox::activated, this, touch);
+        if (c.check) connect(c.check, &QCheckBox::clicked, this, touch);
+        if (c.options) connect(c.options, &QButtonGroup::buttonClicked, this, touch);
+        // A field's own button (a scale's reading) fills it for the user.
+        if (c.button) connect(c.button, &QPushButton::clicked, this, touch);
+    }
+}
+
 void UpdateForm::keepShown()
 {
     shownFields_.clear();
-    for (const Control& c : controls_) shownFields_.push_back(shownValue(c));
+    for (Control& c : controls_) {
+        shownFields_.push_back(shownValue(c));
+        c.touched = false;
+    }
     shownMemos_.clear();
     for (const MemoControl& m : memos_) shownMemos_.push_back(m.edit->toPlainText());
     shownHeldRows_.clear();
@@ -105,7 +126,10 @@ std::string UpdateForm::typedNote() const
         const Control& c = controls_[i];
         // A field without a prompt of its own goes with the one before it.
         if (!c.def->label.isEmpty()) prompt = promptName(c.def->label);
-        if (displayOnly(*c.def) || c.edit->isReadOnly()) continue;
+        // A field the form filled in is not named, nor one the user typed
+        // back to what was shown; one the form locked after the user typed
+        // it still is.
+        if (displayOnly(*c.def) || !c.touched) continue;
         const QString value = shownValue(c);
         if (value == shownFields_[i]) continue;
         const QString name = prompt.isEmpty() ? promptName(c.def->tip) : prompt;
@@ -152,6 +176,12 @@ void UpdateForm::showStored(bool readAgain)
         opening(*this);
     }
     load();
+    // The caption says what OK now does with the record shown (a diagnosis
+    // stored meanwhile is changed, no longer added).
+    if (def_.caption) {
+        setWindowTitle(def_.caption(*this));
+        widenForCaption(*this);
+    }
     keepShown();
 }
 

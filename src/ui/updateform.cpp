@@ -49,6 +49,7 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
     belowForm_ = new QFormLayout(below_);
     belowForm_->setContentsMargins(0, 0, 0, 0);
     buildFields();
+    followTyping();
     buildMemos();
     buildLists(access);
     buildHeldLists();
@@ -677,6 +678,7 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             if (key->key() == Qt::Key_F4 && c.def->lookupKey && !c.edit->isReadOnly()) {
+                c.touched = true;
                 procedure().guard([&] {
                     if (storeField(c)) c.def->lookupKey(*this);
                 });

@@ -235,6 +235,9 @@ private:
         QPalette normal{};
         QPushButton* button = nullptr;
         bool required = false;           // as the form's rules last said
+        // The user typed or chose its value since the form showed the record
+        // (what the form fills in by itself is not).
+        bool touched = false;
     };
     static bool displayOnly(const FormField& field) { return field.displayOnly || field.shows; }
     // What the rules make of a control: locked or open, required, its option buttons.
@@ -266,6 +269,8 @@ private:
     // What the fields and memos show now, as what the user was shown of the
     // record; and each the user changed since, with what it holds now.
     void keepShown();
+    // Follows what the user does to each control, for typedNote().
+    void followTyping();
     std::string typedNote() const;
     QString shownValue(const Control& control) const;
     // The steps of opening: the record, the pages and their fields, the memos, the buttons.

@@ -167,6 +167,13 @@ class FormStoredTest : public QObject {
         ctx().GLOBALREQUEST = Request::Change;
         return runUpdateForm(ctx(), agents(ownWrite), rowid_, nullptr, {}, nullptr);
     }
+    // The rows of a test run by the kit's change and by a form's own write.
+    static void byTheKitAndByAWriteOfItsOwn()
+    {
+        QTest::addColumn<bool>("ownWrite");
+        QTest::newRow("the kit's change") << false;
+        QTest::newRow("a write of the form's own") << true;
+    }
     std::string changedText() const
     {
         MessageArgs args;
@@ -210,9 +217,7 @@ private slots:
 
     void aRefusedSaveShowsTheStoredRecordAndNamesWhatWasTyped_data()
     {
-        QTest::addColumn<bool>("ownWrite");
-        QTest::newRow("the kit's change") << false;
-        QTest::newRow("a write of the form's own") << true;
+        byTheKitAndByAWriteOfItsOwn();
     }
     void aRefusedSaveShowsTheStoredRecordAndNamesWhatWasTyped()
     {
@@ -253,6 +258,47 @@ private slots:
         QCOMPARE(std::string(clip(now.COMPNAME)), std::string("Theirs"));
         QCOMPARE(std::string(clip(now.CONTACTPER)), std::string("Smit"));
         QCOMPARE(now.Remarks, std::string("Their notes"));
+    }
+
+    // Only what the user typed is named: a value the form filled in as a
+    // field was left is not, and the field the form locked then still is.
+    void onlyWhatTheUserTypedIsNamed_data()
+    {
+        byTheKitAndByAWriteOfItsOwn();
+    }
+    void onlyWhatTheUserTypedIsNamed()
+    {
+        QFETCH(bool, ownWrite);
+        FormDefinition def = agents(ownWrite);
+        for (FormField& f : def.fields)
+            if (f.field.index == GUSAG::COMPNAME.index)
+                f.leave = [](UpdateForm& form) {
+                    static_cast<GUSAG::Record*>(form.record())->CONTACTPER = "Filled";
+                    form.refresh();
+                    return true;
+                };
+        def.looks = [](UpdateForm& form, const FormField& f) {
+            FieldLook look;
+            look.locked = f.field.index == GUSAG::COMPNAME.index &&
+                          form.editor(GUSAG::CONTACTPER)->text().trimmed() == QStringLiteral("Filled");
+            return look;
+        };
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            typeInto(form, "Company &Name .:", "Mine");
+            QVERIFY(form.editor(GUSAG::COMPNAME)->isReadOnly());
+            QCOMPARE(form.editor(GUSAG::CONTACTPER)->text(), QStringLiteral("Filled"));
+            secondSaves();
+            set_->port.clear();
+            form.okButton()->click();
+            QCOMPARE(set_->port.messages().size(), std::size_t{1});
+            QCOMPARE(set_->port.lastMessage().text, changedText() + "\r\rWhat you had typed:\rCompany Name: Mine");
+            form.cancelButton()->click();
+        });
+        ctx().GLOBALREQUEST = Request::Change;
+        runUpdateForm(ctx(), def, rowid_, nullptr, {}, nullptr);
+        QCOMPARE(std::string(clip(stored(ctx()).COMPNAME)), std::string("Theirs"));
     }
 
     // A one-line entry stores a pasted line break as one blank, and the memo
@@ -319,9 +365,7 @@ private slots:
 
     void theCompareComesBeforeAnyCheckThatReadsTheRecord_data()
     {
-        QTest::addColumn<bool>("ownWrite");
-        QTest::newRow("the kit's change") << false;
-        QTest::newRow("a write of the form's own") << true;
+        byTheKitAndByAWriteOfItsOwn();
     }
     // The name was typed and left before the other station saved; at OK the
     // other station's save is told as a change, and the form shows it,

@@ -1,6 +1,8 @@
 #include "udr/ui/designlists.h"
 
+#include <QAbstractButton>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStringList>
 #include <QWidget>
@@ -13,6 +15,7 @@
 #include "runtime/tablemanager.h"
 #include "udr/tableflags.h"
 #include "ui/browseview.h"
+#include "ui/filterwindow.h"
 #include "ui/listpane.h"
 
 namespace vlk::udr {
@@ -80,14 +83,31 @@ void showFieldsOf(DataContext& ctx, ui::ListPane& tables, ui::ListPane& fields, 
     fields.browse().setCurrentRow(0);
 }
 
-TypedOver::TypedOver(ErrorManager& errors, const std::vector<ShownValue>& shown, const std::vector<ShownValue>& now)
+void TypedValues::follow(ui::FilterWindow& window, const std::vector<int>& ids)
+{
+    for (const int id : ids) {
+        QWidget* control = window.control(id);
+        if (!control) continue;
+        const auto touch = [this, id] { touched_.insert(id); };
+        if (auto* entry = qobject_cast<QLineEdit*>(control))
+            QObject::connect(entry, &QLineEdit::textEdited, &window, touch);
+        else if (auto* box = qobject_cast<QAbstractButton*>(control))
+            QObject::connect(box, &QAbstractButton::clicked, &window, touch);
+        else
+            for (QAbstractButton* choice : control->findChildren<QAbstractButton*>())
+                QObject::connect(choice, &QAbstractButton::clicked, &window, touch);
+    }
+}
+
+TypedOver::TypedOver(ErrorManager& errors, const std::vector<ShownValue>& shown, const std::vector<ShownValue>& now,
+                     const TypedValues& typed)
     : errors_(errors)
 {
     // A long value (a layout's columns) is named by its first characters.
     constexpr qsizetype shownChars = 200;
     QStringList lines;
     for (std::size_t i = 0; i < now.size(); ++i) {
-        if (i < shown.size() && shown[i].value == now[i].value) continue;
+        if (!typed.touched(now[i].control) || (i < shown.size() && shown[i].value == now[i].value)) continue;
         QString value = now[i].value.isEmpty() ? QStringLiteral("(blank)") : now[i].value;
         if (value.size() > shownChars) value = value.left(shownChars) + QStringLiteral("...");
         lines << now[i].prompt + QStringLiteral(": ") + value;

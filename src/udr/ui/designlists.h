@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@ class ErrorManager;
 }
 
 namespace vlk::ui {
+class FilterWindow;
 class ListPane;
 }
 
@@ -45,10 +47,27 @@ int mostOfferedTables(bool printing);
 // `status` admits, from its first.
 void showFieldsOf(DataContext& ctx, ui::ListPane& tables, ui::ListPane& fields, const ui::BrowseCondition& status);
 
-// A value a design window shows, with its prompt.
+// A value a design window shows, with its prompt and the control the user
+// types or chooses it in.
 struct ShownValue {
     QString prompt;
     QString value;
+    int control = -1;
+};
+
+// Which controls of a design window the user typed in or chose in since it
+// showed the record; what the window filled in by itself is not theirs.
+class TypedValues {
+public:
+    // Follows the user's typing and choosing in the controls `ids`.
+    void follow(ui::FilterWindow& window, const std::vector<int>& ids);
+    // A value the user gave through the window's own steps (a lookup, a list).
+    void touch(int id) { touched_.insert(id); }
+    bool touched(int id) const { return touched_.contains(id); }
+    void clear() { touched_.clear(); }
+
+private:
+    std::set<int> touched_;
 };
 
 // While a design window's OK writes its record: a refusal because another
@@ -56,7 +75,8 @@ struct ShownValue {
 // values shown ("What you had typed:", then each prompt with its value).
 class TypedOver {
 public:
-    TypedOver(ErrorManager& errors, const std::vector<ShownValue>& shown, const std::vector<ShownValue>& now);
+    TypedOver(ErrorManager& errors, const std::vector<ShownValue>& shown, const std::vector<ShownValue>& now,
+              const TypedValues& typed);
     ~TypedOver();
     TypedOver(const TypedOver&) = delete;
     TypedOver& operator=(const TypedOver&) = delete;

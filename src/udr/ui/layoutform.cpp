@@ -154,6 +154,7 @@ LayoutWindow::LayoutWindow(DataContext& ctx, AccessControl* access, LayoutForm f
     sizeDesignWindow(*this, 170);
     open();
     tableMoved();
+    typed_.follow(*this, {LayoutIdentity, LayoutDescription, LayoutCode, LayoutSort});
     shown_ = shownValues();
 }
 
@@ -166,6 +167,7 @@ void LayoutWindow::showLayout()
     tableMoved();
     workChanged();
     shown_ = shownValues();
+    typed_.clear();
 }
 
 std::vector<ShownValue> LayoutWindow::shownValues()
@@ -175,11 +177,12 @@ std::vector<ShownValue> LayoutWindow::shownValues()
     work->clear();
     work->setOrder(WRK2Z::SEQNUMBK);
     while (work->next() == 0) columns << ui::fromUtf8(clip(work.rec().FLDDESC));
-    return {{QStringLiteral("Report Identity"), text(LayoutIdentity).trimmed()},
-            {QStringLiteral("Report Description"), text(LayoutDescription).trimmed()},
-            {QStringLiteral("Report Category Code"), text(LayoutCode).trimmed()},
-            {QStringLiteral("Sort Sequence"), choice(LayoutSort) == 1 ? QStringLiteral("Descending") : QStringLiteral("Ascending")},
-            {QStringLiteral("Fields Selected for Printing"), columns.join(QStringLiteral(", "))}};
+    return {{QStringLiteral("Report Identity"), text(LayoutIdentity).trimmed(), LayoutIdentity},
+            {QStringLiteral("Report Description"), text(LayoutDescription).trimmed(), LayoutDescription},
+            {QStringLiteral("Report Category Code"), text(LayoutCode).trimmed(), LayoutCode},
+            {QStringLiteral("Sort Sequence"), choice(LayoutSort) == 1 ? QStringLiteral("Descending") : QStringLiteral("Ascending"),
+             LayoutSort},
+            {QStringLiteral("Fields Selected for Printing"), columns.join(QStringLiteral(", ")), LayoutWork}};
 }
 
 void LayoutWindow::display()
@@ -210,6 +213,7 @@ void LayoutWindow::categoryLeft()
             ui::choose<GDATA02A>(ui::callFrom(ctx_, this, common::systemCodesOf(CategoryCodes, CategoryBreed)),
                                  common::SelSystemCode(), this);
         if (chosen) {
+            typed_.touch(LayoutCode);
             chooseLayoutCategory(form_, {{chosen->SCNUMBER, std::string(clip(chosen->SYSCODE))}}, clip(chosen->SCDESCRIP));
             step = acceptLayoutCategory(ctx_, form_, form_.code);
         } else {
@@ -229,6 +233,7 @@ void LayoutWindow::categoryLookup()
         ui::choose<GDATA02A>(ui::callFrom(ctx_, this, common::systemCodesOf(CategoryCodes, CategoryBreed)),
                              common::SelSystemCode(), this);
     if (!chosen) return;
+    typed_.touch(LayoutCode);
     chooseLayoutCategory(form_, {{chosen->SCNUMBER, std::string(clip(chosen->SYSCODE))}}, clip(chosen->SCDESCRIP));
     redisplay();
 }
@@ -241,13 +246,17 @@ void LayoutWindow::include()
     auto table = ctx_.access<WRKTAB05>();
     auto field = ctx_.access<WRKTAB06>();
     if (table->fetchRowid(tableRow) != 0 || field->fetchRowid(fieldRow) != 0) return;
-    if (includeColumn(ctx_, field.rec(), table.rec())) workChanged();
+    if (includeColumn(ctx_, field.rec(), table.rec())) {
+        typed_.touch(LayoutWork);
+        workChanged();
+    }
     list(LayoutFields)->browse().table()->setFocus();
 }
 
 void LayoutWindow::exclude()
 {
     excludeColumn(ctx_, list(LayoutWork)->browse().currentRowid());
+    typed_.touch(LayoutWork);
     workChanged();
     list(LayoutFields)->browse().table()->setFocus();
 }
@@ -257,6 +266,7 @@ void LayoutWindow::move(int by)
     ui::BrowseView& work = list(LayoutWork)->browse();
     const std::int64_t rowid = work.currentRowid();
     moveColumn(ctx_, rowid, by);
+    typed_.touch(LayoutWork);
     work.refresh();
     work.table()->setFocus();
 }
@@ -274,7 +284,7 @@ bool LayoutWindow::ok()
     }
     int rc = 0;
     {
-        const TypedOver typed(ctx_.errors(), shown_, shownValues());
+        const TypedOver typed(ctx_.errors(), shown_, shownValues(), typed_);
         rc = saveLayout(ctx_, form_, access_);
     }
     if (rc != 0) {

@@ -205,6 +205,8 @@ ConditionWindow::ConditionWindow(DataContext& ctx, AccessControl* access, Condit
     tableMoved();
     if (form_.request == Request::Change) showStoredField();
     procedure().on(&list(ConditionTables)->browse(), &ui::BrowseView::currentRowChanged, [this](int) { tableMoved(); });
+    typed_.follow(*this, {ConditionSequence, ConditionOperator, ConditionText, ConditionNumber, ConditionDate,
+                          ConditionTime, ConditionLogical, ConditionNext});
     shown_ = shownValues();
 }
 
@@ -214,17 +216,20 @@ std::vector<ShownValue> ConditionWindow::shownValues() const
         const int at = choice(id);
         return at >= 0 && at < texts.size() ? texts[at] : QString();
     };
-    return {{QStringLiteral("Selection Sequence Number"), text(ConditionSequence).trimmed()},
-            {QStringLiteral("Field Description"), text(ConditionField).trimmed()},
+    return {{QStringLiteral("Selection Sequence Number"), text(ConditionSequence).trimmed(), ConditionSequence},
+            {QStringLiteral("Field Description"), text(ConditionField).trimmed(), ConditionField},
             {QStringLiteral("Conditional Operator"),
              chosen(ConditionOperator, {QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<>"),
-                                        QStringLiteral("<="), QStringLiteral("=>"), QStringLiteral("$")})},
-            {QStringLiteral("String Field Value"), text(ConditionText).trimmed()},
-            {QStringLiteral("Numeric Field Value"), text(ConditionNumber).trimmed()},
-            {QStringLiteral("Date Field Value"), text(ConditionDate).trimmed()},
-            {QStringLiteral("Time Field Value"), text(ConditionTime).trimmed()},
-            {QStringLiteral("Logical Field Value"), ticked(ConditionLogical) ? QStringLiteral("ticked") : QStringLiteral("not ticked")},
-            {QStringLiteral("Next Selection Field"), chosen(ConditionNext, {QStringLiteral("And"), QStringLiteral("Stop")})}};
+                                        QStringLiteral("<="), QStringLiteral("=>"), QStringLiteral("$")}),
+             ConditionOperator},
+            {QStringLiteral("String Field Value"), text(ConditionText).trimmed(), ConditionText},
+            {QStringLiteral("Numeric Field Value"), text(ConditionNumber).trimmed(), ConditionNumber},
+            {QStringLiteral("Date Field Value"), text(ConditionDate).trimmed(), ConditionDate},
+            {QStringLiteral("Time Field Value"), text(ConditionTime).trimmed(), ConditionTime},
+            {QStringLiteral("Logical Field Value"), ticked(ConditionLogical) ? QStringLiteral("ticked") : QStringLiteral("not ticked"),
+             ConditionLogical},
+            {QStringLiteral("Next Selection Field"), chosen(ConditionNext, {QStringLiteral("And"), QStringLiteral("Stop")}),
+             ConditionNext}};
 }
 
 void ConditionWindow::display()
@@ -319,6 +324,8 @@ void ConditionWindow::takeField()
     auto field = ctx_.access<WRKTAB06>();
     if (rowid == 0 || field->fetchRowid(rowid) != 0) return;
     store();
+    // The field is the user's choice; the values it clears are not.
+    typed_.touch(ConditionField);
     chooseConditionField(form_, field.rec());
     redisplay();
 }
@@ -348,7 +355,7 @@ bool ConditionWindow::ok()
     store();
     int rc = 0;
     {
-        const TypedOver typed(ctx_.errors(), shown_, shownValues());
+        const TypedOver typed(ctx_.errors(), shown_, shownValues(), typed_);
         rc = saveCondition(ctx_, form_, access_);
     }
     if (rc != 0) {
@@ -359,6 +366,7 @@ bool ConditionWindow::ok()
             tableMoved();
             showStoredField();
             shown_ = shownValues();
+            typed_.clear();
         }
         focus(form_.row.FLDNUMB == 0 ? ConditionFields : ConditionSequence);
         return false;

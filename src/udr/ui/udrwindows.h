@@ -113,6 +113,7 @@ private:
     AccessControl* access_;
     LayoutForm form_;
     std::vector<ShownValue> shown_;
+    TypedValues typed_;
     Response response_ = Response::Cancelled;
     std::int64_t written_ = 0;
 };
@@ -153,6 +154,7 @@ private:
     AccessControl* access_;
     ConditionForm form_;
     std::vector<ShownValue> shown_;
+    TypedValues typed_;
     Response response_ = Response::Cancelled;
     std::int64_t written_ = 0;
 };

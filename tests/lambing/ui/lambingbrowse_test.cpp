@@ -662,8 +662,19 @@ private slots:
                 const auto told = set_->port.messages();
                 QVERIFY2(told.size() >= 2, told.empty() ? "nothing told" : told.back().text.c_str());
                 QCOMPARE(told[0].caption, ErrorManager::title(Msg::RecordChanged));
-                for (const char* named : {"Dam: EWE-1", "What you had typed:", "LAMB-1"})
+                // What the user typed is named, fields the form locked since
+                // included; what the form filled in by itself is not.
+                const std::string typedDate = "Lamb Date: " + shown(lambDay()).toStdString();
+                for (const std::string& named :
+                     {std::string("Dam: EWE-1"), std::string("What you had typed:"), typedDate,
+                      std::string("Gender Code: 001"), std::string("Progeny Born: 2"), std::string("LAMB-1")})
                     QVERIFY2(told[0].text.find(named) != std::string::npos, told[0].text.c_str());
+                for (const char* filled : {"Mating Date:", "Dam's Gestation Length:", "New Lactation Number:",
+                                           "Lamb Status:", "Dystokia Code:", "Country Code:", "Colour Code:",
+                                           "Farm IDM:", "Official IDM:", "Horn/Poll Code:", "Breed Code:",
+                                           "Dam's Age:", "Service Code:", "Eye Pigmentation:",
+                                           "Lamb Notification Type:", "Progeny Iden No:", "Progeny's Name:"})
+                    QVERIFY2(told[0].text.find(filled) == std::string::npos, told[0].text.c_str());
                 QVERIFY2(told[1].text.find("This Animal is still Lactating...") != std::string::npos,
                          told[1].text.c_str());
                 refused = true;

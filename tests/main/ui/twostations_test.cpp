@@ -1944,7 +1944,8 @@ private slots:
                 c.rec().STRVALUE = saved.toStdString();
                 QCOMPARE(c->update(), 0);
             }
-            w->setText(entry, typed);
+            // A types over the value shown.
+            test::typeInto(w->entry(entry), typed);
             s.portA().clear();
             QVERIFY(!w->runPressed());
             const auto told = s.portA().messages();

@@ -54,6 +54,7 @@
 #include "support/formfocus.h"
 #include "support/formtyping.h"
 #include "support/modaldriver.h"
+#include "support/otherstation.h"
 #include "support/ownerandclerk.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
@@ -199,6 +200,16 @@ class ReproductionWindowsTest : public QObject {
         r.rec().OESTIME = Time::fromHms(20, 0);
         more(r.rec());
         QCOMPARE(r->insert(), 0);
+    }
+    // The heat with the ram's natural service the next morning.
+    void storeMatedHeat()
+    {
+        storeHeat([&](ADOES::Record& r) {
+            r.MATDATE = heatDay().addDays(1);
+            r.MATTIME = Time::fromHms(8, 0);
+            r.IMPREGNATION = code("IMPC", "001");
+            r.SIRENUMB = kRam;
+        });
     }
     std::int64_t count(const TableDecl& table) { return ctx().manager(table).recordCount(); }
     ADAMD::Record animal(std::uint32_t number)
@@ -515,12 +526,7 @@ private slots:
     // flock, so OK wants her production group.
     void anOpenDiagnosisShowsHerOvariesAndComment()
     {
-        storeHeat([&](ADOES::Record& r) {
-            r.MATDATE = heatDay().addDays(1);
-            r.MATTIME = Time::fromHms(8, 0);
-            r.IMPREGNATION = code("IMPC", "001");
-            r.SIRENUMB = kRam;
-        });
+        storeMatedHeat();
         const Date diagnosed = Date::today().addDays(-10);
         addAilment(1, 2, diagnosed);
         auto exam = ctx().access<ADMED01D>();
@@ -638,12 +644,7 @@ private slots:
     // with the check's text, the focus on the diagnosis date; Cancel leaves.
     void aDiagnosisOfARecordedMatingIsToldWhy()
     {
-        storeHeat([&](ADOES::Record& r) {
-            r.MATDATE = heatDay().addDays(1);
-            r.MATTIME = Time::fromHms(8, 0);
-            r.IMPREGNATION = code("IMPC", "001");
-            r.SIRENUMB = kRam;
-        });
+        storeMatedHeat();
         const QString recorded = dateText(heatDay().addDays(1)) + QStringLiteral(" - 08:00");
         AnimalFrame* frame = popUp("BrwReproductionStats");
         QVERIFY(frame);
@@ -878,6 +879,39 @@ private slots:
         });
         QCOMPARE(rows().front().OESTIME, Time::fromHms(20, 0));
         QCOMPARE(rows().front().OesRemarks, std::string("theirs"));
+    }
+
+    // A mating's diagnosis opened for capture while another user stores the
+    // diagnosis of that mating: after "Record Changed" the form shows theirs,
+    // and its caption says that OK now changes the stored diagnosis.
+    void aDiagnosisStoredMeanwhileIsThenEdited()
+    {
+        storeMatedHeat();
+        test::OtherStation other(ctx().db().paths());
+        QVERIFY2(other, other.error().c_str());
+        AnimalFrame* frame = popUp("BrwReproductionStats");
+        QVERIFY(frame);
+        const Date theirs = Date::today().addDays(-12);
+        press(*frame, "PD's/Edit", [&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a PD Record for: EWE-10 - Bella"));
+            type(form, "PD Date .:", dateText(Date::today().addDays(-10)));
+            type(form, "PD Inspector .:", "PD");
+            auto row = other.ctx().access<ADOEST99>();
+            row->clear();
+            row.rec().OESNUMB = 1;
+            QCOMPARE(row->fetch(ADOESZ::OESNUMBK), 0);
+            row.rec().PDDATE = theirs;
+            row.rec().PDRESULT = 1;
+            QCOMPARE(row->update(), 0);
+            port().clear();
+            form.okButton()->click();
+            QCOMPARE(port().messages().front().caption, std::string("Record Changed"));
+            QVERIFY(form.response() != Response::Completed);
+            QCOMPARE(entry(form, "PD Date .:")->text(), dateText(theirs));
+            QCOMPARE(form.windowTitle(), QStringLiteral("Edit PD Record for: EWE-10 - Bella"));
+            form.cancelButton()->click();
+        });
+        QCOMPARE(rows().front().PDDATE, theirs);
     }
 
     // Each insert reads the ewe's in-flock status at a step of its own: a

@@ -24,7 +24,9 @@
 #include "dictionary/generated/GUSER08B.h"
 #include "dictionary/generated/WRKTAB06.h"
 #include "runtime/fixedstring.h"
+#include "support/formfocus.h"
 #include "support/modaldriver.h"
+#include "support/otherstation.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
@@ -97,6 +99,22 @@ class DesignWindowsTest : public QObject {
         w.setChoice(ConditionNext, stop ? 1 : 0);
     }
 
+    // The selection "HEAVY" of category 018 through its header form.
+    static void addHeavySelection(ui::MaintenanceBrowse& browse)
+    {
+        test::driveModal<ui::UpdateForm>([](ui::UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Selection Criteria Header"));
+            QTest::keyClicks(form.editor(GURSH::SELIDEN), QStringLiteral("heavy"));
+            // Each word of the description begins with a capital as it is typed.
+            QTest::keyClicks(form.editor(GURSH::SELDESC), QStringLiteral("heavy weaners"));
+            QCOMPARE(form.editor(GURSH::SELDESC)->text(), QStringLiteral("Heavy Weaners"));
+            form.editor(GURSH::SELCATEG)->setText(QStringLiteral("18"));
+            QVERIFY(test::screenshot(form, "selectionheader.png"));
+            form.accept();
+        });
+        QCOMPARE(browse.run(Request::Insert), Response::Completed);
+    }
+
 private slots:
     void init() { set_ = std::make_unique<test::QtDataSet>("designwindows"); }
     void cleanup()
@@ -113,17 +131,7 @@ private slots:
         QVERIFY(browse);
         QCOMPARE(browse->windowTitle(), QStringLiteral("Browse Selection Criteria Records"));
 
-        test::driveModal<ui::UpdateForm>([](ui::UpdateForm& form) {
-            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Selection Criteria Header"));
-            QTest::keyClicks(form.editor(GURSH::SELIDEN), QStringLiteral("heavy"));
-            // Each word of the description begins with a capital as it is typed.
-            QTest::keyClicks(form.editor(GURSH::SELDESC), QStringLiteral("heavy weaners"));
-            QCOMPARE(form.editor(GURSH::SELDESC)->text(), QStringLiteral("Heavy Weaners"));
-            form.editor(GURSH::SELCATEG)->setText(QStringLiteral("18"));
-            QVERIFY(test::screenshot(form, "selectionheader.png"));
-            form.accept();
-        });
-        QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        addHeavySelection(*browse);
         auto header = ctx().access<GUSER08A>();
         header->clear();
         header.rec().SELIDEN = "HEAVY";
@@ -186,6 +194,54 @@ private slots:
             form.reject();
         });
         QCOMPARE(browse->run(Request::Change), Response::Cancelled);
+    }
+
+    // A condition another user saved while its form was open: "Record
+    // Changed" names the field the user chose and the value typed, not the
+    // values the form cleared and reset as the field changed.
+    void aConditionChangedMeanwhileNamesWhatWasTyped()
+    {
+        Host host(*set_);
+        auto browse = open("BrwGenUserDefSelections", host);
+        QVERIFY(browse);
+        addHeavySelection(*browse);
+        QVERIFY(highlight(browse->mainList(), GURSH::SELIDEN, QStringLiteral("HEAVY")));
+        test::driveModal<ConditionWindow>([](ConditionWindow& w) {
+            condition(w, QStringLiteral("The weighings"), QStringLiteral("Mass of the animal (kg)"), 6,
+                      QStringLiteral("40"), true);
+            QVERIFY(w.runPressed());
+        });
+        ui::ListPane& conditions = browse->following(0);
+        QCOMPARE(conditions.run(Request::Insert), Response::Completed);
+        conditions.browse().refresh();
+        conditions.browse().setCurrentRow(0);
+        test::OtherStation other(ctx().db().paths());
+        QVERIFY2(other, other.error().c_str());
+        test::driveModal<ConditionWindow>([&](ConditionWindow& w) {
+            auto row = other.ctx().access<GUSER08B>();
+            row->clear();
+            row.rec().SELNUMB = 1;
+            row->setRange(GURSD::SELSEQNUMBK, 1);
+            QCOMPARE(row->next(), 0);
+            row.rec().NUMVALUE = Decimal::fromUnits(500000, 4);
+            QCOMPARE(row->update(), 0);
+            QVERIFY(highlight(*w.list(ConditionTables), WRK5::TABDESC, QStringLiteral("Calculated Report Fields")));
+            QVERIFY(highlight(*w.list(ConditionFields), WRK6::DESCRIPTION, QStringLiteral("Age in Days")));
+            w.takeField();
+            test::typeInto(w.entry(ConditionNumber), QStringLiteral("30"));
+            set_->port.clear();
+            QVERIFY(!w.runPressed());
+            QCOMPARE(set_->port.lastMessage().caption, std::string("Record Changed"));
+            const std::string& told = set_->port.lastMessage().text;
+            QVERIFY2(told.find("What you had typed:\rField Description: Age in Days\rNumeric Field Value: 30") !=
+                         std::string::npos,
+                     told.c_str());
+            for (const char* cleared : {"Conditional Operator:", "String Field Value:", "Date Field Value:"})
+                QVERIFY2(told.find(cleared) == std::string::npos, told.c_str());
+            QCOMPARE(w.text(ConditionNumber), QStringLiteral("50.0"));
+            w.reject();
+        });
+        QCOMPARE(conditions.run(Request::Change), Response::Cancelled);
     }
 
     // A condition on a flock shows its number whole, in the list and in the
