@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -20,6 +21,7 @@
 #include "runtime/inifile.h"
 #include "ui/focushighlight.h"
 #include "ui/listheader.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 
@@ -338,7 +340,47 @@ void BrowseView::fitShownValues(int first, int last)
                           memoNamed(queue[static_cast<std::size_t>(queued[c])].field) >= 0;
         characters[c] = memo ? 0 : textCharacters(columns[c], model_.columnField(static_cast<int>(c)));
     }
+    const int before = table_->horizontalHeader()->length();
     widenToShownValues(*table_, characters, first, last, 2 * dluX(3), fitted_);
+    if (table_->horizontalHeader()->length() > before) {
+        table_->updateGeometry();
+        // Read before its window stands, the list asks for the room as it is shown.
+        if (isVisible())
+            growForColumns();
+        else
+            widenedUnseen_ = true;
+    }
+}
+
+void BrowseView::growForColumns()
+{
+    widenedUnseen_ = false;
+    // The window the list stands in: a frame's child grows in the frame, a
+    // window of its own on its screen.
+    QWidget* window = this;
+    while (!window->isWindow() && !qobject_cast<QMdiSubWindow*>(window) && window->parentWidget())
+        window = window->parentWidget();
+    const QRect room = roomOf(*window);
+    if (!room.isValid()) return;
+    const int frame = window->isWindow() ? window->frameGeometry().width() - window->width() : 0;
+    // Twice at most: a layout may share the width it gains with a neighbour.
+    for (int step = 0; step < 2; ++step) {
+        const int shortBy = columnsWidth(*table_) - table_->width();
+        const int wide = std::min(window->width() + std::max(shortBy, 0), room.width() - frame);
+        if (shortBy <= 0 || wide <= window->width()) break;
+        window->resize(wide, window->height());
+        if (window->layout()) window->layout()->activate();
+    }
+    keepInside(*window, room);
+}
+
+void BrowseView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Once the window has laid the list out.
+    if (widenedUnseen_)
+        QMetaObject::invokeMethod(
+            this, [this] { if (widenedUnseen_ && isVisible()) growForColumns(); }, Qt::QueuedConnection);
 }
 
 bool BrowseView::hasRightBorder(int column) const

@@ -93,6 +93,7 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class BrowseTable;
@@ -100,6 +101,10 @@ private:
     void headerClicked(int column);
     void applyColumnWidths();
     void fitShownValues(int first, int last);
+    // Grows the window the list stands in, within its room, until the list's
+    // columns show whole: a column widened to the values read never hides
+    // behind the sideways scroll bar while there is room for it.
+    void growForColumns();
     void compactRows();
     void keepRowsInSight();
     void freezeColumns();
@@ -129,6 +134,7 @@ private:
     int control_ = 1;
     bool moving_ = false;
     bool activatedOnce_ = false;
+    bool widenedUnseen_ = false;   // a column widened before the list was shown
 };
 
 }  // namespace vlk::ui

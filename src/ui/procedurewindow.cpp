@@ -14,8 +14,10 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/formmember.h"
+#include "runtime/textlinefile.h"
 #include "ui/focushighlight.h"
 #include "ui/mainframe.h"
+#include "ui/qtstring.h"
 #include "ui/windowlooks.h"
 #include "ui/windowplacement.h"
 
@@ -118,7 +120,8 @@ ProcedureWindow::ProcedureWindow(QWidget& window, std::string procedure, std::fi
     : QObject(&window), window_(window), procedure_(std::move(procedure)), settingsFile_(std::move(settingsFile))
 {
     window_.setProperty(ProcedureProperty, QVariant::fromValue(static_cast<QObject*>(this)));
-    // Laid into a frame's child, the window hears Escape on the child itself.
+    // For its caption, and, laid into a frame's child, for Escape on the
+    // child itself (eventFilter).
     window_.installEventFilter(this);
 }
 
@@ -207,6 +210,14 @@ bool ProcedureWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == &window_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)) {
         if (rightsSetUp_) followRightsKey();
         if (auto* child = qobject_cast<QMdiSubWindow*>(window_.parentWidget())) child->installEventFilter(this);
+    }
+    // A caption is one line, whatever name it takes (one stored with a line
+    // break through a paste or an import): a title bar on two lines hides its
+    // buttons. Setting it again sends this event once more, then break-free.
+    if (watched == &window_ && event->type() == QEvent::WindowTitleChange) {
+        const QString caption = window_.windowTitle();
+        if (caption.contains(QLatin1Char('\n')) || caption.contains(QLatin1Char('\r')))
+            window_.setWindowTitle(fromUtf8(oneLine(caption.toStdString())));
     }
     // The frame's child itself has the focus (a tab clicked hid the control
     // that had it): Escape there leaves the window, as it does in the window.

@@ -248,6 +248,31 @@ private slots:
         }
     }
 
+    // A caption that takes a name stored with a line break shows it as one
+    // blank, on a window of its own and on a frame's child alike.
+    void aCaptionIsOneLineWhateverTheNameItTakes()
+    {
+        const std::vector<std::pair<QString, QString>> cases{
+            {QStringLiteral("Mother\nEwe"), QStringLiteral("Mother Ewe")},
+            {QStringLiteral("Ewe: Mother\r\nEwe"), QStringLiteral("Ewe: Mother Ewe")},
+            {QStringLiteral("Mother\rEwe\n\n"), QStringLiteral("Mother Ewe  ")},
+            {QStringLiteral("Mother Ewe"), QStringLiteral("Mother Ewe")},
+        };
+        vlk::ui::MainFrame frame;
+        frame.show();
+        auto* childWindow = new QWidget;
+        new ProcedureWindow(*childWindow, "Captioned");
+        QMdiSubWindow* child = frame.openChild(childWindow, QStringLiteral("Captioned"));
+        ProcedureDialog dialog("Captioned", {});
+        for (const auto& [name, shown] : cases) {
+            dialog.setWindowTitle(name);
+            QCOMPARE(dialog.windowTitle(), shown);
+            childWindow->setWindowTitle(name);
+            QCOMPARE(childWindow->windowTitle(), shown);
+            QCOMPARE(child->windowTitle(), shown);
+        }
+    }
+
     // Anything else that escapes a handler is reported with the procedure's
     // name and its text, then ends that procedure as a halt does: its window
     // closes, the caller's stays, and the halt handed on is no second report.

@@ -453,6 +453,32 @@ private slots:
         QVERIFY2(logged.isEmpty(), qPrintable(logged.join(QStringLiteral("; "))));
     }
 
+    // A caption that takes a stored name shows it on one line: with a flock
+    // and a ewe named with a line break (as a paste or an import stores
+    // them), no window of the menu, no animal window showing the ewe, nothing
+    // their buttons open and no dialog on the way has a caption on two lines.
+    void everyCaptionShowsAStoredNameOnOneLine()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.resize(1366, 768 - kTitleBar);
+        frame.show();
+        QVERIFY(test::seedHillFlock(frame.context(), "Hill\nFlock", "Mother\nEwe"));
+        QStringList twoLines;
+        int namedTheEwe = 0;
+        const auto look = [&](QWidget& window, const QString& reached) {
+            QString caption = window.windowTitle();
+            if (caption.contains(QStringLiteral("Mother Ewe"))) ++namedTheEwe;
+            if (caption.contains(QLatin1Char('\n')) || caption.contains(QLatin1Char('\r')))
+                twoLines << reached + QStringLiteral(": ") + caption.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        };
+        const test::MenuWalked walked = test::walkTheMenu(frame, started, look);
+        QVERIFY2(walked.faults.isEmpty(), qPrintable(walked.faults.join(QStringLiteral("; "))));
+        QVERIFY2(twoLines.isEmpty(), qPrintable(twoLines.join(QStringLiteral(";\n"))));
+        // The ewe's name was in captions to be looked at.
+        QVERIFY(namedTheEwe > 0);
+    }
+
     // Cancel, Close and Escape leave every window of the menu and check no
     // field: in each entry of each window in turn letters are typed (which
     // no number, date or code takes), and pressing the window's Cancel or

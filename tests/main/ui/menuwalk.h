@@ -41,17 +41,19 @@ namespace vlk::test {
 
 // Flock 1234 keeping MER, and a ewe of it in the flock (EWE001), fertile and
 // confirmed pregnant, with her pedigree and breed; its name and hers of their
-// fields' full length. False when any of it could not be stored.
-inline bool seedHillFlock(DataContext& ctx)
+// fields' full length unless others are given. False when any of it could
+// not be stored.
+inline bool seedHillFlock(DataContext& ctx, const char* flockName = "Hill Flock Merino Stud Of The Karoo Veld",
+                          const char* eweName = "Hillside Merino Champion Ewe Of The Great Karoo Highlands Stud 21")
 {
-    if (addFlockKeeping(ctx, 1234, "Hill Flock Merino Stud Of The Karoo Veld", "MER") != 0) return false;
+    if (addFlockKeeping(ctx, 1234, flockName, "MER") != 0) return false;
     WriteScope scope(ctx);
     auto ewe = ctx.access<dict::ADATA01A>();
     ewe->clear();
     ewe.rec().ANIMNUMB = 1;
     ewe.rec().HRDNUMB = 1234;
     ewe.rec().IDENNUMB = "EWE001";
-    ewe.rec().NAME = "Hillside Merino Champion Ewe Of The Great Karoo Highlands Stud 21";
+    ewe.rec().NAME = eweName;
     ewe.rec().BRDCODE = "MER";
     // Fertile and confirmed pregnant: her mating and lambing forms open unasked.
     ewe.rec().FERTSTATUS = 1;

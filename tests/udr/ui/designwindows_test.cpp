@@ -361,6 +361,48 @@ private slots:
         QVERIFY(test::screenshot(*browse, "layoutbrowse.png"));
     }
 
+    // At 1366x768 the layout form opens, and grows as fields are included,
+    // as wide as its work list's columns need: none hides behind a sideways
+    // scroll bar while the screen has room for it.
+    void theLayoutFormIsAsWideAsItsWorkListNeeds()
+    {
+        Host host(*set_);
+        auto browse = open("BrwGenUserDefReports", host);
+        QVERIFY(browse);
+        const auto showsEveryColumn = [](LayoutWindow& w) {
+            QCoreApplication::processEvents();
+            const QTableView* work = w.list(LayoutWork)->browse().table();
+            // A window manager answers the window's growth with an event of its own.
+            QTRY_VERIFY2(work->horizontalScrollBar()->maximum() == 0,
+                     qPrintable(QStringLiteral("%1 of %2 shown").arg(work->viewport()->width())
+                                    .arg(work->horizontalHeader()->length())));
+            QVERIFY(w.screen()->availableGeometry().contains(w.frameGeometry()));
+        };
+        const auto include = [](LayoutWindow& w, const char* table, const char* field) {
+            QVERIFY(highlight(*w.list(LayoutTables), WRK5::TABDESC, QString::fromLatin1(table)));
+            QVERIFY(highlight(*w.list(LayoutFields), WRK6::DESCRIPTION, QString::fromLatin1(field)));
+            w.include();
+        };
+        test::driveModal<LayoutWindow>([&](LayoutWindow& w) {
+            QCOMPARE(w.screen()->availableGeometry().size(), QSize(1366, 768));
+            w.setText(LayoutIdentity, QStringLiteral("LAMB2024"));
+            w.setText(LayoutCode, QStringLiteral("15"));
+            w.categoryLeft();
+            include(w, "One record per lambing of a dam", "Flock operator who weighed the dam - Operator Name");
+            include(w, "The animal master table", "Animal's name");
+            showsEveryColumn(w);
+            QVERIFY(w.runPressed());
+        });
+        QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        test::driveModal<LayoutWindow>([&](LayoutWindow& w) {
+            QCOMPARE(w.list(LayoutWork)->model().rowCount(), 2);
+            showsEveryColumn(w);
+            QVERIFY(test::screenshot(w, "layoutform-wide.png"));
+            w.reject();
+        });
+        QCOMPARE(browse->run(Request::Change), Response::Cancelled);
+    }
+
     // At 1366x768 the layout form shows every table a category prints and
     // gives the rest of its height to the field list; typing a field's first
     // words finds it, a lambing's operators among them.
