@@ -139,8 +139,12 @@ void MaintenanceBrowse::layOut()
 {
     QWidget* listPage = this;
     if (!def_.pages.empty()) {
+        // Close, and what else stands outside the sheet, is below it: seen on every tab.
         sheet_ = new QTabWidget(this);
-        (new QVBoxLayout(this))->addWidget(sheet_);
+        auto* outer = new QVBoxLayout(this);
+        outer->addWidget(sheet_, 1);
+        belowSheet_ = new QHBoxLayout;
+        outer->addLayout(belowSheet_);
         listPage = new QWidget(sheet_);
         sheet_->addTab(listPage, def_.listTab);
     }
@@ -148,14 +152,27 @@ void MaintenanceBrowse::layOut()
     if (QHBoxLayout* header = layOutHeader()) layout->addLayout(header);
     QBoxLayout* mainBox = layout;   // where the main list stands
     summaries_.resize(1 + following_.size());
+    // The main list's labels: under it, or below the sheet; counted in the member's order.
+    std::vector<SummaryLabel> underList, underSheet;
+    for (const SummaryLabel& s : def_.summaries) (sheet_ && s.belowSheet ? underSheet : underList).push_back(s);
+    std::vector<QLabel*> listLabels, sheetLabels;
+    QWidget* listSummaries = summaryRow(listLabels, underList, this);
+    QWidget* sheetSummaries = summaryRow(sheetLabels, underSheet, this);
+    for (auto l = listLabels.begin(), b = sheetLabels.begin(); const SummaryLabel& s : def_.summaries)
+        summaries_[0].push_back(sheet_ && s.belowSheet ? *b++ : *l++);
     buttons_ = new QHBoxLayout;
     buttons_->addStretch(1);
     for (QPushButton* b : {main_->insertButton(), main_->editButton(), main_->deleteButton(), print_})
         buttons_->addWidget(b);
+    if (belowSheet_) {
+        if (sheetSummaries) belowSheet_->addWidget(sheetSummaries);
+        belowSheet_->addStretch(1);
+        belowSheet_->addWidget(close_);
+    }
     if (following_.empty()) {
         layout->addWidget(&main_->browse(), 1);
-        if (QWidget* labels = summaryRow(summaries_[0], def_.summaries, this)) layout->addWidget(labels);
-        buttons_->addWidget(close_);
+        if (listSummaries) layout->addWidget(listSummaries);
+        if (!belowSheet_) buttons_->addWidget(close_);
         layout->addLayout(buttons_);
         buttonsBox_ = layout;
     } else {
@@ -164,16 +181,18 @@ void MaintenanceBrowse::layOut()
         auto* mainColumn = new QVBoxLayout;
         mainBox = mainColumn;
         mainColumn->addWidget(&main_->browse(), 1);
-        if (QWidget* labels = summaryRow(summaries_[0], def_.summaries, this)) mainColumn->addWidget(labels);
+        if (listSummaries) mainColumn->addWidget(listSummaries);
         mainColumn->addLayout(buttons_);
         buttonsBox_ = mainColumn;
         top->addLayout(mainColumn, 3);
         layout->addLayout(top, std::max(def_.listShare, 1));
         layOutFollowing(*layout, *top);
-        auto* closing = new QHBoxLayout;
-        closing->addStretch(1);
-        closing->addWidget(close_);
-        layout->addLayout(closing);
+        if (!belowSheet_) {
+            auto* closing = new QHBoxLayout;
+            closing->addStretch(1);
+            closing->addWidget(close_);
+            layout->addLayout(closing);
+        }
         procedure().on(&main_->browse(), &BrowseView::currentRowChanged, [this](int) { follow(false); });
     }
     if (!def_.memos.empty()) {
@@ -466,11 +485,33 @@ Highlighted MaintenanceBrowse::highlighted()
 QPushButton* MaintenanceBrowse::addButton(int at, const QString& text, const QString& tip,
                                           std::function<void(const Highlighted&)> work)
 {
-    QPushButton* button = browseButton(QIcon(), text, tip, this);
+    QPushButton* button = ownButton(text, tip, std::move(work));
     buttons_->insertWidget(at, button);
+    return button;
+}
+
+QPushButton* MaintenanceBrowse::ownButton(const QString& text, const QString& tip,
+                                          std::function<void(const Highlighted&)> work)
+{
+    QPushButton* button = browseButton(QIcon(), text, tip, this);
     procedure().on(button, &QPushButton::clicked, [this, work = std::move(work)] {
         if (checkHeaderEntry()) work(highlighted());
     });
+    return button;
+}
+
+int MaintenanceBrowse::closePlace() const
+{
+    const int at = buttons_->indexOf(close_);
+    return at < 0 ? buttons_->count() : at;
+}
+
+QPushButton* MaintenanceBrowse::addBelowSheetButton(const QString& text, const QString& tip,
+                                                    std::function<void(const Highlighted&)> work)
+{
+    if (!belowSheet_) return addButton(closePlace(), text, tip, std::move(work));
+    QPushButton* button = ownButton(text, tip, std::move(work));
+    belowSheet_->insertWidget(belowSheet_->indexOf(close_), button);
     return button;
 }
 
@@ -498,11 +539,8 @@ QPushButton* MaintenanceBrowse::addUpperButton(int at, const QString& text, cons
                                                std::function<void(const Highlighted&)> work)
 {
     QHBoxLayout* row = upperButtonRow();
-    QPushButton* button = browseButton(QIcon(), text, tip, this);
+    QPushButton* button = ownButton(text, tip, std::move(work));
     row->insertWidget(at < 0 ? row->count() - 1 : at, button);
-    procedure().on(button, &QPushButton::clicked, [this, work = std::move(work)] {
-        if (checkHeaderEntry()) work(highlighted());
-    });
     return button;
 }
 

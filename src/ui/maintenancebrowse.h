@@ -72,6 +72,9 @@ struct SummaryLabel {
     std::function<QString(DataContext&, const void* mainRecord)> text;
     // Starts a line of its own under the labels before it.
     bool newLine = false;
+    // On a window with pages, stands below the sheet beside Close, seen on
+    // every tab, in place of under the list (a batch's counters).
+    bool belowSheet = false;
 };
 
 // Where the user stands in a browse's main list as a button is pressed: the
@@ -303,6 +306,9 @@ public:
 
     // The row of buttons, for what a member adds (at the left).
     QHBoxLayout* buttonRow() const { return buttons_; }
+    // The place in the row of buttons for a button that stands just before
+    // Close: Close's own, or the row's end where Close stands below the sheet.
+    int closePlace() const;
     // The main list's order and highlighted record, the record read anew.
     Highlighted highlighted();
     // A button of the member's own at place `at` of the row of buttons (-1:
@@ -316,6 +322,10 @@ public:
     // A row of the member's buttons above the row of buttons (at the left),
     // made at the first call: for windows whose buttons would not fit one row.
     QHBoxLayout* upperButtonRow();
+    // A button of the member's own below the sheet, seen on every tab, just
+    // before Close; on a window without pages `addButton` before Close.
+    QPushButton* addBelowSheetButton(const QString& text, const QString& tip,
+                                     std::function<void(const Highlighted&)> work);
     // `addButton` on the upper row.
     QPushButton* addUpperButton(int at, const QString& text, const QString& tip,
                                 std::function<void(const Highlighted&)> work);
@@ -370,6 +380,8 @@ private:
     void makeLists(AccessControl* access);
     void makeButtons();
     void layOut();
+    // A button of the member's own, not yet placed, pressed running `work`.
+    QPushButton* ownButton(const QString& text, const QString& tip, std::function<void(const Highlighted&)> work);
     QHBoxLayout* layOutHeader();
     bool leaveHeader(QLineEdit* entry, const HeaderEntry& def);
     void layOutFollowing(QVBoxLayout& layout, QHBoxLayout& top);
@@ -395,6 +407,7 @@ private:
     QPushButton* print_ = nullptr;
     QPushButton* close_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
+    QHBoxLayout* belowSheet_ = nullptr;     // under the sheet: its counters and Close
     QBoxLayout* buttonsBox_ = nullptr;      // where the row of buttons stands
     QHBoxLayout* upperButtons_ = nullptr;   // made by upperButtonRow()
     std::vector<QHBoxLayout*> followingButtons_;   // one per following list

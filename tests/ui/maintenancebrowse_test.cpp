@@ -48,6 +48,7 @@
 #include <QtTest>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <optional>
@@ -1135,6 +1136,67 @@ private slots:
         page->runButton()->click();
         QVERIFY(page->procedure().halted());
         QVERIFY(!browse.isVisible());
+    }
+
+    // With pages beside the list, Close, the labels the member puts outside
+    // the sheet and the buttons added there stand below the sheet, seen and
+    // working on every tab; the other labels stay under the list, all of
+    // them counted in the member's order. Without pages they all stay with
+    // the list and its row of buttons.
+    void closeAndWhatStandsOutsideTheSheetAreBelowIt()
+    {
+        const auto text = [](const char* shown) {
+            return [shown](DataContext&, const void*) { return QString::fromUtf8(shown); };
+        };
+        auto pressed = std::make_shared<int>(0);
+        const auto post = [pressed](const Highlighted&) { ++*pressed; };
+        BrowseMember def = systemCodes();
+        def.listTab = QStringLiteral("Codes");
+        def.summaries = {{QStringLiteral("Codes .:"), text("7")},
+                         {QStringLiteral("Posted .:"), text("2"), false, true},
+                         {QStringLiteral("Refused .:"), text("1")}};
+        {
+            MaintenanceBrowse plain(ctx(), def, nullptr, {});
+            QPushButton* below = plain.addBelowSheetButton(QStringLiteral("Post"), {}, post);
+            QVERIFY(!plain.sheet());
+            QCOMPARE(plain.buttonRow()->indexOf(plain.closeButton()), plain.closePlace());
+            QCOMPARE(plain.buttonRow()->indexOf(below), plain.closePlace() - 1);
+            QVERIFY(plain.summary(0, 1)->parentWidget()->parentWidget() ==
+                    plain.summary(0, 0)->parentWidget()->parentWidget());
+        }
+        def.pages = {BrowsePage{QStringLiteral("Particulars"), [](MaintenanceBrowse&, QWidget* parent) {
+                                    return new QLabel(QStringLiteral("Particulars"), parent);
+                                }}};
+        MaintenanceBrowse browse(ctx(), std::move(def), nullptr, {});
+        QPushButton* below = browse.addBelowSheetButton(QStringLiteral("Post"), {}, post);
+        browse.resize(700, 500);
+        browse.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browse));
+        QTabWidget* sheet = browse.sheet();
+        QVERIFY(sheet);
+        QCOMPARE(browse.summary(0, 0)->text(), QStringLiteral("7"));
+        QCOMPARE(browse.summary(0, 1)->text(), QStringLiteral("2"));
+        QCOMPARE(browse.summary(0, 2)->text(), QStringLiteral("1"));
+        QVERIFY(sheet->widget(0)->isAncestorOf(browse.summary(0, 0)));
+        QVERIFY(sheet->widget(0)->isAncestorOf(browse.summary(0, 2)));
+        QCOMPARE(browse.buttonRow()->indexOf(browse.closeButton()), -1);
+        QCOMPARE(browse.closePlace(), browse.buttonRow()->count());
+        const int sheetBottom = sheet->mapTo(&browse, QPoint(0, sheet->height())).y();
+        for (int tab = 0; tab < sheet->count(); ++tab) {
+            sheet->setCurrentIndex(tab);
+            for (QWidget* w : std::initializer_list<QWidget*>{browse.closeButton(), below, browse.summary(0, 1)}) {
+                QVERIFY2(w->isVisible() && w->isEnabled(), qPrintable(sheet->tabText(tab)));
+                QVERIFY(!sheet->isAncestorOf(w));
+                QVERIFY(w->mapTo(&browse, QPoint(0, 0)).y() >= sheetBottom);
+            }
+            QVERIFY(below->mapTo(&browse, QPoint(0, 0)).x() < browse.closeButton()->mapTo(&browse, QPoint(0, 0)).x());
+        }
+        below->click();
+        QCOMPARE(*pressed, 1);
+        port().clear();
+        QTest::mouseClick(browse.closeButton(), Qt::LeftButton);
+        QVERIFY(!browse.isVisible());
+        QVERIFY(port().entries().empty());
     }
 
     // The entries above the list: text the picture cannot read is told by

@@ -154,7 +154,7 @@ ui::BrowseMember batchWindowMember(GroupBatchWindow window)
     };
     def.dress = [w, changesPosted, print, offerPrint, reread](ui::MaintenanceBrowse& browse) {
         // Compile, Post and Print stand before Close.
-        const int at = browse.buttonRow()->indexOf(browse.closeButton());
+        const int at = browse.closePlace();
         browse.addButton(at, QStringLiteral("&Compile"), w->compileTip, [&browse, w, offerPrint, reread](const ui::Highlighted&) {
             offerPrint(browse);
             if (!w->compile(browse)) return;

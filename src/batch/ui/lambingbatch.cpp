@@ -432,24 +432,25 @@ ui::BrowseMember lambingList(const std::shared_ptr<LambingWindow>& s, AccessCont
     const auto count = [](std::uint32_t LambingCounts::*n) {
         return [n](DataContext& ctx, const void*) { return counter(CountLambingRows(ctx).*n); };
     };
-    def.summaries = {ui::SummaryLabel{QStringLiteral("Lambing Records .:"), count(&LambingCounts::all)},
-                     ui::SummaryLabel{QStringLiteral("Posted Records .:"), count(&LambingCounts::posted)},
-                     ui::SummaryLabel{QStringLiteral("Posted with Warnings .:"), count(&LambingCounts::warnings)},
-                     ui::SummaryLabel{QStringLiteral("Not Posted with Faults .:"), count(&LambingCounts::faults)}};
+    // The count of the batch stands with the list, what posting made of it outside the tabs.
+    def.summaries = {
+        ui::SummaryLabel{QStringLiteral("Lambing Records .:"), count(&LambingCounts::all)},
+        ui::SummaryLabel{QStringLiteral("Posted Records .:"), count(&LambingCounts::posted), false, true},
+        ui::SummaryLabel{QStringLiteral("Posted with Warnings .:"), count(&LambingCounts::warnings), false, true},
+        ui::SummaryLabel{QStringLiteral("Not Posted with Faults .:"), count(&LambingCounts::faults), false, true}};
     def.pages = {ui::BrowsePage{QStringLiteral("&Default Lambing Information"),
                                 [s](ui::MaintenanceBrowse& w, QWidget* parent) { return defaultsPage(s, w, parent); }}};
     def.dress = [s, access](ui::MaintenanceBrowse& w) {
         // The defaults come first: they are set before the dams are typed.
         w.sheet()->tabBar()->moveTab(1, 0);
         w.sheet()->setCurrentIndex(0);
-        // Post and Print stand before Close.
-        const int at = w.buttonRow()->indexOf(w.closeButton());
-        QPushButton* postButton = w.addButton(at, QStringLiteral("P&ost"),
-                                              QStringLiteral("Post the Recorded Lambing Records"),
-                                              [s, access, &w](const ui::Highlighted&) { postPressed(*s, w, access); });
+        // Post and Print stand outside the tabs, before Close.
+        QPushButton* postButton = w.addBelowSheetButton(
+            QStringLiteral("P&ost"), QStringLiteral("Post the Recorded Lambing Records"),
+            [s, access, &w](const ui::Highlighted&) { postPressed(*s, w, access); });
         w.mainList().protectControl(postButton, std::string(PostEntry));
-        w.addButton(at + 1, QStringLiteral("Print"), QStringLiteral("Print the Logs of the Batch"),
-                    [&w](const ui::Highlighted&) { printPressed(w); });
+        w.addBelowSheetButton(QStringLiteral("Print"), QStringLiteral("Print the Logs of the Batch"),
+                              [&w](const ui::Highlighted&) { printPressed(w); });
         QObject::connect(&w, &QDialog::finished, &w,
                          [s, access, &w](int) { w.procedure().guard([&] { closing(*s, w, access); }); });
     };

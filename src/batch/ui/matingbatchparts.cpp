@@ -196,6 +196,8 @@ ui::MaintenanceBrowse* openBatch(ui::ProcedureHost& host, const BatchListKind& k
 ui::MaintenanceBrowse* openBatchWindow(ui::ProcedureHost& host, ui::BrowseMember def, ui::BrowsePage page)
 {
     def.pages = {std::move(page)};
+    // The batch's counters stand with Close below the sheet, seen on both tabs.
+    for (ui::SummaryLabel& counter : def.summaries) counter.belowSheet = true;
     def.dress = [list = std::move(def.dress)](ui::MaintenanceBrowse& w) {
         if (list) list(w);
         // The Post button stands on the page; the right hides it there.

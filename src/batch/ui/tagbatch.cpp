@@ -287,7 +287,7 @@ ui::BrowseMember tagBatchMember()
     const auto dressed = def.dress;
     def.dress = [dressed, changesPosted](ui::MaintenanceBrowse& browse) {
         dressed(browse);
-        const int at = browse.buttonRow()->indexOf(browse.closeButton()) - 2;
+        const int at = browse.closePlace() - 2;
         browse.addButton(at, QStringLiteral("&Import"),
                          QStringLiteral("Import Tag Numbers recorded by the Agrident APR600 (CSV File)"),
                          [&browse, changesPosted](const ui::Highlighted&) {
