@@ -239,8 +239,15 @@ OkOutcome CheckLambingOnOk(DataContext& ctx, LambingForm& form, UserPort& port)
     if (const auto refused = gestationChecks(form, port)) return *refused;
     if (clip(L.GEN.code) == "000" && !statusOfNoGender(L.BRS.code))
         return refuse(port, NoGenderStatusText, LambField::LambStatus);
-    if (makesMasterRecord(L.REQ.code) && !liveStatus(L.BRS.code))
+    if (makesMasterRecord(L.REQ.code) && !liveStatus(L.BRS.code)) {
+        // An aborted lamb gets no master record: the registration chosen
+        // before the abortion was known opens again, for "003".
+        if (form.inserting() && abortionStatus(clip(L.BRS.code))) {
+            form.state(LambField::ReqCode).locked = false;
+            return refuse(port, LiveStatusText, LambField::ReqCode);
+        }
         return refuse(port, LiveStatusText, LambField::LambStatus);
+    }
     if (const auto refused = parentChecks(ctx, form, port)) return *refused;
     if (equalKeyText(r.DAMBRDCODE, r.SIREBRDCODE)) {
         if (!equalKeyText(r.BRDCODE, r.DAMBRDCODE))

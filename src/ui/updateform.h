@@ -188,6 +188,9 @@ public:
     void setDescription(FieldId field, const QString& text);
     // Shows the record and the held values again, after a hook changed them.
     void refresh();
+    // A form's own write opened it again: what it shows now is what the user
+    // was shown, and nothing is typed yet.
+    void shownAnew() { keepShown(); }
     // The button of a field's row, or null.
     QPushButton* fieldButton(FieldId field) const;
     // Whether the form's rules want the field filled (FieldLook::required).

@@ -486,6 +486,51 @@ TEST_F(LambingFormTest, OkRefusesWhatDoesNotAgree)
     }
 }
 
+// A lamb to be registered whose status turns out at OK to be an abortion:
+// the registration, locked since it was chosen, opens again with the
+// refusal, and "003" records the lambing. A stillborn lamb's refusal keeps
+// to the status.
+TEST_F(LambingFormTest, AnAbortionRefusedForItsRegistrationMayTakeTheRecordOnlyCode)
+{
+    const std::string liveStatusText = "The Lamb Status- and Required Registration\rCodes are not compatable. Use one "
+                                       "of the live\rLamb Status codes when a Master Animal record\rmust be created "
+                                       "for the progeny being recorded";
+    const struct {
+        const char* status;
+        std::uint16_t gestation;
+        LambField focus;
+    } cases[] = {
+        {"011", 90, LambField::ReqCode},
+        {"012", 147, LambField::ReqCode},
+        {"021", 147, LambField::LambStatus},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        port_.clear();
+        ctx().access<dict::ADREP02A>()->removeAll();
+        LambingForm form = readyForOk();
+        ASSERT_TRUE(form.state(LambField::ReqCode).locked);
+        form.rec.GESTATION = c.gestation;
+        type(form.LOC.BRS, c.status);
+        form.rec.BRTSTATUS = codeNumber("BRSC", c.status);
+        for (int i = 0; i < 4; ++i) port_.answer(Button::Yes);   // sure of the gender and horn/poll
+        const OkOutcome refused = lambingOkChecks(ctx(), form, port_);
+        EXPECT_FALSE(refused.passed);
+        EXPECT_EQ(refused.focus, c.focus);
+        EXPECT_EQ(lastText(), liveStatusText);
+        EXPECT_EQ(form.state(LambField::ReqCode).locked, c.focus != LambField::ReqCode);
+        if (c.focus != LambField::ReqCode) continue;
+        type(form.LOC.REQ, "003");
+        ASSERT_TRUE(acceptRequiredRegistration(ctx(), windows_, form, port_).passed) << lastText();
+        EXPECT_TRUE(form.state(LambField::ReqCode).locked);
+        EXPECT_TRUE(clip(form.rec.PROGIDEN).empty());
+        port_.clear();
+        for (int i = 0; i < 4; ++i) port_.answer(Button::Yes);
+        EXPECT_TRUE(lambingOkChecks(ctx(), form, port_).passed) << lastText();
+        EXPECT_TRUE(form.LOC.OKCHECKED);
+    }
+}
+
 TEST_F(LambingFormTest, AnEstimatedMatingDateIsCheckedAgainstTheLastLambing)
 {
     LambingForm form = readyForOk();

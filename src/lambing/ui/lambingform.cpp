@@ -428,6 +428,7 @@ int writeLambing(UpdateForm& f)
     }
     LambField focus = LambField::None;
     const int rc = completeLambing(ctx, s.form, clip(GBL.CURRENTLOGIN), port, &focus);
+    bool reopened = false;
     if (rc == ErrorCode::ChangedByOther && s.form.inserting()) {
         // Another user changed the dam meanwhile: the form is opened again
         // on her as stored now (a change the kit opens again itself). A
@@ -438,12 +439,16 @@ int writeLambing(UpdateForm& f)
             f.reject();
             return rc;
         }
+        reopened = static_cast<bool>(again);
         if (again) s.form = std::move(*again);
         f.setWindowTitle(qtext(lambingTitle(s.form)));
     }
     Ruled::bufferOf(f) = s.form.rec;
     if (rc != 0) {
         f.refresh();
+        // What the user typed before is gone with the form it was typed on:
+        // a later refusal names only what is typed from here on.
+        if (reopened) f.shownAnew();
         Ruled::focus(f, focus);
     }
     return rc;

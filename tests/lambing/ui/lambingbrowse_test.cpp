@@ -698,6 +698,101 @@ private slots:
         }
     }
 
+    // A ewe lamb entered to be registered, then found aborted: OK refuses
+    // the registration and opens it again; "003" records the lambing
+    // without a master record for the lamb.
+    void anAbortedLambIsRecordedWithoutItsMasterRecord()
+    {
+        AnimalFrame* lambings = start("BrwLambingStats", kEwe);
+        QVERIFY(lambings);
+        bool refused = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return;
+            form->activateWindow();
+            type(*form, "Lamb Date .:", shown(lambDay()).toUtf8().constData());
+            type(*form, "Progeny Born .:", "1");
+            type(*form, "Gender Code .:", "1");
+            type(*form, "Req Registration .:", "002");
+            QVERIFY(entry(*form, "Req Registration .:")->isReadOnly());
+            type(*form, form->editor(ADREP::PROGIDEN), QStringLiteral("LAMB-1"));
+            type(*form, "Lamb Status .:", "012");
+            set_->port.clear();
+            form->okButton()->click();
+            QVERIFY(form->isVisible());
+            QVERIFY2(lastText().startsWith(QStringLiteral("The Lamb Status- and Required Registration")),
+                     qPrintable(lastText()));
+            QLineEdit* registration = entry(*form, "Req Registration .:");
+            QVERIFY(!registration->isReadOnly());
+            QTRY_VERIFY(registration->hasFocus());
+            refused = true;
+            type(*form, "Req Registration .:", "003");
+            QVERIFY(registration->isReadOnly());
+            form->okButton()->click();
+        });
+        QCOMPARE(lambings->list(0).run(Request::Insert), Response::Completed);
+        QVERIFY(refused);
+        auto stored = ctx().access<ADREP01A>();
+        QCOMPARE(stored->recordCount(), 1);
+        stored->clear();
+        stored->setPhysicalOrder();
+        QCOMPARE(stored->next(), 0);
+        QCOMPARE(stored.rec().REQREGSTS, code("REQC", "003"));
+        QCOMPARE(stored.rec().PROGNUMB, 0u);
+    }
+
+    // Two stations, two refusals in turn: B renames the ewe while A's
+    // lambing stands open, A's OK is refused and the form opened again on
+    // her; A types the lamb again but leaves the required registration as
+    // the gender preset it, and B renames her once more. The second refusal
+    // names what A typed since the form was opened again, not the field A
+    // had typed before it.
+    void aSecondRefusalNamesOnlyWhatWasTypedSinceTheReopen()
+    {
+        test::OtherStation b(ctx().db().paths());
+        QVERIFY2(b, b.error().c_str());
+        AnimalFrame* lambings = start("BrwLambingStats", kEwe);
+        QVERIFY(lambings);
+        const auto rename = [&](const char* name) {
+            auto dam = b.ctx().access<ADATA01A>();
+            dam->clear();
+            dam.rec().ANIMNUMB = kEwe;
+            QCOMPARE(dam->fetch(ADAMD::ANIMNUMBK), 0);
+            dam.rec().NAME = name;
+            QCOMPARE(dam->update(), 0);
+        };
+        std::vector<std::string> refusals;
+        driveTwins([&](UpdateForm& form) {
+            for (const char* name : {"Belle", "Bess"}) {
+                rename(name);
+                set_->port.clear();
+                form.okButton()->click();
+                const auto told = set_->port.messages();
+                QVERIFY2(!told.empty(), "nothing told");
+                QCOMPARE(told[0].caption, ErrorManager::title(Msg::RecordChanged));
+                refusals.push_back(told[0].text);
+                QVERIFY(form.isVisible());
+                if (refusals.size() == 2) break;
+                QCOMPARE(form.windowTitle(), QStringLiteral("Add a Lambing Record for: EWE-1 - Belle"));
+                form.activateWindow();
+                type(form, "Lamb Date .:", shown(lambDay()).toUtf8().constData());
+                type(form, "Progeny Born .:", "2");
+                type(form, "Gender Code .:", "1");
+                QCOMPARE(entry(form, "Req Registration .:")->text(), QStringLiteral("002"));
+                type(form, form.editor(ADREP::PROGIDEN), QStringLiteral("LAMB-7"));
+            }
+            form.cancelButton()->click();
+        });
+        QCOMPARE(lambings->list(0).run(Request::Insert), Response::Cancelled);
+        QCOMPARE(refusals.size(), std::size_t{2});
+        QVERIFY2(refusals[0].find("Req Registration: 002") != std::string::npos, refusals[0].c_str());
+        for (const char* named : {"Gender Code: 001", "LAMB-7"})
+            QVERIFY2(refusals[1].find(named) != std::string::npos, refusals[1].c_str());
+        for (const char* gone : {"Req Registration:", "Lulu", "LAMB-1"})
+            QVERIFY2(refusals[1].find(gone) == std::string::npos, refusals[1].c_str());
+        QCOMPARE(ctx().access<ADREP01A>()->recordCount(), 0);
+    }
+
     // A ewe without progeny: Print and Export say there is nothing to print
     // or export, without asking for a layout first.
     void printingAnEmptyProgenyListSaysWhy()
