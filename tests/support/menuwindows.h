@@ -20,12 +20,20 @@
 
 namespace vlk::test {
 
+// The menu items that end the program or start another one in its place:
+// a walk of the menu leaves them out.
+inline const QStringList& itemsThatLeaveTheProgram()
+{
+    static const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
+                                    QStringLiteral("RestoreVLKSTables")};
+    return leaves;
+}
+
 // The windows of the menu that open as the frame's children, by their
 // procedures: every live item but those that end the program.
 inline QStringList menuChildren(main::Frame& frame)
 {
-    const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
-                             QStringLiteral("RestoreVLKSTables")};
+    const QStringList& leaves = itemsThatLeaveTheProgram();
     QStringList names;
     for (const main::MenuEntry& entry : main::frameMenu()) {
         if (entry.flags & (main::MenuSeparator | main::MenuSubmenu | main::MenuFrameThread)) continue;

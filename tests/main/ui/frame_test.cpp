@@ -40,6 +40,7 @@
 #include "ui/filterwindow.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
+#include "support/menuwindows.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -494,8 +495,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         const ui::ProcedureRegistry& registry = ui::ProcedureRegistry::instance();
         enum class Way { Cancel, Close, Escape };
-        const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
-                                 QStringLiteral("RestoreVLKSTables")};
+        const QStringList& leaves = test::itemsThatLeaveTheProgram();
         QStringList kept;
         int tried = 0;
         for (const MenuEntry& entry : frameMenu()) {

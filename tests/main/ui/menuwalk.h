@@ -35,6 +35,7 @@
 #include "ui/procedurewindow.h"
 #include "support/screenshot.h"
 #include "support/startedrun.h"
+#include "support/menuwindows.h"
 #include "ui/procedureregistry.h"
 
 namespace vlk::test {
@@ -119,9 +120,7 @@ inline MenuWalked walkTheMenu(main::Frame& frame, StartedRun& started,
                              QLatin1Char('-') + QString::number(ui::modalsRun()));
     });
     const ui::ProcedureRegistry& registry = ui::ProcedureRegistry::instance();
-    // These end the program or start another one in its place.
-    const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
-                             QStringLiteral("RestoreVLKSTables")};
+    const QStringList& leaves = test::itemsThatLeaveTheProgram();
     const auto declineQuestions = [&] {
         started.port.clear();
         for (int i = 0; i < 4; ++i) started.port.answer(Button::No);

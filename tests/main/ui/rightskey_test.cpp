@@ -18,6 +18,7 @@
 #include "main/ui/program.h"
 #include "support/qtransactionguard.h"
 #include "support/startedrun.h"
+#include "support/menuwindows.h"
 #include "ui/procedureregistry.h"
 #include "ui/procedurewindow.h"
 
@@ -115,8 +116,7 @@ private slots:
             return shown;
         };
 
-        const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
-                                 QStringLiteral("RestoreVLKSTables")};
+        const QStringList& leaves = test::itemsThatLeaveTheProgram();
         QStringList wrong;
         QStringList names;
         int own = 0;

@@ -102,6 +102,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/systemcodemember.h"
+#include "support/menuwindows.h"
 #include "ui/updateform.h"
 #include "common/ui/animalframe.h"
 #include "main/ui/mainmenu.h"
@@ -1291,8 +1292,7 @@ public:
     {
         const ui::ProcedureRegistry& registry = ui::ProcedureRegistry::instance();
         // These end the program or start another one in its place.
-        const QStringList leaves{QStringLiteral("Exit"), QStringLiteral("CreateVLKSBackup"),
-                                 QStringLiteral("RestoreVLKSTables")};
+        const QStringList& leaves = test::itemsThatLeaveTheProgram();
         ui::setModalDriver([this](QDialog& dialog) { met(dialog); });
         for (const main::MenuEntry& entry : main::frameMenu()) {
             if (entry.flags & (main::MenuSeparator | main::MenuSubmenu)) continue;
