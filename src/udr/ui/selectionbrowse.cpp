@@ -15,6 +15,7 @@
 #include "udr/ui/udrwindows.h"
 #include "ui/browsemodel.h"
 #include "ui/procedurewindow.h"
+#include "ui/qtstring.h"
 
 namespace vlk::udr {
 
