@@ -446,3 +446,12 @@ Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRi
 }
 
 }  // namespace vlk
+
+template class std::vector<vlk::ReferenceSearch>;
+template class std::vector<vlk::FormMember::GuardedField>;
+template class std::function<void(vlk::DataContext&, const vlk::FormMember&, int)>;
+template class std::function<std::vector<vlk::ReferenceSearch>(const void*)>;
+template class std::function<std::optional<vlk::RecordRefusal>(vlk::DataContext&, void*)>;
+template class std::function<int(vlk::DataContext&, void*, void*)>;
+template class std::function<int(vlk::DataContext&, void*)>;
+template class std::function<bool(vlk::DataContext&, void*, const void*)>;

@@ -704,3 +704,5 @@ QVariant BrowseModel::headerData(int section, Qt::Orientation orientation, int r
 }
 
 }  // namespace vlk::ui
+
+template class std::vector<vlk::ui::BrowseOrder>;

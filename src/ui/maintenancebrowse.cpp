@@ -768,3 +768,8 @@ void runOwnForm(BrowseMember& def, AccessControl* access, OwnFormMaker make, Own
 }
 
 }  // namespace vlk::ui
+
+template class std::vector<vlk::ui::SummaryLabel>;
+template class std::vector<vlk::ui::BrowsePage>;
+template class std::vector<vlk::ui::HeaderEntry>;
+template class std::vector<vlk::ui::FollowingList>;

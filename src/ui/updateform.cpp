@@ -732,3 +732,27 @@ Response runUpdateForm(DataContext& ctx, const FormDefinition& def, std::int64_t
 }
 
 }  // namespace vlk::ui
+
+template class std::vector<vlk::ui::FormField>;
+template class std::vector<vlk::ui::FormNote>;
+template class std::vector<vlk::ui::MemoField>;
+template class std::vector<vlk::ui::HeldList>;
+template class std::vector<vlk::ui::FormList>;
+template class std::vector<vlk::ui::RowColumn>;
+template class std::vector<vlk::ui::RowButton>;
+template class std::vector<std::pair<QString, QString>>;
+template class std::vector<std::pair<QString, std::string>>;
+template class std::vector<QString>;
+template class std::function<void(vlk::ui::UpdateForm&)>;
+template class std::function<void(vlk::ui::FormAccess&)>;
+template class std::function<void(QWidget&, const vlk::RightsList&)>;
+template class std::function<vlk::ui::FieldLook(vlk::ui::UpdateForm&, const vlk::ui::FormField&)>;
+template class std::function<int(vlk::ui::UpdateForm&)>;
+template class std::function<bool(vlk::ui::UpdateForm&, const QString&)>;
+template class std::function<bool(vlk::ui::UpdateForm&)>;
+template class std::function<bool(vlk::ui::FormAccess&)>;
+template class std::function<QString(vlk::ui::UpdateForm&)>;
+template class std::function<bool(vlk::ui::UpdateForm&, int, int, const QString&)>;
+template class std::function<QString(vlk::ui::UpdateForm&, int, int)>;
+template class std::function<std::optional<QString>(vlk::ui::UpdateForm&, const QString&)>;
+template class std::function<std::optional<std::string>(vlk::ui::FormAccess&, const QString&)>;
