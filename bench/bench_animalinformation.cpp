@@ -207,7 +207,7 @@ void BM_AcceptedAnimalInformationFile(benchmark::State& state)
         state.SkipWithError("the data set could not be made");
         return;
     }
-    const auto access = ownerLoggedIn(registry.ctx->db());
+    const auto access = bench::ownerLoggedIn(registry.ctx->db());
     exchange::AnimalImportOutcome outcome;
     double importPeak = 0;
     resetPeakResident();
