@@ -181,6 +181,8 @@ int RelationManager::remove(bool confirm)
         args.errorText = failure;
         args.errorCode = rc;
         context_.errors().throwMessage(Msg::AccessError, args);
+        // Told, the read is answered: a try again reads anew.
+        context_.db().answerFailedRead();
         if (context_.errors().throwMessage(Msg::DeleteError, args) != Level::Benign) return rc;
     }
 }

@@ -69,9 +69,12 @@ void setUnansweredReadTeller(UnansweredReadTeller teller)
 unsigned UserPort::message(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
                            unsigned defaultButton)
 {
-    // A message raised while unwinding (a destructor's) cannot end anything.
+    // A message raised while unwinding (a destructor's) cannot end anything;
+    // one that tells the read's failure in its own words (a file refused for
+    // it, a delete refused) is that read told.
     if (UserAction::active() && std::uncaught_exceptions() == 0)
-        if (const std::optional<UserAction::Unanswered> unanswered = UserAction::firstUnansweredRead())
+        if (const std::optional<UserAction::Unanswered> unanswered = UserAction::firstUnansweredRead();
+            unanswered && (unanswered->read.text.empty() || text.find(unanswered->read.text) == std::string_view::npos))
             tellUnansweredRead(*this, *unanswered);
     ++told_;
     if (hasBareLineFeed(text)) ++gShownWithLineFeed;

@@ -68,7 +68,9 @@ public:
     // stands on what the read left out ("There is not any ... that Qualify",
     // a question over a count it could not make). The read's failure is told
     // instead and the action ends (setUnansweredReadTeller), so that nothing
-    // written later can take a failed read for "none" before the user.
+    // written later can take a failed read for "none" before the user. A
+    // message that holds the read's own text tells it, and is shown.
+    // Outside any action, and while unwinding, every message is shown.
     //
     // A message with only an OK button.
     void notify(std::string_view text, std::string_view caption, Icon icon = Icon::Information);

@@ -323,8 +323,9 @@ TEST(MessageHoldTest, ANoticeThatFailsDoesNotStopTheOthersNorThrowFromTheEnd)
 
 // Inside a user action whose read failed unanswered, a message is not shown:
 // the read's table and text are, as a fatal data-access error, the read is
-// answered and the action ends. A message raised as something else unwinds
-// cannot end anything and is shown as it is.
+// answered and the action ends. A message that holds the read's text tells
+// it already, and one raised as something else unwinds cannot end anything:
+// both are shown as they are.
 TEST(UserPortTest, AMessageAfterAnUnansweredReadOfItsActionTellsTheReadInstead)
 {
     test::TempDir dir("unansweredread");
@@ -349,7 +350,13 @@ TEST(UserPortTest, AMessageAfterAnUnansweredReadOfItsActionTellsTheReadInstead)
                   "Table: ADREP01A\rError: no such table: ADREP01A\rMessage: Unable to Read Relevant Table(s)");
         EXPECT_EQ(port.lastMessage().icon, Icon::Exclamation);
 
+        // A message that tells the read in its own words is that read told.
         db->readFailed({&lambings, ErrorCode::DataError, "no such table: ADREP01A"});
+        const std::string told = "Unable to Export any Information\r\rADREP01A could not be read: no such table: ADREP01A";
+        port.notify(told, "Warning");
+        EXPECT_EQ(port.lastMessage().text, told);
+        EXPECT_NE(db->unansweredRead(), nullptr);
+
         struct SaysAsItGoes {
             UserPort& port;
             ~SaysAsItGoes() { port.notify("said while unwinding", "Warning"); }
