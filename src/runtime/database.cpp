@@ -22,6 +22,11 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
+// The connection whose wait for a lock the thread's wait hook is being told
+// of, inside the statement's step (the box runs the windows' events): its own
+// entries run no other statement meanwhile.
+thread_local const void* tTellingWaitOf = nullptr;
+
 std::string causeOf(sqlite3* db)
 {
     if (!db) return "out of memory";
@@ -299,6 +304,7 @@ bool Database::attachForeignFile(const std::filesystem::path& file, std::string_
 std::optional<std::vector<SqlRow>> Database::query(std::string_view sql, const std::vector<SqlValue>& binds)
 {
     if (server_) return server_->query(sql, binds);
+    if (tTellingWaitOf == this) return std::nullopt;
     return queryOnce(db_, sql, binds);
 }
 
@@ -504,7 +510,7 @@ sqlite3_stmt* cachedStatement(sqlite3* db, std::unordered_map<std::string, sqlit
 
 sqlite3_stmt* Database::prepare(std::string_view sql)
 {
-    if (server_) return nullptr;
+    if (server_ || tTellingWaitOf == this) return nullptr;
     return cachedStatement(db_, statements_, sql);
 }
 
@@ -523,7 +529,7 @@ bool Database::readsApart(Location location) const
 
 sqlite3_stmt* Database::prepareRead(std::string_view sql, Location location)
 {
-    if (server_ || !readsApart(location)) return prepare(sql);
+    if (server_ || !readsApart(location) || tTellingWaitOf == this) return prepare(sql);
     sqlite3* apart = reader();
     return apart ? cachedStatement(apart, readerStatements_, sql) : prepare(sql);
 }
@@ -590,6 +596,7 @@ int Database::exec(std::string_view sql)
         endOpenRead();
         return server_->exec(sql) ? SQLITE_OK : SQLITE_ERROR;
     }
+    if (tTellingWaitOf == this) return SQLITE_MISUSE;
     return sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, nullptr);
 }
 
@@ -679,7 +686,12 @@ int Database::waitWhileBusy(void* wait, int count)
         WriterWait told;
         told.lock = true;
         told.waited = waited;
-        if (WriterQueue::tell(hook, told) == WaitAnswer::Cancel) {
+        // The box runs the windows' events inside the statement's step: the
+        // connection takes no other statement until the step goes on.
+        tTellingWaitOf = w.db;
+        const WaitAnswer answer = WriterQueue::tell(hook, told);
+        tTellingWaitOf = nullptr;
+        if (answer == WaitAnswer::Cancel) {
             w.db->lockWaitCancelled_ = true;
             tellWaitOver(w.connection, w.told, waited);
             return 0;
