@@ -1,5 +1,6 @@
 #include "ui/browsemodel.h"
 #include "support/qtransactionguard.h"
+#include "support/screenshot.h"
 #include "ui/browseview.h"
 #include "ui/heldrowlist.h"
 #include "ui/lookupdefinition.h"
@@ -243,6 +244,7 @@ private slots:
         QVERIFY2(said.starts_with(heading) && said.size() > heading.size() + 30, said.c_str());
         QVERIFY2(said.ends_with("\n\nRead the list again"), said.c_str());
         QCOMPARE(view.readFailure()->geometry(), view.table()->viewport()->rect());
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(view, "browse-read-failure.png"));
         view.setTab(1);
         QCOMPARE(model.rowCount(), 0);
         QVERIFY(view.readFailure()->isVisible());
