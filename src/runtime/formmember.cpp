@@ -1,6 +1,7 @@
 #include "runtime/formmember.h"
 
 #include <memory>
+#include <string>
 
 #include "runtime/accesscontrol.h"
 #include "runtime/database.h"
@@ -393,11 +394,14 @@ ReferenceResult checkReferences(DataContext& ctx, const TableDecl& decl, const s
             }
         }
         // A search that cannot read cannot tell the record free: the delete
-        // is refused as for a reference, with why.
+        // is refused as for a reference, with why; told, the read is
+        // answered for.
         if (failed != 0) {
+            const std::string told = "a read failed: " + why;
+            ctx.db().answerFailedRead();
             MessageArgs args;
             args.file = search.table->main().label;
-            args.errorText = why;
+            args.errorText = told;
             args.errorCode = failed;
             ctx.errors().throwMessage(Msg::AccessError, args);
             return ReferenceResult::Referenced;

@@ -135,7 +135,7 @@ public:
     template <class F>
     bool guard(F&& handler)
     {
-        const UserAction action;
+        const UserAction action(procedure_);
         try {
             std::forward<F>(handler)();
             return true;
@@ -175,7 +175,7 @@ public:
     template <class F>
     static bool beforeOpening(std::string_view procedure, F&& work)
     {
-        const UserAction action;
+        const UserAction action(procedure);
         try {
             std::forward<F>(work)();
             return true;
