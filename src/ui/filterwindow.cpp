@@ -29,9 +29,12 @@
 
 #include <atomic>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -161,6 +164,18 @@ void FilterWindow::build()
         }
     }
 
+    // The cells of each grid taken so far: a definition laying two controls
+    // (or a box and the lines of a box without a caption) in one cell would
+    // draw one over the other.
+    std::map<const QGridLayout*, std::set<std::pair<int, int>>> taken;
+    const auto take = [&](const QGridLayout* grid, int row, int column, int rows, int columns) {
+        std::set<std::pair<int, int>>& cells = taken[grid];
+        for (int r = row; r < row + std::max(1, rows); ++r)
+            for (int c = column; c < column + std::max(1, columns); ++c)
+                if (!cells.emplace(r, c).second)
+                    throw std::invalid_argument("filter window " + def_.procedure + ": two controls at row " +
+                                                std::to_string(r) + ", column " + std::to_string(c));
+    };
     for (const FilterBox& box : def_.boxes) {
         if (box.tab < 0 || box.tab >= pages)
             throw std::invalid_argument("filter window " + def_.procedure + ": a box on a tab it does not have");
@@ -168,6 +183,7 @@ void FilterWindow::build()
         QGridLayout* grid = pageGrids[static_cast<std::size_t>(box.tab)];
         if (!box.caption.isEmpty()) {
             auto* group = new QGroupBox(box.caption, parent);
+            take(grid, box.row, box.column, box.rowSpan, box.columnSpan);
             grid->addWidget(group, box.row, box.column, box.rowSpan, box.columnSpan);
             if (box.widens) grid->setColumnStretch(box.column, 1);
             // A box holding a list takes the page's spare height, so the
@@ -179,12 +195,17 @@ void FilterWindow::build()
             grid = new QGridLayout(group);
             grid->setVerticalSpacing(kLineGap);
         }
-        int row = 0;
+        // The lines of a box without a caption lie on the page from the box's row and column on.
+        const bool framed = !box.caption.isEmpty();
+        const int top = framed ? 0 : box.row;
+        const int left = framed ? 0 : box.column;
+        int row = top;
         for (const FilterLine& line : box.lines) {
-            int column = 0;
+            int column = left;
             QLabel* prompt = nullptr;
             for (const FilterCell& cell : line) {
-                if (cell.column >= 0) column = cell.column;
+                if (cell.column >= 0) column = left + cell.column;
+                take(grid, row, column, 1, cell.span);
                 QWidget* widget = makeCell(cell, parent);
                 if (cell.kind == FilterCellKind::Entry)
                     order_.push_back({static_cast<QLineEdit*>(widget), &cell,
@@ -202,7 +223,7 @@ void FilterWindow::build()
             }
             ++row;
         }
-        if (box.stretchColumn >= 0) grid->setColumnStretch(box.stretchColumn, 1);
+        if (box.stretchColumn >= 0) grid->setColumnStretch(left + box.stretchColumn, 1);
         if (box.keepAtTop) grid->setRowStretch(row, 1);
     }
     // The window's order: its tabs in turn, each as the definition lays it out.

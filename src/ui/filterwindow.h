@@ -209,7 +209,8 @@ FilterLine codeField(int entry, int description, int maxLength, std::function<vo
 FilterLine rangeField(QString fromPrompt, int from, QString toPrompt, int to, int maxLength);
 
 // The lines of a box, on a grid: a captioned box is framed and placed on its
-// page's grid; the lines of a box without a caption lie on the page itself.
+// page's grid; the lines of a box without a caption lie on the page itself,
+// from the box's row and column on.
 struct FilterBox {
     QString caption{};
     int tab = 0;
@@ -287,8 +288,10 @@ struct FilterDefinition {
 
 class FilterWindow : public ProcedureDialog {
 public:
-    // Refuses (std::invalid_argument) a definition naming a control twice or
-    // a box on a tab it does not have. The member's editor is ready before
+    // Refuses (std::invalid_argument) a definition naming a control twice,
+    // laying two controls (or a box and another box's lines) in one cell of a
+    // grid, where one would be drawn over the other, or a box on a tab it
+    // does not have. The member's editor is ready before
     // open() runs, so the window shows nothing until then.
     explicit FilterWindow(FilterDefinition definition, QWidget* parent = nullptr);
     ~FilterWindow() override;

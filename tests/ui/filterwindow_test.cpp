@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -44,6 +45,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace vlk;
@@ -231,6 +233,33 @@ private slots:
         FilterDefinition offTab = definition(e, {});
         offTab.boxes[1].tab = 2;
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FilterWindow{std::move(offTab)});
+
+        // A box without a caption lies on its page from its row and column
+        // on; lines that would stand over another box, or two controls in
+        // one place, are refused.
+        enum : int { Flock = 90 };
+        FilterBox flock;
+        flock.row = 1;
+        flock.column = 1;
+        flock.lines.push_back({FilterCell::label(QStringLiteral("Flock .:")), FilterCell::entry(Flock, 5)});
+        FilterDefinition beside = definition(e, {});
+        beside.boxes.push_back(flock);
+        {
+            FilterWindow laid{std::move(beside)};
+            auto* page = qobject_cast<QGridLayout*>(laid.tabs()->widget(0)->layout());
+            QVERIFY(page);
+            int row = -1, column = -1, rows = 0, columns = 0;
+            page->getItemPosition(page->indexOf(laid.entry(Flock)), &row, &column, &rows, &columns);
+            QCOMPARE(std::pair(row, column), std::pair(1, 2));
+        }
+        flock.row = 0;
+        flock.column = 0;
+        FilterDefinition over = definition(e, {});
+        over.boxes.push_back(flock);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FilterWindow{std::move(over)});
+        FilterDefinition onOne = definition(e, {});
+        onOne.boxes[1].lines.push_back({FilterCell::label(QStringLiteral("Dam .:")), FilterCell::entry(Flock, 5).at(0)});
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FilterWindow{std::move(onOne)});
     }
 
     // A box may span the grid's rows and columns: a heading across two boxes
@@ -799,6 +828,7 @@ private slots:
             def.context = ds.ctx.get();
             FilterBox rows;
             rows.tab = 1;
+            rows.row = 2;   // under the dates
             rows.lines.push_back({FilterCell::list(Rows, member)
                                       .onActivate([&activated](FilterWindow&) { ++activated; })
                                       .onRowChange([&moved](FilterWindow&) { ++moved; })});

@@ -37,6 +37,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/shownwhole.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
@@ -291,6 +292,27 @@ private slots:
         const auto left = t.entries();
         QCOMPARE(left.size(), std::size_t{1});
         QCOMPARE(left[0].SATTCODE, t.code("ATTC", "DTL"));
+    }
+
+    // On a 1366x768 screen the clearing and the marking window show every
+    // label and entry whole, none drawn over another control.
+    void theCategoryWindowsDrawNoControlOverAnother()
+    {
+        Flock t;
+        for (const bool clearing : {true, false}) {
+            QStringList found;
+            bool driven = false;
+            test::driveModal<attention::CategoryWindow>([&](attention::CategoryWindow& w) {
+                QCoreApplication::processEvents();
+                found = test::shown::notShownWholeOnAnyPage(w);
+                driven = true;
+                w.reject();
+            });
+            if (clearing) attention::ClrAttentionList(t.ctx(), {}, nullptr);
+            else attention::SelDeselectAttListAnimals(t.ctx(), 1, {}, nullptr);
+            QVERIFY(driven);
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+        }
     }
 
     void aUserWithAccessAloneSeesNoProtectedButton()
