@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,6 +49,7 @@
 #include "runtime/workerprogress.h"
 #include "ui/browseview.h"
 #include "ui/focushighlight.h"
+#include "ui/heldrowlist.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
@@ -91,6 +93,12 @@ void shade(QWidget& control, bool shaded)
     }
     control.setPalette(p);
     control.setAutoFillBackground(shaded);
+}
+
+// A list not held to a few rows.
+bool takesSpareHeight(const FilterCell& cell)
+{
+    return (cell.kind == FilterCellKind::List || cell.kind == FilterCellKind::Rows) && cell.rows == 0;
 }
 
 QPushButton* makeButton(const FilterButton& b, QWidget* parent)
@@ -190,7 +198,7 @@ void FilterWindow::build()
             // boxes of entries beside and under it keep theirs.
             for (const FilterLine& line : box.lines)
                 for (const FilterCell& cell : line)
-                    if (cell.kind == FilterCellKind::List && cell.rows == 0) grid->setRowStretch(box.row, 1);
+                    if (takesSpareHeight(cell)) grid->setRowStretch(box.row, 1);
             parent = group;
             grid = new QGridLayout(group);
             grid->setVerticalSpacing(kLineGap);
@@ -212,7 +220,7 @@ void FilterWindow::build()
                                       pageWidgets[static_cast<std::size_t>(box.tab)], box.tab});
                 grid->addWidget(widget, row, column, 1, cell.span);
                 // A list takes the height its box has to spare.
-                if (cell.kind == FilterCellKind::List && cell.rows == 0) grid->setRowStretch(row, 1);
+                if (takesSpareHeight(cell)) grid->setRowStretch(row, 1);
                 // A prompt is the buddy of the control after it on its line.
                 if (prompt && widget->focusPolicy() != Qt::NoFocus) prompt->setBuddy(widget);
                 prompt = cell.kind == FilterCellKind::Label ? qobject_cast<QLabel*>(widget) : nullptr;
@@ -403,6 +411,26 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         widget = box;
         break;
     }
+    case FilterCellKind::Rows: {
+        auto* rows = new HeldRowList(cell.format, parent);
+        // Its columns whole as its format sizes them, the last one among
+        // them, which then takes the width to spare.
+        QHeaderView* header = rows->table()->horizontalHeader();
+        header->setStretchLastSection(false);
+        rows->setMinimumWidth(rows->sizeHint().width());
+        header->setStretchLastSection(true);
+        if (cell.rows > 0) rows->showRows(cell.rows);
+        if (cell.activated)
+            procedure().on(rows, &HeldRowList::rowActivated, [this, &cell](int) {
+                if (!closed_ && entriesCheckedToAct()) cell.activated(*this);
+            });
+        if (cell.rowChanged)
+            procedure().on(rows, &HeldRowList::currentRowChanged, [this, &cell](int) {
+                if (!closed_) cell.rowChanged(*this);
+            });
+        widget = rows;
+        break;
+    }
     case FilterCellKind::Message: {
         auto* message = new QPlainTextEdit(parent);
         message->setReadOnly(true);
@@ -474,6 +502,11 @@ void FilterWindow::refreshList(int id)
     it->second.pane->browse().refresh();
     it->second.pane->updateButtons();
     if (it->second.memos) it->second.memos->refresh();
+}
+
+HeldRowList* FilterWindow::heldRows(int id) const
+{
+    return qobject_cast<HeldRowList*>(control(id));
 }
 
 QPlainTextEdit* FilterWindow::message(int id) const

@@ -16,6 +16,7 @@
 #include "support/tempdir.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/heldrowlist.h"
 #include "ui/listdefinition.h"
 #include "ui/listpane.h"
 #include "ui/mainframe.h"
@@ -807,6 +808,43 @@ private slots:
         w.setText(From, QStringLiteral("x"));
         QVERIFY(!w.number(From).has_value());
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, w.date(From));
+    }
+
+    // Rows the window holds itself stand in the columns of their format,
+    // each column whole however narrow the box, the highlighted row and its
+    // activation told to the member.
+    void heldRowsStandInTheirColumnsWhole()
+    {
+        enum : int { Visits = 70 };
+        int moved = 0, activated = 0;
+        Window t([&](FilterDefinition& def) {
+            FilterBox box;
+            box.caption = QStringLiteral("Visits");
+            box.column = 1;
+            box.lines.push_back({FilterCell::heldRows(Visits, "[26R(2)|M~No~C@n_5@]|M~Flock~C"
+                                                              "[44R(2)|M~Last~C@d06B@44R(2)|M~Next~C@d06B@]|M~Dates~C")
+                                     .onRowChange([&moved](FilterWindow&) { ++moved; })
+                                     .onActivate([&activated](FilterWindow&) { ++activated; })});
+            def.boxes.push_back(std::move(box));
+        });
+        HeldRowList* rows = t.w->heldRows(Visits);
+        QVERIFY(rows);
+        rows->setRows({ListRow{{QStringLiteral("65535"), QStringLiteral("04/03/2026"), QStringLiteral("01/04/2026")}},
+                       ListRow{{QStringLiteral("2"), {}, {}}}});
+        t.w->resize(t.w->minimumSizeHint());
+        QCoreApplication::processEvents();
+        QHeaderView& header = *rows->table()->horizontalHeader();
+        QCOMPARE(header.count(), 3);
+        const int last = header.sectionViewportPosition(2) + header.sectionSize(2);
+        QVERIFY2(last <= rows->table()->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(last).arg(rows->table()->viewport()->width())));
+        QVERIFY(header.sectionSize(2) >= rows->table()->fontMetrics().horizontalAdvance(QStringLiteral("01/04/2026")));
+        const int before = moved;
+        rows->setCurrentRow(1);
+        QVERIFY(moved > before);
+        rows->table()->setFocus();
+        QTest::keyClick(rows->table(), Qt::Key_Return);
+        QCOMPARE(activated, 1);
     }
 
     void aListCellShowsItsRowsAndTellsTheMember()
