@@ -536,8 +536,8 @@ QString FilterWindow::text(int id) const
 void FilterWindow::setText(int id, const QString& text)
 {
     QWidget* w = placed(id).widget;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
-    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(onOneLine(text));
+    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(onOneLine(text));
     if (auto* b = qobject_cast<QCheckBox*>(w)) b->setText(text);
     if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(text);
 }

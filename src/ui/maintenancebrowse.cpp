@@ -272,7 +272,7 @@ QString MaintenanceBrowse::headerText(int id) const
 
 void MaintenanceBrowse::setHeaderText(int id, const QString& text)
 {
-    if (QLineEdit* entry = headerEntry(id)) entry->setText(text);
+    if (QLineEdit* entry = headerEntry(id)) entry->setText(onOneLine(text));
 }
 
 QString MaintenanceBrowse::headerDescription(int id) const
@@ -284,7 +284,7 @@ QString MaintenanceBrowse::headerDescription(int id) const
 void MaintenanceBrowse::setHeaderDescription(int id, const QString& text)
 {
     const auto at = header_.find(id);
-    if (at != header_.end() && at->second.second) at->second.second->setText(text);
+    if (at != header_.end() && at->second.second) at->second.second->setText(onOneLine(text));
 }
 
 bool MaintenanceBrowse::leaveHeader(QLineEdit* entry, const HeaderEntry& h)
@@ -623,7 +623,7 @@ void MaintenanceBrowse::refreshSummaries()
     for (std::size_t list = 0; list < summaries_.size(); ++list) {
         const std::vector<SummaryLabel>& defs = list == 0 ? def_.summaries : def_.following[list - 1].member.summaries;
         for (std::size_t i = 0; i < summaries_[list].size(); ++i)
-            summaries_[list][i]->setText(defs[i].text ? defs[i].text(ctx_, main) : QString());
+            summaries_[list][i]->setText(onOneLine(defs[i].text ? defs[i].text(ctx_, main) : QString()));
     }
 }
 

@@ -212,6 +212,9 @@ private slots:
         QVERIFY(w.entry(Code)->minimumWidth() > w.entry(Code)->fontMetrics().horizontalAdvance(QStringLiteral("000")));
         QVERIFY(w.entry(Code)->width() >= w.entry(Code)->minimumWidth());
         QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("sire")), w.entry(Sire));
+        // A stored name with a line break shows on one line.
+        w.setText(Description, QStringLiteral("Hill\r\nFlock"));
+        QCOMPARE(w.entry(Description)->text(), QStringLiteral("Hill Flock"));
         QCOMPARE(w.control(99), nullptr);
         QCOMPARE(w.idOf(w.entry(From)), int(From));
         // A prompt is the buddy of the field after it.
