@@ -29,6 +29,7 @@
 #include "ui/qtreporthost.h"
 #include "ui/singlerecordform.h"
 #include "ui/windowlooks.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 
@@ -42,6 +43,7 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
       request_(request)
 {
     setWindowTitle(def_.caption);
+    if (def_.roomHigh) opensAsHighAsItsRoom(*this);
     makeLists(access);
     makeButtons();
     layOut();
@@ -342,7 +344,9 @@ void MaintenanceBrowse::layOutFollowing(QVBoxLayout& layout, QHBoxLayout& top)
             continue;
         }
         if (f.tab.isEmpty()) {
-            layout.addWidget(column, f.stretch);
+            // A list held to its few rows leaves the height to spare to the main list.
+            if (f.rows > 0) following_[i]->browse().showRows(f.rows);
+            layout.addWidget(column, f.rows > 0 ? 0 : f.stretch);
             continue;
         }
         if (!listTabs_) {

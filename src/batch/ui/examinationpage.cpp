@@ -220,7 +220,10 @@ ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const Exam
         insertTreatmentLines(ctx, *p, kind.treatmentCategory, ewe.ANIMNUMB, items, kind.procedure);
         return Response::Completed;
     };
-    return ui::FollowingList{std::move(def), WRK8::ANIMNUMB, WRK2::ANIMNUMB, QStringLiteral("Treatments")};
+    ui::FollowingList lines{std::move(def), WRK8::ANIMNUMB, WRK2::ANIMNUMB, QStringLiteral("Treatments")};
+    // A ewe's treatments are few, a vet day's ewes many.
+    lines.rows = 3;
+    return lines;
 }
 
 ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_view caption,
@@ -246,8 +249,8 @@ ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_
         };
     }
     def.following = {treatmentLines(std::move(p), kind)};
-    // A vet day's ewes are many, a ewe's treatments few.
-    def.listShare = 2;
+    // The ewes take the frame's height that the marks and treatments leave.
+    def.roomHigh = true;
     return def;
 }
 
