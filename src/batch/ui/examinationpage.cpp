@@ -220,10 +220,7 @@ ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const Exam
         insertTreatmentLines(ctx, *p, kind.treatmentCategory, ewe.ANIMNUMB, items, kind.procedure);
         return Response::Completed;
     };
-    ui::FollowingList lines{std::move(def), WRK8::ANIMNUMB, WRK2::ANIMNUMB, QStringLiteral("Treatments")};
-    // A ewe's treatments are few, a vet day's ewes many.
-    lines.rows = 3;
-    return lines;
+    return ui::FollowingList{std::move(def), WRK8::ANIMNUMB, WRK2::ANIMNUMB, QStringLiteral("Treatments")};
 }
 
 ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_view caption,
@@ -249,7 +246,9 @@ ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_
         };
     }
     def.following = {treatmentLines(std::move(p), kind)};
-    // The ewes take the frame's height that the marks and treatments leave.
+    // A ewe's treatments are few, a vet day's ewes many: they take the
+    // frame's height that the marks and treatments leave.
+    def.following[0].rows = 3;
     def.roomHigh = true;
     return def;
 }
