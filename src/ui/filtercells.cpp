@@ -76,6 +76,11 @@ FilterCell FilterCell::list(int id, std::shared_ptr<const BrowseMember> member)
     return with(cellOf(FilterCellKind::List, id, {}), [&](FilterCell& c) { c.member = std::move(member); });
 }
 
+FilterCell FilterCell::heldRows(int id, std::string format)
+{
+    return with(cellOf(FilterCellKind::Rows, id, {}), [&](FilterCell& c) { c.format = std::move(format); });
+}
+
 FilterCell FilterCell::at(int at, int columns) const
 {
     return with(*this, [&](FilterCell& c) {

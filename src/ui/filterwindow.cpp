@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,9 +30,12 @@
 
 #include <atomic>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -45,6 +49,7 @@
 #include "runtime/workerprogress.h"
 #include "ui/browseview.h"
 #include "ui/focushighlight.h"
+#include "ui/heldrowlist.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
@@ -88,6 +93,12 @@ void shade(QWidget& control, bool shaded)
     }
     control.setPalette(p);
     control.setAutoFillBackground(shaded);
+}
+
+// A list not held to a few rows.
+bool takesSpareHeight(const FilterCell& cell)
+{
+    return (cell.kind == FilterCellKind::List || cell.kind == FilterCellKind::Rows) && cell.rows == 0;
 }
 
 QPushButton* makeButton(const FilterButton& b, QWidget* parent)
@@ -161,6 +172,18 @@ void FilterWindow::build()
         }
     }
 
+    // The cells of each grid taken so far: a definition laying two controls
+    // (or a box and the lines of a box without a caption) in one cell would
+    // draw one over the other.
+    std::map<const QGridLayout*, std::set<std::pair<int, int>>> taken;
+    const auto take = [&](const QGridLayout* grid, int row, int column, int rows, int columns) {
+        std::set<std::pair<int, int>>& cells = taken[grid];
+        for (int r = row; r < row + std::max(1, rows); ++r)
+            for (int c = column; c < column + std::max(1, columns); ++c)
+                if (!cells.emplace(r, c).second)
+                    throw std::invalid_argument("filter window " + def_.procedure + ": two controls at row " +
+                                                std::to_string(r) + ", column " + std::to_string(c));
+    };
     for (const FilterBox& box : def_.boxes) {
         if (box.tab < 0 || box.tab >= pages)
             throw std::invalid_argument("filter window " + def_.procedure + ": a box on a tab it does not have");
@@ -168,30 +191,36 @@ void FilterWindow::build()
         QGridLayout* grid = pageGrids[static_cast<std::size_t>(box.tab)];
         if (!box.caption.isEmpty()) {
             auto* group = new QGroupBox(box.caption, parent);
+            take(grid, box.row, box.column, box.rowSpan, box.columnSpan);
             grid->addWidget(group, box.row, box.column, box.rowSpan, box.columnSpan);
             if (box.widens) grid->setColumnStretch(box.column, 1);
             // A box holding a list takes the page's spare height, so the
             // boxes of entries beside and under it keep theirs.
             for (const FilterLine& line : box.lines)
                 for (const FilterCell& cell : line)
-                    if (cell.kind == FilterCellKind::List && cell.rows == 0) grid->setRowStretch(box.row, 1);
+                    if (takesSpareHeight(cell)) grid->setRowStretch(box.row, 1);
             parent = group;
             grid = new QGridLayout(group);
             grid->setVerticalSpacing(kLineGap);
         }
-        int row = 0;
+        // The lines of a box without a caption lie on the page from the box's row and column on.
+        const bool framed = !box.caption.isEmpty();
+        const int top = framed ? 0 : box.row;
+        const int left = framed ? 0 : box.column;
+        int row = top;
         for (const FilterLine& line : box.lines) {
-            int column = 0;
+            int column = left;
             QLabel* prompt = nullptr;
             for (const FilterCell& cell : line) {
-                if (cell.column >= 0) column = cell.column;
+                if (cell.column >= 0) column = left + cell.column;
+                take(grid, row, column, 1, cell.span);
                 QWidget* widget = makeCell(cell, parent);
                 if (cell.kind == FilterCellKind::Entry)
                     order_.push_back({static_cast<QLineEdit*>(widget), &cell,
                                       pageWidgets[static_cast<std::size_t>(box.tab)], box.tab});
                 grid->addWidget(widget, row, column, 1, cell.span);
                 // A list takes the height its box has to spare.
-                if (cell.kind == FilterCellKind::List && cell.rows == 0) grid->setRowStretch(row, 1);
+                if (takesSpareHeight(cell)) grid->setRowStretch(row, 1);
                 // A prompt is the buddy of the control after it on its line.
                 if (prompt && widget->focusPolicy() != Qt::NoFocus) prompt->setBuddy(widget);
                 prompt = cell.kind == FilterCellKind::Label ? qobject_cast<QLabel*>(widget) : nullptr;
@@ -202,7 +231,7 @@ void FilterWindow::build()
             }
             ++row;
         }
-        if (box.stretchColumn >= 0) grid->setColumnStretch(box.stretchColumn, 1);
+        if (box.stretchColumn >= 0) grid->setColumnStretch(left + box.stretchColumn, 1);
         if (box.keepAtTop) grid->setRowStretch(row, 1);
     }
     // The window's order: its tabs in turn, each as the definition lays it out.
@@ -382,6 +411,26 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         widget = box;
         break;
     }
+    case FilterCellKind::Rows: {
+        auto* rows = new HeldRowList(cell.format, parent);
+        // Its columns whole as its format sizes them, the last one among
+        // them, which then takes the width to spare.
+        QHeaderView* header = rows->table()->horizontalHeader();
+        header->setStretchLastSection(false);
+        rows->setMinimumWidth(rows->sizeHint().width());
+        header->setStretchLastSection(true);
+        if (cell.rows > 0) rows->showRows(cell.rows);
+        if (cell.activated)
+            procedure().on(rows, &HeldRowList::rowActivated, [this, &cell](int) {
+                if (!closed_ && entriesCheckedToAct()) cell.activated(*this);
+            });
+        if (cell.rowChanged)
+            procedure().on(rows, &HeldRowList::currentRowChanged, [this, &cell](int) {
+                if (!closed_) cell.rowChanged(*this);
+            });
+        widget = rows;
+        break;
+    }
     case FilterCellKind::Message: {
         auto* message = new QPlainTextEdit(parent);
         message->setReadOnly(true);
@@ -455,6 +504,11 @@ void FilterWindow::refreshList(int id)
     if (it->second.memos) it->second.memos->refresh();
 }
 
+HeldRowList* FilterWindow::heldRows(int id) const
+{
+    return qobject_cast<HeldRowList*>(control(id));
+}
+
 QPlainTextEdit* FilterWindow::message(int id) const
 {
     return qobject_cast<QPlainTextEdit*>(control(id));
@@ -482,8 +536,8 @@ QString FilterWindow::text(int id) const
 void FilterWindow::setText(int id, const QString& text)
 {
     QWidget* w = placed(id).widget;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
-    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(onOneLine(text));
+    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(onOneLine(text));
     if (auto* b = qobject_cast<QCheckBox*>(w)) b->setText(text);
     if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(text);
 }

@@ -92,6 +92,7 @@ void setWorkerConnectionOpener(WorkerConnectionOpener opener);
 
 class BrowseView;
 class FilterWindow;
+class HeldRowList;
 class ListPane;
 class MemoBoxes;
 struct BrowseMember;
@@ -106,6 +107,7 @@ enum class FilterCellKind {
     Button,     // a push button inside a box (imports, prints, ticks a group of boxes); its hook is `clicked`
     Options,    // an option group: one of its choices, or none (blank); its hook is `chosen`
     List,       // a list over its member's table with its buttons and memos; its hooks `activated`, `rowChanged`
+    Rows,       // a list of rows the window holds itself, laid out by its list format; its hooks as a List's
 };
 
 // One control of a filter window, in a line of its box. The hooks take the
@@ -128,6 +130,9 @@ struct FilterCell {
     std::optional<NumberRange> held{};
     // A label, display or list whose text changes: room for the widest it may show.
     QString widest{};
+    // Rows: their list format (ui/heldrowlist.h): the columns' widths,
+    // pictures and headings, the groups' headings above them.
+    std::string format{};
     // A list of few rows (the tables a category offers): as high as that
     // many rows and no higher, its box too (a box of such lists alone), so
     // that the page's spare height goes to the lists beside it; 0: it takes
@@ -170,6 +175,7 @@ struct FilterCell {
     static FilterCell button(int id, QString text);
     static FilterCell options(int id, QString caption, std::vector<QString> choices);
     static FilterCell list(int id, std::shared_ptr<const BrowseMember> member);
+    static FilterCell heldRows(int id, std::string format);
 
     FilterCell at(int column, int span = 1) const;
     FilterCell spanning(int span) const;
@@ -209,7 +215,8 @@ FilterLine codeField(int entry, int description, int maxLength, std::function<vo
 FilterLine rangeField(QString fromPrompt, int from, QString toPrompt, int to, int maxLength);
 
 // The lines of a box, on a grid: a captioned box is framed and placed on its
-// page's grid; the lines of a box without a caption lie on the page itself.
+// page's grid; the lines of a box without a caption lie on the page itself,
+// from the box's row and column on.
 struct FilterBox {
     QString caption{};
     int tab = 0;
@@ -287,8 +294,10 @@ struct FilterDefinition {
 
 class FilterWindow : public ProcedureDialog {
 public:
-    // Refuses (std::invalid_argument) a definition naming a control twice or
-    // a box on a tab it does not have. The member's editor is ready before
+    // Refuses (std::invalid_argument) a definition naming a control twice,
+    // laying two controls (or a box and another box's lines) in one cell of a
+    // grid, where one would be drawn over the other, or a box on a tab it
+    // does not have. The member's editor is ready before
     // open() runs, so the window shows nothing until then.
     explicit FilterWindow(FilterDefinition definition, QWidget* parent = nullptr);
     ~FilterWindow() override;
@@ -307,6 +316,7 @@ public:
     QPlainTextEdit* message(int id) const;
     QPushButton* button(int id) const;
     ListPane* list(int id) const;
+    HeldRowList* heldRows(int id) const;
     // Reads the list again where it stands, and its memos.
     void refreshList(int id);
     QPushButton* runButton() const { return run_; }

@@ -29,6 +29,7 @@
 #include "ui/qtreporthost.h"
 #include "ui/singlerecordform.h"
 #include "ui/windowlooks.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 
@@ -42,6 +43,7 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
       request_(request)
 {
     setWindowTitle(def_.caption);
+    if (def_.roomHigh) opensAsHighAsItsRoom(*this);
     makeLists(access);
     makeButtons();
     layOut();
@@ -272,7 +274,7 @@ QString MaintenanceBrowse::headerText(int id) const
 
 void MaintenanceBrowse::setHeaderText(int id, const QString& text)
 {
-    if (QLineEdit* entry = headerEntry(id)) entry->setText(text);
+    if (QLineEdit* entry = headerEntry(id)) entry->setText(onOneLine(text));
 }
 
 QString MaintenanceBrowse::headerDescription(int id) const
@@ -284,7 +286,7 @@ QString MaintenanceBrowse::headerDescription(int id) const
 void MaintenanceBrowse::setHeaderDescription(int id, const QString& text)
 {
     const auto at = header_.find(id);
-    if (at != header_.end() && at->second.second) at->second.second->setText(text);
+    if (at != header_.end() && at->second.second) at->second.second->setText(onOneLine(text));
 }
 
 bool MaintenanceBrowse::leaveHeader(QLineEdit* entry, const HeaderEntry& h)
@@ -342,7 +344,9 @@ void MaintenanceBrowse::layOutFollowing(QVBoxLayout& layout, QHBoxLayout& top)
             continue;
         }
         if (f.tab.isEmpty()) {
-            layout.addWidget(column, f.stretch);
+            // A list held to its few rows leaves the height to spare to the main list.
+            if (f.rows > 0) following_[i]->browse().showRows(f.rows);
+            layout.addWidget(column, f.rows > 0 ? 0 : f.stretch);
             continue;
         }
         if (!listTabs_) {
@@ -623,7 +627,7 @@ void MaintenanceBrowse::refreshSummaries()
     for (std::size_t list = 0; list < summaries_.size(); ++list) {
         const std::vector<SummaryLabel>& defs = list == 0 ? def_.summaries : def_.following[list - 1].member.summaries;
         for (std::size_t i = 0; i < summaries_[list].size(); ++i)
-            summaries_[list][i]->setText(defs[i].text ? defs[i].text(ctx_, main) : QString());
+            summaries_[list][i]->setText(onOneLine(defs[i].text ? defs[i].text(ctx_, main) : QString()));
     }
 }
 

@@ -216,6 +216,10 @@ struct BrowseMember : ListDefinition {
     // The main list's share of the window's height beside the shares of the
     // lists under it (a list of many rows over a short one takes more).
     int listShare = 1;
+    // The window opens as high as its room (a frame's free height), its
+    // lists taking what its other parts do not need; a place the user saved
+    // still comes back.
+    bool roomHigh = false;
 
     // Memos of the table shown read-only under the list (a following
     // list's under its own), the highlighted record's as stored now.
@@ -266,6 +270,9 @@ struct FollowingList {
     // The share of the window's height the list takes under the main list,
     // whose share is its `listShare`; lists on tabs take their first list's.
     int stretch = 1;
+    // Held to as many rows as this (a ewe's few treatments under a vet day's
+    // many ewes), the height to spare going to the main list; 0: its share.
+    int rows = 0;
 };
 
 class MaintenanceBrowse : public ProcedureDialog {

@@ -25,6 +25,7 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
 #include "ui/rowlist.h"
+#include "ui/windowlooks.h"
 #include "ui/windowplacement.h"
 
 namespace vlk::ui {
@@ -240,7 +241,7 @@ QComboBox* UpdateForm::comboBox(FieldId field) const
 
 void UpdateForm::formSetText(FieldId field, const QString& text)
 {
-    if (QLineEdit* entry = editor(field)) entry->setText(text);
+    if (QLineEdit* entry = editor(field)) entry->setText(onOneLine(text));
 }
 
 void UpdateForm::focusField(FieldId field)
@@ -284,7 +285,7 @@ void UpdateForm::apply(const std::function<void(DataContext&, void* record)>& ch
 
 void UpdateForm::setDescription(FieldId field, const QString& text)
 {
-    if (QLabel* label = description(field)) label->setText(text);
+    if (QLabel* label = description(field)) label->setText(onOneLine(text));
 }
 
 void UpdateForm::refresh()
@@ -351,16 +352,16 @@ void UpdateForm::load()
     for (Control& c : controls_) {
         if (c.def->shows) {
             showField(c);
-            if (c.def->describe) c.description->setText(c.def->describe(*this, c.edit->text()).value_or(QString()));
+            if (c.def->describe) c.description->setText(onOneLine(c.def->describe(*this, c.edit->text()).value_or(QString())));
             continue;
         }
         if (c.def->held)
-            c.edit->setText(c.def->held->get(*this));
+            c.edit->setText(onOneLine(c.def->held->get(*this)));
         else
             c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
         if (c.def->describe) {
             const auto text = c.def->describe(*this, c.edit->text());
-            c.description->setText(text.value_or(QString()));
+            c.description->setText(onOneLine(text.value_or(QString())));
         } else if (numbered(*c.def)) {
             showNumbered(c);
         } else if (c.description) {

@@ -16,6 +16,7 @@
 #include "support/tempdir.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/heldrowlist.h"
 #include "ui/listdefinition.h"
 #include "ui/listpane.h"
 #include "ui/mainframe.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -44,6 +46,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace vlk;
@@ -209,6 +212,9 @@ private slots:
         QVERIFY(w.entry(Code)->minimumWidth() > w.entry(Code)->fontMetrics().horizontalAdvance(QStringLiteral("000")));
         QVERIFY(w.entry(Code)->width() >= w.entry(Code)->minimumWidth());
         QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("sire")), w.entry(Sire));
+        // A stored name with a line break shows on one line.
+        w.setText(Description, QStringLiteral("Hill\r\nFlock"));
+        QCOMPARE(w.entry(Description)->text(), QStringLiteral("Hill Flock"));
         QCOMPARE(w.control(99), nullptr);
         QCOMPARE(w.idOf(w.entry(From)), int(From));
         // A prompt is the buddy of the field after it.
@@ -231,6 +237,33 @@ private slots:
         FilterDefinition offTab = definition(e, {});
         offTab.boxes[1].tab = 2;
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FilterWindow{std::move(offTab)});
+
+        // A box without a caption lies on its page from its row and column
+        // on; lines that would stand over another box, or two controls in
+        // one place, are refused.
+        enum : int { Flock = 90 };
+        FilterBox flock;
+        flock.row = 1;
+        flock.column = 1;
+        flock.lines.push_back({FilterCell::label(QStringLiteral("Flock .:")), FilterCell::entry(Flock, 5)});
+        FilterDefinition beside = definition(e, {});
+        beside.boxes.push_back(flock);
+        {
+            FilterWindow laid{std::move(beside)};
+            auto* page = qobject_cast<QGridLayout*>(laid.tabs()->widget(0)->layout());
+            QVERIFY(page);
+            int row = -1, column = -1, rows = 0, columns = 0;
+            page->getItemPosition(page->indexOf(laid.entry(Flock)), &row, &column, &rows, &columns);
+            QCOMPARE(std::pair(row, column), std::pair(1, 2));
+        }
+        flock.row = 0;
+        flock.column = 0;
+        FilterDefinition over = definition(e, {});
+        over.boxes.push_back(flock);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FilterWindow{std::move(over)});
+        FilterDefinition onOne = definition(e, {});
+        onOne.boxes[1].lines.push_back({FilterCell::label(QStringLiteral("Dam .:")), FilterCell::entry(Flock, 5).at(0)});
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FilterWindow{std::move(onOne)});
     }
 
     // A box may span the grid's rows and columns: a heading across two boxes
@@ -780,6 +813,43 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, w.date(From));
     }
 
+    // Rows the window holds itself stand in the columns of their format,
+    // each column whole however narrow the box, the highlighted row and its
+    // activation told to the member.
+    void heldRowsStandInTheirColumnsWhole()
+    {
+        enum : int { Visits = 70 };
+        int moved = 0, activated = 0;
+        Window t([&](FilterDefinition& def) {
+            FilterBox box;
+            box.caption = QStringLiteral("Visits");
+            box.column = 1;
+            box.lines.push_back({FilterCell::heldRows(Visits, "[26R(2)|M~No~C@n_5@]|M~Flock~C"
+                                                              "[44R(2)|M~Last~C@d06B@44R(2)|M~Next~C@d06B@]|M~Dates~C")
+                                     .onRowChange([&moved](FilterWindow&) { ++moved; })
+                                     .onActivate([&activated](FilterWindow&) { ++activated; })});
+            def.boxes.push_back(std::move(box));
+        });
+        HeldRowList* rows = t.w->heldRows(Visits);
+        QVERIFY(rows);
+        rows->setRows({ListRow{{QStringLiteral("65535"), QStringLiteral("04/03/2026"), QStringLiteral("01/04/2026")}},
+                       ListRow{{QStringLiteral("2"), {}, {}}}});
+        t.w->resize(t.w->minimumSizeHint());
+        QCoreApplication::processEvents();
+        QHeaderView& header = *rows->table()->horizontalHeader();
+        QCOMPARE(header.count(), 3);
+        const int last = header.sectionViewportPosition(2) + header.sectionSize(2);
+        QVERIFY2(last <= rows->table()->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(last).arg(rows->table()->viewport()->width())));
+        QVERIFY(header.sectionSize(2) >= rows->table()->fontMetrics().horizontalAdvance(QStringLiteral("01/04/2026")));
+        const int before = moved;
+        rows->setCurrentRow(1);
+        QVERIFY(moved > before);
+        rows->table()->setFocus();
+        QTest::keyClick(rows->table(), Qt::Key_Return);
+        QCOMPARE(activated, 1);
+    }
+
     void aListCellShowsItsRowsAndTellsTheMember()
     {
         enum : int { Rows = 60 };
@@ -799,6 +869,7 @@ private slots:
             def.context = ds.ctx.get();
             FilterBox rows;
             rows.tab = 1;
+            rows.row = 2;   // under the dates
             rows.lines.push_back({FilterCell::list(Rows, member)
                                       .onActivate([&activated](FilterWindow&) { ++activated; })
                                       .onRowChange([&moved](FilterWindow&) { ++moved; })});

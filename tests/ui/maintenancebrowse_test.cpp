@@ -1259,6 +1259,10 @@ private slots:
         QVERIFY(breedEntry->hasFocus());
         QCOMPARE(w.headerDescription(1), QStringLiteral("Seven Hills"));
         QCOMPARE(w.headerText(2), QStringLiteral("DOP"));
+        // A name stored with a line break shows on one line.
+        w.setHeaderDescription(1, QStringLiteral("Seven\r\nHills"));
+        QCOMPARE(w.headerDescription(1), QStringLiteral("Seven Hills"));
+        w.setHeaderDescription(1, QStringLiteral("Seven Hills"));
 
         breedEntry->clear();
         QTest::keyClicks(breedEntry, QStringLiteral("dor"));

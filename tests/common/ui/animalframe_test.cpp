@@ -203,8 +203,18 @@ private slots:
         QCOMPARE(frame.panelField(QStringLiteral("Sex .:"))->palette().color(QPalette::Base), QColor(0, 255, 0));
         QCOMPARE(GBL.ANIMNUMB, 1u);
 
+        // Her name stored with a line break shows on one line, one blank for the break.
+        {
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 3;
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            a.rec().NAME = "Mother\r\nEwe";
+            QCOMPARE(a->update(), 0);
+        }
         frame.locate(QStringLiteral("e-03"));
         QCOMPARE(frame.shown().number, 3u);
+        QCOMPARE(frame.nameField()->text(), QStringLiteral("Mother Ewe"));
         QCOMPARE(firstBreed(frame), QStringLiteral("DOP"));
         frame.step(true);
         QCOMPARE(frame.shown().number, 1u);
