@@ -236,7 +236,8 @@ public:
                 const QWidget* chosen = sheet->widget(index);
                 if (!chosen || chosen == this || chosen->isAncestorOf(this) || gathering_) return;
                 window_.procedure().guard([this] {
-                    if (ctx_.access<WRKTAB02>()->recordCount() == 0) gather();
+                    // The gathering acts on the particulars: typed and not yet left, they are checked first.
+                    if (ctx_.access<WRKTAB02>()->recordCount() == 0 && window_.checkEntries()) gather();
                 });
             });
     }

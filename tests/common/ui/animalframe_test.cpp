@@ -226,6 +226,7 @@ private slots:
         AnimalFrame frame(*host_, compositionFrame(false), 0);
         QVERIFY(frame.opened());
         QCOMPARE(frame.windowTitle(), QStringLiteral("Update Test Statistics for: xxxx-ccyy-nnnn"));
+        QVERIFY(test::screenshot(frame, "animalframe-nothing-chosen.png"));
         bool looked = false;
         ui::setModalDriver([&](QDialog& dialog) {
             looked = true;
@@ -262,6 +263,7 @@ private slots:
         QCOMPARE(frame.panelField(QStringLiteral("Sex .:"))->text(), QString());
         QCOMPARE(firstBreed(frame), QString());
         QCOMPARE(frame.windowTitle(), QStringLiteral("Update Test Statistics for: xxxx-ccyy-nnnn"));
+        QVERIFY(test::screenshot(frame, "animalframe-nothing-chosen.png"));
         int forms = 0;
         test::driveModal<QDialog>([&](QDialog& dialog) {
             ++forms;
