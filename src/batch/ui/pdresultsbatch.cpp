@@ -352,6 +352,8 @@ ui::FilterBox PDResultsPage::particularsBox(PDResultsPage* self)
     box.lines = {
         {FilterCell::label(QStringLiteral("Animal Gathering Source .:")),
          FilterCell::options(kSource, {}, {QStringLiteral(" Breeding Group(s)"), QStringLiteral(" Attention List")})
+             // The choice offers to post what was marked, on the particulars typed.
+             .checkingFirst()
              .onChoose([self](FilterWindow&, int choice) { self->acceptSource(choice); })},
         {FilterCell::label(QStringLiteral("Pregnancy Determination Examination Date .:")),
          dateLine("", kPDDate, "Pregnancy Determination Date", [self] { self->acceptPDDate(); })[1].onEnter(
