@@ -159,6 +159,16 @@ FilterCell FilterCell::checkingNothing(QString why) const
     return with(*this, [&](FilterCell& c) { c.checksNothing = std::move(why); });
 }
 
+FilterCell FilterCell::checkingFirst() const
+{
+    return with(*this, [&](FilterCell& c) { c.checksFirst = true; });
+}
+
+FilterCell FilterCell::setting(std::vector<int> entries) const
+{
+    return with(*this, [&](FilterCell& c) { c.sets = std::move(entries); });
+}
+
 FilterCell FilterCell::choiceTipped(std::vector<QString> tips) const
 {
     return with(*this, [&](FilterCell& c) { c.choiceTips = std::move(tips); });

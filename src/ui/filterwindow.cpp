@@ -5,9 +5,11 @@
 #include <algorithm>
 #include "ui/icons.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QFont>
@@ -242,6 +244,7 @@ void FilterWindow::build()
     run_ = makeButton(def_.runButton, this);
     if (def_.secondRunButton) secondRun_ = makeButton(*def_.secondRunButton, this);
     cancel_ = makeButton(def_.cancelButton, this);
+    for (QPushButton* b : {erase_, run_, secondRun_}) checksAsItClicks(b);
     if (!def_.cancelTakesFocus || def_.embedded) cancel_->setFocusPolicy(Qt::NoFocus);
     setWayOut(cancel_);
     cancel_->setVisible(!def_.embedded);
@@ -337,12 +340,18 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
     case FilterCellKind::Button: {
         auto* button = new QPushButton(cell.text, parent);
         button->setAutoDefault(false);
+        checksAsItClicks(button);
         if (cell.clicked)
             connect(button, &QPushButton::clicked, this, [this, &cell] {
                 if (closed_) return;
                 quietly([&] {
                     // It acts on what the entries hold, as the run does, unless it only ticks or clears them.
-                    if (cell.checksNothing.isEmpty() && !checkEntries()) return;
+                    if (!cell.checksNothing.isEmpty()) {
+                        deferred_ = nullptr;
+                        keepingTyped(cell, [&] { cell.clicked(*this, false); });
+                        return;
+                    }
+                    if (!checkEntries()) return;
                     cell.clicked(*this, false);
                 });
             });
@@ -366,7 +375,17 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         }
         // Only the user's choice runs the hook, not one the window puts in.
         connect(group, &QButtonGroup::idClicked, this, [this, &cell](int chosen) {
-            if (cell.chosen && !busy_ && !closed_) procedure().guard([&] { cell.chosen(*this, chosen); });
+            if (busy_ || closed_) return;
+            if (cell.checksFirst) {
+                bool checked = false;
+                quietly([&] { checked = checkEntries(); });
+                if (!checked) {
+                    if (!closed_) setChoice(cell.id, lastChoice_.contains(cell.id) ? lastChoice_[cell.id] : -1);
+                    return;
+                }
+            }
+            lastChoice_[cell.id] = chosen;
+            if (cell.chosen) procedure().guard([&] { keepingTyped(cell, [&] { cell.chosen(*this, chosen); }); });
         });
         frame->setFocusPolicy(Qt::NoFocus);
         widget = frame;
@@ -394,13 +413,16 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         }
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
-        for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) buttons->addWidget(b);
+        for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) {
+            buttons->addWidget(b);
+            checksAsItClicks(b);
+        }
         column->addLayout(buttons);
         // Its forms and its row's activation act on the window's entries as a run does.
-        pane->mayRun = [this](Request) { return entriesCheckedToAct(); };
+        pane->checkFirst([this] { return entriesCheckedToAct(); });
         if (cell.activated)
             pane->activate = [this, &cell] {
-                if (!closed_ && entriesCheckedToAct()) cell.activated(*this);
+                if (!closed_) cell.activated(*this);
             };
         if (cell.rowChanged)
             procedure().on(&pane->browse(), &BrowseView::currentRowChanged, [this, &cell](int) {
@@ -572,6 +594,7 @@ void FilterWindow::setChoice(int id, int chosen)
 {
     QButtonGroup* group = optionGroup(placed(id).widget);
     if (!group) return;
+    lastChoice_[id] = chosen;
     if (QAbstractButton* option = group->button(chosen)) {
         option->setChecked(true);
         return;
@@ -666,6 +689,7 @@ void FilterWindow::focus(int id)
     }
     const bool was = busy_;
     busy_ = true;
+    bringForward();
     if (tabs_) tabs_->setCurrentIndex(p.tab);
     QWidget* target = p.widget;
     if (const QButtonGroup* group = optionGroup(p.widget); group && !group->buttons().isEmpty())
@@ -713,6 +737,7 @@ bool FilterWindow::pressed(const std::function<bool(FilterWindow&)>& run)
 
 void FilterWindow::erasePressed()
 {
+    deferred_ = nullptr;
     quietly([this] {
         if (def_.erase) def_.erase(*this);
         redisplay();
@@ -799,6 +824,29 @@ bool FilterWindow::inUse(const QLineEdit& entry, const QWidget& page) const
 
 bool FilterWindow::checkEntries()
 {
+    if (!windowCheck_) return checkOrdered();
+    windowChecking_ = true;
+    const bool passed = windowCheck_();
+    windowChecking_ = false;
+    return passed;
+}
+
+bool FilterWindow::checkOwnEntries()
+{
+    // Asked by the window this one is laid into: within an action of this
+    // window (its check running) the entries are checked here, within any
+    // other hook of this window they were checked as it began.
+    if (windowChecking_) return checkOrdered();
+    if (busy_) return true;
+    bool checked = false;
+    quietly([&] { checked = checkOrdered(); });
+    return checked;
+}
+
+bool FilterWindow::checkOrdered()
+{
+    // The press that left an entry for its button checks it here, once.
+    deferred_ = nullptr;
     const QWidget* typing = QApplication::focusWidget();
     for (const OrderedEntry& e : order_) {
         if (e.entry != typing && !unchecked_.contains(e.entry)) continue;
@@ -806,6 +854,39 @@ bool FilterWindow::checkEntries()
         if (!leaveEntry(e.entry, *e.cell)) return false;
     }
     return true;
+}
+
+void FilterWindow::checkDeferred()
+{
+    QLineEdit* entry = std::exchange(deferred_, nullptr);
+    if (!entry || closed_ || entry->hasFocus() || !unchecked_.contains(entry)) return;
+    if (const FilterCell* cell = editableEntry(entry)) quietly([&] { leaveEntry(entry, *cell); });
+}
+
+template <class F>
+void FilterWindow::keepingTyped(const FilterCell& cell, F&& hook)
+{
+    std::vector<std::pair<QPointer<QLineEdit>, QString>> typed;
+    for (const OrderedEntry& e : order_)
+        if (unchecked_.contains(e.entry) && std::find(cell.sets.begin(), cell.sets.end(), e.cell->id) == cell.sets.end())
+            typed.emplace_back(e.entry, e.entry->text());
+    std::forward<F>(hook)();
+    // An entry the hook closed shows what the hook put there.
+    for (const auto& [entry, text] : typed)
+        if (entry && !entry->isReadOnly() && entry->isEnabled() && entry->text() != text) {
+            entry->setText(text);
+            // Still to be checked, as it was before.
+            unchecked_.insert(entry);
+        }
+}
+
+void FilterWindow::bringForward()
+{
+    if (!def_.embedded) return;
+    QWidget& window = windowStoodIn(*this);
+    for (QWidget* at = this; at && at != &window; at = at->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(at->parentWidget() ? at->parentWidget()->parentWidget() : nullptr))
+            tabs->setCurrentWidget(at);
 }
 
 bool FilterWindow::entriesCheckedToAct()
@@ -834,10 +915,12 @@ bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
         if (outside || !picture->deformat(typed)) {
             def_.port->message(entryRefusalText(entryName(entry, cell), picture->takes(cell.held), typed), "Warning",
                                Icon::Exclamation, Button::Ok);
-            if (cell.id >= 0)
+            if (cell.id >= 0) {
                 focus(cell.id);
-            else
+            } else {
+                bringForward();
                 entry->setFocus();
+            }
             return false;
         }
     }
@@ -873,7 +956,19 @@ void FilterWindow::focusMoved(QWidget* old, QWidget* now)
 {
     if (busy_ || closed_ || now == cancel_) return;
     quietly([&] {
-        if (const FilterCell* left = editableEntry(old); left && leavesForAnotherControl(now)) leaveEntry(old, *left);
+        if (const FilterCell* left = editableEntry(old); left && leavesForAnotherControl(now)) {
+            if (QAbstractButton* pressed = pressedButton(now, leftBy_)) {
+                // Checked by the click's action, or as the button is let go without one.
+                unchecked_.insert(old);
+                deferred_ = static_cast<QLineEdit*>(old);
+                connect(
+                    pressed, &QAbstractButton::released, this,
+                    [this] { QMetaObject::invokeMethod(this, [this] { checkDeferred(); }, Qt::QueuedConnection); },
+                    Qt::SingleShotConnection);
+            } else {
+                leaveEntry(old, *left);
+            }
+        }
         // An entry that still has the focus after the check.
         if (now && now->hasFocus())
             if (const FilterCell* entered = editableEntry(now); entered && entered->enter) {
@@ -894,6 +989,8 @@ void FilterWindow::focusMoved(QWidget* old, QWidget* now)
 
 bool FilterWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusOut && entries_.contains(watched))
+        leftBy_ = static_cast<QFocusEvent*>(event)->reason();
     if (event->type() == QEvent::KeyPress) {
         const auto at = entries_.find(watched);
         if (at != entries_.end()) {
@@ -924,47 +1021,6 @@ void FilterWindow::done(int result)
         if (def_.closing) procedure().guard([&] { def_.closing(*this, result); });
     }
     ProcedureDialog::done(result);
-}
-
-// ---- a list's filter
-
-void showFilterState(QPushButton& button, bool on)
-{
-    button.setText(on ? QStringLiteral("Filtered") : QStringLiteral("Set Filter"));
-    QFont font = button.font();
-    font.setUnderline(on);
-    button.setFont(font);
-    QPalette palette = button.palette();
-    palette.setColor(QPalette::ButtonText, on ? QColor(Qt::red) : QPalette().color(QPalette::ButtonText));
-    button.setPalette(palette);
-}
-
-void applyListFilter(const ListFilter& filter, BrowseView& list, QPushButton& button)
-{
-    if (filter.conditions) list.model().setConditions(filter.conditions());
-    if (filter.compile) {
-        filter.compile();
-        list.model().setConditions(list.model().conditions());
-    }
-    showFilterState(button, filter.on && filter.on());
-}
-
-QPushButton* filterButton(ProcedureWindow& window, BrowseView& list, ListFilter filter)
-{
-    QWidget& owner = window.window();
-    auto* button = new QPushButton(themeIcon(QStringLiteral("view-filter"), QStyle::SP_FileDialogDetailedView),
-                                   QStringLiteral("Set Filter"), &owner);
-    button->setAutoDefault(false);
-    auto kept = std::make_shared<ListFilter>(std::move(filter));
-    window.on(button, &QPushButton::clicked, [kept, &list, &owner, button] {
-        if (kept->edit && kept->edit(&owner)) {
-            applyListFilter(*kept, list, *button);
-            list.setCurrentRow(0);
-        }
-        list.table()->setFocus();
-    });
-    applyListFilter(*kept, list, *button);
-    return button;
 }
 
 }  // namespace vlk::ui

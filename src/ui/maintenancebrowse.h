@@ -18,6 +18,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -58,6 +59,7 @@ class ReportHost;
 
 namespace vlk::ui {
 
+class FilterWindow;
 class ListPane;
 class MaintenanceBrowse;
 class MemoBoxes;
@@ -342,12 +344,14 @@ public:
     void setHeaderText(int id, const QString& text);
     QString headerDescription(int id) const;
     void setHeaderDescription(int id, const QString& text);
-    // Runs, in their order, the checks of the entry that has the focus and of
-    // every entry typed in since its check last passed (one left for another
-    // window was never checked), as leaving each would; false at the first
-    // refusal (the focus is then on that entry). Every action of the window
-    // but Close runs it first.
-    bool checkHeaderEntry();
+    // Runs, in the window's order, the checks of the entry that has the focus
+    // and of every entry typed in since its check last passed (one left for
+    // another window was never checked), as leaving each would: the entries
+    // above the list, then those of every page laid in (a filter window,
+    // FilterDefinition::embedded), tab by tab; false at the first refusal
+    // (the focus is then on that entry, its tab in front). Every action of
+    // the window but Close runs it first, a page's own among them.
+    bool checkEntries();
     // The row of buttons under following list `index`, likewise.
     QHBoxLayout* followingButtonRow(std::size_t index) const { return followingButtons_.at(index); }
     Response response() const { return response_; }
@@ -425,6 +429,8 @@ private:
     std::map<int, std::pair<QLineEdit*, QLabel*>> header_;   // entry and name by id
     std::set<const QLineEdit*> uncheckedHeader_;             // typed in since their check passed
     std::set<const QLineEdit*> pendingHeader_;               // left, their check still to run
+    QWidget* listPage_ = nullptr;                            // the list's tab, on a window with pages
+    std::vector<QPointer<FilterWindow>> pages_;              // the filter windows laid in as pages
     bool headerBusy_ = false;
     bool closingRan_ = false;
 

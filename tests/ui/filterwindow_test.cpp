@@ -22,6 +22,7 @@
 #include "ui/mainframe.h"
 #include "ui/maintenancebrowse.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -716,6 +717,106 @@ private slots:
 
     // A second run button stands beside the first and runs its own hook,
     // the typed entry checked first; a window without one has none.
+    // The entry being typed in is checked once by the run button, clicked or
+    // pressed by its key: the click's press takes the focus to the button,
+    // and the check waits for the click. A press let go off the button
+    // checks the entry as it is let go, and runs nothing.
+    void aRunChecksTheEntryOnceClickedOrByItsKey()
+    {
+        Window t;
+        FilterWindow& w = *t.w;
+        w.tick(Breed)->click();
+        const auto typeCode = [&](const QString& code) {
+            t.focus(Code);
+            w.entry(Code)->selectAll();
+            QTest::keyClicks(w.entry(Code), code);
+            t.said().clear();
+            t.editor.port.clear();
+        };
+        for (const bool clicked : {true, false}) {
+            typeCode(QStringLiteral("zz"));
+            if (clicked)
+                QTest::mouseClick(w.runButton(), Qt::LeftButton);
+            else
+                QTest::keyClick(w.entry(Code), Qt::Key_O, Qt::AltModifier);
+            QTRY_VERIFY(!w.runButton()->isDown());
+            QCoreApplication::processEvents();
+            QCOMPARE(t.said(), std::vector<std::string>{"leave code zz"});
+            QCOMPARE(t.editor.port.messages().size(), std::size_t{1});
+            QVERIFY(w.entry(Code)->hasFocus());
+        }
+        typeCode(QStringLiteral("dor"));
+        QTest::mousePress(w.runButton(), Qt::LeftButton);
+        QVERIFY(t.said().empty());
+        QTest::mouseMove(w.runButton(), QPoint(-20, -20));
+        QTest::mouseRelease(w.runButton(), Qt::LeftButton, {}, QPoint(-20, -20));
+        QTRY_COMPARE(t.said(), std::vector<std::string>{"leave code dor"});
+    }
+
+    // What checks nothing leaves an entry typed in and not yet checked as it
+    // was typed, whatever its hook shows: an option's choice and a box's
+    // button that checks nothing; a choice that says it sets the entry sets
+    // it. A choice that acts on the entries checks them first, and refused,
+    // is taken back.
+    void whatChecksNothingLeavesATypedEntryAsTyped()
+    {
+        enum : int { Shown = 60, Setting = 61, Acting = 62, Clear = 63 };
+        std::vector<std::string> acted;
+        const auto showsCode = [&acted](const char* what) {
+            return [&acted, what](FilterWindow& w, int) {
+                acted.push_back(what);
+                w.setText(Code, QStringLiteral("MER"));
+            };
+        };
+        const std::vector<QString> choices{QStringLiteral(" One"), QStringLiteral(" Two")};
+        Window t([&](FilterDefinition& def) {
+            def.boxes[0].lines.push_back({FilterCell::options(Shown, {}, choices).onChoose(showsCode("shown"))});
+            def.boxes[0].lines.push_back(
+                {FilterCell::options(Setting, {}, choices).setting({Code}).onChoose(showsCode("setting"))});
+            def.boxes[0].lines.push_back(
+                {FilterCell::options(Acting, {}, choices).checkingFirst().onChoose(showsCode("acting"))});
+            def.boxes[0].lines.push_back({FilterCell::button(Clear, QStringLiteral("Clear"))
+                                              .checkingNothing(QStringLiteral("clears"))
+                                              .onClick([&acted](FilterWindow& w, bool) {
+                                                  acted.push_back("clear");
+                                                  w.setText(Code, {});
+                                              })});
+        });
+        FilterWindow& w = *t.w;
+        w.tick(Breed)->click();
+        const auto option = [&w](int id, int choice) { return w.control(id)->findChildren<QRadioButton*>().at(choice); };
+        // Typed with the focus on what is pressed next: nothing checks it on the way.
+        const auto typeThenPress = [&](QAbstractButton* pressed) {
+            pressed->setFocus();
+            QCoreApplication::processEvents();
+            w.entry(Code)->selectAll();
+            QTest::keyClicks(w.entry(Code), QStringLiteral("zz"));
+            t.editor.port.clear();
+            QTest::mouseClick(pressed, Qt::LeftButton, {}, QPoint(6, pressed->height() / 2));
+            QCoreApplication::processEvents();
+        };
+        typeThenPress(option(Shown, 1));
+        QCOMPARE(w.text(Code), QStringLiteral("zz"));
+        typeThenPress(w.button(Clear));
+        QCOMPARE(w.text(Code), QStringLiteral("zz"));
+        typeThenPress(option(Setting, 1));
+        QCOMPARE(w.text(Code), QStringLiteral("MER"));
+        QCOMPARE(acted, (std::vector<std::string>{"shown", "clear", "setting"}));
+        QVERIFY(t.editor.port.messages().empty());
+
+        w.setChoice(Acting, 0);
+        typeThenPress(option(Acting, 1));
+        QCOMPARE(t.editor.port.lastMessage().text, std::string("No breed ZZ"));
+        QCOMPARE(w.choice(Acting), 0);
+        QCOMPARE(acted.size(), std::size_t{3});
+        QVERIFY(w.entry(Code)->hasFocus());
+        w.entry(Code)->selectAll();
+        QTest::keyClicks(w.entry(Code), QStringLiteral("dor"));
+        QTest::mouseClick(option(Acting, 1), Qt::LeftButton, {}, QPoint(6, option(Acting, 1)->height() / 2));
+        QCOMPARE(w.choice(Acting), 1);
+        QCOMPARE(acted.back(), std::string("acting"));
+    }
+
     void aSecondRunButtonRunsItsOwnHook()
     {
         QVERIFY(!Window().w->secondRunButton());

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -398,7 +399,13 @@ void AnimalFrame::clearShown()
     GBL.FLKNUMB = 0;
     name_->clear();
     flock_->clear();
-    for (auto& [prompt, field] : panelFields_) field->clear();
+    // The caption, the panel and the lists as the frame opens without an animal.
+    setWindowTitle(def_.caption);
+    for (auto& [prompt, field] : panelFields_) {
+        field->clear();
+        field->setToolTip({});
+        field->setPalette(field->style()->standardPalette());
+    }
     rangeLists();
 }
 
@@ -420,7 +427,6 @@ bool AnimalFrame::showAnimal(std::uint32_t animal)
         common::tell(ctx, def_.femaleOnlyText);
         clearShown();
         identity_->clear();
-        if (def_.captionOf) setWindowTitle(def_.caption);
         identity_->setFocus();
         return false;
     }
@@ -704,12 +710,8 @@ bool AnimalFrame::find(const QString& typed)
     } else if (SelAnimals(ctx, ctx.errors().port(), this)) {
         animal = ctx.access<ZADATA01AZ>().rec().ANIMNUMB;
     } else {
-        // No animal is shown; the panel and the lists keep the one before.
-        shown_ = ShownAnimal{};
-        GBL.ANIMNUMB = 0;
-        GBL.FLKNUMB = 0;
-        name_->clear();
-        flock_->clear();
+        // No animal is shown: nothing of the one before stands beside the identity typed.
+        clearShown();
         identity_->setFocus();
         return false;
     }

@@ -112,7 +112,7 @@ bool acceptWeigher(ui::MaintenanceBrowse& w, const State& s, bool lookupAtOnce)
 // has not run yet (the button was pressed straight from the entry).
 bool weigherTaken(ui::MaintenanceBrowse& w, const State& s)
 {
-    if (!w.checkHeaderEntry()) return false;
+    if (!w.checkEntries()) return false;
     if (w.headerText(kWeigher).trimmed().toUpper().toStdString() == s->weigher.identity) return true;
     return acceptWeigher(w, s, false);
 }

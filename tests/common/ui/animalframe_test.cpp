@@ -236,6 +236,7 @@ private slots:
         AnimalFrame frame(*host_, compositionFrame(false), 0);
         QVERIFY(frame.opened());
         QCOMPARE(frame.windowTitle(), QStringLiteral("Update Test Statistics for: xxxx-ccyy-nnnn"));
+        QVERIFY(test::screenshot(frame, "animalframe-nothing-chosen.png"));
         bool looked = false;
         ui::setModalDriver([&](QDialog& dialog) {
             looked = true;
@@ -253,10 +254,11 @@ private slots:
         QCOMPARE(set_->port.lastMessage().text, kOnlyFemalesText);
     }
 
-    // A lookup cancelled leaves no animal shown: the globals and the name are
-    // cleared and nothing runs on the rows, but the panel and the list keep
-    // the animal shown before until another is shown.
-    void aCancelledLookupKeepsThePanelAndListsOfTheAnimalBefore()
+    // A lookup cancelled leaves no animal shown: the globals, the name, the
+    // panel, the list and the caption are as the frame opens without one,
+    // nothing of the animal shown before beside the identity typed, and
+    // nothing runs on the rows until another is shown.
+    void aCancelledLookupShowsNoAnimal()
     {
         AnimalFrame frame(*host_, compositionFrame(true), 1);
         QVERIFY(frame.opened());
@@ -268,9 +270,10 @@ private slots:
         QCOMPARE(GBL.ANIMNUMB, 0u);
         QCOMPARE(GBL.FLKNUMB, std::uint16_t{0});
         QCOMPARE(frame.nameField()->text(), QString());
-        QCOMPARE(frame.panelField(QStringLiteral("Sex .:"))->text(), QStringLiteral("Ewe"));
-        QCOMPARE(firstBreed(frame), QStringLiteral("DOP"));
-        QCOMPARE(frame.windowTitle(), QStringLiteral("Update Test Statistics for: E-01"));
+        QCOMPARE(frame.panelField(QStringLiteral("Sex .:"))->text(), QString());
+        QCOMPARE(firstBreed(frame), QString());
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Update Test Statistics for: xxxx-ccyy-nnnn"));
+        QVERIFY(test::screenshot(frame, "animalframe-nothing-chosen.png"));
         int forms = 0;
         test::driveModal<QDialog>([&](QDialog& dialog) {
             ++forms;
