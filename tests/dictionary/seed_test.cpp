@@ -12,11 +12,13 @@
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
+#include "dictionary/generated/GDATA00E.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GDATA03B.h"
 #include "dictionary/generated/GDATA05A.h"
+#include "dictionary/generated/GUSER00A.h"
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/fieldregistry.h"
 #include "dictionary/reportcatalogue.h"
@@ -563,6 +565,12 @@ TEST_F(ReportCatalogue, AStartBringsACatalogueAnEarlierVersionMadeUpToDate)
     {
         WriteScope scope(*db_);
         ASSERT_TRUE(scope.started());
+        // Its start-up's one-time upgrades never ran.
+        for (const TableDecl* marks : {&GDATA00E::decl(), &GUSER00A::decl()}) {
+            TableManager& m = ctx_->manager(*marks);
+            m.setPhysicalOrder();
+            while (m.next() == 0) ASSERT_EQ(m.remove(), 0);
+        }
         auto f = ctx_->access<GDATA00D>();
         f->setPhysicalOrder();
         std::vector<std::int64_t> rowids;

@@ -11,6 +11,9 @@
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/GDATA00D.h"
+#include "dictionary/generated/GDATA00E.h"
+#include "dictionary/generated/GUSER00A.h"
 #include "dictionary/generated/GUSER07A.h"
 #include "dictionary/generated/GUSER07B.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -37,6 +40,30 @@ using namespace vlk::udr;
 
 class LayoutForms : public UdrTest {
 protected:
+    // As a data set an earlier version made: its start-up's one-time
+    // upgrades of the catalogue and the layouts never ran.
+    void forgetTheUpgrades()
+    {
+        auto catalogue = ctx().access<GDATA00E>();
+        catalogue->setPhysicalOrder();
+        while (catalogue->next() == 0) ASSERT_EQ(catalogue->remove(), 0);
+        auto layouts = ctx().access<GUSER00A>();
+        layouts->setPhysicalOrder();
+        while (layouts->next() == 0) ASSERT_EQ(layouts->remove(), 0);
+    }
+    // A column's stored headings and picture, as "line 1|line 2|picture".
+    std::vector<std::string> columnsOf(std::uint32_t report)
+    {
+        std::vector<std::string> out;
+        auto c = ctx().access<GUSER07B>();
+        c->clear();
+        c.rec().REPNUMB = report;
+        c->setRange(GUSRD::REPSEQNUMBK, 1);
+        while (c->next() == 0)
+            out.push_back(std::string(clip(c.rec().HEADLINE1)) + "|" + std::string(clip(c.rec().HEADLINE2)) + "|" +
+                          std::string(clip(c.rec().PICTURE)));
+        return out;
+    }
     // The design catalogue's rows of a field, as the lists hand them to Include.
     std::pair<WRK6::Record, WRK5::Record> offered(std::string_view table, std::string_view name)
     {
@@ -246,6 +273,7 @@ TEST_F(LayoutForms, ALayoutMadeBeforePrintsTheCataloguesHeadingsAfterTheStart)
     }
     const GUSRP::Record report = standardReport(form.header.REPNUMB);
 
+    forgetTheUpgrades();
     std::string error;
     ASSERT_TRUE(dict::completeDataSet(db(), &error)) << error;
     const Before after[] = {{1, "Identity", "Number", "@s14"},
@@ -281,19 +309,69 @@ TEST_F(LayoutForms, ALayoutMadeBeforePrintsTheCataloguesHeadingsAfterTheStart)
     }
 
     // Up to date, a further start changes nothing.
-    const auto columnsNow = [&] {
-        std::vector<std::string> out;
+    const std::vector<std::string> once = columnsOf(form.header.REPNUMB);
+    ASSERT_TRUE(dict::completeDataSet(db(), &error)) << error;
+    EXPECT_EQ(columnsOf(form.header.REPNUMB), once);
+}
+
+// The one upgrade done, what the user types stands through every start, on
+// every store: a layout's headings and picture typed in the column form, and
+// a catalogue row's typed in the field definition form, even where they are
+// what an earlier version gave ("Identity number", the field's own
+// description; a flock's "@n5"; a bare name for a description).
+TEST_F(LayoutForms, AHeadingTypedAfterTheUpgradeStandsThroughEveryStart)
+{
+    LayoutForm form = openLayoutForm(ctx(), Request::Insert);
+    form.header.REPIDEN = "TYPED";
+    ASSERT_EQ(acceptLayoutCategory(ctx(), form, "001"), CategoryStep::Accepted);
+    include("ADATA01A", "IDENNUMB");
+    include("ADATA01A", "HRDNUMB");
+    ASSERT_EQ(saveLayout(ctx(), form, nullptr), 0);
+    auto c = ctx().access<GUSER07B>();
+    const auto type = [&](std::int16_t column, const char* line1, const char* line2, const char* picture) {
         c->clear();
         c.rec().REPNUMB = form.header.REPNUMB;
-        c->setRange(GUSRD::REPSEQNUMBK, 1);
-        while (c->next() == 0)
-            out.push_back(std::string(clip(c.rec().HEADLINE1)) + "|" + std::string(clip(c.rec().HEADLINE2)) + "|" +
-                          std::string(clip(c.rec().PICTURE)));
-        return out;
+        c.rec().SEQNUMB = column;
+        ASSERT_EQ(c->fetch(GUSRD::REPSEQNUMBK), 0);
+        c.rec().HEADLINE1 = line1;
+        c.rec().HEADLINE2 = line2;
+        c.rec().PICTURE = picture;
+        ASSERT_EQ(c->update(), 0);
     };
-    const std::vector<std::string> once = columnsNow();
-    ASSERT_TRUE(dict::completeDataSet(db(), &error)) << error;
-    EXPECT_EQ(columnsNow(), once);
+    type(1, "", "Identity number", "@s14");
+    type(2, "Flock number", "of the animal", "@n5");
+    const std::vector<std::string> typed = columnsOf(form.header.REPNUMB);
+    ASSERT_EQ(typed, (std::vector<std::string>{"|Identity number|@s14", "Flock number|of the animal|@n5"}));
+
+    auto f = ctx().access<GDATA00D>();
+    const auto typeField = [&](const char* prefixField, auto edit) {
+        f->clear();
+        f.rec().PREFIXFIELD = prefixField;
+        ASSERT_EQ(f->fetch(GDFLD::PREFIXFIELDK), 0) << prefixField;
+        edit(f.rec());
+        ASSERT_EQ(f->tryUpdate(), 0) << prefixField;
+    };
+    typeField("ADAMD:IDENNUMB", [](GDFLD::Record& r) {
+        r.DESCRIPTION = "IDENNUMB";
+        r.HEADLINE1 = "";
+        r.HEADLINE2 = "Identity number";
+    });
+    typeField("ADAMD:HRDNUMB", [](GDFLD::Record& r) { r.PICTURE = "@n5"; });
+    const auto catalogued = [&](const char* prefixField) {
+        f->clear();
+        f.rec().PREFIXFIELD = prefixField;
+        EXPECT_EQ(f->fetch(GDFLD::PREFIXFIELDK), 0) << prefixField;
+        return std::string(clip(f.rec().DESCRIPTION)) + "|" + std::string(clip(f.rec().HEADLINE1)) + "|" +
+               std::string(clip(f.rec().HEADLINE2)) + "|" + std::string(clip(f.rec().PICTURE));
+    };
+
+    for (int start = 0; start < 2; ++start) {
+        std::string error;
+        ASSERT_TRUE(dict::completeDataSet(db(), &error)) << error;
+        EXPECT_EQ(columnsOf(form.header.REPNUMB), typed) << start;
+        EXPECT_EQ(catalogued("ADAMD:IDENNUMB"), "IDENNUMB||Identity number|@s14") << start;
+        EXPECT_EQ(catalogued("ADAMD:HRDNUMB"), "Flock number of the animal|Flock|No|@n5") << start;
+    }
 }
 
 // Each category's layout takes a field's headings from the catalogue: one
