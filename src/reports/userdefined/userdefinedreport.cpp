@@ -201,6 +201,12 @@ bool printsLandscape(const std::vector<UserDefinedColumn>& columns, const dict::
     return totalWidth(columns) > landscape.PRTWIDTH;
 }
 
+std::uint32_t landscapeCharacters(const dict::GDLSS::Record& landscape)
+{
+    // The first column stands 3 units in, and every character takes 4.
+    return landscape.UDRWIDTH > 3 ? (landscape.UDRWIDTH - 3u) / 4u : 0u;
+}
+
 const ReportLayout& userDefinedReportLayout()
 {
     static const ReportLayout design = makeDesign();
