@@ -500,6 +500,13 @@ private:
         out.prefix = prefix;
         if (fields.empty()) return out;
         std::vector<CatalogueFieldRow>& all = fieldLists_.emplace_back(row.fields.begin(), row.fields.end());
+        // A field that holds the internal number of what its look-up rows
+        // show is a number no one reads grouped with commas.
+        for (CatalogueFieldRow& own : all)
+            for (const CatalogueFieldRow& shown : fields)
+                if (shown.field == own.name && own.picture.starts_with("@n") && !own.picture.starts_with("@n_")
+                    && own.picture.find('.') == std::string_view::npos)
+                    own.picture = keep("@n_" + std::string(own.picture.substr(2)));
         all.insert(all.end(), fields.begin(), fields.end());
         out.fields = all;
         return out;
@@ -664,7 +671,9 @@ FormerPresentation formerPresentation(const CatalogueTableRow& row, const Catalo
     }
     if (description.size() <= 40) heading(description);
     brokenAtTwenty(description);
-    if (field.typeWord == "USHORT" && field.picture == "@n_5") former.pictures.emplace_back("@n5");
+    // A flock or an internal number was grouped with commas.
+    if ((field.typeWord == "USHORT" || field.typeWord == "ULONG") && field.picture.starts_with("@n_"))
+        former.pictures.push_back("@n" + std::string(field.picture.substr(3)));
     return former;
 }
 

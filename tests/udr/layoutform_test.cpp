@@ -11,7 +11,9 @@
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/GDATA00D.h"
+#include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GDATA00E.h"
 #include "dictionary/generated/GUSER00A.h"
 #include "dictionary/generated/GUSER07A.h"
@@ -22,6 +24,7 @@
 #include "dictionary/generated/GUSER09A.h"
 #include "dictionary/reporttables.h"
 #include "reportengine/headlesshost.h"
+#include "runtime/picture.h"
 #include "runtime/reportcolumn.h"
 #include "runtime/textencoding.h"
 #include "udr/buildreport.h"
@@ -312,6 +315,65 @@ TEST_F(LayoutForms, ALayoutMadeBeforePrintsTheCataloguesHeadingsAfterTheStart)
     const std::vector<std::string> once = columnsOf(form.header.REPNUMB);
     ASSERT_TRUE(dict::completeDataSet(db(), &error)) << error;
     EXPECT_EQ(columnsOf(form.header.REPNUMB), once);
+}
+
+// A lambing's fields that hold the internal number of a code or of the sire
+// print the code and the identity, as their look-up rows do; the lambing's
+// own internal number prints as a number, without a thousands separator.
+TEST_F(LayoutForms, AFieldThatNumbersACodeOrAnAnimalPrintsWhatTheNumberStandsFor)
+{
+    addAnimal(2, "EWE1");
+    addAnimal(3, "RAM001");
+    addPedigree(2, 0, 0);
+    addPedigree(3, 0, 0);
+    auto code = ctx().access<GDATA02A>();
+    code->clear();
+    code.rec().SCNUMBER = 1000;
+    code->setPosition(GDSCD::SCNUMBERK);
+    ASSERT_EQ(code->next(), 0);
+    const std::uint16_t status = code.rec().SCNUMBER;
+    const std::string shown(clip(code.rec().SYSCODE));
+    ASSERT_GE(status, 1000);
+    auto b = ctx().access<ADREP01A>();
+    b->clear();
+    b.rec().BNOTNUMB = 1234;
+    b.rec().ANIMNUMB = 2;
+    b.rec().CALFDATE = Date::fromYmd(2024, 8, 1);
+    b.rec().PROGIDEN = "L1";
+    b.rec().SIRENUMB = 3;
+    b.rec().BRTSTATUS = status;
+    ASSERT_EQ(b->insert(), 0);
+
+    LayoutForm form = openLayoutForm(ctx(), Request::Insert);
+    form.header.REPIDEN = "LAMBINGS";
+    ASSERT_EQ(acceptLayoutCategory(ctx(), form, "015"), CategoryStep::Accepted);
+    include("ADREP01A", "BNOTNUMB");
+    include("ADREP01A", "BRTSTATUS");
+    include("ADREP01A", "SIRENUMB");
+    ASSERT_EQ(saveLayout(ctx(), form, nullptr), 0);
+    addSelection(1, "SEL", "015");
+    addCriterion(1, 1, field("ADREP01A", "PROGIDEN"), 4, {.text = "NOTSUCH"});
+    auto r = ctx().access<GUSER09A>();
+    r->clear();
+    r.rec().RPTNUMB = 1;
+    r.rec().RPTIDEN = "REPORT";
+    r.rec().SELNUMB = 1;
+    r.rec().REPNUMB = form.header.REPNUMB;
+    ASSERT_EQ(r->insert(), 0);
+    const GUSRP::Record report = r.rec();
+
+    reports::HeadlessReportHost host;
+    host.userPrints(true);
+    ASSERT_EQ(printStandardReport(ctx(), host, report), Response::Completed)
+        << (port_.messages().empty() ? std::string() : port_.lastMessage().text);
+    const std::vector<std::string> printed = printedTexts(host);
+    for (const std::string& text : {std::string("1234"), shown, std::string("RAM001")})
+        EXPECT_EQ(times(printed, text), 1u) << text;
+    for (const std::string& text : printed) {
+        EXPECT_EQ(text.find("1,234"), std::string::npos) << text;
+        EXPECT_EQ(text.find(formatPicture(std::int64_t{status}, "@n5")), std::string::npos) << text;
+        EXPECT_NE(text, "3") << "the sire's internal number";
+    }
 }
 
 // The one upgrade done, what the user types stands through every start, on
