@@ -129,7 +129,7 @@ TEST(ColumnHeading, ColumnsOfATableAreToldApartByTheirOwnWords)
     };
     std::vector<ApartHeading> headings;
     for (const Column& c : columns) {
-        ApartHeading h{c.description, c.width, c.field, c.lineOneOnly};
+        ApartHeading h{c.description, c.width, c.field, c.lineOneOnly, {}, {}};
         if (c.lineOneOnly) {
             h.line1 = fitHeadingLine(c.description, c.width);
             h.line2 = fitHeadingLine("Operator", c.width);
