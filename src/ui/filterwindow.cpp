@@ -166,18 +166,28 @@ void FilterWindow::build()
             throw std::invalid_argument("filter window " + def_.procedure + ": a box on a tab it does not have");
         QWidget* parent = pageWidgets[static_cast<std::size_t>(box.tab)];
         QGridLayout* grid = pageGrids[static_cast<std::size_t>(box.tab)];
-        if (!box.caption.isEmpty()) {
-            auto* group = new QGroupBox(box.caption, parent);
-            grid->addWidget(group, box.row, box.column, box.rowSpan, box.columnSpan);
+        // A box takes its place on the page, beside or under the others; one
+        // without a caption alone on its page lays its lines on the page itself.
+        const bool framed = !box.caption.isEmpty();
+        if (framed || std::count_if(def_.boxes.begin(), def_.boxes.end(),
+                                    [&box](const FilterBox& other) { return other.tab == box.tab; }) > 1) {
             if (box.widens) grid->setColumnStretch(box.column, 1);
             // A box holding a list takes the page's spare height, so the
             // boxes of entries beside and under it keep theirs.
             for (const FilterLine& line : box.lines)
                 for (const FilterCell& cell : line)
                     if (cell.kind == FilterCellKind::List && cell.rows == 0) grid->setRowStretch(box.row, 1);
-            parent = group;
-            grid = new QGridLayout(group);
-            grid->setVerticalSpacing(kLineGap);
+            auto* lines = new QGridLayout;
+            if (framed) {
+                auto* group = new QGroupBox(box.caption, parent);
+                grid->addWidget(group, box.row, box.column, box.rowSpan, box.columnSpan);
+                group->setLayout(lines);
+                lines->setVerticalSpacing(kLineGap);
+                parent = group;
+            } else {
+                grid->addLayout(lines, box.row, box.column, box.rowSpan, box.columnSpan);
+            }
+            grid = lines;
         }
         int row = 0;
         for (const FilterLine& line : box.lines) {
