@@ -252,10 +252,10 @@ inline bool opensNoWindow(const QString& caption)
         QStringLiteral("Select"),      QStringLiteral("Erase"),       QStringLiteral("Yes"),
         QStringLiteral("No"),          QStringLiteral("Apply"),       QStringLiteral("Execute"),
         QStringLiteral("Refresh"),     QStringLiteral("Re-Calculate"), QStringLiteral("Populate"),
-        QStringLiteral("Enter All Clean"),
+        QStringLiteral("Enter All Clean"), QStringLiteral("Clear"),
     };
     static const QStringList starts{
-        QStringLiteral("Delete"),     QStringLiteral("Remove"),  QStringLiteral("Clear"),
+        QStringLiteral("Delete"),     QStringLiteral("Remove"),  QStringLiteral("Clear all"),
         QStringLiteral("Select All"), QStringLiteral("Select One"), QStringLiteral("Deselect"),
         QStringLiteral("Un-Post"),    QStringLiteral("Post "),   QStringLiteral("Update "),
         QStringLiteral("Move "),      QStringLiteral("Include"), QStringLiteral("\u2190"),
