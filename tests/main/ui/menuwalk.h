@@ -29,7 +29,6 @@
 #include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -38,7 +37,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string_view>
 #include <string>
 #include <type_traits>
