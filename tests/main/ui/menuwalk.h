@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QStringList>
@@ -193,10 +194,17 @@ inline bool seedWalkedFlock(DataContext& ctx, const char* flockName = "Hill Floc
     return scope.commit() == 0;
 }
 
+// A text with a mnemonic as the user reads it: "&&" shows one ampersand.
+inline QString asRead(const QString& text)
+{
+    static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
+    return QString(text).replace(mnemonic, QStringLiteral("\\1")).trimmed();
+}
+
 // A button's caption as the user reads it.
 inline QString captionOf(const QAbstractButton& b)
 {
-    return QString(b.text()).remove(QLatin1Char('&')).trimmed();
+    return asRead(b.text());
 }
 
 // The kit's parts of `window` (its list panes and filter windows are no
@@ -306,7 +314,7 @@ inline void eachPage(QWidget& window, const std::function<void(const QString& pa
             const int front = tabs->currentIndex();
             for (int i = 0; i < tabs->count() && tabs && standing; ++i) {
                 if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i)) continue;
-                const QString page = prefix + QString(tabs->tabText(i)).remove(QLatin1Char('&'));
+                const QString page = prefix + asRead(tabs->tabText(i));
                 if (i != front) {
                     tabs->setCurrentIndex(i);
                     // The page's layouts and its lists' scroll bars take their sizes.
@@ -602,7 +610,7 @@ private:
             if (!menu) return;
             const QList<QAction*> items = itemsOf(*menu);
             QPointer<QAction> item = i < items.size() ? items[i] : nullptr;
-            const QString caption = item ? QString(item->text()).remove(QLatin1Char('&')).trimmed() : QString();
+            const QString caption = item ? asRead(item->text()) : QString();
             if (!item || !item->isEnabled() || caption.isEmpty() || opensNoWindow(caption) ||
                 caption.startsWith(QStringLiteral("Insert")) || caption.startsWith(QStringLiteral("Edit"))) {
                 menu->close();
@@ -644,7 +652,7 @@ public:
             const QWidget* stack = up->parentWidget();
             if (const auto* tabs = qobject_cast<const QTabWidget*>(stack ? stack->parentWidget() : nullptr)) {
                 const int at = tabs->indexOf(const_cast<QWidget*>(up));
-                if (at >= 0) return QString(tabs->tabText(at)).remove(QLatin1Char('&')) + QStringLiteral(": ") + name;
+                if (at >= 0) return asRead(tabs->tabText(at)) + QStringLiteral(": ") + name;
             }
             if (up->isWindow()) break;
         }

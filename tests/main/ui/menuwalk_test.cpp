@@ -108,7 +108,7 @@ const std::map<QString, Greyed> kGreyed{
     {QStringLiteral("BatchUpdateVeterinary > Treatment Information: Detail/Select Items"), Greyed::TickedFirst},
     {QStringLiteral("CmpAttentionList > Last and Next VET Visit Dates/Edit Last Vet Visit Date"), Greyed::MendedElsewhere},
     {QStringLiteral("NewMatingRecords > Treatments: Edit"), Greyed::NewRecord},
-    {QStringLiteral("UpdLambingStats > Groups, Growth  RFID Tags: RFID Tag"), Greyed::NoReader},
+    {QStringLiteral("UpdLambingStats > Groups, Growth & RFID Tags: RFID Tag"), Greyed::NoReader},
     {QStringLiteral("UpdLambingStats > Multiple Lambs: Edit"), Greyed::OwnRows},
 };
 
