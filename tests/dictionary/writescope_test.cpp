@@ -526,7 +526,7 @@ TEST_F(WriteScopeTest, EveryOtherReadOfTheEngineTellsItsFailureToTheConnection)
     const std::int64_t group = addGroup("G1");
     addGroup("G2");
     auto g = ctx().access<TST04A>();
-    const RecordPtr asRead = makeRecord(TST04A::decl());
+    const vlk::RecordPtr asRead = vlk::makeRecord(TST04A::decl());
     ASSERT_EQ(g->readStored(group, asRead.get()), 0);
     auto numbered = ctx().access<TST05A>();
     const auto addNumbered = [&] {
