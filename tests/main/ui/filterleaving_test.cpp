@@ -148,9 +148,12 @@ private slots:
             QVERIFY2(frame.closeChildren(), qPrintable(name + QStringLiteral(" would not close")));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        // A press that opened a filter, left unused, and wrote.
+        // A press that opened a filter, left unused, and wrote; a button
+        // named for a filter whose window is of another kind (a tick list of
+        // activities) is left as the walk leaves it, unanswered.
         for (const QString& press : walk.storedBy)
-            if (leftAt.contains(press)) wrote << press;
+            if (leftAt.contains(press) || press.section(QStringLiteral(" > "), -1).contains(QStringLiteral("Filter")))
+                wrote << press;
 
         QVERIFY2(stayed.isEmpty(), qPrintable(QStringLiteral("left open: ") + stayed.join(QStringLiteral("; "))));
         QVERIFY2(wrote.isEmpty(), qPrintable(QStringLiteral("left, and stored: ") + wrote.join(QStringLiteral("; "))));
