@@ -44,9 +44,15 @@ unsigned UserPort::message(std::string_view text, std::string_view caption, Icon
             tHeld->push_back({this, std::string(text), std::string(caption), icon, buttons, defaultButton});
             return buttons ? buttons : Button::Ok;
         }
+        if (const std::optional<unsigned> kept = keptAnswer(text, caption, buttons)) return *kept;
         ++gShownInsideTransaction;
     }
     return showMessage(text, caption, icon, buttons, defaultButton);
+}
+
+std::optional<unsigned> UserPort::keptAnswer(std::string_view, std::string_view, unsigned)
+{
+    return std::nullopt;
 }
 
 int openTransactions()

@@ -91,6 +91,12 @@ protected:
     // What the port does to show a message; message() decides when.
     virtual unsigned showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
                                  unsigned defaultButton) = 0;
+    // The answer this port already holds for a question raised while the
+    // thread has a transaction open (a save's checks run again inside its
+    // write scope, each question answered as the user answered it before the
+    // scope): the question is then neither shown nor counted. nullopt, as
+    // for every port but such a one: shown at once, and counted.
+    virtual std::optional<unsigned> keptAnswer(std::string_view text, std::string_view caption, unsigned buttons);
 
 private:
     friend void transactionsClosed();

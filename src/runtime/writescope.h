@@ -73,4 +73,13 @@ private:
     std::optional<FailedRead> failedRead_;
 };
 
+// A window other than a message (a lookup, a tick list, a file dialog)
+// asked for while the calling thread has a transaction open would keep the
+// tables locked for as long as it waits for the user: the kit does not open
+// it, as if it were cancelled. True when the window is so refused, each such
+// window counted (windowsRefusedInsideTransaction, process-wide), which
+// fails the test during which the count rose.
+bool windowRefusedInsideTransaction();
+std::uint64_t windowsRefusedInsideTransaction();
+
 }  // namespace vlk
