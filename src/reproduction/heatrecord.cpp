@@ -208,6 +208,22 @@ HeatOutcome heatOkChecks(DataContext& ctx, HeatForm& form, UserPort& port)
     return {true, HeatField::None, false};
 }
 
+EweNow eweAsStored(DataContext& ctx, HeatForm& form)
+{
+    const EweNow now = takeEweAsStored(ctx, form);
+    if (now != EweNow::Changed) return now;
+    const ADAMD::Record& a = form.ewe.animal;
+    ADOES::Record& r = form.rec;
+    if (!form.inserting()) {
+        if (!r.OESDATE.isNull()) r.OESDIM = daysInMilk(a.LASTCALFDATE, a.BRTDATE, r.OESDATE);
+        return now;
+    }
+    r.LACTNUMB = a.LACTNUMB;
+    form.matings = matingsOfLactation(ctx, a.ANIMNUMB, a.LACTNUMB);
+    if (!r.OESDATE.isNull()) newHeatFigures(ctx, a, r);
+    return now;
+}
+
 int saveHeat(DataContext& ctx, HeatForm& typed, std::string_view login, UserPort& port)
 {
     if (!typed.inserting() && typed.request != Request::Change) return 0;

@@ -97,6 +97,11 @@ SireRemarks nominatedSireRemarks(std::string_view remarks, const dict::ADAMD::Re
 // OK's checks in order; questions are asked here, before anything is written.
 HeatOutcome heatOkChecks(DataContext& ctx, HeatForm& form, UserPort& port);
 
+// The ewe the form judged against her as stored now; Changed: the form takes
+// her as stored (a new heat her lactation and its matings so far, the days in
+// milk and interval its date derives), and OK's checks are to pass again.
+EweNow eweAsStored(DataContext& ctx, HeatForm& form);
+
 // OK's writes once the checks passed: the row with its number and the ewe's
 // pregnancy cleared by a heat other than "003", and the re-check flags the
 // user chose to clear, in one write scope. 0 when written; otherwise the

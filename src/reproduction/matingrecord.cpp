@@ -287,10 +287,7 @@ void deriveHeat(DataContext& ctx, MatingForm& form)
     if (heat.date.isNull()) return;
     r.OESDATE = heat.date;
     r.OESTIME = heat.time;
-    const ADAMD::Record& a = form.ewe.animal;
-    r.OESDIM = daysInMilk(a.LASTCALFDATE, a.BRTDATE, heat.date);
-    if (const auto previous = newestHeat(ctx, a.ANIMNUMB, r.LACTNUMB))
-        r.OESINTER = heatInterval(previous->OESDATE, heat.date);
+    newHeatFigures(ctx, form.ewe.animal, r);
 }
 
 MatingOutcome matingOkChecks(DataContext& ctx, MatingForm& form, UserPort& port)
@@ -383,6 +380,17 @@ MatingOutcome matingOkChecks(DataContext& ctx, MatingForm& form, UserPort& port)
         return refused(port, {}, MatingField::MatingDate);
     form.validated = true;
     return {true, MatingField::None, false};
+}
+
+EweNow eweAsStored(DataContext& ctx, MatingForm& form)
+{
+    const EweNow now = takeEweAsStored(ctx, form);
+    if (now == EweNow::Changed && form.inserting()) {
+        form.rec.LACTNUMB = form.ewe.animal.LACTNUMB;
+        form.matings = matingsOfLactation(ctx, form.ewe.animal.ANIMNUMB, form.rec.LACTNUMB);
+        deriveHeat(ctx, form);
+    }
+    return now;
 }
 
 int saveMating(DataContext& ctx, MatingForm& typed, std::string_view login, UserPort& port)

@@ -114,6 +114,12 @@ void deriveHeat(DataContext& ctx, MatingForm& form);
 
 MatingOutcome matingOkChecks(DataContext& ctx, MatingForm& form, UserPort& port);
 
+// The ewe the form judged against her as stored now (another station's save
+// may have changed her since); Changed: the form takes her as stored (a new
+// mating her lactation, its matings so far and the heat they derive), and
+// OK's checks are to pass again.
+EweNow eweAsStored(DataContext& ctx, MatingForm& form);
+
 // OK's writes in one write scope; 0 when written, otherwise the failure's code
 // with nothing stored (a refused debit is told after the scope).
 int saveMating(DataContext& ctx, MatingForm& form, std::string_view login, UserPort& port);

@@ -399,7 +399,7 @@ ReproductionForm matingForm(std::shared_ptr<const MatingForm> opened, AccessCont
                                q(kRemarks), true}};
     keepOpened(def, std::move(opened));
     def.looks = matingLook;
-    def.write = [](UpdateForm& f) { return checkAndSave<MatingForm>(f, matingOkChecks, focusOn, saveMating); };
+    checkAndSave<MatingForm>(def, matingOkChecks, focusOn, saveMating);
     def.caption = [mode](UpdateForm& f) {
         const std::string_view prefix = mode != Mode::Stored             ? "Add a Mating Record for: "
                                         : f.request() == Request::Change ? "Edit Mating Record for: "
