@@ -306,14 +306,26 @@ class ReproductionWindowsTest : public QObject {
             a.LACTNUMB = 2;
         });
     }
-    // After OK met the ewe changed by another station: "Record Changed"
-    // named her, and the form shows her as stored.
-    void toldTheEweChanged(UpdateForm& form)
+    // OK with the ewe's lambing on `day` landing as `between` says, after
+    // the mating the form holds: met at OK, "Record Changed" names her and
+    // the form shows her as stored, and OK again refuses the mating; met
+    // inside the scope, the mating is refused at once in the check's own
+    // words. The form then shows her new lactation.
+    void refusedForHerLambing(UpdateForm& form, bool between, test::OtherStation& other, Date day)
     {
-        QCOMPARE(port().lastMessage().caption, std::string("Record Changed"));
-        QVERIFY2(port().lastMessage().text.find("\r\rEwe: EWE-10") != std::string::npos,
-                 port().lastMessage().text.c_str());
+        okWithOtherSave(form, between, [&] { lambsThere(other, day); });
+        if (!between) {
+            QCOMPARE(port().lastMessage().caption, std::string("Record Changed"));
+            QVERIFY2(port().lastMessage().text.find("\r\rEwe: EWE-10") != std::string::npos,
+                     port().lastMessage().text.c_str());
+            QCOMPARE(entry(form, "Lact Number .:")->text().trimmed(), QStringLiteral("2"));
+            form.okButton()->click();
+        }
+        QCOMPARE(lastText(), QStringLiteral("The animal cannot be mated before her last Lamb Date"));
+        QCOMPARE(port().lastMessage().openTransactions, 0);
+        QVERIFY(form.response() != Response::Completed);
         QCOMPARE(entry(form, "Lact Number .:")->text().trimmed(), QStringLiteral("2"));
+        form.cancelButton()->click();
     }
 
 private slots:
@@ -968,9 +980,7 @@ private slots:
     void aMatingIsCheckedAgainstTheEweAsStored_data() { landings(); }
     // The ewe lambs on another station while her new mating's form stands
     // open, or between OK's checks and their scope: a mating dated before
-    // that lambing is not stored. At OK the form takes her as stored and says
-    // so, and OK again refuses the date; inside the scope the date is refused
-    // at once, in its own words.
+    // that lambing is not stored.
     void aMatingIsCheckedAgainstTheEweAsStored()
     {
         QFETCH(bool, between);
@@ -983,16 +993,7 @@ private slots:
             type(form, "Mating Time .:", "08:00");
             type(form, "Impregnation .:", "001");
             type(form, "Sire Identity No .:", "RAM-20");
-            okWithOtherSave(form, between, [&] { lambsThere(other, Date::today().addDays(-5)); });
-            if (!between) {
-                toldTheEweChanged(form);
-                form.okButton()->click();
-            }
-            QCOMPARE(lastText(), QStringLiteral("The animal cannot be mated before her last Lamb Date"));
-            QCOMPARE(port().lastMessage().openTransactions, 0);
-            QVERIFY(form.response() != Response::Completed);
-            QCOMPARE(entry(form, "Lact Number .:")->text().trimmed(), QStringLiteral("2"));
-            form.cancelButton()->click();
+            refusedForHerLambing(form, between, other, Date::today().addDays(-5));
         });
         QVERIFY(rows().empty());
     }
@@ -1051,16 +1052,7 @@ private slots:
             type(form, "Days Ewe in Lamb .:", "50");
             type(form, "Sire Identity No .:", "RAM-20");
             type(form, "PD Inspector Iden .:", "PD");
-            okWithOtherSave(form, between, [&] { lambsThere(other, diagnosed.addDays(-40)); });
-            if (!between) {
-                toldTheEweChanged(form);
-                form.okButton()->click();
-            }
-            QCOMPARE(lastText(), QStringLiteral("The animal cannot be mated before her last Lamb Date"));
-            QCOMPARE(port().lastMessage().openTransactions, 0);
-            QVERIFY(form.response() != Response::Completed);
-            QCOMPARE(entry(form, "Lact Number .:")->text().trimmed(), QStringLiteral("2"));
-            form.cancelButton()->click();
+            refusedForHerLambing(form, between, other, diagnosed.addDays(-40));
         });
         QVERIFY(rows().empty());
         QCOMPARE(animal(kEwe).PREGSTATUS, std::uint8_t{0});
