@@ -19,9 +19,11 @@ AnsweredBefore::~AnsweredBefore()
 void AnsweredBefore::replay()
 {
     replaying_ = true;
+    replayed_ = true;
     askedAnew_.reset();
     toldInReplay_ = 0;
     for (Asked& a : asked_) a.replayed = false;
+    for (Asked& t : toldBefore_) t.replayed = false;
 }
 
 void AnsweredBefore::tellAskedAnew()
@@ -50,16 +52,27 @@ unsigned AnsweredBefore::showMessage(std::string_view text, std::string_view cap
 {
     const bool question = std::popcount(buttons) > 1;
     if (question && replaying_) return answerAgain(text, caption, buttons);
-    if (!question && replaying_) ++toldInReplay_;
-    const unsigned answer = original_.message(text, caption, icon, buttons, defaultButton);
-    if (question) asked_.push_back({std::string(text), std::string(caption), buttons, answer});
+    // Held back or counted already, by this port's message().
+    const unsigned answer = showOn(original_, text, caption, icon, buttons, defaultButton);
+    if (question)
+        asked_.push_back({std::string(text), std::string(caption), buttons, answer});
+    else if (!replayed_)
+        toldBefore_.push_back({std::string(text), std::string(caption), buttons, 0});
     return answer;
 }
 
 std::optional<unsigned> AnsweredBefore::keptAnswer(std::string_view text, std::string_view caption, unsigned buttons)
 {
     if (!replaying_) return std::nullopt;
-    return answerAgain(text, caption, buttons);
+    if (std::popcount(buttons) > 1) return answerAgain(text, caption, buttons);
+    // A notice the checks gave as they passed before is not told twice.
+    for (Asked& t : toldBefore_) {
+        if (t.replayed || t.text != text || t.caption != caption) continue;
+        t.replayed = true;
+        return buttons ? buttons : Button::Ok;
+    }
+    ++toldInReplay_;
+    return std::nullopt;
 }
 
 void AnsweredBefore::progressStart(std::string_view caption, std::int64_t total)

@@ -10,7 +10,9 @@
 // before gets that answer again without being shown; one not asked before
 // (what it is about changed since) is answered No, never shown, and kept as
 // `askedAnew()`, so that the save is refused and OK asks it. Notices pass on
-// as before (held back while the scope is open).
+// as before (held back while the scope is open), but one the replay gives
+// again as it was told before the scope (a warning of checks that passed)
+// is not told twice.
 #pragma once
 
 #include <cstddef>
@@ -49,7 +51,8 @@ public:
     bool replaying() const { return replaying_; }
     // The first question the replay came to that was not asked before.
     const std::optional<std::string>& askedAnew() const { return askedAnew_; }
-    // Notices passed on since replay() (a refusal told in its own words).
+    // Notices passed on since replay() (a refusal told in its own words),
+    // those told before the scope already left out.
     std::uint64_t toldInReplay() const { return toldInReplay_; }
     // Tells askedAnew() (AskedAnewText and the question) on the port this
     // one stands in for; nothing when there is none.
@@ -85,7 +88,10 @@ private:
     ErrorManager& errors_;
     UserPort& original_;
     std::vector<Asked> asked_;
+    // The notices passed on before the first replay (their answer unused).
+    std::vector<Asked> toldBefore_;
     bool replaying_ = false;
+    bool replayed_ = false;
     std::optional<std::string> askedAnew_;
     std::uint64_t toldInReplay_ = 0;
 };

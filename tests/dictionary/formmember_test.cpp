@@ -28,6 +28,7 @@
 #include "support/savebetween.h"
 #include "support/storesql.h"
 #include "support/systemcodemember.h"
+#include "support/transactionguard.h"
 
 namespace vlk::test {
 namespace {
@@ -394,6 +395,33 @@ TEST_F(FormMemberTest, TheDeleteSearchesAgainInsideItsScope)
 // the records as stored now put otherwise (the other station's save landing
 // just before the scope) refuses the write, told after the scope with the
 // question; OK again asks it.
+// The port that stands in for the user's while a save's checks run: a
+// question raised through it inside a transaction, no replay running, is
+// counted once as the fault it is; a notice the checks gave before the scope
+// is not told again when they give it once more inside it, a new one is.
+TEST_F(FormMemberTest, TheChecksPortCountsAQuestionOnceAndTellsANoticeOnce)
+{
+    AnsweredBefore asked(ctx().errors());
+    UserPort& port = ctx().errors().port();
+    port.message("Dead on edit", "Warning", Icon::Exclamation, Button::Ok);
+    const std::uint64_t shown = shownInsideTransaction();
+    transactionOpened();
+    port_.answer(Button::Yes);
+    EXPECT_EQ(port.message("Save?", "Question", Icon::Question, Button::Yes | Button::No), Button::Yes);
+    EXPECT_EQ(shownInsideTransaction() - shown, 1u);
+    asked.replay();
+    port.message("Dead on edit", "Warning", Icon::Exclamation, Button::Ok);
+    port.message("Refused", "Warning", Icon::Exclamation, Button::Ok);
+    EXPECT_EQ(asked.toldInReplay(), 1u);
+    transactionsClosed();
+    forgiveMessagesInTransaction();
+    ASSERT_EQ(port_.messages().size(), 3u);
+    EXPECT_EQ(port_.messages()[0].text, "Dead on edit");
+    EXPECT_EQ(port_.messages()[1].text, "Save?");
+    EXPECT_EQ(port_.messages()[2].text, "Refused");
+    EXPECT_EQ(port_.told(), 3u);
+}
+
 TEST_F(FormMemberTest, TheSavesQuestionsAreAnsweredAgainInsideItsScope)
 {
     OtherStation station(db().paths());
