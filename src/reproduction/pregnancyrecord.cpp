@@ -443,9 +443,9 @@ DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPo
     return {true, DiagnosisField::None, false};
 }
 
-EweNow eweAsStored(DataContext& ctx, DiagnosisForm& form)
+EweNow eweAsStored(DataContext& ctx, DiagnosisForm& form, std::string_view* changed)
 {
-    const EweNow now = takeEweAsStored(ctx, form);
+    const EweNow now = takeEweAsStored(ctx, form, changed);
     if (now != EweNow::Changed || form.mode == DiagnosisMode::Final) return now;
     const ADAMD::Record& a = form.ewe.animal;
     ADOES::Record& r = form.rec;
@@ -559,6 +559,8 @@ bool deleteDiagnosis(DataContext& ctx, AccessControl& access, std::uint32_t numb
 
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, DiagnosisProcedure, 3, "ADREP02A,ADATA01A,HDATA04D");
+    // Searched again as stored, for a reference another station added since the question.
+    if (referencedAsStored(ctx, DeleteKind::Diagnosis, number)) return false;
     auto stored = ctx.access<ADREP02A>();
     stored->clear();
     stored.rec().OESNUMB = number;

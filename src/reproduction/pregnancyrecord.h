@@ -142,7 +142,7 @@ DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPo
 // her as stored (a new diagnosis her lactation, services, groups and the days
 // in milk and interval of its heat; a capture her groups), and OK's checks
 // are to pass again.
-EweNow eweAsStored(DataContext& ctx, DiagnosisForm& form);
+EweNow eweAsStored(DataContext& ctx, DiagnosisForm& form, std::string_view* changed = nullptr);
 
 // OK's writes in one write scope; 0 when written, otherwise the failure's
 // code with nothing stored.

@@ -224,7 +224,7 @@ int comparedWithStored(DataContext& ctx, Record& asRead, const std::function<int
 
 }  // namespace
 
-EweNow eweAsStored(DataContext& ctx, ADAMD::Record& animal, HDHBT::Record* params)
+EweNow eweAsStored(DataContext& ctx, ADAMD::Record& animal, HDHBT::Record* params, std::string_view* changed)
 {
     ADAMD::Record stored = animal;
     const int rc = comparedWithStored<ADATA01A>(ctx, stored, [&](vlk::Table<ADATA01A>& a) {
@@ -233,6 +233,7 @@ EweNow eweAsStored(DataContext& ctx, ADAMD::Record& animal, HDHBT::Record* param
     });
     if (rc != 0 && rc != ErrorCode::ChangedByOther) return EweNow::Unread;
     EweNow now = rc == 0 ? EweNow::AsRead : EweNow::Changed;
+    if (changed && now == EweNow::Changed) *changed = ADATA01A_decl.label;
     if (params) {
         // Her flock and breed as stored now name the parameters she is held to.
         HDHBT::Record storedParams = *params;
@@ -244,6 +245,7 @@ EweNow eweAsStored(DataContext& ctx, ADAMD::Record& animal, HDHBT::Record* param
         if (p != 0 && p != ErrorCode::ChangedByOther) return EweNow::Unread;
         if (p != 0) {
             *params = storedParams;
+            if (changed && now == EweNow::AsRead) *changed = HDATA01B_decl.label;
             now = EweNow::Changed;
         }
     }
@@ -258,7 +260,7 @@ void newHeatFigures(DataContext& ctx, const ADAMD::Record& ewe, ADOES::Record& r
     row.OESINTER = previous ? heatInterval(previous->OESDATE, row.OESDATE) : 0;
 }
 
-void tellEweChanged(DataContext& ctx, const ADAMD::Record& ewe)
+void tellEweChanged(DataContext& ctx, const ADAMD::Record& ewe, std::string_view table)
 {
     ErrorManager& errors = ctx.errors();
     const std::string kept = errors.changedNote();
@@ -266,7 +268,7 @@ void tellEweChanged(DataContext& ctx, const ADAMD::Record& ewe)
     if (!kept.empty()) note += "\r\r" + kept;
     errors.setChangedNote(std::move(note));
     MessageArgs args;
-    args.file = ADATA01A_decl.label;
+    args.file = table;
     args.errorCode = ErrorCode::ChangedByOther;
     errors.throwMessage(Msg::RecordChanged, args);
     errors.setChangedNote(kept);

@@ -163,10 +163,10 @@ RecommendationOutcome recommendationOkChecks(DataContext& ctx, RecommendationFor
     return {true, {}};
 }
 
-EweNow eweAsStored(DataContext& ctx, RecommendationForm& form)
+EweNow eweAsStored(DataContext& ctx, RecommendationForm& form, std::string_view* changed)
 {
     ADAMD::Record stored = form.ewe;
-    const EweNow now = eweAsStored(ctx, stored, nullptr);
+    const EweNow now = eweAsStored(ctx, stored, nullptr, changed);
     if (now != EweNow::Changed) return now;
     form.ewe = stored;
     form.validated = false;

@@ -446,7 +446,8 @@ bool referenced(DataContext& ctx, const FormMember& member, TableManager& table)
     const RecordPtr record = makeRecord(*member.table);
     member.table->copyRecord(record.get(), table.record());
     return checkReferences(ctx, *member.table, member.searchesFor(record.get()), record.get())
-           == ReferenceResult::Referenced;
+               == ReferenceResult::Referenced ||
+           (member.referencedBy && member.referencedBy(ctx, record.get()));
 }
 
 }  // namespace

@@ -194,6 +194,11 @@ struct FormMember {
     {
         return referencesOf ? referencesOf(record) : references;
     }
+    // A reference check of the member's own after its searches (a rating in
+    // use, a parameter naming the record): true once it finds one, told. It
+    // runs wherever the searches run, before the question and again inside
+    // the delete's scope.
+    std::function<bool(DataContext&, const void* record)> referencedBy{};
     // The delete question when `dataSetTable` holds two records or more.
     const TableDecl* dataSetTable = nullptr;
     std::string severalDataSetsQuestion;

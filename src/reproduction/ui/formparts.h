@@ -300,8 +300,14 @@ const dict::ADAMD::Record& eweRecordOf(const Form& form)
 // another station changed is taken as stored, and refuses the save with
 // message 42 unless a check refuses in its own words); and, after a refusal
 // there, what it left shown.
+// `asks`, where set, asks once the checks passed what the save asks before
+// its scope, its answers kept in the form's struct.
+template <class Form>
+using SaveAsks = std::function<void(DataContext&, Form&, UserPort&)>;
+
 template <class Form, class Checks, class Focus>
-bool checkedAt(ui::UpdateForm& f, ui::ChecksPass pass, const Checks& checks, const Focus& focus)
+bool checkedAt(ui::UpdateForm& f, ui::ChecksPass pass, const Checks& checks, const Focus& focus,
+               const SaveAsks<Form>& asks)
 {
     DataContext& ctx = f.context();
     WindowState<Form>& s = stateOf<Form>(f);
@@ -321,22 +327,27 @@ bool checkedAt(ui::UpdateForm& f, ui::ChecksPass pass, const Checks& checks, con
     if (pass == ui::ChecksPass::BeforeScope) {
         form.rec = bufferOf<Form>(f);
         s.validatedAtOk = form.validated;
-        if (const EweNow ewe = eweAsStored(ctx, form); ewe != EweNow::AsRead) {
-            if (ewe == EweNow::Changed) tellEweChanged(ctx, eweRecordOf(form));
+        std::string_view changed;
+        if (const EweNow ewe = eweAsStored(ctx, form, &changed); ewe != EweNow::AsRead) {
+            if (ewe == EweNow::Changed) tellEweChanged(ctx, eweRecordOf(form), changed);
             showEwe();
             return false;
         }
         const Outcome checked = checks(ctx, form, ctx.errors().port());
         bufferOf<Form>(f) = form.rec;
-        return shownChecked(f, checked, focus);
+        if (!shownChecked(f, checked, focus)) return false;
+        if (asks) asks(ctx, form, ctx.errors().port());
+        return true;
     }
     form.validated = s.validatedAtOk;
-    const EweNow ewe = eweAsStored(ctx, form);
+    std::string_view changed;
+    const EweNow ewe = eweAsStored(ctx, form, &changed);
     if (ewe == EweNow::Unread) return false;
     Outcome checked = checks(ctx, form, ctx.errors().port());
+    if (checked.passed && asks) asks(ctx, form, ctx.errors().port());
     if (checked.passed && ewe == EweNow::AsRead) return true;
     if (checked.passed) {
-        tellEweChanged(ctx, eweRecordOf(form));
+        tellEweChanged(ctx, eweRecordOf(form), changed);
         checked = Outcome{};
     }
     s.refusedInScope = [checked, focus](ui::UpdateForm& form) { shownChecked(form, checked, focus); };
@@ -348,12 +359,12 @@ bool checkedAt(ui::UpdateForm& f, ui::ChecksPass pass, const Checks& checks, con
 // write scope and again inside it against the records as stored (their
 // questions asked before it only), a refusal's focus put where `focus` says
 // and the form closed unsaved where they cancel it; then `save` in one
-// write scope.
+// write scope. `asks`: what the save asks, asked with the checks.
 template <class Form, class Checks, class Focus, class Save>
-void checkAndSave(ui::FormDefinition& def, Checks checks, Focus focus, Save save)
+void checkAndSave(ui::FormDefinition& def, Checks checks, Focus focus, Save save, SaveAsks<Form> asks = {})
 {
-    def.checks = [checks, focus](ui::UpdateForm& f, ui::ChecksPass pass) {
-        return checkedAt<Form>(f, pass, checks, focus);
+    def.checks = [checks, focus, asks](ui::UpdateForm& f, ui::ChecksPass pass) {
+        return checkedAt<Form>(f, pass, checks, focus, asks);
     };
     def.write = [save](ui::UpdateForm& f) {
         DataContext& ctx = f.context();

@@ -60,7 +60,7 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
-#include "support/savebetween.h"
+#include "support/otherstationsave.h"
 #include "support/screenshot.h"
 #include "support/storesql.h"
 #include "ui/browsemodel.h"
@@ -267,25 +267,18 @@ class ReproductionWindowsTest : public QObject {
         QVERIFY2(opened, button);
     }
 
-    // The rows of a test of another station's save: landing while the form
-    // stands open, before OK, or between OK's checks and their write scope.
-    static void landings()
-    {
-        QTest::addColumn<bool>("between");
-        QTest::newRow("while the form stands open") << false;
-        QTest::newRow("between OK's checks and the scope") << true;
-    }
-    // Presses OK with `otherSaves` landing as `between` says.
+    static void landings() { test::otherSaveLandings(); }
     void okWithOtherSave(UpdateForm& form, bool between, const std::function<void()>& otherSaves)
     {
-        if (!between) {
-            otherSaves();
-            form.okButton()->click();
-            return;
-        }
-        test::SaveBetween saved(ctx(), otherSaves);
-        form.okButton()->click();
-        QVERIFY(saved.ran());
+        test::okWithOtherSave(ctx(), form, between, otherSaves);
+    }
+    // A new insemination of the ewe ten days ago by RAM-20.
+    void typeMating(UpdateForm& form)
+    {
+        type(form, "Mating Date .:", dateText(Date::today().addDays(-10)));
+        type(form, "Mating Time .:", "08:00");
+        type(form, "Impregnation .:", "001");
+        type(form, "Sire Identity No .:", "RAM-20");
     }
     // The other station changes the animal as `change` says.
     static void changeThere(test::OtherStation& other, std::uint32_t number,
@@ -977,6 +970,34 @@ private slots:
         QCOMPARE(rows().front().PDDATE, theirs);
     }
 
+    // Only the ewe's flock and breed parameters change on another station
+    // while her new mating's form stands open: "Record Changed" names their
+    // table, not hers, and the next OK stores the mating.
+    void aChangeOfTheEwesParametersAloneNamesTheirTable()
+    {
+        test::OtherStation other(ctx().db().paths());
+        QVERIFY2(other, other.error().c_str());
+        AnimalFrame* frame = popUp("BrwReproductionStats");
+        QVERIFY(frame);
+        press(*frame, "Matings/Insert", [&](UpdateForm& form) {
+            typeMating(form);
+            auto p = other.ctx().access<HDATA01B>();
+            p->clear();
+            p.rec().BRDNUMB = 1;
+            QCOMPARE(p->fetch(HDHBT::BRDNUMBK), 0);
+            p.rec().MATHOPRNUMB = 2;
+            QCOMPARE(p->update(), 0);
+            form.okButton()->click();
+            QCOMPARE(port().lastMessage().caption, std::string("Record Changed"));
+            const std::string& told = port().lastMessage().text;
+            QVERIFY2(told.find("in HDATA01B since") != std::string::npos, told.c_str());
+            QVERIFY(form.response() != Response::Completed);
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        QCOMPARE(rows().size(), std::size_t{1});
+    }
+
     void aMatingIsCheckedAgainstTheEweAsStored_data() { landings(); }
     // The ewe lambs on another station while her new mating's form stands
     // open, or between OK's checks and their scope: a mating dated before
@@ -989,10 +1010,7 @@ private slots:
         AnimalFrame* frame = popUp("BrwReproductionStats");
         QVERIFY(frame);
         press(*frame, "Matings/Insert", [&](UpdateForm& form) {
-            type(form, "Mating Date .:", dateText(Date::today().addDays(-10)));
-            type(form, "Mating Time .:", "08:00");
-            type(form, "Impregnation .:", "001");
-            type(form, "Sire Identity No .:", "RAM-20");
+            typeMating(form);
             refusedForHerLambing(form, between, other, Date::today().addDays(-5));
         });
         QVERIFY(rows().empty());
@@ -1009,6 +1027,8 @@ private slots:
         AnimalFrame* frame = popUp("BrwReproductionStats");
         QVERIFY(frame);
         const Date theirs = heatDay().addDays(1);
+        // Read on this station before, so that the other's save reads nothing here.
+        const std::uint16_t observed = code("OESC", "001");
         press(*frame, "Heats/Insert", [&](UpdateForm& form) {
             type(form, "Heat/Oestrus Date .:", dateText(heatDay()));
             type(form, "Heat/Oestrus Time .:", "08:00");
@@ -1022,7 +1042,7 @@ private slots:
                 r.rec().LACTNUMB = 1;
                 r.rec().OESDATE = theirs;
                 r.rec().OESTIME = Time::fromHms(8, 0);
-                r.rec().OESCODE = code("OESC", "001");
+                r.rec().OESCODE = observed;
                 QCOMPARE(r->insert(), 0);
             });
             QCOMPARE(lastText(), QStringLiteral("There is already a recorded Heat on:\r") + dateText(theirs) +
