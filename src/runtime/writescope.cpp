@@ -86,4 +86,18 @@ std::uint64_t windowsRefusedInsideTransaction()
     return gWindowsRefused.load();
 }
 
+namespace {
+std::atomic<std::uint64_t> gTouchedBeforeScope{0};
+}
+
+void noteTouchedBeforeWriteScope()
+{
+    ++gTouchedBeforeScope;
+}
+
+std::uint64_t touchedBeforeWriteScope()
+{
+    return gTouchedBeforeScope.load();
+}
+
 }  // namespace vlk

@@ -82,4 +82,13 @@ private:
 bool windowRefusedInsideTransaction();
 std::uint64_t windowsRefusedInsideTransaction();
 
+// A save of a form's own that read or wrote the data set's tables before its
+// first write scope began (or refused on them without one): what it decided there was
+// decided on records another station may change before the scope, so its
+// checks belong in the form's checks, which the kit runs again inside the
+// scope. Counted process-wide by the kit, each one failing the test during
+// which the count rose.
+void noteTouchedBeforeWriteScope();
+std::uint64_t touchedBeforeWriteScope();
+
 }  // namespace vlk

@@ -20,6 +20,7 @@
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/writescope.h"
 #include "ui/browseview.h"
 #include "ui/formparts.h"
 #include "ui/listpane.h"
@@ -524,20 +525,28 @@ void UpdateForm::writeOwn(const std::string& typed)
             if (!def_.checks(*this, ChecksPass::BeforeScope)) return;
         }
         const bool compares = comparesStored();
-        std::optional<FirstInScope> first;
-        if (compares || asked)
-            first.emplace(ctx_.db(), [this, compares, &asked] {
-                if (compares)
-                    if (const int changed = table_.unchangedSince(rowid_, asRead_.get(), true); changed != 0)
-                        throw ChangedMeanwhile{changed};
-                if (!asked) return;
-                asked->replay();
-                if (!def_.checks(*this, ChecksPass::InScope) || asked->askedAnew()) throw RefusedInScope{};
-                // The write's own questions are no replay's to answer.
-                asked->endReplay();
-            });
+        // What the write reads or writes of the stored tables before its
+        // scope it decides on records as they were, not as stored: counted.
+        Database& db = ctx_.db();
+        const std::uint64_t touches = db.storeTouches();
+        bool began = false;
+        FirstInScope first(db, [this, compares, &asked, &db, touches, &began] {
+            began = true;
+            if (db.storeTouches() != touches) noteTouchedBeforeWriteScope();
+            if (compares)
+                if (const int changed = table_.unchangedSince(rowid_, asRead_.get(), true); changed != 0)
+                    throw ChangedMeanwhile{changed};
+            if (!asked) return;
+            asked->replay();
+            if (!def_.checks(*this, ChecksPass::InScope) || asked->askedAnew()) throw RefusedInScope{};
+            // The write's own questions are no replay's to answer.
+            asked->endReplay();
+        });
         try {
             rc = def_.write(*this);
+            // One that began none refused on what it read (a single write
+            // of the table manager's is a scope of its own).
+            if (!began && rc != 0 && db.storeTouches() != touches) noteTouchedBeforeWriteScope();
         } catch (const ChangedMeanwhile& changed) {
             rc = changed.code;
             keptByKit = true;

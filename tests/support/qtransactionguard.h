@@ -19,6 +19,8 @@
             QFAIL(::vlk::test::windowsInTransactionFault(rose).c_str());                            \
         if (const std::uint64_t rose = ::vlk::test::takeMessagesWithLineFeed(); rose != 0)          \
             QFAIL(::vlk::test::messagesWithLineFeedFault(rose).c_str());                            \
+        if (const std::uint64_t rose = ::vlk::test::takeTouchedBeforeScope(); rose != 0)            \
+            QFAIL(::vlk::test::touchedBeforeScopeFault(rose).c_str());                              \
     } while (false)
 
 // In place of QTEST_MAIN: the window tests of a folder are one program

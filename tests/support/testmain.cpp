@@ -15,6 +15,7 @@ class TransactionGuardListener : public testing::EmptyTestEventListener {
         vlk::test::forgiveMessagesInTransaction();
         vlk::test::forgiveMessagesWithLineFeed();
         vlk::test::forgiveWindowsInTransaction();
+        vlk::test::forgiveTouchedBeforeScope();
     }
     void OnTestEnd(const testing::TestInfo&) override
     {
@@ -24,6 +25,8 @@ class TransactionGuardListener : public testing::EmptyTestEventListener {
             ADD_FAILURE() << vlk::test::messagesWithLineFeedFault(rose);
         if (const std::uint64_t rose = vlk::test::takeWindowsInTransaction(); rose != 0)
             ADD_FAILURE() << vlk::test::windowsInTransactionFault(rose);
+        if (const std::uint64_t rose = vlk::test::takeTouchedBeforeScope(); rose != 0)
+            ADD_FAILURE() << vlk::test::touchedBeforeScopeFault(rose);
     }
 };
 

@@ -457,6 +457,53 @@ private slots:
                  std::string(theirs == QStringLiteral("Smit") ? "Mine" : "Ours"));
     }
 
+    void aWriteOfItsOwnThatReadsBeforeItsScopeIsCounted_data()
+    {
+        QTest::addColumn<int>("reads");
+        QTest::addColumn<int>("counted");
+        QTest::newRow("reading inside its scope") << 0 << 0;
+        QTest::newRow("reading before its scope") << 1 << 1;
+        QTest::newRow("refusing on a read, with no scope") << 2 << 1;
+    }
+    // A form's own write that reads the stored tables before its write scope
+    // decides on records another station may change before the scope: the
+    // kit counts it, which fails the test it happens in; its checks belong
+    // in the form's checks. What it reads inside the scope is not counted.
+    void aWriteOfItsOwnThatReadsBeforeItsScopeIsCounted()
+    {
+        QFETCH(int, reads);
+        QFETCH(int, counted);
+        FormDefinition def = agents(true);
+        def.write = [reads, write = def.write](UpdateForm& f) {
+            const auto agentTwo = [&f] {
+                auto t = f.context().access<GUSER03A>();
+                t->clear();
+                t.rec().AGTNUMB = 2;
+                return t->fetch(GUSAG::AGTNUMBK);
+            };
+            if (reads == 2) {
+                agentTwo();
+                return int{ErrorCode::Cancelled};
+            }
+            if (reads == 1) agentTwo();
+            WriteScope scope(f.context());
+            if (reads == 0) agentTwo();
+            const int rc = write(f);
+            return rc != 0 ? rc : scope.commit();
+        };
+        const std::uint64_t before = touchedBeforeWriteScope();
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            typeInto(form, "Company &Name .:", "Mine");
+            form.okButton()->click();
+            if (form.isVisible()) form.cancelButton()->click();
+        });
+        ctx().GLOBALREQUEST = Request::Change;
+        runUpdateForm(ctx(), def, rowid_, nullptr, {}, nullptr);
+        QCOMPARE(touchedBeforeWriteScope() - before, std::uint64_t(counted));
+        // Tripped on purpose: this test must not fail the suite.
+        test::forgiveTouchedBeforeScope();
+    }
+
     void theCompareComesBeforeAnyCheckThatReadsTheRecord_data()
     {
         byTheKitAndByAWriteOfItsOwn();
