@@ -301,6 +301,11 @@ public:
     // Counts writes, so cached reads can tell when they may be stale.
     std::uint64_t writeCount() const;
     void noteWrite() { ++writes_; }
+    // Counts what the table managers on this connection read or wrote of
+    // the stored tables (all but the run's work tables and outside files):
+    // the kit tells by it whether a save touched them before its scope.
+    std::uint64_t storeTouches() const { return touches_; }
+    void noteStoreTouched() { ++touches_; }
     // Counts rollbacks: after one, nothing read of any table may be as stored.
     std::uint64_t rollbackCount() const { return rollbacks_; }
 
@@ -377,6 +382,7 @@ private:
     void endApartRead();
     std::uint64_t reads_ = 0;
     std::uint64_t writes_ = 0;
+    std::uint64_t touches_ = 0;
     std::uint64_t rollbacks_ = 0;
     int contexts_ = 0;
     int cacheHoldKiB_ = 0;   // the page caches' hold; 0: none

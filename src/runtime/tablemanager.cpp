@@ -433,6 +433,8 @@ StoreTable& TableManager::store()
 {
     if (!store_) store_ = &context_.db().storeTable(decl_, context_.workInstanceFor(decl_));
     store_->ensureCreated();
+    if (decl_.location == Location::Data || decl_.location == Location::Program || decl_.location == Location::User)
+        context_.db().noteStoreTouched();
     return *store_;
 }
 
