@@ -437,7 +437,9 @@ TEST(ReportWriter, TotalsWidenToTheirValue)
     EXPECT_EQ(countText(doc, "100"), 2);   // the count and the last page's running count
     for (const auto& page : doc.pages)
         for (const auto& item : page.items)
-            if (const auto* t = std::get_if<TextItem>(&item)) EXPECT_EQ(t->text.find('#'), std::string::npos) << t->text;
+            if (const auto* t = std::get_if<TextItem>(&item)) {
+                EXPECT_EQ(t->text.find('#'), std::string::npos) << t->text;
+            }
 }
 
 // A long report's page numbers print whole on every page, through the
