@@ -73,6 +73,11 @@ enum class Writes { DataSet, WorkOnly, SingleWrite };
 // more is said about it.
 inline constexpr std::string_view WaitCancelledText = "The wait for another station's work was cancelled";
 
+// Why a statement was refused while another of its connection waits for a
+// lock (Database::step).
+inline constexpr std::string_view StepRefusedInWaitText =
+    "Another statement of this connection is waiting for a lock; nothing else is read or written until it ends";
+
 enum class OpenMode {
     Existing,      // the data set's database must exist
     CreateData,    // create the data set's database (a new data set)
@@ -145,6 +150,14 @@ public:
     // A prepared statement, kept for the life of the connection; reset before
     // it is handed out. nullptr when the SQL does not compile.
     sqlite3_stmt* prepare(std::string_view sql);
+    // Steps `st` as sqlite3_step() does; every step of the runtime goes
+    // through here. While the thread's wait hook is told of a lock wait of
+    // the Database whose connection `st` is of (the box runs the windows'
+    // events inside that statement's step), the step is refused with
+    // SQLITE_MISUSE and nothing of the connection is touched: SQLite takes no
+    // use of a connection from inside its busy handler. The caller meets it
+    // as a failed read or write, errorText() saying StepRefusedInWaitText.
+    static int step(sqlite3_stmt* st);
     // Whether tables of `location` are read apart now: inside a transaction
     // that writes only the run's work tables, the data set's tables are read
     // on a second connection to the same files, outside the transaction, so

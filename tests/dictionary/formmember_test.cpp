@@ -286,7 +286,9 @@ TEST_F(FormMemberTest, TheRecordCheckMeetsWhatAnotherStationSavedJustBeforeTheSc
         EXPECT_EQ(port_.messages()[0].text, "Save it?");
         EXPECT_EQ(port_.messages()[0].openTransactions, 0);
         EXPECT_EQ(port_.lastMessage().text, taken);
-        if (inserting) EXPECT_EQ(rowidOf("GENC", "Y"), 0);
+        if (inserting) {
+            EXPECT_EQ(rowidOf("GENC", "Y"), 0);
+        }
         ASSERT_EQ(t->fetchRowid(rowidOf("GENC", "001")), 0);
         EXPECT_NE(clip(t.rec().SCDESCRIP), "Changed 001");
     }

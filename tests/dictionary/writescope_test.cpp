@@ -518,7 +518,9 @@ TEST_F(WriteScopeTest, AFailedReadRefusesTheCommitsOfItsActionUntilAnswered)
             // On a server the failed statement has ended the transaction's
             // writes already; here the write itself goes through.
             ++numb;
-            if (!onServer()) EXPECT_EQ(addParent(ctx(), numb, "N" + std::to_string(numb), false), 0);
+            if (!onServer()) {
+                EXPECT_EQ(addParent(ctx(), numb, "N" + std::to_string(numb), false), 0);
+            }
             EXPECT_NE(scope.commit(), 0);
             EXPECT_EQ(scope.errorText(), read->text);
             ASSERT_NE(scope.failedRead(), nullptr);
