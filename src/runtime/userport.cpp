@@ -45,7 +45,7 @@ namespace {
 
 std::atomic<UnansweredReadTeller> gUnansweredReadTeller{nullptr};
 
-[[noreturn]] void tellUnansweredRead(UserPort& port, const UserAction::Unanswered& unanswered)
+[[noreturn]] void tellFailedRead(UserPort& port, const UserAction::Unanswered& unanswered)
 {
     // Every connection of the action is a Database (Database::readFailed).
     auto& db = *static_cast<Database*>(const_cast<void*>(unanswered.connection));
@@ -66,6 +66,13 @@ void setUnansweredReadTeller(UnansweredReadTeller teller)
     gUnansweredReadTeller.store(teller);
 }
 
+void UserPort::tellUnansweredRead()
+{
+    if (!UserAction::active() || std::uncaught_exceptions() != 0) return;
+    if (const std::optional<UserAction::Unanswered> unanswered = UserAction::firstUnansweredRead())
+        tellFailedRead(*this, *unanswered);
+}
+
 unsigned UserPort::message(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
                            unsigned defaultButton)
 {
@@ -75,7 +82,7 @@ unsigned UserPort::message(std::string_view text, std::string_view caption, Icon
     if (UserAction::active() && std::uncaught_exceptions() == 0)
         if (const std::optional<UserAction::Unanswered> unanswered = UserAction::firstUnansweredRead();
             unanswered && (unanswered->read.text.empty() || text.find(unanswered->read.text) == std::string_view::npos))
-            tellUnansweredRead(*this, *unanswered);
+            tellFailedRead(*this, *unanswered);
     ++told_;
     if (hasBareLineFeed(text)) ++gShownWithLineFeed;
     if (tOpenTransactions > 0) {

@@ -72,6 +72,13 @@ public:
     // message that holds the read's own text tells it, and is shown.
     // Outside any action, and while unwinding, every message is shown.
     //
+    // What a window shows that it read itself (a count under a list, a
+    // counter of a batch) stands on its reads as a message does: inside an
+    // action whose read failed unanswered, the failure is told as above and
+    // the action ends, so that no -1 or 0 of a failed count is shown as the
+    // records there are. Nothing happens otherwise.
+    void tellUnansweredRead();
+
     // A message with only an OK button.
     void notify(std::string_view text, std::string_view caption, Icon icon = Icon::Information);
     // A Yes/No question; true when the user pressed Yes.

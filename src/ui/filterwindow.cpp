@@ -534,6 +534,11 @@ QString FilterWindow::text(int id) const
 
 void FilterWindow::setText(int id, const QString& text)
 {
+    // What the window writes into a control stands on what it read (a
+    // batch's counters, a code's description): after a read of the action
+    // that failed, the read is said instead and the action ends.
+    if (UserPort* port = def_.port ? def_.port : def_.context ? &def_.context->errors().port() : nullptr)
+        port->tellUnansweredRead();
     QWidget* w = placed(id).widget;
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(onOneLine(text));
     if (auto* l = qobject_cast<QLabel*>(w)) l->setText(onOneLine(text));

@@ -640,11 +640,16 @@ void MaintenanceBrowse::refreshSummaries()
     const bool any = std::any_of(summaries_.begin(), summaries_.end(), [](const auto& l) { return !l.empty(); });
     if (!any) return;
     const void* main = loadMainRecord() ? ctx_.manager(*def_.table).record() : nullptr;
+    std::vector<std::vector<QString>> texts(summaries_.size());
     for (std::size_t list = 0; list < summaries_.size(); ++list) {
         const std::vector<SummaryLabel>& defs = list == 0 ? def_.summaries : def_.following[list - 1].member.summaries;
         for (std::size_t i = 0; i < summaries_[list].size(); ++i)
-            summaries_[list][i]->setText(onOneLine(defs[i].text ? defs[i].text(ctx_, main) : QString()));
+            texts[list].push_back(onOneLine(defs[i].text ? defs[i].text(ctx_, main) : QString()));
     }
+    // A count that could not be read is said, never shown as a number.
+    ctx_.errors().port().tellUnansweredRead();
+    for (std::size_t list = 0; list < summaries_.size(); ++list)
+        for (std::size_t i = 0; i < summaries_[list].size(); ++i) summaries_[list][i]->setText(texts[list][i]);
 }
 
 void MaintenanceBrowse::refreshRights()

@@ -1219,6 +1219,29 @@ private slots:
         ds.ctx->db().answerFailedRead();
     }
 
+    // A control the window fills with what it read (a batch's counters) is
+    // not filled after a read of the action failed: the read is said and the
+    // window ends, so no count of a failed read stands there.
+    void aControlFilledAfterAFailedReadSaysTheReadInstead()
+    {
+        test::QtDataSet ds("labelread");
+        Window t([&](FilterDefinition& def) {
+            def.run = [&](FilterWindow& w) {
+                ds.ctx->db().readFailed({&WRKTAB02::decl(), ErrorCode::DataError, "the rows could not be read"});
+                w.setText(Description, QStringLiteral("-1"));
+                return false;
+            };
+        });
+        QVERIFY(!t.w->runPressed());
+        QVERIFY(t.w->text(Description) != QStringLiteral("-1"));
+        const auto said = t.editor.port.messages();
+        QVERIFY(std::any_of(said.begin(), said.end(), [](const auto& m) {
+            return m.text.find("the rows could not be read") != std::string::npos;
+        }));
+        QTRY_VERIFY(!t.w->isVisible());
+        QVERIFY(ds.ctx->db().unansweredRead() == nullptr);
+    }
+
     // Cancel while the work runs stops it: what it wrote rolls back and the
     // window stays; closing it meanwhile closes it once the work has stopped;
     // a halt of the work closes the window as a halt of any hook does.

@@ -15,6 +15,7 @@
 #include "runtime/picture.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/userport.h"
 #include "reportengine/reporthost.h"
 #include "runtime/tablemanager.h"
 #include "support/modaldriver.h"
@@ -23,6 +24,7 @@
 #include "support/formfocus.h"
 #include "support/ownerandclerk.h"
 #include "support/qtransactionguard.h"
+#include "support/refusedread.h"
 #include "support/screenshot.h"
 #include "support/systemcodemember.h"
 #include "support/newdataset.h"
@@ -1103,6 +1105,36 @@ private slots:
         QCOMPARE(browse.summary(0, 0)->text(), QStringLiteral("2"));
         click(QStringLiteral("Select One"));
         QCOMPARE(browse.summary(0, 0)->text(), QStringLiteral("3"));
+    }
+
+    // A count under the list that cannot be read is said as its read's
+    // failure and ends the window; it never stands there as -1.
+    void aCountUnderTheListThatCannotBeReadIsSaidNotShown()
+    {
+        BrowseMember def = systemCodes();
+        def.marks = ListMarks{[](DataContext&, bool) {}, [](DataContext&, std::int64_t, bool) {},
+                              [](DataContext&, std::int64_t) {}, {}};
+        def.summaries = {{QStringLiteral("Users .:"), [](DataContext& c, const void*) {
+                              return QString::number(c.access<GUSER11A>()->recordCount());
+                          }}};
+        auto* browse = new MaintenanceBrowse(ctx(), std::move(def), nullptr, {});
+        QPointer<MaintenanceBrowse> alive(browse);
+        browse->show();
+        browse->browse().setCurrentRow(0);
+        const QString before = browse->summary(0, 0)->text();
+        QVERIFY(before != QStringLiteral("-1"));
+        test::RefusedRead refused(ctx(), GUSER11A::decl());
+        QVERIFY(refused.made());
+        port().clear();
+        for (QPushButton* b : browse->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Select All")) b->click();
+        const auto said = port().messages();
+        QVERIFY(std::any_of(said.begin(), said.end(), [](const auto& m) {
+            return m.text.find(std::string(UnansweredReadMessage)) != std::string::npos;
+        }));
+        QTRY_VERIFY(!alive || !alive->isVisible());
+        if (alive) QCOMPARE(alive->summary(0, 0)->text(), before);
+        delete alive.data();
     }
 
     // A page of the member's beside the list: the list on the first tab, the

@@ -33,6 +33,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
+#include "runtime/userport.h"
 #include "support/flockbreedrow.h"
 #include "support/flockoperator.h"
 #include "support/formfocus.h"
@@ -491,8 +492,10 @@ private slots:
         ui::setModalDriver({});
         QVERIFY(stock->summary(0, 0)->text() != QStringLiteral("-1"));
         const auto said = port().messages();
+        // Said by the count itself, or by the first control filled after it.
         QVERIFY(std::any_of(said.begin(), said.end(), [](const auto& m) {
-            return m.text.find("Unable to Read Work Table record") != std::string::npos;
+            return m.text.find("Unable to Read Work Table record") != std::string::npos
+                || m.text.find(std::string(UnansweredReadMessage)) != std::string::npos;
         }));
         QTRY_VERIFY(!stock->isVisible());
     }
