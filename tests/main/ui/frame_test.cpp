@@ -755,8 +755,8 @@ private slots:
 
         // And back: the list of the second data set is gone before it closes.
         // From a data set on a server the new one's list is its program
-        // folder's own tables, which a station that never ran on a file
-        // data set holds nothing of but the new one in: no way back there.
+        // folder's own tables, where a station that never ran on a file
+        // data set holds the new one alone: the first is not listed there.
         if (fromServer) return;
         ui::setModalDriver([](QDialog& dialog) {
             if (auto* list = dynamic_cast<SelectFlockDataset*>(&dialog)) {
