@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -116,24 +117,33 @@ public:
 
     std::unique_ptr<Database> open(const DatabasePaths& paths, std::string* error)
     {
-        if (!admin_ && !connect(error)) return nullptr;
+        const std::optional<StoreChoice> choice = copy(paths, error);
+        if (!choice) return nullptr;
+        auto db = dict::openDataSet(paths, *choice, OpenMode::Existing, error, dict::ParameterRecords::Seeded, workRun());
+        if (db) opened_[paths.data.string()] = Opened{*choice, paths.work, workRun()};
+        return db;
+    }
+
+    // A copy of the template of the arrangement `paths` has, unopened: the
+    // store that names it.
+    std::optional<StoreChoice> copy(const DatabasePaths& paths, std::string* error)
+    {
+        if (!admin_ && !connect(error)) return std::nullopt;
         dropUnused();
         const std::string* model = templateFor(paths, error);
-        if (!model) return nullptr;
+        if (!model) return std::nullopt;
         const std::string name = "vd" + std::to_string(::getpid()) + "_" + std::to_string(++made_);
         // Copied file by file: a quarter less of the server's time than
         // through its log, which the test server does not keep for safety.
         if (admin_->exec("CREATE DATABASE " + sqlName(name) + " TEMPLATE " + sqlName(*model) + " STRATEGY FILE_COPY")
             != 0) {
             if (error) *error = "cannot copy the template data set: " + admin_->errorText();
-            return nullptr;
+            return std::nullopt;
         }
         made_names_.push_back(name);
         StoreChoice choice = base_;
         choice.server.database = name;
-        auto db = dict::openDataSet(paths, choice, OpenMode::Existing, error, dict::ParameterRecords::Seeded, workRun());
-        if (db) opened_[paths.data.string()] = Opened{choice, paths.work, workRun()};
-        return db;
+        return choice;
     }
 
     // The data set made at `paths.data` once more, with the work tables of
@@ -299,11 +309,25 @@ private:
 
 }  // namespace
 
+bool dataSetsOnServer()
+{
+    const char* store = ::getenv("VLK_TEST_STORE");
+    return store && std::string(store) == "server";
+}
+
+std::optional<StoreChoice> newServerDataSet(const DatabasePaths& paths, std::string* error)
+{
+    if (!dataSetsOnServer()) {
+        if (error) *error = "the tests run on files (VLK_TEST_STORE is not server)";
+        return std::nullopt;
+    }
+    return ServerDataSets::instance().copy(paths, error);
+}
+
 std::unique_ptr<Database> newDataSet(const std::filesystem::path& folder, const DatabasePaths& paths,
                                      std::string* error)
 {
-    if (const char* store = ::getenv("VLK_TEST_STORE"); store && std::string(store) == "server")
-        return ServerDataSets::instance().open(paths, error);
+    if (dataSetsOnServer()) return ServerDataSets::instance().open(paths, error);
     const char* root = ::getenv("VLK_TEST_DATASETS");
     DatabasePaths relative = paths;
     relative.data = below(folder, paths.data);
@@ -336,8 +360,7 @@ std::unique_ptr<Database> openDataSetAgain(const DatabasePaths& paths, std::stri
 {
     // A test's own data set in a file (one it made without newDataSet) stays
     // in its file.
-    if (const char* store = ::getenv("VLK_TEST_STORE");
-        store && std::string(store) == "server" && ServerDataSets::instance().holds(paths))
+    if (dataSetsOnServer() && ServerDataSets::instance().holds(paths))
         return ServerDataSets::instance().again(paths, error);
     return Database::open(paths, OpenMode::Existing, error);
 }

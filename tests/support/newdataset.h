@@ -20,9 +20,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/database.h"
+#include "runtime/storechoice.h"
 
 namespace vlk::test {
 
@@ -30,6 +32,17 @@ namespace vlk::test {
 // empty temporary folder; nullptr with `error` when it cannot be made.
 std::unique_ptr<Database> newDataSet(const std::filesystem::path& folder, const DatabasePaths& paths,
                                      std::string* error = nullptr);
+
+// Whether the tests' data sets are on the test server (VLK_TEST_STORE=server).
+bool dataSetsOnServer();
+
+// A new data set on the test server, for a data folder whose settings are
+// to name it as vlkstore names one it moved there: every table and its
+// first records, but none that names a folder (the program's start adds
+// them) and no user. The store that names it; the database is dropped as the
+// test program ends, or before once nothing holds it.
+// nullopt with `error` when the tests run on files or it cannot be made.
+std::optional<StoreChoice> newServerDataSet(const DatabasePaths& paths, std::string* error = nullptr);
 
 // Another connection to the data set at `paths.data`, as another user's or
 // another workstation's, on the store newDataSet made it on (a data set a

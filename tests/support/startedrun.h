@@ -1,6 +1,9 @@
 // A started run of the main program on a fresh installation, for the tests
 // that open the frame's windows: BOSS (level 3, the super user) and CLERK
-// (level 2, level 1 with LOW) exist; the one named logs in. Its frame shown
+// (level 2, level 1 with LOW) exist; the one named logs in. Its first data
+// set is made in its folder's file, or with VLK_TEST_STORE=server kept on
+// the test server as one moved there: the data folder's settings name the
+// server, which holds the users too (support/newdataset.h). Its frame shown
 // as the user works in it; and what those tests ask of an open window: the
 // entries a user can type in, and the tabs brought to the front for one of
 // them.
@@ -22,8 +25,12 @@
 #include "dictionary/library.h"
 #include "main/ui/frame.h"
 #include "runtime/accesscontrol.h"
+#include "runtime/inifile.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/storechoice.h"
 #include "session/programrun.h"
+#include "session/startupsettings.h"
+#include "support/newdataset.h"
 #include "support/tempdir.h"
 
 namespace vlk::test {
@@ -49,6 +56,8 @@ struct StartedRun {
         env.backupProgram = dir.path() / "vlk99";
         env.access.opsLimit = 1;
         env.access.memLimit = 8192;
+        const bool onServer = dataSetsOnServer();
+        if (onServer) keepOnServer(env.programFolder);
         run = std::make_unique<session::ProgramRun>(env, port);
         if (!run->prepareAccess()) qFatal("no access");
         AccessControl& access = run->access();
@@ -58,10 +67,34 @@ struct StartedRun {
         access.createUser("CLERK", "Clerk", 2, "password");
         access.createUser("LOW", "Low", 1, "password");
         if (login != "BOSS") access.logIn(login, "password");
-        port.answer(Button::Yes);   // create DATA001
+        if (!onServer) port.answer(Button::Yes);   // create DATA001
         if (run->start() != session::StartOutcome::Ready) qFatal("not started");
+        if (onServer != run->database().onServer()) qFatal("the data set is not on the store the tests run on");
     }
     ~StartedRun() { run->shutdown(); }
+
+private:
+    // The first data folder of the installation, its data set on the test
+    // server: what the first start on the folder's file and a move by
+    // vlkstore leave, but for the file.
+    static void keepOnServer(const std::filesystem::path& programFolder)
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(programFolder);
+        session::ensureProgramSettings(programFolder);
+        const session::CurrentDataSet current = session::readCurrentDataSet(programFolder);
+        fs::create_directories(current.dataFolder);
+        session::createDataSettings(current.dataFolder, programFolder, current.flock, session::DataFolderOrigin::StartUp);
+        DatabasePaths paths;
+        paths.data = current.dataFolder / session::DataSetDatabaseName;
+        paths.program = programFolder / session::ProgramDatabaseName;
+        std::string error;
+        const auto store = newServerDataSet(paths, &error);
+        if (!store) qFatal("no data set on the test server: %s", error.c_str());
+        IniFile settings(session::dataSettingsPath(current.dataFolder));
+        writeStoreChoice(settings, *store);
+        if (!settings.save()) qFatal("the data folder's settings cannot be written");
+    }
 };
 
 // The run's frame over a 1366x768 screen, the active window.

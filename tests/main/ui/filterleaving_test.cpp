@@ -2,10 +2,10 @@
 // without a flock, every registered window is opened and each of its buttons
 // that may open a window pressed (the menu walk's presses, one level deep);
 // each filter window that opens so, or as the window itself, is left at once,
-// in turn by its Cancel, its title bar's close and Escape. The data set's
-// file and the program folder's database hold the same counts of changes
-// afterwards: what the windows write while they stand (their lists' rows)
-// goes to the run's work tables.
+// in turn by its Cancel, its title bar's close and Escape. The data set and
+// the program folder's tables hold the same counts of changes afterwards:
+// what the windows write while they stand (their lists' rows) goes to the
+// run's work tables.
 #include <QApplication>
 #include <QDialog>
 #include <QMdiSubWindow>
@@ -16,7 +16,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 
 #include "main/ui/frame.h"
 #include "main/ui/menuwalk.h"
@@ -88,13 +87,8 @@ private slots:
         main::Frame frame(*started.run, started.port);
         frame.resize(1366, 768 - 19);
         frame.show();
-        if (frame.context().db().onServer()) QSKIP("the count of changes is the data set's file's; on a server it has none");
-        const std::filesystem::path data = frame.context().db().paths().data;
-        const std::filesystem::path program = frame.context().db().paths().program;
-        QVERIFY(std::filesystem::exists(data) && std::filesystem::exists(program));
-        const auto stamp = [&] {
-            return std::uint64_t{test::storedChanges(data)} << 32 | std::uint64_t{test::storedChanges(program)};
-        };
+        const test::StoredChanges storedChanges(frame.context().db());
+        const auto stamp = [&storedChanges] { return storedChanges(); };
 
         // The filters left, by where they were met (the press that opened
         // them, or the registered window that is one) and how; a compile's

@@ -92,13 +92,6 @@ QStringList captions(const QMenu* menu)
     return list;
 }
 
-using test::storedChanges;
-
-std::pair<std::uint32_t, std::uint32_t> storedChanges(const Database& db)
-{
-    return {storedChanges(db.paths().data), db.paths().program.empty() ? 0 : storedChanges(db.paths().program)};
-}
-
 // The button that leaves the window unsaved: its Cancel or Close.
 QAbstractButton* wayOutOf(QWidget& window)
 {
@@ -262,6 +255,7 @@ private slots:
         frame.resize(1366, 768);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const test::StoredChanges storedChanges(frame.context().db());
         const ui::ProcedureRegistry& registry = ui::ProcedureRegistry::instance();
         enum class Way { Cancel, Close, Escape };
         const QStringList& leaves = test::itemsThatLeaveTheProgram();
@@ -301,7 +295,7 @@ private slots:
                     }
                     QPointer<QWidget> shown(&window);
                     QPointer<QMdiSubWindow> frameChild(child);
-                    const auto stored = storedChanges(frame.context().db());
+                    const std::uint64_t stored = storedChanges();
                     const std::size_t told = started.port.entries().size();
                     const std::uint64_t modals = ui::modalsRun();
                     for (int i = 0; i < 8; ++i) started.port.answer(Button::No);
@@ -342,7 +336,7 @@ private slots:
                         if (since[i].kind == ScriptedUserPort::Kind::Message && !(since[i].buttons & Button::No))
                             faults << QStringLiteral("tells \"") + QString::fromStdString(since[i].text) + QLatin1Char('"');
                     if (ui::modalsRun() != modals) faults << QStringLiteral("opens a window");
-                    if (storedChanges(frame.context().db()) != stored) faults << QStringLiteral("stores");
+                    if (storedChanges() != stored) faults << QStringLiteral("stores");
                     if (!faults.isEmpty()) found = what + QStringLiteral(": ") + faults.join(QStringLiteral(", "));
                 };
                 bool probed = false;
@@ -595,6 +589,7 @@ private slots:
     void aProcedureThatThrowsIsLoggedAndTheProgramGoesOn()
     {
         StartedRun started;
+        started.port.clear();
         ui::ProcedureRegistry& registry = ui::ProcedureRegistry::instance();
         registry.addWindow(QStringLiteral("BrwSystemCodes"),
                            [](ui::ProcedureHost&, const QString& mode) { return new Probe(mode); });
@@ -620,12 +615,12 @@ private slots:
         QVERIFY(frame.isVisible());
         QCOMPARE(frame.children(QStringLiteral("BrwSystemCodes")).size(), 1);
 
-        // After the question of the run's start, one text for each.
+        // One text for each.
         const auto shown = started.port.messages();
-        QCOMPARE(shown.size(), std::size_t{3});
-        QCOMPARE(shown[1].caption, std::string("Fatal Data Access Error..."));
-        QCOMPARE(shown[1].text, std::string("Table: \rError: vector::at\rMessage: The procedure met an unexpected error"));
-        QCOMPARE(shown[2].text,
+        QCOMPARE(shown.size(), std::size_t{2});
+        QCOMPARE(shown[0].caption, std::string("Fatal Data Access Error..."));
+        QCOMPARE(shown[0].text, std::string("Table: \rError: vector::at\rMessage: The procedure met an unexpected error"));
+        QCOMPARE(shown[1].text,
                  std::string("Table: \rError: no room for the list\rMessage: The procedure met an unexpected error"));
         auto log = frame.context().access<dict::GDERRLOG>();
         log->setOrder(dict::GDERR::LOGDATETIMEK);
@@ -715,6 +710,7 @@ private slots:
     void switchingToADataSetAddedInTheList()
     {
         StartedRun started;
+        const bool fromServer = started.run->database().onServer();
         Frame frame(*started.run, started.port);
         frame.show();
         QVERIFY(frame.startProcedure(QStringLiteral("BrwMasterAnimalRecords")));
@@ -758,6 +754,10 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         // And back: the list of the second data set is gone before it closes.
+        // From a data set on a server the new one's list is its program
+        // folder's own tables, where a station that never ran on a file
+        // data set holds the new one alone: the first is not listed there.
+        if (fromServer) return;
         ui::setModalDriver([](QDialog& dialog) {
             if (auto* list = dynamic_cast<SelectFlockDataset*>(&dialog)) {
                 list->browse().setCurrentRow(0);   // "Not Defined" sorts before "Second Flock"
@@ -923,7 +923,7 @@ private slots:
         EditDataSets change(ctx, started.run->access(), Request::Change, DataSetRecord{number, "North", "/x/NORTH"});
 
         std::string error;
-        auto station = Database::open(ctx.db().paths(), OpenMode::Existing, &error);
+        auto station = started.run->openLike(ctx.db(), &error);
         QVERIFY2(station, error.c_str());
         ScriptedUserPort stationPort;
         ErrorManager stationErrors(stationPort);

@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -62,9 +61,11 @@ const std::map<QString, const char*> kUnreached{
 
 // The buttons that store what they compile, by the procedure of their
 // window and their caption: the day's analysis kept as records of the data
-// set. The walk leaves them alone.
+// set, the day's dispensary stock as a snapshot of the user tables. The walk
+// leaves them alone.
 const std::set<QString> kStoringCompiles{QStringLiteral("BrwFlockBreedAnalysis > Compile"),
-                                         QStringLiteral("BrwFlockCompositionSummary > Compile")};
+                                         QStringLiteral("BrwFlockCompositionSummary > Compile"),
+                                         QStringLiteral("BrwDispensaryStockHistory > Compile")};
 
 // Why a button that opens a window stays greyed on the walked flock.
 enum class Greyed {
@@ -290,8 +291,8 @@ private slots:
         hooks.greyed = [&](QAbstractButton& b, QWidget& window, const QString& where) {
             greyed.emplace(key(b, window), where);
         };
-        const std::filesystem::path data = frame.context().db().paths().data;
-        if (std::filesystem::exists(data)) hooks.stamp = [data] { return std::uint64_t{test::storedChanges(data)}; };
+        const test::StoredChanges storedChanges(frame.context().db());
+        hooks.stamp = [&storedChanges] { return storedChanges(); };
         QStringList flockColumns;
         const test::MenuWalked walked =
             test::walkTheMenu(frame, started, hooks, [&](QMdiSubWindow& child, const QString& name) {
