@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QtTest>
 
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "support/flockbreedrow.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "ui/browseview.h"
 #include "ui/procedurewindow.h"
 #include "ui/reportfixture.h"
 #include "ui/reportpainter.h"
@@ -114,6 +116,27 @@ private slots:
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
     }
     void cleanupTestCase() { set_.reset(); }
+
+    // The six lists stand side by side: the window opens wide enough for
+    // each to show its identities and due dates whole.
+    void everyListShowsItsDueDatesWhole()
+    {
+        inflock::PotentialProblemWindow window(ctx(), set_->dir.path() / "opening.ini");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (std::size_t i = 0; i < 6; ++i) {
+            QTableView* table = window.list(i).table();
+            int columns = 0;
+            for (int c = 0; c < table->model()->columnCount(); ++c)
+                if (!table->isColumnHidden(c)) columns += table->columnWidth(c);
+            QVERIFY2(columns <= table->viewport()->width(),
+                     qPrintable(QStringLiteral("list %1: columns %2 px in %3 px")
+                                    .arg(i + 1)
+                                    .arg(columns)
+                                    .arg(table->viewport()->width())));
+        }
+        window.reject();
+    }
 
     void theIdentitiesPrintListByList()
     {
