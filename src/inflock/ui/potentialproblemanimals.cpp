@@ -122,16 +122,18 @@ PotentialProblemWindow::PotentialProblemWindow(DataContext& list, const std::fil
     bottom->addWidget(close_);
     layout->addLayout(bottom);
 
-    // Three lists stand side by side: the window opens wide enough for each
-    // to show its columns whole.
+    // Three lists stand side by side: the window is wide enough for each to
+    // show its columns whole.
     const QMargins margins = layout->contentsMargins();
     const int oneList = lists_[0]->openingSize(*this, 0, 0).width() - margins.left() - margins.right();
     const int spacing = grid->horizontalSpacing() >= 0
                             ? grid->horizontalSpacing()
                             : style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this);
+    const int whole = 3 * oneList + 2 * std::max(spacing, 0) + margins.left() + margins.right();
+    // A place kept from a narrower window opens as wide too.
+    setMinimumWidth(whole);
     QSize opening = lists_[0]->openingSize(*this, 420, 260);
-    opening.setWidth(std::max(opening.width(), 3 * oneList + 2 * std::max(spacing, 0) + margins.left() +
-                                                    margins.right()));
+    opening.setWidth(std::max(opening.width(), whole));
     resize(opening);
     finishOpening();
     for (ui::BrowseView* view : lists_) view->setCurrentRow(view->model().toFirst());
