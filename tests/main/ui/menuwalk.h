@@ -258,7 +258,7 @@ inline bool opensNoWindow(const QString& caption)
         QStringLiteral("Select"),      QStringLiteral("Erase"),       QStringLiteral("Yes"),
         QStringLiteral("No"),          QStringLiteral("Apply"),       QStringLiteral("Execute"),
         QStringLiteral("Refresh"),     QStringLiteral("Re-Calculate"), QStringLiteral("Populate"),
-        QStringLiteral("Enter All Clean"), QStringLiteral("Clear"),
+        QStringLiteral("Enter All Clean"), QStringLiteral("Clear"),   QStringLiteral("Filter"),
     };
     static const QStringList starts{
         QStringLiteral("Delete"),     QStringLiteral("Remove"),  QStringLiteral("Clear all"),
