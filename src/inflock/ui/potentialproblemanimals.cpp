@@ -13,8 +13,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "dictionary/generated/WRKTAB09.h"
 #include "inflock/ui/inflockwindows.h"
@@ -119,7 +122,19 @@ PotentialProblemWindow::PotentialProblemWindow(DataContext& list, const std::fil
     bottom->addWidget(close_);
     layout->addLayout(bottom);
 
-    resize(lists_[0]->openingSize(*this, 420, 260));
+    // Three lists stand side by side: the window is wide enough for each to
+    // show its columns whole.
+    const QMargins margins = layout->contentsMargins();
+    const int oneList = lists_[0]->openingSize(*this, 0, 0).width() - margins.left() - margins.right();
+    const int spacing = grid->horizontalSpacing() >= 0
+                            ? grid->horizontalSpacing()
+                            : style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this);
+    const int whole = 3 * oneList + 2 * std::max(spacing, 0) + margins.left() + margins.right();
+    // A place kept from a narrower window opens as wide too.
+    setMinimumWidth(whole);
+    QSize opening = lists_[0]->openingSize(*this, 420, 260);
+    opening.setWidth(std::max(opening.width(), whole));
+    resize(opening);
     finishOpening();
     for (ui::BrowseView* view : lists_) view->setCurrentRow(view->model().toFirst());
     close_->setFocus();

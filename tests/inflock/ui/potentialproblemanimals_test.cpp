@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QtTest>
 
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "support/flockbreedrow.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "ui/browseview.h"
 #include "ui/procedurewindow.h"
 #include "ui/reportfixture.h"
 #include "ui/reportpainter.h"
@@ -114,6 +116,35 @@ private slots:
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
     }
     void cleanupTestCase() { set_.reset(); }
+
+    // The six lists stand three side by side: the window is wide enough for
+    // each to show its identities and due dates whole, when it first opens
+    // and when it comes back from a place kept narrower.
+    void everyListShowsItsDueDatesWhole()
+    {
+        const std::filesystem::path settings = set_->dir.path() / "opening.ini";
+        for (const bool narrowed : {false, true}) {
+            inflock::PotentialProblemWindow window(ctx(), settings);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            for (std::size_t i = 0; i < 6; ++i) {
+                QTableView* table = window.list(i).table();
+                int columns = 0;
+                for (int c = 0; c < table->model()->columnCount(); ++c)
+                    if (!table->isColumnHidden(c)) columns += table->columnWidth(c);
+                QVERIFY2(columns <= table->viewport()->width(),
+                         qPrintable(QStringLiteral("%1list %2: columns %3 px in %4 px")
+                                        .arg(narrowed ? "narrowed, " : "")
+                                        .arg(i + 1)
+                                        .arg(columns)
+                                        .arg(table->viewport()->width())));
+            }
+            // Kept at the width it had before it grew.
+            window.setMinimumWidth(0);
+            window.resize(630, window.height());
+            window.reject();
+        }
+    }
 
     void theIdentitiesPrintListByList()
     {
