@@ -76,8 +76,8 @@ enum class Greyed {
     // first (a source, a flock and breed, notifications transmitted), which
     // the walk leaves unmade.
     GatheredRows,
-    // Its rows are the dispensary items chosen once its tick to add them is
-    // on, which the walk leaves off.
+    // It acts once a tick of its window is on (the dispensary items to add,
+    // the VET visit's attention option), which the walk leaves off.
     TickedFirst,
     // It stands on a form for a new record: its list shows what hangs on a
     // record not stored yet.
@@ -88,8 +88,6 @@ enum class Greyed {
     // It reads the flock's tag reader, and the data set keeps none (its tag
     // type None).
     NoReader,
-    // Another change mends the window it stands on.
-    MendedElsewhere,
 };
 
 // The buttons that open a window and stay greyed on the walked flock, by
@@ -104,7 +102,7 @@ const std::map<QString, Greyed> kGreyed{
     {QStringLiteral("BatchUpdateRFIDTagNumbers > Edit"), Greyed::GatheredRows},
     {QStringLiteral("BatchUpdateVeterinary > Treatment Information: Detail/Edit"), Greyed::TickedFirst},
     {QStringLiteral("BatchUpdateVeterinary > Treatment Information: Detail/Select Items"), Greyed::TickedFirst},
-    {QStringLiteral("CmpAttentionList > Last and Next VET Visit Dates/Edit Last Vet Visit Date"), Greyed::MendedElsewhere},
+    {QStringLiteral("CmpAttentionList > Last and Next VET Visit Dates/Edit Last Vet Visit Date"), Greyed::TickedFirst},
     {QStringLiteral("NewMatingRecords > Treatments: Edit"), Greyed::NewRecord},
     {QStringLiteral("UpdLambingStats > Groups, Growth & RFID Tags: RFID Tag"), Greyed::NoReader},
     {QStringLiteral("UpdLambingStats > Multiple Lambs: Edit"), Greyed::OwnRows},
