@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "runtime/fixedstring.h"
+#include "runtime/scratchvfs.h"
 #include "runtime/serverconnection.h"
 #include "runtime/servertable.h"
 #include "runtime/storetable.h"
@@ -433,7 +434,9 @@ std::unique_ptr<Database> Database::open(const DatabasePaths& paths, OpenMode mo
     const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::CreateData ? SQLITE_OPEN_CREATE : 0)
                       | SQLITE_OPEN_NOMUTEX;
     const std::string dataName = paths.data.string();
-    if (sqlite3_open_v2(dataName.c_str(), &db->db_, flags, nullptr) != SQLITE_OK) {
+    // SQLite's own temporary files go where the run's other scratch files go.
+    db->vfs_ = paths.work.has_parent_path() ? scratchVfsName(paths.work.parent_path()) : std::string();
+    if (sqlite3_open_v2(dataName.c_str(), &db->db_, flags, db->vfsName()) != SQLITE_OK) {
         if (error) *error = "cannot open " + dataName + ": " + causeOf(db->db_);
         return nullptr;
     }
@@ -527,7 +530,7 @@ sqlite3* Database::reader()
     if (reader_ || readerFailed_) return reader_;
     sqlite3* r = nullptr;
     bool opened =
-        sqlite3_open_v2(paths_.data.string().c_str(), &r, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        sqlite3_open_v2(paths_.data.string().c_str(), &r, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfsName())
         == SQLITE_OK;
     if (opened) {
         sqlite3_extended_result_codes(r, 1);

@@ -351,6 +351,8 @@ private:
     bool readerFailed_ = false;
     std::unordered_map<std::string, sqlite3_stmt*> readerStatements_;
     DatabasePaths paths_;
+    std::string vfs_;   // the file system its connections open with (runtime/scratchvfs.h), empty: SQLite's own
+    const char* vfsName() const { return vfs_.empty() ? nullptr : vfs_.c_str(); }
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     struct TableKey {
         const TableDecl* decl;
