@@ -87,6 +87,24 @@ struct FileConnection {
     std::string errorText() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 };
 
+// The page cache of the data set's and of the work database when no hold
+// limits it: bounded, so that a pass over every animal or a list of every
+// entry raises the program's memory alike for any flock.
+constexpr int UsualPageCacheKiB = 4096;
+
+// The file system a data set's connections open with (runtime/scratchvfs.h):
+// SQLite's own temporary files go where the run's other scratch files go.
+// Empty, SQLite's own, without a work database.
+std::string fileSystemFor(const DatabasePaths& paths)
+{
+    return paths.work.has_parent_path() ? scratchVfsName(paths.work.parent_path()) : std::string();
+}
+
+const char* orDefault(const std::string& fileSystem)
+{
+    return fileSystem.empty() ? nullptr : fileSystem.c_str();
+}
+
 // What every connection to a data set reads with. The data set's and the
 // work database's page caches hold the upper pages of their indexes, which
 // every browse and key walk goes through, and the file system's cache the
@@ -96,7 +114,7 @@ struct FileConnection {
 // past the cache's size, where in memory they would grow with the rows.
 void readingSettings(sqlite3* db)
 {
-    const std::string main = "PRAGMA main.cache_size = " + std::to_string(-Database::UsualPageCacheKiB);
+    const std::string main = "PRAGMA main.cache_size = " + std::to_string(-UsualPageCacheKiB);
     sqlite3_exec(db, main.c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA temp_store = FILE", nullptr, nullptr, nullptr);
 }
@@ -106,7 +124,7 @@ void readingSettings(sqlite3* db)
 // the others SQLite's own default.
 int usualCacheSize(std::string_view schema)
 {
-    return schema == "main" || schema == "wrk" ? -Database::UsualPageCacheKiB : -2000;
+    return schema == "main" || schema == "wrk" ? -UsualPageCacheKiB : -2000;
 }
 
 // Gives each database of `db` (the temporary one aside) the page cache the
@@ -419,9 +437,8 @@ std::unique_ptr<Database> Database::open(const DatabasePaths& paths, OpenMode mo
     const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::CreateData ? SQLITE_OPEN_CREATE : 0)
                       | SQLITE_OPEN_NOMUTEX;
     const std::string dataName = paths.data.string();
-    // SQLite's own temporary files go where the run's other scratch files go.
-    db->vfs_ = paths.work.has_parent_path() ? scratchVfsName(paths.work.parent_path()) : std::string();
-    if (sqlite3_open_v2(dataName.c_str(), &db->db_, flags, db->vfsName()) != SQLITE_OK) {
+    const std::string fileSystem = fileSystemFor(paths);
+    if (sqlite3_open_v2(dataName.c_str(), &db->db_, flags, orDefault(fileSystem)) != SQLITE_OK) {
         if (error) *error = "cannot open " + dataName + ": " + causeOf(db->db_);
         return nullptr;
     }
@@ -512,9 +529,10 @@ sqlite3* Database::reader()
 {
     if (reader_ || readerFailed_) return reader_;
     sqlite3* r = nullptr;
-    bool opened =
-        sqlite3_open_v2(paths_.data.string().c_str(), &r, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfsName())
-        == SQLITE_OK;
+    const std::string fileSystem = fileSystemFor(paths_);
+    bool opened = sqlite3_open_v2(paths_.data.string().c_str(), &r, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                  orDefault(fileSystem))
+                  == SQLITE_OK;
     if (opened) {
         sqlite3_extended_result_codes(r, 1);
         // Attaching reads the program database's schema: it waits out a

@@ -314,10 +314,6 @@ public:
     [[nodiscard]] PageCacheHold holdPageCaches(int kib);
     // What an import of an outside file holds each page cache to.
     static constexpr int ImportPageCacheKiB = 4096;
-    // The page cache of the data set's and of the work database when no
-    // hold limits it: bounded, so that a pass over every animal or a list
-    // of every entry raises the program's memory alike for any flock.
-    static constexpr int UsualPageCacheKiB = 4096;
 
     // The data contexts working on this connection, counted by the contexts
     // themselves: whoever owns the connection keeps it open while one still
@@ -355,8 +351,6 @@ private:
     bool readerFailed_ = false;
     std::unordered_map<std::string, sqlite3_stmt*> readerStatements_;
     DatabasePaths paths_;
-    std::string vfs_;   // the file system its connections open with (runtime/scratchvfs.h), empty: SQLite's own
-    const char* vfsName() const { return vfs_.empty() ? nullptr : vfs_.c_str(); }
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     struct TableKey {
         const TableDecl* decl;

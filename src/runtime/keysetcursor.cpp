@@ -175,9 +175,15 @@ std::string LocalTable::joinedValue(int key, int column, const std::string& link
     const bool text = c.kind == ColumnKind::Text;
     std::string where = sqlName(sql_.componentColumn(key, 0).name) + " = " + link;
     if (const std::string optional = sql_.optionalCondition(key); !optional.empty()) where += " AND " + optional;
+    std::string keyOrder;
+    const KeyDecl& k = sql_.decl().keys[static_cast<std::size_t>(key)];
+    for (std::size_t i = 0; i < k.components.size(); ++i)
+        keyOrder += sqlName(sql_.componentColumn(key, static_cast<int>(i)).name)
+                    + (k.components[i].descending ? " DESC, " : ", ");
+    keyOrder += "rowid";
     // Unqualified names inside resolve to this table; the outer row is named.
     const std::string value = "COALESCE((SELECT " + sqlName(c.name) + " FROM " + sql_.qualifiedName() + " WHERE " + where
-                              + " ORDER BY " + sql_.keyOrder(key) + " LIMIT 1), " + (text ? "''" : "0") + ")";
+                              + " ORDER BY " + keyOrder + " LIMIT 1), " + (text ? "''" : "0") + ")";
     return text ? "(" + value + " COLLATE NOCASE)" : value;
 }
 

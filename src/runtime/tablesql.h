@@ -191,8 +191,6 @@ public:
     // The key's component columns, and whether all components ascend.
     const Column& componentColumn(int key, int component) const;
     std::string optionalCondition(int key) const;
-    // The key's order as an ORDER BY lists it, the rowid last.
-    std::string keyOrder(int key) const { return keyColumns(key, true, true); }
 
 private:
     std::string keyColumns(int key, bool forward, bool withRowid) const;

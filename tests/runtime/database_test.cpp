@@ -56,6 +56,9 @@ TEST(DatabaseFile, AHeaderIsTakenOnlyWhenItsPagesComeToTheFileLength)
 // a hold inside it keeps the smaller, and each cache gets its size back.
 // What SQLite sorts and a statement's journal go to files past the cache
 // (temp_store 1) held or not.
+// A data set's and a work database's page cache when no hold limits it.
+constexpr std::int64_t kUsualCache = -4096;
+
 TEST(DatabasePageCaches, AHoldKeepsEveryCacheSmallUntilItGoes)
 {
     test::TempDir dir("pagecaches");
@@ -76,8 +79,8 @@ TEST(DatabasePageCaches, AHoldKeepsEveryCacheSmallUntilItGoes)
         const auto rows = db->query("PRAGMA temp_store");
         return rows && !rows->empty() ? std::get<std::int64_t>(rows->front().front()) : -1;
     };
-    ASSERT_EQ(size("main"), -Database::UsualPageCacheKiB);
-    ASSERT_EQ(size("wrk"), -Database::UsualPageCacheKiB);
+    ASSERT_EQ(size("main"), kUsualCache);
+    ASSERT_EQ(size("wrk"), kUsualCache);
     ASSERT_EQ(size("prg"), -2000);
     ASSERT_EQ(tempStore(), 1);
     {
@@ -101,11 +104,11 @@ TEST(DatabasePageCaches, AHoldKeepsEveryCacheSmallUntilItGoes)
         db->rollback();
     }
     EXPECT_EQ(tempStore(), 1);
-    EXPECT_EQ(size("main"), -Database::UsualPageCacheKiB);
-    EXPECT_EQ(size("wrk"), -Database::UsualPageCacheKiB);
+    EXPECT_EQ(size("main"), kUsualCache);
+    EXPECT_EQ(size("wrk"), kUsualCache);
     EXPECT_EQ(size("prg"), -2000);
     ASSERT_EQ(db->begin(Writes::WorkOnly), 0);
-    EXPECT_EQ(readerSize(), -Database::UsualPageCacheKiB);
+    EXPECT_EQ(readerSize(), kUsualCache);
     db->rollback();
 }
 
@@ -195,7 +198,7 @@ TEST(DatabasePageCaches, AWindowsOwnWorkTablesAreDroppedWithinAnImportsCache)
         const auto left = db->query("SELECT COUNT(*) FROM wrk.sqlite_master WHERE name = '" + name + "'");
         const auto cache = db->query("PRAGMA wrk.cache_size");
         return left && !left->empty() && std::get<std::int64_t>(left->front().front()) == 0 && cache
-               && !cache->empty() && std::get<std::int64_t>(cache->front().front()) == -Database::UsualPageCacheKiB;
+               && !cache->empty() && std::get<std::int64_t>(cache->front().front()) == kUsualCache;
     }));
 }
 
