@@ -69,6 +69,7 @@
 #include "dictionary/generated/GUSER09A.h"
 #include "plaincolumns.h"
 #include "reportengine/headlesshost.h"
+#include "residentmemory.h"
 #include "runtime/picture.h"
 #include "udr/buildreport.h"
 #include "udr/exportreport.h"
@@ -1233,6 +1234,50 @@ void BM_MasterReportExportPlain(benchmark::State& state)
     measure(state, masterTwinExport(), "lines");
 }
 BENCHMARK(BM_MasterReportExportPlain)->Unit(benchmark::kMillisecond);
+
+// The print to the preview, and the export, as the window runs them in a
+// program that has just logged in: the whole process's resident memory at
+// its highest during the job over where it stood just before (a figure at
+// 2,000, 20,000 and 100,000 animals is one run each).
+void masterMemory(benchmark::State& state, bool exporting)
+{
+    MasterFlock& f = masterFlock();
+    double rise = 0;
+    std::size_t made = 0;
+    for (auto _ : state) {
+        f.reopen();
+        DataContext run(*f.db, f.errors);
+        reports::HeadlessReportHost host;
+        host.userPrints(false);
+        const std::filesystem::path file = f.folder.dir / "MEMORY.CSV";
+        bench::handBackFreed();
+        bench::ResidentWatch watch;
+        if (exporting) {
+            auto plan = udr::printPlan(run, standardReport(), true);
+            made = static_cast<std::size_t>(udr::ExportUserDefRep(run, host, *plan->member, 1, std::move(plan->columns),
+                                                                  std::move(plan->criteria), file, kToday)
+                                                .value_or(0));
+        } else {
+            udr::printStandardReport(run, host, standardReport(), kToday);
+            made = host.previewed() ? host.previewed()->pages.size() : std::size_t{0};
+        }
+        rise = watch.riseMiB();
+    }
+    state.counters["rise_MiB"] = rise;
+    state.counters[exporting ? "lines" : "pages"] = static_cast<double>(made);
+}
+
+void BM_MasterReportPreviewMemory(benchmark::State& state)
+{
+    masterMemory(state, false);
+}
+BENCHMARK(BM_MasterReportPreviewMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MasterReportExportMemory(benchmark::State& state)
+{
+    masterMemory(state, true);
+}
+BENCHMARK(BM_MasterReportExportMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Each engine benchmark beside the benchmark it is measured against.
 struct Pair {
