@@ -53,7 +53,7 @@ struct RowSpool::Run {
     std::size_t used = 0;              // of the block
     ReportRow row;                     // the run's row in hand
 
-    static constexpr std::size_t kBlock = 64 * 1024;
+    static constexpr std::size_t kBlock = 16 * 1024;
 
     // `bytes` more of the run, refilling the block from the file.
     bool take(ScratchFile& file, void* into, std::size_t bytes)

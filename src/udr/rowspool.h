@@ -24,7 +24,7 @@ namespace vlk::udr {
 class RowSpool {
 public:
     // Runs of about `runBytes` of rows, their file in `folder`.
-    RowSpool(std::filesystem::path folder, bool descending, std::size_t runBytes = std::size_t{1} << 20);
+    RowSpool(std::filesystem::path folder, bool descending, std::size_t runBytes = std::size_t{4} << 20);
     ~RowSpool();
     RowSpool(const RowSpool&) = delete;
     RowSpool& operator=(const RowSpool&) = delete;
