@@ -5,7 +5,8 @@
 // and the flock/breed analysis of last month, each against its twin: plain
 // SQLite making the compile's scans (the columns each names, of every row, in
 // the order the rows were added) and writing the rows the compile stores, as
-// its store writes them.
+// its store writes them. And the start-up compile's memory, as a first
+// log-in meets it.
 #include <benchmark/benchmark.h>
 
 #include <initializer_list>
@@ -37,7 +38,9 @@
 #include "dictionary/generated/HDATA11A.h"
 #include "compiledrows.h"
 #include "plaindataset.h"
+#include "dictionary/datasetdb.h"
 #include "ratioreporter.h"
+#include "residentmemory.h"
 #include "runtime/workerprogress.h"
 
 namespace {
@@ -267,6 +270,32 @@ void BM_BreedAnalysis(benchmark::State& state)
     });
 }
 BENCHMARK(BM_BreedAnalysis)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The start-up compile as a first log-in meets it: the flock/breed analysis
+// of each of the last six months, one after another, on a connection of
+// their own just opened; the whole process's rise over its resident memory
+// just before (a figure at 2,000, 20,000 and 100,000 animals is one run each).
+void BM_BreedAnalysisStartUpMemory(benchmark::State& state)
+{
+    AnalysisFlock& f = flock();
+    double rise = 0;
+    std::size_t stored = 0;
+    for (auto _ : state) {
+        auto db = dict::openDataSet(f.paths, OpenMode::Existing);
+        DataContext window(*db, f.errors);
+        stored = 0;
+        bench::handBackFreed();
+        bench::ResidentWatch watch;
+        for (int month = 5; month >= 0; --month) {
+            WorkerProgress progress;
+            stored += analyses::CmpFlockBreedAnalysisSummary(window, kToday.addMonths(-month), progress);
+        }
+        rise = watch.riseMiB();
+    }
+    state.counters["rows"] = static_cast<double>(stored);
+    state.counters["rise_MiB"] = rise;
+}
+BENCHMARK(BM_BreedAnalysisStartUpMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The codes, then the animals, their heats and services, lambings and
 // weighings and the flock/breed parameters, each the columns the compile's

@@ -166,6 +166,7 @@ void BM_AttentionCompileThenBrowseMemory(benchmark::State& state)
     }
     double compileRise = 0;
     double browseRise = 0;
+    double browseSeconds = 0;
     int held = 0;
     std::int64_t entries = 0;
     for (auto _ : state) {
@@ -186,6 +187,7 @@ void BM_AttentionCompileThenBrowseMemory(benchmark::State& state)
         DataContext fresh(*f.db, f.errors);
         bench::handBackFreed();
         bench::ResidentWatch watch;
+        const auto opened = std::chrono::steady_clock::now();
         BenchHost host(fresh);
         std::unique_ptr<QWidget> window((*open)(host, QString()));
         auto* browse = dynamic_cast<ui::MaintenanceBrowse*>(window.get());
@@ -201,6 +203,7 @@ void BM_AttentionCompileThenBrowseMemory(benchmark::State& state)
             QApplication::processEvents();
             held = std::max(held, browse->model().rowCount());
         }
+        browseSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
         window.reset();
         QApplication::processEvents();
         browseRise = watch.riseMiB();
@@ -209,6 +212,8 @@ void BM_AttentionCompileThenBrowseMemory(benchmark::State& state)
     state.counters["compile_rise_MiB"] = compileRise;
     state.counters["browse_rise_MiB"] = browseRise;
     state.counters["rows_held"] = held;
+    // Opening the browse and showing its three orders, each a first screen.
+    state.counters["browse_ms"] = browseSeconds * 1000;
 }
 BENCHMARK(BM_AttentionCompileThenBrowseMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
