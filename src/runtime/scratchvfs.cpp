@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace vlk {
 
@@ -128,16 +129,18 @@ std::string scratchVfsName(const std::filesystem::path& folder)
 {
     if (folder.empty()) return {};
     static std::mutex guard;
-    static std::map<std::string, std::unique_ptr<ScratchVfs>> made;
-    const std::string key = folder.string();
+    // One for each folder over each file system that was the default when
+    // asked (a layer a test sets up over the system's stands for it then).
+    static std::map<std::pair<std::string, const sqlite3_vfs*>, std::unique_ptr<ScratchVfs>> made;
     const std::lock_guard lock(guard);
-    if (const auto it = made.find(key); it != made.end()) return it->second->name;
     sqlite3_initialize();
     sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
     if (!base || base->iVersion < 3) return {};
+    const auto key = std::make_pair(folder.string(), static_cast<const sqlite3_vfs*>(base));
+    if (const auto it = made.find(key); it != made.end()) return it->second->name;
     auto scratch = std::make_unique<ScratchVfs>();
     scratch->base = base;
-    scratch->folder = key;
+    scratch->folder = key.first;
     scratch->name = "vlk-scratch-" + std::to_string(made.size() + 1);
     sqlite3_vfs& v = scratch->vfs;
     v.iVersion = 3;

@@ -11,9 +11,10 @@
 
 namespace vlk {
 
-// The name to open a connection with (sqlite3_open_v2's last argument);
-// registered with SQLite the first time a folder is asked for and kept for
-// the process. Empty (SQLite's own) for an empty folder.
+// The name to open a connection with (sqlite3_open_v2's last argument),
+// over the file system that is the default now; registered with SQLite the
+// first time a folder is asked for over it and kept for the process. Empty
+// (SQLite's own) for an empty folder.
 std::string scratchVfsName(const std::filesystem::path& folder);
 
 }  // namespace vlk
