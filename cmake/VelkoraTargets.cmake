@@ -33,11 +33,12 @@ set(VLK_PCH_QT
 
 # Our own headers that nearly every unit of a kind reads: the runtime's
 # context and transactions in every header, and the window kit's browse and
-# forms in the windows' and their tests'. A clean build of the ci preset
-# precompiles them too (VLK_PCH_OWN_HEADERS), which spares each unit parsing
-# them again; elsewhere they stay out, so that editing one rebuilds only the
-# units that read it and a unit that uses one without including it fails.
-option(VLK_PCH_OWN_HEADERS "Precompile the runtime's and the window kit's most read headers as well" OFF)
+# forms in the windows' tests. A clean build of the ci preset precompiles them
+# into the tests' headers (VLK_PCH_OWN_HEADERS), which spares each test unit
+# parsing them again. The units of src/ and programs/ never get them, in any
+# preset: each compiles on its own includes as the README's build compiles it,
+# so that a unit that uses one of our headers without including it fails in CI
+# as it would for a user.
 set(VLK_PCH_OWN_RUNTIME runtime/datacontext.h runtime/writescope.h runtime/errormanager.h runtime/userport.h
   runtime/fixedstring.h)
 set(VLK_PCH_OWN_KIT ui/maintenancebrowse.h ui/procedureregistry.h ui/qtstring.h ui/listpane.h ui/browseview.h)
@@ -46,13 +47,13 @@ set(VLK_PCH_OWN_KIT ui/maintenancebrowse.h ui/procedureregistry.h ui/qtstring.h 
 set(VLK_PCH_OWN_GTEST common/flockfixture.h)
 set(VLK_PCH_OWN_QTTEST support/qtransactionguard.h support/qtdataset.h support/modaldriver.h support/screenshot.h)
 
-# A clean build of the ci preset compiles the units of each library and
-# test program several to one (VLK_UNITY_BUILD): most of what a unit
-# costs is the headers it reads and the templates they make, which one unit
-# of eight then reads and makes once. Elsewhere each unit compiles alone, so
-# that editing one rebuilds one and a unit that leans on another's includes
-# or helpers fails there.
-option(VLK_UNITY_BUILD "Compile the units of each library and test program several to one" OFF)
+# A clean build of the ci preset compiles the units of each test program
+# several to one (VLK_UNITY_BUILD): most of what a test unit costs is the
+# headers it reads and the templates they make, which one unit of eight then
+# reads and makes once. The libraries and programs are never batched: each of
+# their units compiles alone, as the README's build compiles it, so that a
+# unit that leans on another's includes or helpers fails in CI.
+option(VLK_UNITY_BUILD "Compile the units of each test program several to one" OFF)
 set(VLK_UNITY_BATCH 8 CACHE STRING "How many units a unity build compiles together")
 # The units that keep helpers of their own under the same names as a
 # neighbour's in that grouping (cmake/unity-apart.txt, one path from the
@@ -115,6 +116,7 @@ function(vlk_precompiled_headers)
   set(unit "${CMAKE_BINARY_DIR}/pch/empty.cpp")
   file(CONFIGURE OUTPUT "${unit}" CONTENT "// Only the precompiled header is built from this unit.\n")
 
+  # Our own headers go into the tests' makers only (see VLK_PCH_OWN_HEADERS).
   set(runtime "")
   set(kit "")
   set(gtests "")
@@ -132,12 +134,12 @@ function(vlk_precompiled_headers)
   endif()
 
   add_library(vlk_pch_logic STATIC "${unit}")
-  target_precompile_headers(vlk_pch_logic PRIVATE ${VLK_PCH_STD} ${runtime})
+  target_precompile_headers(vlk_pch_logic PRIVATE ${VLK_PCH_STD})
   vlk_warnings(vlk_pch_logic)
 
   add_library(vlk_pch_ui STATIC "${unit}")
   target_link_libraries(vlk_pch_ui PRIVATE ${VLK_QT_WIDGETS})
-  target_precompile_headers(vlk_pch_ui PRIVATE ${VLK_PCH_STD} ${VLK_PCH_QT} ${runtime} ${kit})
+  target_precompile_headers(vlk_pch_ui PRIVATE ${VLK_PCH_STD} ${VLK_PCH_QT})
   vlk_warnings(vlk_pch_ui)
   vlk_window_sanitizers(vlk_pch_ui)
 
@@ -171,7 +173,7 @@ function(vlk_precompiled_headers)
     endforeach()
   endif()
   if(VLK_PCH_OWN_HEADERS)
-    foreach(maker vlk_pch_logic vlk_pch_ui vlk_pch_qttest vlk_pch_gtest)
+    foreach(maker vlk_pch_qttest vlk_pch_gtest)
       if(TARGET ${maker})
         target_include_directories(${maker} PRIVATE "${PROJECT_SOURCE_DIR}/src")
       endif()
@@ -304,7 +306,6 @@ function(vlk_logic_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_PACKAGES})
     vlk_warnings(${name})
     vlk_reuse_pch(${name} logic)
-    vlk_unity(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
@@ -324,7 +325,6 @@ function(vlk_ui_library name)
   vlk_window_sanitizers(${name})
   vlk_window_options(${name})
   vlk_reuse_pch(${name} ui)
-  vlk_unity(${name})
 endfunction()
 
 # vlk_test(<name> SOURCES ... DEPENDS ...): a GoogleTest program under CTest,

@@ -23,6 +23,11 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
+// The connection whose wait for a lock the thread's wait hook is being told
+// of, inside the statement's step (the box runs the windows' events): its own
+// entries run no other statement meanwhile.
+thread_local const void* tTellingWaitOf = nullptr;
+
 std::string causeOf(sqlite3* db)
 {
     if (!db) return "out of memory";
@@ -303,6 +308,7 @@ bool Database::attachForeignFile(const std::filesystem::path& file, std::string_
 std::optional<std::vector<SqlRow>> Database::query(std::string_view sql, const std::vector<SqlValue>& binds)
 {
     if (server_) return server_->query(sql, binds);
+    if (tTellingWaitOf == this) return std::nullopt;
     return queryOnce(db_, sql, binds);
 }
 
@@ -445,6 +451,12 @@ std::unique_ptr<Database> Database::open(const DatabasePaths& paths, OpenMode mo
     sqlite3_extended_result_codes(db->db_, 1);
     db->queue_ = std::make_unique<WriterQueue>(queueFile(paths));
     db->setBusyTimeout(kBusyTimeoutMs);
+    // The data set's own file is read first, so that a lock on it is told
+    // as its own rather than as the file attached next.
+    if (sqlite3_exec(db->db_, "SELECT 1 FROM main.sqlite_master LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (error) *error = "cannot read " + dataName + ": " + causeOf(db->db_);
+        return nullptr;
+    }
     if (!paths.program.empty() && !attach(db->db_, paths.program, "prg", error)) return nullptr;
     if (!paths.work.empty() && !attach(db->db_, paths.work, "wrk", error)) return nullptr;
     // Rollback journals make a commit over attached databases atomic; the
@@ -501,7 +513,7 @@ sqlite3_stmt* cachedStatement(sqlite3* db, std::unordered_map<std::string, sqlit
 
 sqlite3_stmt* Database::prepare(std::string_view sql)
 {
-    if (server_) return nullptr;
+    if (server_ || tTellingWaitOf == this) return nullptr;
     return cachedStatement(db_, statements_, sql);
 }
 
@@ -520,7 +532,7 @@ bool Database::readsApart(Location location) const
 
 sqlite3_stmt* Database::prepareRead(std::string_view sql, Location location)
 {
-    if (server_ || !readsApart(location)) return prepare(sql);
+    if (server_ || !readsApart(location) || tTellingWaitOf == this) return prepare(sql);
     sqlite3* apart = reader();
     return apart ? cachedStatement(apart, readerStatements_, sql) : prepare(sql);
 }
@@ -588,12 +600,15 @@ int Database::exec(std::string_view sql)
         endOpenRead();
         return server_->exec(sql) ? SQLITE_OK : SQLITE_ERROR;
     }
+    if (tTellingWaitOf == this) return SQLITE_MISUSE;
     return sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, nullptr);
 }
 
 std::string Database::errorText() const
 {
     if (server_) return server_->errorText();
+    // A lock's wait the user ended is no failure to tell.
+    if (lockWaitCancelled_ && (sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY) return std::string(WaitCancelledText);
     return sqlite3_errmsg(db_);
 }
 
@@ -605,30 +620,96 @@ std::string Database::failureCause() const
 
 struct Database::BusyWait {
     Database* db;
-    std::chrono::steady_clock::time_point since;
+    sqlite3* connection;
+    std::chrono::steady_clock::time_point since;   // the limit's count began
+    std::chrono::steady_clock::time_point began;   // the wait began
+    bool told = false;                             // the thread's wait hook was told of it
 };
+
+namespace {
+
+// The wait's end, as its hook is told it: the box goes.
+void tellWaitOver(sqlite3* connection, bool& told, std::chrono::milliseconds waited)
+{
+    if (!told) return;
+    told = false;
+    sqlite3_progress_handler(connection, 0, nullptr, nullptr);
+    WriterWait wait;
+    wait.lock = true;
+    wait.over = true;
+    wait.waited = waited;
+    if (const WriterWaitHook& hook = WriterQueue::waitHook()) WriterQueue::tell(hook, wait);
+}
+
+}  // namespace
 
 int Database::waitWhileBusy(void* wait, int count)
 {
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
     // Short waits first, as most locks are a commit's moment.
     constexpr int kDelaysMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50};
     auto& w = *static_cast<BusyWait*>(wait);
     const auto now = std::chrono::steady_clock::now();
-    if (count == 0) w.since = now;
+    if (count == 0) {
+        w.since = w.began = now;
+        w.db->lockWaitCancelled_ = false;
+        // The limit is the user action's, as a server's failed statement
+        // ends its transaction: once a wait of the action gave up, the next
+        // gives up at once rather than make the action wait again.
+        if (UserAction::active() && w.db->lockGivenUpIn_ == UserAction::current()) return 0;
+    }
+    const auto waited = duration_cast<milliseconds>(now - w.began);
+    const auto giveUp = [&] {
+        if (UserAction::active()) w.db->lockGivenUpIn_ = UserAction::current();
+        tellWaitOver(w.connection, w.told, waited);
+        return 0;
+    };
     // The limit counts only the time in which no writer of the queue was at
     // work: the lock of one is its own and goes when it is done.
     if (w.db->queue_ && w.db->queue_->othersWriting())
         w.since = now;
-    else if (now - w.since >= std::chrono::milliseconds(w.db->busyTimeoutMs_))
-        return 0;
+    else if (now - w.since >= milliseconds(w.db->busyTimeoutMs_))
+        return giveUp();
+    // On the windows' thread the wait is told after a second, as a server's
+    // wait for a lock is, and may be ended there: nothing is read or written.
+    if (const WriterWaitHook& hook = WriterQueue::waitHook(); hook && waited >= WriterQueue::kFirstTold) {
+        if (!w.told) {
+            w.told = true;
+            // The statement's next steps are its lock taken: the box goes then.
+            sqlite3_progress_handler(
+                w.connection, 1,
+                [](void* self) {
+                    auto& b = *static_cast<BusyWait*>(self);
+                    tellWaitOver(b.connection, b.told,
+                                 duration_cast<milliseconds>(std::chrono::steady_clock::now() - b.began));
+                    return 0;
+                },
+                &w);
+        }
+        WriterWait told;
+        told.lock = true;
+        told.waited = waited;
+        // The box runs the windows' events inside the statement's step: the
+        // connection takes no other statement until the step goes on.
+        tTellingWaitOf = w.db;
+        const WaitAnswer answer = WriterQueue::tell(hook, told);
+        tTellingWaitOf = nullptr;
+        if (answer == WaitAnswer::Cancel) {
+            w.db->lockWaitCancelled_ = true;
+            tellWaitOver(w.connection, w.told, waited);
+            return 0;
+        }
+    }
     const int step = std::min(count, static_cast<int>(std::size(kDelaysMs)) - 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(kDelaysMs[step]));
+    std::this_thread::sleep_for(milliseconds(kDelaysMs[step]));
     return 1;
 }
 
 void Database::waitOnBusy(sqlite3* connection, std::unique_ptr<BusyWait>& wait)
 {
-    if (!wait) wait = std::make_unique<BusyWait>(BusyWait{this, {}});
+    if (!wait) wait = std::make_unique<BusyWait>(BusyWait{this, connection, {}, {}, false});
+    wait->connection = connection;
     sqlite3_busy_handler(connection, waitWhileBusy, wait.get());
 }
 

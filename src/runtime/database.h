@@ -172,7 +172,11 @@ public:
     // How long a lock of the databases is waited on while no writer in the
     // queue answers for it (one left behind, or taken outside the queue)
     // before the operation fails and the user is told. A lock held by a
-    // writer that is still at work is waited out however long it takes. On
+    // writer that is still at work is waited out however long it takes.
+    // Within a user action the limit is the action's: once a wait gave up,
+    // the action's next ones give up at once. On the thread of the windows
+    // its wait hook is told of the wait after a second, and may end it
+    // (errorText() then says WaitCancelledText). On
     // a server: how long any statement waits for a lock no writer of the
     // program holds (ServerConnection::setLockLimit()).
     void setBusyTimeout(int milliseconds);
@@ -380,6 +384,10 @@ private:
     bool apart_ = false;   // the open transaction reads the data set apart
     bool wholeRowWalks_ = false;
     int busyTimeoutMs_ = 0;
+    // The user action in which a wait for a lock gave up at the limit.
+    std::uint64_t lockGivenUpIn_ = 0;
+    // The thread's wait hook ended the last wait for a lock.
+    bool lockWaitCancelled_ = false;
     std::unique_ptr<WriterQueue> queue_;
     std::function<void()> beforeNextWrite_;
     std::function<void()> whenNextWriteBegins_;

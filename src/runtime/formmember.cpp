@@ -1,6 +1,7 @@
 #include "runtime/formmember.h"
 
 #include <memory>
+#include <string>
 
 #include "runtime/accesscontrol.h"
 #include "runtime/database.h"
@@ -393,11 +394,14 @@ ReferenceResult checkReferences(DataContext& ctx, const TableDecl& decl, const s
             }
         }
         // A search that cannot read cannot tell the record free: the delete
-        // is refused as for a reference, with why.
+        // is refused as for a reference, with why; told, the read is
+        // answered for.
         if (failed != 0) {
+            const std::string told = "a read failed: " + why;
+            ctx.db().answerFailedRead();
             MessageArgs args;
             args.file = search.table->main().label;
-            args.errorText = why;
+            args.errorText = told;
             args.errorCode = failed;
             ctx.errors().throwMessage(Msg::AccessError, args);
             return ReferenceResult::Referenced;
@@ -446,3 +450,12 @@ Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRi
 }
 
 }  // namespace vlk
+
+template class std::vector<vlk::ReferenceSearch>;
+template class std::vector<vlk::FormMember::GuardedField>;
+template class std::function<void(vlk::DataContext&, const vlk::FormMember&, int)>;
+template class std::function<std::vector<vlk::ReferenceSearch>(const void*)>;
+template class std::function<std::optional<vlk::RecordRefusal>(vlk::DataContext&, void*)>;
+template class std::function<int(vlk::DataContext&, void*, void*)>;
+template class std::function<int(vlk::DataContext&, void*)>;
+template class std::function<bool(vlk::DataContext&, void*, const void*)>;

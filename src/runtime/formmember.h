@@ -319,3 +319,20 @@ std::string deleteQuestion(DataContext& ctx, const FormMember& member);
 Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, std::int64_t rowid);
 
 }  // namespace vlk
+
+// These vectors are made once, beside the header's own code, rather than
+// again in every unit that builds or copies a definition. Only clang is
+// told so: g++ 12 leaves some of their constexpr members out of the one
+// explicit instantiation, so under it each unit still makes its own.
+#if defined(__clang__)
+extern template class std::vector<vlk::ReferenceSearch>;
+extern template class std::vector<vlk::FormMember::GuardedField>;
+
+// So are the function types the definitions hold most often.
+extern template class std::function<void(vlk::DataContext&, const vlk::FormMember&, int)>;
+extern template class std::function<std::vector<vlk::ReferenceSearch>(const void*)>;
+extern template class std::function<std::optional<vlk::RecordRefusal>(vlk::DataContext&, void*)>;
+extern template class std::function<int(vlk::DataContext&, void*, void*)>;
+extern template class std::function<int(vlk::DataContext&, void*)>;
+extern template class std::function<bool(vlk::DataContext&, void*, const void*)>;
+#endif

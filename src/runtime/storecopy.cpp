@@ -356,11 +356,12 @@ CopiedTable rowsChecksum(std::string table, const std::vector<std::vector<SqlVal
 }
 
 bool replaceServerTables(Database& source, ServerConnection& target, std::span<const TableDecl* const> decls,
-                         std::vector<CopiedTable>* copied, std::string* error, const CopyProgress& progress)
+                         std::vector<CopiedTable>* copied, std::string* error, const CopyProgress& progress,
+                         const CopyAlso& alsoInside)
 {
     LocalSide from(source);
     ServerSide to(target);
-    return copyTables(from, to, decls, copied, error, progress, true);
+    return copyTables(from, to, decls, copied, error, progress, true, alsoInside);
 }
 
 bool copyFromServer(ServerConnection& source, Database& target, std::span<const TableDecl* const> decls,

@@ -187,7 +187,11 @@ std::optional<bool> LocalTable::duplicateOf(int key, const void* record, std::in
     for (int i = 0; i < n; ++i)
         bindSqlValue(st, i + 1, elementSqlValue(decl, record, k.components[static_cast<std::size_t>(i)].field, 0));
     sqlite3_bind_int64(st, n + 1, exceptRowid);
-    return sqlite3_step(st) == SQLITE_ROW;
+    // A step that fails tells nothing of a duplicate either way.
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    return std::nullopt;
 }
 
 std::optional<std::int64_t> LocalTable::maxOfKeyLast(int key, const void* record)
@@ -200,7 +204,10 @@ std::optional<std::int64_t> LocalTable::maxOfKeyLast(int key, const void* record
     const int last = static_cast<int>(k.components.size()) - 1;
     for (int i = 0; i < last; ++i)
         bindSqlValue(st, i + 1, elementSqlValue(decl, record, k.components[static_cast<std::size_t>(i)].field, 0));
-    return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    // MAX() gives its one row whether or not a record is there: a step that
+    // gives none failed, and is no highest 0.
+    if (sqlite3_step(st) != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int64(st, 0);
 }
 
 int LocalTable::walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into)
@@ -534,7 +541,9 @@ int TableManager::readEach(bool all, int key, const std::vector<SqlValue>& value
 
 std::optional<std::vector<std::int64_t>> TableManager::rowidsWhere(int key, const std::vector<SqlValue>& prefix)
 {
-    return store().rowidsWhere(key, prefix);
+    auto rowids = store().rowidsWhere(key, prefix);
+    if (!rowids) readFailed(ErrorCode::DataError);
+    return rowids;
 }
 
 void TableManager::setOrder(KeyId key)
@@ -758,8 +767,12 @@ int TableManager::duplicateKey(std::int64_t exceptRowid)
             }
             if (allBlank) continue;
         }
-        if (store().duplicateOf(static_cast<int>(k), record_.get(), exceptRowid).value_or(false))
-            return static_cast<int>(k);
+        const std::optional<bool> duplicate = store().duplicateOf(static_cast<int>(k), record_.get(), exceptRowid);
+        if (!duplicate) {
+            readFailed(ErrorCode::DataError);
+            return -1;
+        }
+        if (*duplicate) return static_cast<int>(k);
     }
     return -1;
 }
@@ -845,7 +858,7 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
             const KeyDecl& key = decl_.keys[k];
             if (!key.autoNumber) continue;
             const auto highest = s.maxOfKeyLast(static_cast<int>(k), record_.get());
-            if (!highest) return reportFailure(ErrorCode::DataError, failMessage, showErrors);
+            if (!highest) return reportFailure(readFailed(ErrorCode::DataError), failMessage, showErrors);
             const std::size_t last = key.components.size() - 1;
             setElementFromSql(decl_, record_.get(), key.components[last].field, 0, SqlValue(*highest + 1));
         }
@@ -993,7 +1006,7 @@ int TableManager::unchangedSince(std::int64_t rowid, void* asRead, bool showErro
     if (const int rc = errorCodeOf(read); rc != ErrorCode::None) {
         if (rc == ErrorCode::NoRecord)
             return reportFailure(ErrorCode::RecordNotAvailable, Msg::PutError, showErrors, RecordDeletedText);
-        return reportFailure(rc, Msg::PutError, showErrors);
+        return reportFailure(readFailed(rc), Msg::PutError, showErrors);
     }
     if (sameRow(store(), decl_, stored, asRead)) return ErrorCode::None;
     decl_.copyRecord(asRead, stored);
@@ -1086,7 +1099,12 @@ int TableManager::removeWhere(int key, const std::vector<SqlValue>& prefix)
 
 std::int64_t TableManager::recordCount()
 {
-    return store().count().value_or(-1);
+    const std::optional<std::int64_t> n = store().count();
+    if (!n) {
+        readFailed(ErrorCode::DataError);
+        return -1;
+    }
+    return *n;
 }
 
 int TableManager::validateField(int fieldNumber, bool handleErrors)

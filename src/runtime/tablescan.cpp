@@ -81,9 +81,14 @@ int scanTable(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> 
     StoreTable& table = db.storeTable(decl, ctx.workInstanceFor(decl));
     if (!table.ensureCreated()) {
         ErrorManager::setLastError(ErrorCode::DataError, db.errorText(), decl.main().label);
+        db.readFailed({&decl.main(), ErrorCode::DataError, db.errorText()});
         return ErrorCode::DataError;
     }
-    return scanTable(table, decl, fields, each);
+    const int code = scanTable(table, decl, fields, each);
+    // A pass that stopped short is no end of the table: the connection keeps
+    // it as it keeps a walk's.
+    if (code != ErrorCode::None) db.readFailed({&decl.main(), code, ErrorManager::lastError().text});
+    return code;
 }
 
 }  // namespace vlk

@@ -18,6 +18,7 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
 #include "ui/rowlist.h"
+#include "ui/windowlooks.h"
 
 namespace vlk::ui {
 
@@ -146,7 +147,7 @@ void UpdateForm::showField(Control& control)
     QString text = control.def->shows(*this);
     if (const auto picture = Picture::parse(control.def->picture); picture && !text.isEmpty())
         text = QString::fromStdString(std::string(clip(picture->format(text.toStdString()))));
-    control.edit->setText(text);
+    control.edit->setText(onOneLine(text));
     control.edit->setCursorPosition(0);
 }
 
@@ -213,7 +214,7 @@ bool UpdateForm::acceptField(Control& control)
     }
     if (f.describe) {
         const auto text = f.describe(*this, control.edit->text());
-        control.description->setText(text.value_or(QString()));
+        control.description->setText(onOneLine(text.value_or(QString())));
     }
     if (f.check) {
         if (const auto refusal = f.check(*this, control.edit->text())) {

@@ -438,3 +438,35 @@ struct FormDefinition {
 std::string threeDigitCode(std::string_view text);
 
 }  // namespace vlk::ui
+
+// These vectors are made once, beside the header's own code, rather than
+// again in every unit that builds or copies a definition. Only clang is
+// told so: g++ 12 leaves some of their constexpr members out of the one
+// explicit instantiation, so under it each unit still makes its own.
+#if defined(__clang__)
+extern template class std::vector<vlk::ui::FormField>;
+extern template class std::vector<vlk::ui::FormNote>;
+extern template class std::vector<vlk::ui::MemoField>;
+extern template class std::vector<vlk::ui::HeldList>;
+extern template class std::vector<vlk::ui::FormList>;
+extern template class std::vector<vlk::ui::RowColumn>;
+extern template class std::vector<vlk::ui::RowButton>;
+extern template class std::vector<std::pair<QString, QString>>;
+extern template class std::vector<std::pair<QString, std::string>>;
+extern template class std::vector<QString>;
+
+// So are the function types the definitions hold most often.
+extern template class std::function<void(vlk::ui::UpdateForm&)>;
+extern template class std::function<void(vlk::ui::FormAccess&)>;
+extern template class std::function<void(QWidget&, const vlk::RightsList&)>;
+extern template class std::function<vlk::ui::FieldLook(vlk::ui::UpdateForm&, const vlk::ui::FormField&)>;
+extern template class std::function<int(vlk::ui::UpdateForm&)>;
+extern template class std::function<bool(vlk::ui::UpdateForm&, const QString&)>;
+extern template class std::function<bool(vlk::ui::UpdateForm&)>;
+extern template class std::function<bool(vlk::ui::FormAccess&)>;
+extern template class std::function<QString(vlk::ui::UpdateForm&)>;
+extern template class std::function<bool(vlk::ui::UpdateForm&, int, int, const QString&)>;
+extern template class std::function<QString(vlk::ui::UpdateForm&, int, int)>;
+extern template class std::function<std::optional<QString>(vlk::ui::UpdateForm&, const QString&)>;
+extern template class std::function<std::optional<std::string>(vlk::ui::FormAccess&, const QString&)>;
+#endif

@@ -1,5 +1,6 @@
 #include "ui/procedurewindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -297,6 +298,21 @@ bool ProcedureDialog::leavesForAnotherControl(const QWidget* now) const
     if (wayOut_ && now == wayOut_) return false;
     const QWidget& window = windowStoodIn(const_cast<ProcedureDialog&>(*this));
     return now != &window && window.isAncestorOf(now);
+}
+
+namespace {
+constexpr const char* ChecksAsItClicks = "vlkChecksAsItClicks";
+}
+
+void ProcedureDialog::checksAsItClicks(QAbstractButton* button)
+{
+    if (button) button->setProperty(ChecksAsItClicks, true);
+}
+
+QAbstractButton* ProcedureDialog::pressedButton(QWidget* now, Qt::FocusReason reason)
+{
+    auto* button = qobject_cast<QAbstractButton*>(now);
+    return reason == Qt::MouseFocusReason && button && button->property(ChecksAsItClicks).toBool() ? button : nullptr;
 }
 
 void ProcedureDialog::done(int result)

@@ -25,6 +25,7 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
 #include "ui/rowlist.h"
+#include "ui/windowlooks.h"
 #include "ui/windowplacement.h"
 
 namespace vlk::ui {
@@ -240,7 +241,7 @@ QComboBox* UpdateForm::comboBox(FieldId field) const
 
 void UpdateForm::formSetText(FieldId field, const QString& text)
 {
-    if (QLineEdit* entry = editor(field)) entry->setText(text);
+    if (QLineEdit* entry = editor(field)) entry->setText(onOneLine(text));
 }
 
 void UpdateForm::focusField(FieldId field)
@@ -284,7 +285,7 @@ void UpdateForm::apply(const std::function<void(DataContext&, void* record)>& ch
 
 void UpdateForm::setDescription(FieldId field, const QString& text)
 {
-    if (QLabel* label = description(field)) label->setText(text);
+    if (QLabel* label = description(field)) label->setText(onOneLine(text));
 }
 
 void UpdateForm::refresh()
@@ -351,16 +352,16 @@ void UpdateForm::load()
     for (Control& c : controls_) {
         if (c.def->shows) {
             showField(c);
-            if (c.def->describe) c.description->setText(c.def->describe(*this, c.edit->text()).value_or(QString()));
+            if (c.def->describe) c.description->setText(onOneLine(c.def->describe(*this, c.edit->text()).value_or(QString())));
             continue;
         }
         if (c.def->held)
-            c.edit->setText(c.def->held->get(*this));
+            c.edit->setText(onOneLine(c.def->held->get(*this)));
         else
             c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
         if (c.def->describe) {
             const auto text = c.def->describe(*this, c.edit->text());
-            c.description->setText(text.value_or(QString()));
+            c.description->setText(onOneLine(text.value_or(QString())));
         } else if (numbered(*c.def)) {
             showNumbered(c);
         } else if (c.description) {
@@ -732,3 +733,27 @@ Response runUpdateForm(DataContext& ctx, const FormDefinition& def, std::int64_t
 }
 
 }  // namespace vlk::ui
+
+template class std::vector<vlk::ui::FormField>;
+template class std::vector<vlk::ui::FormNote>;
+template class std::vector<vlk::ui::MemoField>;
+template class std::vector<vlk::ui::HeldList>;
+template class std::vector<vlk::ui::FormList>;
+template class std::vector<vlk::ui::RowColumn>;
+template class std::vector<vlk::ui::RowButton>;
+template class std::vector<std::pair<QString, QString>>;
+template class std::vector<std::pair<QString, std::string>>;
+template class std::vector<QString>;
+template class std::function<void(vlk::ui::UpdateForm&)>;
+template class std::function<void(vlk::ui::FormAccess&)>;
+template class std::function<void(QWidget&, const vlk::RightsList&)>;
+template class std::function<vlk::ui::FieldLook(vlk::ui::UpdateForm&, const vlk::ui::FormField&)>;
+template class std::function<int(vlk::ui::UpdateForm&)>;
+template class std::function<bool(vlk::ui::UpdateForm&, const QString&)>;
+template class std::function<bool(vlk::ui::UpdateForm&)>;
+template class std::function<bool(vlk::ui::FormAccess&)>;
+template class std::function<QString(vlk::ui::UpdateForm&)>;
+template class std::function<bool(vlk::ui::UpdateForm&, int, int, const QString&)>;
+template class std::function<QString(vlk::ui::UpdateForm&, int, int)>;
+template class std::function<std::optional<QString>(vlk::ui::UpdateForm&, const QString&)>;
+template class std::function<std::optional<std::string>(vlk::ui::FormAccess&, const QString&)>;

@@ -339,7 +339,7 @@ TEST_F(FormMemberTest, AReferenceSearchThatCannotReadRefusesTheDelete)
         ASSERT_EQ(port_.messages().size(), before + 1);
         EXPECT_EQ(port_.lastMessage().caption, "Data Access Error");
         EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
-        EXPECT_TRUE(port_.lastMessage().text.starts_with("Error: (")) << port_.lastMessage().text;
+        EXPECT_TRUE(port_.lastMessage().text.starts_with("Error: (a read failed: ")) << port_.lastMessage().text;
         EXPECT_TRUE(port_.lastMessage().text.ends_with(") accessing ADREP01A.")) << port_.lastMessage().text;
         EXPECT_GT(port_.lastMessage().text.size(), std::string("Error: () accessing ADREP01A.").size());
         refused.lift();

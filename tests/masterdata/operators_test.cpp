@@ -297,7 +297,7 @@ TEST_F(OperatorsTest, aPostThatCannotReadTheOldResponsibilitiesStoresNothing)
     if (!db().onServer())
         EXPECT_EQ(test::loggedErrors(ctx()).back(),
                   (test::LoggedError{std::string(BatchAllocationProcedure), 9, "GUSER06B",
-                                     "Unable to Commit Relevant Table(s)"}));
+                                     "Unable to Read Relevant Table(s)"}));
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ Band pageHeader()
                       .narrowedToFit(),
                   field(ax(3), dy(15), "LOC:HEAD01", "s80", ax(320)).withFont(FontSpec{"Arial", 8, false, false, true})};
     for (int k = 1; k <= kSlots; ++k) {
-        b.controls.push_back(field(ax(3 + 5 * (k - 1)), dy(25), headingName(1, k), "s1", ax(4)).centred().narrowedToFit());
-        b.controls.push_back(field(ax(3 + 5 * (k - 1)), dy(33), headingName(2, k), "s1", ax(4)).centred().narrowedToFit());
+        b.controls.push_back(field(ax(3 + 5 * (k - 1)), dy(25), headingName(1, k), "s1", ax(4)).centred().printedWhole());
+        b.controls.push_back(field(ax(3 + 5 * (k - 1)), dy(33), headingName(2, k), "s1", ax(4)).centred().printedWhole());
     }
     b.controls.push_back(line(0, dy(42), ax(485), dy(42)));
     return b;
@@ -54,7 +54,7 @@ Band slotBand(std::string name, double height, double y, std::string (*slotVaria
 {
     Band b(BandKind::Detail, dy(height), {}, -1, std::move(name));
     for (int k = 1; k <= kSlots; ++k)
-        b.controls.push_back(field(ax(3 + 5 * (k - 1)), dy(y), slotVariable(k), "s1", ax(4)).narrowedToFit());
+        b.controls.push_back(field(ax(3 + 5 * (k - 1)), dy(y), slotVariable(k), "s1", ax(4)).printedWhole());
     return b;
 }
 
@@ -94,9 +94,9 @@ int slotOf(const Control& c)
 }
 
 // Each used slot at its column's place in its picture, as wide as its
-// characters; a value wider than that (capitals are wider than the average
-// character) prints whole in a smaller size, so that it never reaches the
-// next column. Unused slots go.
+// characters: a value or heading of no more characters than that prints
+// whole in the report's type size (capitals a little wider than the average
+// character), and only the characters beyond it are cut. Unused slots go.
 void placeSlots(ReportLayout& l, const std::vector<UserDefinedColumn>& columns)
 {
     const std::vector<int> at = PlaceColumnSlots(columns);
@@ -199,6 +199,12 @@ std::uint32_t totalWidth(const std::vector<UserDefinedColumn>& columns)
 bool printsLandscape(const std::vector<UserDefinedColumn>& columns, const dict::GDLSS::Record& landscape)
 {
     return totalWidth(columns) > landscape.PRTWIDTH;
+}
+
+std::uint32_t landscapeCharacters(const dict::GDLSS::Record& landscape)
+{
+    // The first column stands 3 units in, and every character takes 4.
+    return landscape.UDRWIDTH > 3 ? (landscape.UDRWIDTH - 3u) / 4u : 0u;
 }
 
 const ReportLayout& userDefinedReportLayout()

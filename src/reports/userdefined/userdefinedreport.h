@@ -60,6 +60,10 @@ std::vector<int> PlaceColumnSlots(const std::vector<UserDefinedColumn>& columns)
 // The width the landscape test compares: the widths and one between each two.
 std::uint32_t totalWidth(const std::vector<UserDefinedColumn>& columns);
 bool printsLandscape(const std::vector<UserDefinedColumn>& columns, const dict::GDLSS::Record& landscape);
+// The characters of a print line the landscape page holds across (175 by
+// the default settings): a wider layout's last columns are cut off at the
+// page's edge.
+std::uint32_t landscapeCharacters(const dict::GDLSS::Record& landscape);
 
 // The design of 50 slots, as a run starts from it.
 const ReportLayout& userDefinedReportLayout();
