@@ -101,15 +101,14 @@ reports::UserDefinedPrint printOf(DataContext& ctx, const PrintedRows& printed, 
     }
     if (built.spool) {
         p.rows = built.spool->size();
-        // A row the spool cannot read back prints blank; the print is then refused after.
-        p.row = [&built](std::uint64_t i) -> const std::vector<std::string>& {
-            static const std::vector<std::string> none;
+        // A row the spool cannot read back ends the print; the failure is said after.
+        p.row = [&built](std::uint64_t i) -> const std::vector<std::string>* {
             const ReportRow* row = built.spool->at(i);
-            return row ? row->cells : none;
+            return row ? &row->cells : nullptr;
         };
     } else {
         p.rows = built.rows.size();
-        p.row = [&built](std::uint64_t i) -> const std::vector<std::string>& { return built.rows[i].cells; };
+        p.row = [&built](std::uint64_t i) -> const std::vector<std::string>* { return &built.rows[i].cells; };
     }
     p.landscape = reports::landscapeSettings(ctx);
     return p;
