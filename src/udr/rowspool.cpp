@@ -46,63 +46,25 @@ std::string encoded(const ReportRow& row)
 
 // One run in the scratch file, read a block at a time.
 struct RowSpool::Run {
-    std::uint64_t begin = 0;
-    std::uint64_t end = 0;
-    std::uint64_t at = 0;              // the file's next byte to read
-    std::vector<char> block;
-    std::size_t used = 0;              // of the block
-    ReportRow row;                     // the run's row in hand
-
     static constexpr std::size_t kBlock = 16 * 1024;
+    ScratchReader in;
+    ReportRow row;   // the run's row in hand
 
-    // `bytes` more of the run, refilling the block from the file.
-    bool take(ScratchFile& file, void* into, std::size_t bytes)
-    {
-        auto* out = static_cast<char*>(into);
-        while (bytes > 0) {
-            if (used == block.size()) {
-                const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, end - at));
-                if (n == 0) return false;
-                block.resize(n);
-                if (!file.read(at, block.data(), n)) return false;
-                at += n;
-                used = 0;
-            }
-            const std::size_t n = std::min(bytes, block.size() - used);
-            std::memcpy(out, block.data() + used, n);
-            used += n;
-            out += n;
-            bytes -= n;
-        }
-        return true;
-    }
-    bool take32(ScratchFile& file, std::uint32_t& v) { return take(file, &v, 4); }
-    bool takeText(ScratchFile& file, std::string& text)
-    {
-        std::uint32_t n = 0;
-        if (!take32(file, n)) return false;
-        text.resize(n);
-        return n == 0 || take(file, text.data(), n);
-    }
-    bool exhausted() const { return at == end && used == block.size(); }
+    Run(std::uint64_t begin, std::uint64_t end) : in(begin, end, kBlock) {}
     // The next row into `row`; false at the run's end or when it could not be read.
     bool next(ScratchFile& file, bool& failed)
     {
         failed = false;
-        if (exhausted()) return false;
+        if (in.exhausted()) return false;
         std::uint32_t cells = 0;
-        if (!take32(file, row.number) || !takeText(file, row.key) || !take32(file, cells)) return !(failed = true);
+        if (!in.take(file, &row.number, 4) || !in.takeText(file, row.key) || !in.take(file, &cells, 4))
+            return !(failed = true);
         row.cells.resize(cells);
         for (std::string& cell : row.cells)
-            if (!takeText(file, cell)) return !(failed = true);
+            if (!in.takeText(file, cell)) return !(failed = true);
         return true;
     }
-    void rewind()
-    {
-        at = begin;
-        block.clear();
-        used = 0;
-    }
+    void rewind() { in.rewind(); }
 };
 
 RowSpool::RowSpool(std::filesystem::path folder, bool descending, std::size_t runBytes)
@@ -141,8 +103,7 @@ bool RowSpool::spill()
 {
     if (!file_) file_ = std::make_unique<ScratchFile>(folder_);
     std::sort(memory_.begin(), memory_.end(), [this](const ReportRow& a, const ReportRow& b) { return before(a, b); });
-    auto run = std::make_unique<Run>();
-    run->begin = written_;
+    const std::uint64_t begin = written_;
     std::string bytes;
     for (const ReportRow& row : memory_) {
         bytes += encoded(row);
@@ -152,8 +113,7 @@ bool RowSpool::spill()
             bytes.clear();
         }
     }
-    run->end = written_;
-    runs_.push_back(std::move(run));
+    runs_.push_back(std::make_unique<Run>(begin, written_));
     memory_.clear();
     memory_.shrink_to_fit();
     memoryBytes_ = 0;
