@@ -28,6 +28,10 @@
 
 namespace vlk {
 class DataContext;
+class RecordSpool;
+}
+namespace vlk::dict::ADATT {
+struct Record;
 }
 
 namespace vlk::attention {
@@ -115,6 +119,8 @@ struct RunCache {
     std::map<std::pair<std::uint16_t, std::string>, std::string> parameterErrors;
 };
 
+class HeldEntries;
+
 // What one rule works with while the compile runs.
 struct RuleRun {
     DataContext& ctx;
@@ -122,9 +128,43 @@ struct RuleRun {
     const CodeNumbers& codes;
     std::vector<std::string>& warnings;
     RunCache cache{};
+    // Where the entries and warnings go while rules walk the females
+    // together; none when each rule runs alone.
+    HeldEntries* held = nullptr;
 
     std::uint16_t codeOf(int option) const { return codes[static_cast<std::size_t>(option - 1)]; }
-    void warn(std::string text) { warnings.push_back(std::move(text)); }
+    void warn(std::string text);
+};
+
+// The entries and warnings of the rules that walk the females together, each
+// rule's apart and in the order it made them (its entries in a scratch file
+// beside the work database), added rule by rule as if each rule had walked
+// the females alone.
+class HeldEntries {
+public:
+    explicit HeldEntries(DataContext& ctx);
+    ~HeldEntries();
+    HeldEntries(const HeldEntries&) = delete;
+    HeldEntries& operator=(const HeldEntries&) = delete;
+
+    // The rule of `option` visits the female in hand.
+    void select(int option);
+    void add(const dict::ADATT::Record& entry, std::uint16_t step);
+    void warn(std::string text);
+    // Adds the entries `option`'s rule made, with their steps should an add
+    // fail, and hands its warnings on to the run's.
+    void write(int option, RuleRun& run);
+
+private:
+    struct Held {
+        std::unique_ptr<RecordSpool> entries;
+        std::vector<std::string> warnings;
+    };
+    [[noreturn]] void spoolFailed(const Held& held, std::uint16_t step);
+
+    DataContext& ctx_;
+    std::map<int, Held> held_;
+    Held* current_ = nullptr;
 };
 
 // What the run did, for the caller and its tests.
