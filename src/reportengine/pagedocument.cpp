@@ -237,6 +237,7 @@ public:
     // Packs `page`; where it starts and how many bytes it took.
     std::pair<std::uint64_t, std::uint32_t> append(const Page& page)
     {
+        keepRoom();
         const std::size_t start = buffer_.size();
         try {
             pack(page);
@@ -253,11 +254,21 @@ public:
     // Puts `bytes` aside as a page's are; where they start.
     std::uint64_t appendBytes(const void* data, std::size_t bytes)
     {
+        keepRoom();
         const std::size_t start = buffer_.size();
         const std::uint64_t placed = written_ + start;
         buffer_.append(static_cast<const char*>(data), bytes);
         spillPast(start);
         return placed;
+    }
+    // The bytes kept in memory stand in one block as large as they may
+    // grow before they go to the file: growing it would copy them all into
+    // a larger one, and hold both for a while. Its pages take memory only
+    // once they are written.
+    void keepRoom()
+    {
+        constexpr std::size_t kRoom = std::size_t{256} << 10;
+        if (buffer_.capacity() < memory_ + kRoom) buffer_.reserve(memory_ + kRoom);
     }
     // What was added from `start` on goes to the file with the rest once
     // memory is full; should it fail, it is taken back.
