@@ -23,9 +23,9 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
-// The connection whose wait for a lock the thread's wait hook is being told
-// of, inside the statement's step (the box runs the windows' events): its own
-// entries run no other statement meanwhile.
+// The Database whose wait for a lock the thread's wait hook is being told
+// of, inside the statement's step (the box runs the windows' events): its
+// connections run no other statement meanwhile (Database::step).
 thread_local const void* tTellingWaitOf = nullptr;
 
 std::string causeOf(sqlite3* db)
@@ -72,7 +72,7 @@ bool attach(sqlite3* db, const std::filesystem::path& file, std::string_view sch
     }
     const std::string name = file.string();
     sqlite3_bind_text(st, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(st);
+    const int rc = Database::step(st);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
         if (error) *error = "cannot open " + name + ": " + causeOf(db);
@@ -139,7 +139,7 @@ void sizePageCaches(sqlite3* db, int kib)
     std::vector<std::string> schemas;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &st, nullptr) == SQLITE_OK)
-        while (sqlite3_step(st) == SQLITE_ROW)
+        while (Database::step(st) == SQLITE_ROW)
             if (const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))
                 schemas.emplace_back(name);
     sqlite3_finalize(st);
@@ -167,7 +167,7 @@ std::optional<std::vector<SqlRow>> queryOnce(sqlite3* db, std::string_view sql, 
     bindAll(st, binds);
     std::vector<SqlRow> rows;
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    while ((rc = Database::step(st)) == SQLITE_ROW) {
         SqlRow row;
         for (int i = 0; i < sqlite3_column_count(st); ++i) {
             switch (sqlite3_column_type(st, i)) {
@@ -517,6 +517,15 @@ sqlite3_stmt* Database::prepare(std::string_view sql)
     return cachedStatement(db_, statements_, sql);
 }
 
+int Database::step(sqlite3_stmt* st)
+{
+    if (const auto* waiting = static_cast<const Database*>(tTellingWaitOf)) {
+        const sqlite3* connection = sqlite3_db_handle(st);
+        if (connection && (connection == waiting->db_ || connection == waiting->reader_)) return SQLITE_MISUSE;
+    }
+    return sqlite3_step(st);
+}
+
 int Database::parameterLimit() const
 {
     if (server_) return 65535;
@@ -607,6 +616,7 @@ int Database::exec(std::string_view sql)
 std::string Database::errorText() const
 {
     if (server_) return server_->errorText();
+    if (tTellingWaitOf == this) return std::string(StepRefusedInWaitText);
     // A lock's wait the user ended is no failure to tell.
     if (lockWaitCancelled_ && (sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY) return std::string(WaitCancelledText);
     return sqlite3_errmsg(db_);
@@ -615,6 +625,7 @@ std::string Database::errorText() const
 std::string Database::failureCause() const
 {
     if (server_) return server_->errorText();
+    if (tTellingWaitOf == this) return std::string(StepRefusedInWaitText);
     return causeOf(db_);
 }
 
@@ -779,7 +790,9 @@ int Database::newWorkInstance()
 
 void Database::dropWorkInstance(int workInstance)
 {
-    if (workInstance == 0) return;
+    // Inside a wait nothing of the connection may be used: the tables go
+    // with the run's work database.
+    if (workInstance == 0 || tTellingWaitOf == this) return;
     if (server_) {
         endOpenRead();
         server_->dropWorkInstance(workInstance);
@@ -871,6 +884,7 @@ std::uint64_t Database::beginRead()
         // read transaction of its own on the second connection: reads that
         // belong together share one there instead.
         if (server_ || !apart_) return 0;
+        if (tTellingWaitOf == this) return 0;
         sqlite3* apart = reader();
         if (!apart || sqlite3_exec(apart, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return 0;
         apartRead_ = ++reads_;
@@ -885,7 +899,7 @@ std::uint64_t Database::beginRead()
     }
     sqlite3_stmt* st = prepare("BEGIN");
     if (!st) return 0;
-    const int rc = sqlite3_step(st);
+    const int rc = step(st);
     sqlite3_reset(st);
     if (rc != SQLITE_DONE) return 0;
     read_ = ++reads_;
@@ -900,7 +914,8 @@ void Database::endRead(std::uint64_t number)
 
 void Database::endApartRead()
 {
-    if (apartRead_ == 0) return;
+    // Its owner ends it once the wait is over.
+    if (apartRead_ == 0 || tTellingWaitOf == this) return;
     apartRead_ = 0;
     // It only read: a commit that fails leaves nothing to take back but the read itself.
     if (sqlite3_exec(reader_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -909,14 +924,16 @@ void Database::endApartRead()
 
 void Database::endOpenRead()
 {
-    if (read_ == 0) return;
+    // Its commit would be refused and the read left open unknown: its owner
+    // ends it once the wait is over.
+    if (read_ == 0 || tTellingWaitOf == this) return;
     read_ = 0;
     if (server_) {
         server_->endRead();
         return;
     }
     sqlite3_stmt* st = prepare("COMMIT");
-    const int rc = st ? sqlite3_step(st) : SQLITE_ERROR;
+    const int rc = st ? step(st) : SQLITE_ERROR;
     if (st) sqlite3_reset(st);
     if (rc == SQLITE_DONE) return;
     // A read that could not be closed is taken back whole, with whatever
@@ -929,6 +946,11 @@ void Database::endOpenRead()
 
 int Database::begin(Writes writes)
 {
+    if (tTellingWaitOf == this && !server_) {
+        transactionError_ = std::string(StepRefusedInWaitText);
+        transactionCause_ = transactionError_;
+        return SQLITE_MISUSE;
+    }
     endOpenRead();
     if (depth_ == 0 && writes != Writes::WorkOnly && beforeNextWrite_) {
         const std::function<void()> f = std::move(beforeNextWrite_);
@@ -1028,7 +1050,7 @@ int Database::takeWriteLock(std::string_view schema)
     if (sqlite3_txn_state(db_, name.c_str()) == SQLITE_TXN_WRITE) return SQLITE_OK;
     sqlite3_stmt* st = prepare("PRAGMA " + name + ".incremental_vacuum");
     if (!st) return sqlite3_errcode(db_);
-    const int rc = sqlite3_step(st);
+    const int rc = step(st);
     sqlite3_reset(st);
     return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
 }

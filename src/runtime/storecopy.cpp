@@ -146,7 +146,7 @@ public:
                                        + ") VALUES (" + params + ")");
         if (!st) return false;
         for (std::size_t i = 0; i < row.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, row[i]);
-        const int rc = sqlite3_step(st);
+        const int rc = Database::step(st);
         sqlite3_reset(st);
         return rc == SQLITE_DONE;
     }

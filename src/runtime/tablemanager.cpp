@@ -115,7 +115,7 @@ StoreOutcome LocalTable::insert(const void* record, std::int64_t* rowid)
     if (!st) return StoreOutcome::Failed;
     StatementScope scope{st};
     sql_.bindRow(st, record);
-    if (const StoreOutcome outcome = written(sqlite3_step(st)); outcome != StoreOutcome::Done) return outcome;
+    if (const StoreOutcome outcome = written(Database::step(st)); outcome != StoreOutcome::Done) return outcome;
     *rowid = db_.lastInsertRowid();
     sql_.noteWrite();
     return StoreOutcome::Done;
@@ -134,7 +134,7 @@ StoreOutcome LocalTable::update(std::int64_t rowid, const void* record, std::vec
     for (std::size_t i = 0; i < changed.size(); ++i)
         bindSlot(st, static_cast<int>(i) + 1, sql_.columnSlots()[static_cast<std::size_t>(changed[i])], record);
     sqlite3_bind_int64(st, static_cast<int>(changed.size()) + 1, rowid);
-    if (const StoreOutcome outcome = written(sqlite3_step(st)); outcome != StoreOutcome::Done) return outcome;
+    if (const StoreOutcome outcome = written(Database::step(st)); outcome != StoreOutcome::Done) return outcome;
     if (db_.changes() == 0) return StoreOutcome::NoRecord;
     sql_.noteWrite();
     return StoreOutcome::Done;
@@ -152,7 +152,7 @@ StoreOutcome LocalTable::read(std::int64_t rowid, void* into)
     if (!st) return StoreOutcome::Failed;
     StatementScope scope{st};
     sqlite3_bind_int64(st, 1, rowid);
-    const int rc = sqlite3_step(st);
+    const int rc = Database::step(st);
     if (rc == SQLITE_DONE) return StoreOutcome::NoRecord;
     if (rc != SQLITE_ROW) return stepped(rc);
     sql_.readRow(st, into);
@@ -168,7 +168,7 @@ StoreOutcome LocalTable::fetchByKey(int key, void* record, std::int64_t* rowid)
     const auto& k = decl.keys[static_cast<std::size_t>(key)];
     for (std::size_t i = 0; i < k.components.size(); ++i)
         bindSqlValue(st, static_cast<int>(i) + 1, elementSqlValue(decl, record, k.components[i].field, 0));
-    const int rc = sqlite3_step(st);
+    const int rc = Database::step(st);
     if (rc == SQLITE_DONE) return StoreOutcome::NoRecord;
     if (rc != SQLITE_ROW) return stepped(rc);
     *rowid = sqlite3_column_int64(st, 0);
@@ -188,7 +188,7 @@ std::optional<bool> LocalTable::duplicateOf(int key, const void* record, std::in
         bindSqlValue(st, i + 1, elementSqlValue(decl, record, k.components[static_cast<std::size_t>(i)].field, 0));
     sqlite3_bind_int64(st, n + 1, exceptRowid);
     // A step that fails tells nothing of a duplicate either way.
-    const int rc = sqlite3_step(st);
+    const int rc = Database::step(st);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     return std::nullopt;
@@ -206,7 +206,7 @@ std::optional<std::int64_t> LocalTable::maxOfKeyLast(int key, const void* record
         bindSqlValue(st, i + 1, elementSqlValue(decl, record, k.components[static_cast<std::size_t>(i)].field, 0));
     // MAX() gives its one row whether or not a record is there: a step that
     // gives none failed, and is no highest 0.
-    if (sqlite3_step(st) != SQLITE_ROW) return std::nullopt;
+    if (Database::step(st) != SQLITE_ROW) return std::nullopt;
     return sqlite3_column_int64(st, 0);
 }
 
@@ -264,7 +264,7 @@ StoreOutcome LocalTable::readEach(bool all, int key, const std::vector<SqlValue>
         if (all)
             for (std::size_t i = 0; i < n; ++i) valueAt.emplace(asCompared(values[from + i]), from + i);
         int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        while ((rc = Database::step(st)) == SQLITE_ROW) {
             sql_.readRow(st, into);
             if (!all) {
                 found(from + static_cast<std::size_t>(sqlite3_column_int64(st, indexColumn)));
@@ -287,7 +287,7 @@ std::optional<std::vector<std::int64_t>> LocalTable::rowidsWhere(int key, const 
     for (std::size_t i = 0; i < prefix.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, prefix[i]);
     std::vector<std::int64_t> rowids;
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) rowids.push_back(sqlite3_column_int64(st, 0));
+    while ((rc = Database::step(st)) == SQLITE_ROW) rowids.push_back(sqlite3_column_int64(st, 0));
     if (rc != SQLITE_DONE) return std::nullopt;
     return rowids;
 }
@@ -297,7 +297,7 @@ std::optional<std::int64_t> LocalTable::count()
     sqlite3_stmt* st = sql_.countAll();
     if (!st) return std::nullopt;
     StatementScope scope{st};
-    if (sqlite3_step(st) != SQLITE_ROW) return std::nullopt;
+    if (Database::step(st) != SQLITE_ROW) return std::nullopt;
     return sqlite3_column_int64(st, 0);
 }
 
@@ -307,7 +307,7 @@ StoreOutcome LocalTable::remove(std::int64_t rowid)
     if (!st) return StoreOutcome::Failed;
     StatementScope scope{st};
     sqlite3_bind_int64(st, 1, rowid);
-    const int rc = sqlite3_step(st);
+    const int rc = Database::step(st);
     if (rc != SQLITE_DONE) return stepped(rc);
     if (db_.changes() == 0) return StoreOutcome::NoRecord;
     sql_.noteWrite();
@@ -319,7 +319,7 @@ StoreOutcome LocalTable::removeAll()
     sqlite3_stmt* st = sql_.removeAll();
     if (!st) return StoreOutcome::Failed;
     StatementScope scope{st};
-    const int rc = sqlite3_step(st);
+    const int rc = Database::step(st);
     if (rc != SQLITE_DONE) return stepped(rc);
     sql_.noteWrite();
     return StoreOutcome::Done;
@@ -331,7 +331,7 @@ StoreOutcome LocalTable::removeWhere(int key, const std::vector<SqlValue>& prefi
     if (!st) return StoreOutcome::Failed;
     StatementScope scope{st};
     for (std::size_t i = 0; i < prefix.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, prefix[i]);
-    const int rc = sqlite3_step(st);
+    const int rc = Database::step(st);
     if (rc != SQLITE_DONE) return stepped(rc);
     sql_.noteWrite();
     return StoreOutcome::Done;
@@ -409,7 +409,7 @@ StoreOutcome LocalTable::changeRows(const std::vector<ColumnChange>& changes, co
     if (!st) return StoreOutcome::Failed;
     StatementScope scope{st};
     for (std::size_t i = 0; i < sql.binds().size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, sql.binds()[i]);
-    const int rc = sqlite3_step(st);
+    const int rc = Database::step(st);
     // Written or not, what was read of the table is read again.
     sql_.noteWrite();
     if (rc != SQLITE_DONE) return stepped(rc);
@@ -433,6 +433,8 @@ StoreTable& TableManager::store()
 {
     if (!store_) store_ = &context_.db().storeTable(decl_, context_.workInstanceFor(decl_));
     store_->ensureCreated();
+    if (decl_.location == Location::Data || decl_.location == Location::Program || decl_.location == Location::User)
+        context_.db().noteStoreTouched();
     return *store_;
 }
 

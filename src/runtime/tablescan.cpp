@@ -59,7 +59,7 @@ StoreOutcome LocalTable::scan(std::span<const FieldId> fields, const std::functi
     } reset{st};
     const ScanRow row(st, slots);
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) each(row);
+    while ((rc = Database::step(st)) == SQLITE_ROW) each(row);
     if (rc == SQLITE_DONE) return StoreOutcome::Done;
     const int primary = rc & 0xff;
     return failed(primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? StoreOutcome::Busy : StoreOutcome::Failed);

@@ -79,6 +79,7 @@ unsigned UserPort::message(std::string_view text, std::string_view caption, Icon
     ++told_;
     if (hasBareLineFeed(text)) ++gShownWithLineFeed;
     if (tOpenTransactions > 0) {
+        if (const std::optional<unsigned> kept = keptAnswer(text, caption, buttons)) return *kept;
         if (std::popcount(buttons) <= 1) {
             if (!tHeld) tHeld = new std::deque<HeldMessage>;
             tHeld->push_back({this, std::string(text), std::string(caption), icon, buttons, defaultButton});
@@ -87,6 +88,18 @@ unsigned UserPort::message(std::string_view text, std::string_view caption, Icon
         ++gShownInsideTransaction;
     }
     return showMessage(text, caption, icon, buttons, defaultButton);
+}
+
+unsigned UserPort::showOn(UserPort& port, std::string_view text, std::string_view caption, Icon icon,
+                          unsigned buttons, unsigned defaultButton)
+{
+    ++port.told_;
+    return port.showMessage(text, caption, icon, buttons, defaultButton);
+}
+
+std::optional<unsigned> UserPort::keptAnswer(std::string_view, std::string_view, unsigned)
+{
+    return std::nullopt;
 }
 
 int openTransactions()

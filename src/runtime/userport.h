@@ -100,6 +100,18 @@ protected:
     // What the port does to show a message; message() decides when.
     virtual unsigned showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
                                  unsigned defaultButton) = 0;
+    // The answer this port already holds for a message raised while the
+    // thread has a transaction open (a save's checks run again inside its
+    // write scope, each question answered as the user answered it before the
+    // scope, a notice told then not told again): the message is then neither
+    // shown, held nor counted. nullopt, as for every port but such a one: a
+    // question shown at once and counted, a notice held back.
+    virtual std::optional<unsigned> keptAnswer(std::string_view text, std::string_view caption, unsigned buttons);
+    // Shows a message on `port` as its message() would once it decided to
+    // show it now: for a port that stands in for another and passes on what
+    // its own message() already held back or counted.
+    static unsigned showOn(UserPort& port, std::string_view text, std::string_view caption, Icon icon,
+                           unsigned buttons, unsigned defaultButton);
 
 private:
     friend void transactionsClosed();

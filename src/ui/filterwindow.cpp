@@ -775,11 +775,12 @@ void FilterWindow::checkDeferred()
 }
 
 template <class F>
-void FilterWindow::keepingTyped(const FilterCell& cell, F&& hook)
+void FilterWindow::keepingTyped(const FilterCell& cell, F&& hook, const QWidget* itself)
 {
     std::vector<std::pair<QPointer<QLineEdit>, QString>> typed;
     for (const OrderedEntry& e : order_)
-        if (unchecked_.contains(e.entry) && std::find(cell.sets.begin(), cell.sets.end(), e.cell->id) == cell.sets.end())
+        if (e.entry != itself && unchecked_.contains(e.entry)
+            && std::find(cell.sets.begin(), cell.sets.end(), e.cell->id) == cell.sets.end())
             typed.emplace_back(e.entry, e.entry->text());
     std::forward<F>(hook)();
     // An entry the hook closed shows what the hook put there.
@@ -843,7 +844,9 @@ bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
         const int wasLeavingId = std::exchange(leavingId_, cell.id);
         const bool wasRefocused = std::exchange(refocused_, false);
         const bool wasItself = std::exchange(refocusedItself_, false);
-        cell.leave(*this);
+        // The check redraws what it decides; another entry typed and not yet
+        // checked keeps what was typed.
+        keepingTyped(cell, [&] { cell.leave(*this); }, entry);
         const bool toldWhy = port && port->told() != messagesBefore;
         // Sent back to itself with nothing shown (a lookup left unchosen showed its window): refused unheard.
         const bool refusedUnheard = refocusedItself_ && port && !toldWhy && modalsRun() == windowsBefore;
@@ -909,7 +912,7 @@ bool FilterWindow::eventFilter(QObject* watched, QEvent* event)
             const bool editable = editableEntry(watched) != nullptr;
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_F4 && cell.lookup) {
-                if (editable) quietly([&] { cell.lookup(*this); });
+                if (editable) quietly([&] { keepingTyped(cell, [&] { cell.lookup(*this); }, static_cast<QWidget*>(watched)); });
                 return true;
             }
         }

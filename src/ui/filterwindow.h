@@ -454,10 +454,11 @@ private:
     // The check of an entry left for a button pressed, once the button is
     // let go without its action having checked it.
     void checkDeferred();
-    // Runs the hook of a cell that checks nothing, the entries typed in
-    // since their check kept as typed but those the cell sets.
+    // Runs the hook of a cell that checks nothing, or an entry's own check or
+    // lookup, the entries typed in since their check kept as typed but those
+    // the cell sets and the entry `itself` whose hook it is.
     template <class F>
-    void keepingTyped(const FilterCell& cell, F&& hook);
+    void keepingTyped(const FilterCell& cell, F&& hook, const QWidget* itself = nullptr);
     // A page's tabs, and the tabs of the window it stands in, showing it.
     void bringForward();
     // The entries checked before a list's or a box's button acts: true

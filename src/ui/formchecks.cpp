@@ -3,6 +3,9 @@
 // what the field wants.
 #include "ui/updateform.h"
 
+#include <QLineEdit>
+
+#include <algorithm>
 #include <variant>
 
 #include "runtime/accesscontrol.h"
@@ -19,6 +22,7 @@
 #include "ui/memobox.h"
 #include "ui/rowlist.h"
 #include "ui/windowlooks.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 
@@ -149,6 +153,8 @@ void UpdateForm::showField(Control& control)
         text = QString::fromStdString(std::string(clip(picture->format(text.toStdString()))));
     control.edit->setText(onOneLine(text));
     control.edit->setCursorPosition(0);
+    // Room for the text it shows now as well (capitals wider than its picture's average letters).
+    control.edit->setMinimumWidth(std::max(control.edit->minimumWidth(), entryWidth(*control.edit, 0, false)));
 }
 
 void UpdateForm::showNumbered(Control& control)

@@ -356,6 +356,20 @@ struct FormNote {
     QString text;
 };
 
+// Where the kit runs a form's `checks` (FormDefinition::checks).
+enum class ChecksPass {
+    // At OK, once every field was accepted: their questions asked, a
+    // refusal shown with the focus where it points.
+    BeforeScope,
+    // Inside the first write scope of the data set that the form's `write`
+    // opens, against the records as stored: reads and the form's state only,
+    // no window, no focus.
+    InScope,
+    // Once that scope has ended on their refusal: the form shows what they
+    // left (the records as stored) and goes where they point.
+    Refused,
+};
+
 struct FormDefinition {
     FormMember member;
     QString insertCaption;                    // "Add a new System Code record"
@@ -402,6 +416,15 @@ struct FormDefinition {
     std::function<void(UpdateForm&)> read{};
     std::function<FieldLook(UpdateForm&, const FormField&)> looks{};
     std::function<int(UpdateForm&)> write{};
+    // OK's checks that read other records (the animal the form is about, a
+    // sire, the animal's other rows), for a form with a `write` of its own:
+    // the kit runs them before `write`, with their questions, and again
+    // inside the first write scope of the data set that `write` opens,
+    // against the records as stored, each question answered as the user
+    // answered it before (runtime/answeredbefore.h). There a refusal (told
+    // once the scope has ended) or a question not asked before ends the
+    // write, and the next OK asks again. true: they passed.
+    std::function<bool(UpdateForm&, ChecksPass)> checks{};
     // A change another user saved meanwhile (the kit's compare found it,
     // `write` answered ChangedByOther, or the member's change did): the form
     // shows the record as stored now. `reopen` makes the form's state anew

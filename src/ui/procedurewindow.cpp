@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/formmember.h"
 #include "runtime/textlinefile.h"
+#include "runtime/writescope.h"
 #include "ui/focushighlight.h"
 #include "ui/mainframe.h"
 #include "ui/qtstring.h"
@@ -87,6 +89,9 @@ std::uint64_t modalsRun()
 
 int runModal(QDialog& dialog)
 {
+    // A message inside a transaction is the port's to hold back or count; any
+    // other window would hold the tables locked while it waits, and is refused.
+    if (!qobject_cast<QMessageBox*>(&dialog) && windowRefusedInsideTransaction()) return QDialog::Rejected;
     ++gModalsRun;
     if (driver()) {
         // Posted before exec so that it runs inside the dialog's own loop,

@@ -63,7 +63,10 @@ public:
 // open is rejected. Empty: dialogs wait for the user.
 using ModalDriver = std::function<void(QDialog&)>;
 void setModalDriver(ModalDriver driver);
-// Runs `dialog` modally (through the driver when one is set) and returns its result.
+// Runs `dialog` modally (through the driver when one is set) and returns its
+// result. A window other than a message asked for while the thread has a
+// transaction open is not run: Rejected, as if cancelled, and counted
+// (runtime/writescope.h).
 int runModal(QDialog& dialog);
 // Modal windows run so far, process-wide: a form tells why it refused unless
 // the work that refused showed the user something (a lookup, a question).

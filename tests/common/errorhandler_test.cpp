@@ -190,7 +190,9 @@ TEST_F(ErrorHandlerTest, AnErrorOverALostConnectionIsLoggedThroughANewOneOrToldA
         WriteScope action(lostCtx);
         ASSERT_TRUE(action.started());
         ASSERT_TRUE(other->query("SELECT pg_terminate_backend($1)", {pid->front().front()}));
-        if (!reachable) ASSERT_EQ(other->exec("ALTER SCHEMA " + schema + " RENAME TO vlk_gone"), 0);
+        if (!reachable) {
+            ASSERT_EQ(other->exec("ALTER SCHEMA " + schema + " RENAME TO vlk_gone"), 0);
+        }
         auto a = lostCtx.access<ADATA01A>();
         a->clear();
         a.rec().ANIMNUMB = 1;
@@ -205,7 +207,9 @@ TEST_F(ErrorHandlerTest, AnErrorOverALostConnectionIsLoggedThroughANewOneOrToldA
         } catch (const common::ProcedureHalted& ended) {
             EXPECT_EQ(ended.endShown(), !reachable);
         }
-        if (!reachable) ASSERT_EQ(other->exec("ALTER SCHEMA vlk_gone RENAME TO " + schema), 0);
+        if (!reachable) {
+            ASSERT_EQ(other->exec("ALTER SCHEMA vlk_gone RENAME TO " + schema), 0);
+        }
         ASSERT_EQ(port_.messages().size(), 1u);
         if (reachable) {
             EXPECT_EQ(port_.lastMessage().caption, "Fatal Data Access Error...");

@@ -339,6 +339,74 @@ TEST_F(WriteLocksTest, ALockNobodyAnswersForEndsTheActionAtTheLimitWithTheWaitTo
     EXPECT_EQ(parent->recordCount(), 1);
 }
 
+// While the wait box runs the windows' events inside a statement's wait for
+// a lock (a paint, a timer), the table engine's statements of the same
+// connection prepared before (a cached count, a fetch, a walk, an insert;
+// here of a work table no lock holds) are refused rather than stepped inside
+// SQLite's busy handler. Each fails as a read or write the connection is told
+// of, never as no rows, and the first statement's wait goes on: it takes its
+// lock once the other program lets go.
+TEST_F(WriteLocksTest, AStatementSteppedInsideALockWaitIsRefusedAndTheWaitGoesOn)
+{
+    addTally();
+    auto db = station(OpenMode::Existing, 5000);
+    ErrorManager errors(port_);
+    DataContext ctx(*db, errors, WorkTables::Shared);
+    auto parent = ctx.access<TST01A>();
+    auto work = ctx.access<TST05A>();
+    work->clear();
+    ASSERT_EQ(work->tryInsert(), 0);
+    // Each statement prepared and kept before the wait.
+    ASSERT_EQ(work->recordCount(), 1);
+    work->clear();
+    work.rec().ID = 1;
+    ASSERT_EQ(work->fetch(TSTE::IDK), 0);
+    work->setOrder(TSTE::IDK);
+    ASSERT_EQ(work->next(), 0);
+
+    auto outside = station();
+    ASSERT_EQ(outside->exec("BEGIN EXCLUSIVE"), 0);
+    struct Inside {
+        const char* what;
+        int rc;
+    };
+    std::vector<Inside> inside;
+    std::string told;
+    int waits = 0;
+    const WriterWaitHook before = WriterQueue::setWaitHook([&](const WriterWait& w) {
+        if (w.over) return WaitAnswer::Wait;
+        if (++waits == 1) {
+            inside.push_back({"count", work->recordCount() < 0 ? ErrorCode::DataError : 0});
+            work->clear();
+            work.rec().ID = 1;
+            inside.push_back({"fetch", work->fetch(TSTE::IDK)});
+            work->setOrder(TSTE::IDK);
+            inside.push_back({"walk", work->next()});
+            work->clear();
+            inside.push_back({"insert", work->tryInsert()});
+            if (const FailedRead* read = db->unansweredRead()) told = read->text;
+        } else if (waits == 2) {
+            outside->exec("ROLLBACK");
+        }
+        return WaitAnswer::Wait;
+    });
+    {
+        const UserAction action;
+        EXPECT_EQ(parent->recordCount(), 1) << "the first statement's wait went on to its lock";
+        db->answerFailedRead();
+    }
+    WriterQueue::setWaitHook(before);
+    EXPECT_GE(waits, 2);
+    ASSERT_EQ(inside.size(), 4u);
+    // A read refused is a failure, never the end of the table or no record.
+    for (const Inside& i : inside)
+        EXPECT_EQ(i.rc, std::string_view(i.what) == "insert" ? ErrorCode::IsLocked : ErrorCode::DataError)
+            << i.what << " inside the wait";
+    EXPECT_EQ(told, StepRefusedInWaitText);
+    const UserAction after;
+    EXPECT_EQ(work->recordCount(), 1) << "nothing was written inside the wait";
+}
+
 // A connection opened while another program holds the data file locked is
 // refused naming the data file and its read, not the program file attached
 // after it.

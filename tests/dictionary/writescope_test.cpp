@@ -224,6 +224,28 @@ TEST_F(WriteScopeTest, AQuestionInsideAScopeIsShownAtOnceAndTripsTheGuard)
     forgiveMessagesInTransaction();
 }
 
+// A file or folder chosen inside a scope would keep the tables locked while
+// the user looks: the port refuses it as cancelled, keeps the scripted
+// answer, and the guard counts it; outside the scope the answer is taken.
+TEST_F(WriteScopeTest, AChoiceInsideAScopeIsRefusedAndTripsTheGuard)
+{
+    const std::uint64_t before = windowsRefusedInsideTransaction();
+    port_.answerFile(std::filesystem::path("/chosen.csv"));
+    port_.answerFolder(std::filesystem::path("/chosen"));
+    {
+        WriteScope action(ctx());
+        ASSERT_TRUE(action.started());
+        EXPECT_EQ(port_.chooseFile("Import", "/", "CSV|*.csv", false), std::nullopt);
+        EXPECT_EQ(port_.chooseFolder("Export", "/"), std::nullopt);
+    }
+    EXPECT_EQ(windowsRefusedInsideTransaction(), before + 2);
+    EXPECT_EQ(port_.chooseFile("Import", "/", "CSV|*.csv", false), std::filesystem::path("/chosen.csv"));
+    EXPECT_EQ(port_.chooseFolder("Export", "/"), std::filesystem::path("/chosen"));
+    EXPECT_EQ(windowsRefusedInsideTransaction(), before + 2);
+    // Tripped on purpose: this test must not fail the suite.
+    forgiveWindowsInTransaction();
+}
+
 TEST_F(WriteScopeTest, ALockItCannotGetIsToldWithTheTextOfThatMoment)
 {
     if (onServer()) GTEST_SKIP() << "a server's writers wait for the data set's lock however long it is held";
@@ -496,7 +518,9 @@ TEST_F(WriteScopeTest, AFailedReadRefusesTheCommitsOfItsActionUntilAnswered)
             // On a server the failed statement has ended the transaction's
             // writes already; here the write itself goes through.
             ++numb;
-            if (!onServer()) EXPECT_EQ(addParent(ctx(), numb, "N" + std::to_string(numb), false), 0);
+            if (!onServer()) {
+                EXPECT_EQ(addParent(ctx(), numb, "N" + std::to_string(numb), false), 0);
+            }
             EXPECT_NE(scope.commit(), 0);
             EXPECT_EQ(scope.errorText(), read->text);
             ASSERT_NE(scope.failedRead(), nullptr);
@@ -526,7 +550,7 @@ TEST_F(WriteScopeTest, EveryOtherReadOfTheEngineTellsItsFailureToTheConnection)
     const std::int64_t group = addGroup("G1");
     addGroup("G2");
     auto g = ctx().access<TST04A>();
-    const RecordPtr asRead = makeRecord(TST04A::decl());
+    const vlk::RecordPtr asRead = vlk::makeRecord(TST04A::decl());
     ASSERT_EQ(g->readStored(group, asRead.get()), 0);
     auto numbered = ctx().access<TST05A>();
     const auto addNumbered = [&] {

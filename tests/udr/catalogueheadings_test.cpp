@@ -159,9 +159,10 @@ TEST(CatalogueHeadings, AShortFormStandsForOneWordAndAWordHasOneAtAWidth)
                             || std::ranges::find(heading, words[n]) != heading.end())
                     << row->label << " " << f.name << ": \"" << f.headline1 << "\"/\"" << f.headline2 << "\"";
             }
-            if (lower(f.description).find("the animal") != std::string::npos)
+            if (lower(f.description).find("the animal") != std::string::npos) {
                 EXPECT_NE(lower(clip(f.headline2)), "anim.") << row->label << " " << f.name << ": a second line of only \""
                                                         << f.headline2 << "\"";
+            }
             for (const std::string& w : heading) EXPECT_NE(w, "the.") << row->label << " " << f.name;
         }
     for (const auto& [form, words] : wordsOfForm) {

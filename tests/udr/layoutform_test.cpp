@@ -476,7 +476,9 @@ TEST_F(LayoutForms, AColumnOfEachCategoryPrintsItsHeadingWhole)
         const std::vector<std::string> texts = printedTexts(host);
         const std::string where = code + " " + std::string(label) + ":" + std::string(chosen->name);
         for (const std::string_view line : {chosen->headline1, chosen->headline2})
-            if (!line.empty()) EXPECT_GE(times(texts, line), 1u) << where << " \"" << line << "\"";
+            if (!line.empty()) {
+                EXPECT_GE(times(texts, line), 1u) << where << " \"" << line << "\"";
+            }
     }
 }
 

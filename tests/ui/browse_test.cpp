@@ -822,6 +822,29 @@ private slots:
         QVERIFY(held.table()->columnWidth(1) < held.table()->fontMetrics().horizontalAdvance(QString(68, QLatin1Char('W'))));
     }
 
+    // A column wider than its list scrolls sideways to its end, though it is
+    // the list's only column.
+    void aColumnWiderThanItsListScrollsToItsEnd()
+    {
+        DataSet ds;
+        addCode(*ds.ctx, 9001, "XTST", "AAA", "A description of the width of its whole column, and more");
+        const std::vector<BrowseCondition> conditions{BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("XTST"))};
+        ListDefinition list = codeList(conditions);
+        list.format = "400L(2)|M~Description~@s68@";
+        list.queue = {GDSCD::SCDESCRIP, GDSCD::SYSCODE};
+        LookupWindow lookup(ds.ctx->manager(GDATA02A_decl), list, LookupSetup{});
+        lookup.resize(200, 200);
+        lookup.show();
+        QApplication::processEvents();
+        QTableView* table = lookup.browse().table();
+        QScrollBar* sideways = table->horizontalScrollBar();
+        QVERIFY(table->columnWidth(0) > table->viewport()->width());
+        QVERIFY(sideways->maximum() > 0);
+        sideways->setValue(sideways->maximum());
+        QCOMPARE(table->columnViewportPosition(0) + table->columnWidth(0), table->viewport()->width());
+        lookup.reject();
+    }
+
     void aJoinedColumnSortsAndLocates()
     {
         DataSet ds;

@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -268,7 +269,8 @@ private slots:
     }
 
     // A box may span the grid's rows and columns: a heading across two boxes
-    // and a box beside both.
+    // and a box beside both; a box without a caption takes its cell as well,
+    // under the others rather than over them.
     void aBoxSpansTheCellsItIsGiven()
     {
         FilterDefinition def;
@@ -285,7 +287,7 @@ private slots:
             return b;
         };
         def.boxes = {box("Heading", 0, 0, 1, 2, 1), box("Upper", 1, 0, 1, 1, 2), box("Lower", 2, 0, 1, 1, 3),
-                     box("Beside", 1, 1, 2, 1, 4)};
+                     box("Beside", 1, 1, 2, 1, 4), box("", 3, 0, 1, 2, 5)};
         FilterWindow w(std::move(def));
         w.open();
         w.show();
@@ -296,6 +298,8 @@ private slots:
         QVERIFY(group(4).top() <= group(2).top());
         QVERIFY(group(4).bottom() >= group(3).bottom());
         QVERIFY(group(4).left() > group(3).right());
+        QCOMPARE(w.entry(5)->parentWidget(), &w);
+        QVERIFY(w.entry(5)->geometry().top() > std::max(group(3).bottom(), group(4).bottom()));
     }
 
     // A window of one small entry is still wide enough for a long caption.

@@ -39,7 +39,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
-#include "support/shownwhole.h"
+#include "support/shownchecks.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/heldrowlist.h"
@@ -307,7 +307,7 @@ private slots:
             bool driven = false;
             test::driveModal<attention::CategoryWindow>([&](attention::CategoryWindow& w) {
                 QCoreApplication::processEvents();
-                found = test::shown::notShownWholeOnAnyPage(w);
+                found = test::notShownWholeOnAnyPage(w);
                 driven = true;
                 w.reject();
             });
@@ -366,7 +366,7 @@ private slots:
                                      QString::fromStdString(format.groups.at(2).header)};
             QCOMPARE(groups, (QStringList{QStringLiteral("Flock"), QStringLiteral("Breed"), QStringLiteral("VET Visit Dates")}));
             QCOMPARE(format.groups.at(2).columnCount, 2);
-            const QStringList found = test::shown::notShownWholeOnAnyPage(w);
+            const QStringList found = test::notShownWholeOnAnyPage(w);
             QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
             w.reject();
         });

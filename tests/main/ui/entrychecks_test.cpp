@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHash>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -427,6 +428,103 @@ private slots:
         qInfo("%d buttons checking nothing pressed, %d choices chosen", presses, choices);
         QVERIFY(presses > 5);
         QVERIFY(choices > 100);
+    }
+
+    // In every option window of the menu and every page laid into a browse,
+    // each entry with a check of its own is left for another control of its
+    // window, opened anew, while letters stand typed and not yet checked in
+    // every other entry: its check (and what it opens, cancelled) leaves each
+    // of them showing what was typed, but one that the entry's check sets.
+    void anEntrysCheckLeavesEveryOtherEntryAsTyped()
+    {
+        test::ShownFrame menu;
+        test::StartedRun& started = menu.started;
+        Frame& frame = menu.frame;
+        ui::setModalDriver([](QDialog&) {});   // whatever opens is cancelled
+        // The pages of a window that check their entries: the option window itself, or those laid into a browse.
+        const auto pagesIn = [](QWidget* window) {
+            auto* filter = dynamic_cast<ui::FilterWindow*>(window);
+            return filter && !filter->definition().embedded ? QList<ui::FilterWindow*>{filter} : pagesOf(window);
+        };
+        // A page's entries with a check of their own, by their cell.
+        const auto checkedEntries = [](const ui::FilterWindow& f) {
+            QList<const ui::FilterCell*> cells;
+            for (const ui::FilterBox& box : f.definition().boxes)
+                for (const ui::FilterLine& line : box.lines)
+                    for (const ui::FilterCell& cell : line)
+                        if (cell.kind == ui::FilterCellKind::Entry && cell.leave &&
+                            qobject_cast<QLineEdit*>(f.control(cell.id)))
+                            cells << &cell;
+            return cells;
+        };
+        QStringList wrong;
+        int checks = 0;
+        for (const QString& name : test::menuChildren(frame)) {
+            QList<QPair<int, int>> entries;   // page, cell
+            {
+                const QList<ui::FilterWindow*> pages = pagesIn(test::openItem(frame, started.port, name));
+                for (int page = 0; page < pages.size(); ++page)
+                    for (const ui::FilterCell* cell : checkedEntries(*pages[page])) entries << qMakePair(page, cell->id);
+                QVERIFY(frame.closeChildren());
+            }
+            for (const auto& [page, id] : std::as_const(entries)) {
+                QPointer<QWidget> window = test::openItem(frame, started.port, name);
+                const QList<ui::FilterWindow*> pages = pagesIn(window);
+                QVERIFY(page < pages.size());
+                ui::FilterWindow& f = *pages[page];
+                const ui::FilterCell* cell = nullptr;
+                for (const ui::FilterCell* c : checkedEntries(f))
+                    if (c->id == id) cell = c;
+                QVERIFY(cell);
+                QPointer<QLineEdit> entry = qobject_cast<QLineEdit*>(f.control(id));
+                // Another control of the window to leave it for: a button the
+                // keyboard reaches, which checks the entry at once.
+                QAbstractButton* other = nullptr;
+                for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+                    if (!other && b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus) &&
+                        !b->text().contains(QStringLiteral("Cancel")) && !b->text().contains(QStringLiteral("Close")))
+                        other = b;
+                if (entry && !entry->isReadOnly() && entry->isEnabled() && onSomeTab(*entry, *window) && other) {
+                    test::bringForward(*entry);
+                    QApplication::setActiveWindow(window->window());
+                    entry->setFocus(Qt::TabFocusReason);
+                    test::settle();
+                    QVERIFY2(entry && entry->hasFocus(), qPrintable(name + QStringLiteral(": ") + promptOf(*entry)));
+                    ++checks;
+                    QHash<const QWidget*, int> idOf;   // the page's entries by their cell
+                    for (const ui::FilterBox& box : f.definition().boxes)
+                        for (const ui::FilterLine& line : box.lines)
+                            for (const ui::FilterCell& c : line)
+                                if (c.kind == ui::FilterCellKind::Entry && f.control(c.id)) idOf.insert(f.control(c.id), c.id);
+                    QList<QPair<QPointer<QLineEdit>, QString>> typed;
+                    for (QLineEdit* e : test::typedEntries(*window)) {
+                        if (e == entry) continue;
+                        e->selectAll();
+                        QTest::keyClicks(e, QStringLiteral("ab"));
+                        typed << qMakePair(QPointer<QLineEdit>(e), e->text());
+                    }
+                    const QString left = promptOf(*entry);
+                    const std::vector<int> sets = cell->sets;
+                    other->setFocus(Qt::TabFocusReason);
+                    test::settle();
+                    if (!window) {
+                        wrong << name + QStringLiteral(": leaving ") + left + QStringLiteral(" closed it");
+                        continue;
+                    }
+                    for (const auto& [e, text] : std::as_const(typed))
+                        if (e && !e->isReadOnly() && e->isEnabled() && e->text() != text &&
+                            std::find(sets.begin(), sets.end(), idOf.value(e, -1)) == sets.end())
+                            wrong << name + QStringLiteral(": leaving ") + left + QStringLiteral(", ") + promptOf(*e) +
+                                         QStringLiteral(" shows \"") + e->text() + QStringLiteral("\" for \"") + text +
+                                         QLatin1Char('"');
+                }
+                QVERIFY(frame.closeChildren());
+            }
+        }
+        for (const QString& w : std::as_const(wrong)) qWarning("%s", qPrintable(w));
+        QVERIFY2(wrong.isEmpty(), qPrintable(QString::number(wrong.size()) + QStringLiteral(" entries overwritten")));
+        qInfo("%d entries' checks run with the other entries typed", checks);
+        QVERIFY(checks > 60);
     }
 
     // In every animal frame of the menu each button but Close is pressed

@@ -125,9 +125,13 @@ TEST(ReportWriter, ANarrowedValuePrintsWholeWithinItsBox)
     for (const PageItem& item : doc.pages.at(0).items) {
         const auto& t = std::get<TextItem>(item);
         EXPECT_LE(standardTextMeasure().width(t.text, t.font), 4.6 + 1e-6) << t.text << " at " << t.x;
-        if (t.x > 15.5) EXPECT_DOUBLE_EQ(t.font.pointSize, 8.0) << t.text;
+        if (t.x > 15.5) {
+            EXPECT_DOUBLE_EQ(t.font.pointSize, 8.0) << t.text;
+        }
         if (t.x < 15.5 && t.text == "WWW") size = t.font.pointSize;
-        if (t.text == "ab") EXPECT_DOUBLE_EQ(t.font.pointSize, 8.0);
+        if (t.text == "ab") {
+            EXPECT_DOUBLE_EQ(t.font.pointSize, 8.0);
+        }
     }
     // The largest tenth of a point: a tenth more would not fit.
     FontSpec larger = l.font;
@@ -433,7 +437,9 @@ TEST(ReportWriter, TotalsWidenToTheirValue)
     EXPECT_EQ(countText(doc, "100"), 2);   // the count and the last page's running count
     for (const auto& page : doc.pages)
         for (const auto& item : page.items)
-            if (const auto* t = std::get_if<TextItem>(&item)) EXPECT_EQ(t->text.find('#'), std::string::npos) << t->text;
+            if (const auto* t = std::get_if<TextItem>(&item)) {
+                EXPECT_EQ(t->text.find('#'), std::string::npos) << t->text;
+            }
 }
 
 // A long report's page numbers print whole on every page, through the
@@ -466,7 +472,9 @@ TEST(ReportWriter, PageNumbersWidenToTheNumberOnALongReport)
         const Page page = doc.pages.load(c.page - 1);
         for (const std::string& shown : c.shown) EXPECT_NE(findText(page, shown), nullptr) << c.page << ": " << shown;
         for (const auto& item : page.items)
-            if (const auto* t = std::get_if<TextItem>(&item)) EXPECT_EQ(t->text.find('#'), std::string::npos) << t->text;
+            if (const auto* t = std::get_if<TextItem>(&item)) {
+                EXPECT_EQ(t->text.find('#'), std::string::npos) << t->text;
+            }
     }
 }
 
