@@ -41,8 +41,6 @@ void bump(T& counter, std::int64_t by = 1)
     counter = static_cast<T>(std::min<std::uint64_t>(v, std::numeric_limits<T>::max()));
 }
 
-Date dateOf(const ScanRow& row, std::size_t field) { return Date(static_cast<std::int32_t>(row.integer(field))); }
-
 bool within(Date d, Date from, Date to) { return !d.isNull() && d >= from && d <= to; }
 
 // A heat or service record of a female's current lactation.
