@@ -98,7 +98,7 @@ class PageStore;
 class PageList {
 public:
     // What the store keeps in memory before it goes to its file.
-    static constexpr std::size_t DefaultMemory = std::size_t{4} << 20;
+    static constexpr std::size_t DefaultMemory = std::size_t{1} << 20;
 
     PageList();
     ~PageList();
