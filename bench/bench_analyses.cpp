@@ -4,8 +4,10 @@
 // each. The fertility analysis of the last year, the composition snapshot
 // and the flock/breed analysis of last month, each against its twin: plain
 // SQLite making the compile's scans (the columns each names, of every row, in
-// the order the rows were added) and writing the rows the compile stores, as
-// its store writes them.
+// the order the rows were added, or along the animal's number where the
+// compile walks its tables side by side) and writing the rows the compile
+// stores, as its store writes them. And the start-up compile's memory, as a
+// first log-in meets it.
 #include <benchmark/benchmark.h>
 
 #include <initializer_list>
@@ -37,7 +39,9 @@
 #include "dictionary/generated/HDATA11A.h"
 #include "compiledrows.h"
 #include "plaindataset.h"
+#include "dictionary/datasetdb.h"
 #include "ratioreporter.h"
+#include "residentmemory.h"
 #include "runtime/workerprogress.h"
 
 namespace {
@@ -57,9 +61,9 @@ struct AnalysisFlock : bench::PlainDataSet<QuietUserPort> {
         fill();
         openTwin();
     }
-    void scan(const TableDecl& decl, std::initializer_list<FieldId> fields)
+    void scan(const TableDecl& decl, std::initializer_list<FieldId> fields, const std::string& order = "rowid")
     {
-        bench::scanRows(plain, *db, decl, fields);
+        bench::scanRows(plain, *db, decl, fields, {}, order);
     }
 
     // Her five lactations, a year apart, the last lambing eight months ago.
@@ -268,9 +272,37 @@ void BM_BreedAnalysis(benchmark::State& state)
 }
 BENCHMARK(BM_BreedAnalysis)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The codes, then the animals, their heats and services, lambings and
-// weighings and the flock/breed parameters, each the columns the compile's
-// scan names; the analysis's rows written again.
+// The start-up compile as a first log-in meets it: the flock/breed analysis
+// of each of the last six months, one after another, on a connection of
+// their own just opened; the whole process's rise over its resident memory
+// just before (a figure at 2,000, 20,000 and 100,000 animals is one run each).
+void BM_BreedAnalysisStartUpMemory(benchmark::State& state)
+{
+    AnalysisFlock& f = flock();
+    double rise = 0;
+    std::size_t stored = 0;
+    for (auto _ : state) {
+        auto db = dict::openDataSet(f.paths, OpenMode::Existing);
+        DataContext window(*db, f.errors);
+        stored = 0;
+        bench::handBackFreed();
+        bench::ResidentWatch watch;
+        for (int month = 5; month >= 0; --month) {
+            WorkerProgress progress;
+            stored += analyses::CmpFlockBreedAnalysisSummary(window, kToday.addMonths(-month), progress);
+        }
+        rise = watch.riseMiB();
+    }
+    state.counters["rows"] = static_cast<double>(stored);
+    state.counters["rise_MiB"] = rise;
+}
+BENCHMARK(BM_BreedAnalysisStartUpMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The codes and the flock/breed parameters, then the animals with their
+// heats and services, and again with their lambings and weighings too, each
+// table read along its animal's number as a program that holds no flock
+// reads them (the service periods come from every female's latest diagnosis
+// before anything is counted); the analysis's rows written again.
 void BM_BreedAnalysisPlain(benchmark::State& state)
 {
     plainRuns(
@@ -280,15 +312,22 @@ void BM_BreedAnalysisPlain(benchmark::State& state)
         },
         [](AnalysisFlock& f) {
             scanCodes(f);
-            f.scan(ADATA01A_decl, {ADAMD::ANIMNUMB, ADAMD::HRDNUMB, ADAMD::BRDCODE, ADAMD::GENDER, ADAMD::INHRDSTATUS,
-                                   ADAMD::BRTDATE, ADAMD::OUTDATE, ADAMD::LACTNUMB, ADAMD::PREGSTATUS,
-                                   ADAMD::LACTSTATUS, ADAMD::LASTCALFDATE, ADAMD::EXPCALFDATE});
-            f.scan(ADREP02A_decl, {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME, ADOES::OESCODE,
-                                   ADOES::MATDATE, ADOES::PDDATE, ADOES::PDRESULT});
-            f.scan(ADREP01A_decl, {ADREP::ANIMNUMB, ADREP::CALFDATE, ADREP::BRTSTATUS, ADREP::DAMDRY, ADREP::DAMICP,
-                                   ADREP::BNOTNUMB});
-            f.scan(ADGRW01A_decl, {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT});
             f.scan(HDATA01B_decl, {HDHBT::HRDNUMB, HDHBT::BRDCODE, HDHBT::MINVWP, HDHBT::DAYSPD1});
+            for (const bool counting : {false, true}) {
+                f.scan(ADATA01A_decl,
+                       {ADAMD::ANIMNUMB, ADAMD::HRDNUMB, ADAMD::BRDCODE, ADAMD::GENDER, ADAMD::INHRDSTATUS,
+                        ADAMD::BRTDATE, ADAMD::OUTDATE, ADAMD::LACTNUMB, ADAMD::PREGSTATUS, ADAMD::LACTSTATUS,
+                        ADAMD::LASTCALFDATE, ADAMD::EXPCALFDATE},
+                       "ANIMNUMB");
+                f.scan(ADREP02A_decl, {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME,
+                                       ADOES::OESCODE, ADOES::MATDATE, ADOES::PDDATE, ADOES::PDRESULT},
+                       "ANIMNUMB, LACTNUMB, OESDATE, OESTIME");
+                if (!counting) continue;
+                f.scan(ADREP01A_decl, {ADREP::ANIMNUMB, ADREP::CALFDATE, ADREP::BRTSTATUS, ADREP::DAMDRY,
+                                       ADREP::DAMICP, ADREP::BNOTNUMB},
+                       "ANIMNUMB, CALFDATE, rowid");
+                f.scan(ADGRW01A_decl, {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT}, "ANIMNUMB, MEASDATE");
+            }
         });
 }
 BENCHMARK(BM_BreedAnalysisPlain)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -7,21 +7,38 @@
 // (the pregnancy list, condensed), the list's first preview page as the user
 // meets it, against the compile alone, with the print's own share of it.
 //
+// And the memory the window's steps take as the user meets them: the whole
+// process's resident memory at its highest during the compile, then while
+// the list's browse opens and each of its orders is shown, over where it
+// stood just before (a figure at 2,000, 20,000 and 100,000 ewes is one run
+// each).
+//
 // VLK_BENCH_EWES sets the number of ewes (20,000 unless given).
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <sqlite3.h>
+#include <QWidget>
+
 #include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "attention/attentionbrowse.h"
 #include "attention/attentioncodes.h"
 #include "attention/compile.h"
 #include "attention/fillrun.h"
 #include "attention/printdispatch.h"
 #include "dictionary/generated/ADATT01A.h"
 #include "ewesflock.h"
+#include "attention/ui/attentionwindows.h"
 #include "ratioreporter.h"
 #include "reportengine/headlesshost.h"
+#include "residentmemory.h"
+#include "ui/browsemodel.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
 
 namespace {
 
@@ -118,6 +135,88 @@ void BM_AttentionCompileAndFirstList(benchmark::State& state)
 }
 BENCHMARK(BM_AttentionCompileAndFirstList)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+class BenchHost : public ui::ProcedureHost {
+public:
+    explicit BenchHost(DataContext& ctx) : ctx_(ctx) {}
+    DataContext& context() override { return ctx_; }
+    UserPort& port() override { return ctx_.errors().port(); }
+    QWidget* hostWidget() override { return nullptr; }
+
+private:
+    DataContext& ctx_;
+};
+
+// The compile as Compile runs it, then Reports > Attention List: the browse
+// opened on its first order, and each of its three orders shown in turn,
+// their first screen drawn; the rise of each step over the memory just
+// before it, and the most rows the list held.
+void BM_AttentionCompileThenBrowseMemory(benchmark::State& state)
+{
+    bench::EwesFlock& f = flock();
+    const attention::CompileChoices choices = everyCode(f);
+    const attention::CompileHooks hooks = quietHooks();
+    ui::ProcedureRegistry registry;
+    attention::registerAttentionProcedures(registry);
+    const ui::ProcedureRegistry::WindowFactory* open =
+        registry.window(QString::fromUtf8(attention::kBrowseProcedure.data(),
+                                          static_cast<qsizetype>(attention::kBrowseProcedure.size())));
+    if (!open) {
+        state.SkipWithError("the attention list's browse is not registered");
+        return;
+    }
+    double compileRise = 0;
+    double browseRise = 0;
+    double browseSeconds = 0;
+    int held = 0;
+    std::int64_t entries = 0;
+    for (auto _ : state) {
+        // Each step in a program that has just logged in.
+        f.reopen();
+        {
+            DataContext run(*f.db, f.errors);
+            bench::handBackFreed();
+            bench::ResidentWatch watch;
+            const auto sqliteBefore = sqlite3_memory_used();
+            sqlite3_memory_highwater(1);
+            attention::compileAttentionList(run, choices, hooks);
+            compileRise = watch.riseMiB();
+            state.counters["sqlite_high_MiB"] = static_cast<double>(sqlite3_memory_highwater(0) - sqliteBefore) / (1 << 20);
+            entries = run.access<ADATT01A>()->recordCount();
+        }
+        f.reopen();
+        DataContext fresh(*f.db, f.errors);
+        bench::handBackFreed();
+        bench::ResidentWatch watch;
+        const auto opened = std::chrono::steady_clock::now();
+        BenchHost host(fresh);
+        std::unique_ptr<QWidget> window((*open)(host, QString()));
+        auto* browse = dynamic_cast<ui::MaintenanceBrowse*>(window.get());
+        if (!browse) {
+            state.SkipWithError("the attention list's browse did not open");
+            return;
+        }
+        browse->resize(1366, 700);
+        browse->show();
+        QApplication::processEvents();
+        for (int order = 0; order < static_cast<int>(browse->model().spec().orders.size()); ++order) {
+            browse->model().setOrder(order);
+            QApplication::processEvents();
+            held = std::max(held, browse->model().rowCount());
+        }
+        browseSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
+        window.reset();
+        QApplication::processEvents();
+        browseRise = watch.riseMiB();
+    }
+    state.counters["entries"] = static_cast<double>(entries);
+    state.counters["compile_rise_MiB"] = compileRise;
+    state.counters["browse_rise_MiB"] = browseRise;
+    state.counters["rows_held"] = held;
+    // Opening the browse and showing its three orders, each a first screen.
+    state.counters["browse_ms"] = browseSeconds * 1000;
+}
+BENCHMARK(BM_AttentionCompileThenBrowseMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The rows the rules read, each table once along the key they walk.
 void readRulesRows(bench::EwesFlock& f)
 {
@@ -158,6 +257,9 @@ BENCHMARK(BM_AttentionPlainReadAndWrite)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char** argv)
 {
+    // The attention list's browse is a window: drawn nowhere.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const std::string ewes = std::to_string(vlk::bench::kEwes) + " ewes";
     vlk::bench::RatioReporter reporter("compile time / plain SQLite reading its rows once", [&](const std::string& name) {

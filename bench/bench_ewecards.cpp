@@ -12,7 +12,9 @@
 // 50,000 or the last typed in its page box) and saved as a PDF show what the
 // user waits for and the memory the print takes: each benchmark gives its
 // process's peak resident memory, so that one run alone (--benchmark_filter)
-// gives the print's own memory against that of the reads alone.
+// gives the print's own memory against that of the reads alone. And the
+// list's Compile and Print as the window runs them, each step's rise of the
+// whole process on a connection just opened.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -65,7 +67,10 @@
 #include "runtime/scripteduserport.h"
 #include "runtime/tablesql.h"
 #include "runtime/writescope.h"
+#include "batch/records/batchprints.h"
+#include "batch/records/vetbatchfilter.h"
 #include "benchfolder.h"
+#include "dictionary/datasetdb.h"
 #include "plaincolumns.h"
 #include "plainpages.h"
 #include "ratioreporter.h"
@@ -95,6 +100,8 @@ struct Flock : bench::PlainDataSet<SilentPort> {
             return common::GetIntSystemCodeData(*ctx, category, "000", value);
         };
         const std::uint16_t female = code("GENC", "001"), observed = code("OESC", "001"), ai = code("IMPC", "003");
+        // In the flock, so that the list's Compile takes every ewe.
+        const std::uint16_t alive = code("CANC", "000");
         WriteScope scope(*ctx);
         auto activity = ctx->access<GUSER02A>();
         activity->clear();
@@ -129,6 +136,7 @@ struct Flock : bench::PlainDataSet<SilentPort> {
             a.IDENNUMB = "E" + std::to_string(100000 + n);
             a.BRDCODE = "DOP";
             a.GENDER = female;
+            a.INHRDSTATUS = alive;
             a.BRTDATE = today.addDays(-(1400 + pick(400)));
             a.LACTNUMB = lactations;
             a.LASTCALFDATE = today.addDays(-(20 + pick(100)));
@@ -283,6 +291,44 @@ void BM_EweCardsPdf(benchmark::State& state)
     bench::measurePdf(state, f.folder.dir / "cards.pdf", [&](reports::ReportHost& host) { printCards(f, host); });
 }
 BENCHMARK(BM_EweCardsPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The list's Compile (no filter) and its Print as the window runs them (the
+// print's work rows made from the list, then the cards to the preview), on
+// a connection of their own as a program that has just logged in has it:
+// each step's rise of the whole process over its resident memory just before
+// it (a figure at 2,000, 20,000 and 100,000 ewes is one run each).
+void BM_EweCardsListAndPrintMemory(benchmark::State& state)
+{
+    Flock& f = flock();
+    double compileRise = 0;
+    double printRise = 0;
+    std::uint32_t listed = 0;
+    std::uint32_t cards = 0;
+    std::size_t pages = 0;
+    for (auto _ : state) {
+        auto db = dict::openDataSet(f.paths, OpenMode::Existing);
+        DataContext ctx(*db, f.errors);
+        {
+            bench::handBackFreed();
+            ResidentWatch watch;
+            listed = batch::compileAnimalFilter(ctx, batch::VetFilter{}, f.today, {}).value_or(0);
+            compileRise = watch.riseMiB();
+        }
+        reports::HeadlessReportHost host;
+        bench::handBackFreed();
+        ResidentWatch watch;
+        cards = batch::fillEweCardRows(ctx, f.today);
+        reports::PrintAttentionsFDR(ctx, host, 11, f.today, f.today, "A", "A", "A", {1, 1, 0, 0, 0, 1}, f.today);
+        pages = host.previewed() ? host.previewed()->pageCount() : 0;
+        printRise = watch.riseMiB();
+    }
+    state.counters["listed"] = listed;
+    state.counters["cards"] = cards;
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["compile_rise_MiB"] = compileRise;
+    state.counters["print_rise_MiB"] = printRise;
+}
+BENCHMARK(BM_EweCardsListAndPrintMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_EweCardsPlainRead(benchmark::State& state)
 {

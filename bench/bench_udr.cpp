@@ -69,6 +69,7 @@
 #include "dictionary/generated/GUSER09A.h"
 #include "plaincolumns.h"
 #include "reportengine/headlesshost.h"
+#include "residentmemory.h"
 #include "runtime/picture.h"
 #include "udr/buildreport.h"
 #include "udr/exportreport.h"
@@ -76,6 +77,7 @@
 #include "runtime/textlinefile.h"
 #include "udr/printreport.h"
 #include "ratioreporter.h"
+#include "standardreports.h"
 #include "runtime/bulkinsert.h"
 #include "runtime/readscope.h"
 #include "udr/definitions.h"
@@ -85,27 +87,16 @@ namespace {
 
 using namespace vlk;
 using namespace vlk::dict;
+using bench::catalogued;
+using bench::ColumnShape;
+using bench::CriterionShape;
+using bench::storeReport;
 
 constexpr std::uint32_t kAnimals = 20000;
 const Date kToday = Date::fromYmd(2024, 6, 1);
 const Date kBornFrom = Date::fromYmd(2021, 1, 1);
 
 class SilentPort : public QuietUserPort {};
-
-// The catalogue's number of field `name` of the table labelled `table`.
-std::uint32_t catalogued(DataContext& ctx, std::string_view table, std::string_view name)
-{
-    auto t = ctx.access<GDATA00C>();
-    t->clear();
-    t.rec().TABNAME = std::string(table);
-    t->fetch(GDTAB::TABNAMEK);
-    auto f = ctx.access<GDATA00D>();
-    f->clear();
-    f.rec().TABNUMB = t.rec().TABNUMB;
-    f.rec().FLDNAME = std::string(name);
-    if (f->fetch(GDFLD::TABNUMBFLDNAMEK) != 0) std::abort();
-    return f.rec().FLDNUMB;
-}
 
 // A text column's value as the record holds it, trailing blanks aside.
 std::string_view clipped(sqlite3_stmt* st, int column)
@@ -132,81 +123,6 @@ bool plainOne(sqlite3_stmt* st, std::int64_t key, bench::TypedRow& row)
     if (sqlite3_step(st) != SQLITE_ROW) return false;
     row.read(st);
     return true;
-}
-
-// A layout's column and a selection's criterion as the design windows store them.
-struct ColumnShape {
-    const char* table;
-    const char* name;
-    const char* picture;
-    std::uint16_t width;
-    const char* sortPicture = "";
-    std::uint16_t sortWidth = 0;
-};
-struct CriterionShape {
-    const char* table;
-    const char* name;
-    std::uint8_t op;
-    const char* text;
-};
-
-// Standard report `number` of category `code`: the selection and the
-// layout of that number, of `criteria` and `columns`.
-void storeReport(DataContext& ctx, const char* code, const std::vector<CriterionShape>& criteria,
-                 std::span<const ColumnShape> columns, std::uint32_t number = 1)
-{
-    WriteScope tx(ctx);
-    const std::uint16_t category = common::GetIntSystemCodeData(ctx, "UDRC", "000", code);
-    const std::string identity = "REPORT" + std::to_string(number);
-    auto h = ctx.access<GUSER08A>();
-    h->clear();
-    h.rec().SELNUMB = number;
-    h.rec().SELIDEN = identity;
-    h.rec().SELCATEG = category;
-    h->insert();
-    auto c = ctx.access<GUSER08B>();
-    std::uint8_t at = 0;
-    for (const CriterionShape& s : criteria) {
-        c->clear();
-        c.rec().SELNUMB = number;
-        c.rec().SEQNUMB = ++at;
-        c.rec().FLDNUMB = catalogued(ctx, s.table, s.name);
-        c.rec().CONDOPER = s.op;
-        c.rec().STRVALUE = s.text;
-        c->insert();
-    }
-    auto l = ctx.access<GUSER07A>();
-    l->clear();
-    l.rec().REPNUMB = number;
-    l.rec().REPIDEN = identity;
-    l.rec().REPCATEG = category;
-    l.rec().REPSORTSEQ = "A";
-    l->insert();
-    auto d = ctx.access<GUSER07B>();
-    std::int16_t seq = 0;
-    for (const ColumnShape& s : columns) {
-        d->clear();
-        d.rec().REPNUMB = number;
-        d.rec().SEQNUMB = ++seq;
-        d.rec().FLDNUMB = catalogued(ctx, s.table, s.name);
-        d.rec().HEADLINE1 = s.name;
-        d.rec().PICTURE = s.picture;
-        d.rec().PRTWIDTH = s.width;
-        d.rec().SUMAVGFLD = "N";
-        d.rec().SORTFIELD = s.sortWidth > 0;
-        d.rec().SORTPICTURE = s.sortPicture;
-        d.rec().SORTWIDTH = s.sortWidth;
-        d->insert();
-    }
-    auto r = ctx.access<GUSER09A>();
-    r->clear();
-    r.rec().RPTNUMB = number;
-    r.rec().RPTIDEN = identity;
-    r.rec().REPHEAD1 = "Every animal";
-    r.rec().SELNUMB = number;
-    r.rec().REPNUMB = number;
-    r->insert();
-    tx.commit();
 }
 
 GUSRP::Record standardReport(std::uint32_t number = 1)
@@ -497,15 +413,7 @@ struct MasterFlock : UdrFlock {
         tx.commit();
     }
 
-    static constexpr ColumnShape kColumns[10] = {
-        {"ADATA01A", "IDENNUMB", "@s14", 14, "@s14", 14},   {"ADATA01A", "NAME", "@s30", 30, "", 0},
-        {"ADATA01A", "BRTDATE", "@d06B", 10, "@d012", 8},   {"ADATA01A", "GENDER.CODE", "@s3", 3, "", 0},
-        {"ADATACFF", "CFFANIMALSAGEDAYS", "@n6", 6, "", 0}, {"ADATA01A", "HRDNUMB", "@n5", 5, "", 0},
-        {"ADATA01A", "BRDCODE", "@s4", 4, "", 0},           {"ADATA01A", "ANIMNUMB", "@n8", 8, "", 0},
-        {"ADATA01B", "SIRENUMB", "@n8", 8, "", 0},          {"ADATA01B", "GDAMNUMB", "@n8", 8, "", 0},
-    };
-
-    void define() { storeReport(*ctx, "001", {{"ADATA01A", "IDENNUMB", 4, "NONE"}}, kColumns); }
+    void define() { bench::storeMasterReport(*ctx); }
 };
 
 MasterFlock& masterFlock()
@@ -1233,6 +1141,50 @@ void BM_MasterReportExportPlain(benchmark::State& state)
     measure(state, masterTwinExport(), "lines");
 }
 BENCHMARK(BM_MasterReportExportPlain)->Unit(benchmark::kMillisecond);
+
+// The print to the preview, and the export, as the window runs them in a
+// program that has just logged in: the whole process's resident memory at
+// its highest during the job over where it stood just before (a figure at
+// 2,000, 20,000 and 100,000 animals is one run each).
+void masterMemory(benchmark::State& state, bool exporting)
+{
+    MasterFlock& f = masterFlock();
+    double rise = 0;
+    std::size_t made = 0;
+    for (auto _ : state) {
+        f.reopen();
+        DataContext run(*f.db, f.errors);
+        reports::HeadlessReportHost host;
+        host.userPrints(false);
+        const std::filesystem::path file = f.folder.dir / "MEMORY.CSV";
+        bench::handBackFreed();
+        bench::ResidentWatch watch;
+        if (exporting) {
+            auto plan = udr::printPlan(run, standardReport(), true);
+            made = static_cast<std::size_t>(udr::ExportUserDefRep(run, host, *plan->member, 1, std::move(plan->columns),
+                                                                  std::move(plan->criteria), file, kToday)
+                                                .value_or(0));
+        } else {
+            udr::printStandardReport(run, host, standardReport(), kToday);
+            made = host.previewed() ? host.previewed()->pages.size() : std::size_t{0};
+        }
+        rise = watch.riseMiB();
+    }
+    state.counters["rise_MiB"] = rise;
+    state.counters[exporting ? "lines" : "pages"] = static_cast<double>(made);
+}
+
+void BM_MasterReportPreviewMemory(benchmark::State& state)
+{
+    masterMemory(state, false);
+}
+BENCHMARK(BM_MasterReportPreviewMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MasterReportExportMemory(benchmark::State& state)
+{
+    masterMemory(state, true);
+}
+BENCHMARK(BM_MasterReportExportMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Each engine benchmark beside the benchmark it is measured against.
 struct Pair {

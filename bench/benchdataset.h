@@ -102,6 +102,18 @@ struct BenchDataSet {
     BenchDataSet(const BenchDataSet&) = delete;
     BenchDataSet& operator=(const BenchDataSet&) = delete;
 
+    // The data set opened anew, as a program that has just logged in has it:
+    // no page of it in the engine's caches (contexts made on the old
+    // database go with it).
+    void reopen()
+    {
+        ctx.reset();
+        db.reset();
+        db = dict::openDataSet(paths, OpenMode::Existing);
+        db->setWalksReadWholeRows(std::getenv("VLK_BENCH_WHOLE_ROWS") != nullptr);
+        ctx = std::make_unique<DataContext>(*db, errors);
+    }
+
     // The twins' connection, opened as the engine opens its own when first
     // asked and kept while the data set is: its page cache lasts from run to
     // run as the engine's does.

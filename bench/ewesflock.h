@@ -58,6 +58,20 @@ inline const std::uint32_t kRams = kEwes / 100 < 10 ? 10 : kEwes / 100;
 // bars and raises its warnings per animal.
 class SilentPort : public QuietUserPort {};
 
+// The health activities the flock's ailments name: 1 of mastitis, 2 of
+// the general category. They are user tables, kept with the program folder.
+inline void addHealthActivities(DataContext& ctx)
+{
+    auto activity = ctx.access<GUSER02A>();
+    for (std::uint32_t n = 1; n <= 2; ++n) {
+        activity->clear();
+        activity.rec().AHNUMBER = n;
+        activity.rec().AHACODE = common::GetIntSystemCodeData(ctx, "AHAC", "000", n == 1 ? "MAS" : "GEN");
+        activity.rec().ACTCODE = n == 1 ? "MAS1" : "GEN1";
+        activity->insert();
+    }
+}
+
 struct EwesFlock : PlainDataSet<SilentPort> {
     const Date today = Date::fromYmd(2024, 6, 1);
 
@@ -93,14 +107,7 @@ struct EwesFlock : PlainDataSet<SilentPort> {
         params.rec().PUBERTYFEM = 8;
         params.rec().MINBREDWGHT = Decimal::fromUnits(400, 1);
         params->insert();
-        auto activity = ctx->access<GUSER02A>();
-        for (std::uint32_t n = 1; n <= 2; ++n) {
-            activity->clear();
-            activity.rec().AHNUMBER = n;
-            activity.rec().AHACODE = code("AHAC", n == 1 ? "MAS" : "GEN");
-            activity.rec().ACTCODE = n == 1 ? "MAS1" : "GEN1";
-            activity->insert();
-        }
+        addHealthActivities(*ctx);
 
         auto animal = ctx->access<ADATA01A>();
         auto pedigree = ctx->access<ADATA01B>();

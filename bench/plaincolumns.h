@@ -54,10 +54,11 @@ inline void readAllRows(sqlite3* plain, Database& db, const TableDecl& decl, con
     sqlite3_finalize(st);
 }
 // A compile's scan of `decl`'s table by hand (scanTable): the rowid and
-// `fields` of every row in the order the rows were added, each column read
-// by its type; `each`, if given, sees every row. The rows read.
+// `fields` of every row in the order the rows were added (or `order`, SQL
+// of the table's columns), each column read by its type; `each`, if given,
+// sees every row. The rows read.
 inline std::size_t scanRows(sqlite3* plain, Database& db, const TableDecl& decl, std::initializer_list<FieldId> fields,
-                            const std::function<void(sqlite3_stmt*)>& each = {})
+                            const std::function<void(sqlite3_stmt*)>& each = {}, const std::string& order = "rowid")
 {
     const TableSql& table = db.tableSql(decl);
     std::vector<ColumnKind> kinds{ColumnKind::Integer};
@@ -67,7 +68,7 @@ inline std::size_t scanRows(sqlite3* plain, Database& db, const TableDecl& decl,
         sql += ", \"" + c.name + "\"";
         kinds.push_back(c.kind);
     }
-    sql += " FROM " + table.qualifiedName() + " ORDER BY rowid";
+    sql += " FROM " + table.qualifiedName() + " ORDER BY " + order;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(plain, sql.c_str(), -1, &st, nullptr);
     std::size_t rows = 0;

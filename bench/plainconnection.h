@@ -43,13 +43,13 @@ inline sqlite3* openPlain(const DatabasePaths& paths)
     if (!paths.program.empty()) attachPlain(plain, paths.program, "prg");
     if (!paths.work.empty()) attachPlain(plain, paths.work, "wrk");
     for (const char* pragma : {"PRAGMA main.journal_mode = DELETE", "PRAGMA main.synchronous = FULL",
-                               "PRAGMA main.cache_size = -65536", "PRAGMA temp_store = MEMORY"})
+                               "PRAGMA main.cache_size = -4096", "PRAGMA temp_store = FILE"})
         sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
     if (!paths.program.empty())
         for (const char* pragma : {"PRAGMA prg.journal_mode = DELETE", "PRAGMA prg.synchronous = FULL"})
             sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
     if (!paths.work.empty())
-        for (const char* pragma : {"PRAGMA wrk.synchronous = OFF", "PRAGMA wrk.cache_size = -65536"})
+        for (const char* pragma : {"PRAGMA wrk.synchronous = OFF", "PRAGMA wrk.cache_size = -4096"})
             sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
     return plain;
 }

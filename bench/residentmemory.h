@@ -2,6 +2,7 @@
 // rise of its resident set over a run, sampled on a thread of its own.
 #pragma once
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -19,6 +20,14 @@ inline double peakResidentMiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// What the process freed handed back to the system, so that a job measured
+// next cannot take memory that a fixture's work left resident: what it takes
+// then shows as a rise, as in a program that did no such work before.
+inline void handBackFreed()
+{
+    malloc_trim(0);
 }
 
 // The resident memory of the process, sampled every few milliseconds on a

@@ -8,7 +8,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <unordered_map>
 #include <utility>
 
 #include "common/errorhandler.h"
@@ -41,8 +40,6 @@ void bump(T& counter, std::int64_t by = 1)
     const std::uint64_t v = static_cast<std::uint64_t>(counter) + static_cast<std::uint64_t>(by);
     counter = static_cast<T>(std::min<std::uint64_t>(v, std::numeric_limits<T>::max()));
 }
-
-Date dateOf(const ScanRow& row, std::size_t field) { return Date(static_cast<std::int32_t>(row.integer(field))); }
 
 bool within(Date d, Date from, Date to) { return !d.isNull() && d >= from && d <= to; }
 
@@ -77,44 +74,113 @@ struct Leaver {
     bool died = false;
 };
 
-struct Herd {
-    std::vector<Female> females;
-    std::unordered_map<std::uint32_t, std::size_t> at;
-    std::vector<Leaver> leavers;
-    std::map<std::pair<std::uint16_t, std::string>, std::pair<std::uint16_t, std::uint16_t>> parameters;   // VWP, days to PD 1
-    Female* find(std::int64_t n)
-    {
-        const auto i = at.find(static_cast<std::uint32_t>(n));
-        return i == at.end() ? nullptr : &females[i->second];
-    }
-};
-
 void scanOrHalt(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> fields,
                 const std::function<void(const ScanRow&)>& each)
 {
     scanRowsOrHalt(ctx, kProcedure, 20, decl, fields, each);
 }
 
-// The females counted on `last` and the culled and dead females.
-void readAnimals(DataContext& ctx, const SystemCodeTexts& code, Date last, Herd& herd, WorkerProgress& progress)
-{
-    const FieldId fields[] = {ADAMD::ANIMNUMB,   ADAMD::HRDNUMB,      ADAMD::BRDCODE,     ADAMD::GENDER,
-                              ADAMD::INHRDSTATUS, ADAMD::BRTDATE,     ADAMD::OUTDATE,     ADAMD::LACTNUMB,
-                              ADAMD::PREGSTATUS, ADAMD::LACTSTATUS,   ADAMD::LASTCALFDATE, ADAMD::EXPCALFDATE};
-    scanOrHalt(ctx, ADATA01A::decl(), fields, [&](const ScanRow& row) {
+using FlockBreed = std::pair<std::uint16_t, std::string>;
+
+// The flock/breeds' parameters: VWP, days to PD 1.
+using Parameters = std::map<FlockBreed, std::pair<std::uint16_t, std::uint16_t>>;
+
+// The animal table and those of the females' records, each read along a key
+// that begins with the animal's number, walked side by side: an animal's
+// records are read as the walk comes to her, and only hers are held.
+class HerdWalk {
+public:
+    // What is read of each female besides her record.
+    enum class Reads { Nothing, Cycles, Everything };
+    HerdWalk(DataContext& ctx, const SystemCodeTexts& code, Date last, Reads reads)
+        : ctx_(ctx), code_(code), last_(last), reads_(reads),
+          animals_(ctx, ADATA01A::decl(), ADAMD::ANIMNUMBK, kAnimalFields),
+          cycles_(ctx, ADREP02A::decl(), ADOES::ANIMLACTNUMBOESDATETIMEK, kCycleFields),
+          lambings_(ctx, ADREP01A::decl(), ADREP::ANIMNUMBCALFDATEK, kLambingFields),
+          weighings_(ctx, ADGRW01A::decl(), ADAWS::ANIMNUMBMEASDATEK, kWeighingFields)
+    {
+        for (KeyOrderScan* s : tables()) start(*s);
+    }
+
+    // The next animal: a female counted on `last` (`counted`) or a culled or
+    // dead female (`leaver`), or neither; false past the last animal.
+    bool next(WorkerProgress& progress)
+    {
+        counted = false;
+        leaver.reset();
+        if (!animals_.atRow()) return false;
         progress.step();
-        if (code(row.integer(3)) != "001") return;
-        const std::string status = code(row.integer(4));
+        const auto number = static_cast<std::uint32_t>(animals_.integer(0));
+        if (code_(animals_.integer(3)) == "001") readFemale(number);
+        if (!animals_.next()) checked(animals_);
+        return true;
+    }
+
+    Female female;
+    bool counted = false;
+    std::optional<Leaver> leaver;
+
+private:
+    static constexpr FieldId kAnimalFields[] = {
+        ADAMD::ANIMNUMB,   ADAMD::HRDNUMB,    ADAMD::BRDCODE,    ADAMD::GENDER,       ADAMD::INHRDSTATUS,
+        ADAMD::BRTDATE,    ADAMD::OUTDATE,    ADAMD::LACTNUMB,   ADAMD::PREGSTATUS,   ADAMD::LACTSTATUS,
+        ADAMD::LASTCALFDATE, ADAMD::EXPCALFDATE};
+    static constexpr FieldId kCycleFields[] = {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME,
+                                               ADOES::OESCODE,  ADOES::MATDATE,  ADOES::PDDATE,  ADOES::PDRESULT};
+    static constexpr FieldId kLambingFields[] = {ADREP::ANIMNUMB, ADREP::CALFDATE, ADREP::BRTSTATUS,
+                                                 ADREP::DAMDRY,   ADREP::DAMICP,   ADREP::BNOTNUMB};
+    static constexpr FieldId kWeighingFields[] = {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT};
+
+    std::array<KeyOrderScan*, 4> tables() { return {&animals_, &cycles_, &lambings_, &weighings_}; }
+    bool wanted(const KeyOrderScan& s) const
+    {
+        if (&s == &animals_) return true;
+        return &s == &cycles_ ? reads_ != Reads::Nothing : reads_ == Reads::Everything;
+    }
+    void start(KeyOrderScan& s)
+    {
+        if (wanted(s) && !s.next()) checked(s);
+    }
+    // A table that could not be read to its end halts the compile.
+    void checked(const KeyOrderScan& s)
+    {
+        if (!s.failed()) return;
+        const TableDecl& decl = s.decl();
+        common::GLOBALERRORHANDLER(ctx_, kProcedure, 20, 1, ErrorCode::DataError, decl.label,
+                                   common::readErrorText(ctx_, ErrorCode::DataError),
+                                   "Unable to Read " + std::string(decl.label) + " records");
+    }
+    // The rows of `s` before the animal `number`'s, passed over, then each of
+    // hers handed to `each`.
+    template <class Each>
+    void rowsOf(KeyOrderScan& s, std::uint32_t number, Each each)
+    {
+        if (!wanted(s)) return;
+        while (s.atRow() && s.integer(0) < number) {
+            if (!s.next()) checked(s);
+        }
+        while (s.atRow() && s.integer(0) == number) {
+            each(s);
+            if (!s.next()) checked(s);
+        }
+    }
+
+    void readFemale(std::uint32_t number)
+    {
+        const KeyOrderScan& row = animals_;
+        const std::string status = code_(row.integer(4));
         const Date birth = dateOf(row, 5), out = dateOf(row, 6);
         const auto lactation = static_cast<std::uint16_t>(row.integer(7));
         if (status == "011" || status == "013")
-            herd.leavers.push_back({static_cast<std::uint16_t>(row.integer(1)), std::string(row.text(2)), birth, out,
-                                    lactation, status == "011"});
+            leaver = Leaver{static_cast<std::uint16_t>(row.integer(1)), std::string(row.text(2)), birth, out,
+                            lactation, status == "011"};
         const bool alive = status == "000" || status == "001";
-        const bool leftAfter = status >= "011" && status <= "015" && !out.isNull() && out > last;
-        if (!(alive || leftAfter) || (!birth.isNull() && birth > last)) return;
-        Female f;
-        f.number = static_cast<std::uint32_t>(row.integer(0));
+        const bool leftAfter = status >= "011" && status <= "015" && !out.isNull() && out > last_;
+        if (!(alive || leftAfter) || (!birth.isNull() && birth > last_)) return;
+        counted = true;
+        Female& f = female;
+        f = Female{};
+        f.number = number;
         f.flock = static_cast<std::uint16_t>(row.integer(1));
         f.breed = std::string(row.text(2));
         f.birth = birth;
@@ -124,56 +190,50 @@ void readAnimals(DataContext& ctx, const SystemCodeTexts& code, Date last, Herd&
         f.lactating = row.integer(9) == 1;
         f.lastLambing = dateOf(row, 10);
         f.expectedLambing = dateOf(row, 11);
-        herd.at[f.number] = herd.females.size();
-        herd.females.push_back(std::move(f));
-    });
-}
+        // Along their keys a lactation's cycles come in the order of their
+        // heats and a female's weighings in the order of their dates.
+        rowsOf(cycles_, number, [&](const KeyOrderScan& c) {
+            if (c.integer(1) != f.lactation) return;
+            f.cycles.push_back({dateOf(c, 2), static_cast<std::int32_t>(c.integer(3)), code_(c.integer(4)),
+                                dateOf(c, 5), dateOf(c, 6), c.integer(7) == 1});
+        });
+        std::int64_t firstRow = 0;
+        rowsOf(lambings_, number, [&](const KeyOrderScan& l) {
+            if (f.lastLambing.isNull() || dateOf(l, 1) != f.lastLambing) return;
+            f.lambStatuses.push_back(code_(l.integer(2)));
+            // The lambing's days dry and interval stand on each of its rows;
+            // the first stored row gives them.
+            if (!f.lambingRead || l.integer(5) <= firstRow) {
+                firstRow = l.integer(5);
+                f.daysDry = l.integer(3);
+                f.interLamb = l.integer(4);
+            }
+            f.lambingRead = true;
+        });
+        rowsOf(weighings_, number, [&](const KeyOrderScan& w) { f.weighings.emplace_back(dateOf(w, 1), w.decimal(2)); });
+    }
 
-void readRecords(DataContext& ctx, const SystemCodeTexts& code, Herd& herd, WorkerProgress& progress)
+    static Date dateOf(const KeyOrderScan& row, std::size_t field)
+    {
+        return Date(static_cast<std::int32_t>(row.integer(field)));
+    }
+
+    DataContext& ctx_;
+    const SystemCodeTexts& code_;
+    Date last_;
+    Reads reads_;
+    KeyOrderScan animals_, cycles_, lambings_, weighings_;
+};
+
+Parameters readParameters(DataContext& ctx)
 {
-    const FieldId cycles[] = {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME,
-                              ADOES::OESCODE,  ADOES::MATDATE,  ADOES::PDDATE,  ADOES::PDRESULT};
-    scanOrHalt(ctx, ADREP02A::decl(), cycles, [&](const ScanRow& row) {
-        progress.step();
-        Female* f = herd.find(row.integer(0));
-        if (!f || row.integer(1) != f->lactation) return;
-        f->cycles.push_back({dateOf(row, 2), static_cast<std::int32_t>(row.integer(3)), code(row.integer(4)),
-                             dateOf(row, 5), dateOf(row, 6), row.integer(7) == 1});
-    });
-    const FieldId lambings[] = {ADREP::ANIMNUMB, ADREP::CALFDATE, ADREP::BRTSTATUS, ADREP::DAMDRY, ADREP::DAMICP,
-                                ADREP::BNOTNUMB};
-    std::unordered_map<std::uint32_t, std::int64_t> firstRow;
-    scanOrHalt(ctx, ADREP01A::decl(), lambings, [&](const ScanRow& row) {
-        progress.step();
-        Female* f = herd.find(row.integer(0));
-        if (!f || f->lastLambing.isNull() || dateOf(row, 1) != f->lastLambing) return;
-        f->lambStatuses.push_back(code(row.integer(2)));
-        // The lambing's days dry and interval stand on each of its rows; the
-        // first stored row gives them.
-        const auto [i, added] = firstRow.try_emplace(f->number, row.integer(5));
-        if (added || row.integer(5) <= i->second) {
-            i->second = row.integer(5);
-            f->daysDry = row.integer(3);
-            f->interLamb = row.integer(4);
-        }
-        f->lambingRead = true;
-    });
-    const FieldId weighings[] = {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT};
-    scanOrHalt(ctx, ADGRW01A::decl(), weighings, [&](const ScanRow& row) {
-        progress.step();
-        if (Female* f = herd.find(row.integer(0))) f->weighings.emplace_back(dateOf(row, 1), row.decimal(2));
-    });
+    Parameters parameters;
     const FieldId params[] = {HDHBT::HRDNUMB, HDHBT::BRDCODE, HDHBT::MINVWP, HDHBT::DAYSPD1};
     scanOrHalt(ctx, HDATA01B::decl(), params, [&](const ScanRow& row) {
-        herd.parameters[{static_cast<std::uint16_t>(row.integer(0)), std::string(row.text(1))}] = {
+        parameters[{static_cast<std::uint16_t>(row.integer(0)), std::string(row.text(1))}] = {
             static_cast<std::uint16_t>(row.integer(2)), static_cast<std::uint16_t>(row.integer(3))};
     });
-    for (Female& f : herd.females) {
-        std::sort(f.cycles.begin(), f.cycles.end(),
-                  [](const Cycle& a, const Cycle& b) { return std::tie(a.heat, a.time) < std::tie(b.heat, b.time); });
-        std::sort(f.weighings.begin(), f.weighings.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-    }
+    return parameters;
 }
 
 // The nearest weighing within 30 days of `date` (the earlier of two as near).
@@ -503,16 +563,21 @@ void countEwe(Entry& e, const Context& c, const Female& f, const Services& s, co
 }
 
 // The records of the month's flock/breeds, with their vet visits and service
-// periods from the latest diagnoses of their females.
-void openRecords(DataContext& ctx, Context& c, const Herd& herd)
+// periods from the latest diagnoses of their females: a walk of the females
+// and their cycles before the count.
+void openRecords(DataContext& ctx, Context& c, const SystemCodeTexts& codes, const Parameters& parameters,
+                 WorkerProgress& progress)
 {
-    std::map<std::pair<std::uint16_t, std::string>, std::set<Date>> visits;
-    for (const Female& f : herd.females) {
+    std::map<FlockBreed, std::set<Date>> visits;
+    HerdWalk walk(ctx, codes, c.dates.last, HerdWalk::Reads::Cycles);
+    while (walk.next(progress)) {
+        if (!walk.counted) continue;
+        const Female& f = walk.female;
         const auto key = std::make_pair(f.flock, f.breed);
         auto [i, added] = c.entries.try_emplace(key);
         if (added) {
-            const auto p = herd.parameters.find(key);
-            if (p == herd.parameters.end())
+            const auto p = parameters.find(key);
+            if (p == parameters.end())
                 common::GLOBALERRORHANDLER(ctx, kProcedure, 5, 1, ErrorCode::NoRecord, HDATA01B_decl.label,
                                            common::readErrorText(ctx, ErrorCode::NoRecord), "Unable to read HDATA01B Record");
             HDHBA::Record& r = i->second.r;
@@ -533,7 +598,7 @@ void openRecords(DataContext& ctx, Context& c, const Herd& herd)
         auto latest = v->second.rbegin();
         e.sp.lastVet = *latest;
         if (++latest != v->second.rend()) e.sp.previousVet = *latest;
-        e.sp.end = e.sp.lastVet.addDays(-herd.parameters.at(key).second);
+        e.sp.end = e.sp.lastVet.addDays(-parameters.at(key).second);
         e.sp.start = e.sp.end.addDays(-30);
         e.r.LASTVETDATE = e.sp.lastVet;
         e.r.PRVVETDATE = e.sp.previousVet;
@@ -757,19 +822,18 @@ std::vector<HDHBA::Record> compileBreedAnalysis(DataContext& ctx, Date argument,
 {
     Context c;
     c.dates = breedAnalysisDates(argument);
-    Herd herd;
     progress.setText("Compile the Analysis Dates...");
-    {
-        ReadScope read(ctx.db());
-        const SystemCodeTexts codes = readSystemCodeTexts(ctx, kProcedure, 20);
-        readAnimals(ctx, codes, c.dates.last, herd, progress);
-        readRecords(ctx, codes, herd, progress);
-    }
-    openRecords(ctx, c, herd);
+    // Both walks read one snapshot of the records.
+    ReadScope read(ctx.db());
+    const SystemCodeTexts codes = readSystemCodeTexts(ctx, kProcedure, 20);
+    const Parameters parameters = readParameters(ctx);
+    openRecords(ctx, c, codes, parameters, progress);
     progress.setText("Gather Statistics of Active Animals...");
     progress.reset();
-    for (const Female& f : herd.females) {
-        progress.step();
+    HerdWalk walk(ctx, codes, c.dates.last, HerdWalk::Reads::Everything);
+    while (walk.next(progress)) {
+        if (!walk.counted) continue;
+        const Female& f = walk.female;
         Entry& e = c.entries.at({f.flock, f.breed});
         bump(e.r.CNTFEMANIM);
         const Date conception = f.pregnantStatus ? conceptionOf(f) : Date();
@@ -787,12 +851,14 @@ std::vector<HDHBA::Record> compileBreedAnalysis(DataContext& ctx, Date argument,
     // record of the month is not counted.
     for (const bool died : {false, true}) {
         progress.setText(died ? "Gather Statistics of Mortalities..." : "Gather Statistics of Culled Animals...");
-        for (const Leaver& l : herd.leavers) {
-            if (l.died != died) continue;
-            const auto e = c.entries.find({l.flock, l.breed});
-            if (e != c.entries.end()) countLeaver(e->second.r, l, c.dates);
+        HerdWalk leavers(ctx, codes, c.dates.last, HerdWalk::Reads::Nothing);
+        while (leavers.next(progress)) {
+            if (!leavers.leaver || leavers.leaver->died != died) continue;
+            const auto e = c.entries.find({leavers.leaver->flock, leavers.leaver->breed});
+            if (e != c.entries.end()) countLeaver(e->second.r, *leavers.leaver, c.dates);
         }
     }
+    read.end();
     progress.setText("Calculate Percentages & Averages...");
     std::vector<HDHBA::Record> records;
     for (auto& [key, e] : c.entries) {

@@ -4,6 +4,7 @@
 
 #include "attention/categoryform.h"
 #include "attention/rules.h"
+#include "attention/skeleton.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATT01A.h"
@@ -91,8 +92,28 @@ CompileResult compileAttentionList(DataContext& ctx, const CompileChoices& choic
             if (choices.isTicked(option)) DeleteAttentionEntries(ctx, choices, codes[static_cast<std::size_t>(option - 1)]);
         }
         RuleRun run{ctx, choices, codes, result.warnings};
+        // The rules that walk the females alone walk them once together, so
+        // that each female and her records are read once for them all.
+        std::vector<std::pair<int, AnimalVisit>> together;
         for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
-            if (runs[static_cast<std::size_t>(option - 1)]) ruleOf(option).run(run);
+            if (runs[static_cast<std::size_t>(option - 1)] && ruleOf(option).female)
+                together.emplace_back(option, ruleOf(option).female(run));
+        }
+        HeldEntries held(ctx);
+        if (!together.empty()) {
+            run.held = &held;
+            walkAnimalsOfGender(run, femaleCode(ctx), [&](const ADAMD::Record& a) {
+                for (const auto& [option, visit] : together) {
+                    held.select(option);
+                    visit(a);
+                }
+            });
+            run.held = nullptr;
+        }
+        for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
+            if (!runs[static_cast<std::size_t>(option - 1)]) continue;
+            if (ruleOf(option).female) held.write(option, run);
+            else ruleOf(option).run(run);
         }
         common::commitOrHalt(scope, ctx, kProcedure, 172, "ADATT01A");
     }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "attention/attentioncodes.h"
@@ -27,6 +28,10 @@
 
 namespace vlk {
 class DataContext;
+class RecordSpool;
+}
+namespace vlk::dict::ADATT {
+struct Record;
 }
 
 namespace vlk::attention {
@@ -72,25 +77,40 @@ struct CompileHooks {
     std::function<void(std::string_view text)> warn;
 };
 
+// What is read of the animal a rule visits, by (animal, lactation): kept
+// for the animal in hand and the one visited before it, so that what a run
+// holds does not grow with the flock.
+template <class Value>
+class RecentAnimals {
+public:
+    // The slot of (animal, lactation), and whether it was made now.
+    std::pair<Value*, bool> slot(std::uint32_t animal, std::uint16_t lactation)
+    {
+        if (animal != animal_) {
+            before_ = std::move(current_);
+            current_.clear();
+            animal_ = animal;
+        }
+        const auto [it, added] = current_.try_emplace(lactation);
+        return {&it->second, added};
+    }
+
+private:
+    std::uint32_t animal_ = 0;
+    std::map<std::uint16_t, Value> current_;
+    std::map<std::uint16_t, Value> before_;   // moved whole: what a caller holds of it stays
+};
+
 // What the rules of one run read again and again, each read once: system
-// codes, in-flock statuses, flock/breed parameters, the animals (read once
-// in the order of their numbers: the walks along the other keys the rules
-// walk are taken from them), each lactation's heats, latest mating and
-// health records, and the categories of the health activities. Nothing
-// the rules read is written during the run but the entries.
+// codes, in-flock statuses, flock/breed parameters, the categories of the
+// health activities; and of the animal in hand its lactations' heats, latest
+// mating and health records. The animals themselves are read along the key
+// each walk follows, as the walk comes to them. Nothing the rules read is
+// written during the run but the entries.
 struct RunCache {
-    bool animalsRead = false;
-    std::vector<dict::ADAMD::Record> animals;
-    std::vector<std::int64_t> animalRowids;   // of each of `animals`
-    // The places in `animals` of each walk's animals, in its key's order.
-    std::map<std::pair<int, std::int64_t>, std::vector<std::uint32_t>> walks;
-    std::map<std::pair<std::uint32_t, std::uint16_t>, std::vector<dict::ADOES::Record>> heats;
-    std::map<std::pair<std::uint32_t, std::uint16_t>, std::vector<dict::ADMED::Record>> healthRecords;
-    // The current lactation's heats and health records of every animal are
-    // read at the first asked for.
-    bool currentHeatsRead = false;
-    bool currentHealthRecordsRead = false;
-    std::map<std::pair<std::uint32_t, std::uint16_t>, std::optional<dict::ADOES::Record>> matings;
+    RecentAnimals<std::vector<dict::ADOES::Record>> heats;
+    RecentAnimals<std::vector<dict::ADMED::Record>> healthRecords;
+    RecentAnimals<std::optional<dict::ADOES::Record>> matings;
     std::map<std::uint32_t, std::optional<std::uint16_t>> activityCategories;
     std::map<std::uint16_t, std::optional<std::string>> codes;
     std::map<std::uint16_t, std::string> codeErrors;
@@ -99,6 +119,8 @@ struct RunCache {
     std::map<std::pair<std::uint16_t, std::string>, std::string> parameterErrors;
 };
 
+class HeldEntries;
+
 // What one rule works with while the compile runs.
 struct RuleRun {
     DataContext& ctx;
@@ -106,9 +128,43 @@ struct RuleRun {
     const CodeNumbers& codes;
     std::vector<std::string>& warnings;
     RunCache cache{};
+    // Where the entries and warnings go while rules walk the females
+    // together; none when each rule runs alone.
+    HeldEntries* held = nullptr;
 
     std::uint16_t codeOf(int option) const { return codes[static_cast<std::size_t>(option - 1)]; }
-    void warn(std::string text) { warnings.push_back(std::move(text)); }
+    void warn(std::string text);
+};
+
+// The entries and warnings of the rules that walk the females together, each
+// rule's apart and in the order it made them (its entries in a scratch file
+// beside the work database), added rule by rule as if each rule had walked
+// the females alone.
+class HeldEntries {
+public:
+    explicit HeldEntries(DataContext& ctx);
+    ~HeldEntries();
+    HeldEntries(const HeldEntries&) = delete;
+    HeldEntries& operator=(const HeldEntries&) = delete;
+
+    // The rule of `option` visits the female in hand.
+    void select(int option);
+    void add(const dict::ADATT::Record& entry, std::uint16_t step);
+    void warn(std::string text);
+    // Adds the entries `option`'s rule made, with their steps should an add
+    // fail, and hands its warnings on to the run's.
+    void write(int option, RuleRun& run);
+
+private:
+    struct Held {
+        std::unique_ptr<RecordSpool> entries;
+        std::vector<std::string> warnings;
+    };
+    [[noreturn]] void spoolFailed(const Held& held, std::uint16_t step);
+
+    DataContext& ctx_;
+    std::map<int, Held> held_;
+    Held* current_ = nullptr;
 };
 
 // What the run did, for the caller and its tests.

@@ -16,19 +16,19 @@ using namespace vlk::dict;
 
 namespace {
 
-void walkCycling(RuleRun& run, const std::function<void(const ADAMD::Record&, const HDHBT::Record&)>& decide)
+AnimalVisit cycling(RuleRun& run, std::function<void(const ADAMD::Record&, const HDHBT::Record&)> decide)
 {
-    walkAnimalsOfGender(run, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
+    return [&run, decide = std::move(decide)](const ADAMD::Record& a) {
         if (a.PREGSTATUS != 0 || a.FERTSTATUS == 0) return;
         if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         const auto params = flockBreedParameters(run, a);
         if (params) decide(a, *params);
-    });
+    };
 }
 
-void dueToShowHeat(RuleRun& run, int option, int cycles, std::uint16_t step)
+AnimalVisit dueToShowHeat(RuleRun& run, int option, int cycles, std::uint16_t step)
 {
-    walkCycling(run, [&](const ADAMD::Record& a, const HDHBT::Record& p) {
+    return cycling(run, [&run, option, cycles, step](const ADAMD::Record& a, const HDHBT::Record& p) {
         const auto h = latestHeat(run, a.ANIMNUMB, a.LACTNUMB);
         if (!h) return;
         const Date from = shifted(h->OESDATE, cycles * p.MINCYCLE);
@@ -55,8 +55,8 @@ int wholeNumber(std::string_view text)
 
 }  // namespace
 
-void rule21D(RuleRun& run) { dueToShowHeat(run, 8, 1, 32); }
-void rule42D(RuleRun& run) { dueToShowHeat(run, 9, 2, 33); }
+AnimalVisit visit21D(RuleRun& run) { return dueToShowHeat(run, 8, 1, 32); }
+AnimalVisit visit42D(RuleRun& run) { return dueToShowHeat(run, 9, 2, 33); }
 
 bool askIRC(const CompileChoices& c, const CompileHooks& hooks)
 {
@@ -79,16 +79,15 @@ bool askIRC(const CompileChoices& c, const CompileHooks& hooks)
     return true;
 }
 
-void ruleIRC(RuleRun& run)
+AnimalVisit visitIRC(RuleRun& run)
 {
     struct Heat {
         Date date;
         // Whole days: an interval of 256 days or more is kept as it is.
         std::int32_t interval;
     };
-    std::vector<Heat> heats;
-    walkCycling(run, [&](const ADAMD::Record& a, const HDHBT::Record& p) {
-        heats.clear();
+    return cycling(run, [&run](const ADAMD::Record& a, const HDHBT::Record& p) {
+        std::vector<Heat> heats;
         walkHeatsDown(run, a.ANIMNUMB, a.LACTNUMB, run.choices.end, [&](const ADOES::Record& h) {
             if (h.OESDATE < run.choices.start || h.OESDATE > run.choices.end) return false;
             if (h.OESINTER == 0) return true;

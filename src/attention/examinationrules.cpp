@@ -125,10 +125,9 @@ bool firstExaminationDue(const RuleRun& run, const ADAMD::Record& a, const HDHBT
 
 }  // namespace
 
-void ruleFTR(RuleRun& run)
+AnimalVisit visitFTR(RuleRun& run)
 {
-    const Categories c = categories(run.ctx);
-    walkAnimalsOfGender(run, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
+    return [&run, c = categories(run.ctx)](const ADAMD::Record& a) {
         if (a.PREGSTATUS != 0) return;
         if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         const auto p = flockBreedParameters(run, a);
@@ -143,13 +142,12 @@ void ruleFTR(RuleRun& run)
             return;
         }
         recheckIfDue(run, 4, a, c, {10, 11, 12, 13});
-    });
+    };
 }
 
-void rulePPE(RuleRun& run)
+AnimalVisit visitPPE(RuleRun& run)
 {
-    const Categories c = categories(run.ctx);
-    walkAnimalsOfGender(run, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
+    return [&run, c = categories(run.ctx)](const ADAMD::Record& a) {
         if (a.PREGSTATUS != 0 || a.LACTNUMB == 0) return;
         if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         if (daysBetween(a.LASTCALFDATE, run.choices.start) >= 50) return;
@@ -162,7 +160,7 @@ void rulePPE(RuleRun& run)
             return;
         }
         recheckIfDue(run, 21, a, c, {67, 68, 69, 70});
-    });
+    };
 }
 
 }  // namespace vlk::attention

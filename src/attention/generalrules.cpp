@@ -119,16 +119,16 @@ void ruleMTW(RuleRun& run)
     });
 }
 
-void ruleBAR(RuleRun& run)
+AnimalVisit visitBAR(RuleRun& run)
 {
-    walkAnimalsOfGender(run, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
+    return [&run](const ADAMD::Record& a) {
         if (a.FERTSTATUS != 0) return;
         if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         addEntry(run, 27, a.ANIMNUMB, 98, [&](ADATT::Record& e) {
             e.STRDUEDATE = run.choices.start;
             e.Remarks = a.Remarks;
         });
-    });
+    };
 }
 
 void ruleCOM(RuleRun& run)

@@ -81,15 +81,15 @@ bool eligible(RuleRun& run, const ADAMD::Record& a, const HDHBT::Record& p, Thre
 }
 
 // The common start: open, fertile females in scope with their parameters.
-void walkOverdue(RuleRun& run, Threshold t, const std::function<void(const ADAMD::Record&)>& decide)
+AnimalVisit overdue(RuleRun& run, Threshold t, std::function<void(const ADAMD::Record&)> decide)
 {
-    walkAnimalsOfGender(run, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
+    return [&run, t, decide = std::move(decide)](const ADAMD::Record& a) {
         if (a.PREGSTATUS != 0 || a.FERTSTATUS == 0) return;
         if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         const auto params = flockBreedParameters(run, a);
         if (!params || !eligible(run, a, *params, t)) return;
         decide(a);
-    });
+    };
 }
 
 std::optional<ADOES::Record> matingOf(RuleRun& run, const ADAMD::Record& a)
@@ -110,9 +110,9 @@ void judgeUnmated(const Heats& x, const ADOES::Record& h, int option, std::uint1
 
 }  // namespace
 
-void ruleHOD(RuleRun& run)
+AnimalVisit visitHOD(RuleRun& run)
 {
-    walkOverdue(run, Threshold::HOD, [&](const ADAMD::Record& a) {
+    return overdue(run, Threshold::HOD, [&run](const ADAMD::Record& a) {
         const Heats x{run, a};
         const auto h = latestHeat(run, a.ANIMNUMB, a.LACTNUMB);
         if (!h) return x.entry(5, 15);
@@ -121,9 +121,9 @@ void ruleHOD(RuleRun& run)
     });
 }
 
-void ruleBOD(RuleRun& run)
+AnimalVisit visitBOD(RuleRun& run)
 {
-    walkOverdue(run, Threshold::BOD, [&](const ADAMD::Record& a) {
+    return overdue(run, Threshold::BOD, [&run](const ADAMD::Record& a) {
         const Heats x{run, a};
         const auto h = latestHeat(run, a.ANIMNUMB, a.LACTNUMB);
         if (!h) return x.entry(6, 29);
@@ -148,9 +148,9 @@ void ruleBOD(RuleRun& run)
     });
 }
 
-void ruleNIL(RuleRun& run)
+AnimalVisit visitNIL(RuleRun& run)
 {
-    walkOverdue(run, Threshold::NIL, [&](const ADAMD::Record& a) {
+    return overdue(run, Threshold::NIL, [&run](const ADAMD::Record& a) {
         const Heats x{run, a};
         if (run.choices.nilIgnoreMated == kYes) {
             enum class Status { Open, Mated, Recheck };
@@ -174,9 +174,9 @@ void ruleNIL(RuleRun& run)
     });
 }
 
-void ruleD4B(RuleRun& run)
+AnimalVisit visitD4B(RuleRun& run)
 {
-    walkOverdue(run, Threshold::D4B, [&](const ADAMD::Record& a) {
+    return overdue(run, Threshold::D4B, [&run](const ADAMD::Record& a) {
         const Heats x{run, a};
         const auto h = latestHeat(run, a.ANIMNUMB, a.LACTNUMB);
         if (!h) return x.entry(11, 54);

@@ -58,9 +58,9 @@ void linkTo(RuleRun& run, int option, const ADAMD::Record& a, const ADOES::Recor
 
 }  // namespace
 
-void rule1PD(RuleRun& run)
+AnimalVisit visit1PD(RuleRun& run)
 {
-    walkAnimalsOfGender(run, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
+    return [&run](const ADAMD::Record& a) {
         if (a.PREGSTATUS != 0 || skippedAsBarren(run, a)) return;
         if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         const auto params = flockBreedParameters(run, a);
@@ -85,12 +85,12 @@ void rule1PD(RuleRun& run)
         if (!impregnationPasses(run, a, chosen)) return;
         const std::uint16_t step = onLatestHeat ? (diagnosed ? 2 : 1) : (diagnosed ? 4 : 3);
         linkTo(run, 1, a, chosen, step);
-    });
+    };
 }
 
-void rule2PD(RuleRun& run)
+AnimalVisit visit2PD(RuleRun& run)
 {
-    walkAnimalsOfGender(run, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
+    return [&run](const ADAMD::Record& a) {
         if (skippedAsBarren(run, a)) return;
         if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         const auto params = flockBreedParameters(run, a);
@@ -116,12 +116,12 @@ void rule2PD(RuleRun& run)
         const auto code = heatCode(run, a, *h);
         if (!code || *code != "003") return;
         linkTo(run, 2, a, *h, 7);
-    });
+    };
 }
 
-void rule3PD(RuleRun& run)
+AnimalVisit visit3PD(RuleRun& run)
 {
-    walkAnimalsOfGender(run, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
+    return [&run](const ADAMD::Record& a) {
         if (skippedAsBarren(run, a)) return;
         if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         const auto params = flockBreedParameters(run, a);
@@ -133,7 +133,7 @@ void rule3PD(RuleRun& run)
         if (d < params->MINDAYSPD3 || d > params->MAXDAYSPD3 || !h->PDDATE3.isNull()) return;
         if (!impregnationPasses(run, a, *h)) return;
         linkTo(run, 3, a, *h, 8);
-    });
+    };
 }
 
 }  // namespace vlk::attention

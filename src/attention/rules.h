@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "attention/compile.h"
+#include "attention/skeleton.h"
 
 namespace vlk::dict::ADATT {
 struct Record;
@@ -21,6 +22,11 @@ struct Rule {
     // (it then adds nothing, its old entries are still deleted). May be null.
     bool (*ask)(const CompileChoices& choices, const CompileHooks& hooks);
     void (*run)(RuleRun& run);
+    // A rule that walks the females alone, in their key's order, gives
+    // instead what it does with each: the compile walks them once for all
+    // such rules, each rule's entries kept apart and added as its own walk
+    // would have added them.
+    AnimalVisit (*female)(RuleRun& run) = nullptr;
 };
 
 // The rule of option 1..29.
@@ -33,18 +39,18 @@ void addEntry(RuleRun& run, int option, std::uint32_t animal, std::uint16_t step
               const std::function<void(dict::ADATT::Record&)>& fill = {});
 
 // The rules, by the group of codes they serve.
-void rule1PD(RuleRun& run);
-void rule2PD(RuleRun& run);
-void rule3PD(RuleRun& run);
-void ruleFTR(RuleRun& run);
-void ruleHOD(RuleRun& run);
-void ruleBOD(RuleRun& run);
-void ruleNIL(RuleRun& run);
-void rule21D(RuleRun& run);
-void rule42D(RuleRun& run);
-void ruleIRC(RuleRun& run);
+AnimalVisit visit1PD(RuleRun& run);
+AnimalVisit visit2PD(RuleRun& run);
+AnimalVisit visit3PD(RuleRun& run);
+AnimalVisit visitFTR(RuleRun& run);
+AnimalVisit visitHOD(RuleRun& run);
+AnimalVisit visitBOD(RuleRun& run);
+AnimalVisit visitNIL(RuleRun& run);
+AnimalVisit visit21D(RuleRun& run);
+AnimalVisit visit42D(RuleRun& run);
+AnimalVisit visitIRC(RuleRun& run);
 bool askIRC(const CompileChoices& choices, const CompileHooks& hooks);
-void ruleD4B(RuleRun& run);
+AnimalVisit visitD4B(RuleRun& run);
 void ruleDTL(RuleRun& run);
 void ruleDTS(RuleRun& run);
 void ruleFER(RuleRun& run);
@@ -54,13 +60,13 @@ void ruleEDC(RuleRun& run);
 void ruleFUA(RuleRun& run);
 void ruleFUM(RuleRun& run);
 void ruleMED(RuleRun& run);
-void rulePPE(RuleRun& run);
+AnimalVisit visitPPE(RuleRun& run);
 void ruleDTW(RuleRun& run);
 void ruleMAS(RuleRun& run);
 void ruleMTW(RuleRun& run);
 void rulePGV(RuleRun& run);
 void ruleFGV(RuleRun& run);
-void ruleBAR(RuleRun& run);
+AnimalVisit visitBAR(RuleRun& run);
 void ruleCOM(RuleRun& run);
 void ruleSEM(RuleRun& run);
 

@@ -1,7 +1,6 @@
 #include "attention/skeleton.h"
 
-#include <algorithm>
-#include <unordered_map>
+#include <optional>
 
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
@@ -57,61 +56,38 @@ std::int64_t keyField(KeyId key, const ADAMD::Record& r)
     return r.BLACKMARK3;
 }
 
-// Every animal, read once in the order of their numbers, before any walk
-// goes through them.
-const std::vector<ADAMD::Record>& allAnimals(RuleRun& run)
+// Every animal whose `key` (one component) holds `value`, or every animal
+// along `key`, each read as the walk comes to it.
+void walkAlong(RuleRun& run, KeyId key, std::optional<std::int64_t> value, const AnimalVisit& visit)
 {
-    RunCache& cache = run.cache;
-    if (!cache.animalsRead) {
-        cache.animalsRead = true;
-        auto a = run.ctx.access<ADATA01A>();
-        a->clear();
-        a->setOrder(ADAMD::ANIMNUMBK);
-        while (a->next() == 0) {
-            cache.animals.push_back(a.rec());
-            cache.animalRowids.push_back(a->currentRowid());
-        }
+    auto a = run.ctx.access<ADATA01A>();
+    a->clear();
+    auto& r = a.rec();
+    if (value) {
+        const auto is = [key](KeyId k) { return key.index == k.index; };
+        if (is(ADAMD::GENDERK)) r.GENDER = static_cast<std::uint16_t>(*value);
+        else if (is(ADAMD::PREGSTATUSK)) r.PREGSTATUS = static_cast<std::uint8_t>(*value);
+        else if (is(ADAMD::LACTSTATUSK)) r.LACTSTATUS = static_cast<std::uint8_t>(*value);
+        else if (is(ADAMD::BLACKMARK1K)) r.BLACKMARK1 = static_cast<std::uint16_t>(*value);
+        else if (is(ADAMD::BLACKMARK2K)) r.BLACKMARK2 = static_cast<std::uint16_t>(*value);
+        else r.BLACKMARK3 = static_cast<std::uint16_t>(*value);
+        a->setRange(key, 1);
+    } else {
+        a->setOrder(key);
     }
-    return cache.animals;
-}
-
-// A text key's order: its ASCII letters without regard to their case, then
-// its bytes; ties by the record's place in the table.
-bool identityBefore(const std::string& a, std::int64_t aRowid, const std::string& b, std::int64_t bRowid)
-{
-    const auto folded = [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-    };
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (folded(a[i]) != folded(b[i])) return folded(a[i]) < folded(b[i]);
-    if (a.size() != b.size()) return a.size() < b.size();
-    return aRowid < bRowid;
-}
-
-void visitPlaces(RuleRun& run, const std::vector<std::uint32_t>& places, const AnimalVisit& visit)
-{
-    const std::vector<ADAMD::Record>& animals = run.cache.animals;
-    for (const std::uint32_t at : places) visit(animals[at]);
+    while (a->next() == 0) {
+        if (value && keyField(key, r) != *value) break;
+        // The visit may read other animals through the same table.
+        const ADAMD::Record animal = r;
+        visit(animal);
+    }
 }
 
 }  // namespace
 
 void walkAnimals(RuleRun& run, KeyId key, std::int64_t value, const AnimalVisit& visit)
 {
-    const std::vector<ADAMD::Record>& animals = allAnimals(run);
-    auto [it, added] = run.cache.walks.try_emplace({key.index, value});
-    if (added) {
-        // Along a key of one component the records of one value stand in
-        // the order they were added.
-        std::vector<std::uint32_t>& places = it->second;
-        for (std::uint32_t at = 0; at < animals.size(); ++at)
-            if (keyField(key, animals[at]) == value) places.push_back(at);
-        const std::vector<std::int64_t>& rowids = run.cache.animalRowids;
-        std::sort(places.begin(), places.end(), [&](std::uint32_t x, std::uint32_t y) { return rowids[x] < rowids[y]; });
-    }
-    visitPlaces(run, it->second, visit);
+    walkAlong(run, key, value, visit);
 }
 
 void walkAnimalsOfGender(RuleRun& run, std::uint16_t gender, const AnimalVisit& visit)
@@ -121,22 +97,12 @@ void walkAnimalsOfGender(RuleRun& run, std::uint16_t gender, const AnimalVisit& 
 
 void walkAllAnimals(RuleRun& run, const AnimalVisit& visit)
 {
-    for (const auto& animal : allAnimals(run)) visit(animal);
+    walkAlong(run, ADAMD::ANIMNUMBK, std::nullopt, visit);
 }
 
 void walkAnimalsByIdentity(RuleRun& run, const AnimalVisit& visit)
 {
-    const std::vector<ADAMD::Record>& animals = allAnimals(run);
-    auto [it, added] = run.cache.walks.try_emplace({ADAMD::IDENNUMBK.index, 0});
-    if (added) {
-        std::vector<std::uint32_t>& places = it->second;
-        for (std::uint32_t at = 0; at < animals.size(); ++at) places.push_back(at);
-        const std::vector<std::int64_t>& rowids = run.cache.animalRowids;
-        std::sort(places.begin(), places.end(), [&](std::uint32_t x, std::uint32_t y) {
-            return identityBefore(animals[x].IDENNUMB, rowids[x], animals[y].IDENNUMB, rowids[y]);
-        });
-    }
-    visitPlaces(run, it->second, visit);
+    walkAlong(run, ADAMD::IDENNUMBK, std::nullopt, visit);
 }
 
 const HDHBT::Record* flockBreedParameters(RuleRun& run, const ADAMD::Record& animal)
@@ -177,45 +143,17 @@ std::optional<ADOES::Record> newestAlong(DataContext& ctx, KeyId key, std::uint3
 
 }  // namespace
 
-namespace {
-
-// The rules ask for the current lactation's records animal by animal; one
-// walk along the table's animal, lactation and date key takes them all at
-// once, each animal's newest first.
-template <class Table, class Record>
-void readCurrentLactations(RuleRun& run, KeyId key,
-                           std::map<std::pair<std::uint32_t, std::uint16_t>, std::vector<Record>>& into)
-{
-    std::unordered_map<std::uint32_t, std::pair<std::uint16_t, std::vector<Record>*>> current;
-    walkAllAnimals(run, [&](const ADAMD::Record& a) {
-        current[a.ANIMNUMB] = {a.LACTNUMB, &into[{a.ANIMNUMB, a.LACTNUMB}]};
-    });
-    auto t = run.ctx.access<Table>();
-    t->clear();
-    t->setOrder(key);
-    while (t->next() == 0) {
-        const auto it = current.find(t.rec().ANIMNUMB);
-        if (it != current.end() && it->second.first == t.rec().LACTNUMB) it->second.second->push_back(t.rec());
-    }
-}
-
-}  // namespace
-
 const std::vector<ADOES::Record>& heatsOf(RuleRun& run, std::uint32_t animal, std::uint16_t lactation)
 {
-    if (!run.cache.currentHeatsRead) {
-        run.cache.currentHeatsRead = true;
-        readCurrentLactations<ADOEST99>(run, ADOESZ::ANIMLACTNUMBOESDATETIME2DK, run.cache.heats);
-    }
-    auto [it, added] = run.cache.heats.try_emplace({animal, lactation});
-    if (!added) return it->second;
+    const auto [heats, added] = run.cache.heats.slot(animal, lactation);
+    if (!added) return *heats;
     auto h = run.ctx.access<ADOEST99>();
     h->clear();
     h.rec().ANIMNUMB = animal;
     h.rec().LACTNUMB = lactation;
     h->setRange(ADOESZ::ANIMLACTNUMBOESDATETIME2DK, 2);
-    while (h->next() == 0 && h.rec().ANIMNUMB == animal && h.rec().LACTNUMB == lactation) it->second.push_back(h.rec());
-    return it->second;
+    while (h->next() == 0 && h.rec().ANIMNUMB == animal && h.rec().LACTNUMB == lactation) heats->push_back(h.rec());
+    return *heats;
 }
 
 std::optional<ADOES::Record> latestHeat(RuleRun& run, std::uint32_t animal, std::uint16_t lactation)
@@ -229,12 +167,12 @@ std::optional<ADOES::Record> latestHeat(RuleRun& run, std::uint32_t animal, std:
 // record is unmated only when none of the lactation is mated.
 const std::optional<ADOES::Record>& latestMating(RuleRun& run, std::uint32_t animal, std::uint16_t lactation)
 {
-    auto [it, added] = run.cache.matings.try_emplace({animal, lactation});
-    if (!added) return it->second;
+    const auto [mating, added] = run.cache.matings.slot(animal, lactation);
+    if (!added) return *mating;
     // The lactation's heats are at hand: one newest mating among them is the
     // answer; ties (and no mating at all) go by the key's own order.
     const auto& heats = heatsOf(run, animal, lactation);
-    if (heats.empty()) return it->second;
+    if (heats.empty()) return *mating;
     const auto later = [](const ADOES::Record& x, const ADOES::Record& y) {
         return std::pair(x.MATDATE, x.MATTIME) > std::pair(y.MATDATE, y.MATTIME);
     };
@@ -249,9 +187,9 @@ const std::optional<ADOES::Record>& latestMating(RuleRun& run, std::uint32_t ani
             tied = true;
         }
     }
-    if (!tied && !newest->MATDATE.isNull()) it->second = *newest;
-    else it->second = newestAlong(run.ctx, ADOES::ANIMLACTNUMBMATDATETIME2DK, animal, lactation);
-    return it->second;
+    if (!tied && !newest->MATDATE.isNull()) *mating = *newest;
+    else *mating = newestAlong(run.ctx, ADOES::ANIMLACTNUMBMATDATETIME2DK, animal, lactation);
+    return *mating;
 }
 
 void walkHeatsDown(RuleRun& run, std::uint32_t animal, std::uint16_t lactation, Date from,
@@ -265,19 +203,15 @@ void walkHeatsDown(RuleRun& run, std::uint32_t animal, std::uint16_t lactation, 
 
 const std::vector<ADMED::Record>& healthRecordsOf(RuleRun& run, std::uint32_t animal, std::uint16_t lactation)
 {
-    if (!run.cache.currentHealthRecordsRead) {
-        run.cache.currentHealthRecordsRead = true;
-        readCurrentLactations<ADMAHS99>(run, ADMEDZ::ANIMLACTNUMBAILDATEDK, run.cache.healthRecords);
-    }
-    auto [it, added] = run.cache.healthRecords.try_emplace({animal, lactation});
-    if (!added) return it->second;
+    const auto [records, added] = run.cache.healthRecords.slot(animal, lactation);
+    if (!added) return *records;
     auto m = run.ctx.access<ADMAHS99>();
     m->clear();
     m.rec().ANIMNUMB = animal;
     m.rec().LACTNUMB = lactation;
     m->setRange(ADMEDZ::ANIMLACTNUMBAILDATEDK, 2);
-    while (m->next() == 0 && m.rec().ANIMNUMB == animal && m.rec().LACTNUMB == lactation) it->second.push_back(m.rec());
-    return it->second;
+    while (m->next() == 0 && m.rec().ANIMNUMB == animal && m.rec().LACTNUMB == lactation) records->push_back(m.rec());
+    return *records;
 }
 
 std::optional<std::uint16_t> activityCategory(RuleRun& run, std::uint32_t activity)

@@ -147,9 +147,7 @@ int removeKind(DataContext& ctx, DictionaryKind kind, std::uint32_t dictionary)
 
 std::vector<std::int64_t> rowidsWith(TableManager& table, KeyId key, std::int64_t value, const ReadFailure& failure)
 {
-    auto rowids = table.rowidsWhere(key.index, {SqlValue(value)});
-    if (!rowids) common::haltOnFailedRead(table, failure.procedure, failure.step, ErrorCode::DataError, failure.message);
-    return rowids ? *rowids : std::vector<std::int64_t>{};
+    return common::rowidsOrHalt(table, key.index, {SqlValue(value)}, failure.procedure, failure.step, failure.message);
 }
 
 Destination findDestination(DataContext& ctx, std::uint32_t source, std::string_view code, std::string_view version)

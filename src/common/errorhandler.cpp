@@ -184,15 +184,33 @@ void fetchOrHalt(TableManager& table, KeyId key, std::string_view procedure, std
     haltOnFailedRead(table, procedure, step, rc, message);
 }
 
+namespace {
+
+// A read of `table` that gave no answer ends the procedure with the code of
+// the failure it left.
+void haltOnItsFailedRead(TableManager& table, std::string_view procedure, std::uint16_t step,
+                         std::string_view message)
+{
+    const FailedRead* read = table.context().db().unansweredRead();
+    haltOnFailedRead(table, procedure, step, read ? read->code : ErrorCode::DataError, message);
+}
+
+}  // namespace
+
 std::int64_t countOrHalt(TableManager& table, std::string_view procedure, std::uint16_t step,
                          std::string_view message)
 {
     const std::int64_t n = table.recordCount();
-    if (n < 0) {
-        const FailedRead* read = table.context().db().unansweredRead();
-        haltOnFailedRead(table, procedure, step, read ? read->code : ErrorCode::DataError, message);
-    }
+    if (n < 0) haltOnItsFailedRead(table, procedure, step, message);
     return n;
+}
+
+std::vector<std::int64_t> rowidsOrHalt(TableManager& table, int key, const std::vector<SqlValue>& prefix,
+                                       std::string_view procedure, std::uint16_t step, std::string_view message)
+{
+    auto rowids = table.rowidsWhere(key, prefix);
+    if (!rowids) haltOnItsFailedRead(table, procedure, step, message);
+    return rowids ? std::move(*rowids) : std::vector<std::int64_t>{};
 }
 
 void haltUnlessStarted(const WriteScope& scope, DataContext& ctx, std::string_view procedure, std::uint16_t step,

@@ -19,8 +19,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/procedurehalted.h"
+#include "runtime/recordio.h"
 
 namespace vlk {
 class DataContext;
@@ -60,6 +62,11 @@ void fetchOrHalt(TableManager& table, KeyId key, std::string_view procedure, std
 // never taken for none.
 std::int64_t countOrHalt(TableManager& table, std::string_view procedure, std::uint16_t step,
                          std::string_view message);
+// The rowids of `table`'s records whose first components of `key` equal
+// `prefix`, in key order; a read that fails ends the procedure, never taken
+// for none.
+std::vector<std::int64_t> rowidsOrHalt(TableManager& table, int key, const std::vector<SqlValue>& prefix,
+                                       std::string_view procedure, std::uint16_t step, std::string_view message);
 // A user action's scope over `tables` that could not start within the lock
 // wait ends the procedure, with the database's text of that moment.
 void haltUnlessStarted(const WriteScope& scope, DataContext& ctx, std::string_view procedure, std::uint16_t step,

@@ -54,7 +54,8 @@ std::optional<ImportLogEntry> applyCancellationRow(DataContext& ctx, const Resul
     const std::string memberNumber = wholeNumber(member);
     const std::string registration = wholeNumber(computer);
     auto animals = ctx.access<ADATA01A>();
-    const auto found = animals->rowidsWhere(ADAMD::REGNUMBK.index, {registration}).value_or(std::vector<std::int64_t>{});
+    const auto found = common::rowidsOrHalt(animals.manager(), ADAMD::REGNUMBK.index, {registration},
+                                            kCancellationProcedure, 9, "Unable to read Master Animal record");
     if (found.empty() || animals->fetchRowid(found.front()) != 0)
         return ImportLogEntry{clippedCell(r[1]), "There is not a Master Animal Record with this Registration Number"};
     const ADAMD::Record a = animals.rec();

@@ -66,12 +66,13 @@ RegisteredLamb registeredLamb(DataContext& ctx, std::string_view procedure, cons
 }
 
 // The flock's prefix or suffix in force on the lambing date.
-std::string flockMarkOn(DataContext& ctx, std::uint32_t membership, Date date)
+std::string flockMarkOn(DataContext& ctx, std::string_view procedure, std::uint32_t membership, Date date)
 {
     auto m = ctx.access<HDATA01C>();
     std::string mark;
-    for (const std::int64_t rowid : m->rowidsWhere(HDHPS::BRDNUMBACTDATEK.index, {std::int64_t{membership}})
-                                        .value_or(std::vector<std::int64_t>{})) {
+    for (const std::int64_t rowid : common::rowidsOrHalt(m.manager(), HDHPS::BRDNUMBACTDATEK.index,
+                                                         {std::int64_t{membership}}, procedure, 5,
+                                                         "Unable to Read Flock Prefix/Suffix record")) {
         if (m->fetchRowid(rowid) != 0 || date < m.rec().ACTDATE) continue;
         const bool current = m.rec().ENDDATE.isNull() || !(m.rec().ENDDATE < date);
         mark = current ? std::string(clip(upperAscii(std::string_view(m.rec().PRESUFFIX).substr(
@@ -144,7 +145,7 @@ CommercialLamb commercialLamb(DataContext& ctx, std::string_view procedure, cons
                               : common::BuildTattooNumber(ctx, l.PROGHRDNUMB, l.BRDCODE, l.PROGSEQNOHRD,
                                                           l.PROGSEQNUMB, l.PROGYEAR, l.PROGHDM, identity,
                                                           l.CALFDATE, number);
-            lamb.name = nameWithoutMark(name, flockMarkOn(ctx, run.membership, l.CALFDATE));
+            lamb.name = nameWithoutMark(name, flockMarkOn(ctx, procedure, run.membership, l.CALFDATE));
         }
         lamb.identity = std::string(trimmed(l.PROGIDEN));
         lamb.idMethod = common::EncodeRegisAuthorityIDMC(ctx, lambBreed, species, l.CALFIDM);
@@ -152,8 +153,9 @@ CommercialLamb commercialLamb(DataContext& ctx, std::string_view procedure, cons
         std::vector<std::string> mates;
         auto z = ctx.access<ADREP01A>();
         for (const std::int64_t rowid :
-             z->rowidsWhere(ADREP::ANIMNUMBCALFDATEK.index, {std::int64_t{l.ANIMNUMB}, std::int64_t{l.CALFDATE.count()}})
-                 .value_or(std::vector<std::int64_t>{})) {
+             common::rowidsOrHalt(z.manager(), ADREP::ANIMNUMBCALFDATEK.index,
+                                  {std::int64_t{l.ANIMNUMB}, std::int64_t{l.CALFDATE.count()}}, procedure, 6,
+                                  "Unable to Read Lambing record")) {
             if (z->fetchRowid(rowid) != 0 || z.rec().BNOTNUMB == l.BNOTNUMB) continue;
             mates.push_back(z.rec().GENDER ? common::GetExtSystemCodeData(ctx, z.rec().GENDER) : "");
         }

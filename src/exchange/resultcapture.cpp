@@ -57,7 +57,8 @@ std::uint32_t compileLambs(DataContext& ctx, std::uint16_t flock, std::string_vi
     std::uint32_t count = 0;
     auto lambings = ctx.access<ADREP01A>();
     for (const std::int64_t rowid :
-         lambings->rowidsWhere(ADREP::BNOTFLAGK.index, {std::string("T")}).value_or(std::vector<std::int64_t>{})) {
+         common::rowidsOrHalt(lambings.manager(), ADREP::BNOTFLAGK.index, {std::string("T")}, kCaptureProcedure, 1,
+                              "Unable to Read Lambing record")) {
         if (lambings->fetchRowid(rowid) != 0) continue;
         const ADREP::Record l = lambings.rec();
         if (!equalKeyText(l.DAMBRDCODE, breed)) continue;
@@ -99,7 +100,8 @@ std::uint32_t compileHistory(DataContext& ctx, std::uint16_t flock, std::string_
     std::uint32_t count = 0;
     auto history = ctx.access<ADHIS01A>();
     for (const std::int64_t rowid :
-         history->rowidsWhere(ADHIS::CNOTFLAGK.index, {std::string("T")}).value_or(std::vector<std::int64_t>{})) {
+         common::rowidsOrHalt(history.manager(), ADHIS::CNOTFLAGK.index, {std::string("T")}, kCaptureProcedure, 5,
+                              "Unable to Read History record")) {
         if (history->fetchRowid(rowid) != 0) continue;
         const ADHIS::Record h = history.rec();
         ADAMD::Record a;
@@ -239,7 +241,8 @@ std::uint32_t markResults(DataContext& ctx, ResultMark mark)
     auto w = ctx.access<WRKTAB02>();
     std::uint32_t changed = 0;
     for (const std::int64_t rowid :
-         w->rowidsWhere(WRK2::PRODGROUPIDENNUMBK.index, {std::string(kind)}).value_or(std::vector<std::int64_t>{})) {
+         common::rowidsOrHalt(w.manager(), WRK2::PRODGROUPIDENNUMBK.index, {std::string(kind)}, kCaptureProcedure, 8,
+                              "Unable to Read Work Table record")) {
         if (w->fetchRowid(rowid) != 0) continue;
         WRK2::Record& r = w.rec();
         if (clip(r.ACCEPTED) != "U") continue;
@@ -279,7 +282,8 @@ RegistrationCheck checkRegistrationNumber(DataContext& ctx, const WRK2::Record& 
                          "              Answer 'Yes' to Accept it or 'No' to Correct it";
     auto others = ctx.access<WRK02TAB>();
     for (const std::int64_t rowid :
-         others->rowidsWhere(WRK2Z::REGNUMBK.index, {n}).value_or(std::vector<std::int64_t>{})) {
+         common::rowidsOrHalt(others.manager(), WRK2Z::REGNUMBK.index, {n}, kCaptureProcedure, 9,
+                              "Unable to Read Work Table record")) {
         if (others->fetchRowid(rowid) != 0) continue;
         const WRK2Z::Record& o = others.rec();
         if (clip(o.PRODGROUP) != "LNT" || o.INTNUMB == row.INTNUMB) continue;
@@ -289,7 +293,8 @@ RegistrationCheck checkRegistrationNumber(DataContext& ctx, const WRK2::Record& 
         return check;
     }
     auto animals = ctx.access<ADATA01A>();
-    const auto carriers = animals->rowidsWhere(ADAMD::REGNUMBK.index, {n}).value_or(std::vector<std::int64_t>{});
+    const auto carriers = common::rowidsOrHalt(animals.manager(), ADAMD::REGNUMBK.index, {n}, kCaptureProcedure, 9,
+                                               "Unable to read Master Animal record");
     if (!carriers.empty() && animals->fetchRowid(carriers.front()) == 0)
         check.refusal = "The Registration Number was already allocated to an Animal:\rIdentity Number: "
                         + std::string(clip(animals.rec().IDENNUMB));

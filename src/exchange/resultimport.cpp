@@ -155,43 +155,19 @@ void putField(std::string& out, const std::string& text)
 // The log's file read from its start through a buffer of its own.
 class LogReader {
 public:
-    LogReader(ScratchFile& file, std::uint64_t end) : file_(file), end_(end) {}
+    LogReader(ScratchFile& file, std::uint64_t end) : file_(file), end_(end), in_(0, end) {}
     bool field(std::string& text)
     {
         std::uint64_t length = 0;
-        if (!take(&length, sizeof length) || length > end_) return false;
+        if (!in_.take(file_, &length, sizeof length) || length > end_) return false;
         text.resize(static_cast<std::size_t>(length));
-        return take(text.data(), text.size());
+        return in_.take(file_, text.data(), text.size());
     }
 
 private:
-    bool take(void* into, std::size_t bytes)
-    {
-        char* to = static_cast<char*>(into);
-        while (bytes > 0) {
-            if (at_ == held_.size()) {
-                const std::uint64_t left = end_ - read_;
-                if (left == 0) return false;
-                held_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(left, kBuffer)));
-                if (!file_.read(read_, held_.data(), held_.size())) return false;
-                read_ += held_.size();
-                at_ = 0;
-            }
-            const std::size_t n = std::min(bytes, held_.size() - at_);
-            std::memcpy(to, held_.data() + at_, n);
-            at_ += n;
-            to += n;
-            bytes -= n;
-        }
-        return true;
-    }
-
-    static constexpr std::size_t kBuffer = std::size_t{64} << 10;
     ScratchFile& file_;
     std::uint64_t end_;
-    std::uint64_t read_ = 0;
-    std::string held_;
-    std::size_t at_ = 0;
+    ScratchReader in_;
 };
 
 }  // namespace

@@ -409,8 +409,10 @@ ReaderMarks readerMarks(ReaderCategory c)
 std::uint32_t countReaderSelected(DataContext& ctx, ReaderCategory category)
 {
     const Flags f = flagsOf(category);
-    const auto rowids = ctx.access<WRK02TAB>()->rowidsWhere(f.key.index, {std::int64_t{1}});
-    return rowids ? static_cast<std::uint32_t>(rowids->size()) : 0;
+    return static_cast<std::uint32_t>(common::rowidsOrHalt(ctx.access<WRK02TAB>().manager(), f.key.index,
+                                                           {std::int64_t{1}}, kPostingProc, 1,
+                                                           "Unable to Read Work Table record")
+                                          .size());
 }
 
 ReaderPosting postReaderCategory(DataContext& ctx, ReaderCategory category, const ReaderOperators& operators,

@@ -47,6 +47,9 @@ public:
     // One more unit of output (a row read) of `total`; false once the user
     // pressed Cancel, and the loop then stops.
     bool step();
+    // Ends the run as Cancel does, nothing shown: the loop met rows it could
+    // not read, and its caller says why.
+    void abandon() { cancelled_ = true; }
 
     // Reads `table` along `key` from its start and calls `row` for each
     // record until it answers false or the table ends; a read that fails

@@ -237,6 +237,7 @@ public:
     // Packs `page`; where it starts and how many bytes it took.
     std::pair<std::uint64_t, std::uint32_t> append(const Page& page)
     {
+        keepRoom();
         const std::size_t start = buffer_.size();
         try {
             pack(page);
@@ -246,15 +247,50 @@ public:
         }
         const std::pair<std::uint64_t, std::uint32_t> placed{written_ + start,
                                                              static_cast<std::uint32_t>(buffer_.size() - start)};
-        if (buffer_.size() >= memory_) {
-            try {
-                spill();
-            } catch (...) {
-                buffer_.resize(start);
-                throw;
-            }
-        }
+        spillPast(start);
         return placed;
+    }
+
+    // Puts `bytes` aside as a page's are; where they start.
+    std::uint64_t appendBytes(const void* data, std::size_t bytes)
+    {
+        keepRoom();
+        const std::size_t start = buffer_.size();
+        const std::uint64_t placed = written_ + start;
+        buffer_.append(static_cast<const char*>(data), bytes);
+        spillPast(start);
+        return placed;
+    }
+    // The bytes kept in memory stand in one block as large as they may
+    // grow before they go to the file: growing it would copy them all into
+    // a larger one, and hold both for a while. Its pages take memory only
+    // once they are written.
+    void keepRoom()
+    {
+        constexpr std::size_t kRoom = std::size_t{256} << 10;
+        if (buffer_.capacity() < memory_ + kRoom) buffer_.reserve(memory_ + kRoom);
+    }
+    // What was added from `start` on goes to the file with the rest once
+    // memory is full; should it fail, it is taken back.
+    void spillPast(std::size_t start)
+    {
+        if (buffer_.size() < memory_) return;
+        try {
+            spill();
+        } catch (...) {
+            buffer_.resize(start);
+            throw;
+        }
+    }
+    void readBytes(std::uint64_t offset, void* into, std::size_t bytes) const
+    {
+        if (offset >= written_) {
+            const std::size_t at = static_cast<std::size_t>(offset - written_);
+            if (at + bytes > buffer_.size()) failedRead(0);
+            std::memcpy(into, buffer_.data() + at, bytes);
+            return;
+        }
+        if (const int error = readWhole(fd_, offset, into, bytes)) failedRead(error == kEndedShort ? 0 : error);
     }
 
     void unpack(std::uint64_t offset, std::uint32_t bytes, std::uint32_t items, Page& into) const
@@ -265,7 +301,7 @@ public:
             packed = std::string_view(buffer_).substr(static_cast<std::size_t>(offset - written_), bytes);
         } else {
             fromFile.resize(bytes);
-            readBack(offset, fromFile);
+            readBytes(offset, fromFile.data(), bytes);
             packed = fromFile;
         }
         into.items.clear();
@@ -371,12 +407,6 @@ private:
         buffer_.clear();
     }
 
-    void readBack(std::uint64_t offset, std::string& into) const
-    {
-        if (const int error = readWhole(fd_, offset, into.data(), into.size()))
-            failedRead(error == kEndedShort ? 0 : error);
-    }
-
     std::string shownFolder() const { return scratchFolderOr(folder_).string(); }
     [[noreturn]] void failedWrite(int error) const
     {
@@ -408,7 +438,8 @@ PageList::PageList() = default;
 PageList::~PageList() = default;
 
 PageList::PageList(const PageList& other)
-    : store_(other.store_), folder_(other.folder_), memory_(other.memory_), packed_(other.packed_),
+    : store_(other.store_), folder_(other.folder_), memory_(other.memory_), blocks_(other.blocks_),
+      recent_(other.recent_), packedBytes_(other.packedBytes_),
       open_(other.open_ ? std::make_unique<Page>(*other.open_) : nullptr)
 {
 }
@@ -436,9 +467,20 @@ bool PageList::onDisk() const
 
 std::uint64_t PageList::packedBytes() const
 {
-    std::uint64_t bytes = 0;
-    for (const Packed& p : packed_) bytes += p.bytes;
-    return bytes;
+    return packedBytes_;
+}
+
+const PageList::Packed& PageList::packed(std::size_t page) const
+{
+    const std::size_t block = page / BlockPages;
+    if (block == blocks_.size()) return recent_.at(page % BlockPages);
+    if (block != readBlock_) {
+        read_.resize(BlockPages);
+        readBlock_ = ~std::size_t{0};
+        store_->readBytes(blocks_.at(block), read_.data(), BlockPages * sizeof(Packed));
+        readBlock_ = block;
+    }
+    return read_[page % BlockPages];
 }
 
 PageStore& PageList::store()
@@ -456,8 +498,13 @@ Page& PageList::openPage()
 void PageList::closeOpen()
 {
     if (!open_) return;
+    if (recent_.size() == BlockPages) {
+        blocks_.push_back(store().appendBytes(recent_.data(), recent_.size() * sizeof(Packed)));
+        recent_.clear();
+    }
     const auto [offset, bytes] = store().append(*open_);
-    packed_.push_back({offset, bytes, static_cast<std::uint32_t>(open_->items.size())});
+    recent_.push_back({offset, bytes, static_cast<std::uint32_t>(open_->items.size())});
+    packedBytes_ += bytes;
     // The next page is filled in the same room.
     open_->items.clear();
 }
@@ -478,11 +525,11 @@ void PageList::load(std::size_t page, Page& into) const
 {
     if (page >= size()) throw std::out_of_range("page " + std::to_string(page + 1) + " of a document of " +
                                                 std::to_string(size()));
-    if (page == packed_.size()) {
+    if (page == packedCount()) {
         into = *open_;
         return;
     }
-    const Packed& p = packed_[page];
+    const Packed& p = packed(page);
     store_->unpack(p.offset, p.bytes, p.items, into);
 }
 
@@ -495,13 +542,15 @@ Page PageList::load(std::size_t page) const
 
 std::size_t PageList::itemCount(std::size_t page) const
 {
-    if (page == packed_.size() && open_) return open_->items.size();
-    return packed_.at(page).items;
+    if (page == packedCount() && open_) return open_->items.size();
+    if (page >= packedCount()) throw std::out_of_range("page " + std::to_string(page + 1) + " of a document of " +
+                                                       std::to_string(size()));
+    return packed(page).items;
 }
 
 const Page& PageList::operator[](std::size_t page) const
 {
-    if (open_ && page == packed_.size()) return *open_;
+    if (open_ && page == packedCount()) return *open_;
     auto& kept = kept_[page];
     if (!kept) {
         auto loaded = std::make_unique<Page>();
@@ -526,7 +575,7 @@ const Page& PageList::at(std::size_t page) const
 const Page& PageList::const_iterator::operator*() const
 {
     if (shown_) return *shown_;
-    if (list_->open_ && at_ == list_->packed_.size()) return *(shown_ = list_->open_.get());
+    if (list_->open_ && at_ == list_->packedCount()) return *(shown_ = list_->open_.get());
     if (const auto kept = list_->kept_.find(at_); kept != list_->kept_.end()) return *(shown_ = kept->second.get());
     auto page = page_.use_count() == 1 ? std::const_pointer_cast<Page>(page_) : std::make_shared<Page>();
     list_->load(at_, *page);

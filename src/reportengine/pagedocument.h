@@ -98,7 +98,7 @@ class PageStore;
 class PageList {
 public:
     // What the store keeps in memory before it goes to its file.
-    static constexpr std::size_t DefaultMemory = std::size_t{4} << 20;
+    static constexpr std::size_t DefaultMemory = std::size_t{1} << 20;
 
     PageList();
     ~PageList();
@@ -115,7 +115,7 @@ public:
     bool onDisk() const;
     std::uint64_t packedBytes() const;
 
-    std::size_t size() const { return packed_.size() + (open_ ? 1 : 0); }
+    std::size_t size() const { return packedCount() + (open_ ? 1 : 0); }
     bool empty() const { return size() == 0; }
 
     // A page read back for the caller, kept by nobody else: the preview,
@@ -176,6 +176,11 @@ private:
         std::uint32_t bytes = 0;
         std::uint32_t items = 0;
     };
+    // The closed pages' places go to the store a block at a time, so that
+    // what the list holds of a long report does not grow with its pages.
+    static constexpr std::size_t BlockPages = 4096;
+    std::size_t packedCount() const { return blocks_.size() * BlockPages + recent_.size(); }
+    const Packed& packed(std::size_t page) const;
     Page& openPage();
     void closeOpen();
     PageStore& store();
@@ -183,7 +188,11 @@ private:
     std::shared_ptr<PageStore> store_;
     std::filesystem::path folder_;
     std::size_t memory_ = DefaultMemory;
-    std::vector<Packed> packed_;
+    std::vector<std::uint64_t> blocks_;   // where each full block of places stands in the store
+    std::vector<Packed> recent_;          // the places of the block being filled
+    std::uint64_t packedBytes_ = 0;
+    mutable std::vector<Packed> read_;    // the block last read back
+    mutable std::size_t readBlock_ = ~std::size_t{0};
     std::unique_ptr<Page> open_;
     mutable std::unordered_map<std::size_t, std::unique_ptr<Page>> kept_;
 };

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "runtime/fixedstring.h"
+#include "runtime/scratchvfs.h"
 #include "runtime/serverconnection.h"
 #include "runtime/servertable.h"
 #include "runtime/storetable.h"
@@ -91,13 +92,36 @@ struct FileConnection {
     std::string errorText() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 };
 
-// What every connection to a data set reads with. A flock's animal table
-// carries dozens of indexes; a browse or a key walk over it should not wait
-// on the disk for every row.
+// The page cache of the data set's and of the work database when no hold
+// limits it: bounded, so that a pass over every animal or a list of every
+// entry raises the program's memory alike for any flock.
+constexpr int UsualPageCacheKiB = 4096;
+
+// The file system a data set's connections open with (runtime/scratchvfs.h):
+// SQLite's own temporary files go where the run's other scratch files go.
+// Empty, SQLite's own, without a work database.
+std::string fileSystemFor(const DatabasePaths& paths)
+{
+    return paths.work.has_parent_path() ? scratchVfsName(paths.work.parent_path()) : std::string();
+}
+
+const char* orDefault(const std::string& fileSystem)
+{
+    return fileSystem.empty() ? nullptr : fileSystem.c_str();
+}
+
+// What every connection to a data set reads with. The data set's and the
+// work database's page caches hold the upper pages of their indexes, which
+// every browse and key walk goes through, and the file system's cache the
+// rest: a cache as large as a flock's tables would grow the program with
+// the flock. What SQLite sorts (an index made over a whole work table, an
+// order no index gives) and a statement's journal go to temporary files
+// past the cache's size, where in memory they would grow with the rows.
 void readingSettings(sqlite3* db)
 {
-    sqlite3_exec(db, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    const std::string main = "PRAGMA main.cache_size = " + std::to_string(-UsualPageCacheKiB);
+    sqlite3_exec(db, main.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA temp_store = FILE", nullptr, nullptr, nullptr);
 }
 
 // The size of the page cache of `schema` when no hold limits it: the data
@@ -105,33 +129,13 @@ void readingSettings(sqlite3* db)
 // the others SQLite's own default.
 int usualCacheSize(std::string_view schema)
 {
-    return schema == "main" || schema == "wrk" ? -65536 : -2000;
-}
-
-// Whether the connection holds temporary tables or triggers, which a change
-// of where it keeps its temporary data would drop. Without its temporary
-// database open it holds none; a look at that database's tables would open
-// it, and a change of the store with it open makes SQLite read every schema
-// of the connection again and prepare each statement anew.
-bool holdsTemporaries(sqlite3* db)
-{
-    if (!sqlite3_db_filename(db, "temp")) return false;
-    sqlite3_stmt* st = nullptr;
-    const bool held = sqlite3_prepare_v2(db, "SELECT 1 FROM temp.sqlite_master LIMIT 1", -1, &st, nullptr) != SQLITE_OK
-                      || Database::step(st) != SQLITE_DONE;
-    sqlite3_finalize(st);
-    return held;
+    return schema == "main" || schema == "wrk" ? -UsualPageCacheKiB : -2000;
 }
 
 // Gives each database of `db` (the temporary one aside) the page cache the
 // hold `kib` allows, 0 its usual size; a smaller cache lets go of pages at once.
-// Under a hold what SQLite sorts (an index made over a whole work table) and
-// a statement's journal go to temporary files past the cache's size: in
-// memory they grow with the rows.
 void sizePageCaches(sqlite3* db, int kib)
 {
-    if (!holdsTemporaries(db))
-        sqlite3_exec(db, kib > 0 ? "PRAGMA temp_store = FILE" : "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     std::vector<std::string> schemas;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &st, nullptr) == SQLITE_OK)
@@ -439,7 +443,8 @@ std::unique_ptr<Database> Database::open(const DatabasePaths& paths, OpenMode mo
     const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::CreateData ? SQLITE_OPEN_CREATE : 0)
                       | SQLITE_OPEN_NOMUTEX;
     const std::string dataName = paths.data.string();
-    if (sqlite3_open_v2(dataName.c_str(), &db->db_, flags, nullptr) != SQLITE_OK) {
+    const std::string fileSystem = fileSystemFor(paths);
+    if (sqlite3_open_v2(dataName.c_str(), &db->db_, flags, orDefault(fileSystem)) != SQLITE_OK) {
         if (error) *error = "cannot open " + dataName + ": " + causeOf(db->db_);
         return nullptr;
     }
@@ -465,9 +470,7 @@ std::unique_ptr<Database> Database::open(const DatabasePaths& paths, OpenMode mo
     }
     if (!paths.work.empty()) {
         db->exec("PRAGMA wrk.synchronous = OFF");
-        // A list's work table carries as many indexes as the list has tabs;
-        // filling one for a whole flock should not spill them to the file.
-        db->exec("PRAGMA wrk.cache_size = -65536");
+        db->exec("PRAGMA wrk.cache_size = " + std::to_string(-UsualPageCacheKiB));
     }
     return db;
 }
@@ -547,9 +550,10 @@ sqlite3* Database::reader()
 {
     if (reader_ || readerFailed_) return reader_;
     sqlite3* r = nullptr;
-    bool opened =
-        sqlite3_open_v2(paths_.data.string().c_str(), &r, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
-        == SQLITE_OK;
+    const std::string fileSystem = fileSystemFor(paths_);
+    bool opened = sqlite3_open_v2(paths_.data.string().c_str(), &r, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                  orDefault(fileSystem))
+                  == SQLITE_OK;
     if (opened) {
         sqlite3_extended_result_codes(r, 1);
         // Attaching reads the program database's schema: it waits out a

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "runtime/database.h"
 #include "runtime/storetable.h"
@@ -54,11 +56,33 @@ std::vector<std::string> whereConditions(const TableSql& table, const CursorQuer
     return conds;
 }
 
-std::vector<std::string> resultColumns(const TableSql& table, const CursorQuery& query)
+// A column of the query as its SQL names it: the table's, or a joined value.
+std::string termName(const TableSql& table, const std::vector<std::string>& joined, int column)
+{
+    return column >= 0 ? sqlName(columnName(table, column)) : joined[static_cast<std::size_t>(joinOf(column))];
+}
+
+std::vector<std::string> resultColumns(const TableSql& table, const CursorQuery& query,
+                                       const std::vector<std::string>& joined)
 {
     std::vector<std::string> out{"rowid"};
     for (int c : query.columns) out.push_back(sqlName(columnName(table, c)));
+    out.insert(out.end(), joined.begin(), joined.end());
     return out;
+}
+
+std::string fromOuter(const TableSql& table)
+{
+    return table.qualifiedName() + " AS " + kCursorOuter;
+}
+
+// Where the query reads: a join of the run's work tables needs the
+// connection that holds them.
+Location readLocation(const TableSql& table, const CursorQuery& query)
+{
+    const bool work = std::any_of(query.joins.begin(), query.joins.end(),
+                                  [](const CursorJoin& j) { return j.store->inRunWorkStore(); });
+    return work ? Location::Work : table.decl().location;
 }
 
 // Runs a page's queries (keysetSelects) in turn until `limit` rows came.
@@ -68,7 +92,8 @@ std::vector<CursorRow> run(Database& db, TableSql& table, const CursorQuery& que
     table.indexForRead(query.key);
     std::vector<CursorRow> out;
     std::vector<sqlite3_stmt*> queries;
-    for (const std::string& sql : sqls) queries.push_back(db.prepareRead(sql, table.decl().location));
+    const Location location = readLocation(table, query);
+    for (const std::string& sql : sqls) queries.push_back(db.prepareRead(sql, location));
     const auto bind = [&](sqlite3_stmt* st) {
         for (std::size_t i = 0; i < binds.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, binds[i]);
         ++cost.queriesRun;
@@ -76,10 +101,13 @@ std::vector<CursorRow> run(Database& db, TableSql& table, const CursorQuery& que
     const auto take = [&](sqlite3_stmt* st) {
         CursorRow row;
         row.rowid = sqlite3_column_int64(st, 0);
-        row.values.reserve(query.columns.size());
-        for (std::size_t i = 0; i < query.columns.size(); ++i) {
+        const std::size_t carried = query.columns.size() + query.joins.size();
+        row.values.reserve(carried);
+        for (std::size_t i = 0; i < carried; ++i) {
             const int c = static_cast<int>(i) + 1;
-            switch (table.columns()[static_cast<std::size_t>(query.columns[i])].kind) {
+            const int column = i < query.columns.size() ? query.columns[i]
+                                                        : joinedColumn(static_cast<int>(i - query.columns.size()));
+            switch (cursorColumnKind(table.columns(), query, column)) {
             case ColumnKind::Integer: row.values.emplace_back(std::int64_t{sqlite3_column_int64(st, c)}); break;
             case ColumnKind::Real: row.values.emplace_back(sqlite3_column_double(st, c)); break;
             case ColumnKind::Text: {
@@ -112,33 +140,90 @@ KeysetPosition positionOf(KeysetCursor::Position position)
 
 }  // namespace
 
+namespace {
+
+const Column& joinedField(const CursorJoin& j)
+{
+    for (const Column& c : j.store->columns())
+        if (c.field == j.field && c.element == 0) return c;
+    throw std::invalid_argument(std::string(j.table->label) + " has no column for field #" + std::to_string(j.field));
+}
+
+}  // namespace
+
+std::vector<std::string> cursorJoinedValues(const std::vector<Column>& columns, const CursorQuery& query)
+{
+    std::vector<std::string> out;
+    for (const CursorJoin& j : query.joins) {
+        const std::string link = j.through >= 0 ? out[static_cast<std::size_t>(j.through)]
+                                                : std::string(kCursorOuter) + "."
+                                                      + sqlName(columns[static_cast<std::size_t>(j.link)].name);
+        const auto& joined = j.store->columns();
+        out.push_back(j.store->joinedValue(j.key, static_cast<int>(&joinedField(j) - joined.data()), link));
+    }
+    return out;
+}
+
+ColumnKind cursorColumnKind(const std::vector<Column>& columns, const CursorQuery& query, int column)
+{
+    if (column >= 0) return columns[static_cast<std::size_t>(column)].kind;
+    return joinedField(query.joins[static_cast<std::size_t>(joinOf(column))]).kind;
+}
+
+std::string LocalTable::joinedValue(int key, int column, const std::string& link)
+{
+    sql_.indexForRead(key);
+    const Column& c = sql_.columns()[static_cast<std::size_t>(column)];
+    const bool text = c.kind == ColumnKind::Text;
+    std::string where = sqlName(sql_.componentColumn(key, 0).name) + " = " + link;
+    if (const std::string optional = sql_.optionalCondition(key); !optional.empty()) where += " AND " + optional;
+    std::string keyOrder;
+    const KeyDecl& k = sql_.decl().keys[static_cast<std::size_t>(key)];
+    for (std::size_t i = 0; i < k.components.size(); ++i)
+        keyOrder += sqlName(sql_.componentColumn(key, static_cast<int>(i)).name)
+                    + (k.components[i].descending ? " DESC, " : ", ");
+    keyOrder += "rowid";
+    // Unqualified names inside resolve to this table; the outer row is named.
+    const std::string value = "COALESCE((SELECT " + sqlName(c.name) + " FROM " + sql_.qualifiedName() + " WHERE " + where
+                              + " ORDER BY " + keyOrder + " LIMIT 1), " + (text ? "''" : "0") + ")";
+    return text ? "(" + value + " COLLATE NOCASE)" : value;
+}
+
 std::vector<CursorRow> LocalTable::cursorPage(const CursorQuery& query, bool forward, KeysetPosition position,
                                               const std::vector<SqlValue>& at, int limit, CursorCost& cost)
 {
     std::vector<SqlValue> binds;
     const std::vector<std::string> conds = whereConditions(sql_, query, binds);
+    const std::vector<std::string> joined = cursorJoinedValues(sql_.columns(), query);
     std::vector<WalkTerm> terms;
-    for (const CursorTerm& t : query.terms) terms.push_back({sqlName(columnName(sql_, t.column)), t.descending != forward});
+    for (const CursorTerm& t : query.terms) terms.push_back({termName(sql_, joined, t.column), t.descending != forward});
     terms.push_back({"rowid", forward});
-    const auto sqls = keysetSelects(resultColumns(sql_, query), sql_.qualifiedName(), conds, terms, position,
-                                    static_cast<int>(binds.size()) + 1, query.key >= 0);
+    const auto sqls = keysetSelects(resultColumns(sql_, query, joined), fromOuter(sql_), conds, terms, position,
+                                    static_cast<int>(binds.size()) + 1, query.seeks());
     if (position != KeysetPosition::Start) binds.insert(binds.end(), at.begin(), at.end());
     return run(db_, sql_, query, sqls, binds, limit, cost);
 }
 
 std::optional<CursorRow> LocalTable::cursorLocate(const CursorQuery& query, int column, bool ascending,
-                                                  const SqlValue& value, CursorCost& cost)
+                                                  const SqlValue& value, const std::optional<SqlValue>& below,
+                                                  CursorCost& cost)
 {
     std::vector<SqlValue> binds;
     std::vector<std::string> conds = whereConditions(sql_, query, binds);
+    const std::vector<std::string> joined = cursorJoinedValues(sql_.columns(), query);
+    const std::string name = termName(sql_, joined, column);
     binds.push_back(value);
-    conds.push_back(sqlName(columnName(sql_, column)) + (ascending ? " >= ?" : " <= ?") + std::to_string(binds.size()));
+    conds.push_back(name + (ascending ? " >= ?" : " <= ?") + std::to_string(binds.size()));
+    if (below) {
+        binds.push_back(*below);
+        conds.push_back(name + " < ?" + std::to_string(binds.size()));
+    }
     std::vector<WalkTerm> terms;
-    for (const CursorTerm& t : query.terms) terms.push_back({sqlName(columnName(sql_, t.column)), !t.descending});
+    for (const CursorTerm& t : query.terms) terms.push_back({termName(sql_, joined, t.column), !t.descending});
     terms.push_back({"rowid", true});
     auto rows = run(db_, sql_, query,
-                    keysetSelects(resultColumns(sql_, query), sql_.qualifiedName(), conds, terms, KeysetPosition::Start,
-                                  static_cast<int>(binds.size()) + 1, query.key >= 0),
+                    keysetSelects(resultColumns(sql_, query, joined), fromOuter(sql_), conds, terms,
+                                  KeysetPosition::Start, static_cast<int>(binds.size()) + 1, query.seeks()),
                     binds, 1, cost);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
@@ -151,9 +236,9 @@ std::optional<CursorRow> LocalTable::cursorRow(const CursorQuery& query, std::in
     binds.emplace_back(rowid);
     conds.push_back("rowid = ?" + std::to_string(binds.size()));
     std::string sql = "SELECT ";
-    const std::vector<std::string> columns = resultColumns(sql_, query);
+    const std::vector<std::string> columns = resultColumns(sql_, query, cursorJoinedValues(sql_.columns(), query));
     for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i];
-    sql += " FROM " + sql_.qualifiedName();
+    sql += " FROM " + fromOuter(sql_);
     for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
     auto rows = run(db_, sql_, query, {sql + " LIMIT ?" + std::to_string(binds.size() + 1)}, binds, 1, cost);
     if (rows.empty()) return std::nullopt;
@@ -185,7 +270,7 @@ std::vector<std::int64_t> LocalTable::cursorRowids(const CursorQuery& query, Cur
     return out;
 }
 
-KeysetCursor::KeysetCursor(Database& db, TableSql& table)
+KeysetCursor::KeysetCursor(Database& db, TableSql& table) : db_(&db)
 {
     if (db.onServer()) {
         table_ = &db.storeTable(table.decl(), table.workInstance());
@@ -199,15 +284,23 @@ KeysetCursor::KeysetCursor(StoreTable& table) : table_(&table) {}
 
 KeysetCursor::~KeysetCursor() = default;
 
+void KeysetCursor::setJoins(std::vector<CursorJoin> joins)
+{
+    if (!db_ && !joins.empty()) throw std::logic_error("a cursor made on a store table cannot join");
+    for (CursorJoin& j : joins) j.store = &db_->storeTable(*j.table, j.workInstance);
+    query_.joins = std::move(joins);
+}
+
 std::vector<KeysetCursor::Row> KeysetCursor::page(bool forward, Position position, const std::vector<SqlValue>& at,
                                                   int limit)
 {
     return reading([&] { return table_->cursorPage(query_, forward, positionOf(position), at, limit, cost_); });
 }
 
-std::optional<KeysetCursor::Row> KeysetCursor::locate(int column, bool ascending, const SqlValue& value)
+std::optional<KeysetCursor::Row> KeysetCursor::locate(int column, bool ascending, const SqlValue& value,
+                                                      const std::optional<SqlValue>& below)
 {
-    return reading([&] { return table_->cursorLocate(query_, column, ascending, value, cost_); });
+    return reading([&] { return table_->cursorLocate(query_, column, ascending, value, below, cost_); });
 }
 
 std::optional<KeysetCursor::Row> KeysetCursor::row(std::int64_t rowid)

@@ -38,11 +38,40 @@ struct CursorCondition {
     }
 };
 
-// A column of the table (its index in TableSql::columns()) in the order.
+class StoreTable;
+
+// A column of the table (its index in TableSql::columns()) in the order, or
+// a joined value of the query (joinedColumn()).
 struct CursorTerm {
     int column;
     bool descending;
 };
+
+// A value each row carries from another table of the same store: the field
+// `field` of `table`'s first record along `key` whose key's first component
+// equals the row's column `link`, or, `through` an earlier join of the query,
+// that join's value; blank (0 or empty) where no record has it. It orders and
+// compares as the table's own columns do, text without regard to case.
+struct CursorJoin {
+    const TableDecl* table = nullptr;
+    int workInstance = 0;
+    int key = -1;
+    int field = -1;
+    int link = -1;
+    int through = -1;
+    StoreTable* store = nullptr;   // the table on the cursor's store, as the cursor sets its joins
+};
+
+// The place of join `join` where a column of the table is wanted (a term, a
+// locate).
+constexpr int joinedColumn(int join)
+{
+    return -1 - join;
+}
+constexpr int joinOf(int column)
+{
+    return -1 - column;
+}
 
 // What a cursor reads by and in which order, as a store's table runs it.
 struct CursorQuery {
@@ -55,11 +84,16 @@ struct CursorQuery {
     // the store may seek on its index), -1 when they follow none.
     int key = -1;
     std::vector<CursorCondition> conditions;
+    // Values of other tables each row carries after its columns.
+    std::vector<CursorJoin> joins;
+    // Whether the store may seek along the key: not where a joined value,
+    // which no index holds, orders first.
+    bool seeks() const { return key >= 0 && (terms.empty() || terms.front().column >= 0); }
 };
 
 struct CursorRow {
     std::int64_t rowid = 0;
-    std::vector<SqlValue> values;   // one per column the cursor carries
+    std::vector<SqlValue> values;   // one per column the cursor carries, then one per join
 };
 
 // What reading cost: rows read, and queries run; and the reads that failed,
@@ -70,8 +104,6 @@ struct CursorCost {
     std::int64_t readsFailed = 0;
     std::string failure;
 };
-
-class StoreTable;
 
 class KeysetCursor {
 public:
@@ -94,15 +126,19 @@ public:
         query_.key = key;
     }
     void setConditions(std::vector<CursorCondition> conditions) { query_.conditions = std::move(conditions); }
+    // Only a cursor made on a Database joins.
+    void setJoins(std::vector<CursorJoin> joins);
 
     // Up to `limit` rows along the order (against it when not `forward`):
     // from the start, or after (From: at or after) the place `at`, which
     // holds a value per term and then the rowid.
     std::vector<Row> page(bool forward, Position position, const std::vector<SqlValue>& at, int limit);
-    // The first row along the order whose `column` is at or after `value`
-    // (at or before when `ascending` is false); text compares without regard
-    // to case.
-    std::optional<Row> locate(int column, bool ascending, const SqlValue& value);
+    // The first row along the order whose `column` (a joined value too) is
+    // at or after `value` (at or before when `ascending` is false), and
+    // before `below` where one is given; text compares without regard to
+    // case.
+    std::optional<Row> locate(int column, bool ascending, const SqlValue& value,
+                              const std::optional<SqlValue>& below = std::nullopt);
     // The row of `rowid`, when it is within the conditions.
     std::optional<Row> row(std::int64_t rowid);
     // Every row within the conditions, in the order records were added;
@@ -130,6 +166,7 @@ private:
 
     std::unique_ptr<StoreTable> local_;
     StoreTable* table_ = nullptr;
+    Database* db_ = nullptr;
     CursorQuery query_;
     CursorCost cost_;
     bool failed_ = false;

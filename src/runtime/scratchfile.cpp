@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +79,42 @@ bool ScratchFile::fail(int error)
 {
     if (error_ == 0) error_ = error;
     return false;
+}
+
+bool ScratchReader::take(ScratchFile& file, void* into, std::size_t bytes)
+{
+    auto* out = static_cast<char*>(into);
+    while (bytes > 0) {
+        if (used_ == held_.size()) {
+            const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(block_, end_ - at_));
+            if (n == 0) return false;
+            held_.resize(n);
+            if (!file.read(at_, held_.data(), n)) return false;
+            at_ += n;
+            used_ = 0;
+        }
+        const std::size_t n = std::min(bytes, held_.size() - used_);
+        std::memcpy(out, held_.data() + used_, n);
+        used_ += n;
+        out += n;
+        bytes -= n;
+    }
+    return true;
+}
+
+bool ScratchReader::takeText(ScratchFile& file, std::string& text)
+{
+    std::uint32_t n = 0;
+    if (!take(file, &n, sizeof n)) return false;
+    text.resize(n);
+    return n == 0 || take(file, text.data(), n);
+}
+
+void ScratchReader::rewind()
+{
+    at_ = begin_;
+    held_.clear();
+    used_ = 0;
 }
 
 }  // namespace vlk

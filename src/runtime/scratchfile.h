@@ -51,4 +51,33 @@ private:
     int error_ = 0;
 };
 
+// The bytes [begin, end) of a scratch file read in turn, a block at a time,
+// as a file of rows put aside is read back.
+class ScratchReader {
+public:
+    explicit ScratchReader(std::uint64_t begin = 0, std::uint64_t end = 0, std::size_t block = std::size_t{64} << 10)
+        : begin_(begin), end_(end), at_(begin), block_(block)
+    {
+    }
+    // The next `bytes` into `into`: false past the end, or when the file
+    // could not be read (its why()).
+    bool take(ScratchFile& file, void* into, std::size_t bytes);
+    // A length of 32 bits, then that many bytes.
+    bool takeText(ScratchFile& file, std::string& text);
+    bool exhausted() const { return at_ == end_ && used_ == held_.size(); }
+    void rewind();
+    void setRange(std::uint64_t begin, std::uint64_t end)
+    {
+        begin_ = begin;
+        end_ = end;
+        rewind();
+    }
+
+private:
+    std::uint64_t begin_, end_, at_;
+    std::size_t block_;
+    std::string held_;
+    std::size_t used_ = 0;
+};
+
 }  // namespace vlk

@@ -1012,11 +1012,30 @@ std::vector<std::string> ServerTable::cursorConditions(const CursorQuery& query)
     return conds;
 }
 
+std::string ServerTable::joinedValue(int key, int column, const std::string& link)
+{
+    const Column& c = columns_[static_cast<std::size_t>(column)];
+    const Column& first = componentColumn(key, 0);
+    const bool text = c.kind == ColumnKind::Text;
+    const bool textLink = first.kind == ColumnKind::Text;
+    std::string where = ordered(sqlName(first.name), textLink) + " = " + ordered(link, textLink);
+    if (const std::string optional = optionalCondition(key); !optional.empty()) where += " AND " + optional;
+    // Unqualified names inside resolve to this table; the outer row is named.
+    return "COALESCE((SELECT " + ordered(sqlName(c.name), text) + " FROM " + qualified_ + " WHERE " + where
+           + " ORDER BY " + keyOrder(key, 0) + " LIMIT 1), " + (text ? "''" : "0") + ")";
+}
+
+std::string ServerTable::cursorTermColumn(const std::vector<std::string>& joined, int column) const
+{
+    return column >= 0 ? cursorColumn(column) : joined[static_cast<std::size_t>(joinOf(column))];
+}
+
 std::string ServerTable::cursorSelect(const CursorQuery& query, const std::vector<std::string>& conditions) const
 {
     std::string sql = "SELECT " + kRowid;
     for (const int c : query.columns) sql += ", " + sqlName(columns_[static_cast<std::size_t>(c)].name);
-    sql += " FROM " + qualified_;
+    for (const std::string& joined : cursorJoinedValues(columns_, query)) sql += ", " + joined;
+    sql += " FROM " + qualified_ + " AS " + kCursorOuter;
     for (std::size_t i = 0; i < conditions.size(); ++i) sql += (i ? " AND " : " WHERE ") + conditions[i];
     return sql;
 }
@@ -1024,8 +1043,10 @@ std::string ServerTable::cursorSelect(const CursorQuery& query, const std::vecto
 std::vector<ServerTable::CursorOrderTerm> ServerTable::cursorTerms(const CursorQuery& query, bool forward) const
 {
     std::vector<CursorOrderTerm> terms;
+    const std::vector<std::string> joined = cursorJoinedValues(columns_, query);
     for (const CursorTerm& t : query.terms)
-        terms.push_back({cursorColumn(t.column), columns_[static_cast<std::size_t>(t.column)].kind, t.descending != forward});
+        terms.push_back({cursorTermColumn(joined, t.column), cursorColumnKind(columns_, query, t.column),
+                         t.descending != forward});
     terms.push_back({kRowid, ColumnKind::Integer, forward});
     return terms;
 }
@@ -1085,7 +1106,7 @@ std::vector<ServerTable::CursorSql> ServerTable::cursorPageSql(const CursorQuery
                                + (inclusive && i + 1 == terms.size() ? "= " : " ");
         return cond + terms[i].column + op + at(i);
     };
-    if (query.key < 0) {
+    if (!query.seeks()) {
         std::string any;
         for (std::size_t i = 0; i < terms.size(); ++i) any += (i ? " OR (" : "(") + after(i) + ")";
         return {make({"(" + any + ")"}, terms.size())};
@@ -1110,10 +1131,13 @@ bool ServerTable::cursorRun(const CursorQuery& query, std::size_t statement, con
     const bool ran = conn_.run(statement, binds, [&](const ServerRow& r) {
         CursorRow row;
         row.rowid = r.integer(0);
-        row.values.reserve(query.columns.size());
-        for (std::size_t i = 0; i < query.columns.size(); ++i) {
+        const std::size_t carried = query.columns.size() + query.joins.size();
+        row.values.reserve(carried);
+        for (std::size_t i = 0; i < carried; ++i) {
             const int at = static_cast<int>(i) + 1;
-            switch (columns_[static_cast<std::size_t>(query.columns[i])].kind) {
+            const int column = i < query.columns.size() ? query.columns[i]
+                                                        : joinedColumn(static_cast<int>(i - query.columns.size()));
+            switch (cursorColumnKind(columns_, query, column)) {
             case ColumnKind::Integer: row.values.emplace_back(r.integer(at)); break;
             case ColumnKind::Real: row.values.emplace_back(r.real(at)); break;
             case ColumnKind::Text: row.values.emplace_back(std::string(r.text(at))); break;
@@ -1150,6 +1174,14 @@ std::vector<CursorRow> ServerTable::cursorPage(const CursorQuery& query, bool fo
         add(static_cast<int>(c.op));
     }
     for (const int c : query.columns) add(c);
+    for (const CursorJoin& j : query.joins) {
+        shape.append(reinterpret_cast<const char*>(&j.table), sizeof j.table);
+        add(j.workInstance);
+        add(j.key);
+        add(j.field);
+        add(j.link);
+        add(j.through);
+    }
     auto known = cursorPages_.find(shape);
     if (known == cursorPages_.end()) {
         std::vector<std::pair<std::size_t, std::size_t>> made;
@@ -1175,13 +1207,19 @@ std::vector<CursorRow> ServerTable::cursorPage(const CursorQuery& query, bool fo
 }
 
 std::optional<CursorRow> ServerTable::cursorLocate(const CursorQuery& query, int column, bool ascending,
-                                                   const SqlValue& value, CursorCost& cost)
+                                                   const SqlValue& value, const std::optional<SqlValue>& below,
+                                                   CursorCost& cost)
 {
     std::vector<std::string> conds = cursorConditions(query);
     std::vector<SqlValue> binds = conditionValues(query);
+    const std::string name = cursorTermColumn(cursorJoinedValues(columns_, query), column);
+    const ColumnKind kind = cursorColumnKind(columns_, query, column);
     binds.push_back(value);
-    conds.push_back(cursorColumn(column) + (ascending ? " >= " : " <= ")
-                    + cursorBound(static_cast<int>(binds.size()), columns_[static_cast<std::size_t>(column)].kind));
+    conds.push_back(name + (ascending ? " >= " : " <= ") + cursorBound(static_cast<int>(binds.size()), kind));
+    if (below) {
+        binds.push_back(*below);
+        conds.push_back(name + " < " + cursorBound(static_cast<int>(binds.size()), kind));
+    }
     const std::vector<CursorOrderTerm> terms = cursorTerms(query, true);
     std::string orderBy = " ORDER BY ";
     for (std::size_t i = 0, n = cursorSorted(query); i < n; ++i)

@@ -241,9 +241,10 @@ public:
     std::vector<CursorRow> cursorPage(const CursorQuery& query, bool forward, KeysetPosition position,
                                       const std::vector<SqlValue>& at, int limit, CursorCost& cost) override;
     std::optional<CursorRow> cursorLocate(const CursorQuery& query, int column, bool ascending, const SqlValue& value,
-                                          CursorCost& cost) override;
+                                          const std::optional<SqlValue>& below, CursorCost& cost) override;
     std::optional<CursorRow> cursorRow(const CursorQuery& query, std::int64_t rowid, CursorCost& cost) override;
     std::vector<std::int64_t> cursorRowids(const CursorQuery& query, CursorCost& cost) override;
+    std::string joinedValue(int key, int column, const std::string& link) override;
 
     // The queries of a page, run in turn until it is full: each binds the
     // conditions' values ($1 on), then the first `positionValues` values of
@@ -271,6 +272,8 @@ private:
     // How many of the terms the sort needs.
     std::size_t cursorSorted(const CursorQuery& query) const;
     std::string cursorColumn(int column) const;
+    // A column of the query as the order compares it, a joined value's too.
+    std::string cursorTermColumn(const std::vector<std::string>& joined, int column) const;
     static std::string cursorBound(int parameter, ColumnKind kind);
     // The conditions, bound from $1 on, with the key's when it is optional.
     std::vector<std::string> cursorConditions(const CursorQuery& query) const;

@@ -45,6 +45,16 @@ struct WalkPage {
     const std::vector<int>* columns = nullptr;
 };
 
+// The name a cursor's query gives its table, by which a joined value's
+// subquery refers to the row it joins.
+inline constexpr const char* kCursorOuter = "vlk_o";
+// Each of the query's joined values as its store's SQL gives it (a join
+// through an earlier one links by that one's value); `columns` are the
+// cursor's table's.
+std::vector<std::string> cursorJoinedValues(const std::vector<Column>& columns, const CursorQuery& query);
+// The kind of a cursor's column, a joined value's too.
+ColumnKind cursorColumnKind(const std::vector<Column>& columns, const CursorQuery& query, int column);
+
 class StoreTable {
 public:
     virtual ~StoreTable() = default;
@@ -128,9 +138,15 @@ public:
     virtual std::vector<CursorRow> cursorPage(const CursorQuery& query, bool forward, KeysetPosition position,
                                               const std::vector<SqlValue>& at, int limit, CursorCost& cost) = 0;
     virtual std::optional<CursorRow> cursorLocate(const CursorQuery& query, int column, bool ascending,
-                                                  const SqlValue& value, CursorCost& cost) = 0;
+                                                  const SqlValue& value, const std::optional<SqlValue>& below,
+                                                  CursorCost& cost) = 0;
     virtual std::optional<CursorRow> cursorRow(const CursorQuery& query, std::int64_t rowid, CursorCost& cost) = 0;
     virtual std::vector<std::int64_t> cursorRowids(const CursorQuery& query, CursorCost& cost) = 0;
+    // A joined value of another table's cursor (CursorJoin) as this store's
+    // SQL gives it: `column` of this table's first record along `key` whose
+    // first component equals `link` (an expression of the outer query), in
+    // the form the store orders and compares it, blank where none has it.
+    virtual std::string joinedValue(int key, int column, const std::string& link) = 0;
 
     // Every record's `fields` (element 0 of each) after its rowid, in the
     // order records were added, each handed to `each` (runtime/tablescan.h);
@@ -187,9 +203,10 @@ public:
     std::vector<CursorRow> cursorPage(const CursorQuery& query, bool forward, KeysetPosition position,
                                       const std::vector<SqlValue>& at, int limit, CursorCost& cost) override;
     std::optional<CursorRow> cursorLocate(const CursorQuery& query, int column, bool ascending, const SqlValue& value,
-                                          CursorCost& cost) override;
+                                          const std::optional<SqlValue>& below, CursorCost& cost) override;
     std::optional<CursorRow> cursorRow(const CursorQuery& query, std::int64_t rowid, CursorCost& cost) override;
     std::vector<std::int64_t> cursorRowids(const CursorQuery& query, CursorCost& cost) override;
+    std::string joinedValue(int key, int column, const std::string& link) override;
     // In tablescan.cpp.
     StoreOutcome scan(std::span<const FieldId> fields, const std::function<void(const ScanRow&)>& each,
                       std::string* why) override;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -89,6 +91,111 @@ int scanTable(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> 
     // it as it keeps a walk's.
     if (code != ErrorCode::None) db.readFailed({&decl.main(), code, ErrorManager::lastError().text});
     return code;
+}
+
+namespace {
+
+// The column of element 0 of `field`, as every store numbers the columns.
+int columnOfField(const std::vector<Column>& columns, int field)
+{
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].field == field && columns[c].element == 0) return static_cast<int>(c);
+    return -1;
+}
+
+constexpr int kPageRows = 256;
+
+}  // namespace
+
+KeyOrderScan::KeyOrderScan(DataContext& ctx, const TableDecl& decl, KeyId key, std::span<const FieldId> fields)
+    : decl_(decl)
+{
+    Database& db = ctx.db();
+    StoreTable& table = db.storeTable(decl, ctx.workInstanceFor(decl));
+    cursor_ = std::make_unique<KeysetCursor>(table);
+    if (!table.ensureCreated()) {
+        ErrorManager::setLastError(ErrorCode::DataError, db.errorText(), decl.main().label);
+        failed_ = ended_ = true;
+        return;
+    }
+    const std::vector<Column> columns = declaredColumns(decl.main());
+    std::vector<int> carried;
+    for (const FieldId f : fields) {
+        carried.push_back(columnOfField(columns, f.index));
+        places_.push_back(decl.main().fields[static_cast<std::size_t>(f.index)].places);
+    }
+    std::vector<CursorTerm> order;
+    for (const KeyComponent& k : decl.main().keys[static_cast<std::size_t>(key.index)].components) {
+        const int column = columnOfField(columns, k.field);
+        auto at = std::find(carried.begin(), carried.end(), column);
+        if (at == carried.end()) at = carried.insert(carried.end(), column);
+        terms_.push_back(static_cast<std::size_t>(at - carried.begin()));
+        order.push_back({column, k.descending});
+    }
+    cursor_->setColumns(std::move(carried));
+    cursor_->setOrder(std::move(order), key.index);
+}
+
+KeyOrderScan::~KeyOrderScan() = default;
+
+bool KeyOrderScan::readPage()
+{
+    std::vector<SqlValue> after;
+    if (started_) {
+        const CursorRow& last = page_.back();
+        for (const std::size_t t : terms_) after.push_back(last.values[t]);
+        after.emplace_back(last.rowid);
+    }
+    page_ = cursor_->page(true, started_ ? KeysetCursor::Position::After : KeysetCursor::Position::Start, after,
+                          kPageRows);
+    started_ = true;
+    at_ = 0;
+    if (cursor_->failed()) {
+        ErrorManager::setLastError(ErrorCode::DataError, cursor_->failure(), decl_.main().label);
+        page_.clear();
+        failed_ = ended_ = true;
+        return false;
+    }
+    if (page_.size() < static_cast<std::size_t>(kPageRows)) ended_ = true;
+    return !page_.empty();
+}
+
+bool KeyOrderScan::next()
+{
+    if (started_ && at_ + 1 < page_.size()) {
+        ++at_;
+        return true;
+    }
+    if (ended_) {
+        at_ = page_.size();
+        return false;
+    }
+    return readPage();
+}
+
+std::int64_t KeyOrderScan::rowid() const
+{
+    return page_[at_].rowid;
+}
+
+std::int64_t KeyOrderScan::integer(std::size_t field) const
+{
+    const SqlValue& v = page_[at_].values[field];
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    if (const auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+    return 0;
+}
+
+std::string_view KeyOrderScan::text(std::size_t field) const
+{
+    const SqlValue& v = page_[at_].values[field];
+    if (const auto* s = std::get_if<std::string>(&v)) return *s;
+    return {};
+}
+
+Decimal KeyOrderScan::decimal(std::size_t field) const
+{
+    return decimalOfStoredUnits(integer(field), places_[field]);
 }
 
 }  // namespace vlk

@@ -10,11 +10,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/decimal.h"
+#include "runtime/keysetcursor.h"
 #include "runtime/recordio.h"
 #include "runtime/tabledecl.h"
 
@@ -58,5 +61,48 @@ int scanTable(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> 
 // The same over the table on whichever store keeps it.
 int scanTable(StoreTable& table, const TableDecl& decl, std::span<const FieldId> fields,
               const std::function<void(const ScanRow&)>& each);
+
+// One pass over every record of a table along one of its keys (ties by the
+// order records were added), a few of its fields, a page at a time and
+// pulled a row at a time: tables read along keys that begin alike (the
+// animal's number) are walked side by side, as a merge, holding a page of
+// each whatever their size. Each page is a query of its own on either store,
+// so a pass holds no statement between pages; inside a read scope the
+// pages read one snapshot.
+class KeyOrderScan {
+public:
+    KeyOrderScan(DataContext& ctx, const TableDecl& decl, KeyId key, std::span<const FieldId> fields);
+    ~KeyOrderScan();
+    KeyOrderScan(const KeyOrderScan&) = delete;
+    KeyOrderScan& operator=(const KeyOrderScan&) = delete;
+
+    // Moves to the next record (the first on the first call): false past the
+    // last, and when the table could not be read (failed()).
+    bool next();
+    // Whether a record is in hand, and its values: the fields asked for,
+    // numbered from 0 in that order, as ScanRow gives them.
+    bool atRow() const { return at_ < page_.size(); }
+    std::int64_t rowid() const;
+    std::int64_t integer(std::size_t field) const;
+    std::string_view text(std::size_t field) const;
+    Decimal decimal(std::size_t field) const;
+
+    // The read failed, with the store's text; the last error is set.
+    bool failed() const { return failed_; }
+    const TableDecl& decl() const { return decl_; }
+
+private:
+    bool readPage();
+
+    const TableDecl& decl_;
+    std::unique_ptr<KeysetCursor> cursor_;
+    std::vector<int> places_;      // of each field asked for
+    std::vector<std::size_t> terms_;   // where each key component's value stands in a row
+    std::vector<CursorRow> page_;
+    std::size_t at_ = 0;
+    bool started_ = false;
+    bool ended_ = false;
+    bool failed_ = false;
+};
 
 }  // namespace vlk

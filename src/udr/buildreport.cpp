@@ -60,9 +60,16 @@ void ReportBuild::writeThrough(const ColumnWriter& writer, RowSink sink, std::st
     ownUnreadable_ = unreadable;
 }
 
+void ReportBuild::spoolTo(std::filesystem::path folder, bool descending)
+{
+    spoolFolder_ = std::move(folder);
+    spoolDescending_ = descending;
+}
+
 BuiltRows ReportBuild::run(const BuildProgress& progress)
 {
     built_ = {};
+    if (!spoolFolder_.empty()) built_.spool = std::make_shared<RowSpool>(spoolFolder_, spoolDescending_);
     counters_.assign(member_.levels.size(), 0);
     TableManager& walked = member_.animals ? ctx_.manager(ADATA01A_decl) : ctx_.manager(*member_.levels[0].table);
     // Counted only for a progress that shows the count.
@@ -170,6 +177,13 @@ void ReportBuild::BuildReportRow(int depth)
     if (sink_) {
         row.number = static_cast<std::uint32_t>(++built_.passed);
         if (!sink_(row)) built_.cancelled = true;
+        return;
+    }
+    if (built_.spool) {
+        row.number = static_cast<std::uint32_t>(built_.spool->size() + 1);
+        row.key = rowKey(std::move(key), row.number);
+        // A spool that cannot write ends the walk; the print says why.
+        if (!built_.spool->add(std::move(row))) built_.cancelled = true;
         return;
     }
     row.number = static_cast<std::uint32_t>(built_.rows.size() + 1);

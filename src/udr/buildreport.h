@@ -20,7 +20,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "runtime/readscope.h"
 #include "udr/buildmembers.h"
 #include "udr/columnvalues.h"
+#include "udr/rowspool.h"
 #include "udr/selection.h"
 #include "udr/sortkey.h"
 
@@ -41,6 +44,8 @@ namespace vlk::udr {
 
 struct BuiltRows {
     std::vector<ReportRow> rows;   // in the order they were built
+    // Where a print's rows went instead (ReportBuild::spoolTo), in its order.
+    std::shared_ptr<RowSpool> spool;
     ColumnTotals totals;
     bool cancelled = false;
     std::uint64_t passed = 0;      // the rows handed to a sink
@@ -78,6 +83,10 @@ public:
     // a failed read of the member's own records told as `unreadable` where
     // it is given. `writer` outlives the run.
     void writeThrough(const ColumnWriter& writer, RowSink sink, std::string_view unreadable = {});
+    // Rows of the runs from here on go, with their sort keys, to a spool of
+    // their own (udr/rowspool.h) in `folder`, ordered as a print of
+    // `descending` order reads them, rather than being kept in memory.
+    void spoolTo(std::filesystem::path folder, bool descending);
     const std::vector<ReportColumn>& columns() const { return columns_; }
 
 private:
@@ -110,6 +119,8 @@ private:
     Date today_;
     const ColumnWriter* writer_;
     RowSink sink_;
+    std::filesystem::path spoolFolder_;   // empty: the rows are kept in memory
+    bool spoolDescending_ = false;
     std::string_view ownUnreadable_;        // the export's error of its first level, if its own
     const AnimalList* listing_ = nullptr;   // the list walked by runList
     BuiltRows built_;

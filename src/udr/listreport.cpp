@@ -8,6 +8,7 @@
 #include "dictionary/generated/WRKTAB09.h"
 #include "dictionary/generated/WRKTAB14.h"
 #include "runtime/datacontext.h"
+#include "runtime/scratchfile.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -70,6 +71,7 @@ Response printAnimalList(DataContext& ctx, reports::ReportHost& host, const List
     const GUSRH::Record read = header.rec();
     Selection selection(ctx, {}, today);
     ReportBuild build(ctx, *buildMember(1), std::move(columns), selection, today);
+    build.spoolTo(scratchFolder(ctx.db()), clip(read.REPSORTSEQ) == "D");
     BuiltRows built = buildWithProgress(host, build, member.procedure, BuildAndPrintTitle, member.message, &member.list);
     if (heading1.empty()) heading1 = member.heading;
     PrintedRows printed{member.procedure, std::string(utf8Prefix(heading1, member.headingWidth)),

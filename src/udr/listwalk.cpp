@@ -15,6 +15,7 @@ using namespace vlk::dict;
 BuiltRows ReportBuild::runList(const AnimalList& list, const BuildProgress& progress)
 {
     built_ = {};
+    if (!spoolFolder_.empty()) built_.spool = std::make_shared<RowSpool>(spoolFolder_, spoolDescending_);
     listing_ = &list;
     TableManager& rows = ctx_.manager(*list.table);
     const auto of = static_cast<std::uint64_t>(std::max<std::int64_t>(0, rows.recordCount()));

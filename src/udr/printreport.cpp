@@ -11,6 +11,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/readscope.h"
+#include "runtime/scratchfile.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "udr/averages.h"
@@ -98,8 +99,17 @@ reports::UserDefinedPrint printOf(DataContext& ctx, const PrintedRows& printed, 
         p.columns.push_back({c.row.HEADLINE1, c.row.HEADLINE2, c.row.PRTWIDTH, c.row.FLDTYPE == "N"});
         p.totals.push_back(totals[p.columns.size() - 1]);
     }
-    p.rows = built.rows.size();
-    p.row = [&built](std::uint64_t i) -> const std::vector<std::string>& { return built.rows[i].cells; };
+    if (built.spool) {
+        p.rows = built.spool->size();
+        // A row the spool cannot read back ends the print; the failure is said after.
+        p.row = [&built](std::uint64_t i) -> const std::vector<std::string>* {
+            const ReportRow* row = built.spool->at(i);
+            return row ? &row->cells : nullptr;
+        };
+    } else {
+        p.rows = built.rows.size();
+        p.row = [&built](std::uint64_t i) -> const std::vector<std::string>* { return &built.rows[i].cells; };
+    }
     p.landscape = reports::landscapeSettings(ctx);
     return p;
 }
@@ -110,18 +120,32 @@ Response printBuiltRows(DataContext& ctx, reports::ReportHost& host, const Print
                         Date today)
 {
     ctx.GLOBALRESPONSE = Response::Cancelled;
-    if (built.cancelled) return Response::Cancelled;
-    if (built.rows.empty()) {
+    const auto spoolFailed = [&] {
+        if (!built.spool || built.spool->why().empty()) return false;
+        showPrintWarning(ctx, "Unable to keep the report's rows aside:\r" + built.spool->why());
+        return true;
+    };
+    if (spoolFailed() || built.cancelled) return Response::Cancelled;
+    const std::uint64_t rows = built.spool ? built.spool->size() : built.rows.size();
+    if (rows == 0) {
         showPrintWarning(ctx, "There is not any qualifying records that can be printed");
         return Response::Cancelled;
     }
-    std::stable_sort(built.rows.begin(), built.rows.end(),
-                     [](const ReportRow& a, const ReportRow& b) { return a.key < b.key; });
-    if (printed.descending) std::reverse(built.rows.begin(), built.rows.end());
+    if (built.spool) {
+        if (!built.spool->finish()) {
+            spoolFailed();
+            return Response::Cancelled;
+        }
+    } else {
+        std::stable_sort(built.rows.begin(), built.rows.end(),
+                         [](const ReportRow& a, const ReportRow& b) { return a.key < b.key; });
+        if (printed.descending) std::reverse(built.rows.begin(), built.rows.end());
+    }
     TotalStrings totals;
-    AverageNumericFields(ctx, *printed.columns, built.rows.size(), built.totals, totals);
+    AverageNumericFields(ctx, *printed.columns, rows, built.totals, totals);
     const reports::UserDefinedPrint print = printOf(ctx, printed, built, totals);
-    if (!reports::PrintUserDefReport(ctx, host, print, today)) {
+    const bool printedWhole = reports::PrintUserDefReport(ctx, host, print, today);
+    if (spoolFailed() || !printedWhole) {
         ctx.GLOBALRESPONSE = Response::Cancelled;
         return Response::Cancelled;
     }
@@ -138,6 +162,7 @@ Response BldPrtUserDefRep(DataContext& ctx, reports::ReportHost& host, const Bui
     if (report == 0 || !readStandardReport(ctx, report)) return Response::Cancelled;
     Selection selection(ctx, std::move(criteria), today);
     ReportBuild build(ctx, member, std::move(columns), selection, today);
+    build.spoolTo(scratchFolder(ctx.db()), clip(ctx.access<GUSER07A>().rec().REPSORTSEQ) == "D");
     BuiltRows built = buildWithProgress(host, build, member.procedure, BuildAndPrintTitle, member.caption);
     const GUSRP::Record& r = ctx.access<GUSER09A>().rec();
     const PrintedRows printed{member.procedure, std::string(clip(r.REPHEAD1)), std::string(clip(r.REPHEAD2)),

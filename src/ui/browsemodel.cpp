@@ -27,16 +27,6 @@ QVariant marked(const QColor& colour)
     return colour.isValid() ? QVariant(colour) : QVariant();
 }
 
-// A joined value as the list orders and searches it: text without regard to case.
-SqlValue ordered(const SqlValue& v)
-{
-    if (const auto* text = std::get_if<std::string>(&v)) {
-        QString shown = QString::fromStdString(*text).trimmed().toLower();
-        return shown.toStdString();
-    }
-    return v;
-}
-
 // What the user typed, as a value of the joined column's kind; nullopt when it is none.
 std::optional<SqlValue> typedValue(const QString& text, const FieldDecl& field)
 {
@@ -136,7 +126,8 @@ void BrowseModel::buildTerms()
     selected_.clear();
     queueSelected_.clear();
     termSelected_.clear();
-    memoryColumn_ = -1;
+    joinedColumn_ = -1;
+    const BrowseOrder& order = spec_.orders[static_cast<std::size_t>(order_)];
     if (sortColumn_ >= 0) {
         const int q = columnField_[static_cast<std::size_t>(sortColumn_)];
         const BrowseField& f = spec_.queue[static_cast<std::size_t>(q)];
@@ -144,12 +135,21 @@ void BrowseModel::buildTerms()
             terms_.push_back({f.field, f.element, tableColumn(f.field, f.element),
                               sortDirection_ == Qt::DescendingOrder});
         else
-            memoryColumn_ = sortColumn_;   // a joined column: the key's order, sorted again in memory
-    } else {
-        const int then = spec_.orders[static_cast<std::size_t>(order_)].thenByColumn;
-        if (sources_.count(then) != 0) memoryColumn_ = then;
+            joinedColumn_ = sortColumn_;
+    } else if (sources_.count(order.thenByColumn) != 0) {
+        joinedColumn_ = order.thenByColumn;
     }
-    const int key = spec_.orders[static_cast<std::size_t>(order_)].key.index;
+    std::vector<CursorJoin> joins;
+    Term joined{-1, 0, 0, false};
+    if (joinedColumn_ >= 0) {
+        joins = sources_.at(joinedColumn_).joins;
+        joined.column = joinedColumn(static_cast<int>(joins.size()) - 1);
+        joined.descending = sortColumn_ == joinedColumn_ && sortDirection_ == Qt::DescendingOrder;
+        // A header sort orders by the column, then the key; an order's column
+        // comes after its key unless it comes first.
+        if (sortColumn_ == joinedColumn_ || order.columnFirst) terms_.push_back(joined);
+    }
+    const int key = order.key.index;
     if (key >= 0) {
         const KeyDecl& k = sql_.decl().keys[static_cast<std::size_t>(key)];
         for (const KeyComponent& kc : k.components) {
@@ -158,102 +158,93 @@ void BrowseModel::buildTerms()
             if (!present) terms_.push_back({kc.field, 0, column, kc.descending});
         }
     }
-    for (const int field : spec_.orders[static_cast<std::size_t>(order_)].thenBy) {
+    for (const int field : order.thenBy) {
         const int column = sql_.firstColumn(field);
         const bool present = std::any_of(terms_.begin(), terms_.end(), [&](const Term& t) { return t.column == column; });
         if (!present) terms_.push_back({field, 0, column, false});
     }
+    if (joinedColumn_ >= 0 && (terms_.empty() || terms_.front().column != joined.column)) terms_.push_back(joined);
     for (const BrowseField& f : spec_.queue)
         queueSelected_.push_back(f.field < 0 && memoNamed(f.field) < 0 ? -1 : selectedIndex(f.field, f.element));
-    for (const Term& t : terms_) termSelected_.push_back(selectedIndex(t.field, t.element));
-    const int locator = spec_.orders[static_cast<std::size_t>(order_)].locatorField;
+    for (const Term& t : terms_)
+        if (t.column >= 0) selectedIndex(t.field, t.element);
+    const int locator = order.locatorField;
     if (locator >= 0) selectedIndex(locator, 0);
+    // A row carries the joined value after the selected columns.
+    joinedSelected_ = joinedColumn_ >= 0 ? static_cast<int>(selected_.size() + joins.size()) - 1 : -1;
+    for (const Term& t : terms_) termSelected_.push_back(t.column >= 0 ? selectedIndex(t.field, t.element) : joinedSelected_);
     cursor_.setColumns(selected_);
+    cursor_.setJoins(std::move(joins));
     std::vector<CursorTerm> terms;
     for (const Term& t : terms_) terms.push_back({t.column, t.descending});
     // A header sort follows no key, so the key's optional condition does not apply.
-    cursor_.setOrder(std::move(terms), sortColumn_ < 0 || memoryColumn_ == sortColumn_ ? key : -1);
+    cursor_.setOrder(std::move(terms), sortColumn_ < 0 || joinedColumn_ == sortColumn_ ? key : -1);
 }
 
-void BrowseModel::setColumnSource(int column, const FieldDecl& field, ColumnValue value)
+void BrowseModel::setColumnSource(int column, std::vector<BrowseJoinStep> steps, FieldId field)
 {
-    sources_[column] = ColumnSource{&field, std::move(value)};
-    const int before = memoryColumn_;
+    DataContext& ctx = table_.context();
+    ColumnSource source{&steps.back().table->fields[static_cast<std::size_t>(field.index)], {}};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const TableDecl& decl = *steps[i].table;
+        CursorJoin j;
+        j.table = &decl;
+        j.workInstance = ctx.workInstanceFor(decl);
+        j.key = steps[i].key.index;
+        j.field = i + 1 < steps.size() ? steps[i + 1].link.index : field.index;
+        if (i == 0)
+            j.link = sql_.firstColumn(steps[i].link.index);
+        else
+            j.through = static_cast<int>(i) - 1;
+        source.joins.push_back(j);
+    }
+    sources_[column] = std::move(source);
+    const int before = joinedColumn_;
     buildTerms();
-    if (memoryColumn_ != before) toFirst();
+    if (joinedColumn_ != before || joinedColumn_ == column) readFromTop();
 }
 
-void BrowseModel::readAllInMemory()
+int BrowseModel::joinedTerm() const
 {
-    auto rows = readPage(true, Position::Start, {}, std::numeric_limits<int>::max());
-    if (readFailed_) {
-        unread();
-        return;
-    }
-    beginResetModel();
-    rows_ = std::move(rows);
-    moreBefore_ = false;
-    moreAfter_ = false;
-    stale_ = false;
-    const ColumnSource& source = sources_.at(memoryColumn_);
-    std::vector<SqlValue> values;
-    values.reserve(rows_.size());
-    for (std::size_t r = 0; r < rows_.size(); ++r) values.push_back(ordered(source.value(*this, static_cast<int>(r))));
-    std::vector<std::size_t> index(rows_.size());
-    std::iota(index.begin(), index.end(), std::size_t{0});
-    // A header sort orders by the column alone; an order's column comes after
-    // its key unless it comes first. Stable: rows of one value keep the key's order.
-    const bool header = sortColumn_ == memoryColumn_;
-    const bool descending = header && sortDirection_ == Qt::DescendingOrder;
-    const auto byValue = [&](std::size_t a, std::size_t b) {
-        return descending ? values[b] < values[a] : values[a] < values[b];
-    };
-    if (header || spec_.orders[static_cast<std::size_t>(order_)].columnFirst) {
-        std::stable_sort(index.begin(), index.end(), byValue);
-    } else {
-        // The rows came in the key's order: each run of one key value is sorted on the column.
-        const auto sameKey = [&](std::size_t a, std::size_t b) {
-            for (int s : termSelected_)
-                if (rows_[a].values[static_cast<std::size_t>(s)] != rows_[b].values[static_cast<std::size_t>(s)])
-                    return false;
-            return true;
-        };
-        for (std::size_t first = 0; first < index.size();) {
-            std::size_t last = first + 1;
-            while (last < index.size() && sameKey(first, last)) ++last;
-            std::stable_sort(index.begin() + static_cast<std::ptrdiff_t>(first),
-                             index.begin() + static_cast<std::ptrdiff_t>(last), byValue);
-            first = last;
-        }
-    }
-    std::vector<Row> sorted;
-    sorted.reserve(rows_.size());
-    memoryValues_.clear();
-    for (std::size_t i : index) {
-        sorted.push_back(std::move(rows_[i]));
-        memoryValues_.push_back(std::move(values[i]));
-    }
-    rows_ = std::move(sorted);
-    endResetModel();
+    return joinedColumn(static_cast<int>(sources_.at(joinedColumn_).joins.size()) - 1);
 }
 
-int BrowseModel::memoryLocate(const QString& text, int from, bool prefix) const
+bool BrowseModel::joinedStartsWith(const Row& row, const QString& letters) const
 {
-    const FieldDecl& field = *sources_.at(memoryColumn_).field;
-    const bool descending = sortColumn_ == memoryColumn_ && sortDirection_ == Qt::DescendingOrder;
-    const std::optional<SqlValue> typed = prefix ? std::optional<SqlValue>() : typedValue(text, field);
-    if (!prefix && !typed) return -1;
-    const std::string letter = text.toLower().toStdString();
-    for (std::size_t r = static_cast<std::size_t>(std::max(0, from)); r < memoryValues_.size(); ++r) {
-        const SqlValue& v = memoryValues_[r];
-        if (prefix) {
-            const auto* t = std::get_if<std::string>(&v);
-            if (t && t->rfind(letter, 0) == 0) return static_cast<int>(r);
-        } else if (descending ? !(*typed < v) : !(v < *typed)) {
-            return static_cast<int>(r);
+    const auto* value = std::get_if<std::string>(&row.values[static_cast<std::size_t>(joinedSelected_)]);
+    return value && QString::fromStdString(*value).trimmed().toLower().startsWith(letters);
+}
+
+int BrowseModel::joinedLocate(const QString& text)
+{
+    const std::optional<SqlValue> typed = typedValue(text, *sources_.at(joinedColumn_).field);
+    if (!typed) return -1;
+    const bool descending = sortColumn_ == joinedColumn_ && sortDirection_ == Qt::DescendingOrder;
+    auto found = cursor_.locate(joinedTerm(), !descending, *typed);
+    if (!answered() || !found) return -1;
+    return readAround(*found, true);
+}
+
+int BrowseModel::joinedStepLocate(const QString& letters, int current, bool fromCurrent)
+{
+    const bool held = current >= 0 && current < static_cast<int>(rows_.size());
+    if (held && fromCurrent && joinedStartsWith(rows_[static_cast<std::size_t>(current)], letters)) return current;
+    if (held) {
+        auto next = readPage(true, Position::After, tuple(rows_[static_cast<std::size_t>(current)]), 1);
+        if (readFailed_) return -1;
+        if (!next.empty() && joinedStartsWith(next.front(), letters)) {
+            const std::int64_t id = next.front().rowid;
+            if (current + 1 < static_cast<int>(rows_.size()) && rows_[static_cast<std::size_t>(current) + 1].rowid == id)
+                return current + 1;
+            return readAround(next.front(), true);
         }
     }
-    return -1;
+    // The first row along the order whose value begins so: at or after the
+    // letters and before the last text they begin.
+    const std::string from = letters.toStdString();
+    auto found = cursor_.locate(joinedTerm(), true, SqlValue{from}, SqlValue{from + "\xF4\x8F\xBF\xBF"});
+    if (!answered() || !found) return -1;
+    return readAround(*found, true);
 }
 
 void BrowseModel::setOrder(int order)
@@ -308,7 +299,7 @@ LocatorKind BrowseModel::locatorKind() const
 
 int BrowseModel::locatorField() const
 {
-    if (memoryColumn_ >= 0) return -1;   // the joined column's values are searched instead
+    if (joinedColumn_ >= 0) return -1;   // the joined column's values are searched instead
     if (sortColumn_ >= 0) return terms_.front().field;
     const BrowseOrder& o = spec_.orders[static_cast<std::size_t>(order_)];
     if (o.locatorField >= 0) return o.locatorField;
@@ -384,10 +375,6 @@ void BrowseModel::replaceRows(std::vector<Row> rows, bool moreBefore, bool moreA
 
 int BrowseModel::toFirst()
 {
-    if (memoryColumn_ >= 0) {
-        readAllInMemory();
-        return rows_.empty() ? -1 : 0;
-    }
     auto rows = readPage(true, Position::Start, {}, pageSize_);
     if (readFailed_) return unread();
     const bool more = static_cast<int>(rows.size()) == pageSize_;
@@ -397,10 +384,6 @@ int BrowseModel::toFirst()
 
 int BrowseModel::toLast()
 {
-    if (memoryColumn_ >= 0) {
-        readAllInMemory();
-        return static_cast<int>(rows_.size()) - 1;
-    }
     auto rows = readPage(false, Position::Start, {}, pageSize_);
     if (readFailed_) return unread();
     const bool more = static_cast<int>(rows.size()) == pageSize_;
@@ -507,7 +490,7 @@ std::optional<BrowseModel::Row> BrowseModel::locateRow(const SqlValue& value)
 
 int BrowseModel::locate(const QString& text)
 {
-    if (memoryColumn_ >= 0) return memoryLocate(text, 0, false);
+    if (joinedColumn_ >= 0) return joinedLocate(text);
     const auto value = locatorValue(text);
     if (!value) return -1;
     auto found = locateRow(*value);
@@ -519,11 +502,7 @@ int BrowseModel::stepLocate(const QString& text, int current, bool fromCurrent)
 {
     const QString letters = text.toLower();
     const bool held = current >= 0 && current < static_cast<int>(rows_.size());
-    if (memoryColumn_ >= 0) {
-        if (held && fromCurrent && memoryLocate(letters, current, true) == current) return current;
-        if (held && memoryLocate(letters, current + 1, true) == current + 1) return current + 1;
-        return memoryLocate(letters, 0, true);
-    }
+    if (joinedColumn_ >= 0) return joinedStepLocate(letters, current, fromCurrent);
     const int field = locatorField();
     if (field < 0 || columnKind(sql_.decl().fields[static_cast<std::size_t>(field)].type) != ColumnKind::Text) return -1;
     const auto startsWith = [&](const Row& row) {
@@ -555,13 +534,6 @@ bool BrowseModel::typesAhead() const
 int BrowseModel::refresh(int current)
 {
     if (current < 0 || current >= static_cast<int>(rows_.size())) return toFirst();
-    if (memoryColumn_ >= 0) {
-        const std::int64_t id = rows_[static_cast<std::size_t>(current)].rowid;
-        readAllInMemory();
-        for (std::size_t r = 0; r < rows_.size(); ++r)
-            if (rows_[r].rowid == id) return static_cast<int>(r);
-        return rows_.empty() ? -1 : std::min(current, static_cast<int>(rows_.size()) - 1);
-    }
     const Row& held = rows_[static_cast<std::size_t>(current)];
     auto now = cursor_.row(held.rowid);
     if (!answered()) return unread();

@@ -1,10 +1,10 @@
 // The lazy model under every browse and lookup list.
 //
 // Rows are read in pages along the current order (a key of the table, or a
-// column clicked in the header followed by the key), each page one query that
-// starts after the last row held (keyset paging with bound values), so
-// opening, scrolling, jumping to either end and locating never read the whole
-// table. The model holds the rows read so far, which may start anywhere in the
+// column clicked in the header followed by the key, a joined table's column
+// too), each page one query that starts after the last row held (keyset
+// paging with bound values), so opening, scrolling, jumping to either end and
+// locating never read the whole table. The model holds the rows read so far, which may start anywhere in the
 // order: a locate or a jump to the end drops them and reads around the new
 // place, and scrolling up from there reads the pages before. A read that
 // fails (a server out of reach) is never shown as an empty list: the user is
@@ -107,6 +107,15 @@ using vlk::Compare;
 // A filter or range term; its value is always bound, never written into the SQL.
 using BrowseCondition = vlk::CursorCondition;
 
+// One step from a list's rows to a joined table's record: the first record
+// of `table` along `key` whose first component equals `link`, a field of the
+// list's table in the first step and of the step before's table after it.
+struct BrowseJoinStep {
+    const TableDecl* table = nullptr;
+    KeyId key{-1};
+    FieldId link{-1};
+};
+
 struct BrowseSpec {
     ListFormat format;
     std::vector<BrowseField> queue;     // the list's fields (as the format numbers them), then those carried
@@ -201,14 +210,11 @@ public:
     // Why the last read of the list failed.
     const std::string& failure() const { return cursor_.failure(); }
 
-    // A supplied column that stands for a stored value (a joined table's
-    // field): the list sorts on it by a header click or its order's
-    // thenByColumn, and locates on it, holding every row within the
-    // conditions in that order (the rows of such a list are few).
-    using ColumnValue = std::function<SqlValue(const BrowseModel&, int row)>;
-    void setColumnSource(int column, const FieldDecl& field, ColumnValue value);
-    // Whether the rows are ordered by a joined column now.
-    bool orderedInMemory() const { return memoryColumn_ >= 0; }
+    // A supplied column that stands for a stored value: field `field` of the
+    // record `steps` lead to. The list sorts on it by a header click or its
+    // order's thenByColumn, and locates on it, reading pages in that order
+    // as it reads them along a key.
+    void setColumnSource(int column, std::vector<BrowseJoinStep> steps, FieldId field);
 
     // What a window adds to a cell: nullopt leaves it to the model.
     using CellProvider = std::function<std::optional<QVariant>(int row, int column, int role)>;
@@ -246,7 +252,7 @@ private:
     struct Term {
         int field;
         int element;
-        int column;       // in the table's columns
+        int column;       // in the table's columns, or a joined value's (joinedColumn())
         bool descending;
     };
     using Row = KeysetCursor::Row;
@@ -267,9 +273,12 @@ private:
     // After a change of order or conditions: the first page, or only
     // dropping the rows while reading is held.
     void readFromTop();
-    // The joined column's order: every row, sorted on the column's values.
-    void readAllInMemory();
-    int memoryLocate(const QString& text, int from, bool prefix) const;
+    // The cursor's column of the joined value the list is ordered by.
+    int joinedTerm() const;
+    // Whether `row`'s value of the joined column the list is ordered by begins with `letters`.
+    bool joinedStartsWith(const Row& row, const QString& letters) const;
+    int joinedLocate(const QString& text);
+    int joinedStepLocate(const QString& letters, int current, bool fromCurrent);
     std::optional<SqlValue> locatorValue(const QString& text) const;
     // After each read: false when it failed (the view told).
     bool answered();
@@ -299,11 +308,11 @@ private:
     CellProvider provider_;
     struct ColumnSource {
         const FieldDecl* field;
-        ColumnValue value;
+        std::vector<CursorJoin> joins;           // the last one's value is the column's
     };
     std::map<int, ColumnSource> sources_;
-    int memoryColumn_ = -1;                      // the joined column the rows are ordered by, -1: none
-    std::vector<SqlValue> memoryValues_;         // its value per row held
+    int joinedColumn_ = -1;                      // the joined column the rows are ordered by, -1: none
+    int joinedSelected_ = -1;                    // where a row holds its value
     bool readFailed_ = false;
     KeysetCursor cursor_;
 };

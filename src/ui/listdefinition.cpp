@@ -380,12 +380,13 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
         if (q < 0 || q >= static_cast<int>(queue.size())) continue;
         const ListField f = queue[static_cast<std::size_t>(q)];
         if (f.join < 0 || f.drawn) continue;
-        const ListJoin& j = joins[static_cast<std::size_t>(f.join)];
-        model.setColumnSource(static_cast<int>(c), j.table->fields[static_cast<std::size_t>(f.field)],
-                              [cells, f, linkOf, around](const BrowseModel& bm, int row) {
-                                  return cells->value(f.join, (*linkOf)(bm, row, f.join), f.field,
-                                                      around(bm, row));
-                              });
+        // The joins from the list's table to the field's, first to last.
+        std::vector<BrowseJoinStep> steps;
+        for (int at = f.join; at >= 0; at = joins[static_cast<std::size_t>(at)].through) {
+            const ListJoin& j = joins[static_cast<std::size_t>(at)];
+            steps.insert(steps.begin(), BrowseJoinStep{j.table, j.key, j.link});
+        }
+        model.setColumnSource(static_cast<int>(c), std::move(steps), FieldId{f.field});
     }
     const auto icons = iconCells(def, columnFields, [cells, queue, linkOf, around](const BrowseModel& bm, int row,
                                                                                     int queued) {

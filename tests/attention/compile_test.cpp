@@ -4,6 +4,7 @@
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/tablescan.h"
 #include "runtime/writescope.h"
 #include "support/refusedwrite.h"
 #include "support/secondstation.h"
@@ -116,6 +117,35 @@ TEST_F(CompileTest, WarningsAreShownOnceTheEntriesAreStored)
     EXPECT_EQ(port_.lastMessage().caption, "Warning");
     EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
     expectNothingShownInTransaction();
+}
+
+// The rules that walk the females are walked together, yet each rule's
+// entries and warnings come as its own walk made them: rule after rule, and
+// within a rule female after female.
+TEST_F(CompileTest, RulesWalkingTheFemalesTogetherAddAndWarnRuleByRule)
+{
+    for (const std::uint32_t ewe : {10u, 11u, 14u}) addEwe(ewe);
+    for (const std::uint32_t ewe : {12u, 13u}) addEwe(ewe, Date::fromYmd(2023, 9, 1), 3);   // no parameters
+    for (const std::uint32_t ewe : {10u, 14u}) animal(ewe, [](auto& r) { r.FERTSTATUS = 0; });
+    std::vector<std::string> warned;
+    CompileHooks hooks;
+    hooks.warn = [&](std::string_view text) { warned.emplace_back(text.substr(0, text.find('\r'))); };
+    compile({"HOD", "NIL", "BAR"}, hooks);
+
+    const std::vector<std::string> each{"Unable to read Flock/Breed Parameter record for: EWE-12",
+                                        "Unable to read Flock/Breed Parameter record for: EWE-13"};
+    std::vector<std::string> expected = each;
+    expected.insert(expected.end(), each.begin(), each.end());   // HOD's, then NIL's
+    EXPECT_EQ(warned, expected);
+    // In the order they were added.
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> added;
+    const FieldId fields[] = {dict::ADATT::SATTCODE, dict::ADATT::ANIMNUMB};
+    ASSERT_EQ(scanTable(ctx(), dict::ADATT01A::decl(), fields, [&](const ScanRow& r) {
+                  added.emplace_back(static_cast<std::uint16_t>(r.integer(0)), static_cast<std::uint32_t>(r.integer(1)));
+              }),
+              0);
+    const std::uint16_t hod = codeNumber("ATTC", "HOD"), nil = codeNumber("ATTC", "NIL"), bar = codeNumber("ATTC", "BAR");
+    EXPECT_EQ(added, (std::vector<std::pair<std::uint16_t, std::uint32_t>>{{hod, 11}, {nil, 11}, {bar, 10}, {bar, 14}}));
 }
 
 TEST_F(CompileTest, TheIrregularCycleQuestionsComeBeforeTheWriteAndNoStopsThatRuleAlone)

@@ -54,7 +54,12 @@ TEST(DatabaseFile, AHeaderIsTakenOnlyWhenItsPagesComeToTheFileLength)
 // An import holds every page cache of its connection small for its length,
 // the connection that reads apart included, even one opened during the hold;
 // a hold inside it keeps the smaller, and each cache gets its size back.
-TEST(DatabasePageCaches, AHoldKeepsEveryCacheSmallAndWhatSQLiteSortsInFilesUntilItGoes)
+// What SQLite sorts and a statement's journal go to files past the cache
+// (temp_store 1) held or not.
+// A data set's and a work database's page cache when no hold limits it.
+constexpr std::int64_t kUsualCache = -4096;
+
+TEST(DatabasePageCaches, AHoldKeepsEveryCacheSmallUntilItGoes)
 {
     test::TempDir dir("pagecaches");
     auto db = Database::open({dir.path() / "data.db", dir.path() / "program.db", dir.path() / "work.db", false},
@@ -70,16 +75,14 @@ TEST(DatabasePageCaches, AHoldKeepsEveryCacheSmallAndWhatSQLiteSortsInFilesUntil
         if (st) sqlite3_reset(st);
         return kib;
     };
-    // What SQLite sorts and a statement's journal: in memory (2) unless
-    // held, then in files past the cache (1).
     const auto tempStore = [&db] {
         const auto rows = db->query("PRAGMA temp_store");
         return rows && !rows->empty() ? std::get<std::int64_t>(rows->front().front()) : -1;
     };
-    ASSERT_EQ(size("main"), -65536);
-    ASSERT_EQ(size("wrk"), -65536);
+    ASSERT_EQ(size("main"), kUsualCache);
+    ASSERT_EQ(size("wrk"), kUsualCache);
     ASSERT_EQ(size("prg"), -2000);
-    ASSERT_EQ(tempStore(), 2);
+    ASSERT_EQ(tempStore(), 1);
     {
         const PageCacheHold hold = db->holdPageCaches(4096);
         EXPECT_EQ(tempStore(), 1);
@@ -100,12 +103,12 @@ TEST(DatabasePageCaches, AHoldKeepsEveryCacheSmallAndWhatSQLiteSortsInFilesUntil
         EXPECT_EQ(tempStore(), 1);
         db->rollback();
     }
-    EXPECT_EQ(tempStore(), 2);
-    EXPECT_EQ(size("main"), -65536);
-    EXPECT_EQ(size("wrk"), -65536);
+    EXPECT_EQ(tempStore(), 1);
+    EXPECT_EQ(size("main"), kUsualCache);
+    EXPECT_EQ(size("wrk"), kUsualCache);
     EXPECT_EQ(size("prg"), -2000);
     ASSERT_EQ(db->begin(Writes::WorkOnly), 0);
-    EXPECT_EQ(readerSize(), -65536);
+    EXPECT_EQ(readerSize(), kUsualCache);
     db->rollback();
 }
 
@@ -195,7 +198,7 @@ TEST(DatabasePageCaches, AWindowsOwnWorkTablesAreDroppedWithinAnImportsCache)
         const auto left = db->query("SELECT COUNT(*) FROM wrk.sqlite_master WHERE name = '" + name + "'");
         const auto cache = db->query("PRAGMA wrk.cache_size");
         return left && !left->empty() && std::get<std::int64_t>(left->front().front()) == 0 && cache
-               && !cache->empty() && std::get<std::int64_t>(cache->front().front()) == -65536;
+               && !cache->empty() && std::get<std::int64_t>(cache->front().front()) == kUsualCache;
     }));
 }
 

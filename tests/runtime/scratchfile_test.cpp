@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "runtime/database.h"
 #include "support/tempdir.h"
@@ -67,6 +70,62 @@ TEST(ScratchFile, GoesBesideTheWorkDatabaseElseWhereTmpdirSaysAndTellsAFolderTha
     ScratchFile lost(scratchFolder(*alone));
     EXPECT_FALSE(lost.write(0, "bytes", 5));
     EXPECT_EQ(lost.why(), "A temporary file in " + (dir.path() / "gone").string() + ": No such file or directory");
+}
+
+// The names of the files made in a folder while it is watched.
+class FilesMade {
+public:
+    explicit FilesMade(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK))
+    {
+        if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_CREATE);
+    }
+    ~FilesMade()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    std::vector<std::string> names()
+    {
+        std::vector<std::string> out;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0) out.emplace_back(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return out;
+    }
+
+private:
+    int fd_;
+};
+
+// SQLite's own temporary files (here a sort's runs past the page cache)
+// are made beside the work database too, whatever the system's temporary
+// folder is, and have no name once open.
+TEST(ScratchFile, SQLitesOwnTemporaryFilesGoBesideTheWorkDatabase)
+{
+    test::TempDir dir("sqlitescratch");
+    fs::create_directory(dir.path() / "run");
+    const auto db = Database::open({dir.path() / "data.db", {}, dir.path() / "run" / "work.db", false},
+                                   OpenMode::CreateData);
+    ASSERT_TRUE(db);
+    FilesMade made(dir.path() / "run");
+    {
+        const PageCacheHold hold = db->holdPageCaches(1024);
+        const auto rows = db->query("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                    "SELECT i FROM n ORDER BY randomblob(400)");
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(rows->size(), 20000u);
+    }
+    const std::vector<std::string> names = made.names();
+    std::size_t scratch = 0;
+    for (const std::string& name : names) scratch += name.rfind("vlk-sqlite-", 0) == 0 ? 1 : 0;
+    EXPECT_GT(scratch, 0u);
+    for (const auto& entry : fs::directory_iterator(dir.path() / "run"))
+        EXPECT_NE(entry.path().filename().string().rfind("vlk-sqlite-", 0), 0u) << entry.path();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The build of a user-defined report's rows by its members, and Print of a
 // standard report through the dispatcher's checks to the preview.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
@@ -16,7 +18,9 @@
 #include "reportengine/headlesshost.h"
 #include "udr/buildreport.h"
 #include "udr/printreport.h"
+#include "udr/rowspool.h"
 #include "udr/udrfixture.h"
+#include "support/tempdir.h"
 
 namespace vlk::test {
 namespace {
@@ -211,6 +215,50 @@ TEST_F(PrintStandardReport, TheBuildsWindowNamesTheReportAndCancelStopsIt)
     EXPECT_EQ(host_.caption().message, "Build and Print Master Animal Report");
     EXPECT_FALSE(host_.previewed());
     EXPECT_TRUE(port_.messages().empty());
+}
+
+// Rows the spool cannot read back while the print lays out its pages end the
+// print with the failure said: no preview of blank rows passes for the report.
+TEST_F(PrintStandardReport, ASpoolThatFailsDuringThePrintShowsNothing)
+{
+    TempDir dir("spoolfails");
+    // Rows of one size, and runs as large as all of them: one run, whose
+    // first block the spool reads as it finishes, the rest as it is printed.
+    constexpr std::uint32_t kRows = 3000;
+    const auto made = [](std::uint32_t i) {
+        ReportRow row;
+        row.number = i;
+        row.key = std::to_string(100000 + i);
+        row.cells = {"Ewe " + std::to_string(1000 + i) + std::string(60, '.')};
+        return row;
+    };
+    const ReportRow sample = made(1);
+    const std::size_t rowBytes = sizeof(ReportRow) + sample.key.size() + sizeof(std::string) + sample.cells[0].size();
+    BuiltRows built;
+    built.spool = std::make_shared<RowSpool>(dir.path(), false, rowBytes * kRows);
+    for (std::uint32_t i = 1; i <= kRows; ++i) ASSERT_TRUE(built.spool->add(made(i))) << built.spool->why();
+    ASSERT_TRUE(built.spool->finish()) << built.spool->why();
+    // The file then loses all but that first block, as a failing disk would.
+    int cut = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+        if (!ec && target.rfind(dir.path().string(), 0) == 0)
+            cut += ftruncate(std::stoi(fd.path().filename().string()), 16 * 1024) == 0 ? 1 : 0;
+    }
+    ASSERT_EQ(cut, 1);
+    ASSERT_TRUE(built.spool->finish()) << "the print must start: " << built.spool->why();
+    std::vector<ReportColumn> columns(1);
+    columns[0].row.SEQNUMB = 1;
+    columns[0].row.HEADLINE1 = "Identity";
+    columns[0].row.PRTWIDTH = 70;
+    columns[0].row.FLDTYPE = "S";
+    const PrintedRows printed{"BldPrtUserDefRep001", "The Ewes", "", "WGHT2024", false, &columns};
+    host_.userPrints(true);
+    EXPECT_EQ(printBuiltRows(ctx(), host_, printed, built, Date::today()), Response::Cancelled);
+    EXPECT_FALSE(host_.previewed());
+    EXPECT_EQ(port_.lastMessage().text.rfind("Unable to keep the report's rows aside:\r", 0), 0U)
+        << port_.lastMessage().text;
 }
 
 TEST_F(PrintStandardReport, ASelectionNoAnimalMeetsPrintsNothing)

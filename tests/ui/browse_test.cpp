@@ -929,6 +929,89 @@ private slots:
         again->reject();
     }
 
+    // Sorted by a joined column, by a header click or by its order, the list
+    // reads page by page as along a key: it holds no more than the pages it
+    // read, and scrolling down or up meets every row once, in the order.
+    void aJoinedOrderHoldsOnlyThePagesRead()
+    {
+        DataSet ds;
+        const char* descriptions[] = {"delta", "Alpha", "charlie", "Bravo", "echo", "alpha"};
+        const char* codes[] = {"C0", "C1", "C2", "C3", "C4", "C5"};
+        for (int c = 0; c < 6; ++c) addCode(*ds.ctx, static_cast<std::uint16_t>(9000 + c), "XTST", codes[c], descriptions[c]);
+        constexpr int kRows = 150;
+        // Code 9006 joins nothing: blank, before every described row.
+        for (int i = 0; i < kRows; ++i)
+            ds.addWork(QStringLiteral("W%1").arg(kRows - i, 3, 10, QLatin1Char('0')).toUtf8().constData(), "w",
+                       static_cast<std::uint32_t>(9000 + i % 7));
+        LookupDefinition def;
+        def.table = &WRKTAB09_decl;
+        def.procedure = "JoinedPages";
+        def.format = "30L(2)|M~Work~@s8@100L(2)|M~Joined~@s68@";
+        def.joins = {ListJoin{&GDATA02A_decl, GDSCD::SCNUMBERK, WRK9::GROUPNUMB}};
+        def.queue = {WRK9::GROUPCODE, ListField(0, GDSCD::SCDESCRIP)};
+        BrowseOrder joinedFirst{"Joined first", WRK9::GROUPCODEK, LocatorKind::None};
+        joinedFirst.thenByColumn = 1;
+        joinedFirst.columnFirst = true;
+        def.orders = {BrowseOrder{"Work", WRK9::GROUPCODEK}, joinedFirst};
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        auto w = makeLookupWindow(LookupCall{*ds.ctx, {}, ds.settings()}, def);
+        BrowseModel& m = w->model();
+        m.setPageSize(16);
+        // Each row's work code in the order: by the description (case
+        // ignored, blank first), then the code.
+        std::vector<std::pair<std::string, QString>> rows;
+        for (int i = 0; i < kRows; ++i) {
+            const int c = i % 7;
+            rows.emplace_back(c < 6 ? QString(descriptions[c]).toLower().toStdString() : std::string(),
+                              QStringLiteral("W%1").arg(kRows - i, 3, 10, QLatin1Char('0')));
+        }
+        std::sort(rows.begin(), rows.end());
+        QStringList ascending;
+        for (const auto& [joined, code] : rows) ascending << code;
+        QStringList descending;
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [joined, code] : rows) descending << code;
+
+        const auto walkDown = [&] {
+            QStringList seen;
+            int held = m.rowCount();
+            while (true) {
+                for (int r = static_cast<int>(seen.size()); r < m.rowCount(); ++r) seen << m.text(r, 0);
+                if (!m.canFetchMore({})) break;
+                m.fetchMore({});
+                held = std::max(held, m.rowCount() - static_cast<int>(seen.size()));
+            }
+            return std::pair{seen, held};
+        };
+        const std::vector<std::tuple<const char*, std::function<void()>, QStringList>> cases = {
+            {"header, ascending", [&] { m.setHeaderSort(1, Qt::AscendingOrder); }, ascending},
+            {"header, descending", [&] { m.setHeaderSort(1, Qt::DescendingOrder); }, descending},
+            {"order, column first", [&] { m.setOrder(1); }, ascending},
+        };
+        for (const auto& [name, sort, expected] : cases) {
+            sort();
+            QVERIFY2(m.rowCount() <= m.pageSize(), name);
+            const auto [seen, page] = walkDown();
+            QCOMPARE(seen, expected);
+            QVERIFY2(page <= m.pageSize(), name);
+            // From the end, upwards.
+            const int last = m.toLast();
+            QVERIFY2(m.rowCount() <= m.pageSize(), name);
+            QCOMPARE(m.text(last, 0), expected.back());
+            QStringList up;
+            for (int r = m.rowCount(); r-- > 0;) up << m.text(r, 0);
+            while (m.canFetchBefore()) {
+                const int added = m.fetchBefore();
+                QVERIFY2(added <= m.pageSize(), name);
+                for (int r = added; r-- > 0;) up << m.text(r, 0);
+            }
+            std::reverse(up.begin(), up.end());
+            QCOMPARE(up, expected);
+        }
+        QVERIFY(m.rowsRead() < 20 * kRows);
+        w->reject();
+    }
+
     void aTickListNumbersTheRowsInTheOrderTicked()
     {
         DataSet ds;

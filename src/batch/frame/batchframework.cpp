@@ -305,8 +305,8 @@ RowCounts countRows(DataContext& ctx, std::string_view kind)
 {
     RowCounts counts;
     auto row = ctx.access<WRKTAB02>();
-    for (const std::int64_t rowid :
-         row->rowidsWhere(WRK2::PRODGROUPIDENNUMBK.index, {std::string(kind)}).value_or(std::vector<std::int64_t>{})) {
+    for (const std::int64_t rowid : common::rowidsOrHalt(row.manager(), WRK2::PRODGROUPIDENNUMBK.index, {std::string(kind)},
+                                                         "countRows", 1, "Unable to Read Work Table record")) {
         if (row->fetchRowid(rowid) != 0) continue;
         ++counts.rows;
         if (row.rec().SELECTED) ++counts.selected;

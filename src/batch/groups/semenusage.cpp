@@ -98,11 +98,10 @@ RecalculationResult ReCalculateSemenUsedStatistics(DataContext& ctx)
     std::int64_t done = 0;
     // The headers' rowids first, each header read in its turn: a walk along
     // the key would read ahead again after every header written.
-    const auto rowids = headers->rowidsWhere(ADSSH::ANIMNUMBK.index, {});
-    if (!rowids)
-        common::GLOBALERRORHANDLER(ctx, SemenUsageProcedure, 2, 1, ErrorCode::DataError, ADCSS01A_decl.label,
-                                   ErrorManager::lastError().text, "Unable to Read Semen Stock Header Record");
-    for (const std::int64_t rowid : rowids.value_or(std::vector<std::int64_t>{})) {
+    const std::vector<std::int64_t> rowids = common::rowidsOrHalt(headers.manager(), ADSSH::ANIMNUMBK.index, {},
+                                                                  SemenUsageProcedure, 2,
+                                                                  "Unable to Read Semen Stock Header Record");
+    for (const std::int64_t rowid : rowids) {
         if (!progress.step(++done, "Re-Calculate Semen Usage Statistics")) return result;
         if (const int rc = headers->fetchRowid(rowid); rc != 0)
             common::GLOBALERRORHANDLER(ctx, SemenUsageProcedure, 2, 1, rc, ADCSS01A_decl.label,

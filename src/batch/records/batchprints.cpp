@@ -219,9 +219,12 @@ std::uint32_t fillEweCardRows(DataContext& ctx, Date today)
     auto rows = ctx.access<WRK02TAB>();
     auto card = ctx.access<WRKTAB01>();
     std::uint32_t made = 0;
-    for (const std::int64_t rowid :
-         rows->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{1}}).value_or(std::vector<std::int64_t>{})) {
-        if (rows->fetchRowid(rowid) != 0) continue;
+    // The selected rows along their key, a page at a time: a list of a whole
+    // flock is never held.
+    rows->clear();
+    rows.rec().SELECTED = 1;
+    rows->setRange(WRK2Z::SELECTEDK, 1);
+    while (rows->next() == 0 && rows.rec().SELECTED == 1) {
         auto a = ctx.access<ZADATA01AZ>();
         a->clear();
         a.rec().ANIMNUMB = rows.rec().ANIMNUMB;

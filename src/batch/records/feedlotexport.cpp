@@ -78,7 +78,8 @@ std::optional<std::uint16_t> ExportSold_to_FeedlotInformation(DataContext& ctx, 
     bool ok = writeRecord(csv, {batch, "N", date, date, announced, announced, "0", "0", std::string(clip(login))});
     auto rows = ctx.access<WRK02TAB>();
     for (const std::int64_t rowid :
-         rows->rowidsWhere(WRK2Z::POSTEDK.index, {std::int64_t{kPosted}}).value_or(std::vector<std::int64_t>{})) {
+         common::rowidsOrHalt(rows.manager(), WRK2Z::POSTEDK.index, {std::int64_t{kPosted}}, FeedlotProcedure, 1,
+                              "Unable to Read Work Table record")) {
         if (!ok) break;
         if (rows->fetchRowid(rowid) != 0) continue;
         auto a = ctx.access<ZADATA01AZ>();

@@ -198,8 +198,8 @@ PassOutcome postHistorical(DataContext& ctx, AccessControl& access, const Histor
         return refused;
     }
     const std::uint32_t marked = static_cast<std::uint32_t>(
-        ctx.access<WRK02TAB>()->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{1}}).value_or(
-            std::vector<std::int64_t>{}).size());
+        common::rowidsOrHalt(ctx.access<WRK02TAB>().manager(), WRK2Z::SELECTEDK.index, {std::int64_t{1}},
+                             HistoricalProcedure, 10, "Unable to Read Work Table record").size());
     std::uint32_t done = 0;
     const CaptureFields open = fieldsOf(c);
     PostingPass pass;
@@ -342,7 +342,8 @@ std::uint32_t fillHistoricalReport(DataContext& ctx)
     auto report = ctx.access<WRKTAB01>();
     std::uint32_t made = 0;
     for (const std::int64_t rowid :
-         rows->rowidsWhere(WRK2Z::POSTEDK.index, {std::int64_t{kPosted}}).value_or(std::vector<std::int64_t>{})) {
+         common::rowidsOrHalt(rows.manager(), WRK2Z::POSTEDK.index, {std::int64_t{kPosted}}, HistoricalProcedure, 1,
+                              "Unable to Read Work Table record")) {
         if (rows->fetchRowid(rowid) != 0) continue;
         const WRK2::Record& w = rows.rec();
         auto a = ctx.access<ZADATA01AZ>();

@@ -191,8 +191,8 @@ std::uint32_t closeGapsOfMarkedRows(DataContext& ctx, std::string_view procedure
     common::haltUnlessStarted(scope, ctx, procedure, 8, "WRKTAB02");
     auto rows = ctx.access<WRK02TAB>();
     std::uint32_t marked = 0;
-    for (const std::int64_t rowid :
-         rows->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{1}}).value_or(std::vector<std::int64_t>{})) {
+    for (const std::int64_t rowid : common::rowidsOrHalt(rows.manager(), WRK2Z::SELECTEDK.index, {std::int64_t{1}},
+                                                         procedure, 8, "Unable to Read Work Table record")) {
         if (rows->fetchRowid(rowid) != 0) continue;
         ++marked;
         if (!closeGaps(rows.rec())) continue;
@@ -207,8 +207,8 @@ std::uint32_t closeGapsOfMarkedRows(DataContext& ctx, std::string_view procedure
 bool hasUnpostedRecommendations(DataContext& ctx)
 {
     auto rows = ctx.access<WRK02TAB>();
-    for (const std::int64_t rowid :
-         rows->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{1}}).value_or(std::vector<std::int64_t>{}))
+    for (const std::int64_t rowid : common::rowidsOrHalt(rows.manager(), WRK2Z::SELECTEDK.index, {std::int64_t{1}},
+                                                         SireRecProcedure, 8, "Unable to Read Work Table record"))
         if (rows->fetchRowid(rowid) == 0 && rows.rec().POSTED != kPosted) return true;
     return false;
 }
@@ -456,7 +456,8 @@ std::uint32_t fillPostedRecommendations(DataContext& ctx, const SireRecHeader& h
     auto report = ctx.access<WRKTAB01>();
     std::uint32_t made = 0;
     for (const std::int64_t rowid :
-         posted->rowidsWhere(WRK2Z::POSTEDK.index, {std::int64_t{kPosted}}).value_or(std::vector<std::int64_t>{})) {
+         common::rowidsOrHalt(posted.manager(), WRK2Z::POSTEDK.index, {std::int64_t{kPosted}}, SireRecProcedure, 15,
+                              "Unable to Read Work Table record")) {
         if (posted->fetchRowid(rowid) != 0) continue;
         const WRK2::Record row = posted.rec();
         const std::optional<ADAMD::Record> ewe = byNumber(ctx, row.ANIMNUMB);
@@ -506,7 +507,8 @@ std::uint32_t fillRecommendationErrorLog(DataContext& ctx)
     auto log = ctx.access<WRKTAB01>();
     std::uint32_t made = 0;
     for (const std::int64_t rowid :
-         refused->rowidsWhere(WRK2Z::POSTEDK.index, {std::int64_t{kRefused}}).value_or(std::vector<std::int64_t>{})) {
+         common::rowidsOrHalt(refused.manager(), WRK2Z::POSTEDK.index, {std::int64_t{kRefused}}, SireRecProcedure,
+                              18, "Unable to Read Work Table record")) {
         if (refused->fetchRowid(rowid) != 0) continue;
         const WRK2::Record& row = refused.rec();
         log->clear();

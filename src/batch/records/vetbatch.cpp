@@ -447,8 +447,8 @@ PassOutcome postVeterinary(DataContext& ctx, AccessControl& access, VetHeader& h
     }
     const std::vector<WRK8::Record> lines = h.addTreatment ? treatmentLines(ctx) : std::vector<WRK8::Record>{};
     const std::uint32_t marked = static_cast<std::uint32_t>(
-        ctx.access<WRK02TAB>()->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{1}}).value_or(
-            std::vector<std::int64_t>{}).size());
+        common::rowidsOrHalt(ctx.access<WRK02TAB>().manager(), WRK2Z::SELECTEDK.index, {std::int64_t{1}},
+                             VetProcedure, 16, "Unable to Read Work Table record").size());
     RowPlan plan;
     NextNumbers next;
     std::uint32_t done = 0;

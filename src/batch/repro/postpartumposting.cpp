@@ -47,11 +47,8 @@ PostPartumField missingField(DataContext& ctx, const PostPartumParticulars& p)
 // The marked rows' rowids alone: each row is read whole in its turn.
 std::vector<std::int64_t> selectedRows(DataContext& ctx)
 {
-    const auto rows = ctx.access<WRK02TAB>()->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{1}});
-    if (!rows)
-        common::GLOBALERRORHANDLER(ctx, PostPartumProcedure, 53, 1, ErrorCode::DataError, "WRKTAB02",
-                                   ErrorManager::lastError().text, "Unable to Update Work Table record");
-    return rows.value_or(std::vector<std::int64_t>{});
+    return common::rowidsOrHalt(ctx.access<WRK02TAB>().manager(), WRK2Z::SELECTEDK.index, {std::int64_t{1}},
+                                PostPartumProcedure, 53, "Unable to Update Work Table record");
 }
 
 std::optional<std::string> refusal(const WRK2::Record& row)

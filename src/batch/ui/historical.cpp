@@ -19,6 +19,7 @@
 #include "batch/ui/batchcolumns.h"
 #include "batch/ui/batchwindow.h"
 #include "batch/ui/recordbatchwindows.h"
+#include "common/errorhandler.h"
 #include "common/folderutils.h"
 #include "common/selection/worktables.h"
 #include "common/ui/codelookups.h"
@@ -218,8 +219,8 @@ private:
     {
         std::uint32_t lactating = 0;
         auto w = ctx_.access<WRK02TAB>();
-        for (const std::int64_t rowid :
-             w->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{1}}).value_or(std::vector<std::int64_t>{}))
+        for (const std::int64_t rowid : common::rowidsOrHalt(w.manager(), WRK2Z::SELECTEDK.index, {std::int64_t{1}},
+                                                             HistoricalProcedure, 10, "Unable to Read Work Table record"))
             if (w->fetchRowid(rowid) == 0 && w.rec().LACTSTATUS == 1) ++lactating;
         setText(HistRecords, QString::number(ctx_.access<WRKTAB02>()->recordCount()));
         setText(HistSelected, QString::number(countSelected(ctx_)));

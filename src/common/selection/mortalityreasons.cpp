@@ -46,9 +46,10 @@ void fillMortalityReasonRows(DataContext& ctx)
     TableManager& users = ctx.manager(GUSCDE99_decl);
     auto cats = ctx.access<WRKTAB05>();
     auto reasons = ctx.access<WRKTAB06>();
-    const auto mocc =
-        codes.rowidsWhere(GDSCDZ::CATEGORYBREEDSYSCODEK.index, {stored(GDSCDE99_decl, GDSCDZ::CATEGORY, "MOCC")});
-    for (std::int64_t rowid : mocc.value_or(std::vector<std::int64_t>{})) {
+    const std::vector<std::int64_t> mocc =
+        rowidsOrHalt(codes, GDSCDZ::CATEGORYBREEDSYSCODEK.index, {stored(GDSCDE99_decl, GDSCDZ::CATEGORY, "MOCC")},
+                     kMortalityReasonProcedure, 2, "Unable to Read System Code record");
+    for (std::int64_t rowid : mocc) {
         GDSCDZ::Record code;
         if (codes.readStored(rowid, &code) != 0) continue;
         cats->clear();
@@ -59,9 +60,10 @@ void fillMortalityReasonRows(DataContext& ctx)
         if (const int rc = cats->tryInsert(); rc != 0)
             GLOBALERRORHANDLER(ctx, kMortalityReasonProcedure, 2, 1, rc, "WRKTAB05", calcsupport::writeErrorText(),
                                "Unable to Add Work Table record");
-        const auto under = users.rowidsWhere(GUUCDZ::CATEGORYUSERCODEK.index,
-                                             {stored(GUSCDE99_decl, GUUCDZ::CATEGORY, code.SYSCODE)});
-        for (std::int64_t u : under.value_or(std::vector<std::int64_t>{})) {
+        const std::vector<std::int64_t> under =
+            rowidsOrHalt(users, GUUCDZ::CATEGORYUSERCODEK.index, {stored(GUSCDE99_decl, GUUCDZ::CATEGORY, code.SYSCODE)},
+                         kMortalityReasonProcedure, 3, "Unable to Read User Code record");
+        for (std::int64_t u : under) {
             GUUCDZ::Record user;
             if (users.readStored(u, &user) != 0) continue;
             reasons->clear();

@@ -148,8 +148,10 @@ ColumnPlaces placeColumns(const UserDefinedPrint& print, const TextMeasure& meas
         if (i < print.totals.size()) widen(i, print.totals[i]);
     }
     for (std::uint64_t r = 0; r < print.rows; ++r) {
-        const std::vector<std::string>& cells = print.row(r);
-        for (std::size_t i = 0; i < n && i < cells.size(); ++i) widen(i, cells[i]);
+        // A row that cannot be read ends the print itself, which meets it too.
+        const std::vector<std::string>* cells = print.row(r);
+        if (!cells) break;
+        for (std::size_t i = 0; i < n && i < cells->size(); ++i) widen(i, (*cells)[i]);
     }
     const auto place = [&](double size, bool onGrid) {
         ColumnPlaces p;
@@ -321,7 +323,9 @@ bool PrintUserDefReport(DataContext& ctx, ReportHost& host, const UserDefinedPri
     const std::size_t slots = std::min<std::size_t>(print.columns.size(), kSlots);
     report.run(ctx, host, std::int64_t(print.rows), [&](HandDrivenRun& run) {
         for (std::uint64_t r = 0; r < print.rows; ++r) {
-            const std::vector<std::string>& cells = print.row(r);
+            const std::vector<std::string>* read = print.row(r);
+            if (!read) return run.abandon();
+            const std::vector<std::string>& cells = *read;
             for (std::size_t i = 0; i < slots; ++i)
                 run.variables().set(cellName(int(i + 1)), i < cells.size() ? cells[i] : std::string());
             run.print("detail");

@@ -48,8 +48,9 @@ struct UserDefinedPrint {
     std::vector<UserDefinedColumn> columns;   // 1 to 50
     std::vector<std::string> totals;          // one per column, blank where none
     std::uint64_t rows = 0;
-    // The i-th row's texts (0-based), in the order they print.
-    std::function<const std::vector<std::string>&(std::uint64_t)> row;
+    // The i-th row's texts (0-based), in the order they print; null when
+    // the row cannot be read, and the print then ends with nothing shown.
+    std::function<const std::vector<std::string>*(std::uint64_t)> row;
     dict::GDLSS::Record landscape;
 };
 

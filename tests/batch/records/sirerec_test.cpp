@@ -15,6 +15,8 @@
 #include "reportengine/headlesshost.h"
 #include "reports/registers/transactionlogs.h"
 #include "reproduction/reproductionfixture.h"
+#include "runtime/procedurehalted.h"
+#include "support/refusedread.h"
 
 namespace vlk::batch {
 namespace {
@@ -207,6 +209,18 @@ TEST_F(SireRecTest, PostingStoresEachRowForTheBatchDate)
     ASSERT_EQ(saved(kEwe).size(), 2U);
     EXPECT_EQ(saved(kEwe)[1].SIRENUMB2, kRam);
     EXPECT_EQ(saved(kEwe)[1].HPRRANKING, 4);
+}
+
+// The marked rows' list that cannot be read is no list without marks: the
+// action ends with the read's failure logged.
+TEST_F(SireRecTest, AMarkedListThatCannotBeReadEndsTheAction)
+{
+    listRow(compiled(kEwe));
+    test::RefusedRead refused(ctx(), WRKTAB02_decl);
+    ASSERT_TRUE(refused.made());
+    EXPECT_THROW(hasUnpostedRecommendations(ctx()), ProcedureHalted);
+    EXPECT_EQ(lastLogged().MESSAGE, "Unable to Read Work Table record");
+    EXPECT_THROW(closeGapsOfMarkedRows(ctx(), SireRecProcedure), ProcedureHalted);
 }
 
 TEST_F(SireRecTest, RowsAreRefusedForTheirDatesAndSpecies)

@@ -117,6 +117,37 @@ TEST(PageDocument, PagesReadBackAsTheyWereMadeWhereverTheyAreKept)
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
+// Past some thousands of pages the pages' places are kept with the pages
+// themselves: every page is still found, in turn or by a jump back or ahead,
+// and a copy that grew on reads its own.
+TEST(PageDocument, EveryPageOfAVeryLongDocumentIsFound)
+{
+    test::TempDir dir("pages");
+    const auto page = [](int n) {
+        Page p;
+        p.items.emplace_back(LineItem{double(n), 1, 2, 3});
+        for (int i = 0; i < n % 3; ++i) p.items.emplace_back(BoxItem{double(i), double(n), 1, 1});
+        return p;
+    };
+    constexpr int kPages = 9000;
+    for (const std::size_t memory : {PageList::DefaultMemory, std::size_t{5000}}) {
+        PageDocument doc;
+        doc.pages.keepIn(dir.path(), memory);
+        for (int p = 0; p < kPages; ++p) doc.pages.push_back(page(p));
+        ASSERT_EQ(doc.pages.size(), std::size_t{kPages});
+        PageDocument copy = doc;
+        copy.pages.push_back(page(kPages));
+        for (const int p : {0, 8999, 4095, 4096, 17, 8191, 8192, 4097, 1}) {
+            EXPECT_EQ(doc.pages.load(std::size_t(p)), page(p)) << "page " << p << ", memory " << memory;
+            EXPECT_EQ(doc.pages.itemCount(std::size_t(p)), page(p).items.size()) << "page " << p;
+        }
+        int p = 0;
+        for (const Page& walked : copy.pages) ASSERT_EQ(walked, page(p++)) << "memory " << memory;
+        EXPECT_EQ(p, kPages + 1);
+        EXPECT_THROW(doc.pages.itemCount(std::size_t{kPages}), std::out_of_range);
+    }
+}
+
 // The file of a long document has no name in its folder, so that it is gone
 // when the document goes, even when the program never ends on its own.
 TEST(PageDocument, ALongDocumentsFileHasNoNameAndGoesWithTheDocument)

@@ -109,7 +109,7 @@ private slots:
             print.columns = c.columns;
             print.totals.assign(c.columns.size(), std::string());
             print.rows = rows.size();
-            print.row = [&rows](std::uint64_t i) -> const std::vector<std::string>& { return rows[i]; };
+            print.row = [&rows](std::uint64_t i) -> const std::vector<std::string>* { return &rows[i]; };
             dict::primeLandscapeSettings(&print.landscape);
             reports::HeadlessReportHost host(ui::reportMeasure());
             reports::PrintUserDefReport(*set.ctx, host, print, Date::fromYmd(2026, 12, 17));

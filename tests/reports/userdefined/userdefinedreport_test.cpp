@@ -48,7 +48,7 @@ protected:
         p.columns = std::move(columns);
         p.totals = {"", "87.50"};
         p.rows = n;
-        p.row = [this](std::uint64_t i) -> const std::vector<std::string>& { return rows_[i]; };
+        p.row = [this](std::uint64_t i) -> const std::vector<std::string>* { return &rows_[i]; };
         p.landscape = defaults();
         print_ = p;
         PrintUserDefReport(ctx(), host_, p, Date::fromYmd(2024, 7, 1));
