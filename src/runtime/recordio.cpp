@@ -433,6 +433,43 @@ void RowFill::heldApart(const void* a, const void* b, std::vector<int>& apart) c
     std::sort(apart.begin(), apart.end());
 }
 
+void RowFill::copy(void* to, const void* from) const
+{
+    char* x = static_cast<char*>(to);
+    const char* y = static_cast<const char*>(from);
+    std::size_t i = 0;
+    const auto each = [&]<SlotKind Kind>() {
+        for (const std::size_t end = ends_[static_cast<std::size_t>(Kind)]; i < end; ++i) {
+            const std::uint32_t at = places_[i].offset;
+            if constexpr (Kind == SlotKind::Text) {
+                *reinterpret_cast<std::string*>(x + at) = *reinterpret_cast<const std::string*>(y + at);
+            } else if constexpr (Kind == SlotKind::Decimal) {
+                *reinterpret_cast<Decimal*>(x + at) = *reinterpret_cast<const Decimal*>(y + at);
+            } else if constexpr (Kind == SlotKind::Float) {
+                *reinterpret_cast<float*>(x + at) = *reinterpret_cast<const float*>(y + at);
+            } else if constexpr (Kind == SlotKind::Double) {
+                *reinterpret_cast<double*>(x + at) = *reinterpret_cast<const double*>(y + at);
+            } else if constexpr (Kind == SlotKind::Byte) {
+                *reinterpret_cast<std::uint8_t*>(x + at) = *reinterpret_cast<const std::uint8_t*>(y + at);
+            } else if constexpr (Kind == SlotKind::Short) {
+                *reinterpret_cast<std::int16_t*>(x + at) = *reinterpret_cast<const std::int16_t*>(y + at);
+            } else if constexpr (Kind == SlotKind::UShort) {
+                *reinterpret_cast<std::uint16_t*>(x + at) = *reinterpret_cast<const std::uint16_t*>(y + at);
+            } else if constexpr (Kind == SlotKind::Long) {
+                *reinterpret_cast<std::int32_t*>(x + at) = *reinterpret_cast<const std::int32_t*>(y + at);
+            } else if constexpr (Kind == SlotKind::ULong) {
+                *reinterpret_cast<std::uint32_t*>(x + at) = *reinterpret_cast<const std::uint32_t*>(y + at);
+            } else if constexpr (Kind == SlotKind::Date) {
+                *reinterpret_cast<Date*>(x + at) = *reinterpret_cast<const Date*>(y + at);
+            } else {
+                static_assert(Kind == SlotKind::Time);
+                *reinterpret_cast<Time*>(x + at) = *reinterpret_cast<const Time*>(y + at);
+            }
+        }
+    };
+    forEachSlotKind(each);
+}
+
 void copySlot(const ColumnSlot& slot, void* to, const void* from)
 {
     void* x = static_cast<char*>(to) + slot.offset;

@@ -96,6 +96,9 @@ public:
     // Sets `apart` to the columns whose slots the two records hold apart, as
     // sameInSlot() tells them, in column order.
     void heldApart(const void* a, const void* b, std::vector<int>& apart) const;
+    // The columns' values of `from` into `to` (records of the table), as
+    // copySlot() copies each.
+    void copy(void* to, const void* from) const;
 
 private:
     struct Place {
