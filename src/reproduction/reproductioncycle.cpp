@@ -322,20 +322,26 @@ void updateEwe(DataContext& ctx, std::uint32_t ewe, std::string_view procedure, 
 void updateEwe(DataContext& ctx, std::uint32_t ewe, std::int64_t rowid, std::string_view procedure,
                std::uint16_t step, const std::function<void(ADAMD::Record&)>& change)
 {
-    auto a = ctx.access<ADATA01A>();
+    updateEwe(ctx.manager(ADATA01A::decl()), ewe, rowid, procedure, step, change);
+}
+
+void updateEwe(TableManager& animals, std::uint32_t ewe, std::int64_t rowid, std::string_view procedure,
+               std::uint16_t step, const std::function<void(ADAMD::Record&)>& change)
+{
+    auto& a = *static_cast<ADAMD::Record*>(animals.record());
     int rc = 0;
-    if (rowid == 0 || a->currentRowid() != rowid || a.rec().ANIMNUMB != ewe) {
-        a->clear();
-        a.rec().ANIMNUMB = ewe;
-        rc = a->fetch(ADAMD::ANIMNUMBK);
+    if (rowid == 0 || animals.currentRowid() != rowid || a.ANIMNUMB != ewe) {
+        animals.clear();
+        a.ANIMNUMB = ewe;
+        rc = animals.fetch(ADAMD::ANIMNUMBK);
     }
     if (rc == 0) {
-        change(a.rec());
-        rc = a->tryUpdate();
+        change(a);
+        rc = animals.tryUpdate();
     }
     if (rc != 0)
-        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, ADATA01A_decl.label, common::readErrorText(ctx, rc),
-                                   "Unable to Update Master Animal record");
+        common::GLOBALERRORHANDLER(animals.context(), procedure, step, 1, rc, ADATA01A_decl.label,
+                                   common::readErrorText(animals.context(), rc), "Unable to Update Master Animal record");
 }
 
 void clearPregnancy(ADAMD::Record& ewe)

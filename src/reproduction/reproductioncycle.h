@@ -30,6 +30,7 @@
 namespace vlk {
 class AccessControl;
 class DataContext;
+class TableManager;
 class UserPort;
 }  // namespace vlk
 
@@ -152,6 +153,10 @@ void updateEwe(DataContext& ctx, std::uint32_t ewe, std::string_view procedure, 
 // The same for a ewe the scope read at `rowid` into the context's animal
 // buffer: read again only where the buffer has moved on to another record.
 void updateEwe(DataContext& ctx, std::uint32_t ewe, std::int64_t rowid, std::string_view procedure,
+               std::uint16_t step, const std::function<void(dict::ADAMD::Record&)>& change);
+// The same through `animals`, a buffer of the animal table of the caller's
+// own (one a posting reads narrow, in what it checks and changes).
+void updateEwe(TableManager& animals, std::uint32_t ewe, std::int64_t rowid, std::string_view procedure,
                std::uint16_t step, const std::function<void(dict::ADAMD::Record&)>& change);
 void clearPregnancy(dict::ADAMD::Record& ewe);
 // A row's diagnosis cleared; the batch capture's results and the re-check

@@ -9,6 +9,7 @@
 
 #include "runtime/datacontext.h"
 #include "runtime/database.h"
+#include "runtime/fixedstring.h"
 #include "runtime/serverconnection.h"
 #include "runtime/servertable.h"
 #include "runtime/storetable.h"
@@ -40,8 +41,16 @@ struct StatementScope {
 // are compared as they would be stored.
 bool sameColumn(const StoreTable& store, const TableDecl& decl, std::size_t i, const void* a, const void* b)
 {
-    if (sameInSlot(store.columnSlots()[i], a, b)) return true;
+    const ColumnSlot& slot = store.columnSlots()[i];
+    if (sameInSlot(slot, a, b)) return true;
     const Column& c = store.columns()[i];
+    if (slot.kind == SlotKind::Text && c.field >= 0) {
+        // Texts no longer in bytes than the field is in characters are
+        // stored as they are, less their trailing blanks.
+        const auto& x = *reinterpret_cast<const std::string*>(static_cast<const char*>(a) + slot.offset);
+        const auto& y = *reinterpret_cast<const std::string*>(static_cast<const char*>(b) + slot.offset);
+        if (x.size() <= slot.length && y.size() <= slot.length) return clip(x) == clip(y);
+    }
     return c.field >= 0 && elementSqlValue(decl, a, c.field, c.element) == elementSqlValue(decl, b, c.field, c.element);
 }
 
@@ -471,7 +480,8 @@ StoreTable& TableManager::store()
 
 void TableManager::clear()
 {
-    clearRecord(decl_, record_.get());
+    if (!clearing_) clearing_ = &clearingFill(decl_, record_.get());
+    clearing_->clear(record_.get());
 }
 
 int TableManager::keyComponents(int key) const

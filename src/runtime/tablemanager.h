@@ -292,6 +292,7 @@ private:
     const TableDecl& decl_;
     StoreTable* store_ = nullptr;
     RecordPtr record_;
+    const RowFill* clearing_ = nullptr;   // what clear() clears, found on its first call
     std::int64_t rowid_ = 0;
     WalkPosition position_;
     // Records read ahead along the walk, valid while nothing was written.

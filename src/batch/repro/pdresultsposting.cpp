@@ -157,8 +157,8 @@ std::string groupCode(DataContext& ctx, bool production, std::uint32_t number)
 // `eweRowid`: where the ewe was read, so that her buffer is written unless
 // something moved it.
 void postPregnant(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const ADAMD::Record& ewe,
-                  std::int64_t eweRowid, const HDHBT::Record& params, TableManager& mating, bool moves,
-                  std::string_view login, common::EventCodes& codes)
+                  TableManager& ewes, std::int64_t eweRowid, const HDHBT::Record& params, TableManager& mating,
+                  bool moves, std::string_view login, common::EventCodes& codes)
 {
     ADOES::Record& m = *static_cast<ADOES::Record*>(mating.record());
     const Conception c = conceptionOf(ctx, m, ewe);
@@ -180,7 +180,7 @@ void postPregnant(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, c
         else if (const std::string code = groupCode(ctx, false, params.PHFGNUMB); !code.empty())
             row.FEEDGROUP = code;
     }
-    reproduction::updateEwe(ctx, ewe.ANIMNUMB, eweRowid, PDProcedure, 72, [&](ADAMD::Record& e) {
+    reproduction::updateEwe(ewes, ewe.ANIMNUMB, eweRowid, PDProcedure, 72, [&](ADAMD::Record& e) {
         e.PREGSTATUS = 1;
         if (!c.heat.isNull()) e.EXPCALFDATE = c.heat.addDays(params.AVGGESTATION);
         if (moves) {
@@ -233,11 +233,11 @@ void recodeHeat(DataContext& ctx, ADOES::Record& m, const HDHBT::Record& params)
 }
 
 void postOpen(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const ADAMD::Record& ewe,
-              std::int64_t eweRowid, const HDHBT::Record& params, TableManager& mating, bool recheck,
-              std::string_view login, ExaminationNumbers& numbers, common::EventCodes& codes)
+              TableManager& ewes, std::int64_t eweRowid, const HDHBT::Record& params, TableManager& mating,
+              bool recheck, std::string_view login, ExaminationNumbers& numbers, common::EventCodes& codes)
 {
     ADOES::Record& m = *static_cast<ADOES::Record*>(mating.record());
-    reproduction::updateEwe(ctx, ewe.ANIMNUMB, eweRowid, PDProcedure, recheck ? 87 : 77, reproduction::clearPregnancy);
+    reproduction::updateEwe(ewes, ewe.ANIMNUMB, eweRowid, PDProcedure, recheck ? 87 : 77, reproduction::clearPregnancy);
     diagnosis(ctx, m, row, ewe, p, 0, codes);
     health::stamp(m.PDUSERNAME, m.PDUSERDATE, m.PDUSERTIME, login);
     if (recheck) {
@@ -365,6 +365,20 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
         ExaminationNumbers numbers;
         // The impregnation codes the services are counted by, each read once.
         common::EventCodes codes(ctx);
+        // The ewes and their matings in buffers of the pass's own, read in
+        // what the checks, the diagnosis and its writes take of them.
+        TableManager ewes(ctx, ADATA01A::decl());
+        ewes.readsOnly({ADAMD::ANIMNUMB, ADAMD::LACTNUMB, ADAMD::HRDNUMB, ADAMD::BRDCODE, ADAMD::PRODNUMB,
+                        ADAMD::PGDATE, ADAMD::FEEDNUMB, ADAMD::FGDATE, ADAMD::PREGSTATUS, ADAMD::EXPCALFDATE,
+                        ADAMD::PROJDRYDATE});
+        TableManager matings(ctx, ADREP02A::decl());
+        matings.readsOnly({ADOES::OESNUMB, ADOES::SIRENUMB, ADOES::MATDATE, ADOES::OESDATE, ADOES::OESCODE,
+                           ADOES::OESINTER, ADOES::IMPREGNATION, ADOES::EMBNUMB, ADOES::PDDATE, ADOES::PDRESULT,
+                           ADOES::PDHOPRNUMB, ADOES::NOSERVICES, ADOES::DAYSCIC, ADOES::MULTPROG, ADOES::RECHECK,
+                           ADOES::PDRemarks, ADOES::PDDATE1, ADOES::PDRESULT1, ADOES::PDDATE2, ADOES::PDRESULT2,
+                           ADOES::PDDATE3, ADOES::PDRESULT3, ADOES::PDUSERNAME, ADOES::PDUSERDATE,
+                           ADOES::PDUSERTIME});
+        ADAMD::Record ewe;
         for (;;) {
             if (const int rc = w.next(); rc != 0) {
                 if (rc != ErrorCode::NoRecord)
@@ -372,12 +386,11 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
                 break;
             }
             if (row.SELECTED == Unmarked || row.POSTED != 0) continue;
-            auto a = ctx.access<ADATA01A>();
-            a->clear();
-            a.rec().ANIMNUMB = row.ANIMNUMB;
-            common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, PDProcedure, 65, "Unable to Read Animal record");
-            const ADAMD::Record ewe = a.rec();
-            const std::int64_t eweRowid = a->currentRowid();
+            ewes.clear();
+            static_cast<ADAMD::Record*>(ewes.record())->ANIMNUMB = row.ANIMNUMB;
+            common::fetchOrHalt(ewes, ADAMD::ANIMNUMBK, PDProcedure, 65, "Unable to Read Animal record");
+            ewes.copyReadTo(&ewe);
+            const std::int64_t eweRowid = ewes.currentRowid();
             auto known = flocks.find({ewe.HRDNUMB, std::string(clip(ewe.BRDCODE))});
             if (known == flocks.end()) {
                 auto b = ctx.access<HDATA01B>();
@@ -392,10 +405,9 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
                 known = flocks.emplace(std::pair{ewe.HRDNUMB, std::string(clip(ewe.BRDCODE))}, b.rec()).first;
             }
             const HDHBT::Record& params = known->second;
-            auto m = ctx.access<ADREP02A>();
-            m->clear();
-            m.rec().OESNUMB = row.OESNUMB;
-            common::fetchOrHalt(m.manager(), ADOES::OESNUMBK, PDProcedure, 69, "Unable to Read Mating record");
+            matings.clear();
+            static_cast<ADOES::Record*>(matings.record())->OESNUMB = row.OESNUMB;
+            common::fetchOrHalt(matings, ADOES::OESNUMBK, PDProcedure, 69, "Unable to Read Mating record");
 
             bool moves = false;
             if (const auto reason = refusal(ctx, p, row, ewe, params, moves)) {
@@ -406,9 +418,9 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
                 continue;
             }
             if (row.SELECTED == Pregnant)
-                postPregnant(ctx, p, row, ewe, eweRowid, params, m.manager(), moves, login, codes);
+                postPregnant(ctx, p, row, ewe, ewes, eweRowid, params, matings, moves, login, codes);
             else
-                postOpen(ctx, p, row, ewe, eweRowid, params, m.manager(), row.SELECTED == Recheck, login, numbers,
+                postOpen(ctx, p, row, ewe, ewes, eweRowid, params, matings, row.SELECTED == Recheck, login, numbers,
                          codes);
             row.POSTED = 1;
             row.Rejections.clear();
