@@ -85,18 +85,27 @@ namespace {
 
 // Walks the ewe's rows of the lactation along `key` until `wanted` says yes.
 template <class Wanted>
+std::optional<ADOES::Record> firstRow(TableManager& rows, std::uint32_t ewe, std::uint16_t lactation, KeyId key,
+                                      Wanted wanted)
+{
+    auto& r = *static_cast<ADOES::Record*>(rows.record());
+    rows.clear();
+    r.ANIMNUMB = ewe;
+    r.LACTNUMB = lactation;
+    rows.setRange(key, 2);
+    while (rows.next() == 0)
+        if (wanted(r)) return r;
+    return std::nullopt;
+}
+
+template <class Wanted>
 std::optional<ADOES::Record> firstRow(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, KeyId key,
                                       Wanted wanted)
 {
-    auto rows = ctx.access<ADOEST99>();
-    rows->clear();
-    rows.rec().ANIMNUMB = ewe;
-    rows.rec().LACTNUMB = lactation;
-    rows->setRange(key, 2);
-    while (rows->next() == 0)
-        if (wanted(rows.rec())) return rows.rec();
-    return std::nullopt;
+    return firstRow(ctx.manager(ADOEST99::decl()), ewe, lactation, key, wanted);
 }
+
+bool diagnosed(const ADOES::Record& r) { return !r.PDDATE.isNull(); }
 
 }  // namespace
 
@@ -114,8 +123,12 @@ std::optional<ADOES::Record> newestHeatBefore(DataContext& ctx, std::uint32_t ew
 
 std::optional<ADOES::Record> newestDiagnosis(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation)
 {
-    return firstRow(ctx, ewe, lactation, ADOESZ::ANIMLACTNUMBPDDATE1DK,
-                    [](const ADOES::Record& r) { return !r.PDDATE.isNull(); });
+    return firstRow(ctx, ewe, lactation, ADOESZ::ANIMLACTNUMBPDDATE1DK, diagnosed);
+}
+
+std::optional<ADOES::Record> newestDiagnosis(TableManager& rows, std::uint32_t ewe, std::uint16_t lactation)
+{
+    return firstRow(rows, ewe, lactation, ADOESZ::ANIMLACTNUMBPDDATE1DK, diagnosed);
 }
 
 std::optional<ADOES::Record> newestPositiveDiagnosis(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation)

@@ -83,6 +83,9 @@ std::optional<dict::ADOES::Record> newestHeat(DataContext& ctx, std::uint32_t ew
 std::optional<dict::ADOES::Record> newestHeatBefore(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation,
                                                     Date before);
 std::optional<dict::ADOES::Record> newestDiagnosis(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation);
+// The same walked through `rows`, a buffer of the reproduction table of the
+// caller's own (one a pass reads narrow): the row holds what it reads.
+std::optional<dict::ADOES::Record> newestDiagnosis(TableManager& rows, std::uint32_t ewe, std::uint16_t lactation);
 // The newest diagnosis of the lactation that found the ewe pregnant.
 std::optional<dict::ADOES::Record> newestPositiveDiagnosis(DataContext& ctx, std::uint32_t ewe,
                                                            std::uint16_t lactation);

@@ -125,15 +125,27 @@ void diagnosisSlot(ADOES::Record& m, WRK2::Record& row, Date pdDate, std::uint8_
     }
 }
 
-// `codes`: the impregnation codes the pass has read.
-void diagnosis(DataContext& ctx, ADOES::Record& m, const WRK2::Record& row, const ADAMD::Record& ewe,
-               const PDParticulars& p, std::uint8_t result, common::EventCodes& codes)
+// What a pass reads of each ewe's lactation: the impregnation codes its
+// services are counted by, each read once, and its rows in the dates and
+// codes the refusal and the count take of them, in a buffer of its own.
+struct LactationReads {
+    explicit LactationReads(DataContext& ctx) : codes(ctx), rows(ctx, ADOEST99::decl())
+    {
+        rows.readsOnly({ADOES::PDDATE, ADOES::MATDATE, ADOES::IMPREGNATION});
+    }
+    common::EventCodes codes;
+    TableManager rows;
+};
+
+void diagnosis(ADOES::Record& m, const WRK2::Record& row, const ADAMD::Record& ewe, const PDParticulars& p,
+               std::uint8_t result, LactationReads& lactation)
 {
     m.PDDATE = p.pdDate;
     m.PDRESULT = result;
     m.PDHOPRNUMB = p.examiner;
     m.NOSERVICES =
-        static_cast<std::uint16_t>(common::GETNUMBERSERVICES(ctx, ewe.ANIMNUMB, ewe.LACTNUMB, p.pdDate, &codes));
+        static_cast<std::uint16_t>(common::GETNUMBERSERVICES(lactation.rows, ewe.ANIMNUMB, ewe.LACTNUMB, p.pdDate,
+                                                             &lactation.codes));
     m.DAYSCIC = result != 0 ? row.DAYSINLAMB : 0;
     m.MULTPROG = row.MULTPROG;
     m.RECHECK = 0;
@@ -158,7 +170,7 @@ std::string groupCode(DataContext& ctx, bool production, std::uint32_t number)
 // something moved it.
 void postPregnant(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const ADAMD::Record& ewe,
                   TableManager& ewes, std::int64_t eweRowid, const HDHBT::Record& params, TableManager& mating,
-                  bool moves, std::string_view login, common::EventCodes& codes)
+                  bool moves, std::string_view login, LactationReads& lactation)
 {
     ADOES::Record& m = *static_cast<ADOES::Record*>(mating.record());
     const Conception c = conceptionOf(ctx, m, ewe);
@@ -202,7 +214,7 @@ void postPregnant(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, c
         h.rec().PGTIME = now;
         writeOrHalt(ctx, h->insert(), "ADATA01E", 73, "Unable to Add Production Group Change History Record");
     }
-    diagnosis(ctx, m, row, ewe, p, 1, codes);
+    diagnosis(m, row, ewe, p, 1, lactation);
     diagnosisSlot(m, row, p.pdDate, 1);
     health::stamp(m.PDUSERNAME, m.PDUSERDATE, m.PDUSERTIME, login);
     writeOrHalt(ctx, mating.update(), "ADREP02A", 74, "Unable to Update Reproduction record");
@@ -234,11 +246,11 @@ void recodeHeat(DataContext& ctx, ADOES::Record& m, const HDHBT::Record& params)
 
 void postOpen(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const ADAMD::Record& ewe,
               TableManager& ewes, std::int64_t eweRowid, const HDHBT::Record& params, TableManager& mating,
-              bool recheck, std::string_view login, ExaminationNumbers& numbers, common::EventCodes& codes)
+              bool recheck, std::string_view login, ExaminationNumbers& numbers, LactationReads& lactation)
 {
     ADOES::Record& m = *static_cast<ADOES::Record*>(mating.record());
     reproduction::updateEwe(ewes, ewe.ANIMNUMB, eweRowid, PDProcedure, recheck ? 87 : 77, reproduction::clearPregnancy);
-    diagnosis(ctx, m, row, ewe, p, 0, codes);
+    diagnosis(m, row, ewe, p, 0, lactation);
     health::stamp(m.PDUSERNAME, m.PDUSERDATE, m.PDUSERTIME, login);
     if (recheck) {
         m.RECHECK = 1;
@@ -258,9 +270,10 @@ void postOpen(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const
 // Why the row cannot be posted, before anything of it is written; nullopt
 // when it can.
 std::optional<std::string> refusal(DataContext& ctx, const PDParticulars& p, const WRK2::Record& row,
-                                   const ADAMD::Record& ewe, const HDHBT::Record& params, bool& moves)
+                                   const ADAMD::Record& ewe, const HDHBT::Record& params, LactationReads& lactation,
+                                   bool& moves)
 {
-    if (const auto latest = reproduction::newestDiagnosis(ctx, ewe.ANIMNUMB, ewe.LACTNUMB);
+    if (const auto latest = reproduction::newestDiagnosis(lactation.rows, ewe.ANIMNUMB, ewe.LACTNUMB);
         latest && latest->PDDATE >= p.pdDate)
         return "A PD of " + reproduction::messageDate(latest->PDDATE) +
                " is Recorded for this Lactation: the PD Date must be after it";
@@ -363,8 +376,7 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
         // Every health activity, examination and treatment of the pass is
         // added by postExamination: their numbers count on through the pass.
         ExaminationNumbers numbers;
-        // The impregnation codes the services are counted by, each read once.
-        common::EventCodes codes(ctx);
+        LactationReads lactation(ctx);
         // The ewes and their matings in buffers of the pass's own, read in
         // what the checks, the diagnosis and its writes take of them.
         TableManager ewes(ctx, ADATA01A::decl());
@@ -410,7 +422,7 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
             common::fetchOrHalt(matings, ADOES::OESNUMBK, PDProcedure, 69, "Unable to Read Mating record");
 
             bool moves = false;
-            if (const auto reason = refusal(ctx, p, row, ewe, params, moves)) {
+            if (const auto reason = refusal(ctx, p, row, ewe, params, lactation, moves)) {
                 row.POSTED = 2;
                 row.Rejections = *reason;
                 writeOrHalt(ctx, w.update(), "WRKTAB02", 70, "Unable to Update Work Table record");
@@ -418,10 +430,10 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
                 continue;
             }
             if (row.SELECTED == Pregnant)
-                postPregnant(ctx, p, row, ewe, ewes, eweRowid, params, matings, moves, login, codes);
+                postPregnant(ctx, p, row, ewe, ewes, eweRowid, params, matings, moves, login, lactation);
             else
                 postOpen(ctx, p, row, ewe, ewes, eweRowid, params, matings, row.SELECTED == Recheck, login, numbers,
-                         codes);
+                         lactation);
             row.POSTED = 1;
             row.Rejections.clear();
             row.PDDATE = p.pdDate;
