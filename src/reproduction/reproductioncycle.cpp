@@ -114,6 +114,11 @@ std::optional<ADOES::Record> newestHeat(DataContext& ctx, std::uint32_t ewe, std
     return firstRow(ctx, ewe, lactation, ADOESZ::ANIMLACTNUMBOESDATETIME2DK, [](const ADOES::Record&) { return true; });
 }
 
+std::optional<ADOES::Record> newestHeat(TableManager& rows, std::uint32_t ewe, std::uint16_t lactation)
+{
+    return firstRow(rows, ewe, lactation, ADOESZ::ANIMLACTNUMBOESDATETIME2DK, [](const ADOES::Record&) { return true; });
+}
+
 std::optional<ADOES::Record> newestHeatBefore(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation,
                                               Date before)
 {

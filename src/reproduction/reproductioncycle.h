@@ -80,6 +80,9 @@ using common::recommendedSire;
 // The newest row of the lactation by heat (date and time), by mating and by
 // diagnosis; read through the alias, so the caller's row stays as it was.
 std::optional<dict::ADOES::Record> newestHeat(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation);
+// The same walked through `rows`, a buffer of the reproduction table of the
+// caller's own (one a pass reads narrow): the row holds what it reads.
+std::optional<dict::ADOES::Record> newestHeat(TableManager& rows, std::uint32_t ewe, std::uint16_t lactation);
 std::optional<dict::ADOES::Record> newestHeatBefore(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation,
                                                     Date before);
 std::optional<dict::ADOES::Record> newestDiagnosis(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation);
