@@ -153,6 +153,9 @@ SqlValue elementSqlValue(const TableDecl& decl, const void* record, int field, i
     const FieldDecl& f = fieldOf(decl, field);
     if (isText(f.type)) {
         const std::string& s = at<std::string>(decl, record, field, element);
+        // A text no longer in bytes than the field is in characters is kept
+        // whole, less its trailing blanks.
+        if (s.size() <= f.textLength()) return std::string(clip(s));
         return std::string(clip(assignString(s, f.textLength())));
     }
     if (f.type == FieldType::SREAL || f.type == FieldType::BFLOAT4)

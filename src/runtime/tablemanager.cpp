@@ -785,7 +785,7 @@ void TableManager::handOver(std::size_t row)
     // A record read narrow holds nothing else: only that is handed over.
     if (batchShape_) batchShape_->fill.copy(record_.get(), from);
     else decl_.copyRecord(record_.get(), from);
-    readShape_ = batchShape_;
+    if (readShape_ != batchShape_) readShape_ = batchShape_;
     asRead_ = from;
     readRowid_ = batchRowids_[row];
     readWrites_ = batchWrites_;
@@ -805,7 +805,10 @@ int TableManager::read(int step)
 {
     if (!position_.active) return ErrorCode::RecordNotAvailable;
     const bool forward = step > 0;
-    const bool batchUsable = batchForward_ == forward && batchWrites_ == store().writeStamp();
+    // The store is known once a batch was read: what the batch holds is
+    // checked against its writes without asking it for the table again.
+    const bool batchUsable =
+        batchForward_ == forward && batchWrites_ == (store_ && batchSize_ > 0 ? *store_ : store()).writeStamp();
     if (!batchUsable || batchNext_ >= batchSize_) {
         if (batchUsable && batchSize_ > 0 && batchAtEnd_) return ErrorCode::NoRecord;
         if (!batchUsable) batchSize_ = 0;
