@@ -207,6 +207,7 @@ void BM_AcceptedAnimalInformationFile(benchmark::State& state)
         state.SkipWithError("the data set could not be made");
         return;
     }
+    const auto access = bench::ownerLoggedIn(registry.ctx->db());
     exchange::AnimalImportOutcome outcome;
     double importPeak = 0;
     resetPeakResident();
@@ -215,7 +216,7 @@ void BM_AcceptedAnimalInformationFile(benchmark::State& state)
         // tables, the staged rows among them, are dropped as it ends, and
         // that drop counts in the run's peak.
         DataContext own(registry.ctx->db(), registry.ctx->errors());
-        outcome = exchange::importAnimalInformation(own, registry.file, 1);
+        outcome = exchange::importAnimalInformation(own, *access, registry.file, 1);
         importPeak = peakResidentMiB();
     }
     state.counters["peak_rss_mib"] = peakResidentMiB();
@@ -280,13 +281,13 @@ void BM_RecalculatedComposition(benchmark::State& state)
     // usual run's.
     resetPeakResident();
     const auto started = std::chrono::steady_clock::now();
-    batch::ReCalculateBreedComposition(*flock.ctx);
+    batch::rebuildBreedComposition(*flock.ctx);
     const std::chrono::duration<double> first = std::chrono::steady_clock::now() - started;
     state.counters["from_empty_s"] = first.count();
     state.counters["from_empty_peak_rss_mib"] = peakResidentMiB();
     batch::CompositionRebuilt done;
     resetPeakResident();
-    for (auto _ : state) done = batch::ReCalculateBreedComposition(*flock.ctx);
+    for (auto _ : state) done = batch::rebuildBreedComposition(*flock.ctx);
     state.counters["peak_rss_mib"] = peakResidentMiB();
     state.counters["animals"] = done.animals;
     state.counters["rows"] = done.rows;

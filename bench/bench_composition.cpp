@@ -68,7 +68,7 @@ struct Flock : bench::BenchDataSet<QuietUserPort> {
             pedigree->tryInsert();
         }
         bulk.commit();
-        batch::ReCalculateBreedComposition(c);
+        batch::rebuildBreedComposition(c);
         made = std::make_unique<bench::StoredRows>(twin(), "ADATA01D");
     }
     // The compositions a first run made, written again through the side's
@@ -87,7 +87,7 @@ void BM_CompositionEngine(benchmark::State& state)
         state.PauseTiming();
         f.reset(bench::Through(*f.db));
         state.ResumeTiming();
-        rows = batch::ReCalculateBreedComposition(*f.ctx).rows;
+        rows = batch::rebuildBreedComposition(*f.ctx).rows;
     }
     state.counters["rows"] = rows;
     state.SetItemsProcessed(state.iterations() * kAnimals);
@@ -101,7 +101,7 @@ void BM_CompositionEngineFromEmpty(benchmark::State& state)
         state.PauseTiming();
         bench::Through(*f.db).exec("DELETE FROM ADATA01D");
         state.ResumeTiming();
-        batch::ReCalculateBreedComposition(*f.ctx);
+        batch::rebuildBreedComposition(*f.ctx);
     }
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "attention/printrowdetails.h"
+#include "common/animal/ewestatus.h"
 #include "common/codes/codes.h"
 #include "common/datetimeutils.h"
 #include "common/errorhandler.h"
@@ -25,7 +26,7 @@ void fillService(DataContext& ctx, const ADOES::Record& service, Date mated, Tim
     row.MATDATE = mated;
     row.MATTIME = matedAt;
     if (!mated.isNull()) row.EXPLAMBDATE = mated.addDays(gestation);
-    row.DAYSINLAMB = common::dayDifference(service.OESDATE, entry.STRDUEDATE);
+    row.DAYSINLAMB = common::dayDifference(common::servedFrom(service), entry.STRDUEDATE);
     row.BULLIDEN = GetAnimalIdentity(ctx, service.SIRENUMB);
     row.INSEMINATOR = GetOperatorCode(ctx, service.MATHOPRNUMB);
     row.HEATSPOTTER = GetOperatorCode(ctx, service.OESHOPRNUMB);

@@ -102,6 +102,10 @@ FormMember breedCodeMember()
     m.severalDataSetsQuestion =
         "Did you make sure that the Breed Code is NOT\rReferenced in one of the other Data Sets...?\r\r"
         "Are you sure you want to delete the highlighted record?";
+    m.referencedBy = [](DataContext& ctx, const void* record) {
+        const auto& r = *static_cast<const GDBRD::Record*>(record);
+        return ChkBreedCodeRefInt(ctx, clip(r.ICARBRDCODE), clip(r.BRDCODE)) == ReferenceResult::Referenced;
+    };
     return m;
 }
 
@@ -153,10 +157,6 @@ ReferenceResult ChkBreedCodeRefInt(DataContext& ctx, std::string_view icar, std:
 
 Response deleteBreedCode(DataContext& ctx, std::int64_t rowid)
 {
-    GDBRD::Record stored;
-    if (ctx.manager(GDATA01A_decl).readStored(rowid, &stored) != 0) return Response::Cancelled;
-    if (ChkBreedCodeRefInt(ctx, clip(stored.ICARBRDCODE), clip(stored.BRDCODE)) == ReferenceResult::Referenced)
-        return Response::Cancelled;
     return deleteRecord(ctx, breedCodeMember(), WindowRights(nullptr, {}), rowid);
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/useraction.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
 
@@ -115,6 +116,9 @@ namespace {
 // one was kept (`dbText`).
 std::string readErrorTextOf(DataContext& ctx, int code, std::string_view dbText)
 {
+    // A wait for a lock the user ended is told as such, so that nothing is said of it.
+    if (dbText == WaitCancelledText || (dbText.empty() && ctx.db().errorText() == WaitCancelledText))
+        return std::string(WaitCancelledText);
     switch (code) {
     case ErrorCode::NoRecord: return "Record Not Found";
     case ErrorCode::IsLocked: return "Record Is Already Locked";
@@ -131,6 +135,20 @@ std::string readErrorTextOf(DataContext& ctx, int code, std::string_view dbText)
     default: return dbText.empty() ? ctx.db().errorText() : std::string(dbText);
     }
 }
+
+// A message raised after a read of its action failed unanswered tells that
+// read through the one failure path instead: logged, shown, the action ended.
+void tellUnansweredRead(UserPort& port, Database& db, const FailedRead& read)
+{
+    ErrorManager errors(port);
+    DataContext ctx(db, errors, WorkTables::Shared);
+    GLOBALERRORHANDLER(ctx, UserAction::procedure(), 0, 1, read.code, read.table ? read.table->label : "",
+                       readErrorTextOf(ctx, read.code, read.text), UnansweredReadMessage);
+}
+
+// Set as the program starts: every program and test that fails a read goes
+// through this file.
+[[maybe_unused]] const bool unansweredReadsTold = (setUnansweredReadTeller(&tellUnansweredRead), true);
 
 }  // namespace
 
@@ -166,6 +184,17 @@ void fetchOrHalt(TableManager& table, KeyId key, std::string_view procedure, std
     haltOnFailedRead(table, procedure, step, rc, message);
 }
 
+std::int64_t countOrHalt(TableManager& table, std::string_view procedure, std::uint16_t step,
+                         std::string_view message)
+{
+    const std::int64_t n = table.recordCount();
+    if (n < 0) {
+        const FailedRead* read = table.context().db().unansweredRead();
+        haltOnFailedRead(table, procedure, step, read ? read->code : ErrorCode::DataError, message);
+    }
+    return n;
+}
+
 void haltUnlessStarted(const WriteScope& scope, DataContext& ctx, std::string_view procedure, std::uint16_t step,
                        std::string_view tables)
 {
@@ -178,9 +207,10 @@ void commitOrHalt(WriteScope& scope, DataContext& ctx, std::string_view procedur
                   std::string_view tables, std::string_view message)
 {
     if (scope.commit() == 0) return;
+    // Refused for a read that failed: the read is what is told, not a commit.
     if (const FailedRead* read = scope.failedRead())
         GLOBALERRORHANDLER(ctx, procedure, step, 1, read->code, read->table->label,
-                           readErrorTextOf(ctx, read->code, read->text), message);
+                           readErrorTextOf(ctx, read->code, read->text), UnansweredReadMessage);
     GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::IsLocked, tables, scope.errorText(), message);
 }
 

@@ -56,6 +56,10 @@ void haltOnFailure(DataContext& ctx, int code, std::string_view procedure, std::
 // fails clears the buffer and ends the procedure.
 void fetchOrHalt(TableManager& table, KeyId key, std::string_view procedure, std::uint16_t step,
                  std::string_view message);
+// The records of `table`; a count that cannot be read ends the procedure,
+// never taken for none.
+std::int64_t countOrHalt(TableManager& table, std::string_view procedure, std::uint16_t step,
+                         std::string_view message);
 // A user action's scope over `tables` that could not start within the lock
 // wait ends the procedure, with the database's text of that moment.
 void haltUnlessStarted(const WriteScope& scope, DataContext& ctx, std::string_view procedure, std::uint16_t step,
@@ -63,7 +67,8 @@ void haltUnlessStarted(const WriteScope& scope, DataContext& ctx, std::string_vi
 
 // A commit that fails has already been rolled back; it is reported and ends
 // the procedure, never passed off as done. One refused for a read that failed
-// in the action names that read: its table, code and text.
+// in the action names that read: its table, code and text, and says a read
+// failed (UnansweredReadMessage) whatever `message` says of the commit.
 void commitOrHalt(WriteScope& scope, DataContext& ctx, std::string_view procedure, std::uint16_t step,
                   std::string_view tables, std::string_view message = "Unable to Commit Relevant Table(s)");
 

@@ -58,17 +58,18 @@ fs::path exportFileNamed(const fs::path& folder, std::string_view identity)
     return folder / (name + ".CSV");
 }
 
-std::optional<fs::path> settleExportFile(UserPort& port, const fs::path& folder, std::string_view identity)
+std::optional<fs::path> settleExportFile(UserPort& port, const fs::path& folder, std::string_view identity,
+                                         const ExportIcons& icons)
 {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         const bool create = port.message("The Folder: \r" + folder.string() + "\r" +
                                              "Do not Exist... Do you wish to create the Folder?",
-                                         "Warning!", Icon::Question, Button::Yes | Button::No,
+                                         "Warning!", icons.missingFolder, Button::Yes | Button::No,
                                          Button::Yes) == Button::Yes;
         if (!create) {
             port.notify("The Creation of the Export Folder is Compulsory\rotherwise the Export File cannot be Created...",
-                        "Warning", Icon::Exclamation);
+                        "Warning", icons.folderCompulsory);
             return std::nullopt;
         }
         if (CREATENEWFOLDER(port, folder.string()) != 1) return std::nullopt;
@@ -77,7 +78,7 @@ std::optional<fs::path> settleExportFile(UserPort& port, const fs::path& folder,
     if (fs::exists(file, ec)) {
         const bool overwrite = port.message("There is already an export file named:\r\r" + file.string() + "\r\r" +
                                                 "         Can the file be overwritten?\r",
-                                            "Warning", Icon::Question, Button::Yes | Button::No,
+                                            "Warning", icons.existingFile, Button::Yes | Button::No,
                                             Button::Yes) == Button::Yes;
         if (!overwrite) return std::nullopt;
     }

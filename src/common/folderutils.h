@@ -6,9 +6,10 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/userport.h"
+
 namespace vlk {
 class DataContext;
-class UserPort;
 }  // namespace vlk
 
 namespace vlk::common {
@@ -33,6 +34,19 @@ std::filesystem::path ConsultantExportFolder(DataContext& ctx, const std::filesy
 // outside the folder, and ".CSV". The folder keeps its case.
 std::filesystem::path exportFileNamed(const std::filesystem::path& folder, std::string_view identity);
 
+// The icons of an export's messages, which the exports' windows give alike
+// but for the in-flock lists.
+struct ExportIcons {
+    Icon missingFolder = Icon::Question;          // "The Folder: ... Do not Exist..."
+    Icon folderCompulsory = Icon::Exclamation;    // "The Creation of the Export Folder is Compulsory..."
+    Icon existingFile = Icon::Question;           // "There is already an export file named: ..."
+    Icon exported = Icon::Exclamation;            // "... Records was Exported to the File:"
+};
+// The in-flock lists' export: the missing folder and the existing file
+// asked with the exclamation icon, the two notices with the information icon.
+inline constexpr ExportIcons InFlockExportIcons{Icon::Exclamation, Icon::Information, Icon::Exclamation,
+                                                Icon::Information};
+
 // Before an export is written: the folder tested without changing the
 // current folder, created when the user agrees ("The Folder: ... Do not
 // Exist..."), and an existing file's replacement asked for ("There is
@@ -40,6 +54,6 @@ std::filesystem::path exportFileNamed(const std::filesystem::path& folder, std::
 // the user declined or the folder could not be made. Nothing is removed:
 // the export replaces the old file only once its new one is complete.
 std::optional<std::filesystem::path> settleExportFile(UserPort& port, const std::filesystem::path& folder,
-                                                      std::string_view identity);
+                                                      std::string_view identity, const ExportIcons& icons = {});
 
 }  // namespace vlk::common

@@ -186,7 +186,7 @@ struct GarData {
     GarData();
 
     std::array<std::string, 27> GDTPSTABLE;   // system tables, GDATA00A .. GDERRLOG
-    std::array<std::string, 42> GUTPSTABLE;   // user master tables, GUSER01A .. GUSER21E
+    std::array<std::string, 43> GUTPSTABLE;   // user master tables, GUSER01A .. GUSER21E, then GUSER00A
     std::array<std::string, 16> WRKTABLE;     // WRKTAB01 .. WRKTAB15, WRKTXTIE
     std::array<std::string, 11> IMPTABLE;
     std::array<std::string, 5> EXPTABLE;

@@ -1,6 +1,7 @@
 #include "dictionary/reporttables.h"
 
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -8,6 +9,8 @@
 
 #include "dictionary/catalogue.h"
 #include "dictionary/reportlookups.h"
+#include "dictionary/seeddata.h"
+#include "runtime/csvfile.h"
 #include "runtime/reportcolumn.h"
 
 namespace vlk::dict {
@@ -395,6 +398,7 @@ public:
             }
         rows_.push_back({"ADATACFF", "ADCFF", "Calculated Report Fields", false, kComputed});
         addStatistics();
+        for (CatalogueTableRow& row : rows_) tellApart(row);
     }
     std::span<const CatalogueTableRow> rows() const { return rows_; }
 
@@ -496,6 +500,13 @@ private:
         out.prefix = prefix;
         if (fields.empty()) return out;
         std::vector<CatalogueFieldRow>& all = fieldLists_.emplace_back(row.fields.begin(), row.fields.end());
+        // A field that holds the internal number of what its look-up rows
+        // show is a number no one reads grouped with commas.
+        for (CatalogueFieldRow& own : all)
+            for (const CatalogueFieldRow& shown : fields)
+                if (shown.field == own.name && own.picture.starts_with("@n") && !own.picture.starts_with("@n_")
+                    && own.picture.find('.') == std::string_view::npos)
+                    own.picture = keep("@n_" + std::string(own.picture.substr(2)));
         all.insert(all.end(), fields.begin(), fields.end());
         out.fields = all;
         return out;
@@ -530,10 +541,72 @@ private:
         rows_.push_back({"ADATARAT", "ADRAT", "Related Animal Statistics", false, fields});
     }
 
+    // Columns of one print side by side: fields of a table that say
+    // different things take headings that tell them apart. A look-up row's
+    // first line says its field, the second what it shows.
+    void tellApart(CatalogueTableRow& row)
+    {
+        std::vector<ApartHeading> columns;
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < row.fields.size(); ++i) {
+            const CatalogueFieldRow& f = row.fields[i];
+            if (f.status == 'S') continue;
+            ApartHeading c;
+            c.description = f.description;
+            c.width = f.width;
+            c.field = f.field.empty() ? f.name : f.field;
+            c.line1 = std::string(f.headline1);
+            c.line2 = std::string(f.headline2);
+            if (!f.field.empty() && !f.expRelFld.empty()) {
+                c.lineOneOnly = true;
+                for (const CatalogueFieldRow& own : row.fields)
+                    if (own.name == f.field) c.description = own.description;
+            }
+            columns.push_back(std::move(c));
+            at.push_back(i);
+        }
+        headApart(columns);
+        std::vector<CatalogueFieldRow>* fields = nullptr;
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const CatalogueFieldRow& f = row.fields[at[k]];
+            if (columns[k].line1 == f.headline1 && columns[k].line2 == f.headline2) continue;
+            if (!fields) {
+                fields = &fieldLists_.emplace_back(row.fields.begin(), row.fields.end());
+                row.fields = *fields;
+            }
+            (*fields)[at[k]].headline1 = keep(std::move(columns[k].line1));
+            (*fields)[at[k]].headline2 = keep(std::move(columns[k].line2));
+        }
+    }
+
     std::deque<std::string> texts_;
     std::deque<std::vector<CatalogueFieldRow>> fieldLists_;
     std::vector<CatalogueTableRow> rows_;
 };
+
+// The headings the version before this one gave the fields whose headings
+// this one tells apart or shortens alike: (table, field) -> the two lines.
+using FormerHeadings = std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>>;
+
+const FormerHeadings& headingsBefore()
+{
+    static const FormerHeadings headings = [] {
+        FormerHeadings out;
+        for (const SeedFile& file : seedFiles()) {
+            if (file.name != "former-headings.csv") continue;
+            CsvReader reader;
+            reader.setData(file.text);
+            std::vector<std::string> row;
+            bool header = true;
+            while (reader.next(row)) {
+                if (!header && row.size() == 4) out[{row[0], row[1]}] = {row[2], row[3]};
+                header = false;
+            }
+        }
+        return out;
+    }();
+    return headings;
+}
 
 }  // namespace
 
@@ -546,6 +619,9 @@ std::span<const CatalogueTableRow> offeredReportCatalogue()
 FormerPresentation formerPresentation(const CatalogueTableRow& row, const CatalogueFieldRow& field)
 {
     FormerPresentation former;
+    if (const auto before = headingsBefore().find({std::string(row.label), std::string(field.name)});
+        before != headingsBefore().end())
+        former.headings.push_back(before->second);
     // The computed fields and the related-animal statistics were described
     // from the start; some were headed wider than their columns print.
     if (!field.cffName.empty() || !field.prefixField.empty()) {
@@ -595,7 +671,9 @@ FormerPresentation formerPresentation(const CatalogueTableRow& row, const Catalo
     }
     if (description.size() <= 40) heading(description);
     brokenAtTwenty(description);
-    if (field.typeWord == "USHORT" && field.picture == "@n_5") former.pictures.emplace_back("@n5");
+    // A flock or an internal number was grouped with commas.
+    if ((field.typeWord == "USHORT" || field.typeWord == "ULONG") && field.picture.starts_with("@n_"))
+        former.pictures.push_back("@n" + std::string(field.picture.substr(3)));
     return former;
 }
 

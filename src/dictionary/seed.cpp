@@ -9,9 +9,11 @@
 #include "dictionary/catalogue.h"
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
+#include "dictionary/generated/GDATA00E.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GDATA03B.h"
 #include "dictionary/generated/GDATA05A.h"
+#include "dictionary/generated/GUSER00A.h"
 #include "dictionary/generated/GUSER07B.h"
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/reportcatalogue.h"
@@ -20,6 +22,7 @@
 #include "runtime/csvfile.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
 #include "runtime/tablescan.h"
 #include "runtime/textlinefile.h"
 #include "runtime/writescope.h"
@@ -304,6 +307,64 @@ bool anyEmpty(DataContext& ctx, std::initializer_list<std::string_view> labels)
     return false;
 }
 
+// The level the catalogue's rows and the layouts' columns are brought up to
+// once: what earlier versions gave a field (formerPresentation) becomes this
+// version's. A later version that changes the catalogue's defaults again
+// raises it, and what its own former texts are.
+constexpr std::uint32_t CatalogueLevel = 1;
+constexpr std::string_view CatalogueUpgrade = "REPORT CATALOGUE";
+constexpr std::string_view LayoutsUpgrade = "REPORT LAYOUTS";
+
+// How far the catalogue (the program folder's) and the layouts (the user
+// tables', which a data set may keep for itself) were brought.
+struct UpgradeLevels {
+    std::uint32_t catalogue = 0;
+    std::uint32_t layouts = 0;
+    bool catalogueDue() const { return catalogue < CatalogueLevel; }
+    bool layoutsDue() const { return layouts < CatalogueLevel; }
+};
+
+// An upgrade's level, 0 where it never ran; false when the record cannot be read.
+template <class Table>
+bool readLevel(DataContext& ctx, KeyId key, std::string_view upgrade, std::uint32_t& level)
+{
+    auto t = ctx.access<Table>();
+    t->clear();
+    t.rec().UPGRADE = std::string(upgrade);
+    const int rc = t->fetch(key);
+    level = rc == 0 ? t.rec().LEVEL : 0;
+    return rc == 0 || rc == ErrorCode::NoRecord;
+}
+
+template <class Table>
+bool writeLevel(DataContext& ctx, KeyId key, std::string_view upgrade, std::uint32_t level)
+{
+    auto t = ctx.access<Table>();
+    t->clear();
+    t.rec().UPGRADE = std::string(upgrade);
+    const int rc = t->fetch(key);
+    if (rc != 0 && rc != ErrorCode::NoRecord) return false;
+    t.rec().UPGRADE = std::string(upgrade);
+    t.rec().LEVEL = level;
+    return (rc == 0 ? t->tryUpdate() : t->tryInsert()) == 0;
+}
+
+bool readLevels(DataContext& ctx, UpgradeLevels& levels, std::string* error)
+{
+    if (readLevel<GDATA00E>(ctx, GDUPG::UPGRADEK, CatalogueUpgrade, levels.catalogue)
+        && readLevel<GUSER00A>(ctx, GUUPG::UPGRADEK, LayoutsUpgrade, levels.layouts))
+        return true;
+    return fail(error, "cannot read the upgrades of the report catalogue and layouts: " + ErrorManager::lastError().text);
+}
+
+bool writeLevels(DataContext& ctx, const UpgradeLevels& levels, std::string* error)
+{
+    if ((!levels.catalogueDue() || writeLevel<GDATA00E>(ctx, GDUPG::UPGRADEK, CatalogueUpgrade, CatalogueLevel))
+        && (!levels.layoutsDue() || writeLevel<GUSER00A>(ctx, GUUPG::UPGRADEK, LayoutsUpgrade, CatalogueLevel)))
+        return true;
+    return fail(error, "cannot record the upgrades of the report catalogue and layouts: " + ErrorManager::lastError().text);
+}
+
 // Names as the catalogue's keys compare them: without trailing blanks or case.
 std::string catalogueName(std::string_view text)
 {
@@ -404,11 +465,11 @@ bool upToDate(StoredField& stored, const CatalogueTableRow& row, const Catalogue
     return changed;
 }
 
-// Adds what the catalogue lacks and brings up to date what an earlier
-// version gave it; with `write` false only says whether it lacks anything.
-// `stored` is left with what the catalogue holds.
+// Adds what the catalogue lacks and, with `upgrade`, brings up to date what
+// an earlier version gave it; with `write` false only says whether it lacks
+// anything. `stored` is left with what the catalogue holds.
 bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows, const std::set<std::string>& offered,
-                       bool write, bool& lacking, StoredCatalogue& stored, std::string* error)
+                       bool write, bool upgrade, bool& lacking, StoredCatalogue& stored, std::string* error)
 {
     if (readCatalogue(ctx, stored) != 0) return fail(error, "cannot read the catalogue of tables and fields");
     lacking = false;
@@ -439,17 +500,26 @@ bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows
             if (auto at = stored.fields.find({number, catalogueName(f.name)}); at != stored.fields.end()) {
                 stored.byNumber[at->second.number] = CataloguedField{&row, &f, &at->second};
                 StoredField now = at->second;
-                if (!upToDate(now, row, f)) continue;
+                if (!upgrade || !upToDate(now, row, f)) continue;
                 lacking = true;
                 if (!write) return true;
                 if (field->fetchRowid(now.rowid) != 0)
                     return fail(error, "Unable to Read Report Fields Field Definition record " + label);
                 auto& r = field.rec();
+                // Written only while the row still shows what was read: what
+                // another station saved meanwhile stands.
+                if (clip(r.DESCRIPTION) != clip(at->second.description) || clip(r.HEADLINE1) != clip(at->second.headline1)
+                    || clip(r.HEADLINE2) != clip(at->second.headline2) || clip(r.PICTURE) != clip(at->second.picture))
+                    continue;
+                GDFLD::Record asRead = r;
                 r.DESCRIPTION = now.description;
                 r.HEADLINE1 = now.headline1;
                 r.HEADLINE2 = now.headline2;
                 r.PICTURE = now.picture;
-                if (field->tryUpdate() != 0)
+                if (const int rc = field->tryUpdateIfUnchanged(&asRead);
+                    rc == ErrorCode::ChangedByOther || rc == ErrorCode::RecordNotAvailable)
+                    continue;
+                else if (rc != 0)
                     return fail(error, "Unable to Update Report Fields Field Definition record " + label + " "
                                            + std::string(f.name) + ": " + ErrorManager::lastError().text);
                 at->second = std::move(now);
@@ -488,15 +558,17 @@ bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows
 }
 
 // A report layout's column takes a field's headings and picture from the
-// catalogue as it is added. One that still shows what an earlier version
-// gave the field (headings wider than the column, a flock grouped with a
-// comma) takes what the catalogue gives it now; what the user typed stays.
+// catalogue as it is added. At the layouts' one upgrade, one that still shows
+// what an earlier version gave the field (headings wider than the column or
+// alike for two fields, a flock grouped with a comma) takes what the
+// catalogue gives it now; what the user typed stays.
 // With `write` false only says whether any column is out of date.
 bool completeLayouts(DataContext& ctx, const StoredCatalogue& catalogue, bool write, bool& lacking, std::string* error)
 {
     struct Column {
         std::int64_t rowid;
         std::string headline1, headline2, picture;
+        std::string before1{}, before2{}, beforePicture{};
     };
     std::vector<Column> stale;
     const FieldId columnFields[] = {GUSRD::FLDNUMB, GUSRD::HEADLINE1, GUSRD::HEADLINE2, GUSRD::PICTURE};
@@ -505,6 +577,9 @@ bool completeLayouts(DataContext& ctx, const StoredCatalogue& catalogue, bool wr
         if (at == catalogue.byNumber.end()) return;
         const StoredField& now = *at->second.stored;
         Column c{row.rowid(), std::string(row.text(1)), std::string(row.text(2)), std::string(row.text(3))};
+        c.before1 = c.headline1;
+        c.before2 = c.headline2;
+        c.beforePicture = c.picture;
         const bool headed = c.headline1 == now.headline1 && c.headline2 == now.headline2;
         if (headed && c.picture == now.picture) return;
         const FormerPresentation former = formerPresentation(*at->second.table, *at->second.field);
@@ -526,10 +601,20 @@ bool completeLayouts(DataContext& ctx, const StoredCatalogue& catalogue, bool wr
     auto column = ctx.access<GUSER07B>();
     for (const Column& c : stale) {
         if (column->fetchRowid(c.rowid) != 0) return fail(error, "Unable to Read User Report Detail record");
-        column.rec().HEADLINE1 = c.headline1;
-        column.rec().HEADLINE2 = c.headline2;
-        column.rec().PICTURE = c.picture;
-        if (column->tryUpdate() != 0)
+        auto& r = column.rec();
+        // Written only while the column still shows what was read: a heading
+        // another station saved meanwhile stands.
+        if (clip(r.HEADLINE1) != clip(c.before1) || clip(r.HEADLINE2) != clip(c.before2)
+            || clip(r.PICTURE) != clip(c.beforePicture))
+            continue;
+        GUSRD::Record asRead = r;
+        r.HEADLINE1 = c.headline1;
+        r.HEADLINE2 = c.headline2;
+        r.PICTURE = c.picture;
+        if (const int rc = column->tryUpdateIfUnchanged(&asRead);
+            rc == ErrorCode::ChangedByOther || rc == ErrorCode::RecordNotAvailable)
+            continue;
+        else if (rc != 0)
             return fail(error, "Unable to Update User Report Detail record: " + ErrorManager::lastError().text);
     }
     return true;
@@ -587,18 +672,25 @@ bool seedReportCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> ro
                          const std::filesystem::path& offeredRecord)
 {
     const std::set<std::string> offered = readOffered(offeredRecord);
+    UpgradeLevels levels;
+    if (!readLevels(ctx, levels, error)) return false;
     bool lacking = false;
     bool stale = false;
     {
         StoredCatalogue stored;
-        if (!completeCatalogue(ctx, rows, offered, false, lacking, stored, error)) return false;
-        if (!lacking && !completeLayouts(ctx, stored, false, stale, error)) return false;
+        if (!completeCatalogue(ctx, rows, offered, false, levels.catalogueDue(), lacking, stored, error)) return false;
+        if (!lacking && levels.layoutsDue() && !completeLayouts(ctx, stored, false, stale, error)) return false;
     }
-    // Read again inside the write: another start may have added rows meanwhile.
-    if ((lacking || stale) && !inTransaction(ctx, error, [&] {
+    // Read again inside the write: another start may have added rows or run
+    // the upgrades meanwhile. The upgrades run once: their levels are stored
+    // with what they wrote.
+    if ((lacking || stale || levels.catalogueDue() || levels.layoutsDue()) && !inTransaction(ctx, error, [&] {
+            UpgradeLevels now;
             StoredCatalogue stored;
-            return completeCatalogue(ctx, rows, offered, true, lacking, stored, error)
-                   && completeLayouts(ctx, stored, true, stale, error);
+            return readLevels(ctx, now, error)
+                   && completeCatalogue(ctx, rows, offered, true, now.catalogueDue(), lacking, stored, error)
+                   && (!now.layoutsDue() || completeLayouts(ctx, stored, true, stale, error))
+                   && writeLevels(ctx, now, error);
         }))
         return false;
     recordOffered(offeredRecord, offered, rows);

@@ -65,11 +65,15 @@ bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFol
 // whose label it lacks is added with the next table number, a field its table
 // lacks with the next field number. Rows already there keep their numbers and
 // whatever the user changed in them, since report columns name fields by
-// number; a description, heading or picture still as an earlier version gave
-// it (formerPresentation, reporttables.h) takes the row's value now, and so
-// does a report layout's column (GUSER07B) that still shows what an earlier
-// version gave its field. A catalogue that lacks nothing and holds nothing
-// out of date is only read. A table whose prefix
+// number. Once, at the first start of a version that changed what the
+// catalogue gives its fields, a description, heading or picture still as an
+// earlier version gave it (formerPresentation, reporttables.h) takes the
+// row's value now, and so does a report layout's column (GUSER07B) that still
+// shows what an earlier version gave its field; the level each upgrade
+// reached is stored (GDATA00E beside the catalogue, GUSER00A beside the
+// layouts), so what the user types afterwards stands through every start. A
+// row another station changed meanwhile is left as it stands. A catalogue
+// that lacks nothing and whose upgrades ran is only read. A table whose prefix
 // another table of the catalogue already uses is left out, with its fields.
 // `offeredRecord` (a file; empty: none) remembers every table and field the
 // catalogue was ever given, so that one the user deleted is not given again:

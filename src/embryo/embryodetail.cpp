@@ -253,26 +253,26 @@ int saveEmbryo(DataContext& ctx, EmbryoForm& form, AccessControl* access, UserPo
         return ErrorCode::AccessDenied;
     ADFLD::Record copy = form.rec;
     copy.FLUSHNUMB = form.header.FLUSHNUMB;
-    const bool fresh = embryoLooks(ctx, form).freshTransfer;
-    if (fresh) {
-        copy.FLASK.clear();
-        copy.CANISTER.clear();
-        copy.CANE.clear();
-        copy.PLUGCOLOUR.clear();
-        copy.STRAWCOLOUR.clear();
-    }
     copy.USERNAME = GBL.CURRENTLOGIN;
     copy.USERDATE = Date::today();
     copy.USERTIME = Time::now();
     auto e = ctx.access<ADREP04B>();
-    e->clear();
-    e.rec() = copy;
-    if (const int rc = e->validateRecord(true); rc != 0) return rc;
-
     std::optional<std::string> refusal;
     {
         WriteScope action(ctx);
         common::haltUnlessStarted(action, ctx, DetailProcedure, 18, "ADREP04B,ADREP04A,ADREP02A");
+        // What the codes as stored make of the embryo, and the table's checks
+        // against them, a refusal told once the scope has ended.
+        if (embryoLooks(ctx, form).freshTransfer) {
+            copy.FLASK.clear();
+            copy.CANISTER.clear();
+            copy.CANE.clear();
+            copy.PLUGCOLOUR.clear();
+            copy.STRAWCOLOUR.clear();
+        }
+        e->clear();
+        e.rec() = copy;
+        if (const int valid = e->validateRecord(true); valid != 0) return valid;
         int rc = 0;
         if (inserting) {
             auto last = ctx.access<ADREP04BZ>();

@@ -309,10 +309,11 @@ int saveHeader(DataContext& ctx, HeaderForm& form, AccessControl* access, UserPo
     if (access && !guardedFieldsAllowed(ctx, keptCounts(), WindowRights(access, flushingBrowseRights()),
                                         inserting ? nullptr : &form.asRead))
         return ErrorCode::AccessDenied;
-    if (const int rc = h->validateRecord(true); rc != 0) return rc;
-
     WriteScope action(ctx);
     common::haltUnlessStarted(action, ctx, HeaderProcedure, 8, "ADREP04A");
+    // The table's checks against the animals and codes as stored, told once
+    // the scope has ended.
+    if (const int valid = h->validateRecord(true); valid != 0) return valid;
     int rc = 0;
     if (inserting) {
         auto last = ctx.access<ADREP04AZ>();

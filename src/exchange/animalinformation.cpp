@@ -234,10 +234,19 @@ bool importFlockChosen(DataContext& ctx, std::uint16_t flock)
     return flock != 0 && readFlockName(ctx, flock).has_value();
 }
 
-AnimalImportOutcome importAnimalInformation(DataContext& ctx, const std::filesystem::path& file, std::uint16_t flock,
-                                            Date today)
+RightsList animalInformationRights()
+{
+    return standardRights(std::string(kAnimalInformationIntake));
+}
+
+AnimalImportOutcome importAnimalInformation(DataContext& ctx, AccessControl& access, const std::filesystem::path& file,
+                                            std::uint16_t flock, Date today)
 {
     AnimalImportOutcome outcome;
+    if (!requireEntry(access, ctx.errors().port(), animalInformationRights(), AccessEntry)) {
+        outcome.notAllowed = true;
+        return outcome;
+    }
     if (!importFlockChosen(ctx, flock)) {
         outcome.refusal = std::string(kNoImportFlockText);
         return outcome;
@@ -267,7 +276,7 @@ AnimalImportOutcome importAnimalInformation(DataContext& ctx, const std::filesys
         progress.step(2, "Build the Pedigree Links...");
         linkImportedPedigrees(ctx, outcome);
     }
-    batch::ReCalculateBreedComposition(ctx, kProcedure);
+    batch::rebuildBreedComposition(ctx, kProcedure);
     return outcome;
 }
 

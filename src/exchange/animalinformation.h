@@ -15,14 +15,18 @@
 
 #include "exchange/resultimport.h"
 #include "runtime/date.h"
+#include "runtime/formmember.h"
 
 namespace vlk {
+class AccessControl;
 class DataContext;
-}
+}  // namespace vlk
 
 namespace vlk::exchange {
 
 inline constexpr std::string_view kAnimalInformation = "ImportVozeAnimalInformation";
+// The intake the menu starts, whose Access entry the import asks for.
+inline constexpr std::string_view kAnimalInformationIntake = "ImpVozeAnimalInformation";
 inline constexpr std::size_t kAnimalInformationFields = 54;
 // The import's refusal until a flock of the data set is chosen.
 inline constexpr std::string_view kNoImportFlockText =
@@ -41,6 +45,7 @@ std::string notAnimalInformationWarning(const std::filesystem::path& file);
 bool CheckImportFileTypeANIMAL(const std::filesystem::path& file, std::string& warning);
 
 struct AnimalImportOutcome {
+    bool notAllowed = false;            // the logged-in user may not import (told): nothing changed
     std::string refusal;                // not an animal information file: nothing changed
     std::uint32_t imported = 0;         // data lines staged
     std::uint32_t added = 0;            // animals created
@@ -67,10 +72,14 @@ bool importFlockChosen(DataContext& ctx, std::uint16_t flock);
 // The reminder to back up before importing, from the date of the last backup.
 std::string backupReminder(Date lastBackup, Date today);
 
+// What the import asks of the logged-in user: the intake's Access entry.
+RightsList animalInformationRights();
+
 // The whole import into `flock` (a flock number is a whole 16-bit number),
 // refused with kNoImportFlockText, the file unread, when the data set holds
-// no such flock.
-AnimalImportOutcome importAnimalInformation(DataContext& ctx, const std::filesystem::path& file, std::uint16_t flock,
-                                            Date today = Date::today());
+// no such flock; nothing is read or changed for a user the rights refuse,
+// or with nobody logged in.
+AnimalImportOutcome importAnimalInformation(DataContext& ctx, AccessControl& access, const std::filesystem::path& file,
+                                            std::uint16_t flock, Date today = Date::today());
 
 }  // namespace vlk::exchange

@@ -71,7 +71,10 @@ Built exportFileName(ExportFileKind kind, std::uint32_t member, Date exportDate,
     char date[16];
     std::snprintf(date, sizeof date, "_%04d-%02d-%02d_", ymd.year, ymd.month, ymd.day);
     name += date;
-    put(name, refusal, digitsField(flock, 2, "Flock Number"));
+    // Flocks 1 to 99 keep their two digits; a larger number stands whole
+    // rather than as "##", so that no two flocks' files share a name. The
+    // breed that follows is letters, so the digits end where the flock does.
+    put(name, refusal, digitsField(flock, std::max<std::size_t>(2, std::to_string(flock).size()), "Flock Number"));
     name += clip(trimmed(breed));
     put(name, refusal, digitsField(sequence, 3, "Sequence Number"));
     name += ".TXT";

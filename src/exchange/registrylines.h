@@ -50,7 +50,8 @@ std::uint16_t nextExportSequence(std::uint16_t lastSequence);
 enum class ExportFileKind { Lamb, Cancellation };
 
 // "ELNT" or "ECNT", member (seven digits), "_", date (yyyy-mm-dd), "_",
-// flock (two digits), breed, sequence (three digits), ".TXT".
+// flock (two digits, or every digit of a flock of 100 or more), breed,
+// sequence (three digits), ".TXT".
 Built exportFileName(ExportFileKind kind, std::uint32_t member, Date exportDate, std::uint16_t flock,
                      std::string_view breed, std::uint16_t sequence);
 

@@ -304,19 +304,21 @@ int saveEvaluation(DataContext& ctx, EvaluationForm& form, std::string_view logi
     const EvaluationRecord typed = form.rec;
     form.rec.stamp(login);
     TableManager& t = ctx.manager(*m.table);
-    // The table's checks are told before anything is locked.
-    t.copyRecordFrom(form.rec.data());
-    int rc = t.validateRecord(true);
-    if (rc == 0) {
+    int rc = 0;
+    {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, m.procedure, 3, m.table->label);
-        if (steps.before) steps.before(ctx, form);
-        if (form.inserting()) {
+        // The table's checks read the codes and operators it names as stored;
+        // a refusal is told once the scope has ended.
+        t.copyRecordFrom(form.rec.data());
+        rc = t.validateRecord(true);
+        if (rc == 0 && steps.before) steps.before(ctx, form);
+        if (rc == 0 && form.inserting()) {
             t.copyRecordFrom(form.rec.data());
             rc = t.insert();
-        } else if (fetchStored(ctx, m, form.asRead.animal(), form.asRead.date()) != 0) {
+        } else if (rc == 0 && fetchStored(ctx, m, form.asRead.animal(), form.asRead.date()) != 0) {
             rc = ctx.errors().recordDeleted(m.table->label);
-        } else {
+        } else if (rc == 0) {
             t.copyRecordFrom(form.rec.data());
             // Another user's change is refused and becomes the row as read.
             rc = ctx.relation(*m.table).updateIfUnchanged(form.asRead.data());

@@ -484,16 +484,16 @@ int saveHealthActivity(DataContext& ctx, HealthActivityForm& form, std::string_v
     ADMED::Record r = form.rec;
     r.ANIMNUMB = form.animal.ANIMNUMB;
     stamp(r.USERNAME, r.USERDATE, r.USERTIME, login);
-    // The table's checks refuse the ailment as typed before anything is locked.
     auto header = ctx.access<ADMED01A>();
-    header->clear();
-    header.rec() = r;
-    if (const int rc = header->validateRecord(true); rc != 0) return rc;
-
     int rc = 0;
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, AdvancedProcedure, 12, kTables);
+        // The table's checks refuse the ailment as typed against the codes as
+        // stored, told once the scope has ended.
+        header->clear();
+        header.rec() = r;
+        if (const int valid = header->validateRecord(true); valid != 0) return valid;
         r.AILNUMB = takeNumber<ADMAHS99>(ctx, ADMEDZ::AILNUMBK, &ADMED::Record::AILNUMB, AdvancedProcedure, 11,
                                          "Unable to read ADMAHS99 Table");
         header->clear();

@@ -207,15 +207,17 @@ int saveHoofCare(DataContext& ctx, HoofCareForm& form, std::string_view login)
     ADHCH::Record r = form.rec;
     stamp(r.USERNAME, r.USERDATE, r.USERTIME, login);
     if (form.inserting()) r.ANIMNUMB = form.animal.ANIMNUMB;
-    if (const int rc = validateHeader(ctx, r); rc != 0) return rc;
     int rc = 0;
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, HoofCareProcedure, 3, kTables);
-        if (form.inserting())
+        // The table's checks against the animal and operator as stored,
+        // a refusal told once the scope has ended.
+        rc = validateHeader(ctx, r);
+        if (rc == 0 && form.inserting())
             r.HHNUMB = takeNumber<ADMED11AZ>(ctx, ADHCHZ::HHNUMBK, &ADHCH::Record::HHNUMB, HoofCareProcedure, 2,
                                              "Unable to Read Last Record");
-        rc = writeRecord(ctx, ADMED11A::decl(), &r, &form.asRead, form.inserting(), false);
+        if (rc == 0) rc = writeRecord(ctx, ADMED11A::decl(), &r, &form.asRead, form.inserting(), false);
         if (rc == 0) {
             // Every finding of the header goes, then each examined claw's is
             // added again.

@@ -78,7 +78,7 @@ std::optional<std::int64_t> exportList(DataContext& ctx, reports::ReportHost& ho
     std::vector<udr::ReportColumn> columns = udr::layoutColumns(ctx, layout.number);
     if (columns.empty()) return std::nullopt;
     const auto exported = udr::exportListToFolder(ctx, host, exportMember(kind), std::move(columns), layout.identity,
-                                                  dataFolder, list.procedure);
+                                                  dataFolder, list.procedure, common::InFlockExportIcons);
     if (!exported) return std::nullopt;
     return static_cast<std::int64_t>(*exported);
 }

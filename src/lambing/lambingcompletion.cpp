@@ -534,6 +534,49 @@ int changeLambing(DataContext& ctx, LambingForm& form, const ADREP::Record& r)
 
 }  // namespace
 
+namespace {
+
+// A further lamb of the working row `row`, its codes read as stored;
+// `linked` answers whether a male one joins the dam's family.
+template <class Linked>
+Lamb furtherLamb(DataContext& ctx, const ADMPL::Record& row, const Linked& linked)
+{
+    Lamb lamb;
+    const common::SystemCodeRead req = common::FindSystemCodeNumber(ctx, row.REQREGSTS);
+    if (!req.found()) common::haltOnFailedRead(ctx, req, LambingProcedure, 73, "Unable to Read Require Reg Status Code");
+    const common::SystemCodeRead gender = common::FindSystemCodeNumber(ctx, row.GENDER);
+    if (!gender.found())
+        common::haltOnFailedRead(ctx, gender, LambingProcedure, 74, "Unable to Read Gender System Code record");
+    lamb.reqCode = std::string(clip(req.code));
+    lamb.genderCode = std::string(clip(gender.code));
+    lamb.tag = row.PROGELTNUMB;
+    lamb.nameChoice = row.STRUCTNAME;
+    lamb.familySequence = row.FAMSEQNUMB;
+    lamb.steps.multi = true;
+    if (makesMasterRecord(lamb.reqCode)) lamb.linked = linked(lamb.genderCode, row.PROGIDEN);
+    return lamb;
+}
+
+}  // namespace
+
+LinkAnswers askLinks(DataContext& ctx, const LambingForm& form, UserPort& port)
+{
+    LinkAnswers answers;
+    if (!form.inserting() || form.dam.FAMILY == 0) return answers;
+    const auto ask = [&](std::string_view gender, std::string_view identity) {
+        if (clip(gender) != "002") return true;
+        const bool yes = port.message(maleLinkQuestion(identity), "Question", Icon::Question,
+                                      Button::Yes | Button::No, Button::No) == Button::Yes;
+        answers[std::string(clip(identity))] = yes;
+        return yes;
+    };
+    const LambingLocals& L = form.LOC;
+    if (makesMasterRecord(L.REQ.code)) ask(L.GEN.code, form.rec.PROGIDEN);
+    if (form.rec.PROGBORN != 0)
+        for (const ADMPL::Record& row : ownRowsOf(ctx, form)) furtherLamb(ctx, row, ask);
+    return answers;
+}
+
 int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login, UserPort& port, LambField* focus)
 {
     if (!form.inserting() && !form.changing()) return 0;
@@ -556,35 +599,18 @@ int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login,
         form.rec = form.asRead = r;
         return 0;
     }
-    // Every question before the scope: which male lambs join the dam's ewe family.
+    // Every question before the scope: which male lambs join the dam's ewe
+    // family (asked with OK's checks, where the form asked them there).
+    const LinkAnswers linkedAnswers = form.linkAnswers ? *form.linkAnswers : askLinks(ctx, form, port);
     const auto linked = [&](std::string_view gender, std::string_view identity) {
         if (clip(gender) != "002" || form.dam.FAMILY == 0) return true;
-        return port.message(maleLinkQuestion(identity), "Question", Icon::Question, Button::Yes | Button::No,
-                            Button::No) == Button::Yes;
+        const auto answered = linkedAnswers.find(std::string(clip(identity)));
+        return answered != linkedAnswers.end() && answered->second;
     };
-    std::optional<Lamb> main;
-    if (makesMasterRecord(L.REQ.code))
-        main = Lamb{{}, lambTag, L.STRUCTNAME, form.progeny.familySequence, L.REQ.code,
-                    L.GEN.code, linked(L.GEN.code, r.PROGIDEN), {}};
-    const std::vector<ADMPL::Record> rows = r.PROGBORN != 0 ? ownRowsOf(ctx, form) : std::vector<ADMPL::Record>{};
-    std::vector<Lamb> further;
-    for (const ADMPL::Record& row : rows) {
-        Lamb lamb;
-        const common::SystemCodeRead req = common::FindSystemCodeNumber(ctx, row.REQREGSTS);
-        if (!req.found()) common::haltOnFailedRead(ctx, req, LambingProcedure, 73, "Unable to Read Require Reg Status Code");
-        const common::SystemCodeRead gender = common::FindSystemCodeNumber(ctx, row.GENDER);
-        if (!gender.found())
-            common::haltOnFailedRead(ctx, gender, LambingProcedure, 74, "Unable to Read Gender System Code record");
-        lamb.reqCode = std::string(clip(req.code));
-        lamb.genderCode = std::string(clip(gender.code));
-        lamb.tag = row.PROGELTNUMB;
-        lamb.nameChoice = row.STRUCTNAME;
-        lamb.familySequence = row.FAMSEQNUMB;
-        lamb.steps.multi = true;
-        if (makesMasterRecord(lamb.reqCode)) lamb.linked = linked(lamb.genderCode, row.PROGIDEN);
-        further.push_back(std::move(lamb));
-    }
 
+    std::optional<Lamb> main;
+    std::vector<ADMPL::Record> rows;
+    std::vector<Lamb> further;
     Completion c{ctx, form, r, user, damTag, form.dam.FAMILY, {}};
     std::optional<std::string> refusal;
     int damChanged = 0;
@@ -594,6 +620,12 @@ int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login,
         // Another user's lambing of the dam since the form opened: what it
         // judged of her no longer holds, whatever the checks below say.
         damChanged = damAsRead(ctx, form);
+        // The lambs as the codes and the working rows stand stored.
+        if (makesMasterRecord(L.REQ.code))
+            main = Lamb{{}, lambTag, L.STRUCTNAME, form.progeny.familySequence, L.REQ.code,
+                        L.GEN.code, linked(L.GEN.code, r.PROGIDEN), {}};
+        rows = r.PROGBORN != 0 ? ownRowsOf(ctx, form) : std::vector<ADMPL::Record>{};
+        for (const ADMPL::Record& row : rows) further.push_back(furtherLamb(ctx, row, linked));
         // Another user's lamb saved since OK may hold an identity now.
         const auto heldMeanwhile = [&](std::uint16_t flock, std::string_view identity) {
             if (const auto d = identityHeld(ctx, flock, identity, {0, 0, 0, false})) refusal = identityHeldText(d->holder);

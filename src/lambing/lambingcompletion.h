@@ -22,6 +22,12 @@
 
 namespace vlk::lambing {
 
+// Asks which male lambs of the new lambing (its own, its working rows')
+// join the dam's ewe family: the answers by identity. What completeLambing
+// asks before its scope, where the form did not ask it with OK's checks
+// (LambingForm::linkAnswers).
+LinkAnswers askLinks(DataContext& ctx, const LambingForm& form, UserPort& port);
+
 // 0 when written; otherwise nothing is stored: the code of a change another
 // user saved meanwhile (told), of a dam another user changed or deleted since
 // the form read her (told, naming her; `form.dam` then holds her as stored,

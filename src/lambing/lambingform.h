@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -181,6 +182,8 @@ struct LambingLocals {
     friend bool operator==(const LambingLocals&, const LambingLocals&) = default;
 };
 
+using LinkAnswers = std::map<std::string, bool>;
+
 struct LambingForm {
     Request request = Request::Insert;
     std::string tagType;  // the flock's electronic tags: "H", "L", "N"
@@ -195,6 +198,9 @@ struct LambingForm {
     std::optional<NotificationChoices> notification;
     // The working rows this form wrote (ADMPL:MULTINUMB), while it is open.
     std::vector<std::uint32_t> ownRows;
+    // Which male lambs join the dam's ewe family, by identity, as OK's checks
+    // asked it (lambingcompletion.h's askLinks).
+    std::optional<LinkAnswers> linkAnswers;
 
     bool inserting() const { return request == Request::Insert; }
     bool changing() const { return request == Request::Change; }

@@ -841,7 +841,15 @@ MultiOutcome multiLambOkChecks(DataContext& ctx, MultiLambForm& form, UserPort& 
     }
     if (clip(L.GEN.code) == "000" && !statusOfNoGender(L.BRS.code))
         return refuse(port, NoGenderStatusText, MultiField::LambStatus);
-    if (registered && !liveStatus(L.BRS.code)) return refuse(port, LiveStatusText, MultiField::LambStatus);
+    if (registered && !liveStatus(L.BRS.code)) {
+        // An aborted lamb gets no master record: the registration chosen
+        // before the abortion was known opens again, for "003".
+        if (form.inserting() && abortionStatus(clip(L.BRS.code))) {
+            form.state(MultiField::ReqCode).locked = false;
+            return refuse(port, LiveStatusText, MultiField::ReqCode);
+        }
+        return refuse(port, LiveStatusText, MultiField::LambStatus);
+    }
     StoreProgenyIdentityParts(form.progeny, L.REQ.code, clip(L.MIDM.code) == "001" || clip(L.CIDM.code) == "001",
                               clip(r.STRUCTIDNO) == "S",
                               {&r.PROGIDEN, &r.PROGHDM, &r.PROGYEAR, &r.PROGSEQNUMB, &r.PROGSEQNOHRD});

@@ -1,7 +1,10 @@
 #include "maintenance/storemigration.h"
 
+#include <iomanip>
 #include <ostream>
+#include <random>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "dictionary/catalogue.h"
@@ -13,16 +16,32 @@
 #include "runtime/database.h"
 #include "runtime/folders.h"
 #include "runtime/inifile.h"
+#include "runtime/recordio.h"
 #include "runtime/serverconnection.h"
 #include "runtime/servertable.h"
 #include "runtime/storechoice.h"
 #include "runtime/storecopy.h"
+#include "runtime/tablesql.h"
 
 namespace vlk::maintenance {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The folder's name of a move to a server under way, and the table of the
+// data set's schema holding the same token once the server took the copy.
+constexpr std::string_view kMovingKey = "Moving";
+constexpr std::string_view kMoveMark = "vlk_move";
+
+std::string newMoveToken()
+{
+    std::random_device random;
+    std::ostringstream token;
+    token << std::hex << std::setfill('0');
+    for (int i = 0; i < 4; ++i) token << std::setw(8) << random();
+    return token.str();
+}
 
 constexpr const char* kUsage =
     "usage: vlkstore /SERVER HOST PORT DATABASE SCHEMA [USER] [/B]   moves the data set to the server\n"
@@ -139,10 +158,33 @@ private:
              << '\n';
     }
 
+    // The token of the move to a server whose copy the server holds, or
+    // empty; nullopt when it cannot be read.
+    static std::optional<std::string> moveMark(ServerConnection& conn, const std::string& schema)
+    {
+        const auto present = conn.query("SELECT 1 FROM pg_tables WHERE schemaname = $1 AND tablename = $2",
+                                        {schema, std::string(kMoveMark)});
+        if (!present) return std::nullopt;
+        if (present->empty()) return std::string();
+        const auto rows = conn.query("SELECT token FROM " + conn.schemaSql() + "." + sqlName(kMoveMark));
+        if (!rows) return std::nullopt;
+        return rows->size() == 1 ? sqlText(rows->front().front()) : std::string();
+    }
+    // The move's token written where its copy goes, inside the copy's transaction.
+    static bool markMove(ServerConnection& conn, const std::string& token)
+    {
+        const std::string table = conn.schemaSql() + "." + sqlName(kMoveMark);
+        return conn.exec("CREATE TABLE IF NOT EXISTS " + table + " (token text NOT NULL)")
+               && conn.exec("DELETE FROM " + table)
+               && conn.query("INSERT INTO " + table + " (token) VALUES ($1)", {token}).has_value();
+    }
+
     // Names the new store in VLK-DATA.INI, after the copy committed.
     int switchTo(const StoreChoice& choice, const std::vector<CopiedTable>& copied, const std::string& where,
                  const std::string& left)
     {
+        if (ports_.committed) ports_.committed();
+        settings_->remove(StoreSection, kMovingKey);
         writeStoreChoice(*settings_, choice);
         if (!settings_->save())
             return fail("the data set was copied " + where + ", but " + settings_->path().string()
@@ -192,6 +234,16 @@ private:
         if (!source) return fail(why);
         const auto there = conn->schemaExists();
         if (!there) return fail(conn->errorText());
+        // A move this folder began whose copy the server took before the
+        // folder could name it: that copy is this run's to replace.
+        const std::string begun = settings_->read(StoreSection, kMovingKey);
+        bool resuming = false;
+        if (*there && !begun.empty()) {
+            const auto mark = moveMark(*conn, target->server.schema);
+            if (!mark) return fail("Unable to read the data set's schema on the server: " + conn->errorText());
+            resuming = *mark == begun;
+        }
+        const std::string token = resuming ? begun : newMoveToken();
         // The schemas the move needs are made in the move's own transaction,
         // the copy's inside it, and the data set's lock taken as its schema
         // stands: a move cut short, however (refused, cancelled, killed),
@@ -202,24 +254,43 @@ private:
         };
         if (!conn->begin(Writes::WorkOnly)) return fail(conn->errorText());
         if ((!*there && !conn->createSchema()) || ((withProgram || withUsers) && !conn->ensureProgramAndWorkSchemas())
-            || !conn->lockForWriting(target->server.schema))
+            || !conn->lockForWriting(target->server.schema) || !markMove(*conn, token))
             return takeBack("Unable to make the data set's schemas on the server: " + conn->errorText());
         std::vector<CopiedTable> copied;
         std::vector<CopiedTable> users;
         const CopyAlso withTheUsers = [&](std::string* error) {
             return copyUsersToServer(*source, *conn, &users, error);
         };
-        const bool done =
-            copyToServer(*source, *conn, tables, &copied, &why, progress(), withUsers ? withTheUsers : CopyAlso{});
+        const CopyAlso also = withUsers ? withTheUsers : CopyAlso{};
+        const bool done = resuming ? replaceServerTables(*source, *conn, tables, &copied, &why, progress(), also)
+                                   : copyToServer(*source, *conn, tables, &copied, &why, progress(), also);
         copied.insert(copied.end(), users.begin(), users.end());
         if (ports_.progressEnd) ports_.progressEnd();
         if (!done) return takeBack(why);
-        if (!conn->commit()) return fail("the server did not take the move: " + conn->errorText());
+        // The folder names the move under way before the server takes it, so
+        // that a run after a kill from here on knows the server's copy for
+        // its own.
+        if (!resuming) {
+            IniFile underWay(settings_->path());
+            underWay.set(StoreSection, kMovingKey, token);
+            if (underWay.loadFailed() || !underWay.save())
+                return takeBack("unable to write " + settings_->path().string());
+        }
+        if (!conn->commit()) {
+            if (!resuming) settings_->save();
+            return fail("the server did not take the move: " + conn->errorText());
+        }
         const ServerAddress& a = target->server;
-        return switchTo(*target, copied,
-                        "on the server " + a.host + ":" + std::to_string(a.port) + ", database " + a.database
-                            + ", schema " + a.schema,
-                        dataFile_.string() + " is left as it was");
+        const int switched = switchTo(*target, copied,
+                                      "on the server " + a.host + ":" + std::to_string(a.port) + ", database "
+                                          + a.database + ", schema " + a.schema,
+                                      dataFile_.string() + " is left as it was");
+        if (switched == 0) {
+            if (resuming) out_ << "The move an earlier run began and could not finish is finished.\n";
+            // The mark has done its work; one left behind names nothing.
+            conn->exec("DROP TABLE IF EXISTS " + conn->schemaSql() + "." + sqlName(kMoveMark));
+        }
+        return switched;
     }
 
     // The tables of the program folder's database: the program's, and the

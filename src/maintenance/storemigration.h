@@ -19,7 +19,12 @@
 // with the source's before it commits; only then does VLK-DATA.INI name the
 // new store. The schemas a move to a server makes are made in that
 // transaction too: a move cut short (refused, cancelled, or the program
-// killed) leaves nothing on the server. The source is only read: the old
+// killed) leaves nothing on the server. A move to a server killed after the
+// server took it and before VLK-DATA.INI names the server is finished by the
+// next run: the folder names the move under way (a mark the server's copy
+// holds as well), so that run knows the copy for its own and replaces it
+// with the data set as it is now, however it changed meanwhile; a schema
+// holding anything else is still refused. The source is only read: the old
 // database file, or the server's schema, stays as it was, for the user to
 // remove once the data set works where it now is. Run it while nobody works on the data set: what is written
 // to the source after the copy began is not moved.
@@ -47,6 +52,8 @@ struct StoreMigrationPorts {
     std::function<void(std::string_view table, std::int64_t records)> progress;
     // The copy ended, whichever way: before the report or the refusal.
     std::function<void()> progressEnd;
+    // The new store took the whole copy; VLK-DATA.INI is to name it next.
+    std::function<void()> committed;
 };
 
 // The exit status: 0 when the data set was moved and VLK-DATA.INI names its

@@ -165,18 +165,17 @@ FormMember userCodeMember()
     m.rights = standardRights("BrwUserCodes");
     m.insert = [](DataContext& ctx, void* record) { return writeStoredCode(ctx, record, nullptr); };
     m.change = [](DataContext& ctx, void* record, void* asRead) { return writeStoredCode(ctx, record, asRead); };
+    m.referencedBy = [](DataContext& ctx, const void* record) {
+        const auto& r = *static_cast<const GUUCD::Record*>(record);
+        return ChkUserCodeRefInt(ctx, r.UCNUMBER, r.USERCODE, r.CATEGORY) == ReferenceResult::Referenced;
+    };
     return m;
 }
 
 Response deleteUserCode(DataContext& ctx, AccessControl& access, std::int64_t rowid)
 {
     const FormMember member = userCodeMember();
-    TableManager& table = ctx.manager(GUSER01A::decl());
     if (!requireEntry(access, ctx.errors().port(), member.rights, member.rights.entries.remove))
-        return Response::Cancelled;
-    if (table.fetchRowid(rowid) != 0) return Response::Cancelled;
-    const auto& r = *static_cast<const GUUCD::Record*>(table.record());
-    if (ChkUserCodeRefInt(ctx, r.UCNUMBER, r.USERCODE, r.CATEGORY) == ReferenceResult::Referenced)
         return Response::Cancelled;
     return deleteRecord(ctx, member, WindowRights(&access, member.rights), rowid);
 }

@@ -12,6 +12,7 @@
 #include "reproduction/reproductioncycle.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/formmember.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 
@@ -50,10 +51,19 @@ std::string acceptNewMass(DataContext& ctx, ADAMS::Record& row)
     return {};
 }
 
-MassPosting postImportedMasses(DataContext& ctx, std::uint16_t weigher, std::string_view login, Date today,
-                               Time now, const std::function<void(int)>& progress)
+RightsList importedMassRights()
+{
+    return standardRights(std::string(kImportedMassBrowse));
+}
+
+MassPosting postImportedMasses(DataContext& ctx, AccessControl& access, std::uint16_t weigher,
+                               std::string_view login, Date today, Time now, const std::function<void(int)>& progress)
 {
     MassPosting result;
+    if (!requireEntry(access, ctx.errors().port(), importedMassRights(), AccessEntry)) {
+        result.notAllowed = true;
+        return result;
+    }
     BlockCommits blocks(ctx, Writes::DataSet, kImportedMassesProc, 3, 4, "ADGRW01A,ADGRW01B", 256);
     auto rows = ctx.access<ADGRW01B>();
     rows->clear();

@@ -10,8 +10,10 @@
 
 #include "dictionary/generated/ADGRW01B.h"
 #include "runtime/date.h"
+#include "runtime/formmember.h"
 
 namespace vlk {
+class AccessControl;
 class DataContext;
 }
 
@@ -33,13 +35,19 @@ std::string acceptNewMass(DataContext& ctx, dict::ADAMS::Record& row);
 struct MassPosting {
     std::uint32_t posted = 0;
     std::uint32_t refused = 0;   // a weighing on or after the new date stands
+    bool notAllowed = false;     // the logged-in user may not post (told)
 };
+
+// What the posting asks of the logged-in user: the browse's Access entry.
+RightsList importedMassRights();
 
 // Every row not posted, with a date and a mass, in identity order, 256 rows a
 // commit; a row refused now is tried again at the next posting. `progress`
-// is told each row's place in its block.
-MassPosting postImportedMasses(DataContext& ctx, std::uint16_t weigher, std::string_view login, Date today,
-                               Time now, const std::function<void(int)>& progress = {});
+// is told each row's place in its block. Nothing is posted for a user the
+// rights refuse, or with nobody logged in.
+MassPosting postImportedMasses(DataContext& ctx, AccessControl& access, std::uint16_t weigher,
+                               std::string_view login, Date today, Time now,
+                               const std::function<void(int)>& progress = {});
 
 // The rows posted (the growth analysis prints them).
 std::uint32_t countPostedMasses(DataContext& ctx);

@@ -1,5 +1,6 @@
 #include "readerfiles/scalefileimport.h"
 
+#include "common/errorhandler.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/generated/WRKTAB01.h"
@@ -57,7 +58,10 @@ ScaleFileRun runScaleFileImport(DataContext& ctx, UserPort& port, reports::Repor
         return run;
     }
     if (!r.fileError.empty()) warn(port, r.fileError);
-    if (ctx.access<dict::WRKTAB01>()->recordCount() > 0) {
+    // An error log that cannot be counted is no log without errors.
+    if (common::countOrHalt(ctx.access<dict::WRKTAB01>().manager(), scaleProcedure(scale), 6,
+                            "Unable to Read Work Table record")
+        > 0) {
         reports::PrintImportErrorLogCon(ctx, host, {"Electronic Scale Import Error Log", std::string(scaleSender(scale)),
                                                     {}, std::string()});
         common::EMPTYWORKTABLE01(ctx, scaleProcedure(scale));

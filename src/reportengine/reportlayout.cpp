@@ -325,17 +325,49 @@ std::string withoutWidth(std::string_view picture)
     return out;
 }
 
+// A number picture without its thousands separator ("N3" -> "N_3"): a
+// fill mark of its own kept.
+std::string withoutGrouping(std::string_view picture)
+{
+    std::string out;
+    std::size_t i = 0;
+    if (i < picture.size() && picture[i] == '@') out += picture[i++];
+    if (i < picture.size()) out += picture[i++];   // n
+    if (i < picture.size() && picture[i] == '-') out += picture[i++];
+    if (i < picture.size() && picture[i] != '0' && picture[i] != '_') out += '_';
+    out += picture.substr(i);
+    return out;
+}
+
+// Nothing for a picture of no number.
+template <class Value>
+std::optional<std::string> widened(std::string_view picture, const Value& value)
+{
+    const auto fixed = Picture::parse(picture);
+    if (!fixed || fixed->kind() != PictureKind::Number) return std::nullopt;
+    std::string shown = fixed->format(value);
+    if (shown.find('#') != std::string::npos)
+        if (const auto wider = Picture::parse(withoutWidth(picture))) shown = wider->format(value);
+    return std::string(trimmed(shown));
+}
+
 }  // namespace
 
 std::string pageNumberText(const Control& c, std::int64_t page)
 {
     if (isPagePattern(c.picture)) return std::string(clip(formatPattern(page, c.picture)));
-    const auto picture = Picture::parse(c.picture);
-    if (!picture || picture->kind() != PictureKind::Number) return std::to_string(page);
-    std::string shown = picture->format(page);
-    if (shown.find('#') != std::string::npos)
-        if (const auto wider = Picture::parse(withoutWidth(c.picture))) shown = wider->format(page);
-    return std::string(trimmed(shown));
+    // As the preview counts its pages: "Page 1234 of 1699".
+    return widened(withoutGrouping(c.picture), page).value_or(std::to_string(page));
+}
+
+std::string totalText(std::string_view picture, std::int64_t value)
+{
+    return widened(picture, value).value_or(std::to_string(value));
+}
+
+std::string totalText(std::string_view picture, const Decimal& value)
+{
+    return widened(picture, value).value_or(value.toString());
 }
 
 namespace {
@@ -366,6 +398,8 @@ std::optional<std::string> widestText(const Control& c)
 {
     if (c.kind == ControlKind::Text) return c.text;
     if (c.kind == ControlKind::PageNumber) return pageNumberText(c, kWidestPageNumber);
+    if (c.kind == ControlKind::Count || c.kind == ControlKind::RunningCount || c.kind == ControlKind::Sum)
+        return totalText(c.picture, kWidestTotal);
     const auto picture = pictureOf(c);
     if (!picture) return std::nullopt;
     switch (picture->kind()) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "reportengine/pagedocument.h"
+#include "runtime/decimal.h"
 #include "runtime/tabledecl.h"
 
 namespace vlk::reports {
@@ -160,12 +161,21 @@ std::vector<std::string> unknownBindings(const ReportLayout& layout, std::span<c
 // A page-number picture of the pattern kind ("pPage: <<<#p").
 bool isPagePattern(std::string_view picture);
 // What a page-number control prints on `page`: its picture widened to the
-// number, so that no page prints as "#": "N3" shows page 1000 as "1,000",
+// number, so that no page prints as "#", and without a thousands separator,
+// as the preview counts its pages: "N3" shows page 1234 as "1234",
 // "pPage: <<<#p" page 12345 as "Page: 12345".
 std::string pageNumberText(const Control& c, std::int64_t page);
 // The page a layout makes room for in its footer: six figures, a report of
 // up to 999,999 pages. A longer one still prints its number whole.
 inline constexpr std::int64_t kWidestPageNumber = 888888;
+// What a count, a running count or a sum prints through its number picture:
+// widened to its value where the picture is too narrow for it, so that no
+// total prints as "#": "n6" shows 1234567 as "1,234,567".
+std::string totalText(std::string_view picture, std::int64_t value);
+std::string totalText(std::string_view picture, const Decimal& value);
+// The total a layout makes room for: six figures, grouped as its picture
+// groups them ("888,888" through "n6"). A larger one still prints whole.
+inline constexpr std::int64_t kWidestTotal = 888888;
 // How a control's text stands in its box: as it says, else numbers (totals,
 // counts and page numbers too) right and everything else left.
 HAlign alignmentOf(const Control& c);

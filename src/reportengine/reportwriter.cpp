@@ -180,14 +180,23 @@ struct ReportWriter::Impl {
             return pageNumberText(c, static_cast<std::int64_t>(doc.pages.size()));
         }
         case ControlKind::DateStamp: return shown(p, std::int64_t{today.count()});
+        // A total widens to its value rather than print "#".
         case ControlKind::Count:
-            return shown(p, static_cast<std::int64_t>(totals[static_cast<std::size_t>(p.total)].count));
-        case ControlKind::Sum: return shown(p, totals[static_cast<std::size_t>(p.total)].sum);
-        case ControlKind::RunningCount: return shown(p, std::int64_t{placedRows});
+            return total(p, static_cast<std::int64_t>(totals[static_cast<std::size_t>(p.total)].count));
+        case ControlKind::Sum: {
+            const Decimal& sum = totals[static_cast<std::size_t>(p.total)].sum;
+            return isNumberPicture(p.picture) ? totalText(c.picture, sum) : shown(p, sum);
+        }
+        case ControlKind::RunningCount: return total(p, std::int64_t{placedRows});
         case ControlKind::Line:
         case ControlKind::Box: break;
         }
         return {};
+    }
+
+    static std::string total(const Prepared& p, std::int64_t value)
+    {
+        return isNumberPicture(p.picture) ? totalText(p.control->picture, value) : shown(p, value);
     }
 
     static std::string shown(const Prepared& p, const FieldValue& v)

@@ -116,4 +116,15 @@ std::uint8_t ChkMatingRefInt(DataContext& ctx, DeleteKind kind, Date heat, Date 
     return 0;
 }
 
+bool referencedAsStored(DataContext& ctx, DeleteKind kind, std::uint32_t number)
+{
+    auto rows = ctx.access<ADOEST99>();
+    rows->clear();
+    rows.rec().OESNUMB = number;
+    common::fetchOrHalt(rows.manager(), ADOESZ::OESNUMBK, DeleteCheckProcedure, 2,
+                        "Unable to Read Reproduction record");
+    const ADOES::Record r = rows.rec();
+    return ChkMatingRefInt(ctx, kind, r.OESDATE, r.MATDATE, r.PDDATE, r.ANIMNUMB, r.OESNUMB, r.LACTNUMB) == 3;
+}
+
 }  // namespace vlk::reproduction

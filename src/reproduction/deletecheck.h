@@ -26,4 +26,10 @@ enum class DeleteKind { Heat, Mating, Diagnosis };
 std::uint8_t ChkMatingRefInt(DataContext& ctx, DeleteKind kind, Date heat, Date mating, Date diagnosis,
                              std::uint32_t ewe, std::uint32_t row, std::uint16_t lactation);
 
+// The same search inside the delete's write scope, on row `number` as stored
+// (another station may have added a reference since the question): true when
+// a reference refuses the delete, its reason told once the scope has ended.
+// A row gone meanwhile ends the procedure as above.
+bool referencedAsStored(DataContext& ctx, DeleteKind kind, std::uint32_t number);
+
 }  // namespace vlk::reproduction

@@ -208,6 +208,30 @@ HeatOutcome heatOkChecks(DataContext& ctx, HeatForm& form, UserPort& port)
     return {true, HeatField::None, false};
 }
 
+EweNow eweAsStored(DataContext& ctx, HeatForm& form, std::string_view* changed)
+{
+    const EweNow now = takeEweAsStored(ctx, form, changed);
+    if (now != EweNow::Changed) return now;
+    const ADAMD::Record& a = form.ewe.animal;
+    ADOES::Record& r = form.rec;
+    if (!form.inserting()) {
+        if (!r.OESDATE.isNull()) r.OESDIM = daysInMilk(a.LASTCALFDATE, a.BRTDATE, r.OESDATE);
+        return now;
+    }
+    r.LACTNUMB = a.LACTNUMB;
+    form.matings = matingsOfLactation(ctx, a.ANIMNUMB, a.LACTNUMB);
+    if (!r.OESDATE.isNull()) newHeatFigures(ctx, a, r);
+    return now;
+}
+
+SaveAnswers heatQuestions(DataContext& ctx, HeatForm& form, UserPort& port)
+{
+    SaveAnswers asked;
+    if (form.inserting() && (!pregnant(form) || heatCode(ctx, form) != "003"))
+        asked.rechecks = askRechecksToClear(ctx, port, form.ewe.animal.ANIMNUMB, form.rec.LACTNUMB);
+    return asked;
+}
+
 int saveHeat(DataContext& ctx, HeatForm& typed, std::string_view login, UserPort& port)
 {
     if (!typed.inserting() && typed.request != Request::Change) return 0;
@@ -217,23 +241,21 @@ int saveHeat(DataContext& ctx, HeatForm& typed, std::string_view login, UserPort
         r.OESUSERDATE = Date::today();
         r.OESUSERTIME = Time::now();
 
-        std::vector<std::string> notices;
-        const auto sire = r.NSSIRENUMB != 0 ? readAnimal(ctx, r.NSSIRENUMB) : std::nullopt;
-        SireRemarks remarks = nominatedSireRemarks(r.OesRemarks, sire ? &*sire : nullptr);
-        r.OesRemarks = remarks.remarks;
-        if (remarks.warning) notices.push_back(*remarks.warning);
-
         // Asked before anything is locked: the re-check flags of a ewe this heat
         // leaves open.
-        const bool postPd = heatCode(ctx, form) == "003";
-        std::vector<std::uint32_t> rechecks;
-        if (form.inserting() && (!pregnant(form) || !postPd))
-            rechecks = askRechecksToClear(ctx, port, form.ewe.animal.ANIMNUMB, r.LACTNUMB);
+        const std::vector<std::uint32_t> rechecks =
+            (form.answers ? *form.answers : heatQuestions(ctx, form, port)).rechecks;
 
+        std::vector<std::string> notices;
         int written = 0;
         {
             WriteScope scope(ctx);
             common::haltUnlessStarted(scope, ctx, HeatProcedure, 16, "ADATA01A,ADREP02A");
+            const auto sire = r.NSSIRENUMB != 0 ? readAnimal(ctx, r.NSSIRENUMB) : std::nullopt;
+            SireRemarks remarks = nominatedSireRemarks(r.OesRemarks, sire ? &*sire : nullptr);
+            r.OesRemarks = remarks.remarks;
+            if (remarks.warning) notices.push_back(*remarks.warning);
+            const bool postPd = heatCode(ctx, form) == "003";
             if (form.inserting()) {
                 r.OESNUMB = takeCycleNumber(ctx, HeatProcedure, 15);
                 r.ANIMNUMB = form.ewe.animal.ANIMNUMB;
@@ -272,6 +294,8 @@ bool deleteHeat(DataContext& ctx, AccessControl& access, std::uint32_t number, U
     const std::uint16_t postPd = codeNumberOf(ctx, "OESC", "003");
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, HeatProcedure, 1, kEweTables);
+    // Searched again as stored, for a reference another station added since the question.
+    if (referencedAsStored(ctx, DeleteKind::Heat, number)) return false;
     if (postPd != 0 && row->OESCODE != postPd && !row->PDDATE.isNull())
         updateEwe(ctx, row->ANIMNUMB, HeatProcedure, 2, [](ADAMD::Record& ewe) {
             if (ewe.PREGSTATUS != 0) clearPregnancy(ewe);

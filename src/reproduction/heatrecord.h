@@ -35,6 +35,8 @@ struct HeatForm {
     bool validated = false;      // OK's checks have passed once
     // The code under which the user let a pregnant ewe's pregnancy be cleared.
     std::uint16_t pregnancyCleared = 0;
+    // What the save asks, as OK's checks asked it.
+    std::optional<SaveAnswers> answers;
     bool inserting() const { return request == Request::Insert; }
 };
 
@@ -96,6 +98,15 @@ SireRemarks nominatedSireRemarks(std::string_view remarks, const dict::ADAMD::Re
 
 // OK's checks in order; questions are asked here, before anything is written.
 HeatOutcome heatOkChecks(DataContext& ctx, HeatForm& form, UserPort& port);
+
+// The ewe the form judged against her as stored now; Changed: the form takes
+// her as stored (a new heat her lactation and its matings so far, the days in
+// milk and interval its date derives), and OK's checks are to pass again.
+EweNow eweAsStored(DataContext& ctx, HeatForm& form, std::string_view* changed = nullptr);
+
+// What the save of the heat asks before its scope (the re-check flags its
+// new heat leaves open), asked.
+SaveAnswers heatQuestions(DataContext& ctx, HeatForm& form, UserPort& port);
 
 // OK's writes once the checks passed: the row with its number and the ewe's
 // pregnancy cleared by a heat other than "003", and the re-check flags the

@@ -287,10 +287,7 @@ void deriveHeat(DataContext& ctx, MatingForm& form)
     if (heat.date.isNull()) return;
     r.OESDATE = heat.date;
     r.OESTIME = heat.time;
-    const ADAMD::Record& a = form.ewe.animal;
-    r.OESDIM = daysInMilk(a.LASTCALFDATE, a.BRTDATE, heat.date);
-    if (const auto previous = newestHeat(ctx, a.ANIMNUMB, r.LACTNUMB))
-        r.OESINTER = heatInterval(previous->OESDATE, heat.date);
+    newHeatFigures(ctx, form.ewe.animal, r);
 }
 
 MatingOutcome matingOkChecks(DataContext& ctx, MatingForm& form, UserPort& port)
@@ -385,6 +382,27 @@ MatingOutcome matingOkChecks(DataContext& ctx, MatingForm& form, UserPort& port)
     return {true, MatingField::None, false};
 }
 
+EweNow eweAsStored(DataContext& ctx, MatingForm& form, std::string_view* changed)
+{
+    const EweNow now = takeEweAsStored(ctx, form, changed);
+    if (now == EweNow::Changed && form.inserting()) {
+        form.rec.LACTNUMB = form.ewe.animal.LACTNUMB;
+        form.matings = matingsOfLactation(ctx, form.ewe.animal.ANIMNUMB, form.rec.LACTNUMB);
+        deriveHeat(ctx, form);
+    }
+    return now;
+}
+
+SaveAnswers matingQuestions(DataContext& ctx, MatingForm& form, UserPort& port)
+{
+    SaveAnswers asked;
+    if (!form.newMating()) return asked;
+    asked.clearBarren = form.ewe.animal.FERTSTATUS == 0 && askQuestion(port, BarrenQuestion);
+    if (form.inserting())
+        asked.rechecks = askRechecksToClear(ctx, port, form.ewe.animal.ANIMNUMB, form.rec.LACTNUMB);
+    return asked;
+}
+
 int saveMating(DataContext& ctx, MatingForm& typed, std::string_view login, UserPort& port)
 {
     if (!typed.inserting() && typed.request != Request::Change) return 0;
@@ -398,12 +416,9 @@ int saveMating(DataContext& ctx, MatingForm& typed, std::string_view login, User
         const std::uint32_t ewe = form.ewe.animal.ANIMNUMB;
 
         // Every question before the scope opens.
-        bool clearBarren = false;
-        std::vector<std::uint32_t> rechecks;
-        if (form.newMating()) {
-            clearBarren = form.ewe.animal.FERTSTATUS == 0 && askQuestion(port, BarrenQuestion);
-            if (form.inserting()) rechecks = askRechecksToClear(ctx, port, ewe, r.LACTNUMB);
-        }
+        const SaveAnswers asked = form.answers ? *form.answers : matingQuestions(ctx, form, port);
+        const bool clearBarren = asked.clearBarren;
+        const std::vector<std::uint32_t>& rechecks = asked.rechecks;
 
         std::vector<std::string> notices;
         std::optional<std::string> refusal;
@@ -474,6 +489,8 @@ bool deleteMating(DataContext& ctx, AccessControl& access, std::uint32_t number,
     constexpr std::string_view kTables = "ADREP02A,ADATA01A,HDATA04D";
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, MatingProcedure, 3, kTables);
+    // Searched again as stored, for a reference another station added since the question.
+    if (referencedAsStored(ctx, DeleteKind::Mating, number)) return false;
     auto stored = ctx.access<ADREP02A>();
     stored->clear();
     stored.rec().OESNUMB = number;

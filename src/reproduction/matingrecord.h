@@ -61,6 +61,8 @@ struct MatingForm {
     Measurements measured;
     std::uint16_t matings = 0;  // LOC:MATINGS
     bool validated = false;
+    // What the save asks, as OK's checks asked it.
+    std::optional<SaveAnswers> answers;
     bool inserting() const { return request == Request::Insert; }
     // A new mating: the stock, the measurements and the ewe follow it.
     bool newMating() const { return inserting() || firstMating; }
@@ -113,6 +115,16 @@ void acceptImpregnation(DataContext& ctx, MatingForm& form);
 void deriveHeat(DataContext& ctx, MatingForm& form);
 
 MatingOutcome matingOkChecks(DataContext& ctx, MatingForm& form, UserPort& port);
+
+// The ewe the form judged against her as stored now (another station's save
+// may have changed her since); Changed: the form takes her as stored (a new
+// mating her lactation, its matings so far and the heat they derive), and
+// OK's checks are to pass again.
+EweNow eweAsStored(DataContext& ctx, MatingForm& form, std::string_view* changed = nullptr);
+
+// What the save of a new mating asks before its scope (the ewe's barren mark,
+// the re-check flags of her lactation), asked.
+SaveAnswers matingQuestions(DataContext& ctx, MatingForm& form, UserPort& port);
 
 // OK's writes in one write scope; 0 when written, otherwise the failure's code
 // with nothing stored (a refused debit is told after the scope).

@@ -244,10 +244,7 @@ void deriveImpliedMating(DataContext& ctx, DiagnosisForm& form)
         r.OESTIME = Time::fromHms(18, 0);
     }
     r.NOSERVICES = static_cast<std::uint16_t>(form.services + 1);
-    const ADAMD::Record& a = form.ewe.animal;
-    r.OESDIM = daysInMilk(a.LASTCALFDATE, a.BRTDATE, r.OESDATE);
-    if (const auto previous = newestHeat(ctx, a.ANIMNUMB, r.LACTNUMB))
-        r.OESINTER = heatInterval(previous->OESDATE, r.OESDATE);
+    newHeatFigures(ctx, form.ewe.animal, r);
 }
 
 ImpregnationFields impliedMatingFields(std::string_view code)
@@ -446,6 +443,23 @@ DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPo
     return {true, DiagnosisField::None, false};
 }
 
+EweNow eweAsStored(DataContext& ctx, DiagnosisForm& form, std::string_view* changed)
+{
+    const EweNow now = takeEweAsStored(ctx, form, changed);
+    if (now != EweNow::Changed || form.mode == DiagnosisMode::Final) return now;
+    const ADAMD::Record& a = form.ewe.animal;
+    ADOES::Record& r = form.rec;
+    form.openingProduction = a.PRODNUMB;
+    form.openingFeeding = a.FEEDNUMB;
+    if (form.mode != DiagnosisMode::Insert) return now;
+    r.LACTNUMB = a.LACTNUMB;
+    form.services = servicesOf(ctx, a.ANIMNUMB, a.LACTNUMB);
+    if (r.OESDATE.isNull()) return now;
+    r.NOSERVICES = static_cast<std::uint16_t>(form.services + 1);
+    newHeatFigures(ctx, a, r);
+    return now;
+}
+
 int saveDiagnosis(DataContext& ctx, DiagnosisForm& typed, std::string_view login, UserPort& port)
 {
     if (typed.request != Request::Insert && typed.request != Request::Change) return 0;
@@ -545,6 +559,8 @@ bool deleteDiagnosis(DataContext& ctx, AccessControl& access, std::uint32_t numb
 
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, DiagnosisProcedure, 3, "ADREP02A,ADATA01A,HDATA04D");
+    // Searched again as stored, for a reference another station added since the question.
+    if (referencedAsStored(ctx, DeleteKind::Diagnosis, number)) return false;
     auto stored = ctx.access<ADREP02A>();
     stored->clear();
     stored.rec().OESNUMB = number;

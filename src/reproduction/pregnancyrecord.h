@@ -138,6 +138,12 @@ void restoreOpeningGroups(DiagnosisForm& form);
 // refused on the field it waits for.
 DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPort& port);
 
+// The ewe the form judged against her as stored now; Changed: the form takes
+// her as stored (a new diagnosis her lactation, services, groups and the days
+// in milk and interval of its heat; a capture her groups), and OK's checks
+// are to pass again.
+EweNow eweAsStored(DataContext& ctx, DiagnosisForm& form, std::string_view* changed = nullptr);
+
 // OK's writes in one write scope; 0 when written, otherwise the failure's
 // code with nothing stored.
 int saveDiagnosis(DataContext& ctx, DiagnosisForm& form, std::string_view login, UserPort& port);

@@ -216,6 +216,82 @@ std::optional<Ewe> readEwe(DataContext& ctx, std::uint32_t ewe, UserPort& port)
     return found;
 }
 
+namespace {
+
+// The stored row `fetch` finds, compared with `asRead`: 0 while it is as
+// read, ChangedByOther (`asRead` then holding it as stored), or the told
+// failure of the read.
+template <class Tag, class Record>
+int comparedWithStored(DataContext& ctx, Record& asRead, const std::function<int(vlk::Table<Tag>&)>& fetch)
+{
+    auto stored = ctx.access<Tag>();
+    stored->clear();
+    int rc = fetch(stored);
+    if (rc == 0) rc = stored->unchangedSinceRead(&asRead, false);
+    if (rc == 0 || rc == ErrorCode::ChangedByOther) return rc;
+    if (rc == ErrorCode::NoRecord || rc == ErrorCode::RecordNotAvailable)
+        return ctx.errors().recordDeleted(Tag::decl().label);
+    MessageArgs args;
+    args.file = Tag::decl().label;
+    const std::string why = common::readErrorText(ctx, rc);
+    args.errorText = why;
+    args.errorCode = rc;
+    ctx.errors().throwMessage(Msg::AccessError, args);
+    return rc;
+}
+
+}  // namespace
+
+EweNow eweAsStored(DataContext& ctx, ADAMD::Record& animal, HDHBT::Record* params, std::string_view* changed)
+{
+    ADAMD::Record stored = animal;
+    const int rc = comparedWithStored<ADATA01A>(ctx, stored, [&](vlk::Table<ADATA01A>& a) {
+        a.rec().ANIMNUMB = animal.ANIMNUMB;
+        return a->fetch(ADAMD::ANIMNUMBK);
+    });
+    if (rc != 0 && rc != ErrorCode::ChangedByOther) return EweNow::Unread;
+    EweNow now = rc == 0 ? EweNow::AsRead : EweNow::Changed;
+    if (changed && now == EweNow::Changed) *changed = ADATA01A_decl.label;
+    if (params) {
+        // Her flock and breed as stored now name the parameters she is held to.
+        HDHBT::Record storedParams = *params;
+        const int p = comparedWithStored<HDATA01B>(ctx, storedParams, [&](vlk::Table<HDATA01B>& b) {
+            b.rec().HRDNUMB = stored.HRDNUMB;
+            b.rec().BRDCODE = stored.BRDCODE;
+            return b->fetch(HDHBT::FLKNUMBBRDCODEK);
+        });
+        if (p != 0 && p != ErrorCode::ChangedByOther) return EweNow::Unread;
+        if (p != 0) {
+            *params = storedParams;
+            if (changed && now == EweNow::AsRead) *changed = HDATA01B_decl.label;
+            now = EweNow::Changed;
+        }
+    }
+    animal = stored;
+    return now;
+}
+
+void newHeatFigures(DataContext& ctx, const ADAMD::Record& ewe, ADOES::Record& row)
+{
+    row.OESDIM = daysInMilk(ewe.LASTCALFDATE, ewe.BRTDATE, row.OESDATE);
+    const auto previous = newestHeat(ctx, ewe.ANIMNUMB, row.LACTNUMB);
+    row.OESINTER = previous ? heatInterval(previous->OESDATE, row.OESDATE) : 0;
+}
+
+void tellEweChanged(DataContext& ctx, const ADAMD::Record& ewe, std::string_view table)
+{
+    ErrorManager& errors = ctx.errors();
+    const std::string kept = errors.changedNote();
+    std::string note = "Ewe: " + std::string(clip(ewe.IDENNUMB));
+    if (!kept.empty()) note += "\r\r" + kept;
+    errors.setChangedNote(std::move(note));
+    MessageArgs args;
+    args.file = table;
+    args.errorCode = ErrorCode::ChangedByOther;
+    errors.throwMessage(Msg::RecordChanged, args);
+    errors.setChangedNote(kept);
+}
+
 std::string codeOf(DataContext& ctx, std::uint16_t number)
 {
     if (number == 0) return {};

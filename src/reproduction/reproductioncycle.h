@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/animal/recommendedsire.h"
@@ -110,6 +111,39 @@ struct Ewe {
 std::optional<Ewe> readEwe(DataContext& ctx, std::uint32_t ewe, UserPort& port);
 std::optional<dict::ADAMD::Record> readAnimal(DataContext& ctx, std::uint32_t animal);
 
+// The ewe a form judged (as it opened, or as a refused OK took her again)
+// against her as stored now: her record, and her flock and breed's
+// parameters where the form keeps them (`params` not null). Changed:
+// `animal` and `params` then hold her as stored. Unread: she is gone or
+// cannot be read, which is told. Nothing else is told. `changed`, where
+// given, names the table found changed: her own, else her parameters'.
+enum class EweNow { AsRead, Changed, Unread };
+EweNow eweAsStored(DataContext& ctx, dict::ADAMD::Record& animal, dict::HDHBT::Record* params,
+                   std::string_view* changed = nullptr);
+// The same for a form's struct that keeps the ewe (`Ewe ewe`) and whether
+// OK's checks passed: Changed, the form holds her as stored and its checks
+// are to pass again; what follows from her for the form's row is the
+// caller's.
+template <class Form>
+EweNow takeEweAsStored(DataContext& ctx, Form& form, std::string_view* changed)
+{
+    Ewe stored = form.ewe;
+    const EweNow now = eweAsStored(ctx, stored.animal, &stored.params, changed);
+    if (now != EweNow::Changed) return now;
+    form.ewe = std::move(stored);
+    form.validated = false;
+    return now;
+}
+
+// A new row's heat figures for the ewe: the days in milk on its heat, and the
+// interval from the newest heat of its lactation (0 for the first).
+void newHeatFigures(DataContext& ctx, const dict::ADAMD::Record& ewe, dict::ADOES::Record& row);
+
+// Message 42 for the ewe a save judged: the table found changed (`table`,
+// her own or her parameters') and her identity named ahead of what the user
+// had typed ("Ewe: EWE-10").
+void tellEweChanged(DataContext& ctx, const dict::ADAMD::Record& ewe, std::string_view table);
+
 // A change form opens on a ewe's stored row: an insert request is not its to
 // serve ("Invalid Request"), and a failed read is told.
 struct StoredCycle {
@@ -179,6 +213,15 @@ void clearRechecks(DataContext& ctx, const std::vector<std::uint32_t>& rows, std
 void nominatedEweDiagnosed(DataContext& ctx, const dict::ADAMD::Record& ewe, std::uint32_t cycleRow,
                            std::uint8_t pregnant, std::uint8_t progeny, std::string_view procedure,
                            std::uint16_t step);
+
+// What a new row's save asks before its write scope: the re-check flags of
+// the ewe's lactation the user chose to clear, and (a mating) whether her
+// barren mark goes. The forms ask it with OK's checks, so that it is asked
+// again inside the scope against her rows as stored; unset, the save asks.
+struct SaveAnswers {
+    std::vector<std::uint32_t> rechecks;
+    bool clearBarren = false;
+};
 
 // Asked before a write scope opens: the rows of the lactation whose
 // diagnosis must be repeated, newest diagnosis first, that the user clears.

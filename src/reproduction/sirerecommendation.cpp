@@ -163,6 +163,16 @@ RecommendationOutcome recommendationOkChecks(DataContext& ctx, RecommendationFor
     return {true, {}};
 }
 
+EweNow eweAsStored(DataContext& ctx, RecommendationForm& form, std::string_view* changed)
+{
+    ADAMD::Record stored = form.ewe;
+    const EweNow now = eweAsStored(ctx, stored, nullptr, changed);
+    if (now != EweNow::Changed) return now;
+    form.ewe = stored;
+    form.validated = false;
+    return now;
+}
+
 void fillChoiceGaps(ADRES::Record& r)
 {
     if (r.SIRENUMB3 == 0 && r.SIRENUMB4 != 0) {

@@ -54,6 +54,10 @@ struct RecommendationOutcome {
 };
 RecommendationOutcome recommendationOkChecks(DataContext& ctx, RecommendationForm& form, UserPort& port);
 
+// The ewe the form judged against her as stored now; Changed: the form takes
+// her as stored, and OK's checks are to pass again.
+EweNow eweAsStored(DataContext& ctx, RecommendationForm& form, std::string_view* changed = nullptr);
+
 // A 4th choice behind empty 2nd and 3rd choices: the 1st choice fills them.
 void fillChoiceGaps(dict::ADRES::Record& rec);
 

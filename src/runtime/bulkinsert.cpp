@@ -66,7 +66,7 @@ StoreOutcome LocalTable::insertRecords(std::span<const void* const> records, con
     for (std::size_t i = 0; i < records.size(); ++i)
         for (int c = 0; c < columns; ++c)
             bindSlot(st, static_cast<int>(i) * columns + c + 1, sql_.columnSlots()[static_cast<std::size_t>(c)], records[i]);
-    const int rc = sqlite3_step(st);
+    const int rc = Database::step(st);
     sqlite3_reset(st);
     // A key refused undoes the statement's rows alone. Any other failure
     // may have ended the transaction.
@@ -269,7 +269,7 @@ int SparseInsert::add(void* record)
     if (!st) return throughManager(record);
     for (std::size_t i = 0; i < columns_.size(); ++i)
         bindSlot(st, static_cast<int>(i) + 1, slots[static_cast<std::size_t>(columns_[i])], record);
-    const int rc = sqlite3_step(st);
+    const int rc = Database::step(st);
     sqlite3_reset(st);
     if ((rc & 0xff) == SQLITE_CONSTRAINT) return throughManager(record);
     if (rc != SQLITE_DONE) {

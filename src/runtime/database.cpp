@@ -22,6 +22,11 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
+// The Database whose wait for a lock the thread's wait hook is being told
+// of, inside the statement's step (the box runs the windows' events): its
+// connections run no other statement meanwhile (Database::step).
+thread_local const void* tTellingWaitOf = nullptr;
+
 std::string causeOf(sqlite3* db)
 {
     if (!db) return "out of memory";
@@ -66,7 +71,7 @@ bool attach(sqlite3* db, const std::filesystem::path& file, std::string_view sch
     }
     const std::string name = file.string();
     sqlite3_bind_text(st, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(st);
+    const int rc = Database::step(st);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
         if (error) *error = "cannot open " + name + ": " + causeOf(db);
@@ -113,7 +118,7 @@ bool holdsTemporaries(sqlite3* db)
     if (!sqlite3_db_filename(db, "temp")) return false;
     sqlite3_stmt* st = nullptr;
     const bool held = sqlite3_prepare_v2(db, "SELECT 1 FROM temp.sqlite_master LIMIT 1", -1, &st, nullptr) != SQLITE_OK
-                      || sqlite3_step(st) != SQLITE_DONE;
+                      || Database::step(st) != SQLITE_DONE;
     sqlite3_finalize(st);
     return held;
 }
@@ -130,7 +135,7 @@ void sizePageCaches(sqlite3* db, int kib)
     std::vector<std::string> schemas;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &st, nullptr) == SQLITE_OK)
-        while (sqlite3_step(st) == SQLITE_ROW)
+        while (Database::step(st) == SQLITE_ROW)
             if (const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))
                 schemas.emplace_back(name);
     sqlite3_finalize(st);
@@ -158,7 +163,7 @@ std::optional<std::vector<SqlRow>> queryOnce(sqlite3* db, std::string_view sql, 
     bindAll(st, binds);
     std::vector<SqlRow> rows;
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    while ((rc = Database::step(st)) == SQLITE_ROW) {
         SqlRow row;
         for (int i = 0; i < sqlite3_column_count(st); ++i) {
             switch (sqlite3_column_type(st, i)) {
@@ -299,6 +304,7 @@ bool Database::attachForeignFile(const std::filesystem::path& file, std::string_
 std::optional<std::vector<SqlRow>> Database::query(std::string_view sql, const std::vector<SqlValue>& binds)
 {
     if (server_) return server_->query(sql, binds);
+    if (tTellingWaitOf == this) return std::nullopt;
     return queryOnce(db_, sql, binds);
 }
 
@@ -440,6 +446,12 @@ std::unique_ptr<Database> Database::open(const DatabasePaths& paths, OpenMode mo
     sqlite3_extended_result_codes(db->db_, 1);
     db->queue_ = std::make_unique<WriterQueue>(queueFile(paths));
     db->setBusyTimeout(kBusyTimeoutMs);
+    // The data set's own file is read first, so that a lock on it is told
+    // as its own rather than as the file attached next.
+    if (sqlite3_exec(db->db_, "SELECT 1 FROM main.sqlite_master LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (error) *error = "cannot read " + dataName + ": " + causeOf(db->db_);
+        return nullptr;
+    }
     if (!paths.program.empty() && !attach(db->db_, paths.program, "prg", error)) return nullptr;
     if (!paths.work.empty() && !attach(db->db_, paths.work, "wrk", error)) return nullptr;
     // Rollback journals make a commit over attached databases atomic; the
@@ -498,8 +510,17 @@ sqlite3_stmt* cachedStatement(sqlite3* db, std::unordered_map<std::string, sqlit
 
 sqlite3_stmt* Database::prepare(std::string_view sql)
 {
-    if (server_) return nullptr;
+    if (server_ || tTellingWaitOf == this) return nullptr;
     return cachedStatement(db_, statements_, sql);
+}
+
+int Database::step(sqlite3_stmt* st)
+{
+    if (const auto* waiting = static_cast<const Database*>(tTellingWaitOf)) {
+        const sqlite3* connection = sqlite3_db_handle(st);
+        if (connection && (connection == waiting->db_ || connection == waiting->reader_)) return SQLITE_MISUSE;
+    }
+    return sqlite3_step(st);
 }
 
 int Database::parameterLimit() const
@@ -517,7 +538,7 @@ bool Database::readsApart(Location location) const
 
 sqlite3_stmt* Database::prepareRead(std::string_view sql, Location location)
 {
-    if (server_ || !readsApart(location)) return prepare(sql);
+    if (server_ || !readsApart(location) || tTellingWaitOf == this) return prepare(sql);
     sqlite3* apart = reader();
     return apart ? cachedStatement(apart, readerStatements_, sql) : prepare(sql);
 }
@@ -584,47 +605,118 @@ int Database::exec(std::string_view sql)
         endOpenRead();
         return server_->exec(sql) ? SQLITE_OK : SQLITE_ERROR;
     }
+    if (tTellingWaitOf == this) return SQLITE_MISUSE;
     return sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, nullptr);
 }
 
 std::string Database::errorText() const
 {
     if (server_) return server_->errorText();
+    if (tTellingWaitOf == this) return std::string(StepRefusedInWaitText);
+    // A lock's wait the user ended is no failure to tell.
+    if (lockWaitCancelled_ && (sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY) return std::string(WaitCancelledText);
     return sqlite3_errmsg(db_);
 }
 
 std::string Database::failureCause() const
 {
     if (server_) return server_->errorText();
+    if (tTellingWaitOf == this) return std::string(StepRefusedInWaitText);
     return causeOf(db_);
 }
 
 struct Database::BusyWait {
     Database* db;
-    std::chrono::steady_clock::time_point since;
+    sqlite3* connection;
+    std::chrono::steady_clock::time_point since;   // the limit's count began
+    std::chrono::steady_clock::time_point began;   // the wait began
+    bool told = false;                             // the thread's wait hook was told of it
 };
+
+namespace {
+
+// The wait's end, as its hook is told it: the box goes.
+void tellWaitOver(sqlite3* connection, bool& told, std::chrono::milliseconds waited)
+{
+    if (!told) return;
+    told = false;
+    sqlite3_progress_handler(connection, 0, nullptr, nullptr);
+    WriterWait wait;
+    wait.lock = true;
+    wait.over = true;
+    wait.waited = waited;
+    if (const WriterWaitHook& hook = WriterQueue::waitHook()) WriterQueue::tell(hook, wait);
+}
+
+}  // namespace
 
 int Database::waitWhileBusy(void* wait, int count)
 {
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
     // Short waits first, as most locks are a commit's moment.
     constexpr int kDelaysMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50};
     auto& w = *static_cast<BusyWait*>(wait);
     const auto now = std::chrono::steady_clock::now();
-    if (count == 0) w.since = now;
+    if (count == 0) {
+        w.since = w.began = now;
+        w.db->lockWaitCancelled_ = false;
+        // The limit is the user action's, as a server's failed statement
+        // ends its transaction: once a wait of the action gave up, the next
+        // gives up at once rather than make the action wait again.
+        if (UserAction::active() && w.db->lockGivenUpIn_ == UserAction::current()) return 0;
+    }
+    const auto waited = duration_cast<milliseconds>(now - w.began);
+    const auto giveUp = [&] {
+        if (UserAction::active()) w.db->lockGivenUpIn_ = UserAction::current();
+        tellWaitOver(w.connection, w.told, waited);
+        return 0;
+    };
     // The limit counts only the time in which no writer of the queue was at
     // work: the lock of one is its own and goes when it is done.
     if (w.db->queue_ && w.db->queue_->othersWriting())
         w.since = now;
-    else if (now - w.since >= std::chrono::milliseconds(w.db->busyTimeoutMs_))
-        return 0;
+    else if (now - w.since >= milliseconds(w.db->busyTimeoutMs_))
+        return giveUp();
+    // On the windows' thread the wait is told after a second, as a server's
+    // wait for a lock is, and may be ended there: nothing is read or written.
+    if (const WriterWaitHook& hook = WriterQueue::waitHook(); hook && waited >= WriterQueue::kFirstTold) {
+        if (!w.told) {
+            w.told = true;
+            // The statement's next steps are its lock taken: the box goes then.
+            sqlite3_progress_handler(
+                w.connection, 1,
+                [](void* self) {
+                    auto& b = *static_cast<BusyWait*>(self);
+                    tellWaitOver(b.connection, b.told,
+                                 duration_cast<milliseconds>(std::chrono::steady_clock::now() - b.began));
+                    return 0;
+                },
+                &w);
+        }
+        WriterWait told;
+        told.lock = true;
+        told.waited = waited;
+        // The box runs the windows' events inside the statement's step: the
+        // connection takes no other statement until the step goes on.
+        tTellingWaitOf = w.db;
+        const WaitAnswer answer = WriterQueue::tell(hook, told);
+        tTellingWaitOf = nullptr;
+        if (answer == WaitAnswer::Cancel) {
+            w.db->lockWaitCancelled_ = true;
+            tellWaitOver(w.connection, w.told, waited);
+            return 0;
+        }
+    }
     const int step = std::min(count, static_cast<int>(std::size(kDelaysMs)) - 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(kDelaysMs[step]));
+    std::this_thread::sleep_for(milliseconds(kDelaysMs[step]));
     return 1;
 }
 
 void Database::waitOnBusy(sqlite3* connection, std::unique_ptr<BusyWait>& wait)
 {
-    if (!wait) wait = std::make_unique<BusyWait>(BusyWait{this, {}});
+    if (!wait) wait = std::make_unique<BusyWait>(BusyWait{this, connection, {}, {}, false});
+    wait->connection = connection;
     sqlite3_busy_handler(connection, waitWhileBusy, wait.get());
 }
 
@@ -694,7 +786,9 @@ int Database::newWorkInstance()
 
 void Database::dropWorkInstance(int workInstance)
 {
-    if (workInstance == 0) return;
+    // Inside a wait nothing of the connection may be used: the tables go
+    // with the run's work database.
+    if (workInstance == 0 || tTellingWaitOf == this) return;
     if (server_) {
         endOpenRead();
         server_->dropWorkInstance(workInstance);
@@ -786,6 +880,7 @@ std::uint64_t Database::beginRead()
         // read transaction of its own on the second connection: reads that
         // belong together share one there instead.
         if (server_ || !apart_) return 0;
+        if (tTellingWaitOf == this) return 0;
         sqlite3* apart = reader();
         if (!apart || sqlite3_exec(apart, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return 0;
         apartRead_ = ++reads_;
@@ -800,7 +895,7 @@ std::uint64_t Database::beginRead()
     }
     sqlite3_stmt* st = prepare("BEGIN");
     if (!st) return 0;
-    const int rc = sqlite3_step(st);
+    const int rc = step(st);
     sqlite3_reset(st);
     if (rc != SQLITE_DONE) return 0;
     read_ = ++reads_;
@@ -815,7 +910,8 @@ void Database::endRead(std::uint64_t number)
 
 void Database::endApartRead()
 {
-    if (apartRead_ == 0) return;
+    // Its owner ends it once the wait is over.
+    if (apartRead_ == 0 || tTellingWaitOf == this) return;
     apartRead_ = 0;
     // It only read: a commit that fails leaves nothing to take back but the read itself.
     if (sqlite3_exec(reader_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -824,14 +920,16 @@ void Database::endApartRead()
 
 void Database::endOpenRead()
 {
-    if (read_ == 0) return;
+    // Its commit would be refused and the read left open unknown: its owner
+    // ends it once the wait is over.
+    if (read_ == 0 || tTellingWaitOf == this) return;
     read_ = 0;
     if (server_) {
         server_->endRead();
         return;
     }
     sqlite3_stmt* st = prepare("COMMIT");
-    const int rc = st ? sqlite3_step(st) : SQLITE_ERROR;
+    const int rc = st ? step(st) : SQLITE_ERROR;
     if (st) sqlite3_reset(st);
     if (rc == SQLITE_DONE) return;
     // A read that could not be closed is taken back whole, with whatever
@@ -844,6 +942,11 @@ void Database::endOpenRead()
 
 int Database::begin(Writes writes)
 {
+    if (tTellingWaitOf == this && !server_) {
+        transactionError_ = std::string(StepRefusedInWaitText);
+        transactionCause_ = transactionError_;
+        return SQLITE_MISUSE;
+    }
     endOpenRead();
     if (depth_ == 0 && writes != Writes::WorkOnly && beforeNextWrite_) {
         const std::function<void()> f = std::move(beforeNextWrite_);
@@ -943,7 +1046,7 @@ int Database::takeWriteLock(std::string_view schema)
     if (sqlite3_txn_state(db_, name.c_str()) == SQLITE_TXN_WRITE) return SQLITE_OK;
     sqlite3_stmt* st = prepare("PRAGMA " + name + ".incremental_vacuum");
     if (!st) return sqlite3_errcode(db_);
-    const int rc = sqlite3_step(st);
+    const int rc = step(st);
     sqlite3_reset(st);
     return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
 }

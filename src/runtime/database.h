@@ -73,6 +73,11 @@ enum class Writes { DataSet, WorkOnly, SingleWrite };
 // more is said about it.
 inline constexpr std::string_view WaitCancelledText = "The wait for another station's work was cancelled";
 
+// Why a statement was refused while another of its connection waits for a
+// lock (Database::step).
+inline constexpr std::string_view StepRefusedInWaitText =
+    "Another statement of this connection is waiting for a lock; nothing else is read or written until it ends";
+
 enum class OpenMode {
     Existing,      // the data set's database must exist
     CreateData,    // create the data set's database (a new data set)
@@ -145,6 +150,14 @@ public:
     // A prepared statement, kept for the life of the connection; reset before
     // it is handed out. nullptr when the SQL does not compile.
     sqlite3_stmt* prepare(std::string_view sql);
+    // Steps `st` as sqlite3_step() does; every step of the runtime goes
+    // through here. While the thread's wait hook is told of a lock wait of
+    // the Database whose connection `st` is of (the box runs the windows'
+    // events inside that statement's step), the step is refused with
+    // SQLITE_MISUSE and nothing of the connection is touched: SQLite takes no
+    // use of a connection from inside its busy handler. The caller meets it
+    // as a failed read or write, errorText() saying StepRefusedInWaitText.
+    static int step(sqlite3_stmt* st);
     // Whether tables of `location` are read apart now: inside a transaction
     // that writes only the run's work tables, the data set's tables are read
     // on a second connection to the same files, outside the transaction, so
@@ -172,7 +185,11 @@ public:
     // How long a lock of the databases is waited on while no writer in the
     // queue answers for it (one left behind, or taken outside the queue)
     // before the operation fails and the user is told. A lock held by a
-    // writer that is still at work is waited out however long it takes. On
+    // writer that is still at work is waited out however long it takes.
+    // Within a user action the limit is the action's: once a wait gave up,
+    // the action's next ones give up at once. On the thread of the windows
+    // its wait hook is told of the wait after a second, and may end it
+    // (errorText() then says WaitCancelledText). On
     // a server: how long any statement waits for a lock no writer of the
     // program holds (ServerConnection::setLockLimit()).
     void setBusyTimeout(int milliseconds);
@@ -297,6 +314,11 @@ public:
     // Counts writes, so cached reads can tell when they may be stale.
     std::uint64_t writeCount() const;
     void noteWrite() { ++writes_; }
+    // Counts what the table managers on this connection read or wrote of
+    // the stored tables (all but the run's work tables and outside files):
+    // the kit tells by it whether a save touched them before its scope.
+    std::uint64_t storeTouches() const { return touches_; }
+    void noteStoreTouched() { ++touches_; }
     // Counts rollbacks: after one, nothing read of any table may be as stored.
     std::uint64_t rollbackCount() const { return rollbacks_; }
 
@@ -373,6 +395,7 @@ private:
     void endApartRead();
     std::uint64_t reads_ = 0;
     std::uint64_t writes_ = 0;
+    std::uint64_t touches_ = 0;
     std::uint64_t rollbacks_ = 0;
     int contexts_ = 0;
     int cacheHoldKiB_ = 0;   // the page caches' hold; 0: none
@@ -380,6 +403,10 @@ private:
     bool apart_ = false;   // the open transaction reads the data set apart
     bool wholeRowWalks_ = false;
     int busyTimeoutMs_ = 0;
+    // The user action in which a wait for a lock gave up at the limit.
+    std::uint64_t lockGivenUpIn_ = 0;
+    // The thread's wait hook ended the last wait for a lock.
+    bool lockWaitCancelled_ = false;
     std::unique_ptr<WriterQueue> queue_;
     std::function<void()> beforeNextWrite_;
     std::function<void()> whenNextWriteBegins_;

@@ -1,8 +1,10 @@
 #include "runtime/formmember.h"
 
 #include <memory>
+#include <string>
 
 #include "runtime/accesscontrol.h"
+#include "runtime/answeredbefore.h"
 #include "runtime/database.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -101,6 +103,21 @@ private:
     TableManager& table_;
     RecordPtr typed_;
 };
+
+// The save's questions asked again inside its scope, each answered as the
+// user answered it before: false when it came to one it had not asked
+// before (what that is about changed meanwhile), told once the scope ended.
+bool askedAgain(DataContext& ctx, const FormMember& member, AnsweredBefore& asked, void* record, const void* asRead)
+{
+    asked.replay();
+    member.ask(ctx, record, asRead);
+    return !asked.askedAnew();
+}
+
+// The member's searches for the record in `table`'s buffer: Referenced once
+// one finds a reference (told). They run on a copy of the record, as a
+// search of the member's own table reads its rows into that buffer.
+bool referenced(DataContext& ctx, const FormMember& member, TableManager& table);
 
 }  // namespace
 
@@ -302,12 +319,17 @@ int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights&
     if (!guardedFieldsAllowed(ctx, member, rights, nullptr)) return ErrorCode::Cancelled;
     TableManager& table = ctx.manager(*member.table);
     void* record = table.record();
-    if (member.ask && !member.ask(ctx, record, nullptr)) return ErrorCode::Cancelled;
+    std::optional<AnsweredBefore> asked;
+    if (member.ask) {
+        asked.emplace(ctx.errors());
+        if (!member.ask(ctx, record, nullptr)) return ErrorCode::Cancelled;
+    }
     const TypedRecord typed(table);
     const int rc = [&] {
         WriteScope scope(ctx);
         if (!scope.reportUnlessStarted(ctx.errors(), member.table->label)) return ErrorCode::DataError;
         // Checked against the records as stored, before the number is taken.
+        if (asked && !askedAgain(ctx, member, *asked, record, nullptr)) return ErrorCode::Cancelled;
         refused = checkRecord(ctx, member);
         if (refused) return ErrorCode::Cancelled;
         if (member.numberAlias) {
@@ -320,6 +342,7 @@ int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights&
         if (written == 0) written = member.insert ? member.insert(ctx, record) : table.insert();
         return written == 0 ? committed(ctx, scope, *member.table) : written;
     }();
+    if (asked) asked->tellAskedAnew();
     if (rc != 0) typed.restore(rc);
     return rc;
 }
@@ -355,15 +378,21 @@ int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights&
     if (!rights.require(port, entries.ok) || !rights.require(port, entries.edit)) return ErrorCode::Cancelled;
     if (!guardedFieldsAllowed(ctx, member, rights, asRead)) return ErrorCode::Cancelled;
     TableManager& table = ctx.manager(*member.table);
-    if (member.ask && !member.ask(ctx, table.record(), asRead)) return ErrorCode::Cancelled;
+    std::optional<AnsweredBefore> asked;
+    if (member.ask) {
+        asked.emplace(ctx.errors());
+        if (!member.ask(ctx, table.record(), asRead)) return ErrorCode::Cancelled;
+    }
     const TypedRecord typed(table);
     const int rc = changeUnlessChanged(ctx, member, asRead, [&] {
+        if (asked && !askedAgain(ctx, member, *asked, table.record(), asRead)) return ErrorCode::Cancelled;
         refused = checkRecord(ctx, member);
         if (refused) return ErrorCode::Cancelled;
         const int valid = table.validateRecord(true);
         if (valid != 0) return valid;
         return member.change ? member.change(ctx, table.record(), asRead) : ctx.relation(*member.table).update();
     });
+    if (asked) asked->tellAskedAnew();
     if (rc != 0) typed.restore(rc);
     return rc;
 }
@@ -393,11 +422,14 @@ ReferenceResult checkReferences(DataContext& ctx, const TableDecl& decl, const s
             }
         }
         // A search that cannot read cannot tell the record free: the delete
-        // is refused as for a reference, with why.
+        // is refused as for a reference, with why; told, the read is
+        // answered for.
         if (failed != 0) {
+            const std::string told = "a read failed: " + why;
+            ctx.db().answerFailedRead();
             MessageArgs args;
             args.file = search.table->main().label;
-            args.errorText = why;
+            args.errorText = told;
             args.errorCode = failed;
             ctx.errors().throwMessage(Msg::AccessError, args);
             return ReferenceResult::Referenced;
@@ -410,6 +442,19 @@ ReferenceResult checkReferences(DataContext& ctx, const TableDecl& decl, const s
     }
     return ReferenceResult::Free;
 }
+
+namespace {
+
+bool referenced(DataContext& ctx, const FormMember& member, TableManager& table)
+{
+    const RecordPtr record = makeRecord(*member.table);
+    member.table->copyRecord(record.get(), table.record());
+    return checkReferences(ctx, *member.table, member.searchesFor(record.get()), record.get())
+               == ReferenceResult::Referenced ||
+           (member.referencedBy && member.referencedBy(ctx, record.get()));
+}
+
+}  // namespace
 
 std::string deleteQuestion(DataContext& ctx, const FormMember& member)
 {
@@ -424,10 +469,7 @@ Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRi
     UserPort& port = ctx.errors().port();
     if (!rights.require(port, rights.list().entries.remove)) return Response::Cancelled;
     TableManager& table = ctx.manager(*member.table);
-    if (table.fetchRowid(rowid) != 0) return Response::Cancelled;
-    if (checkReferences(ctx, *member.table, member.searchesFor(table.record()), table.record())
-        == ReferenceResult::Referenced)
-        return Response::Cancelled;
+    if (table.fetchRowid(rowid) != 0 || referenced(ctx, member, table)) return Response::Cancelled;
     const std::string_view caption =
         member.deleteCaption.empty() ? ConfirmDeleteCaption : std::string_view(member.deleteCaption);
     if (port.message(deleteQuestion(ctx, member), caption, Icon::Question, Button::Yes | Button::No,
@@ -439,10 +481,22 @@ Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRi
         return Response::Cancelled;
     WriteScope scope(ctx);
     if (!scope.reportUnlessStarted(ctx.errors(), member.table->label)) return Response::Cancelled;
-    // Read again inside the scope: the record as stored now is what goes.
-    if (table.fetchRowid(rowid) != 0) return Response::Cancelled;
+    // Searched again inside the scope, for a reference another station added
+    // since the question; the record as stored now is what goes (read once
+    // more, as a search of the member's own table moves its buffer).
+    if (table.fetchRowid(rowid) != 0 || referenced(ctx, member, table) || table.fetchRowid(rowid) != 0)
+        return Response::Cancelled;
     if (ctx.relation(*member.table).remove() != 0) return Response::Cancelled;
     return scope.commit() == 0 ? Response::Completed : Response::Cancelled;
 }
 
 }  // namespace vlk
+
+template class std::vector<vlk::ReferenceSearch>;
+template class std::vector<vlk::FormMember::GuardedField>;
+template class std::function<void(vlk::DataContext&, const vlk::FormMember&, int)>;
+template class std::function<std::vector<vlk::ReferenceSearch>(const void*)>;
+template class std::function<std::optional<vlk::RecordRefusal>(vlk::DataContext&, void*)>;
+template class std::function<int(vlk::DataContext&, void*, void*)>;
+template class std::function<int(vlk::DataContext&, void*)>;
+template class std::function<bool(vlk::DataContext&, void*, const void*)>;

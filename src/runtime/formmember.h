@@ -13,10 +13,13 @@
 //   and handed back, never overwritten.
 // - The record check runs inside the write scope too, against the records
 //   as stored; what the save asks (a question cannot wait inside a
-//   transaction) is asked before the scope opens.
-// - Delete: the reference searches first (outside any transaction, as each
-//   shows its warning), then "Confirm Delete..." with the one- or
-//   several-data-sets wording, then the delete through the relation manager.
+//   transaction) is asked before the scope opens, and asked again inside it
+//   with the user's answers (answeredbefore.h): one it had not asked before
+//   refuses the write, told, for OK to ask it.
+// - Delete: the reference searches first (as each shows its warning), then
+//   "Confirm Delete..." with the one- or several-data-sets wording, then,
+//   inside the delete's scope, the searches again against the records as
+//   stored and the delete through the relation manager.
 // - Rights: each operation checks the right of its own entry of the control
 //   list itself, whatever the window shows.
 #pragma once
@@ -191,6 +194,11 @@ struct FormMember {
     {
         return referencesOf ? referencesOf(record) : references;
     }
+    // A reference check of the member's own after its searches (a rating in
+    // use, a parameter naming the record): true once it finds one, told. It
+    // runs wherever the searches run, before the question and again inside
+    // the delete's scope.
+    std::function<bool(DataContext&, const void* record)> referencedBy{};
     // The delete question when `dataSetTable` holds two records or more.
     const TableDecl* dataSetTable = nullptr;
     std::string severalDataSetsQuestion;
@@ -224,7 +232,9 @@ struct FormMember {
     // What the save asks before its write scope opens, after every field's
     // own check (a question whose answer the write follows): false leaves
     // the record unwritten. It may read what it needs to ask, but what it
-    // decides is checked again by `recordCheck`.
+    // decides is checked again by `recordCheck`. It runs once more inside the
+    // scope, each question answered as before: a question it had not asked
+    // (what it is about changed meanwhile) refuses the write.
     // `asRead` is the record as the form read it, null for an insert.
     std::function<bool(DataContext&, void* record, const void* asRead)> ask{};
     // The check over the whole record at OK, after every field's own check
@@ -315,7 +325,25 @@ ReferenceResult checkReferences(DataContext& ctx, const TableDecl& table, const 
 std::string deleteQuestion(DataContext& ctx, const FormMember& member);
 
 // The delete path for the stored record `rowid`: rights, reference check,
-// question, delete through the relation manager in one write scope.
+// question, then in one write scope the reference check again and the
+// delete through the relation manager.
 Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, std::int64_t rowid);
 
 }  // namespace vlk
+
+// These vectors are made once, beside the header's own code, rather than
+// again in every unit that builds or copies a definition. Only clang is
+// told so: g++ 12 leaves some of their constexpr members out of the one
+// explicit instantiation, so under it each unit still makes its own.
+#if defined(__clang__)
+extern template class std::vector<vlk::ReferenceSearch>;
+extern template class std::vector<vlk::FormMember::GuardedField>;
+
+// So are the function types the definitions hold most often.
+extern template class std::function<void(vlk::DataContext&, const vlk::FormMember&, int)>;
+extern template class std::function<std::vector<vlk::ReferenceSearch>(const void*)>;
+extern template class std::function<std::optional<vlk::RecordRefusal>(vlk::DataContext&, void*)>;
+extern template class std::function<int(vlk::DataContext&, void*, void*)>;
+extern template class std::function<int(vlk::DataContext&, void*)>;
+extern template class std::function<bool(vlk::DataContext&, void*, const void*)>;
+#endif

@@ -96,7 +96,9 @@ std::vector<CursorRow> run(Database& db, TableSql& table, const CursorQuery& que
     if (runKeyset(queries, limit, bind, take, &rc) < 0) {
         ++cost.readsFailed;
         const auto made = std::find(queries.begin(), queries.end(), nullptr);
-        cost.failure = made == queries.end() ? sqlite3_errmsg(sqlite3_db_handle(queries.front())) : db.errorText();
+        // A step refused inside a lock wait says so through the Database.
+        cost.failure = made == queries.end() && rc != SQLITE_MISUSE ? sqlite3_errmsg(sqlite3_db_handle(queries.front()))
+                                                                     : db.errorText();
     }
     return out;
 }
@@ -175,10 +177,10 @@ std::vector<std::int64_t> LocalTable::cursorRowids(const CursorQuery& query, Cur
     ResetGuard guard{st};
     for (std::size_t i = 0; i < binds.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, binds[i]);
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) out.push_back(sqlite3_column_int64(st, 0));
+    while ((rc = Database::step(st)) == SQLITE_ROW) out.push_back(sqlite3_column_int64(st, 0));
     if (rc != SQLITE_DONE) {
         ++cost.readsFailed;
-        cost.failure = sqlite3_errmsg(sqlite3_db_handle(st));
+        cost.failure = rc == SQLITE_MISUSE ? db_.errorText() : sqlite3_errmsg(sqlite3_db_handle(st));
     }
     return out;
 }

@@ -167,12 +167,22 @@ int RelationManager::remove(bool confirm)
         // Refused by a rule, or by a child's own write: said once (after the
         // rollback), not retried.
         if (tRefused) return rc;
-        // What went wrong is said before the user is asked to try again.
+        // What went wrong is said before the user is asked to try again: a
+        // read of a related table that failed names that table, not this one.
         MessageArgs args;
         args.file = decl_.main().label;
+        if (const FailedRead* read = context_.db().unansweredRead()) {
+            args.file = read->table->label;
+            rc = read->code;
+            failure = "a read failed: " + read->text;
+        } else {
+            failure = "a write failed: " + failure;
+        }
         args.errorText = failure;
         args.errorCode = rc;
         context_.errors().throwMessage(Msg::AccessError, args);
+        // Told, the read is answered: a try again reads anew.
+        context_.db().answerFailedRead();
         if (context_.errors().throwMessage(Msg::DeleteError, args) != Level::Benign) return rc;
     }
 }

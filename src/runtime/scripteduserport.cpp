@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "runtime/writescope.h"
+
 namespace vlk {
 namespace {
 
@@ -175,6 +177,8 @@ std::optional<std::filesystem::path> ScriptedUserPort::chooseFile(std::string_vi
     e.startFolder = startFolder;
     e.filter = filter;
     e.forSaving = forSaving;
+    // Refused as the kit refuses the window: the answer stays for later.
+    if (windowRefusedInsideTransaction()) return std::nullopt;
     if (fileAnswers_.empty())
         throw std::logic_error(describe("unanswered file choice", caption, filter));
     e.chosen = std::move(fileAnswers_.front());
@@ -189,6 +193,7 @@ std::optional<std::filesystem::path> ScriptedUserPort::chooseFolder(std::string_
     Entry& e = record(Kind::ChooseFolder);
     e.caption = caption;
     e.startFolder = startFolder;
+    if (windowRefusedInsideTransaction()) return std::nullopt;
     if (folderAnswers_.empty())
         throw std::logic_error(describe("unanswered folder choice", caption, startFolder.string()));
     e.chosen = std::move(folderAnswers_.front());

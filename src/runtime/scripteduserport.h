@@ -12,7 +12,10 @@
 //
 // A notice raised while a transaction is open is recorded when the port shows
 // it, after the thread's last transaction ended (userport.h); every entry
-// says how many transactions the showing thread had open at that moment.
+// says how many transactions the showing thread had open at that moment. A
+// file or folder choice made while one is open is refused as the kit refuses
+// such a window (writescope.h): recorded and counted, answered as cancelled,
+// its scripted answer left in the queue.
 //
 // Thread-safe: work under test may run on a worker thread.
 #pragma once

@@ -146,7 +146,7 @@ public:
                                        + ") VALUES (" + params + ")");
         if (!st) return false;
         for (std::size_t i = 0; i < row.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, row[i]);
-        const int rc = sqlite3_step(st);
+        const int rc = Database::step(st);
         sqlite3_reset(st);
         return rc == SQLITE_DONE;
     }
@@ -356,11 +356,12 @@ CopiedTable rowsChecksum(std::string table, const std::vector<std::vector<SqlVal
 }
 
 bool replaceServerTables(Database& source, ServerConnection& target, std::span<const TableDecl* const> decls,
-                         std::vector<CopiedTable>* copied, std::string* error, const CopyProgress& progress)
+                         std::vector<CopiedTable>* copied, std::string* error, const CopyProgress& progress,
+                         const CopyAlso& alsoInside)
 {
     LocalSide from(source);
     ServerSide to(target);
-    return copyTables(from, to, decls, copied, error, progress, true);
+    return copyTables(from, to, decls, copied, error, progress, true, alsoInside);
 }
 
 bool copyFromServer(ServerConnection& source, Database& target, std::span<const TableDecl* const> decls,

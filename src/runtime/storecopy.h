@@ -52,7 +52,8 @@ bool copyToServer(Database& source, ServerConnection& target, std::span<const Ta
 // transaction each table is emptied and filled with the source's records
 // (a restore), compared as above before it commits.
 bool replaceServerTables(Database& source, ServerConnection& target, std::span<const TableDecl* const> decls,
-                         std::vector<CopiedTable>* copied, std::string* error, const CopyProgress& progress = {});
+                         std::vector<CopiedTable>* copied, std::string* error, const CopyProgress& progress = {},
+                         const CopyAlso& alsoInside = {});
 bool copyFromServer(ServerConnection& source, Database& target, std::span<const TableDecl* const> decls,
                     std::vector<CopiedTable>* copied, std::string* error, const CopyProgress& progress = {});
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace vlk {
 
@@ -159,3 +160,11 @@ struct TableDecl {
 };
 
 }  // namespace vlk
+
+// These vectors are made once, beside the header's own code, rather than
+// again in every unit that builds or copies a definition. Only clang is
+// told so: g++ 12 leaves some of their constexpr members out of the one
+// explicit instantiation, so under it each unit still makes its own.
+#if defined(__clang__)
+extern template class std::vector<vlk::FieldId>;
+#endif

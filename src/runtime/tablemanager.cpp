@@ -137,7 +137,7 @@ StoreOutcome LocalTable::insert(const void* record, std::int64_t* rowid)
     if (!st) return StoreOutcome::Failed;
     StatementScope scope{st};
     sql_.bindRow(st, record);
-    if (const StoreOutcome outcome = written(sqlite3_step(st)); outcome != StoreOutcome::Done) return outcome;
+    if (const StoreOutcome outcome = written(Database::step(st)); outcome != StoreOutcome::Done) return outcome;
     *rowid = db_.lastInsertRowid();
     sql_.noteWrite();
     return StoreOutcome::Done;
@@ -156,7 +156,7 @@ StoreOutcome LocalTable::update(std::int64_t rowid, const void* record, std::vec
     for (std::size_t i = 0; i < changed.size(); ++i)
         bindSlot(st, static_cast<int>(i) + 1, sql_.columnSlots()[static_cast<std::size_t>(changed[i])], record);
     sqlite3_bind_int64(st, static_cast<int>(changed.size()) + 1, rowid);
-    if (const StoreOutcome outcome = written(sqlite3_step(st)); outcome != StoreOutcome::Done) return outcome;
+    if (const StoreOutcome outcome = written(Database::step(st)); outcome != StoreOutcome::Done) return outcome;
     if (db_.changes() == 0) return StoreOutcome::NoRecord;
     sql_.noteWrite();
     return StoreOutcome::Done;
@@ -176,7 +176,7 @@ StoreOutcome readOne(sqlite3_stmt* st, std::int64_t rowid, const RowFill& fill, 
     if (!st) return StoreOutcome::Failed;
     StatementScope scope{st};
     sqlite3_bind_int64(st, 1, rowid);
-    const int rc = sqlite3_step(st);
+    const int rc = Database::step(st);
     if (rc == SQLITE_DONE) return StoreOutcome::NoRecord;
     if (rc != SQLITE_ROW) return stepped(rc);
     fill.read(st, 1, into);
@@ -193,7 +193,7 @@ StoreOutcome fetchOne(sqlite3_stmt* st, const TableDecl& decl, int key, const Ro
     const auto& k = decl.keys[static_cast<std::size_t>(key)];
     for (std::size_t i = 0; i < k.components.size(); ++i)
         bindSqlValue(st, static_cast<int>(i) + 1, elementSqlValue(decl, record, k.components[i].field, 0));
-    const int rc = sqlite3_step(st);
+    const int rc = Database::step(st);
     if (rc == SQLITE_DONE) return StoreOutcome::NoRecord;
     if (rc != SQLITE_ROW) return stepped(rc);
     *rowid = sqlite3_column_int64(st, 0);
@@ -236,7 +236,11 @@ std::optional<bool> LocalTable::duplicateOf(int key, const void* record, std::in
     for (int i = 0; i < n; ++i)
         bindSqlValue(st, i + 1, elementSqlValue(decl, record, k.components[static_cast<std::size_t>(i)].field, 0));
     sqlite3_bind_int64(st, n + 1, exceptRowid);
-    return sqlite3_step(st) == SQLITE_ROW;
+    // A step that fails tells nothing of a duplicate either way.
+    const int rc = Database::step(st);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    return std::nullopt;
 }
 
 std::optional<std::int64_t> LocalTable::maxOfKeyLast(int key, const void* record)
@@ -249,7 +253,10 @@ std::optional<std::int64_t> LocalTable::maxOfKeyLast(int key, const void* record
     const int last = static_cast<int>(k.components.size()) - 1;
     for (int i = 0; i < last; ++i)
         bindSqlValue(st, i + 1, elementSqlValue(decl, record, k.components[static_cast<std::size_t>(i)].field, 0));
-    return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    // MAX() gives its one row whether or not a record is there: a step that
+    // gives none failed, and is no highest 0.
+    if (Database::step(st) != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int64(st, 0);
 }
 
 int LocalTable::walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into)
@@ -306,7 +313,7 @@ StoreOutcome LocalTable::readEach(bool all, int key, const std::vector<SqlValue>
         if (all)
             for (std::size_t i = 0; i < n; ++i) valueAt.emplace(asCompared(values[from + i]), from + i);
         int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        while ((rc = Database::step(st)) == SQLITE_ROW) {
             sql_.readRow(st, into);
             if (!all) {
                 found(from + static_cast<std::size_t>(sqlite3_column_int64(st, indexColumn)));
@@ -329,7 +336,7 @@ std::optional<std::vector<std::int64_t>> LocalTable::rowidsWhere(int key, const 
     for (std::size_t i = 0; i < prefix.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, prefix[i]);
     std::vector<std::int64_t> rowids;
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) rowids.push_back(sqlite3_column_int64(st, 0));
+    while ((rc = Database::step(st)) == SQLITE_ROW) rowids.push_back(sqlite3_column_int64(st, 0));
     if (rc != SQLITE_DONE) return std::nullopt;
     return rowids;
 }
@@ -339,7 +346,7 @@ std::optional<std::int64_t> LocalTable::count()
     sqlite3_stmt* st = sql_.countAll();
     if (!st) return std::nullopt;
     StatementScope scope{st};
-    if (sqlite3_step(st) != SQLITE_ROW) return std::nullopt;
+    if (Database::step(st) != SQLITE_ROW) return std::nullopt;
     return sqlite3_column_int64(st, 0);
 }
 
@@ -349,7 +356,7 @@ StoreOutcome LocalTable::remove(std::int64_t rowid)
     if (!st) return StoreOutcome::Failed;
     StatementScope scope{st};
     sqlite3_bind_int64(st, 1, rowid);
-    const int rc = sqlite3_step(st);
+    const int rc = Database::step(st);
     if (rc != SQLITE_DONE) return stepped(rc);
     if (db_.changes() == 0) return StoreOutcome::NoRecord;
     sql_.noteWrite();
@@ -361,7 +368,7 @@ StoreOutcome LocalTable::removeAll()
     sqlite3_stmt* st = sql_.removeAll();
     if (!st) return StoreOutcome::Failed;
     StatementScope scope{st};
-    const int rc = sqlite3_step(st);
+    const int rc = Database::step(st);
     if (rc != SQLITE_DONE) return stepped(rc);
     sql_.noteWrite();
     return StoreOutcome::Done;
@@ -373,7 +380,7 @@ StoreOutcome LocalTable::removeWhere(int key, const std::vector<SqlValue>& prefi
     if (!st) return StoreOutcome::Failed;
     StatementScope scope{st};
     for (std::size_t i = 0; i < prefix.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, prefix[i]);
-    const int rc = sqlite3_step(st);
+    const int rc = Database::step(st);
     if (rc != SQLITE_DONE) return stepped(rc);
     sql_.noteWrite();
     return StoreOutcome::Done;
@@ -451,7 +458,7 @@ StoreOutcome LocalTable::changeRows(const std::vector<ColumnChange>& changes, co
     if (!st) return StoreOutcome::Failed;
     StatementScope scope{st};
     for (std::size_t i = 0; i < sql.binds().size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, sql.binds()[i]);
-    const int rc = sqlite3_step(st);
+    const int rc = Database::step(st);
     // Written or not, what was read of the table is read again.
     sql_.noteWrite();
     if (rc != SQLITE_DONE) return stepped(rc);
@@ -475,6 +482,8 @@ StoreTable& TableManager::store()
 {
     if (!store_) store_ = &context_.db().storeTable(decl_, context_.workInstanceFor(decl_));
     store_->ensureCreated();
+    if (decl_.location == Location::Data || decl_.location == Location::Program || decl_.location == Location::User)
+        context_.db().noteStoreTouched();
     return *store_;
 }
 
@@ -588,7 +597,9 @@ int TableManager::readEach(bool all, int key, const std::vector<SqlValue>& value
 
 std::optional<std::vector<std::int64_t>> TableManager::rowidsWhere(int key, const std::vector<SqlValue>& prefix)
 {
-    return store().rowidsWhere(key, prefix);
+    auto rowids = store().rowidsWhere(key, prefix);
+    if (!rowids) readFailed(ErrorCode::DataError);
+    return rowids;
 }
 
 void TableManager::setOrder(KeyId key)
@@ -855,8 +866,12 @@ int TableManager::duplicateKey(std::int64_t exceptRowid)
             }
             if (allBlank) continue;
         }
-        if (store().duplicateOf(static_cast<int>(k), record_.get(), exceptRowid).value_or(false))
-            return static_cast<int>(k);
+        const std::optional<bool> duplicate = store().duplicateOf(static_cast<int>(k), record_.get(), exceptRowid);
+        if (!duplicate) {
+            readFailed(ErrorCode::DataError);
+            return -1;
+        }
+        if (*duplicate) return static_cast<int>(k);
     }
     return -1;
 }
@@ -946,7 +961,7 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
             const KeyDecl& key = decl_.keys[k];
             if (!key.autoNumber) continue;
             const auto highest = s.maxOfKeyLast(static_cast<int>(k), record_.get());
-            if (!highest) return reportFailure(ErrorCode::DataError, failMessage, showErrors);
+            if (!highest) return reportFailure(readFailed(ErrorCode::DataError), failMessage, showErrors);
             const std::size_t last = key.components.size() - 1;
             setElementFromSql(decl_, record_.get(), key.components[last].field, 0, SqlValue(*highest + 1));
         }
@@ -1094,7 +1109,7 @@ int TableManager::unchangedSince(std::int64_t rowid, void* asRead, bool showErro
     if (const int rc = errorCodeOf(read); rc != ErrorCode::None) {
         if (rc == ErrorCode::NoRecord)
             return reportFailure(ErrorCode::RecordNotAvailable, Msg::PutError, showErrors, RecordDeletedText);
-        return reportFailure(rc, Msg::PutError, showErrors);
+        return reportFailure(readFailed(rc), Msg::PutError, showErrors);
     }
     // A record read narrow is compared in what it read.
     const ReadShape* narrow = rowid == rowid_ ? readShape_.get() : nullptr;
@@ -1189,7 +1204,12 @@ int TableManager::removeWhere(int key, const std::vector<SqlValue>& prefix)
 
 std::int64_t TableManager::recordCount()
 {
-    return store().count().value_or(-1);
+    const std::optional<std::int64_t> n = store().count();
+    if (!n) {
+        readFailed(ErrorCode::DataError);
+        return -1;
+    }
+    return *n;
 }
 
 int TableManager::validateField(int fieldNumber, bool handleErrors)

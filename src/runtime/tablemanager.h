@@ -173,7 +173,8 @@ public:
     // Every record whose first components of `key` equal `prefix`, at once;
     // the buffer is left without a current record.
     int removeWhere(int key, const std::vector<SqlValue>& prefix);
-    // The number of records, or -1 when the table cannot be read.
+    // The number of records, or -1 when the table cannot be read (a failed
+    // read the connection keeps, as a walk's: Database::unansweredRead).
     std::int64_t recordCount();
 
     // 0 when the field (numbered from 1) passes its check; 5 when not, with
@@ -192,13 +193,16 @@ public:
 
     // The description message 15 shows for `key`: an alias names its own prefix.
     std::string keyDescription(int key) const;
-    // The first unique key on which the buffer duplicates another record.
+    // The first unique key on which the buffer duplicates another record;
+    // -1 when none does, or when a check could not be read (the connection
+    // keeps that failure).
     int duplicateKey(std::int64_t exceptRowid);
 
     // The value of the buffer's key component, for binding.
     SqlValue componentValue(int key, int component) const;
     // Rowids of the records whose first components of `key` equal `prefix`,
-    // in key order; nullopt when the table cannot be read.
+    // in key order; nullopt when the table cannot be read (kept by the
+    // connection as a failed read).
     std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix);
     // Reads the stored record `rowid` into `into` (a record of this table),
     // leaving the buffer and position alone.

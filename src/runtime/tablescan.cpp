@@ -57,7 +57,7 @@ StoreOutcome LocalTable::scan(std::span<const FieldId> fields, const std::functi
     } reset{st};
     const ScanRow row(st, slots);
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) each(row);
+    while ((rc = Database::step(st)) == SQLITE_ROW) each(row);
     if (rc == SQLITE_DONE) return StoreOutcome::Done;
     const int primary = rc & 0xff;
     return failed(primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? StoreOutcome::Busy : StoreOutcome::Failed);
@@ -81,9 +81,14 @@ int scanTable(DataContext& ctx, const TableDecl& decl, std::span<const FieldId> 
     StoreTable& table = db.storeTable(decl, ctx.workInstanceFor(decl));
     if (!table.ensureCreated()) {
         ErrorManager::setLastError(ErrorCode::DataError, db.errorText(), decl.main().label);
+        db.readFailed({&decl.main(), ErrorCode::DataError, db.errorText()});
         return ErrorCode::DataError;
     }
-    return scanTable(table, decl, fields, each);
+    const int code = scanTable(table, decl, fields, each);
+    // A pass that stopped short is no end of the table: the connection keeps
+    // it as it keeps a walk's.
+    if (code != ErrorCode::None) db.readFailed({&decl.main(), code, ErrorManager::lastError().text});
+    return code;
 }
 
 }  // namespace vlk

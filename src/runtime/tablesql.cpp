@@ -640,7 +640,7 @@ int runKeyset(const std::vector<sqlite3_stmt*>& queries, int limit, const std::f
         bind(st);
         sqlite3_bind_int(st, sqlite3_bind_parameter_count(st), limit - count);
         int step;
-        while ((step = sqlite3_step(st)) == SQLITE_ROW) {
+        while ((step = Database::step(st)) == SQLITE_ROW) {
             row(st);
             ++count;
         }

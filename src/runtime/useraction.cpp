@@ -3,6 +3,9 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vlk {
 namespace {
@@ -10,6 +13,9 @@ namespace {
 std::atomic<std::uint64_t> actionsBegun{0};
 thread_local std::uint64_t currentAction = 0;
 thread_local int actionDepth = 0;
+// The procedures the thread's actions named, innermost last ("" for one
+// that named none).
+thread_local std::vector<std::string> actionProcedures;
 // Unlike a thread's id, never given to a later thread.
 std::atomic<std::uint64_t> threadsSeen{0};
 thread_local const std::uint64_t thisThread = ++threadsSeen;
@@ -43,24 +49,41 @@ bool ofThisAction(const KeptRead& k)
 
 }  // namespace
 
-UserAction::UserAction()
+UserAction::UserAction() : UserAction(std::string_view{}) {}
+
+UserAction::UserAction(std::string_view procedure)
 {
     if (actionDepth++ == 0) currentAction = ++actionsBegun;
+    actionProcedures.emplace_back(procedure);
 }
 
 UserAction::UserAction(std::uint64_t action)
 {
     if (actionDepth++ == 0) currentAction = action;
+    actionProcedures.emplace_back();
 }
 
 UserAction::~UserAction()
 {
     --actionDepth;
+    if (!actionProcedures.empty()) actionProcedures.pop_back();
 }
 
 std::uint64_t UserAction::current()
 {
     return currentAction;
+}
+
+bool UserAction::active()
+{
+    return actionDepth > 0;
+}
+
+std::string_view UserAction::procedure()
+{
+    for (auto it = actionProcedures.rbegin(); it != actionProcedures.rend(); ++it)
+        if (!it->empty()) return *it;
+    return {};
 }
 
 void UserAction::readFailed(const void* connection, FailedRead read)
@@ -82,13 +105,24 @@ const FailedRead* UserAction::unansweredRead(const void* connection)
 
 std::optional<FailedRead> UserAction::unansweredRead()
 {
+    std::optional<Unanswered> first = firstUnansweredRead();
+    if (!first) return std::nullopt;
+    return std::move(first->read);
+}
+
+std::optional<UserAction::Unanswered> UserAction::firstUnansweredRead()
+{
     KeptReads& kept = keptReads();
     const std::lock_guard hold(kept.lock);
+    const void* firstConnection = nullptr;
     const KeptRead* first = nullptr;
     for (const auto& [connection, k] : kept.byConnection)
-        if (ofThisAction(k) && (!first || k.order < first->order)) first = &k;
+        if (ofThisAction(k) && (!first || k.order < first->order)) {
+            first = &k;
+            firstConnection = connection;
+        }
     if (!first) return std::nullopt;
-    return first->read;
+    return Unanswered{firstConnection, first->read};
 }
 
 void UserAction::answerFailedRead(const void* connection)

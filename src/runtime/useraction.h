@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vlk {
 
@@ -27,6 +29,9 @@ struct FailedRead {
 class UserAction {
 public:
     UserAction();
+    // An action of the procedure `procedure` (the window whose handler runs
+    // it), which a failure told on its behalf is logged under.
+    explicit UserAction(std::string_view procedure);
     // Joins `action` of another thread, as the work a window runs on a worker
     // does: what fails in either is the other's too.
     explicit UserAction(std::uint64_t action);
@@ -37,6 +42,11 @@ public:
     // The thread's current action, unique in the process: it changes as each
     // outermost action of the thread begins; 0 before the first.
     static std::uint64_t current();
+    // Whether the thread is inside an action now (not only after one).
+    static bool active();
+    // The procedure the innermost action of the thread named; empty when
+    // none did.
+    static std::string_view procedure();
 
     // The failed reads of the thread's current action, one kept for each
     // connection (a Database) until it is answered, as the connection's latch
@@ -49,6 +59,12 @@ public:
     // The first failure of the action on any connection: what a file of the
     // action would be written without.
     static std::optional<FailedRead> unansweredRead();
+    // The same with the connection it failed on.
+    struct Unanswered {
+        const void* connection = nullptr;
+        FailedRead read;
+    };
+    static std::optional<Unanswered> firstUnansweredRead();
     // The failure of `connection` was told, or the connection is gone.
     static void answerFailedRead(const void* connection);
 };

@@ -4,7 +4,15 @@
 #include <atomic>
 #include <bit>
 #include <deque>
+#include <exception>
+#include <optional>
+#include <string>
 #include <utility>
+
+#include "runtime/database.h"
+#include "runtime/procedurehalted.h"
+#include "runtime/tabledecl.h"
+#include "runtime/useraction.h"
 
 namespace vlk {
 namespace {
@@ -33,12 +41,45 @@ UserPort::~UserPort()
     if (tHeld) std::erase_if(*tHeld, [this](const HeldMessage& m) { return m.port == this; });
 }
 
+namespace {
+
+std::atomic<UnansweredReadTeller> gUnansweredReadTeller{nullptr};
+
+[[noreturn]] void tellUnansweredRead(UserPort& port, const UserAction::Unanswered& unanswered)
+{
+    // Every connection of the action is a Database (Database::readFailed).
+    auto& db = *static_cast<Database*>(const_cast<void*>(unanswered.connection));
+    const FailedRead& read = unanswered.read;
+    if (const UnansweredReadTeller teller = gUnansweredReadTeller.load()) teller(port, db, read);
+    while (db.transactionDepth() > 0) db.rollback();
+    db.answerFailedRead();
+    port.message("Table: " + std::string(read.table ? read.table->label : std::string_view{}) + "\rError: " + read.text
+                     + "\rMessage: " + std::string(UnansweredReadMessage),
+                 "Fatal Data Access Error...", Icon::Exclamation, Button::Ok);
+    throw ProcedureHalted(read.code, std::string(UnansweredReadMessage));
+}
+
+}  // namespace
+
+void setUnansweredReadTeller(UnansweredReadTeller teller)
+{
+    gUnansweredReadTeller.store(teller);
+}
+
 unsigned UserPort::message(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
                            unsigned defaultButton)
 {
+    // A message raised while unwinding (a destructor's) cannot end anything;
+    // one that tells the read's failure in its own words (a file refused for
+    // it, a delete refused) is that read told.
+    if (UserAction::active() && std::uncaught_exceptions() == 0)
+        if (const std::optional<UserAction::Unanswered> unanswered = UserAction::firstUnansweredRead();
+            unanswered && (unanswered->read.text.empty() || text.find(unanswered->read.text) == std::string_view::npos))
+            tellUnansweredRead(*this, *unanswered);
     ++told_;
     if (hasBareLineFeed(text)) ++gShownWithLineFeed;
     if (tOpenTransactions > 0) {
+        if (const std::optional<unsigned> kept = keptAnswer(text, caption, buttons)) return *kept;
         if (std::popcount(buttons) <= 1) {
             if (!tHeld) tHeld = new std::deque<HeldMessage>;
             tHeld->push_back({this, std::string(text), std::string(caption), icon, buttons, defaultButton});
@@ -47,6 +88,18 @@ unsigned UserPort::message(std::string_view text, std::string_view caption, Icon
         ++gShownInsideTransaction;
     }
     return showMessage(text, caption, icon, buttons, defaultButton);
+}
+
+unsigned UserPort::showOn(UserPort& port, std::string_view text, std::string_view caption, Icon icon,
+                          unsigned buttons, unsigned defaultButton)
+{
+    ++port.told_;
+    return port.showMessage(text, caption, icon, buttons, defaultButton);
+}
+
+std::optional<unsigned> UserPort::keptAnswer(std::string_view, std::string_view, unsigned)
+{
+    return std::nullopt;
 }
 
 int openTransactions()

@@ -63,6 +63,15 @@ public:
     // that refuses tells why unless the work that refused told it already.
     std::uint64_t told() const { return told_; }
 
+    // Inside a user action whose read failed and was not answered
+    // (runtime/useraction.h), no message is shown: what the action would say
+    // stands on what the read left out ("There is not any ... that Qualify",
+    // a question over a count it could not make). The read's failure is told
+    // instead and the action ends (setUnansweredReadTeller), so that nothing
+    // written later can take a failed read for "none" before the user. A
+    // message that holds the read's own text tells it, and is shown.
+    // Outside any action, and while unwinding, every message is shown.
+    //
     // A message with only an OK button.
     void notify(std::string_view text, std::string_view caption, Icon icon = Icon::Information);
     // A Yes/No question; true when the user pressed Yes.
@@ -91,11 +100,37 @@ protected:
     // What the port does to show a message; message() decides when.
     virtual unsigned showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
                                  unsigned defaultButton) = 0;
+    // The answer this port already holds for a message raised while the
+    // thread has a transaction open (a save's checks run again inside its
+    // write scope, each question answered as the user answered it before the
+    // scope, a notice told then not told again): the message is then neither
+    // shown, held nor counted. nullopt, as for every port but such a one: a
+    // question shown at once and counted, a notice held back.
+    virtual std::optional<unsigned> keptAnswer(std::string_view text, std::string_view caption, unsigned buttons);
+    // Shows a message on `port` as its message() would once it decided to
+    // show it now: for a port that stands in for another and passes on what
+    // its own message() already held back or counted.
+    static unsigned showOn(UserPort& port, std::string_view text, std::string_view caption, Icon icon,
+                           unsigned buttons, unsigned defaultButton);
 
 private:
     friend void transactionsClosed();
     std::uint64_t told_ = 0;
 };
+
+class Database;
+struct FailedRead;
+
+// What a failure told in place of a message says it was.
+inline constexpr std::string_view UnansweredReadMessage = "Unable to Read Relevant Table(s)";
+
+// How a message raised after an unanswered read failure of its action tells
+// that failure and ends the action, on the connection that failed: it must
+// throw (ProcedureHalted). Unset, the read's table and text are shown on the
+// port as a fatal data-access error and the action halts; the common failure
+// path sets its own, which also logs the failure.
+using UnansweredReadTeller = void (*)(UserPort& port, Database& connection, const FailedRead& read);
+void setUnansweredReadTeller(UnansweredReadTeller teller);
 
 // The calling thread's open transactions, across every connection it uses.
 // The database raises the count when an outermost transaction begins and

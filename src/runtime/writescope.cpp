@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/userport.h"
 
 namespace vlk {
 
@@ -65,6 +68,36 @@ bool WriteScope::reportUnlessStarted(ErrorManager& errors, std::string_view file
     args.errorText = errorText_;
     errors.throwMessage(Msg::AbortTransaction, args);
     return false;
+}
+
+namespace {
+std::atomic<std::uint64_t> gWindowsRefused{0};
+}
+
+bool windowRefusedInsideTransaction()
+{
+    if (openTransactions() == 0) return false;
+    ++gWindowsRefused;
+    return true;
+}
+
+std::uint64_t windowsRefusedInsideTransaction()
+{
+    return gWindowsRefused.load();
+}
+
+namespace {
+std::atomic<std::uint64_t> gTouchedBeforeScope{0};
+}
+
+void noteTouchedBeforeWriteScope()
+{
+    ++gTouchedBeforeScope;
+}
+
+std::uint64_t touchedBeforeWriteScope()
+{
+    return gTouchedBeforeScope.load();
 }
 
 }  // namespace vlk

@@ -73,4 +73,22 @@ private:
     std::optional<FailedRead> failedRead_;
 };
 
+// A window other than a message (a lookup, a tick list, a file dialog)
+// asked for while the calling thread has a transaction open would keep the
+// tables locked for as long as it waits for the user: the kit does not open
+// it, as if it were cancelled. True when the window is so refused, each such
+// window counted (windowsRefusedInsideTransaction, process-wide), which
+// fails the test during which the count rose.
+bool windowRefusedInsideTransaction();
+std::uint64_t windowsRefusedInsideTransaction();
+
+// A save of a form's own that read or wrote the data set's tables before its
+// first write scope began (or refused on them without one): what it decided there was
+// decided on records another station may change before the scope, so its
+// checks belong in the form's checks, which the kit runs again inside the
+// scope. Counted process-wide by the kit, each one failing the test during
+// which the count rose.
+void noteTouchedBeforeWriteScope();
+std::uint64_t touchedBeforeWriteScope();
+
 }  // namespace vlk

@@ -2,9 +2,14 @@
 
 #include <charconv>
 
+#include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/HDATA01A.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/relationmanager.h"
+#include "runtime/tablemanager.h"
 #include "settings/flockbreederbrowse.h"
 
 namespace vlk::settings {
@@ -23,6 +28,29 @@ std::optional<unsigned long> numberOf(std::string_view typed)
     return value;
 }
 
+// The system parameters' primary flock follows its flock's new number. The
+// parameters have no key a relation could follow, so it is done here, in
+// the renumbering's write scope.
+int carryPrimaryFlock(DataContext& ctx, std::uint16_t from, std::uint16_t to)
+{
+    auto system = ctx.access<GDATA03A>();
+    system->clear();
+    system->walkPhysicalOrderForUpdate();
+    int rc = 0;
+    while ((rc = system->next()) == 0) {
+        if (system.rec().HRDNUMB != from) continue;
+        system.rec().HRDNUMB = to;
+        if (const int written = system->update(); written != 0) return written;
+    }
+    if (rc == ErrorCode::NoRecord) return 0;
+    MessageArgs args;
+    args.file = GDATA03A::decl().label;
+    args.errorText = ctx.db().errorText();
+    args.errorCode = rc;
+    ctx.errors().throwMessage(Msg::AccessError, args);
+    return rc;
+}
+
 }  // namespace
 
 std::optional<std::string> flockNumberRefusal(std::string_view typed)
@@ -39,6 +67,15 @@ FormMember flockMember()
     m.procedure = std::string(FlockRecordProcedure);
     m.rights = flockBreederRights(HrdInsertEntry, HrdEditEntry, HrdDeleteEntry);
     m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
+    // A new number carries every row that names the flock: its relations,
+    // and the primary flock of the system parameters.
+    m.change = [](DataContext& ctx, void* record, void* asRead) {
+        const std::uint16_t from = static_cast<const HDHBS::Record*>(asRead)->HRDNUMB;
+        const std::uint16_t to = static_cast<const HDHBS::Record*>(record)->HRDNUMB;
+        if (from != to)
+            if (const int rc = carryPrimaryFlock(ctx, from, to); rc != 0) return rc;
+        return ctx.relation(HDATA01A_decl).update();
+    };
     m.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
         if (static_cast<const HDHBS::Record*>(record)->HRDNUMB != 0) return std::nullopt;
         return RecordRefusal{HDHBS::HRDNUMB, std::string(FlockNumberRangeText)};

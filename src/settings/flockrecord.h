@@ -1,7 +1,7 @@
 // The flock record (HDATA01A) without its window: a member of the form kit
-// whose flock number is typed. Changing the number carries the flock's
-// animals, flock/breed rows and sequence-number counters along in the same
-// write scope (the table's relations), so either all of them follow or
+// whose flock number is typed. Changing the number carries every row that
+// names the flock along in the same write scope (the table's relations, and
+// the system parameters' primary flock), so either all of them follow or
 // nothing changes; a flock with animals or flock/breed rows cannot be
 // deleted, and its counters go with it. The number is a 16-bit one: 0 and
 // anything above 65535 are refused before anything is stored.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/animal/animalages.h"
+#include "common/animal/ewestatus.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADCSS02A.h"
@@ -121,7 +122,7 @@ std::int32_t CFFDAYSINLAMB(DataContext& ctx, std::uint32_t animal, Date today, c
     if (a.PREGSTATUS == 0) return 0;
     walkServices(ctx, animal, a.LACTNUMB, ADOESZ::ANIMLACTNUMBMATDATETIME2DK, [&](const ADOESZ::Record& s) {
         if (s.MATDATE.isNull() || s.PDDATE.isNull() || s.PDRESULT == 0) return true;
-        days = today - s.OESDATE;
+        days = today - common::servedFrom(s);
         return false;
     });
     return days;

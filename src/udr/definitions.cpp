@@ -5,6 +5,8 @@
 
 #include "common/errorhandler.h"
 #include "dictionary/fieldregistry.h"
+#include "dictionary/generated/GDATA00D.h"
+#include "dictionary/generated/GUSER07B.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -325,6 +327,33 @@ bool catalogued(DataContext& ctx, std::uint32_t fieldNumber, std::string_view ro
     return found;
 }
 
+// A field that holds the internal number of a code or of another animal (a
+// lamb's status, its sire) prints what that number stands for, as its own
+// look-up row ("... - Code", "... - Identity") does: the number means nothing
+// to a reader. The column keeps its place, width and headings.
+void showsWhatItNumbers(DataContext& ctx, GDFLD::Record& field, GUSRD::Record& column)
+{
+    if (!clip(field.EXPRELFLD).empty() || !clip(field.CFFNAME).empty()) return;
+    auto sibling = ctx.access<GDFIELDS>();
+    sibling->clear();
+    sibling.rec().TABNUMB = field.TABNUMB;
+    sibling.rec().FLDNAME = std::string(clip(field.FLDNAME)) + ".CODE";
+    const int rc = sibling->fetch(GDFLDZ::TABNUMBFLDNAMEK);
+    if (rc == ErrorCode::NoRecord) return;
+    if (rc != 0) {
+        common::haltOnFailedRead(sibling.manager(), "LoadUserDefReportColumns", 1, rc,
+                                 "Unable to Read Table Field Definition record");
+        return;
+    }
+    const GDFLD::Record& shown = sibling.rec();
+    if (clip(shown.EXPRELFLD).empty()) return;
+    field.EXPRELFLD = shown.EXPRELFLD;
+    field.FLDTYPE = shown.FLDTYPE;
+    field.FIELDTYPE = shown.FIELDTYPE;
+    column.PICTURE = shown.PICTURE;
+    if (column.SORTFIELD != 0) column.SORTPICTURE = shown.PICTURE;
+}
+
 }  // namespace
 
 std::vector<ReportColumn> LoadUserDefReportColumns(DataContext& ctx, const GUSRH::Record& layout)
@@ -340,8 +369,11 @@ std::vector<ReportColumn> LoadUserDefReportColumns(DataContext& ctx, const GUSRH
         const std::string named = "Column " + std::to_string(row.SEQNUMB) + " of the Report Layout " +
                                   std::string(clip(layout.REPIDEN));
         if (!catalogued(ctx, row.FLDNUMB, named)) continue;
-        columns.push_back(makeColumn(row, ctx.access<GDATA00D>().rec(), ctx.access<GDATA00C>().rec(),
-                                     static_cast<std::int16_t>(columns.size() + 1)));
+        GDFLD::Record field = ctx.access<GDATA00D>().rec();
+        GUSRD::Record column = row;
+        showsWhatItNumbers(ctx, field, column);
+        columns.push_back(
+            makeColumn(column, field, ctx.access<GDATA00C>().rec(), static_cast<std::int16_t>(columns.size() + 1)));
     }
     if (columns.empty())
         warnOfDefinition(ctx, "There is not any Report Layout Definition Records for: " +

@@ -1,5 +1,6 @@
 #include "udr/layoutform.h"
 
+#include <string>
 #include <vector>
 
 #include "common/errorhandler.h"
@@ -14,6 +15,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
+#include "reports/userdefined/userdefinedreport.h"
 #include "udr/designcategory.h"
 #include "udr/tableflags.h"
 
@@ -301,6 +303,16 @@ std::uint16_t printLineWidth(DataContext& ctx)
     int columns = 0;
     for (; w->next() == 0; ++columns) widths += w.rec().PRTWIDTH;
     return lineOf(widths, columns);
+}
+
+std::string layoutWidthWarning(DataContext& ctx)
+{
+    const std::uint32_t line = printLineWidth(ctx);
+    const std::uint32_t holds = reports::landscapeCharacters(reports::landscapeSettings(ctx));
+    if (line <= holds) return {};
+    return "The Print Line of this Report is " + std::to_string(line) + " characters wide (Inc 1 Space between fields)"
+           + "\rA Landscape page holds " + std::to_string(holds) + " characters: the fields beyond them"
+           + "\rwill be cut off at the edge of the page when the Report is printed.";
 }
 
 std::uint16_t storedPrintLineWidth(DataContext& ctx, std::uint32_t layout)

@@ -83,6 +83,10 @@ void pruneColumns(DataContext& ctx);
 // of the work list or of a stored layout's columns (read through GUSRDD99).
 std::uint16_t printLineWidth(DataContext& ctx);
 std::uint16_t storedPrintLineWidth(DataContext& ctx, std::uint32_t layout);
+// What OK tells, before it keeps them, of columns wider than the landscape
+// page of the settings: the print line's characters and how many the page
+// holds. Empty when they fit.
+std::string layoutWidthWarning(DataContext& ctx);
 
 // OK: the header and the columns written (0), or the refusal's code with the
 // form as typed; after another user's change of the header or of its columns

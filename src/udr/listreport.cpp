@@ -103,16 +103,17 @@ std::vector<ReportColumn> layoutColumns(DataContext& ctx, std::uint32_t layout)
 
 std::optional<std::uint64_t> exportListToFolder(DataContext& ctx, reports::ReportHost& host, const ListReport& member,
                                                 std::vector<ReportColumn> columns, std::string_view identity,
-                                                const std::filesystem::path& dataFolder, std::string_view procedure)
+                                                const std::filesystem::path& dataFolder, std::string_view procedure,
+                                                const common::ExportIcons& icons)
 {
     UserPort& port = ctx.errors().port();
     const std::filesystem::path folder = common::GeneralExportFolder(ctx, dataFolder, procedure);
-    const auto file = common::settleExportFile(port, folder, identity);
+    const auto file = common::settleExportFile(port, folder, identity, icons);
     if (!file) return std::nullopt;
     const auto written = exportAnimalList(ctx, host, member, std::move(columns), *file);
     if (!written) return std::nullopt;
     port.message(std::to_string(*written) + " Records was Exported to the File:\r" + file->string(), "Information",
-                 Icon::Exclamation, Button::Ok);
+                 icons.exported, Button::Ok);
     return written;
 }
 

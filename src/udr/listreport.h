@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/folderutils.h"
 #include "dictionary/globals.h"
 #include "reportengine/reporthost.h"
 #include "runtime/datacontext.h"
@@ -72,6 +73,7 @@ std::vector<ReportColumn> layoutColumns(DataContext& ctx, std::uint32_t layout);
 // whole new one), the export, and the count told. Nullopt when it stopped.
 std::optional<std::uint64_t> exportListToFolder(DataContext& ctx, reports::ReportHost& host, const ListReport& member,
                                                 std::vector<ReportColumn> columns, std::string_view identity,
-                                                const std::filesystem::path& dataFolder, std::string_view procedure);
+                                                const std::filesystem::path& dataFolder, std::string_view procedure,
+                                                const common::ExportIcons& icons = {});
 
 }  // namespace vlk::udr

@@ -343,22 +343,17 @@ std::string BrowseModel::readFailureText(std::string_view table, std::string_vie
 
 bool BrowseModel::answered()
 {
+    const bool before = readFailed_;
     readFailed_ = cursor_.failed();
-    if (!readFailed_) return true;
-    // Told once the read's caller is done (a view fetching as it scrolls is
-    // no place for a message box), and once for failures that come together.
-    if (!telling_) {
-        telling_ = true;
-        const std::string text = readFailureText(sql_.decl().label, cursor_.failure());
-        QMetaObject::invokeMethod(
-            this,
-            [this, text] {
-                telling_ = false;
-                table_.context().errors().port().message(text, "Warning", Icon::Exclamation, Button::Ok);
-            },
-            Qt::QueuedConnection);
-    }
-    return false;
+    // Said in the list's place rather than in a box of its own: a window of
+    // several lists failing together would stack one box a list.
+    if (readFailed_ || before) emit readFailureChanged();
+    return !readFailed_;
+}
+
+std::string BrowseModel::failureText() const
+{
+    return readFailed_ ? readFailureText(sql_.decl().label, cursor_.failure()) : std::string();
 }
 
 std::vector<SqlValue> BrowseModel::tuple(const Row& row) const
@@ -704,3 +699,5 @@ QVariant BrowseModel::headerData(int section, Qt::Orientation orientation, int r
 }
 
 }  // namespace vlk::ui
+
+template class std::vector<vlk::ui::BrowseOrder>;

@@ -218,9 +218,12 @@ public:
 
     // What reading cost so far: rows read from the table, and queries run.
     std::int64_t rowsRead() const { return cursor_.rowsRead(); }
-    // The last read failed, and the user has been told (readFailureText()):
-    // a page, a jump or a refresh that failed leaves no rows held.
+    // The last read failed: a page, a jump or a refresh that failed leaves
+    // no rows held, and the list's view says why in their place
+    // (readFailureText(), readFailureChanged()) until it is read again.
     bool readFailed() const { return readFailed_; }
+    // readFailureText() of the last read that failed; empty once one read.
+    std::string failureText() const;
     static std::string readFailureText(std::string_view table, std::string_view why);
     std::int64_t queriesRun() const { return cursor_.queriesRun(); }
 
@@ -233,6 +236,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+
+signals:
+    // A read failed, or read again after one failed.
+    void readFailureChanged();
 
 
 private:
@@ -264,7 +271,7 @@ private:
     void readAllInMemory();
     int memoryLocate(const QString& text, int from, bool prefix) const;
     std::optional<SqlValue> locatorValue(const QString& text) const;
-    // After each read: false, the user told, when it failed.
+    // After each read: false when it failed (the view told).
     bool answered();
     // A read that failed: no rows held (none that are not the list's), read
     // again as the list is next moved in; -1.
@@ -298,8 +305,15 @@ private:
     int memoryColumn_ = -1;                      // the joined column the rows are ordered by, -1: none
     std::vector<SqlValue> memoryValues_;         // its value per row held
     bool readFailed_ = false;
-    bool telling_ = false;                       // a failure's message waits to be shown
     KeysetCursor cursor_;
 };
 
 }  // namespace vlk::ui
+
+// These vectors are made once, beside the header's own code, rather than
+// again in every unit that builds or copies a definition. Only clang is
+// told so: g++ 12 leaves some of their constexpr members out of the one
+// explicit instantiation, so under it each unit still makes its own.
+#if defined(__clang__)
+extern template class std::vector<vlk::ui::BrowseOrder>;
+#endif

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -201,6 +202,8 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // Sideways by pixels: a column wider than the list still scrolls to its end.
+    table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     table_->verticalHeader()->hide();
     compactRows();
     table_->setWordWrap(false);
@@ -256,8 +259,17 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
         const int bottom = table_->rowAt(table_->viewport()->height() - 1);
         fitShownValues(std::max(from.row(), top), bottom < 0 ? to.row() : std::min(to.row(), bottom));
     });
+    // A list that cannot be read says so where its rows would be, and reads
+    // again when asked.
+    failure_ = new QPushButton(table_->viewport());
+    failure_->setFlat(true);
+    failure_->setObjectName(QStringLiteral("readFailure"));
+    failure_->hide();
+    connect(failure_, &QPushButton::clicked, this, [this] { refresh(); });
+    connect(&model_, &BrowseModel::readFailureChanged, this, [this] { showReadFailure(); });
     afterOrderChange();
     moveTo(model_.rowCount() > 0 ? 0 : -1);
+    showReadFailure();
 }
 
 BrowseView::~BrowseView()
@@ -578,6 +590,20 @@ bool BrowseView::locate(const QString& text)
     return true;
 }
 
+void BrowseView::showReadFailure()
+{
+    if (!model_.readFailed()) {
+        failure_->hide();
+        return;
+    }
+    QString text = QString::fromStdString(model_.failureText());
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    failure_->setText(text + QStringLiteral("\n\nRead the list again"));
+    failure_->setGeometry(table_->viewport()->rect());
+    failure_->show();
+    failure_->raise();
+}
+
 void BrowseView::refresh()
 {
     moving_ = true;
@@ -632,7 +658,10 @@ bool BrowseView::eventFilter(QObject* watched, QEvent* event)
             if (scrollCell(column, -delta / 8)) return true;
         }
     }
-    if (watched == table_->viewport() && event->type() == QEvent::Resize) placeFrozen();
+    if (watched == table_->viewport() && event->type() == QEvent::Resize) {
+        placeFrozen();
+        if (failure_->isVisible()) failure_->setGeometry(table_->viewport()->rect());
+    }
     // The wheel at the top of what was read moves no scroll bar, so it would never read further up.
     if (watched == table_->viewport() && event->type() == QEvent::Wheel
         && static_cast<QWheelEvent*>(event)->angleDelta().y() > 0

@@ -12,6 +12,7 @@
 #include "ui/browsemodel.h"
 
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QTabBar;
 class QTableView;
@@ -49,6 +50,9 @@ public:
     const QString& searchText() const { return search_; }
     // Reads the list again, keeping the current record.
     void refresh();
+    // What stands in the list's place while its rows cannot be read: why,
+    // and a press that reads it again. Hidden while the list reads.
+    QPushButton* readFailure() const { return failure_; }
 
     // Where the header sort is kept: `section` is the procedure's name and the
     // entry "SortHeader_" followed by the list's control number.
@@ -115,6 +119,8 @@ private:
     QString orderPrompt() const;
     void moveTo(int row);
     void scrolled(int value);
+    // Shows or hides readFailure() as the model's last read went.
+    void showReadFailure();
 
     BrowseModel& model_;
     QTabBar* tabs_ = nullptr;
@@ -122,6 +128,7 @@ private:
     QLineEdit* entry_ = nullptr;
     QLabel* prompt_ = nullptr;
     QTableView* frozen_ = nullptr;
+    QPushButton* failure_ = nullptr;
     int frozenCount_ = 0;
     std::map<int, int> offsets_;
     std::map<int, int> fitted_;   // the widest each long text column asked for (widenToShownValues)

@@ -3,8 +3,11 @@
 #include <QBoxLayout>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QList>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
@@ -439,6 +442,65 @@ QTabWidget* tabsOf(const QWidget& page)
 constexpr const char* ContinuedProperty = "vlkContinued";
 constexpr const char* ContinuesProperty = "vlkContinues";
 
+// A control Tab may give the focus to inside `page`, as Qt chooses one: on
+// the page as it shows, or as it would show when its tab comes forward.
+bool reachedByTab(const QWidget& w, const QWidget& page)
+{
+    return (w.focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w.focusProxy() && w.isEnabled() &&
+           w.isVisibleTo(&page) && page.isAncestorOf(&w);
+}
+
+// The fields of `page` Tab reaches, in the order it reaches them.
+QList<QWidget*> tabOrderOf(QWidget& page)
+{
+    QList<QWidget*> fields;
+    for (QWidget* w = page.nextInFocusChain(); w && w != &page; w = w->nextInFocusChain())
+        if (reachedByTab(*w, page)) fields << w;
+    return fields;
+}
+
+// Tab from the last field of a page that goes on on the next tab goes on to
+// the first field of that tab, bringing it forward, and Shift+Tab from there
+// comes back: without it Tab would pass the fields of the tab behind.
+class ContinuedTabOrder : public QObject {
+public:
+    ContinuedTabOrder(QTabWidget& tabs, QWidget& page, QWidget& next)
+        : QObject(&next), tabs_(tabs), page_(page), next_(next)
+    {
+        for (QWidget* part : {&page, &next})
+            for (QWidget* w : part->findChildren<QWidget*>())
+                if (w->focusPolicy() & Qt::TabFocus) w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers others = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool onward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        const bool back = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && !onward);
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (others || (!onward && !back) || !w || !w->hasFocus()) return false;
+        // A box of text that takes Tab as a character keeps it.
+        if (const auto* text = qobject_cast<const QPlainTextEdit*>(w); text && !text->tabChangesFocus()) return false;
+        QWidget& from = onward ? page_ : next_;
+        QWidget& to = onward ? next_ : page_;
+        const QList<QWidget*> leaving = tabOrderOf(from);
+        if (leaving.isEmpty() || w != (onward ? leaving.back() : leaving.front())) return false;
+        const QList<QWidget*> coming = tabOrderOf(to);
+        if (coming.isEmpty()) return false;
+        tabs_.setCurrentWidget(&to);
+        (onward ? coming.front() : coming.back())->setFocus(onward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+
+private:
+    QTabWidget& tabs_;
+    QWidget& page_;
+    QWidget& next_;
+};
+
 // The rows of `page`'s form from `start` on, on a page of their own on the
 // tab after it, named as it is with " (2)"; the tab as enabled and shown
 // as the page's own. A page goes on so once, and its next page no further.
@@ -456,6 +518,7 @@ QWidget* continueOnNextTab(QTabWidget& tabs, QWidget& page, QFormLayout& form, i
     tabs.setTabEnabled(at + 1, tabs.isTabEnabled(at));
     tabs.setTabVisible(at + 1, tabs.isTabVisible(at));
     next->setEnabled(page.isEnabled());
+    new ContinuedTabOrder(tabs, page, *next);
     return next;
 }
 

@@ -76,6 +76,11 @@ FilterCell FilterCell::list(int id, std::shared_ptr<const BrowseMember> member)
     return with(cellOf(FilterCellKind::List, id, {}), [&](FilterCell& c) { c.member = std::move(member); });
 }
 
+FilterCell FilterCell::heldRows(int id, std::string format)
+{
+    return with(cellOf(FilterCellKind::Rows, id, {}), [&](FilterCell& c) { c.format = std::move(format); });
+}
+
 FilterCell FilterCell::at(int at, int columns) const
 {
     return with(*this, [&](FilterCell& c) {
@@ -152,6 +157,16 @@ FilterCell FilterCell::onToggle(std::function<void(FilterWindow&, bool)> f) cons
 FilterCell FilterCell::checkingNothing(QString why) const
 {
     return with(*this, [&](FilterCell& c) { c.checksNothing = std::move(why); });
+}
+
+FilterCell FilterCell::checkingFirst() const
+{
+    return with(*this, [&](FilterCell& c) { c.checksFirst = true; });
+}
+
+FilterCell FilterCell::setting(std::vector<int> entries) const
+{
+    return with(*this, [&](FilterCell& c) { c.sets = std::move(entries); });
 }
 
 FilterCell FilterCell::choiceTipped(std::vector<QString> tips) const

@@ -5,15 +5,17 @@
 #include <algorithm>
 #include "ui/icons.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QEventLoop>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QFont>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,12 +29,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <atomic>
-#include <exception>
+#include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
-#include <thread>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,11 +41,11 @@
 #include "runtime/datacontext.h"
 #include "runtime/formmember.h"
 #include "runtime/picture.h"
-#include "runtime/useraction.h"
 #include "runtime/userport.h"
 #include "runtime/workerprogress.h"
 #include "ui/browseview.h"
 #include "ui/focushighlight.h"
+#include "ui/heldrowlist.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
@@ -53,18 +54,6 @@
 namespace vlk::ui {
 
 namespace {
-
-WorkerConnectionOpener& workerConnectionOpener()
-{
-    static WorkerConnectionOpener opener;
-    return opener;
-}
-
-std::unique_ptr<Database> openWorkerConnection(const Database& like, std::string* error)
-{
-    if (const WorkerConnectionOpener& opener = workerConnectionOpener()) return opener(like, error);
-    return Database::open(like.paths(), like.storeChoice(), nullptr, OpenMode::Existing, error, like.workRun());
-}
 
 QColor inactiveColour() { return QColor(0, 255, 255); }
 
@@ -90,6 +79,12 @@ void shade(QWidget& control, bool shaded)
     control.setAutoFillBackground(shaded);
 }
 
+// A list not held to a few rows.
+bool takesSpareHeight(const FilterCell& cell)
+{
+    return (cell.kind == FilterCellKind::List || cell.kind == FilterCellKind::Rows) && cell.rows == 0;
+}
+
 QPushButton* makeButton(const FilterButton& b, QWidget* parent)
 {
     QIcon icon;
@@ -106,11 +101,6 @@ QPushButton* makeButton(const FilterButton& b, QWidget* parent)
 }
 
 }  // namespace
-
-void setWorkerConnectionOpener(WorkerConnectionOpener opener)
-{
-    workerConnectionOpener() = std::move(opener);
-}
 
 // ---- the window
 
@@ -161,6 +151,18 @@ void FilterWindow::build()
         }
     }
 
+    // The cells of each grid taken so far: a definition laying two controls
+    // (or a box and the lines of a box without a caption) in one cell would
+    // draw one over the other.
+    std::map<const QGridLayout*, std::set<std::pair<int, int>>> taken;
+    const auto take = [&](const QGridLayout* grid, int row, int column, int rows, int columns) {
+        std::set<std::pair<int, int>>& cells = taken[grid];
+        for (int r = row; r < row + std::max(1, rows); ++r)
+            for (int c = column; c < column + std::max(1, columns); ++c)
+                if (!cells.emplace(r, c).second)
+                    throw std::invalid_argument("filter window " + def_.procedure + ": two controls at row " +
+                                                std::to_string(r) + ", column " + std::to_string(c));
+    };
     for (const FilterBox& box : def_.boxes) {
         if (box.tab < 0 || box.tab >= pages)
             throw std::invalid_argument("filter window " + def_.procedure + ": a box on a tab it does not have");
@@ -168,30 +170,36 @@ void FilterWindow::build()
         QGridLayout* grid = pageGrids[static_cast<std::size_t>(box.tab)];
         if (!box.caption.isEmpty()) {
             auto* group = new QGroupBox(box.caption, parent);
+            take(grid, box.row, box.column, box.rowSpan, box.columnSpan);
             grid->addWidget(group, box.row, box.column, box.rowSpan, box.columnSpan);
             if (box.widens) grid->setColumnStretch(box.column, 1);
             // A box holding a list takes the page's spare height, so the
             // boxes of entries beside and under it keep theirs.
             for (const FilterLine& line : box.lines)
                 for (const FilterCell& cell : line)
-                    if (cell.kind == FilterCellKind::List && cell.rows == 0) grid->setRowStretch(box.row, 1);
+                    if (takesSpareHeight(cell)) grid->setRowStretch(box.row, 1);
             parent = group;
             grid = new QGridLayout(group);
             grid->setVerticalSpacing(kLineGap);
         }
-        int row = 0;
+        // The lines of a box without a caption lie on the page from the box's row and column on.
+        const bool framed = !box.caption.isEmpty();
+        const int top = framed ? 0 : box.row;
+        const int left = framed ? 0 : box.column;
+        int row = top;
         for (const FilterLine& line : box.lines) {
-            int column = 0;
+            int column = left;
             QLabel* prompt = nullptr;
             for (const FilterCell& cell : line) {
-                if (cell.column >= 0) column = cell.column;
+                if (cell.column >= 0) column = left + cell.column;
+                take(grid, row, column, 1, cell.span);
                 QWidget* widget = makeCell(cell, parent);
                 if (cell.kind == FilterCellKind::Entry)
                     order_.push_back({static_cast<QLineEdit*>(widget), &cell,
                                       pageWidgets[static_cast<std::size_t>(box.tab)], box.tab});
                 grid->addWidget(widget, row, column, 1, cell.span);
                 // A list takes the height its box has to spare.
-                if (cell.kind == FilterCellKind::List && cell.rows == 0) grid->setRowStretch(row, 1);
+                if (takesSpareHeight(cell)) grid->setRowStretch(row, 1);
                 // A prompt is the buddy of the control after it on its line.
                 if (prompt && widget->focusPolicy() != Qt::NoFocus) prompt->setBuddy(widget);
                 prompt = cell.kind == FilterCellKind::Label ? qobject_cast<QLabel*>(widget) : nullptr;
@@ -202,7 +210,7 @@ void FilterWindow::build()
             }
             ++row;
         }
-        if (box.stretchColumn >= 0) grid->setColumnStretch(box.stretchColumn, 1);
+        if (box.stretchColumn >= 0) grid->setColumnStretch(left + box.stretchColumn, 1);
         if (box.keepAtTop) grid->setRowStretch(row, 1);
     }
     // The window's order: its tabs in turn, each as the definition lays it out.
@@ -213,6 +221,7 @@ void FilterWindow::build()
     run_ = makeButton(def_.runButton, this);
     if (def_.secondRunButton) secondRun_ = makeButton(*def_.secondRunButton, this);
     cancel_ = makeButton(def_.cancelButton, this);
+    for (QPushButton* b : {erase_, run_, secondRun_}) checksAsItClicks(b);
     if (!def_.cancelTakesFocus || def_.embedded) cancel_->setFocusPolicy(Qt::NoFocus);
     setWayOut(cancel_);
     cancel_->setVisible(!def_.embedded);
@@ -308,12 +317,18 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
     case FilterCellKind::Button: {
         auto* button = new QPushButton(cell.text, parent);
         button->setAutoDefault(false);
+        checksAsItClicks(button);
         if (cell.clicked)
             connect(button, &QPushButton::clicked, this, [this, &cell] {
                 if (closed_) return;
                 quietly([&] {
                     // It acts on what the entries hold, as the run does, unless it only ticks or clears them.
-                    if (cell.checksNothing.isEmpty() && !checkEntries()) return;
+                    if (!cell.checksNothing.isEmpty()) {
+                        deferred_ = nullptr;
+                        keepingTyped(cell, [&] { cell.clicked(*this, false); });
+                        return;
+                    }
+                    if (!checkEntries()) return;
                     cell.clicked(*this, false);
                 });
             });
@@ -337,7 +352,17 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         }
         // Only the user's choice runs the hook, not one the window puts in.
         connect(group, &QButtonGroup::idClicked, this, [this, &cell](int chosen) {
-            if (cell.chosen && !busy_ && !closed_) procedure().guard([&] { cell.chosen(*this, chosen); });
+            if (busy_ || closed_) return;
+            if (cell.checksFirst) {
+                bool checked = false;
+                quietly([&] { checked = checkEntries(); });
+                if (!checked) {
+                    if (!closed_) setChoice(cell.id, lastChoice_.contains(cell.id) ? lastChoice_[cell.id] : -1);
+                    return;
+                }
+            }
+            lastChoice_[cell.id] = chosen;
+            if (cell.chosen) procedure().guard([&] { keepingTyped(cell, [&] { cell.chosen(*this, chosen); }); });
         });
         frame->setFocusPolicy(Qt::NoFocus);
         widget = frame;
@@ -365,13 +390,16 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         }
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
-        for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) buttons->addWidget(b);
+        for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) {
+            buttons->addWidget(b);
+            checksAsItClicks(b);
+        }
         column->addLayout(buttons);
         // Its forms and its row's activation act on the window's entries as a run does.
-        pane->mayRun = [this](Request) { return entriesCheckedToAct(); };
+        pane->checkFirst([this] { return entriesCheckedToAct(); });
         if (cell.activated)
             pane->activate = [this, &cell] {
-                if (!closed_ && entriesCheckedToAct()) cell.activated(*this);
+                if (!closed_) cell.activated(*this);
             };
         if (cell.rowChanged)
             procedure().on(&pane->browse(), &BrowseView::currentRowChanged, [this, &cell](int) {
@@ -380,6 +408,26 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         pane->updateButtons();
         lists_.emplace(cell.id, ListCell{pane, memos});
         widget = box;
+        break;
+    }
+    case FilterCellKind::Rows: {
+        auto* rows = new HeldRowList(cell.format, parent);
+        // Its columns whole as its format sizes them, the last one among
+        // them, which then takes the width to spare.
+        QHeaderView* header = rows->table()->horizontalHeader();
+        header->setStretchLastSection(false);
+        rows->setMinimumWidth(rows->sizeHint().width());
+        header->setStretchLastSection(true);
+        if (cell.rows > 0) rows->showRows(cell.rows);
+        if (cell.activated)
+            procedure().on(rows, &HeldRowList::rowActivated, [this, &cell](int) {
+                if (!closed_ && entriesCheckedToAct()) cell.activated(*this);
+            });
+        if (cell.rowChanged)
+            procedure().on(rows, &HeldRowList::currentRowChanged, [this, &cell](int) {
+                if (!closed_) cell.rowChanged(*this);
+            });
+        widget = rows;
         break;
     }
     case FilterCellKind::Message: {
@@ -455,6 +503,11 @@ void FilterWindow::refreshList(int id)
     if (it->second.memos) it->second.memos->refresh();
 }
 
+HeldRowList* FilterWindow::heldRows(int id) const
+{
+    return qobject_cast<HeldRowList*>(control(id));
+}
+
 QPlainTextEdit* FilterWindow::message(int id) const
 {
     return qobject_cast<QPlainTextEdit*>(control(id));
@@ -482,8 +535,8 @@ QString FilterWindow::text(int id) const
 void FilterWindow::setText(int id, const QString& text)
 {
     QWidget* w = placed(id).widget;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
-    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(onOneLine(text));
+    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(onOneLine(text));
     if (auto* b = qobject_cast<QCheckBox*>(w)) b->setText(text);
     if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(text);
 }
@@ -518,6 +571,7 @@ void FilterWindow::setChoice(int id, int chosen)
 {
     QButtonGroup* group = optionGroup(placed(id).widget);
     if (!group) return;
+    lastChoice_[id] = chosen;
     if (QAbstractButton* option = group->button(chosen)) {
         option->setChecked(true);
         return;
@@ -612,6 +666,7 @@ void FilterWindow::focus(int id)
     }
     const bool was = busy_;
     busy_ = true;
+    bringForward();
     if (tabs_) tabs_->setCurrentIndex(p.tab);
     QWidget* target = p.widget;
     if (const QButtonGroup* group = optionGroup(p.widget); group && !group->buttons().isEmpty())
@@ -659,6 +714,7 @@ bool FilterWindow::pressed(const std::function<bool(FilterWindow&)>& run)
 
 void FilterWindow::erasePressed()
 {
+    deferred_ = nullptr;
     quietly([this] {
         if (def_.erase) def_.erase(*this);
         redisplay();
@@ -672,72 +728,6 @@ void FilterWindow::setProgress(int value)
     if (progress_) progress_->setValue(value);
 }
 
-bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int textCell)
-{
-    WorkerProgress progress;
-    std::exception_ptr failure;
-    // A read of the work that failed unanswered is the action's still once
-    // the work's connection is gone: what the window does next with the
-    // work's rows (a print, a post) is held back by it as the work would be.
-    std::optional<FailedRead> unanswered;
-    std::atomic<bool> finished{false};
-    bool cancelled = false;
-    // Everything but Cancel (and the bar) waits with the window.
-    std::vector<QPointer<QWidget>> stilled;
-    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (child != cancel_ && child != progress_ && child->isEnabled()) {
-            child->setEnabled(false);
-            stilled.emplace_back(child);
-        }
-    const bool wasBusy = std::exchange(busy_, true);
-    working_ = &progress;
-    std::thread worker([&, action = UserAction::current()] {
-        // The work is the window's action: a file it writes after a read of
-        // the action failed is not put in place, wherever the read failed.
-        const UserAction within(action);
-        try {
-            std::string error;
-            const std::unique_ptr<Database> db = openWorkerConnection(ctx.db(), &error);
-            if (!db) throw std::runtime_error("the work's connection cannot be opened: " + error);
-            DataContext own(*db, ctx.errors());
-            own.shareWorkTablesWith(ctx);
-            work(own, progress);
-            if (const FailedRead* read = db->unansweredRead()) unanswered = *read;
-        } catch (const WorkCancelled&) {
-            cancelled = true;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        finished = true;
-    });
-    QEventLoop loop;
-    QTimer tick;
-    tick.setInterval(40);
-    const auto show = [&] {
-        setProgress(progress.value());
-        if (textCell >= 0 && control(textCell)) setText(textCell, QString::fromStdString(progress.text()));
-        if (finished) loop.quit();
-    };
-    connect(&tick, &QTimer::timeout, &loop, show);
-    tick.start();
-    loop.exec();
-    worker.join();
-    if (unanswered) ctx.db().readFailed(std::move(*unanswered));
-    working_ = nullptr;
-    busy_ = wasBusy;
-    for (const QPointer<QWidget>& child : stilled)
-        if (child) child->setEnabled(true);
-    setProgress(0);
-    if (textCell >= 0 && control(textCell)) setText(textCell, {});
-    if (closeAfterWork_) {
-        // The close the user asked for while the work ran.
-        const int result = *std::exchange(closeAfterWork_, std::nullopt);
-        QMetaObject::invokeMethod(this, [this, result] { done(result); }, Qt::QueuedConnection);
-    }
-    if (failure) std::rethrow_exception(failure);
-    return !cancelled;
-}
-
 bool FilterWindow::inUse(const QLineEdit& entry, const QWidget& page) const
 {
     return !entry.isReadOnly() && entry.isEnabled() && (&entry == &page || entry.isVisibleTo(&page));
@@ -745,6 +735,29 @@ bool FilterWindow::inUse(const QLineEdit& entry, const QWidget& page) const
 
 bool FilterWindow::checkEntries()
 {
+    if (!windowCheck_) return checkOrdered();
+    windowChecking_ = true;
+    const bool passed = windowCheck_();
+    windowChecking_ = false;
+    return passed;
+}
+
+bool FilterWindow::checkOwnEntries()
+{
+    // Asked by the window this one is laid into: within an action of this
+    // window (its check running) the entries are checked here, within any
+    // other hook of this window they were checked as it began.
+    if (windowChecking_) return checkOrdered();
+    if (busy_) return true;
+    bool checked = false;
+    quietly([&] { checked = checkOrdered(); });
+    return checked;
+}
+
+bool FilterWindow::checkOrdered()
+{
+    // The press that left an entry for its button checks it here, once.
+    deferred_ = nullptr;
     const QWidget* typing = QApplication::focusWidget();
     for (const OrderedEntry& e : order_) {
         if (e.entry != typing && !unchecked_.contains(e.entry)) continue;
@@ -752,6 +765,40 @@ bool FilterWindow::checkEntries()
         if (!leaveEntry(e.entry, *e.cell)) return false;
     }
     return true;
+}
+
+void FilterWindow::checkDeferred()
+{
+    QLineEdit* entry = std::exchange(deferred_, nullptr);
+    if (!entry || closed_ || entry->hasFocus() || !unchecked_.contains(entry)) return;
+    if (const FilterCell* cell = editableEntry(entry)) quietly([&] { leaveEntry(entry, *cell); });
+}
+
+template <class F>
+void FilterWindow::keepingTyped(const FilterCell& cell, F&& hook, const QWidget* itself)
+{
+    std::vector<std::pair<QPointer<QLineEdit>, QString>> typed;
+    for (const OrderedEntry& e : order_)
+        if (e.entry != itself && unchecked_.contains(e.entry)
+            && std::find(cell.sets.begin(), cell.sets.end(), e.cell->id) == cell.sets.end())
+            typed.emplace_back(e.entry, e.entry->text());
+    std::forward<F>(hook)();
+    // An entry the hook closed shows what the hook put there.
+    for (const auto& [entry, text] : typed)
+        if (entry && !entry->isReadOnly() && entry->isEnabled() && entry->text() != text) {
+            entry->setText(text);
+            // Still to be checked, as it was before.
+            unchecked_.insert(entry);
+        }
+}
+
+void FilterWindow::bringForward()
+{
+    if (!def_.embedded) return;
+    QWidget& window = windowStoodIn(*this);
+    for (QWidget* at = this; at && at != &window; at = at->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(at->parentWidget() ? at->parentWidget()->parentWidget() : nullptr))
+            tabs->setCurrentWidget(at);
 }
 
 bool FilterWindow::entriesCheckedToAct()
@@ -780,10 +827,12 @@ bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
         if (outside || !picture->deformat(typed)) {
             def_.port->message(entryRefusalText(entryName(entry, cell), picture->takes(cell.held), typed), "Warning",
                                Icon::Exclamation, Button::Ok);
-            if (cell.id >= 0)
+            if (cell.id >= 0) {
                 focus(cell.id);
-            else
+            } else {
+                bringForward();
                 entry->setFocus();
+            }
             return false;
         }
     }
@@ -795,7 +844,9 @@ bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
         const int wasLeavingId = std::exchange(leavingId_, cell.id);
         const bool wasRefocused = std::exchange(refocused_, false);
         const bool wasItself = std::exchange(refocusedItself_, false);
-        cell.leave(*this);
+        // The check redraws what it decides; another entry typed and not yet
+        // checked keeps what was typed.
+        keepingTyped(cell, [&] { cell.leave(*this); }, entry);
         const bool toldWhy = port && port->told() != messagesBefore;
         // Sent back to itself with nothing shown (a lookup left unchosen showed its window): refused unheard.
         const bool refusedUnheard = refocusedItself_ && port && !toldWhy && modalsRun() == windowsBefore;
@@ -819,7 +870,19 @@ void FilterWindow::focusMoved(QWidget* old, QWidget* now)
 {
     if (busy_ || closed_ || now == cancel_) return;
     quietly([&] {
-        if (const FilterCell* left = editableEntry(old); left && leavesForAnotherControl(now)) leaveEntry(old, *left);
+        if (const FilterCell* left = editableEntry(old); left && leavesForAnotherControl(now)) {
+            if (QAbstractButton* pressed = pressedButton(now, leftBy_)) {
+                // Checked by the click's action, or as the button is let go without one.
+                unchecked_.insert(old);
+                deferred_ = static_cast<QLineEdit*>(old);
+                connect(
+                    pressed, &QAbstractButton::released, this,
+                    [this] { QMetaObject::invokeMethod(this, [this] { checkDeferred(); }, Qt::QueuedConnection); },
+                    Qt::SingleShotConnection);
+            } else {
+                leaveEntry(old, *left);
+            }
+        }
         // An entry that still has the focus after the check.
         if (now && now->hasFocus())
             if (const FilterCell* entered = editableEntry(now); entered && entered->enter) {
@@ -840,6 +903,8 @@ void FilterWindow::focusMoved(QWidget* old, QWidget* now)
 
 bool FilterWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusOut && entries_.contains(watched))
+        leftBy_ = static_cast<QFocusEvent*>(event)->reason();
     if (event->type() == QEvent::KeyPress) {
         const auto at = entries_.find(watched);
         if (at != entries_.end()) {
@@ -847,7 +912,7 @@ bool FilterWindow::eventFilter(QObject* watched, QEvent* event)
             const bool editable = editableEntry(watched) != nullptr;
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_F4 && cell.lookup) {
-                if (editable) quietly([&] { cell.lookup(*this); });
+                if (editable) quietly([&] { keepingTyped(cell, [&] { cell.lookup(*this); }, static_cast<QWidget*>(watched)); });
                 return true;
             }
         }
@@ -870,47 +935,6 @@ void FilterWindow::done(int result)
         if (def_.closing) procedure().guard([&] { def_.closing(*this, result); });
     }
     ProcedureDialog::done(result);
-}
-
-// ---- a list's filter
-
-void showFilterState(QPushButton& button, bool on)
-{
-    button.setText(on ? QStringLiteral("Filtered") : QStringLiteral("Set Filter"));
-    QFont font = button.font();
-    font.setUnderline(on);
-    button.setFont(font);
-    QPalette palette = button.palette();
-    palette.setColor(QPalette::ButtonText, on ? QColor(Qt::red) : QPalette().color(QPalette::ButtonText));
-    button.setPalette(palette);
-}
-
-void applyListFilter(const ListFilter& filter, BrowseView& list, QPushButton& button)
-{
-    if (filter.conditions) list.model().setConditions(filter.conditions());
-    if (filter.compile) {
-        filter.compile();
-        list.model().setConditions(list.model().conditions());
-    }
-    showFilterState(button, filter.on && filter.on());
-}
-
-QPushButton* filterButton(ProcedureWindow& window, BrowseView& list, ListFilter filter)
-{
-    QWidget& owner = window.window();
-    auto* button = new QPushButton(themeIcon(QStringLiteral("view-filter"), QStyle::SP_FileDialogDetailedView),
-                                   QStringLiteral("Set Filter"), &owner);
-    button->setAutoDefault(false);
-    auto kept = std::make_shared<ListFilter>(std::move(filter));
-    window.on(button, &QPushButton::clicked, [kept, &list, &owner, button] {
-        if (kept->edit && kept->edit(&owner)) {
-            applyListFilter(*kept, list, *button);
-            list.setCurrentRow(0);
-        }
-        list.table()->setFocus();
-    });
-    applyListFilter(*kept, list, *button);
-    return button;
 }
 
 }  // namespace vlk::ui

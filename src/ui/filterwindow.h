@@ -25,7 +25,18 @@
 //   focus back to its own entry and told nothing (no message, no window) is
 //   told what the entry wants. Erase, Cancel and a box's button that only
 //   ticks or clears (`checkingNothing`) check nothing, and no button is a
-//   default one unless the definition makes it so;
+//   default one unless the definition makes it so. A press of the mouse on
+//   one of those buttons leaves the entry's check to the button's click, so
+//   that a click checks each entry once, as its key does (without a click,
+//   the entry is checked as the button is let go);
+// - a box's button that checks nothing and an option group's choice leave
+//   every entry typed in since its check as it was typed, whatever their
+//   hooks show, but the entries the cell names as those it sets
+//   (`setting`) and those it closes; a choice that acts on the entries
+//   (`checkingFirst`) checks them first, a refusal taking the choice back;
+// - a page laid into another window (`embedded`) is checked with that
+//   window: each action of either checks the entries of both
+//   (`checkWithWindow`);
 // - every hook runs behind the procedure's barrier (a halt closes this window
 //   only); an entry's hooks, the run button and Erase run one at a time, and
 //   a focus they move checks nothing, while a tick's hook moves the focus as
@@ -47,6 +58,7 @@
 // it through a ListFilter and its filter button.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStyle>
 
@@ -92,6 +104,7 @@ void setWorkerConnectionOpener(WorkerConnectionOpener opener);
 
 class BrowseView;
 class FilterWindow;
+class HeldRowList;
 class ListPane;
 class MemoBoxes;
 struct BrowseMember;
@@ -106,6 +119,7 @@ enum class FilterCellKind {
     Button,     // a push button inside a box (imports, prints, ticks a group of boxes); its hook is `clicked`
     Options,    // an option group: one of its choices, or none (blank); its hook is `chosen`
     List,       // a list over its member's table with its buttons and memos; its hooks `activated`, `rowChanged`
+    Rows,       // a list of rows the window holds itself, laid out by its list format; its hooks as a List's
 };
 
 // One control of a filter window, in a line of its box. The hooks take the
@@ -128,6 +142,9 @@ struct FilterCell {
     std::optional<NumberRange> held{};
     // A label, display or list whose text changes: room for the widest it may show.
     QString widest{};
+    // Rows: their list format (ui/heldrowlist.h): the columns' widths,
+    // pictures and headings, the groups' headings above them.
+    std::string format{};
     // A list of few rows (the tables a category offers): as high as that
     // many rows and no higher, its box too (a box of such lists alone), so
     // that the page's spare height goes to the lists beside it; 0: it takes
@@ -147,6 +164,10 @@ struct FilterCell {
     // window's controls hold names why it checks nothing (so that a value
     // refused can still be cleared), and then writes, opens and tells nothing.
     QString checksNothing{};
+    // The entries a button that checks nothing or an option's choice sets
+    // (empties, proposes a value for) over what was typed in them; every
+    // other entry keeps what was typed.
+    std::vector<int> sets{};
     // An option group: its choices top to bottom (the caption is `text`, a
     // frame drawn only when there is one), their tips, and the choice the
     // user made.
@@ -154,6 +175,10 @@ struct FilterCell {
     std::vector<QString> choiceTips{};
     bool across = false;              // the choices side by side, left to right
     std::function<void(FilterWindow&, int choice)> chosen{};
+    // An option group whose choice acts on what the entries hold (a
+    // posting, a compile): chosen, it first checks them as the run does, and
+    // a refusal takes the choice back; any other choice checks nothing.
+    bool checksFirst = false;
     // A list: its member (its table, orders, columns, buttons and memos), a
     // double click or Enter on a row in place of the member's Edit, and the
     // highlighted row moved or the list read again.
@@ -170,6 +195,7 @@ struct FilterCell {
     static FilterCell button(int id, QString text);
     static FilterCell options(int id, QString caption, std::vector<QString> choices);
     static FilterCell list(int id, std::shared_ptr<const BrowseMember> member);
+    static FilterCell heldRows(int id, std::string format);
 
     FilterCell at(int column, int span = 1) const;
     FilterCell spanning(int span) const;
@@ -192,9 +218,11 @@ struct FilterCell {
     FilterCell onClick(std::function<void(FilterWindow&, bool)> f) const;
     FilterCell onToggle(std::function<void(FilterWindow&, bool)> f) const;
     FilterCell checkingNothing(QString why) const;
+    FilterCell setting(std::vector<int> entries) const;
     FilterCell choiceTipped(std::vector<QString> tips) const;
     FilterCell sideBySide() const;
     FilterCell onChoose(std::function<void(FilterWindow&, int)> f) const;
+    FilterCell checkingFirst() const;
     FilterCell onActivate(std::function<void(FilterWindow&)> f) const;
     FilterCell onRowChange(std::function<void(FilterWindow&)> f) const;
 };
@@ -209,7 +237,8 @@ FilterLine codeField(int entry, int description, int maxLength, std::function<vo
 FilterLine rangeField(QString fromPrompt, int from, QString toPrompt, int to, int maxLength);
 
 // The lines of a box, on a grid: a captioned box is framed and placed on its
-// page's grid; the lines of a box without a caption lie on the page itself.
+// page's grid; the lines of a box without a caption lie on the page itself,
+// from the box's row and column on.
 struct FilterBox {
     QString caption{};
     int tab = 0;
@@ -287,8 +316,10 @@ struct FilterDefinition {
 
 class FilterWindow : public ProcedureDialog {
 public:
-    // Refuses (std::invalid_argument) a definition naming a control twice or
-    // a box on a tab it does not have. The member's editor is ready before
+    // Refuses (std::invalid_argument) a definition naming a control twice,
+    // laying two controls (or a box and another box's lines) in one cell of a
+    // grid, where one would be drawn over the other, or a box on a tab it
+    // does not have. The member's editor is ready before
     // open() runs, so the window shows nothing until then.
     explicit FilterWindow(FilterDefinition definition, QWidget* parent = nullptr);
     ~FilterWindow() override;
@@ -307,6 +338,7 @@ public:
     QPlainTextEdit* message(int id) const;
     QPushButton* button(int id) const;
     ListPane* list(int id) const;
+    HeldRowList* heldRows(int id) const;
     // Reads the list again where it stands, and its memos.
     void refreshList(int id);
     QPushButton* runButton() const { return run_; }
@@ -383,6 +415,15 @@ public:
 
     void done(int result) override;
 
+    // Laid into another window as its page: every action of this window
+    // checks the entries through `windowCheck`, that window's check, which
+    // checks this window's own entries with checkOwnEntries() among its own.
+    void checkWithWindow(std::function<bool()> windowCheck) { windowCheck_ = std::move(windowCheck); }
+    // This window's own entries checked before an action, as its own
+    // actions check them; false at the first refusal (the focus then there,
+    // its tabs in front).
+    bool checkOwnEntries();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -406,8 +447,20 @@ private:
     // The name an entry goes by in a refusal: its prompt's, else its tip's.
     std::string entryName(const QWidget* entry, const FilterCell& cell) const;
     // Before an action: the entry holding the focus and every entry typed in
-    // since its check passed, in the window's order; false at the first refusal.
+    // since its check passed, in the window's order (with the window's this
+    // one is laid into); false at the first refusal.
     bool checkEntries();
+    bool checkOrdered();
+    // The check of an entry left for a button pressed, once the button is
+    // let go without its action having checked it.
+    void checkDeferred();
+    // Runs the hook of a cell that checks nothing, or an entry's own check or
+    // lookup, the entries typed in since their check kept as typed but those
+    // the cell sets and the entry `itself` whose hook it is.
+    template <class F>
+    void keepingTyped(const FilterCell& cell, F&& hook, const QWidget* itself = nullptr);
+    // A page's tabs, and the tabs of the window it stands in, showing it.
+    void bringForward();
     // The entries checked before a list's or a box's button acts: true
     // inside a hook already running (its action checked them).
     bool entriesCheckedToAct();
@@ -429,6 +482,15 @@ private:
     std::vector<OrderedEntry> order_;
     // Typed in since their check last passed.
     std::set<const QObject*> unchecked_;
+    // Left for a button pressed with the mouse, its check left to the click;
+    // how the focus left the last entry it left.
+    QPointer<QLineEdit> deferred_;
+    Qt::FocusReason leftBy_ = Qt::OtherFocusReason;
+    // The check of the window this one is laid into, and whether it runs.
+    std::function<bool()> windowCheck_;
+    bool windowChecking_ = false;
+    // Each option group's choice as it last stood, for a refused one.
+    std::map<int, int> lastChoice_;
     // A `leave` running (its entry's id), whether it sent the focus to a
     // control, and whether back to its own entry.
     bool leaving_ = false;

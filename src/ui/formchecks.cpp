@@ -3,6 +3,9 @@
 // what the field wants.
 #include "ui/updateform.h"
 
+#include <QLineEdit>
+
+#include <algorithm>
 #include <variant>
 
 #include "runtime/accesscontrol.h"
@@ -18,6 +21,8 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
 #include "ui/rowlist.h"
+#include "ui/windowlooks.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 
@@ -146,8 +151,10 @@ void UpdateForm::showField(Control& control)
     QString text = control.def->shows(*this);
     if (const auto picture = Picture::parse(control.def->picture); picture && !text.isEmpty())
         text = QString::fromStdString(std::string(clip(picture->format(text.toStdString()))));
-    control.edit->setText(text);
+    control.edit->setText(onOneLine(text));
     control.edit->setCursorPosition(0);
+    // Room for the text it shows now as well (capitals wider than its picture's average letters).
+    control.edit->setMinimumWidth(std::max(control.edit->minimumWidth(), entryWidth(*control.edit, 0, false)));
 }
 
 void UpdateForm::showNumbered(Control& control)
@@ -213,7 +220,7 @@ bool UpdateForm::acceptField(Control& control)
     }
     if (f.describe) {
         const auto text = f.describe(*this, control.edit->text());
-        control.description->setText(text.value_or(QString()));
+        control.description->setText(onOneLine(text.value_or(QString())));
     }
     if (f.check) {
         if (const auto refusal = f.check(*this, control.edit->text())) {

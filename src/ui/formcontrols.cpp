@@ -183,6 +183,15 @@ void sizeEntry(QLineEdit* edit, const FormField& f, const FieldDecl* field, bool
         edit->setMinimumWidth(entryWidth(*edit, std::min(chars, 60), picture && picture->kind() != PictureKind::String));
         return;
     }
+    // The entry of a code looked up keeps room for the code, however long
+    // the description beside it; a number looked up by its code shows the code.
+    if (f.lookup) {
+        const FieldDecl* code = f.lookup->storesNumber && f.lookup->lookup.table
+                                    ? &declOf(*f.lookup->lookup.table, f.lookup->lookup.codeField())
+                                    : field;
+        if (code && isText(*code))
+            edit->setMinimumWidth(entryWidth(*edit, std::min<int>(static_cast<int>(code->textLength()), 20), false));
+    }
     if (!field) return;
     // A field refused when longer takes what is typed or pasted whole, so
     // that its check sees it rather than the edit cutting it.
@@ -337,7 +346,10 @@ void UpdateForm::placeControl(Control& c, QFormLayout& form, bool rowGoesOn)
     // Entries sharing a row are as wide as what they hold (numbers alike, so
     // that the rows' columns line up), and so are the numbers of a form with
     // such rows.
-    const FieldDecl* decl = fieldDecl(*def_.member.table, f);
+    // A number looked up by its code shows the code.
+    const FieldDecl* decl = f.lookup && f.lookup->storesNumber && f.lookup->lookup.table
+                                ? &declOf(*f.lookup->lookup.table, f.lookup->lookup.codeField())
+                                : fieldDecl(*def_.member.table, f);
     const bool text = !decl || isText(*decl);
     if ((f.sameRow && lastRow_) || rowGoesOn || f.button || f.held ||
         (sharesRows_ && !text && !displayOnly(f) && !c.combo)) {

@@ -356,6 +356,20 @@ struct FormNote {
     QString text;
 };
 
+// Where the kit runs a form's `checks` (FormDefinition::checks).
+enum class ChecksPass {
+    // At OK, once every field was accepted: their questions asked, a
+    // refusal shown with the focus where it points.
+    BeforeScope,
+    // Inside the first write scope of the data set that the form's `write`
+    // opens, against the records as stored: reads and the form's state only,
+    // no window, no focus.
+    InScope,
+    // Once that scope has ended on their refusal: the form shows what they
+    // left (the records as stored) and goes where they point.
+    Refused,
+};
+
 struct FormDefinition {
     FormMember member;
     QString insertCaption;                    // "Add a new System Code record"
@@ -402,6 +416,15 @@ struct FormDefinition {
     std::function<void(UpdateForm&)> read{};
     std::function<FieldLook(UpdateForm&, const FormField&)> looks{};
     std::function<int(UpdateForm&)> write{};
+    // OK's checks that read other records (the animal the form is about, a
+    // sire, the animal's other rows), for a form with a `write` of its own:
+    // the kit runs them before `write`, with their questions, and again
+    // inside the first write scope of the data set that `write` opens,
+    // against the records as stored, each question answered as the user
+    // answered it before (runtime/answeredbefore.h). There a refusal (told
+    // once the scope has ended) or a question not asked before ends the
+    // write, and the next OK asks again. true: they passed.
+    std::function<bool(UpdateForm&, ChecksPass)> checks{};
     // A change another user saved meanwhile (the kit's compare found it,
     // `write` answered ChangedByOther, or the member's change did): the form
     // shows the record as stored now. `reopen` makes the form's state anew
@@ -438,3 +461,35 @@ struct FormDefinition {
 std::string threeDigitCode(std::string_view text);
 
 }  // namespace vlk::ui
+
+// These vectors are made once, beside the header's own code, rather than
+// again in every unit that builds or copies a definition. Only clang is
+// told so: g++ 12 leaves some of their constexpr members out of the one
+// explicit instantiation, so under it each unit still makes its own.
+#if defined(__clang__)
+extern template class std::vector<vlk::ui::FormField>;
+extern template class std::vector<vlk::ui::FormNote>;
+extern template class std::vector<vlk::ui::MemoField>;
+extern template class std::vector<vlk::ui::HeldList>;
+extern template class std::vector<vlk::ui::FormList>;
+extern template class std::vector<vlk::ui::RowColumn>;
+extern template class std::vector<vlk::ui::RowButton>;
+extern template class std::vector<std::pair<QString, QString>>;
+extern template class std::vector<std::pair<QString, std::string>>;
+extern template class std::vector<QString>;
+
+// So are the function types the definitions hold most often.
+extern template class std::function<void(vlk::ui::UpdateForm&)>;
+extern template class std::function<void(vlk::ui::FormAccess&)>;
+extern template class std::function<void(QWidget&, const vlk::RightsList&)>;
+extern template class std::function<vlk::ui::FieldLook(vlk::ui::UpdateForm&, const vlk::ui::FormField&)>;
+extern template class std::function<int(vlk::ui::UpdateForm&)>;
+extern template class std::function<bool(vlk::ui::UpdateForm&, const QString&)>;
+extern template class std::function<bool(vlk::ui::UpdateForm&)>;
+extern template class std::function<bool(vlk::ui::FormAccess&)>;
+extern template class std::function<QString(vlk::ui::UpdateForm&)>;
+extern template class std::function<bool(vlk::ui::UpdateForm&, int, int, const QString&)>;
+extern template class std::function<QString(vlk::ui::UpdateForm&, int, int)>;
+extern template class std::function<std::optional<QString>(vlk::ui::UpdateForm&, const QString&)>;
+extern template class std::function<std::optional<std::string>(vlk::ui::FormAccess&, const QString&)>;
+#endif

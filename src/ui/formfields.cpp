@@ -19,6 +19,7 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
 #include "ui/rowlist.h"
+#include "ui/windowlooks.h"
 
 namespace vlk::ui {
 
@@ -36,7 +37,7 @@ QString fieldText(const TableDecl& decl, const void* record, FieldId field)
     if (const int memo = memoNamed(field.index); memo >= 0)
         return memoOnOneLine(QString::fromStdString(memoOf(decl, record, MemoId{memo})));
     const SqlValue value = elementSqlValue(decl, record, field.index, 0);
-    if (const auto* text = std::get_if<std::string>(&value)) return QString::fromStdString(std::string(clip(*text)));
+    if (const auto* text = std::get_if<std::string>(&value)) return onOneLine(QString::fromStdString(std::string(clip(*text))));
     return QString::fromStdString(shownValue(value, declOf(decl, field), nullptr));
 }
 
@@ -67,7 +68,7 @@ QString fieldText(const TableDecl& decl, const void* record, FieldId field, cons
     const std::string shown = shownValue(value, declOf(decl, field), picture);
     // A text is shown without the blanks its picture pads it with, so that an
     // entry as long as the picture still takes what is typed after the text.
-    if (std::holds_alternative<std::string>(value)) return QString::fromStdString(std::string(clip(shown)));
+    if (std::holds_alternative<std::string>(value)) return onOneLine(QString::fromStdString(std::string(clip(shown))));
     return QString::fromStdString(shown);
 }
 

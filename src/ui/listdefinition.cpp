@@ -428,3 +428,6 @@ void readJoins(DataContext& ctx, const TableDecl& decl, const std::vector<ListJo
 }
 
 }  // namespace vlk::ui
+
+template class std::vector<vlk::ui::ListJoin>;
+template class std::vector<vlk::ui::ListIcon>;

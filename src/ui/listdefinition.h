@@ -166,3 +166,12 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
 void readJoins(DataContext& ctx, const TableDecl& decl, const std::vector<ListJoin>& joins);
 
 }  // namespace vlk::ui
+
+// These vectors are made once, beside the header's own code, rather than
+// again in every unit that builds or copies a definition. Only clang is
+// told so: g++ 12 leaves some of their constexpr members out of the one
+// explicit instantiation, so under it each unit still makes its own.
+#if defined(__clang__)
+extern template class std::vector<vlk::ui::ListJoin>;
+extern template class std::vector<vlk::ui::ListIcon>;
+#endif

@@ -277,6 +277,7 @@ Response ListPane::run(Request request)
     if (!rights_.allowed(entry) || (request == Request::Delete && !def_.deletes) ||
         (request == Request::Insert && !def_.inserts) || (request == Request::Change && !def_.edits))
         return Response::Cancelled;
+    if (checkFirst_ && !checkFirst_()) return Response::Cancelled;
     if (mayRun && !mayRun(request)) return Response::Cancelled;
     const std::int64_t rowid = view_->currentRowid();
     if (request != Request::Insert && rowid == 0) return Response::Cancelled;
@@ -358,12 +359,15 @@ void ListPane::showRecord(std::int64_t rowid)
 void ListPane::activateRow()
 {
     auto* browse = dynamic_cast<MaintenanceBrowse*>(&window_);
+    if (!activate && !(def_.doubleClick && browse)) {
+        run(Request::Change);
+        return;
+    }
+    if (checkFirst_ && !checkFirst_()) return;
     if (activate)
         activate();
-    else if (def_.doubleClick && browse)
-        def_.doubleClick(*browse);
     else
-        run(Request::Change);
+        def_.doubleClick(*browse);
 }
 
 bool ListPane::eventFilter(QObject* watched, QEvent* event)

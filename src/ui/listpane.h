@@ -71,6 +71,12 @@ public:
     bool listKeysPass() const;
     void protectControl(QWidget* control, std::string entry);
 
+    // The check of the entries of the window the list stands in, which that
+    // window sets: run before every form and row activation of the list,
+    // ahead of the member's own `mayRun` and `activate`, so that no member
+    // leaves it out; false refuses the action.
+    void checkFirst(std::function<bool()> check) { checkFirst_ = std::move(check); }
+
     // Asked before every run (a following list: the main list has a record);
     // false refuses it.
     std::function<bool(Request)> mayRun{};
@@ -106,6 +112,7 @@ private:
     QPushButton* delete_ = nullptr;
     QMenu* rowMenu_ = nullptr;
     bool parentPresent_ = true;
+    std::function<bool()> checkFirst_;
     std::vector<std::pair<QWidget*, std::string>> protected_;
 };
 

@@ -194,3 +194,5 @@ RecordPtr findNumber(DataContext& ctx, const LookupDefinition& def, std::int64_t
 }
 
 }  // namespace vlk::ui
+
+template class std::vector<vlk::ui::LookupDetail::Link>;

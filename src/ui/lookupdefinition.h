@@ -124,3 +124,11 @@ RecordPtr findCode(DataContext& ctx, const LookupDefinition& def, const LookupCo
 RecordPtr findNumber(DataContext& ctx, const LookupDefinition& def, std::int64_t number);
 
 }  // namespace vlk::ui
+
+// These vectors are made once, beside the header's own code, rather than
+// again in every unit that builds or copies a definition. Only clang is
+// told so: g++ 12 leaves some of their constexpr members out of the one
+// explicit instantiation, so under it each unit still makes its own.
+#if defined(__clang__)
+extern template class std::vector<vlk::ui::LookupDetail::Link>;
+#endif

@@ -2,7 +2,10 @@
 
 #include "ui/dialogparts.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +25,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/recordio.h"
 #include "ui/browseview.h"
+#include "ui/filterwindow.h"
 #include "ui/icons.h"
 #include "ui/listpane.h"
 #include "ui/memobox.h"
@@ -29,6 +33,7 @@
 #include "ui/qtreporthost.h"
 #include "ui/singlerecordform.h"
 #include "ui/windowlooks.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 
@@ -42,23 +47,11 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
       request_(request)
 {
     setWindowTitle(def_.caption);
+    if (def_.roomHigh) opensAsHighAsItsRoom(*this);
     makeLists(access);
     makeButtons();
     layOut();
     if (def_.dress) def_.dress(*this);
-    if (!def_.header.empty()) {
-        // No form of the list runs on an entry above it that was never checked.
-        main_->mayRun = [this, own = std::move(main_->mayRun)](Request request) {
-            return checkHeaderEntry() && (!own || own(request));
-        };
-        main_->activate = [this] {
-            if (!checkHeaderEntry()) return;
-            if (def_.doubleClick)
-                def_.doubleClick(*this);
-            else
-                main_->run(Request::Change);
-        };
-    }
     open();
 }
 
@@ -72,6 +65,9 @@ void MaintenanceBrowse::makeLists(AccessControl* access)
         };
     // The main list reads once, as the window opens, whatever its set-up changes.
     main_ = new ListPane(ctx_, def_, access, request_, procedure(), *this, true);
+    // No form of a list runs on an entry of the window that was never checked.
+    main_->checkFirst([this] { return checkEntries(); });
+    for (QPushButton* b : {main_->insertButton(), main_->editButton(), main_->deleteButton()}) checksAsItClicks(b);
     // A new record of a following list belongs to the main list's highlighted one.
     for (FollowingList& f : def_.following) {
         // Only an earlier list can be followed; anything else follows the main list.
@@ -85,7 +81,9 @@ void MaintenanceBrowse::makeLists(AccessControl* access)
             setElementFromSql(*f.member.table, form.record(), f.link.index, 0, key);
         };
         auto* pane = new ListPane(ctx_, f.member, access, request_, procedure(), *this);
-        pane->mayRun = [this, follows = f.follows](Request) { return checkHeaderEntry() && loadChain(follows); };
+        pane->checkFirst([this] { return checkEntries(); });
+        for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) checksAsItClicks(b);
+        pane->mayRun = [this, follows = f.follows](Request) { return loadChain(follows); };
         pane->ran = [this, index = following_.size()](Response) {
             // The lists above it may show what its form changed (a count of its rows).
             main_->browse().refresh();
@@ -108,13 +106,14 @@ void MaintenanceBrowse::makeButtons()
 {
     print_ = browseButton(appIcon(AppIcon::Print), QStringLiteral("Print"), def_.printTip, this);
     close_ = browseButton(appIcon(AppIcon::Close), QStringLiteral("  Cl&ose"), def_.closeTip, this);
+    checksAsItClicks(print_);
     print_->setVisible(def_.printButton);
     if (def_.printButton && !def_.print && !def_.report) {
         print_->setEnabled(false);
         print_->setToolTip(QString::fromUtf8(NotYetAvailableTip));
     }
     procedure().on(print_, &QPushButton::clicked, [this] {
-        if (!checkHeaderEntry()) return;
+        if (!checkEntries()) return;
         if (def_.report) {
             const Highlighted at = highlighted();
             QtReportHost host(ctx_.errors().port(), procedure().settingsFile(), this);
@@ -147,6 +146,7 @@ void MaintenanceBrowse::layOut()
         outer->addLayout(belowSheet_);
         listPage = new QWidget(sheet_);
         sheet_->addTab(listPage, def_.listTab);
+        listPage_ = listPage;
     }
     auto* layout = new QVBoxLayout(listPage);
     if (QHBoxLayout* header = layOutHeader()) layout->addLayout(header);
@@ -214,8 +214,21 @@ void MaintenanceBrowse::layOut()
                                                },
                                                {}});
         marks.addTo(*buttons_, 0);
+        for (QPushButton* b : {marks.selectAll(), marks.deselectAll(), marks.selectOne(), marks.deselectOne()})
+            checksAsItClicks(b);
     }
-    for (const BrowsePage& page : def_.pages) sheet_->addTab(page.make(*this, sheet_), page.tab);
+    for (const BrowsePage& page : def_.pages) {
+        QWidget* made = page.make(*this, sheet_);
+        sheet_->addTab(made, page.tab);
+        // A filter window laid in is checked with the window, and checks the window with it.
+        std::vector<FilterWindow*> laid;
+        if (auto* own = dynamic_cast<FilterWindow*>(made)) laid.push_back(own);
+        for (FilterWindow* inner : made->findChildren<FilterWindow*>()) laid.push_back(inner);
+        for (FilterWindow* filter : laid) {
+            pages_.emplace_back(filter);
+            filter->checkWithWindow([this] { return checkEntries(); });
+        }
+    }
 }
 
 QHBoxLayout* MaintenanceBrowse::layOutHeader()
@@ -272,7 +285,7 @@ QString MaintenanceBrowse::headerText(int id) const
 
 void MaintenanceBrowse::setHeaderText(int id, const QString& text)
 {
-    if (QLineEdit* entry = headerEntry(id)) entry->setText(text);
+    if (QLineEdit* entry = headerEntry(id)) entry->setText(onOneLine(text));
 }
 
 QString MaintenanceBrowse::headerDescription(int id) const
@@ -284,7 +297,7 @@ QString MaintenanceBrowse::headerDescription(int id) const
 void MaintenanceBrowse::setHeaderDescription(int id, const QString& text)
 {
     const auto at = header_.find(id);
-    if (at != header_.end() && at->second.second) at->second.second->setText(text);
+    if (at != header_.end() && at->second.second) at->second.second->setText(onOneLine(text));
 }
 
 bool MaintenanceBrowse::leaveHeader(QLineEdit* entry, const HeaderEntry& h)
@@ -304,15 +317,17 @@ bool MaintenanceBrowse::leaveHeader(QLineEdit* entry, const HeaderEntry& h)
         }
         if (h.leave) accepted = h.leave(*this);
     });
-    if (accepted)
+    if (accepted) {
         uncheckedHeader_.erase(entry);
-    else if (!procedure().closing())
+    } else if (!procedure().closing()) {
+        if (sheet_ && listPage_) sheet_->setCurrentWidget(listPage_);
         entry->setFocus();
+    }
     headerBusy_ = false;
     return accepted;
 }
 
-bool MaintenanceBrowse::checkHeaderEntry()
+bool MaintenanceBrowse::checkEntries()
 {
     for (const HeaderEntry& h : def_.header) {
         QLineEdit* entry = headerEntry(h.id);
@@ -321,6 +336,8 @@ bool MaintenanceBrowse::checkHeaderEntry()
         if (!entry->hasFocus() && !pending && !uncheckedHeader_.contains(entry)) continue;
         if (!leaveHeader(entry, h)) return false;
     }
+    for (const QPointer<FilterWindow>& page : pages_)
+        if (page && !page->checkOwnEntries()) return false;
     return true;
 }
 
@@ -342,7 +359,9 @@ void MaintenanceBrowse::layOutFollowing(QVBoxLayout& layout, QHBoxLayout& top)
             continue;
         }
         if (f.tab.isEmpty()) {
-            layout.addWidget(column, f.stretch);
+            // A list held to its few rows leaves the height to spare to the main list.
+            if (f.rows > 0) following_[i]->browse().showRows(f.rows);
+            layout.addWidget(column, f.rows > 0 ? 0 : f.stretch);
             continue;
         }
         if (!listTabs_) {
@@ -377,7 +396,7 @@ MaintenanceBrowse::~MaintenanceBrowse() = default;
 
 void MaintenanceBrowse::mark(const std::function<void(std::int64_t rowid)>& mark)
 {
-    if (!checkHeaderEntry()) return;
+    if (!checkEntries()) return;
     const std::int64_t rowid = main_->browse().currentRowid();
     mark(rowid);
     showRecord(rowid);
@@ -494,8 +513,9 @@ QPushButton* MaintenanceBrowse::ownButton(const QString& text, const QString& ti
                                           std::function<void(const Highlighted&)> work)
 {
     QPushButton* button = browseButton(QIcon(), text, tip, this);
+    checksAsItClicks(button);
     procedure().on(button, &QPushButton::clicked, [this, work = std::move(work)] {
-        if (checkHeaderEntry()) work(highlighted());
+        if (checkEntries()) work(highlighted());
     });
     return button;
 }
@@ -623,7 +643,7 @@ void MaintenanceBrowse::refreshSummaries()
     for (std::size_t list = 0; list < summaries_.size(); ++list) {
         const std::vector<SummaryLabel>& defs = list == 0 ? def_.summaries : def_.following[list - 1].member.summaries;
         for (std::size_t i = 0; i < summaries_[list].size(); ++i)
-            summaries_[list][i]->setText(defs[i].text ? defs[i].text(ctx_, main) : QString());
+            summaries_[list][i]->setText(onOneLine(defs[i].text ? defs[i].text(ctx_, main) : QString()));
     }
 }
 
@@ -677,13 +697,23 @@ bool MaintenanceBrowse::eventFilter(QObject* watched, QEvent* event)
         // runs it first, and then it runs no more.
         if (leftForAnotherControl(*event) && !headerBusy_) {
             pendingHeader_.insert(entry);
-            QMetaObject::invokeMethod(
-                this, [this, entry, id = h.id] {
-                    if (!pendingHeader_.erase(entry)) return;
-                    for (const HeaderEntry& e : def_.header)
-                        if (e.id == id && !procedure().closing()) leaveHeader(entry, e);
-                },
-                Qt::QueuedConnection);
+            const auto check = [this, entry, id = h.id] {
+                if (!pendingHeader_.erase(entry)) return;
+                for (const HeaderEntry& e : def_.header)
+                    if (e.id == id && !procedure().closing()) leaveHeader(entry, e);
+            };
+            // A button pressed takes the focus before its click, whose action
+            // checks the entry itself: a check as it is pressed, with its
+            // message or lookup, would take the click. Without a click (the
+            // mouse let go elsewhere) the check runs as the button is let go.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (QAbstractButton* pressed = pressedButton(QApplication::focusWidget(), reason))
+                connect(
+                    pressed, &QAbstractButton::released, this,
+                    [this, check] { QMetaObject::invokeMethod(this, check, Qt::QueuedConnection); },
+                    Qt::SingleShotConnection);
+            else
+                QMetaObject::invokeMethod(this, check, Qt::QueuedConnection);
         }
     }
     return ProcedureDialog::eventFilter(watched, event);
@@ -768,3 +798,8 @@ void runOwnForm(BrowseMember& def, AccessControl* access, OwnFormMaker make, Own
 }
 
 }  // namespace vlk::ui
+
+template class std::vector<vlk::ui::SummaryLabel>;
+template class std::vector<vlk::ui::BrowsePage>;
+template class std::vector<vlk::ui::HeaderEntry>;
+template class std::vector<vlk::ui::FollowingList>;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -58,6 +59,7 @@ class ReportHost;
 
 namespace vlk::ui {
 
+class FilterWindow;
 class ListPane;
 class MaintenanceBrowse;
 class MemoBoxes;
@@ -216,6 +218,10 @@ struct BrowseMember : ListDefinition {
     // The main list's share of the window's height beside the shares of the
     // lists under it (a list of many rows over a short one takes more).
     int listShare = 1;
+    // The window opens as high as its room (a frame's free height), its
+    // lists taking what its other parts do not need; a place the user saved
+    // still comes back.
+    bool roomHigh = false;
 
     // Memos of the table shown read-only under the list (a following
     // list's under its own), the highlighted record's as stored now.
@@ -266,6 +272,9 @@ struct FollowingList {
     // The share of the window's height the list takes under the main list,
     // whose share is its `listShare`; lists on tabs take their first list's.
     int stretch = 1;
+    // Held to as many rows as this (a ewe's few treatments under a vet day's
+    // many ewes), the height to spare going to the main list; 0: its share.
+    int rows = 0;
 };
 
 class MaintenanceBrowse : public ProcedureDialog {
@@ -335,12 +344,14 @@ public:
     void setHeaderText(int id, const QString& text);
     QString headerDescription(int id) const;
     void setHeaderDescription(int id, const QString& text);
-    // Runs, in their order, the checks of the entry that has the focus and of
-    // every entry typed in since its check last passed (one left for another
-    // window was never checked), as leaving each would; false at the first
-    // refusal (the focus is then on that entry). Every action of the window
-    // but Close runs it first.
-    bool checkHeaderEntry();
+    // Runs, in the window's order, the checks of the entry that has the focus
+    // and of every entry typed in since its check last passed (one left for
+    // another window was never checked), as leaving each would: the entries
+    // above the list, then those of every page laid in (a filter window,
+    // FilterDefinition::embedded), tab by tab; false at the first refusal
+    // (the focus is then on that entry, its tab in front). Every action of
+    // the window but Close runs it first, a page's own among them.
+    bool checkEntries();
     // The row of buttons under following list `index`, likewise.
     QHBoxLayout* followingButtonRow(std::size_t index) const { return followingButtons_.at(index); }
     Response response() const { return response_; }
@@ -418,6 +429,8 @@ private:
     std::map<int, std::pair<QLineEdit*, QLabel*>> header_;   // entry and name by id
     std::set<const QLineEdit*> uncheckedHeader_;             // typed in since their check passed
     std::set<const QLineEdit*> pendingHeader_;               // left, their check still to run
+    QWidget* listPage_ = nullptr;                            // the list's tab, on a window with pages
+    std::vector<QPointer<FilterWindow>> pages_;              // the filter windows laid in as pages
     bool headerBusy_ = false;
     bool closingRan_ = false;
 
@@ -485,3 +498,14 @@ void runOwnForm(BrowseMember& def, AccessControl* access)
 }
 
 }  // namespace vlk::ui
+
+// These vectors are made once, beside the header's own code, rather than
+// again in every unit that builds or copies a definition. Only clang is
+// told so: g++ 12 leaves some of their constexpr members out of the one
+// explicit instantiation, so under it each unit still makes its own.
+#if defined(__clang__)
+extern template class std::vector<vlk::ui::SummaryLabel>;
+extern template class std::vector<vlk::ui::BrowsePage>;
+extern template class std::vector<vlk::ui::HeaderEntry>;
+extern template class std::vector<vlk::ui::FollowingList>;
+#endif

@@ -9,8 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -24,18 +22,18 @@ PanelWindow::PanelWindow(PanelWindowDefinition def, std::filesystem::path settin
 {
     setWindowTitle(def_.caption);
     sheet_ = new QTabWidget(this);
-    // A tall grid scrolls within the tab, so the buttons stay in reach.
-    auto* scroll = new QScrollArea(sheet_);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget(scroll);
+    // Short of room the grid draws closer first; only what still does not
+    // fit scrolls within the tab, so the buttons stay in reach (the kit's
+    // placement sees to both).
+    auto* page = new QWidget(sheet_);
     auto* grid = new QGridLayout(page);
-    scroll->setWidget(page);
-    sheet_->addTab(scroll, def_.tab);
+    sheet_->addTab(page, def_.tab);
 
     for (const PanelBox& b : def_.boxes) {
         Box parts;
-        auto* box = new QGroupBox(b.title, page);
+        // A box's caption stands before its line of text, where it has one:
+        // a caption above the box would take a row of its own.
+        auto* box = new QGroupBox(b.line ? QString() : b.title, page);
         if (b.title.isEmpty()) box->setFlat(true);
         auto* inside = new QVBoxLayout(box);
         inside->setContentsMargins(4, 4, 4, 4);
@@ -43,7 +41,16 @@ PanelWindow::PanelWindow(PanelWindowDefinition def, std::filesystem::path settin
             parts.line = new QLineEdit(box);
             parts.line->setReadOnly(true);
             parts.line->setFocusPolicy(Qt::NoFocus);
-            inside->addWidget(parts.line);
+            if (b.title.isEmpty()) {
+                inside->addWidget(parts.line);
+            } else {
+                auto* first = new QHBoxLayout;
+                auto* caption = new QLabel(b.title, box);
+                caption->setBuddy(parts.line);
+                first->addWidget(caption);
+                first->addWidget(parts.line, 1);
+                inside->addLayout(first);
+            }
         }
         if (!b.rows.empty()) {
             parts.rows = new HeldRowList(b.rows, box);
@@ -91,9 +98,8 @@ PanelWindow::PanelWindow(PanelWindowDefinition def, std::filesystem::path settin
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sheet_, 1);
     layout->addLayout(buttons);
-    // Open showing every box where the room allows; what does not fit scrolls.
-    const QSize around = sizeHint() - scroll->sizeHint();
-    resize(page->sizeHint() + around + QSize(scroll->verticalScrollBar()->sizeHint().width(), 0));
+    // Open showing every box where the room allows.
+    resize(sizeHint());
     finishOpening();
 }
 

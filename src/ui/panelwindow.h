@@ -27,7 +27,7 @@ class PanelWindow;
 class HeldRowList;
 
 struct PanelBox {
-    QString title{};              // the box's caption; empty: no caption
+    QString title{};              // the box's caption (before its line, when it has one); empty: none
     int row = 0;
     int column = 0;
     int rowSpan = 1;

@@ -49,6 +49,13 @@ const ProcedureRegistry::Action* ProcedureRegistry::action(const QString& action
     return it == actions_.constEnd() ? nullptr : &*it;
 }
 
+QStringList ProcedureRegistry::windows() const
+{
+    QStringList names = windows_.keys();
+    names.sort();
+    return names;
+}
+
 void ProcedureRegistry::clear()
 {
     windows_.clear();

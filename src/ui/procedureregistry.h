@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <filesystem>
 #include <functional>
@@ -64,6 +65,8 @@ public:
     const Action* action(const QString& action) const;
     bool hasWindow(const QString& procedure) const { return windows_.contains(procedure); }
     bool hasAction(const QString& action) const { return actions_.contains(action); }
+    // The procedures that open a window, in order of their names.
+    QStringList windows() const;
     // Forgets everything registered; for tests.
     void clear();
 

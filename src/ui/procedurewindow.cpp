@@ -1,10 +1,12 @@
 #include "ui/procedurewindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
@@ -15,6 +17,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/formmember.h"
 #include "runtime/textlinefile.h"
+#include "runtime/writescope.h"
 #include "ui/focushighlight.h"
 #include "ui/mainframe.h"
 #include "ui/qtstring.h"
@@ -86,6 +89,9 @@ std::uint64_t modalsRun()
 
 int runModal(QDialog& dialog)
 {
+    // A message inside a transaction is the port's to hold back or count; any
+    // other window would hold the tables locked while it waits, and is refused.
+    if (!qobject_cast<QMessageBox*>(&dialog) && windowRefusedInsideTransaction()) return QDialog::Rejected;
     ++gModalsRun;
     if (driver()) {
         // Posted before exec so that it runs inside the dialog's own loop,
@@ -297,6 +303,21 @@ bool ProcedureDialog::leavesForAnotherControl(const QWidget* now) const
     if (wayOut_ && now == wayOut_) return false;
     const QWidget& window = windowStoodIn(const_cast<ProcedureDialog&>(*this));
     return now != &window && window.isAncestorOf(now);
+}
+
+namespace {
+constexpr const char* ChecksAsItClicks = "vlkChecksAsItClicks";
+}
+
+void ProcedureDialog::checksAsItClicks(QAbstractButton* button)
+{
+    if (button) button->setProperty(ChecksAsItClicks, true);
+}
+
+QAbstractButton* ProcedureDialog::pressedButton(QWidget* now, Qt::FocusReason reason)
+{
+    auto* button = qobject_cast<QAbstractButton*>(now);
+    return reason == Qt::MouseFocusReason && button && button->property(ChecksAsItClicks).toBool() ? button : nullptr;
 }
 
 void ProcedureDialog::done(int result)

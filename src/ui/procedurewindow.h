@@ -34,6 +34,7 @@
 #include "runtime/procedurehalted.h"
 #include "runtime/useraction.h"
 
+class QAbstractButton;
 class QShortcut;
 
 namespace vlk {
@@ -62,7 +63,10 @@ public:
 // open is rejected. Empty: dialogs wait for the user.
 using ModalDriver = std::function<void(QDialog&)>;
 void setModalDriver(ModalDriver driver);
-// Runs `dialog` modally (through the driver when one is set) and returns its result.
+// Runs `dialog` modally (through the driver when one is set) and returns its
+// result. A window other than a message asked for while the thread has a
+// transaction open is not run: Rejected, as if cancelled, and counted
+// (runtime/writescope.h).
 int runModal(QDialog& dialog);
 // Modal windows run so far, process-wide: a form tells why it refused unless
 // the work that refused showed the user something (a lookup, a question).
@@ -135,7 +139,7 @@ public:
     template <class F>
     bool guard(F&& handler)
     {
-        const UserAction action;
+        const UserAction action(procedure_);
         try {
             std::forward<F>(handler)();
             return true;
@@ -175,7 +179,7 @@ public:
     template <class F>
     static bool beforeOpening(std::string_view procedure, F&& work)
     {
-        const UserAction action;
+        const UserAction action(procedure);
         try {
             std::forward<F>(work)();
             return true;
@@ -264,6 +268,17 @@ public:
     // (a Cancel or Close in a frame's child) hands the focus to the child's
     // frame: the check then would swallow the press.
     bool leavesForAnotherControl(const QWidget* now) const;
+    // A button whose click checks the window's entries itself (a run button,
+    // a browse's action) or, by design, checks nothing (Erase, a box's button
+    // that only ticks): a press of the mouse on it leaves the check of the
+    // field it takes the focus from to its click.
+    static void checksAsItClicks(QAbstractButton* button);
+    // Such a button, when a press of the mouse gives it the focus as the
+    // focus leaves a field (`reason`, the focus change's), its click still to
+    // come; null for any other change. The field's check then waits for the
+    // click's action: run as the button is pressed, its message or lookup
+    // would take the click.
+    static QAbstractButton* pressedButton(QWidget* now, Qt::FocusReason reason);
 
 private:
     ProcedureWindow* procedure_;

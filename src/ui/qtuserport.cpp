@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/writescope.h"
 #include "ui/procedurewindow.h"
 #include "ui/qtstring.h"
 
@@ -340,6 +341,8 @@ std::optional<std::filesystem::path> QtUserPort::chooseFile(std::string_view cap
                                                             const std::filesystem::path& startFolder,
                                                             std::string_view filter, bool forSaving)
 {
+    // Asked on the thread whose transaction it would wait in.
+    if (windowRefusedInsideTransaction()) return std::nullopt;
     const QString qtCaption = fromUtf8(caption);
     const QString qtFilter = qtFileFilter(filter);
     std::optional<std::filesystem::path> chosen;
@@ -357,6 +360,7 @@ std::optional<std::filesystem::path> QtUserPort::chooseFile(std::string_view cap
 std::optional<std::filesystem::path> QtUserPort::chooseFolder(std::string_view caption,
                                                               const std::filesystem::path& startFolder)
 {
+    if (windowRefusedInsideTransaction()) return std::nullopt;
     const QString qtCaption = fromUtf8(caption);
     std::optional<std::filesystem::path> chosen;
     onGui(this, [&] {

@@ -53,6 +53,8 @@ public:
     // The open progress window loses its Cancel: its work goes on to the end.
     void progressWithoutCancel() override;
 
+    // Asked for while the calling thread has a transaction open, a choice
+    // opens no window and answers as cancelled (runtime/writescope.h).
     std::optional<std::filesystem::path> chooseFile(std::string_view caption,
                                                     const std::filesystem::path& startFolder,
                                                     std::string_view filter, bool forSaving) override;

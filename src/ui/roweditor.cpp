@@ -16,6 +16,7 @@
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/updateform.h"
+#include "ui/windowlooks.h"
 
 namespace vlk::ui {
 
@@ -240,7 +241,7 @@ QString RowEditor::formText(FieldId field) const
 
 void RowEditor::formSetText(FieldId field, const QString& text)
 {
-    if (QLineEdit* edit = cell(field)) edit->setText(text);
+    if (QLineEdit* edit = cell(field)) edit->setText(onOneLine(text));
 }
 
 bool RowEditor::check(Cell& cell)

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "runtime/accesscontrol.h"
+#include "runtime/answeredbefore.h"
 #include "runtime/database.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -19,12 +20,14 @@
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/writescope.h"
 #include "ui/browseview.h"
 #include "ui/formparts.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
 #include "ui/rowlist.h"
+#include "ui/windowlooks.h"
 #include "ui/windowplacement.h"
 
 namespace vlk::ui {
@@ -240,7 +243,7 @@ QComboBox* UpdateForm::comboBox(FieldId field) const
 
 void UpdateForm::formSetText(FieldId field, const QString& text)
 {
-    if (QLineEdit* entry = editor(field)) entry->setText(text);
+    if (QLineEdit* entry = editor(field)) entry->setText(onOneLine(text));
 }
 
 void UpdateForm::focusField(FieldId field)
@@ -284,7 +287,7 @@ void UpdateForm::apply(const std::function<void(DataContext&, void* record)>& ch
 
 void UpdateForm::setDescription(FieldId field, const QString& text)
 {
-    if (QLabel* label = description(field)) label->setText(text);
+    if (QLabel* label = description(field)) label->setText(onOneLine(text));
 }
 
 void UpdateForm::refresh()
@@ -351,16 +354,16 @@ void UpdateForm::load()
     for (Control& c : controls_) {
         if (c.def->shows) {
             showField(c);
-            if (c.def->describe) c.description->setText(c.def->describe(*this, c.edit->text()).value_or(QString()));
+            if (c.def->describe) c.description->setText(onOneLine(c.def->describe(*this, c.edit->text()).value_or(QString())));
             continue;
         }
         if (c.def->held)
-            c.edit->setText(c.def->held->get(*this));
+            c.edit->setText(onOneLine(c.def->held->get(*this)));
         else
             c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
         if (c.def->describe) {
             const auto text = c.def->describe(*this, c.edit->text());
-            c.description->setText(text.value_or(QString()));
+            c.description->setText(onOneLine(text.value_or(QString())));
         } else if (numbered(*c.def)) {
             showNumbered(c);
         } else if (c.description) {
@@ -490,19 +493,18 @@ struct ChangedMeanwhile {
     int code;
 };
 
+// The form's checks refused inside that scope: the write goes no further.
+struct RefusedInScope {};
+
 // While a form's own write runs: the first write scope of the data set it
-// opens compares the record as stored with `asRead` before anything else.
-class ComparedInScope {
+// opens runs `first` before anything else (the kit's compare and the form's
+// checks against the records as stored).
+class FirstInScope {
 public:
-    ComparedInScope(Database& db, TableManager& table, std::int64_t rowid, void* asRead) : db_(db)
-    {
-        db_.whenNextWriteBegins([&table, rowid, asRead] {
-            if (const int rc = table.unchangedSince(rowid, asRead, true); rc != 0) throw ChangedMeanwhile{rc};
-        });
-    }
-    ~ComparedInScope() { db_.whenNextWriteBegins(nullptr); }
-    ComparedInScope(const ComparedInScope&) = delete;
-    ComparedInScope& operator=(const ComparedInScope&) = delete;
+    FirstInScope(Database& db, std::function<void()> first) : db_(db) { db_.whenNextWriteBegins(std::move(first)); }
+    ~FirstInScope() { db_.whenNextWriteBegins(nullptr); }
+    FirstInScope(const FirstInScope&) = delete;
+    FirstInScope& operator=(const FirstInScope&) = delete;
 
 private:
     Database& db_;
@@ -514,16 +516,51 @@ void UpdateForm::writeOwn(const std::string& typed)
 {
     int rc = 0;
     bool keptByKit = false;
+    bool refusedInScope = false;
     {
         const ChangedNote note(ctx_.errors(), typed);
-        std::optional<ComparedInScope> compared;
-        if (comparesStored()) compared.emplace(ctx_.db(), table_, rowid_, asRead_.get());
+        // The checks' questions, kept for the scope to answer them again.
+        std::optional<AnsweredBefore> asked;
+        if (def_.checks) {
+            asked.emplace(ctx_.errors());
+            if (!def_.checks(*this, ChecksPass::BeforeScope)) return;
+        }
+        const bool compares = comparesStored();
+        // What the write reads or writes of the stored tables before its
+        // scope it decides on records as they were, not as stored: counted.
+        Database& db = ctx_.db();
+        const std::uint64_t touches = db.storeTouches();
+        bool began = false;
+        FirstInScope first(db, [this, compares, &asked, &db, touches, &began] {
+            began = true;
+            if (db.storeTouches() != touches) noteTouchedBeforeWriteScope();
+            if (compares)
+                if (const int changed = table_.unchangedSince(rowid_, asRead_.get(), true); changed != 0)
+                    throw ChangedMeanwhile{changed};
+            if (!asked) return;
+            asked->replay();
+            if (!def_.checks(*this, ChecksPass::InScope) || asked->askedAnew()) throw RefusedInScope{};
+            // The write's own questions are no replay's to answer.
+            asked->endReplay();
+        });
         try {
             rc = def_.write(*this);
+            // One that began none refused on what it read (a single write
+            // of the table manager's is a scope of its own).
+            if (!began && rc != 0 && db.storeTouches() != touches) noteTouchedBeforeWriteScope();
         } catch (const ChangedMeanwhile& changed) {
             rc = changed.code;
             keptByKit = true;
+        } catch (const RefusedInScope&) {
+            refusedInScope = true;
+            // A refusal in the checks' own words says why; else the question
+            // they came to is told.
+            if (asked->toldInReplay() == 0) asked->tellAskedAnew();
         }
+    }
+    if (refusedInScope) {
+        def_.checks(*this, ChecksPass::Refused);
+        return;
     }
     if (rc == ErrorCode::ChangedByOther && request_ == Request::Change) {
         // Told; the form shows what the other user saved, for the user to
@@ -732,3 +769,27 @@ Response runUpdateForm(DataContext& ctx, const FormDefinition& def, std::int64_t
 }
 
 }  // namespace vlk::ui
+
+template class std::vector<vlk::ui::FormField>;
+template class std::vector<vlk::ui::FormNote>;
+template class std::vector<vlk::ui::MemoField>;
+template class std::vector<vlk::ui::HeldList>;
+template class std::vector<vlk::ui::FormList>;
+template class std::vector<vlk::ui::RowColumn>;
+template class std::vector<vlk::ui::RowButton>;
+template class std::vector<std::pair<QString, QString>>;
+template class std::vector<std::pair<QString, std::string>>;
+template class std::vector<QString>;
+template class std::function<void(vlk::ui::UpdateForm&)>;
+template class std::function<void(vlk::ui::FormAccess&)>;
+template class std::function<void(QWidget&, const vlk::RightsList&)>;
+template class std::function<vlk::ui::FieldLook(vlk::ui::UpdateForm&, const vlk::ui::FormField&)>;
+template class std::function<int(vlk::ui::UpdateForm&)>;
+template class std::function<bool(vlk::ui::UpdateForm&, const QString&)>;
+template class std::function<bool(vlk::ui::UpdateForm&)>;
+template class std::function<bool(vlk::ui::FormAccess&)>;
+template class std::function<QString(vlk::ui::UpdateForm&)>;
+template class std::function<bool(vlk::ui::UpdateForm&, int, int, const QString&)>;
+template class std::function<QString(vlk::ui::UpdateForm&, int, int)>;
+template class std::function<std::optional<QString>(vlk::ui::UpdateForm&, const QString&)>;
+template class std::function<std::optional<std::string>(vlk::ui::FormAccess&, const QString&)>;

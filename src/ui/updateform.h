@@ -11,7 +11,10 @@
 // - OK first finds the stored record as the form read it (another user's
 //   save is told with message 42 and shown before any check reads it), then
 //   accepts every field in turn (a check that refuses ends the pass with the
-//   focus on its field, and nothing is written);
+//   focus on its field, and nothing is written); a form with a write of its
+//   own then runs its checks that read other records, and runs them again
+//   inside the first write scope that write opens, against the records as
+//   stored (FormDefinition::checks);
 // - the history key (Ctrl+' or Ctrl+H) restores, in the fields that keep
 //   history, the value of the record the form's procedure wrote last, in
 //   this opening or an earlier one of the program's run;

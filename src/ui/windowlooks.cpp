@@ -98,6 +98,23 @@ void keepReadableWhenDisabled(QWidget& window)
     window.setPalette(readableWhenDisabled(window.palette()));
 }
 
+QString onOneLine(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return text;
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            line += QLatin1Char(' ');
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 void showThrough(QWidget& field, const std::string& picture)
 {
     field.setProperty(PictureProperty, QString::fromStdString(picture));

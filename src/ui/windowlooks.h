@@ -2,8 +2,10 @@
 // label is the buddy of the field beside it (its access key goes there and a
 // screen reader names the field by it), and a field that is disabled stays
 // readable, its text as dark as an enabled one's; a field shown through a
-// picture says which.
+// picture says which; a stored text shows on one line.
 #pragma once
+
+#include <QString>
 
 #include <string>
 
@@ -21,6 +23,12 @@ void labelFields(QWidget& window);
 // The palette with the disabled texts in the colours of the enabled ones.
 QPalette readableWhenDisabled(QPalette palette);
 void keepReadableWhenDisabled(QWidget& window);
+
+// A stored text as a label or a field of a window shows it: on one line,
+// each line break (CR LF, a lone CR or a lone LF) one blank, as the lists and
+// prints show it. Every text the kit puts beside or into a field from the
+// records (a description, a shown field, a value loaded) goes through it.
+QString onOneLine(const QString& text);
 
 // The picture a field's value is shown and typed through, kept on the field
 // so that what reads the window (the test that every flock number shows

@@ -417,10 +417,30 @@ void cascadeWindows(QMdiArea& area)
     }
 }
 
+namespace {
+
+constexpr const char* RoomHighProperty = "vlkRoomHigh";
+
+}  // namespace
+
+void opensAsHighAsItsRoom(QWidget& window)
+{
+    window.setProperty(RoomHighProperty, true);
+}
+
 bool restoreWindowPlacement(QWidget& window, const std::filesystem::path& settingsFile, std::string_view section)
 {
     const QRect room = roomOf(window);
     fitWindow(window, room);
+    // A window as high as its room; one in a frame's child makes the child so.
+    const QWidget* own = &window;
+    QWidget* sized = &window;
+    if (const auto* asChild = qobject_cast<const QMdiSubWindow*>(&window); asChild && asChild->widget())
+        own = asChild->widget();
+    else if (QMdiSubWindow* child = childFrameOf(window))
+        sized = child;
+    if (room.isValid() && own->property(RoomHighProperty).toBool())
+        sized->resize(sized->width(), room.height() - decorationOf(*sized, true).height());
     // An MDI child takes no minimum from its contents: dragged or saved
     // small, it would hide its buttons. Never more than its room, though.
     if (QSize needed = window.minimumSizeHint(); needed.isValid()) {

@@ -54,6 +54,11 @@ void addPair(QGridLayout& grid, QWidget& prompt, QWidget& field, int columns);
 // the window's rules and rights for the page hold for both.
 QString tabNameOf(const QTabWidget& tabs, int index);
 
+// Makes `window` open as high as its room (a frame's child as high as the
+// frame's free height) as its placement is restored, unless a place saved
+// for it comes back.
+void opensAsHighAsItsRoom(QWidget& window);
+
 // Gives `list` `height` (the rows it was made for) while its window has the
 // room: a window short of room takes it back, down to the list's own floor,
 // before anything of it scrolls.

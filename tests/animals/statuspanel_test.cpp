@@ -40,9 +40,11 @@ public:
         });
         return number;
     }
-    // A heat `daysAgo` days before today, with its mating and diagnosis when given.
+    // A heat `daysAgo` days before today, with its mating and diagnosis when
+    // given; without `timed`, a mating saved without its time and so with no
+    // heat date.
     void heat(std::uint32_t row, std::uint32_t ewe, std::uint16_t lactation, int daysAgo, bool mated = false,
-              std::uint8_t result = 0, std::uint8_t lambs = 0)
+              std::uint8_t result = 0, std::uint8_t lambs = 0, bool timed = true)
     {
         auto m = ctx().access<dict::ADREP02A>();
         m->clear();
@@ -55,6 +57,10 @@ public:
         if (mated) {
             r.MATDATE = r.OESDATE;
             r.MATTIME = Time::fromHms(18, 0);
+        }
+        if (!timed) {
+            r.OESDATE = Date();
+            r.OESTIME = r.MATTIME = Time();
         }
         if (result != 0) {
             r.PDDATE = kToday.addDays(-daysAgo + 40);
@@ -96,6 +102,18 @@ TEST_F(StatusPanelTest, TheStatusTextsOfFixtureAnimals)
          },
          true, alive, none, {"DiL 45 DbL 100", PanelColour::Green}, {"Dry", PanelColour::Yellow},
          {"Twin (2)", PanelColour::Yellow}},
+        // Mated without a time, so no heat was derived: the days count from the mating.
+        {"pregnant on a mating without a heat date", [](StatusPanelTest& t) {
+             const std::uint32_t e = t.ewe(11, 2);
+             t.updateStored(e, [](dict::ADAMD::Record& r) {
+                 r.PREGSTATUS = 1;
+                 r.EXPCALFDATE = kToday.addDays(97);
+             });
+             t.heat(111, e, 2, 50, true, 1, 1, false);
+             return e;
+         },
+         true, alive, none, {"DiL 50 DbL 97", PanelColour::Green}, {"Dry", PanelColour::Yellow},
+         {"Single (1)", PanelColour::Green}},
         {"pregnant without a diagnosis", [](StatusPanelTest& t) {
              const std::uint32_t e = t.ewe(2, 1);
              t.updateStored(e, [](dict::ADAMD::Record& r) { r.PREGSTATUS = 1; });

@@ -76,6 +76,25 @@ TEST_F(FillPregnancyTest, FirstPdListsTheServiceOfTheHeatAndPrintsCondensed)
     EXPECT_FALSE(shows(*theaves.previewed(), "EWE-10"));
 }
 
+// A mating saved without its time derives no heat: its days in lamb count
+// from the mating, not from day 0 nor as none.
+TEST_F(FillPregnancyTest, AServiceWithoutAHeatDateCountsItsDaysInLambFromTheMating)
+{
+    addEwe(10);
+    addHeat(1, 10, Date(), [&](dict::ADOES::Record& r) {
+        r.OESTIME = Time();
+        r.MATDATE = Date::fromYmd(2024, 2, 1);
+        r.SIRENUMB = 900;
+        r.IMPREGNATION = codeNumber("IMPC", "001");
+    });
+    addEntry(10, "1PD", 1);
+    attention::FillRun run{ctx(), print_, host_};
+    EXPECT_EQ(attention::FillAttentions1PD(run, print_.codes[0], LactationClass::Ewes), 1u);
+    const auto rows = workRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].DAYSINLAMB, 38);
+}
+
 TEST_F(FillPregnancyTest, NothingPrintedWithoutRowsAndOnlyMarkedEntriesInFullDetail)
 {
     addEwe(10);

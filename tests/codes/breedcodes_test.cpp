@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/flockfixture.h"
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/ADREP04B.h"
 #include "dictionary/generated/GDATA00A.h"
@@ -18,6 +19,8 @@
 #include "dictionary/generated/SDATA03A.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "support/otherstation.h"
+#include "support/savebetween.h"
 
 namespace vlk::codes {
 namespace {
@@ -180,6 +183,35 @@ TEST_F(BreedCodesTest, deletingABreedChecksItsUsesThenAsks)
     EXPECT_EQ(lastText(), "Did you make sure that the Breed Code is NOT\rReferenced in one of the other Data "
                           "Sets...?\r\rAre you sure you want to delete the highlighted record?");
     EXPECT_FALSE(breedStored("ZC2"));
+}
+
+// Another station registers an animal of the breed between the delete's
+// question and its scope: the delete's uses are searched again there, as
+// stored, and it is refused with the search's warning, told once the scope
+// has ended; the breed stays.
+TEST_F(BreedCodesTest, aUseAddedAfterTheQuestionRefusesTheDelete)
+{
+    const std::int64_t free = addBreed("ZC3", "ZC3");
+    test::OtherStation other(db().paths());
+    ASSERT_TRUE(other) << other.error();
+    port_.answer(Button::Yes);
+    {
+        test::SaveBetween between(ctx(), [&] {
+            auto a = other.ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 23;
+            a.rec().HRDNUMB = 1;
+            a.rec().IDENNUMB = "ZC23";
+            a.rec().STRUCTIDNO = "F";
+            a.rec().BRDCODE = "ZC3";
+            ASSERT_EQ(a->insert(), 0);
+        });
+        EXPECT_EQ(deleteBreedCode(ctx(), free), Response::Cancelled);
+        EXPECT_TRUE(between.ran());
+    }
+    EXPECT_EQ(lastText(), refused(" is Referenced in the Master Animal table"));
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+    EXPECT_TRUE(breedStored("ZC3"));
 }
 
 TEST(SpecieEntry, digitsGetThreeAndAnythingElseIsRefused)

@@ -13,6 +13,8 @@
 #include "runtime/database.h"
 #include "runtime/storetable.h"
 #include "runtime/tablemanager.h"
+#include "runtime/useraction.h"
+#include "runtime/userport.h"
 #include "runtime/writescope.h"
 #include "support/newdataset.h"
 #include "support/refusedread.h"
@@ -188,7 +190,9 @@ TEST_F(ErrorHandlerTest, AnErrorOverALostConnectionIsLoggedThroughANewOneOrToldA
         WriteScope action(lostCtx);
         ASSERT_TRUE(action.started());
         ASSERT_TRUE(other->query("SELECT pg_terminate_backend($1)", {pid->front().front()}));
-        if (!reachable) ASSERT_EQ(other->exec("ALTER SCHEMA " + schema + " RENAME TO vlk_gone"), 0);
+        if (!reachable) {
+            ASSERT_EQ(other->exec("ALTER SCHEMA " + schema + " RENAME TO vlk_gone"), 0);
+        }
         auto a = lostCtx.access<ADATA01A>();
         a->clear();
         a.rec().ANIMNUMB = 1;
@@ -203,7 +207,9 @@ TEST_F(ErrorHandlerTest, AnErrorOverALostConnectionIsLoggedThroughANewOneOrToldA
         } catch (const common::ProcedureHalted& ended) {
             EXPECT_EQ(ended.endShown(), !reachable);
         }
-        if (!reachable) ASSERT_EQ(other->exec("ALTER SCHEMA vlk_gone RENAME TO " + schema), 0);
+        if (!reachable) {
+            ASSERT_EQ(other->exec("ALTER SCHEMA vlk_gone RENAME TO " + schema), 0);
+        }
         ASSERT_EQ(port_.messages().size(), 1u);
         if (reachable) {
             EXPECT_EQ(port_.lastMessage().caption, "Fatal Data Access Error...");
@@ -350,7 +356,8 @@ TEST_F(ErrorHandlerTest, ACommitAfterAFailedReadEndsTheProcedureWithTheRead)
     const std::string logged(clip(row.ERROR_));
     EXPECT_FALSE(logged.empty());
     EXPECT_TRUE(cause.starts_with(logged.substr(0, 20))) << logged << " / " << cause;
-    EXPECT_EQ(row.MESSAGE, "Unable to Commit Relevant Table(s)");
+    // A read failed, not the commit: the message says so.
+    EXPECT_EQ(row.MESSAGE, "Unable to Read Relevant Table(s)");
     auto code = ctx().access<GUSER01A>();
     code->clear();
     code.rec().UCNUMBER = 901;
@@ -359,6 +366,57 @@ TEST_F(ErrorHandlerTest, ACommitAfterAFailedReadEndsTheProcedureWithTheRead)
     WriteScope next(ctx());
     ASSERT_EQ(addCode(902), 0);
     common::commitOrHalt(next, ctx(), "CalcADA", 3, "GUSER01A");
+}
+
+// What an action says after one of its reads failed unanswered stands on
+// what the read left out ("There is not any ... that Qualify", a question
+// over a count it could not make): the read's failure is said instead,
+// through the one failure path, logged under the action's procedure, and the
+// action ends. Outside any action (a test's own reads, a list read as it is
+// drawn) the message is shown as it is; once the read is answered, too.
+TEST_F(ErrorHandlerTest, AMessageAfterAnUnansweredReadOfItsActionSaysTheReadAndEndsTheAction)
+{
+    addAnimal(1, "ZA1");
+    const auto countAnimals = [&] { return ctx().access<ADATA01A>()->recordCount(); };
+    const std::string nothing = "There is not any Animals that Qualify";
+    for (const bool question : {false, true}) {
+        SCOPED_TRACE(question ? "a question" : "a notice");
+        port_.clear();
+        {
+            const UserAction action("RegisterServices");
+            RefusedRead refused(ctx(), ADATA01A::decl());
+            ASSERT_TRUE(refused.made());
+            ASSERT_LT(countAnimals(), 0);
+            const std::string cause = db().unansweredRead()->text;
+            if (question) {
+                EXPECT_THROW(port_.askYesNo("Remove all the animals?", "Question"), common::ProcedureHalted);
+            } else {
+                EXPECT_THROW(port_.notify(nothing, "Warning", Icon::Warning), common::ProcedureHalted);
+            }
+            EXPECT_EQ(db().unansweredRead(), nullptr);
+            ASSERT_EQ(port_.messages().size(), 1u);
+            EXPECT_EQ(port_.lastMessage().caption, "Fatal Data Access Error...");
+            EXPECT_EQ(port_.lastMessage().text,
+                      "Table: ADATA01A\rError: " + cause + "\rMessage: Unable to Read Relevant Table(s)");
+            const GDERR::Record row = lastLogRow();
+            EXPECT_EQ(row.MODULE, "RegisterServices");
+            EXPECT_EQ(row.TABLE, "ADATA01A");
+            EXPECT_EQ(row.MESSAGE, "Unable to Read Relevant Table(s)");
+        }
+    }
+    port_.clear();
+    {
+        RefusedRead refused(ctx(), ADATA01A::decl());
+        ASSERT_LT(countAnimals(), 0);
+        port_.notify(nothing, "Warning", Icon::Warning);
+        const UserAction action("RegisterServices");
+        ASSERT_LT(countAnimals(), 0);
+        db().answerFailedRead();
+        port_.notify(nothing, "Warning", Icon::Warning);
+    }
+    ASSERT_EQ(port_.messages().size(), 2u);
+    EXPECT_EQ(port_.messages()[0].text, nothing);
+    EXPECT_EQ(port_.messages()[1].text, nothing);
 }
 
 TEST_F(ErrorHandlerTest, ARefusedDuplicateEndsWithTheTextOfItsKey)

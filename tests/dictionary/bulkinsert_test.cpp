@@ -246,7 +246,9 @@ TEST_F(BulkInsertTest, ARecordRefusedInASparseBlockIsToldAtItsIndex)
             aloneText = ErrorManager::lastError().text;
         }
         ASSERT_NE(alone, 0);
-        if (c.code != 0) EXPECT_EQ(alone, c.code);
+        if (c.code != 0) {
+            EXPECT_EQ(alone, c.code);
+        }
         WriteScope scope(ctx());
         SparseInsert sparse(parent.manager());
         std::vector<void*> each;
@@ -255,7 +257,9 @@ TEST_F(BulkInsertTest, ARecordRefusedInASparseBlockIsToldAtItsIndex)
         EXPECT_EQ(sparse.add(each, refused), alone);
         EXPECT_EQ(refused, c.at);
         EXPECT_EQ(ErrorManager::lastError().text, aloneText);
-        if (!c.text.empty()) EXPECT_EQ(aloneText, c.text);
+        if (!c.text.empty()) {
+            EXPECT_EQ(aloneText, c.text);
+        }
         EXPECT_EQ(count("TST01A"), static_cast<long long>(1 + c.at));
     }
     EXPECT_EQ(count("TST01A"), 1);

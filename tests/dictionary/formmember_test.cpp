@@ -14,6 +14,7 @@
 #include "common/flockfixture.h"
 #include "dictionary/generated/tables.h"
 #include "runtime/accesscontrol.h"
+#include "runtime/answeredbefore.h"
 #include "runtime/database.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -27,6 +28,7 @@
 #include "support/savebetween.h"
 #include "support/storesql.h"
 #include "support/systemcodemember.h"
+#include "support/transactionguard.h"
 
 namespace vlk::test {
 namespace {
@@ -278,12 +280,15 @@ TEST_F(FormMemberTest, TheRecordCheckMeetsWhatAnotherStationSavedJustBeforeTheSc
             EXPECT_TRUE(between.ran());
         }
         EXPECT_EQ(rc, ErrorCode::Cancelled);
-        EXPECT_EQ(asked, 1);
+        // Asked of the user once; run again inside the scope with that answer.
+        EXPECT_EQ(asked, 2);
         ASSERT_EQ(port_.messages().size(), 2u);
         EXPECT_EQ(port_.messages()[0].text, "Save it?");
         EXPECT_EQ(port_.messages()[0].openTransactions, 0);
         EXPECT_EQ(port_.lastMessage().text, taken);
-        if (inserting) EXPECT_EQ(rowidOf("GENC", "Y"), 0);
+        if (inserting) {
+            EXPECT_EQ(rowidOf("GENC", "Y"), 0);
+        }
         ASSERT_EQ(t->fetchRowid(rowidOf("GENC", "001")), 0);
         EXPECT_NE(clip(t.rec().SCDESCRIP), "Changed 001");
     }
@@ -339,7 +344,7 @@ TEST_F(FormMemberTest, AReferenceSearchThatCannotReadRefusesTheDelete)
         ASSERT_EQ(port_.messages().size(), before + 1);
         EXPECT_EQ(port_.lastMessage().caption, "Data Access Error");
         EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
-        EXPECT_TRUE(port_.lastMessage().text.starts_with("Error: (")) << port_.lastMessage().text;
+        EXPECT_TRUE(port_.lastMessage().text.starts_with("Error: (a read failed: ")) << port_.lastMessage().text;
         EXPECT_TRUE(port_.lastMessage().text.ends_with(") accessing ADREP01A.")) << port_.lastMessage().text;
         EXPECT_GT(port_.lastMessage().text.size(), std::string("Error: () accessing ADREP01A.").size());
         refused.lift();
@@ -350,6 +355,136 @@ TEST_F(FormMemberTest, AReferenceSearchThatCannotReadRefusesTheDelete)
     port_.answer(Button::Yes);
     EXPECT_EQ(deleteRecord(ctx(), byValue, open(), rowid), Response::Completed);
     EXPECT_EQ(rowidOf("GENC", "003"), 0);
+}
+
+// An animal of that gender the other station stores between the question
+// and the delete's scope is found there, as stored: the delete is refused
+// with the search's warning, told once the scope has ended, and the code stays.
+TEST_F(FormMemberTest, TheDeleteSearchesAgainInsideItsScope)
+{
+    OtherStation station(db().paths());
+    ASSERT_TRUE(station) << station.error();
+    const std::int64_t rowid = rowidOf("GENC", "003");
+    ASSERT_NE(rowid, 0);
+    port_.answer(Button::Yes);
+    {
+        SaveBetween between(ctx(), [&] {
+            auto a = station.ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 8;
+            a.rec().HRDNUMB = 1;
+            a.rec().IDENNUMB = "ZA8";
+            a.rec().STRUCTIDNO = "F";
+            a.rec().BRDCODE = "DOR";
+            a.rec().GENDER = codeNumber("GENC", "003");
+            a.rec().INHRDSTATUS = codeNumber("CANC", "001");
+            ASSERT_EQ(a->insert(), 0);
+        });
+        EXPECT_EQ(deleteRecord(ctx(), member_, open(), rowid), Response::Cancelled);
+        EXPECT_TRUE(between.ran());
+    }
+    ASSERT_EQ(port_.messages().size(), 2u);
+    EXPECT_EQ(port_.messages()[0].caption, kConfirmDeleteCaption);
+    EXPECT_EQ(port_.lastMessage().text,
+              "The Gender Code is Referenced in the Master Animal table...\r"
+              "The record cannot be deleted while this reference exist.");
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+    EXPECT_EQ(rowidOf("GENC", "003"), rowid);
+}
+
+// What the save asks runs again inside its scope, each question answered as
+// the user answered it: a question asked as before goes on unshown, and one
+// the records as stored now put otherwise (the other station's save landing
+// just before the scope) refuses the write, told after the scope with the
+// question; OK again asks it.
+// The port that stands in for the user's while a save's checks run: a
+// question raised through it inside a transaction, no replay running, is
+// counted once as the fault it is; a notice the checks gave before the scope
+// is not told again when they give it once more inside it, a new one is.
+TEST_F(FormMemberTest, TheChecksPortCountsAQuestionOnceAndTellsANoticeOnce)
+{
+    AnsweredBefore asked(ctx().errors());
+    UserPort& port = ctx().errors().port();
+    port.message("Dead on edit", "Warning", Icon::Exclamation, Button::Ok);
+    const std::uint64_t shown = shownInsideTransaction();
+    transactionOpened();
+    port_.answer(Button::Yes);
+    EXPECT_EQ(port.message("Save?", "Question", Icon::Question, Button::Yes | Button::No), Button::Yes);
+    EXPECT_EQ(shownInsideTransaction() - shown, 1u);
+    asked.replay();
+    port.message("Dead on edit", "Warning", Icon::Exclamation, Button::Ok);
+    port.message("Refused", "Warning", Icon::Exclamation, Button::Ok);
+    EXPECT_EQ(asked.toldInReplay(), 1u);
+    transactionsClosed();
+    forgiveMessagesInTransaction();
+    ASSERT_EQ(port_.messages().size(), 3u);
+    EXPECT_EQ(port_.messages()[0].text, "Dead on edit");
+    EXPECT_EQ(port_.messages()[1].text, "Save?");
+    EXPECT_EQ(port_.messages()[2].text, "Refused");
+    EXPECT_EQ(port_.told(), 3u);
+}
+
+TEST_F(FormMemberTest, TheSavesQuestionsAreAnsweredAgainInsideItsScope)
+{
+    OtherStation station(db().paths());
+    ASSERT_TRUE(station) << station.error();
+    const std::int64_t male = rowidOf("GENC", "002");
+    const auto describeMale = [&](const std::string& description) {
+        auto t = station.ctx().access<GDATA02A>();
+        ASSERT_EQ(t->fetchRowid(male), 0);
+        t.rec().SCDESCRIP = description;
+        ASSERT_EQ(t->update(), 0);
+    };
+    describeMale("Ram");
+    int runs = 0;
+    // A question about another record, read as stored each time.
+    member_.ask = [&](DataContext& c, void*, const void*) {
+        ++runs;
+        auto t = c.access<GDSCDE99>();
+        t->clear();
+        t.rec().CATEGORY = "GENC";
+        t.rec().BRDCODE = "000";
+        t.rec().SYSCODE = "002";
+        EXPECT_EQ(t->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK), 0);
+        return c.errors().port().message("Beside " + std::string(clip(t.rec().SCDESCRIP)) + "?", "Question",
+                                         Icon::Question, Button::Yes | Button::No) == Button::Yes;
+    };
+    struct Case {
+        const char* name;
+        const char* theirs;   // what the other station describes the male code as meanwhile
+        int rc;
+    };
+    const Case cases[] = {{"asked as before", "Ram", 0}, {"asked otherwise", "Tup", ErrorCode::Cancelled}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port_.clear();
+        runs = 0;
+        port_.answer(Button::Yes);
+        type(ctx(), "GENC", c.rc == 0 ? "Q1" : "Q2");
+        int rc = -1;
+        {
+            SaveBetween between(ctx(), [&] { describeMale(c.theirs); });
+            rc = insertRecord(ctx(), member_, open());
+            EXPECT_TRUE(between.ran());
+        }
+        EXPECT_EQ(rc, c.rc);
+        EXPECT_EQ(runs, 2);
+        EXPECT_EQ(rowidOf("GENC", c.rc == 0 ? "Q1" : "Q2") != 0, c.rc == 0);
+        EXPECT_EQ(port_.messages()[0].text, "Beside Ram?");
+        for (const auto& m : port_.messages()) EXPECT_EQ(m.openTransactions, 0) << m.text;
+        if (c.rc == 0) {
+            EXPECT_EQ(port_.messages().size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(port_.messages().size(), 2u);
+        EXPECT_EQ(port_.lastMessage().caption, "Record Changed");
+        EXPECT_EQ(port_.lastMessage().text, std::string(AskedAnewText) + "\r\rBeside Tup?");
+        // OK again: the question as it stands now, and the write.
+        port_.answer(Button::Yes);
+        EXPECT_EQ(insertRecord(ctx(), member_, open()), 0);
+        EXPECT_EQ(port_.lastMessage().text, "Beside Tup?");
+        EXPECT_NE(rowidOf("GENC", "Q2"), 0);
+    }
 }
 
 TEST_F(FormMemberTest, TheDeleteQuestionFollowsTheNumberOfDataSetsAndNoKeepsTheRecord)

@@ -94,7 +94,7 @@ TEST_F(DictGlobals, FileNameArraysHaveTheirEntriesAllBlank) {
         return true;
     };
     EXPECT_EQ(GAR.GDTPSTABLE.size(), 27u);
-    EXPECT_EQ(GAR.GUTPSTABLE.size(), 42u);
+    EXPECT_EQ(GAR.GUTPSTABLE.size(), 43u);
     EXPECT_EQ(GAR.WRKTABLE.size(), 16u);
     EXPECT_EQ(GAR.IMPTABLE.size(), 11u);
     EXPECT_EQ(GAR.EXPTABLE.size(), 5u);

@@ -77,7 +77,9 @@ protected:
         int seen = 0;
         while (walk.next() == 0) {
             // What the walk was not told of it does not read.
-            if (!ctx().db().walksReadWholeRows()) EXPECT_EQ(clip(row.NAME), "") << row.INTNUMB;
+            if (!ctx().db().walksReadWholeRows()) {
+                EXPECT_EQ(clip(row.NAME), "") << row.INTNUMB;
+            }
             if (++seen == 5) {
                 auto other = ctx().access<WRKTAB02>();
                 other->clear();

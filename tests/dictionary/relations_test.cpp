@@ -7,6 +7,7 @@
 #include "enginetest.h"
 #include "runtime/relationmanager.h"
 #include "runtime/writescope.h"
+#include "support/refusedread.h"
 #include "support/refusedwrite.h"
 #include "testdict/generated/tables.h"
 
@@ -172,7 +173,7 @@ TEST_F(RelationsTest, AnAliasFailsWithItsTablesMessagesAndAFailedDeleteSaysWhyBe
     owner.rec().NUMB = 1;
     ASSERT_EQ(owner->fetch(TSTAZ::NUMBK), 0);
     // The store's own words of the failure stand between the brackets.
-    const std::string cause = onServer() ? "refused" : "(no such table: gone)";
+    const std::string cause = onServer() ? "refused" : "no such table: gone";
     const auto said = [&](const std::string& text, const std::string& before, const std::string& after) {
         return text.starts_with(before) && text.ends_with(after) && text.find(cause) != std::string::npos;
     };
@@ -197,6 +198,26 @@ TEST_F(RelationsTest, AnAliasFailsWithItsTablesMessagesAndAFailedDeleteSaysWhyBe
         EXPECT_EQ(shown[i + 1].caption, "Record Delete Error");
         EXPECT_EQ(shown[i + 1].text, again);
     }
+    EXPECT_EQ(count("TST01A"), 1);
+}
+
+// A delete that cannot read a related table is refused naming that table and
+// saying a read failed, never the table being deleted from as if its write had.
+TEST_F(RelationsTest, ADeleteWhoseRelatedReadFailsNamesThatTableAsARead)
+{
+    addParent(1, "ONE");
+    auto owner = ctx().access<ZTST01AA>();
+    owner.rec().NUMB = 1;
+    ASSERT_EQ(owner->fetch(TSTAZ::NUMBK), 0);
+    RefusedRead refused(ctx(), TST04A::decl());
+    ASSERT_TRUE(refused.made());
+    port_.answer(Button::No);
+    EXPECT_NE(ctx().relate<ZTST01AA>().remove(false), 0);
+    ASSERT_EQ(port_.messages().size(), 2u);
+    const std::string text = port_.messages().front().text;
+    EXPECT_TRUE(text.starts_with("Error: (a read failed: ")) << text;
+    EXPECT_TRUE(text.ends_with(") accessing TST04A.")) << text;
+    refused.lift();
     EXPECT_EQ(count("TST01A"), 1);
 }
 

@@ -12,11 +12,13 @@
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
+#include "dictionary/generated/GDATA00E.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GDATA03B.h"
 #include "dictionary/generated/GDATA05A.h"
+#include "dictionary/generated/GUSER00A.h"
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/fieldregistry.h"
 #include "dictionary/reportcatalogue.h"
@@ -25,6 +27,7 @@
 #include "runtime/csvfile.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/reportcolumn.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/textencoding.h"
 #include "runtime/textlinefile.h"
@@ -408,7 +411,10 @@ TEST_F(ReportCatalogue, EveryOfferedFieldIsDescribedInWords)
             }
             EXPECT_TRUE(seen.insert(description).second) << where << ": \"" << description << "\" twice";
             EXPECT_FALSE(clip(f.headline1).empty() && clip(f.headline2).empty()) << where;
-            EXPECT_FALSE(sameLetters(clip(f.headline2), f.name) && clip(f.headline1).empty()) << where;
+            // A field headed by its name alone is one its description does not say.
+            if (sameLetters(clip(f.headline2), f.name) && clip(f.headline1).empty()) {
+                EXPECT_TRUE(sameLetters(description.substr(0, f.name.size()), f.name)) << where;
+            }
             ++described;
         }
     }
@@ -434,16 +440,20 @@ std::vector<std::string> wordsOf(std::string_view text)
 }
 
 // A heading's word is one of the description's or a short form of one: its
-// first letters and a point, its usual form, or at a width of 1 to 3 its
-// first letter and others of it in their order.
+// first letters and a point, its usual form (of a word or of two together),
+// or at a width of 1 to 3 its first letter and others of it in their order.
 bool saysAWordOf(std::string_view heading, const std::vector<std::string>& words, std::size_t width)
 {
     std::string word;
     for (const char c : heading) word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* usual : {"no", "nos", "avg", "max", "min", "%", "id", "flk"})
-        if (word == usual) return true;
-    for (const std::string& w : words) {
-        if (w == word) return true;
+    const auto usualIs = [&](const std::string& of) {
+        std::string usual(usualShortForm(of));
+        for (char& c : usual) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return !usual.empty() && usual == word;
+    };
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (w == word || usualIs(w) || (i + 1 < words.size() && usualIs(w + " " + words[i + 1]))) return true;
         if (word.size() > 1 && word.back() == '.' && w.starts_with(word.substr(0, word.size() - 1))) return true;
         if (width <= 3 && !word.empty() && w.front() == word.front()) {
             std::size_t at = 0;
@@ -482,7 +492,7 @@ TEST_F(ReportCatalogue, EveryHeadingLineFitsItsFieldsPrintWidth)
     }
     const std::pair<const char*, std::pair<std::string, std::string>> examples[] = {
         {"ADAMD:IDENNUMB", {"Identity", "Number"}},      {"ADAMD:HRDNUMB", {"Flock", "No"}},
-        {"ADAMDA:IDENNUMB", {"Identity", "Number"}},     {"ADREP:BRTHHOPRNUMB", {"Flock", "Oper."}},
+        {"ADAMDA:IDENNUMB", {"Identity", "Number"}},     {"ADREP:BRTHHOPRNUMB", {"Meas.", "Prog."}},
         {"ADCFF:CFFDAYSLACTATING", {"Days", "Lact."}},   {"ADAMD:GENDER.CODE", {"Gnd", "Cd"}},
     };
     for (const auto& [name, heading] : examples) {
@@ -555,6 +565,12 @@ TEST_F(ReportCatalogue, AStartBringsACatalogueAnEarlierVersionMadeUpToDate)
     {
         WriteScope scope(*db_);
         ASSERT_TRUE(scope.started());
+        // Its start-up's one-time upgrades never ran.
+        for (const TableDecl* marks : {&GDATA00E::decl(), &GUSER00A::decl()}) {
+            TableManager& m = ctx_->manager(*marks);
+            m.setPhysicalOrder();
+            while (m.next() == 0) ASSERT_EQ(m.remove(), 0);
+        }
         auto f = ctx_->access<GDATA00D>();
         f->setPhysicalOrder();
         std::vector<std::int64_t> rowids;
@@ -610,6 +626,11 @@ TEST_F(ReportCatalogue, AStartBringsACatalogueAnEarlierVersionMadeUpToDate)
             r.HEADLINE2 = "on";
         });
         change("ADREP:PROGHRDNUMB", [](GDFLD::Record& r) { r.PICTURE = "@n05"; });
+        // The version before headed the lambing's operators alike.
+        change("ADREP:BRTHHOPRNUMB", [](GDFLD::Record& r) {
+            r.HEADLINE1 = "Flock";
+            r.HEADLINE2 = "Oper.";
+        });
         f->clear();
         f.rec().TABNUMB = tables().at("ADATA01A").first;
         f.rec().FLDNUMB = 999999;
@@ -674,6 +695,8 @@ TEST_F(ReportCatalogue, AStartBringsACatalogueAnEarlierVersionMadeUpToDate)
     }
     EXPECT_EQ(std::make_pair(after.at("ADAMD:IDENNUMB").headline1, after.at("ADAMD:IDENNUMB").headline2),
               std::make_pair(std::string("Identity"), std::string("Number")));
+    EXPECT_EQ(std::make_pair(after.at("ADREP:BRTHHOPRNUMB").headline1, after.at("ADREP:BRTHHOPRNUMB").headline2),
+              std::make_pair(std::string("Meas."), std::string("Prog.")));
 
     // Up to date, a further start reads and writes nothing new.
     open(OpenMode::Existing);

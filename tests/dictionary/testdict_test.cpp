@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dictionary/catalogue.h"
+#include "runtime/tablemanager.h"
 
 namespace vlk::testdict {
 namespace {
@@ -32,14 +33,6 @@ static_assert(std::is_same_v<decltype(TSTE::Record::AMOUNTS), std::array<Decimal
 // An alias shares its table's record and names.
 static_assert(std::is_same_v<ZTST01AA::Record, TST01A::Record>);
 static_assert(TSTAZ::GRID.index == TSTA::GRID.index && TSTAZ::Notes.index == 0);
-
-struct RecordDeleter {
-    const TableDecl* decl;
-    void operator()(void* record) const { decl->deleteRecord(record); }
-};
-using RecordPtr = std::unique_ptr<void, RecordDeleter>;
-
-RecordPtr newRecord(const TableDecl& decl) { return RecordPtr(decl.newRecord(), RecordDeleter{&decl}); }
 
 std::vector<std::string_view> labels(std::span<const TableDecl* const> tables)
 {
@@ -255,7 +248,7 @@ TEST(TestDictionary, ReservedNamesAreMangledOnlyInCpp)
 TEST(TestDictionary, FieldAddressReachesEveryElementAndRefusesOthers)
 {
     const TableDecl& t = TST01A::decl();
-    const RecordPtr holder = newRecord(t);
+    const RecordPtr holder = makeRecord(t);
     auto* record = static_cast<TSTA::Record*>(holder.get());
 
     EXPECT_EQ(t.fieldAddress(record, TSTA::NUMB.index, 0), &record->NUMB);
@@ -270,7 +263,7 @@ TEST(TestDictionary, FieldAddressReachesEveryElementAndRefusesOthers)
     EXPECT_EQ(t.fieldAddress(record, -1, 0), nullptr);
 
     const TableDecl& e = TST05A::decl();
-    const RecordPtr other = newRecord(e);
+    const RecordPtr other = makeRecord(e);
     auto* amounts = static_cast<TSTE::Record*>(other.get());
     EXPECT_EQ(e.fieldAddress(amounts, TSTE::AMOUNTS.index, 1), &amounts->AMOUNTS[1]);
     EXPECT_EQ(e.fieldAddress(amounts, TSTE::AMOUNTS.index, 2), nullptr);
@@ -282,7 +275,7 @@ TEST(TestDictionary, FieldAddressReachesEveryElementAndRefusesOthers)
 
 TEST(TestDictionary, NewRecordIsClearedAndDecimalsCarryTheirPlaces)
 {
-    const RecordPtr a = newRecord(TST01A::decl());
+    const RecordPtr a = makeRecord(TST01A::decl());
     const auto& r = *static_cast<const TSTA::Record*>(a.get());
     EXPECT_EQ(r.NUMB, 0u);
     EXPECT_TRUE(r.CODE.empty());
@@ -291,7 +284,7 @@ TEST(TestDictionary, NewRecordIsClearedAndDecimalsCarryTheirPlaces)
     EXPECT_TRUE(r.PRICE.isZero());
     EXPECT_EQ(r.PRICE.places(), 2);
 
-    const RecordPtr e = newRecord(TST05A::decl());
+    const RecordPtr e = makeRecord(TST05A::decl());
     const auto& w = *static_cast<const TSTE::Record*>(e.get());
     EXPECT_EQ(w.TOTAL.places(), 0);
     EXPECT_EQ(w.AMOUNTS[0].places(), 1);
@@ -301,8 +294,8 @@ TEST(TestDictionary, NewRecordIsClearedAndDecimalsCarryTheirPlaces)
 TEST(TestDictionary, CopyRecordCopiesFieldsArraysAndMemos)
 {
     const TableDecl& t = ZTST01AA::decl();
-    const RecordPtr from = newRecord(t);
-    const RecordPtr to = newRecord(t);
+    const RecordPtr from = makeRecord(t);
+    const RecordPtr to = makeRecord(t);
     auto& source = *static_cast<TSTA::Record*>(from.get());
     source.NUMB = 42;
     source.CODE = "RAM-7";

@@ -15,9 +15,9 @@ namespace vlk::test {
 namespace {
 
 // What the dictionary declares; a change here must be a deliberate one.
-constexpr int kExpectedTables = 185;
+constexpr int kExpectedTables = 187;
 constexpr int kExpectedAliases = 194;
-constexpr int kExpectedKeys = 919;
+constexpr int kExpectedKeys = 921;
 constexpr int kExpectedRelations = 293;
 constexpr int kExpectedChecks = 330;
 
@@ -59,7 +59,7 @@ TEST(WholeDictionary, NothingIsDropped)
     EXPECT_EQ(c.keys, kExpectedKeys);
     EXPECT_EQ(c.relations, kExpectedRelations);
     EXPECT_EQ(c.checks, kExpectedChecks);
-    EXPECT_EQ(dict::allTables().size(), 379u);   // the whole system
+    EXPECT_EQ(dict::allTables().size(), 381u);   // the whole system
 }
 
 TEST(WholeDictionary, EveryReferenceResolves)
@@ -93,7 +93,7 @@ TEST(WholeDictionary, EveryReferenceResolves)
         if (!d->isAlias() && d->location == Location::User) {
             EXPECT_EQ(d->fileArray, FileArray::GUTPSTABLE);
             EXPECT_GE(d->fileEntry, 1);
-            EXPECT_LE(d->fileEntry, 42);
+            EXPECT_LE(d->fileEntry, 43);
             userEntries.push_back(d->fileEntry);
         }
     }

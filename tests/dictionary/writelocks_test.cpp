@@ -22,6 +22,8 @@
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/syncwatch.h"
+#include "runtime/tablemanager.h"
+#include "runtime/useraction.h"
 #include "runtime/writerqueue.h"
 #include "runtime/writescope.h"
 #include "support/secondstation.h"
@@ -283,6 +285,139 @@ TEST_F(WriteLocksTest, AWriterAtWorkIsWaitedOutPastTheLimitALockOutsideTheQueueI
     outside->exec("ROLLBACK");
     EXPECT_EQ(child->tryUpdate(), 0);
     EXPECT_EQ(single(*db, "SELECT GRID_1_1 FROM TST01A WHERE NUMB = 0"), 1);
+}
+
+// A lock of the data file that no writer answers for (another program's
+// exclusive transaction) is waited on up to the limit, the windows' wait hook
+// told of it after a second and of its end; the action's next reads and
+// writes then give up at once, as a server's transaction ends at its first
+// failed statement, so that the action ends at the limit however many it
+// makes, not at the limit for each. The hook's Cancel ends the wait as the
+// user's own, told as such. The next action waits again.
+TEST_F(WriteLocksTest, ALockNobodyAnswersForEndsTheActionAtTheLimitWithTheWaitTold)
+{
+    addTally();
+    auto db = station(OpenMode::Existing, 1300);
+    ErrorManager errors(port_);
+    DataContext ctx(*db, errors);
+    auto parent = ctx.access<TST01A>();
+    auto outside = station();
+    ASSERT_EQ(outside->exec("BEGIN EXCLUSIVE"), 0);
+    std::vector<WriterWait> told;
+    WaitAnswer answer = WaitAnswer::Wait;
+    const WriterWaitHook before = WriterQueue::setWaitHook([&](const WriterWait& w) {
+        told.push_back(w);
+        return answer;
+    });
+    {
+        const UserAction action;
+        EXPECT_LT(parent->recordCount(), 0);
+        ASSERT_FALSE(told.empty());
+        EXPECT_TRUE(told.front().lock);
+        EXPECT_GE(told.front().waited, WriterQueue::kFirstTold);
+        EXPECT_TRUE(told.back().over);
+        EXPECT_NE(db->errorText(), WaitCancelledText);
+        const std::size_t first = told.size();
+        parent->clear();
+        parent.rec().NUMB = 0;
+        EXPECT_NE(parent->fetch(TSTA::NUMBK), 0);
+        EXPECT_FALSE(WriteScope(ctx).started());
+        EXPECT_EQ(told.size(), first) << "the action's next waits gave up at once";
+    }
+    told.clear();
+    {
+        const UserAction next;
+        answer = WaitAnswer::Cancel;
+        EXPECT_LT(parent->recordCount(), 0);
+        ASSERT_FALSE(told.empty()) << "the next action waits again";
+        EXPECT_TRUE(told.back().over);
+        EXPECT_EQ(db->errorText(), WaitCancelledText);
+    }
+    WriterQueue::setWaitHook(before);
+    outside->exec("ROLLBACK");
+    const UserAction after;
+    EXPECT_EQ(parent->recordCount(), 1);
+}
+
+// While the wait box runs the windows' events inside a statement's wait for
+// a lock (a paint, a timer), the table engine's statements of the same
+// connection prepared before (a cached count, a fetch, a walk, an insert;
+// here of a work table no lock holds) are refused rather than stepped inside
+// SQLite's busy handler. Each fails as a read or write the connection is told
+// of, never as no rows, and the first statement's wait goes on: it takes its
+// lock once the other program lets go.
+TEST_F(WriteLocksTest, AStatementSteppedInsideALockWaitIsRefusedAndTheWaitGoesOn)
+{
+    addTally();
+    auto db = station(OpenMode::Existing, 5000);
+    ErrorManager errors(port_);
+    DataContext ctx(*db, errors, WorkTables::Shared);
+    auto parent = ctx.access<TST01A>();
+    auto work = ctx.access<TST05A>();
+    work->clear();
+    ASSERT_EQ(work->tryInsert(), 0);
+    // Each statement prepared and kept before the wait.
+    ASSERT_EQ(work->recordCount(), 1);
+    work->clear();
+    work.rec().ID = 1;
+    ASSERT_EQ(work->fetch(TSTE::IDK), 0);
+    work->setOrder(TSTE::IDK);
+    ASSERT_EQ(work->next(), 0);
+
+    auto outside = station();
+    ASSERT_EQ(outside->exec("BEGIN EXCLUSIVE"), 0);
+    struct Inside {
+        const char* what;
+        int rc;
+    };
+    std::vector<Inside> inside;
+    std::string told;
+    int waits = 0;
+    const WriterWaitHook before = WriterQueue::setWaitHook([&](const WriterWait& w) {
+        if (w.over) return WaitAnswer::Wait;
+        if (++waits == 1) {
+            inside.push_back({"count", work->recordCount() < 0 ? ErrorCode::DataError : 0});
+            work->clear();
+            work.rec().ID = 1;
+            inside.push_back({"fetch", work->fetch(TSTE::IDK)});
+            work->setOrder(TSTE::IDK);
+            inside.push_back({"walk", work->next()});
+            work->clear();
+            inside.push_back({"insert", work->tryInsert()});
+            if (const FailedRead* read = db->unansweredRead()) told = read->text;
+        } else if (waits == 2) {
+            outside->exec("ROLLBACK");
+        }
+        return WaitAnswer::Wait;
+    });
+    {
+        const UserAction action;
+        EXPECT_EQ(parent->recordCount(), 1) << "the first statement's wait went on to its lock";
+        db->answerFailedRead();
+    }
+    WriterQueue::setWaitHook(before);
+    EXPECT_GE(waits, 2);
+    ASSERT_EQ(inside.size(), 4u);
+    // A read refused is a failure, never the end of the table or no record.
+    for (const Inside& i : inside)
+        EXPECT_EQ(i.rc, std::string_view(i.what) == "insert" ? ErrorCode::IsLocked : ErrorCode::DataError)
+            << i.what << " inside the wait";
+    EXPECT_EQ(told, StepRefusedInWaitText);
+    const UserAction after;
+    EXPECT_EQ(work->recordCount(), 1) << "nothing was written inside the wait";
+}
+
+// A connection opened while another program holds the data file locked is
+// refused naming the data file and its read, not the program file attached
+// after it.
+TEST_F(WriteLocksTest, AConnectionRefusedOverALockedDataFileNamesThatFile)
+{
+    auto outside = station();
+    ASSERT_EQ(outside->exec("BEGIN EXCLUSIVE"), 0);
+    std::string error;
+    EXPECT_FALSE(Database::open(paths_, OpenMode::Existing, &error));
+    outside->exec("ROLLBACK");
+    EXPECT_EQ(error, "cannot read " + paths_.data.string() + ": database is locked");
 }
 
 // A write outside any scope is a transaction of its own that waits its turn

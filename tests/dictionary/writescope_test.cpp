@@ -12,6 +12,7 @@
 #include "runtime/archive.h"
 #include "runtime/csvfile.h"
 #include "runtime/interchangefile.h"
+#include "runtime/tablescan.h"
 #include "runtime/textlinefile.h"
 #include "runtime/useraction.h"
 #include "runtime/writerqueue.h"
@@ -221,6 +222,28 @@ TEST_F(WriteScopeTest, AQuestionInsideAScopeIsShownAtOnceAndTripsTheGuard)
     EXPECT_EQ(shownInsideTransaction(), before + 1);
     // Tripped on purpose: this test must not fail the suite.
     forgiveMessagesInTransaction();
+}
+
+// A file or folder chosen inside a scope would keep the tables locked while
+// the user looks: the port refuses it as cancelled, keeps the scripted
+// answer, and the guard counts it; outside the scope the answer is taken.
+TEST_F(WriteScopeTest, AChoiceInsideAScopeIsRefusedAndTripsTheGuard)
+{
+    const std::uint64_t before = windowsRefusedInsideTransaction();
+    port_.answerFile(std::filesystem::path("/chosen.csv"));
+    port_.answerFolder(std::filesystem::path("/chosen"));
+    {
+        WriteScope action(ctx());
+        ASSERT_TRUE(action.started());
+        EXPECT_EQ(port_.chooseFile("Import", "/", "CSV|*.csv", false), std::nullopt);
+        EXPECT_EQ(port_.chooseFolder("Export", "/"), std::nullopt);
+    }
+    EXPECT_EQ(windowsRefusedInsideTransaction(), before + 2);
+    EXPECT_EQ(port_.chooseFile("Import", "/", "CSV|*.csv", false), std::filesystem::path("/chosen.csv"));
+    EXPECT_EQ(port_.chooseFolder("Export", "/"), std::filesystem::path("/chosen"));
+    EXPECT_EQ(windowsRefusedInsideTransaction(), before + 2);
+    // Tripped on purpose: this test must not fail the suite.
+    forgiveWindowsInTransaction();
 }
 
 TEST_F(WriteScopeTest, ALockItCannotGetIsToldWithTheTextOfThatMoment)
@@ -495,7 +518,9 @@ TEST_F(WriteScopeTest, AFailedReadRefusesTheCommitsOfItsActionUntilAnswered)
             // On a server the failed statement has ended the transaction's
             // writes already; here the write itself goes through.
             ++numb;
-            if (!onServer()) EXPECT_EQ(addParent(ctx(), numb, "N" + std::to_string(numb), false), 0);
+            if (!onServer()) {
+                EXPECT_EQ(addParent(ctx(), numb, "N" + std::to_string(numb), false), 0);
+            }
             EXPECT_NE(scope.commit(), 0);
             EXPECT_EQ(scope.errorText(), read->text);
             ASSERT_NE(scope.failedRead(), nullptr);
@@ -510,6 +535,80 @@ TEST_F(WriteScopeTest, AFailedReadRefusesTheCommitsOfItsActionUntilAnswered)
     }
     EXPECT_EQ(addParent(ctx(), 2, "TWO"), 0);
     EXPECT_EQ(count(parents()), 2);
+    EXPECT_TRUE(port_.messages().empty()) << port_.lastMessage().text;
+}
+
+// Every other read the engine makes for its caller tells its failure to the
+// connection as a walk's does, and none passes it off as "none": a count (no
+// records), the rowids of a key's values (none), the check for a duplicate
+// (none), a pass over the table (its end), the compare with the stored record
+// and the highest number an insert takes (0, so that the next would be 1).
+// Each is made once as it reads, so that its statement is kept, and then with
+// its table refused.
+TEST_F(WriteScopeTest, EveryOtherReadOfTheEngineTellsItsFailureToTheConnection)
+{
+    const std::int64_t group = addGroup("G1");
+    addGroup("G2");
+    auto g = ctx().access<TST04A>();
+    const vlk::RecordPtr asRead = vlk::makeRecord(TST04A::decl());
+    ASSERT_EQ(g->readStored(group, asRead.get()), 0);
+    auto numbered = ctx().access<TST05A>();
+    const auto addNumbered = [&] {
+        numbered->clear();
+        return numbered->tryInsert();
+    };
+    ASSERT_EQ(addNumbered(), 0);
+    ASSERT_EQ(addNumbered(), 0);
+    numbered->clear();
+    numbered.rec().ID = 1;
+    ASSERT_EQ(numbered->fetch(TSTE::IDK), 0);
+    ASSERT_EQ(numbered->remove(), 0);
+    const auto told = [](bool failed, bool asStored) { return failed ? ErrorCode::DataError : asStored ? 0 : -1; };
+    struct Case {
+        const char* what;
+        const TableDecl& table;
+        std::function<int()> read;   // what its caller is told: 0 when it read what is stored
+    };
+    const Case cases[] = {
+        {"a count of the records", TST04A::decl(), [&] {
+             const std::int64_t n = g->recordCount();
+             return told(n < 0, n == 2);
+         }},
+        {"the rowids of a key's values", TST04A::decl(), [&] {
+             const auto rowids = g->rowidsWhere(TSTD::GRPCODEK.index, {SqlValue(std::string("G1"))});
+             return told(!rowids, rowids && *rowids == std::vector<std::int64_t>{group});
+         }},
+        {"the check for a duplicate", TST04A::decl(), [&] {
+             g->clear();
+             g.rec().GRPCODE = "G1";
+             return told(g->duplicateKey(0) < 0, true);
+         }},
+        {"a pass over the table", TST04A::decl(), [&] {
+             const FieldId code[] = {TSTD::GRPCODE};
+             int rows = 0;
+             const int rc = scanTable(ctx(), TST04A::decl(), code, [&](const ScanRow&) { ++rows; });
+             return rc != 0 ? rc : told(false, rows == 2);
+         }},
+        {"the compare with the stored record", TST04A::decl(),
+         [&] { return g->unchangedSince(group, asRead.get(), false); }},
+        {"the highest number an insert takes", TST05A::decl(), [&] { return addNumbered(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.read(), 0) << "as it reads";
+        RefusedRead refused(ctx(), c.table);
+        ASSERT_TRUE(refused.made());
+        EXPECT_NE(c.read(), 0);
+        const FailedRead* read = db().unansweredRead();
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->table, &c.table);
+        EXPECT_FALSE(read->text.empty());
+    }
+    // The insert refused took no number: 1 was not given again.
+    std::vector<std::int64_t> ids;
+    const FieldId id[] = {TSTE::ID};
+    ASSERT_EQ(scanTable(ctx(), TST05A::decl(), id, [&](const ScanRow& r) { ids.push_back(r.integer(0)); }), 0);
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{2, 3}));
     EXPECT_TRUE(port_.messages().empty()) << port_.lastMessage().text;
 }
 

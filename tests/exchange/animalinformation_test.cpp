@@ -99,7 +99,7 @@ protected:
     }
     exchange::AnimalImportOutcome import(const std::string& text, std::uint16_t flock = 1)
     {
-        return exchange::importAnimalInformation(ctx(), file(text), flock, Date::fromYmd(2024, 6, 1));
+        return exchange::importAnimalInformation(ctx(), users(), file(text), flock, Date::fromYmd(2024, 6, 1));
     }
     ADAMD::Record byRegistration(const std::string& number)
     {
@@ -150,8 +150,10 @@ TEST_F(AnimalInformationTest, ALargeFileIsRefusedOnItsFirstRowInBoundedMemory)
     const std::filesystem::path large = dir_.path() / "LARGE.CSV";
     const std::string row = animal("1", "555", "MER", "F");
     test::writeRepeated(large.string(), "", row, (std::size_t{200} << 20) / row.size());
+    users();   // the owner, made before the import's own process starts
     EXPECT_TRUE(runsWithin(std::uint64_t{64} << 20, [&](DataContext& own) {
-        const auto refused = exchange::importAnimalInformation(own, large, 1, Date::fromYmd(2024, 6, 1));
+        const auto owner = ownerAndClerk(own.db());
+        const auto refused = exchange::importAnimalInformation(own, *owner, large, 1, Date::fromYmd(2024, 6, 1));
         return refused.refusal.find("is not an Animal Information File !!!") != std::string::npos
                && refused.imported == 0;
     }));
@@ -168,7 +170,7 @@ TEST_F(AnimalInformationTest, RefusesToImportWithoutAFlockBeforeReadingTheFile)
     const std::string noFlock =
         "Choose the Flock the Animals are to be Imported into...\r\rThe Animal Information was NOT Imported!";
     for (const std::uint16_t flock : {std::uint16_t{0}, std::uint16_t{999}}) {
-        const auto refused = exchange::importAnimalInformation(ctx(), dir_.path() / "NONE.CSV", flock,
+        const auto refused = exchange::importAnimalInformation(ctx(), users(), dir_.path() / "NONE.CSV", flock,
                                                                Date::fromYmd(2024, 6, 1));
         EXPECT_EQ(refused.refusal, noFlock) << flock;
         EXPECT_EQ(refused.imported, 0u);
@@ -368,7 +370,7 @@ TEST_F(AnimalInformationTest, ALineTheErrorLogCannotKeepHaltsTheImport)
 {
     const std::filesystem::path lines = file(kHeading + animal("1", "700", "MER", "F") + animal("1", "601", "", "F"));
     expectErrorLogRefused(exchange::kAnimalInformation, [&](DataContext& there) {
-        exchange::importAnimalInformation(there, lines, 1, Date::fromYmd(2024, 6, 1));
+        exchange::importAnimalInformation(there, users(), lines, 1, Date::fromYmd(2024, 6, 1));
     });
     EXPECT_EQ(ctx().access<ADATA01A>()->recordCount(), 2);
 }

@@ -19,6 +19,7 @@
 #include "support/boundedmemory.h"
 #include "support/newdataset.h"
 #include "support/noscratchfolder.h"
+#include "support/storesql.h"
 
 namespace vlk::test {
 
@@ -63,6 +64,14 @@ protected:
         ASSERT_EQ(m->insert(), 0);
         registered(addAnimal(10, "DAM-1", "001", Date::fromYmd(2019, 1, 1), "MER"), "1230");
         registered(addAnimal(11, "SIRE-1", "002", Date::fromYmd(2018, 1, 1), "MER"), "987654");
+    }
+    // Flock 1's animals, flock/breed row and lambings given the number `to`.
+    void renumberFlock(std::uint16_t to)
+    {
+        const std::string n = std::to_string(to);
+        for (const std::string& sql : {"UPDATE ADATA01A SET HRDNUMB = " + n, "UPDATE HDATA01B SET HRDNUMB = " + n,
+                                       "UPDATE ADREP01A SET HRDNUMB = " + n + ", PROGHRDNUMB = " + n})
+            ASSERT_EQ(db().exec(test::onStore(ctx(), sql)), 0) << sql;
     }
     void registered(std::uint32_t animal, const std::string& number)
     {

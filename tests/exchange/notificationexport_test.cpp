@@ -173,6 +173,20 @@ TEST_F(RegisteredExportTest, RefusesAnExportThatNoLongerMatchesItsCompileOrDoesN
     EXPECT_EQ(counter(), 11);
 }
 
+// A stud numbered 100 or more exports its lambs into a file that names its
+// whole flock number.
+TEST_F(RegisteredExportTest, AFlockNumberedAHundredOrMoreExportsUnderItsWholeNumber)
+{
+    addLambing(77, "LAMB-1", "002");
+    renumberFlock(1234);
+    compileRegisteredNotifications(ctx(), 1234, "MER", pair_);
+    const ExportResult result = exportNotifications(ctx(), users(), pair_, request(1234));
+    ASSERT_EQ(result.status, ExportResult::Status::Exported) << result.message;
+    EXPECT_EQ(result.lambFile, out_.path() / "ELNT0012345_2024-03-05_1234MER012.TXT");
+    EXPECT_TRUE(std::filesystem::exists(result.lambFile));
+    EXPECT_EQ(lambState(77), "T");
+}
+
 // The window opens on the system parameters' flock and breed when the flock
 // holds the breed and the export takes it, else on the only flock and its
 // only breed; a breed the export cannot process is left out.
@@ -325,6 +339,17 @@ TEST_F(CommercialExportTest, CompilesOnlyTheNewLambsToBeRecordedOfCommercialDams
     const std::string line = test::readFile(result.lambFile);
     ASSERT_EQ(line.size(), kLambLineWidth + 2);
     EXPECT_EQ(line.substr(25, 5), "ANIMC");
+    EXPECT_EQ(lambing(77).BNOTFLAG, "T");
+}
+
+TEST_F(CommercialExportTest, AFlockNumberedAHundredOrMoreExportsUnderItsWholeNumber)
+{
+    addRecordedLamb(77, "LAMB-1");
+    renumberFlock(65535);
+    EXPECT_EQ(compileCommercialNotifications(ctx(), 65535, "MER", pair_).lambs, 1u);
+    const ExportResult result = exportNotifications(ctx(), users(), pair_, {65535, "MER", out_.path(), kToday});
+    ASSERT_EQ(result.status, ExportResult::Status::Exported) << result.message;
+    EXPECT_EQ(result.lambFile.filename(), "ELNT0012345_2024-03-05_65535MER012.TXT");
     EXPECT_EQ(lambing(77).BNOTFLAG, "T");
 }
 

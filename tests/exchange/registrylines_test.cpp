@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "runtime/fixedstring.h"
 #include "support/tempdir.h"
 
@@ -26,14 +31,36 @@ TEST(ExportFileName, RefusesAValueTooWideForItsPlaceAndNamesIt)
         std::uint16_t sequence;
         const char* named;
     };
-    for (const Case& c : {Case{12345678, 7, 1, "Member Number 12345678"}, Case{12345, 100, 1, "Flock Number 100"},
-                          Case{12345, 7, 1000, "Sequence Number 1000"}}) {
+    for (const Case& c : {Case{12345678, 7, 1, "Member Number 12345678"}, Case{12345, 7, 1000, "Sequence Number 1000"}}) {
         const Built name = exportFileName(ExportFileKind::Lamb, c.member, kMarch5, c.flock, "MER", c.sequence);
         EXPECT_FALSE(name.ok()) << c.named;
         EXPECT_TRUE(name.text.empty());
         EXPECT_NE(name.refusal.find(c.named), std::string::npos) << name.refusal;
         EXPECT_EQ(name.refusal.find('#'), std::string::npos);
     }
+}
+
+// A flock of 100 or more stands whole in the name, and no two flocks of a
+// member share a file of the same day, breed and sequence.
+TEST(ExportFileName, EveryFlockNumberStandsWholeAndNamesAFileOfItsOwn)
+{
+    for (const auto& [flock, part] : std::vector<std::pair<std::uint16_t, std::string>>{
+             {1, "_01MER"}, {99, "_99MER"}, {100, "_100MER"}, {1234, "_1234MER"}, {65535, "_65535MER"}}) {
+        const Built name = exportFileName(ExportFileKind::Lamb, 12345, kMarch5, flock, "MER", 12);
+        ASSERT_TRUE(name.ok()) << flock << ": " << name.refusal;
+        EXPECT_NE(name.text.find(part + "012.TXT"), std::string::npos) << name.text;
+        const Built cancelled = exportFileName(ExportFileKind::Cancellation, 12345, kMarch5, flock, "MER", 12);
+        ASSERT_TRUE(cancelled.ok()) << flock << ": " << cancelled.refusal;
+        EXPECT_EQ(cancelled.text, "ECNT" + name.text.substr(4));
+    }
+    std::set<std::string> names;
+    std::size_t made = 0;
+    for (std::uint32_t flock = 1; flock <= 65535; flock += flock < 1200 ? 1 : 97)
+        for (const char* breed : {"MER", "DOP", "SXS"}) {
+            names.insert(exportFileName(ExportFileKind::Lamb, 12345, kMarch5, static_cast<std::uint16_t>(flock), breed, 7).text);
+            ++made;
+        }
+    EXPECT_EQ(names.size(), made);
 }
 
 TEST(ExportSequence, WrapsFrom999ToOne)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GUSER07A.h"
@@ -175,6 +176,47 @@ TEST_F(InFlockExport, AMissingExportFolderIsMadeOnlyWhenTheUserAgrees)
     port_.answer(Button::Yes);
     EXPECT_EQ(exportList(*list_, host_, port_, ListKind::Female, layout_, folder()), 2);
     EXPECT_TRUE(std::filesystem::exists(exports / "__EWES_ALL.CSV"));
+}
+
+// Both in-flock lists' export, from a missing folder to the closing count:
+// each message with its caption and icon.
+TEST_F(InFlockExport, BothListsTellTheirExportWithTheirOwnCaptionsAndIcons)
+{
+    threeColumns();
+    BuildInFlockAnimalBrowse(*list_, {}, today);
+    struct Told {
+        std::string caption;
+        Icon icon;
+        bool operator==(const Told&) const = default;
+    };
+    const auto told = [&] {
+        std::vector<Told> out;
+        for (const auto& m : port_.messages()) out.push_back({m.caption, m.icon});
+        return out;
+    };
+    const Told folderQuestion{"Warning!", Icon::Exclamation}, compulsory{"Warning", Icon::Information},
+        fileQuestion{"Warning", Icon::Exclamation}, exported{"Information", Icon::Information};
+    int n = 0;
+    for (const ListKind kind : {ListKind::Female, ListKind::All}) {
+        SCOPED_TRACE(kind == ListKind::Female ? "female list" : "all animals");
+        const std::filesystem::path exports = dir_.path() / ("exports" + std::to_string(++n));
+        setExportFolder(exports.string());
+
+        port_.clear();
+        port_.answer(Button::No);
+        EXPECT_FALSE(exportList(*list_, host_, port_, kind, layout_, folder()).has_value());
+        EXPECT_EQ(told(), (std::vector<Told>{folderQuestion, compulsory}));
+
+        port_.clear();
+        port_.answer(Button::Yes);
+        ASSERT_TRUE(exportList(*list_, host_, port_, kind, layout_, folder()).has_value());
+        EXPECT_EQ(told(), (std::vector<Told>{folderQuestion, exported}));
+
+        port_.clear();
+        port_.answer(Button::Yes);
+        ASSERT_TRUE(exportList(*list_, host_, port_, kind, layout_, folder()).has_value());
+        EXPECT_EQ(told(), (std::vector<Told>{fileQuestion, exported}));
+    }
 }
 
 }  // namespace

@@ -294,10 +294,11 @@ TEST_F(OperatorsTest, aPostThatCannotReadTheOldResponsibilitiesStoresNothing)
     EXPECT_EQ(held(1), std::set<std::uint16_t>{a});
     // Here the new row's insert went through, and the commit was refused with
     // the read's failure; a server refuses the insert after the failed read.
-    if (!db().onServer())
+    if (!db().onServer()) {
         EXPECT_EQ(test::loggedErrors(ctx()).back(),
                   (test::LoggedError{std::string(BatchAllocationProcedure), 9, "GUSER06B",
-                                     "Unable to Commit Relevant Table(s)"}));
+                                     "Unable to Read Relevant Table(s)"}));
+    }
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(ImportedMasses, RowsPostAsWeighingsOrWaitWithTheirReason)
 {
     EXPECT_EQ(massRow("EWE-10").VARFLAG, 2);   // 10.25 % above 40.0
     addWeighing(kMaiden, kWeighDay, 290);             // weighed meanwhile on the day
-    const auto r = postImportedMasses(ctx(), 4, "OWNER", kToday, Time::fromHms(10, 0));
+    const auto r = postImportedMasses(ctx(), users(), 4, "OWNER", kToday, Time::fromHms(10, 0));
     EXPECT_EQ(r.posted, 2u);
     EXPECT_EQ(r.refused, 1u);
     const auto ewe = weighing(kEwe, kWeighDay);
@@ -63,7 +63,7 @@ TEST_F(ImportedMasses, RowsPostAsWeighingsOrWaitWithTheirReason)
     EXPECT_EQ(maiden.Remarks, "There is already a Mass record on or after the new Measuring Data (20/03/2026)");
     EXPECT_EQ(readerfiles::countPostedMasses(ctx()), 2u);
     // Posted rows are left alone by the next posting.
-    EXPECT_EQ(postImportedMasses(ctx(), 4, "OWNER", kToday, Time::fromHms(10, 5)).posted, 0u);
+    EXPECT_EQ(postImportedMasses(ctx(), users(), 4, "OWNER", kToday, Time::fromHms(10, 5)).posted, 0u);
 }
 
 TEST_F(ImportedMasses, CorrectionsAreCheckedAndWorkedOutAgain)

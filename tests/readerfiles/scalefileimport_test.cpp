@@ -1,9 +1,14 @@
 #include "readerfiles/scalefileimport.h"
 
+#include <optional>
+
 #include "dictionary/generated/ADGRW01B.h"
 #include "dictionary/generated/SDATA02A.h"
+#include "dictionary/generated/WRKTAB01.h"
 #include "readerfiles/readerfixture.h"
 #include "reportengine/headlesshost.h"
+#include "runtime/procedurehalted.h"
+#include "support/refusedread.h"
 
 namespace vlk::test {
 namespace {
@@ -89,6 +94,38 @@ TEST_F(ScaleFileImport, TheFileIsReadTheErrorsPrintedAndTheFileArchived)
     std::string first;
     std::getline(moved, first);
     EXPECT_EQ(first, "ANIMAL NUMBER,MASS\r");
+}
+
+// An error log that cannot be counted is said and ends the import: it is
+// never taken for a log without errors, with a count of rows told as if all
+// went well. The refusal starts as the import's progress closes, so the rows
+// are read and the log written first.
+TEST_F(ScaleFileImport, AnErrorLogThatCannotBeCountedEndsTheImport)
+{
+    class RefusingOnceRead : public ScriptedUserPort {
+    public:
+        explicit RefusingOnceRead(DataContext& ctx) : ctx_(ctx) {}
+        void progressFinish() override
+        {
+            ScriptedUserPort::progressFinish();
+            refused.emplace(ctx_, dict::WRKTAB01::decl());
+        }
+        std::optional<RefusedRead> refused;
+
+    private:
+        DataContext& ctx_;
+    } port(ctx());
+    port.answerFile(write("LMI.CSV", "ANIMAL NUMBER,MASS\r\nEWE-10,44.1\r\nEWE-11,abc\r\n"));
+    port.answer(Button::No);
+    EXPECT_THROW(runScaleFileImport(ctx(), port, host_, Scale::Lmi, kWeighDay, kToday, dir_.path() / "data"),
+                 ProcedureHalted);
+    ASSERT_TRUE(port.refused && port.refused->made());
+    EXPECT_NE(port_.lastMessage().text.find("Unable to Read Work Table record"), std::string::npos)
+        << port_.lastMessage().text;
+    EXPECT_FALSE(host_.previewed());
+    for (const auto& m : port.messages()) EXPECT_EQ(m.text.find("Mass Records were Processed"), std::string::npos);
+    port.refused.reset();
+    EXPECT_EQ(ctx().access<dict::WRKTAB01>()->recordCount(), 1) << "the log stays for the next import to clear";
 }
 
 TEST_F(ScaleFileImport, ACancelledDialogOrAFileOfAnotherKindChangesNothing)

@@ -2,16 +2,25 @@
 // with its derived heat, semen debit and mass at mating in one write scope;
 // two users using the last straws; what OK refuses; the first mating of a
 // stored heat; and the delete that takes back the diagnosis with the ewe's
-// pregnancy and her breeding group's count.
+// pregnancy and her breeding group's count, and which searches again inside
+// its scope.
 #include "reproduction/matingrecord.h"
+
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "common/animal/grouphistory.h"
 #include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "reproduction/heatrecord.h"
 #include "reproduction/matingchecks.h"
 #include "reproduction/semenstock.h"
 #include "reproductionfixture.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/scripteduserport.h"
+#include "support/otherstation.h"
 
 namespace vlk::test {
 namespace {
@@ -476,6 +485,58 @@ TEST_F(MatingTest, DeletingAMatingTakesBackTheDiagnosisEverywhere)
     EXPECT_TRUE(stored(kEwe).EXPCALFDATE.isNull());
     EXPECT_EQ(groupCount(kEwe), (std::pair<std::uint16_t, std::uint8_t>{0, 0}));
     expectNothingShownInTransaction();
+}
+
+// The port the delete asks on: its question answered as scripted, and then
+// `then` run, once (another station's save landing after the answer).
+class AnsweredThen : public ScriptedUserPort {
+public:
+    std::function<void()> then;
+
+protected:
+    unsigned showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
+                         unsigned defaultButton) override
+    {
+        const unsigned answer = ScriptedUserPort::showMessage(text, caption, icon, buttons, defaultButton);
+        if (then) std::exchange(then, nullptr)();
+        return answer;
+    }
+};
+
+// The other station records the lambing of the mating between the delete's
+// question and its scope: the delete searches again there, as stored, and
+// is refused with the search's own words, told once the scope has ended; the
+// mating stays.
+TEST_F(MatingTest, TheDeleteOfAMatingSearchesAgainInsideItsScope)
+{
+    auto& r = addRow(1, Date::fromYmd(2024, 3, 9), Time::fromHms(20, 0));
+    r.MATDATE = Date::fromYmd(2024, 3, 10);
+    r.IMPREGNATION = codeNumber("IMPC", "001");
+    r.SIRENUMB = kRam;
+    store(1);
+    OtherStation other(db().paths());
+    ASSERT_TRUE(other) << other.error();
+    AnsweredThen asking;
+    asking.answer(Button::Yes);
+    asking.then = [&] {
+        auto l = other.ctx().access<dict::ADREP01A>();
+        l->clear();
+        l.rec().BNOTNUMB = 1;
+        l.rec().ANIMNUMB = kEwe;
+        l.rec().OESNUMB = 1;
+        l.rec().CALFDATE = Date::fromYmd(2024, 8, 5);
+        ASSERT_EQ(l->insert(), 0);
+    };
+    EXPECT_FALSE(deleteMating(ctx(), users(), 1, asking));
+    ASSERT_EQ(asking.messages().size(), 1u);
+    EXPECT_EQ(asking.lastMessage().caption, std::string(DeleteQuestionCaption));
+    EXPECT_FALSE(asking.then);
+    EXPECT_EQ(lastText(), "There is already a Lambing record that\ris associated with this mating record...\r\r"
+                          "It cannot be deleted while this reference exists !");
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+    ASSERT_TRUE(row(1));
+    EXPECT_EQ(row(1)->MATDATE, Date::fromYmd(2024, 3, 10));
+    EXPECT_EQ(row(1)->SIRENUMB, kRam);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "analyses/notificationregister.h"
 #include "animals/buyersellers.h"
 #include "batch/frame/batchframework.h"
+#include "batch/groups/breedcomposition.h"
 #include "batch/groups/ewefamilies.h"
 #include "batch/groups/flockbatch.h"
 #include "batch/groups/groupbatch.h"
@@ -35,12 +37,15 @@
 #include "animals/historybrowse.h"
 #include "animals/historytransaction.h"
 #include "animals/masterdelete.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADATA01C.h"
 #include "dictionary/generated/ADATA01E.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/ADCSS01B.h"
 #include "dictionary/generated/ADCSS02A.h"
 #include "dictionary/generated/ADCSS03A.h"
+#include "dictionary/generated/ADGRW01B.h"
 #include "dictionary/generated/ADGRW03A.h"
 #include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/generated/ADHIS01C.h"
@@ -69,6 +74,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "embryo/flushingheader.h"
+#include "exchange/animalinformation.h"
 #include "exchange/notificationexport.h"
 #include "exchange/resultcapture.h"
 #include "growth/evaluationrecord.h"
@@ -92,6 +98,7 @@
 #include "masterdata/operators.h"
 #include "masterdata/parameters.h"
 #include "masterdata/usercodes.h"
+#include "readerfiles/importedmasses.h"
 #include "reportengine/headlesshost.h"
 #include "reproduction/heatrecord.h"
 #include "reproduction/matingrecord.h"
@@ -164,6 +171,7 @@ public:
     using HealthTest::addAilment;
     using HealthTest::addItem;
     using HealthTest::addUserCode;
+    using FlockTest::addPedigree;
     using FlockTest::codeNumber;
     using ReproductionTest::addRecommendation;
     using ReproductionTest::kEwe;
@@ -357,6 +365,22 @@ public:
             r.ACTNUMB = Decimal::fromUnits(100, 2);
             r.ACTCOMP = 2;
         });
+    }
+    // Every animal with a pedigree record, as a rebuild of the breed
+    // compositions needs.
+    void everyAnimalsPedigree()
+    {
+        std::vector<std::uint32_t> animals;
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a->setPhysicalOrder();
+        while (a->next() == 0) animals.push_back(a.rec().ANIMNUMB);
+        for (const std::uint32_t n : animals) {
+            auto p = ctx().access<ADATA01B>();
+            p->clear();
+            p.rec().ANIMNUMB = n;
+            if (p->fetch(ADPED::ANIMNUMBK) != 0) addPedigree(n, 0, 0);
+        }
     }
     // What a result that tells nobody itself is told by its window.
     void tellRefused(bool refused)
@@ -824,7 +848,19 @@ std::vector<Operation> operations()
          [](T& t, AccessControl& a) { batch::postHistorical(t.ctx(), a, batch::HistoricalCapture{}, "CLERK"); }, 0,
          std::string(NoRightText), false},
 
-        // The breed society's exchange: the results' posting and the exports.
+        // The breed society's exchange: the animal information import, the
+        // results' posting and the exports.
+        {"TheAnimalInformationImported", exchange::animalInformationRights(), std::string(AccessEntry),
+         [](T& t) {
+             t.everyAnimalsPedigree();
+             std::string heading = "\"GENERASIE\",\"Animal_Number\",\"BREED\"" + std::string(51, ',') + "\r\n";
+             std::string line = "\"1\",\"555\",\"DOP\",\"F\"" + std::string(50, ',') + "\r\n";
+             std::ofstream(t.dir_.path() / "ANIMALS.CSV", std::ios::binary) << heading << line;
+         },
+         [](T& t, AccessControl& a) {
+             exchange::importAnimalInformation(t.ctx(), a, t.dir_.path() / "ANIMALS.CSV", 1, kDay);
+         },
+         0},
         {"TheNotificationResultsPosted",
          RightsList{std::string(exchange::kResultCapture), paddedControlList({"Access", "EditBtn", "PostBtn"})},
          "PostBtn", nothing,
@@ -867,6 +903,27 @@ std::vector<Operation> operations()
          [](T& t, AccessControl& a) {
              analyses::markPrinted(t.ctx(), a, analyses::kRegisteredNotifications, analyses::NotificationKind::Lamb,
                                    kDay);
+         },
+         0},
+
+        // The breed composition recalculated from the Utilities menu.
+        {"TheBreedCompositionsRecalculated", batch::breedCompositionRights(), std::string(AccessEntry),
+         [](T& t) { t.everyAnimalsPedigree(); },
+         [](T& t, AccessControl& a) { batch::ReCalculateBreedComposition(t.ctx(), a); }, 0},
+
+        // A scale's imported masses posted as weighings.
+        {"TheImportedMassesPosted", readerfiles::importedMassRights(), std::string(AccessEntry),
+         [](T& t) {
+             t.add<ADGRW01B>([](ADAMS::Record& m) {
+                 m.ANIMNUMB = T::kEwe;
+                 m.IDENNUMB = "EWE-10";
+                 m.HRDNUMB = 1;
+                 m.NEWMEASDATE = kDay;
+                 m.NEWMASS = Decimal::fromUnits(452, 1);
+             });
+         },
+         [](T& t, AccessControl& a) {
+             readerfiles::postImportedMasses(t.ctx(), a, 0, "CLERK", kDay, Time::fromHms(9, 0));
          },
          0},
 

@@ -1,5 +1,12 @@
 #include "runtime/scripteduserport.h"
 
+#include "runtime/database.h"
+#include "runtime/errormanager.h"
+#include "runtime/procedurehalted.h"
+#include "runtime/tabledecl.h"
+#include "runtime/useraction.h"
+#include "support/tempdir.h"
+
 #include "support/transactionguard.h"
 
 #include <gtest/gtest.h>
@@ -311,6 +318,57 @@ TEST(MessageHoldTest, ANoticeThatFailsDoesNotStopTheOthersNorThrowFromTheEnd)
     EXPECT_EQ(openTransactions(), 0);
     ASSERT_EQ(port.messages().size(), 1u);
     EXPECT_EQ(port.lastMessage().text, "after it");
+}
+
+
+// Inside a user action whose read failed unanswered, a message is not shown:
+// the read's table and text are, as a fatal data-access error, the read is
+// answered and the action ends. A message that holds the read's text tells
+// it already, and one raised as something else unwinds cannot end anything:
+// both are shown as they are.
+TEST(UserPortTest, AMessageAfterAnUnansweredReadOfItsActionTellsTheReadInstead)
+{
+    test::TempDir dir("unansweredread");
+    const auto db = Database::open({dir.path() / "data.db", {}, {}, false}, OpenMode::CreateData);
+    ASSERT_TRUE(db);
+    TableDecl lambings{};
+    lambings.label = "ADREP01A";
+    ScriptedUserPort port;
+    {
+        const UserAction action("PrintLambingRegister");
+        db->readFailed({&lambings, ErrorCode::DataError, "no such table: ADREP01A"});
+        try {
+            port.notify("There is not any Births that Qualify", "Warning", Icon::Warning);
+            ADD_FAILURE() << "the action went on";
+        } catch (const ProcedureHalted& halt) {
+            EXPECT_EQ(halt.code(), ErrorCode::DataError);
+        }
+        EXPECT_EQ(db->unansweredRead(), nullptr);
+        ASSERT_EQ(port.messages().size(), 1u);
+        EXPECT_EQ(port.lastMessage().caption, "Fatal Data Access Error...");
+        EXPECT_EQ(port.lastMessage().text,
+                  "Table: ADREP01A\rError: no such table: ADREP01A\rMessage: Unable to Read Relevant Table(s)");
+        EXPECT_EQ(port.lastMessage().icon, Icon::Exclamation);
+
+        // A message that tells the read in its own words is that read told.
+        db->readFailed({&lambings, ErrorCode::DataError, "no such table: ADREP01A"});
+        const std::string told = "Unable to Export any Information\r\rADREP01A could not be read: no such table: ADREP01A";
+        port.notify(told, "Warning");
+        EXPECT_EQ(port.lastMessage().text, told);
+        EXPECT_NE(db->unansweredRead(), nullptr);
+
+        struct SaysAsItGoes {
+            UserPort& port;
+            ~SaysAsItGoes() { port.notify("said while unwinding", "Warning"); }
+        };
+        try {
+            const SaysAsItGoes says{port};
+            throw std::runtime_error("something else");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(port.lastMessage().text, "said while unwinding");
+        db->answerFailedRead();
+    }
 }
 
 }  // namespace

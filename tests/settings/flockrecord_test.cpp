@@ -80,10 +80,11 @@ TEST_F(FlockRecord, ANewNumberCarriesTheAnimalsRowsAndCounters)
     EXPECT_EQ(rowsOf<HDATA01A>(), 2);
 }
 
-// Every table of the data set whose declaration holds a flock number (a field
-// HRDNUMB or PROGHRDNUMB), given a row on flock 1: the new number leaves no
-// row of any of them on the old one. A table that gains a flock field fails
-// here until the flock carries it along.
+// Every table of the data set and of the program folder whose declaration
+// holds a flock number (a field HRDNUMB or PROGHRDNUMB), given a row on flock
+// 1: the new number leaves no row of any of them on the old one, the system
+// parameters' primary flock among them. A table that gains a flock field
+// fails here until the flock carries it along.
 TEST_F(FlockRecord, ANewNumberLeavesNoRowOfAnyTableOnTheOldOne)
 {
     const auto count = [&](const std::string& sql) {
@@ -92,7 +93,9 @@ TEST_F(FlockRecord, ANewNumberLeavesNoRowOfAnyTableOnTheOldOne)
     };
     std::vector<std::pair<std::string, std::string>> flockFields;
     for (const TableDecl* t : allTables()) {
-        if (t->isAlias() || t->location != Location::Data || t->label == HDATA01A::decl().label) continue;
+        const bool stored = t->location == Location::Data || t->location == Location::Program ||
+                            t->location == Location::User;
+        if (t->isAlias() || !stored || t->label == HDATA01A::decl().label) continue;
         std::string columns;
         std::string values;
         for (const FieldDecl& f : t->fields) {

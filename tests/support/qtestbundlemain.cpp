@@ -64,8 +64,16 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "FAIL: %s\n", vlk::test::messagesInTransactionFault(rose).c_str());
         return failed + 1;
     }
+    if (const std::uint64_t rose = vlk::test::takeWindowsInTransaction(); rose != 0) {
+        std::fprintf(stderr, "FAIL: %s\n", vlk::test::windowsInTransactionFault(rose).c_str());
+        return failed + 1;
+    }
     if (const std::uint64_t rose = vlk::test::takeMessagesWithLineFeed(); rose != 0) {
         std::fprintf(stderr, "FAIL: %s\n", vlk::test::messagesWithLineFeedFault(rose).c_str());
+        return failed + 1;
+    }
+    if (const std::uint64_t rose = vlk::test::takeTouchedBeforeScope(); rose != 0) {
+        std::fprintf(stderr, "FAIL: %s\n", vlk::test::touchedBeforeScopeFault(rose).c_str());
         return failed + 1;
     }
     return failed;

@@ -1,6 +1,7 @@
 // The transaction guard for Qt Test programs: VLK_QTEST_MAIN in place of
 // QTEST_MAIN, and VLK_CHECK_NO_MESSAGE_IN_TRANSACTION() in every test class's
-// cleanup(), which fails the test function that just ran.
+// cleanup(), which fails the test function that just ran (a message shown,
+// or another window asked for, inside a transaction).
 #pragma once
 
 #include <QtTest>
@@ -14,8 +15,12 @@
     do {                                                                                            \
         if (const std::uint64_t rose = ::vlk::test::takeMessagesInTransaction(); rose != 0)         \
             QFAIL(::vlk::test::messagesInTransactionFault(rose).c_str());                           \
+        if (const std::uint64_t rose = ::vlk::test::takeWindowsInTransaction(); rose != 0)          \
+            QFAIL(::vlk::test::windowsInTransactionFault(rose).c_str());                            \
         if (const std::uint64_t rose = ::vlk::test::takeMessagesWithLineFeed(); rose != 0)          \
             QFAIL(::vlk::test::messagesWithLineFeedFault(rose).c_str());                            \
+        if (const std::uint64_t rose = ::vlk::test::takeTouchedBeforeScope(); rose != 0)            \
+            QFAIL(::vlk::test::touchedBeforeScopeFault(rose).c_str());                              \
     } while (false)
 
 // In place of QTEST_MAIN: the window tests of a folder are one program

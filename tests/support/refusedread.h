@@ -6,10 +6,12 @@
 // not there). On the data folder's store an authorizer of the connection
 // denies reading the table (SQLite prepares its statements again under it);
 // on a server, where the test's login is the superuser whom no right holds
-// back, the column every read of the engine names, the rowid, is renamed
-// away (the server plans its statements again by name), and back as the
-// refusal is lifted. Lifting it answers for the read failure it caused, as
-// the procedure that met it would have ended (Database::unansweredRead).
+// back, the table is renamed away and a type of no rows takes its name, so
+// that every statement naming it fails, a count of its rows among them, and
+// a work table is not made again in its place (the server plans its
+// statements again by name); both are undone as the refusal is lifted.
+// Lifting it answers for the read failure it caused, as the procedure that
+// met it would have ended (Database::unansweredRead).
 #pragma once
 
 #include <sqlite3.h>
@@ -30,15 +32,19 @@ public:
         StoreTable& table = db_.storeTable(decl.main(), ctx.workInstanceFor(decl));
         if (!table.ensureCreated()) return;
         qualified_ = table.qualifiedName();
-        if (db_.onServer()) {
-            made_ = db_.exec("ALTER TABLE " + qualified_ + " RENAME COLUMN \"rowid\" TO \"rowid_refused\"") == 0;
-            return;
-        }
         // "schema"."table", each quoted as the store names it.
         const std::size_t dot = qualified_.find("\".\"");
         if (dot == std::string::npos) return;
         schema_ = qualified_.substr(1, dot - 1);
         table_ = qualified_.substr(dot + 3, qualified_.size() - dot - 4);
+        if (db_.onServer()) {
+            made_ = db_.exec("ALTER TABLE " + qualified_ + " RENAME TO \"" + table_ + "_refused\"") == 0;
+            if (made_ && db_.exec("CREATE TYPE " + qualified_ + " AS (refused integer)") != 0) {
+                db_.exec("ALTER TABLE \"" + schema_ + "\".\"" + table_ + "_refused\" RENAME TO \"" + table_ + "\"");
+                made_ = false;
+            }
+            return;
+        }
         connection_ = sqlite3_db_handle(db_.prepare("SELECT 1"));
         made_ = connection_ && sqlite3_set_authorizer(connection_, &RefusedRead::authorize, this) == SQLITE_OK;
     }
@@ -50,8 +56,10 @@ public:
     void lift()
     {
         if (made_) db_.answerFailedRead();
-        if (made_ && db_.onServer()) db_.exec("ALTER TABLE " + qualified_ + " RENAME COLUMN \"rowid_refused\" TO \"rowid\"");
-        else if (made_) sqlite3_set_authorizer(connection_, nullptr, nullptr);
+        if (made_ && db_.onServer()) {
+            db_.exec("DROP TYPE " + qualified_);
+            db_.exec("ALTER TABLE \"" + schema_ + "\".\"" + table_ + "_refused\" RENAME TO \"" + table_ + "\"");
+        } else if (made_) sqlite3_set_authorizer(connection_, nullptr, nullptr);
         made_ = false;
     }
 

@@ -1,5 +1,6 @@
 // The main of every GoogleTest program: GoogleTest's own, plus the guard
-// that fails a test in which a message was shown inside a transaction, and
+// that fails a test in which a message was shown (or another window asked
+// for) inside a transaction, and
 // the test support's clean-up before the exit (testend.h).
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@ class TransactionGuardListener : public testing::EmptyTestEventListener {
     {
         vlk::test::forgiveMessagesInTransaction();
         vlk::test::forgiveMessagesWithLineFeed();
+        vlk::test::forgiveWindowsInTransaction();
+        vlk::test::forgiveTouchedBeforeScope();
     }
     void OnTestEnd(const testing::TestInfo&) override
     {
@@ -20,6 +23,10 @@ class TransactionGuardListener : public testing::EmptyTestEventListener {
             ADD_FAILURE() << vlk::test::messagesInTransactionFault(rose);
         if (const std::uint64_t rose = vlk::test::takeMessagesWithLineFeed(); rose != 0)
             ADD_FAILURE() << vlk::test::messagesWithLineFeedFault(rose);
+        if (const std::uint64_t rose = vlk::test::takeWindowsInTransaction(); rose != 0)
+            ADD_FAILURE() << vlk::test::windowsInTransactionFault(rose);
+        if (const std::uint64_t rose = vlk::test::takeTouchedBeforeScope(); rose != 0)
+            ADD_FAILURE() << vlk::test::touchedBeforeScopeFault(rose);
     }
 };
 

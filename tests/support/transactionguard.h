@@ -1,6 +1,9 @@
 // The guard every test runs under: no message may be shown while a
-// transaction is open, and none may break its lines on a bare line feed (the
-// runtime counts those it sees, userport.h).
+// transaction is open, no other window (a lookup, a tick list, a file
+// dialog) be asked for then either, no message may break its lines on a
+// bare line feed, and no form's own save may read the stored tables before
+// its write scope (the runtime counts those it sees, userport.h and
+// writescope.h).
 //
 // GoogleTest programs get it from our test main (testmain.cpp), Qt Test
 // programs from qtransactionguard.h. A test that trips the guard on
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "runtime/userport.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 
@@ -33,16 +37,36 @@ struct CountedFault {
 
 inline CountedFault messagesInTransaction{shownInsideTransaction};
 inline CountedFault messagesWithLineFeed{shownWithLineFeed};
+inline CountedFault windowsInTransaction{windowsRefusedInsideTransaction};
+inline CountedFault touchedBeforeScope{touchedBeforeWriteScope};
 
 inline std::uint64_t takeMessagesInTransaction() { return messagesInTransaction.take(); }
 inline void forgiveMessagesInTransaction() { messagesInTransaction.forgive(); }
 inline std::uint64_t takeMessagesWithLineFeed() { return messagesWithLineFeed.take(); }
 inline void forgiveMessagesWithLineFeed() { messagesWithLineFeed.forgive(); }
+inline std::uint64_t takeWindowsInTransaction() { return windowsInTransaction.take(); }
+inline void forgiveWindowsInTransaction() { windowsInTransaction.forgive(); }
+inline std::uint64_t takeTouchedBeforeScope() { return touchedBeforeScope.take(); }
+inline void forgiveTouchedBeforeScope() { touchedBeforeScope.forgive(); }
 
 inline std::string messagesInTransactionFault(std::uint64_t count)
 {
     return std::to_string(count)
            + " message(s) were shown while a transaction was open: ask before the write scope, tell after it";
+}
+
+inline std::string windowsInTransactionFault(std::uint64_t count)
+{
+    return std::to_string(count)
+           + " window(s) other than a message were asked for while a transaction was open: choose before the write"
+             " scope";
+}
+
+inline std::string touchedBeforeScopeFault(std::uint64_t count)
+{
+    return std::to_string(count)
+           + " save(s) of a form's own read or wrote the stored tables before their write scope: what OK checks"
+             " against other records goes in the form's checks, which run again inside the scope";
 }
 
 inline std::string messagesWithLineFeedFault(std::uint64_t count)

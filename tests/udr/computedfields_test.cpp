@@ -99,6 +99,33 @@ TEST_F(ComputedFields, DaysToLambingCountDownPastTheDateAndSteamUpStopsAtIt)
     EXPECT_EQ(CFFDAYSTOLAMB(ctx(), 1, Today), 0);
 }
 
+// Days in lamb count from the newest diagnosed service's heat, or from its
+// mating where a mating saved without its time derived no heat.
+TEST_F(ComputedFields, DaysInLambCountFromTheHeatOrTheMatingWithoutOne)
+{
+    setEwe(2, true, Today.addDays(100));
+    struct Case {
+        const char* what;
+        Date heat, mated;
+        int expected;
+    };
+    std::uint32_t row = 0;
+    for (const Case& c : {Case{"a heat the day before the mating", Today.addDays(-51), Today.addDays(-50), 51},
+                          Case{"no heat date", Date(), Today.addDays(-40), 40}}) {
+        auto s = ctx().access<ADREP02A>();
+        s->clear();
+        s.rec().OESNUMB = ++row;
+        s.rec().ANIMNUMB = 1;
+        s.rec().LACTNUMB = 2;
+        s.rec().OESDATE = c.heat;
+        s.rec().MATDATE = c.mated;
+        s.rec().PDDATE = Today.addDays(-10);
+        s.rec().PDRESULT = 1;
+        ASSERT_EQ(s->insert(), 0);
+        EXPECT_EQ(CFFDAYSINLAMB(ctx(), 1, Today), c.expected) << c.what;
+    }
+}
+
 TEST_F(ComputedFields, ABirthMassOfNoughtTakesAWeighingOfTheFirstTwoWeeks)
 {
     const Date born = Date::fromYmd(2020, 5, 10);

@@ -351,11 +351,17 @@ TEST_F(ExportReport, AColumnsReadThatFailsLeavesTheOldFileAndSaysWhy)
         ASSERT_TRUE(refused.made());
         const UserAction action;
         port_.answer(Button::Yes);   // the old file may be overwritten
-        EXPECT_EQ(run(report), std::nullopt);
+        // Nothing more is said over the rows the read left out (a pedigree
+        // "Not Found" for a row it could not read): the read's failure is
+        // told and the action ends.
+        EXPECT_THROW(run(report), ProcedureHalted);
+        EXPECT_EQ(port_.lastMessage().caption, "Fatal Data Access Error...");
         const std::string told = port_.lastMessage().text;
-        EXPECT_EQ(told.rfind("Unable to Create the Export File: " + file.string() + "\r", 0), 0u) << told;
-        EXPECT_NE(told.find("ADREP02A could not be read: "), std::string::npos) << told;
-        for (const auto& message : port_.messages()) EXPECT_EQ(message.text.find("Records was Exported"), std::string::npos);
+        EXPECT_EQ(told.rfind("Table: ADREP02A\rError: ", 0), 0u) << told;
+        for (const auto& message : port_.messages()) {
+            EXPECT_EQ(message.text.find("Records was Exported"), std::string::npos);
+            EXPECT_EQ(message.text.find("Record Not Found"), std::string::npos);
+        }
     }
     EXPECT_EQ(bytes(file), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);

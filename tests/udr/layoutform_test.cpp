@@ -11,6 +11,11 @@
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/GDATA00D.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GDATA00E.h"
+#include "dictionary/generated/GUSER00A.h"
 #include "dictionary/generated/GUSER07A.h"
 #include "dictionary/generated/GUSER07B.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -19,6 +24,7 @@
 #include "dictionary/generated/GUSER09A.h"
 #include "dictionary/reporttables.h"
 #include "reportengine/headlesshost.h"
+#include "runtime/picture.h"
 #include "runtime/reportcolumn.h"
 #include "runtime/textencoding.h"
 #include "udr/buildreport.h"
@@ -37,6 +43,30 @@ using namespace vlk::udr;
 
 class LayoutForms : public UdrTest {
 protected:
+    // As a data set an earlier version made: its start-up's one-time
+    // upgrades of the catalogue and the layouts never ran.
+    void forgetTheUpgrades()
+    {
+        auto catalogue = ctx().access<GDATA00E>();
+        catalogue->setPhysicalOrder();
+        while (catalogue->next() == 0) ASSERT_EQ(catalogue->remove(), 0);
+        auto layouts = ctx().access<GUSER00A>();
+        layouts->setPhysicalOrder();
+        while (layouts->next() == 0) ASSERT_EQ(layouts->remove(), 0);
+    }
+    // A column's stored headings and picture, as "line 1|line 2|picture".
+    std::vector<std::string> columnsOf(std::uint32_t report)
+    {
+        std::vector<std::string> out;
+        auto c = ctx().access<GUSER07B>();
+        c->clear();
+        c.rec().REPNUMB = report;
+        c->setRange(GUSRD::REPSEQNUMBK, 1);
+        while (c->next() == 0)
+            out.push_back(std::string(clip(c.rec().HEADLINE1)) + "|" + std::string(clip(c.rec().HEADLINE2)) + "|" +
+                          std::string(clip(c.rec().PICTURE)));
+        return out;
+    }
     // The design catalogue's rows of a field, as the lists hand them to Include.
     std::pair<WRK6::Record, WRK5::Record> offered(std::string_view table, std::string_view name)
     {
@@ -246,6 +276,7 @@ TEST_F(LayoutForms, ALayoutMadeBeforePrintsTheCataloguesHeadingsAfterTheStart)
     }
     const GUSRP::Record report = standardReport(form.header.REPNUMB);
 
+    forgetTheUpgrades();
     std::string error;
     ASSERT_TRUE(dict::completeDataSet(db(), &error)) << error;
     const Before after[] = {{1, "Identity", "Number", "@s14"},
@@ -281,19 +312,128 @@ TEST_F(LayoutForms, ALayoutMadeBeforePrintsTheCataloguesHeadingsAfterTheStart)
     }
 
     // Up to date, a further start changes nothing.
-    const auto columnsNow = [&] {
-        std::vector<std::string> out;
+    const std::vector<std::string> once = columnsOf(form.header.REPNUMB);
+    ASSERT_TRUE(dict::completeDataSet(db(), &error)) << error;
+    EXPECT_EQ(columnsOf(form.header.REPNUMB), once);
+}
+
+// A lambing's fields that hold the internal number of a code or of the sire
+// print the code and the identity, as their look-up rows do; the lambing's
+// own internal number prints as a number, without a thousands separator.
+TEST_F(LayoutForms, AFieldThatNumbersACodeOrAnAnimalPrintsWhatTheNumberStandsFor)
+{
+    addAnimal(2, "EWE1");
+    addAnimal(3, "RAM001");
+    addPedigree(2, 0, 0);
+    addPedigree(3, 0, 0);
+    auto code = ctx().access<GDATA02A>();
+    code->clear();
+    code.rec().SCNUMBER = 1000;
+    code->setPosition(GDSCD::SCNUMBERK);
+    ASSERT_EQ(code->next(), 0);
+    const std::uint16_t status = code.rec().SCNUMBER;
+    const std::string shown(clip(code.rec().SYSCODE));
+    ASSERT_GE(status, 1000);
+    auto b = ctx().access<ADREP01A>();
+    b->clear();
+    b.rec().BNOTNUMB = 1234;
+    b.rec().ANIMNUMB = 2;
+    b.rec().CALFDATE = Date::fromYmd(2024, 8, 1);
+    b.rec().PROGIDEN = "L1";
+    b.rec().SIRENUMB = 3;
+    b.rec().BRTSTATUS = status;
+    ASSERT_EQ(b->insert(), 0);
+
+    LayoutForm form = openLayoutForm(ctx(), Request::Insert);
+    form.header.REPIDEN = "LAMBINGS";
+    ASSERT_EQ(acceptLayoutCategory(ctx(), form, "015"), CategoryStep::Accepted);
+    include("ADREP01A", "BNOTNUMB");
+    include("ADREP01A", "BRTSTATUS");
+    include("ADREP01A", "SIRENUMB");
+    ASSERT_EQ(saveLayout(ctx(), form, nullptr), 0);
+    addSelection(1, "SEL", "015");
+    addCriterion(1, 1, field("ADREP01A", "PROGIDEN"), 4, {.text = "NOTSUCH"});
+    auto r = ctx().access<GUSER09A>();
+    r->clear();
+    r.rec().RPTNUMB = 1;
+    r.rec().RPTIDEN = "REPORT";
+    r.rec().SELNUMB = 1;
+    r.rec().REPNUMB = form.header.REPNUMB;
+    ASSERT_EQ(r->insert(), 0);
+    const GUSRP::Record report = r.rec();
+
+    reports::HeadlessReportHost host;
+    host.userPrints(true);
+    ASSERT_EQ(printStandardReport(ctx(), host, report), Response::Completed)
+        << (port_.messages().empty() ? std::string() : port_.lastMessage().text);
+    const std::vector<std::string> printed = printedTexts(host);
+    for (const std::string& text : {std::string("1234"), shown, std::string("RAM001")})
+        EXPECT_EQ(times(printed, text), 1u) << text;
+    for (const std::string& text : printed) {
+        EXPECT_EQ(text.find("1,234"), std::string::npos) << text;
+        EXPECT_EQ(text.find(formatPicture(std::int64_t{status}, "@n5")), std::string::npos) << text;
+        EXPECT_NE(text, "3") << "the sire's internal number";
+    }
+}
+
+// The one upgrade done, what the user types stands through every start, on
+// every store: a layout's headings and picture typed in the column form, and
+// a catalogue row's typed in the field definition form, even where they are
+// what an earlier version gave ("Identity number", the field's own
+// description; a flock's "@n5"; a bare name for a description).
+TEST_F(LayoutForms, AHeadingTypedAfterTheUpgradeStandsThroughEveryStart)
+{
+    LayoutForm form = openLayoutForm(ctx(), Request::Insert);
+    form.header.REPIDEN = "TYPED";
+    ASSERT_EQ(acceptLayoutCategory(ctx(), form, "001"), CategoryStep::Accepted);
+    include("ADATA01A", "IDENNUMB");
+    include("ADATA01A", "HRDNUMB");
+    ASSERT_EQ(saveLayout(ctx(), form, nullptr), 0);
+    auto c = ctx().access<GUSER07B>();
+    const auto type = [&](std::int16_t column, const char* line1, const char* line2, const char* picture) {
         c->clear();
         c.rec().REPNUMB = form.header.REPNUMB;
-        c->setRange(GUSRD::REPSEQNUMBK, 1);
-        while (c->next() == 0)
-            out.push_back(std::string(clip(c.rec().HEADLINE1)) + "|" + std::string(clip(c.rec().HEADLINE2)) + "|" +
-                          std::string(clip(c.rec().PICTURE)));
-        return out;
+        c.rec().SEQNUMB = column;
+        ASSERT_EQ(c->fetch(GUSRD::REPSEQNUMBK), 0);
+        c.rec().HEADLINE1 = line1;
+        c.rec().HEADLINE2 = line2;
+        c.rec().PICTURE = picture;
+        ASSERT_EQ(c->update(), 0);
     };
-    const std::vector<std::string> once = columnsNow();
-    ASSERT_TRUE(dict::completeDataSet(db(), &error)) << error;
-    EXPECT_EQ(columnsNow(), once);
+    type(1, "", "Identity number", "@s14");
+    type(2, "Flock number", "of the animal", "@n5");
+    const std::vector<std::string> typed = columnsOf(form.header.REPNUMB);
+    ASSERT_EQ(typed, (std::vector<std::string>{"|Identity number|@s14", "Flock number|of the animal|@n5"}));
+
+    auto f = ctx().access<GDATA00D>();
+    const auto typeField = [&](const char* prefixField, auto edit) {
+        f->clear();
+        f.rec().PREFIXFIELD = prefixField;
+        ASSERT_EQ(f->fetch(GDFLD::PREFIXFIELDK), 0) << prefixField;
+        edit(f.rec());
+        ASSERT_EQ(f->tryUpdate(), 0) << prefixField;
+    };
+    typeField("ADAMD:IDENNUMB", [](GDFLD::Record& r) {
+        r.DESCRIPTION = "IDENNUMB";
+        r.HEADLINE1 = "";
+        r.HEADLINE2 = "Identity number";
+    });
+    typeField("ADAMD:HRDNUMB", [](GDFLD::Record& r) { r.PICTURE = "@n5"; });
+    const auto catalogued = [&](const char* prefixField) {
+        f->clear();
+        f.rec().PREFIXFIELD = prefixField;
+        EXPECT_EQ(f->fetch(GDFLD::PREFIXFIELDK), 0) << prefixField;
+        return std::string(clip(f.rec().DESCRIPTION)) + "|" + std::string(clip(f.rec().HEADLINE1)) + "|" +
+               std::string(clip(f.rec().HEADLINE2)) + "|" + std::string(clip(f.rec().PICTURE));
+    };
+
+    for (int start = 0; start < 2; ++start) {
+        std::string error;
+        ASSERT_TRUE(dict::completeDataSet(db(), &error)) << error;
+        EXPECT_EQ(columnsOf(form.header.REPNUMB), typed) << start;
+        EXPECT_EQ(catalogued("ADAMD:IDENNUMB"), "IDENNUMB||Identity number|@s14") << start;
+        EXPECT_EQ(catalogued("ADAMD:HRDNUMB"), "Flock number of the animal|Flock|No|@n5") << start;
+    }
 }
 
 // Each category's layout takes a field's headings from the catalogue: one
@@ -336,7 +476,9 @@ TEST_F(LayoutForms, AColumnOfEachCategoryPrintsItsHeadingWhole)
         const std::vector<std::string> texts = printedTexts(host);
         const std::string where = code + " " + std::string(label) + ":" + std::string(chosen->name);
         for (const std::string_view line : {chosen->headline1, chosen->headline2})
-            if (!line.empty()) EXPECT_GE(times(texts, line), 1u) << where << " \"" << line << "\"";
+            if (!line.empty()) {
+                EXPECT_GE(times(texts, line), 1u) << where << " \"" << line << "\"";
+            }
     }
 }
 

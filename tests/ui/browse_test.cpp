@@ -1,5 +1,6 @@
 #include "ui/browsemodel.h"
 #include "support/qtransactionguard.h"
+#include "support/screenshot.h"
 #include "ui/browseview.h"
 #include "ui/heldrowlist.h"
 #include "ui/lookupdefinition.h"
@@ -207,12 +208,14 @@ private slots:
     }
 
     // A list whose read fails (its table gone from under it, a server out
-    // of reach) is never shown as an empty list read whole: it holds no rows,
-    // the user is told why once the read is done, and nothing more is read
-    // until the user moves in it; once the table reads again so does the
-    // list. On a server, a session the server ended (a restart) is made
-    // again as the list is next read, and the list reads whole.
-    void aReadThatFailsIsToldAndNeverShownAsAnEmptyList()
+    // of reach, a lock held past the limit) is never shown as an empty list
+    // read whole: it holds no rows, says why in their place rather than in a
+    // box of its own (a window of three lists would stack three), and reads
+    // again when that is pressed; nothing more is read meanwhile. Once the
+    // table reads again so does the list. On a server, a session the server
+    // ended (a restart) is made again as the list is next read, and the list
+    // reads whole.
+    void aReadThatFailsIsSaidInTheListsPlaceAndReadAgainWhenAsked()
     {
         DataSet ds;
         addAnimals(*ds.db, 300);
@@ -221,6 +224,7 @@ private slots:
         BrowseView& view = shown.view;
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QVERIFY(model.rowCount() > 0);
+        QVERIFY(!view.readFailure()->isVisible());
         std::string error;
         auto other = test::openDataSetAgain(ds.db->paths(), &error);
         QVERIFY2(other, error.c_str());
@@ -234,20 +238,24 @@ private slots:
         QCOMPARE(model.rowCount(), 0);
         QVERIFY(model.readFailed());
         QVERIFY(!model.canFetchMore({}));
-        QTRY_COMPARE(ds.port.messages().size(), std::size_t{1});
-        const auto told = ds.port.lastMessage();
-        QVERIFY2(told.text.starts_with(BrowseModel::readFailureText("ADATA01A", "")), told.text.c_str());
-        QVERIFY2(told.text.size() > BrowseModel::readFailureText("ADATA01A", "").size(), "no reason given");
-        QCOMPARE(told.icon, Icon::Exclamation);
-        // Told again at the next read that fails, once for it.
+        QVERIFY(view.readFailure()->isVisible());
+        const std::string said = view.readFailure()->text().toStdString();
+        const std::string heading = "Unable to read the list (ADATA01A):\n";
+        QVERIFY2(said.starts_with(heading) && said.size() > heading.size() + 30, said.c_str());
+        QVERIFY2(said.ends_with("\n\nRead the list again"), said.c_str());
+        QCOMPARE(view.readFailure()->geometry(), view.table()->viewport()->rect());
+        if (test::screenshotsWanted()) QVERIFY(test::screenshot(view, "browse-read-failure.png"));
         view.setTab(1);
         QCOMPARE(model.rowCount(), 0);
-        QTRY_COMPARE(ds.port.messages().size(), std::size_t{2});
+        QVERIFY(view.readFailure()->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(ds.port.messages().empty());
 
         rename("ADATA01A_AWAY", "ADATA01A");
-        view.refresh();
+        QTest::mouseClick(view.readFailure(), Qt::LeftButton);
         QVERIFY(!model.readFailed());
         QVERIFY(model.rowCount() > 0);
+        QVERIFY(!view.readFailure()->isVisible());
         if (ds.db->onServer()) {
             const auto pid = ds.db->query("SELECT pg_backend_pid()");
             QVERIFY(pid && pid->size() == 1);
@@ -258,7 +266,7 @@ private slots:
             QCOMPARE(intAt(model, 0, 0), 1);
         }
         QCoreApplication::processEvents();
-        QCOMPARE(ds.port.messages().size(), std::size_t{2});
+        QVERIFY(ds.port.messages().empty());
     }
 
     // A window setting its list up (tab, kept sort, filter) holds reading:
@@ -812,6 +820,29 @@ private slots:
         QVERIFY2(held.table()->columnWidth(1) >= held.table()->fontMetrics().horizontalAdvance(later) + margins,
                  qPrintable(later));
         QVERIFY(held.table()->columnWidth(1) < held.table()->fontMetrics().horizontalAdvance(QString(68, QLatin1Char('W'))));
+    }
+
+    // A column wider than its list scrolls sideways to its end, though it is
+    // the list's only column.
+    void aColumnWiderThanItsListScrollsToItsEnd()
+    {
+        DataSet ds;
+        addCode(*ds.ctx, 9001, "XTST", "AAA", "A description of the width of its whole column, and more");
+        const std::vector<BrowseCondition> conditions{BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("XTST"))};
+        ListDefinition list = codeList(conditions);
+        list.format = "400L(2)|M~Description~@s68@";
+        list.queue = {GDSCD::SCDESCRIP, GDSCD::SYSCODE};
+        LookupWindow lookup(ds.ctx->manager(GDATA02A_decl), list, LookupSetup{});
+        lookup.resize(200, 200);
+        lookup.show();
+        QApplication::processEvents();
+        QTableView* table = lookup.browse().table();
+        QScrollBar* sideways = table->horizontalScrollBar();
+        QVERIFY(table->columnWidth(0) > table->viewport()->width());
+        QVERIFY(sideways->maximum() > 0);
+        sideways->setValue(sideways->maximum());
+        QCOMPARE(table->columnViewportPosition(0) + table->columnWidth(0), table->viewport()->width());
+        lookup.reject();
     }
 
     void aJoinedColumnSortsAndLocates()

@@ -16,14 +16,17 @@
 #include "support/tempdir.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/heldrowlist.h"
 #include "ui/listdefinition.h"
 #include "ui/listpane.h"
 #include "ui/mainframe.h"
 #include "ui/maintenancebrowse.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,11 +42,13 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace vlk;
@@ -209,6 +214,9 @@ private slots:
         QVERIFY(w.entry(Code)->minimumWidth() > w.entry(Code)->fontMetrics().horizontalAdvance(QStringLiteral("000")));
         QVERIFY(w.entry(Code)->width() >= w.entry(Code)->minimumWidth());
         QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("sire")), w.entry(Sire));
+        // A stored name with a line break shows on one line.
+        w.setText(Description, QStringLiteral("Hill\r\nFlock"));
+        QCOMPARE(w.entry(Description)->text(), QStringLiteral("Hill Flock"));
         QCOMPARE(w.control(99), nullptr);
         QCOMPARE(w.idOf(w.entry(From)), int(From));
         // A prompt is the buddy of the field after it.
@@ -231,10 +239,38 @@ private slots:
         FilterDefinition offTab = definition(e, {});
         offTab.boxes[1].tab = 2;
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FilterWindow{std::move(offTab)});
+
+        // A box without a caption lies on its page from its row and column
+        // on; lines that would stand over another box, or two controls in
+        // one place, are refused.
+        enum : int { Flock = 90 };
+        FilterBox flock;
+        flock.row = 1;
+        flock.column = 1;
+        flock.lines.push_back({FilterCell::label(QStringLiteral("Flock .:")), FilterCell::entry(Flock, 5)});
+        FilterDefinition beside = definition(e, {});
+        beside.boxes.push_back(flock);
+        {
+            FilterWindow laid{std::move(beside)};
+            auto* page = qobject_cast<QGridLayout*>(laid.tabs()->widget(0)->layout());
+            QVERIFY(page);
+            int row = -1, column = -1, rows = 0, columns = 0;
+            page->getItemPosition(page->indexOf(laid.entry(Flock)), &row, &column, &rows, &columns);
+            QCOMPARE(std::pair(row, column), std::pair(1, 2));
+        }
+        flock.row = 0;
+        flock.column = 0;
+        FilterDefinition over = definition(e, {});
+        over.boxes.push_back(flock);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FilterWindow{std::move(over)});
+        FilterDefinition onOne = definition(e, {});
+        onOne.boxes[1].lines.push_back({FilterCell::label(QStringLiteral("Dam .:")), FilterCell::entry(Flock, 5).at(0)});
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FilterWindow{std::move(onOne)});
     }
 
     // A box may span the grid's rows and columns: a heading across two boxes
-    // and a box beside both.
+    // and a box beside both; a box without a caption takes its cell as well,
+    // under the others rather than over them.
     void aBoxSpansTheCellsItIsGiven()
     {
         FilterDefinition def;
@@ -251,7 +287,7 @@ private slots:
             return b;
         };
         def.boxes = {box("Heading", 0, 0, 1, 2, 1), box("Upper", 1, 0, 1, 1, 2), box("Lower", 2, 0, 1, 1, 3),
-                     box("Beside", 1, 1, 2, 1, 4)};
+                     box("Beside", 1, 1, 2, 1, 4), box("", 3, 0, 1, 2, 5)};
         FilterWindow w(std::move(def));
         w.open();
         w.show();
@@ -262,6 +298,8 @@ private slots:
         QVERIFY(group(4).top() <= group(2).top());
         QVERIFY(group(4).bottom() >= group(3).bottom());
         QVERIFY(group(4).left() > group(3).right());
+        QCOMPARE(w.entry(5)->parentWidget(), &w);
+        QVERIFY(w.entry(5)->geometry().top() > std::max(group(3).bottom(), group(4).bottom()));
     }
 
     // A window of one small entry is still wide enough for a long caption.
@@ -683,6 +721,106 @@ private slots:
 
     // A second run button stands beside the first and runs its own hook,
     // the typed entry checked first; a window without one has none.
+    // The entry being typed in is checked once by the run button, clicked or
+    // pressed by its key: the click's press takes the focus to the button,
+    // and the check waits for the click. A press let go off the button
+    // checks the entry as it is let go, and runs nothing.
+    void aRunChecksTheEntryOnceClickedOrByItsKey()
+    {
+        Window t;
+        FilterWindow& w = *t.w;
+        w.tick(Breed)->click();
+        const auto typeCode = [&](const QString& code) {
+            t.focus(Code);
+            w.entry(Code)->selectAll();
+            QTest::keyClicks(w.entry(Code), code);
+            t.said().clear();
+            t.editor.port.clear();
+        };
+        for (const bool clicked : {true, false}) {
+            typeCode(QStringLiteral("zz"));
+            if (clicked)
+                QTest::mouseClick(w.runButton(), Qt::LeftButton);
+            else
+                QTest::keyClick(w.entry(Code), Qt::Key_O, Qt::AltModifier);
+            QTRY_VERIFY(!w.runButton()->isDown());
+            QCoreApplication::processEvents();
+            QCOMPARE(t.said(), std::vector<std::string>{"leave code zz"});
+            QCOMPARE(t.editor.port.messages().size(), std::size_t{1});
+            QVERIFY(w.entry(Code)->hasFocus());
+        }
+        typeCode(QStringLiteral("dor"));
+        QTest::mousePress(w.runButton(), Qt::LeftButton);
+        QVERIFY(t.said().empty());
+        QTest::mouseMove(w.runButton(), QPoint(-20, -20));
+        QTest::mouseRelease(w.runButton(), Qt::LeftButton, {}, QPoint(-20, -20));
+        QTRY_COMPARE(t.said(), std::vector<std::string>{"leave code dor"});
+    }
+
+    // What checks nothing leaves an entry typed in and not yet checked as it
+    // was typed, whatever its hook shows: an option's choice and a box's
+    // button that checks nothing; a choice that says it sets the entry sets
+    // it. A choice that acts on the entries checks them first, and refused,
+    // is taken back.
+    void whatChecksNothingLeavesATypedEntryAsTyped()
+    {
+        enum : int { Shown = 60, Setting = 61, Acting = 62, Clear = 63 };
+        std::vector<std::string> acted;
+        const auto showsCode = [&acted](const char* what) {
+            return [&acted, what](FilterWindow& w, int) {
+                acted.push_back(what);
+                w.setText(Code, QStringLiteral("MER"));
+            };
+        };
+        const std::vector<QString> choices{QStringLiteral(" One"), QStringLiteral(" Two")};
+        Window t([&](FilterDefinition& def) {
+            def.boxes[0].lines.push_back({FilterCell::options(Shown, {}, choices).onChoose(showsCode("shown"))});
+            def.boxes[0].lines.push_back(
+                {FilterCell::options(Setting, {}, choices).setting({Code}).onChoose(showsCode("setting"))});
+            def.boxes[0].lines.push_back(
+                {FilterCell::options(Acting, {}, choices).checkingFirst().onChoose(showsCode("acting"))});
+            def.boxes[0].lines.push_back({FilterCell::button(Clear, QStringLiteral("Clear"))
+                                              .checkingNothing(QStringLiteral("clears"))
+                                              .onClick([&acted](FilterWindow& w, bool) {
+                                                  acted.push_back("clear");
+                                                  w.setText(Code, {});
+                                              })});
+        });
+        FilterWindow& w = *t.w;
+        w.tick(Breed)->click();
+        const auto option = [&w](int id, int choice) { return w.control(id)->findChildren<QRadioButton*>().at(choice); };
+        // Typed with the focus on what is pressed next: nothing checks it on the way.
+        const auto typeThenPress = [&](QAbstractButton* pressed) {
+            pressed->setFocus();
+            QCoreApplication::processEvents();
+            w.entry(Code)->selectAll();
+            QTest::keyClicks(w.entry(Code), QStringLiteral("zz"));
+            t.editor.port.clear();
+            QTest::mouseClick(pressed, Qt::LeftButton, {}, QPoint(6, pressed->height() / 2));
+            QCoreApplication::processEvents();
+        };
+        typeThenPress(option(Shown, 1));
+        QCOMPARE(w.text(Code), QStringLiteral("zz"));
+        typeThenPress(w.button(Clear));
+        QCOMPARE(w.text(Code), QStringLiteral("zz"));
+        typeThenPress(option(Setting, 1));
+        QCOMPARE(w.text(Code), QStringLiteral("MER"));
+        QCOMPARE(acted, (std::vector<std::string>{"shown", "clear", "setting"}));
+        QVERIFY(t.editor.port.messages().empty());
+
+        w.setChoice(Acting, 0);
+        typeThenPress(option(Acting, 1));
+        QCOMPARE(t.editor.port.lastMessage().text, std::string("No breed ZZ"));
+        QCOMPARE(w.choice(Acting), 0);
+        QCOMPARE(acted.size(), std::size_t{3});
+        QVERIFY(w.entry(Code)->hasFocus());
+        w.entry(Code)->selectAll();
+        QTest::keyClicks(w.entry(Code), QStringLiteral("dor"));
+        QTest::mouseClick(option(Acting, 1), Qt::LeftButton, {}, QPoint(6, option(Acting, 1)->height() / 2));
+        QCOMPARE(w.choice(Acting), 1);
+        QCOMPARE(acted.back(), std::string("acting"));
+    }
+
     void aSecondRunButtonRunsItsOwnHook()
     {
         QVERIFY(!Window().w->secondRunButton());
@@ -780,6 +918,43 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, w.date(From));
     }
 
+    // Rows the window holds itself stand in the columns of their format,
+    // each column whole however narrow the box, the highlighted row and its
+    // activation told to the member.
+    void heldRowsStandInTheirColumnsWhole()
+    {
+        enum : int { Visits = 70 };
+        int moved = 0, activated = 0;
+        Window t([&](FilterDefinition& def) {
+            FilterBox box;
+            box.caption = QStringLiteral("Visits");
+            box.column = 1;
+            box.lines.push_back({FilterCell::heldRows(Visits, "[26R(2)|M~No~C@n_5@]|M~Flock~C"
+                                                              "[44R(2)|M~Last~C@d06B@44R(2)|M~Next~C@d06B@]|M~Dates~C")
+                                     .onRowChange([&moved](FilterWindow&) { ++moved; })
+                                     .onActivate([&activated](FilterWindow&) { ++activated; })});
+            def.boxes.push_back(std::move(box));
+        });
+        HeldRowList* rows = t.w->heldRows(Visits);
+        QVERIFY(rows);
+        rows->setRows({ListRow{{QStringLiteral("65535"), QStringLiteral("04/03/2026"), QStringLiteral("01/04/2026")}},
+                       ListRow{{QStringLiteral("2"), {}, {}}}});
+        t.w->resize(t.w->minimumSizeHint());
+        QCoreApplication::processEvents();
+        QHeaderView& header = *rows->table()->horizontalHeader();
+        QCOMPARE(header.count(), 3);
+        const int last = header.sectionViewportPosition(2) + header.sectionSize(2);
+        QVERIFY2(last <= rows->table()->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(last).arg(rows->table()->viewport()->width())));
+        QVERIFY(header.sectionSize(2) >= rows->table()->fontMetrics().horizontalAdvance(QStringLiteral("01/04/2026")));
+        const int before = moved;
+        rows->setCurrentRow(1);
+        QVERIFY(moved > before);
+        rows->table()->setFocus();
+        QTest::keyClick(rows->table(), Qt::Key_Return);
+        QCOMPARE(activated, 1);
+    }
+
     void aListCellShowsItsRowsAndTellsTheMember()
     {
         enum : int { Rows = 60 };
@@ -799,6 +974,7 @@ private slots:
             def.context = ds.ctx.get();
             FilterBox rows;
             rows.tab = 1;
+            rows.row = 2;   // under the dates
             rows.lines.push_back({FilterCell::list(Rows, member)
                                       .onActivate([&activated](FilterWindow&) { ++activated; })
                                       .onRowChange([&moved](FilterWindow&) { ++moved; })});

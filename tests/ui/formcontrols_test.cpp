@@ -13,6 +13,7 @@
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/systemcodelookup.h"
 #include "ui/windowplacement.h"
 
 #include <QCheckBox>
@@ -376,7 +377,8 @@ private slots:
     }
 
     // A field the form only shows has room for the longest value its
-    // picture gives, at its narrowest: a date's figures, a number's.
+    // picture gives, at its narrowest: a date's figures, a number's; and
+    // for the text it shows, in capitals wider than its picture's letters.
     void aShownFieldHasRoomForItsPicturesWidth()
     {
         FormDefinition def = dispensaryItems();
@@ -386,7 +388,10 @@ private slots:
         FormField count{heldField(1), QStringLiteral("Counted .:"), QString()};
         count.picture = "@n8";
         count.shows = [](UpdateForm&) { return QString(); };
-        def.fields = {def.fields[0], date, count};
+        FormField example{heldField(2), QStringLiteral("Example .:"), QString()};
+        example.picture = "@s40";
+        example.shows = [](UpdateForm&) { return QString(40, QLatin1Char('W')); };
+        def.fields = {def.fields[0], date, count, example};
         UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -396,6 +401,35 @@ private slots:
             QVERIFY2(shown, qPrintable(label));
             shown->setText(widest);
             QVERIFY2(shown->minimumWidth() >= entryWidth(*shown, 0, false), qPrintable(label));
+        }
+        QLineEdit* shownExample = form.editor(QStringLiteral("Example .:"));
+        QCOMPARE(shownExample->text(), QString(40, QLatin1Char('W')));
+        QVERIFY(shownExample->minimumWidth() >= entryWidth(*shownExample, 0, false));
+    }
+
+    // The entry of a code looked up keeps room for the code beside however
+    // long a description; a number looked up by its code has room for the code.
+    void aCodeLookedUpKeepsRoomForItsCode()
+    {
+        FormDefinition def;
+        def.member.table = &GUSER02B::decl();
+        def.member.procedure = "UpdDispensaryItems";
+        FormField item{GUDID::DPENCODE, QStringLiteral("Item .:"), QString()};
+        item.lookup = lookupThrough(test::systemCodeLookup("GENC"));
+        item.describe = [](UpdateForm&, const QString&) -> std::optional<QString> { return QString(60, QLatin1Char('W')); };
+        FormField gender{GUDID::REPINTER, QStringLiteral("Gender .:"), QString()};
+        gender.lookup = lookupThrough(test::systemCodeLookup("GENC"));
+        gender.lookup->storesNumber = true;
+        def.fields = {item, gender};
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // As narrow as the form goes: each entry at its least.
+        form.resize(form.minimumSizeHint());
+        QCoreApplication::processEvents();
+        for (const auto& [field, code] : {std::pair(GUDID::DPENCODE, 6), std::pair(GUDID::REPINTER, 3)}) {
+            QLineEdit* entry = form.editor(field);
+            QVERIFY2(entry->width() >= entryWidth(*entry, code, false), qPrintable(QString::number(code)));
         }
     }
 

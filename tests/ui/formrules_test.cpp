@@ -373,6 +373,45 @@ private slots:
         QCOMPARE(form.editor(HDHBT::BRDNUMB)->text(), QStringLiteral("DOP"));
         QCOMPARE(form.description(HDHBT::BRDNUMB)->text(), QStringLiteral("DOP Dorper"));
     }
+
+    // A text stored with a line break (from outside the forms) shows on one
+    // line, each break one blank, as the lists show it: in the field that
+    // holds it, in a field shown only and in the descriptions beside fields.
+    void aStoredLineBreakShowsAsOneBlank()
+    {
+        const struct {
+            const char* stored;
+            const char* shown;
+        } cases[] = {
+            {"Hill\r\nFlock", "Hill Flock"},
+            {"Hill\rFlock", "Hill Flock"},
+            {"Hill\nFlock", "Hill Flock"},
+            {"Hill\r\n\r\nFlock", "Hill  Flock"},
+        };
+        for (const auto& c : cases) {
+            const QString stored = QString::fromLatin1(c.stored), shown = QString::fromLatin1(c.shown);
+            const std::int64_t flock = addFlock(8, c.stored);
+            FormDefinition def = flocks();
+            FormField number = def.fields[0];
+            number.describe = [stored](UpdateForm&, const QString&) { return std::optional<QString>(stored); };
+            FormField name = def.fields[1];
+            FormField alone{HDHBS::MGRSURNAME, QStringLiteral("Manager .:"), QString()};
+            alone.displayOnly = true;
+            alone.shows = [stored](UpdateForm&) { return stored; };
+            def.fields = {number, name, alone};
+            {
+                UpdateForm form(ctx(), def, Request::Change, flock, nullptr);
+                QCOMPARE(form.editor(HDHBS::HERDNAME)->text(), shown);
+                QCOMPARE(form.description(HDHBS::HRDNUMB)->text(), shown);
+                QCOMPARE(form.editor(HDHBS::MGRSURNAME)->text(), shown);
+                form.setDescription(HDHBS::HRDNUMB, stored);
+                QCOMPARE(form.description(HDHBS::HRDNUMB)->text(), shown);
+            }
+            auto f = ctx().access<HDATA01A>();
+            QCOMPARE(f->fetchRowid(flock), 0);
+            QCOMPARE(f->remove(), 0);
+        }
+    }
 };
 
 VLK_QTEST_MAIN(FormRulesTest)

@@ -13,10 +13,12 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "dictionary/generated/GUSER03A.h"
+#include "runtime/answeredbefore.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/relationmanager.h"
@@ -122,6 +124,26 @@ std::optional<std::string> nameKeptByStoredContact(FormAccess& f, const QString&
     if (clip(now.CONTACTPER) == "Botha" && typed.trimmed().toStdString() != clip(now.COMPNAME))
         return std::string("Botha's agent keeps its name");
     return std::nullopt;
+}
+
+// OK's checks of a form with a write of its own that read another record
+// (agent 2) as stored: its contact Botha refuses in the check's own words,
+// Smit is asked about.
+bool checkAgentTwo(UpdateForm& f, ChecksPass pass)
+{
+    if (pass == ChecksPass::Refused) return false;
+    UserPort& port = f.context().errors().port();
+    auto t = f.context().access<GUSAGT99>();
+    t->clear();
+    t.rec().AGTNUMB = 2;
+    if (t->fetch(GUSAGZ::AGTNUMBK) != 0) return true;
+    const std::string_view contact = clip(t.rec().CONTACTPER);
+    if (contact == "Botha") {
+        port.message("Agent 2 is Botha's", "Warning", Icon::Exclamation, Button::Ok);
+        return false;
+    }
+    return contact != "Smit" ||
+           port.message("Agent 2 is Smit's: save?", "Warning", Icon::Question, Button::Yes | Button::No) == Button::Yes;
 }
 
 }  // namespace
@@ -361,6 +383,125 @@ private slots:
         const GUSAG::Record now = stored(ctx());
         QCOMPARE(std::string(clip(now.COMPNAME)), std::string("Theirs"));
         QCOMPARE(std::string(clip(now.CONTACTPER)), std::string("Smit"));
+    }
+
+    void theChecksOfAWriteOfItsOwnRunAgainInsideItsScope_data()
+    {
+        QTest::addColumn<QString>("theirs");
+        QTest::newRow("a refusal in the check's own words") << QStringLiteral("Botha");
+        QTest::newRow("a question not asked before") << QStringLiteral("Smit");
+    }
+    // Agent 2 is Nel's as OK checks; the other station makes it Botha's or
+    // Smit's just before the write's scope. Inside the scope the kit runs the
+    // checks again on it as stored: nothing is written, what refused is told
+    // once the scope has ended, and the next OK checks and asks again.
+    void theChecksOfAWriteOfItsOwnRunAgainInsideItsScope()
+    {
+        QFETCH(QString, theirs);
+        auto t = ctx().access<GUSER03A>();
+        t->clear();
+        t.rec().AGTNUMB = 2;
+        t.rec().SEMAGENT = "OTHER";
+        t.rec().CONTACTPER = "Nel";
+        QCOMPARE(t->insert(), 0);
+        const auto secondSetsContact = [&] {
+            auto a = second_->access<GUSER03A>();
+            a->clear();
+            a.rec().AGTNUMB = 2;
+            QCOMPARE(a->fetch(GUSAG::AGTNUMBK), 0);
+            a.rec().CONTACTPER = theirs.toStdString();
+            QCOMPARE(a->update(), 0);
+        };
+        FormDefinition def = agents(true);
+        std::map<ChecksPass, int> passes;
+        def.checks = [&passes](UpdateForm& f, ChecksPass pass) {
+            ++passes[pass];
+            return checkAgentTwo(f, pass);
+        };
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            typeInto(form, "Company &Name .:", "Mine");
+            set_->port.clear();
+            {
+                test::SaveBetween between(ctx(), secondSetsContact);
+                form.okButton()->click();
+                QVERIFY(between.ran());
+            }
+            QCOMPARE(passes[ChecksPass::BeforeScope], 1);
+            QCOMPARE(passes[ChecksPass::InScope], 1);
+            QCOMPARE(passes[ChecksPass::Refused], 1);
+            QVERIFY(form.response() != Response::Completed);
+            QCOMPARE(std::string(clip(stored(ctx()).COMPNAME)), std::string("Ours"));
+            const auto told = set_->port.messages();
+            QCOMPARE(told.size(), std::size_t{1});
+            QCOMPARE(told[0].openTransactions, 0);
+            if (theirs == QStringLiteral("Botha")) {
+                QCOMPARE(told[0].text, std::string("Agent 2 is Botha's"));
+                form.okButton()->click();
+                QCOMPARE(set_->port.lastMessage().text, std::string("Agent 2 is Botha's"));
+                QCOMPARE(passes[ChecksPass::InScope], 1);
+                form.cancelButton()->click();
+                return;
+            }
+            QCOMPARE(told[0].caption, std::string(AskedAnewCaption));
+            QCOMPARE(told[0].text, std::string(AskedAnewText) + "\r\rAgent 2 is Smit's: save?");
+            set_->port.answer(Button::Yes);
+            form.okButton()->click();
+            QCOMPARE(set_->port.lastMessage().text, std::string("Agent 2 is Smit's: save?"));
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        ctx().GLOBALREQUEST = Request::Change;
+        runUpdateForm(ctx(), def, rowid_, nullptr, {}, nullptr);
+        QCOMPARE(std::string(clip(stored(ctx()).COMPNAME)),
+                 std::string(theirs == QStringLiteral("Smit") ? "Mine" : "Ours"));
+    }
+
+    void aWriteOfItsOwnThatReadsBeforeItsScopeIsCounted_data()
+    {
+        QTest::addColumn<int>("reads");
+        QTest::addColumn<int>("counted");
+        QTest::newRow("reading inside its scope") << 0 << 0;
+        QTest::newRow("reading before its scope") << 1 << 1;
+        QTest::newRow("refusing on a read, with no scope") << 2 << 1;
+    }
+    // A form's own write that reads the stored tables before its write scope
+    // decides on records another station may change before the scope: the
+    // kit counts it, which fails the test it happens in; its checks belong
+    // in the form's checks. What it reads inside the scope is not counted.
+    void aWriteOfItsOwnThatReadsBeforeItsScopeIsCounted()
+    {
+        QFETCH(int, reads);
+        QFETCH(int, counted);
+        FormDefinition def = agents(true);
+        def.write = [reads, write = def.write](UpdateForm& f) {
+            const auto agentTwo = [&f] {
+                auto t = f.context().access<GUSER03A>();
+                t->clear();
+                t.rec().AGTNUMB = 2;
+                return t->fetch(GUSAG::AGTNUMBK);
+            };
+            if (reads == 2) {
+                agentTwo();
+                return int{ErrorCode::Cancelled};
+            }
+            if (reads == 1) agentTwo();
+            WriteScope scope(f.context());
+            if (reads == 0) agentTwo();
+            const int rc = write(f);
+            return rc != 0 ? rc : scope.commit();
+        };
+        const std::uint64_t before = touchedBeforeWriteScope();
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            typeInto(form, "Company &Name .:", "Mine");
+            form.okButton()->click();
+            if (form.isVisible()) form.cancelButton()->click();
+        });
+        ctx().GLOBALREQUEST = Request::Change;
+        runUpdateForm(ctx(), def, rowid_, nullptr, {}, nullptr);
+        QCOMPARE(touchedBeforeWriteScope() - before, std::uint64_t(counted));
+        // Tripped on purpose: this test must not fail the suite.
+        test::forgiveTouchedBeforeScope();
     }
 
     void theCompareComesBeforeAnyCheckThatReadsTheRecord_data()

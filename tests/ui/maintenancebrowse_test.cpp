@@ -20,6 +20,7 @@
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
+#include "support/formfocus.h"
 #include "support/ownerandclerk.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
@@ -155,6 +156,25 @@ void fill(UpdateForm& form, const QString& category, const QString& breed, const
     form.editor(GDSCD::SYSCODE)->setText(code);
     form.editor(GDSCD::SCDESCRIP)->setText(text);
 }
+
+// The frame shown with the browse of `def` as its child and a plain entry
+// beside it, another window of the frame to give the focus to.
+struct FramedBrowse {
+    MainFrame frame;
+    MaintenanceBrowse* w = nullptr;
+    QLineEdit* other = new QLineEdit;
+
+    FramedBrowse(DataContext& ctx, BrowseMember def)
+    {
+        frame.resize(1000, 700);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        if (!QTest::qWaitForWindowActive(&frame)) qFatal("the frame did not become active");
+        w = new MaintenanceBrowse(ctx, std::move(def), nullptr, {});
+        frame.openChild(w, QStringLiteral("BrwSystemCodes"));
+        frame.openChild(other, QStringLiteral("Other"));
+    }
+};
 
 }  // namespace
 
@@ -1259,6 +1279,10 @@ private slots:
         QVERIFY(breedEntry->hasFocus());
         QCOMPARE(w.headerDescription(1), QStringLiteral("Seven Hills"));
         QCOMPARE(w.headerText(2), QStringLiteral("DOP"));
+        // A name stored with a line break shows on one line.
+        w.setHeaderDescription(1, QStringLiteral("Seven\r\nHills"));
+        QCOMPARE(w.headerDescription(1), QStringLiteral("Seven Hills"));
+        w.setHeaderDescription(1, QStringLiteral("Seven Hills"));
 
         breedEntry->clear();
         QTest::keyClicks(breedEntry, QStringLiteral("dor"));
@@ -1270,7 +1294,7 @@ private slots:
         flockEntry->setText(QStringLiteral("9"));
         flockEntry->setFocus();
         QApplication::processEvents();
-        QVERIFY(!w.checkHeaderEntry());
+        QVERIFY(!w.checkEntries());
         QCOMPARE(*checks, 3);
         w.closeButton()->setFocus();
         w.closeButton()->click();
@@ -1298,15 +1322,10 @@ private slots:
         def.dress = [ran](MaintenanceBrowse& w) {
             w.addButton(0, QStringLiteral("Count"), {}, [ran](const Highlighted&) { ++*ran; });
         };
-        MainFrame frame;
-        frame.resize(1000, 700);
-        frame.show();
-        QApplication::setActiveWindow(&frame);
-        QVERIFY(QTest::qWaitForWindowActive(&frame));
-        auto* w = new MaintenanceBrowse(ctx(), std::move(def), nullptr, {});
-        QPointer<QMdiSubWindow> child = frame.openChild(w, QStringLiteral("BrwSystemCodes"));
-        auto* other = new QLineEdit;
-        frame.openChild(other, QStringLiteral("Other"));
+        FramedBrowse shown(ctx(), std::move(def));
+        MainFrame& frame = shown.frame;
+        MaintenanceBrowse* w = shown.w;
+        QLineEdit* other = shown.other;
         QLineEdit* entry = w->headerEntry(1);
         QPushButton* count = nullptr;
         for (QPushButton* b : w->findChildren<QPushButton*>())
@@ -1345,6 +1364,78 @@ private slots:
         QTest::mouseClick(count, Qt::LeftButton);
         QCOMPARE(*checks, 2);   // checked, and not typed in since
         QCOMPARE(*ran, 2);
+        QVERIFY(frame.closeChildren());
+    }
+
+    // A page laid in is checked with the window: an entry of the page typed
+    // in and left for another window is refused by the list's Insert, its
+    // tab brought forward and the focus on it, before any form opens; the
+    // page's own Post checks the entry above the list as well.
+    void everyActionChecksTheEntriesOfThePagesAndThePagesTheWindows()
+    {
+        auto posts = std::make_shared<int>(0);
+        BrowseMember def = systemCodes();
+        def.listTab = QStringLiteral("Codes");
+        HeaderEntry flock{1, QStringLiteral("Flock Number .:"), QStringLiteral("The Flock number"), 3, "@n3"};
+        flock.leave = [](MaintenanceBrowse& w) { return w.headerText(1).trimmed() != QLatin1String("9"); };
+        def.header = {flock};
+        def.pages = {BrowsePage{QStringLiteral("Particulars"), [posts, this](MaintenanceBrowse&, QWidget* parent) {
+                                    FilterDefinition page;
+                                    page.procedure = "BrwSystemCodes";
+                                    page.embedded = true;
+                                    page.port = &port();
+                                    FilterBox box;
+                                    box.lines.push_back({FilterCell::label(QStringLiteral("Start .:")),
+                                                         FilterCell::entry(1, 10).through("@d6")});
+                                    page.boxes.push_back(std::move(box));
+                                    page.runButton = FilterButton{QStringLiteral("Post")};
+                                    page.run = [posts](FilterWindow&) {
+                                        ++*posts;
+                                        return false;
+                                    };
+                                    auto* w = new FilterWindow(std::move(page), parent);
+                                    w->open();
+                                    return w;
+                                }}};
+        FramedBrowse shown(ctx(), std::move(def));
+        MainFrame& frame = shown.frame;
+        MaintenanceBrowse* w = shown.w;
+        QLineEdit* other = shown.other;
+        auto* page = dynamic_cast<FilterWindow*>(w->sheet()->widget(1));
+        QVERIFY(page);
+        setModalDriver([](QDialog& form) { form.reject(); });
+        const auto typeThenLeave = [&](QLineEdit* entry, const QString& text) {
+            test::showTabOf(entry);
+            QTest::mouseClick(entry, Qt::LeftButton);
+            entry->selectAll();
+            QTest::keyClicks(entry, text);
+            QTest::mouseClick(other, Qt::LeftButton);
+            QApplication::processEvents();
+        };
+
+        typeThenLeave(page->entry(1), QStringLiteral("ab"));
+        w->sheet()->setCurrentIndex(0);
+        port().clear();
+        const std::uint64_t modals = modalsRun();
+        QTest::mouseClick(w->insertButton(), Qt::LeftButton);
+        QCOMPARE(port().messages().size(), std::size_t{1});
+        QCOMPARE(port().lastMessage().text, std::string("Start takes a date as dd/mm/yyyy, not \"ab\""));
+        QCOMPARE(modalsRun(), modals);   // no form opened
+        QCOMPARE(w->sheet()->currentWidget(), page);
+        QVERIFY(page->entry(1)->hasFocus());
+
+        // The page's Post: the flock above the list is refused first, its tab in front.
+        typeThenLeave(page->entry(1), QStringLiteral("01/02/2024"));
+        typeThenLeave(w->headerEntry(1), QStringLiteral("9"));
+        w->sheet()->setCurrentWidget(page);
+        QTest::mouseClick(page->runButton(), Qt::LeftButton);
+        QCOMPARE(*posts, 0);
+        QCOMPARE(w->sheet()->currentIndex(), 0);
+        QVERIFY(w->headerEntry(1)->hasFocus());
+        typeThenLeave(w->headerEntry(1), QStringLiteral("7"));
+        w->sheet()->setCurrentWidget(page);
+        QTest::mouseClick(page->runButton(), Qt::LeftButton);
+        QCOMPARE(*posts, 1);
         QVERIFY(frame.closeChildren());
     }
 

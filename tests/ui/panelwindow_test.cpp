@@ -11,11 +11,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QtTest>
 
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
 #include "ui/heldrowlist.h"
+#include "ui/windowplacement.h"
 
 using namespace vlk;
 using namespace vlk::ui;
@@ -60,11 +62,50 @@ private slots:
         QCOMPARE(window.rows(0)->format().columns.size(), std::size_t{2});
         QList<QLabel*> labels = window.findChildren<QLabel*>();
         QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "Sire"; }));
+        // A box's caption stands before its line, as its prompt.
+        QVERIFY(std::any_of(labels.begin(), labels.end(),
+                            [&](QLabel* l) { return l->text() == "Animal" && l->buddy() == window.line(0); }));
         QVERIFY(std::any_of(labels.begin(), labels.end(),
                             [](QLabel* l) { return l->text() == "Great-grandparents ->"; }));
         window.button(0)->click();
         QCOMPARE(pressed, 1);
         QCOMPARE(window.closeButton()->toolTip(), QStringLiteral("Close the View Window"));
+    }
+
+    // A panel taller than its room draws its boxes closer before anything
+    // of it scrolls, and only a room too small for that scrolls its tab,
+    // Close in reach either way.
+    void aPanelShortOfRoomDrawsCloserBeforeItScrolls()
+    {
+        PanelWindowDefinition def;
+        def.procedure = "ViewTestTall";
+        def.caption = QStringLiteral("Tall");
+        def.tab = QStringLiteral("Tab 1");
+        for (int row = 0; row < 8; ++row) {
+            PanelBox box;
+            box.row = row;
+            box.text = true;
+            box.textLines = 3;
+            box.prompt = QStringLiteral("Great-grandparent");
+            def.boxes.push_back(box);
+        }
+        const QSize wanted = PanelWindow(def, {}).minimumSizeHint();
+        for (const int shortBy : {20, 400}) {
+            PanelWindow window(def, {});
+            const QRect room(QPoint(0, 0), QSize(wanted.width() + 100, wanted.height() - shortBy));
+            fitWindow(window, room);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const bool scrolls = window.findChild<QScrollArea*>() != nullptr;
+            QVERIFY2(scrolls == (shortBy == 400), qPrintable(QString::number(shortBy)));
+            QVERIFY(window.height() <= room.height());
+            const auto whole = [&window](const QWidget& w) {
+                return window.rect().contains(QRect(w.mapTo(&window, QPoint(0, 0)), w.size()));
+            };
+            QVERIFY(whole(*window.closeButton()));
+            if (!scrolls)
+                for (std::size_t i = 0; i < def.boxes.size(); ++i) QVERIFY2(whole(*window.text(i)), qPrintable(QString::number(i)));
+        }
     }
 
     void anOptionIsChosenBeforeTheWork()

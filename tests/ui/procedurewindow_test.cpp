@@ -13,6 +13,7 @@
 #include "runtime/windowsettings.h"
 #include "ui/focushighlight.h"
 #include "ui/mainframe.h"
+#include "ui/procedureregistry.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -355,6 +356,20 @@ private slots:
 
         setModalDriver([](QDialog& d) { d.accept(); });
         QCOMPARE(runModal(dialog), int(QDialog::Accepted));
+    }
+
+    // The registry names the procedures that open a window, in order of
+    // their names, the frame's own actions apart; cleared, none.
+    void theRegistryNamesItsWindows()
+    {
+        vlk::ui::ProcedureRegistry registry;
+        const auto none = [](vlk::ui::ProcedureHost&, const QString&) -> QWidget* { return nullptr; };
+        registry.addWindow(QStringLiteral("UpdMasterRecords"), none);
+        registry.addWindow(QStringLiteral("BrwBreedCodes"), none);
+        registry.addAction(QStringLiteral("Exit"), [](vlk::ui::ProcedureHost&) {});
+        QCOMPARE(registry.windows(), (QStringList{QStringLiteral("BrwBreedCodes"), QStringLiteral("UpdMasterRecords")}));
+        registry.clear();
+        QVERIFY(registry.windows().isEmpty());
     }
 
     void theDialogKeepsItsPlaceAndHighlightsTheFocus()

@@ -2,6 +2,7 @@
 #include "support/qtransactionguard.h"
 #include "ui/procedurewindow.h"
 #include "ui/qtuserport.h"
+#include "runtime/writescope.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -346,6 +347,36 @@ private slots:
 
         vlk::ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
         QVERIFY(!port.chooseFolder("Backup folder", dir.path().toStdString()));
+    }
+
+    // While a transaction is open no window but a message runs: a dialog (a
+    // lookup, a tick list) and the port's file and folder choices answer as
+    // cancelled, unshown, each counted for the guard; afterwards they run.
+    void noWindowButAMessageOpensInsideATransaction()
+    {
+        QtUserPort port;
+        int shown = 0;
+        vlk::ui::setModalDriver([&](QDialog& dialog) {
+            ++shown;
+            dialog.reject();
+        });
+        const std::uint64_t before = vlk::windowsRefusedInsideTransaction();
+        QDialog lookup;
+        vlk::transactionOpened();
+        const int result = vlk::ui::runModal(lookup);
+        const auto file = port.chooseFile("Import from", "/", "CSV files|*.csv", false);
+        const auto folder = port.chooseFolder("Backup folder", "/");
+        vlk::transactionsClosed();
+        QCOMPARE(result, int(QDialog::Rejected));
+        QVERIFY(!file && !folder);
+        QCOMPARE(shown, 0);
+        QCOMPARE(vlk::windowsRefusedInsideTransaction(), before + 3);
+        vlk::ui::runModal(lookup);
+        QVERIFY(!port.chooseFolder("Backup folder", "/"));
+        QCOMPARE(shown, 2);
+        QCOMPARE(vlk::windowsRefusedInsideTransaction(), before + 3);
+        // Tripped on purpose: this test must not fail the suite.
+        vlk::test::forgiveWindowsInTransaction();
     }
 
     void mainFrameHoldsItsWindowsInAnMdiArea()

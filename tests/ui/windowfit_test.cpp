@@ -418,6 +418,29 @@ private slots:
                 QCOMPARE(vlk::ui::tabNameOf(*tabs, 2), QStringLiteral("Remarks"));
                 QVERIFY(page->isAncestorOf(fields.front()));
                 QVERIFY(tabs->widget(1)->isAncestorOf(fields.back()));
+                // Tab from the page's last field goes on to the first field
+                // of the tab it goes on on, and Shift+Tab comes back.
+                QLineEdit* lastHere = nullptr;
+                QLineEdit* firstThere = nullptr;
+                for (QLineEdit* field : fields) {
+                    if (page->isAncestorOf(field)) lastHere = field;
+                    else if (!firstThere) firstThere = field;
+                }
+                QApplication::setActiveWindow(&dialog);
+                QVERIFY(QTest::qWaitForWindowActive(&dialog));
+                tabs->setCurrentIndex(0);
+                lastHere->setFocus();
+                QCoreApplication::processEvents();
+                QTest::keyClick(lastHere, Qt::Key_Tab);
+                QCOMPARE(tabs->currentIndex(), 1);
+                QCOMPARE(QApplication::focusWidget(), firstThere);
+                QTest::keyClick(firstThere, Qt::Key_Backtab, Qt::ShiftModifier);
+                QCOMPARE(tabs->currentIndex(), 0);
+                QCOMPARE(QApplication::focusWidget(), lastHere);
+                // Within a page Tab goes on as it did.
+                fields.front()->setFocus();
+                QTest::keyClick(fields.front(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), fields[1]);
             }
             if (c.laid == Laid::Scrolls) continue;
             // Each field whole on its page, shown as its tab is.

@@ -169,7 +169,7 @@ void printAndMark(ui::MaintenanceBrowse& w, const NotificationState& state, Noti
 
 void printNotification(ui::MaintenanceBrowse& w, const NotificationState& state, const ui::Highlighted& at)
 {
-    if (!w.checkHeaderEntry()) return;
+    if (!w.checkEntries()) return;
     if (!w.mainList().rights().require(portOf(w), "PrintBtn")) return;
     const PrintCounts counts = countToPrint(w.context());
     if (const auto refused = printRefusal(w.context(), counts)) {

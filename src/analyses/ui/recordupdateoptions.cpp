@@ -112,8 +112,8 @@ void flockLeftRecordUpdate(FilterWindow& w, const RecordUpdateState& s)
     w.redisplay();
 }
 
-// The period as its entries stand, kept before anything shows the window
-// again; a date its picture cannot read keeps what was taken before.
+// The period as its entries stand; a date its picture cannot read keeps
+// what was taken before.
 void takePeriod(const FilterWindow& w, const RecordUpdateState& s)
 {
     for (const auto& [id, at] : {std::pair{UpdateStartDate, 0}, std::pair{UpdateEndDate, 1}})
@@ -133,12 +133,13 @@ ui::FilterBox kindColumn(const RecordUpdateState& s, int column)
         box.lines.push_back({FilterCell::tick(Kind + n - 1, QString::fromLatin1(kinds[static_cast<std::size_t>(n - 1)].box.data(),
                                                                                 static_cast<int>(kinds[static_cast<std::size_t>(n - 1)].box.size())))
                                  .onToggle([s, n](FilterWindow&, bool on) { s->options.kinds[static_cast<std::size_t>(n - 1)] = on; })});
+    // Only the column's boxes change: what was typed in the entries stands.
     const auto setColumn = [s, column](bool on) {
         return [s, column, on](FilterWindow& w, bool) {
-            takePeriod(w, s);
-            for (int n = kColumnFirst[column]; n < kColumnFirst[column + 1]; ++n)
+            for (int n = kColumnFirst[column]; n < kColumnFirst[column + 1]; ++n) {
                 s->options.kinds[static_cast<std::size_t>(n - 1)] = on;
-            w.redisplay();
+                w.setTicked(Kind + n - 1, on);
+            }
         };
     };
     box.lines.push_back({FilterCell::button(SelectAll + column, QStringLiteral("Select All the Above"))
@@ -153,14 +154,16 @@ ui::FilterBox kindColumn(const RecordUpdateState& s, int column)
 std::vector<ui::FilterBox> windowBoxes(const RecordUpdateState& s)
 {
     FilterCell gathering = FilterCell::options(Gathering, {}, {QStringLiteral(" Per Animal"), QStringLiteral(" Per Category")})
+                               .setting({Identity})
                                .onChoose([s](FilterWindow& w, int choice) {
                                    if (choice < 0) return;
-                                   takePeriod(w, s);
                                    s->options.gathering = choice == 0 ? 'A' : 'C';
                                    // Only the identity's entry is emptied: the animal chosen and
-                                   // its name stay.
+                                   // its name stay, and the other entries keep what was typed.
                                    s->identity.clear();
-                                   w.redisplay();
+                                   w.setText(Identity, {});
+                                   const bool perAnimal = s->options.gathering == 'A';
+                                   w.setActive(Identity, perAnimal, perAnimal);
                                });
     ui::FilterBox period;
     period.caption = QStringLiteral(" Analysis Period ");

@@ -116,7 +116,7 @@ std::string reportType(ui::MaintenanceBrowse& w)
 
 void printStockPerSire(ui::MaintenanceBrowse& w, const StockPerSireState& s)
 {
-    if (!w.checkHeaderEntry()) return;
+    if (!w.checkEntries()) return;
     if (s->listed == 0) {
         warnStockPerSire(w, NoInseminationsText, "Warning...");
         w.headerEntry(StartEntry)->setFocus();

@@ -16,6 +16,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
+#include "ui/checkedwrite.h"
 #include "ui/qtstring.h"
 #include "ui/updateform.h"
 
@@ -197,20 +198,27 @@ ui::FormDefinition partyForm(const State& state)
         if (buying(*state) && id == ADBUY::PRMOWNER.index) look.locked = state->form.primaryLocked;
         return look;
     };
-    def.write = [state](UpdateForm& f) {
+    // OK's checks, run by the kit before the save and again inside its scope.
+    ui::CheckedWrite<PartyOutcome> w;
+    w.take = [state](UpdateForm& f) { takeBuffer(f, *state); };
+    w.check = [state](UpdateForm& f) {
         PartyState& s = *state;
         DataContext& ctx = f.context();
-        takeBuffer(f, s);
         const PartyOutcome checked = partyOkChecks(ctx, s.form, ctx.errors().port());
         putBuffer(f.record(), s);
-        if (checked.result != FieldResult::Accepted) {
-            f.refresh();
-            settle(f, checked);
-            return 1;
-        }
-        // A refused write leaves the form as typed (another user's save: reopen shows it).
-        return saveParty(ctx, s.form, std::string(clip(GBL.CURRENTLOGIN)), ctx.errors().port());
+        return checked;
     };
+    w.passed = [](const PartyOutcome& checked) { return checked.result == FieldResult::Accepted; };
+    w.refused = [](UpdateForm& f, const PartyOutcome& checked) {
+        f.refresh();
+        settle(f, checked);
+    };
+    w.save = [state](UpdateForm& f) {
+        // A refused write leaves the form as typed (another user's save: reopen shows it).
+        DataContext& ctx = f.context();
+        return saveParty(ctx, state->form, std::string(clip(GBL.CURRENTLOGIN)), ctx.errors().port());
+    };
+    ui::setCheckedWrite(def, std::move(w));
     return def;
 }
 

@@ -21,6 +21,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "ui/checkedwrite.h"
 #include "ui/qtstring.h"
 #include "ui/updateform.h"
 
@@ -295,19 +296,24 @@ ui::FormDefinition historyForm(const SharedHistoryState& state, const ui::Rights
         }
         return look;
     };
-    def.write = [state](UpdateForm& f) {
-        HistoryState& s = *state;
+    // OK's checks, run by the kit before the save and again inside its scope.
+    ui::CheckedWrite<FieldOutcome> w;
+    w.take = [state](UpdateForm& f) { state->form.rec = historyBuffer(f); };
+    w.check = [state](UpdateForm& f) {
         DataContext& ctx = f.context();
-        s.form.rec = historyBuffer(f);
-        const FieldOutcome checked = historyOkChecks(ctx, s.form, ctx.errors().port());
-        if (checked.result != FieldResult::Accepted) {
-            f.refresh();
-            focus(f, checked.focus);
-            return 1;
-        }
-        // A refused write leaves the form as typed (another user's save: reopen shows it).
-        return saveHistory(ctx, s.form, std::string(clip(GBL.CURRENTLOGIN)));
+        return historyOkChecks(ctx, state->form, ctx.errors().port());
     };
+    w.passed = [](const FieldOutcome& checked) { return checked.result == FieldResult::Accepted; };
+    w.refused = [](UpdateForm& f, const FieldOutcome& checked) {
+        f.refresh();
+        focus(f, checked.focus);
+    };
+    // A refused write leaves the form as typed (another user's save: reopen shows it).
+    w.save = [state](UpdateForm& f) {
+        return saveHistory(f.context(), state->form, std::string(clip(GBL.CURRENTLOGIN)));
+    };
+    w.keep = ui::keptAtOk<bool>([state](UpdateForm&) -> bool& { return state->form.okPressed; });
+    ui::setCheckedWrite(def, std::move(w));
     return def;
 }
 

@@ -24,6 +24,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "ui/checkedwrite.h"
 #include "ui/qtstring.h"
 
 namespace vlk::animals {
@@ -470,23 +471,34 @@ FieldLook lookOf(UpdateForm& f, const ControlMap& controls, const FormField& fie
 
 // OK: the checks in order, their questions asked before anything is written,
 // then the save in one write scope.
-int writeMaster(UpdateForm& f)
+// OK's checks, which the kit runs before the save and again inside its scope
+// against the records as stored, and the save.
+void writeMaster(ui::FormDefinition& def)
 {
-    DataContext& ctx = f.context();
-    MasterFormState& s = stateOf(f);
-    s.form.rec = bufferOf(f);
-    const OkOutcome checked = runOkChecks(ctx, s.form, ctx.errors().port());
-    bufferOf(f) = s.form.rec;
-    if (!checked.passed) {
+    ui::CheckedWrite<OkOutcome> w;
+    w.take = [](UpdateForm& f) { stateOf(f).form.rec = bufferOf(f); };
+    w.check = [](UpdateForm& f) {
+        DataContext& ctx = f.context();
+        MasterFormState& s = stateOf(f);
+        const OkOutcome checked = runOkChecks(ctx, s.form, ctx.errors().port());
+        bufferOf(f) = s.form.rec;
+        return checked;
+    };
+    w.passed = [](const OkOutcome& checked) { return checked.passed; };
+    w.refused = [](UpdateForm& f, const OkOutcome& checked) {
         f.refresh();
         MasterFields::focusControl(f, checked.focus);
-        return 1;
-    }
-    // A refused write leaves the form as typed (another user's save: the kit reopens it).
-    const int rc = saveMasterRecord(ctx, s.form, std::string(clip(GBL.CURRENTLOGIN)));
-    bufferOf(f) = s.form.rec;
-    if (rc != 0) f.refresh();
-    return rc;
+    };
+    w.save = [](UpdateForm& f) {
+        // A refused write leaves the form as typed (another user's save: the kit reopens it).
+        MasterFormState& s = stateOf(f);
+        const int rc = saveMasterRecord(f.context(), s.form, std::string(clip(GBL.CURRENTLOGIN)));
+        bufferOf(f) = s.form.rec;
+        if (rc != 0) f.refresh();
+        return rc;
+    };
+    w.keep = ui::keptAtOk<bool>([](UpdateForm& f) -> bool& { return stateOf(f).form.LOC.VALIDATED; });
+    ui::setCheckedWrite(def, std::move(w));
 }
 
 }  // namespace
@@ -528,7 +540,7 @@ ui::FormDefinition masterRecordForm(const ui::RightsSetUp& setUpRights, bool vie
     // Another user's save refused OK: the form is read again from the animal as stored.
     def.reopen = def.read;
     def.looks = [controls](UpdateForm& f, const FormField& field) { return lookOf(f, *controls, field); };
-    def.write = writeMaster;
+    writeMaster(def);
     return def;
 }
 

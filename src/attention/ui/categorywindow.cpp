@@ -42,10 +42,11 @@ ui::FilterDefinition CategoryWindow::definition(CategoryWindow* self, Kind kind,
                              }),
                          FilterCell::display(kFlockName).roomFor(qtext(kAllFlocksText))});
     def.boxes.push_back(std::move(top));
-    addOptionBoxes(def, 1, OptionLabels::Category, [self](int option, bool on) { self->form_->setTicked(option, on); });
+    // The option boxes under the heading and the flock's line.
+    addOptionBoxes(def, 2, OptionLabels::Category, [self](int option, bool on) { self->form_->setTicked(option, on); });
     ui::FilterBox batch;
     batch.caption = QStringLiteral("Batch Selection Options");
-    batch.row = 3;
+    batch.row = 4;
     batch.column = 0;
     for (std::size_t g = 0; g < kOptionGroups.size(); ++g) {
         batch.lines.push_back({FilterCell::button(kGroup + static_cast<int>(g), groupButtonText(clearing ? "Clear" : "Select", g))

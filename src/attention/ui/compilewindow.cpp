@@ -1,7 +1,8 @@
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+
+#include <optional>
+#include <vector>
 
 #include "attention/attentioncodes.h"
 #include "attention/categoryform.h"
@@ -14,6 +15,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/picture.h"
 #include "runtime/userport.h"
+#include "ui/heldrowlist.h"
 #include "ui/procedurewindow.h"
 
 namespace vlk::attention {
@@ -22,18 +24,27 @@ using namespace vlk::dict;
 
 namespace {
 
-QString dateText(Date d)
+QString dateText(Date d, const char* picture = "@d6")
 {
-    static const std::optional<Picture> picture = Picture::parse("@d6");
-    return d.isNull() || !picture ? QString() : QString::fromStdString(picture->format(std::int64_t{d.count()}));
+    const std::optional<Picture> shown = Picture::parse(picture);
+    return d.isNull() || !shown ? QString() : QString::fromStdString(shown->format(std::int64_t{d.count()}));
 }
 
-// The last VET visit dates of the flocks and breeds in scope, a line each;
-// OK takes them into the compile window's list, Cancel leaves it as it was.
+// The flocks and breeds in scope with their last and next VET visits, each
+// heading over its own column.
+constexpr const char* kVetVisitsFormat =
+    "[26R(2)|M~No~C@n_5@]|M~Flock~C[22L(2)|M~Code~@s3@]|M~Breed~"
+    "[44R(2)|M~Last~C@d06B@44R(2)|M~Next~C@d06B@]|M~VET Visit Dates~C";
+constexpr const char* kVetDatePicture = "@d06B";
+
+// The last VET visit dates of the flocks and breeds in scope, a line each,
+// the focus on the row chosen in the compile window's list; OK takes them
+// into that list, Cancel leaves it as it was.
 class VetVisitsWindow : public ui::FilterWindow {
 public:
-    VetVisitsWindow(DataContext& ctx, CompileForm& form, const std::filesystem::path& settings, QWidget* parent)
-        : ui::FilterWindow(definition(this, ctx, form, settings), parent), ctx_(ctx), form_(form)
+    VetVisitsWindow(DataContext& ctx, CompileForm& form, int chosen, const std::filesystem::path& settings,
+                    QWidget* parent)
+        : ui::FilterWindow(definition(this, ctx, form, chosen, settings), parent), ctx_(ctx), form_(form)
     {
         open();
     }
@@ -42,7 +53,7 @@ private:
     static constexpr int kRow = 1000;
 
     static ui::FilterDefinition definition(VetVisitsWindow* self, DataContext& ctx, const CompileForm& form,
-                                           const std::filesystem::path& settings)
+                                           int chosen, const std::filesystem::path& settings)
     {
         using ui::FilterCell;
         ui::FilterDefinition def;
@@ -50,6 +61,7 @@ private:
         def.settingsFile = settings;
         def.caption = QStringLiteral("Edit Last Vet Visit Date");
         def.port = &ctx.errors().port();
+        if (chosen >= 0 && static_cast<std::size_t>(chosen) < form.vetVisits.size()) def.firstFocus = kRow + chosen;
         ui::FilterBox box;
         box.caption = QStringLiteral("VET Visit Dates");
         box.lines.push_back({FilterCell::label(QStringLiteral("Flock")), FilterCell::label(QStringLiteral("Breed")),
@@ -167,7 +179,7 @@ ui::FilterDefinition CompileWindow::definition(CompileWindow* self, DataContext&
     ui::FilterBox vet;
     vet.caption = QStringLiteral("Last and Next VET Visit Dates");
     vet.column = 1;
-    vet.lines.push_back({FilterCell::message(kVetVisits, QString())});
+    vet.lines.push_back({FilterCell::heldRows(kVetVisits, kVetVisitsFormat)});
     vet.lines.push_back({FilterCell::button(kEditVisits, QStringLiteral("Edit Last Vet Visit Date"))
                              .tipped(QStringLiteral("Correct the Last VET Visit Dates of the Flocks and Breeds listed"))
                              .onClick([self, settings](ui::FilterWindow& w, bool) {
@@ -176,7 +188,8 @@ ui::FilterDefinition CompileWindow::definition(CompileWindow* self, DataContext&
                                      w.focus(kStart);
                                      return;
                                  }
-                                 VetVisitsWindow edit(self->ctx_, *self->form_, settings, &w);
+                                 VetVisitsWindow edit(self->ctx_, *self->form_, w.heldRows(kVetVisits)->currentRow(),
+                                                      settings, &w);
                                  edit.runModal();
                                  w.redisplay();
                              })});
@@ -195,8 +208,6 @@ CompileWindow::CompileWindow(DataContext& ctx, const std::filesystem::path& sett
     : ui::FilterWindow(definition(this, ctx, settings), parent), ctx_(ctx)
 {
     form_ = std::make_unique<CompileForm>(ctx_);
-    // The visit list's columns line up in a fixed font.
-    message(kVetVisits)->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     open();
 }
 
@@ -222,14 +233,11 @@ void CompileWindow::display()
     setDate(kStart, c.start);
     setDate(kEnd, c.end);
     setActive(kEditVisits, form_->editEnabled && !form_->vetVisits.empty());
-    QString rows = QStringLiteral("Flock  Breed  Last        Next\n");
+    std::vector<ui::ListRow> rows;
     for (const VetVisitRow& r : form_->vetVisits)
-        rows += QStringLiteral("%1  %2    %3  %4\n")
-                    .arg(r.flock, 5)
-                    .arg(QString::fromStdString(r.breed), -3)
-                    .arg(dateText(r.lastVisit), -10)
-                    .arg(dateText(r.nextVisit));
-    message(kVetVisits)->setPlainText(rows);
+        rows.push_back({{QString::number(r.flock), QString::fromStdString(r.breed), dateText(r.lastVisit, kVetDatePicture),
+                         dateText(r.nextVisit, kVetDatePicture)}});
+    heldRows(kVetVisits)->setRows(std::move(rows));
 }
 
 void CompileWindow::flockLeft()

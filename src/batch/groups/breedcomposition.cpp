@@ -22,6 +22,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
 #include "runtime/scratchfile.h"
 #include "runtime/tablemanager.h"
 #include "runtime/tablescan.h"
@@ -614,12 +615,27 @@ private:
 // rest. Every pass streams through files of the run's scratch folder, so the
 // memory the recalculation takes does not grow with the flock: only what
 // the parents still to be met hand down is held.
-CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx, std::string_view procedure)
+RightsList breedCompositionRights()
 {
-    return ReCalculateBreedComposition(ctx, procedure, SpillSizes{});
+    return standardRights(std::string(BreedCompositionProcedure));
 }
 
-CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx, std::string_view procedure, const SpillSizes& sizes)
+CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx, AccessControl& access)
+{
+    if (!requireEntry(access, ctx.errors().port(), breedCompositionRights(), AccessEntry)) {
+        CompositionRebuilt refused;
+        refused.notAllowed = true;
+        return refused;
+    }
+    return rebuildBreedComposition(ctx);
+}
+
+CompositionRebuilt rebuildBreedComposition(DataContext& ctx, std::string_view procedure)
+{
+    return rebuildBreedComposition(ctx, procedure, SpillSizes{});
+}
+
+CompositionRebuilt rebuildBreedComposition(DataContext& ctx, std::string_view procedure, const SpillSizes& sizes)
 {
     const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
     WriteScope scope(ctx);

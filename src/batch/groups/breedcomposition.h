@@ -7,7 +7,7 @@
 //
 // Emptying the table and writing it again is one write scope: a run that
 // fails part-way leaves the compositions as they stood. The registry import
-// rebuilds through the same call. Its passes stream the animals through
+// rebuilds through the same rebuild. Its passes stream the animals through
 // files of the run's scratch folder, sorted there as each pass needs them, so
 // its memory stays the same whatever the size of the flock.
 #pragma once
@@ -16,8 +16,10 @@
 #include <string_view>
 
 namespace vlk {
+class AccessControl;
 class DataContext;
-}
+struct RightsList;
+}  // namespace vlk
 
 namespace vlk::batch {
 
@@ -28,16 +30,25 @@ inline constexpr std::string_view BreedCompositionProcedure = "ReCalculateBreedC
 struct CompositionRebuilt {
     std::uint32_t animals = 0;
     std::uint32_t rows = 0;
+    bool notAllowed = false;   // the logged-in user may not recalculate (told)
 };
 
-// Shows its phases and counts through the context's progress; an animal
-// without a pedigree record, or a file of its passes that cannot be made,
-// written or read (step 13, as its memory queue's add), ends the procedure
-// with nothing changed. A failure is logged under `procedure`, the one that
-// asked for the rebuild.
-CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx,
-                                               std::string_view procedure = BreedCompositionProcedure);
+// What the recalculation from the menu asks of the logged-in user: the
+// Access entry of its procedure.
+RightsList breedCompositionRights();
+
+// The recalculation from the menu: nothing is rebuilt for a user the rights
+// refuse, or with nobody logged in.
+CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx, AccessControl& access);
+
+// The rebuild itself, for an operation that checked its own right (the
+// registry import rebuilds as it ends). Shows its phases and counts through
+// the context's progress; an animal without a pedigree record, or a file of
+// its passes that cannot be made, written or read (step 13, as its memory
+// queue's add), ends the procedure with nothing changed. A failure is logged
+// under `procedure`, the one that asked for the rebuild.
+CompositionRebuilt rebuildBreedComposition(DataContext& ctx, std::string_view procedure = BreedCompositionProcedure);
 // The same with the sizes its sorts work in (batch/groups/spilledrows.h).
-CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx, std::string_view procedure, const SpillSizes& sizes);
+CompositionRebuilt rebuildBreedComposition(DataContext& ctx, std::string_view procedure, const SpillSizes& sizes);
 
 }  // namespace vlk::batch

@@ -52,7 +52,9 @@ void warn(DataContext& ctx, std::string_view text)
 PDField missingField(DataContext& ctx, const PDParticulars& p)
 {
     if (p.pdDate.isNull()) return PDField::PdDate;
-    if (p.treatTime.isNull() && ctx.access<WRKTAB08>()->recordCount() > 0) return PDField::TreatmentTime;
+    if (p.treatTime.isNull()
+        && common::countOrHalt(ctx.access<WRKTAB08>().manager(), PDProcedure, 97, "Unable to Read Work Table record") > 0)
+        return PDField::TreatmentTime;
     // Without it the schedule would get a visit on no day at all.
     if (p.nextVetDate.isNull()) return PDField::NextVetDate;
     return PDField::None;
@@ -63,9 +65,11 @@ PDField missingField(DataContext& ctx, const PDParticulars& p)
 std::uint32_t markedRows(DataContext& ctx)
 {
     auto w = ctx.access<WRK02TAB>();
-    const std::int64_t rows = w->recordCount();
+    // Rows that cannot be counted are no rows unmarked: the posting ends with why.
+    constexpr std::string_view unread = "Unable to Read Work Table record";
+    const std::int64_t rows = common::countOrHalt(w.manager(), PDProcedure, 98, unread);
     const auto unmarked = w->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{Unmarked}});
-    if (rows < 0 || !unmarked) return 0;
+    if (!unmarked) common::haltOnFailedRead(w.manager(), PDProcedure, 98, ErrorCode::DataError, unread);
     return static_cast<std::uint32_t>(rows - static_cast<std::int64_t>(unmarked->size()));
 }
 

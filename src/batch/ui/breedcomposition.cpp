@@ -14,8 +14,10 @@ namespace vlk::batch {
 void registerGroupBatchProcedures(ui::ProcedureRegistry& registry)
 {
     registry.addWindow(ui::fromUtf8(BreedCompositionProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        AccessControl* access = host.accessControl();
+        if (!access) return nullptr;
         DataContext ctx(host.context().db(), host.context().errors());
-        ReCalculateBreedComposition(ctx);
+        ReCalculateBreedComposition(ctx, *access);
         return nullptr;
     });
     registerGroupBatchWindows(registry);

@@ -246,8 +246,10 @@ ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_
         };
     }
     def.following = {treatmentLines(std::move(p), kind)};
-    // A vet day's ewes are many, a ewe's treatments few.
-    def.listShare = 2;
+    // A ewe's treatments are few, a vet day's ewes many: they take the
+    // frame's height that the marks and treatments leave.
+    def.following[0].rows = 3;
+    def.roomHigh = true;
     return def;
 }
 

@@ -111,6 +111,8 @@ private:
         gathering.lines.push_back({FilterCell::options(kGather, {},
                                                        {QStringLiteral(" Random Entry of Growth Information"),
                                                         QStringLiteral(" Pre-Compiled Animal List")})
+                                       // The pre-compiled list posts what was captured with the options typed.
+                                       .checkingFirst()
                                        .onChoose([self](ui::FilterWindow&, int choice) { self->gather(choice == 1); })
                                        .spanning(4)});
         gathering.keepAtTop = true;

@@ -236,7 +236,8 @@ public:
                 const QWidget* chosen = sheet->widget(index);
                 if (!chosen || chosen == this || chosen->isAncestorOf(this) || gathering_) return;
                 window_.procedure().guard([this] {
-                    if (ctx_.access<WRKTAB02>()->recordCount() == 0) gather();
+                    // The gathering acts on the particulars: typed and not yet left, they are checked first.
+                    if (ctx_.access<WRKTAB02>()->recordCount() == 0 && window_.checkEntries()) gather();
                 });
             });
     }
@@ -351,6 +352,8 @@ ui::FilterBox PDResultsPage::particularsBox(PDResultsPage* self)
     box.lines = {
         {FilterCell::label(QStringLiteral("Animal Gathering Source .:")),
          FilterCell::options(kSource, {}, {QStringLiteral(" Breeding Group(s)"), QStringLiteral(" Attention List")})
+             // The choice offers to post what was marked, on the particulars typed.
+             .checkingFirst()
              .onChoose([self](FilterWindow&, int choice) { self->acceptSource(choice); })},
         {FilterCell::label(QStringLiteral("Pregnancy Determination Examination Date .:")),
          dateLine("", kPDDate, "Pregnancy Determination Date", [self] { self->acceptPDDate(); })[1].onEnter(

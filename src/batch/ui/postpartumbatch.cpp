@@ -211,6 +211,8 @@ ui::FilterBox PostPartumPage::particularsBox(PostPartumPage* self)
                               QStringLiteral(" Heats Overdue"), QStringLiteral(" Breeding Overdue"),
                               QStringLiteral(" Not in Lamb Warnings"), QStringLiteral(" Irregular Cycles"),
                               QStringLiteral(" Medical Examination")})
+             // The choice posts what was marked and compiles, on the particulars typed.
+             .checkingFirst()
              .onChoose([self](FilterWindow&, int choice) {
                  self->p_->categoryOption = kOptions[static_cast<std::size_t>(std::max(choice, 0))];
                  self->compile();

@@ -224,34 +224,38 @@ private:
                                                       {QStringLiteral(" Examination"), QStringLiteral(" Repeat"),
                                                        QStringLiteral(" None")})
                                       .spanning(2)
+                                      .sideBySide()
                                       .onChoose([self](FilterWindow&, int c) { self->followUpTypeChosen(c); })});
         activity.lines.push_back({FilterCell::label(QStringLiteral("Activity Follow-up Date .:")),
                                   FilterCell::entry(VetFollowUpDate, 11).through("@d6")
                                       .onLeave(hook(&VetBatchWindow::followUpDateLeft))});
         def.boxes.push_back(std::move(activity));
 
+        // The treatment's day, time and operator on one line, and the
+        // follow-up's choices side by side: the tab fits a 1366x768 screen.
         ui::FilterBox detail;
         detail.caption = QStringLiteral("Detail");
         detail.tab = 1;
         detail.row = 2;
-        detail.stretchColumn = 2;
+        detail.stretchColumn = 6;
         detail.lines.push_back({FilterCell::checkBox(VetAddTreatment, QStringLiteral(" Select to Add Treatment Information"))
-                                    .spanning(3)
+                                    .spanning(7)
                                     .onClick([self](FilterWindow&, bool on) { self->addTreatmentTicked(on); })});
-        detail.lines.push_back({FilterCell::label(QStringLiteral("Treatment Date .:")),
-                                FilterCell::entry(VetTreatmentDate, 11).through("@d6")
-                                    .onEnter(hook(&VetBatchWindow::treatmentDateEntered))
-                                    .onLeave(hook(&VetBatchWindow::treatmentDateLeft))});
-        detail.lines.push_back({FilterCell::label(QStringLiteral("Treatment Time .:")),
-                                FilterCell::entry(VetTreatmentTime, 8)
-                                    .onEnter(hook(&VetBatchWindow::treatmentTimeEntered))
-                                    .onLeave(hook(&VetBatchWindow::treatmentTimeLeft))});
         ui::FilterLine op = ui::codeField(VetOperatorCode, VetOperatorName, 6, hook(&VetBatchWindow::operatorLeft),
                                           hook(&VetBatchWindow::operatorLookup));
         op.insert(op.begin(), FilterCell::label(QStringLiteral("Herd Operator Iden .:")));
         op[1] = op[1].inCapitals();
-        detail.lines.push_back(std::move(op));
-        detail.lines.push_back({FilterCell::list(VetLines, self->lineList()).spanning(3)});
+        ui::FilterLine when{FilterCell::label(QStringLiteral("Treatment Date .:")),
+                            FilterCell::entry(VetTreatmentDate, 11).through("@d6")
+                                .onEnter(hook(&VetBatchWindow::treatmentDateEntered))
+                                .onLeave(hook(&VetBatchWindow::treatmentDateLeft)),
+                            FilterCell::label(QStringLiteral("Treatment Time .:")),
+                            FilterCell::entry(VetTreatmentTime, 8)
+                                .onEnter(hook(&VetBatchWindow::treatmentTimeEntered))
+                                .onLeave(hook(&VetBatchWindow::treatmentTimeLeft))};
+        when.insert(when.end(), op.begin(), op.end());
+        detail.lines.push_back(std::move(when));
+        detail.lines.push_back({FilterCell::list(VetLines, self->lineList()).spanning(7)});
         detail.lines.push_back({batchButton(self, VetInsertItems, "Select Items", "Select Dispensary Items used",
                                             &VetBatchWindow::insertItems),
                                 batchButton(self, VetDeleteLines, "Delete All", "Delete Listed Dispensary Item(s)",

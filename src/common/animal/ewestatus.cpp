@@ -102,7 +102,7 @@ std::string PregnancyStatusOf(DataContext& ctx, const ADAMD::Record& m, const La
         status = "P";
         for (const ADOES::Record* e : events.byMatingLatest()) {
             if (e->MATDATE.isNull() || e->PDDATE.isNull() || e->PDRESULT == 0 || e->MATDATE >= asOf) continue;
-            f.daysSinceService = held<std::uint16_t>(asOf - e->OESDATE);
+            f.daysSinceService = held<std::uint16_t>(asOf - servedFrom(*e));
             f.daysToLambing = m.EXPCALFDATE.isNull() ? 0 : held<std::int16_t>(m.EXPCALFDATE - asOf);
             f.services = e->NOSERVICES;
             f.serviceDate = e->MATDATE;
@@ -148,7 +148,7 @@ std::string PregnancyStatusOf(DataContext& ctx, const ADAMD::Record& m, const La
             }
         }
         if (status != "O") {
-            f.daysSinceService = held<std::uint16_t>(asOf - served.OESDATE);
+            f.daysSinceService = held<std::uint16_t>(asOf - servedFrom(served));
         } else {
             f.heats = 0;
             for (const ADOES::Record* e : events.byHeatLatest()) {

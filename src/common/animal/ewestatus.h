@@ -64,6 +64,13 @@ private:
     std::unordered_map<std::uint16_t, std::string> read_;
 };
 
+// The day a service's days in lamb count from: its heat, or its mating
+// where no heat is stored (a mating saved without its time derives none).
+inline Date servedFrom(const dict::ADOES::Record& service)
+{
+    return service.OESDATE.isNull() ? service.MATDATE : service.OESDATE;
+}
+
 // GetPregnancyStatus's figures, each cleared first.
 struct PregnancyFigures {
     std::uint16_t daysSinceService = 0;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/animal/animalstepping.h"
+#include "common/animal/ewestatus.h"
 #include "common/animal/growth.h"
 #include "common/animal/mastitishalves.h"
 #include "common/codes/codes.h"
@@ -225,7 +226,7 @@ StatusPanel AnimalStatusPanel(DataContext& ctx, const ADAMD::Record& animal, boo
             std::int32_t beforeLambing = 0;
             lactationRows(ctx, animal, ADOESZ::ANIMLACTNUMBMATDATETIME2DK, [&](const ADOES::Record& r) {
                 if (r.MATDATE.isNull() || r.PDDATE.isNull() || r.PDRESULT == 0) return true;
-                daysInLamb = today.count() - r.OESDATE.count();
+                daysInLamb = today.count() - servedFrom(r).count();
                 beforeLambing = animal.EXPCALFDATE.count() - today.count();
                 p.MULTPROG = lambsText(r.MULTPROG);
                 return false;

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -42,6 +43,7 @@
 #include "ui/memobox.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
+#include "ui/windowlooks.h"
 #include "ui/windowplacement.h"
 
 namespace vlk::common {
@@ -378,7 +380,7 @@ QPlainTextEdit* AnimalFrame::memoBox(std::size_t index, MemoId memo) const
 void AnimalFrame::showPanelField(const PanelField& shown)
 {
     if (QLineEdit* field = panelField(shown.label)) {
-        field->setText(shown.text);
+        field->setText(ui::onOneLine(shown.text));
         field->setCursorPosition(0);
     }
 }
@@ -397,7 +399,13 @@ void AnimalFrame::clearShown()
     GBL.FLKNUMB = 0;
     name_->clear();
     flock_->clear();
-    for (auto& [prompt, field] : panelFields_) field->clear();
+    // The caption, the panel and the lists as the frame opens without an animal.
+    setWindowTitle(def_.caption);
+    for (auto& [prompt, field] : panelFields_) {
+        field->clear();
+        field->setToolTip({});
+        field->setPalette(field->style()->standardPalette());
+    }
     rangeLists();
 }
 
@@ -419,7 +427,6 @@ bool AnimalFrame::showAnimal(std::uint32_t animal)
         common::tell(ctx, def_.femaleOnlyText);
         clearShown();
         identity_->clear();
-        if (def_.captionOf) setWindowTitle(def_.caption);
         identity_->setFocus();
         return false;
     }
@@ -428,7 +435,7 @@ bool AnimalFrame::showAnimal(std::uint32_t animal)
     GBL.FLKNUMB = shown_.flock;
     identity_->setText(ui::fromUtf8(shown_.identity));
     identity_->setModified(false);
-    name_->setText(ui::fromUtf8(shown_.name));
+    name_->setText(ui::onOneLine(ui::fromUtf8(shown_.name)));
     // Room for a name of its thirty characters, and for this one.
     name_->setMinimumWidth(ui::entryWidth(*name_, 30, false));
     flock_->setText(QString::number(shown_.flock));
@@ -456,7 +463,7 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
         }
         auto& [label, field] = panelFields_[i];
         label->setText(fields[i].label);
-        field->setText(fields[i].text);
+        field->setText(ui::onOneLine(fields[i].text));
         field->setToolTip(fields[i].tip);
         field->setCursorPosition(0);
         // Room for its longest value, and for the one it shows now.
@@ -680,7 +687,7 @@ void AnimalFrame::refreshSummaries()
             const bool own = s < l.summaries.size();
             const ui::SummaryLabel& label = own ? l.summaries[s] : l.member.summaries[s - l.summaries.size()];
             const void* told = own ? (record ? static_cast<const void*>(&*record) : nullptr) : followed;
-            summaries_[i][s]->setText(label.text ? label.text(*ctx_, told) : QString());
+            summaries_[i][s]->setText(ui::onOneLine(label.text ? label.text(*ctx_, told) : QString()));
         }
     }
 }
@@ -703,12 +710,8 @@ bool AnimalFrame::find(const QString& typed)
     } else if (SelAnimals(ctx, ctx.errors().port(), this)) {
         animal = ctx.access<ZADATA01AZ>().rec().ANIMNUMB;
     } else {
-        // No animal is shown; the panel and the lists keep the one before.
-        shown_ = ShownAnimal{};
-        GBL.ANIMNUMB = 0;
-        GBL.FLKNUMB = 0;
-        name_->clear();
-        flock_->clear();
+        // No animal is shown: nothing of the one before stands beside the identity typed.
+        clearShown();
         identity_->setFocus();
         return false;
     }

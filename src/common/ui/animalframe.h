@@ -237,7 +237,7 @@ public:
 
     // Locates the animal of `identity` (typed or stepped to); an identity not
     // on file opens the animal lookup. A lookup cancelled shows no animal:
-    // the panel and the lists keep the one before, but nothing runs on them.
+    // the caption, the panel and the lists are as the frame opens without one.
     void locate(const QString& identity);
     // The identity typed and not yet located (its entry left for another
     // window) located, as leaving the entry would: every button but Close,

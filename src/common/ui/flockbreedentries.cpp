@@ -109,7 +109,7 @@ std::string enteredBreed(const ui::MaintenanceBrowse& w)
 
 bool flockAndBreedHold(ui::MaintenanceBrowse& w, const BreedRule& rule)
 {
-    if (!w.checkHeaderEntry()) return false;
+    if (!w.checkEntries()) return false;
     if (!enteredFlock(w) || !leaveFlock(w)) {
         w.headerEntry(kFlockEntry)->setFocus();
         return false;

@@ -52,6 +52,15 @@ bool isRestricted(std::string_view label)
 
 }  // namespace
 
+// A field that holds a record's internal number ("Unique Internal Number of
+// the Animal"): a number no one reads grouped with commas.
+bool holdsInternalNumber(const Field& field)
+{
+    std::string text = field.description;
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text.find("internal") != std::string::npos && text.find("number") != std::string::npos;
+}
+
 FieldPresentation presentField(const Field& field)
 {
     FieldPresentation p;
@@ -61,9 +70,15 @@ FieldPresentation presentField(const Field& field)
     case FieldType::BYTE: p.typeWord = "BYTE"; p.picture = numberPicture(3, 0, false); break;
     case FieldType::SHORT: p.typeWord = "SHORT"; p.picture = numberPicture(6, 0, true); break;
     // A flock number shows its five figures without a thousands comma.
-    case FieldType::USHORT: p.typeWord = "USHORT"; p.picture = holdsFlock(field) ? "@n_5" : numberPicture(5, 0, false); break;
+    case FieldType::USHORT:
+        p.typeWord = "USHORT";
+        p.picture = holdsFlock(field) || holdsInternalNumber(field) ? "@n_5" : numberPicture(5, 0, false);
+        break;
     case FieldType::LONG: p.typeWord = "LONG"; p.picture = numberPicture(11, 0, true); break;
-    case FieldType::ULONG: p.typeWord = "ULONG"; p.picture = numberPicture(10, 0, false); break;
+    case FieldType::ULONG:
+        p.typeWord = "ULONG";
+        p.picture = holdsInternalNumber(field) ? "@n_10" : numberPicture(10, 0, false);
+        break;
     // A four-byte real is printed and sorted as the single real it holds.
     case FieldType::BFLOAT4:
     case FieldType::SREAL: p.typeWord = "SREAL"; p.picture = numberPicture(12, 4, true); break;

@@ -134,16 +134,19 @@ FieldLook embryoLook(UpdateForm& f, const FormField& field)
     return look;
 }
 
-int writeEmbryo(UpdateForm& f, AccessControl* access)
+void writeEmbryo(ui::FormDefinition& def, AccessControl* access)
 {
-    const int rc = checkedWrite<EmbryoForm>(
-        f, [](DataContext& ctx, EmbryoForm& form, UserPort& port) { return embryoOkChecks(ctx, form, port); },
+    checkedWrite<EmbryoForm>(
+        def, [](DataContext& ctx, EmbryoForm& form, UserPort& port) { return embryoOkChecks(ctx, form, port); },
         focusEmbryo,
         [access](DataContext& ctx, EmbryoForm& form, UserPort& port) { return saveEmbryo(ctx, form, access, port); });
-    // The form keeps what was written as its history; the next embryo stands primed in the state.
-    const EmbryoForm& form = embryoOf(f);
-    if (rc == 0 && form.inserting() && form.carried) bufferOf<EmbryoForm>(f) = *form.carried;
-    return rc;
+    def.write = [save = std::move(def.write)](UpdateForm& f) {
+        const int rc = save(f);
+        // The form keeps what was written as its history; the next embryo stands primed in the state.
+        const EmbryoForm& form = embryoOf(f);
+        if (rc == 0 && form.inserting() && form.carried) bufferOf<EmbryoForm>(f) = *form.carried;
+        return rc;
+    };
 }
 
 reproduction::ReproductionForm embryoForm(std::shared_ptr<const EmbryoForm> opened, AccessControl* access)
@@ -172,7 +175,7 @@ reproduction::ReproductionForm embryoForm(std::shared_ptr<const EmbryoForm> open
     });
     def.batchFull = [](UpdateForm& f) { return embryoOf(f).counts.recorded >= embryoOf(f).header.NOUSEEMB; };
     def.looks = embryoLook;
-    def.write = [access](UpdateForm& f) { return writeEmbryo(f, access); };
+    writeEmbryo(def, access);
     // Leaving an insert or a delete compares the fresh transfers with the header's count.
     made.closed = [](UpdateForm& f, Response) {
         if (f.request() != Request::Insert) return;

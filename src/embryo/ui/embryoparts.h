@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dictionary/generated/ADREP04A.h"
@@ -20,6 +21,7 @@
 #include "embryo/ui/embryowindows.h"
 #include "reproduction/ui/formparts.h"
 #include "runtime/userport.h"
+#include "ui/checkedwrite.h"
 #include "ui/updateform.h"
 
 namespace vlk::embryo {
@@ -49,28 +51,42 @@ bool ruledBy(ui::UpdateForm& f, Focus (*rule)(DataContext&, Form&, UserPort&), v
     return refused == Focus{};
 }
 
-// OK's write of a form on the area's struct: its checks (the questions asked
-// before anything is written), the focus where a refusal puts it, then
-// `save`; a refused save leaves the form as typed, but one another user's
-// change refused as the record stands stored now. 0 when written.
+// OK of a form on the area's struct: its checks (the questions asked before
+// anything is written), which the kit runs before the save and again inside
+// its scope against the records as stored, the focus where a refusal puts
+// it, then `save`; a refused save leaves the form as typed, but one another
+// user's change refused as the record stands stored now. `passedOnce`: where
+// the checks keep that they passed once, their run inside the scope starting
+// from what it held at OK (ui::keptAtOk).
 template <class Form, class Checks, class Focus, class Save>
-int checkedWrite(ui::UpdateForm& f, Checks checks, Focus focus, Save save)
+void checkedWrite(ui::FormDefinition& def, Checks checks, Focus focus, Save save,
+                  std::function<bool&(ui::UpdateForm&)> passedOnce = {})
 {
-    DataContext& ctx = f.context();
-    UserPort& port = ctx.errors().port();
-    Form& form = reproduction::stateOf<Form>(f).form;
-    form.rec = reproduction::bufferOf<Form>(f);
-    const auto refused = checks(ctx, form, port);
-    reproduction::bufferOf<Form>(f) = form.rec;
-    if (refused != decltype(refused){}) {
+    using Refused = decltype(checks(std::declval<DataContext&>(), std::declval<Form&>(), std::declval<UserPort&>()));
+    ui::CheckedWrite<Refused> w;
+    w.take = [](ui::UpdateForm& f) { reproduction::stateOf<Form>(f).form.rec = reproduction::bufferOf<Form>(f); };
+    w.check = [checks](ui::UpdateForm& f) {
+        DataContext& ctx = f.context();
+        Form& form = reproduction::stateOf<Form>(f).form;
+        const Refused refused = checks(ctx, form, ctx.errors().port());
+        reproduction::bufferOf<Form>(f) = form.rec;
+        return refused;
+    };
+    w.passed = [](const Refused& refused) { return refused == Refused{}; };
+    w.refused = [focus](ui::UpdateForm& f, const Refused& refused) {
         f.refresh();
         focus(f, refused);
-        return 1;
-    }
-    const int rc = save(ctx, form, port);
-    reproduction::bufferOf<Form>(f) = form.rec;
-    if (rc != 0) f.refresh();
-    return rc;
+    };
+    w.save = [save](ui::UpdateForm& f) {
+        DataContext& ctx = f.context();
+        Form& form = reproduction::stateOf<Form>(f).form;
+        const int rc = save(ctx, form, ctx.errors().port());
+        reproduction::bufferOf<Form>(f) = form.rec;
+        if (rc != 0) f.refresh();
+        return rc;
+    };
+    if (passedOnce) w.keep = ui::keptAtOk<bool>(std::move(passedOnce));
+    ui::setCheckedWrite(def, std::move(w));
 }
 
 // The held values of the embryo forms.

@@ -97,10 +97,10 @@ FieldLook transferLook(UpdateForm&, const FormField& field)
     return look;
 }
 
-int writeTransfer(UpdateForm& f, bool stockRow)
+void writeTransfer(ui::FormDefinition& def, bool stockRow)
 {
-    return checkedWrite<TransferForm>(
-        f, [](DataContext& ctx, TransferForm& form, UserPort& port) { return transferOkChecks(ctx, form, port); },
+    checkedWrite<TransferForm>(
+        def, [](DataContext& ctx, TransferForm& form, UserPort& port) { return transferOkChecks(ctx, form, port); },
         focusEmbryo,
         [stockRow](DataContext& ctx, TransferForm& form, UserPort& port) { return saveTransfer(ctx, form, port, stockRow); });
 }
@@ -121,7 +121,7 @@ ui::FormDefinition transferForm(std::shared_ptr<const TransferForm> opened, bool
         return std::optional<TransferForm>(transferFormOn(f.context(), bufferOf<TransferForm>(f)));
     });
     def.looks = transferLook;
-    def.write = [stockRow](UpdateForm& f) { return writeTransfer(f, stockRow); };
+    writeTransfer(def, stockRow);
     return def;
 }
 

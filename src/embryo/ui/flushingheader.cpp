@@ -202,11 +202,12 @@ FieldLook headerLook(UpdateForm&, const FormField& field)
     return look;
 }
 
-int writeHeader(UpdateForm& f, AccessControl* access)
+void writeHeader(ui::FormDefinition& def, AccessControl* access)
 {
-    return checkedWrite<HeaderForm>(
-        f, headerOkChecks, focusOn,
-        [access](DataContext& ctx, HeaderForm& form, UserPort& port) { return saveHeader(ctx, form, access, port); });
+    checkedWrite<HeaderForm>(
+        def, headerOkChecks, focusOn,
+        [access](DataContext& ctx, HeaderForm& form, UserPort& port) { return saveHeader(ctx, form, access, port); },
+        [](UpdateForm& f) -> bool& { return reproduction::stateOf<HeaderForm>(f).form.okPassed; });
 }
 
 ui::FormDefinition headerForm(std::shared_ptr<const HeaderForm> opened, AccessControl* access)
@@ -226,7 +227,7 @@ ui::FormDefinition headerForm(std::shared_ptr<const HeaderForm> opened, AccessCo
         return std::optional<HeaderForm>(openHeaderForm(f.context(), f.request(), f.rowid()));
     });
     def.looks = headerLook;
-    def.write = [access](UpdateForm& f) { return writeHeader(f, access); };
+    writeHeader(def, access);
     return def;
 }
 

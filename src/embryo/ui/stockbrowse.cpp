@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "common/errorhandler.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADREP04A.h"
 #include "dictionary/generated/ADREP04B.h"
@@ -19,6 +20,7 @@
 #include "embryo/ui/embryoparts.h"
 #include "embryo/ui/embryowindows.h"
 #include "reports/plans/embryoprints.h"
+#include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
@@ -109,11 +111,19 @@ void stockColumns(ui::BrowseMember& def)
                  ListField(Embryo, ADFLD::PRICE)};
 }
 
+// The rows of the work table; a count that cannot be read is said and ends
+// the window, never shown as a number nor taken for an empty list.
+std::int64_t stockRows(DataContext& ctx)
+{
+    return common::countOrHalt(ctx.access<WRKTAB10>().manager(), StockBrowseProcedure, 5,
+                               "Unable to Read Work Table record");
+}
+
 // The list's rows as they stand, told under it; the filter state on its button.
 void showFilter(ui::MaintenanceBrowse& browse, QPushButton& filter, StockState& state)
 {
     ui::showFilterState(filter, state.choice.count() != 0);
-    if (browse.context().access<WRKTAB10>()->recordCount() > 0) state.filled = true;
+    if (stockRows(browse.context()) > 0) state.filled = true;
     browse.browse().refresh();
     browse.refreshSummaries();
     browse.browse().table()->setFocus();
@@ -123,7 +133,7 @@ void dressStockBrowse(ui::MaintenanceBrowse& browse, ui::ProcedureHost& host, st
 {
     // Every embryo as the window opens, in the window's own list.
     BldEmbryoStockTable(browse.context());
-    state->filled = browse.context().access<WRKTAB10>()->recordCount() > 0;
+    state->filled = stockRows(browse.context()) > 0;
     browse.browse().refresh();
     browse.refreshSummaries();
     browse.addButton(0, QStringLiteral("Transfer"), QStringLiteral("Record Transfer Information for the Highlighted Embryo"),
@@ -167,9 +177,7 @@ ui::BrowseMember BrwEmbryoStock(ui::ProcedureHost& host)
     def.memos = {ui::MemoField{WRKA::Remark, QStringLiteral("Transplant comment"),
                                QStringLiteral("The remarks of the highlighted embryo")}};
     def.summaries = {ui::SummaryLabel{QStringLiteral("Number of Embryo Stock Records .:"),
-                                      [](DataContext& ctx, const void*) {
-                                          return QString::number(ctx.access<WRKTAB10>()->recordCount());
-                                      }}};
+                                      [](DataContext& ctx, const void*) { return QString::number(stockRows(ctx)); }}};
     def.printButton = true;
     def.printTip = QStringLiteral("Print Embryo Stock Information");
     def.report = [state](DataContext& ctx, reports::ReportHost& reportHost, int order) {

@@ -35,7 +35,7 @@ using namespace dict;
 
 namespace {
 
-constexpr std::string_view kIntake = "ImpVozeAnimalInformation";
+constexpr std::string_view kIntake = kAnimalInformationIntake;
 constexpr int kFlock = 1;
 constexpr int kFlockName = 2;
 
@@ -63,7 +63,8 @@ std::uint16_t typedFlock(const ui::FilterWindow& w)
 
 }  // namespace
 
-std::uint32_t ImportVozeAnimalInformation(DataContext& caller, const std::filesystem::path& settings, QWidget* parent,
+std::uint32_t ImportVozeAnimalInformation(DataContext& caller, AccessControl& access,
+                                          const std::filesystem::path& settings, QWidget* parent,
                                           const std::filesystem::path& csv, std::uint16_t flock)
 {
     // The staged rows and the lists of the passes are this import's own.
@@ -72,8 +73,9 @@ std::uint32_t ImportVozeAnimalInformation(DataContext& caller, const std::filesy
     AnimalImportOutcome outcome;
     {
         const ui::WaitCursor wait;
-        outcome = importAnimalInformation(ctx, csv, flock);
+        outcome = importAnimalInformation(ctx, access, csv, flock);
     }
+    if (outcome.notAllowed) return 0;
     if (!outcome.refusal.empty()) {
         port.message(outcome.refusal, "Warning", Icon::Exclamation, Button::Ok);
         return 0;
@@ -97,6 +99,8 @@ void runAnimalInformationIntake(ui::ProcedureHost& host)
     using ui::FilterCell;
     DataContext& ctx = host.context();
     UserPort& port = ctx.errors().port();
+    AccessControl* access = host.accessControl();
+    if (!access) return;
     const std::filesystem::path settings = host.windowSettingsFile();
     QWidget* parent = host.hostWidget();
     IntakeState s;
@@ -152,7 +156,7 @@ void runAnimalInformationIntake(ui::ProcedureHost& host)
         w.setText(kFlock, s.flock == 0 ? QString() : QString::number(s.flock));
         w.setText(kFlockName, QString::fromStdString(s.flockName));
     };
-    def.run = [&ctx, &port, &s, settings, parent](ui::FilterWindow& w) {
+    def.run = [&ctx, &port, &s, access, settings, parent](ui::FilterWindow& w) {
         // The flock as the entry holds it now, before anything is asked or read.
         s.flock = typedFlock(w);
         if (!importFlockChosen(ctx, s.flock)) {
@@ -165,13 +169,13 @@ void runAnimalInformationIntake(ui::ProcedureHost& host)
             return true;
         const std::uint16_t flock = s.flock;
         runIntake(ctx, IntakeKind::AnimalInformation, settings, &w,
-                  [&ctx, &port, settings, parent, flock](const std::filesystem::path& csv) -> std::uint32_t {
+                  [&ctx, &port, access, settings, parent, flock](const std::filesystem::path& csv) -> std::uint32_t {
                       std::string warning;
                       if (!CheckImportFileTypeANIMAL(csv, warning)) {
                           port.message(warning, "Warning", Icon::Exclamation, Button::Ok);
                           return 0;
                       }
-                      return ImportVozeAnimalInformation(ctx, settings, parent, csv, flock);
+                      return ImportVozeAnimalInformation(ctx, *access, settings, parent, csv, flock);
                   });
         return true;
     };

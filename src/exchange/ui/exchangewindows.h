@@ -13,6 +13,7 @@
 class QWidget;
 
 namespace vlk {
+class AccessControl;
 class DataContext;
 }
 
@@ -64,8 +65,9 @@ std::uint32_t ImportVozeLambNotificationResults(DataContext& caller, const std::
                                                 QWidget* parent, const std::filesystem::path& csv);
 
 // ImportVozeAnimalInformation on the CSV file the intake chose, into `flock`;
-// the records it posted.
-std::uint32_t ImportVozeAnimalInformation(DataContext& caller, const std::filesystem::path& settings, QWidget* parent,
+// the records it posted, none for a user the rights refuse.
+std::uint32_t ImportVozeAnimalInformation(DataContext& caller, AccessControl& access,
+                                          const std::filesystem::path& settings, QWidget* parent,
                                           const std::filesystem::path& csv, std::uint16_t flock);
 // ImpVozeAnimalInformation: the flock chosen, the backup reminder, then the
 // intake into the import; no window stays open.

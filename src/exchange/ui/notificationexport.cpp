@@ -184,7 +184,7 @@ void printLog(ui::MaintenanceBrowse& w, const State& state, const ExportResult& 
 
 void exportRows(ui::MaintenanceBrowse& w, const State& state, const ui::Highlighted& at)
 {
-    if (!w.checkHeaderEntry()) return;
+    if (!w.checkEntries()) return;
     UserPort& port = portOf(w);
     if (!w.mainList().rights().require(port, "ExportBtn")) return;
     ExportRequest request{common::enteredFlock(w).value_or(0), common::enteredBreed(w), {}, Date::today()};

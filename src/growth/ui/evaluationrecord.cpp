@@ -21,6 +21,7 @@
 #include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 #include "ui/lookupdefinition.h"
+#include "ui/checkedwrite.h"
 #include "ui/qtstring.h"
 
 namespace vlk::growth {
@@ -134,23 +135,27 @@ std::optional<EvaluationRecord> storedRow(DataContext& ctx, const EvaluationMemb
 
 // OK: the area's checks in order, their questions asked before anything is
 // written, then the save in one write scope.
-int writeEvaluation(UpdateForm& f)
+// OK's checks, which the kit runs before the save and again inside its scope
+// against the records as stored.
+EvaluationOutcome checkEvaluation(UpdateForm& f)
 {
     DataContext& ctx = f.context();
     MassForm& form = massFormOf(f);
     const TableDecl& table = *form.form.member->table;
-    table.copyRecord(form.form.rec.data(), f.record());
     const ChooseOperator choose = operatorChooser(ctx, &f);
     UserPort& port = ctx.errors().port();
     const EvaluationOutcome checked = form.form.member->which == Evaluation::Mass
                                           ? massOkChecks(ctx, form, choose, port)
                                           : evaluationOkChecks(ctx, form.form, choose, port);
     table.copyRecord(f.record(), form.form.rec.data());
-    if (!checked.passed) {
-        f.refresh();
-        focusEvaluationField(f, checked.focus);
-        return 1;
-    }
+    return checked;
+}
+
+int writeEvaluation(UpdateForm& f)
+{
+    DataContext& ctx = f.context();
+    MassForm& form = massFormOf(f);
+    const TableDecl& table = *form.form.member->table;
     const std::string login(clip(GBL.CURRENTLOGIN));
     const int rc = form.form.member->which == Evaluation::Mass ? saveMass(ctx, form, login)
                                                               : saveEvaluation(ctx, form.form, login);
@@ -183,7 +188,19 @@ ui::FormDefinition evaluationForm(const MassForm& opened)
         if (field.field.index == form.member->date.index) return ui::FieldLook{form.dateLocked()};
         return form.member->which == Evaluation::Mass ? massLook(f, field) : ui::FieldLook{};
     };
-    def.write = writeEvaluation;
+    ui::CheckedWrite<EvaluationOutcome> w;
+    w.take = [](UpdateForm& f) {
+        MassForm& form = massFormOf(f);
+        form.form.member->table->copyRecord(form.form.rec.data(), f.record());
+    };
+    w.check = checkEvaluation;
+    w.passed = [](const EvaluationOutcome& checked) { return checked.passed; };
+    w.refused = [](UpdateForm& f, const EvaluationOutcome& checked) {
+        f.refresh();
+        focusEvaluationField(f, checked.focus);
+    };
+    w.save = writeEvaluation;
+    ui::setCheckedWrite(def, std::move(w));
     return def;
 }
 

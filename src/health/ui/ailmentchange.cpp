@@ -29,10 +29,10 @@ FieldId focusOf(AilmentField field)
     }
 }
 
-int writeAilment(UpdateForm& f)
+void writeAilment(ui::FormDefinition& def)
 {
-    return writeChecked<S>(
-        f, ailmentChangeOkChecks, [](DataContext& ctx, S& s) { return saveAilmentChange(ctx, s, login()); },
+    writeChecked<S>(
+        def, ailmentChangeOkChecks, [](DataContext& ctx, S& s) { return saveAilmentChange(ctx, s, login()); },
         ShowStored{}, [](UpdateForm& form, const AilmentOutcome& out) { settle(form, out.focus, focusOf); });
 }
 
@@ -67,7 +67,7 @@ ui::FormDefinition ailmentForm()
     for (FormField& f : def.fields) f.tab = kTab;
     for (FormField& f : auditFields(ADMED::USERNAME, ADMED::USERDATE, ADMED::USERTIME)) def.fields.push_back(f);
     def.memos = {ui::remarksMemo(ADMED::Remarks, QString(), true, kTab)};
-    def.write = writeAilment;
+    writeAilment(def);
     def.caption = [](UpdateForm& f) {
         return f.request() == Request::View ? QStringLiteral("View Record") : q(ailmentChangeCaption(f.state<S>()));
     };

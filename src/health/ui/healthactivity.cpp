@@ -325,11 +325,11 @@ ui::RowList treatmentRows()
     return rows;
 }
 
-int writeActivity(UpdateForm& f)
+void writeActivity(ui::FormDefinition& def)
 {
     // A new ailment only: nobody else's change of it can be met.
-    return writeChecked<ActivityForm>(
-        f, healthActivityOkChecks, [](DataContext& ctx, ActivityForm& s) { return saveHealthActivity(ctx, s, login()); },
+    writeChecked<ActivityForm>(
+        def, healthActivityOkChecks, [](DataContext& ctx, ActivityForm& s) { return saveHealthActivity(ctx, s, login()); },
         [](DataContext&, ActivityForm&) {}, [](UpdateForm& form, const ActivityOutcome& out) { settled(form, out.focus); });
 }
 
@@ -422,7 +422,7 @@ ui::FormDefinition activityForm()
     def.rows = treatmentRows();
     def.tabShown = activityTabShown;
     def.looks = activityLooks;
-    def.write = writeActivity;
+    writeActivity(def);
     def.caption = [](UpdateForm& f) { return q(healthActivityCaption(f.state<ActivityForm>())); };
     def.okTip = QStringLiteral("Accept the Entered information and Update the table");
     return def;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "common/ui/codelookups.h"
@@ -29,6 +30,7 @@
 #include "runtime/picture.h"
 #include "runtime/recordio.h"
 #include "runtime/userport.h"
+#include "ui/checkedwrite.h"
 #include "ui/lookupdefinition.h"
 #include "ui/qtstring.h"
 #include "ui/updateform.h"
@@ -135,33 +137,48 @@ Response runRecordForm(DataContext& ctx, AccessControl* access, std::int64_t row
     return runStateForm(ctx, *form, written);
 }
 
-// OK's write of a form with rules of its own: the rules' checks (context,
-// state, port -> their outcome) and, once they passed, `save` (context,
-// state -> 0 or the failure's code). A change another user saved meanwhile
-// is shown (`stored` puts what is stored in the state) for the user to decide
-// anew; a refusal goes to `refused` with the outcome. 0 when written.
+// OK of a form with rules of its own: the rules' checks (context, state,
+// port -> their outcome), which the kit runs before the write and again
+// inside its scope against the records as stored (ui/checkedwrite.h), and,
+// once they passed, `save` (context, state -> 0 or the failure's code). A
+// change another user saved meanwhile is shown (`stored` puts what is stored
+// in the state) for the user to decide anew; a refusal goes to `refused`
+// with the outcome. `take`, where given, takes what the state keeps of the
+// form beside the record before the checks.
 template <class S, class Checks, class Save, class Stored, class Refused>
-int writeChecked(UpdateForm& f, Checks checks, Save save, Stored stored, Refused refused)
+void writeChecked(ui::FormDefinition& def, Checks checks, Save save, Stored stored, Refused refused,
+                  std::function<void(UpdateForm&)> take = {})
 {
     using Outcome = decltype(checks(std::declval<DataContext&>(), std::declval<S&>(), std::declval<UserPort&>()));
-    Outcome out{};
-    bool passed = false;
-    int rc = 0;
-    withState<S>(f, [&](DataContext& ctx, S& s) {
-        out = checks(ctx, s, ctx.errors().port());
+    ui::CheckedWrite<Outcome> w;
+    w.take = [take](UpdateForm& f) {
+        if (take) take(f);
+        withState<S>(f, [](DataContext&, S&) {});
+    };
+    w.check = [checks](UpdateForm& f) {
+        S& s = f.state<S>();
+        DataContext& ctx = f.context();
+        const Outcome out = checks(ctx, s, ctx.errors().port());
+        showState<S>(f);
+        f.refresh();
+        return out;
+    };
+    w.passed = [](const Outcome& out) {
         if constexpr (std::is_same_v<Outcome, bool>)
-            passed = out;
+            return out;
         else
-            passed = out.passed;
-        if (!passed) return;
-        rc = save(ctx, s);
-        if (rc == ErrorCode::ChangedByOther) stored(ctx, s);
-    });
-    if (!passed) {
-        refused(f, out);
-        return 1;
-    }
-    return rc;
+            return out.passed;
+    };
+    w.refused = [refused](UpdateForm& f, const Outcome& out) { refused(f, out); };
+    w.save = [save, stored](UpdateForm& f) {
+        int rc = 0;
+        withState<S>(f, [&](DataContext& ctx, S& s) {
+            rc = save(ctx, s);
+            if (rc == ErrorCode::ChangedByOther) stored(ctx, s);
+        });
+        return rc;
+    };
+    ui::setCheckedWrite(def, std::move(w));
 }
 // What a change another user saved leaves in a state that keeps the record
 // as read: the record as stored.

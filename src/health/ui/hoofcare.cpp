@@ -106,10 +106,10 @@ std::vector<FormField> clawBlock(std::size_t claw)
     return fields;
 }
 
-int writeHoofCare(UpdateForm& f)
+void writeHoofCare(ui::FormDefinition& def)
 {
-    return writeChecked<CareForm>(
-        f, hoofCareOkChecks, [](DataContext& ctx, CareForm& s) { return saveHoofCare(ctx, s, login()); }, ShowStored{},
+    writeChecked<CareForm>(
+        def, hoofCareOkChecks, [](DataContext& ctx, CareForm& s) { return saveHoofCare(ctx, s, login()); }, ShowStored{},
         [](UpdateForm& form, const HoofOutcome& out) { form.focusField(hoofCareFocus(out.focus)); });
 }
 
@@ -152,7 +152,7 @@ ui::FormDefinition hoofCareForm()
             look.locked = !f.state<CareForm>().claws[claw->first].examined;
         return look;
     };
-    def.write = writeHoofCare;
+    writeHoofCare(def);
     def.caption = [](UpdateForm& f) { return q(hoofCareCaption(f.state<CareForm>())); };
     return def;
 }

@@ -57,10 +57,10 @@ std::vector<std::pair<QString, QString>> claws()
     return {{QStringLiteral("I"), QStringLiteral(" Inner Claw")}, {QStringLiteral("O"), QStringLiteral(" Outer Claw")}};
 }
 
-int writeDetail(UpdateForm& f)
+void writeDetail(ui::FormDefinition& def)
 {
-    return writeChecked<DetailForm>(
-        f, hoofDetailOkChecks, [](DataContext& ctx, DetailForm& s) { return saveHoofDetail(ctx, s, login()); }, ShowStored{},
+    writeChecked<DetailForm>(
+        def, hoofDetailOkChecks, [](DataContext& ctx, DetailForm& s) { return saveHoofDetail(ctx, s, login()); }, ShowStored{},
         [](UpdateForm& form, const DetailOutcome& out) { form.focusField(hoofDetailFocus(out.focus, out.row)); });
 }
 
@@ -118,7 +118,7 @@ ui::FormDefinition detailForm()
         }
         return look;
     };
-    def.write = writeDetail;
+    writeDetail(def);
     def.caption = [](UpdateForm& f) { return q(hoofDetailCaption(f.state<DetailForm>())); };
     return def;
 }

@@ -40,10 +40,10 @@ FormField udderField(FieldId field, const char* label, const char* picture)
     return f;
 }
 
-int writeMastitis(UpdateForm& f)
+void writeMastitis(ui::FormDefinition& def)
 {
-    return writeChecked<MastitisForm>(
-        f, mastitisOkChecks, [](DataContext& ctx, MastitisForm& s) { return saveMastitis(ctx, s, login()); },
+    writeChecked<MastitisForm>(
+        def, mastitisOkChecks, [](DataContext& ctx, MastitisForm& s) { return saveMastitis(ctx, s, login()); },
         ShowStored{}, [](UpdateForm& form, const MastitisOutcome& out) { settle(form, out.focus, mastitisFocus); });
 }
 
@@ -104,7 +104,7 @@ ui::FormDefinition mastitisForm(AccessControl* access)
                       (field.field.index == ADMAS::LFQSTATUS.index && s.leftLocked);
         return look;
     };
-    def.write = writeMastitis;
+    writeMastitis(def);
     def.caption = [](UpdateForm& f) { return q(mastitisCaption(f.state<S>())); };
     return def;
 }

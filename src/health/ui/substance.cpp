@@ -29,10 +29,10 @@ FormField substanceField(FieldId field, const char* label, const char* tip,
     return f;
 }
 
-int writeSubstance(UpdateForm& f)
+void writeSubstance(ui::FormDefinition& def)
 {
-    return writeChecked<SubstanceForm>(
-        f, [](DataContext&, SubstanceForm& s, UserPort& port) { return substanceOkCheck(s, port); }, saveSubstance, ShowStored{},
+    writeChecked<SubstanceForm>(
+        def, [](DataContext&, SubstanceForm& s, UserPort& port) { return substanceOkCheck(s, port); }, saveSubstance, ShowStored{},
         [](UpdateForm& form, bool) { form.focusField(ADFOL::CYSTNUMB); });
 }
 
@@ -74,7 +74,7 @@ ui::FormDefinition substanceForm()
         look.locked = field.field.index == ADFOL::CYSTEXPRES.index && !f.state<SubstanceForm>().expressedEnabled;
         return look;
     };
-    def.write = writeSubstance;
+    writeSubstance(def);
     def.caption = [](UpdateForm& f) { return q(substanceCaption(f.state<SubstanceForm>())); };
     return def;
 }

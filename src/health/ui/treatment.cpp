@@ -46,10 +46,10 @@ FormField recordField(FieldId field, const char* label, const char* picture, con
     return f;
 }
 
-int writeTreatment(UpdateForm& f)
+void writeTreatment(ui::FormDefinition& def)
 {
-    return writeChecked<TreatmentForm>(
-        f, treatmentOkChecks, [](DataContext& ctx, TreatmentForm& s) { return saveTreatment(ctx, s, login()); },
+    writeChecked<TreatmentForm>(
+        def, treatmentOkChecks, [](DataContext& ctx, TreatmentForm& s) { return saveTreatment(ctx, s, login()); },
         ShowStored{}, [](UpdateForm& form, const TreatmentOutcome& out) { settle(form, out.focus, treatmentFocus); });
 }
 
@@ -106,7 +106,7 @@ ui::FormDefinition treatmentForm()
                   recordField(ADMTS::FUPTIME, "Follow-up Time .:", "@t01B")};
     for (FormField& f : auditFields(ADMTS::USERNAME, ADMTS::USERDATE, ADMTS::USERTIME)) def.fields.push_back(f);
     def.memos = {ui::remarksMemo(ADMTS::Remarks, QString(), true, kTreatmentTab)};
-    def.write = writeTreatment;
+    writeTreatment(def);
     def.caption = [](UpdateForm& f) { return q(treatmentCaption(f.state<S>())); };
     return def;
 }

@@ -50,19 +50,21 @@ FormField statusField(Status status, const char* label, const char* group)
     return examStatusField<UterusForm>(kStatus + static_cast<int>(status), status, label, group, formExam);
 }
 
-int writeExam(UpdateForm& f)
+void writeExam(ui::FormDefinition& def)
 {
-    // The remarks are the form's memo box, kept in the record's buffer.
-    UterusForm& s = f.state<UterusForm>();
-    s.exam.remarks = s.kind == ExamKind::Ovary ? static_cast<const ADOVA::Record*>(f.record())->Remarks
-                                               : static_cast<const ADPPE::Record*>(f.record())->Remarks;
-    return writeChecked<UterusForm>(
-        f, examOkChecks, [](DataContext& ctx, UterusForm& exam) { return saveUterusExam(ctx, exam, login()); },
+    writeChecked<UterusForm>(
+        def, examOkChecks, [](DataContext& ctx, UterusForm& exam) { return saveUterusExam(ctx, exam, login()); },
         [](DataContext& ctx, UterusForm& exam) {
             exam.exam = exam.kind == ExamKind::Ovary ? examOf(ctx, exam.ovaryAsRead) : examOf(ctx, exam.postPartumAsRead);
             exam.okPressed = false;
         },
-        [](UpdateForm& form, const ExamOutcome& out) { settle(form, out.focus, examFocus); });
+        [](UpdateForm& form, const ExamOutcome& out) { settle(form, out.focus, examFocus); },
+        [](UpdateForm& f) {
+            // The remarks are the form's memo box, kept in the record's buffer.
+            UterusForm& s = f.state<UterusForm>();
+            s.exam.remarks = s.kind == ExamKind::Ovary ? static_cast<const ADOVA::Record*>(f.record())->Remarks
+                                                       : static_cast<const ADPPE::Record*>(f.record())->Remarks;
+        });
 }
 
 // The substances found at the examination, kept through the substance form.
@@ -208,7 +210,7 @@ ui::FormDefinition examForm(ExamKind kind, AccessControl* access)
     def.memos = {ui::remarksMemo(ovary ? ADOVA::Remarks : ADPPE::Remarks, QString(), true)};
     if (ovary) def.lists.push_back(substanceTab(access));
     def.lists.push_back(treatmentTab(kind, access));
-    def.write = writeExam;
+    writeExam(def);
     def.caption = [](UpdateForm& f) { return q(examCaption(f.state<UterusForm>())); };
     return def;
 }

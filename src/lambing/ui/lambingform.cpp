@@ -26,6 +26,7 @@
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "ui/listpane.h"
+#include "ui/checkedwrite.h"
 #include "ui/qtstring.h"
 
 namespace vlk::lambing {
@@ -412,20 +413,31 @@ FieldLook lookOf(UpdateForm& f, const ControlMap& controls, const FormField& fie
 
 // OK: the checks in order, their questions asked before anything is
 // written, then the completion in one write scope.
+// OK's checks, which the kit runs before the lambing is completed and again
+// inside its scope against the records as stored, and what the user had
+// been told when they began.
+struct Checked {
+    OkOutcome out;
+    std::uint64_t told = 0;
+};
+
+Checked checkLambing(UpdateForm& f)
+{
+    DataContext& ctx = f.context();
+    auto& s = Ruled::stateOf(f);
+    Checked checked{{}, f.told()};
+    checked.out = lambingOkChecks(ctx, s.form, ctx.errors().port());
+    // What the completion asks before its scope, asked with the checks.
+    if (checked.out.passed) s.form.linkAnswers = askLinks(ctx, s.form, ctx.errors().port());
+    Ruled::bufferOf(f) = s.form.rec;
+    return checked;
+}
+
 int writeLambing(UpdateForm& f)
 {
     DataContext& ctx = f.context();
     UserPort& port = ctx.errors().port();
     auto& s = Ruled::stateOf(f);
-    s.form.rec = Ruled::bufferOf(f);
-    const std::uint64_t told = f.told();
-    const OkOutcome checked = lambingOkChecks(ctx, s.form, port);
-    Ruled::bufferOf(f) = s.form.rec;
-    if (!checked.passed) {
-        f.refresh();
-        Ruled::refuse(f, checked.focus, told);
-        return 1;
-    }
     LambField focus = LambField::None;
     const int rc = completeLambing(ctx, s.form, clip(GBL.CURRENTLOGIN), port, &focus);
     bool reopened = false;
@@ -461,7 +473,17 @@ ui::FormDefinition lambingForm(std::shared_ptr<LambingForm> opened)
         Ruled::definition(ADREP01A_decl, LambingProcedure, controls, lambingFields(controls), std::move(opened));
     def.memos = {ui::remarksMemo(ADREP::Remarks, QStringLiteral("Any remarks with regard to the birth"), true)};
     def.looks = [controls](UpdateForm& f, const FormField& field) { return lookOf(f, *controls, field); };
-    def.write = writeLambing;
+    ui::CheckedWrite<Checked> w;
+    w.take = [](UpdateForm& f) { Ruled::stateOf(f).form.rec = Ruled::bufferOf(f); };
+    w.check = checkLambing;
+    w.passed = [](const Checked& c) { return c.out.passed; };
+    w.refused = [](UpdateForm& f, const Checked& c) {
+        f.refresh();
+        Ruled::refuse(f, c.out.focus, c.told);
+    };
+    w.save = writeLambing;
+    w.keep = ui::keptAtOk<LambingForm>([](UpdateForm& f) -> LambingForm& { return Ruled::stateOf(f).form; });
+    ui::setCheckedWrite(def, std::move(w));
     // After another user's change of the lambing: the form anew on it as
     // stored, which the kit compares inside the completion's write scope.
     def.reopen = [](UpdateForm& f) {

@@ -23,6 +23,7 @@
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "ui/maintenancebrowse.h"
+#include "ui/checkedwrite.h"
 #include "ui/qtstring.h"
 
 namespace vlk::lambing {
@@ -245,19 +246,28 @@ FieldLook lookOf(UpdateForm& f, const ControlMap& controls, const FormField& fie
     return look;
 }
 
+// OK's checks, which the kit runs before the save and again inside its
+// scope against the records as stored, and what the user had been told when
+// they began.
+struct Checked {
+    MultiOutcome out;
+    std::uint64_t told = 0;
+};
+
+Checked checkMulti(UpdateForm& f)
+{
+    DataContext& ctx = f.context();
+    auto& s = Ruled::stateOf(f);
+    Checked checked{{}, f.told()};
+    checked.out = multiLambOkChecks(ctx, s.form, ctx.errors().port());
+    Ruled::bufferOf(f) = s.form.rec;
+    return checked;
+}
+
 int writeMulti(UpdateForm& f)
 {
     DataContext& ctx = f.context();
     auto& s = Ruled::stateOf(f);
-    s.form.rec = Ruled::bufferOf(f);
-    const std::uint64_t told = f.told();
-    const MultiOutcome checked = multiLambOkChecks(ctx, s.form, ctx.errors().port());
-    Ruled::bufferOf(f) = s.form.rec;
-    if (!checked.passed) {
-        f.refresh();
-        Ruled::refuse(f, checked.focus, told);
-        return 1;
-    }
     const int rc = saveMultiLamb(ctx, s.form);
     Ruled::bufferOf(f) = s.form.rec;
     if (rc != 0) f.refresh();
@@ -273,7 +283,17 @@ ui::FormDefinition multiLambForm(std::shared_ptr<MultiLambForm> opened)
                                QStringLiteral("Remarks received back from Society/Studbook"),
                                QStringLiteral("RFID Tag && Remarks"), true}};
     def.looks = [controls](UpdateForm& f, const FormField& field) { return lookOf(f, *controls, field); };
-    def.write = writeMulti;
+    ui::CheckedWrite<Checked> w;
+    w.take = [](UpdateForm& f) { Ruled::stateOf(f).form.rec = Ruled::bufferOf(f); };
+    w.check = checkMulti;
+    w.passed = [](const Checked& c) { return c.out.passed; };
+    w.refused = [](UpdateForm& f, const Checked& c) {
+        f.refresh();
+        Ruled::refuse(f, c.out.focus, c.told);
+    };
+    w.save = writeMulti;
+    w.keep = ui::keptAtOk<MultiLambForm>([](UpdateForm& f) -> MultiLambForm& { return Ruled::stateOf(f).form; });
+    ui::setCheckedWrite(def, std::move(w));
     // After another user's change of the row: the form anew on it as stored,
     // which the kit compares inside the row's write scope.
     def.reopen = [](UpdateForm& f) {

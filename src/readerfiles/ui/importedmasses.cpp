@@ -112,7 +112,7 @@ bool acceptWeigher(ui::MaintenanceBrowse& w, const State& s, bool lookupAtOnce)
 // has not run yet (the button was pressed straight from the entry).
 bool weigherTaken(ui::MaintenanceBrowse& w, const State& s)
 {
-    if (!w.checkHeaderEntry()) return false;
+    if (!w.checkEntries()) return false;
     if (w.headerText(kWeigher).trimmed().toUpper().toStdString() == s->weigher.identity) return true;
     return acceptWeigher(w, s, false);
 }
@@ -146,6 +146,8 @@ void post(ui::MaintenanceBrowse& w, const State& s)
     if (!weigherTaken(w, s)) return;
     DataContext& ctx = w.context();
     UserPort& port = portOf(ctx);
+    AccessControl* access = w.accessControl();
+    if (!access) return;
     if (rowsHeld(ctx) == 0) {
         if (s->importButton) s->importButton->setFocus();
         return;
@@ -154,7 +156,7 @@ void post(ui::MaintenanceBrowse& w, const State& s)
         const ui::WaitCursor wait;
         // Each block of 256 rows is committed as it is done: the posting runs to the end.
         ProgressScope progress(port, "Browse Imported Mass Records", 256, false);
-        postImportedMasses(ctx, s->weigher.number, clip(GBL.CURRENTLOGIN), Date::today(), Time::now(),
+        postImportedMasses(ctx, *access, s->weigher.number, clip(GBL.CURRENTLOGIN), Date::today(), Time::now(),
                            [&](int block) { progress.step(block, "Posting the Imported Mass Records"); });
     }
     w.browse().refresh();

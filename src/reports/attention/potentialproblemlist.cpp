@@ -3,11 +3,11 @@
 #include <string>
 
 #include "dictionary/generated/WRKTAB09.h"
+#include "reportengine/reportlayout.h"
 #include "reportengine/viewreport.h"
 #include "reports/attention/attentionrules.h"
 #include "reports/common/haltingreads.h"
 #include "runtime/fixedstring.h"
-#include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::reports {
@@ -66,7 +66,7 @@ Response PrintPotentialProblemAnimals(DataContext& ctx, ReportHost& host, std::s
     // The heading counts the rows of every list, not only the printed one.
     const std::int64_t all = ctx.manager(WRKTAB09_decl).recordCount();
     report.variables().set("LOC:HEAD01",
-                           "Total Potential Problem Animals: " + std::string(trimmed(formatPicture(all, "@n6"))));
+                           "Total Potential Problem Animals: " + totalText("n6", all));
     return report.run(ctx, host);
 }
 

@@ -86,8 +86,9 @@ std::vector<Control> embryoLine(const double (&at)[18])
 // The count of embryos and the filter line, which wraps rather than run off the page.
 std::vector<Control> registerTotals(double y)
 {
-    return {text(1, y, "Embryo Records Printed .:"), countTotal(35, y, "n6", 9),
-            field(45, y, "LOC:FOOT01", "s225", kEmbryoWidth - 45).growing()};
+    // The count from the caption on, room for six figures before the filter line.
+    return {text(1, y, "Embryo Records Printed .:"), countTotal(35, y, "n6", 11).aligned(HAlign::Left),
+            field(47, y, "LOC:FOOT01", "s225", kEmbryoWidth - 47).growing()};
 }
 
 ReportLayout makeTransferedLayout()

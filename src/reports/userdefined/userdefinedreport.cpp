@@ -1,12 +1,16 @@
 #include "reports/userdefined/userdefinedreport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "dictionary/seed.h"
 #include "reportengine/handdrivenreport.h"
 #include "reports/common/haltingreads.h"
 #include "runtime/tablemanager.h"
+#include "runtime/textencoding.h"
+#include "runtime/textlinefile.h"
 
 namespace vlk::reports {
 
@@ -43,8 +47,8 @@ Band pageHeader()
                       .narrowedToFit(),
                   field(ax(3), dy(15), "LOC:HEAD01", "s80", ax(320)).withFont(FontSpec{"Arial", 8, false, false, true})};
     for (int k = 1; k <= kSlots; ++k) {
-        b.controls.push_back(field(ax(3 + 5 * (k - 1)), dy(25), headingName(1, k), "s1", ax(4)).centred().narrowedToFit());
-        b.controls.push_back(field(ax(3 + 5 * (k - 1)), dy(33), headingName(2, k), "s1", ax(4)).centred().narrowedToFit());
+        b.controls.push_back(field(ax(3 + 5 * (k - 1)), dy(25), headingName(1, k), "s1", ax(4)).centred().printedWhole());
+        b.controls.push_back(field(ax(3 + 5 * (k - 1)), dy(33), headingName(2, k), "s1", ax(4)).centred().printedWhole());
     }
     b.controls.push_back(line(0, dy(42), ax(485), dy(42)));
     return b;
@@ -54,7 +58,7 @@ Band slotBand(std::string name, double height, double y, std::string (*slotVaria
 {
     Band b(BandKind::Detail, dy(height), {}, -1, std::move(name));
     for (int k = 1; k <= kSlots; ++k)
-        b.controls.push_back(field(ax(3 + 5 * (k - 1)), dy(y), slotVariable(k), "s1", ax(4)).narrowedToFit());
+        b.controls.push_back(field(ax(3 + 5 * (k - 1)), dy(y), slotVariable(k), "s1", ax(4)).printedWhole());
     return b;
 }
 
@@ -93,13 +97,88 @@ int slotOf(const Control& c)
     return 0;
 }
 
-// Each used slot at its column's place in its picture, as wide as its
-// characters; a value wider than that (capitals are wider than the average
-// character) prints whole in a smaller size, so that it never reaches the
-// next column. Unused slots go.
-void placeSlots(ReportLayout& l, const std::vector<UserDefinedColumn>& columns)
+int slotChars(const UserDefinedColumn& column)
 {
-    const std::vector<int> at = PlaceColumnSlots(columns);
+    return column.width >= 1 && column.width <= 80 ? column.width : 80;
+}
+
+std::string cutHeading(std::string_view text, std::uint16_t width)
+{
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    return std::string(text.substr(0, width));
+}
+
+// What a slot of `chars` characters prints of `text`, as the writer prints
+// it: the picture's characters, without trailing blanks, on one line.
+std::string shownIn(std::string_view text, int chars)
+{
+    std::string_view s = utf8Prefix(text, static_cast<std::size_t>(chars));
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return oneLine(s);
+}
+
+// Where the slots of a run stand across the page, in millimetres, and the
+// type size their texts print in.
+struct ColumnPlaces {
+    std::vector<double> x;       // each slot's left edge
+    std::vector<double> width;   // its box
+    double pointSize = 8.0;
+};
+
+// Each column takes its print width in average characters (four units a
+// character), or the width its widest heading, value or total takes in the
+// report's type where that is more (capitals); one character apart. A line
+// that then passes the page where its characters alone would not prints in
+// the largest smaller size, to a tenth of a point, in which it fits: every
+// text whole and apart from the next.
+ColumnPlaces placeColumns(const UserDefinedPrint& print, const TextMeasure& measure, const FontSpec& font,
+                          double across)
+{
+    const std::size_t n = std::min<std::size_t>(print.columns.size(), kSlots);
+    std::vector<double> grid(n), widest(n, 0.0);
+    const auto widen = [&](std::size_t i, std::string_view text) {
+        const std::string shown = shownIn(text, slotChars(print.columns[i]));
+        if (!shown.empty()) widest[i] = std::max(widest[i], measure.width(shown, font));
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const UserDefinedColumn& c = print.columns[i];
+        grid[i] = ax(4.0 * slotChars(c));
+        widen(i, cutHeading(c.heading1, c.width));
+        widen(i, cutHeading(c.heading2, c.width));
+        if (i < print.totals.size()) widen(i, print.totals[i]);
+    }
+    for (std::uint64_t r = 0; r < print.rows; ++r) {
+        const std::vector<std::string>& cells = print.row(r);
+        for (std::size_t i = 0; i < n && i < cells.size(); ++i) widen(i, cells[i]);
+    }
+    const auto place = [&](double size, bool onGrid) {
+        ColumnPlaces p;
+        p.pointSize = size;
+        double x = ax(3);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double w = onGrid ? grid[i] : std::max(grid[i], widest[i] * size / font.pointSize);
+            p.x.push_back(x);
+            p.width.push_back(w);
+            x += w + ax(4);
+        }
+        return p;
+    };
+    const auto end = [](const ColumnPlaces& p) { return p.x.empty() ? 0.0 : p.x.back() + p.width.back(); };
+    ColumnPlaces full = place(font.pointSize, false);
+    // A line whose characters alone pass the page loses its last columns at
+    // the edge whatever the size (the layout form warns of it).
+    if (end(full) <= across + 1e-6 || end(place(font.pointSize, true)) > across + 1e-6) return full;
+    for (double size = std::round(font.pointSize * 10 - 1) / 10; size > 1.05; size = std::round(size * 10 - 1) / 10)
+        if (ColumnPlaces p = place(size, false); end(p) <= across + 1e-6) return p;
+    return place(1.0, false);
+}
+
+// Each used slot at its column's place, in its picture; unused slots go. A
+// value or heading of no more characters than the column's print width
+// prints whole and apart from the next column, and only the characters
+// beyond it are cut.
+void placeSlots(ReportLayout& l, const std::vector<UserDefinedColumn>& columns, const ColumnPlaces& places)
+{
     for (Band& b : l.bands) {
         std::vector<Control> kept;
         for (Control c : b.controls) {
@@ -110,10 +189,14 @@ void placeSlots(ReportLayout& l, const std::vector<UserDefinedColumn>& columns)
             }
             if (k > int(columns.size())) continue;
             const UserDefinedColumn& col = columns[std::size_t(k - 1)];
-            const int chars = col.width >= 1 && col.width <= 80 ? col.width : 80;
-            c.x = ax(at[std::size_t(k - 1)]);
-            c.picture = "s" + std::to_string(chars);
-            c.width = ax(4.0 * chars);
+            c.x = places.x[std::size_t(k - 1)];
+            c.picture = "s" + std::to_string(slotChars(col));
+            c.width = places.width[std::size_t(k - 1)];
+            if (places.pointSize != l.font.pointSize) {
+                FontSpec smaller = c.font.value_or(l.font);
+                smaller.pointSize = places.pointSize;
+                c.font = smaller;
+            }
             if (col.numeric && c.text != headingName(1, k) && c.text != headingName(2, k)) c = c.aligned(HAlign::Right);
             kept.push_back(std::move(c));
         }
@@ -159,12 +242,6 @@ void turnLandscape(ReportLayout& l, const dict::GDLSS::Record& g)
     }
 }
 
-std::string cutHeading(std::string_view text, std::uint16_t width)
-{
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    return std::string(text.substr(0, width));
-}
-
 }  // namespace
 
 dict::GDLSS::Record landscapeSettings(DataContext& ctx)
@@ -201,27 +278,33 @@ bool printsLandscape(const std::vector<UserDefinedColumn>& columns, const dict::
     return totalWidth(columns) > landscape.PRTWIDTH;
 }
 
+std::uint32_t landscapeCharacters(const dict::GDLSS::Record& landscape)
+{
+    // The first column stands 3 units in, and every character takes 4.
+    return landscape.UDRWIDTH > 3 ? (landscape.UDRWIDTH - 3u) / 4u : 0u;
+}
+
 const ReportLayout& userDefinedReportLayout()
 {
     static const ReportLayout design = makeDesign();
     return design;
 }
 
-ReportLayout userDefinedReportLayoutFor(const UserDefinedPrint& print)
+ReportLayout userDefinedReportLayoutFor(const UserDefinedPrint& print, const TextMeasure& measure)
 {
     ReportLayout l = userDefinedReportLayout();
     l.name = print.procedure;
-    placeSlots(l, print.columns);
     for (Band& b : l.bands)
         for (Control& c : b.controls)
             if (c.text == "LOC:HEAD00") c.picture = "s" + std::to_string(print.heading1Width);
     if (printsLandscape(print.columns, print.landscape)) turnLandscape(l, print.landscape);
+    placeSlots(l, print.columns, placeColumns(print, measure, l.font, l.body.width));
     return l;
 }
 
 bool PrintUserDefReport(DataContext& ctx, ReportHost& host, const UserDefinedPrint& print, Date today)
 {
-    const ReportLayout layout = userDefinedReportLayoutFor(print);
+    const ReportLayout layout = userDefinedReportLayoutFor(print, host.measure());
     HandDrivenReport report(layout, haltingReads());
     report.setToday(today);
     report.previewToPrint(1);

@@ -9,8 +9,10 @@
 // positions stay. A separator line follows every fifth row; after the last
 // row the totals band shows each total under its column and "Records
 // Printed = " with the count. Numbers print right-aligned, headings
-// centred; a text too wide for its column's box prints in a smaller size
-// within it.
+// centred. A column whose widest heading, value or total needs more room in
+// the report's type than its characters' share (capitals) takes that room,
+// so that each prints whole and apart from the next; a line that then
+// passes the page prints in the largest smaller size that fits it.
 //
 // Positions are the design's report units: four to a character across,
 // and so many to a line down, mapped to millimetres of the page.
@@ -60,11 +62,16 @@ std::vector<int> PlaceColumnSlots(const std::vector<UserDefinedColumn>& columns)
 // The width the landscape test compares: the widths and one between each two.
 std::uint32_t totalWidth(const std::vector<UserDefinedColumn>& columns);
 bool printsLandscape(const std::vector<UserDefinedColumn>& columns, const dict::GDLSS::Record& landscape);
+// The characters of a print line the landscape page holds across (175 by
+// the default settings): a wider layout's last columns are cut off at the
+// page's edge.
+std::uint32_t landscapeCharacters(const dict::GDLSS::Record& landscape);
 
 // The design of 50 slots, as a run starts from it.
 const ReportLayout& userDefinedReportLayout();
-// The design placed for a run's columns and page.
-ReportLayout userDefinedReportLayoutFor(const UserDefinedPrint& print);
+// The design placed for a run's columns and page, its texts measured with
+// `measure` as the host draws them.
+ReportLayout userDefinedReportLayoutFor(const UserDefinedPrint& print, const TextMeasure& measure);
 
 // Prints the rows to the preview, from which the user prints; true when the
 // user printed.

@@ -52,6 +52,11 @@ struct WindowState {
     std::map<int, IdentityText> identities;
     // Values the form holds and the record does not (a flask and canister as typed).
     std::map<int, QString> texts;
+    // Whether OK's checks had passed before this OK ran them: their run
+    // inside the write scope starts from the same.
+    bool validatedAtOk = false;
+    // What their refusal inside the write scope shows once it has ended.
+    std::function<void(ui::UpdateForm&)> refusedInScope{};
 };
 
 template <class Form>
@@ -262,33 +267,113 @@ void reopenWith(ui::FormDefinition& def, Open open)
 // Who is logged in, as the rows' stamps take it.
 std::string loginName();
 
-// OK's write of a form whose rules keep `Form`: `checks` in order (their
-// questions asked before anything is written), the focus where a refusal
-// puts it (`focus`), then `save` in one write scope; where the checks cancel
-// the form it closes unsaved.
-template <class Form, class Checks, class Focus, class Save>
-int checkAndSave(ui::UpdateForm& f, Checks checks, Focus focus, Save save)
+// What OK's checks decided, shown: a form they cancel closes, a refusal
+// shows the form's state with the focus where `focus` puts it.
+template <class Outcome, class Focus>
+bool shownChecked(ui::UpdateForm& f, const Outcome& checked, const Focus& focus)
 {
-    DataContext& ctx = f.context();
-    Form& form = stateOf<Form>(f).form;
-    form.rec = bufferOf<Form>(f);
-    const auto checked = checks(ctx, form, ctx.errors().port());
-    bufferOf<Form>(f) = form.rec;
     if constexpr (requires { checked.cancelled; }) {
         if (checked.cancelled) {
             f.reject();
-            return 1;
+            return false;
         }
     }
-    if (!checked.passed) {
+    if (checked.passed) return true;
+    f.refresh();
+    focus(f, checked.focus);
+    return false;
+}
+
+// The form's ewe, her record alone.
+template <class Form>
+const dict::ADAMD::Record& eweRecordOf(const Form& form)
+{
+    if constexpr (requires { form.ewe.animal; })
+        return form.ewe.animal;
+    else
+        return form.ewe;
+}
+
+// The kit's run of OK's checks (ui::FormDefinition::checks) on the form's
+// struct: before the write scope with their questions; inside it against
+// the records as stored, the ewe the form judged read again first (one
+// another station changed is taken as stored, and refuses the save with
+// message 42 unless a check refuses in its own words); and, after a refusal
+// there, what it left shown.
+// `asks`, where set, asks once the checks passed what the save asks before
+// its scope, its answers kept in the form's struct.
+template <class Form>
+using SaveAsks = std::function<void(DataContext&, Form&, UserPort&)>;
+
+template <class Form, class Checks, class Focus>
+bool checkedAt(ui::UpdateForm& f, ui::ChecksPass pass, const Checks& checks, const Focus& focus,
+               const SaveAsks<Form>& asks)
+{
+    DataContext& ctx = f.context();
+    WindowState<Form>& s = stateOf<Form>(f);
+    Form& form = s.form;
+    using Outcome = decltype(checks(ctx, form, ctx.errors().port()));
+    const auto showEwe = [&] {
+        bufferOf<Form>(f) = form.rec;
+        if (f.definition().caption) f.setWindowTitle(f.definition().caption(f));
         f.refresh();
-        focus(f, checked.focus);
-        return 1;
+    };
+    if (pass == ui::ChecksPass::Refused) {
+        form.validated = false;
+        showEwe();
+        if (const auto shown = std::exchange(s.refusedInScope, nullptr)) shown(f);
+        return false;
     }
-    const int rc = save(ctx, form, loginName(), ctx.errors().port());
-    bufferOf<Form>(f) = form.rec;
-    if (rc != 0) f.refresh();
-    return rc;
+    if (pass == ui::ChecksPass::BeforeScope) {
+        form.rec = bufferOf<Form>(f);
+        s.validatedAtOk = form.validated;
+        std::string_view changed;
+        if (const EweNow ewe = eweAsStored(ctx, form, &changed); ewe != EweNow::AsRead) {
+            if (ewe == EweNow::Changed) tellEweChanged(ctx, eweRecordOf(form), changed);
+            showEwe();
+            return false;
+        }
+        const Outcome checked = checks(ctx, form, ctx.errors().port());
+        bufferOf<Form>(f) = form.rec;
+        if (!shownChecked(f, checked, focus)) return false;
+        if (asks) asks(ctx, form, ctx.errors().port());
+        return true;
+    }
+    form.validated = s.validatedAtOk;
+    std::string_view changed;
+    const EweNow ewe = eweAsStored(ctx, form, &changed);
+    if (ewe == EweNow::Unread) return false;
+    Outcome checked = checks(ctx, form, ctx.errors().port());
+    if (checked.passed && asks) asks(ctx, form, ctx.errors().port());
+    if (checked.passed && ewe == EweNow::AsRead) return true;
+    if (checked.passed) {
+        tellEweChanged(ctx, eweRecordOf(form), changed);
+        checked = Outcome{};
+    }
+    s.refusedInScope = [checked, focus](ui::UpdateForm& form) { shownChecked(form, checked, focus); };
+    return false;
+}
+
+// OK of a form whose rules keep `Form`: `checks` (their outcome's `passed`,
+// `focus` and, where it has one, `cancelled`), which the kit runs before the
+// write scope and again inside it against the records as stored (their
+// questions asked before it only), a refusal's focus put where `focus` says
+// and the form closed unsaved where they cancel it; then `save` in one
+// write scope. `asks`: what the save asks, asked with the checks.
+template <class Form, class Checks, class Focus, class Save>
+void checkAndSave(ui::FormDefinition& def, Checks checks, Focus focus, Save save, SaveAsks<Form> asks = {})
+{
+    def.checks = [checks, focus, asks](ui::UpdateForm& f, ui::ChecksPass pass) {
+        return checkedAt<Form>(f, pass, checks, focus, asks);
+    };
+    def.write = [save](ui::UpdateForm& f) {
+        DataContext& ctx = f.context();
+        Form& form = stateOf<Form>(f).form;
+        const int rc = save(ctx, form, loginName(), ctx.errors().port());
+        bufferOf<Form>(f) = form.rec;
+        if (rc != 0) f.refresh();
+        return rc;
+    };
 }
 
 // The number of the ADREP02A row `row` (a rowid); nullopt when it is gone.

@@ -374,7 +374,9 @@ ReproductionForm heatForm(std::shared_ptr<const HeatForm> opened, std::shared_pt
                                q(kRemarks), true}};
     keepOpened(def, std::move(opened));
     def.looks = heatLook;
-    def.write = [](UpdateForm& f) { return checkAndSave<HeatForm>(f, heatOkChecks, focusOn, saveHeat); };
+    checkAndSave<HeatForm>(def, heatOkChecks, focusOn, saveHeat, [](DataContext& ctx, HeatForm& form, UserPort& port) {
+        form.answers = heatQuestions(ctx, form, port);
+    });
     def.caption = [](UpdateForm& f) {
         const std::string_view prefix = f.request() == Request::Insert   ? "Add a Heat Record for: "
                                         : f.request() == Request::Change ? "Edit Heat Record for: "

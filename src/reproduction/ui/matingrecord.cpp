@@ -399,7 +399,10 @@ ReproductionForm matingForm(std::shared_ptr<const MatingForm> opened, AccessCont
                                q(kRemarks), true}};
     keepOpened(def, std::move(opened));
     def.looks = matingLook;
-    def.write = [](UpdateForm& f) { return checkAndSave<MatingForm>(f, matingOkChecks, focusOn, saveMating); };
+    checkAndSave<MatingForm>(def, matingOkChecks, focusOn, saveMating,
+                             [](DataContext& ctx, MatingForm& form, UserPort& port) {
+                                 form.answers = matingQuestions(ctx, form, port);
+                             });
     def.caption = [mode](UpdateForm& f) {
         const std::string_view prefix = mode != Mode::Stored             ? "Add a Mating Record for: "
                                         : f.request() == Request::Change ? "Edit Mating Record for: "

@@ -511,9 +511,7 @@ ReproductionForm diagnosisForm(std::shared_ptr<const DiagnosisForm> opened, Acce
                                q(insert ? kInsertTab : kResults), true}};
     keepOpened(def, std::move(opened));
     def.looks = diagnosisLook;
-    def.write = [](UpdateForm& f) {
-        return checkAndSave<DiagnosisForm>(f, diagnosisOkChecks, focusDiagnosis, saveDiagnosis);
-    };
+    checkAndSave<DiagnosisForm>(def, diagnosisOkChecks, focusDiagnosis, saveDiagnosis);
     def.caption = [](UpdateForm& f) {
         const DiagnosisForm& form = diagnosisOf(f);
         const std::string_view prefix = form.mode != DiagnosisMode::Final ? "Add a PD Record for: "

@@ -179,13 +179,11 @@ ui::FormDefinition recommendationForm(std::shared_ptr<const Opened> opened)
         return openRecommendation(f.context(), f.request(), ewe, &stored, f.context().errors().port());
     });
     def.looks = recommendationLook;
-    def.write = [](UpdateForm& f) {
-        return checkAndSave<RecommendationForm>(
-            f, recommendationOkChecks, focusRecommendation,
-            [](DataContext& ctx, RecommendationForm& form, std::string_view login, UserPort&) {
-                return saveRecommendation(ctx, form, login);
-            });
-    };
+    checkAndSave<RecommendationForm>(
+        def, recommendationOkChecks, focusRecommendation,
+        [](DataContext& ctx, RecommendationForm& form, std::string_view login, UserPort&) {
+            return saveRecommendation(ctx, form, login);
+        });
     def.caption = [](UpdateForm& f) {
         if (f.request() == Request::View) return QStringLiteral("View Record");
         return eweCaption(f.request() == Request::Insert ? "Add a Sire Recommendation Record for: "

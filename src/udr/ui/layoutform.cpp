@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 #include "common/ui/codelookups.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -16,7 +17,9 @@
 #include "dictionary/generated/WRKTAB06.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/userport.h"
 #include "udr/designcategory.h"
+#include "udr/layoutform.h"
 #include "udr/ui/designlists.h"
 #include "udr/ui/udrwindows.h"
 #include "ui/browsemodel.h"
@@ -282,6 +285,9 @@ bool LayoutWindow::ok()
         categoryLeft();
         if (form_.header.REPCATEG == 0) return false;
     }
+    // Told, and kept all the same: the print cuts the last columns at the page's edge.
+    if (const std::string wide = layoutWidthWarning(ctx_); !wide.empty())
+        ctx_.errors().port().message(wide, "Warning", Icon::Exclamation, Button::Ok);
     int rc = 0;
     {
         const TypedOver typed(ctx_.errors(), shown_, shownValues(), typed_);

@@ -27,6 +27,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "support/formfocus.h"
+#include "support/refusedread.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "ui/filterwindow.h"
@@ -249,6 +250,37 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Lambing Register")) && text.contains(QStringLiteral("DAM-1")),
                  qPrintable(text));
         QVERIFY(!w->isVisible());
+    }
+
+    // A register whose rows cannot be read says the read's failure and ends,
+    // never that nothing qualifies. The compile reads on a connection of its
+    // own, which only a server's refusal reaches (the data folder's is its
+    // connection's alone).
+    void aRegisterThatCannotReadItsRowsSaysSoRatherThanThatNoneQualify()
+    {
+        if (!ctx().db().onServer()) QSKIP("the compile's own connection is refused on a server");
+        auto w = openOptions("PrtLambingRegister");
+        QVERIFY(w);
+        enum : int { StartDate = 6, EndDate = 7 };
+        w->setDate(StartDate, Date::fromYmd(2024, 2, 1));
+        w->setDate(EndDate, Date::fromYmd(2024, 2, 29));
+        set().port.clear();
+        ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
+        {
+            test::RefusedRead refused(ctx(), ADREP01A::decl());
+            QVERIFY(refused.made());
+            // Pressed as the user presses it: the press is the user action.
+            w->runButton()->click();
+        }
+        QTRY_VERIFY2(!w->isVisible(), "the action ended, and its window with it");
+        bool nothing = false;
+        bool told = false;
+        for (const auto& m : set().port.messages()) {
+            nothing = nothing || m.text == "There is not any Births that Qualify";
+            told = told || (m.caption == "Fatal Data Access Error..." && m.text.starts_with("Table: ADREP01A\r")
+                            && m.text.ends_with("\rMessage: Unable to Read Relevant Table(s)"));
+        }
+        QVERIFY(!nothing && told);
     }
 
     // The tabular pedigrees of the whole flock compile and read back from

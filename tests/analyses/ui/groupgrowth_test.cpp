@@ -200,6 +200,47 @@ private slots:
                  qPrintable(printed));
     }
 
+    // The breed blanked and not left, Compile & Print clicked and pressed by
+    // its key alike: the breed's lookup opens once, and cancelled, the press
+    // goes on with the blank and prints the 24 months with no animal.
+    void aBlankBreedNotLeftCompilesOnceClickedOrByItsKey()
+    {
+        for (const bool clicked : {true, false}) {
+            auto w = openMass();
+            QVERIFY(w);
+            w->setChoice(kReporting, 0);
+            w->setNumber(kMinimum, 1);
+            const auto pdf = set().dir.path() / "group-mass.pdf";
+            std::filesystem::remove(pdf);
+            set().port.answerFile(pdf);
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            test::typeKeys(w->entry(kBlockBreedCode), QString());
+            QTest::keyClick(w->entry(kBlockBreedCode), Qt::Key_Backspace);
+            QCOMPARE(w->text(kBlockBreedCode), QString());
+            lookups_ = 0;
+            if (clicked) {
+                // As the user clicks: a window or message shown as the button
+                // is pressed takes the release, and there is no click.
+                const std::uint64_t modals = ui::modalsRun(), told = set().port.told();
+                QTest::mousePress(w->runButton(), Qt::LeftButton);
+                if (ui::modalsRun() == modals && set().port.told() == told)
+                    QTest::mouseRelease(w->runButton(), Qt::LeftButton);
+                else
+                    w->runButton()->setDown(false);
+            } else {
+                QTest::keyClick(w->entry(kBlockBreedCode), Qt::Key_O, Qt::AltModifier);
+                QTRY_VERIFY(!w->runButton()->isDown());
+            }
+            QCoreApplication::processEvents();
+            QCOMPARE(lookups_, 1);
+            QVERIFY(set().port.messages().empty());
+            QVERIFY2(std::filesystem::exists(pdf), clicked ? "clicked" : "by its key");
+            const QString printed = test::pdfPageText(pdf, 1);
+            QVERIFY2(printed.contains(QStringLiteral("24")) && !printed.contains(QStringLiteral("10.0")),
+                     qPrintable(printed));
+        }
+    }
+
     // A compulsory row left unticked is still refused.
     void anUntickedRowIsRefused()
     {

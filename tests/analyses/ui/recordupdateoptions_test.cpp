@@ -29,7 +29,7 @@ using namespace vlk::dict;
 
 namespace {
 
-enum : int { Gathering = 1, StartDate, EndDate, Identity, AnimalName, MasterRecords = 100 };
+enum : int { Gathering = 1, StartDate, EndDate, Identity, AnimalName, SelectAll = 20, DeselectAll = 23, MasterRecords = 100 };
 
 QString shown(Date date)
 {
@@ -153,6 +153,29 @@ private slots:
         QTest::mouseClick(w->tick(MasterRecords), Qt::LeftButton, {}, QPoint(8, w->tick(MasterRecords)->height() / 2));
         const QString text = printed(*w, "record-updates-per-animal.pdf");
         QVERIFY2(text.contains(QStringLiteral("DAM-1")) && !text.contains(QStringLiteral("SIRE-1")), qPrintable(text));
+    }
+
+    // Letters typed into the start date and not left: the buttons that tick
+    // and untick a column and the gathering option leave them as typed, and
+    // Print then refuses them, printing nothing.
+    void whatChecksNothingLeavesTheTypedDateForPrintToRefuse()
+    {
+        auto w = open();
+        QVERIFY(w);
+        type(*w, StartDate, QStringLiteral("xx"));
+        set().port.clear();
+        for (const int button : {int{SelectAll}, int{DeselectAll}, SelectAll + 2}) {
+            QTest::mouseClick(w->button(button), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(w->text(StartDate), QStringLiteral("xx"));
+        }
+        QVERIFY(!w->tick(MasterRecords)->isChecked());
+        choose(*w, Gathering, 1);
+        QCOMPARE(w->text(StartDate), QStringLiteral("xx"));
+        QVERIFY(set().port.messages().empty());
+        QVERIFY(!w->runPressed());
+        QCOMPARE(set().port.lastMessage().text,
+                 std::string("Analysis Period:- Start Date takes a date as dd/mm/yyyy, not \"xx\""));
     }
 };
 

@@ -36,6 +36,8 @@
 #include "support/newdataset.h"
 #include "support/ownerandclerk.h"
 #include "support/qtdataset.h"
+#include "support/otherstation.h"
+#include "support/otherstationsave.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 
@@ -261,6 +263,46 @@ private slots:
             QCOMPARE(form.focusWidget(), form.editor(ADAMD::IDENNUMB));
             form.cancelButton()->click();
         });
+    }
+
+    void anIdentityAnotherStationRegisteredIsRefused_data() { test::otherSaveLandings(); }
+    // The other station registers EWE-6 in the flock while this station's
+    // form for a new EWE-6 stands open, or between OK's checks and their
+    // scope: this one is refused in the check's own words, after the scope,
+    // and only theirs is stored.
+    void anIdentityAnotherStationRegisteredIsRefused()
+    {
+        QFETCH(bool, between);
+        test::OtherStation other(ctx().db().paths());
+        QVERIFY2(other, other.error().c_str());
+        const auto theirs = [&] {
+            auto a = other.ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 900;
+            a.rec().HRDNUMB = 1;
+            a.rec().IDENNUMB = "EWE-6";
+            a.rec().STRUCTIDNO = "F";
+            a.rec().BRDCODE = "DOP";
+            QCOMPARE(a->insert(), 0);
+        };
+        open(Request::Insert, [&](UpdateForm& form) {
+            type(form, "Breed Code .:", "DOP");
+            test::typeNewDorper(form, "EWE-6", "Bella", "001", "10/05/20");
+            set_->port.clear();
+            test::okWithOtherSave(ctx(), form, between, theirs);
+            QCOMPARE(lastText(), QStringLiteral("There is already an animal with Id No.: EWE-6"));
+            QCOMPARE(set_->port.lastMessage().openTransactions, 0);
+            QCOMPARE(set_->port.messages().size(), std::size_t{1});
+            QCOMPARE(form.added(), 0);
+            form.cancelButton()->click();
+        });
+        QCOMPARE(animal("EWE-6").ANIMNUMB, std::uint32_t{900});
+        auto all = ctx().access<ZADATA01AZ>();
+        all->clear();
+        all.rec().IDENNUMB = "EWE-6";
+        all->setRange(ADAMDZ::IDENNUMBK, 1);
+        QCOMPARE(all->next(), 0);
+        QVERIFY(all->next() != 0);
     }
 
     // A change opens on the stored animal with its names looked up and its

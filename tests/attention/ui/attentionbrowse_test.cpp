@@ -5,6 +5,7 @@
 // full-detail print; a user with the right to open the window alone sees no
 // button that the rights list protects.
 #include <QApplication>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/globals.h"
 #include "runtime/accesscontrol.h"
+#include "runtime/listformat.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "attentionflock.h"
@@ -37,8 +39,10 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/shownchecks.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/heldrowlist.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
@@ -117,7 +121,7 @@ private slots:
         bool compiled = false;
         test::driveModal<attention::CompileWindow>([&](attention::CompileWindow& w) {
             QCOMPARE(w.text(attention::CompileWindow::kFlockName), QStringLiteral("Bergvlei"));
-            QVERIFY(w.message(attention::CompileWindow::kVetVisits)->toPlainText().contains(QStringLiteral("DOP")));
+            QCOMPARE(w.heldRows(attention::CompileWindow::kVetVisits)->text(0, 1), QStringLiteral("DOP"));
             w.setDate(attention::CompileWindow::kEnd, Date::today().addDays(10));
             t.set.port.answer(Button::No);
             w.tick(1)->click();
@@ -291,6 +295,83 @@ private slots:
         const auto left = t.entries();
         QCOMPARE(left.size(), std::size_t{1});
         QCOMPARE(left[0].SATTCODE, t.code("ATTC", "DTL"));
+    }
+
+    // On a 1366x768 screen the clearing and the marking window show every
+    // label and entry whole, none drawn over another control.
+    void theCategoryWindowsDrawNoControlOverAnother()
+    {
+        Flock t;
+        for (const bool clearing : {true, false}) {
+            QStringList found;
+            bool driven = false;
+            test::driveModal<attention::CategoryWindow>([&](attention::CategoryWindow& w) {
+                QCoreApplication::processEvents();
+                found = test::notShownWholeOnAnyPage(w);
+                driven = true;
+                w.reject();
+            });
+            if (clearing) attention::ClrAttentionList(t.ctx(), {}, nullptr);
+            else attention::SelDeselectAttListAnimals(t.ctx(), 1, {}, nullptr);
+            QVERIFY(driven);
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+        }
+    }
+
+    // The VET visit dates are a list: the flock's number, the breed's code
+    // and the two dates each in a column under its own heading, the heading
+    // of each on one line over its columns; and the window shows it whole.
+    void theVetVisitDatesStandEachInAColumnUnderItsHeading()
+    {
+        Flock t;
+        auto p = t.ctx().access<HDATA01B>();
+        p->clear();
+        p.rec().HRDNUMB = 1;
+        p.rec().BRDCODE = "DOP";
+        QCOMPARE(p->fetch(HDHBT::FLKNUMBBRDCODEK), 0);
+        p.rec().LASTVETDATE = Date::fromYmd(2026, 3, 4);
+        p.rec().NEXTVETDATE = Date::fromYmd(2026, 4, 1);
+        QCOMPARE(p->update(), 0);
+        bool driven = false;
+        test::driveModal<attention::CompileWindow>([&](attention::CompileWindow& w) {
+            driven = true;
+            QCoreApplication::processEvents();
+            QVERIFY(test::screenshot(w, "attention-compile-visits.png"));
+            ui::HeldRowList* visits = w.heldRows(attention::CompileWindow::kVetVisits);
+            QVERIFY(visits);
+            QCOMPARE(visits->rowCount(), 1);
+            const QStringList shown{visits->text(0, 0), visits->text(0, 1), visits->text(0, 2), visits->text(0, 3)};
+            QCOMPARE(shown, (QStringList{QStringLiteral("1"), QStringLiteral("DOP"), QStringLiteral("04/03/2026"),
+                                         QStringLiteral("01/04/2026")}));
+            QTableView& table = *visits->table();
+            QHeaderView& header = *table.horizontalHeader();
+            const QFontMetrics metrics = header.fontMetrics();
+            // Two lines of headings: the groups' over the columns'.
+            QVERIFY(header.height() >= 2 * metrics.height());
+            const ListFormat& format = visits->format();
+            for (int c = 0; c < 4; ++c) {
+                const ListColumn& column = format.columns[static_cast<std::size_t>(c)];
+                QVERIFY2(header.sectionSize(c) >= metrics.horizontalAdvance(QString::fromStdString(column.header)),
+                         column.header.c_str());
+                QVERIFY(header.sectionViewportPosition(c) >= 0);
+                QVERIFY(header.sectionViewportPosition(c) + header.sectionSize(c) <= table.viewport()->width());
+            }
+            for (const ListGroup& group : format.groups) {
+                int width = 0;
+                for (int c = group.firstColumn; c < group.firstColumn + group.columnCount; ++c) width += header.sectionSize(c);
+                QVERIFY2(width >= metrics.horizontalAdvance(QString::fromStdString(group.header)), group.header.c_str());
+            }
+            const QStringList groups{QString::fromStdString(format.groups.at(0).header),
+                                     QString::fromStdString(format.groups.at(1).header),
+                                     QString::fromStdString(format.groups.at(2).header)};
+            QCOMPARE(groups, (QStringList{QStringLiteral("Flock"), QStringLiteral("Breed"), QStringLiteral("VET Visit Dates")}));
+            QCOMPARE(format.groups.at(2).columnCount, 2);
+            const QStringList found = test::notShownWholeOnAnyPage(w);
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+            w.reject();
+        });
+        attention::CmpAttentionList(t.ctx(), {}, nullptr);
+        QVERIFY(driven);
     }
 
     void aUserWithAccessAloneSeesNoProtectedButton()

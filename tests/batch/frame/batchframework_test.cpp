@@ -388,16 +388,24 @@ TEST_F(BatchFrameTest, MarkAllIsOneStatementOverTheRowsItChanges)
             test::TableReads reads(ctx(), dict::WRKTAB02_decl);
             test::TableReads writes(ctx(), dict::WRKTAB02_decl, "UPDATE");
             const std::uint32_t said = c.mark();
-            if (c.changing) EXPECT_EQ(said, expected);
-            if (reads.counting()) EXPECT_EQ(reads.count(), 0);
-            if (writes.counting()) EXPECT_EQ(writes.count(), 1);
+            if (c.changing) {
+                EXPECT_EQ(said, expected);
+            }
+            if (reads.counting()) {
+                EXPECT_EQ(reads.count(), 0);
+            }
+            if (writes.counting()) {
+                EXPECT_EQ(writes.count(), 1);
+            }
         }
         for (int i = 0; i < 700; ++i) {
             const WRK2::Record stored = row(rowids[static_cast<std::size_t>(i)]);
             EXPECT_EQ(stored.SELECTED, c.marks(i) ? 1 : 0) << i;
             EXPECT_EQ(clip(stored.IDENNUMB), "A" + std::to_string(i)) << i;
         }
-        if (other.made()) EXPECT_EQ(clip(row(rowids[4]).NAME), name);
+        if (other.made()) {
+            EXPECT_EQ(clip(row(rowids[4]).NAME), name);
+        }
     }
 }
 

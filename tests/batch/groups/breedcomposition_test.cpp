@@ -101,7 +101,7 @@ TEST_F(BreedCompositionTest, HalvesOfEachParentAreSummedByBreedAndRoundedHalfUp)
     ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADATA01B SET SIRENUMB = 3, GDAMNUMB = 4 WHERE ANIMNUMB = 2")), 0);
     lamb(5, 100, "AAA", 1, 2);
     lamb(6, 200, "AAA", 5, 1);         // sire's AAA 75 / BBB 25 halved, with the dam's AAA 50
-    const CompositionRebuilt done = ReCalculateBreedComposition(ctx());
+    const CompositionRebuilt done = rebuildBreedComposition(ctx());
     EXPECT_EQ(done.animals, 6u);
     EXPECT_EQ(composition(2), (Shares{{"AAA", "50.0000"}, {"BBB", "50.0000"}}));
     EXPECT_EQ(composition(5), (Shares{{"AAA", "75.0000"}, {"BBB", "25.0000"}}));
@@ -139,14 +139,14 @@ TEST_F(BreedCompositionTest, OwnBreedStandsInWhereAParentIsMissingUnlessTheBreed
     };
     for (const Case& c : cases) lamb(c.animal, 10, c.breed, c.sire, c.dam);
     lamb(17, 50, "CCC");
-    ReCalculateBreedComposition(ctx());
+    rebuildBreedComposition(ctx());
     const Shares first = composition(16);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(composition(c.animal), c.shares);
     }
     // A second run gives the same table.
-    ReCalculateBreedComposition(ctx());
+    rebuildBreedComposition(ctx());
     EXPECT_EQ(composition(16), first);
     EXPECT_EQ(composition(17), (Shares{{"CCC", "100.0000"}}));
 }
@@ -159,11 +159,11 @@ TEST_F(BreedCompositionTest, ARunAgainMendsWhatChangedAndLeavesTheRest)
     lamb(1, 0, "AAA");
     lamb(2, 0, "BBB");
     for (std::uint32_t n = 3; n <= 6; ++n) lamb(n, 100, "AAA", 1, 2);
-    ReCalculateBreedComposition(ctx());
+    rebuildBreedComposition(ctx());
     const std::int64_t sireRow = single("SELECT rowid FROM ADATA01D WHERE ANIMNUMB = 1");
     ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADATA01D SET PERCENTAGE = 900000 WHERE ANIMNUMB = 4 AND BRDCODE = 'AAA'")), 0);
     addComposition(99, "CCC", 1000000);  // an animal no longer there
-    const CompositionRebuilt done = ReCalculateBreedComposition(ctx());
+    const CompositionRebuilt done = rebuildBreedComposition(ctx());
     EXPECT_EQ(done.rows, 10u);
     EXPECT_EQ(composition(4), (Shares{{"AAA", "50.0000"}, {"BBB", "50.0000"}}));
     EXPECT_TRUE(composition(99).empty());
@@ -172,7 +172,7 @@ TEST_F(BreedCompositionTest, ARunAgainMendsWhatChangedAndLeavesTheRest)
 
     // Most animals changed: the table is written whole, to the same end.
     ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADATA01D SET PERCENTAGE = 1")), 0);
-    EXPECT_EQ(ReCalculateBreedComposition(ctx()).rows, 10u);
+    EXPECT_EQ(rebuildBreedComposition(ctx()).rows, 10u);
     EXPECT_EQ(composition(6), (Shares{{"AAA", "50.0000"}, {"BBB", "50.0000"}}));
     EXPECT_EQ(composition(1), (Shares{{"AAA", "100.0000"}}));
 }
@@ -199,14 +199,14 @@ TEST_F(BreedCompositionTest, EveryAnimalEndsAsTheAnimalRecordsRuleBuildsItOneByO
                          n % 9 == 0 ? 0 : (n * 11) % (n - 2) + 1});
     }
     addFlock(flock);
-    ReCalculateBreedComposition(ctx());
+    rebuildBreedComposition(ctx());
     expectBuiltOneByOne(flock, "from empty");
     // Its sire is its own lamb, not rebuilt yet: the dam's halves alone.
     EXPECT_EQ(composition(10), (Shares{{"AAA", "12.5000"}, {"BBB", "12.5000"}, {"CCC", "12.5000"}}));
     ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADATA01D SET PERCENTAGE = PERCENTAGE + 1 WHERE ANIMNUMB IN (8, 14, 40)")), 0);
     ASSERT_EQ(db().exec(test::onStore(ctx(), "DELETE FROM ADATA01D WHERE ANIMNUMB = 5")), 0);
     addComposition(20, "ZZZ", 10);
-    ReCalculateBreedComposition(ctx());
+    rebuildBreedComposition(ctx());
     expectBuiltOneByOne(flock, "partly spoilt");
 }
 
@@ -251,7 +251,7 @@ TEST_F(BreedCompositionTest, AFlockSortedAFewRowsAtATimeEndsAsTheRuleBuildsItOne
     few.fanIn = 2;
     few.mergeBufferBytes = 1;
 
-    const CompositionRebuilt done = ReCalculateBreedComposition(ctx(), BreedCompositionProcedure, few);
+    const CompositionRebuilt done = rebuildBreedComposition(ctx(), BreedCompositionProcedure, few);
     EXPECT_EQ(done.animals, kGeneration * kGenerations);
     expectBuiltOneByOne(flock, "from empty");
     const std::int64_t rows = single("SELECT COUNT(*) FROM ADATA01D");
@@ -260,14 +260,14 @@ TEST_F(BreedCompositionTest, AFlockSortedAFewRowsAtATimeEndsAsTheRuleBuildsItOne
     ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADATA01D SET PERCENTAGE = PERCENTAGE + 1 WHERE ANIMNUMB % 29 = 3")), 0);
     ASSERT_EQ(db().exec(test::onStore(ctx(), "DELETE FROM ADATA01D WHERE ANIMNUMB % 31 = 7")), 0);
     addComposition(5000, "ZZZ", 10);  // an animal no longer there
-    ReCalculateBreedComposition(ctx(), BreedCompositionProcedure, few);
+    rebuildBreedComposition(ctx(), BreedCompositionProcedure, few);
     expectBuiltOneByOne(flock, "partly spoilt");
     EXPECT_EQ(single("SELECT COUNT(*) FROM ADATA01D"), rows);
 
     ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADATA01D SET PERCENTAGE = 1")), 0);
-    ReCalculateBreedComposition(ctx(), BreedCompositionProcedure, few);
+    rebuildBreedComposition(ctx(), BreedCompositionProcedure, few);
     expectBuiltOneByOne(flock, "written whole");
-    ReCalculateBreedComposition(ctx());
+    rebuildBreedComposition(ctx());
     expectBuiltOneByOne(flock, "run again with the usual sizes");
 }
 
@@ -276,7 +276,7 @@ TEST_F(BreedCompositionTest, AnAnimalWithoutAPedigreeEndsTheRunLeavingTheOldComp
     lamb(1, 0, "AAA");
     addComposition(1, "BBB", 1000000);
     addAnimal(2, "A2", "001", Date::fromYmd(2021, 1, 1), "AAA");  // no pedigree record
-    EXPECT_THROW(ReCalculateBreedComposition(ctx()), ProcedureHalted);
+    EXPECT_THROW(rebuildBreedComposition(ctx()), ProcedureHalted);
     EXPECT_EQ(composition(1), (Shares{{"BBB", "100.0000"}}));
     EXPECT_NE(port_.lastMessage().text.find("Unable the Read Pedigree Record (A2 - 2)"), std::string::npos);
 }
@@ -292,14 +292,14 @@ TEST_F(BreedCompositionTest, ARowRefusedWhileTheTableIsWrittenWholeLeavesTheOldC
     addComposition(250, "CCC", 1000000);
     test::RefusedWrite refused(db(), "INSERT", "ADATA01D", "NEW.ANIMNUMB = 200");
     ASSERT_TRUE(refused.made());
-    EXPECT_THROW(ReCalculateBreedComposition(ctx()), ProcedureHalted);
+    EXPECT_THROW(rebuildBreedComposition(ctx()), ProcedureHalted);
     EXPECT_NE(port_.lastMessage().text.find("Unable to Add Breed Composition record"), std::string::npos);
     EXPECT_EQ(single("SELECT COUNT(*) FROM ADATA01D"), 2);
     EXPECT_EQ(composition(1), (Shares{{"BBB", "100.0000"}}));
     EXPECT_EQ(composition(250), (Shares{{"CCC", "100.0000"}}));
 
     refused.lift();
-    EXPECT_EQ(ReCalculateBreedComposition(ctx()).rows, 2u + 298u * 2u);
+    EXPECT_EQ(rebuildBreedComposition(ctx()).rows, 2u + 298u * 2u);
     EXPECT_EQ(composition(200), (Shares{{"AAA", "50.0000"}, {"BBB", "50.0000"}}));
 }
 
@@ -315,7 +315,7 @@ TEST_F(BreedCompositionTest, PassesWhoseFilesCannotBeMadeBesideTheWorkDatabaseHa
     addComposition(1, "CCC", 1000000);
     WithoutScratchFolder station(db().paths(), dir_.path());
     ASSERT_TRUE(station.opened()) << station.error();
-    EXPECT_THROW(ReCalculateBreedComposition(station.ctx()), ProcedureHalted);
+    EXPECT_THROW(rebuildBreedComposition(station.ctx()), ProcedureHalted);
     station.expectHalted(BreedCompositionProcedure, 13, "Que:BrdComp", "Unable to Add Memory Queue Record");
     EXPECT_EQ(composition(1), (Shares{{"CCC", "100.0000"}}));
     EXPECT_TRUE(composition(3).empty());

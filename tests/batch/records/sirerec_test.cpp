@@ -365,8 +365,12 @@ TEST_F(SireRecTest, SearchAndReplaceOverALongListChangesEachRowOnce)
         // The one replacement's species is checked once for each breed of ewe.
         test::TableReads breeds(ctx(), dict::GDATA01A_decl);
         EXPECT_EQ(replaceRecommendedSire(ctx(), r), matching);
-        if (reads.counting()) EXPECT_LE(reads.count(), 12);
-        if (breeds.counting()) EXPECT_LE(breeds.count(), 4);
+        if (reads.counting()) {
+            EXPECT_LE(reads.count(), 12);
+        }
+        if (breeds.counting()) {
+            EXPECT_LE(breeds.count(), 4);
+        }
     }
     for (std::uint32_t n = 1; n <= 600; ++n) {
         SCOPED_TRACE(n);
@@ -381,7 +385,9 @@ TEST_F(SireRecTest, SearchAndReplaceOverALongListChangesEachRowOnce)
         EXPECT_EQ(w.WARNERR, matches(n) && goat(n) ? 2 : 0);
         EXPECT_EQ(clip(w.IDENNUMB), "E" + std::to_string(n));
     }
-    if (other.made()) EXPECT_EQ(clip(listed(1006).NAME), "changed ahead");
+    if (other.made()) {
+        EXPECT_EQ(clip(listed(1006).NAME), "changed ahead");
+    }
 }
 
 }  // namespace

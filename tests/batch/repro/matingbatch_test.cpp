@@ -219,7 +219,9 @@ TEST_F(MatingBatchTest, ALongBatchPostsEachSelectedEweOnceReadingTheRowsAPageAtA
     {
         test::TableReads reads(ctx(), dict::WRKTAB02_decl);
         result = post();
-        if (reads.counting()) EXPECT_LE(reads.count(), 6);
+        if (reads.counting()) {
+            EXPECT_LE(reads.count(), 6);
+        }
     }
     EXPECT_EQ(result.posted, posts);
     EXPECT_EQ(result.rejected, refusals);
@@ -244,7 +246,9 @@ TEST_F(MatingBatchTest, ALongBatchPostsEachSelectedEweOnceReadingTheRowsAPageAtA
     }
     EXPECT_EQ(mated, expected);
     EXPECT_EQ(errorLogRows(), refusals);
-    if (other.made()) EXPECT_EQ(clip(batchRow(106).NAME), "changed ahead");
+    if (other.made()) {
+        EXPECT_EQ(clip(batchRow(106).NAME), "changed ahead");
+    }
 }
 
 TEST_F(MatingBatchTest, RejectedRowsKeepTheirReasonAndTheErrorLogNamesThem)

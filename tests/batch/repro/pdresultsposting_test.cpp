@@ -9,6 +9,8 @@
 #include "dictionary/generated/ADCSS01A.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/writescope.h"
+#include "dictionary/generated/WRKTAB08.h"
+#include "support/refusedread.h"
 #include "support/storesql.h"
 
 namespace vlk::test {
@@ -319,6 +321,31 @@ TEST_F(PDPostingTest, NothingMarkedIsToldUnlessSilent)
     EXPECT_TRUE(port_.messages().empty());
     EXPECT_FALSE(post(false).ran);
     EXPECT_EQ(lastText(), "You did not select any Animals");
+}
+
+// Rows that cannot be counted are no rows unmarked, and treatment lines that
+// cannot be counted are no lines: the posting ends with the read's failure,
+// on the reminder's path as on the window's own, never "You did not select
+// any Animals", nothing said, or the treatment time passed unchecked.
+TEST_F(PDPostingTest, WorkRowsThatCannotBeCountedEndThePostingWithTheRead)
+{
+    rowFor(kEwe, 1, Pregnant);
+    const std::pair<const char*, const TableDecl*> cases[] = {{"the marked rows", &dict::WRK02TAB::decl()},
+                                                              {"the treatment lines", &dict::WRKTAB08::decl()}};
+    for (const auto& [what, table] : cases) {
+        SCOPED_TRACE(what);
+        p_.treatTime = Time();
+        for (const bool silent : {true, false}) {
+            port_.clear();
+            RefusedRead refused(ctx(), *table);
+            ASSERT_TRUE(refused.made());
+            EXPECT_THROW(post(silent), ProcedureHalted);
+            EXPECT_EQ(lastLogged().TABLE, table->main().label);
+            EXPECT_EQ(lastLogged().MESSAGE, "Unable to Read Work Table record");
+            for (const auto& m : port_.messages()) EXPECT_NE(m.text, "You did not select any Animals");
+        }
+    }
+    EXPECT_EQ(stored(kEwe).PREGSTATUS, 0);
 }
 
 TEST_F(PDPostingTest, TheNextVisitTakesThePlaceOfTheNearestWithinAWeek)

@@ -4,7 +4,10 @@
 // ewe with a later diagnosis refused and told; beside a PD results plus
 // matings batch, each keeps its own rows.
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QFileInfo>
 #include <QPrintDialog>
@@ -42,6 +45,8 @@
 #include "support/windowtestset.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
+#include "ui/mainframe.h"
+#include "ui/maintenancebrowse.h"
 #include "ui/reportoptionswindow.h"
 #include "ui/reportpreview.h"
 #include "ui/lookupwindow.h"
@@ -576,6 +581,38 @@ private slots:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(Set::counter(*pd, 3), QStringLiteral("1"));
+    }
+
+    // In a frame of 1366x768 the window opens as high as the frame's free
+    // height, its ewes' list taking the height that the marks and the
+    // treatments under it do not need: a window made shorter takes it from
+    // the ewes alone.
+    void theEwesTakeTheFramesHeightThatTheOtherPartsLeave()
+    {
+        ui::MainFrame frame;
+        frame.resize(1366, 768 - 19);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        ui::MaintenanceBrowse* w = set_->open("BatchUpdatePDResults").release();
+        QVERIFY(w);
+        QMdiSubWindow* child = frame.openChild(w, QStringLiteral("BatchUpdatePDResults"));
+        QVERIFY(QTest::qWaitForWindowExposed(child));
+        QCoreApplication::processEvents();
+        QVERIFY(test::screenshot(frame, "pd-results-batch.png"));
+        const QWidget& free = *frame.mdiArea()->viewport();
+        QCOMPARE(child->geometry().top(), 0);
+        QCOMPARE(child->height(), free.height());
+        QTableView& ewes = *w->browse().table();
+        QTableView& treatments = *w->following(0).browse().table();
+        const int rowHeight = ewes.verticalHeader()->defaultSectionSize();
+        QVERIFY2(ewes.viewport()->height() >= 12 * rowHeight,
+                 qPrintable(QStringLiteral("%1 rows").arg(ewes.viewport()->height() / rowHeight)));
+        const int ewesBefore = ewes.height(), treatmentsBefore = treatments.height();
+        child->resize(child->width(), child->height() - 60);
+        QCoreApplication::processEvents();
+        QCOMPARE(treatments.height(), treatmentsBefore);
+        QCOMPARE(ewes.height(), ewesBefore - 60);
+        child->close();
     }
 
     // Closing with marks not yet posted offers them for posting; Yes posts

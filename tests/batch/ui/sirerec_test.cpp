@@ -169,6 +169,7 @@ private slots:
             replace->setText(ReplaceBy, QStringLiteral("RAM-11"));
             replace->entry(ReplaceSearch)->setFocus();
             QCoreApplication::processEvents();
+            QVERIFY(test::screenshot(*replace, "sirerec-replace.png"));
             replace->runPressed();
             replace->reject();
         });

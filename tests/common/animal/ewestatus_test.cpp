@@ -127,6 +127,13 @@ TEST_F(EweStatusTest, PregnancyStatusFollowsTheFlagsAndTheEventsOfTheLactation)
          {.pregnant = 1},
          {{.heat = D(5, 1), .mated = D(5, 1), .diagnosed = D(5, 20), .positive = 1, .sire = 99, .services = 1}},
          {"P", 31, 0, 0, 1, D(5, 1), D(5, 1), ""}},
+        // A mating saved without its time derives no heat: the days count
+        // from the mating.
+        {"pregnant: a service without a heat date",
+         {.pregnant = 1, .expectedLambing = kAsOf.addDays(100)},
+         {{.mated = D(5, 1), .diagnosed = D(5, 20), .positive = 1, .sire = 10, .services = 1}},
+         {"P", 31, 100, 0, 1, D(5, 1), Date(), "ZA10"}},
+        {"served without a heat date", {}, {{.mated = D(5, 2)}}, {"M", 30, 0, 1, 1, D(5, 2), Date(), ""}},
         {"barren", {.fertile = 0}, {served}, {"B"}},
         {"open: nothing in this lactation", {}, {{.heat = D(3, 1), .mated = D(3, 1), .lactation = 1}}, {"O"}},
         {"served",

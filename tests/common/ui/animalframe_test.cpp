@@ -203,8 +203,18 @@ private slots:
         QCOMPARE(frame.panelField(QStringLiteral("Sex .:"))->palette().color(QPalette::Base), QColor(0, 255, 0));
         QCOMPARE(GBL.ANIMNUMB, 1u);
 
+        // Her name stored with a line break shows on one line, one blank for the break.
+        {
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 3;
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            a.rec().NAME = "Mother\r\nEwe";
+            QCOMPARE(a->update(), 0);
+        }
         frame.locate(QStringLiteral("e-03"));
         QCOMPARE(frame.shown().number, 3u);
+        QCOMPARE(frame.nameField()->text(), QStringLiteral("Mother Ewe"));
         QCOMPARE(firstBreed(frame), QStringLiteral("DOP"));
         frame.step(true);
         QCOMPARE(frame.shown().number, 1u);
@@ -226,6 +236,7 @@ private slots:
         AnimalFrame frame(*host_, compositionFrame(false), 0);
         QVERIFY(frame.opened());
         QCOMPARE(frame.windowTitle(), QStringLiteral("Update Test Statistics for: xxxx-ccyy-nnnn"));
+        QVERIFY(test::screenshot(frame, "animalframe-nothing-chosen.png"));
         bool looked = false;
         ui::setModalDriver([&](QDialog& dialog) {
             looked = true;
@@ -243,10 +254,11 @@ private slots:
         QCOMPARE(set_->port.lastMessage().text, kOnlyFemalesText);
     }
 
-    // A lookup cancelled leaves no animal shown: the globals and the name are
-    // cleared and nothing runs on the rows, but the panel and the list keep
-    // the animal shown before until another is shown.
-    void aCancelledLookupKeepsThePanelAndListsOfTheAnimalBefore()
+    // A lookup cancelled leaves no animal shown: the globals, the name, the
+    // panel, the list and the caption are as the frame opens without one,
+    // nothing of the animal shown before beside the identity typed, and
+    // nothing runs on the rows until another is shown.
+    void aCancelledLookupShowsNoAnimal()
     {
         AnimalFrame frame(*host_, compositionFrame(true), 1);
         QVERIFY(frame.opened());
@@ -258,9 +270,10 @@ private slots:
         QCOMPARE(GBL.ANIMNUMB, 0u);
         QCOMPARE(GBL.FLKNUMB, std::uint16_t{0});
         QCOMPARE(frame.nameField()->text(), QString());
-        QCOMPARE(frame.panelField(QStringLiteral("Sex .:"))->text(), QStringLiteral("Ewe"));
-        QCOMPARE(firstBreed(frame), QStringLiteral("DOP"));
-        QCOMPARE(frame.windowTitle(), QStringLiteral("Update Test Statistics for: E-01"));
+        QCOMPARE(frame.panelField(QStringLiteral("Sex .:"))->text(), QString());
+        QCOMPARE(firstBreed(frame), QString());
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Update Test Statistics for: xxxx-ccyy-nnnn"));
+        QVERIFY(test::screenshot(frame, "animalframe-nothing-chosen.png"));
         int forms = 0;
         test::driveModal<QDialog>([&](QDialog& dialog) {
             ++forms;

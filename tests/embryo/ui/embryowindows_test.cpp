@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -41,6 +42,7 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
+#include "support/refusedread.h"
 #include "support/screenshot.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
@@ -191,6 +193,32 @@ class EmbryoWindowsTest : public QObject {
         run();
         ui::setModalDriver({});
         QVERIFY(opened);
+    }
+    // A flushing of donor 10 by ram 20 whose two embryos stand in flask FL9,
+    // one frozen ("001") and one not ("003").
+    void addFlask()
+    {
+        auto h = ctx().access<ADREP04A>();
+        h->clear();
+        h.rec().FLUSHNUMB = 1;
+        h.rec().BDAMNUMB = kDonor;
+        h.rec().SIRENUMB1 = kRam;
+        h.rec().FLUSHDATE = flushDay();
+        h.rec().FHOPRNUMB = 1;
+        h.rec().NOUSEEMB = 2;
+        QCOMPARE(h->insert(), 0);
+        for (auto [n, status] : {std::pair{1u, "001"}, {2u, "003"}}) {
+            auto e = ctx().access<ADREP04B>();
+            e->clear();
+            e.rec().FLUSHNUMB = 1;
+            e.rec().EMBNUMB = n;
+            e.rec().EMBQUALITY = code("EQTC", "M");
+            e.rec().EMBSTATUS = code("EMSC", status);
+            e.rec().EMBPRESMETH = code("EPMC", "000");
+            e.rec().EMBBRDCODE = "DOP";
+            e.rec().FLASK = "FL9";
+            QCOMPARE(e->insert(), 0);
+        }
     }
     // The flushing of five embryos as the header form records it.
     void recordHeader(ui::MaintenanceBrowse& browse)
@@ -410,27 +438,7 @@ private slots:
     // Transfer refuses an embryo that is not frozen.
     void theStockFilteredToItsFlasks()
     {
-        auto h = ctx().access<ADREP04A>();
-        h->clear();
-        h.rec().FLUSHNUMB = 1;
-        h.rec().BDAMNUMB = kDonor;
-        h.rec().SIRENUMB1 = kRam;
-        h.rec().FLUSHDATE = flushDay();
-        h.rec().FHOPRNUMB = 1;
-        h.rec().NOUSEEMB = 2;
-        QCOMPARE(h->insert(), 0);
-        for (auto [n, status] : {std::pair{1u, "001"}, {2u, "003"}}) {
-            auto e = ctx().access<ADREP04B>();
-            e->clear();
-            e.rec().FLUSHNUMB = 1;
-            e.rec().EMBNUMB = n;
-            e.rec().EMBQUALITY = code("EQTC", "M");
-            e.rec().EMBSTATUS = code("EMSC", status);
-            e.rec().EMBPRESMETH = code("EPMC", "000");
-            e.rec().EMBBRDCODE = "DOP";
-            e.rec().FLASK = "FL9";
-            QCOMPARE(e->insert(), 0);
-        }
+        addFlask();
         auto stock = open("BrwEmbryoStock");
         QVERIFY(stock);
         QCOMPARE(stock->model().rowCount(), 2);
@@ -465,6 +473,28 @@ private slots:
         QVERIFY2(page.contains(QStringLiteral("Embryo Locality")), qPrintable(page));
         QVERIFY2(page.contains(QStringLiteral("Rem")) && !page.contains(QStringLiteral("Surrogate Dam")),
                  qPrintable(page));
+    }
+
+    // A count of the stock that cannot be read is said and ends the window;
+    // it never stands under the list as a number.
+    void aStockCountThatCannotBeReadIsSaidNotShown()
+    {
+        addFlask();
+        auto stock = open("BrwEmbryoStock");
+        QVERIFY(stock);
+        QCOMPARE(stock->summary(0, 0)->text(), QStringLiteral("2"));
+        test::RefusedRead refused(stock->context(), WRKTAB10::decl());
+        QVERIFY(refused.made());
+        port().clear();
+        test::driveModal<ui::FilterWindow>([&](ui::FilterWindow& filter) { filter.runPressed(); });
+        button(*stock, QStringLiteral("Set Filter"))->click();
+        ui::setModalDriver({});
+        QVERIFY(stock->summary(0, 0)->text() != QStringLiteral("-1"));
+        const auto said = port().messages();
+        QVERIFY(std::any_of(said.begin(), said.end(), [](const auto& m) {
+            return m.text.find("Unable to Read Work Table record") != std::string::npos;
+        }));
+        QTRY_VERIFY(!stock->isVisible());
     }
 };
 

@@ -4,6 +4,7 @@
 // and what the tests read back from the windows.
 #pragma once
 
+#include <QLabel>
 #include <QPushButton>
 #include <QString>
 #include <QtGlobal>

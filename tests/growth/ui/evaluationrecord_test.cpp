@@ -4,7 +4,8 @@
 // responsibility, each leaving the focus where it was, saves what passed and
 // keeps the date of a change; a nose discharge score cannot be saved without
 // an operator; a ram's mass form locks the ewes' weigh categories and keeps
-// its mass when the scale's reading does not complete.
+// its mass when the scale's reading does not complete; a score another
+// station records on the same day, before or during OK, refuses this one.
 #include <QApplication>
 #include <QLabel>
 #include <QtTest>
@@ -15,6 +16,8 @@
 #include "growth/ui/growthwindows.h"
 #include "growth/ui/growthwindowset.h"
 #include "runtime/scripteduserport.h"
+#include "support/otherstation.h"
+#include "support/otherstationsave.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 
@@ -120,6 +123,46 @@ private slots:
         QCOMPARE(changed, Response::Completed);
         QCOMPARE(s->fetch(ADACS::ANIMNUMBEVALDATEK), 0);
         QCOMPARE(s.rec().CONDSCORE, *Decimal::parse("4.0"));
+    }
+
+    void aScoreOnADayAnotherStationRecordedIsRefused_data() { test::otherSaveLandings(); }
+    // The other station records the lamb's condition score of today while
+    // this station's form for today stands open, or between OK's checks and
+    // their scope: this one is refused in the check's own words, after the
+    // scope, and theirs stands.
+    void aScoreOnADayAnotherStationRecordedIsRefused()
+    {
+        QFETCH(bool, between);
+        test::OtherStation other(ctx().db().paths());
+        QVERIFY2(other, other.error().c_str());
+        const auto theirs = [&] {
+            auto t = other.ctx().access<ADGRW03A>();
+            t->clear();
+            t.rec().ANIMNUMB = GrowthWindows::kLamb;
+            t.rec().EVALDATE = Date::today();
+            t.rec().CONDSCORE = *Decimal::parse("2.0");
+            t.rec().HOPRNUMB = kScorer;
+            QCOMPARE(t->insert(), 0);
+        };
+        const Response added = run(growth::Evaluation::ConditionScore, Request::Insert, [&](UpdateForm& form) {
+            GrowthWindows::type(form, form.editor(ADACS::EVALDATE), GrowthWindows::dateText(Date::today()));
+            GrowthWindows::type(form, form.editor(ADACS::CONDSCORE), QStringLiteral("3.5"));
+            w_->set.port.clear();
+            test::okWithOtherSave(ctx(), form, between, theirs);
+            QCOMPARE(w_->lastText(), QStringLiteral("There is already a Condition Score record for this\rAnimal on or "
+                                                    "after the date of this Evaluation..."));
+            QCOMPARE(w_->set.port.lastMessage().openTransactions, 0);
+            QCOMPARE(messages(), std::size_t{1});
+            QVERIFY(form.response() != Response::Completed);
+            form.cancelButton()->click();
+        });
+        QVERIFY(added != Response::Completed);
+        auto s = ctx().access<ADGRW03A>();
+        s->clear();
+        s.rec().ANIMNUMB = GrowthWindows::kLamb;
+        s.rec().EVALDATE = Date::today();
+        QCOMPARE(s->fetch(ADACS::ANIMNUMBEVALDATEK), 0);
+        QCOMPARE(s.rec().CONDSCORE, *Decimal::parse("2.0"));
     }
 
     // The nose discharge table holds no score without its operator: the

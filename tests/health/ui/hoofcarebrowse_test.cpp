@@ -2,7 +2,8 @@
 // frame: a trimming of the ewe with the left front outer claw examined, a
 // diagnosis typed as "7" and zone 0 marked; a further claw added on its own
 // form, which stamps the trimming and refuses a claw that has a finding; and
-// the hoof-care view of the ewe.
+// the hoof-care view of the ewe; and a trimming another station records on
+// the same day, before or during OK, refuses this one.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -21,6 +22,8 @@
 #include "healthwindowfixture.h"
 #include "runtime/fixedstring.h"
 #include "support/modaldriver.h"
+#include "support/otherstation.h"
+#include "support/otherstationsave.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "ui/browseview.h"
@@ -201,6 +204,55 @@ private slots:
         QCOMPARE(view->following(0).model().index(1, 0).data().toString(), QStringLiteral("RR"));
         view->listTabs()->setCurrentIndex(0);
         QVERIFY(test::screenshot(*view, "hoofcareview.png"));
+    }
+
+    void aTrimmingOnADayAnotherStationRecordedIsRefused_data() { test::otherSaveLandings(); }
+    // The other station records the ewe's trimming of today while this
+    // station's form for today stands open, or between OK's checks and their
+    // scope: this one is refused in the check's own words, after the scope,
+    // and only theirs is stored.
+    void aTrimmingOnADayAnotherStationRecordedIsRefused()
+    {
+        QFETCH(bool, between);
+        test::OtherStation other(ctx().db().paths());
+        QVERIFY2(other, other.error().c_str());
+        const auto theirs = [&] {
+            auto t = other.ctx().access<ADMED11A>();
+            t->clear();
+            t.rec().HHNUMB = 7;
+            t.rec().ANIMNUMB = test::HealthWindows::kEwe;
+            t.rec().TRIMDATE = Date::today();
+            t.rec().HOPRNUMB = test::HealthWindows::kVet;
+            QCOMPARE(t->insert(), 0);
+        };
+        auto frame = openBrowse();
+        bool opened = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form || opened) return;
+            opened = true;
+            form->activateWindow();
+            test::type(*form, "Trim Date .:", test::dayText(Date::today()));
+            test::type(*form, "Hoof Trim Technician .:", "VET");
+            qobject_cast<QCheckBox*>(inClaw(*form, kLeftFrontOuter, "Outer Claw.:"))->click();
+            w_->set.port.clear();
+            test::okWithOtherSave(ctx(), *form, between, theirs);
+            QCOMPARE(w_->set.port.lastMessage().text,
+                     std::string("There is Already a Hoof Trimming Record\rfor this Animal on the Supplied Trim Date"));
+            QCOMPARE(w_->set.port.lastMessage().openTransactions, 0);
+            QCOMPARE(w_->set.port.messages().size(), std::size_t{1});
+            QVERIFY(form->response() != Response::Completed);
+            form->cancelButton()->click();
+        });
+        frame->list(0).run(Request::Insert);
+        QVERIFY(opened);
+        auto h = ctx().access<ADMED11AZ>();
+        h->clear();
+        h->setOrder(ADHCHZ::HHNUMBK);
+        QCOMPARE(h->next(), 0);
+        QCOMPARE(h.rec().HHNUMB, std::uint32_t{7});
+        QVERIFY(h->next() != 0);
+        QVERIFY(findings().empty());
     }
 };
 

@@ -1,18 +1,25 @@
 // What the windows of the menu act on when an entry was typed in and the
 // focus then went to another window of the frame (where nothing checks it):
 // an option window's run buttons and the actions of a browse with entries
-// above its list check it first and refuse it as leaving it for another
-// control refuses it, and an animal frame's buttons act on the animal whose
-// identity was typed, never on the one shown before.
+// above its list or pages laid in check it first and refuse it as leaving it
+// for another control refuses it, a run button checks it once whether it is
+// clicked or pressed by its key, what checks nothing leaves what was typed
+// as it was, and an animal frame's buttons act on the animal whose identity
+// was typed, never on the one shown before.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHash>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -35,6 +42,7 @@
 #include "support/qtransactionguard.h"
 #include "support/soldewe.h"
 #include "support/startedrun.h"
+#include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
 #include "ui/listpane.h"
@@ -67,6 +75,30 @@ void typeInto(QLineEdit& entry, const QString& text)
     test::settle();
 }
 
+// Shown, or hidden only by a tab not in front.
+bool onSomeTab(const QWidget& w, const QWidget& window)
+{
+    for (const QWidget* at = &w; at && at != &window; at = at->parentWidget())
+        if (at->isHidden() && !qobject_cast<QTabWidget*>(at->parentWidget() ? at->parentWidget()->parentWidget() : nullptr))
+            return false;
+    return true;
+}
+
+// The prompt an entry stands after, else its object name.
+QString promptOf(const QLineEdit& entry)
+{
+    for (const QLabel* label : entry.window()->findChildren<QLabel*>())
+        if (label->buddy() == &entry && !label->text().trimmed().isEmpty()) return label->text().trimmed();
+    return entry.objectName();
+}
+
+// The filter windows laid into a browse as its pages.
+QList<ui::FilterWindow*> pagesOf(QWidget* window)
+{
+    auto* browse = dynamic_cast<ui::MaintenanceBrowse*>(window);
+    return browse ? browse->findChildren<ui::FilterWindow*>() : QList<ui::FilterWindow*>();
+}
+
 // An alive Merino ewe of flock 1 with her pedigree row.
 void addEwe(DataContext& ctx, std::uint32_t number, const std::string& identity)
 {
@@ -97,16 +129,17 @@ private slots:
     }
 
     // In every option window of the menu, and every browse with entries
-    // above its list, each entry in turn is typed in with letters until one
-    // refuses them, saying why, as it is left for another control of the
-    // window. Typed
-    // in again and left for another window of the frame, the entry is
-    // refused by each of the window's run buttons, the buttons of its boxes
-    // and its lists' buttons (a browse: each of its buttons but Close) as
-    // leaving it refused it, the focus back on it, and nothing else is told
-    // or opened. A box's button that says it checks nothing, because it only
+    // above its list or pages laid in, each entry in turn is typed in with
+    // letters until one refuses them, saying why, as it is left for another
+    // control of the window (of its page). Typed in again and left for
+    // another window of the frame, the entry is refused by each of the
+    // window's run buttons, the buttons of its boxes and its lists' buttons
+    // (a browse: each of its buttons but Close, on whichever tab) as leaving
+    // it refused it, the focus back on it, and nothing else is told or
+    // opened. A box's button that says it checks nothing, because it only
     // ticks or clears, does so: pressed then, it tells, opens and writes
-    // nothing, and the window stays.
+    // nothing, and the window stays. Typed in again, the entry is checked
+    // alike by each run button clicked and pressed by its key.
     void aRunOrABrowseActionChecksAnEntryLeftForAnotherWindow()
     {
         test::ShownFrame menu;
@@ -114,7 +147,7 @@ private slots:
         Frame& frame = menu.frame;
         ui::setModalDriver([](QDialog&) {});   // whatever opens is cancelled
         QStringList ran;
-        int tried = 0, cells = 0, unchecked = 0;
+        int tried = 0, cells = 0, unchecked = 0, pressedBoth = 0;
         for (const QString& name : test::menuChildren(frame)) {
             for (int k = 0;; ++k) {
                 QMdiSubWindow* elsewhere = test::openElsewhere(frame);
@@ -122,12 +155,14 @@ private slots:
                 auto* filter = dynamic_cast<ui::FilterWindow*>(window.data());
                 auto* browse = dynamic_cast<ui::MaintenanceBrowse*>(window.data());
                 if (filter && filter->definition().embedded) filter = nullptr;
-                if (browse && browse->member().header.empty()) browse = nullptr;
+                const QList<ui::FilterWindow*> pages = pagesOf(window);
+                if (browse && browse->member().header.empty() && pages.isEmpty()) browse = nullptr;
                 if (!filter && !browse) break;
                 QList<QLineEdit*> entries;
                 if (browse) {
                     for (const ui::HeaderEntry& h : browse->member().header)
                         if (QLineEdit* e = browse->headerEntry(h.id); e && !e->isReadOnly()) entries << e;
+                    for (ui::FilterWindow* page : pages) entries << test::typedEntries(*page);
                 } else {
                     // Every tick on, so that the entries it opens take text.
                     for (QCheckBox* tick : window->findChildren<QCheckBox*>())
@@ -145,14 +180,20 @@ private slots:
                                      (entry->objectName().isEmpty() ? QString::number(k) : entry->objectName()) +
                                      QLatin1Char(']');
 
-                // Left for another control of the window: refused, or letters are a value it takes.
+                // Left for another control of the window (of its page): refused, or letters are a value it takes.
+                ui::FilterWindow* page = nullptr;
+                for (ui::FilterWindow* p : pages)
+                    if (p->isAncestorOf(entry)) page = p;
                 QWidget* other = nullptr;
-                if (browse) {
+                if (browse && !page) {
                     other = browse->browse().table();
                 } else {
-                    for (QCheckBox* tick : window->findChildren<QCheckBox*>())
+                    ui::FilterWindow& within = page ? *page : *filter;
+                    for (QCheckBox* tick : within.findChildren<QCheckBox*>())
                         if (!other && tick->isVisible() && tick->isEnabled()) other = tick;
-                    if (!other) other = filter->runButton();
+                    for (QLineEdit* e : test::typedEntries(within))
+                        if (!other && e != entry && e->isVisible()) other = e;
+                    if (!other) other = within.runButton();
                 }
                 std::size_t told = started.port.entries().size();
                 std::uint64_t modals = ui::modalsRun();
@@ -168,29 +209,40 @@ private slots:
                 QList<QPointer<QPushButton>> actions;
                 // The buttons of the boxes that only tick or clear, each with why.
                 QList<QPair<QPointer<QPushButton>, QString>> ticking;
-                const auto offered = [](const QPushButton* b) { return b && b->isVisible() && b->isEnabled(); };
-                if (filter) {
-                    for (QPushButton* b : {filter->runButton(), filter->secondRunButton()})
-                        if (offered(b)) actions << b;
-                    for (const ui::FilterBox& box : filter->definition().boxes)
+                // The run buttons, pressed again from the entry just typed into.
+                QList<QPointer<QPushButton>> runs;
+                const auto offered = [&window](const QPushButton* b) {
+                    return b && onSomeTab(*b, *window) && b->isEnabled();
+                };
+                for (ui::FilterWindow* f : filter ? QList<ui::FilterWindow*>{filter} : pages) {
+                    for (QPushButton* b : {f->runButton(), f->secondRunButton()})
+                        if (offered(b)) {
+                            if (filter) actions << b;
+                            runs << b;
+                        }
+                    for (const ui::FilterBox& box : f->definition().boxes)
                         for (const ui::FilterLine& line : box.lines)
                             for (const ui::FilterCell& cell : line) {
-                                if (cell.kind == ui::FilterCellKind::List)
-                                    if (const ui::ListPane* list = filter->list(cell.id))
+                                if (filter && cell.kind == ui::FilterCellKind::List)
+                                    if (const ui::ListPane* list = f->list(cell.id))
                                         for (QPushButton* b : {list->insertButton(), list->editButton(), list->deleteButton()})
                                             if (offered(b)) actions << b;
                                 if (cell.kind != ui::FilterCellKind::Button) continue;
-                                QPushButton* b = filter->button(cell.id);
+                                QPushButton* b = f->button(cell.id);
                                 if (!offered(b)) continue;
-                                if (cell.checksNothing.isEmpty())
-                                    actions << b;
-                                else
+                                if (!cell.checksNothing.isEmpty())
                                     ticking << qMakePair(QPointer<QPushButton>(b), cell.checksNothing);
+                                else if (filter)
+                                    actions << b;
                                 ++cells;
                             }
-                } else {
+                }
+                if (browse) {
+                    // Every button of the window, on whichever tab it stands, but Close and what checks nothing.
                     for (QPushButton* b : window->findChildren<QPushButton*>())
-                        if (b->isVisible() && b->isEnabled() && b != browse->closeButton()) actions << b;
+                        if (offered(b) && b != browse->closeButton() &&
+                            std::none_of(ticking.begin(), ticking.end(), [b](const auto& t) { return t.first == b; }))
+                            actions << b;
                 }
                 for (const QPointer<QPushButton>& action : actions) {
                     if (!action || !window) break;
@@ -199,8 +251,11 @@ private slots:
                     told = started.port.entries().size();
                     modals = ui::modalsRun();
                     const QString pressed = what + QStringLiteral(" then ") + action->text();
+                    // Its tab brought forward first (a tab chosen may act as well, and then checks).
+                    test::bringForward(*action);
+                    test::settle();
                     test::workIn(frame);
-                    QTest::mouseClick(action, Qt::LeftButton);
+                    if (window && action && action->isVisible()) QTest::mouseClick(action, Qt::LeftButton);
                     test::settle();
                     if (!window || !entry) {
                         ran << pressed + QStringLiteral(": the window closed");
@@ -223,6 +278,7 @@ private slots:
                     const std::uint64_t writes = frame.context().db().writeCount();
                     const QString pressed = what + QStringLiteral(" then ") + button->text() + QStringLiteral(" (") +
                                             why + QLatin1Char(')');
+                    test::bringForward(*button);
                     test::workIn(frame);
                     QTest::mouseClick(button, Qt::LeftButton);
                     test::settle();
@@ -237,15 +293,238 @@ private slots:
                                        .arg(ui::modalsRun() - modals)
                                        .arg(frame.context().db().writeCount() - writes);
                 }
+                // Each run button from the entry just typed into, clicked and then pressed by its key:
+                // the entry is checked once by either, with what it tells and opens.
+                for (const QPointer<QPushButton>& run : std::as_const(runs)) {
+                    const QKeySequence key = run ? QKeySequence::mnemonic(run->text()) : QKeySequence();
+                    if (!run || !window || !entry || key.isEmpty()) continue;
+                    ++pressedBoth;
+                    QStringList outcome[2];
+                    for (const bool clicked : {true, false}) {
+                        if (!run || !window || !entry) break;
+                        typeInto(*entry, QStringLiteral("ab"));
+                        told = started.port.entries().size();
+                        modals = ui::modalsRun();
+                        if (clicked) {
+                            test::bringForward(*run);
+                            QTest::mouseClick(run, Qt::LeftButton);
+                        } else {
+                            QTest::keySequence(entry, key);
+                            QTRY_VERIFY(!run || !run->isDown());
+                        }
+                        test::settle();
+                        outcome[clicked ? 0 : 1] = toldSince(started.port, told);
+                        outcome[clicked ? 0 : 1] << QStringLiteral("%1 windows opened").arg(ui::modalsRun() - modals)
+                                                 << (window ? QStringLiteral("open") : QStringLiteral("closed"));
+                    }
+                    if (outcome[0] != outcome[1])
+                        ran << what + QStringLiteral(" then ") + (run ? run->text() : QString()) +
+                                   QStringLiteral(" clicked: \"") + outcome[0].join(QStringLiteral("\", \"")) +
+                                   QStringLiteral("\", by its key: \"") + outcome[1].join(QStringLiteral("\", \"")) +
+                                   QLatin1Char('"');
+                }
                 break;   // one refused entry a window
             }
         }
         QVERIFY(frame.closeChildren());
         QVERIFY2(ran.isEmpty(), qPrintable(ran.join(QStringLiteral(";\n"))));
         QVERIFY(tried > 50);
-        qInfo("%d buttons of boxes, %d of them checking nothing pressed", cells, unchecked);
+        qInfo("%d buttons of boxes, %d of them checking nothing pressed, %d run buttons pressed both ways", cells,
+              unchecked, pressedBoth);
         QVERIFY(cells > 10);
         QVERIFY(unchecked > 2);
+        QVERIFY(pressedBoth > 20);
+    }
+
+    // In every option window of the menu and every page laid into a browse,
+    // letters are typed into each entry before each box's button that checks
+    // nothing is pressed and each choice of each option group is chosen, the
+    // focus gone to another window of the frame meanwhile: every entry still
+    // open shows what was typed, but one that its choice sets.
+    void whatChecksNothingLeavesEveryEntryAsTyped()
+    {
+        // The choices that set an entry over what was typed: window, choice, the entry's prompt.
+        struct Sets {
+            const char* window;
+            const char* choice;
+            const char* entry;
+        };
+        static constexpr Sets kSetting[] = {
+            // The gathering option empties the identity, either way.
+            {"PrtRecordUpdateStatistics", " Per Animal", "Identity Number .:"},
+            {"PrtRecordUpdateStatistics", " Per Category", "Identity Number .:"},
+        };
+        const auto sets = [](const QString& window, const QString& choice, const QString& entry) {
+            return std::any_of(std::begin(kSetting), std::end(kSetting), [&](const Sets& h) {
+                return window == QLatin1String(h.window) && choice == QLatin1String(h.choice) &&
+                       entry == QLatin1String(h.entry);
+            });
+        };
+        test::ShownFrame menu;
+        test::StartedRun& started = menu.started;
+        Frame& frame = menu.frame;
+        ui::setModalDriver([](QDialog&) {});   // whatever opens is cancelled
+        QStringList wrong;
+        int presses = 0, choices = 0;
+        for (const QString& name : test::menuChildren(frame)) {
+            QMdiSubWindow* elsewhere = test::openElsewhere(frame);
+            QPointer<QWidget> window = test::openItem(frame, started.port, name);
+            auto* filter = dynamic_cast<ui::FilterWindow*>(window.data());
+            QList<ui::FilterWindow*> windows = pagesOf(window);
+            if (filter && !filter->definition().embedded) windows = {filter};
+            if (windows.isEmpty()) continue;
+            if (filter)
+                for (QCheckBox* tick : window->findChildren<QCheckBox*>())
+                    if (tick->isVisible() && tick->isEnabled() && !tick->isChecked()) {
+                        QTest::mouseClick(tick, Qt::LeftButton);
+                        test::settle();
+                    }
+            // What checks nothing: each box's button that says so, each choice of each option group.
+            QList<QPair<QPointer<QAbstractButton>, bool>> pressing;   // the button, whether a choice
+            for (ui::FilterWindow* f : windows)
+                for (const ui::FilterBox& box : f->definition().boxes)
+                    for (const ui::FilterLine& line : box.lines)
+                        for (const ui::FilterCell& cell : line) {
+                            if (cell.kind == ui::FilterCellKind::Button && !cell.checksNothing.isEmpty())
+                                pressing << qMakePair(QPointer<QAbstractButton>(f->button(cell.id)), false);
+                            if (cell.kind == ui::FilterCellKind::Options)
+                                for (QRadioButton* option : f->control(cell.id)->findChildren<QRadioButton*>())
+                                    pressing << qMakePair(QPointer<QAbstractButton>(option), true);
+                        }
+            for (const auto& [button, choice] : std::as_const(pressing)) {
+                if (!window) break;
+                if (!button || !button->isEnabled() || !onSomeTab(*button, *window)) continue;
+                ++(choice ? choices : presses);
+                // Letters in every entry, typed with the focus on the button, and then the focus elsewhere.
+                test::bringForward(*button);
+                QApplication::setActiveWindow(window->window());
+                button->setFocus();
+                QList<QPair<QPointer<QLineEdit>, QString>> typed;
+                for (QLineEdit* e : test::typedEntries(*window)) {
+                    e->selectAll();
+                    QTest::keyClicks(e, QStringLiteral("ab"));
+                    typed << qMakePair(QPointer<QLineEdit>(e), e->text());
+                }
+                test::goElsewhere(frame, *elsewhere);
+                test::workIn(frame);
+                QTest::mouseClick(button, Qt::LeftButton);
+                test::settle();
+                if (!window) {
+                    wrong << name + QStringLiteral(" then ") + (button ? button->text() : QString()) +
+                                 QStringLiteral(": the window closed");
+                    break;
+                }
+                // An entry the choice closed shows what it puts there.
+                for (const auto& [e, text] : std::as_const(typed))
+                    if (e && button && !e->isReadOnly() && e->isEnabled() && e->text() != text &&
+                        !sets(name, button->text(), promptOf(*e)))
+                        wrong << name + QStringLiteral(" then ") + button->text() + QStringLiteral(": ") + promptOf(*e) +
+                                     QStringLiteral(" shows \"") + e->text() + QStringLiteral("\" for \"") + text +
+                                     QLatin1Char('"');
+            }
+        }
+        QVERIFY(frame.closeChildren());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(";\n"))));
+        qInfo("%d buttons checking nothing pressed, %d choices chosen", presses, choices);
+        QVERIFY(presses > 5);
+        QVERIFY(choices > 100);
+    }
+
+    // In every option window of the menu and every page laid into a browse,
+    // each entry with a check of its own is left for another control of its
+    // window, opened anew, while letters stand typed and not yet checked in
+    // every other entry: its check (and what it opens, cancelled) leaves each
+    // of them showing what was typed, but one that the entry's check sets.
+    void anEntrysCheckLeavesEveryOtherEntryAsTyped()
+    {
+        test::ShownFrame menu;
+        test::StartedRun& started = menu.started;
+        Frame& frame = menu.frame;
+        ui::setModalDriver([](QDialog&) {});   // whatever opens is cancelled
+        // The pages of a window that check their entries: the option window itself, or those laid into a browse.
+        const auto pagesIn = [](QWidget* window) {
+            auto* filter = dynamic_cast<ui::FilterWindow*>(window);
+            return filter && !filter->definition().embedded ? QList<ui::FilterWindow*>{filter} : pagesOf(window);
+        };
+        // A page's entries with a check of their own, by their cell.
+        const auto checkedEntries = [](const ui::FilterWindow& f) {
+            QList<const ui::FilterCell*> cells;
+            for (const ui::FilterBox& box : f.definition().boxes)
+                for (const ui::FilterLine& line : box.lines)
+                    for (const ui::FilterCell& cell : line)
+                        if (cell.kind == ui::FilterCellKind::Entry && cell.leave &&
+                            qobject_cast<QLineEdit*>(f.control(cell.id)))
+                            cells << &cell;
+            return cells;
+        };
+        QStringList wrong;
+        int checks = 0;
+        for (const QString& name : test::menuChildren(frame)) {
+            QList<QPair<int, int>> entries;   // page, cell
+            {
+                const QList<ui::FilterWindow*> pages = pagesIn(test::openItem(frame, started.port, name));
+                for (int page = 0; page < pages.size(); ++page)
+                    for (const ui::FilterCell* cell : checkedEntries(*pages[page])) entries << qMakePair(page, cell->id);
+                QVERIFY(frame.closeChildren());
+            }
+            for (const auto& [page, id] : std::as_const(entries)) {
+                QPointer<QWidget> window = test::openItem(frame, started.port, name);
+                const QList<ui::FilterWindow*> pages = pagesIn(window);
+                QVERIFY(page < pages.size());
+                ui::FilterWindow& f = *pages[page];
+                const ui::FilterCell* cell = nullptr;
+                for (const ui::FilterCell* c : checkedEntries(f))
+                    if (c->id == id) cell = c;
+                QVERIFY(cell);
+                QPointer<QLineEdit> entry = qobject_cast<QLineEdit*>(f.control(id));
+                // Another control of the window to leave it for: a button the
+                // keyboard reaches, which checks the entry at once.
+                QAbstractButton* other = nullptr;
+                for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+                    if (!other && b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus) &&
+                        !b->text().contains(QStringLiteral("Cancel")) && !b->text().contains(QStringLiteral("Close")))
+                        other = b;
+                if (entry && !entry->isReadOnly() && entry->isEnabled() && onSomeTab(*entry, *window) && other) {
+                    test::bringForward(*entry);
+                    QApplication::setActiveWindow(window->window());
+                    entry->setFocus(Qt::TabFocusReason);
+                    test::settle();
+                    QVERIFY2(entry && entry->hasFocus(), qPrintable(name + QStringLiteral(": ") + promptOf(*entry)));
+                    ++checks;
+                    QHash<const QWidget*, int> idOf;   // the page's entries by their cell
+                    for (const ui::FilterBox& box : f.definition().boxes)
+                        for (const ui::FilterLine& line : box.lines)
+                            for (const ui::FilterCell& c : line)
+                                if (c.kind == ui::FilterCellKind::Entry && f.control(c.id)) idOf.insert(f.control(c.id), c.id);
+                    QList<QPair<QPointer<QLineEdit>, QString>> typed;
+                    for (QLineEdit* e : test::typedEntries(*window)) {
+                        if (e == entry) continue;
+                        e->selectAll();
+                        QTest::keyClicks(e, QStringLiteral("ab"));
+                        typed << qMakePair(QPointer<QLineEdit>(e), e->text());
+                    }
+                    const QString left = promptOf(*entry);
+                    const std::vector<int> sets = cell->sets;
+                    other->setFocus(Qt::TabFocusReason);
+                    test::settle();
+                    if (!window) {
+                        wrong << name + QStringLiteral(": leaving ") + left + QStringLiteral(" closed it");
+                        continue;
+                    }
+                    for (const auto& [e, text] : std::as_const(typed))
+                        if (e && !e->isReadOnly() && e->isEnabled() && e->text() != text &&
+                            std::find(sets.begin(), sets.end(), idOf.value(e, -1)) == sets.end())
+                            wrong << name + QStringLiteral(": leaving ") + left + QStringLiteral(", ") + promptOf(*e) +
+                                         QStringLiteral(" shows \"") + e->text() + QStringLiteral("\" for \"") + text +
+                                         QLatin1Char('"');
+                }
+                QVERIFY(frame.closeChildren());
+            }
+        }
+        for (const QString& w : std::as_const(wrong)) qWarning("%s", qPrintable(w));
+        QVERIFY2(wrong.isEmpty(), qPrintable(QString::number(wrong.size()) + QStringLiteral(" entries overwritten")));
+        qInfo("%d entries' checks run with the other entries typed", checks);
+        QVERIFY(checks > 60);
     }
 
     // In every animal frame of the menu each button but Close is pressed
@@ -370,6 +649,17 @@ private slots:
                                                 [](const QString& opened) { return opened.startsWith(QStringLiteral("/0 ")); });
                 if (!onNone)
                     wrong << name + QStringLiteral(" with NOWHERE then ") + button->text() + QStringLiteral(": ") + acted;
+                // Nothing of E-01 stands beside the identity typed: the caption, the panel and the lists are
+                // as the frame opens without an animal.
+                QStringList left;
+                if (animals->windowTitle() != animals->definition().caption) left << animals->windowTitle();
+                for (const QLineEdit* field : animals->findChildren<QLineEdit*>())
+                    if (field != animals->identityEntry() && !field->text().isEmpty()) left << field->text();
+                for (std::size_t i = 0; i < animals->listCount(); ++i)
+                    if (animals->list(i).model().rowCount() > 0) left << QStringLiteral("a row of list %1").arg(i);
+                if (!left.isEmpty())
+                    wrong << name + QStringLiteral(" with NOWHERE then ") + button->text() + QStringLiteral(" shows ") +
+                                 left.join(QStringLiteral(", "));
             }
         }
         QVERIFY(frame.closeChildren());

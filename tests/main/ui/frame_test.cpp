@@ -17,7 +17,6 @@
 #include "main/ui/datasetwindows.h"
 #include "main/ui/mainmenu.h"
 #include "main/ui/program.h"
-#include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedurewindow.h"
@@ -26,7 +25,6 @@
 #include "runtime/database.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
-#include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/writescope.h"
@@ -35,8 +33,8 @@
 #include "support/screenshot.h"
 #include "support/flockbreedrow.h"
 #include "support/soldewe.h"
-#include "main/ui/menuwalk.h"
 #include "support/startedrun.h"
+#include "support/storedchanges.h"
 #include "ui/filterwindow.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
@@ -59,8 +57,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStyleOption>
 #include <QTableWidget>
 #include <QHeaderView>
@@ -96,16 +92,7 @@ QStringList captions(const QMenu* menu)
     return list;
 }
 
-// SQLite's count of the changes stored in a database file (its header's
-// bytes 24 to 27): the same before and after, nothing was written there.
-std::uint32_t storedChanges(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    unsigned char header[28] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
-    return std::uint32_t{header[24]} << 24 | std::uint32_t{header[25]} << 16 | std::uint32_t{header[26]} << 8 |
-           std::uint32_t{header[27]};
-}
+using test::storedChanges;
 
 std::pair<std::uint32_t, std::uint32_t> storedChanges(const Database& db)
 {
@@ -136,136 +123,6 @@ QPoint closeButtonOf(QMdiSubWindow& child)
     const int height = child.style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &child);
     bar.rect = QRect(border, border, child.width() - 2 * border, height - border);
     return child.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, &child).center();
-}
-
-// What the window manager's title bar takes of a maximised window's height.
-constexpr int kTitleBar = 19;
-
-// Where `w` shows on the screen: its rectangle as far as the widgets around
-// it (a scroll area's view) let it be seen.
-QRect shownRect(const QWidget& w, const QWidget& top)
-{
-    QRect shown(w.mapToGlobal(QPoint(0, 0)), w.size());
-    for (const QWidget* up = w.parentWidget(); up && up != &top; up = up->parentWidget())
-        shown &= QRect(up->mapToGlobal(QPoint(0, 0)), up->size());
-    return shown;
-}
-
-// Whether `w` shows in `window` itself, not in a dialog of its own that it opened.
-bool partOf(const QWidget& w, const QWidget& window)
-{
-    return w.window() == window.window();
-}
-
-// What keeps a window from showing whole: any of its scroll areas that
-// scrolls (the kit's, a tab's page, the part that gives way), or a button or
-// box of buttons standing over a list. Empty when it fits.
-QString notFitting(QWidget& window)
-{
-    QStringList why;
-    for (const QScrollArea* area : window.findChildren<QScrollArea*>()) {
-        if (!partOf(*area, window) || !area->isVisibleTo(&window)) continue;
-        if (area->verticalScrollBar()->maximum() > 0 || area->horizontalScrollBar()->maximum() > 0)
-            why << QStringLiteral("%1 scrolls by %2 x %3 px")
-                       .arg(area->objectName().isEmpty() ? QStringLiteral("a scroll area") : area->objectName())
-                       .arg(area->horizontalScrollBar()->maximum())
-                       .arg(area->verticalScrollBar()->maximum());
-    }
-    for (const QAbstractItemView* list : window.findChildren<QAbstractItemView*>()) {
-        if (!partOf(*list, window) || !list->isVisible()) continue;
-        const QRect at = shownRect(*list, window);
-        for (const QWidget* over : window.findChildren<QWidget*>()) {
-            if (!partOf(*over, window) || !over->isVisible() || list->isAncestorOf(over) || over->isAncestorOf(list))
-                continue;
-            if (!qobject_cast<const QAbstractButton*>(over) && !qobject_cast<const QGroupBox*>(over)) continue;
-            if (at.intersects(shownRect(*over, window)))
-                why << (over->objectName().isEmpty() ? QString::fromUtf8(over->metaObject()->className())
-                                                     : over->objectName()) +
-                           QStringLiteral(" over a list");
-        }
-    }
-    why.removeDuplicates();
-    return why.join(QStringLiteral(", "));
-}
-
-// The flock numbers a window's fields show through a picture that does not
-// show 65535 whole (a separator, or too few figures): each named by its prompt.
-QStringList flockFieldsCut(const QWidget& window)
-{
-    static const QRegularExpression flock(QStringLiteral(R"(flock\s*(no|num))"), QRegularExpression::CaseInsensitiveOption);
-    QStringList cut;
-    for (const QLabel* label : window.findChildren<QLabel*>()) {
-        const QWidget* field = label->buddy();
-        if (!field || !label->text().contains(flock)) continue;
-        const std::optional<Picture> picture = Picture::parse(ui::pictureOf(*field));
-        if (picture && picture->format(std::int64_t{65535}).find("65535") == std::string::npos)
-            cut << label->text().trimmed() + QStringLiteral(" (") + QString::fromStdString(ui::pictureOf(*field)) +
-                       QLatin1Char(')');
-    }
-    return cut;
-}
-
-// What a window shows of flock 1234 with a separator in it ("1,234"), in its
-// entries, labels, drop lists and the rows its lists show: each named by
-// where it stands.
-QStringList flockShownWithASeparator(const QWidget& window)
-{
-    static const QRegularExpression grouped(QStringLiteral(R"((^|[^\d,.])1,234($|[^\d,]))"));
-    QStringList found;
-    const auto look = [&](const QString& text, const QString& where) {
-        if (text.contains(grouped)) found << where + QStringLiteral(" \"") + text.trimmed() + QLatin1Char('"');
-    };
-    for (const QLineEdit* e : window.findChildren<QLineEdit*>())
-        if (partOf(*e, window)) look(e->text(), e->objectName().isEmpty() ? QStringLiteral("an entry") : e->objectName());
-    for (const QLabel* l : window.findChildren<QLabel*>())
-        if (partOf(*l, window)) look(l->text(), QStringLiteral("a label"));
-    for (const QComboBox* c : window.findChildren<QComboBox*>())
-        for (int i = 0; partOf(*c, window) && i < c->count(); ++i) look(c->itemText(i), QStringLiteral("a drop list"));
-    for (const QAbstractItemView* list : window.findChildren<QAbstractItemView*>()) {
-        const QAbstractItemModel* model = list->model();
-        if (!model || !partOf(*list, window) || !list->isVisibleTo(&window)) continue;
-        for (int r = 0; r < std::min(model->rowCount(), 50); ++r)
-            for (int c = 0; c < model->columnCount(); ++c)
-                look(model->index(r, c).data().toString(),
-                     model->headerData(c, Qt::Horizontal).toString().simplified() + QStringLiteral(" column"));
-    }
-    return found;
-}
-
-// The values a window's lists cut: a cell of a shown column, in the rows the
-// list shows, whose text is wider than its column leaves it (the cell's own
-// margins either side), and a column cut at the list's edge where the list
-// cannot scroll sideways to it. Each named by the column's heading.
-QStringList valuesCut(const QWidget& window)
-{
-    QStringList cut;
-    for (const QTableView* table : window.findChildren<QTableView*>()) {
-        const QAbstractItemModel* model = table->model();
-        if (!model || !partOf(*table, window) || !table->isVisibleTo(&window)) continue;
-        const QHeaderView* header = table->horizontalHeader();
-        const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
-        const int top = std::max(0, table->rowAt(0));
-        int bottom = table->rowAt(table->viewport()->height() - 1);
-        if (bottom < 0) bottom = model->rowCount() - 1;
-        for (int c = 0; c < model->columnCount(); ++c) {
-            if (table->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
-            const QString heading = model->headerData(c, Qt::Horizontal).toString().simplified();
-            if (table->horizontalScrollBar()->maximum() == 0 &&
-                header->sectionPosition(c) + header->sectionSize(c) > table->viewport()->width())
-                cut << heading + QStringLiteral(" cut at the list's edge");
-            for (int r = top; r <= bottom; ++r) {
-                const QModelIndex cell = model->index(r, c);
-                const QString text = cell.data().toString();
-                if (text.isEmpty() || cell.data(Qt::DecorationRole).isValid()) continue;
-                const QVariant font = cell.data(Qt::FontRole);
-                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table->font());
-                if (metrics.horizontalAdvance(text) + margins > header->sectionSize(c))
-                    cut << QStringLiteral("%1 \"%2\" in %3 px").arg(heading, text).arg(header->sectionSize(c));
-            }
-        }
-    }
-    cut.removeDuplicates();
-    return cut;
 }
 
 class Probe : public QLabel {
@@ -390,94 +247,6 @@ private slots:
         frame.menuAction(QStringLiteral("BrwReproductionStats"))->trigger();
         QCOMPARE(dict::GBL.ANIMNUMB, 0u);
         QCOMPARE(dict::GBL.FLKNUMB, 0);
-    }
-
-    // The whole menu table: an item is live exactly when its procedure opens
-    // a window or runs as an action, and every live item opens, every modal
-    // window it shows cancelled and every question declined, without a
-    // failure logged. On a data set of flock 1234 with a ewe of its own,
-    // what opens shows the flock whole: no flock field's picture cuts 65535
-    // or groups it, and no entry, label or list shows "1,234". Each window
-    // fits the frame maximised on a 1366x768 screen: nothing of it scrolls,
-    // and no button stands over a list, also once a window of one animal
-    // shows the ewe; and so does each window that its Insert, Edit and
-    // Compile open, pressed once the ewe is shown. No list of any of them
-    // cuts a value it shows, the flock's and the ewe's names of their full
-    // length among them.
-    void everyLiveItemOfTheMenuOpens()
-    {
-        StartedRun started;
-        Frame frame(*started.run, started.port);
-        // As maximised on a 1366x768 screen under its window manager's title bar.
-        QVERIFY2(frame.screen()->availableGeometry().size() == QSize(1366, 768),
-                 "the test runs on a screen of 1366x768 (QT_QPA_PLATFORM=offscreen:configfile=screen-1366x768.json)");
-        frame.resize(1366, 768 - kTitleBar);
-        frame.show();
-        QVERIFY(test::seedHillFlock(frame.context()));
-        QStringList flockShown, unfit, valuesShownCut;
-        // What a window shows and whether it fits, named by how it was reached.
-        const auto look = [&](QWidget& window, const QString& reached) {
-            for (const QString& field : flockFieldsCut(window)) flockShown << reached + QStringLiteral(": ") + field;
-            for (const QString& text : flockShownWithASeparator(window))
-                flockShown << reached + QStringLiteral(": ") + text;
-            if (const QString why = notFitting(window); !why.isEmpty()) unfit << reached + QStringLiteral(": ") + why;
-            for (const QString& value : valuesCut(window)) valuesShownCut << reached + QStringLiteral(": ") + value;
-        };
-        const test::MenuWalked walked = test::walkTheMenu(frame, started, look, [&](QMdiSubWindow& child, const QString& name) {
-            for (const ui::BrowseModel* model : child.findChildren<ui::BrowseModel*>())
-                for (int c = 0; c < model->columnCount(); ++c) {
-                    const FieldDecl* field = model->columnField(c);
-                    const auto& picture = model->columnPicture(c);
-                    if (!field || !picture) continue;
-                    if (!field->name.ends_with("FLKNUMB") && !field->name.ends_with("HRDNUMB")) continue;
-                    if (picture->format(std::int64_t{65535}).find("65535") == std::string::npos)
-                        flockShown << name + QStringLiteral(": ") + QString::fromUtf8(field->name.data(),
-                                                                                     qsizetype(field->name.size()));
-                }
-        });
-        QVERIFY2(walked.faults.isEmpty(), qPrintable(walked.faults.join(QStringLiteral(", "))));
-        QVERIFY2(walked.greyedButRegistered.isEmpty(), qPrintable(walked.greyedButRegistered.join(QStringLiteral(", "))));
-        QVERIFY2(walked.liveButUnregistered.isEmpty(), qPrintable(walked.liveButUnregistered.join(QStringLiteral(", "))));
-        QVERIFY2(walked.notOpened.isEmpty(), qPrintable(walked.notOpened.join(QStringLiteral(", "))));
-        QVERIFY2(flockShown.isEmpty(), qPrintable(flockShown.join(QStringLiteral(";\n"))));
-        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QStringLiteral(";\n"))));
-        QVERIFY2(valuesShownCut.isEmpty(), qPrintable(valuesShownCut.join(QStringLiteral(";\n"))));
-        QVERIFY(walked.opened > 100);
-        QVERIFY(walked.pressed > 100);
-        auto log = frame.context().access<dict::GDERRLOG>();
-        log->setOrder(dict::GDERR::LOGDATETIMEK);
-        QStringList logged;
-        while (log->next() == 0)
-            logged << QString::fromStdString(std::string(clip(log.rec().MODULE)) + ": " +
-                                             std::string(clip(log.rec().ERROR_)) + " / " +
-                                             std::string(clip(log.rec().MESSAGE)));
-        QVERIFY2(logged.isEmpty(), qPrintable(logged.join(QStringLiteral("; "))));
-    }
-
-    // A caption that takes a stored name shows it on one line: with a flock
-    // and a ewe named with a line break (as a paste or an import stores
-    // them), no window of the menu, no animal window showing the ewe, nothing
-    // their buttons open and no dialog on the way has a caption on two lines.
-    void everyCaptionShowsAStoredNameOnOneLine()
-    {
-        StartedRun started;
-        Frame frame(*started.run, started.port);
-        frame.resize(1366, 768 - kTitleBar);
-        frame.show();
-        QVERIFY(test::seedHillFlock(frame.context(), "Hill\nFlock", "Mother\nEwe"));
-        QStringList twoLines;
-        int namedTheEwe = 0;
-        const auto look = [&](QWidget& window, const QString& reached) {
-            QString caption = window.windowTitle();
-            if (caption.contains(QStringLiteral("Mother Ewe"))) ++namedTheEwe;
-            if (caption.contains(QLatin1Char('\n')) || caption.contains(QLatin1Char('\r')))
-                twoLines << reached + QStringLiteral(": ") + caption.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-        };
-        const test::MenuWalked walked = test::walkTheMenu(frame, started, look);
-        QVERIFY2(walked.faults.isEmpty(), qPrintable(walked.faults.join(QStringLiteral("; "))));
-        QVERIFY2(twoLines.isEmpty(), qPrintable(twoLines.join(QStringLiteral(";\n"))));
-        // The ewe's name was in captions to be looked at.
-        QVERIFY(namedTheEwe > 0);
     }
 
     // Cancel, Close and Escape leave every window of the menu and check no

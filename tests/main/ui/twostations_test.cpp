@@ -101,11 +101,13 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
+#include "support/seededrows.h"
 #include "support/systemcodemember.h"
 #include "support/menuwindows.h"
 #include "ui/updateform.h"
 #include "common/ui/animalframe.h"
 #include "main/ui/mainmenu.h"
+#include "main/ui/menuwalk.h"
 #include "main/ui/program.h"
 
 #include <QMessageBox>
@@ -1111,22 +1113,9 @@ Case seller(Stations& s)
 
 // A row of the table `label` with the fields named (as a list shows them),
 // the others blank: the record a list of codes or settings shows.
-void seedRow(Stations& s, std::string_view label,
-             std::initializer_list<std::pair<std::string_view, const char*>> fields)
+void seedRow(Stations& s, std::string_view label, test::SeededFields fields)
 {
-    const TableDecl* decl = dict::findTable(label);
-    if (!decl) qFatal("no table %s", std::string(label).c_str());
-    TableManager& t = s.a().manager(*decl);
-    t.clear();
-    for (const auto& [name, text] : fields) {
-        const auto at = std::find_if(decl->fields.begin(), decl->fields.end(),
-                                     [name](const FieldDecl& f) { return f.name == name; });
-        if (at == decl->fields.end() ||
-            !ui::setFieldText(*decl, t.record(), FieldId{static_cast<int>(at - decl->fields.begin())},
-                              QString::fromUtf8(text)))
-            qFatal("%s: no field %s", std::string(label).c_str(), std::string(name).c_str());
-    }
-    if (t.insert() != 0) qFatal("row of %s", std::string(label).c_str());
+    if (!test::seedRow(s.a(), label, fields)) qFatal("row of %s", std::string(label).c_str());
 }
 
 // The flock the walk opens every window on: the ewe with a record in each of
@@ -1274,8 +1263,8 @@ const std::pair<const char*, NoForm> kNoForm[] = {
 // animal shown the ewe), and in it every button but those that leave it,
 // delete or write what it shows; in the windows they open, each list's
 // Insert and Edit (the kit's own, whatever their captions), every question
-// declined and every file choice cancelled: the windows met, each walked in
-// turn and then cancelled.
+// declined and every file choice cancelled: the walk of the menu walk
+// (main/ui/menuwalk.h), three presses deep, the windows met recorded.
 class RegistryWalk {
 public:
     RegistryWalk(ScriptedUserPort& port, ui::ProcedureHost& host) : port_(port), host_(host) {}
@@ -1293,19 +1282,48 @@ public:
         const ui::ProcedureRegistry& registry = ui::ProcedureRegistry::instance();
         // These end the program or start another one in its place.
         const QStringList& leaves = test::itemsThatLeaveTheProgram();
-        ui::setModalDriver([this](QDialog& dialog) { met(dialog); });
+        test::WindowWalk::Hooks hooks;
+        // Every button of a registered window, the lists' only in what they open.
+        hooks.pressesEveryButton = [](int presses) { return presses == 0; };
+        hooks.goesInto = [](int presses) { return presses < 3; };
+        // A window of one animal a list's toolbar opens is walked from the menu, on the ewe.
+        hooks.walksWindowsBeside = false;
+        test::WindowWalk* walking = nullptr;
+        hooks.reached = [&](QWidget& window, const QString& where, bool) {
+            if (auto* dialog = qobject_cast<QDialog*>(&window)) met(*walking, *dialog, where);
+        };
+        hooks.done = [this](QWidget& window) {
+            if (!opened_.empty() && opened_.back().window == &window) opened_.pop_back();
+        };
+        hooks.edited = [this](ui::ListPane& pane) { editedTables.insert(pane.member().table->label); };
+        hooks.unedited = [&](ui::ListPane& pane, QWidget& window, const QString& at,
+                             const std::optional<test::WindowWalk::Press>& inserted) {
+            const auto& pressing = walking->pressing();
+            EmptyList empty{at, inserted ? inserted->forms : std::vector<std::string>{}, pane.member().table,
+                            pane.member().editInPlace, !pressing.empty() && pressing.back().insert};
+            if (auto* form = dynamic_cast<UpdateForm*>(&window)) {
+                for (std::size_t i = 0; i < form->definition().lists.size(); ++i)
+                    if (&form->list(i) == &pane) {
+                        empty.form = formKey(form->definition().member.procedure, form->definition().member.table->label);
+                        empty.tab = form->definition().lists[i].tab;
+                    }
+            }
+            emptyLists.push_back(std::move(empty));
+        };
+        test::WindowWalk walk(port_, std::move(hooks));
+        walking = &walk;
         for (const main::MenuEntry& entry : main::frameMenu()) {
             if (entry.flags & (main::MenuSeparator | main::MenuSubmenu)) continue;
             const QString name = QString::fromUtf8(entry.action);
             if (leaves.contains(name) || !registry.hasWindow(name)) continue;
-            decline();
-            where_ = {name};
             QPointer<QWidget> window;
-            try {
-                window = (*registry.window(name))(host_, QString());
-            } catch (const std::exception& e) {
-                failures << name + QStringLiteral(": ") + QString::fromUtf8(e.what());
-            }
+            walk.opening(name, [&] {
+                try {
+                    window = (*registry.window(name))(host_, QString());
+                } catch (const std::exception& e) {
+                    failures << name + QStringLiteral(": ") + QString::fromUtf8(e.what());
+                }
+            });
             ++windows;
             if (!window) continue;
             window->setAttribute(Qt::WA_DeleteOnClose);
@@ -1315,166 +1333,20 @@ public:
                 frame->locate(animal);
                 QCoreApplication::processEvents();
             }
-            if (window) walk(*window);
+            if (window) walk.walk(*window, name);
             if (window) window->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        ui::setModalDriver({});
         port_.clear();
     }
 
 private:
-    // One press of a button: where it stands, whether it edits a stored
-    // record, and the forms it opened.
-    struct Press {
-        QString where;
-        bool edit = false;
-        bool insert = false;   // a list's Insert
-        std::vector<std::string> forms{};
-    };
-
-    void decline()
+    // A window met: an update form kept by its procedure and table, another
+    // that a press opened by its procedure, and the forms met inside it.
+    void met(test::WindowWalk& walk, QDialog& dialog, const QString& at)
     {
-        port_.clear();
-        for (int i = 0; i < 12; ++i) {
-            port_.answer(Button::No);
-            port_.answerFile(std::nullopt);
-            port_.answerFolder(std::nullopt);
-        }
-    }
-    static QString textOf(const QAbstractButton& b) { return b.text().remove(QLatin1Char('&')).trimmed(); }
-    // Brings forward every tab `widget` stands on.
-    static void bringForward(QWidget& widget)
-    {
-        for (QWidget* w = &widget; w; w = w->parentWidget())
-            if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
-                tabs->setCurrentWidget(w);
-    }
-    // The kit's parts of the window (its list panes and filter windows are
-    // no Q_OBJECT of their own, which findChildren needs), not those of a
-    // window it holds.
-    template <class Part>
-    static QList<Part*> partsOf(QWidget& window)
-    {
-        QList<Part*> parts;
-        for (QObject* o : window.findChildren<QObject*>()) {
-            auto* part = dynamic_cast<Part*>(o);
-            if (!part) continue;
-            const QWidget* on = nullptr;
-            if constexpr (std::is_same_v<Part, ui::ListPane>)
-                on = part->browse().window();
-            else
-                on = part->window();
-            if (on == &window) parts << part;
-        }
-        return parts;
-    }
-    // The buttons that leave the window, delete or write what it shows.
-    static QList<QPushButton*> waysOut(QWidget& window)
-    {
-        QList<QPushButton*> buttons;
-        for (ui::ListPane* pane : partsOf<ui::ListPane>(window)) buttons << pane->deleteButton();
-        if (auto* form = dynamic_cast<UpdateForm*>(&window)) {
-            buttons << form->okButton() << form->cancelButton() << form->defaultsButton();
-            for (std::size_t i = 0; i < form->definition().heldLists.size(); ++i)
-                buttons << form->heldListButton(i, Request::Delete);
-        }
-        if (auto* browse = dynamic_cast<ui::MaintenanceBrowse*>(&window)) buttons << browse->closeButton();
-        if (auto* frame = dynamic_cast<common::AnimalFrame*>(&window))
-            buttons << frame->closeButton() << frame->upButton() << frame->downButton();
-        for (ui::FilterWindow* filter : partsOf<ui::FilterWindow>(window)) buttons << filter->cancelButton();
-        return buttons;
-    }
-    QString here() const { return where_.join(QStringLiteral(" > ")); }
-
-    // Presses `b` where it can be pressed: nullopt when it is hidden or greyed.
-    std::optional<Press> press(QPushButton* button, bool edit, bool insert = false)
-    {
-        const QPointer<QPushButton> b(button);
-        if (!b) return std::nullopt;
-        bringForward(*b);
-        QCoreApplication::processEvents();
-        if (!b || !b->isEnabled() || !b->isVisibleTo(b->window())) return std::nullopt;
-        pressing_.push_back(Press{here() + QStringLiteral(" > ") + textOf(*b), edit, insert});
-        decline();
-        b->click();
-        QCoreApplication::processEvents();
-        Press done = std::move(pressing_.back());
-        pressing_.pop_back();
-        return done;
-    }
-
-    void walk(QWidget& window)
-    {
-        const QPointer<QWidget> standing(&window);
-        QList<QPointer<QPushButton>> walked;
-        QList<QPointer<ui::ListPane>> panes;
-        for (ui::ListPane* pane : partsOf<ui::ListPane>(window)) panes << pane;
-        // Each list's Insert and Edit; a list that follows another's
-        // highlighted record is edited on the first of the other's rows it
-        // holds a record for.
-        for (const QPointer<ui::ListPane>& pane : panes) {
-            if (!pane || !standing) continue;
-            const QPointer<QPushButton> insert(pane->insertButton());
-            const QPointer<QPushButton> edit(pane->editButton());
-            walked << insert << edit;
-            const QString at = here() + QStringLiteral(" > ") + (edit ? textOf(*edit) : QStringLiteral("list"));
-            const std::optional<Press> inserted = press(insert, false, true);
-            if (!edit || !pane) continue;
-            std::optional<Press> edited = press(edit, true);
-            for (const QPointer<ui::ListPane>& other : panes) {
-                if (edited || !edit) break;
-                if (!other || other == pane) continue;
-                for (int row = 1; !edited && edit && other && row < other->model().rowCount(); ++row) {
-                    other->browse().setCurrentRow(row);
-                    QCoreApplication::processEvents();
-                    if (edit && edit->isEnabled()) edited = press(edit, true);
-                }
-                if (other) other->browse().setCurrentRow(0);
-            }
-            if (edited && pane) editedTables.insert(pane->member().table->label);
-            if (edited || !edit || !pane || !standing) continue;
-            bringForward(*edit);
-            // A view shows no list's buttons.
-            if (!edit->isVisibleTo(&window)) continue;
-            EmptyList empty{at, inserted ? inserted->forms : std::vector<std::string>{}, pane->member().table,
-                            pane->member().editInPlace, !pressing_.empty() && pressing_.back().insert};
-            if (auto* form = dynamic_cast<UpdateForm*>(&window)) {
-                for (std::size_t i = 0; i < form->definition().lists.size(); ++i)
-                    if (&form->list(i) == pane.data()) {
-                        empty.form = formKey(form->definition().member.procedure, form->definition().member.table->label);
-                        empty.tab = form->definition().lists[i].tab;
-                    }
-            }
-            emptyLists.push_back(std::move(empty));
-        }
-        if (!standing) return;
-        if (auto* form = dynamic_cast<UpdateForm*>(&window))
-            for (std::size_t i = 0; i < form->definition().heldLists.size(); ++i)
-                for (const Request r : {Request::Insert, Request::Change}) {
-                    walked << form->heldListButton(i, r);
-                    press(form->heldListButton(i, r), false);
-                }
-        if (!pressing_.empty()) return;
-        // In a registered window, every other button too: a member's own
-        // may open a form (a late delivery, an embryo's transfer).
-        const QList<QPushButton*> out = waysOut(window);
-        QList<QPointer<QPushButton>> others;
-        for (QPushButton* b : window.findChildren<QPushButton*>())
-            if (b->window() == &window && !out.contains(b) && !walked.contains(b)) others << b;
-        for (const QPointer<QPushButton>& b : others) {
-            if (!b) continue;
-            const QString text = textOf(*b);
-            if (text == QStringLiteral("Close") || text == QStringLiteral("Cancel") || text == QStringLiteral("Exit"))
-                continue;
-            press(b, text.startsWith(QStringLiteral("Edit")), text.startsWith(QStringLiteral("Insert")));
-        }
-    }
-
-    void met(QDialog& dialog)
-    {
-        if (qobject_cast<QMessageBox*>(&dialog)) return;
-        const QString where = pressing_.empty() ? here() : pressing_.back().where;
+        const auto& pressing = walk.pressing();
+        const QString where = pressing.empty() ? at : pressing.back().where;
         if (auto* form = dynamic_cast<UpdateForm*>(&dialog)) {
             const std::string key =
                 formKey(form->definition().member.procedure, form->definition().member.table->label);
@@ -1482,31 +1354,25 @@ private:
             m.ownWrite = m.ownWrite || static_cast<bool>(form->definition().write);
             m.storedRow = m.storedRow || (form->request() == Request::Change && form->rowid() != 0);
             if (m.where.isEmpty()) m.where = where;
-            if (!pressing_.empty()) pressing_.back().forms.push_back(key);
-            for (const std::string& around : opened_) ++others[around].forms;
-        } else if (!pressing_.empty()) {
+            for (const Opened& around : opened_) ++others[around.name].forms;
+        } else if (!pressing.empty()) {
             const ui::ProcedureWindow* p = ui::ProcedureWindow::of(dialog);
             const std::string name = p ? p->procedure() : dialog.windowTitle().toStdString();
             WindowMet& m = others[name];
             if (m.where.isEmpty()) m.where = where;
-            m.byEdit = m.byEdit || pressing_.back().edit;
-            opened_.push_back(name);
+            m.byEdit = m.byEdit || pressing.back().edit;
+            opened_.push_back({&dialog, name});
         }
-        if (pressing_.size() < 3) {
-            where_.push_back(dialog.windowTitle());
-            walk(dialog);
-            where_.pop_back();
-            decline();
-        }
-        if (!dynamic_cast<UpdateForm*>(&dialog) && !pressing_.empty()) opened_.pop_back();
     }
 
     ScriptedUserPort& port_;
     ui::ProcedureHost& host_;
-    QStringList where_;
-    std::vector<Press> pressing_;
     // The windows that are no update form open around the one met now.
-    std::vector<std::string> opened_;
+    struct Opened {
+        const QWidget* window;
+        std::string name;
+    };
+    std::vector<Opened> opened_;
 };
 
 }  // namespace

@@ -233,6 +233,51 @@ TEST_F(StoreMigrationTest, AMoveKilledAsItCopiesLeavesNoSchemaBehindAndTheNextRu
     admin->exec("DROP SCHEMA IF EXISTS vlk_program CASCADE");
 }
 
+// The move killed after the server took the copy and before the folder names
+// the server: the folder still names the file, and the data set is worked on
+// there meanwhile. The next run finishes the move with the data set as it is
+// then, and leaves no mark of the move behind.
+TEST_F(StoreMigrationTest, AMoveKilledAfterTheServerTookItIsFinishedByTheNextRun)
+{
+    ServerOpenFailure failure;
+    auto admin = ServerConnection::open(server_, nullptr, &failure, true);
+    ASSERT_TRUE(admin) << failure.text;
+    admin->exec("DROP SCHEMA IF EXISTS vlk_program CASCADE");
+    const pid_t mover = ::fork();
+    ASSERT_GE(mover, 0);
+    if (mover == 0) {
+        ports_.committed = [] { ::raise(SIGKILL); };
+        toServer(server_);
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(mover, &status, 0), mover);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the move was not killed after its commit";
+    EXPECT_EQ(storeNow(), StoreKind::SQLite);
+    EXPECT_TRUE(schemaOnServer());
+    {
+        std::string why;
+        auto db = Database::open({dataFile(), {}, {}, false}, OpenMode::Existing, &why);
+        ASSERT_TRUE(db) << why;
+        ASSERT_EQ(db->exec("INSERT INTO ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB) VALUES (20, 1, 'LATE')"), 0)
+            << db->errorText();
+        ASSERT_EQ(db->exec("DELETE FROM ADATA01A WHERE ANIMNUMB = 2"), 0) << db->errorText();
+    }
+    const auto before = dump(dataFile());
+
+    ASSERT_EQ(toServer(server_), 0) << err_.str();
+    EXPECT_EQ(storeNow(), StoreKind::Server);
+    EXPECT_EQ(readIniEntry(settings(), "Store", "Moving"), "");
+    const auto marks = admin->query("SELECT 1 FROM pg_tables WHERE schemaname = $1 AND tablename = 'vlk_move'",
+                                    {server_.schema});
+    ASSERT_TRUE(marks) << admin->errorText();
+    EXPECT_TRUE(marks->empty());
+    fs::rename(dataFile(), data() / "before-server.db");
+    ASSERT_EQ(run({"/FILE"}), 0) << err_.str();
+    EXPECT_EQ(dump(dataFile()), before);
+    admin->exec("DROP SCHEMA IF EXISTS vlk_program CASCADE");
+}
+
 // The users and their rights go to the server with the first data set, all
 // or nothing with it, and the program folder keeps its own as they were; a
 // later data set's move finds the server's and leaves them.

@@ -571,7 +571,11 @@ private slots:
         });
         QCOMPARE(batchAllocate(), Response::Cancelled);
         QCOMPARE(QString::fromStdString(port().lastMessage().caption), QString("Fatal Data Access Error..."));
-        QVERIFY(QString::fromStdString(port().lastMessage().text).contains("Unable to Read Work Table record"));
+        QVERIFY(QString::fromStdString(port().lastMessage().text).startsWith("Table: WRKTAB09\r"));
+        bool told = false;
+        for (const auto& m : port().messages())
+            told = told || QString::fromStdString(m.text).contains("Unable to Read Work Table record");
+        QVERIFY(told);
         QCOMPARE(held(1), every);
 
         // A responsibility deleted alone.

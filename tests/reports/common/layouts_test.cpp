@@ -53,9 +53,7 @@ TEST(Layouts, EveryPageNumberOfEveryRegisteredLayoutPrintsWholeOnALongReport)
                 for (const std::int64_t page : {1000, 10000, 100000}) {
                     const std::string shown = pageNumberText(c, page);
                     const std::string where = l->name + " on page " + std::to_string(page) + ": \"" + shown + "\"";
-                    std::string figures = shown;
-                    std::erase(figures, ',');
-                    EXPECT_NE(figures.find(std::to_string(page)), std::string::npos) << where;
+                    EXPECT_NE(shown.find(std::to_string(page)), std::string::npos) << where;
                     EXPECT_EQ(shown.find('#'), std::string::npos) << where;
                     // That text where the number stands, aligned as the number is.
                     ReportLayout placed = *l;
@@ -70,6 +68,40 @@ TEST(Layouts, EveryPageNumberOfEveryRegisteredLayoutPrintsWholeOnALongReport)
                 }
             }
     EXPECT_GT(numbers, 80);
+}
+
+// Every count, running count and sum of every fixed report prints whole up
+// to six figures (a result import of 100,000 transactions, a flushing's
+// 10,000 embryos), never as "#", and so placed it prints over nothing of its
+// band and stays inside it.
+TEST(Layouts, EveryTotalOfEveryRegisteredLayoutPrintsWholeOnALongReport)
+{
+    int totals = 0;
+    for (const ReportLayout* l : registeredLayouts())
+        for (const Band& b : l->bands)
+            for (std::size_t i = 0; i < b.controls.size(); ++i) {
+                const Control& c = b.controls[i];
+                if (c.kind != ControlKind::Count && c.kind != ControlKind::RunningCount && c.kind != ControlKind::Sum)
+                    continue;
+                ++totals;
+                for (const std::int64_t value : {10000, 100000, 999999}) {
+                    const std::string shown = totalText(c.picture, value);
+                    const std::string where = l->name + " at " + std::to_string(value) + ": \"" + shown + "\"";
+                    std::string figures = shown;
+                    std::erase(figures, ',');
+                    EXPECT_EQ(figures.substr(0, figures.find('.')), std::to_string(value)) << where;
+                    ReportLayout placed = *l;
+                    Band footer = b;
+                    Control number = text(c.x, c.y, shown, c.width).aligned(alignmentOf(c));
+                    number.font = c.font;
+                    footer.controls[i] = number;
+                    placed.bands = {footer};
+                    EXPECT_EQ(overprintingControls(placed, standardTextMeasure()), std::vector<std::string>{}) << where;
+                    EXPECT_EQ(controlsOutsideTheirBand(placed, standardTextMeasure()), std::vector<std::string>{})
+                        << where;
+                }
+            }
+    EXPECT_GT(totals, 30);
 }
 
 // Every name bound holds the name itself, so that every field of a layout prints.

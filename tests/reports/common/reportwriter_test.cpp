@@ -125,9 +125,13 @@ TEST(ReportWriter, ANarrowedValuePrintsWholeWithinItsBox)
     for (const PageItem& item : doc.pages.at(0).items) {
         const auto& t = std::get<TextItem>(item);
         EXPECT_LE(standardTextMeasure().width(t.text, t.font), 4.6 + 1e-6) << t.text << " at " << t.x;
-        if (t.x > 15.5) EXPECT_DOUBLE_EQ(t.font.pointSize, 8.0) << t.text;
+        if (t.x > 15.5) {
+            EXPECT_DOUBLE_EQ(t.font.pointSize, 8.0) << t.text;
+        }
         if (t.x < 15.5 && t.text == "WWW") size = t.font.pointSize;
-        if (t.text == "ab") EXPECT_DOUBLE_EQ(t.font.pointSize, 8.0);
+        if (t.text == "ab") {
+            EXPECT_DOUBLE_EQ(t.font.pointSize, 8.0);
+        }
     }
     // The largest tenth of a point: a tenth more would not fit.
     FontSpec larger = l.font;
@@ -410,8 +414,37 @@ TEST(ReportWriter, PagePicturesAndAnEmptyRun)
     EXPECT_EQ(test::lineCount(doc.pages[0]), 1u);
 }
 
+// Counts, running counts and sums print whole however far they pass their
+// picture's figures ("n2" for a hundred rows, "n5B" for a sum of six
+// figures), never as "#".
+TEST(ReportWriter, TotalsWidenToTheirValue)
+{
+    ReportLayout l = ReportLayout::a4("Totals");
+    l.variables = {"LOC:A"};
+    l.bands = {
+        {BandKind::Detail, 4, {field(20, 0, "LOC:A", "n6B", 12)}},
+        {BandKind::PageFooter, 5, {runningCount(60, 0, "n2", 20)}},
+        {BandKind::ClosingFooter, 5, {countTotal(60, 0, "n2", 20), sumTotal(100, 0, "LOC:A", "n5B", 20)}},
+    };
+    Rows run(l);
+    for (int i = 0; i < 100; ++i) {
+        run.vars.set("LOC:A", std::int64_t{i < 3 ? 40000 : 0});
+        run.writer.row();
+    }
+    const PageDocument doc = run.writer.finish();
+    const Page last = doc.pages.load(doc.pageCount() - 1);
+    EXPECT_NE(findText(last, "120,000"), nullptr);
+    EXPECT_EQ(countText(doc, "100"), 2);   // the count and the last page's running count
+    for (const auto& page : doc.pages)
+        for (const auto& item : page.items)
+            if (const auto* t = std::get_if<TextItem>(&item)) {
+                EXPECT_EQ(t->text.find('#'), std::string::npos) << t->text;
+            }
+}
+
 // A long report's page numbers print whole on every page, through the
-// footers of both shapes and a number picture that groups: none prints "#".
+// footers of both shapes and a number picture that groups: none prints "#",
+// and none with a thousands separator, as the preview counts its pages.
 TEST(ReportWriter, PageNumbersWidenToTheNumberOnALongReport)
 {
     ReportLayout layout = ReportLayout::a4("Long");
@@ -431,15 +464,17 @@ TEST(ReportWriter, PageNumbersWidenToTheNumberOnALongReport)
     } cases[] = {
         {9, {"Page:    9", "9", "9"}},
         {999, {"Page:  999", "999", "999"}},
-        {1000, {"Page: 1000", "1,000", "1,000"}},
-        {10000, {"Page: 10000", "10,000", "10,000"}},
-        {100000, {"Page: 100000", "100,000", "100,000"}},
+        {1000, {"Page: 1000", "1000", "1000"}},
+        {10000, {"Page: 10000", "10000", "10000"}},
+        {100000, {"Page: 100000", "100000", "100000"}},
     };
     for (const auto& c : cases) {
         const Page page = doc.pages.load(c.page - 1);
         for (const std::string& shown : c.shown) EXPECT_NE(findText(page, shown), nullptr) << c.page << ": " << shown;
         for (const auto& item : page.items)
-            if (const auto* t = std::get_if<TextItem>(&item)) EXPECT_EQ(t->text.find('#'), std::string::npos) << t->text;
+            if (const auto* t = std::get_if<TextItem>(&item)) {
+                EXPECT_EQ(t->text.find('#'), std::string::npos) << t->text;
+            }
     }
 }
 

@@ -104,30 +104,20 @@ TEST_F(UserDefinedReport, TenRowsPrintASeparatorAfterTheFifthAndTheTenth)
     EXPECT_EQ(lines(print(4)), 4u);
 }
 
-// A column is so many average characters wide, and capitals need more: its
-// heading lines and values print whole, narrowed where they need it to stay
-// within the column's box, so they never reach the next column.
-TEST_F(UserDefinedReport, AColumnOfCapitalsStaysWithinItsBox)
+// A column is so many characters wide: a value or heading of no more
+// characters prints whole in the report's type size, capitals too ("MER" in
+// a breed code's three), and only the characters beyond are cut.
+TEST_F(UserDefinedReport, AColumnPrintsInTheReportsSizeAndCutsOnlyBeyondItsWidth)
 {
-    const PageDocument& doc = print(3, {{"OVA", "MMM", 3, false}, {"Mass", "kg", 8, true}}, {"OVA", "WWW", "ab"});
+    const PageDocument& doc = print(3, {{"Brd", "Cd", 3, false}, {"Mass", "kg", 8, true}}, {"MER", "WWW", "MERINO"});
     const Page& page = doc.pages.at(0);
-    constexpr double kUnit = 185.0 / 485.0;   // a report unit across, in mm
-    const TextItem* mass = findText(page, "Mass");
-    ASSERT_TRUE(mass);
-    int inFirst = 0;
-    for (const PageItem& item : page.items) {
-        const auto* t = std::get_if<TextItem>(&item);
-        const bool inColumn = t && std::abs(t->x - (mass->x - 16 * kUnit)) < 0.01 && std::abs(t->width - 12 * kUnit) < 0.01;
-        if (!inColumn) continue;
-        ++inFirst;
-        EXPECT_LE(standardTextMeasure().width(t->text, t->font), t->width + 1e-6) << t->text;
-        EXPECT_LT(t->x + t->width, mass->x) << t->text;
+    for (const char* whole : {"Brd", "Cd", "MER", "WWW", "Mass"}) {
+        const TextItem* t = findText(page, whole);
+        ASSERT_TRUE(t) << whole;
+        EXPECT_DOUBLE_EQ(t->font.pointSize, 8.0) << whole;
     }
-    EXPECT_EQ(inFirst, 5);   // both heading lines and the three values
-    for (const char* whole : {"OVA", "MMM", "WWW"}) EXPECT_TRUE(findText(page, whole)) << whole;
-    // A value that fits keeps the report's size.
-    EXPECT_DOUBLE_EQ(findText(page, "ab")->font.pointSize, 8.0);
-    EXPECT_LT(findText(page, "WWW")->font.pointSize, 8.0);
+    EXPECT_EQ(countText(doc, "MER"), 2);   // "MERINO" cut to the column's three
+    EXPECT_FALSE(findText(page, "MERINO"));
 }
 
 TEST_F(UserDefinedReport, AWideLayoutPrintsOnTheLandscapePageOfTheSettings)

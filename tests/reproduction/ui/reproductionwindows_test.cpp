@@ -45,6 +45,7 @@
 #include "health/ui/healthwindows.h"
 #include "dictionary/globals.h"
 #include "runtime/accesscontrol.h"
+#include "runtime/answeredbefore.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
@@ -59,6 +60,7 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
+#include "support/otherstationsave.h"
 #include "support/screenshot.h"
 #include "support/storesql.h"
 #include "ui/browsemodel.h"
@@ -263,6 +265,60 @@ class ReproductionWindowsTest : public QObject {
         b->click();
         ui::setModalDriver({});
         QVERIFY2(opened, button);
+    }
+
+    static void landings() { test::otherSaveLandings(); }
+    void okWithOtherSave(UpdateForm& form, bool between, const std::function<void()>& otherSaves)
+    {
+        test::okWithOtherSave(ctx(), form, between, otherSaves);
+    }
+    // A new insemination of the ewe ten days ago by RAM-20.
+    void typeMating(UpdateForm& form)
+    {
+        type(form, "Mating Date .:", dateText(Date::today().addDays(-10)));
+        type(form, "Mating Time .:", "08:00");
+        type(form, "Impregnation .:", "001");
+        type(form, "Sire Identity No .:", "RAM-20");
+    }
+    // The other station changes the animal as `change` says.
+    static void changeThere(test::OtherStation& other, std::uint32_t number,
+                            const std::function<void(ADAMD::Record&)>& change)
+    {
+        auto a = other.ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = number;
+        QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+        change(a.rec());
+        QCOMPARE(a->update(), 0);
+    }
+    // The ewe's record as her lambing on `day` leaves it: her second lactation.
+    static void lambsThere(test::OtherStation& other, Date day)
+    {
+        changeThere(other, kEwe, [day](ADAMD::Record& a) {
+            a.LASTCALFDATE = day;
+            a.LACTNUMB = 2;
+        });
+    }
+    // OK with the ewe's lambing on `day` landing as `between` says, after
+    // the mating the form holds: met at OK, "Record Changed" names her and
+    // the form shows her as stored, and OK again refuses the mating; met
+    // inside the scope, the mating is refused at once in the check's own
+    // words. The form then shows her new lactation.
+    void refusedForHerLambing(UpdateForm& form, bool between, test::OtherStation& other, Date day)
+    {
+        okWithOtherSave(form, between, [&] { lambsThere(other, day); });
+        if (!between) {
+            QCOMPARE(port().lastMessage().caption, std::string("Record Changed"));
+            QVERIFY2(port().lastMessage().text.find("\r\rEwe: EWE-10") != std::string::npos,
+                     port().lastMessage().text.c_str());
+            QCOMPARE(entry(form, "Lact Number .:")->text().trimmed(), QStringLiteral("2"));
+            form.okButton()->click();
+        }
+        QCOMPARE(lastText(), QStringLiteral("The animal cannot be mated before her last Lamb Date"));
+        QCOMPARE(port().lastMessage().openTransactions, 0);
+        QVERIFY(form.response() != Response::Completed);
+        QCOMPARE(entry(form, "Lact Number .:")->text().trimmed(), QStringLiteral("2"));
+        form.cancelButton()->click();
     }
 
 private slots:
@@ -912,6 +968,157 @@ private slots:
             form.cancelButton()->click();
         });
         QCOMPARE(rows().front().PDDATE, theirs);
+    }
+
+    // Only the ewe's flock and breed parameters change on another station
+    // while her new mating's form stands open: "Record Changed" names their
+    // table, not hers, and the next OK stores the mating.
+    void aChangeOfTheEwesParametersAloneNamesTheirTable()
+    {
+        test::OtherStation other(ctx().db().paths());
+        QVERIFY2(other, other.error().c_str());
+        AnimalFrame* frame = popUp("BrwReproductionStats");
+        QVERIFY(frame);
+        press(*frame, "Matings/Insert", [&](UpdateForm& form) {
+            typeMating(form);
+            auto p = other.ctx().access<HDATA01B>();
+            p->clear();
+            p.rec().BRDNUMB = 1;
+            QCOMPARE(p->fetch(HDHBT::BRDNUMBK), 0);
+            p.rec().MATHOPRNUMB = 2;
+            QCOMPARE(p->update(), 0);
+            form.okButton()->click();
+            QCOMPARE(port().lastMessage().caption, std::string("Record Changed"));
+            const std::string& told = port().lastMessage().text;
+            QVERIFY2(told.find("in HDATA01B since") != std::string::npos, told.c_str());
+            QVERIFY(form.response() != Response::Completed);
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        QCOMPARE(rows().size(), std::size_t{1});
+    }
+
+    void aMatingIsCheckedAgainstTheEweAsStored_data() { landings(); }
+    // The ewe lambs on another station while her new mating's form stands
+    // open, or between OK's checks and their scope: a mating dated before
+    // that lambing is not stored.
+    void aMatingIsCheckedAgainstTheEweAsStored()
+    {
+        QFETCH(bool, between);
+        test::OtherStation other(ctx().db().paths());
+        QVERIFY2(other, other.error().c_str());
+        AnimalFrame* frame = popUp("BrwReproductionStats");
+        QVERIFY(frame);
+        press(*frame, "Matings/Insert", [&](UpdateForm& form) {
+            typeMating(form);
+            refusedForHerLambing(form, between, other, Date::today().addDays(-5));
+        });
+        QVERIFY(rows().empty());
+    }
+
+    void aHeatIsCheckedAgainstTheEwesHeatsAsStored_data() { landings(); }
+    // Another station stores the ewe's heat of the next day: this heat is
+    // refused, by OK's checks or inside the scope, in the check's own words.
+    void aHeatIsCheckedAgainstTheEwesHeatsAsStored()
+    {
+        QFETCH(bool, between);
+        test::OtherStation other(ctx().db().paths());
+        QVERIFY2(other, other.error().c_str());
+        AnimalFrame* frame = popUp("BrwReproductionStats");
+        QVERIFY(frame);
+        const Date theirs = heatDay().addDays(1);
+        // Read on this station before, so that the other's save reads nothing here.
+        const std::uint16_t observed = code("OESC", "001");
+        press(*frame, "Heats/Insert", [&](UpdateForm& form) {
+            type(form, "Heat/Oestrus Date .:", dateText(heatDay()));
+            type(form, "Heat/Oestrus Time .:", "08:00");
+            type(form, "Observation Code .:", "1");
+            type(form, "Observation Iden .:", "OBS");
+            okWithOtherSave(form, between, [&] {
+                auto r = other.ctx().access<ADREP02A>();
+                r->clear();
+                r.rec().OESNUMB = 5;
+                r.rec().ANIMNUMB = kEwe;
+                r.rec().LACTNUMB = 1;
+                r.rec().OESDATE = theirs;
+                r.rec().OESTIME = Time::fromHms(8, 0);
+                r.rec().OESCODE = observed;
+                QCOMPARE(r->insert(), 0);
+            });
+            QCOMPARE(lastText(), QStringLiteral("There is already a recorded Heat on:\r") + dateText(theirs) +
+                                     QStringLiteral(" - 08:00"));
+            QCOMPARE(port().lastMessage().openTransactions, 0);
+            QVERIFY(form.response() != Response::Completed);
+            form.cancelButton()->click();
+        });
+        QCOMPARE(rows().size(), std::size_t{1});
+        QCOMPARE(rows().front().OESNUMB, std::uint32_t{5});
+    }
+
+    void aDiagnosisIsCheckedAgainstTheEweAsStored_data() { landings(); }
+    // The ewe lambs on another station after the mating a new diagnosis
+    // implies: as for a mating, the diagnosis is not stored.
+    void aDiagnosisIsCheckedAgainstTheEweAsStored()
+    {
+        QFETCH(bool, between);
+        test::OtherStation other(ctx().db().paths());
+        QVERIFY2(other, other.error().c_str());
+        AnimalFrame* frame = popUp("BrwReproductionStats");
+        QVERIFY(frame);
+        const Date diagnosed = Date::today().addDays(-20);
+        press(*frame, "PD's/Insert", [&](UpdateForm& form) {
+            type(form, "Impregnation .:", "001");
+            type(form, "PD Date .:", dateText(diagnosed));
+            type(form, "Days Ewe in Lamb .:", "50");
+            type(form, "Sire Identity No .:", "RAM-20");
+            type(form, "PD Inspector Iden .:", "PD");
+            refusedForHerLambing(form, between, other, diagnosed.addDays(-40));
+        });
+        QVERIFY(rows().empty());
+        QCOMPARE(animal(kEwe).PREGSTATUS, std::uint8_t{0});
+    }
+
+    void aSireRecommendationAsksAboutTheSireAsStored_data() { landings(); }
+    // Another station takes the ram out of active breeding. OK's checks ask
+    // about him as stored: before the scope the question is asked, and Yes
+    // stores him; met inside the scope it was not asked, so nothing is
+    // stored, the question is told, and OK asks it.
+    void aSireRecommendationAsksAboutTheSireAsStored()
+    {
+        QFETCH(bool, between);
+        test::OtherStation other(ctx().db().paths());
+        QVERIFY2(other, other.error().c_str());
+        AnimalFrame* frame = popUp("BrwSireRecommendations");
+        QVERIFY(frame);
+        const std::string question = "RAM-20 is not an Active Breeding Animal\r\rAccept him as a recommended Sire";
+        bool opened = false;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            opened = true;
+            form.activateWindow();
+            type(form, "Recommendation Date .:", dateText(Date::today()));
+            type(form, "1st Choice Sire Identity No .:", "RAM-20");
+            type(form, "Recommendation Code .:", "1");
+            port().clear();
+            if (!between) port().answer(Button::Yes);
+            okWithOtherSave(form, between, [&] { changeThere(other, kRam, [](ADAMD::Record& a) { a.ACTSTATUS = 0; }); });
+            if (between) {
+                QCOMPARE(form.response(), Response::Cancelled);
+                QCOMPARE(port().messages().size(), std::size_t{1});
+                QCOMPARE(port().lastMessage().caption, std::string(AskedAnewCaption));
+                QCOMPARE(port().lastMessage().text, std::string(AskedAnewText) + "\r\r" + question);
+                QCOMPARE(port().lastMessage().openTransactions, 0);
+                QCOMPARE(count(ADREP03A::decl()), std::int64_t{0});
+                port().answer(Button::Yes);
+                form.okButton()->click();
+            }
+            QCOMPARE(port().lastMessage().text, question);
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        frame->list(0).insertButton()->click();
+        ui::setModalDriver({});
+        QVERIFY(opened);
+        QCOMPARE(port().unusedAnswers(), std::size_t{0});
+        QCOMPARE(count(ADREP03A::decl()), std::int64_t{1});
     }
 
     // Each insert reads the ewe's in-flock status at a step of its own: a

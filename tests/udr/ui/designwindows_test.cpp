@@ -361,6 +361,42 @@ private slots:
         QVERIFY(test::screenshot(*browse, "layoutbrowse.png"));
     }
 
+    // A layout wider than the landscape page: OK says how many characters it
+    // prints and how many the page holds, as a warning, and keeps it.
+    void okTellsOfALayoutWiderThanTheLandscapePageAndKeepsIt()
+    {
+        Host host(*set_);
+        auto browse = open("BrwGenUserDefReports", host);
+        QVERIFY(browse);
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* w = dynamic_cast<LayoutWindow*>(&dialog);
+            if (!w) return;
+            w->setText(LayoutIdentity, QStringLiteral("WIDE"));
+            w->setText(LayoutCode, QStringLiteral("1"));
+            w->categoryLeft();
+            for (const char* field : {"Animal's name", "Gender of the animal - Description",
+                                      "Registration status - Description", "Colour of the animal - Description",
+                                      "Section - Description"}) {
+                QVERIFY(highlight(*w->list(LayoutTables), WRK5::TABDESC, QStringLiteral("The animal master table")));
+                QVERIFY(highlight(*w->list(LayoutFields), WRK6::DESCRIPTION, QString::fromLatin1(field)));
+                w->include();
+            }
+            QCOMPARE(w->text(LayoutWidth), QStringLiteral("189"));   // 65 + 4 x 30 and four spaces
+            QVERIFY(w->runPressed());
+        });
+        QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        ui::setModalDriver({});
+        const auto told = set_->port.messages();
+        QCOMPARE(told.size(), std::size_t{1});
+        QCOMPARE(told[0].caption, std::string("Warning"));
+        QCOMPARE(told[0].icon, Icon::Exclamation);
+        QVERIFY2(told[0].text.find("189 characters") != std::string::npos
+                     && told[0].text.find("holds 175") != std::string::npos,
+                 told[0].text.c_str());
+        QCOMPARE(browse->model().rowCount(), 1);
+        QCOMPARE(browse->following(0).model().rowCount(), 5);
+    }
+
     // At 1366x768 the layout form opens, and grows as fields are included,
     // as wide as its work list's columns need: none hides behind a sideways
     // scroll bar while the screen has room for it.

@@ -1,0 +1,116 @@
+// The filter window's work on a worker thread: the work's own connection to
+// the data set, its progress shown on the window's bar, and what it met
+// handed back to the window's action once it ends.
+#include "ui/filterwindow.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/useraction.h"
+#include "runtime/workerprogress.h"
+
+namespace vlk::ui {
+
+namespace {
+
+WorkerConnectionOpener& workerConnectionOpener()
+{
+    static WorkerConnectionOpener opener;
+    return opener;
+}
+
+std::unique_ptr<Database> openWorkerConnection(const Database& like, std::string* error)
+{
+    if (const WorkerConnectionOpener& opener = workerConnectionOpener()) return opener(like, error);
+    return Database::open(like.paths(), like.storeChoice(), nullptr, OpenMode::Existing, error, like.workRun());
+}
+
+}  // namespace
+
+void setWorkerConnectionOpener(WorkerConnectionOpener opener)
+{
+    workerConnectionOpener() = std::move(opener);
+}
+
+bool FilterWindow::runOnWorker(DataContext& ctx, const WorkerJob& work, int textCell)
+{
+    WorkerProgress progress;
+    std::exception_ptr failure;
+    // A read of the work that failed unanswered is the action's still once
+    // the work's connection is gone: what the window does next with the
+    // work's rows (a print, a post) is held back by it as the work would be.
+    std::optional<FailedRead> unanswered;
+    std::atomic<bool> finished{false};
+    bool cancelled = false;
+    // Everything but Cancel (and the bar) waits with the window.
+    std::vector<QPointer<QWidget>> stilled;
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != cancel_ && child != progress_ && child->isEnabled()) {
+            child->setEnabled(false);
+            stilled.emplace_back(child);
+        }
+    const bool wasBusy = std::exchange(busy_, true);
+    working_ = &progress;
+    std::thread worker([&, action = UserAction::current()] {
+        // The work is the window's action: a file it writes after a read of
+        // the action failed is not put in place, wherever the read failed.
+        const UserAction within(action);
+        try {
+            std::string error;
+            const std::unique_ptr<Database> db = openWorkerConnection(ctx.db(), &error);
+            if (!db) throw std::runtime_error("the work's connection cannot be opened: " + error);
+            DataContext own(*db, ctx.errors());
+            own.shareWorkTablesWith(ctx);
+            work(own, progress);
+            if (const FailedRead* read = db->unansweredRead()) unanswered = *read;
+        } catch (const WorkCancelled&) {
+            cancelled = true;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        finished = true;
+    });
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(40);
+    const auto show = [&] {
+        setProgress(progress.value());
+        if (textCell >= 0 && control(textCell)) setText(textCell, QString::fromStdString(progress.text()));
+        if (finished) loop.quit();
+    };
+    connect(&tick, &QTimer::timeout, &loop, show);
+    tick.start();
+    loop.exec();
+    worker.join();
+    if (unanswered) ctx.db().readFailed(std::move(*unanswered));
+    working_ = nullptr;
+    busy_ = wasBusy;
+    for (const QPointer<QWidget>& child : stilled)
+        if (child) child->setEnabled(true);
+    setProgress(0);
+    if (textCell >= 0 && control(textCell)) setText(textCell, {});
+    if (closeAfterWork_) {
+        // The close the user asked for while the work ran.
+        const int result = *std::exchange(closeAfterWork_, std::nullopt);
+        QMetaObject::invokeMethod(this, [this, result] { done(result); }, Qt::QueuedConnection);
+    }
+    if (failure) std::rethrow_exception(failure);
+    return !cancelled;
+}
+
+}  // namespace vlk::ui
