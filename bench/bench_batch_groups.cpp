@@ -6,9 +6,9 @@
 // batch: every marked row of the work table read, the animal and its latest
 // move read, the animal given the new group and date, the move added to its
 // history and the row marked posted with the group, in one write scope. The
-// twin makes the same reads (of the work rows the columns the posting uses,
-// of the shared tables every column by its type) and writes. The ratio is
-// printed after the table.
+// twin makes the same reads (of every table the columns the posting uses)
+// and writes, its insert bound by position. The ratio is printed after the
+// table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -105,7 +105,7 @@ BENCHMARK(BM_PostGroupsEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // By hand: the marked rows walked, what the posting uses of them read, and
 // for each row its animal and the animal's latest move read, the animal's group and date written, the move
-// inserted with every column bound and the row marked posted with the group;
+// inserted (bound by position) and the row marked posted with the group;
 // one transaction.
 void BM_PostGroupsPlain(benchmark::State& state)
 {
@@ -113,17 +113,24 @@ void BM_PostGroupsPlain(benchmark::State& state)
     sqlite3* plain = f.twin();
     const bench::UsedColumns used{{"ANIMNUMB", "SELECTED", "POSTED", "Rejections", "PRODGROUP", "PGDESC", "PRODDATE"}};
     bench::TypedRow workRow(used.kinds(*f.db, WRKTAB02_decl));
-    bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
-    bench::TypedRow moveRow(bench::rowidAndKinds(*f.db, ADATA01E_decl));
+    // Of the shared tables, what the posting uses: the animal's birth date,
+    // lactation and group, the latest move's date.
+    const bench::UsedColumns animalUsed{{"ANIMNUMB", "LACTNUMB", "BRTDATE", "PRODNUMB", "PGDATE"}};
+    const bench::UsedColumns moveUsed{{"PGDATE"}};
+    bench::TypedRow animalRow(animalUsed.kinds(*f.db, ADATA01A_decl));
+    bench::TypedRow moveRow(moveUsed.kinds(*f.db, ADATA01E_decl));
     const int animalColumn = static_cast<int>(used.at("ANIMNUMB"));
-    const std::vector<std::string> columns = bench::columnNames(*f.db, ADATA01E_decl);
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
     sqlite3_stmt* marked = prepare(used.select(f.work, "WHERE SELECTED = 1 ORDER BY SELECTED, rowid"));
-    sqlite3_stmt* animal = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
-    sqlite3_stmt* latest = prepare("SELECT rowid, * FROM ADATA01E WHERE ANIMNUMB = ? "
-                                   "ORDER BY ANIMNUMB, PGDATE DESC, PGTIME DESC, rowid LIMIT 1");
+    sqlite3_stmt* animal = prepare(animalUsed.select("ADATA01A", "WHERE ANIMNUMB = ? LIMIT 1"));
+    sqlite3_stmt* latest =
+        prepare(moveUsed.select("ADATA01E", "WHERE ANIMNUMB = ? ORDER BY ANIMNUMB, PGDATE DESC, PGTIME DESC, rowid LIMIT 1"));
     sqlite3_stmt* move = prepare("UPDATE ADATA01A SET PRODNUMB = ?, PGDATE = ? WHERE rowid = ?");
-    sqlite3_stmt* history = prepare(bench::insertEveryColumn("ADATA01E", columns));
+    bench::PlainInsert historyInsert(plain, *f.db, ADATA01E_decl);
+    sqlite3_stmt* history = historyInsert.statement();
+    const int historyAnimalAt = historyInsert.at("ANIMNUMB");
+    sqlite3_bind_int64(history, historyInsert.at("PRODNUMB"), kGroup);
+    sqlite3_bind_int(history, historyInsert.at("PGDATE"), kMove.count());
     sqlite3_stmt* mark = prepare("UPDATE " + f.work + " SET POSTED = 1, SELECTED = 0, PRODGROUP = ?, PGDESC = ?, "
                                  "PRODDATE = ? WHERE rowid = ?");
     std::uint32_t posted = 0;
@@ -142,13 +149,7 @@ void BM_PostGroupsPlain(benchmark::State& state)
             sqlite3_bind_int(move, 2, kMove.count());
             sqlite3_bind_int64(move, 3, animalRowid);
             bench::stepWrite(move);
-            for (std::size_t c = 0; c < columns.size(); ++c) {
-                const int at = static_cast<int>(c + 1);
-                if (columns[c] == "ANIMNUMB") sqlite3_bind_int64(history, at, number);
-                else if (columns[c] == "PRODNUMB") sqlite3_bind_int64(history, at, kGroup);
-                else if (columns[c] == "PGDATE") sqlite3_bind_int(history, at, kMove.count());
-                else sqlite3_bind_int(history, at, 0);
-            }
+            sqlite3_bind_int64(history, historyAnimalAt, number);
             bench::stepWrite(history);
             bench::bindText(mark, 1, f.posting.value.code);
             bench::bindText(mark, 2, f.posting.value.description);
@@ -159,7 +160,7 @@ void BM_PostGroupsPlain(benchmark::State& state)
         tx.commit();
         posted = static_cast<std::uint32_t>(rows.size());
     }
-    for (sqlite3_stmt* st : {marked, animal, latest, move, history, mark}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : {marked, animal, latest, move, mark}) sqlite3_finalize(st);
     state.counters["posted"] = posted;
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }

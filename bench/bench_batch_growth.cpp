@@ -7,9 +7,9 @@
 // read, the gains since the last weighing and since birth worked out, the
 // weighing added and the row marked posted, in one write scope. The twin
 // makes the same reads (of the work rows the animal, the state and the
-// weight it posts; of the shared tables every column by its type; the
-// gender code and the flock/breed parameters once a batch) and writes. The
-// ratio is printed after the table.
+// weight it posts; of the shared tables the columns its job uses; the
+// gender code and the flock/breed's birth masses once a batch) and writes.
+// The ratio is printed after the table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -102,31 +102,44 @@ void BM_PostGrowthEngine(benchmark::State& state)
 BENCHMARK(BM_PostGrowthEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // By hand: the rows walked in the list's order, their animal, state and
-// weight read; for each pending row its animal and the animal's weighings
-// newest first read, the row's weight inserted with every column bound and
-// the row marked posted; the gender code and the flock/breed parameters read
-// once; one transaction.
+// weight read; for each pending row the columns of its animal the mass and
+// its gains use and the dates, weights and gains of the animal's weighings
+// newest first read, the row's weight inserted (bound by position, the
+// columns it leaves alone bound once) and the row marked posted; the gender
+// code and the flock/breed's birth masses read once; one transaction.
 void BM_PostGrowthPlain(benchmark::State& state)
 {
     Flock& f = flock();
     sqlite3* plain = f.twin();
     const bench::UsedColumns used{{"ANIMNUMB", "POSTED", "WEIGHT", "Rejections"}};
+    const bench::UsedColumns animalUsed{{"ANIMNUMB", "BRTDATE", "LACTNUMB", "HRDNUMB", "BRDCODE", "GENDER"}};
+    const bench::UsedColumns weighingUsed{{"MEASDATE", "WEIGHT", "ADG"}};
+    const bench::UsedColumns paramsUsed{{"AVGBMASSMALES", "AVGBMASSFEMALES"}};
+    const bench::UsedColumns codeUsed{{"SYSCODE"}};
     bench::TypedRow workRow(used.kinds(*f.db, WRKTAB02_decl));
-    bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
-    bench::TypedRow weighingRow(bench::rowidAndKinds(*f.db, ADGRW01A_decl));
-    bench::TypedRow onceRow(bench::rowidAndKinds(*f.db, HDATA01B_decl));
-    bench::TypedRow codeRow(bench::rowidAndKinds(*f.db, GDSCDE99_decl));
-    const int genderColumn = bench::columnAfterRowid(*f.db, ADATA01A_decl, "GENDER");
-    const std::vector<std::string> columns = bench::columnNames(*f.db, ADGRW01A_decl);
+    bench::TypedRow animalRow(animalUsed.kinds(*f.db, ADATA01A_decl));
+    bench::TypedRow weighingRow(weighingUsed.kinds(*f.db, ADGRW01A_decl));
+    bench::TypedRow onceRow(paramsUsed.kinds(*f.db, HDATA01B_decl));
+    bench::TypedRow codeRow(codeUsed.kinds(*f.db, GDSCDE99_decl));
+    const std::size_t gender = animalUsed.at("GENDER");
+    const std::size_t lactation = animalUsed.at("LACTNUMB");
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
     sqlite3_stmt* rows = prepare(used.select(f.work, "ORDER BY STRSORT, rowid"));
-    sqlite3_stmt* animal = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
-    sqlite3_stmt* weighings = prepare("SELECT rowid, * FROM ADGRW01A WHERE ANIMNUMB = ? ORDER BY MEASDATE DESC, rowid");
-    sqlite3_stmt* params = prepare("SELECT rowid, * FROM " + f.db->tableSql(HDATA01B_decl).qualifiedName() +
-                                   " WHERE HRDNUMB = 1 AND BRDCODE = 'DOP' LIMIT 1");
-    sqlite3_stmt* code = prepare("SELECT rowid, * FROM " + f.db->tableSql(GDSCDE99_decl).qualifiedName() +
-                                 " WHERE SCNUMBER = ? LIMIT 1");
-    sqlite3_stmt* insert = prepare(bench::insertEveryColumn("ADGRW01A", columns));
+    sqlite3_stmt* animal = prepare(animalUsed.select("ADATA01A", "WHERE ANIMNUMB = ? LIMIT 1"));
+    sqlite3_stmt* weighings = prepare(weighingUsed.select("ADGRW01A", "WHERE ANIMNUMB = ? ORDER BY MEASDATE DESC, rowid"));
+    sqlite3_stmt* params = prepare(paramsUsed.select(f.db->tableSql(HDATA01B_decl).qualifiedName(),
+                                                     "WHERE HRDNUMB = 1 AND BRDCODE = 'DOP' LIMIT 1"));
+    sqlite3_stmt* code = prepare(codeUsed.select(f.db->tableSql(GDSCDE99_decl).qualifiedName(), "WHERE SCNUMBER = ? LIMIT 1"));
+    bench::PlainInsert insert(plain, *f.db, ADGRW01A_decl);
+    sqlite3_stmt* add = insert.statement();
+    const int animalAt = insert.at("ANIMNUMB");
+    const int weightAt = insert.at("WEIGHT");
+    // A reweigh, whatever the animal's lactations.
+    sqlite3_bind_int(add, insert.at("WGHTYPE"), 0);
+    sqlite3_bind_int(add, insert.at("MEASDATE"), kWeighDay.count());
+    bench::bindText(add, insert.at("USERNAME"), "BENCH");
+    for (const char* computed : {"ADG", "ADA", "HOPRNUMB", "USERDATE", "USERTIME"})
+        sqlite3_bind_int(add, insert.at(computed), 1);
     sqlite3_stmt* mark = prepare("UPDATE " + f.work + " SET POSTED = 1, Rejections = '' WHERE rowid = ?");
     struct Pending {
         std::int64_t rowid, animal, weight;
@@ -152,8 +165,9 @@ void BM_PostGrowthPlain(benchmark::State& state)
             sqlite3_bind_int64(animal, 1, p.animal);
             if (sqlite3_step(animal) == SQLITE_ROW) {
                 animalRow.read(animal);
+                benchmark::DoNotOptimize(animalRow.integer(lactation));
                 if (!codeRead) {
-                    sqlite3_bind_int64(code, 1, sqlite3_column_int64(animal, genderColumn));
+                    sqlite3_bind_int64(code, 1, animalRow.integer(gender));
                     bench::readFirst(code, codeRow);
                     codeRead = true;
                 }
@@ -162,22 +176,16 @@ void BM_PostGrowthPlain(benchmark::State& state)
             sqlite3_bind_int64(weighings, 1, p.animal);
             while (sqlite3_step(weighings) == SQLITE_ROW) weighingRow.read(weighings);
             sqlite3_reset(weighings);
-            for (std::size_t c = 0; c < columns.size(); ++c) {
-                const int at = static_cast<int>(c + 1);
-                if (columns[c] == "ANIMNUMB") sqlite3_bind_int64(insert, at, p.animal);
-                else if (columns[c] == "MEASDATE") sqlite3_bind_int(insert, at, kWeighDay.count());
-                else if (columns[c] == "WEIGHT") sqlite3_bind_int64(insert, at, p.weight);
-                else if (columns[c] == "USERNAME") bench::bindText(insert, at, "BENCH");
-                else sqlite3_bind_int(insert, at, 1);
-            }
-            bench::stepWrite(insert);
+            sqlite3_bind_int64(add, animalAt, p.animal);
+            sqlite3_bind_int64(add, weightAt, p.weight);
+            bench::stepWrite(add);
             sqlite3_bind_int64(mark, 1, p.rowid);
             bench::stepWrite(mark);
         }
         tx.commit();
         posted = static_cast<std::uint32_t>(pending.size());
     }
-    for (sqlite3_stmt* st : {rows, animal, weighings, params, code, insert, mark}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : {rows, animal, weighings, params, code, mark}) sqlite3_finalize(st);
     state.counters["posted"] = posted;
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }

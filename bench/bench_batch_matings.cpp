@@ -8,7 +8,8 @@
 // in one write scope. The PD mating batch reads her latest diagnosis and
 // counts her services of the lactation besides, and writes the diagnosis with
 // the mating and the ewe pregnant. The twins do the same through prepared
-// statements. The ratios are printed after the table.
+// statements, reading every table in the columns the posting uses, their
+// inserts bound by position. The ratios are printed after the table.
 //
 // Each side sets the batch back through its own connection before each of
 // its runs, so that neither starts with a page cache the other's writes made
@@ -163,44 +164,62 @@ void postByHand(benchmark::State& state, bool pd)
                                    "PRJWEANDATE", "EXPLAMBDATE", "Rejections"}};
     bench::TypedRow workRow(used.kinds(*f.db, WRKTAB02_decl));
     std::uint32_t posted = 0;
-    bench::TypedRow eweRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
-    bench::TypedRow paramsRow(bench::rowidAndKinds(*f.db, HDATA01B_decl));
-    bench::TypedRow heatRow(bench::rowidAndKinds(*f.db, ADREP02A_decl));
+    // Of the shared tables, what the posting uses: the ewe's flock, breed,
+    // lactation, dates and pregnancy; the breed's gestation and breeding
+    // limits; the newest heat's times and code; a diagnosis's date; the
+    // services' dates and codes.
+    const bench::UsedColumns eweUsed{{"ANIMNUMB", "BRDCODE", "BRTDATE", "HRDNUMB", "LACTNUMB", "LASTCALFDATE",
+                                      "PREGSTATUS", "PROJDRYDATE", "EXPCALFDATE"}};
+    const bench::UsedColumns paramsUsed{{"ABOGESTATION", "MINVWP", "PUBERTYFEM", "MINBREDAGE", "MINBREDWGHT",
+                                         "AVGGESTATION"}};
+    const bench::UsedColumns heatUsed{{"OESNUMB", "OESDATE", "OESTIME", "OESCODE", "MATDATE", "MATTIME"}};
+    const bench::UsedColumns diagnosisUsed{{"PDDATE"}};
+    const bench::UsedColumns serviceUsed{{"MATDATE", "IMPREGNATION"}};
+    bench::TypedRow eweRow(eweUsed.kinds(*f.db, ADATA01A_decl));
+    bench::TypedRow paramsRow(paramsUsed.kinds(*f.db, HDATA01B_decl));
+    bench::TypedRow heatRow(heatUsed.kinds(*f.db, ADREP02A_decl));
+    bench::TypedRow diagnosisRow(diagnosisUsed.kinds(*f.db, ADREP02A_decl));
+    bench::TypedRow serviceRow(serviceUsed.kinds(*f.db, ADREP02A_decl));
     const std::size_t animalColumn = used.at("ANIMNUMB");
-    const std::vector<std::string> columns = bench::columnNames(*f.db, ADREP02A_decl);
-    const std::string sql = bench::insertEveryColumn("ADREP02A", columns);
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
     const std::string work = f.work();
     sqlite3_stmt* selected = prepare(used.select(work, "WHERE SELECTED = 1 ORDER BY SELECTED, rowid"));
-    sqlite3_stmt* ewe = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
-    sqlite3_stmt* params = prepare("SELECT rowid, * FROM HDATA01B WHERE HRDNUMB = ? AND BRDCODE = ? LIMIT 1");
-    sqlite3_stmt* latest = prepare("SELECT rowid, * FROM ADREP02A WHERE ANIMNUMB = ? AND LACTNUMB = ? "
-                                   "ORDER BY OESDATE DESC, OESTIME DESC, rowid DESC LIMIT 1");
-    sqlite3_stmt* highest = prepare("SELECT rowid, * FROM ADREP02A ORDER BY OESNUMB DESC LIMIT 1");
-    sqlite3_stmt* insert = prepare(sql);
+    sqlite3_stmt* ewe = prepare(eweUsed.select("ADATA01A", "WHERE ANIMNUMB = ? LIMIT 1"));
+    sqlite3_stmt* params = prepare(paramsUsed.select("HDATA01B", "WHERE HRDNUMB = ? AND BRDCODE = ? LIMIT 1"));
+    sqlite3_stmt* latest = prepare(heatUsed.select("ADREP02A", "WHERE ANIMNUMB = ? AND LACTNUMB = ? "
+                                                               "ORDER BY OESDATE DESC, OESTIME DESC, rowid DESC LIMIT 1"));
+    sqlite3_stmt* highest = prepare("SELECT rowid, OESNUMB FROM ADREP02A ORDER BY OESNUMB DESC LIMIT 1");
+    bench::PlainInsert matingInsert(plain, *f.db, ADREP02A_decl);
+    sqlite3_stmt* insert = matingInsert.statement();
     sqlite3_stmt* clear = prepare(pd ? "UPDATE ADATA01A SET PREGSTATUS = 1, EXPCALFDATE = ? WHERE rowid = ?"
                                      : "UPDATE ADATA01A SET PREGSTATUS = 0, PROJDRYDATE = 0, EXPCALFDATE = ? WHERE rowid = ?");
     sqlite3_stmt* mark = prepare("UPDATE " + work + " SET POSTED = 1, SELECTED = 0, PREGSTATUS = ?, MATDATE = ?, "
                                  "DAYSINLAMB = ? WHERE rowid = ?");
-    sqlite3_stmt* diagnosis = prepare("SELECT rowid, * FROM ADREP02A WHERE ANIMNUMB = ? AND LACTNUMB = ? "
-                                      "ORDER BY PDDATE1 DESC, rowid LIMIT 1");
-    sqlite3_stmt* services = prepare("SELECT rowid, * FROM ADREP02A WHERE ANIMNUMB = ? AND LACTNUMB = ? AND "
-                                     "MATDATE <= ? ORDER BY MATDATE DESC, MATTIME DESC, rowid");
+    sqlite3_stmt* diagnosis = prepare(diagnosisUsed.select("ADREP02A", "WHERE ANIMNUMB = ? AND LACTNUMB = ? "
+                                                                       "ORDER BY PDDATE1 DESC, rowid LIMIT 1"));
+    sqlite3_stmt* services = prepare(serviceUsed.select("ADREP02A", "WHERE ANIMNUMB = ? AND LACTNUMB = ? AND "
+                                                                    "MATDATE <= ? ORDER BY MATDATE DESC, MATTIME DESC, rowid"));
+    // The columns every mating takes alike bound once; its number and ewe
+    // each row, where they are bound found once.
+    const int numberAt = matingInsert.at("OESNUMB");
+    const int eweAt = matingInsert.at("ANIMNUMB");
+    sqlite3_bind_int(insert, matingInsert.at("LACTNUMB"), 2);
+    sqlite3_bind_int(insert, matingInsert.at("OESDATE"), Date::fromYmd(2024, 3, 30).count());
+    sqlite3_bind_int(insert, matingInsert.at("MATDATE"), Date::fromYmd(2024, 3, 31).count());
+    bench::bindText(insert, matingInsert.at("OESDIM"), " 212");
+    for (const char* user : {"OESUSERNAME", "MATUSERNAME"}) bench::bindText(insert, matingInsert.at(user), "BENCH");
+    for (const char* computed : {"OESTIME", "OESCODE", "OESUSERDATE", "OESUSERTIME", "MATTIME", "IMPREGNATION",
+                                 "SIRENUMB", "MATUSERDATE", "MATUSERTIME"})
+        sqlite3_bind_int(insert, matingInsert.at(computed), 1);
+    if (pd) {
+        sqlite3_bind_int(insert, matingInsert.at("PDDATE"), kDiagnosis.count());
+        bench::bindText(insert, matingInsert.at("PDUSERNAME"), "BENCH");
+        for (const char* computed : {"PDRESULT", "NOSERVICES", "DAYSCIC", "PDUSERDATE", "PDUSERTIME"})
+            sqlite3_bind_int(insert, matingInsert.at(computed), 1);
+    }
     const auto bindMating = [&](std::int64_t number, std::int64_t animal) {
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            const std::string& name = columns[c];
-            const int at = static_cast<int>(c + 1);
-            if (name == "OESNUMB") sqlite3_bind_int64(insert, at, number);
-            else if (name == "ANIMNUMB") sqlite3_bind_int64(insert, at, animal);
-            else if (name == "LACTNUMB") sqlite3_bind_int(insert, at, 2);
-            else if (name == "OESDATE") sqlite3_bind_int(insert, at, Date::fromYmd(2024, 3, 30).count());
-            else if (name == "MATDATE") sqlite3_bind_int(insert, at, Date::fromYmd(2024, 3, 31).count());
-            else if (name == "OESDIM") bench::bindText(insert, at, " 212");
-            else if (name == "OESUSERNAME" || name == "MATUSERNAME") bench::bindText(insert, at, "BENCH");
-            else if (pd && name == "PDDATE") sqlite3_bind_int(insert, at, kDiagnosis.count());
-            else if (pd && name == "PDUSERNAME") bench::bindText(insert, at, "BENCH");
-            else sqlite3_bind_int(insert, at, 1);
-        }
+        sqlite3_bind_int64(insert, numberAt, number);
+        sqlite3_bind_int64(insert, eweAt, animal);
     };
     for (auto _ : state) {
         state.PauseTiming();
@@ -233,7 +252,7 @@ void postByHand(benchmark::State& state, bool pd)
             if (pd) {
                 sqlite3_bind_int64(diagnosis, 1, animal);
                 sqlite3_bind_int(diagnosis, 2, 2);
-                bench::readFirst(diagnosis, heatRow);
+                bench::readFirst(diagnosis, diagnosisRow);
             }
             sqlite3_bind_int64(latest, 1, animal);
             sqlite3_bind_int(latest, 2, 2);
@@ -242,7 +261,7 @@ void postByHand(benchmark::State& state, bool pd)
                 sqlite3_bind_int64(services, 1, animal);
                 sqlite3_bind_int(services, 2, 2);
                 sqlite3_bind_int(services, 3, kDiagnosis.count());
-                while (sqlite3_step(services) == SQLITE_ROW) heatRow.read(services);
+                while (sqlite3_step(services) == SQLITE_ROW) serviceRow.read(services);
                 sqlite3_reset(services);
             }
             if (nextNumber == 0) {
@@ -265,7 +284,7 @@ void postByHand(benchmark::State& state, bool pd)
         tx.commit();
         posted = static_cast<std::uint32_t>(rows.size());
     }
-    for (sqlite3_stmt* st : {selected, ewe, params, latest, highest, insert, clear, mark, diagnosis, services})
+    for (sqlite3_stmt* st : {selected, ewe, params, latest, highest, clear, mark, diagnosis, services})
         sqlite3_finalize(st);
     state.counters["posted"] = posted;
     state.SetItemsProcessed(state.iterations() * kEwes);

@@ -8,7 +8,8 @@
 // services counted, the ewe made pregnant, the diagnosis written into the
 // mating, the row marked posted, the flock's vet visit stamped once and the
 // visit schedule kept, in one write scope. The twin makes the same reads
-// (every column by its type) and writes. The ratio is printed after the table.
+// (of every table the columns the posting uses) and writes. The ratio is
+// printed after the table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -143,25 +144,43 @@ void BM_PostPDResultsPlain(benchmark::State& state)
     const bench::UsedColumns used{{"ANIMNUMB", "SELECTED", "POSTED", "OESNUMB", "ATTCODE", "DAYSINLAMB", "MULTPROG",
                                    "Remarks", "PDDATE", "SEQNUMB", "Rejections"}};
     bench::TypedRow workRow(used.kinds(*f.db, WRKTAB02_decl));
-    bench::TypedRow eweRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
-    bench::TypedRow matingRow(bench::rowidAndKinds(*f.db, ADREP02A_decl));
-    bench::TypedRow paramsRow(bench::rowidAndKinds(*f.db, HDATA01B_decl));
-    bench::TypedRow codeRow(bench::rowidAndKinds(*f.db, GDSCDE99_decl));
-    bench::TypedRow visitRow(bench::rowidAndKinds(*f.db, GUSER11A_decl));
+    // Of the shared tables, what the posting uses: the ewe's flock, breed,
+    // lactation, groups and pregnancy; the mating's heat, service and
+    // diagnosis; the lactation's diagnoses and services; the flock's
+    // gestation and groups; the code; the visits' dates.
+    const bench::UsedColumns eweUsed{{"ANIMNUMB", "LACTNUMB", "HRDNUMB", "BRDCODE", "PRODNUMB", "PGDATE", "FEEDNUMB",
+                                      "FGDATE", "PREGSTATUS", "EXPCALFDATE", "PROJDRYDATE"}};
+    const bench::UsedColumns matingUsed{{"OESNUMB", "SIRENUMB", "MATDATE", "OESDATE", "OESCODE", "OESINTER",
+                                         "IMPREGNATION", "EMBNUMB", "PDDATE", "PDRESULT", "PDHOPRNUMB", "NOSERVICES",
+                                         "DAYSCIC", "MULTPROG", "RECHECK", "PDRemarks", "PDDATE1", "PDRESULT1",
+                                         "PDDATE2", "PDRESULT2", "PDDATE3", "PDRESULT3", "PDUSERNAME", "PDUSERDATE",
+                                         "PDUSERTIME"}};
+    const bench::UsedColumns diagnosisUsed{{"PDDATE"}};
+    const bench::UsedColumns serviceUsed{{"MATDATE", "IMPREGNATION"}};
+    const bench::UsedColumns paramsUsed{{"AVGGESTATION", "RESGESTATION", "PHPGNUMB", "PHFGNUMB"}};
+    const bench::UsedColumns codeUsed{{"SYSCODE"}};
+    const bench::UsedColumns visitUsed{{"SCHVETDATE", "ACTVETDATE"}};
+    bench::TypedRow eweRow(eweUsed.kinds(*f.db, ADATA01A_decl));
+    bench::TypedRow matingRow(matingUsed.kinds(*f.db, ADREP02A_decl));
+    bench::TypedRow diagnosisRow(diagnosisUsed.kinds(*f.db, ADREP02A_decl));
+    bench::TypedRow serviceRow(serviceUsed.kinds(*f.db, ADREP02A_decl));
+    bench::TypedRow paramsRow(paramsUsed.kinds(*f.db, HDATA01B_decl));
+    bench::TypedRow codeRow(codeUsed.kinds(*f.db, GDSCDE99_decl));
+    bench::TypedRow visitRow(visitUsed.kinds(*f.db, GUSER11A_decl));
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
     const std::string flocks = f.db->tableSql(HDATA01B_decl).qualifiedName();
     const std::string visits = f.db->tableSql(GUSER11A_decl).qualifiedName();
     const std::string codes = f.db->tableSql(GDSCDE99_decl).qualifiedName();
     sqlite3_stmt* rows = prepare(used.select(f.work, "ORDER BY SELECTED, rowid"));
-    sqlite3_stmt* ewe = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
-    sqlite3_stmt* params = prepare("SELECT rowid, * FROM " + flocks + " WHERE HRDNUMB = 1 AND BRDCODE = 'DOP' LIMIT 1");
+    sqlite3_stmt* ewe = prepare(eweUsed.select("ADATA01A", "WHERE ANIMNUMB = ? LIMIT 1"));
+    sqlite3_stmt* params = prepare(paramsUsed.select(flocks, "WHERE HRDNUMB = 1 AND BRDCODE = 'DOP' LIMIT 1"));
     sqlite3_stmt* stamp = prepare("UPDATE " + flocks + " SET LASTVETDATE = ?, NEXTVETDATE = ? WHERE rowid = ?");
-    sqlite3_stmt* mating = prepare("SELECT rowid, * FROM ADREP02A WHERE OESNUMB = ? LIMIT 1");
-    sqlite3_stmt* diagnoses = prepare("SELECT rowid, * FROM ADREP02A WHERE ANIMNUMB = ? AND LACTNUMB = ? "
-                                      "ORDER BY PDDATE DESC, rowid");
-    sqlite3_stmt* services = prepare("SELECT rowid, * FROM ADREP02A WHERE ANIMNUMB = ? AND LACTNUMB = ? AND "
-                                     "MATDATE <= ? ORDER BY MATDATE DESC, MATTIME DESC, rowid");
-    sqlite3_stmt* code = prepare("SELECT rowid, * FROM " + codes + " WHERE SCNUMBER = ? LIMIT 1");
+    sqlite3_stmt* mating = prepare(matingUsed.select("ADREP02A", "WHERE OESNUMB = ? LIMIT 1"));
+    sqlite3_stmt* diagnoses = prepare(diagnosisUsed.select("ADREP02A", "WHERE ANIMNUMB = ? AND LACTNUMB = ? "
+                                                                       "ORDER BY PDDATE DESC, rowid"));
+    sqlite3_stmt* services = prepare(serviceUsed.select("ADREP02A", "WHERE ANIMNUMB = ? AND LACTNUMB = ? AND "
+                                                                    "MATDATE <= ? ORDER BY MATDATE DESC, MATTIME DESC, rowid"));
+    sqlite3_stmt* code = prepare(codeUsed.select(codes, "WHERE SCNUMBER = ? LIMIT 1"));
     sqlite3_stmt* pregnant = prepare("UPDATE ADATA01A SET PREGSTATUS = 1, EXPCALFDATE = ? WHERE rowid = ?");
     // The diagnosis into the slot of the row's examination, "1PD" to "3PD".
     std::vector<sqlite3_stmt*> diagnosisInto;
@@ -174,8 +193,8 @@ void BM_PostPDResultsPlain(benchmark::State& state)
         std::int64_t rowid, ewe, mating, days, progeny, slot;
     };
     std::vector<Diagnosed> walked;
-    sqlite3_stmt* schedule = prepare("SELECT rowid, * FROM " + visits + " WHERE SCHVETDATE BETWEEN ? AND ? "
-                                     "ORDER BY SCHVETDATE, rowid");
+    sqlite3_stmt* schedule =
+        prepare(visitUsed.select(visits, "WHERE SCHVETDATE BETWEEN ? AND ? ORDER BY SCHVETDATE, rowid"));
     sqlite3_stmt* next = prepare("INSERT INTO " + visits + " (SCHVETDATE, ACTVETDATE) VALUES (?, 0)");
     const auto readAll = [](sqlite3_stmt* st, bench::TypedRow& into) {
         int n = 0;
@@ -221,13 +240,13 @@ void BM_PostPDResultsPlain(benchmark::State& state)
             const std::int64_t matingRowid = bench::readFirst(mating, matingRow);
             sqlite3_bind_int64(diagnoses, 1, number);
             sqlite3_bind_int(diagnoses, 2, 1);
-            readAll(diagnoses, matingRow);
+            readAll(diagnoses, diagnosisRow);
             sqlite3_bind_int64(code, 1, f.natural);
             bench::readFirst(code, codeRow);
             sqlite3_bind_int64(services, 1, number);
             sqlite3_bind_int(services, 2, 1);
             sqlite3_bind_int(services, 3, kDiagnosed.count());
-            const int served = readAll(services, matingRow);
+            const int served = readAll(services, serviceRow);
             sqlite3_bind_int(pregnant, 1, kMated.addDays(-1).addDays(147).count());
             sqlite3_bind_int64(pregnant, 2, eweRowid);
             bench::stepWrite(pregnant);

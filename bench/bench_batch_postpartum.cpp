@@ -6,9 +6,8 @@
 // of the work table read, the ewe and her treatment lines read, the flock's
 // vet visit stamped once, a health activity and a post-partum examination
 // numbered and added, the row marked posted, and the visit schedule kept, in
-// one write scope. The twin makes the same reads (of the work rows the
-// columns the posting uses; of the shared tables every column by its type)
-// and writes. The ratio is printed after the table.
+// one write scope. The twin makes the same reads (of every table the
+// columns the posting uses) and writes, its inserts bound by position. The ratio is printed after the table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -127,7 +126,7 @@ BENCHMARK(BM_PostPostPartumEngine)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 // By hand: the marked rows walked, what the posting uses of them read, and
 // for each row examined and pending its ewe and her treatment lines read, the activity and examination numbered on from the highest
-// numbers read once and both inserted with every column bound, the row marked posted; the flock's vet
+// numbers read once and both inserted bound by position, the row marked posted; the flock's vet
 // visit stamped once and the next visit scheduled; one transaction.
 void BM_PostPostPartumPlain(benchmark::State& state)
 {
@@ -143,28 +142,34 @@ void BM_PostPostPartumPlain(benchmark::State& state)
         {"UTERUSSTS", "UTERUSSTS"}, {"LOVARYSTS", "LOVARYSTS"}, {"ROVARYSTS", "ROVARYSTS"}, {"LOFOLSTS", "LOFOSTS"},
         {"ROFOLSTS", "ROFOSTS"},    {"LOCLSTS", "LOCLSTS"},     {"ROCLSTS", "ROCLSTS"}};
     bench::TypedRow workRow(used.kinds(*f.db, WRKTAB02_decl));
-    bench::TypedRow eweRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
-    bench::TypedRow lineRow(bench::rowidAndKinds(*f.db, WRKTAB08_decl));
-    bench::TypedRow paramsRow(bench::rowidAndKinds(*f.db, HDATA01B_decl));
-    bench::TypedRow visitRow(bench::rowidAndKinds(*f.db, GUSER11A_decl));
-    const std::vector<std::string> activityColumns = bench::columnNames(*f.db, ADMED01A_decl);
-    const std::vector<std::string> examColumns = bench::columnNames(*f.db, ADMED01F_decl);
+    // Of the shared tables, what the posting uses: the ewe's flock, breed and
+    // lactation, the treatment lines' particulars, the visits' dates.
+    const bench::UsedColumns eweUsed{{"ANIMNUMB", "LACTNUMB", "HRDNUMB", "BRDCODE"}};
+    const bench::UsedColumns lineUsed{{"TREATLOC", "DPENNUMB", "DOSAGE", "TRTCOST", "FUPDATE", "FUPTIME", "MEATWDRAW",
+                                       "Remarks"}};
+    const bench::UsedColumns visitUsed{{"SCHVETDATE", "ACTVETDATE"}};
+    bench::TypedRow eweRow(eweUsed.kinds(*f.db, ADATA01A_decl));
+    bench::TypedRow lineRow(lineUsed.kinds(*f.db, WRKTAB08_decl));
+    bench::TypedRow paramsRow({ColumnKind::Integer});
+    bench::TypedRow visitRow(visitUsed.kinds(*f.db, GUSER11A_decl));
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
     const std::string lines = f.db->tableSql(WRKTAB08_decl, f.ctx->workInstanceFor(WRKTAB08_decl)).qualifiedName();
     const std::string flocks = f.db->tableSql(HDATA01B_decl).qualifiedName();
     const std::string visits = f.db->tableSql(GUSER11A_decl).qualifiedName();
     sqlite3_stmt* marked = prepare(used.select(f.work, "WHERE SELECTED = 1 ORDER BY SELECTED, rowid"));
-    sqlite3_stmt* ewe = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
-    sqlite3_stmt* treatments = prepare("SELECT rowid, * FROM " + lines + " WHERE ANIMNUMB = ? ORDER BY ANIMNUMB, rowid");
-    sqlite3_stmt* params = prepare("SELECT rowid, * FROM " + flocks + " WHERE HRDNUMB = 1 AND BRDCODE = 'DOP' LIMIT 1");
+    sqlite3_stmt* ewe = prepare(eweUsed.select("ADATA01A", "WHERE ANIMNUMB = ? LIMIT 1"));
+    sqlite3_stmt* treatments = prepare(lineUsed.select(lines, "WHERE ANIMNUMB = ? ORDER BY ANIMNUMB, rowid"));
+    sqlite3_stmt* params = prepare("SELECT rowid FROM " + flocks + " WHERE HRDNUMB = 1 AND BRDCODE = 'DOP' LIMIT 1");
     sqlite3_stmt* stamp = prepare("UPDATE " + flocks + " SET LASTVETDATE = ?, NEXTVETDATE = ? WHERE rowid = ?");
     sqlite3_stmt* highestActivity = prepare("SELECT AILNUMB FROM ADMED01A ORDER BY AILNUMB DESC LIMIT 1");
     sqlite3_stmt* highestExam = prepare("SELECT PPENUMB FROM ADMED01F ORDER BY PPENUMB DESC LIMIT 1");
-    sqlite3_stmt* activity = prepare(bench::insertEveryColumn("ADMED01A", activityColumns));
-    sqlite3_stmt* exam = prepare(bench::insertEveryColumn("ADMED01F", examColumns));
+    bench::PlainInsert activityInsert(plain, *f.db, ADMED01A_decl);
+    bench::PlainInsert examInsert(plain, *f.db, ADMED01F_decl);
+    sqlite3_stmt* activity = activityInsert.statement();
+    sqlite3_stmt* exam = examInsert.statement();
     sqlite3_stmt* mark = prepare("UPDATE " + f.work + " SET POSTED = 1, SELECTED = 0 WHERE rowid = ?");
-    sqlite3_stmt* schedule = prepare("SELECT rowid, * FROM " + visits + " WHERE SCHVETDATE BETWEEN ? AND ? "
-                                     "ORDER BY SCHVETDATE, rowid");
+    sqlite3_stmt* schedule =
+        prepare(visitUsed.select(visits, "WHERE SCHVETDATE BETWEEN ? AND ? ORDER BY SCHVETDATE, rowid"));
     sqlite3_stmt* next = prepare("INSERT INTO " + visits + " (SCHVETDATE, ACTVETDATE) VALUES (?, 0)");
     const auto highest = [](sqlite3_stmt* st) {
         std::int64_t n = 1;
@@ -179,25 +184,32 @@ void BM_PostPostPartumPlain(benchmark::State& state)
         std::vector<std::int64_t> findings;
     };
     std::vector<Examined> rows;
-    // `row`: the examination's type, findings and remarks, for its record.
-    const auto insert = [&](sqlite3_stmt* st, const std::vector<std::string>& columns, const char* numberColumn,
-                            std::int64_t number, std::int64_t ailment, const Examined& row, bool examination) {
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            const int at = static_cast<int>(c + 1);
-            const std::string& name = columns[c];
-            const auto finding = std::find_if(std::begin(findings), std::end(findings),
-                                              [&](const auto& f) { return name == f.first; });
-            if (name == numberColumn) sqlite3_bind_int64(st, at, number);
-            else if (name == "AILNUMB") sqlite3_bind_int64(st, at, ailment);
-            else if (name == "ANIMNUMB") sqlite3_bind_int64(st, at, row.ewe);
-            else if (name == "USERNAME") bench::bindText(st, at, "BENCH");
-            else if (examination && name == "EXAMTYPE") bench::bindText(st, at, row.type);
-            else if (examination && name == "Remarks") bench::bindText(st, at, row.remarks);
-            else if (examination && finding != std::end(findings))
-                sqlite3_bind_int64(st, at, row.findings[static_cast<std::size_t>(finding - std::begin(findings))]);
-            else sqlite3_bind_int(st, at, 1);
-        }
-        bench::stepWrite(st);
+    // Where each insert binds what a row gives it, found once; the columns
+    // the posting computes alike for every row bound once.
+    const int activityNumberAt = activityInsert.at("AILNUMB");
+    const int activityEweAt = activityInsert.at("ANIMNUMB");
+    const int examNumberAt = examInsert.at("PPENUMB");
+    const int examActivityAt = examInsert.at("AILNUMB");
+    const int examTypeAt = examInsert.at("EXAMTYPE");
+    const int examRemarksAt = examInsert.at("Remarks");
+    std::vector<int> findingAt;
+    for (const auto& [exam, row] : findings) findingAt.push_back(examInsert.at(exam));
+    for (auto [insert, st] : {std::pair{&activityInsert, activity}, std::pair{&examInsert, exam}}) {
+        bench::bindText(st, insert->at("USERNAME"), "BENCH");
+        for (const char* computed : {"USERDATE", "USERTIME"}) sqlite3_bind_int(st, insert->at(computed), 1);
+    }
+    for (const char* computed : {"AILDATE", "LACTNUMB", "AHNUMBER"}) sqlite3_bind_int(activity, activityInsert.at(computed), 1);
+    bench::bindText(activity, activityInsert.at("FUPTYPE"), "N");
+    const auto insert = [&](std::int64_t number, std::int64_t ailment, const Examined& row) {
+        sqlite3_bind_int64(activity, activityNumberAt, ailment);
+        sqlite3_bind_int64(activity, activityEweAt, row.ewe);
+        bench::stepWrite(activity);
+        sqlite3_bind_int64(exam, examNumberAt, number);
+        sqlite3_bind_int64(exam, examActivityAt, ailment);
+        bench::bindText(exam, examTypeAt, row.type);
+        bench::bindText(exam, examRemarksAt, row.remarks);
+        for (std::size_t i = 0; i < findingAt.size(); ++i) sqlite3_bind_int64(exam, findingAt[i], row.findings[i]);
+        bench::stepWrite(exam);
     };
     std::uint32_t posted = 0;
     for (auto _ : state) {
@@ -236,8 +248,7 @@ void BM_PostPostPartumPlain(benchmark::State& state)
             if (nextActivity == 0) nextActivity = highest(highestActivity);
             if (nextExam == 0) nextExam = highest(highestExam);
             const std::int64_t ailment = nextActivity++;
-            insert(activity, activityColumns, "AILNUMB", ailment, ailment, row, false);
-            insert(exam, examColumns, "PPENUMB", nextExam++, ailment, row, true);
+            insert(nextExam++, ailment, row);
             sqlite3_bind_int64(mark, 1, row.rowid);
             bench::stepWrite(mark);
         }
@@ -250,8 +261,7 @@ void BM_PostPostPartumPlain(benchmark::State& state)
         tx.commit();
         posted = static_cast<std::uint32_t>(rows.size());
     }
-    for (sqlite3_stmt* st : {marked, ewe, treatments, params, stamp, highestActivity, highestExam, activity, exam, mark,
-                             schedule, next})
+    for (sqlite3_stmt* st : {marked, ewe, treatments, params, stamp, highestActivity, highestExam, mark, schedule, next})
         sqlite3_finalize(st);
     state.counters["posted"] = posted;
     state.SetItemsProcessed(state.iterations() * kEwes);

@@ -5,9 +5,8 @@
 // The batch: every marked row of the work table read, the animal read, the
 // animals already carrying the row's new tag looked for, the tag written to
 // the animal and the row marked posted, in one write scope. The twin makes the
-// same reads (of the work rows the columns the posting uses, of the animals
-// every column by its type) and writes. The ratio is printed
-// after the table.
+// same reads (of every table the columns the posting uses) and writes. The
+// ratio is printed after the table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -97,12 +96,16 @@ void BM_PostTagsPlain(benchmark::State& state)
     sqlite3* plain = f.twin();
     const bench::UsedColumns used{{"ANIMNUMB", "ELTNUMB", "SELECTED", "POSTED", "Rejections"}};
     bench::TypedRow workRow(used.kinds(*f.db, WRKTAB02_decl));
-    bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
-    bench::TypedRow carrierRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
+    // Of the animals, what the posting uses: the animal's tag and identity,
+    // and each carrier's number and identity.
+    const bench::UsedColumns animalUsed{{"ANIMNUMB", "ELTNUMB", "IDENNUMB"}};
+    const bench::UsedColumns carrierUsed{{"ANIMNUMB", "IDENNUMB"}};
+    bench::TypedRow animalRow(animalUsed.kinds(*f.db, ADATA01A_decl));
+    bench::TypedRow carrierRow(carrierUsed.kinds(*f.db, ADATA01A_decl));
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
     sqlite3_stmt* marked = prepare(used.select(f.work, "WHERE SELECTED = 1 ORDER BY SELECTED, rowid"));
-    sqlite3_stmt* animal = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
-    sqlite3_stmt* carriers = prepare("SELECT rowid, * FROM ADATA01A WHERE ELTNUMB = ? ORDER BY ELTNUMB, rowid");
+    sqlite3_stmt* animal = prepare(animalUsed.select("ADATA01A", "WHERE ANIMNUMB = ? LIMIT 1"));
+    sqlite3_stmt* carriers = prepare(carrierUsed.select("ADATA01A", "WHERE ELTNUMB = ? ORDER BY ELTNUMB, rowid"));
     sqlite3_stmt* tag = prepare("UPDATE ADATA01A SET ELTNUMB = ? WHERE rowid = ?");
     sqlite3_stmt* mark = prepare("UPDATE " + f.work + " SET POSTED = 1, SELECTED = 0 WHERE rowid = ?");
     std::uint32_t posted = 0;

@@ -6,9 +6,9 @@
 // records of the activity that day and the items' applications looked for,
 // the activity and both treatments numbered and added, both items' stock
 // lowered and the row marked posted, in one write scope. The twin reads the
-// marked rows (the columns the posting uses), each animal, its records of the
-// activity and the items' stock rows (whole), and writes the same rows
-// through prepared statements. The ratio is printed after the table; the goal is at most 3.
+// marked rows, each animal, its records of the activity and the items' stock
+// in the columns the posting uses, and writes the same rows through prepared
+// statements bound by position. The ratio is printed after the table; the goal is at most 3.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -130,62 +130,57 @@ void BM_PostVetEngine(benchmark::State& state)
 }
 BENCHMARK(BM_PostVetEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// An insert of every column of the table, each bound by `bind` or to 1.
-struct Insert {
-    sqlite3_stmt* st = nullptr;
-    std::vector<std::string> columns;
-};
-
-Insert prepareInsert(sqlite3* plain, Database& db, const TableDecl& decl, const std::string& table)
-{
-    Insert ins;
-    ins.columns = bench::columnNames(db, decl);
-    sqlite3_prepare_v2(plain, bench::insertEveryColumn(table, ins.columns).c_str(), -1, &ins.st, nullptr);
-    return ins;
-}
-
-template <class Bind>
-void run(const Insert& ins, Bind bind)
-{
-    for (std::size_t c = 0; c < ins.columns.size(); ++c) {
-        const int at = static_cast<int>(c + 1);
-        if (!bind(ins.columns[c], at)) sqlite3_bind_int(ins.st, at, 1);
-    }
-    sqlite3_step(ins.st);
-    sqlite3_reset(ins.st);
-}
-
 // By hand: the marked rows walked, their animal, mark, state and reasons
-// read, and for each animal its master record and records of the activity
-// read with every column by its type,
-// the activity and two treatments inserted with every column bound and
-// numbered on from the highest number read once, both items' stock rows read and
-// lowered and the row marked posted; one transaction.
+// read, and for each animal the number and lactation of its master record
+// and the dates and numbers of its records of the activity read, the
+// activity and two treatments inserted (bound by position, the columns they
+// leave alone bound once) and numbered on from the highest number read once,
+// both items' stock read and written lowered and the row marked posted; one
+// transaction.
 void BM_PostVetPlain(benchmark::State& state)
 {
     Flock& f = flock();
     sqlite3* plain = f.twin();
     const bench::UsedColumns used{{"ANIMNUMB", "SELECTED", "POSTED", "Rejections"}};
+    const bench::UsedColumns animalUsed{{"ANIMNUMB", "LACTNUMB"}};
+    const bench::UsedColumns activityUsed{{"AILDATE", "AILNUMB"}};
+    const bench::UsedColumns itemUsed{{"DPENUNITS"}};
     bench::TypedRow workRow(used.kinds(*f.db, WRKTAB02_decl));
-    bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
-    bench::TypedRow activityRow(bench::rowidAndKinds(*f.db, ADMED01A_decl));
-    bench::TypedRow itemRow(bench::rowidAndKinds(*f.db, GUSER02B_decl));
+    bench::TypedRow animalRow(animalUsed.kinds(*f.db, ADATA01A_decl));
+    bench::TypedRow activityRow(activityUsed.kinds(*f.db, ADMED01A_decl));
+    bench::TypedRow itemRow(itemUsed.kinds(*f.db, GUSER02B_decl));
     const std::size_t animalColumn = used.at("ANIMNUMB");
+    const std::size_t lactationColumn = animalUsed.at("LACTNUMB");
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
     const std::string& work = f.work;
+    const std::string items = f.db->tableSql(GUSER02B_decl).qualifiedName();
     sqlite3_stmt* marked = prepare(used.select(work, "WHERE SELECTED = 1 ORDER BY SELECTED, rowid"));
-    sqlite3_stmt* animal = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
-    sqlite3_stmt* activities = prepare("SELECT rowid, * FROM ADMED01A WHERE ANIMNUMB = ? AND AHNUMBER = ? "
-                                       "ORDER BY AILDATE DESC, rowid");
-    sqlite3_stmt* item = prepare("SELECT rowid, * FROM " + f.db->tableSql(GUSER02B_decl).qualifiedName() +
-                                 " WHERE DPENNUMB = ? LIMIT 1");
+    sqlite3_stmt* animal = prepare(animalUsed.select("ADATA01A", "WHERE ANIMNUMB = ? LIMIT 1"));
+    sqlite3_stmt* activities =
+        prepare(activityUsed.select("ADMED01A", "WHERE ANIMNUMB = ? AND AHNUMBER = ? ORDER BY AILDATE DESC, rowid"));
+    sqlite3_stmt* item = prepare(itemUsed.select(items, "WHERE DPENNUMB = ? LIMIT 1"));
     sqlite3_stmt* highestAil = prepare("SELECT AILNUMB FROM ADMED01A ORDER BY AILNUMB DESC LIMIT 1");
     sqlite3_stmt* highestTrt = prepare("SELECT TRTNUMB FROM ADMED01B ORDER BY TRTNUMB DESC LIMIT 1");
-    sqlite3_stmt* stock = prepare("UPDATE " + f.db->tableSql(GUSER02B_decl).qualifiedName() +
-                                  " SET DPENUNITS = DPENUNITS - 2 WHERE DPENNUMB = ?");
+    sqlite3_stmt* stock = prepare("UPDATE " + items + " SET DPENUNITS = ? WHERE rowid = ?");
     sqlite3_stmt* mark = prepare("UPDATE " + work + " SET POSTED = 1, SELECTED = 0 WHERE rowid = ?");
-    const Insert ailment = prepareInsert(plain, *f.db, ADMED01A_decl, "ADMED01A");
-    const Insert treatment = prepareInsert(plain, *f.db, ADMED01B_decl, "ADMED01B");
+    bench::PlainInsert ailment(plain, *f.db, ADMED01A_decl);
+    bench::PlainInsert treatment(plain, *f.db, ADMED01B_decl);
+    sqlite3_stmt* addAil = ailment.statement();
+    sqlite3_stmt* addTrt = treatment.statement();
+    const int ailAt = ailment.at("AILNUMB");
+    const int ailAnimalAt = ailment.at("ANIMNUMB");
+    const int ailLactationAt = ailment.at("LACTNUMB");
+    sqlite3_bind_int(addAil, ailment.at("AILDATE"), kOn.count());
+    sqlite3_bind_int64(addAil, ailment.at("AHNUMBER"), kActivity);
+    bench::bindText(addAil, ailment.at("FUPTYPE"), "N");
+    bench::bindText(addAil, ailment.at("USERNAME"), "BENCH");
+    for (const char* computed : {"USERDATE", "USERTIME"}) sqlite3_bind_int(addAil, ailment.at(computed), 1);
+    const int trtAt = treatment.at("TRTNUMB");
+    const int trtAilAt = treatment.at("AILNUMB");
+    const int trtItemAt = treatment.at("DPENNUMB");
+    bench::bindText(addTrt, treatment.at("USERNAME"), "BENCH");
+    for (const char* computed : {"TREATDATE", "TREATTIME", "DOSAGE", "USERDATE", "USERTIME"})
+        sqlite3_bind_int(addTrt, treatment.at(computed), 1);
     const auto highest = [](sqlite3_stmt* st) {
         std::int64_t n = 1;
         if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0) + 1;
@@ -208,8 +203,12 @@ void BM_PostVetPlain(benchmark::State& state)
         }
         sqlite3_reset(marked);
         for (const auto& [rowid, number] : rows) {
+            std::int64_t lactation = 0;
             sqlite3_bind_int64(animal, 1, number);
-            if (sqlite3_step(animal) == SQLITE_ROW) animalRow.read(animal);
+            if (sqlite3_step(animal) == SQLITE_ROW) {
+                animalRow.read(animal);
+                lactation = animalRow.integer(lactationColumn);
+            }
             sqlite3_reset(animal);
             sqlite3_bind_int64(activities, 1, number);
             sqlite3_bind_int64(activities, 2, kActivity);
@@ -217,41 +216,32 @@ void BM_PostVetPlain(benchmark::State& state)
             sqlite3_reset(activities);
             if (nextAil == 0) nextAil = highest(highestAil);
             const std::int64_t ail = nextAil++;
-            run(ailment, [&](const std::string& name, int at) {
-                if (name == "AILNUMB") return sqlite3_bind_int64(ailment.st, at, ail) == SQLITE_OK;
-                if (name == "ANIMNUMB") return sqlite3_bind_int64(ailment.st, at, number) == SQLITE_OK;
-                if (name == "AILDATE") return sqlite3_bind_int(ailment.st, at, kOn.count()) == SQLITE_OK;
-                if (name == "FUPTYPE") return bench::bindText(ailment.st, at, "N") == SQLITE_OK;
-                if (name == "USERNAME") return bench::bindText(ailment.st, at, "BENCH") == SQLITE_OK;
-                return false;
-            });
+            sqlite3_bind_int64(addAil, ailAt, ail);
+            sqlite3_bind_int64(addAil, ailAnimalAt, number);
+            sqlite3_bind_int64(addAil, ailLactationAt, lactation);
+            bench::stepWrite(addAil);
             for (std::int64_t line : {1, 2}) {
                 if (nextTrt == 0) nextTrt = highest(highestTrt);
-                const std::int64_t trt = nextTrt++;
-                run(treatment, [&](const std::string& name, int at) {
-                    if (name == "TRTNUMB") return sqlite3_bind_int64(treatment.st, at, trt) == SQLITE_OK;
-                    if (name == "AILNUMB") return sqlite3_bind_int64(treatment.st, at, ail) == SQLITE_OK;
-                    if (name == "DPENNUMB") return sqlite3_bind_int64(treatment.st, at, line) == SQLITE_OK;
-                    if (name == "Remarks" || name == "USERNAME")
-                        return bench::bindText(treatment.st, at, "BENCH") == SQLITE_OK;
-                    return false;
-                });
+                sqlite3_bind_int64(addTrt, trtAt, nextTrt++);
+                sqlite3_bind_int64(addTrt, trtAilAt, ail);
+                sqlite3_bind_int64(addTrt, trtItemAt, line);
+                bench::stepWrite(addTrt);
                 sqlite3_bind_int64(item, 1, line);
-                if (sqlite3_step(item) == SQLITE_ROW) itemRow.read(item);
+                if (sqlite3_step(item) == SQLITE_ROW) {
+                    itemRow.read(item);
+                    sqlite3_bind_int64(stock, 1, itemRow.integer(1) - 20);
+                    sqlite3_bind_int64(stock, 2, itemRow.integer(0));
+                }
                 sqlite3_reset(item);
-                sqlite3_bind_int64(stock, 1, line);
-                sqlite3_step(stock);
-                sqlite3_reset(stock);
+                bench::stepWrite(stock);
             }
             sqlite3_bind_int64(mark, 1, rowid);
-            sqlite3_step(mark);
-            sqlite3_reset(mark);
+            bench::stepWrite(mark);
         }
         tx.commit();
         posted = static_cast<std::uint32_t>(rows.size());
     }
-    for (sqlite3_stmt* st : {marked, animal, activities, item, highestAil, highestTrt, stock, mark, ailment.st, treatment.st})
-        sqlite3_finalize(st);
+    for (sqlite3_stmt* st : {marked, animal, activities, item, highestAil, highestTrt, stock, mark}) sqlite3_finalize(st);
     state.counters["posted"] = posted;
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }

@@ -471,6 +471,17 @@ void BM_SparseInsertPlain(benchmark::State& state)
     };
     prepare("s100", 100);
     prepare("s56", kCompileBlock % 100);
+    // What each bound place takes, found once.
+    enum class Takes { IntNumb, StrSort, AnimNumb, IdenNumb, FlkNumb, BrtDate, Name };
+    std::vector<Takes> takes;
+    for (const std::string& column : order)
+        takes.push_back(column == "INTNUMB"    ? Takes::IntNumb
+                        : column == "STRSORT"  ? Takes::StrSort
+                        : column == "ANIMNUMB" ? Takes::AnimNumb
+                        : column == "IDENNUMB" ? Takes::IdenNumb
+                        : column == "FLKNUMB"  ? Takes::FlkNumb
+                        : column == "BRTDATE"  ? Takes::BrtDate
+                                               : Takes::Name);
     std::vector<std::string> values;
     for (auto _ : state) {
         for (std::size_t at = 0; at < rows.size(); at += kCompileBlock) {
@@ -480,14 +491,16 @@ void BM_SparseInsertPlain(benchmark::State& state)
                 values.clear();
                 for (std::size_t i = from; i < from + n; ++i) {
                     const WRK1::Record& r = rows[i];
-                    for (const std::string& column : order) {
-                        if (column == "INTNUMB") values.push_back(std::to_string(r.INTNUMB));
-                        else if (column == "STRSORT") values.push_back(r.STRSORT);
-                        else if (column == "ANIMNUMB") values.push_back(std::to_string(r.ANIMNUMB));
-                        else if (column == "IDENNUMB") values.push_back(r.IDENNUMB);
-                        else if (column == "FLKNUMB") values.push_back(std::to_string(r.FLKNUMB));
-                        else if (column == "BRTDATE") values.push_back(std::to_string(r.BRTDATE.count()));
-                        else values.push_back(r.NAME);
+                    for (const Takes t : takes) {
+                        switch (t) {
+                        case Takes::IntNumb: values.push_back(std::to_string(r.INTNUMB)); break;
+                        case Takes::StrSort: values.push_back(r.STRSORT); break;
+                        case Takes::AnimNumb: values.push_back(std::to_string(r.ANIMNUMB)); break;
+                        case Takes::IdenNumb: values.push_back(r.IDENNUMB); break;
+                        case Takes::FlkNumb: values.push_back(std::to_string(r.FLKNUMB)); break;
+                        case Takes::BrtDate: values.push_back(std::to_string(r.BRTDATE.count())); break;
+                        case Takes::Name: values.push_back(r.NAME); break;
+                        }
                     }
                 }
                 PGresult* res = runPlain(f.plain, n == 100 ? "s100" : "s56", values);

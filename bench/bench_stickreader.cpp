@@ -5,9 +5,10 @@
 // Every animal is in flock 1 with one earlier score. The posting: in one
 // write scope the rows selected for condition walked, for each the animal and
 // its flock/breed parameters read, its latest score looked at, the new score
-// added and the row marked posted. The twin makes the same reads (of the work
-// rows the columns the posting uses, of the shared tables every column by its
-// type) and writes (texts bound as copies). The ratio is printed after the table.
+// added and the row marked posted. The twin makes the same reads (of every
+// table the columns the posting uses, the parameters once a flock) and
+// writes (texts bound as copies, by position). The ratio is printed after the
+// table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -103,9 +104,9 @@ BENCHMARK(BM_StickConditionEngine)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 // By hand: in one transaction the rows selected for condition walked, what
 // the posting uses of them read, and for each pending row its animal, the
-// flock/breed parameters and the latest score read with every column by its
-// type, the row's score inserted with every column bound and the row's flags
-// updated.
+// flock/breed parameters (once) and the latest score read in the columns
+// the score uses, the row's score inserted bound by position and the row's
+// flags updated.
 void BM_StickConditionPlain(benchmark::State& state)
 {
     Flock& f = flock();
@@ -113,18 +114,28 @@ void BM_StickConditionPlain(benchmark::State& state)
     const bench::UsedColumns used{{"ANIMNUMB", "CONDSCORE", "EVALDATE", "BCS_SELECT", "BCS_POSTED", "BCSWARNERR",
                                    "Rejections"}};
     bench::TypedRow workRow(used.kinds(*f.db, WRKTAB02_decl));
-    bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
-    bench::TypedRow paramsRow(bench::rowidAndKinds(*f.db, HDATA01B_decl));
-    bench::TypedRow scoreRow(bench::rowidAndKinds(*f.db, ADGRW03A_decl));
+    // Of the shared tables, what the condition score uses: the animal's birth
+    // date, flock and breed, and the latest score's date.
+    const bench::UsedColumns animalUsed{{"ANIMNUMB", "BRTDATE", "HRDNUMB", "BRDCODE"}};
+    const bench::UsedColumns scoreUsed{{"EVALDATE"}};
+    bench::TypedRow animalRow(animalUsed.kinds(*f.db, ADATA01A_decl));
+    bench::TypedRow paramsRow({ColumnKind::Integer});
+    bench::TypedRow scoreRow(scoreUsed.kinds(*f.db, ADGRW03A_decl));
     const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
     sqlite3_stmt* selected = prepare(used.select(f.work, "WHERE BCS_SELECT = 1 ORDER BY BCS_SELECT, rowid"));
-    sqlite3_stmt* animal = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
-    sqlite3_stmt* params = prepare("SELECT rowid, * FROM HDATA01B WHERE HRDNUMB = ? AND BRDCODE = ? LIMIT 1");
-    sqlite3_stmt* latest = prepare("SELECT rowid, * FROM ADGRW03A WHERE ANIMNUMB = ? ORDER BY EVALDATE DESC LIMIT 1");
+    sqlite3_stmt* animal = prepare(animalUsed.select("ADATA01A", "WHERE ANIMNUMB = ? LIMIT 1"));
+    sqlite3_stmt* params = prepare("SELECT rowid FROM HDATA01B WHERE HRDNUMB = ? AND BRDCODE = ? LIMIT 1");
+    sqlite3_stmt* latest = prepare(scoreUsed.select("ADGRW03A", "WHERE ANIMNUMB = ? ORDER BY EVALDATE DESC LIMIT 1"));
     sqlite3_stmt* mark = prepare("UPDATE " + f.work +
                                  " SET BCS_POSTED = 1, BCS_SELECT = 0, BCSWARNERR = 0, Rejections = ? WHERE rowid = ?");
-    const std::vector<std::string> columns = bench::columnNames(*f.db, ADGRW03A_decl);
-    sqlite3_stmt* insert = prepare(bench::insertEveryColumn("ADGRW03A", columns));
+    bench::PlainInsert scoreInsert(plain, *f.db, ADGRW03A_decl);
+    sqlite3_stmt* insert = scoreInsert.statement();
+    const int animalAt = scoreInsert.at("ANIMNUMB");
+    const int dateAt = scoreInsert.at("EVALDATE");
+    const int scoreAt = scoreInsert.at("CONDSCORE");
+    sqlite3_bind_int(insert, scoreInsert.at("USERDATE"), kScored.count());
+    bench::bindText(insert, scoreInsert.at("USERNAME"), "BENCH");
+    for (const char* computed : {"HOPRNUMB", "USERTIME"}) sqlite3_bind_int(insert, scoreInsert.at(computed), 1);
     struct Scored {
         std::int64_t rowid, animal, score, date;
     };
@@ -143,26 +154,22 @@ void BM_StickConditionPlain(benchmark::State& state)
                             workRow.integer(used.at("CONDSCORE")), workRow.integer(used.at("EVALDATE"))});
         }
         sqlite3_reset(selected);
+        // The flock's parameters read once, as the posting does for each
+        // flock and breed.
+        sqlite3_bind_int(params, 1, 1);
+        bench::bindText(params, 2, "DOP");
+        if (sqlite3_step(params) == SQLITE_ROW) paramsRow.read(params);
+        sqlite3_reset(params);
         for (const Scored& r : rows) {
             sqlite3_bind_int64(animal, 1, r.animal);
             if (sqlite3_step(animal) == SQLITE_ROW) animalRow.read(animal);
             sqlite3_reset(animal);
-            sqlite3_bind_int(params, 1, 1);
-            bench::bindText(params, 2, "DOP");
-            if (sqlite3_step(params) == SQLITE_ROW) paramsRow.read(params);
-            sqlite3_reset(params);
             sqlite3_bind_int64(latest, 1, r.animal);
             if (sqlite3_step(latest) == SQLITE_ROW) scoreRow.read(latest);
             sqlite3_reset(latest);
-            for (std::size_t c = 0; c < columns.size(); ++c) {
-                const int at = static_cast<int>(c + 1);
-                if (columns[c] == "ANIMNUMB") sqlite3_bind_int64(insert, at, r.animal);
-                else if (columns[c] == "EVALDATE") sqlite3_bind_int64(insert, at, r.date);
-                else if (columns[c] == "USERDATE") sqlite3_bind_int(insert, at, kScored.count());
-                else if (columns[c] == "CONDSCORE") sqlite3_bind_int64(insert, at, r.score);
-                else if (columns[c] == "USERNAME") bench::bindText(insert, at, "BENCH");
-                else sqlite3_bind_int(insert, at, 1);
-            }
+            sqlite3_bind_int64(insert, animalAt, r.animal);
+            sqlite3_bind_int64(insert, dateAt, r.date);
+            sqlite3_bind_int64(insert, scoreAt, r.score);
             bench::stepWrite(insert);
             bench::bindText(mark, 1, "");
             sqlite3_bind_int64(mark, 2, r.rowid);
@@ -171,7 +178,7 @@ void BM_StickConditionPlain(benchmark::State& state)
         tx.commit();
         posted = static_cast<std::uint32_t>(rows.size());
     }
-    for (sqlite3_stmt* st : {selected, animal, params, latest, mark, insert}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : {selected, animal, params, latest, mark}) sqlite3_finalize(st);
     state.counters["posted"] = posted;
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }

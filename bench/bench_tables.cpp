@@ -21,6 +21,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/tablemanager.h"
 #include "runtime/tablesql.h"
 #include "runtime/writescope.h"
 #include "animalfill.h"
@@ -226,31 +227,84 @@ BENCHMARK_CAPTURE(BM_WalkPlain, number, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WalkPlain, flock_ident, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WalkPlain, flock, 2)->Unit(benchmark::kMillisecond);
 
-// A one-field change of an animal (her pregnancy status, which one of the
-// table's forty indexes holds) against the bare one-column UPDATE of the same row:
-// a thousand changes a transaction on either side.
-constexpr int kChangesPerCommit = 1000;
-
-void BM_ChangeOneFieldEngine(benchmark::State& state)
+// A walk along the animal number told the fields its job reads (the flock,
+// identity and pregnancy status) against one statement selecting those
+// columns, read by their type.
+void BM_WalkNarrowEngine(benchmark::State& state)
 {
     Fixture& f = filled();
-    auto a = f.ctx->access<ADATA01A>();
-    a->clear();
-    a.rec().ANIMNUMB = kAnimals / 2;
-    if (a->fetch(ADAMD::ANIMNUMBK) != 0) state.SkipWithError("no animal");
+    TableManager a(*f.ctx, ADATA01A_decl);
+    a.readsOnly({ADAMD::HRDNUMB, ADAMD::IDENNUMB, ADAMD::PREGSTATUS});
+    for (auto _ : state) {
+        a.setOrder(ADAMD::ANIMNUMBK);
+        int n = 0;
+        while (a.next() == 0) ++n;
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetItemsProcessed(state.iterations() * kAnimals);
+}
+BENCHMARK(BM_WalkNarrowEngine)->Unit(benchmark::kMillisecond);
+
+void BM_WalkNarrowPlain(benchmark::State& state)
+{
+    Fixture& f = filled();
+    const bench::UsedColumns used{{"ANIMNUMB", "HRDNUMB", "IDENNUMB", "PREGSTATUS"}};
+    bench::TypedRow row(used.kinds(*f.db, ADATA01A_decl));
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(f.plain, used.select("ADATA01A", "ORDER BY ANIMNUMB, rowid").c_str(), -1, &st, nullptr);
+    for (auto _ : state) {
+        int n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            row.read(st);
+            ++n;
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(n);
+    }
+    sqlite3_finalize(st);
+    state.SetItemsProcessed(state.iterations() * kAnimals);
+}
+BENCHMARK(BM_WalkNarrowPlain)->Unit(benchmark::kMillisecond);
+
+// A one-field change of an animal (her pregnancy status, which one of the
+// table's forty indexes holds) against the bare one-column UPDATE of the same row:
+// a thousand changes a transaction on either side; once with the animal read
+// whole, as a form holds her, and once read in that field alone.
+constexpr int kChangesPerCommit = 1000;
+
+void changeOneField(benchmark::State& state, TableManager& a)
+{
+    Fixture& f = filled();
+    auto& r = *static_cast<ADAMD::Record*>(a.record());
+    a.clear();
+    r.ANIMNUMB = kAnimals / 2;
+    if (a.fetch(ADAMD::ANIMNUMBK) != 0) state.SkipWithError("no animal");
     std::uint8_t status = 0;
     for (auto _ : state) {
         WriteScope tx(*f.db);
         for (int i = 0; i < kChangesPerCommit; ++i) {
             status = static_cast<std::uint8_t>(1 - status);
-            a.rec().PREGSTATUS = status;
-            if (a->tryUpdate() != 0) state.SkipWithError("update refused");
+            r.PREGSTATUS = status;
+            if (a.tryUpdate() != 0) state.SkipWithError("update refused");
         }
         tx.commit();
     }
     state.SetItemsProcessed(state.iterations() * kChangesPerCommit);
 }
+
+void BM_ChangeOneFieldEngine(benchmark::State& state)
+{
+    changeOneField(state, filled().ctx->manager(ADATA01A_decl));
+}
 BENCHMARK(BM_ChangeOneFieldEngine)->Unit(benchmark::kMillisecond);
+
+void BM_ChangeOneFieldNarrowEngine(benchmark::State& state)
+{
+    TableManager a(*filled().ctx, ADATA01A_decl);
+    a.readsOnly({ADAMD::PREGSTATUS});
+    changeOneField(state, a);
+}
+BENCHMARK(BM_ChangeOneFieldNarrowEngine)->Unit(benchmark::kMillisecond);
 
 void BM_ChangeOneFieldPlain(benchmark::State& state)
 {
@@ -275,6 +329,12 @@ void BM_ChangeOneFieldPlain(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kChangesPerCommit);
 }
 BENCHMARK(BM_ChangeOneFieldPlain)->Unit(benchmark::kMillisecond);
+
+void BM_ChangeOneFieldNarrowPlain(benchmark::State& state)
+{
+    BM_ChangeOneFieldPlain(state);
+}
+BENCHMARK(BM_ChangeOneFieldNarrowPlain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -156,6 +156,50 @@ struct UsedColumns {
     }
 };
 
+// An insert a twin binds by position, as a program written for its job
+// does: the statement names every column of the table, each column the job
+// leaves alone is bound its default once (a reset keeps the bindings), and
+// where each column the job sets is bound is found once, before any row.
+class PlainInsert {
+public:
+    PlainInsert(sqlite3* plain, Database& db, const TableDecl& decl)
+    {
+        const TableSql& table = db.tableSql(decl);
+        std::string sql = "INSERT INTO " + table.qualifiedName() + " (";
+        std::string params;
+        for (std::size_t c = 0; c < table.columns().size(); ++c) {
+            names_.push_back(table.columns()[c].name);
+            sql += (c ? ", \"" : "\"") + names_.back() + "\"";
+            params += c ? ", ?" : "?";
+        }
+        if (sqlite3_prepare_v2(plain, (sql + ") VALUES (" + params + ")").c_str(), -1, &st_, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "a twin's insert could not be prepared: %s\n", sqlite3_errmsg(plain));
+            std::exit(1);
+        }
+        for (std::size_t c = 0; c < table.columns().size(); ++c) {
+            const int at = static_cast<int>(c) + 1;
+            if (table.columns()[c].kind == ColumnKind::Text) sqlite3_bind_text(st_, at, "", 0, SQLITE_STATIC);
+            else sqlite3_bind_int(st_, at, 0);
+        }
+    }
+    ~PlainInsert() { sqlite3_finalize(st_); }
+    PlainInsert(const PlainInsert&) = delete;
+    PlainInsert& operator=(const PlainInsert&) = delete;
+    sqlite3_stmt* statement() const { return st_; }
+    // The parameter `name` is bound at.
+    int at(std::string_view name) const
+    {
+        for (std::size_t i = 0; i < names_.size(); ++i)
+            if (names_[i] == name) return static_cast<int>(i) + 1;
+        std::fprintf(stderr, "a twin inserts a column the table does not have: %s\n", std::string(name).c_str());
+        std::exit(1);
+    }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+    std::vector<std::string> names_;
+};
+
 // A twin's read of whole rows of a table (`SELECT rowid, *` and `tail`, its
 // WHERE and ORDER BY), prepared once: each run binds its values, then steps
 // to the end, every row read into a TypedRow as a record buffer is filled.

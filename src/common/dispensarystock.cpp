@@ -12,6 +12,7 @@
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
 
@@ -107,12 +108,17 @@ void CmpDispensaryStockHistory(DataContext& ctx)
 
 int addDispensaryUnits(DataContext& ctx, std::uint32_t item, Decimal units)
 {
-    auto items = ctx.access<GUSER02B>();
-    items->clear();
-    items.rec().DPENNUMB = item;
-    if (const int rc = items->fetch(GUDID::DPENNUMBK); rc != 0) return rc;
-    items.rec().DPENUNITS = (items.rec().DPENUNITS + units).rounded(1);
-    return items->update();
+    return addDispensaryUnits(ctx.manager(GUSER02B::decl()), item, units);
+}
+
+int addDispensaryUnits(TableManager& items, std::uint32_t item, Decimal units)
+{
+    auto& r = *static_cast<GUDID::Record*>(items.record());
+    items.clear();
+    r.DPENNUMB = item;
+    if (const int rc = items.fetch(GUDID::DPENNUMBK); rc != 0) return rc;
+    r.DPENUNITS = (r.DPENUNITS + units).rounded(1);
+    return items.update();
 }
 
 int addDispensaryStock(DataContext& ctx, std::uint32_t item, Decimal units)

@@ -10,6 +10,7 @@
 
 namespace vlk {
 class DataContext;
+class TableManager;
 }
 
 namespace vlk::common {
@@ -20,6 +21,9 @@ namespace vlk::common {
 // stock (negative for a dose given). 0, or the failing operation's code (a
 // missing item gives NoRecord).
 int addDispensaryUnits(DataContext& ctx, std::uint32_t item, Decimal units);
+// The same through `items`, a buffer of the dispensary table of the caller's
+// own (one a posting reads narrow, in the stock alone).
+int addDispensaryUnits(TableManager& items, std::uint32_t item, Decimal units);
 // The same in a scope of its own: 0, or the failure's code with nothing changed.
 int addDispensaryStock(DataContext& ctx, std::uint32_t item, Decimal units);
 

@@ -1,7 +1,10 @@
 #include "readerfiles/stickreaderposting.h"
 
 #include <cstdlib>
+#include <map>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "common/animal/growth.h"
 #include "common/animal/grouphistory.h"
@@ -63,8 +66,8 @@ struct Posting {
     DataContext& ctx;
     WRK2::Record& row;
     ReaderCategory category;
-    ADAMD::Record animal;
-    HDHBT::Record params;
+    const ADAMD::Record& animal;
+    const HDHBT::Record& params;
     bool failed = false;
 
     void reject(const std::string& message)
@@ -434,6 +437,14 @@ ReaderPosting postReaderCategory(DataContext& ctx, ReaderCategory category, cons
     row.*f.marks.selected = 1;
     walk.walkForUpdate(f.key, 1);
     std::uint32_t seen = 0;
+    // The animals in a buffer of the posting's own, read in what the checks
+    // and records of every category take of them; each flock/breed's
+    // parameters read once.
+    TableManager animals(ctx, ADATA01A::decl());
+    animals.readsOnly({ADAMD::ANIMNUMB, ADAMD::BRDCODE, ADAMD::BRDGNUMB, ADAMD::BRTDATE, ADAMD::GENDER, ADAMD::HRDNUMB,
+                       ADAMD::IDENNUMB, ADAMD::LACTNUMB, ADAMD::LACTSTATUS, ADAMD::LASTCALFDATE});
+    ADAMD::Record animal;
+    std::map<std::pair<std::uint16_t, std::string>, HDHBT::Record> flocks;
     for (;;) {
         if (const int rc = walk.next(); rc != 0) {
             if (rc != ErrorCode::NoRecord) halt(ctx, f.rowStep, rc, "WRKTAB02", "Unable to Update Work Table Record");
@@ -441,20 +452,22 @@ ReaderPosting postReaderCategory(DataContext& ctx, ReaderCategory category, cons
         }
         if (progress) progress(++seen);
         if (row.*f.marks.posted == 1) continue;
-        Posting p{ctx, row, category, {}, {}};
-        auto a = ctx.access<ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = row.ANIMNUMB;
-        if (const int rc = a->fetch(ADAMD::ANIMNUMBK); rc != 0)
+        animals.clear();
+        static_cast<ADAMD::Record*>(animals.record())->ANIMNUMB = row.ANIMNUMB;
+        if (const int rc = animals.fetch(ADAMD::ANIMNUMBK); rc != 0)
             halt(ctx, f.firstStep + 1, rc, "ADATA01A", "Unable to Read Animal Record");
-        p.animal = a.rec();
-        auto params = ctx.access<HDATA01B>();
-        params->clear();
-        params.rec().HRDNUMB = p.animal.HRDNUMB;
-        params.rec().BRDCODE = p.animal.BRDCODE;
-        if (const int rc = params->fetch(HDHBT::FLKNUMBBRDCODEK); rc != 0)
-            halt(ctx, f.firstStep + 2, rc, "HDATA01B", "Unable to Read Herd/Breed Parameter Record");
-        p.params = params.rec();
+        animals.copyReadTo(&animal);
+        auto known = flocks.find({animal.HRDNUMB, std::string(clip(animal.BRDCODE))});
+        if (known == flocks.end()) {
+            auto params = ctx.access<HDATA01B>();
+            params->clear();
+            params.rec().HRDNUMB = animal.HRDNUMB;
+            params.rec().BRDCODE = animal.BRDCODE;
+            if (const int rc = params->fetch(HDHBT::FLKNUMBBRDCODEK); rc != 0)
+                halt(ctx, f.firstStep + 2, rc, "HDATA01B", "Unable to Read Herd/Breed Parameter Record");
+            known = flocks.emplace(std::pair{animal.HRDNUMB, std::string(clip(animal.BRDCODE))}, params.rec()).first;
+        }
+        Posting p{ctx, row, category, animal, known->second};
 
         if (category == ReaderCategory::Pregnancy) {
             result.lastDiagnosisDate = row.EVALDATE;

@@ -85,24 +85,38 @@ namespace {
 
 // Walks the ewe's rows of the lactation along `key` until `wanted` says yes.
 template <class Wanted>
+std::optional<ADOES::Record> firstRow(TableManager& rows, std::uint32_t ewe, std::uint16_t lactation, KeyId key,
+                                      Wanted wanted)
+{
+    auto& r = *static_cast<ADOES::Record*>(rows.record());
+    rows.clear();
+    r.ANIMNUMB = ewe;
+    r.LACTNUMB = lactation;
+    rows.setRange(key, 2);
+    while (rows.next() == 0)
+        if (wanted(r)) return r;
+    return std::nullopt;
+}
+
+template <class Wanted>
 std::optional<ADOES::Record> firstRow(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, KeyId key,
                                       Wanted wanted)
 {
-    auto rows = ctx.access<ADOEST99>();
-    rows->clear();
-    rows.rec().ANIMNUMB = ewe;
-    rows.rec().LACTNUMB = lactation;
-    rows->setRange(key, 2);
-    while (rows->next() == 0)
-        if (wanted(rows.rec())) return rows.rec();
-    return std::nullopt;
+    return firstRow(ctx.manager(ADOEST99::decl()), ewe, lactation, key, wanted);
 }
+
+bool diagnosed(const ADOES::Record& r) { return !r.PDDATE.isNull(); }
 
 }  // namespace
 
 std::optional<ADOES::Record> newestHeat(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation)
 {
     return firstRow(ctx, ewe, lactation, ADOESZ::ANIMLACTNUMBOESDATETIME2DK, [](const ADOES::Record&) { return true; });
+}
+
+std::optional<ADOES::Record> newestHeat(TableManager& rows, std::uint32_t ewe, std::uint16_t lactation)
+{
+    return firstRow(rows, ewe, lactation, ADOESZ::ANIMLACTNUMBOESDATETIME2DK, [](const ADOES::Record&) { return true; });
 }
 
 std::optional<ADOES::Record> newestHeatBefore(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation,
@@ -114,8 +128,12 @@ std::optional<ADOES::Record> newestHeatBefore(DataContext& ctx, std::uint32_t ew
 
 std::optional<ADOES::Record> newestDiagnosis(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation)
 {
-    return firstRow(ctx, ewe, lactation, ADOESZ::ANIMLACTNUMBPDDATE1DK,
-                    [](const ADOES::Record& r) { return !r.PDDATE.isNull(); });
+    return firstRow(ctx, ewe, lactation, ADOESZ::ANIMLACTNUMBPDDATE1DK, diagnosed);
+}
+
+std::optional<ADOES::Record> newestDiagnosis(TableManager& rows, std::uint32_t ewe, std::uint16_t lactation)
+{
+    return firstRow(rows, ewe, lactation, ADOESZ::ANIMLACTNUMBPDDATE1DK, diagnosed);
 }
 
 std::optional<ADOES::Record> newestPositiveDiagnosis(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation)
@@ -398,20 +416,26 @@ void updateEwe(DataContext& ctx, std::uint32_t ewe, std::string_view procedure, 
 void updateEwe(DataContext& ctx, std::uint32_t ewe, std::int64_t rowid, std::string_view procedure,
                std::uint16_t step, const std::function<void(ADAMD::Record&)>& change)
 {
-    auto a = ctx.access<ADATA01A>();
+    updateEwe(ctx.manager(ADATA01A::decl()), ewe, rowid, procedure, step, change);
+}
+
+void updateEwe(TableManager& animals, std::uint32_t ewe, std::int64_t rowid, std::string_view procedure,
+               std::uint16_t step, const std::function<void(ADAMD::Record&)>& change)
+{
+    auto& a = *static_cast<ADAMD::Record*>(animals.record());
     int rc = 0;
-    if (rowid == 0 || a->currentRowid() != rowid || a.rec().ANIMNUMB != ewe) {
-        a->clear();
-        a.rec().ANIMNUMB = ewe;
-        rc = a->fetch(ADAMD::ANIMNUMBK);
+    if (rowid == 0 || animals.currentRowid() != rowid || a.ANIMNUMB != ewe) {
+        animals.clear();
+        a.ANIMNUMB = ewe;
+        rc = animals.fetch(ADAMD::ANIMNUMBK);
     }
     if (rc == 0) {
-        change(a.rec());
-        rc = a->tryUpdate();
+        change(a);
+        rc = animals.tryUpdate();
     }
     if (rc != 0)
-        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, ADATA01A_decl.label, common::readErrorText(ctx, rc),
-                                   "Unable to Update Master Animal record");
+        common::GLOBALERRORHANDLER(animals.context(), procedure, step, 1, rc, ADATA01A_decl.label,
+                                   common::readErrorText(animals.context(), rc), "Unable to Update Master Animal record");
 }
 
 void clearPregnancy(ADAMD::Record& ewe)

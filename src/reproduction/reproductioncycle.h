@@ -31,6 +31,7 @@
 namespace vlk {
 class AccessControl;
 class DataContext;
+class TableManager;
 class UserPort;
 }  // namespace vlk
 
@@ -80,9 +81,15 @@ using common::recommendedSire;
 // The newest row of the lactation by heat (date and time), by mating and by
 // diagnosis; read through the alias, so the caller's row stays as it was.
 std::optional<dict::ADOES::Record> newestHeat(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation);
+// The same walked through `rows`, a buffer of the reproduction table of the
+// caller's own (one a pass reads narrow): the row holds what it reads.
+std::optional<dict::ADOES::Record> newestHeat(TableManager& rows, std::uint32_t ewe, std::uint16_t lactation);
 std::optional<dict::ADOES::Record> newestHeatBefore(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation,
                                                     Date before);
 std::optional<dict::ADOES::Record> newestDiagnosis(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation);
+// The same walked through `rows`, a buffer of the reproduction table of the
+// caller's own (one a pass reads narrow): the row holds what it reads.
+std::optional<dict::ADOES::Record> newestDiagnosis(TableManager& rows, std::uint32_t ewe, std::uint16_t lactation);
 // The newest diagnosis of the lactation that found the ewe pregnant.
 std::optional<dict::ADOES::Record> newestPositiveDiagnosis(DataContext& ctx, std::uint32_t ewe,
                                                            std::uint16_t lactation);
@@ -186,6 +193,10 @@ void updateEwe(DataContext& ctx, std::uint32_t ewe, std::string_view procedure, 
 // The same for a ewe the scope read at `rowid` into the context's animal
 // buffer: read again only where the buffer has moved on to another record.
 void updateEwe(DataContext& ctx, std::uint32_t ewe, std::int64_t rowid, std::string_view procedure,
+               std::uint16_t step, const std::function<void(dict::ADAMD::Record&)>& change);
+// The same through `animals`, a buffer of the animal table of the caller's
+// own (one a posting reads narrow, in what it checks and changes).
+void updateEwe(TableManager& animals, std::uint32_t ewe, std::int64_t rowid, std::string_view procedure,
                std::uint16_t step, const std::function<void(dict::ADAMD::Record&)>& change);
 void clearPregnancy(dict::ADAMD::Record& ewe);
 // A row's diagnosis cleared; the batch capture's results and the re-check

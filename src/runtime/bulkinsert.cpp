@@ -140,7 +140,8 @@ SparseInsert::SparseInsert(TableManager& table) : table_(table)
     static_assert(static_cast<std::size_t>(SlotKind::Text) + 1 == std::tuple_size_v<decltype(ends_)>);
     for (std::size_t kind = 0; kind < ends_.size(); ++kind) {
         for (std::size_t c = 0; c < slots.size(); ++c)
-            if (static_cast<std::size_t>(slots[c].kind) == kind) byKind_.push_back(static_cast<int>(c));
+            if (static_cast<std::size_t>(slots[c].kind) == kind)
+                byKind_.push_back({static_cast<std::uint32_t>(c), slots[c].offset});
         ends_[kind] = static_cast<std::uint32_t>(byKind_.size());
     }
 }
@@ -151,16 +152,30 @@ void SparseInsert::takeWritten(const std::vector<ColumnSlot>& slots, const void*
     columns_.clear();
     std::size_t i = 0;
     const auto each = [&]<SlotKind Kind>() {
-        for (const std::size_t end = ends_[static_cast<std::size_t>(Kind)]; i < end; ++i) {
-            const int c = byKind_[i];
-            if (!holdsDefault<Kind>(base + slots[static_cast<std::size_t>(c)].offset)) columns_.push_back(c);
-        }
+        for (const std::size_t end = ends_[static_cast<std::size_t>(Kind)]; i < end; ++i)
+            if (!holdsDefault<Kind>(base + byKind_[i].offset)) columns_.push_back(static_cast<int>(byKind_[i].column));
     };
     forEachSlotKind(each);
     // In column order, so that the same columns are always the same statement.
     std::sort(columns_.begin(), columns_.end());
     written_.clear();
     for (const int c : columns_) written_.push_back(slots[static_cast<std::size_t>(c)]);
+}
+
+void SparseInsert::addWritten(const std::vector<ColumnSlot>& slots, const void* record, std::vector<char>& written)
+{
+    const char* base = static_cast<const char*>(record);
+    std::size_t i = 0;
+    const auto each = [&]<SlotKind Kind>() {
+        for (const std::size_t end = ends_[static_cast<std::size_t>(Kind)]; i < end; ++i) {
+            const Place& p = byKind_[i];
+            if (written[p.column] || holdsDefault<Kind>(base + p.offset)) continue;
+            written[p.column] = 1;
+            columns_.push_back(static_cast<int>(p.column));
+            written_.push_back(slots[p.column]);
+        }
+    };
+    forEachSlotKind(each);
 }
 
 int SparseInsert::throughManager(const void* record)
@@ -194,18 +209,20 @@ int SparseInsert::add(std::span<void* const> records, std::size_t& refused)
     if (db.onServer() && records.size() > 1 && writesItself()) {
         StoreTable& store = db.storeTable(decl, ctx.workInstanceFor(decl));
         const std::vector<ColumnSlot>& slots = store.columnSlots();
+        // The columns any record of the block writes, found as they come:
+        // each record is normalised in those found so far, a column it
+        // leaves at its default needing none.
         std::vector<char> written(slots.size(), 0);
+        columns_.clear();
+        written_.clear();
         bool normalised = store.ensureCreated();
         for (std::size_t i = 0; i < records.size() && normalised; ++i) {
-            takeWritten(slots, records[i]);
+            addWritten(slots, records[i], written);
             std::size_t bad = 0;
             normalised = normaliseRecord(written_, records[i], &bad);
-            for (const int c : columns_) written[static_cast<std::size_t>(c)] = 1;
         }
         if (normalised) {
-            columns_.clear();
-            for (std::size_t c = 0; c < written.size(); ++c)
-                if (written[c]) columns_.push_back(static_cast<int>(c));
+            std::sort(columns_.begin(), columns_.end());
             const std::vector<const void*> block(records.begin(), records.end());
             const StoreOutcome outcome = store.insertRecords(block, &columns_);
             if (outcome == StoreOutcome::Done) {

@@ -77,14 +77,22 @@ private:
     // scope that may write the table, and no number to take.
     bool writesItself() const;
     int throughManager(const void* record);
-    // The columns of `record` (laid out as `slots` say) that hold other than
-    // the table's defaults, in column order, into columns_ and written_.
+    // The columns of `record` that hold other than the table's defaults, in
+    // column order, into columns_ and written_.
     void takeWritten(const std::vector<ColumnSlot>& slots, const void* record);
+    // The columns of `record` not yet marked in `written` that hold other
+    // than the defaults: marked, and added to columns_ and written_.
+    void addWritten(const std::vector<ColumnSlot>& slots, const void* record, std::vector<char>& written);
 
     TableManager& table_;
-    // The table's columns by the kind of slot that holds them, so that a
-    // record is looked over in one loop per kind; ends_ where each kind's end.
-    std::vector<int> byKind_;
+    // The table's columns by the kind of slot that holds them, each with
+    // where it lives in a record, so that a record is looked over in one
+    // loop per kind; ends_ where each kind's end.
+    struct Place {
+        std::uint32_t column;
+        std::uint32_t offset;
+    };
+    std::vector<Place> byKind_;
     std::array<std::uint32_t, 11> ends_{};
     std::vector<int> columns_;
     std::vector<ColumnSlot> written_;

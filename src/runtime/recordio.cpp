@@ -153,6 +153,9 @@ SqlValue elementSqlValue(const TableDecl& decl, const void* record, int field, i
     const FieldDecl& f = fieldOf(decl, field);
     if (isText(f.type)) {
         const std::string& s = at<std::string>(decl, record, field, element);
+        // A text no longer in bytes than the field is in characters is kept
+        // whole, less its trailing blanks.
+        if (s.size() <= f.textLength()) return std::string(clip(s));
         return std::string(clip(assignString(s, f.textLength())));
     }
     if (f.type == FieldType::SREAL || f.type == FieldType::BFLOAT4)
@@ -433,6 +436,43 @@ void RowFill::heldApart(const void* a, const void* b, std::vector<int>& apart) c
     std::sort(apart.begin(), apart.end());
 }
 
+void RowFill::copy(void* to, const void* from) const
+{
+    char* x = static_cast<char*>(to);
+    const char* y = static_cast<const char*>(from);
+    std::size_t i = 0;
+    const auto each = [&]<SlotKind Kind>() {
+        for (const std::size_t end = ends_[static_cast<std::size_t>(Kind)]; i < end; ++i) {
+            const std::uint32_t at = places_[i].offset;
+            if constexpr (Kind == SlotKind::Text) {
+                *reinterpret_cast<std::string*>(x + at) = *reinterpret_cast<const std::string*>(y + at);
+            } else if constexpr (Kind == SlotKind::Decimal) {
+                *reinterpret_cast<Decimal*>(x + at) = *reinterpret_cast<const Decimal*>(y + at);
+            } else if constexpr (Kind == SlotKind::Float) {
+                *reinterpret_cast<float*>(x + at) = *reinterpret_cast<const float*>(y + at);
+            } else if constexpr (Kind == SlotKind::Double) {
+                *reinterpret_cast<double*>(x + at) = *reinterpret_cast<const double*>(y + at);
+            } else if constexpr (Kind == SlotKind::Byte) {
+                *reinterpret_cast<std::uint8_t*>(x + at) = *reinterpret_cast<const std::uint8_t*>(y + at);
+            } else if constexpr (Kind == SlotKind::Short) {
+                *reinterpret_cast<std::int16_t*>(x + at) = *reinterpret_cast<const std::int16_t*>(y + at);
+            } else if constexpr (Kind == SlotKind::UShort) {
+                *reinterpret_cast<std::uint16_t*>(x + at) = *reinterpret_cast<const std::uint16_t*>(y + at);
+            } else if constexpr (Kind == SlotKind::Long) {
+                *reinterpret_cast<std::int32_t*>(x + at) = *reinterpret_cast<const std::int32_t*>(y + at);
+            } else if constexpr (Kind == SlotKind::ULong) {
+                *reinterpret_cast<std::uint32_t*>(x + at) = *reinterpret_cast<const std::uint32_t*>(y + at);
+            } else if constexpr (Kind == SlotKind::Date) {
+                *reinterpret_cast<Date*>(x + at) = *reinterpret_cast<const Date*>(y + at);
+            } else {
+                static_assert(Kind == SlotKind::Time);
+                *reinterpret_cast<Time*>(x + at) = *reinterpret_cast<const Time*>(y + at);
+            }
+        }
+    };
+    forEachSlotKind(each);
+}
+
 void copySlot(const ColumnSlot& slot, void* to, const void* from)
 {
     void* x = static_cast<char*>(to) + slot.offset;
@@ -481,35 +521,50 @@ namespace {
 // Every element and memo of the table's record, where it stands in any
 // record of it, taken from the first record cleared: a record is cleared
 // without asking the table where each of its fields is.
-const std::vector<ColumnSlot>& clearingSlots(const TableDecl& decl, const void* record)
+}  // namespace
+
+const RowFill& clearingFill(const TableDecl& decl, const void* record)
 {
-    thread_local std::unordered_map<const TableDecl*, std::vector<ColumnSlot>> known;
-    auto [it, added] = known.try_emplace(&decl);
-    if (added) {
+    thread_local std::unordered_map<const TableDecl*, RowFill> known;
+    auto it = known.find(&decl);
+    if (it == known.end()) {
+        std::vector<ColumnSlot> slots;
         for (std::size_t fi = 0; fi < decl.fields.size(); ++fi)
             for (int e = 0; e < decl.fields[fi].elements(); ++e)
-                it->second.push_back(columnSlot(decl, record, static_cast<int>(fi), e));
-        for (std::size_t m = 0; m < decl.memos.size(); ++m)
-            it->second.push_back(columnSlot(decl, record, -1, static_cast<int>(m)));
+                slots.push_back(columnSlot(decl, record, static_cast<int>(fi), e));
+        for (std::size_t m = 0; m < decl.memos.size(); ++m) slots.push_back(columnSlot(decl, record, -1, static_cast<int>(m)));
+        it = known.emplace(&decl, RowFill(slots)).first;
     }
     return it->second;
 }
 
-}  // namespace
-
 void clearRecord(const TableDecl& decl, void* record)
 {
+    clearingFill(decl, record).clear(record);
+}
+
+void RowFill::clear(void* record) const
+{
+    // Each kind's slots in a loop of their own, as a row is filled.
     char* base = static_cast<char*>(record);
-    for (const ColumnSlot& slot : clearingSlots(decl, record)) {
-        void* at = base + slot.offset;
-        switch (slot.kind) {
-        case SlotKind::Text: static_cast<std::string*>(at)->clear(); break;
-        case SlotKind::Float: *static_cast<float*>(at) = 0; break;
-        case SlotKind::Double: *static_cast<double*>(at) = 0; break;
-        case SlotKind::Decimal: *static_cast<Decimal*>(at) = Decimal::fromUnits(0, slot.places); break;
-        default: storeSaturated(slot.kind, at, 0); break;
+    std::size_t i = 0;
+    const auto each = [&]<SlotKind Kind>() {
+        for (const std::size_t end = ends_[static_cast<std::size_t>(Kind)]; i < end; ++i) {
+            char* at = base + places_[i].offset;
+            if constexpr (Kind == SlotKind::Text) reinterpret_cast<std::string*>(at)->clear();
+            else if constexpr (Kind == SlotKind::Decimal) *reinterpret_cast<Decimal*>(at) = Decimal::fromUnits(0, places_[i].places);
+            else if constexpr (Kind == SlotKind::Float) *reinterpret_cast<float*>(at) = 0;
+            else if constexpr (Kind == SlotKind::Double) *reinterpret_cast<double*>(at) = 0;
+            else if constexpr (Kind == SlotKind::Byte) *reinterpret_cast<std::uint8_t*>(at) = 0;
+            else if constexpr (Kind == SlotKind::Short) *reinterpret_cast<std::int16_t*>(at) = 0;
+            else if constexpr (Kind == SlotKind::UShort) *reinterpret_cast<std::uint16_t*>(at) = 0;
+            else if constexpr (Kind == SlotKind::Long) *reinterpret_cast<std::int32_t*>(at) = 0;
+            else if constexpr (Kind == SlotKind::ULong) *reinterpret_cast<std::uint32_t*>(at) = 0;
+            else if constexpr (Kind == SlotKind::Date) *reinterpret_cast<Date*>(at) = Date(0);
+            else *reinterpret_cast<Time*>(at) = Time(0);
         }
-    }
+    };
+    forEachSlotKind(each);
 }
 
 namespace {

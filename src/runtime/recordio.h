@@ -96,6 +96,11 @@ public:
     // Sets `apart` to the columns whose slots the two records hold apart, as
     // sameInSlot() tells them, in column order.
     void heldApart(const void* a, const void* b, std::vector<int>& apart) const;
+    // The columns' values of `from` into `to` (records of the table), as
+    // copySlot() copies each.
+    void copy(void* to, const void* from) const;
+    // Blanks and zeroes the columns' slots, as clearRecord() does.
+    void clear(void* record) const;
 
 private:
     struct Place {
@@ -116,6 +121,9 @@ void copySlot(const ColumnSlot& slot, void* to, const void* from);
 
 // Blanks and zeroes every field and memo.
 void clearRecord(const TableDecl& decl, void* record);
+// The fill over every field's element and memo of the table's records that
+// clearRecord() clears with, made from `record`, the first record cleared.
+const RowFill& clearingFill(const TableDecl& decl, const void* record);
 // Cuts the texts of `slots` to their length and rounds their decimals to
 // their places; false, naming the slot's index in `failedSlot`, when a
 // decimal does not fit.

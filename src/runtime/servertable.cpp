@@ -319,19 +319,35 @@ std::vector<SqlValue> ServerTable::keyValues(int key, const void* record) const
     return values;
 }
 
-std::optional<std::int64_t> ServerTable::fetch(int key, void* record)
+std::optional<std::int64_t> ServerTable::fetch(int key, void* record, const std::vector<int>* columns)
 {
-    const auto* st = prepared(statementId(Op::Fetch, key), [&] {
-        return std::vector<std::string>{"SELECT " + selectList_ + " FROM " + qualified_ + " WHERE "
-                                        + keyEquals(key, 1) + " ORDER BY " + keyOrder(key, 0) + " LIMIT 1"};
-    });
+    const auto sql = [&](const std::string& list) {
+        return "SELECT " + list + " FROM " + qualified_ + " WHERE " + keyEquals(key, 1) + " ORDER BY "
+               + keyOrder(key, 0) + " LIMIT 1";
+    };
+    const auto* st = columns ? preparedNarrow(statementId(Op::Fetch, key), *columns, sql)
+                             : prepared(statementId(Op::Fetch, key), [&] { return std::vector<std::string>{sql(selectList_)}; });
     std::int64_t rowid = 0;
     if (!st || !conn_.run(st->front(), keyValues(key, record), [&](const ServerRow& r) {
-            readRow(r, record);
+            if (columns) readColumns(r, *columns, record);
+            else readRow(r, record);
             rowid = r.integer(0);
         }))
         return std::nullopt;
     return rowid;
+}
+
+const std::vector<std::size_t>* ServerTable::preparedNarrow(
+    std::uint64_t id, const std::vector<int>& columns, const std::function<std::string(const std::string& list)>& sql)
+{
+    std::string shape(reinterpret_cast<const char*>(&id), sizeof id);
+    for (const int c : columns) shape.append(reinterpret_cast<const char*>(&c), sizeof c);
+    if (const auto it = narrowWalks_.find(shape); it != narrowWalks_.end()) return &it->second;
+    std::string list = kRowid;
+    for (const int c : columns) list += ", " + sqlName(columns_[static_cast<std::size_t>(c)].name);
+    const auto st = conn_.statement(sql(list));
+    if (!st) return nullptr;
+    return &narrowWalks_.emplace(std::move(shape), std::vector<std::size_t>{*st}).first->second;
 }
 
 std::string ServerTable::keyOrder(int key, int fixed) const
@@ -511,6 +527,15 @@ StoreOutcome ServerTable::fetchByKey(int key, void* record, std::int64_t* rowid)
     return StoreOutcome::Done;
 }
 
+StoreOutcome ServerTable::fetchNarrow(int key, void* record, std::int64_t* rowid, const std::vector<int>& columns)
+{
+    const auto found = fetch(key, record, &columns);
+    if (!found) return StoreOutcome::Failed;
+    if (*found == 0) return StoreOutcome::NoRecord;
+    *rowid = *found;
+    return StoreOutcome::Done;
+}
+
 StoreOutcome ServerTable::removeAll()
 {
     if (!conn_.exec("DELETE FROM " + qualified_)) return failure();
@@ -660,20 +685,28 @@ StoreOutcome ServerTable::read(std::int64_t rowid, void* record)
     return readRecord(Op::Read, rowid, record);
 }
 
+StoreOutcome ServerTable::readNarrow(std::int64_t rowid, void* record, const std::vector<int>& columns)
+{
+    return readRecord(Op::Read, rowid, record, &columns);
+}
+
 StoreOutcome ServerTable::readForWriting(std::int64_t rowid, void* into)
 {
     return readRecord(Op::ReadForWriting, rowid, into);
 }
 
-StoreOutcome ServerTable::readRecord(Op op, std::int64_t rowid, void* record)
+StoreOutcome ServerTable::readRecord(Op op, std::int64_t rowid, void* record, const std::vector<int>* columns)
 {
-    const auto* st = prepared(statementId(op), [&] {
-        return std::vector<std::string>{"SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + kRowid + " = $1"
-                                        + (op == Op::ReadForWriting ? " FOR UPDATE" : "")};
-    });
+    const auto sql = [&](const std::string& list) {
+        return "SELECT " + list + " FROM " + qualified_ + " WHERE " + kRowid + " = $1"
+               + (op == Op::ReadForWriting ? " FOR UPDATE" : "");
+    };
+    const auto* st = columns ? preparedNarrow(statementId(op), *columns, sql)
+                             : prepared(statementId(op), [&] { return std::vector<std::string>{sql(selectList_)}; });
     bool found = false;
     if (!st || !conn_.run(st->front(), {rowid}, [&](const ServerRow& r) {
-            readRow(r, record);
+            if (columns) readColumns(r, *columns, record);
+            else readRow(r, record);
             found = true;
         }))
         return failure();

@@ -78,10 +78,13 @@ public:
     std::size_t blockRows(std::size_t extra = 0) const;
     // Reads the stored record `rowid` into `record`.
     StoreOutcome read(std::int64_t rowid, void* record) override;
+    StoreOutcome readNarrow(std::int64_t rowid, void* record, const std::vector<int>& columns) override;
     // The first record in `key`'s order whose components equal the record's,
     // read into `record`: its rowid, 0 when there is none, nullopt on failure.
-    std::optional<std::int64_t> fetch(int key, void* record);
+    // With `columns`, only those (indexes, ascending) are read.
+    std::optional<std::int64_t> fetch(int key, void* record, const std::vector<int>* columns = nullptr);
     StoreOutcome fetchByKey(int key, void* record, std::int64_t* rowid) override;
+    StoreOutcome fetchNarrow(int key, void* record, std::int64_t* rowid, const std::vector<int>& columns) override;
     // Whether another record than `exceptRowid` holds the record's values of `key`.
     std::optional<bool> duplicateOf(int key, const void* record, std::int64_t exceptRowid) override;
     // Writes the record over `rowid`; false when it fails or there is none.
@@ -203,7 +206,11 @@ private:
     // The condition of equality with bound values ($1 on) on the first `n`
     // components of `key`, with WHERE.
     std::string prefixWhere(int key, int n) const;
-    StoreOutcome readRecord(Op op, std::int64_t rowid, void* record);
+    StoreOutcome readRecord(Op op, std::int64_t rowid, void* record, const std::vector<int>* columns = nullptr);
+    // The statement `id` reading only `columns` after the rowid: `sql` given
+    // the select list; the one kept for that id and set of columns.
+    const std::vector<std::size_t>* preparedNarrow(std::uint64_t id, const std::vector<int>& columns,
+                                                   const std::function<std::string(const std::string& list)>& sql);
     // A statement that failed: Busy when it gave up waiting for a lock.
     StoreOutcome failure() const;
     std::string keyOrder(int key, int fixed) const;

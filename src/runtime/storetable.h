@@ -94,9 +94,14 @@ public:
 
     // The stored record `rowid`, read into `into` (a record of the table).
     virtual StoreOutcome read(std::int64_t rowid, void* into) = 0;
+    // The same reading only `columns` (indexes, ascending), the record's
+    // other columns left as they are.
+    virtual StoreOutcome readNarrow(std::int64_t rowid, void* into, const std::vector<int>& columns) = 0;
     // The first record in `key`'s order equal to `record` in every component
     // of the key, read into `record`, its rowid into `rowid`.
     virtual StoreOutcome fetchByKey(int key, void* record, std::int64_t* rowid) = 0;
+    // The same reading only `columns` (indexes, ascending).
+    virtual StoreOutcome fetchNarrow(int key, void* record, std::int64_t* rowid, const std::vector<int>& columns) = 0;
     // Whether a record other than `exceptRowid` holds `record`'s values of
     // `key`; nullopt when it cannot be told.
     virtual std::optional<bool> duplicateOf(int key, const void* record, std::int64_t exceptRowid) = 0;
@@ -185,7 +190,9 @@ public:
     void noteWrite() override { sql_.noteWrite(); }
 
     StoreOutcome read(std::int64_t rowid, void* into) override;
+    StoreOutcome readNarrow(std::int64_t rowid, void* into, const std::vector<int>& columns) override;
     StoreOutcome fetchByKey(int key, void* record, std::int64_t* rowid) override;
+    StoreOutcome fetchNarrow(int key, void* record, std::int64_t* rowid, const std::vector<int>& columns) override;
     std::optional<bool> duplicateOf(int key, const void* record, std::int64_t exceptRowid) override;
     std::optional<std::int64_t> maxOfKeyLast(int key, const void* record) override;
     int walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into) override;

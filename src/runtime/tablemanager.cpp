@@ -9,6 +9,7 @@
 
 #include "runtime/datacontext.h"
 #include "runtime/database.h"
+#include "runtime/fixedstring.h"
 #include "runtime/serverconnection.h"
 #include "runtime/servertable.h"
 #include "runtime/storetable.h"
@@ -40,16 +41,37 @@ struct StatementScope {
 // are compared as they would be stored.
 bool sameColumn(const StoreTable& store, const TableDecl& decl, std::size_t i, const void* a, const void* b)
 {
-    if (sameInSlot(store.columnSlots()[i], a, b)) return true;
+    const ColumnSlot& slot = store.columnSlots()[i];
+    if (sameInSlot(slot, a, b)) return true;
     const Column& c = store.columns()[i];
+    if (slot.kind == SlotKind::Text && c.field >= 0) {
+        // Texts no longer in bytes than the field is in characters are
+        // stored as they are, less their trailing blanks.
+        const auto& x = *reinterpret_cast<const std::string*>(static_cast<const char*>(a) + slot.offset);
+        const auto& y = *reinterpret_cast<const std::string*>(static_cast<const char*>(b) + slot.offset);
+        if (x.size() <= slot.length && y.size() <= slot.length) return clip(x) == clip(y);
+    }
     return c.field >= 0 && elementSqlValue(decl, a, c.field, c.element) == elementSqlValue(decl, b, c.field, c.element);
 }
 
-bool sameRow(const StoreTable& store, const TableDecl& decl, const void* a, const void* b)
+// Every column, or those of `shape` alone.
+bool sameRow(const StoreTable& store, const TableDecl& decl, const void* a, const void* b, const ReadShape* shape)
 {
+    if (shape) {
+        for (const int i : shape->columns)
+            if (!sameColumn(store, decl, static_cast<std::size_t>(i), a, b)) return false;
+        return true;
+    }
     for (std::size_t i = 0; i < store.columnSlots().size(); ++i)
         if (!sameColumn(store, decl, i, a, b)) return false;
     return true;
+}
+
+// The shape of a read of every column.
+const std::shared_ptr<const ReadShape>& nullShape()
+{
+    static const std::shared_ptr<const ReadShape> none;
+    return none;
 }
 
 bool isBusy(int rc)
@@ -146,25 +168,28 @@ StoreOutcome LocalTable::lockForWriting()
     return rc == SQLITE_OK ? StoreOutcome::Done : stepped(rc);
 }
 
-StoreOutcome LocalTable::read(std::int64_t rowid, void* into)
+namespace {
+
+// The record `st` finds for the bound rowid, its columns read by `fill`.
+StoreOutcome readOne(sqlite3_stmt* st, std::int64_t rowid, const RowFill& fill, void* into)
 {
-    sqlite3_stmt* st = sql_.selectByRowid();
     if (!st) return StoreOutcome::Failed;
     StatementScope scope{st};
     sqlite3_bind_int64(st, 1, rowid);
     const int rc = Database::step(st);
     if (rc == SQLITE_DONE) return StoreOutcome::NoRecord;
     if (rc != SQLITE_ROW) return stepped(rc);
-    sql_.readRow(st, into);
+    fill.read(st, 1, into);
     return StoreOutcome::Done;
 }
 
-StoreOutcome LocalTable::fetchByKey(int key, void* record, std::int64_t* rowid)
+// The first record `st` finds for the record's values of `key`, its
+// columns read by `fill`.
+StoreOutcome fetchOne(sqlite3_stmt* st, const TableDecl& decl, int key, const RowFill& fill, void* record,
+                      std::int64_t* rowid)
 {
-    sqlite3_stmt* st = sql_.fetchByKey(key);
     if (!st) return StoreOutcome::Failed;
     StatementScope scope{st};
-    const TableDecl& decl = sql_.decl();
     const auto& k = decl.keys[static_cast<std::size_t>(key)];
     for (std::size_t i = 0; i < k.components.size(); ++i)
         bindSqlValue(st, static_cast<int>(i) + 1, elementSqlValue(decl, record, k.components[i].field, 0));
@@ -172,8 +197,32 @@ StoreOutcome LocalTable::fetchByKey(int key, void* record, std::int64_t* rowid)
     if (rc == SQLITE_DONE) return StoreOutcome::NoRecord;
     if (rc != SQLITE_ROW) return stepped(rc);
     *rowid = sqlite3_column_int64(st, 0);
-    sql_.readRow(st, record);
+    fill.read(st, 1, record);
     return StoreOutcome::Done;
+}
+
+}  // namespace
+
+StoreOutcome LocalTable::read(std::int64_t rowid, void* into)
+{
+    return readOne(sql_.selectByRowid(), rowid, sql_.rowFill(), into);
+}
+
+StoreOutcome LocalTable::readNarrow(std::int64_t rowid, void* into, const std::vector<int>& columns)
+{
+    const TableSql::NarrowRead& narrow = sql_.selectByRowid(columns);
+    return readOne(narrow.st, rowid, narrow.fill, into);
+}
+
+StoreOutcome LocalTable::fetchByKey(int key, void* record, std::int64_t* rowid)
+{
+    return fetchOne(sql_.fetchByKey(key), sql_.decl(), key, sql_.rowFill(), record, rowid);
+}
+
+StoreOutcome LocalTable::fetchNarrow(int key, void* record, std::int64_t* rowid, const std::vector<int>& columns)
+{
+    const TableSql::NarrowRead& narrow = sql_.fetchByKey(key, columns);
+    return fetchOne(narrow.st, sql_.decl(), key, narrow.fill, record, rowid);
 }
 
 std::optional<bool> LocalTable::duplicateOf(int key, const void* record, std::int64_t exceptRowid)
@@ -440,7 +489,8 @@ StoreTable& TableManager::store()
 
 void TableManager::clear()
 {
-    clearRecord(decl_, record_.get());
+    if (!clearing_) clearing_ = &clearingFill(decl_, record_.get());
+    clearing_->clear(record_.get());
 }
 
 int TableManager::keyComponents(int key) const
@@ -457,7 +507,9 @@ SqlValue TableManager::componentValue(int key, int component) const
 int TableManager::fetch(KeyId key)
 {
     std::int64_t rowid = 0;
-    const StoreOutcome found = store().fetchByKey(key.index, record_.get(), &rowid);
+    const std::shared_ptr<const ReadShape>& shape = narrowed(false) ? shapeFor(key.index) : nullShape();
+    const StoreOutcome found = shape ? store().fetchNarrow(key.index, record_.get(), &rowid, shape->columns)
+                                     : store().fetchByKey(key.index, record_.get(), &rowid);
     if (found == StoreOutcome::NoRecord) {
         ErrorManager::setLastError(ErrorCode::NoRecord, "Record Not Found", decl_.main().label);
         return ErrorCode::NoRecord;
@@ -465,7 +517,7 @@ int TableManager::fetch(KeyId key)
     if (found != StoreOutcome::Done) return readFailed(errorCodeOf(found));
     const auto& k = decl_.keys[static_cast<std::size_t>(key.index)];
     rowid_ = rowid;
-    readColumns_.clear();
+    readShape_ = shape;
     keepAsRead();
     // A walk may go on from the record found.
     positionRow_ = -1;
@@ -487,10 +539,12 @@ int TableManager::readStored(std::int64_t rowid, void* into)
 
 int TableManager::fetchRowid(std::int64_t rowid)
 {
-    const int rc = readStored(rowid, record_.get());
+    const std::shared_ptr<const ReadShape>& shape = narrowed(false) ? shapeFor(-1) : nullShape();
+    const int rc = shape ? readAnswered(errorCodeOf(store().readNarrow(rowid, record_.get(), shape->columns)))
+                         : readStored(rowid, record_.get());
     if (rc == ErrorCode::None) {
         rowid_ = rowid;
-        readColumns_.clear();
+        readShape_ = shape;
         keepAsRead();
     }
     return rc;
@@ -579,6 +633,55 @@ void TableManager::walkReads(std::initializer_list<ReadField> fields)
 
 void TableManager::walkReads(std::span<const ReadField> fields)
 {
+    setReads(fields, false);
+}
+
+void TableManager::readsOnly(std::initializer_list<ReadField> fields)
+{
+    readsOnly(std::span<const ReadField>(fields.begin(), fields.size()));
+}
+
+void TableManager::readsOnly(std::span<const ReadField> fields)
+{
+    setReads(fields, true);
+}
+
+bool TableManager::narrowed(bool walking) const
+{
+    if (walkColumns_.empty() || context_.db().walksReadWholeRows()) return false;
+    return readsAnyTable_ || (walking && decl_.main().location == Location::Work);
+}
+
+const std::shared_ptr<const ReadShape>& TableManager::shapeFor(int key)
+{
+    const auto at = static_cast<std::size_t>(key + 1);
+    if (keyShapeMade_.size() <= at) {
+        keyShapeMade_.resize(decl_.keys.size() + 1, false);
+        keyShapes_.resize(decl_.keys.size() + 1);
+    }
+    if (keyShapeMade_[at]) return keyShapes_[at];
+    const StoreTable& s = store();
+    auto shape = std::make_shared<ReadShape>();
+    shape->columns = walkColumns_;
+    for (int c = 0; c < keyComponents(key); ++c) {
+        const KeyComponent& kc = decl_.keys[static_cast<std::size_t>(key)].components[static_cast<std::size_t>(c)];
+        for (std::size_t i = 0; i < s.columns().size(); ++i)
+            if (s.columns()[i].field == kc.field) shape->columns.push_back(static_cast<int>(i));
+    }
+    std::sort(shape->columns.begin(), shape->columns.end());
+    shape->columns.erase(std::unique(shape->columns.begin(), shape->columns.end()), shape->columns.end());
+    for (const int c : shape->columns) shape->held.push_back(s.columnSlots()[static_cast<std::size_t>(c)]);
+    shape->fill = RowFill(shape->held);
+    keyShapes_[at] = std::move(shape);
+    keyShapeMade_[at] = true;
+    return keyShapes_[at];
+}
+
+void TableManager::setReads(std::span<const ReadField> fields, bool anyTable)
+{
+    readsAnyTable_ = anyTable;
+    keyShapes_.clear();
+    keyShapeMade_.clear();
     walkColumns_.clear();
     const StoreTable& s = store();
     const std::size_t memosFrom = s.columns().size() - decl_.main().memos.size();
@@ -655,27 +758,15 @@ int TableManager::fillBatch(bool forward)
     const bool goingOn = batchForward_ == forward && batchSize_ > 0;
     const int limit = goingOn ? std::min(std::max(batchLimit_ * 4, kBatch), kLongestBatch) : kFirstBatch;
     page.limit = limit;
-    // A work table's walk told what it reads reads that and its key alone.
-    std::vector<int> columns;
-    if (!walkColumns_.empty() && decl_.main().location == Location::Work && !context_.db().walksReadWholeRows()) {
-        columns = walkColumns_;
-        for (int c = 0; c < keyComponents(position_.key); ++c) {
-            const KeyComponent& kc =
-                decl_.keys[static_cast<std::size_t>(position_.key)].components[static_cast<std::size_t>(c)];
-            for (std::size_t i = 0; i < s.columns().size(); ++i)
-                if (s.columns()[i].field == kc.field) columns.push_back(static_cast<int>(i));
-        }
-        std::sort(columns.begin(), columns.end());
-        columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-        page.columns = &columns;
-    }
+    // A walk told what it reads reads that and its key alone.
+    const std::shared_ptr<const ReadShape>& shape = narrowed(true) ? shapeFor(position_.key) : nullShape();
+    if (shape) page.columns = &shape->columns;
     // Records filled with other columns hold values this walk would not
     // read over.
-    if (columns != batchColumns_) {
+    if (shape != batchShape_) {
         batch_.clear();
         batchRowids_.clear();
-        batchColumns_ = std::move(columns);
-        if (page.columns) page.columns = &batchColumns_;
+        batchShape_ = shape;
     }
     std::size_t count = 0;
     const auto into = [&](std::int64_t rowid) {
@@ -702,8 +793,10 @@ void TableManager::handOver(std::size_t row)
     // position is taken from it (settledPosition), and a change of the
     // record is compared with it.
     void* from = batch_[row].get();
-    decl_.copyRecord(record_.get(), from);
-    readColumns_ = batchColumns_;
+    // A record read narrow holds nothing else: only that is handed over.
+    if (batchShape_) batchShape_->fill.copy(record_.get(), from);
+    else decl_.copyRecord(record_.get(), from);
+    if (readShape_ != batchShape_) readShape_ = batchShape_;
     asRead_ = from;
     readRowid_ = batchRowids_[row];
     readWrites_ = batchWrites_;
@@ -712,7 +805,8 @@ void TableManager::handOver(std::size_t row)
 void TableManager::keepAsRead()
 {
     if (!readCopy_) readCopy_ = makeRecord(decl_);
-    decl_.copyRecord(readCopy_.get(), record_.get());
+    if (readShape_) readShape_->fill.copy(readCopy_.get(), record_.get());
+    else decl_.copyRecord(readCopy_.get(), record_.get());
     asRead_ = readCopy_.get();
     readRowid_ = rowid_;
     readWrites_ = store().writeStamp();
@@ -722,7 +816,10 @@ int TableManager::read(int step)
 {
     if (!position_.active) return ErrorCode::RecordNotAvailable;
     const bool forward = step > 0;
-    const bool batchUsable = batchForward_ == forward && batchWrites_ == store().writeStamp();
+    // The store is known once a batch was read: what the batch holds is
+    // checked against its writes without asking it for the table again.
+    const bool batchUsable =
+        batchForward_ == forward && batchWrites_ == (store_ && batchSize_ > 0 ? *store_ : store()).writeStamp();
     if (!batchUsable || batchNext_ >= batchSize_) {
         if (batchUsable && batchSize_ > 0 && batchAtEnd_) return ErrorCode::NoRecord;
         if (!batchUsable) batchSize_ = 0;
@@ -837,7 +934,11 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     if (const std::string why = outsideItsScope(); !why.empty())
         return reportFailure(ErrorCode::DataError, failMessage, showErrors, why);
     StoreTable& s = store();
-    if (std::size_t bad = 0; !normaliseRecord(s.columnSlots(), record_.get(), &bad)) {
+    // A change of a record read narrow writes only what it read.
+    const ReadShape* narrow = inserting ? nullptr : readShape_.get();
+    if (std::size_t bad = 0;
+        !normaliseRecord(narrow ? std::span<const ColumnSlot>(narrow->held) : s.columnSlots(), record_.get(), &bad)) {
+        if (narrow) bad = static_cast<std::size_t>(narrow->columns[bad]);
         const int badField = s.columns()[bad].field;
         const std::string text = "The value of " + std::string(decl_.prefix) + ":"
                                  + std::string(decl_.fields[static_cast<std::size_t>(badField)].name)
@@ -885,10 +986,10 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
             }
             base = stored_.get();
         }
-        if (!deleted && !readColumns_.empty()) {
-            // A record a narrowed walk read holds nothing but what it read:
-            // only that is compared, and written.
-            for (const int i : readColumns_)
+        if (!deleted && narrow) {
+            // A record read narrow holds nothing but what it read: only
+            // that is compared, and written.
+            for (const int i : narrow->columns)
                 if (!sameColumn(s, decl_, static_cast<std::size_t>(i), record_.get(), base)) changed.push_back(i);
         } else if (!deleted) {
             // Most columns are held alike: only those held apart are compared as stored.
@@ -940,7 +1041,7 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     if (outcome != StoreOutcome::Done) return reportFailure(errorCodeOf(outcome), failMessage, showErrors);
     if (inserting) {
         rowid_ = insertedRowid;
-        readColumns_.clear();
+        readShape_.reset();
     }
     // The record as read becomes the record as written: of a change compared
     // with it, the columns written are all that differ.
@@ -1010,7 +1111,9 @@ int TableManager::unchangedSince(std::int64_t rowid, void* asRead, bool showErro
             return reportFailure(ErrorCode::RecordNotAvailable, Msg::PutError, showErrors, RecordDeletedText);
         return reportFailure(readFailed(rc), Msg::PutError, showErrors);
     }
-    if (sameRow(store(), decl_, stored, asRead)) return ErrorCode::None;
+    // A record read narrow is compared in what it read.
+    const ReadShape* narrow = rowid == rowid_ ? readShape_.get() : nullptr;
+    if (sameRow(store(), decl_, stored, asRead, narrow)) return ErrorCode::None;
     decl_.copyRecord(asRead, stored);
     return reportFailure(ErrorCode::ChangedByOther, Msg::RecordChanged, showErrors,
                          "The record has been changed by another user");
@@ -1185,9 +1288,15 @@ int TableManager::checkField(const CheckDecl& check, bool handleErrors)
     return result;
 }
 
+void TableManager::copyReadTo(void* into) const
+{
+    if (readShape_) readShape_->fill.copy(into, record_.get());
+    else decl_.copyRecord(into, record_.get());
+}
+
 TableState TableManager::saveState() const
 {
-    TableState state{makeRecord(decl_), rowid_, settledPosition(), readColumns_};
+    TableState state{makeRecord(decl_), rowid_, settledPosition(), readShape_};
     decl_.copyRecord(state.record.get(), record_.get());
     return state;
 }
@@ -1196,7 +1305,7 @@ void TableManager::restoreState(const TableState& state)
 {
     decl_.copyRecord(record_.get(), state.record.get());
     rowid_ = state.rowid;
-    readColumns_ = state.readColumns;
+    readShape_ = state.readShape;
     readRowid_ = 0;
     positionRow_ = -1;
     position_ = state.position;

@@ -52,11 +52,19 @@ struct WalkPosition {
     std::int64_t rowid = 0;
 };
 
+// The columns a record was read with and where each lives: made once for
+// each set of columns a manager reads.
+struct ReadShape {
+    std::vector<int> columns;        // indexes, ascending
+    std::vector<ColumnSlot> held;    // where each column lives
+    RowFill fill;                    // over `held`, for copies
+};
+
 struct TableState {
     RecordPtr record;
     std::int64_t rowid = 0;
     WalkPosition position;
-    std::vector<int> readColumns;   // of a record a narrowed walk read
+    std::shared_ptr<const ReadShape> readShape;   // of a record read narrow
 };
 
 // A field (every element of it) or a memo that a walk reads.
@@ -117,10 +125,18 @@ public:
     // writes of the records it walks (none: every column, as before). A
     // record read so holds nothing else, and a change of it writes only
     // what it read: a column it did not read is never written, nor counts
-    // as changed. A table the data set shares is always read whole, which
-    // the check against another station's change compares.
+    // as changed. A table the data set shares is read whole here (readsOnly
+    // below narrows it).
     void walkReads(std::initializer_list<ReadField> fields);
     void walkReads(std::span<const ReadField> fields);
+    // The same for every read of this manager from here on, on any table:
+    // fetch, fetchRowid and the walks, each with the components of the key
+    // it reads along. A record so read holds nothing else; a change of it
+    // compares and writes only what it read, and the check against another
+    // station's change (updateIfUnchanged) compares only that. The fields a
+    // caller changes must be among them.
+    void readsOnly(std::initializer_list<ReadField> fields);
+    void readsOnly(std::span<const ReadField> fields);
 
     int insert();
     int tryInsert();
@@ -171,6 +187,9 @@ public:
     TableState saveState() const;
     void restoreState(const TableState& state);
     void copyRecordFrom(const void* other) { decl_.copyRecord(record_.get(), other); }
+    // The current record's columns as read (every one of a record read
+    // whole) into `into`, a record of this table.
+    void copyReadTo(void* into) const;
 
     // The description message 15 shows for `key`: an alias names its own prefix.
     std::string keyDescription(int key) const;
@@ -277,6 +296,7 @@ private:
     const TableDecl& decl_;
     StoreTable* store_ = nullptr;
     RecordPtr record_;
+    const RowFill* clearing_ = nullptr;   // what clear() clears, found on its first call
     std::int64_t rowid_ = 0;
     WalkPosition position_;
     // Records read ahead along the walk, valid while nothing was written.
@@ -294,12 +314,23 @@ private:
     // The walk is walkForUpdate's: a change of the record it stands on keeps
     // the batch.
     bool walkForUpdate_ = false;
-    // The columns walkReads() named (every element, ascending); empty: all.
+    // The columns walkReads() or readsOnly() named (every element,
+    // ascending); empty: all. readsOnly() narrows the reads of any table.
     std::vector<int> walkColumns_;
-    // The columns the batch was read with, the walk's key's among them, and
-    // those the current record was read with; empty: every column.
-    std::vector<int> batchColumns_;
-    std::vector<int> readColumns_;
+    bool readsAnyTable_ = false;
+    // The shape a read along each key reads (-1 first), made when first
+    // wanted; null: every column.
+    std::vector<std::shared_ptr<const ReadShape>> keyShapes_;
+    std::vector<bool> keyShapeMade_;
+    // Whether a walk (`walking`) or a fetch reads narrow now, and the shape
+    // it reads along `key`.
+    bool narrowed(bool walking) const;
+    const std::shared_ptr<const ReadShape>& shapeFor(int key);
+    void setReads(std::span<const ReadField> fields, bool anyTable);
+    // The shape the batch was read with, the walk's key's among them, and
+    // the one the current record was read with; null: every column.
+    std::shared_ptr<const ReadShape> batchShape_;
+    std::shared_ptr<const ReadShape> readShape_;
     RecordPtr stored_{nullptr, RecordDeleter{nullptr}};
     std::vector<int> changed_;
     // The store's slots grouped by kind, for finding the columns a change

@@ -442,6 +442,43 @@ sqlite3_stmt* TableSql::fetchByKey(int key)
     });
 }
 
+const TableSql::NarrowRead& TableSql::narrowRead(std::uint64_t key, const std::vector<int>& columns,
+                                                 const std::function<std::string(const std::string& list)>& sql)
+{
+    std::string shape(reinterpret_cast<const char*>(&key), sizeof key);
+    for (const int c : columns) shape.append(reinterpret_cast<const char*>(&c), sizeof c);
+    NarrowRead& found = narrowReads_[shape];
+    if (found.st) return found;
+    std::string list = "rowid";
+    std::vector<ColumnSlot> slots;
+    for (const int c : columns) {
+        list += ", " + sqlName(columns_[static_cast<std::size_t>(c)].name);
+        slots.push_back(slots_[static_cast<std::size_t>(c)]);
+    }
+    const std::string text = sql(list);
+    prepared_.push_back(text);
+    found.st = db_.prepareRead(text, decl_.location);
+    found.fill = RowFill(slots);
+    return found;
+}
+
+const TableSql::NarrowRead& TableSql::fetchByKey(int key, const std::vector<int>& columns)
+{
+    indexForRead(key);
+    return narrowRead(readingKey(cacheKey(FetchByKey, key)), columns, [&](const std::string& list) {
+        const int n = static_cast<int>(decl_.keys[static_cast<std::size_t>(key)].components.size());
+        return "SELECT " + list + " FROM " + qualified_ + " WHERE " + keyPrefixWhere(key, n) + " ORDER BY "
+               + keyColumns(key, true, true) + " LIMIT 1";
+    });
+}
+
+const TableSql::NarrowRead& TableSql::selectByRowid(const std::vector<int>& columns)
+{
+    return narrowRead(readingKey(cacheKey(SelectByRowid)), columns, [&](const std::string& list) {
+        return "SELECT " + list + " FROM " + qualified_ + " WHERE rowid = ?";
+    });
+}
+
 sqlite3_stmt* TableSql::rowidsByKeyPrefix(int key, int count)
 {
     indexForRead(key);

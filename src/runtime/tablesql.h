@@ -99,6 +99,8 @@ public:
     // A row whose result columns are the rowid and then every column, into
     // `record`; bound in column order from 1.
     void readRow(sqlite3_stmt* st, void* record) const { fill_.read(st, 1, record); }
+    // The fill of such a row.
+    const RowFill& rowFill() const { return fill_; }
     void bindRow(sqlite3_stmt* st, const void* record) const;
     // The column of element 0 of `field`; the others follow it.
     int firstColumn(int field) const { return fieldColumn_[static_cast<std::size_t>(field)]; }
@@ -158,6 +160,16 @@ public:
     int blockRows() const;
     // Equality on every component of `key`; the first record in key order.
     sqlite3_stmt* fetchByKey(int key);
+    // A read of one record that takes only `columns` (indexes, ascending)
+    // after the rowid, with the fill that reads them into a record; the
+    // statement null when it could not be prepared.
+    struct NarrowRead {
+        sqlite3_stmt* st = nullptr;
+        RowFill fill;
+    };
+    // fetchByKey's and selectByRowid's reads so narrowed.
+    const NarrowRead& fetchByKey(int key, const std::vector<int>& columns);
+    const NarrowRead& selectByRowid(const std::vector<int>& columns);
     // Equality on the first `count` components of `key`; rowids only.
     sqlite3_stmt* rowidsByKeyPrefix(int key, int count);
     sqlite3_stmt* existsByKeyPrefix(int key, int count);
@@ -235,6 +247,10 @@ private:
     std::unordered_map<std::uint64_t, std::vector<sqlite3_stmt*>> walks_;
     // By the walk's cache key and its columns.
     std::unordered_map<std::string, NarrowWalk> narrowWalks_;
+    // By the read's cache key and its columns.
+    std::unordered_map<std::string, NarrowRead> narrowReads_;
+    const NarrowRead& narrowRead(std::uint64_t key, const std::vector<int>& columns,
+                                 const std::function<std::string(const std::string& list)>& sql);
 };
 
 }  // namespace vlk

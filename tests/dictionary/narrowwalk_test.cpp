@@ -16,7 +16,9 @@
 namespace vlk::test {
 namespace {
 
+using dict::ADATA01A;
 using dict::WRKTAB02;
+namespace ADAMD = dict::ADAMD;
 namespace WRK2 = dict::WRK2;
 
 class NarrowWalkTest : public EngineTest {
@@ -142,6 +144,60 @@ TEST_F(NarrowWalkTest, ANarrowedRecordNeverWritesWhatItDidNotRead)
     const std::vector<std::string> stored = rows();
     EXPECT_EQ(stored[0], "1|elsewhere|1|1|1.0|remark 1|");
     EXPECT_EQ(stored[1], "2|Ewe 2|1|1|2.0|remark 2|");
+}
+
+// A table the data set shares, read narrow: a fetch and a read by rowid
+// take what they were told and the key, a change writes that alone, and the
+// check against another station's change compares that alone, so that what
+// another station wrote in the other columns stays and a change of what was
+// read is refused.
+TEST_F(NarrowWalkTest, ASharedRecordReadNarrowIsComparedAndWrittenInWhatItRead)
+{
+    auto a = ctx().access<ADATA01A>();
+    a->clear();
+    a.rec().ANIMNUMB = 7;
+    a.rec().IDENNUMB = "A7";
+    a.rec().BRDCODE = "DOP";
+    a.rec().PRODNUMB = 3;
+    ASSERT_EQ(a->tryInsert(), 0);
+    const std::string animals = tableName(ADATA01A::decl());
+    const auto stored = [&] {
+        a->clear();
+        a.rec().ANIMNUMB = 7;
+        EXPECT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
+        const ADAMD::Record& r = a.rec();
+        return std::string(clip(r.IDENNUMB)) + "|" + std::string(clip(r.BRDCODE)) + "|" + std::to_string(r.PRODNUMB)
+               + "|" + std::to_string(r.PGDATE.count());
+    };
+
+    TableManager narrow(ctx(), ADATA01A::decl());
+    narrow.readsOnly({ADAMD::PRODNUMB, ADAMD::PGDATE});
+    auto& rec = *static_cast<ADAMD::Record*>(narrow.record());
+    narrow.clear();
+    rec.ANIMNUMB = 7;
+    ASSERT_EQ(narrow.fetch(ADAMD::ANIMNUMBK), 0);
+    EXPECT_EQ(rec.PRODNUMB, 3);
+    EXPECT_EQ(clip(rec.IDENNUMB), "");
+    const RecordPtr asRead = makeRecord(ADATA01A::decl());
+    ADATA01A::decl().copyRecord(asRead.get(), &rec);
+
+    ASSERT_EQ(db().exec("UPDATE " + animals + " SET " + sqlName("IDENNUMB") + " = 'ELSEWHERE'"), 0);
+    rec.PRODNUMB = 4;
+    rec.BRDCODE = "XYZ";   // not read: not written
+    ASSERT_EQ(narrow.tryUpdateIfUnchanged(asRead.get()), 0);
+    EXPECT_EQ(stored(), "ELSEWHERE|DOP|4|0");
+
+    ASSERT_EQ(db().exec("UPDATE " + animals + " SET " + sqlName("PGDATE") + " = 5"), 0);
+    rec.PRODNUMB = 5;
+    EXPECT_EQ(narrow.tryUpdateIfUnchanged(asRead.get()), ErrorCode::ChangedByOther);
+    EXPECT_EQ(stored(), "ELSEWHERE|DOP|4|5");
+
+    // Read again by its rowid, the record is written in what it read.
+    ASSERT_EQ(narrow.fetchRowid(narrow.currentRowid()), 0);
+    EXPECT_EQ(rec.PGDATE.count(), 5);
+    rec.PRODNUMB = 6;
+    ASSERT_EQ(narrow.tryUpdate(), 0);
+    EXPECT_EQ(stored(), "ELSEWHERE|DOP|6|5");
 }
 
 // Marks in one statement: the rows changed, only where each column's

@@ -129,34 +129,31 @@ GroupChoice groupByNumber(DataContext& ctx, GroupKind kind, std::uint32_t number
 }
 
 // The animal a row's check read, and where it is stored.
+// The animal a row's check reads, in a buffer of the pass's own that its
+// write changes: read in what the checks and the writes of every kind take
+// of it.
 struct CheckedAnimal {
-    ADAMD::Record record;
-    std::int64_t rowid = 0;
+    explicit CheckedAnimal(DataContext& ctx) : table(ctx, ADATA01A::decl())
+    {
+        table.readsOnly({ADAMD::ANIMNUMB, ADAMD::LACTNUMB, ADAMD::LACTSTATUS, ADAMD::BRTDATE, ADAMD::WISA,
+                         ADAMD::WISADATE, ADAMD::PRODNUMB, ADAMD::PGDATE, ADAMD::FEEDNUMB, ADAMD::FGDATE});
+    }
+    TableManager table;
+    ADAMD::Record& record = *static_cast<ADAMD::Record*>(table.record());
 };
 
-void readAnimal(DataContext& ctx, std::string_view procedure, std::uint32_t animal, CheckedAnimal& into)
+void readAnimal(std::string_view procedure, std::uint32_t animal, CheckedAnimal& into)
 {
-    auto a = ctx.access<ADATA01A>();
-    a->clear();
-    a.rec().ANIMNUMB = animal;
-    common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, procedure, 11, "Unable to Read Animal record");
-    into.record = a.rec();
-    into.rowid = a->currentRowid();
+    into.table.clear();
+    into.record.ANIMNUMB = animal;
+    common::fetchOrHalt(into.table, ADAMD::ANIMNUMBK, procedure, 11, "Unable to Read Animal record");
 }
 
-// The animal written over its stored record, from the buffer the check read
-// it into (the checks read other tables only); read again only if the
-// buffer has moved.
-void writeAnimal(DataContext& ctx, std::string_view procedure, const ADAMD::Record& changed, std::int64_t rowid)
+// The animal written over its stored record from the buffer the check read
+// it into, which nothing else moves.
+void writeAnimal(DataContext& ctx, std::string_view procedure, CheckedAnimal& animal)
 {
-    auto a = ctx.access<ADATA01A>();
-    if (rowid == 0 || a->currentRowid() != rowid || a.rec().ANIMNUMB != changed.ANIMNUMB) {
-        a->clear();
-        a.rec().ANIMNUMB = changed.ANIMNUMB;
-        common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, procedure, 11, "Unable to Read Animal record");
-    }
-    a.rec() = changed;
-    if (const int rc = a->tryUpdate(); rc != 0)
+    if (const int rc = animal.table.tryUpdate(); rc != 0)
         common::GLOBALERRORHANDLER(ctx, procedure, 13, 1, rc, ADATA01A_decl.label, common::readErrorText(ctx, rc),
                                    "Unable to Update Animal record");
 }
@@ -292,7 +289,7 @@ PassOutcome postGroupChanges(DataContext& ctx, AccessControl& access, const Grou
     const std::string procedure(member.procedure);
     const bool given = posting.value.number != 0;
     // The animal each row's check read, written by the same row's write.
-    auto checked = std::make_shared<CheckedAnimal>();
+    auto checked = std::make_shared<CheckedAnimal>(ctx);
     const ADAMD::Record* const animal = &checked->record;
     PostingPass pass;
     pass.procedure = procedure;
@@ -304,13 +301,13 @@ PassOutcome postGroupChanges(DataContext& ctx, AccessControl& access, const Grou
     pass.reads = {WRK2::ANIMNUMB,  WRK2::WISANUMB, WRK2::WISACODE,  WRK2::WISADESC, WRK2::WISADATE, WRK2::PRODGROUP,
                   WRK2::PGDESC,    WRK2::PRODDATE, WRK2::FEEDGROUP, WRK2::FGDESC,   WRK2::FEEDDATE};
     if (member.kind == GroupKind::Production && !given)
-        pass.passOver = [checked, animal, procedure](DataContext& c, const WRK2::Record& r) {
-            readAnimal(c, procedure, r.ANIMNUMB, *checked);
+        pass.passOver = [checked, animal, procedure](DataContext&, const WRK2::Record& r) {
+            readAnimal(procedure, r.ANIMNUMB, *checked);
             return animal->LACTSTATUS != 0;
         };
     pass.check = [&member, &posting, given, checked, animal, procedure](DataContext& c, WRK2::Record& r) {
         std::vector<std::string> reasons;
-        readAnimal(c, procedure, r.ANIMNUMB, *checked);
+        readAnimal(procedure, r.ANIMNUMB, *checked);
         if (!given) return reasons;
         if (posting.date < animal->BRTDATE) {
             reasons.push_back(birthDateRefusal(animal->BRTDATE, posting.date));
@@ -350,7 +347,7 @@ PassOutcome postGroupChanges(DataContext& ctx, AccessControl& access, const Grou
             a.FGDATE = date;
             break;
         }
-        writeAnimal(c, procedure, a, checked->rowid);
+        writeAnimal(c, procedure, *checked);
         if (given && member.kind == GroupKind::Production)
             addHistory<ADATA01E>(c, procedure, a, posting.value.number, date,
                                  "Unable to Add Production Group Change History Record");

@@ -86,8 +86,17 @@ PassOutcome postTagNumbers(DataContext& ctx, AccessControl& access, std::string_
         return refused;
     }
     const bool programmed = tagType == "H";
-    auto animal = std::make_shared<ADAMD::Record>();
-    auto animalRowid = std::make_shared<std::int64_t>(0);
+    // The animal a row's check reads, in a buffer of the pass's own that its
+    // write changes: read in its number, tag and identity.
+    struct Tagged {
+        explicit Tagged(DataContext& ctx) : table(ctx, ADATA01A::decl())
+        {
+            table.readsOnly({ADAMD::ANIMNUMB, ADAMD::ELTNUMB, ADAMD::IDENNUMB});
+        }
+        TableManager table;
+        ADAMD::Record& record = *static_cast<ADAMD::Record*>(table.record());
+    };
+    auto tagged = std::make_shared<Tagged>(ctx);
     PostingPass pass;
     pass.procedure = std::string(kProcedure);
     pass.tables = "WRK02TAB,ADATA01A";
@@ -95,14 +104,12 @@ PassOutcome postTagNumbers(DataContext& ctx, AccessControl& access, std::string_
     pass.skip = MemberSkip::Nothing;
     pass.firstStep = 3;
     pass.reads = {WRK2::ANIMNUMB, WRK2::ELTNUMB, WRK2::IDENNUMB};
-    pass.check = [animal, animalRowid, programmed](DataContext& c, WRK2::Record& r) {
+    pass.check = [tagged, programmed](DataContext& c, WRK2::Record& r) {
         std::vector<std::string> reasons;
-        auto a = c.access<ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = r.ANIMNUMB;
-        common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, kProcedure, 4, "Unable to Read Animal record");
-        *animal = a.rec();
-        *animalRowid = a->currentRowid();
+        tagged->table.clear();
+        tagged->record.ANIMNUMB = r.ANIMNUMB;
+        common::fetchOrHalt(tagged->table, ADAMD::ANIMNUMBK, kProcedure, 4, "Unable to Read Animal record");
+        const ADAMD::Record* animal = &tagged->record;
         const std::string tag(clip(r.ELTNUMB));
         if (!tag.empty() && tag != clip(animal->ELTNUMB))
             if (const auto other = tagCarrier(c, tag, animal->ANIMNUMB)) {
@@ -119,19 +126,13 @@ PassOutcome postTagNumbers(DataContext& ctx, AccessControl& access, std::string_
         }
         return reasons;
     };
-    // The write changes the animal in the buffer the check read it into
-    // (the checks read other animals through an alias); read again only if
-    // the buffer has moved.
-    pass.write = [animal, animalRowid, programmed](DataContext& c, WRK2::Record& r) {
-        auto a = c.access<ADATA01A>();
-        if (a->currentRowid() != *animalRowid || a.rec().ANIMNUMB != animal->ANIMNUMB) {
-            a->clear();
-            a.rec().ANIMNUMB = animal->ANIMNUMB;
-            common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, kProcedure, 4, "Unable to Read Animal record");
-        }
-        a.rec().ELTNUMB = std::string(clip(r.ELTNUMB));
-        if (programmed) a.rec().IDENNUMB = std::string(clip(r.IDENNUMB));
-        if (const int rc = a->tryUpdate(); rc != 0)
+    // The write changes the animal in the buffer the check read it into,
+    // which nothing else moves (the checks read other animals through an
+    // alias).
+    pass.write = [tagged, programmed](DataContext& c, WRK2::Record& r) {
+        tagged->record.ELTNUMB = std::string(clip(r.ELTNUMB));
+        if (programmed) tagged->record.IDENNUMB = std::string(clip(r.IDENNUMB));
+        if (const int rc = tagged->table.tryUpdate(); rc != 0)
             common::GLOBALERRORHANDLER(c, kProcedure, 7, 1, rc, ADATA01A_decl.label, common::readErrorText(c, rc),
                                        "Unable to Update Animal record");
     };

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "batch/frame/batchframework.h"
 #include "common/animal/ewestatus.h"
@@ -14,6 +15,7 @@
 #include "common/animal/parentinformation.h"
 #include "common/errorhandler.h"
 #include "common/operatorresponsibilities.h"
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01E.h"
 #include "dictionary/generated/ADATA01F.h"
 #include "dictionary/generated/ADGRW01A.h"
@@ -429,20 +431,20 @@ namespace {
 
 // Writes what the checked row holds, for the animal `a` the checks read
 // (stored at `rowid`); true when anything was written.
+// `master` holds the animal as the checks read it (`a`, a copy), at `rowid`.
 bool writeRow(DataContext& ctx, const GrowthCapture& c, const WRK2::Record& row, const ADAMD::Record& a,
-              std::int64_t rowid, std::string_view login, PostingReads& reads,
+              TableManager& master, std::int64_t rowid, std::string_view login, PostingReads& reads,
               const std::optional<common::AnimalWeighings>& weighings)
 {
     bool wrote = false;
-    auto master = ctx.access<ADATA01A>();
+    auto& rec = *static_cast<ADAMD::Record*>(master.record());
     // The master record to change: the one the checks read, still in the
     // buffer unless something moved it (then read again).
     const auto current = [&](std::uint16_t step) {
-        if (master->currentRowid() == rowid && rowid != 0 && master.rec().ANIMNUMB == a.ANIMNUMB) return;
-        master->clear();
-        master.rec().ANIMNUMB = a.ANIMNUMB;
-        common::fetchOrHalt(master.manager(), ADAMD::ANIMNUMBK, GrowthProcedure, step,
-                            "Unable to Update Master Animal Record");
+        if (master.currentRowid() == rowid && rowid != 0 && rec.ANIMNUMB == a.ANIMNUMB) return;
+        master.clear();
+        rec.ANIMNUMB = a.ANIMNUMB;
+        common::fetchOrHalt(master, ADAMD::ANIMNUMBK, GrowthProcedure, step, "Unable to Update Master Animal Record");
     };
     for (const GrowthMeasurement& gm : kMeasurements) {
         if (!c.isTicked(gm.kind) || rowValue(row, gm.kind).isZero()) continue;
@@ -451,9 +453,9 @@ bool writeRow(DataContext& ctx, const GrowthCapture& c, const WRK2::Record& row,
             else addMass(ctx, c, row, a, login, reads, common::AnimalWeighings(ctx, a.ANIMNUMB));
             if (c.weighType == WeighType::Wean && a.LACTNUMB > 0) {
                 current(28);
-                master.rec().LACTSTATUS = 0;
-                master.rec().PROJDRYDATE = Date();
-                writeOrHalt(ctx, master->tryUpdate(), "ADATA01A", 28, "Unable to Update Master Animal Record");
+                rec.LACTSTATUS = 0;
+                rec.PROJDRYDATE = Date();
+                writeOrHalt(ctx, master.tryUpdate(), "ADATA01A", 28, "Unable to Update Master Animal Record");
             }
         } else {
             static constexpr std::string_view kFailures[] = {
@@ -470,7 +472,7 @@ bool writeRow(DataContext& ctx, const GrowthCapture& c, const WRK2::Record& row,
     const bool wisa = c.isTicked(GrowthKind::WhereIsAnimal) && row.WISANUMB != a.WISA;
     if (!pg && !fg && !wisa) return wrote;
     current(36);
-    ADAMD::Record& m = master.rec();
+    ADAMD::Record& m = rec;
     if (pg) {
         m.PRODNUMB = row.PGNUMB;
         m.PGDATE = row.PGNUMB == 0 ? Date() : c.measDate;
@@ -484,7 +486,7 @@ bool writeRow(DataContext& ctx, const GrowthCapture& c, const WRK2::Record& row,
         m.WISADATE = row.WISANUMB == 0 ? Date() : c.measDate;
     }
     stampMaster(m, login);
-    writeOrHalt(ctx, master->tryUpdate(), "ADATA01A", pg ? 36 : (fg ? 38 : 40), "Unable to Update Master Animal Record");
+    writeOrHalt(ctx, master.tryUpdate(), "ADATA01A", pg ? 36 : (fg ? 38 : 40), "Unable to Update Master Animal Record");
     if (pg && row.PGNUMB != 0) {
         auto h = ctx.access<ADATA01E>();
         h->clear();
@@ -498,6 +500,23 @@ bool writeRow(DataContext& ctx, const GrowthCapture& c, const WRK2::Record& row,
         writeOrHalt(ctx, h->tryInsert(), "ADATA01F", 39, "Unable to Add Feeding Group Change History Record");
     }
     return true;
+}
+
+// What a pass reads of each animal: what its checks and gains use, and the
+// fields its writes change.
+std::vector<ReadField> masterReads(const GrowthCapture& c)
+{
+    std::vector<ReadField> reads{ADAMD::ANIMNUMB, ADAMD::BRTDATE, ADAMD::LACTNUMB, ADAMD::HRDNUMB, ADAMD::BRDCODE,
+                                 ADAMD::GENDER};
+    if (c.isTicked(GrowthKind::Mass) && c.weighType == WeighType::Wean)
+        reads.insert(reads.end(), {ADAMD::LACTSTATUS, ADAMD::LASTCALFDATE, ADAMD::PROJDRYDATE});
+    const bool pg = c.isTicked(GrowthKind::ProductionGroup);
+    if (pg) reads.insert(reads.end(), {ADAMD::PRODNUMB, ADAMD::PGDATE, ADAMD::LACTSTATUS});
+    if (c.isTicked(GrowthKind::FeedingGroup)) reads.insert(reads.end(), {ADAMD::FEEDNUMB, ADAMD::FGDATE});
+    if (c.isTicked(GrowthKind::WhereIsAnimal)) reads.insert(reads.end(), {ADAMD::WISA, ADAMD::WISADATE});
+    if (pg || c.isTicked(GrowthKind::FeedingGroup) || c.isTicked(GrowthKind::WhereIsAnimal))
+        reads.insert(reads.end(), {ADAMD::USERNAME, ADAMD::USERDATE, ADAMD::USERTIME});
+    return reads;
 }
 
 }  // namespace
@@ -536,6 +555,11 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
         } shown{port};
         std::int64_t steps = 0;
         PostingReads reads(ctx);
+        // The animals in a buffer of the pass's own, read in what the checks
+        // and writes of the ticked measurements use.
+        TableManager master(ctx, ADATA01A::decl());
+        master.readsOnly(masterReads(capture));
+        ADAMD::Record animalRead;
         for (;;) {
             if (const int rc = walk.next(); rc != 0) {
                 if (rc != ErrorCode::NoRecord) halt(ctx, 25, rc, "WRKTAB02", "Unable to Update Work Table Record");
@@ -553,13 +577,14 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
             if (walked.POSTED != kPending) continue;
             // Changed in the walk's own buffer, which nothing else moves.
             WRK2::Record& row = walked;
-            auto master = ctx.access<ADATA01A>();
-            master->clear();
-            master.rec().ANIMNUMB = row.ANIMNUMB;
-            common::fetchOrHalt(master.manager(), ADAMD::ANIMNUMBK, GrowthProcedure, 24,
+            master.clear();
+            static_cast<ADAMD::Record*>(master.record())->ANIMNUMB = row.ANIMNUMB;
+            common::fetchOrHalt(master, ADAMD::ANIMNUMBK, GrowthProcedure, 24,
                                 "Unable to Read Master Animal record for: " + std::string(clip(row.IDENNUMB)));
-            const ADAMD::Record animal = master.rec();
-            const std::int64_t animalRowid = master->currentRowid();
+            // What the checks read, kept apart from the buffer the writes change.
+            master.copyReadTo(&animalRead);
+            const ADAMD::Record& animal = animalRead;
+            const std::int64_t animalRowid = master.currentRowid();
             // The animal's weighings, read once for the row's check and its
             // gains.
             std::optional<common::AnimalWeighings> weighings;
@@ -576,7 +601,7 @@ GrowthPosting postGrowth(DataContext& ctx, GrowthCapture& capture, std::string_v
                 ++out.refused;
             } else {
                 row.Rejections.clear();
-                if (writeRow(ctx, capture, row, animal, animalRowid, login, reads, weighings)) {
+                if (writeRow(ctx, capture, row, animal, master, animalRowid, login, reads, weighings)) {
                     row.POSTED = kPosted;
                     ++out.posted;
                 } else {

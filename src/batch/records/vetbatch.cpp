@@ -292,34 +292,51 @@ namespace {
 
 // What a row's checks found, for its writes.
 struct RowPlan {
-    ADAMD::Record animal;
+    ADAMD::Record animal;                // what the pass reads of it (PassReads)
     std::uint32_t existing = 0;          // the activity already recorded that day
     std::uint32_t activityCount = 0;     // the animal's records of the activity
     std::vector<std::uint32_t> given;    // per line, the applications of its item
 };
 
-std::uint32_t activityRecords(DataContext& ctx, const VetHeader& h, const ADAMD::Record& a)
+// What a pass reads of the animals, their activities and the items' stock,
+// each in buffers of its own: the fields its checks use and its writes change.
+struct PassReads {
+    explicit PassReads(DataContext& ctx)
+        : animal(ctx, ADATA01A::decl()), activities(ctx, ADMED01A::decl()), items(ctx, GUSER02B::decl())
+    {
+        animal.readsOnly({ADAMD::ANIMNUMB, ADAMD::LACTNUMB});
+        activities.readsOnly({ADMED::ANIMNUMB, ADMED::AHNUMBER, ADMED::LACTNUMB, ADMED::AILDATE, ADMED::AILNUMB});
+        items.readsOnly({GUDID::DPENUNITS});
+    }
+    TableManager animal;
+    TableManager activities;
+    TableManager items;
+};
+
+std::uint32_t activityRecords(PassReads& reads, const VetHeader& h, const ADAMD::Record& a)
 {
     const bool lifetime = h.activity.repeatCategory == "L";
-    auto t = ctx.access<ADMAHS99>();
-    t->clear();
-    t.rec().ANIMNUMB = a.ANIMNUMB;
-    t->setRange(ADMEDZ::ANIMLACTNUMBAILDATEK, 1);
+    TableManager& t = reads.activities;
+    auto& r = *static_cast<ADMED::Record*>(t.record());
+    t.clear();
+    r.ANIMNUMB = a.ANIMNUMB;
+    t.setRange(ADMED::ANIMLACTNUMBAILDATEK, 1);
     std::uint32_t count = 0;
-    while (t->next() == 0)
-        if (t.rec().AHNUMBER == h.activity.number && (lifetime || t.rec().LACTNUMB == a.LACTNUMB)) ++count;
+    while (t.next() == 0)
+        if (r.AHNUMBER == h.activity.number && (lifetime || r.LACTNUMB == a.LACTNUMB)) ++count;
     return count;
 }
 
-std::uint32_t activityOn(DataContext& ctx, const VetHeader& h, std::uint32_t animal)
+std::uint32_t activityOn(PassReads& reads, const VetHeader& h, std::uint32_t animal)
 {
-    auto t = ctx.access<ADMAHS99>();
-    t->clear();
-    t.rec().ANIMNUMB = animal;
-    t.rec().AHNUMBER = h.activity.number;
-    t->setRange(ADMEDZ::ANIMAHNUMBAILDATEDK, 2);
-    while (t->next() == 0)
-        if (t.rec().AILDATE == h.activityDate) return t.rec().AILNUMB;
+    TableManager& t = reads.activities;
+    auto& r = *static_cast<ADMED::Record*>(t.record());
+    t.clear();
+    r.ANIMNUMB = animal;
+    r.AHNUMBER = h.activity.number;
+    t.setRange(ADMED::ANIMAHNUMBAILDATEDK, 2);
+    while (t.next() == 0)
+        if (r.AILDATE == h.activityDate) return r.AILNUMB;
     return 0;
 }
 
@@ -337,26 +354,29 @@ std::uint32_t itemApplications(DataContext& ctx, std::uint32_t ailment, std::uin
 }
 
 // `group`: the activity's treatment group code, the same for every row.
-std::vector<std::string> checkRow(DataContext& ctx, const VetHeader& h, const std::vector<WRK8::Record>& lines,
-                                  const std::string& group, const WRK2::Record& row, RowPlan& plan)
+std::vector<std::string> checkRow(DataContext& ctx, PassReads& reads, const VetHeader& h,
+                                  const std::vector<WRK8::Record>& lines, const std::string& group,
+                                  const WRK2::Record& row, RowPlan& plan)
 {
-    plan = {};
-    auto a = ctx.access<ZADATA01AZ>();
-    a->clear();
-    a.rec().ANIMNUMB = row.ANIMNUMB;
-    common::fetchOrHalt(a.manager(), ADAMDZ::ANIMNUMBK, VetProcedure, 17, "Unable to Read Animal record");
-    plan.animal = a.rec();
+    plan.existing = 0;
+    plan.activityCount = 0;
+    plan.given.clear();
+    TableManager& a = reads.animal;
+    a.clear();
+    static_cast<ADAMD::Record*>(a.record())->ANIMNUMB = row.ANIMNUMB;
+    common::fetchOrHalt(a, ADAMD::ANIMNUMBK, VetProcedure, 17, "Unable to Read Animal record");
+    a.copyReadTo(&plan.animal);
     std::string reason;
     if (common::CheckTreatmentGroup(ctx, plan.animal.ANIMNUMB, group, reason) < 0)
         return {"The Treatment Group (" + group + " - " + std::string(clip(reason)) +
                 ") for the Animal Health Activity is not Compatible with the Status of the Animal"};
     if (h.followUpType == 'R') {
-        plan.activityCount = activityRecords(ctx, h, plan.animal);
+        plan.activityCount = activityRecords(reads, h, plan.animal);
         if (plan.activityCount >= std::uint32_t{h.repeats} + 1)
             return {"This Animal has already received (1st + " + std::to_string(plan.activityCount) +
                     " repeats) all the Applications for the Selected Activity"};
     }
-    plan.existing = activityOn(ctx, h, plan.animal.ANIMNUMB);
+    plan.existing = activityOn(reads, h, plan.animal.ANIMNUMB);
     if (plan.existing != 0 && !h.addTreatment)
         return {"There is already a Animal Health Activity record for: " + health::messageDate(h.activityDate)};
     if (!h.addTreatment) return {};
@@ -379,8 +399,8 @@ struct NextNumbers {
     std::uint32_t treatment = 0;
 };
 
-void writeRow(DataContext& ctx, const VetHeader& h, const std::vector<WRK8::Record>& lines, const RowPlan& plan,
-              std::string_view login, NextNumbers& next)
+void writeRow(DataContext& ctx, PassReads& reads, const VetHeader& h, const std::vector<WRK8::Record>& lines,
+              const RowPlan& plan, std::string_view login, NextNumbers& next)
 {
     std::uint32_t ailment = plan.existing;
     if (ailment == 0) {
@@ -430,7 +450,7 @@ void writeRow(DataContext& ctx, const VetHeader& h, const std::vector<WRK8::Reco
         r.Remarks = std::string(trimmed(line.Remarks));
         health::stamp(r.USERNAME, r.USERDATE, r.USERTIME, login);
         if (const int rc = t->insert(); rc != 0) failVetBatch(ctx, rc, "ADMED01B", 24, "Unable to Add Animal Treatment record");
-        const int rc = common::addDispensaryUnits(ctx, line.DPENNUMB, -line.DOSAGE);
+        const int rc = common::addDispensaryUnits(reads.items, line.DPENNUMB, -line.DOSAGE);
         if (rc != 0 && rc != ErrorCode::NoRecord) failVetBatch(ctx, rc, "GUSER02B", 25, "Unable to Update Dispensary record");
     }
 }
@@ -451,6 +471,7 @@ PassOutcome postVeterinary(DataContext& ctx, AccessControl& access, VetHeader& h
                              VetProcedure, 16, "Unable to Read Work Table record").size());
     RowPlan plan;
     NextNumbers next;
+    PassReads reads(ctx);
     std::uint32_t done = 0;
     PostingPass pass;
     pass.procedure = std::string(VetProcedure);
@@ -460,8 +481,8 @@ PassOutcome postVeterinary(DataContext& ctx, AccessControl& access, VetHeader& h
     pass.firstStep = 16;
     pass.reads = {WRK2::ANIMNUMB};
     const std::string group = common::GetExtSystemCodeData(ctx, h.activity.treatmentGroup);
-    pass.check = [&](DataContext& c, WRK2::Record& row) { return checkRow(c, h, lines, group, row, plan); };
-    pass.write = [&](DataContext& c, WRK2::Record&) { writeRow(c, h, lines, plan, login, next); };
+    pass.check = [&](DataContext& c, WRK2::Record& row) { return checkRow(c, reads, h, lines, group, row, plan); };
+    pass.write = [&](DataContext& c, WRK2::Record&) { writeRow(c, reads, h, lines, plan, login, next); };
     // Stepped once a row walked, then once more as the pass ends.
     pass.progress = [&](std::uint32_t) {
         if (progress) progress(done < marked ? ++done : 0, marked);

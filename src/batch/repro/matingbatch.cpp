@@ -282,14 +282,16 @@ std::optional<BatchRefusal> checkBeforePosting(DataContext& ctx, const MatingPar
 }
 
 RowVerdict checkMatingRow(DataContext& ctx, const MatingParticulars& p, const ADAMD::Record& ewe,
-                          const HDHBT::Record& params, std::string_view procedure, std::uint16_t heatCodeStep)
+                          const HDHBT::Record& params, std::string_view procedure, std::uint16_t heatCodeStep,
+                          TableManager* lactation)
 {
     RowVerdict v;
     const auto reject = [&](std::string text) {
         v.rejection = std::move(text);
         return v;
     };
-    if (const auto latest = reproduction::newestHeat(ctx, ewe.ANIMNUMB, ewe.LACTNUMB)) {
+    if (const auto latest = lactation ? reproduction::newestHeat(*lactation, ewe.ANIMNUMB, ewe.LACTNUMB)
+                                      : reproduction::newestHeat(ctx, ewe.ANIMNUMB, ewe.LACTNUMB)) {
         const bool mated = !latest->MATDATE.isNull();
         if (mated && notAfter(p.matingDate, p.matingTime, latest->MATDATE, latest->MATTIME))
             return reject("There is already a recorded Mating on: " + messageDate(latest->MATDATE) + " - " +
@@ -368,18 +370,26 @@ PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::stri
     // A flock's breed parameters hold for every ewe of it: read once each.
     std::map<std::pair<std::uint16_t, std::string>, HDHBT::Record> paramsOf;
     std::uint32_t nextNumber = 0;
+    // The ewes, and their lactations' newest heats, in buffers of the pass's
+    // own, read in what the checks and writes take of them.
+    TableManager ewes(ctx, ADATA01A::decl());
+    ewes.readsOnly({ADAMD::ANIMNUMB, ADAMD::BRDCODE, ADAMD::BRTDATE, ADAMD::HRDNUMB, ADAMD::LACTNUMB,
+                    ADAMD::LASTCALFDATE, ADAMD::PREGSTATUS, ADAMD::PROJDRYDATE, ADAMD::EXPCALFDATE});
+    TableManager lactation(ctx, ADOEST99::decl());
+    lactation.readsOnly({ADOES::OESNUMB, ADOES::OESDATE, ADOES::OESTIME, ADOES::OESCODE, ADOES::MATDATE,
+                         ADOES::MATTIME});
+    ADAMD::Record ewe;
     for (;;) {
         if (const int rc = walk.next(); rc != 0) {
             if (rc != ErrorCode::NoRecord)
                 common::haltOnFailedRead(walk, how.procedure, steps.rejected, rc, "Unable to Update Work Table record");
             break;
         }
-        auto a = ctx.access<ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = w.ANIMNUMB;
-        common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, how.procedure, steps.ewe, "Unable to Read Animal record");
-        const ADAMD::Record ewe = a.rec();
-        const std::int64_t eweRowid = a->currentRowid();
+        ewes.clear();
+        static_cast<ADAMD::Record*>(ewes.record())->ANIMNUMB = w.ANIMNUMB;
+        common::fetchOrHalt(ewes, ADAMD::ANIMNUMBK, how.procedure, steps.ewe, "Unable to Read Animal record");
+        ewes.copyReadTo(&ewe);
+        const std::int64_t eweRowid = ewes.currentRowid();
         auto known = paramsOf.find({ewe.HRDNUMB, ewe.BRDCODE});
         if (known == paramsOf.end()) {
             auto fb = ctx.access<HDATA01B>();
@@ -394,7 +404,8 @@ PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::stri
 
         RowVerdict verdict;
         if (how.firstCheck) verdict.rejection = how.firstCheck(ctx, ewe);
-        if (!verdict.rejection) verdict = checkMatingRow(ctx, p, ewe, params, how.procedure, steps.heatCode);
+        if (!verdict.rejection)
+            verdict = checkMatingRow(ctx, p, ewe, params, how.procedure, steps.heatCode, &lactation);
         if (!verdict.rejection && how.debitsSemen && takesStraws(p.impregnationCode) && p.stockRow != 0)
             // Debited first, so that stock another user took meanwhile
             // refuses this ewe with nothing of hers written.
@@ -410,7 +421,7 @@ PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::stri
             continue;
         }
         writeCycle(ctx, p, ewe, verdict, generatedHeat, login, how, nextNumber);
-        reproduction::updateEwe(ctx, ewe.ANIMNUMB, eweRowid, how.procedure, steps.updateEwe,
+        reproduction::updateEwe(ewes, ewe.ANIMNUMB, eweRowid, how.procedure, steps.updateEwe,
                                 [&](ADAMD::Record& r) { how.ewe(r, params); });
         w.POSTED = 1;
         w.SELECTED = 0;

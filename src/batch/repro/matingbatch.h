@@ -24,6 +24,7 @@
 namespace vlk {
 class AccessControl;
 class DataContext;
+class TableManager;
 class UserPort;
 struct RightsList;
 }
@@ -119,9 +120,11 @@ struct RowVerdict {
     std::uint32_t completes = 0;
     std::uint16_t interval = 0;
 };
+// `lactation`, when given, is a buffer of the reproduction table of the
+// caller's own that the ewe's newest heat is walked through.
 RowVerdict checkMatingRow(DataContext& ctx, const MatingParticulars& p, const dict::ADAMD::Record& ewe,
                           const dict::HDHBT::Record& params, std::string_view procedure = MatingProcedure,
-                          std::uint16_t heatCodeStep = 29);
+                          std::uint16_t heatCodeStep = 29, TableManager* lactation = nullptr);
 
 // Every selected row posted or rejected in one write scope, the error log
 // emptied first; the particulars except the dates and times are cleared

@@ -129,15 +129,27 @@ void diagnosisSlot(ADOES::Record& m, WRK2::Record& row, Date pdDate, std::uint8_
     }
 }
 
-// `codes`: the impregnation codes the pass has read.
-void diagnosis(DataContext& ctx, ADOES::Record& m, const WRK2::Record& row, const ADAMD::Record& ewe,
-               const PDParticulars& p, std::uint8_t result, common::EventCodes& codes)
+// What a pass reads of each ewe's lactation: the impregnation codes its
+// services are counted by, each read once, and its rows in the dates and
+// codes the refusal and the count take of them, in a buffer of its own.
+struct LactationReads {
+    explicit LactationReads(DataContext& ctx) : codes(ctx), rows(ctx, ADOEST99::decl())
+    {
+        rows.readsOnly({ADOES::PDDATE, ADOES::MATDATE, ADOES::IMPREGNATION});
+    }
+    common::EventCodes codes;
+    TableManager rows;
+};
+
+void diagnosis(ADOES::Record& m, const WRK2::Record& row, const ADAMD::Record& ewe, const PDParticulars& p,
+               std::uint8_t result, LactationReads& lactation)
 {
     m.PDDATE = p.pdDate;
     m.PDRESULT = result;
     m.PDHOPRNUMB = p.examiner;
     m.NOSERVICES =
-        static_cast<std::uint16_t>(common::GETNUMBERSERVICES(ctx, ewe.ANIMNUMB, ewe.LACTNUMB, p.pdDate, &codes));
+        static_cast<std::uint16_t>(common::GETNUMBERSERVICES(lactation.rows, ewe.ANIMNUMB, ewe.LACTNUMB, p.pdDate,
+                                                             &lactation.codes));
     m.DAYSCIC = result != 0 ? row.DAYSINLAMB : 0;
     m.MULTPROG = row.MULTPROG;
     m.RECHECK = 0;
@@ -161,8 +173,8 @@ std::string groupCode(DataContext& ctx, bool production, std::uint32_t number)
 // `eweRowid`: where the ewe was read, so that her buffer is written unless
 // something moved it.
 void postPregnant(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const ADAMD::Record& ewe,
-                  std::int64_t eweRowid, const HDHBT::Record& params, TableManager& mating, bool moves,
-                  std::string_view login, common::EventCodes& codes)
+                  TableManager& ewes, std::int64_t eweRowid, const HDHBT::Record& params, TableManager& mating,
+                  bool moves, std::string_view login, LactationReads& lactation)
 {
     ADOES::Record& m = *static_cast<ADOES::Record*>(mating.record());
     const Conception c = conceptionOf(ctx, m, ewe);
@@ -184,7 +196,7 @@ void postPregnant(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, c
         else if (const std::string code = groupCode(ctx, false, params.PHFGNUMB); !code.empty())
             row.FEEDGROUP = code;
     }
-    reproduction::updateEwe(ctx, ewe.ANIMNUMB, eweRowid, PDProcedure, 72, [&](ADAMD::Record& e) {
+    reproduction::updateEwe(ewes, ewe.ANIMNUMB, eweRowid, PDProcedure, 72, [&](ADAMD::Record& e) {
         e.PREGSTATUS = 1;
         if (!c.heat.isNull()) e.EXPCALFDATE = c.heat.addDays(params.AVGGESTATION);
         if (moves) {
@@ -206,7 +218,7 @@ void postPregnant(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, c
         h.rec().PGTIME = now;
         writeOrHalt(ctx, h->insert(), "ADATA01E", 73, "Unable to Add Production Group Change History Record");
     }
-    diagnosis(ctx, m, row, ewe, p, 1, codes);
+    diagnosis(m, row, ewe, p, 1, lactation);
     diagnosisSlot(m, row, p.pdDate, 1);
     health::stamp(m.PDUSERNAME, m.PDUSERDATE, m.PDUSERTIME, login);
     writeOrHalt(ctx, mating.update(), "ADREP02A", 74, "Unable to Update Reproduction record");
@@ -237,12 +249,12 @@ void recodeHeat(DataContext& ctx, ADOES::Record& m, const HDHBT::Record& params)
 }
 
 void postOpen(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const ADAMD::Record& ewe,
-              std::int64_t eweRowid, const HDHBT::Record& params, TableManager& mating, bool recheck,
-              std::string_view login, ExaminationNumbers& numbers, common::EventCodes& codes)
+              TableManager& ewes, std::int64_t eweRowid, const HDHBT::Record& params, TableManager& mating,
+              bool recheck, std::string_view login, ExaminationNumbers& numbers, LactationReads& lactation)
 {
     ADOES::Record& m = *static_cast<ADOES::Record*>(mating.record());
-    reproduction::updateEwe(ctx, ewe.ANIMNUMB, eweRowid, PDProcedure, recheck ? 87 : 77, reproduction::clearPregnancy);
-    diagnosis(ctx, m, row, ewe, p, 0, codes);
+    reproduction::updateEwe(ewes, ewe.ANIMNUMB, eweRowid, PDProcedure, recheck ? 87 : 77, reproduction::clearPregnancy);
+    diagnosis(m, row, ewe, p, 0, lactation);
     health::stamp(m.PDUSERNAME, m.PDUSERDATE, m.PDUSERTIME, login);
     if (recheck) {
         m.RECHECK = 1;
@@ -262,9 +274,10 @@ void postOpen(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const
 // Why the row cannot be posted, before anything of it is written; nullopt
 // when it can.
 std::optional<std::string> refusal(DataContext& ctx, const PDParticulars& p, const WRK2::Record& row,
-                                   const ADAMD::Record& ewe, const HDHBT::Record& params, bool& moves)
+                                   const ADAMD::Record& ewe, const HDHBT::Record& params, LactationReads& lactation,
+                                   bool& moves)
 {
-    if (const auto latest = reproduction::newestDiagnosis(ctx, ewe.ANIMNUMB, ewe.LACTNUMB);
+    if (const auto latest = reproduction::newestDiagnosis(lactation.rows, ewe.ANIMNUMB, ewe.LACTNUMB);
         latest && latest->PDDATE >= p.pdDate)
         return "A PD of " + reproduction::messageDate(latest->PDDATE) +
                " is Recorded for this Lactation: the PD Date must be after it";
@@ -367,8 +380,21 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
         // Every health activity, examination and treatment of the pass is
         // added by postExamination: their numbers count on through the pass.
         ExaminationNumbers numbers;
-        // The impregnation codes the services are counted by, each read once.
-        common::EventCodes codes(ctx);
+        LactationReads lactation(ctx);
+        // The ewes and their matings in buffers of the pass's own, read in
+        // what the checks, the diagnosis and its writes take of them.
+        TableManager ewes(ctx, ADATA01A::decl());
+        ewes.readsOnly({ADAMD::ANIMNUMB, ADAMD::LACTNUMB, ADAMD::HRDNUMB, ADAMD::BRDCODE, ADAMD::PRODNUMB,
+                        ADAMD::PGDATE, ADAMD::FEEDNUMB, ADAMD::FGDATE, ADAMD::PREGSTATUS, ADAMD::EXPCALFDATE,
+                        ADAMD::PROJDRYDATE});
+        TableManager matings(ctx, ADREP02A::decl());
+        matings.readsOnly({ADOES::OESNUMB, ADOES::SIRENUMB, ADOES::MATDATE, ADOES::OESDATE, ADOES::OESCODE,
+                           ADOES::OESINTER, ADOES::IMPREGNATION, ADOES::EMBNUMB, ADOES::PDDATE, ADOES::PDRESULT,
+                           ADOES::PDHOPRNUMB, ADOES::NOSERVICES, ADOES::DAYSCIC, ADOES::MULTPROG, ADOES::RECHECK,
+                           ADOES::PDRemarks, ADOES::PDDATE1, ADOES::PDRESULT1, ADOES::PDDATE2, ADOES::PDRESULT2,
+                           ADOES::PDDATE3, ADOES::PDRESULT3, ADOES::PDUSERNAME, ADOES::PDUSERDATE,
+                           ADOES::PDUSERTIME});
+        ADAMD::Record ewe;
         for (;;) {
             if (const int rc = w.next(); rc != 0) {
                 if (rc != ErrorCode::NoRecord)
@@ -376,12 +402,11 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
                 break;
             }
             if (row.SELECTED == Unmarked || row.POSTED != 0) continue;
-            auto a = ctx.access<ADATA01A>();
-            a->clear();
-            a.rec().ANIMNUMB = row.ANIMNUMB;
-            common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, PDProcedure, 65, "Unable to Read Animal record");
-            const ADAMD::Record ewe = a.rec();
-            const std::int64_t eweRowid = a->currentRowid();
+            ewes.clear();
+            static_cast<ADAMD::Record*>(ewes.record())->ANIMNUMB = row.ANIMNUMB;
+            common::fetchOrHalt(ewes, ADAMD::ANIMNUMBK, PDProcedure, 65, "Unable to Read Animal record");
+            ewes.copyReadTo(&ewe);
+            const std::int64_t eweRowid = ewes.currentRowid();
             auto known = flocks.find({ewe.HRDNUMB, std::string(clip(ewe.BRDCODE))});
             if (known == flocks.end()) {
                 auto b = ctx.access<HDATA01B>();
@@ -396,13 +421,12 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
                 known = flocks.emplace(std::pair{ewe.HRDNUMB, std::string(clip(ewe.BRDCODE))}, b.rec()).first;
             }
             const HDHBT::Record& params = known->second;
-            auto m = ctx.access<ADREP02A>();
-            m->clear();
-            m.rec().OESNUMB = row.OESNUMB;
-            common::fetchOrHalt(m.manager(), ADOES::OESNUMBK, PDProcedure, 69, "Unable to Read Mating record");
+            matings.clear();
+            static_cast<ADOES::Record*>(matings.record())->OESNUMB = row.OESNUMB;
+            common::fetchOrHalt(matings, ADOES::OESNUMBK, PDProcedure, 69, "Unable to Read Mating record");
 
             bool moves = false;
-            if (const auto reason = refusal(ctx, p, row, ewe, params, moves)) {
+            if (const auto reason = refusal(ctx, p, row, ewe, params, lactation, moves)) {
                 row.POSTED = 2;
                 row.Rejections = *reason;
                 writeOrHalt(ctx, w.update(), "WRKTAB02", 70, "Unable to Update Work Table record");
@@ -410,10 +434,10 @@ PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& 
                 continue;
             }
             if (row.SELECTED == Pregnant)
-                postPregnant(ctx, p, row, ewe, eweRowid, params, m.manager(), moves, login, codes);
+                postPregnant(ctx, p, row, ewe, ewes, eweRowid, params, matings, moves, login, lactation);
             else
-                postOpen(ctx, p, row, ewe, eweRowid, params, m.manager(), row.SELECTED == Recheck, login, numbers,
-                         codes);
+                postOpen(ctx, p, row, ewe, ewes, eweRowid, params, matings, row.SELECTED == Recheck, login, numbers,
+                         lactation);
             row.POSTED = 1;
             row.Rejections.clear();
             row.PDDATE = p.pdDate;

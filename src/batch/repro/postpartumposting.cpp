@@ -115,6 +115,11 @@ PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPa
         // Every health activity, examination and treatment of the pass is
         // added by postExamination: their numbers count on through the pass.
         ExaminationNumbers numbers;
+        // The ewes in a buffer of the pass's own, read in what the flock's
+        // stamp and the examination's records take of them.
+        TableManager ewes(ctx, ADATA01A::decl());
+        ewes.readsOnly({ADAMD::ANIMNUMB, ADAMD::LACTNUMB, ADAMD::HRDNUMB, ADAMD::BRDCODE});
+        ADAMD::Record ewe;
         for (;;) {
             if (const int rc = w.next(); rc != 0) {
                 if (rc != ErrorCode::NoRecord)
@@ -129,11 +134,10 @@ PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPa
                 ++out.rejected;
                 continue;
             }
-            auto a = ctx.access<ADATA01A>();
-            a->clear();
-            a.rec().ANIMNUMB = row.ANIMNUMB;
-            common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, PostPartumProcedure, 43, "Unable to Read Animal record");
-            const ADAMD::Record ewe = a.rec();
+            ewes.clear();
+            static_cast<ADAMD::Record*>(ewes.record())->ANIMNUMB = row.ANIMNUMB;
+            common::fetchOrHalt(ewes, ADAMD::ANIMNUMBK, PostPartumProcedure, 43, "Unable to Read Animal record");
+            ewes.copyReadTo(&ewe);
             if (stamped.emplace(ewe.HRDNUMB, std::string(clip(ewe.BRDCODE))).second) {
                 auto b = ctx.access<HDATA01B>();
                 b->clear();

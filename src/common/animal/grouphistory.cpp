@@ -47,9 +47,10 @@ const typename H::Alias::Record* latestMove(DataContext& ctx, std::uint32_t anim
     h->clear();
     h.rec().ANIMNUMB = animal;
     H::position(h.rec(), date, time);
-    // Held to the animal's moves, so that the read-ahead stops at her last.
+    // Held to the animal's moves, so that the read-ahead stops at her last;
+    // the latest of all is the range's first, without a position to seek.
     h->setRange(H::key, 1);
-    h->setPosition(H::key);
+    if (date != kHighestDate || time != kHighestTime) h->setPosition(H::key);
     if (h->next() != 0 || h.rec().ANIMNUMB != animal) return nullptr;
     return &h.rec();
 }

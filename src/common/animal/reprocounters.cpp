@@ -14,6 +14,7 @@
 #include "dictionary/generated/ADREP04B.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
+#include "runtime/tablemanager.h"
 #include "runtime/errormanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
@@ -59,26 +60,32 @@ std::optional<std::uint32_t> flushingOf(DataContext& ctx, std::uint32_t embryo)
 std::int16_t GETNUMBERSERVICES(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, Date date,
                                EventCodes* codes)
 {
+    return GETNUMBERSERVICES(ctx.manager(ADOEST99::decl()), ewe, lactation, date, codes);
+}
+
+std::int16_t GETNUMBERSERVICES(TableManager& events, std::uint32_t ewe, std::uint16_t lactation, Date date,
+                               EventCodes* codes)
+{
     // The lactation's services newest first, from the last on `date`: the
     // later ones, few if any, are passed over as they come.
-    auto events = ctx.access<ADOEST99>();
-    events->clear();
-    events.rec().ANIMNUMB = ewe;
-    events.rec().LACTNUMB = lactation;
-    events->setRange(ADOESZ::ANIMLACTNUMBMATDATETIME2DK, 2);
+    const auto& e = *static_cast<const ADOES::Record*>(events.record());
+    events.clear();
+    static_cast<ADOES::Record*>(events.record())->ANIMNUMB = ewe;
+    static_cast<ADOES::Record*>(events.record())->LACTNUMB = lactation;
+    events.setRange(ADOESZ::ANIMLACTNUMBMATDATETIME2DK, 2);
 
     int count = 0;
     int rc;
-    while ((rc = events->next()) == 0) {
-        const auto& e = events.rec();
+    while ((rc = events.next()) == 0) {
         if (e.MATDATE > date) continue;
         if (e.MATDATE.isNull()) break;   // heats without a mating come last
         const std::uint16_t impregnation = e.IMPREGNATION;
-        if ((codes ? codes->code(impregnation) : GetExtSystemCodeData(ctx, impregnation)) != "007") ++count;
+        if ((codes ? codes->code(impregnation) : GetExtSystemCodeData(events.context(), impregnation)) != "007")
+            ++count;
     }
     // A walk cut short would number the next service wrongly.
     if (rc != 0 && rc != ErrorCode::NoRecord)
-        haltOnFailedRead(events.manager(), "GETNUMBERSERVICES", 1, rc, "Unable to Read Reproduction Record");
+        haltOnFailedRead(events, "GETNUMBERSERVICES", 1, rc, "Unable to Read Reproduction Record");
     return static_cast<std::int16_t>(std::min(count, static_cast<int>(std::numeric_limits<std::int16_t>::max())));
 }
 

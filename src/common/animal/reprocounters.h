@@ -8,6 +8,7 @@
 
 namespace vlk {
 class DataContext;
+class TableManager;
 }
 
 namespace vlk::common {
@@ -18,6 +19,10 @@ class EventCodes;
 // impregnation code "007" are not services. A new service is number count + 1.
 // `codes`, when given, are the codes a pass has read so far, read on through.
 std::int16_t GETNUMBERSERVICES(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, Date date,
+                               EventCodes* codes = nullptr);
+// The same walked through `events`, a buffer of the reproduction table of
+// the caller's own (one a pass reads narrow, in the dates and codes alone).
+std::int16_t GETNUMBERSERVICES(TableManager& events, std::uint32_t ewe, std::uint16_t lactation, Date date,
                                EventCodes* codes = nullptr);
 
 // Recounts the transferred embryos of the flushing of event `service` that
