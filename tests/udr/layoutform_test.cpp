@@ -320,9 +320,10 @@ TEST_F(LayoutForms, ALayoutMadeBeforePrintsTheCataloguesHeadingsAfterTheStart)
     EXPECT_EQ(columnsOf(form.header.REPNUMB), once);
 }
 
-// A lambing's fields that hold the internal number of a code or of the sire
-// print the code and the identity, as their look-up rows do; the lambing's
-// own internal number prints as a number, without a thousands separator.
+// A lambing's fields that hold the internal number of a code, of the sire or
+// of the dam print the code and the identity, as their look-up rows do; the
+// lambing's own internal number prints as a number, without a thousands
+// separator; a progeny's flock of 0 (none) prints blank.
 TEST_F(LayoutForms, AFieldThatNumbersACodeOrAnAnimalPrintsWhatTheNumberStandsFor)
 {
     addAnimal(2, "EWE1");
@@ -354,6 +355,7 @@ TEST_F(LayoutForms, AFieldThatNumbersACodeOrAnAnimalPrintsWhatTheNumberStandsFor
     include("ADREP01A", "BRTSTATUS");
     include("ADREP01A", "SIRENUMB");
     include("ADREP01A", "ANIMNUMB");
+    include("ADREP01A", "PROGHRDNUMB");
     ASSERT_EQ(saveLayout(ctx(), form, nullptr), 0);
     addSelection(1, "SEL", "015");
     addCriterion(1, 1, field("ADREP01A", "PROGIDEN"), 4, {.text = "NOTSUCH"});
@@ -378,6 +380,7 @@ TEST_F(LayoutForms, AFieldThatNumbersACodeOrAnAnimalPrintsWhatTheNumberStandsFor
         EXPECT_EQ(text.find(formatPicture(std::int64_t{status}, "@n5")), std::string::npos) << text;
         EXPECT_NE(text, "3") << "the sire's internal number";
         EXPECT_NE(text, "2") << "the dam's internal number";
+        EXPECT_NE(text, "0") << "no progeny's flock";
     }
 }
 
