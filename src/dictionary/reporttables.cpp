@@ -333,6 +333,30 @@ const NamedBy kNamedBy[] = {
     {"FGNUMB", FieldType::ULONG, {"HDFGT", "HDFGTA", "HDFGTB"}},
 };
 
+// Whether `field` alone is a unique key of `table`.
+bool ownNumber(const TableDecl& table, std::uint16_t field)
+{
+    for (const KeyDecl& key : table.keys)
+        if (key.unique() && key.components.size() == 1 && key.components[0].field == field) return true;
+    return false;
+}
+
+// The last of the look-ups that read `table` or an alias of it.
+const ReportLookUp* lastLookUpOf(const TableDecl& table)
+{
+    const ReportLookUp* last = nullptr;
+    for (const ReportLookUp& lookUp : reportLookUps())
+        if (&lookUp.table->main() == &table) last = &lookUp;
+    return last;
+}
+
+bool namedByEnding(const FieldDecl& field)
+{
+    for (const NamedBy& named : kNamedBy)
+        if (field.type == named.type && field.name.ends_with(named.ending)) return true;
+    return false;
+}
+
 const LookUpWords& wordsOf(const ReportLookUp& lookUp)
 {
     for (const LookUpWords& w : kLookUpWords)
@@ -406,22 +430,35 @@ private:
     // Which look-up each related field reaches: (table label, field) -> look-up.
     using Related = std::vector<std::tuple<std::string_view, std::string_view, const ReportLookUp*>>;
 
-    // A relation of a look-up's table (or alias) ties the related field to
-    // that look-up; an operator's or a group's number that no relation ties
-    // takes the next look-up its name gives (kNamedBy).
+    // A relation of a look-up's table (or alias), or of one that borrows a
+    // look-up of its table, ties the related field to that look-up; an
+    // operator's or a group's number that no relation ties takes the next
+    // look-up its name gives (kNamedBy).
     static Related relatedFields()
     {
         Related related;
         std::set<std::pair<std::string_view, std::string_view>> seen;
         for (const TableDecl* parent : allTables()) {
             const ReportLookUp* lookUp = reportLookUp(parent->prefix);
-            if (!lookUp || lookUp->table != parent) continue;
+            if (lookUp && lookUp->table != parent) continue;
+            // A table or alias no look-up reads (the animal's own table, for
+            // a lambing's dam; an alias of the user codes, for an ovary's
+            // status) is read through the last look-up of its table.
+            const bool borrowed = !lookUp;
+            if (borrowed) lookUp = lastLookUpOf(parent->main());
+            if (!lookUp) continue;
             const int keyField = parent->keys[static_cast<std::size_t>(lookUp->key.index)].components[0].field;
             for (const RelationDecl& relation : parent->relations) {
                 if (relation.links.size() != 1 || relation.links[0].parentField != keyField) continue;
                 const TableDecl& child = relation.child->main();
                 if (child.location == Location::Work) continue;
-                const std::string_view field = child.fields[relation.links[0].childField].name;
+                const std::uint16_t childField = relation.links[0].childField;
+                const FieldDecl& declared = child.fields[childField];
+                // A record kept one to an animal (its pedigree) is numbered
+                // by the animal's number: that is its own number. An
+                // operator's or a group's number takes its look-up by its name.
+                if (borrowed && (ownNumber(child, childField) || namedByEnding(declared))) continue;
+                const std::string_view field = declared.name;
                 if (seen.insert({child.label, field}).second) related.emplace_back(child.label, field, lookUp);
             }
         }

@@ -638,4 +638,9 @@ void twentyCharacterHeading(std::string_view text, std::string& line1, std::stri
     line2 = words(trimmed(text.substr(line1.size())));
 }
 
+bool namesFlockNumber(std::string_view name)
+{
+    return name.ends_with("HRDNUMB") || name.ends_with("FLKNUMB");
+}
+
 }  // namespace vlk

@@ -62,6 +62,11 @@ struct ApartHeading {
 // width holds, until every pair that a width lets differ does.
 void headApart(std::span<ApartHeading> columns);
 
+// Whether a two-byte whole number of this name holds a flock number (its name
+// ends in the flock's: "HRDNUMB", "PROGHRDNUMB", "FLKNUMB"), 1 to 65535, or 0
+// where there is none.
+bool namesFlockNumber(std::string_view name);
+
 // The heading earlier versions made of a description: two lines of at most
 // 20 characters broken between words (one line, the lower, when it fits,
 // else the break that evens the lines, else as many words as the lines hold).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 
 #include "common/errorhandler.h"
 #include "dictionary/fieldregistry.h"
@@ -10,6 +12,8 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/picture.h"
+#include "runtime/reportcolumn.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 
@@ -354,6 +358,16 @@ void showsWhatItNumbers(DataContext& ctx, GDFLD::Record& field, GUSRD::Record& c
     if (column.SORTFIELD != 0) column.SORTPICTURE = shown.PICTURE;
 }
 
+// A flock number is 1 to 65535: 0 is none (an aborted lamb has no progeny's
+// flock) and prints blank, as the forms show it, whatever the column's picture.
+void showsNoFlockBlank(const GDFLD::Record& field, GUSRD::Record& column)
+{
+    if (clip(field.FIELDTYPE) != "USHORT" || !namesFlockNumber(clip(field.FLDNAME))) return;
+    const std::optional<Picture> picture = Picture::parse(clip(column.PICTURE));
+    if (picture && picture->kind() == PictureKind::Number && !picture->blankZero())
+        column.PICTURE = std::string(clip(column.PICTURE)) + "b";
+}
+
 }  // namespace
 
 std::vector<ReportColumn> LoadUserDefReportColumns(DataContext& ctx, const GUSRH::Record& layout)
@@ -372,6 +386,7 @@ std::vector<ReportColumn> LoadUserDefReportColumns(DataContext& ctx, const GUSRH
         GDFLD::Record field = ctx.access<GDATA00D>().rec();
         GUSRD::Record column = row;
         showsWhatItNumbers(ctx, field, column);
+        showsNoFlockBlank(field, column);
         columns.push_back(
             makeColumn(column, field, ctx.access<GDATA00C>().rec(), static_cast<std::int16_t>(columns.size() + 1)));
     }

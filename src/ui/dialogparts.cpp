@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -68,6 +69,16 @@ void showMessage(QLabel* label, const QString& text)
 {
     label->setText(text);
     label->setVisible(true);
+    // A wrapped line's height depends on its width, so the layout sets the
+    // window no minimum height for it: without growing, the window would
+    // squeeze its fields and clip the message.
+    QWidget* window = label->window();
+    QLayout* layout = window->layout();
+    if (!layout) return;
+    layout->activate();
+    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(window->width())
+                                                   : layout->totalMinimumSize().height();
+    if (window->height() < needed) window->resize(window->width(), needed);
 }
 
 QDialogButtonBox* okCancel(QDialog* dialog)

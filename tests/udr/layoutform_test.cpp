@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <variant>
 #include <utility>
 #include <vector>
 
+#include "dictionary/catalogue.h"
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -22,6 +24,7 @@
 #include "dictionary/generated/WRKTAB05.h"
 #include "dictionary/generated/WRKTAB06.h"
 #include "dictionary/generated/GUSER09A.h"
+#include "dictionary/reportlookups.h"
 #include "dictionary/reporttables.h"
 #include "reportengine/headlesshost.h"
 #include "runtime/picture.h"
@@ -317,9 +320,10 @@ TEST_F(LayoutForms, ALayoutMadeBeforePrintsTheCataloguesHeadingsAfterTheStart)
     EXPECT_EQ(columnsOf(form.header.REPNUMB), once);
 }
 
-// A lambing's fields that hold the internal number of a code or of the sire
-// print the code and the identity, as their look-up rows do; the lambing's
-// own internal number prints as a number, without a thousands separator.
+// A lambing's fields that hold the internal number of a code, of the sire or
+// of the dam print the code and the identity, as their look-up rows do; the
+// lambing's own internal number prints as a number, without a thousands
+// separator; a progeny's flock of 0 (none) prints blank.
 TEST_F(LayoutForms, AFieldThatNumbersACodeOrAnAnimalPrintsWhatTheNumberStandsFor)
 {
     addAnimal(2, "EWE1");
@@ -350,6 +354,8 @@ TEST_F(LayoutForms, AFieldThatNumbersACodeOrAnAnimalPrintsWhatTheNumberStandsFor
     include("ADREP01A", "BNOTNUMB");
     include("ADREP01A", "BRTSTATUS");
     include("ADREP01A", "SIRENUMB");
+    include("ADREP01A", "ANIMNUMB");
+    include("ADREP01A", "PROGHRDNUMB");
     ASSERT_EQ(saveLayout(ctx(), form, nullptr), 0);
     addSelection(1, "SEL", "015");
     addCriterion(1, 1, field("ADREP01A", "PROGIDEN"), 4, {.text = "NOTSUCH"});
@@ -367,13 +373,64 @@ TEST_F(LayoutForms, AFieldThatNumbersACodeOrAnAnimalPrintsWhatTheNumberStandsFor
     ASSERT_EQ(printStandardReport(ctx(), host, report), Response::Completed)
         << (port_.messages().empty() ? std::string() : port_.lastMessage().text);
     const std::vector<std::string> printed = printedTexts(host);
-    for (const std::string& text : {std::string("1234"), shown, std::string("RAM001")})
+    for (const std::string& text : {std::string("1234"), shown, std::string("RAM001"), std::string("EWE1")})
         EXPECT_EQ(times(printed, text), 1u) << text;
     for (const std::string& text : printed) {
         EXPECT_EQ(text.find("1,234"), std::string::npos) << text;
         EXPECT_EQ(text.find(formatPicture(std::int64_t{status}, "@n5")), std::string::npos) << text;
         EXPECT_NE(text, "3") << "the sire's internal number";
+        EXPECT_NE(text, "2") << "the dam's internal number";
+        EXPECT_NE(text, "0") << "no progeny's flock";
     }
+}
+
+// Every field a category prints that a relation of the declarations ties to
+// the number of a record a look-up reads (a code, an operator, an animal,
+// through the table itself or an alias of it) has a look-up row, whose code
+// or identity its column prints; a field that alone numbers its own record
+// (the animal's pedigree) keeps its number.
+TEST(LayoutCatalogue, EveryFieldThatNumbersAnotherRecordHasALookUpRow)
+{
+    const auto ownNumber = [](const TableDecl& table, std::uint16_t field) {
+        for (const KeyDecl& key : table.keys)
+            if (key.unique() && key.components.size() == 1 && key.components[0].field == field) return true;
+        return false;
+    };
+    // (table label, field): what the declarations tie to a looked-up record.
+    std::set<std::pair<std::string_view, std::string_view>> tied;
+    for (const TableDecl* parent : allTables())
+        for (const ReportLookUp& lookUp : reportLookUps()) {
+            if (&lookUp.table->main() != &parent->main()) continue;
+            const std::uint16_t number =
+                parent->keys[static_cast<std::size_t>(lookUp.key.index)].components[0].field;
+            for (const RelationDecl& relation : parent->relations) {
+                const TableDecl& child = relation.child->main();
+                if (relation.links.size() != 1 || relation.links[0].parentField != number) continue;
+                if (child.location != Location::Data || ownNumber(child, relation.links[0].childField)) continue;
+                tied.emplace(child.label, child.fields[relation.links[0].childField].name);
+            }
+        }
+    ASSERT_TRUE(tied.contains({"ADREP01A", "SIRENUMB"}));
+
+    std::size_t checked = 0;
+    std::set<std::string_view> seenTables;
+    for (int category = 1; category <= 29; ++category)
+        for (const OfferedTable& t : printableTables(category)) {
+            if (!seenTables.insert(t.label).second) continue;
+            for (const CatalogueTableRow& row : offeredReportCatalogue()) {
+                if (row.label != t.label) continue;
+                std::set<std::string_view> lookedUp;
+                for (const CatalogueFieldRow& f : row.fields)
+                    if (!f.expRelFld.empty()) lookedUp.insert(f.field);
+                for (const CatalogueFieldRow& f : row.fields) {
+                    if (!tied.contains({row.label, f.name})) continue;
+                    ++checked;
+                    EXPECT_TRUE(lookedUp.contains(f.name)) << category << " " << row.label << ":" << f.name << " \""
+                                                           << f.description << "\"";
+                }
+            }
+        }
+    EXPECT_GT(checked, 0u);
 }
 
 // The one upgrade done, what the user types stands through every start, on

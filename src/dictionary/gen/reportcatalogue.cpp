@@ -26,11 +26,9 @@ std::string clipped(std::string_view text, std::size_t length)
     return trimmed(text.substr(0, space != std::string_view::npos && space > length / 2 ? space : length));
 }
 
-// A field that holds a flock number: its name ends in the flock's ("HRDNUMB",
-// "PROGHRDNUMB", "FLKNUMB").
 bool holdsFlock(const Field& field)
 {
-    return field.type == FieldType::USHORT && (field.name.ends_with("HRDNUMB") || field.name.ends_with("FLKNUMB"));
+    return field.type == FieldType::USHORT && namesFlockNumber(field.name);
 }
 
 std::string numberPicture(unsigned width, int places, bool sign)

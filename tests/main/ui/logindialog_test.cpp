@@ -107,6 +107,14 @@ private slots:
         QCOMPARE(dialog.messageLabel()->text(),
                  QStringLiteral("Too many failed log-ins with this login. Try again in 5 seconds."));
         QVERIFY(dialog.passwordEdit()->text().isEmpty());
+        // The dialog grows for the message: the fields keep their height and
+        // every line of the message shows.
+        QCoreApplication::processEvents();
+        for (const QLineEdit* field : {dialog.loginEdit(), dialog.passwordEdit()})
+            QCOMPARE(field->height(), field->sizeHint().height());
+        const QLabel* message = dialog.messageLabel();
+        QVERIFY2(message->height() >= message->heightForWidth(message->width()),
+                 qPrintable(QStringLiteral("%1 px for %2 px").arg(message->height()).arg(message->heightForWidth(message->width()))));
 
         inst.now += 5;
         dialog.passwordEdit()->setText("root password");
