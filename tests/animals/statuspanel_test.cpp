@@ -114,6 +114,20 @@ TEST_F(StatusPanelTest, TheStatusTextsOfFixtureAnimals)
          },
          true, alive, none, {"DiL 50 DbL 97", PanelColour::Green}, {"Dry", PanelColour::Yellow},
          {"Single (1)", PanelColour::Green}},
+        // No expected lamb or weaning date stored: the days before them are
+        // unknown, not counted back to day 0.
+        {"pregnant and lactating, no expected dates", [](StatusPanelTest& t) {
+             const std::uint32_t e = t.ewe(12, 2);
+             t.updateStored(e, [](dict::ADAMD::Record& r) {
+                 r.PREGSTATUS = 1;
+                 r.LACTSTATUS = 1;
+                 r.LASTCALFDATE = kToday.addDays(-80);
+             });
+             t.heat(121, e, 2, 103, true, 1, 1, false);
+             return e;
+         },
+         true, alive, none, {"DiL 103 DbL -", PanelColour::Green}, {"DL 80 DbW -", PanelColour::Green},
+         {"Single (1)", PanelColour::Green}},
         {"pregnant without a diagnosis", [](StatusPanelTest& t) {
              const std::uint32_t e = t.ewe(2, 1);
              t.updateStored(e, [](dict::ADAMD::Record& r) { r.PREGSTATUS = 1; });

@@ -65,6 +65,13 @@ ShownText statusText(std::string_view code, const PanelMember& member)
     return red("Not Appl");
 }
 
+// Days from today to a stored date, or "-" where none is stored: a blank
+// date is day 0, and counting to it reads as tens of thousands of days gone.
+std::string daysUntil(Date date, Date today)
+{
+    return date.isNull() ? std::string("-") : std::to_string(date.count() - today.count());
+}
+
 ShownText lambsText(std::uint8_t lambs)
 {
     switch (lambs) {
@@ -223,16 +230,14 @@ StatusPanel AnimalStatusPanel(DataContext& ctx, const ADAMD::Record& animal, boo
     if (female) {
         if (animal.FERTSTATUS == 0) p.FERTSTATUS = {"Barren", PanelColour::Red};
         if (animal.PREGSTATUS != 0) {
-            std::int32_t beforeLambing = 0;
             lactationRows(ctx, animal, ADOESZ::ANIMLACTNUMBMATDATETIME2DK, [&](const ADOES::Record& r) {
                 if (r.MATDATE.isNull() || r.PDDATE.isNull() || r.PDRESULT == 0) return true;
                 daysInLamb = today.count() - servedFrom(r).count();
-                beforeLambing = animal.EXPCALFDATE.count() - today.count();
                 p.MULTPROG = lambsText(r.MULTPROG);
                 return false;
             });
             const std::string pregnant = daysInLamb != 0 ? "DiL " + std::to_string(daysInLamb) + " DbL " +
-                                                               std::to_string(beforeLambing)
+                                                               daysUntil(animal.EXPCALFDATE, today)
                                                          : std::string("Pregnant");
             p.PREGSTATUS = {pregnant.substr(0, 15), PanelColour::Green};
         } else {
@@ -269,11 +274,10 @@ StatusPanel AnimalStatusPanel(DataContext& ctx, const ADAMD::Record& animal, boo
 
     if (!animal.LASTCALFDATE.isNull() && animal.LACTSTATUS != 0) {
         const std::int32_t lactating = today.count() - animal.LASTCALFDATE.count();
-        const std::int32_t beforeWeaning = daysInLamb != 0 ? animal.PROJDRYDATE.count() - today.count() : 0;
         std::string t = "Lactating";
         if (lactating != 0) {
             t = "DL " + std::to_string(lactating);
-            if (daysInLamb != 0) t += " DbW " + std::to_string(beforeWeaning);
+            if (daysInLamb != 0) t += " DbW " + daysUntil(animal.PROJDRYDATE, today);
         }
         p.LACTSTATUS = {t.substr(0, 15), PanelColour::Green};
     }
