@@ -41,7 +41,7 @@ QList<QPushButton*> shownCloses(QWidget& window)
 }
 
 // The name an entry goes by in a refusal: its prompt, without its dots and colon.
-QString promptOf(const QLineEdit& entry)
+QString nameInRefusals(const QLineEdit& entry)
 {
     for (const QLabel* label : entry.window()->findChildren<QLabel*>())
         if (label->buddy() == &entry) {
@@ -213,7 +213,7 @@ private slots:
             // Refused by the entry: told by its prompt (another refusal is the tab's own).
             std::size_t told = 0;
             bool byEntry = false;
-            const QString prompt = promptOf(*typed);
+            const QString prompt = nameInRefusals(*typed);
             for (const ScriptedUserPort::Entry& e : started.port.entries())
                 if (e.kind == ScriptedUserPort::Kind::Message) {
                     ++told;
