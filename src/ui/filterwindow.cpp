@@ -876,7 +876,14 @@ void FilterWindow::focusMoved(QWidget* old, QWidget* now)
     if (busy_ || closed_ || now == cancel_) return;
     quietly([&] {
         if (const FilterCell* left = editableEntry(old); left && leavesForAnotherControl(now)) {
-            if (QAbstractButton* pressed = pressedButton(now, leftBy_)) {
+            if (!old->isVisible()) {
+                // Its tab was changed: a refusal brings the tab back, which
+                // within the change would leave the tab bar on one page and
+                // the other page shown. The check waits until the change is done.
+                unchecked_.insert(old);
+                deferred_ = static_cast<QLineEdit*>(old);
+                QMetaObject::invokeMethod(this, [this] { checkDeferred(); }, Qt::QueuedConnection);
+            } else if (QAbstractButton* pressed = pressedButton(now, leftBy_)) {
                 // Checked by the click's action, or as the button is let go without one.
                 unchecked_.insert(old);
                 deferred_ = static_cast<QLineEdit*>(old);

@@ -107,6 +107,9 @@ void MaintenanceBrowse::makeButtons()
     print_ = browseButton(appIcon(AppIcon::Print), QStringLiteral("Print"), def_.printTip, this);
     close_ = browseButton(appIcon(AppIcon::Close), QStringLiteral("  Cl&ose"), def_.closeTip, this);
     checksAsItClicks(print_);
+    // Close leaves without a check of the entry being typed in, above the
+    // list or on a page laid in.
+    setWayOut(close_);
     print_->setVisible(def_.printButton);
     if (def_.printButton && !def_.print && !def_.report) {
         print_->setEnabled(false);
@@ -266,8 +269,6 @@ QHBoxLayout* MaintenanceBrowse::layOutHeader()
         header_[h.id] = {entry, name};
     }
     line->addStretch(1);
-    // Close leaves without a check of the entry being typed in.
-    setWayOut(close_);
     return line;
 }
 

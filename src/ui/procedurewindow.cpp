@@ -302,6 +302,11 @@ bool ProcedureDialog::leavesForAnotherControl(const QWidget* now) const
     // check then, with its message or lookup, would swallow the click.
     if (wayOut_ && now == wayOut_) return false;
     const QWidget& window = windowStoodIn(const_cast<ProcedureDialog&>(*this));
+    // Laid into another window as its page: that window's way out (its
+    // Close) leaves the page's fields unchecked as well.
+    for (const QWidget* at = parentWidget(); at && (at == &window || window.isAncestorOf(at)); at = at->parentWidget())
+        if (const auto* host = dynamic_cast<const ProcedureDialog*>(at); host && host->wayOut_ && now == host->wayOut_)
+            return false;
     return now != &window && window.isAncestorOf(now);
 }
 

@@ -263,7 +263,8 @@ public:
     bool leftForAnotherControl(const QEvent& event) const;
     // Whether the focus now on `now` has left a field for another control of
     // the window the dialog stands in (a page's the window of its tab): not
-    // while the dialog closes, nor for its way out, nor for the window itself,
+    // while the dialog closes, nor for its way out or the way out of the
+    // window it is laid into, nor for the window itself,
     // its frame or another window of the program. A press on a button that takes no focus
     // (a Cancel or Close in a frame's child) hands the focus to the child's
     // frame: the check then would swallow the press.

@@ -41,6 +41,7 @@
 #include <QHBoxLayout>
 #include <QComboBox>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -51,6 +52,7 @@
 #include <QtTest>
 
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -161,6 +163,24 @@ void fill(UpdateForm& form, const QString& category, const QString& breed, const
 
 // The frame shown with the browse of `def` as its child and a plain entry
 // beside it, another window of the frame to give the focus to.
+// A page laid in beside the list, "Particulars": one entry after its
+// prompt, the rest of its definition (its port, its run) from `dress`.
+BrowsePage particularsPage(const QString& prompt, FilterCell entry, std::function<void(FilterDefinition&)> dress = {})
+{
+    return BrowsePage{QStringLiteral("Particulars"), [prompt, entry, dress](MaintenanceBrowse&, QWidget* parent) {
+                          FilterDefinition page;
+                          page.procedure = "BrwSystemCodes";
+                          page.embedded = true;
+                          FilterBox box;
+                          box.lines.push_back({FilterCell::label(prompt), entry});
+                          page.boxes.push_back(std::move(box));
+                          if (dress) dress(page);
+                          auto* w = new FilterWindow(std::move(page), parent);
+                          w->open();
+                          return w;
+                      }};
+}
+
 struct FramedBrowse {
     MainFrame frame;
     MaintenanceBrowse* w = nullptr;
@@ -1146,23 +1166,13 @@ private slots:
         auto runs = std::make_shared<int>(0);
         BrowseMember def = systemCodes();
         def.listTab = QStringLiteral("Codes");
-        def.pages = {BrowsePage{QStringLiteral("Particulars"), [runs](MaintenanceBrowse&, QWidget* parent) {
-                                    FilterDefinition page;
-                                    page.procedure = "BrwSystemCodes";
-                                    page.embedded = true;
-                                    FilterBox box;
-                                    box.lines.push_back({FilterCell::label(QStringLiteral("Note .:")),
-                                                         FilterCell::entry(1, 10)});
-                                    page.boxes.push_back(std::move(box));
-                                    page.runButton = FilterButton{QStringLiteral("Post")};
-                                    page.run = [runs](FilterWindow&) -> bool {
-                                        if (*runs < 0) throw ProcedureHalted(1, "halted");
-                                        return ++*runs > 0;
-                                    };
-                                    auto* w = new FilterWindow(std::move(page), parent);
-                                    w->open();
-                                    return w;
-                                }}};
+        def.pages = {particularsPage(QStringLiteral("Note .:"), FilterCell::entry(1, 10), [runs](FilterDefinition& page) {
+            page.runButton = FilterButton{QStringLiteral("Post")};
+            page.run = [runs](FilterWindow&) -> bool {
+                if (*runs < 0) throw ProcedureHalted(1, "halted");
+                return ++*runs > 0;
+            };
+        })};
         MaintenanceBrowse browse(ctx(), std::move(def), nullptr, {});
         browse.show();
         QVERIFY(browse.sheet());
@@ -1411,24 +1421,15 @@ private slots:
         HeaderEntry flock{1, QStringLiteral("Flock Number .:"), QStringLiteral("The Flock number"), 3, "@n3"};
         flock.leave = [](MaintenanceBrowse& w) { return w.headerText(1).trimmed() != QLatin1String("9"); };
         def.header = {flock};
-        def.pages = {BrowsePage{QStringLiteral("Particulars"), [posts, this](MaintenanceBrowse&, QWidget* parent) {
-                                    FilterDefinition page;
-                                    page.procedure = "BrwSystemCodes";
-                                    page.embedded = true;
-                                    page.port = &port();
-                                    FilterBox box;
-                                    box.lines.push_back({FilterCell::label(QStringLiteral("Start .:")),
-                                                         FilterCell::entry(1, 10).through("@d6")});
-                                    page.boxes.push_back(std::move(box));
-                                    page.runButton = FilterButton{QStringLiteral("Post")};
-                                    page.run = [posts](FilterWindow&) {
-                                        ++*posts;
-                                        return false;
-                                    };
-                                    auto* w = new FilterWindow(std::move(page), parent);
-                                    w->open();
-                                    return w;
-                                }}};
+        def.pages = {particularsPage(QStringLiteral("Start .:"), FilterCell::entry(1, 10).through("@d6"),
+                                     [posts, this](FilterDefinition& page) {
+                                         page.port = &port();
+                                         page.runButton = FilterButton{QStringLiteral("Post")};
+                                         page.run = [posts](FilterWindow&) {
+                                             ++*posts;
+                                             return false;
+                                         };
+                                     })};
         FramedBrowse shown(ctx(), std::move(def));
         MainFrame& frame = shown.frame;
         MaintenanceBrowse* w = shown.w;
@@ -1469,6 +1470,73 @@ private slots:
         QTest::mouseClick(page->runButton(), Qt::LeftButton);
         QCOMPARE(*posts, 1);
         QVERIFY(frame.closeChildren());
+    }
+
+    // A page's entry refused as its tab is left for another: the window
+    // stays on the page, its tab selected, the focus in the entry. Close,
+    // pressed from an entry of the page typed in, checks nothing and leaves.
+    void aPageRefusedOnLeavingItsTabStaysInFrontAndCloseChecksNothing()
+    {
+        BrowseMember def = systemCodes();
+        def.listTab = QStringLiteral("Codes");
+        const FilterCell startCell = FilterCell::entry(1, 10).through("@d06B").onLeave([this](FilterWindow& w) {
+            if (w.date(1).value_or(Date()).year() < 2050) return;
+            port().message("Start cannot be in the Future", "Warning...", Icon::Information, Button::Ok);
+            w.focus(1);
+        });
+        def.pages = {
+            particularsPage(QStringLiteral("Start .:"), startCell, [this](FilterDefinition& page) { page.port = &port(); })};
+        // The page before the list, and a button below the sheet that takes
+        // the focus as the page is hidden.
+        def.dress = [](MaintenanceBrowse& w) {
+            w.sheet()->tabBar()->moveTab(1, 0);
+            w.addBelowSheetButton(QStringLiteral("Post"), {}, [](const Highlighted&) {});
+        };
+        FramedBrowse shown(ctx(), std::move(def));
+        QPointer<MaintenanceBrowse> w = shown.w;
+        QTabWidget* sheet = w->sheet();
+        auto* page = dynamic_cast<FilterWindow*>(sheet->widget(0));
+        QVERIFY(page);
+        QLineEdit* start = page->entry(1);
+        QTabBar* bar = sheet->tabBar();
+        const auto typeIn = [&](const QString& text) {
+            sheet->setCurrentWidget(page);
+            QTest::mouseClick(start, Qt::LeftButton);
+            start->selectAll();
+            QTest::keyClicks(start, text);
+        };
+        const auto clickTab = [&](int tab) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+            QApplication::processEvents();
+        };
+
+        QTest::mouseClick(w->browse().table(), Qt::LeftButton);
+        // Refused by its picture or by its check, as the list's tab is clicked.
+        for (const QString& typed : {QStringLiteral("02/01/202"), QStringLiteral("02/01/2099")}) {
+            typeIn(typed);
+            port().clear();
+            clickTab(1);
+            QCOMPARE(bar->currentIndex(), sheet->currentIndex());
+            QCOMPARE(sheet->currentWidget(), page);
+            QCOMPARE(port().messages().size(), std::size_t{1});
+            QVERIFY(page->isVisible());
+            QVERIFY2(start->hasFocus(), qPrintable(typed));
+            QCOMPARE(start->text(), typed);
+        }
+        typeIn(QStringLiteral("02/01/2024"));
+        port().clear();
+        clickTab(1);
+        QVERIFY(port().messages().empty());
+        QCOMPARE(sheet->currentIndex(), 1);
+        QVERIFY(w->browse().isVisible());
+
+        typeIn(QStringLiteral("02/01/202"));
+        port().clear();
+        QTest::mouseClick(w->closeButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(port().messages().empty());
+        QVERIFY(!w || !w->isVisible());
+        QVERIFY(shown.frame.closeChildren());
     }
 
     // In a frame's child a window leaves Ctrl+F8 to the frame (a key of two
