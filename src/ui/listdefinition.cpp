@@ -15,8 +15,10 @@
 #include <stdexcept>
 
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
+#include "runtime/userport.h"
 #include "ui/browseview.h"
 
 namespace vlk::ui {
@@ -421,6 +423,8 @@ void readJoins(DataContext& ctx, const TableDecl& decl, const std::vector<ListJo
         const TableDecl& from = j.through < 0 ? decl : *joins[static_cast<std::size_t>(j.through)].table;
         const SqlValue link = elementSqlValue(from, ctx.manager(from).record(), j.link.index, 0);
         auto rows = m.rowidsWhere(j.key.index, {link});
+        // A join that cannot be read is said, never shown as no related row.
+        if (!rows) ctx.errors().port().tellUnansweredRead();
         if (rows && !rows->empty())
             m.fetchRowid(rows->front());
         else

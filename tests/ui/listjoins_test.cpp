@@ -10,14 +10,22 @@
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/HDATA04A.h"
+#include "runtime/errormanager.h"
+#include "runtime/procedurehalted.h"
+#include "runtime/scripteduserport.h"
 #include "runtime/tablemanager.h"
+#include "runtime/useraction.h"
+#include "runtime/userport.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "support/refusedread.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/listdefinition.h"
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace vlk;
@@ -262,6 +270,33 @@ private slots:
                 for (int c = 1; c <= 4; ++c) QCOMPARE(model.index(r, c).data().toString(), expected(n, c));
             }
         }
+    }
+
+    // The records a chosen row joins that cannot be read are said, and end
+    // the action: never taken for a row with nothing related.
+    void aJoinThatCannotBeReadIsSaidNotTakenForNoRow()
+    {
+        auto m = ctx().access<ADMED01A>();
+        m->clear();
+        m.rec().AILNUMB = 1;
+        QCOMPARE(m->fetch(ADMED::AILNUMBK), 0);
+        test::RefusedRead refused(ctx(), GUSER02A::decl());
+        QVERIFY(refused.made());
+        const BrowseMember def = ailments();
+        bool halted = false;
+        {
+            const UserAction action("BrwJoins");
+            try {
+                readJoins(ctx(), ADMED01A::decl(), def.joins);
+            } catch (const ProcedureHalted&) {
+                halted = true;
+            }
+        }
+        QVERIFY(halted);
+        const auto said = set_->port.messages();
+        QVERIFY(std::any_of(said.begin(), said.end(), [](const auto& message) {
+            return message.text.find(std::string(UnansweredReadMessage)) != std::string::npos;
+        }));
     }
 };
 
