@@ -162,18 +162,26 @@ void SparseInsert::takeWritten(const std::vector<ColumnSlot>& slots, const void*
     for (const int c : columns_) written_.push_back(slots[static_cast<std::size_t>(c)]);
 }
 
-void SparseInsert::addWritten(const std::vector<ColumnSlot>& slots, const void* record, std::vector<char>& written)
+void SparseInsert::addWritten(const std::vector<ColumnSlot>& slots, const void* record)
 {
     const char* base = static_cast<const char*>(record);
-    std::size_t i = 0;
+    std::size_t begin = 0;
     const auto each = [&]<SlotKind Kind>() {
-        for (const std::size_t end = ends_[static_cast<std::size_t>(Kind)]; i < end; ++i) {
-            const Place& p = byKind_[i];
-            if (written[p.column] || holdsDefault<Kind>(base + p.offset)) continue;
-            written[p.column] = 1;
-            columns_.push_back(static_cast<int>(p.column));
-            written_.push_back(slots[p.column]);
+        const std::size_t kind = static_cast<std::size_t>(Kind);
+        std::size_t end = open_[kind];
+        for (std::size_t i = begin; i < end;) {
+            if (holdsDefault<Kind>(base + unwritten_[i].offset)) {
+                ++i;
+                continue;
+            }
+            // Written: no later record of the block looks at it again.
+            const std::uint32_t column = unwritten_[i].column;
+            columns_.push_back(static_cast<int>(column));
+            written_.push_back(slots[column]);
+            unwritten_[i] = unwritten_[--end];
         }
+        open_[kind] = static_cast<std::uint32_t>(end);
+        begin = ends_[kind];
     };
     forEachSlotKind(each);
 }
@@ -212,12 +220,13 @@ int SparseInsert::add(std::span<void* const> records, std::size_t& refused)
         // The columns any record of the block writes, found as they come:
         // each record is normalised in those found so far, a column it
         // leaves at its default needing none.
-        std::vector<char> written(slots.size(), 0);
+        unwritten_ = byKind_;
+        open_ = ends_;
         columns_.clear();
         written_.clear();
         bool normalised = store.ensureCreated();
         for (std::size_t i = 0; i < records.size() && normalised; ++i) {
-            addWritten(slots, records[i], written);
+            addWritten(slots, records[i]);
             std::size_t bad = 0;
             normalised = normaliseRecord(written_, records[i], &bad);
         }

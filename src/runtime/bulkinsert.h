@@ -80,9 +80,9 @@ private:
     // The columns of `record` that hold other than the table's defaults, in
     // column order, into columns_ and written_.
     void takeWritten(const std::vector<ColumnSlot>& slots, const void* record);
-    // The columns of `record` not yet marked in `written` that hold other
-    // than the defaults: marked, and added to columns_ and written_.
-    void addWritten(const std::vector<ColumnSlot>& slots, const void* record, std::vector<char>& written);
+    // The columns of `record` still in unwritten_ that hold other than the
+    // defaults: taken out of it, and added to columns_ and written_.
+    void addWritten(const std::vector<ColumnSlot>& slots, const void* record);
 
     TableManager& table_;
     // The table's columns by the kind of slot that holds them, each with
@@ -94,6 +94,10 @@ private:
     };
     std::vector<Place> byKind_;
     std::array<std::uint32_t, 11> ends_{};
+    // Of a block, the columns no record of it has written so far, by kind as
+    // in byKind_: those of a kind from the previous kind's end up to open_.
+    std::vector<Place> unwritten_;
+    std::array<std::uint32_t, 11> open_{};
     std::vector<int> columns_;
     std::vector<ColumnSlot> written_;
 };

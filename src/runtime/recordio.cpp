@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -148,28 +149,58 @@ Decimal decimalOfStoredUnits(std::int64_t units, int places)
     return Decimal::fromUnits(std::clamp(units, -most, most), places);
 }
 
-SqlValue elementSqlValue(const TableDecl& decl, const void* record, int field, int element)
+namespace {
+
+// The field's element as the store holds it, handed to `take` as a
+// std::string_view (a text, less its trailing blanks), a double or an
+// std::int64_t.
+template <class Take>
+decltype(auto) withElementValue(const TableDecl& decl, const void* record, int field, int element, Take&& take)
 {
     const FieldDecl& f = fieldOf(decl, field);
     if (isText(f.type)) {
         const std::string& s = at<std::string>(decl, record, field, element);
         // A text no longer in bytes than the field is in characters is kept
         // whole, less its trailing blanks.
-        if (s.size() <= f.textLength()) return std::string(clip(s));
-        return std::string(clip(assignString(s, f.textLength())));
+        if (s.size() <= f.textLength()) return take(clip(s));
+        const std::string cut = assignString(s, f.textLength());
+        return take(clip(cut));
     }
     if (f.type == FieldType::SREAL || f.type == FieldType::BFLOAT4)
-        return static_cast<double>(at<float>(decl, record, field, element));
-    if (f.type == FieldType::REAL) return at<double>(decl, record, field, element);
+        return take(static_cast<double>(at<float>(decl, record, field, element)));
+    if (f.type == FieldType::REAL) return take(at<double>(decl, record, field, element));
     if (f.type == FieldType::DECIMAL) {
         const Decimal& d = at<Decimal>(decl, record, field, element);
+        std::int64_t units = 0;
         try {
-            return d.rounded(f.places).units();
+            units = d.rounded(f.places).units();
         } catch (const DecimalOverflow&) {
-            return std::int64_t{0};
         }
+        return take(units);
     }
-    return getInteger(decl, record, field, element);
+    return take(getInteger(decl, record, field, element));
+}
+
+}  // namespace
+
+SqlValue elementSqlValue(const TableDecl& decl, const void* record, int field, int element)
+{
+    return withElementValue(decl, record, field, element, []<class V>(V value) {
+        if constexpr (std::is_same_v<V, std::string_view>) return SqlValue(std::string(value));
+        else return SqlValue(value);
+    });
+}
+
+void elementSqlText(const TableDecl& decl, const void* record, int field, int element, std::string& out)
+{
+    withElementValue(decl, record, field, element, [&]<class V>(V value) {
+        if constexpr (std::is_same_v<V, std::string_view>) {
+            out.assign(value);
+        } else {
+            char buf[40];
+            out.assign(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf));
+        }
+    });
 }
 
 std::string shownValue(const SqlValue& value, const FieldDecl& field, const Picture* picture)

@@ -37,6 +37,9 @@ using FieldValue = std::variant<std::int64_t, double, Decimal, std::string>;
 
 // Record buffer access, element by element.
 SqlValue elementSqlValue(const TableDecl& decl, const void* record, int field, int element);
+// The same as the text a server is sent it in (numbers in the shortest text
+// that reads back as the same value), into `out`, whose room is used again.
+void elementSqlText(const TableDecl& decl, const void* record, int field, int element, std::string& out);
 void bindSqlValue(sqlite3_stmt* st, int index, const SqlValue& value);
 // Sets an element from an SQL value of a field of possibly another type
 // (a link or key copied between tables); a decimal as readSlots() reads it.

@@ -568,6 +568,19 @@ bool ServerConnection::run(std::size_t statement, const std::vector<SqlValue>& b
         number.assign(textOf(v, buf));
         params_.push_back(number.c_str());
     }
+    return runParams(statement, row);
+}
+
+bool ServerConnection::runTexts(std::size_t statement, std::span<const char* const> texts,
+                                const std::function<void(const ServerRow&)>& row)
+{
+    if (!ready() || !preparedHere(statement)) return false;
+    params_.assign(texts.begin(), texts.end());
+    return runParams(statement, row);
+}
+
+bool ServerConnection::runParams(std::size_t statement, const std::function<void(const ServerRow&)>& row)
+{
     const char* name = names_.at(statement).c_str();
     const int count = static_cast<int>(params_.size());
     PGresult* answer = nullptr;

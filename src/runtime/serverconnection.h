@@ -139,6 +139,10 @@ public:
     std::optional<std::size_t> statement(std::string_view sql);
     bool run(std::size_t statement, const std::vector<SqlValue>& binds,
              const std::function<void(const ServerRow&)>& row = {});
+    // The same with the values as the texts they are sent in (elementSqlText),
+    // held by the caller until it returns.
+    bool runTexts(std::size_t statement, std::span<const char* const> texts,
+                  const std::function<void(const ServerRow&)>& row = {});
     // Statements run together (runTogether()): each with its values and the
     // handler of its rows.
     struct Together {
@@ -324,6 +328,8 @@ private:
     std::string error_;
     std::string sqlState_;   // of the last statement that failed
     std::string firstFailure_;   // of the open transaction or read: what failed it
+    // Sends the statement with params_ and hands its rows to `row` (run()).
+    bool runParams(std::size_t statement, const std::function<void(const ServerRow&)>& row);
     // The values of the statement being run, as sent (run()).
     std::vector<std::string> numberTexts_;
     std::vector<const char*> params_;

@@ -143,6 +143,20 @@ SqlValue ServerTable::columnValue(const void* record, std::size_t column) const
     return std::string(clip(*static_cast<const std::string*>(decl_.memoAddress(const_cast<void*>(record), c.element))));
 }
 
+void ServerTable::columnText(const void* record, std::size_t column, std::string& out) const
+{
+    const Column& c = columns_[column];
+    if (c.field >= 0) return elementSqlText(decl_, record, c.field, c.element, out);
+    out.assign(clip(*static_cast<const std::string*>(decl_.memoAddress(const_cast<void*>(record), c.element))));
+}
+
+std::vector<std::string>& ServerTable::textsFor(std::size_t count)
+{
+    if (texts_.size() < count) texts_.resize(count);
+    sentTexts_.resize(count);
+    return texts_;
+}
+
 std::vector<SqlValue> ServerTable::rowValues(const void* record) const
 {
     std::vector<SqlValue> values;
@@ -206,7 +220,13 @@ std::optional<std::int64_t> ServerTable::insert(const void* record)
                                         + ") ON CONFLICT DO NOTHING RETURNING " + kRowid};
     });
     std::int64_t rowid = 0;
-    if (!st || !conn_.run(st->front(), rowValues(record), [&](const ServerRow& r) { rowid = r.integer(0); }))
+    if (!st) return std::nullopt;
+    std::vector<std::string>& texts = textsFor(columns_.size());
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        columnText(record, i, texts[i]);
+        sentTexts_[i] = texts[i].c_str();
+    }
+    if (!conn_.runTexts(st->front(), sentTexts_, [&](const ServerRow& r) { rowid = r.integer(0); }))
         return std::nullopt;
     if (rowid != 0) {
         noteWrite();
@@ -286,11 +306,15 @@ bool ServerTable::insertBlock(std::span<const void* const> records, const std::v
             return insertBlock(records.subspan(done), nullptr);
         }
         if (!st) return false;
-        std::vector<SqlValue> binds;
-        binds.reserve(rows * bound.size());
+        std::vector<std::string>& texts = textsFor(rows * bound.size());
+        std::size_t at = 0;
         for (std::size_t r = 0; r < rows; ++r)
-            for (const int c : inOrder) binds.push_back(columnValue(records[done + r], static_cast<std::size_t>(c)));
-        if (!conn_.run(*st, binds)) return false;
+            for (const int c : inOrder) {
+                columnText(records[done + r], static_cast<std::size_t>(c), texts[at]);
+                sentTexts_[at] = texts[at].c_str();
+                ++at;
+            }
+        if (!conn_.runTexts(*st, sentTexts_)) return false;
         noteWrite();
         done += rows;
     }

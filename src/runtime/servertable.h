@@ -193,6 +193,13 @@ private:
     const Column& componentColumn(int key, int component) const;
     SqlValue columnValue(const void* record, std::size_t column) const;
     std::vector<SqlValue> rowValues(const void* record) const;
+    // The column's value as the text it is sent in, into `out`.
+    void columnText(const void* record, std::size_t column, std::string& out) const;
+    // Texts of `count` values for a statement, their room kept from one
+    // statement to the next; sent as sentTexts_ (pointers to them) holds them.
+    std::vector<std::string>& textsFor(std::size_t count);
+    std::vector<std::string> texts_;
+    std::vector<const char*> sentTexts_;
     // A row whose columns are the rowid and then every column, into `record`.
     void readRow(const ServerRow& row, void* record) const;
     // A row whose columns are the rowid and then `columns`.

@@ -2,8 +2,9 @@
 
 #include <map>
 #include <optional>
-#include <string>
 #include <iterator>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,7 +33,6 @@
 namespace vlk::batch {
 
 using namespace vlk::dict;
-using reproduction::codeOf;
 
 namespace {
 
@@ -73,16 +73,41 @@ std::uint32_t markedRows(DataContext& ctx)
     return static_cast<std::uint32_t>(rows - static_cast<std::int64_t>(unmarked->size()));
 }
 
+// What a pass reads of each ewe's lactation: the impregnation codes its
+// services are counted by, each read once, and its rows in the dates and
+// codes the refusal and the count take of them, in a buffer of its own.
+struct LactationReads {
+    explicit LactationReads(DataContext& ctx) : codes(ctx), rows(ctx, ADOEST99::decl()), ctx_(ctx)
+    {
+        rows.readsOnly({ADOES::PDDATE, ADOES::MATDATE, ADOES::IMPREGNATION});
+    }
+    // A mating's impregnation or heat code as `codeOf` gives it ("" where
+    // none is stored), each number read once a pass: the pass writes no codes.
+    const std::string& codeOf(std::uint16_t number)
+    {
+        auto it = known_.find(number);
+        if (it == known_.end()) it = known_.emplace(number, reproduction::codeOf(ctx_, number)).first;
+        return it->second;
+    }
+    common::EventCodes codes;
+    TableManager rows;
+
+private:
+    DataContext& ctx_;
+    std::unordered_map<std::uint16_t, std::string> known_;
+};
+
 // The heat a pregnancy counts from, with the impregnation it came of.
 struct Conception {
     Date heat;
     std::string code;
     std::uint32_t embryo = 0;
 };
-Conception conceptionOf(DataContext& ctx, const ADOES::Record& mating, const ADAMD::Record& ewe)
+Conception conceptionOf(DataContext& ctx, const ADOES::Record& mating, const ADAMD::Record& ewe,
+                        LactationReads& lactation)
 {
     const auto of = [&](const ADOES::Record& r) {
-        Conception c{r.OESDATE, codeOf(ctx, r.IMPREGNATION), 0};
+        Conception c{r.OESDATE, lactation.codeOf(r.IMPREGNATION), 0};
         if (c.code == "004") c.embryo = r.EMBNUMB;
         return c;
     };
@@ -129,17 +154,6 @@ void diagnosisSlot(ADOES::Record& m, WRK2::Record& row, Date pdDate, std::uint8_
     }
 }
 
-// What a pass reads of each ewe's lactation: the impregnation codes its
-// services are counted by, each read once, and its rows in the dates and
-// codes the refusal and the count take of them, in a buffer of its own.
-struct LactationReads {
-    explicit LactationReads(DataContext& ctx) : codes(ctx), rows(ctx, ADOEST99::decl())
-    {
-        rows.readsOnly({ADOES::PDDATE, ADOES::MATDATE, ADOES::IMPREGNATION});
-    }
-    common::EventCodes codes;
-    TableManager rows;
-};
 
 void diagnosis(ADOES::Record& m, const WRK2::Record& row, const ADAMD::Record& ewe, const PDParticulars& p,
                std::uint8_t result, LactationReads& lactation)
@@ -177,7 +191,7 @@ void postPregnant(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, c
                   bool moves, std::string_view login, LactationReads& lactation)
 {
     ADOES::Record& m = *static_cast<ADOES::Record*>(mating.record());
-    const Conception c = conceptionOf(ctx, m, ewe);
+    const Conception c = conceptionOf(ctx, m, ewe, lactation);
     const bool feeds = p.applyFeedingDefault && ewe.LACTNUMB == 0 && ewe.FEEDNUMB != params.PHFGNUMB;
     const Time now = Time::now();
     if (moves) {
@@ -240,9 +254,9 @@ void postPregnant(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, c
 
 // A heat "003" of a ewe found open is taken as a resorption or as the end of
 // an early pregnancy by the days since her previous heat.
-void recodeHeat(DataContext& ctx, ADOES::Record& m, const HDHBT::Record& params)
+void recodeHeat(DataContext& ctx, ADOES::Record& m, const HDHBT::Record& params, LactationReads& lactation)
 {
-    if (codeOf(ctx, m.OESCODE) != "003") return;
+    if (lactation.codeOf(m.OESCODE) != "003") return;
     const std::uint16_t recoded =
         reproduction::codeNumberOf(ctx, "OESC", m.OESINTER < params.RESGESTATION ? "004" : "005");
     if (recoded != 0) m.OESCODE = recoded;
@@ -263,7 +277,7 @@ void postOpen(DataContext& ctx, const PDParticulars& p, WRK2::Record& row, const
         return;
     }
     diagnosisSlot(m, row, p.pdDate, 0);
-    recodeHeat(ctx, m, params);
+    recodeHeat(ctx, m, params, lactation);
     writeOrHalt(ctx, mating.update(), "ADREP02A", 79, "Unable to Update Reproduction record");
     registerEntry(ctx, p, row, 3, 0, 80);
     const ExaminationParticulars exam{p.pdDate, p.activity, p.fupType, p.fupDate,
