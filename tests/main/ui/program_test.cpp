@@ -19,6 +19,7 @@
 #include "main/ui/frame.h"
 #include "main/ui/logindialog.h"
 #include "ui/procedurewindow.h"
+#include "ui/windowplacement.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -39,6 +40,7 @@ namespace {
 // What a scripted user saw and did during one run of the program.
 struct Session {
     QStringList dialogs;     // class name or caption of every dialog, in order
+    QStringList captionsCut; // captions of dialogs too narrow for them
     QString frameTitle;
     QRect frameGeometry;
     QString password = QStringLiteral("secret pw");
@@ -66,6 +68,9 @@ ProgramOptions scripted(const fs::path& root, Session& session, const fs::path& 
     options.environment.access.opsLimit = 1;
     options.environment.access.memLimit = 8192;
     vlk::ui::setModalDriver([&session](QDialog& dialog) {
+        // The caption stands whole in the dialog's title bar.
+        const int width = dialog.testAttribute(Qt::WA_Resized) ? dialog.width() : dialog.sizeHint().width();
+        if (width < vlk::ui::captionWidth(dialog)) session.captionsCut << dialog.windowTitle();
         if (auto* first = dynamic_cast<vlk::main::FirstUserDialog*>(&dialog)) {
             session.dialogs << QStringLiteral("FirstUserDialog");
             fill(first->loginEdit(), QStringLiteral("BOSS"));
@@ -132,6 +137,7 @@ private slots:
         QCOMPARE(rc, 0);
         QCOMPARE(first.dialogs.value(0), QStringLiteral("FirstUserDialog"));
         QCOMPARE(first.dialogs.value(1), QStringLiteral("LoginDialog"));
+        QVERIFY2(first.captionsCut.isEmpty(), qPrintable(first.captionsCut.join('|')));
         QVERIFY2(first.dialogs.value(2).startsWith(QStringLiteral("Warning!: The Folder:")),
                  qPrintable(first.dialogs.join('|')));
         QCOMPARE(first.dialogs.size(), 4);
