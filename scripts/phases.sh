@@ -56,10 +56,17 @@ phase() {
 
 phase_summary() {
   [ "$_vlk_phase_owner" -eq 1 ] || return 0
+  # A phase told more than once (the test server, once for each server the
+  # tests started and stopped) is one line, its times added up.
   awk -F'\t' '
     BEGIN { printf "\n%-28s %10s %10s\n", "phase", "clock (s)", "CPU (s)" }
-    { printf "%-28s %10.0f %10.0f%s\n", $1, $2 / 1000, $3 / 1000, ($4 == 0 ? "" : "  failed"); wall += $2; cpu += $3 }
-    END { printf "%-28s %10.0f %10.0f\n", "total", wall / 1000, cpu / 1000 }' "$VLK_PHASE_LOG"
+    !($1 in w) { order[++n] = $1 }
+    { w[$1] += $2; c[$1] += $3; if ($4 != 0) failed[$1] = 1; wall += $2; cpu += $3 }
+    END {
+      for (i = 1; i <= n; i++)
+        printf "%-28s %10.0f %10.0f%s\n", order[i], w[order[i]] / 1000, c[order[i]] / 1000, (order[i] in failed ? "  failed" : "")
+      printf "%-28s %10.0f %10.0f\n", "total", wall / 1000, cpu / 1000
+    }' "$VLK_PHASE_LOG"
 }
 
 _vlk_phases_end() {
