@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
 #include <QThread>
 
@@ -133,6 +136,24 @@ private:
     bool wanted_ = false;
 };
 
+// A message's lines stand whole where the screen has room for them: the box
+// would wrap its text at half the screen's width, leaving the last words of
+// a line the message broke itself alone on the next. Past the room the box
+// has it wraps as before.
+void keepLinesWhole(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* screen = box.screen();
+    if (!label || !screen) return;
+    const int screenWidth = screen->availableGeometry().width();
+    const int room = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString& line : box.text().split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+    // The icon, the margins and the spacing beside the text take the rest.
+    if (widest + 160 <= room) label->setMinimumWidth(widest + 1);
+}
+
 }  // namespace
 
 QString qtFileFilter(std::string_view oldFilter)
@@ -173,6 +194,7 @@ int askNamedButtons(QWidget* parent, std::string_view text, std::string_view cap
     box.setIcon(qtIcon(icon));
     box.setTextFormat(Qt::PlainText);
     box.setText(messageText(text));
+    keepLinesWhole(box);
     std::vector<QAbstractButton*> offered;
     for (const QString& b : buttons) offered.push_back(box.addButton(b, QMessageBox::AcceptRole));
     if (defaultButton >= 0 && defaultButton < static_cast<int>(offered.size()))
@@ -220,6 +242,7 @@ unsigned QtUserPort::showMessage(std::string_view text, std::string_view caption
         // Verbatim: a message that happens to look like HTML is still text.
         box.setTextFormat(Qt::PlainText);
         box.setText(qtText);
+        keepLinesWhole(box);
         for (const auto& [bit, qt] : kButtons)
             if (offered & bit)
                 box.addButton(qt);

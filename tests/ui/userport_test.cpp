@@ -8,7 +8,9 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMdiArea>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
@@ -160,6 +162,30 @@ private slots:
         port.notify("Animal <B123> not found.\rCheck the number.\r\n\tThen retry.", "Lookup");
         QCOMPARE(answer.text, QStringLiteral("Animal <B123> not found.\nCheck the number.\n\tThen retry."));
         QCOMPARE(answer.format, Qt::PlainText);
+    }
+
+    // A line the message broke itself stands whole where the screen has
+    // room for it, rather than wrapped at half the screen's width.
+    void aMessagesLinesStandWholeWhereTheScreenHasRoom()
+    {
+        QtUserPort port;
+        const QString line = QStringLiteral("The potential problems are displayed once a day the first time it is used");
+        int labelWidth = 0, lineWidth = 0;
+        vlk::ui::setModalDriver([&](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            QVERIFY(box);
+            box->show();
+            QCoreApplication::processEvents();
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(label);
+            labelWidth = label->width();
+            lineWidth = QFontMetrics(label->font()).horizontalAdvance(line);
+            box->button(QMessageBox::Ok)->click();
+        });
+        port.notify((line + "\r" + line.left(20)).toStdString(), "Warning");
+        QVERIFY2(lineWidth > QGuiApplication::primaryScreen()->availableGeometry().width() / 2 - 100,
+                 qPrintable(QString::number(lineWidth)));
+        QVERIFY2(labelWidth >= lineWidth, qPrintable(QStringLiteral("%1 of %2").arg(labelWidth).arg(lineWidth)));
     }
 
     void messageFromAWorkerIsShownOnTheGuiThread()
