@@ -32,6 +32,7 @@
 #include "attention/printdispatch.h"
 #include "dictionary/generated/ADATT01A.h"
 #include "ewesflock.h"
+#include "benchhost.h"
 #include "attention/ui/attentionwindows.h"
 #include "ratioreporter.h"
 #include "reportengine/headlesshost.h"
@@ -135,16 +136,7 @@ void BM_AttentionCompileAndFirstList(benchmark::State& state)
 }
 BENCHMARK(BM_AttentionCompileAndFirstList)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-class BenchHost : public ui::ProcedureHost {
-public:
-    explicit BenchHost(DataContext& ctx) : ctx_(ctx) {}
-    DataContext& context() override { return ctx_; }
-    UserPort& port() override { return ctx_.errors().port(); }
-    QWidget* hostWidget() override { return nullptr; }
-
-private:
-    DataContext& ctx_;
-};
+using bench::BenchHost;
 
 // The compile as Compile runs it, then Reports > Attention List: the browse
 // opened on its first order, and each of its three orders shown in turn,

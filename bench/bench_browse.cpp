@@ -48,6 +48,7 @@
 #include "runtime/tablesql.h"
 #include "runtime/scripteduserport.h"
 #include "benchfolder.h"
+#include "benchhost.h"
 #include "benchsize.h"
 #include "ratioreporter.h"
 #include "animals/ui/animalwindows.h"
@@ -362,16 +363,7 @@ MasterFixture& masterFixture()
     return f;
 }
 
-class BenchHost : public ui::ProcedureHost {
-public:
-    explicit BenchHost(DataContext& ctx) : ctx_(ctx) {}
-    DataContext& context() override { return ctx_; }
-    UserPort& port() override { return ctx_.errors().port(); }
-    QWidget* hostWidget() override { return nullptr; }
-
-private:
-    DataContext& ctx_;
-};
+using bench::BenchHost;
 
 // The rows a list of its declared size shows, and the rows of the page the
 // list reads (a locate reads a page from the row found and half a page

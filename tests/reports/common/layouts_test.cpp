@@ -37,6 +37,22 @@ TEST(Layouts, EveryControlOfEveryRegisteredLayoutStandsInsideItsBandAndThePage)
         EXPECT_EQ(controlsOutsideTheirBand(*l, standardTextMeasure()), std::vector<std::string>{}) << l->name;
 }
 
+// `shown` standing where control `i` of `band` stands, aligned as it is:
+// it prints over nothing of the band and stays inside it.
+void expectPlacedWhole(const ReportLayout& layout, const Band& band, std::size_t i, const std::string& shown,
+                       const std::string& where)
+{
+    const Control& c = band.controls[i];
+    ReportLayout placed = layout;
+    Band alone = band;
+    Control number = text(c.x, c.y, shown, c.width).aligned(alignmentOf(c));
+    number.font = c.font;
+    alone.controls[i] = number;
+    placed.bands = {alone};
+    EXPECT_EQ(overprintingControls(placed, standardTextMeasure()), std::vector<std::string>{}) << where;
+    EXPECT_EQ(controlsOutsideTheirBand(placed, standardTextMeasure()), std::vector<std::string>{}) << where;
+}
+
 // Every page number of every fixed report prints whole on the pages a long
 // report reaches (a roll call of 100,000 animals has 926 pages, the ewe
 // cards of 100,000 ewes as many pages), never as "#", and so placed it
@@ -56,15 +72,7 @@ TEST(Layouts, EveryPageNumberOfEveryRegisteredLayoutPrintsWholeOnALongReport)
                     EXPECT_NE(shown.find(std::to_string(page)), std::string::npos) << where;
                     EXPECT_EQ(shown.find('#'), std::string::npos) << where;
                     // That text where the number stands, aligned as the number is.
-                    ReportLayout placed = *l;
-                    Band footer = b;
-                    Control number = text(c.x, c.y, shown, c.width).aligned(alignmentOf(c));
-                    number.font = c.font;
-                    footer.controls[i] = number;
-                    placed.bands = {footer};
-                    EXPECT_EQ(overprintingControls(placed, standardTextMeasure()), std::vector<std::string>{}) << where;
-                    EXPECT_EQ(controlsOutsideTheirBand(placed, standardTextMeasure()), std::vector<std::string>{})
-                        << where;
+                    expectPlacedWhole(*l, b, i, shown, where);
                 }
             }
     EXPECT_GT(numbers, 80);
@@ -90,15 +98,7 @@ TEST(Layouts, EveryTotalOfEveryRegisteredLayoutPrintsWholeOnALongReport)
                     std::string figures = shown;
                     std::erase(figures, ',');
                     EXPECT_EQ(figures.substr(0, figures.find('.')), std::to_string(value)) << where;
-                    ReportLayout placed = *l;
-                    Band footer = b;
-                    Control number = text(c.x, c.y, shown, c.width).aligned(alignmentOf(c));
-                    number.font = c.font;
-                    footer.controls[i] = number;
-                    placed.bands = {footer};
-                    EXPECT_EQ(overprintingControls(placed, standardTextMeasure()), std::vector<std::string>{}) << where;
-                    EXPECT_EQ(controlsOutsideTheirBand(placed, standardTextMeasure()), std::vector<std::string>{})
-                        << where;
+                    expectPlacedWhole(*l, b, i, shown, where);
                 }
             }
     EXPECT_GT(totals, 30);
