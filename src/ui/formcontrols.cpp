@@ -208,12 +208,12 @@ const FieldDecl* fieldDecl(const TableDecl& decl, const FormField& f)
 
 const QColor kLockedColour(0x00, 0xFF, 0xFF);
 
-// A check box or radio button locked by the rules: disabled on aqua.
+// A button locked by the rules: disabled on aqua.
 void lockButton(QAbstractButton* button, bool locked)
 {
     button->setEnabled(!locked);
     button->setAutoFillBackground(locked);
-    QPalette shown;
+    QPalette shown = isCommandButton(*button) ? greyedWhenDisabled(QPalette()) : QPalette();
     if (locked) shown.setColor(QPalette::Window, kLockedColour);
     button->setPalette(shown);
 }

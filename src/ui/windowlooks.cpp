@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QLabel>
 #include <QLayout>
@@ -93,8 +95,32 @@ QPalette readableWhenDisabled(QPalette palette)
     return palette;
 }
 
+QPalette greyedWhenDisabled(QPalette palette)
+{
+    // Two thirds of the way from the enabled text to the style's greyed one:
+    // plainly greyed on a button's face, still legible on a locked one's aqua.
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+        const QColor on = palette.color(QPalette::Active, role);
+        const QColor off = palette.color(QPalette::Disabled, role);
+        const auto mix = [](int a, int b) { return (a + 2 * b) / 3; };
+        palette.setColor(QPalette::Disabled, role,
+                         QColor(mix(on.red(), off.red()), mix(on.green(), off.green()), mix(on.blue(), off.blue())));
+    }
+    return palette;
+}
+
+bool isCommandButton(const QWidget& w)
+{
+    return qobject_cast<const QPushButton*>(&w) || qobject_cast<const QToolButton*>(&w);
+}
+
 void keepReadableWhenDisabled(QWidget& window)
 {
+    // A button is no field: greyed, it must look so, or a user presses it for
+    // nothing. Its greyed colours are set on it one by one (a palette of none
+    // set would only inherit the window's), from what it shows now.
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (isCommandButton(*button)) button->setPalette(greyedWhenDisabled(button->palette()));
     window.setPalette(readableWhenDisabled(window.palette()));
 }
 

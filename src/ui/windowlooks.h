@@ -22,6 +22,12 @@ void labelFields(QWidget& window);
 
 // The palette with the disabled texts in the colours of the enabled ones.
 QPalette readableWhenDisabled(QPalette palette);
+// The palette with the disabled texts greyed, each set on it: what a push or
+// tool button shows, so that a button that cannot be pressed looks so.
+QPalette greyedWhenDisabled(QPalette palette);
+bool isCommandButton(const QWidget& w);
+// Gives the window the readable palette and each of its push and tool
+// buttons the greyed one.
 void keepReadableWhenDisabled(QWidget& window);
 
 // A stored text as a label or a field of a window shows it: on one line,

@@ -839,7 +839,8 @@ private slots:
         }
     }
 
-    // A disabled or protected field's text is as dark as an enabled one's.
+    // A disabled or protected field's text is as dark as an enabled one's; a
+    // disabled button's is greyed.
     void disabledFieldsStayReadable()
     {
         ProcedureDialog dialog("Disabled", {});
@@ -848,11 +849,16 @@ private slots:
         auto* list = new QComboBox;
         list->addItem(QStringLiteral("Merino"));
         auto* check = new QCheckBox(QStringLiteral("Kept"));
-        for (QWidget* w : {static_cast<QWidget*>(entry), static_cast<QWidget*>(list), static_cast<QWidget*>(check)}) {
+        auto* button = new QPushButton(QStringLiteral("Post"));
+        for (QWidget* w : {static_cast<QWidget*>(entry), static_cast<QWidget*>(list), static_cast<QWidget*>(check),
+                           static_cast<QWidget*>(button)}) {
             layout->addWidget(w);
             w->setEnabled(false);
         }
         dialog.finishOpening();
+        // A greyed button looks greyed: it is no field to read.
+        QVERIFY(button->palette().color(QPalette::Disabled, QPalette::ButtonText) !=
+                button->palette().color(QPalette::Active, QPalette::ButtonText));
         for (QWidget* w : {static_cast<QWidget*>(entry), static_cast<QWidget*>(list), static_cast<QWidget*>(check)}) {
             const QPalette& p = w->palette();
             for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
