@@ -13,6 +13,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "analyses/breedanalysiscompile.h"
 #include "analyses/compositioncompile.h"
@@ -275,9 +276,10 @@ void BM_BreedAnalysis(benchmark::State& state)
 BENCHMARK(BM_BreedAnalysis)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The start-up compile as a first log-in meets it: the flock/breed analysis
-// of each of the last six months, one after another, on a connection of
-// their own just opened; the whole process's rise over its resident memory
-// just before (a figure at 2,000, 20,000 and 100,000 animals is one run each).
+// of each of the last six months, worked out together and stored one after
+// another, on a connection of their own just opened; the whole process's
+// rise over its resident memory just before (a figure at 2,000, 20,000 and
+// 100,000 animals is one run each).
 void BM_BreedAnalysisStartUpMemory(benchmark::State& state)
 {
     AnalysisFlock& f = flock();
@@ -289,9 +291,13 @@ void BM_BreedAnalysisStartUpMemory(benchmark::State& state)
         stored = 0;
         bench::handBackFreed();
         bench::ResidentWatch watch;
-        for (int month = 5; month >= 0; --month) {
-            WorkerProgress progress;
-            stored += analyses::CmpFlockBreedAnalysisSummary(window, kToday.addMonths(-month), progress);
+        std::vector<Date> months;
+        for (int month = 5; month >= 0; --month) months.push_back(kToday.addMonths(-month));
+        WorkerProgress progress;
+        auto compiled = analyses::compileBreedAnalyses(window, months, progress);
+        for (std::size_t month = 0; month < months.size(); ++month) {
+            analyses::storeBreedAnalysis(window, analyses::breedAnalysisDates(months[month]).last, compiled[month]);
+            stored += compiled[month].size();
         }
         rise = watch.riseMiB();
     }

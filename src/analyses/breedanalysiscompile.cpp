@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <utility>
 
 #include "common/errorhandler.h"
@@ -58,6 +59,7 @@ struct Female {
     std::string breed;
     Date birth, lastLambing, expectedLambing, out;
     std::uint16_t lactation = 0;
+    bool alive = false, left = false;   // in the flock, or gone with a leaving status
     bool pregnantStatus = false, lactating = false;
     std::vector<Cycle> cycles;
     std::vector<std::pair<Date, Decimal>> weighings;
@@ -65,6 +67,12 @@ struct Female {
     std::int64_t daysDry = 0, interLamb = 0;
     bool lambingRead = false;
 };
+
+// Whether she counts in the analysis of the month ending `last`.
+bool countedOn(const Female& f, Date last)
+{
+    return (f.alive || (f.left && !f.out.isNull() && f.out > last)) && (f.birth.isNull() || f.birth <= last);
+}
 
 struct Leaver {
     std::uint16_t flock = 0;
@@ -108,8 +116,9 @@ public:
     // What is read of each female: for the service periods her standing and
     // her diagnoses' dates alone, for the count everything.
     enum class Reads { Diagnoses, Everything };
-    HerdWalk(DataContext& ctx, const SystemCodeTexts& code, Date last, Reads reads)
-        : ctx_(ctx), code_(code), last_(last), reads_(reads),
+    // The females counted in a month ending from `earliest` to `latest`.
+    HerdWalk(DataContext& ctx, const SystemCodeTexts& code, Date earliest, Date latest, Reads reads)
+        : ctx_(ctx), code_(code), earliest_(earliest), latest_(latest), reads_(reads),
           animals_(ctx, ADATA01A::decl(), ADAMD::ANIMNUMBK,
                    std::span(kAnimalFields).first(everything() ? std::size(kAnimalFields) : kStandingFields)),
           cycles_(ctx, ADREP02A::decl(), ADOES::ANIMLACTNUMBOESDATETIMEK,
@@ -123,8 +132,8 @@ public:
             if (s && !s->next()) checked(*s);
     }
 
-    // The next animal, `counted` when she is a female counted on `last`;
-    // false past the last animal.
+    // The next animal, `counted` when she is a female counted in one of the
+    // months (countedOn() tells which); false past the last animal.
     bool next(WorkerProgress& progress)
     {
         counted = false;
@@ -181,11 +190,14 @@ private:
         const std::string& status = code_(row.integer(4));
         const Date birth = dateOf(row, 5), out = dateOf(row, 6);
         const bool alive = status == "000" || status == "001";
-        const bool leftAfter = status >= "011" && status <= "015" && !out.isNull() && out > last_;
-        if (!(alive || leftAfter) || (!birth.isNull() && birth > last_)) return;
+        const bool left = status >= "011" && status <= "015";
+        const bool leftAfter = left && !out.isNull() && out > earliest_;
+        if (!(alive || leftAfter) || (!birth.isNull() && birth > latest_)) return;
         counted = true;
         Female& f = female;
         f.number = number;
+        f.alive = alive;
+        f.left = left;
         f.flock = static_cast<std::uint16_t>(row.integer(1));
         f.breed.assign(row.text(2));
         f.birth = birth;
@@ -235,7 +247,7 @@ private:
 
     DataContext& ctx_;
     const SystemCodeTexts& code_;
-    Date last_;
+    Date earliest_, latest_;
     Reads reads_;
     KeyOrderScan animals_, cycles_;
     std::optional<KeyOrderScan> lambings_, weighings_;
@@ -599,49 +611,56 @@ void countEwe(Entry& e, const Context& c, const Female& f, const Services& s, co
     }
 }
 
-// The records of the month's flock/breeds, with their vet visits and service
-// periods from the latest diagnoses of their females: a walk of the females
-// and their cycles before the count.
-void openRecords(DataContext& ctx, Context& c, const SystemCodeTexts& codes, const Parameters& parameters,
-                 WorkerProgress& progress)
+// The records of each month's flock/breeds, with their vet visits and
+// service periods from the latest diagnoses of their females: a walk of the
+// females and their cycles before the count, serving every month.
+void openRecords(DataContext& ctx, std::vector<Context>& months, const SystemCodeTexts& codes,
+                 const Parameters& parameters, WorkerProgress& progress)
 {
-    std::map<FlockBreed, std::set<Date>> visits;
-    HerdWalk walk(ctx, codes, c.dates.last, HerdWalk::Reads::Diagnoses);
+    std::vector<std::map<FlockBreed, std::set<Date>>> visits(months.size());
+    HerdWalk walk(ctx, codes, months.front().dates.last, months.back().dates.last, HerdWalk::Reads::Diagnoses);
     while (walk.next(progress)) {
         if (!walk.counted) continue;
         const Female& f = walk.female;
         const auto key = std::make_pair(f.flock, f.breed);
-        auto [i, added] = c.entries.try_emplace(key);
-        if (added) {
-            const auto p = parameters.find(key);
-            if (p == parameters.end())
-                common::GLOBALERRORHANDLER(ctx, kProcedure, 5, 1, ErrorCode::NoRecord, HDATA01B_decl.label,
-                                           common::readErrorText(ctx, ErrorCode::NoRecord), "Unable to read HDATA01B Record");
-            HDHBA::Record& r = i->second.r;
-            r.HRDNUMB = f.flock;
-            r.BRDCODE = f.breed;
-            r.VWP = p->second.first;
-            r.YFSTDATE = c.dates.yearFirst;
-            r.MFSTDATE = c.dates.monthFirst;
-            r.LASTDATE = c.dates.last;
-            r.PRVFSTDATE = c.dates.previousFirst;
-            r.PRVLASTDATE = c.dates.previousLast;
+        const Cycle* pd = latestDiagnosis(f);
+        for (std::size_t m = 0; m < months.size(); ++m) {
+            Context& c = months[m];
+            if (!countedOn(f, c.dates.last)) continue;
+            auto [i, added] = c.entries.try_emplace(key);
+            if (added) {
+                const auto p = parameters.find(key);
+                if (p == parameters.end())
+                    common::GLOBALERRORHANDLER(ctx, kProcedure, 5, 1, ErrorCode::NoRecord, HDATA01B_decl.label,
+                                               common::readErrorText(ctx, ErrorCode::NoRecord),
+                                               "Unable to read HDATA01B Record");
+                HDHBA::Record& r = i->second.r;
+                r.HRDNUMB = f.flock;
+                r.BRDCODE = f.breed;
+                r.VWP = p->second.first;
+                r.YFSTDATE = c.dates.yearFirst;
+                r.MFSTDATE = c.dates.monthFirst;
+                r.LASTDATE = c.dates.last;
+                r.PRVFSTDATE = c.dates.previousFirst;
+                r.PRVLASTDATE = c.dates.previousLast;
+            }
+            if (pd) visits[m][key].insert(pd->pd);
         }
-        if (const Cycle* pd = latestDiagnosis(f)) visits[key].insert(pd->pd);
     }
-    for (auto& [key, e] : c.entries) {
-        const auto v = visits.find(key);
-        if (v == visits.end()) continue;
-        auto latest = v->second.rbegin();
-        e.sp.lastVet = *latest;
-        if (++latest != v->second.rend()) e.sp.previousVet = *latest;
-        e.sp.end = e.sp.lastVet.addDays(-parameters.at(key).second);
-        e.sp.start = e.sp.end.addDays(-30);
-        e.r.LASTVETDATE = e.sp.lastVet;
-        e.r.PRVVETDATE = e.sp.previousVet;
-        e.r.SPENDDATE = e.sp.end;
-        e.r.SPSTRDATE = e.sp.start;
-    }
+    for (std::size_t m = 0; m < months.size(); ++m)
+        for (auto& [key, e] : months[m].entries) {
+            const auto v = visits[m].find(key);
+            if (v == visits[m].end()) continue;
+            auto latest = v->second.rbegin();
+            e.sp.lastVet = *latest;
+            if (++latest != v->second.rend()) e.sp.previousVet = *latest;
+            e.sp.end = e.sp.lastVet.addDays(-parameters.at(key).second);
+            e.sp.start = e.sp.end.addDays(-30);
+            e.r.LASTVETDATE = e.sp.lastVet;
+            e.r.PRVVETDATE = e.sp.previousVet;
+            e.r.SPENDDATE = e.sp.end;
+            e.r.SPSTRDATE = e.sp.start;
+        }
 }
 
 void countLeaver(HDHBA::Record& r, const Leaver& l, const BreedAnalysisDates& d)
@@ -855,35 +874,47 @@ std::vector<Date> breedAnalysisCatchUpDates(Date start)
     return dates;
 }
 
-std::vector<HDHBA::Record> compileBreedAnalysis(DataContext& ctx, Date argument, WorkerProgress& progress)
+std::vector<std::vector<HDHBA::Record>> compileBreedAnalyses(DataContext& ctx, std::span<const Date> arguments,
+                                                             WorkerProgress& progress)
 {
-    Context c;
-    c.dates = breedAnalysisDates(argument);
+    if (arguments.empty()) return {};
+    // The months in the order of their analysis dates.
+    std::vector<Context> months(arguments.size());
+    std::vector<std::size_t> asked(arguments.size());
+    for (std::size_t m = 0; m < arguments.size(); ++m) asked[m] = m;
+    std::stable_sort(asked.begin(), asked.end(), [&](std::size_t a, std::size_t b) {
+        return breedAnalysisDates(arguments[a]).last < breedAnalysisDates(arguments[b]).last;
+    });
+    for (std::size_t m = 0; m < asked.size(); ++m) months[m].dates = breedAnalysisDates(arguments[asked[m]]);
     progress.setText("Compile the Analysis Dates...");
     // Every walk reads one snapshot of the records.
     ReadScope read(ctx.db());
     const SystemCodeTexts codes = readSystemCodeTexts(ctx, kProcedure, 20);
     const Parameters parameters = readParameters(ctx);
-    openRecords(ctx, c, codes, parameters, progress);
+    openRecords(ctx, months, codes, parameters, progress);
     progress.setText("Gather Statistics of Active Animals...");
     progress.reset();
     {
-        HerdWalk walk(ctx, codes, c.dates.last, HerdWalk::Reads::Everything);
+        HerdWalk walk(ctx, codes, months.front().dates.last, months.back().dates.last, HerdWalk::Reads::Everything);
         while (walk.next(progress)) {
             if (!walk.counted) continue;
             const Female& f = walk.female;
-            Entry& e = c.entries.at({f.flock, f.breed});
-            bump(e.r.CNTFEMANIM);
             const Date conception = f.pregnantStatus ? conceptionOf(f) : Date();
-            const Services s = servicesOf(f, e.sp);
-            const Heats h = heatsOf(f, c.dates, e.sp);
-            bump(e.r.CNTABRHLAMAM, h.abortions);
-            for (int i = 0; i < c.dates.days; ++i)
-                if (pregnantOn(f, conception, c.dates.monthFirst.addDays(i))) ++e.inLamb[static_cast<std::size_t>(i)];
-            if (f.lactation == 0)
-                countTheave(e, c, f, s, h, conception);
-            else
-                countEwe(e, c, f, s, h, conception);
+            for (Context& c : months) {
+                if (!countedOn(f, c.dates.last)) continue;
+                Entry& e = c.entries.at({f.flock, f.breed});
+                bump(e.r.CNTFEMANIM);
+                const Services s = servicesOf(f, e.sp);
+                const Heats h = heatsOf(f, c.dates, e.sp);
+                bump(e.r.CNTABRHLAMAM, h.abortions);
+                for (int i = 0; i < c.dates.days; ++i)
+                    if (pregnantOn(f, conception, c.dates.monthFirst.addDays(i)))
+                        ++e.inLamb[static_cast<std::size_t>(i)];
+                if (f.lactation == 0)
+                    countTheave(e, c, f, s, h, conception);
+                else
+                    countEwe(e, c, f, s, h, conception);
+            }
         }
     }
     // The culled animals, then the dead; a leaver whose flock/breed has no
@@ -892,18 +923,26 @@ std::vector<HDHBA::Record> compileBreedAnalysis(DataContext& ctx, Date argument,
         progress.setText(died ? "Gather Statistics of Mortalities..." : "Gather Statistics of Culled Animals...");
         eachLeaver(ctx, codes, died, [&](const Leaver& l) {
             progress.step();
-            const auto e = c.entries.find({l.flock, l.breed});
-            if (e != c.entries.end()) countLeaver(e->second.r, l, c.dates);
+            for (Context& c : months) {
+                const auto e = c.entries.find({l.flock, l.breed});
+                if (e != c.entries.end()) countLeaver(e->second.r, l, c.dates);
+            }
         });
     }
     read.end();
     progress.setText("Calculate Percentages & Averages...");
-    std::vector<HDHBA::Record> records;
-    for (auto& [key, e] : c.entries) {
-        finish(e, c.dates.days);
-        records.push_back(e.r);
-    }
+    std::vector<std::vector<HDHBA::Record>> records(arguments.size());
+    for (std::size_t m = 0; m < months.size(); ++m)
+        for (auto& [key, e] : months[m].entries) {
+            finish(e, months[m].dates.days);
+            records[asked[m]].push_back(e.r);
+        }
     return records;
+}
+
+std::vector<HDHBA::Record> compileBreedAnalysis(DataContext& ctx, Date argument, WorkerProgress& progress)
+{
+    return std::move(compileBreedAnalyses(ctx, std::span(&argument, 1), progress).front());
 }
 
 void storeBreedAnalysis(DataContext& ctx, Date analysed, std::vector<HDHBA::Record>& records)
