@@ -9,9 +9,11 @@
 // stores, as its store writes them. And the start-up compile's memory, as a
 // first log-in meets it.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "analyses/breedanalysiscompile.h"
 #include "analyses/compositioncompile.h"
@@ -42,6 +44,7 @@
 #include "dictionary/datasetdb.h"
 #include "ratioreporter.h"
 #include "residentmemory.h"
+#include "runtime/tablesql.h"
 #include "runtime/workerprogress.h"
 
 namespace {
@@ -273,9 +276,10 @@ void BM_BreedAnalysis(benchmark::State& state)
 BENCHMARK(BM_BreedAnalysis)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The start-up compile as a first log-in meets it: the flock/breed analysis
-// of each of the last six months, one after another, on a connection of
-// their own just opened; the whole process's rise over its resident memory
-// just before (a figure at 2,000, 20,000 and 100,000 animals is one run each).
+// of each of the last six months, worked out together and stored one after
+// another, on a connection of their own just opened; the whole process's
+// rise over its resident memory just before (a figure at 2,000, 20,000 and
+// 100,000 animals is one run each).
 void BM_BreedAnalysisStartUpMemory(benchmark::State& state)
 {
     AnalysisFlock& f = flock();
@@ -287,9 +291,13 @@ void BM_BreedAnalysisStartUpMemory(benchmark::State& state)
         stored = 0;
         bench::handBackFreed();
         bench::ResidentWatch watch;
-        for (int month = 5; month >= 0; --month) {
-            WorkerProgress progress;
-            stored += analyses::CmpFlockBreedAnalysisSummary(window, kToday.addMonths(-month), progress);
+        std::vector<Date> months;
+        for (int month = 5; month >= 0; --month) months.push_back(kToday.addMonths(-month));
+        WorkerProgress progress;
+        auto compiled = analyses::compileBreedAnalyses(window, months, progress);
+        for (std::size_t month = 0; month < months.size(); ++month) {
+            analyses::storeBreedAnalysis(window, analyses::breedAnalysisDates(months[month]).last, compiled[month]);
+            stored += compiled[month].size();
         }
         rise = watch.riseMiB();
     }
@@ -298,11 +306,36 @@ void BM_BreedAnalysisStartUpMemory(benchmark::State& state)
 }
 BENCHMARK(BM_BreedAnalysisStartUpMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The codes and the flock/breed parameters, then the animals with their
-// heats and services, and again with their lambings and weighings too, each
-// table read along its animal's number as a program that holds no flock
-// reads them (the service periods come from every female's latest diagnosis
-// before anything is counted); the analysis's rows written again.
+// The culled and the dead animals by hand: the rows of each status, along
+// the status's index.
+void scanLeavers(AnalysisFlock& f)
+{
+    const TableSql& table = f.db->tableSql(ADATA01A_decl);
+    const auto name = [&](FieldId field) {
+        return "\"" + table.columns()[static_cast<std::size_t>(table.firstColumn(field.index))].name + "\"";
+    };
+    std::string sql = "SELECT rowid";
+    for (const FieldId field : {ADAMD::GENDER, ADAMD::HRDNUMB, ADAMD::BRDCODE, ADAMD::BRTDATE, ADAMD::OUTDATE,
+                                ADAMD::LACTNUMB})
+        sql += ", " + name(field);
+    sql += " FROM " + table.qualifiedName() + " WHERE " + name(ADAMD::INHRDSTATUS) + " = ? ORDER BY "
+           + name(ADAMD::INHRDSTATUS) + ", rowid";
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(f.plain, sql.c_str(), -1, &st, nullptr);
+    for (const char* status : {"013", "011"}) {
+        sqlite3_bind_int(st, 1, f.code("CANC", status));
+        while (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int64(st, 1));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
+
+// The codes and the flock/breed parameters, then the animals' standing with
+// their diagnoses' dates, and again the animals with their heats and
+// services, lambings and weighings, each table read along its animal's
+// number as a program that holds no flock reads them (the service periods
+// come from every female's latest diagnosis before anything is counted),
+// then the culled and the dead; the analysis's rows written again.
 void BM_BreedAnalysisPlain(benchmark::State& state)
 {
     plainRuns(
@@ -313,21 +346,25 @@ void BM_BreedAnalysisPlain(benchmark::State& state)
         [](AnalysisFlock& f) {
             scanCodes(f);
             f.scan(HDATA01B_decl, {HDHBT::HRDNUMB, HDHBT::BRDCODE, HDHBT::MINVWP, HDHBT::DAYSPD1});
-            for (const bool counting : {false, true}) {
-                f.scan(ADATA01A_decl,
-                       {ADAMD::ANIMNUMB, ADAMD::HRDNUMB, ADAMD::BRDCODE, ADAMD::GENDER, ADAMD::INHRDSTATUS,
-                        ADAMD::BRTDATE, ADAMD::OUTDATE, ADAMD::LACTNUMB, ADAMD::PREGSTATUS, ADAMD::LACTSTATUS,
-                        ADAMD::LASTCALFDATE, ADAMD::EXPCALFDATE},
-                       "ANIMNUMB");
-                f.scan(ADREP02A_decl, {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME,
-                                       ADOES::OESCODE, ADOES::MATDATE, ADOES::PDDATE, ADOES::PDRESULT},
-                       "ANIMNUMB, LACTNUMB, OESDATE, OESTIME");
-                if (!counting) continue;
-                f.scan(ADREP01A_decl, {ADREP::ANIMNUMB, ADREP::CALFDATE, ADREP::BRTSTATUS, ADREP::DAMDRY,
-                                       ADREP::DAMICP, ADREP::BNOTNUMB},
-                       "ANIMNUMB, CALFDATE, rowid");
-                f.scan(ADGRW01A_decl, {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT}, "ANIMNUMB, MEASDATE");
-            }
+            f.scan(ADATA01A_decl,
+                   {ADAMD::ANIMNUMB, ADAMD::HRDNUMB, ADAMD::BRDCODE, ADAMD::GENDER, ADAMD::INHRDSTATUS,
+                    ADAMD::BRTDATE, ADAMD::OUTDATE, ADAMD::LACTNUMB},
+                   "ANIMNUMB");
+            f.scan(ADREP02A_decl, {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::PDDATE},
+                   "ANIMNUMB, LACTNUMB, OESDATE, OESTIME");
+            f.scan(ADATA01A_decl,
+                   {ADAMD::ANIMNUMB, ADAMD::HRDNUMB, ADAMD::BRDCODE, ADAMD::GENDER, ADAMD::INHRDSTATUS,
+                    ADAMD::BRTDATE, ADAMD::OUTDATE, ADAMD::LACTNUMB, ADAMD::PREGSTATUS, ADAMD::LACTSTATUS,
+                    ADAMD::LASTCALFDATE, ADAMD::EXPCALFDATE},
+                   "ANIMNUMB");
+            f.scan(ADREP02A_decl, {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::PDDATE, ADOES::OESDATE, ADOES::OESTIME,
+                                   ADOES::OESCODE, ADOES::MATDATE, ADOES::PDRESULT},
+                   "ANIMNUMB, LACTNUMB, OESDATE, OESTIME");
+            f.scan(ADREP01A_decl, {ADREP::ANIMNUMB, ADREP::CALFDATE, ADREP::BRTSTATUS, ADREP::DAMDRY,
+                                   ADREP::DAMICP, ADREP::BNOTNUMB},
+                   "ANIMNUMB, CALFDATE, rowid");
+            f.scan(ADGRW01A_decl, {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT}, "ANIMNUMB, MEASDATE");
+            scanLeavers(f);
         });
 }
 BENCHMARK(BM_BreedAnalysisPlain)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <utility>
 
 #include "common/errorhandler.h"
@@ -58,6 +59,7 @@ struct Female {
     std::string breed;
     Date birth, lastLambing, expectedLambing, out;
     std::uint16_t lactation = 0;
+    bool alive = false, left = false;   // in the flock, or gone with a leaving status
     bool pregnantStatus = false, lactating = false;
     std::vector<Cycle> cycles;
     std::vector<std::pair<Date, Decimal>> weighings;
@@ -65,6 +67,12 @@ struct Female {
     std::int64_t daysDry = 0, interLamb = 0;
     bool lambingRead = false;
 };
+
+// Whether she counts in the analysis of the month ending `last`.
+bool countedOn(const Female& f, Date last)
+{
+    return (f.alive || (f.left && !f.out.isNull() && f.out > last)) && (f.birth.isNull() || f.birth <= last);
+}
 
 struct Leaver {
     std::uint16_t flock = 0;
@@ -80,6 +88,21 @@ void scanOrHalt(DataContext& ctx, const TableDecl& decl, std::span<const FieldId
     scanRowsOrHalt(ctx, kProcedure, 20, decl, fields, each);
 }
 
+Date dateOf(const KeyOrderScan& row, std::size_t field)
+{
+    return Date(static_cast<std::int32_t>(row.integer(field)));
+}
+
+// A table that could not be read to its end halts the compile.
+void haltIfFailed(DataContext& ctx, const KeyOrderScan& s)
+{
+    if (!s.failed()) return;
+    const TableDecl& decl = s.decl();
+    common::GLOBALERRORHANDLER(ctx, kProcedure, 20, 1, ErrorCode::DataError, decl.label,
+                               common::readErrorText(ctx, ErrorCode::DataError),
+                               "Unable to Read " + std::string(decl.label) + " records");
+}
+
 using FlockBreed = std::pair<std::uint16_t, std::string>;
 
 // The flock/breeds' parameters: VWP, days to PD 1.
@@ -90,24 +113,30 @@ using Parameters = std::map<FlockBreed, std::pair<std::uint16_t, std::uint16_t>>
 // records are read as the walk comes to her, and only hers are held.
 class HerdWalk {
 public:
-    // What is read of each female besides her record.
-    enum class Reads { Nothing, Cycles, Everything };
-    HerdWalk(DataContext& ctx, const SystemCodeTexts& code, Date last, Reads reads)
-        : ctx_(ctx), code_(code), last_(last), reads_(reads),
-          animals_(ctx, ADATA01A::decl(), ADAMD::ANIMNUMBK, kAnimalFields),
-          cycles_(ctx, ADREP02A::decl(), ADOES::ANIMLACTNUMBOESDATETIMEK, kCycleFields),
-          lambings_(ctx, ADREP01A::decl(), ADREP::ANIMNUMBCALFDATEK, kLambingFields),
-          weighings_(ctx, ADGRW01A::decl(), ADAWS::ANIMNUMBMEASDATEK, kWeighingFields)
+    // What is read of each female: for the service periods her standing and
+    // her diagnoses' dates alone, for the count everything.
+    enum class Reads { Diagnoses, Everything };
+    // The females counted in a month ending from `earliest` to `latest`.
+    HerdWalk(DataContext& ctx, const SystemCodeTexts& code, Date earliest, Date latest, Reads reads)
+        : ctx_(ctx), code_(code), earliest_(earliest), latest_(latest), reads_(reads),
+          animals_(ctx, ADATA01A::decl(), ADAMD::ANIMNUMBK,
+                   std::span(kAnimalFields).first(everything() ? std::size(kAnimalFields) : kStandingFields)),
+          cycles_(ctx, ADREP02A::decl(), ADOES::ANIMLACTNUMBOESDATETIMEK,
+                  std::span(kCycleFields).first(everything() ? std::size(kCycleFields) : kDiagnosisFields))
     {
-        for (KeyOrderScan* s : tables()) start(*s);
+        if (everything()) {
+            lambings_.emplace(ctx, ADREP01A::decl(), ADREP::ANIMNUMBCALFDATEK, kLambingFields);
+            weighings_.emplace(ctx, ADGRW01A::decl(), ADAWS::ANIMNUMBMEASDATEK, kWeighingFields);
+        }
+        for (KeyOrderScan* s : tables())
+            if (s && !s->next()) checked(*s);
     }
 
-    // The next animal: a female counted on `last` (`counted`) or a culled or
-    // dead female (`leaver`), or neither; false past the last animal.
+    // The next animal, `counted` when she is a female counted in one of the
+    // months (countedOn() tells which); false past the last animal.
     bool next(WorkerProgress& progress)
     {
         counted = false;
-        leaver.reset();
         if (!animals_.atRow()) return false;
         progress.step();
         const auto number = static_cast<std::uint32_t>(animals_.integer(0));
@@ -118,44 +147,34 @@ public:
 
     Female female;
     bool counted = false;
-    std::optional<Leaver> leaver;
 
 private:
+    // The standing (the first eight) are all the service periods read.
     static constexpr FieldId kAnimalFields[] = {
         ADAMD::ANIMNUMB,   ADAMD::HRDNUMB,    ADAMD::BRDCODE,    ADAMD::GENDER,       ADAMD::INHRDSTATUS,
         ADAMD::BRTDATE,    ADAMD::OUTDATE,    ADAMD::LACTNUMB,   ADAMD::PREGSTATUS,   ADAMD::LACTSTATUS,
         ADAMD::LASTCALFDATE, ADAMD::EXPCALFDATE};
-    static constexpr FieldId kCycleFields[] = {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::OESDATE, ADOES::OESTIME,
-                                               ADOES::OESCODE,  ADOES::MATDATE,  ADOES::PDDATE,  ADOES::PDRESULT};
+    static constexpr std::size_t kStandingFields = 8;
+    // The diagnosis's date (the first three) is all they read of a cycle.
+    static constexpr FieldId kCycleFields[] = {ADOES::ANIMNUMB, ADOES::LACTNUMB, ADOES::PDDATE, ADOES::OESDATE,
+                                               ADOES::OESTIME,  ADOES::OESCODE,  ADOES::MATDATE, ADOES::PDRESULT};
+    static constexpr std::size_t kDiagnosisFields = 3;
     static constexpr FieldId kLambingFields[] = {ADREP::ANIMNUMB, ADREP::CALFDATE, ADREP::BRTSTATUS,
                                                  ADREP::DAMDRY,   ADREP::DAMICP,   ADREP::BNOTNUMB};
     static constexpr FieldId kWeighingFields[] = {ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT};
 
-    std::array<KeyOrderScan*, 4> tables() { return {&animals_, &cycles_, &lambings_, &weighings_}; }
-    bool wanted(const KeyOrderScan& s) const
+    bool everything() const { return reads_ == Reads::Everything; }
+    std::array<KeyOrderScan*, 4> tables()
     {
-        if (&s == &animals_) return true;
-        return &s == &cycles_ ? reads_ != Reads::Nothing : reads_ == Reads::Everything;
-    }
-    void start(KeyOrderScan& s)
-    {
-        if (wanted(s) && !s.next()) checked(s);
+        return {&animals_, &cycles_, lambings_ ? &*lambings_ : nullptr, weighings_ ? &*weighings_ : nullptr};
     }
     // A table that could not be read to its end halts the compile.
-    void checked(const KeyOrderScan& s)
-    {
-        if (!s.failed()) return;
-        const TableDecl& decl = s.decl();
-        common::GLOBALERRORHANDLER(ctx_, kProcedure, 20, 1, ErrorCode::DataError, decl.label,
-                                   common::readErrorText(ctx_, ErrorCode::DataError),
-                                   "Unable to Read " + std::string(decl.label) + " records");
-    }
+    void checked(const KeyOrderScan& s) { haltIfFailed(ctx_, s); }
     // The rows of `s` before the animal `number`'s, passed over, then each of
     // hers handed to `each`.
     template <class Each>
     void rowsOf(KeyOrderScan& s, std::uint32_t number, Each each)
     {
-        if (!wanted(s)) return;
         while (s.atRow() && s.integer(0) < number) {
             if (!s.next()) checked(s);
         }
@@ -168,24 +187,36 @@ private:
     void readFemale(std::uint32_t number)
     {
         const KeyOrderScan& row = animals_;
-        const std::string status = code_(row.integer(4));
+        const std::string& status = code_(row.integer(4));
         const Date birth = dateOf(row, 5), out = dateOf(row, 6);
-        const auto lactation = static_cast<std::uint16_t>(row.integer(7));
-        if (status == "011" || status == "013")
-            leaver = Leaver{static_cast<std::uint16_t>(row.integer(1)), std::string(row.text(2)), birth, out,
-                            lactation, status == "011"};
         const bool alive = status == "000" || status == "001";
-        const bool leftAfter = status >= "011" && status <= "015" && !out.isNull() && out > last_;
-        if (!(alive || leftAfter) || (!birth.isNull() && birth > last_)) return;
+        const bool left = status >= "011" && status <= "015";
+        const bool leftAfter = left && !out.isNull() && out > earliest_;
+        if (!(alive || leftAfter) || (!birth.isNull() && birth > latest_)) return;
         counted = true;
         Female& f = female;
-        f = Female{};
         f.number = number;
+        f.alive = alive;
+        f.left = left;
         f.flock = static_cast<std::uint16_t>(row.integer(1));
-        f.breed = std::string(row.text(2));
+        f.breed.assign(row.text(2));
         f.birth = birth;
         f.out = out;
-        f.lactation = lactation;
+        f.lactation = static_cast<std::uint16_t>(row.integer(7));
+        f.cycles.clear();
+        f.weighings.clear();
+        f.lambStatuses.clear();
+        f.daysDry = f.interLamb = 0;
+        f.lambingRead = false;
+        if (!everything()) {
+            rowsOf(cycles_, number, [&](const KeyOrderScan& c) {
+                if (c.integer(1) != f.lactation) return;
+                Cycle diagnosed;
+                diagnosed.pd = dateOf(c, 2);
+                f.cycles.push_back(std::move(diagnosed));
+            });
+            return;
+        }
         f.pregnantStatus = row.integer(8) == 1;
         f.lactating = row.integer(9) == 1;
         f.lastLambing = dateOf(row, 10);
@@ -194,11 +225,11 @@ private:
         // heats and a female's weighings in the order of their dates.
         rowsOf(cycles_, number, [&](const KeyOrderScan& c) {
             if (c.integer(1) != f.lactation) return;
-            f.cycles.push_back({dateOf(c, 2), static_cast<std::int32_t>(c.integer(3)), code_(c.integer(4)),
-                                dateOf(c, 5), dateOf(c, 6), c.integer(7) == 1});
+            f.cycles.push_back({dateOf(c, 3), static_cast<std::int32_t>(c.integer(4)), code_(c.integer(5)),
+                                dateOf(c, 6), dateOf(c, 2), c.integer(7) == 1});
         });
         std::int64_t firstRow = 0;
-        rowsOf(lambings_, number, [&](const KeyOrderScan& l) {
+        rowsOf(*lambings_, number, [&](const KeyOrderScan& l) {
             if (f.lastLambing.isNull() || dateOf(l, 1) != f.lastLambing) return;
             f.lambStatuses.push_back(code_(l.integer(2)));
             // The lambing's days dry and interval stand on each of its rows;
@@ -210,20 +241,38 @@ private:
             }
             f.lambingRead = true;
         });
-        rowsOf(weighings_, number, [&](const KeyOrderScan& w) { f.weighings.emplace_back(dateOf(w, 1), w.decimal(2)); });
-    }
-
-    static Date dateOf(const KeyOrderScan& row, std::size_t field)
-    {
-        return Date(static_cast<std::int32_t>(row.integer(field)));
+        rowsOf(*weighings_, number,
+               [&](const KeyOrderScan& w) { f.weighings.emplace_back(dateOf(w, 1), w.decimal(2)); });
     }
 
     DataContext& ctx_;
     const SystemCodeTexts& code_;
-    Date last_;
+    Date earliest_, latest_;
     Reads reads_;
-    KeyOrderScan animals_, cycles_, lambings_, weighings_;
+    KeyOrderScan animals_, cycles_;
+    std::optional<KeyOrderScan> lambings_, weighings_;
 };
+
+// The culled (or the dead) females, each handed to `each`: the animals of
+// each status number whose code is the leavers', read along the status.
+template <class Each>
+void eachLeaver(DataContext& ctx, const SystemCodeTexts& code, bool died, Each each)
+{
+    static constexpr FieldId kFields[] = {ADAMD::GENDER,  ADAMD::HRDNUMB, ADAMD::BRDCODE,
+                                          ADAMD::BRTDATE, ADAMD::OUTDATE, ADAMD::LACTNUMB};
+    const std::string_view wanted = died ? "011" : "013";
+    for (std::size_t number = 1; number < code.codes.size(); ++number) {
+        if (code.codes[number] != wanted) continue;
+        const SqlValue status[] = {static_cast<std::int64_t>(number)};
+        KeyOrderScan s(ctx, ADATA01A::decl(), ADAMD::ALIVESTATUSK, kFields, status);
+        while (s.next()) {
+            if (code(s.integer(0)) != "001") continue;
+            each(Leaver{static_cast<std::uint16_t>(s.integer(1)), std::string(s.text(2)), dateOf(s, 3), dateOf(s, 4),
+                        static_cast<std::uint16_t>(s.integer(5)), died});
+        }
+        haltIfFailed(ctx, s);
+    }
+}
 
 Parameters readParameters(DataContext& ctx)
 {
@@ -562,49 +611,56 @@ void countEwe(Entry& e, const Context& c, const Female& f, const Services& s, co
     }
 }
 
-// The records of the month's flock/breeds, with their vet visits and service
-// periods from the latest diagnoses of their females: a walk of the females
-// and their cycles before the count.
-void openRecords(DataContext& ctx, Context& c, const SystemCodeTexts& codes, const Parameters& parameters,
-                 WorkerProgress& progress)
+// The records of each month's flock/breeds, with their vet visits and
+// service periods from the latest diagnoses of their females: a walk of the
+// females and their cycles before the count, serving every month.
+void openRecords(DataContext& ctx, std::vector<Context>& months, const SystemCodeTexts& codes,
+                 const Parameters& parameters, WorkerProgress& progress)
 {
-    std::map<FlockBreed, std::set<Date>> visits;
-    HerdWalk walk(ctx, codes, c.dates.last, HerdWalk::Reads::Cycles);
+    std::vector<std::map<FlockBreed, std::set<Date>>> visits(months.size());
+    HerdWalk walk(ctx, codes, months.front().dates.last, months.back().dates.last, HerdWalk::Reads::Diagnoses);
     while (walk.next(progress)) {
         if (!walk.counted) continue;
         const Female& f = walk.female;
         const auto key = std::make_pair(f.flock, f.breed);
-        auto [i, added] = c.entries.try_emplace(key);
-        if (added) {
-            const auto p = parameters.find(key);
-            if (p == parameters.end())
-                common::GLOBALERRORHANDLER(ctx, kProcedure, 5, 1, ErrorCode::NoRecord, HDATA01B_decl.label,
-                                           common::readErrorText(ctx, ErrorCode::NoRecord), "Unable to read HDATA01B Record");
-            HDHBA::Record& r = i->second.r;
-            r.HRDNUMB = f.flock;
-            r.BRDCODE = f.breed;
-            r.VWP = p->second.first;
-            r.YFSTDATE = c.dates.yearFirst;
-            r.MFSTDATE = c.dates.monthFirst;
-            r.LASTDATE = c.dates.last;
-            r.PRVFSTDATE = c.dates.previousFirst;
-            r.PRVLASTDATE = c.dates.previousLast;
+        const Cycle* pd = latestDiagnosis(f);
+        for (std::size_t m = 0; m < months.size(); ++m) {
+            Context& c = months[m];
+            if (!countedOn(f, c.dates.last)) continue;
+            auto [i, added] = c.entries.try_emplace(key);
+            if (added) {
+                const auto p = parameters.find(key);
+                if (p == parameters.end())
+                    common::GLOBALERRORHANDLER(ctx, kProcedure, 5, 1, ErrorCode::NoRecord, HDATA01B_decl.label,
+                                               common::readErrorText(ctx, ErrorCode::NoRecord),
+                                               "Unable to read HDATA01B Record");
+                HDHBA::Record& r = i->second.r;
+                r.HRDNUMB = f.flock;
+                r.BRDCODE = f.breed;
+                r.VWP = p->second.first;
+                r.YFSTDATE = c.dates.yearFirst;
+                r.MFSTDATE = c.dates.monthFirst;
+                r.LASTDATE = c.dates.last;
+                r.PRVFSTDATE = c.dates.previousFirst;
+                r.PRVLASTDATE = c.dates.previousLast;
+            }
+            if (pd) visits[m][key].insert(pd->pd);
         }
-        if (const Cycle* pd = latestDiagnosis(f)) visits[key].insert(pd->pd);
     }
-    for (auto& [key, e] : c.entries) {
-        const auto v = visits.find(key);
-        if (v == visits.end()) continue;
-        auto latest = v->second.rbegin();
-        e.sp.lastVet = *latest;
-        if (++latest != v->second.rend()) e.sp.previousVet = *latest;
-        e.sp.end = e.sp.lastVet.addDays(-parameters.at(key).second);
-        e.sp.start = e.sp.end.addDays(-30);
-        e.r.LASTVETDATE = e.sp.lastVet;
-        e.r.PRVVETDATE = e.sp.previousVet;
-        e.r.SPENDDATE = e.sp.end;
-        e.r.SPSTRDATE = e.sp.start;
-    }
+    for (std::size_t m = 0; m < months.size(); ++m)
+        for (auto& [key, e] : months[m].entries) {
+            const auto v = visits[m].find(key);
+            if (v == visits[m].end()) continue;
+            auto latest = v->second.rbegin();
+            e.sp.lastVet = *latest;
+            if (++latest != v->second.rend()) e.sp.previousVet = *latest;
+            e.sp.end = e.sp.lastVet.addDays(-parameters.at(key).second);
+            e.sp.start = e.sp.end.addDays(-30);
+            e.r.LASTVETDATE = e.sp.lastVet;
+            e.r.PRVVETDATE = e.sp.previousVet;
+            e.r.SPENDDATE = e.sp.end;
+            e.r.SPSTRDATE = e.sp.start;
+        }
 }
 
 void countLeaver(HDHBA::Record& r, const Leaver& l, const BreedAnalysisDates& d)
@@ -818,54 +874,75 @@ std::vector<Date> breedAnalysisCatchUpDates(Date start)
     return dates;
 }
 
-std::vector<HDHBA::Record> compileBreedAnalysis(DataContext& ctx, Date argument, WorkerProgress& progress)
+std::vector<std::vector<HDHBA::Record>> compileBreedAnalyses(DataContext& ctx, std::span<const Date> arguments,
+                                                             WorkerProgress& progress)
 {
-    Context c;
-    c.dates = breedAnalysisDates(argument);
+    if (arguments.empty()) return {};
+    // The months in the order of their analysis dates.
+    std::vector<Context> months(arguments.size());
+    std::vector<std::size_t> asked(arguments.size());
+    for (std::size_t m = 0; m < arguments.size(); ++m) asked[m] = m;
+    std::stable_sort(asked.begin(), asked.end(), [&](std::size_t a, std::size_t b) {
+        return breedAnalysisDates(arguments[a]).last < breedAnalysisDates(arguments[b]).last;
+    });
+    for (std::size_t m = 0; m < asked.size(); ++m) months[m].dates = breedAnalysisDates(arguments[asked[m]]);
     progress.setText("Compile the Analysis Dates...");
-    // Both walks read one snapshot of the records.
+    // Every walk reads one snapshot of the records.
     ReadScope read(ctx.db());
     const SystemCodeTexts codes = readSystemCodeTexts(ctx, kProcedure, 20);
     const Parameters parameters = readParameters(ctx);
-    openRecords(ctx, c, codes, parameters, progress);
+    openRecords(ctx, months, codes, parameters, progress);
     progress.setText("Gather Statistics of Active Animals...");
     progress.reset();
-    HerdWalk walk(ctx, codes, c.dates.last, HerdWalk::Reads::Everything);
-    while (walk.next(progress)) {
-        if (!walk.counted) continue;
-        const Female& f = walk.female;
-        Entry& e = c.entries.at({f.flock, f.breed});
-        bump(e.r.CNTFEMANIM);
-        const Date conception = f.pregnantStatus ? conceptionOf(f) : Date();
-        const Services s = servicesOf(f, e.sp);
-        const Heats h = heatsOf(f, c.dates, e.sp);
-        bump(e.r.CNTABRHLAMAM, h.abortions);
-        for (int i = 0; i < c.dates.days; ++i)
-            if (pregnantOn(f, conception, c.dates.monthFirst.addDays(i))) ++e.inLamb[static_cast<std::size_t>(i)];
-        if (f.lactation == 0)
-            countTheave(e, c, f, s, h, conception);
-        else
-            countEwe(e, c, f, s, h, conception);
+    {
+        HerdWalk walk(ctx, codes, months.front().dates.last, months.back().dates.last, HerdWalk::Reads::Everything);
+        while (walk.next(progress)) {
+            if (!walk.counted) continue;
+            const Female& f = walk.female;
+            const Date conception = f.pregnantStatus ? conceptionOf(f) : Date();
+            for (Context& c : months) {
+                if (!countedOn(f, c.dates.last)) continue;
+                Entry& e = c.entries.at({f.flock, f.breed});
+                bump(e.r.CNTFEMANIM);
+                const Services s = servicesOf(f, e.sp);
+                const Heats h = heatsOf(f, c.dates, e.sp);
+                bump(e.r.CNTABRHLAMAM, h.abortions);
+                for (int i = 0; i < c.dates.days; ++i)
+                    if (pregnantOn(f, conception, c.dates.monthFirst.addDays(i)))
+                        ++e.inLamb[static_cast<std::size_t>(i)];
+                if (f.lactation == 0)
+                    countTheave(e, c, f, s, h, conception);
+                else
+                    countEwe(e, c, f, s, h, conception);
+            }
+        }
     }
     // The culled animals, then the dead; a leaver whose flock/breed has no
     // record of the month is not counted.
     for (const bool died : {false, true}) {
         progress.setText(died ? "Gather Statistics of Mortalities..." : "Gather Statistics of Culled Animals...");
-        HerdWalk leavers(ctx, codes, c.dates.last, HerdWalk::Reads::Nothing);
-        while (leavers.next(progress)) {
-            if (!leavers.leaver || leavers.leaver->died != died) continue;
-            const auto e = c.entries.find({leavers.leaver->flock, leavers.leaver->breed});
-            if (e != c.entries.end()) countLeaver(e->second.r, *leavers.leaver, c.dates);
-        }
+        eachLeaver(ctx, codes, died, [&](const Leaver& l) {
+            progress.step();
+            for (Context& c : months) {
+                const auto e = c.entries.find({l.flock, l.breed});
+                if (e != c.entries.end()) countLeaver(e->second.r, l, c.dates);
+            }
+        });
     }
     read.end();
     progress.setText("Calculate Percentages & Averages...");
-    std::vector<HDHBA::Record> records;
-    for (auto& [key, e] : c.entries) {
-        finish(e, c.dates.days);
-        records.push_back(e.r);
-    }
+    std::vector<std::vector<HDHBA::Record>> records(arguments.size());
+    for (std::size_t m = 0; m < months.size(); ++m)
+        for (auto& [key, e] : months[m].entries) {
+            finish(e, months[m].dates.days);
+            records[asked[m]].push_back(e.r);
+        }
     return records;
+}
+
+std::vector<HDHBA::Record> compileBreedAnalysis(DataContext& ctx, Date argument, WorkerProgress& progress)
+{
+    return std::move(compileBreedAnalyses(ctx, std::span(&argument, 1), progress).front());
 }
 
 void storeBreedAnalysis(DataContext& ctx, Date analysed, std::vector<HDHBA::Record>& records)

@@ -6,13 +6,15 @@
 // deaths, the daily averages of the month and the percentages and averages
 // worked out from them.
 //
-// The animals and their records are read in one pass per table under one
-// read lock and the records worked out in memory; the month's records are
+// The animals and their records are read in two passes along the animal's
+// number under one read lock, one female at a time, and the records worked
+// out as they go (several months' at once when asked); the month's records are
 // then replaced whole in one write scope, so an interrupted compile leaves
 // the month as it was.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "dictionary/generated/HDATA11A.h"
@@ -46,6 +48,11 @@ std::vector<Date> breedAnalysisCatchUpDates(Date start);
 // Reads and works out the records of the analysis month (numbers not yet
 // given); nothing is written.
 std::vector<dict::HDHBA::Record> compileBreedAnalysis(DataContext& ctx, Date argument, WorkerProgress& progress);
+// The same for the month of each of `arguments`, in their order: one read of
+// the animals and their records serves every month, each month's records as
+// its own compile gives them.
+std::vector<std::vector<dict::HDHBA::Record>> compileBreedAnalyses(DataContext& ctx, std::span<const Date> arguments,
+                                                                   WorkerProgress& progress);
 // Replaces the stored records of `analysed` (a LASTDATE) with `records`,
 // numbered from the highest stored number + 1, in one write scope.
 void storeBreedAnalysis(DataContext& ctx, Date analysed, std::vector<dict::HDHBA::Record>& records);

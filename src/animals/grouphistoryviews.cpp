@@ -1,5 +1,6 @@
 #include "animals/grouphistoryviews.h"
 
+#include <string>
 #include <type_traits>
 
 #include "common/animal/animalstepping.h"
@@ -56,16 +57,22 @@ const TableDecl& historyTable(GroupKind kind)
 }
 
 template <class History, class Groups>
-std::vector<GroupChangeRow> rowsOf(DataContext& ctx, KeyId key, KeyId groupKey, std::uint32_t animal)
+std::vector<GroupChangeRow> rowsOf(DataContext& ctx, GroupKind kind, KeyId key, KeyId groupKey, std::uint32_t animal)
 {
     std::vector<GroupChangeRow> out;
+    const std::string_view procedure = groupHistoryTexts(kind).viewProcedure;
+    const std::string message = "Unable to Read " + std::string(History::decl().label) + " records";
     TableManager& t = ctx.manager(History::decl());
-    const auto rowids = t.rowidsWhere(key.index, {SqlValue(std::int64_t{animal})});
-    if (!rowids) return out;
+    const std::vector<std::int64_t> rowids =
+        common::rowidsOrHalt(t, key.index, {SqlValue(std::int64_t{animal})}, procedure, 1, message);
     typename History::Record r;
     auto group = ctx.access<Groups>();
-    for (std::int64_t rowid : *rowids) {
-        if (t.readStored(rowid, &r) != 0) continue;
+    for (std::int64_t rowid : rowids) {
+        // A change deleted since the rowids were read is passed over.
+        if (const int rc = t.readStored(rowid, &r); rc == ErrorCode::NoRecord)
+            continue;
+        else if (rc != 0)
+            common::haltOnFailedRead(t, procedure, 1, rc, message);
         GroupChangeRow row;
         row.rowid = rowid;
         row.LACTNUMB = r.LACTNUMB;
@@ -80,9 +87,12 @@ std::vector<GroupChangeRow> rowsOf(DataContext& ctx, KeyId key, KeyId groupKey, 
         }
         group->clear();
         group.rec().GROUPNUMB = row.group;
-        if (row.group != 0 && group->fetch(groupKey) == 0) {
+        if (const int rc = row.group != 0 ? group->fetch(groupKey) : ErrorCode::NoRecord; rc == 0) {
             row.code = std::string(clip(group.rec().GROUPCODE));
             row.description = std::string(clip(group.rec().GROUPDESC));
+        } else if (rc != ErrorCode::NoRecord) {
+            common::haltOnFailedRead(group.manager(), procedure, 1, rc,
+                                     "Unable to Read " + std::string(Groups::decl().label) + " records");
         }
         out.push_back(std::move(row));
     }
@@ -105,8 +115,9 @@ RightsList groupHistoryRights(GroupKind kind)
 
 std::vector<GroupChangeRow> groupChangeRows(DataContext& ctx, GroupKind kind, std::uint32_t animal)
 {
-    if (kind == GroupKind::Production) return rowsOf<ADATA01E, HDGRTP99>(ctx, ADPGH::ANIMNUMBPGDATETIMEDK, HDPGTZ::GROUPNUMBK, animal);
-    return rowsOf<ADATA01F, HDGRTF99>(ctx, ADFGH::ANIMNUMBFGDATETIMEDK, HDFGTZ::GROUPNUMBK, animal);
+    if (kind == GroupKind::Production)
+        return rowsOf<ADATA01E, HDGRTP99>(ctx, kind, ADPGH::ANIMNUMBPGDATETIMEDK, HDPGTZ::GROUPNUMBK, animal);
+    return rowsOf<ADATA01F, HDGRTF99>(ctx, kind, ADFGH::ANIMNUMBFGDATETIMEDK, HDFGTZ::GROUPNUMBK, animal);
 }
 
 std::optional<std::string> groupHistoryCaption(DataContext& ctx, GroupKind kind, std::uint32_t animal, UserPort& port)

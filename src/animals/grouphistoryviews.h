@@ -55,7 +55,8 @@ struct GroupChangeRow {
     std::string code, description;   // blank for a group no longer on file
 };
 
-// The animal's changes, newest first.
+// The animal's changes, newest first. A read that fails ends the procedure
+// (the view's), told, never taken for no changes or a group not on file.
 std::vector<GroupChangeRow> groupChangeRows(DataContext& ctx, GroupKind kind, std::uint32_t animal);
 
 // The view's caption for the animal: its prefix, identity, name and ewe

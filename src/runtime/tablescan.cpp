@@ -3,6 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
@@ -105,9 +109,84 @@ int columnOfField(const std::vector<Column>& columns, int field)
 
 constexpr int kPageRows = 256;
 
+// The statements open passes hold, by connection and SQL: a connection keeps
+// one statement for each SQL and hands it out reset, so a second pass alike
+// reads by pages instead.
+std::mutex heldMutex;
+std::set<std::pair<const Database*, std::string>> heldPasses;
+
+bool holdPass(const Database& db, const std::string& sql)
+{
+    const std::lock_guard lock(heldMutex);
+    return heldPasses.emplace(&db, sql).second;
+}
+
+void letGoPass(const Database& db, const std::string& sql)
+{
+    const std::lock_guard lock(heldMutex);
+    heldPasses.erase({&db, sql});
+}
+
 }  // namespace
 
-KeyOrderScan::KeyOrderScan(DataContext& ctx, const TableDecl& decl, KeyId key, std::span<const FieldId> fields)
+bool KeyOrderScan::stepped(DataContext& ctx, KeyId key, std::span<const FieldId> fields,
+                           std::span<const SqlValue> equal)
+{
+    Database& db = ctx.db();
+    if (db.onServer()) return false;
+    TableSql& sql = db.tableSql(decl_.main(), ctx.workInstanceFor(decl_));
+    std::string text = "SELECT rowid";
+    for (const FieldId f : fields)
+        text += ", " + sqlName(sql.columns()[static_cast<std::size_t>(sql.firstColumn(f.index))].name);
+    text += " FROM " + sql.qualifiedName();
+    std::vector<std::string> conditions;
+    for (std::size_t i = 0; i < equal.size(); ++i)
+        conditions.push_back(sqlName(sql.componentColumn(key.index, static_cast<int>(i)).name) + " = ?"
+                             + std::to_string(i + 1));
+    if (std::string optional = sql.optionalCondition(key.index); !optional.empty())
+        conditions.push_back(std::move(optional));
+    for (std::size_t i = 0; i < conditions.size(); ++i) text += (i ? " AND " : " WHERE ") + conditions[i];
+    text += " ORDER BY ";
+    const KeyDecl& k = decl_.main().keys[static_cast<std::size_t>(key.index)];
+    for (std::size_t i = 0; i < k.components.size(); ++i)
+        text += sqlName(sql.componentColumn(key.index, static_cast<int>(i)).name)
+                + (k.components[i].descending ? " DESC, " : ", ");
+    text += "rowid";
+    if (!holdPass(db, text)) return false;
+    sql.indexForRead(key.index);
+    sqlite3_stmt* st = db.prepareRead(text, decl_.main().location);
+    if (!st) {
+        letGoPass(db, text);
+        ErrorManager::setLastError(ErrorCode::DataError, db.errorText(), decl_.main().label);
+        failed_ = ended_ = true;
+        return true;
+    }
+    for (std::size_t i = 0; i < equal.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, equal[i]);
+    db_ = &db;
+    st_ = st;
+    held_ = std::move(text);
+    return true;
+}
+
+bool KeyOrderScan::step()
+{
+    const int rc = Database::step(st_);
+    if (rc == SQLITE_ROW) return onRow_ = true;
+    onRow_ = false;
+    ended_ = true;
+    if (rc != SQLITE_DONE) {
+        // A step refused inside a lock wait says so through the Database.
+        const std::string why = rc != SQLITE_MISUSE ? sqlite3_errmsg(sqlite3_db_handle(st_)) : db_->errorText();
+        ErrorManager::setLastError(ErrorCode::DataError, why, decl_.main().label);
+        failed_ = true;
+    }
+    // Let go at the end, so that no read stays open past the pass.
+    sqlite3_reset(st_);
+    return false;
+}
+
+KeyOrderScan::KeyOrderScan(DataContext& ctx, const TableDecl& decl, KeyId key, std::span<const FieldId> fields,
+                           std::span<const SqlValue> equal)
     : decl_(decl)
 {
     Database& db = ctx.db();
@@ -118,12 +197,11 @@ KeyOrderScan::KeyOrderScan(DataContext& ctx, const TableDecl& decl, KeyId key, s
         failed_ = ended_ = true;
         return;
     }
+    for (const FieldId f : fields) places_.push_back(decl.main().fields[static_cast<std::size_t>(f.index)].places);
+    if (stepped(ctx, key, fields, equal)) return;
     const std::vector<Column> columns = declaredColumns(decl.main());
     std::vector<int> carried;
-    for (const FieldId f : fields) {
-        carried.push_back(columnOfField(columns, f.index));
-        places_.push_back(decl.main().fields[static_cast<std::size_t>(f.index)].places);
-    }
+    for (const FieldId f : fields) carried.push_back(columnOfField(columns, f.index));
     std::vector<CursorTerm> order;
     for (const KeyComponent& k : decl.main().keys[static_cast<std::size_t>(key.index)].components) {
         const int column = columnOfField(columns, k.field);
@@ -132,11 +210,21 @@ KeyOrderScan::KeyOrderScan(DataContext& ctx, const TableDecl& decl, KeyId key, s
         terms_.push_back(static_cast<std::size_t>(at - carried.begin()));
         order.push_back({column, k.descending});
     }
+    std::vector<CursorCondition> conditions;
+    const auto& components = decl.main().keys[static_cast<std::size_t>(key.index)].components;
+    for (std::size_t i = 0; i < equal.size(); ++i)
+        conditions.emplace_back(FieldId{components[i].field}, Compare::Equal, equal[i]);
     cursor_->setColumns(std::move(carried));
     cursor_->setOrder(std::move(order), key.index);
+    cursor_->setConditions(std::move(conditions));
 }
 
-KeyOrderScan::~KeyOrderScan() = default;
+KeyOrderScan::~KeyOrderScan()
+{
+    if (!st_) return;
+    sqlite3_reset(st_);
+    letGoPass(*db_, held_);
+}
 
 bool KeyOrderScan::readPage()
 {
@@ -162,6 +250,10 @@ bool KeyOrderScan::readPage()
 
 bool KeyOrderScan::next()
 {
+    if (st_) {
+        if (ended_) return onRow_ = false;
+        return step();
+    }
     if (started_ && at_ + 1 < page_.size()) {
         ++at_;
         return true;
@@ -175,11 +267,13 @@ bool KeyOrderScan::next()
 
 std::int64_t KeyOrderScan::rowid() const
 {
+    if (st_) return sqlite3_column_int64(st_, 0);
     return page_[at_].rowid;
 }
 
 std::int64_t KeyOrderScan::integer(std::size_t field) const
 {
+    if (st_) return sqlite3_column_int64(st_, static_cast<int>(field) + 1);
     const SqlValue& v = page_[at_].values[field];
     if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
     if (const auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
@@ -188,6 +282,12 @@ std::int64_t KeyOrderScan::integer(std::size_t field) const
 
 std::string_view KeyOrderScan::text(std::size_t field) const
 {
+    if (st_) {
+        const int column = static_cast<int>(field) + 1;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
+        if (!text) return {};
+        return {text, static_cast<std::size_t>(sqlite3_column_bytes(st_, column))};
+    }
     const SqlValue& v = page_[at_].values[field];
     if (const auto* s = std::get_if<std::string>(&v)) return *s;
     return {};

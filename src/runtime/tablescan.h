@@ -26,6 +26,7 @@ struct sqlite3_stmt;
 namespace vlk {
 
 class DataContext;
+class Database;
 class ServerRow;
 class StoreTable;
 
@@ -63,15 +64,20 @@ int scanTable(StoreTable& table, const TableDecl& decl, std::span<const FieldId>
               const std::function<void(const ScanRow&)>& each);
 
 // One pass over every record of a table along one of its keys (ties by the
-// order records were added), a few of its fields, a page at a time and
-// pulled a row at a time: tables read along keys that begin alike (the
-// animal's number) are walked side by side, as a merge, holding a page of
-// each whatever their size. Each page is a query of its own on either store,
-// so a pass holds no statement between pages; inside a read scope the
-// pages read one snapshot.
+// order records were added), a few of its fields, pulled a row at a time:
+// tables read along keys that begin alike (the animal's number) are walked
+// side by side, as a merge, holding a row or a page of each whatever their
+// size. On the data folder's store the pass is one statement along the
+// key's index, stepped as it is pulled and its values read in place (valid
+// until the next move); a second pass of the same table and fields while
+// one is open, and a pass on a database server, read a page at a time, each
+// page a query of its own. Inside a read scope a pass reads one snapshot.
 class KeyOrderScan {
 public:
-    KeyOrderScan(DataContext& ctx, const TableDecl& decl, KeyId key, std::span<const FieldId> fields);
+    // With `equal`, only the records whose first components of the key hold
+    // those values (one a component, from the first).
+    KeyOrderScan(DataContext& ctx, const TableDecl& decl, KeyId key, std::span<const FieldId> fields,
+                 std::span<const SqlValue> equal = {});
     ~KeyOrderScan();
     KeyOrderScan(const KeyOrderScan&) = delete;
     KeyOrderScan& operator=(const KeyOrderScan&) = delete;
@@ -81,7 +87,7 @@ public:
     bool next();
     // Whether a record is in hand, and its values: the fields asked for,
     // numbered from 0 in that order, as ScanRow gives them.
-    bool atRow() const { return at_ < page_.size(); }
+    bool atRow() const { return st_ ? onRow_ : at_ < page_.size(); }
     std::int64_t rowid() const;
     std::int64_t integer(std::size_t field) const;
     std::string_view text(std::size_t field) const;
@@ -93,8 +99,16 @@ public:
 
 private:
     bool readPage();
+    bool stepped(DataContext& ctx, KeyId key, std::span<const FieldId> fields, std::span<const SqlValue> equal);
+    bool step();
 
     const TableDecl& decl_;
+    // The pass as one statement on the data folder's store: its SQL, which
+    // no other pass of the connection runs while this one holds it.
+    Database* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+    std::string held_;
+    bool onRow_ = false;
     std::unique_ptr<KeysetCursor> cursor_;
     std::vector<int> places_;      // of each field asked for
     std::vector<std::size_t> terms_;   // where each key component's value stands in a row

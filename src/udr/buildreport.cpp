@@ -32,7 +32,7 @@ std::uint32_t numberIn(const TableDecl& table, const void* record, FieldId field
 
 ReportBuild::ReportBuild(DataContext& ctx, const BuildMember& member, std::vector<ReportColumn> columns,
                          Selection& selection, Date today)
-    : ctx_(ctx), member_(member), columns_(std::move(columns)), selection_(selection), today_(today),
+    : ctx_(ctx), caches_(ctx.db().holdPageCaches(kPageCacheKiB)), member_(member), columns_(std::move(columns)), selection_(selection), today_(today),
       writer_(&kPrintCells)
 {
     bind(columns_, ctx_);

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/database.h"
 #include "runtime/date.h"
 #include "runtime/readscope.h"
 #include "udr/buildmembers.h"
@@ -110,6 +111,12 @@ private:
     bool parentRead(int which);
 
     DataContext& ctx_;
+    // The walk reads each animal once: while the build lives the pages it
+    // touches are kept in caches smaller than the connection's usual, which a
+    // flock of some thousands fills as one of any size does, so that the
+    // print's and the export's memory stay where a smaller flock leaves them.
+    static constexpr int kPageCacheKiB = 2048;
+    PageCacheHold caches_;
     const BuildMember& member_;
     // The walked master record the computed fields take, for a member that
     // has them take it; null for the others.

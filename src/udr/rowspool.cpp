@@ -114,8 +114,8 @@ bool RowSpool::spill()
         }
     }
     runs_.push_back(std::make_unique<Run>(begin, written_));
+    // The next run is filled in the same room.
     memory_.clear();
-    memory_.shrink_to_fit();
     memoryBytes_ = 0;
     return true;
 }
@@ -129,6 +129,7 @@ bool RowSpool::finish()
         return true;
     }
     if (!memory_.empty() && !spill()) return false;
+    memory_ = {};
     return restart();
 }
 

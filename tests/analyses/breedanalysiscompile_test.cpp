@@ -1,13 +1,17 @@
 // The monthly flock/breed analysis: its dates from the argument, the catch-up
 // of a year's months, and a compile of a small flock whose females, services,
 // heats, lambings, culls and deaths are worked out by hand, replaced whole on
-// a second compile of the month.
+// a second compile of the month; several months compiled at once.
 #include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
 
 #include "analyses/breedanalysiscompile.h"
 #include "analyses/breedingfixture.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/HDATA11A.h"
+#include "runtime/recordio.h"
 
 namespace vlk::analyses {
 namespace {
@@ -97,6 +101,14 @@ protected:
             r.MATDATE = date;
             r.PDDATE = pd;
             r.PDRESULT = positive ? 1 : 0;
+        });
+    }
+    void weighing(std::uint32_t n, Date date, std::int64_t tenthsOfKg)
+    {
+        add<ADGRW01A>([&](ADAWS::Record& w) {
+            w.ANIMNUMB = n;
+            w.MEASDATE = date;
+            w.WEIGHT = Decimal::fromUnits(tenthsOfKg, 1);
         });
     }
     std::vector<HDHBA::Record> records() { return rowsOf<HDATA11A>(HDHBA::ANANUMBK); }
@@ -286,6 +298,58 @@ TEST_F(BreedAnalysisCompileTest, LateFirstLambingAndTheTwentyFourMonths)
     EXPECT_EQ(r.CNT1LACLAMAM, 2u);
     EXPECT_EQ(r.CNT1LACLAM24PAM, 1u);
     EXPECT_EQ(r.PERTLAM24MTHP.toString(), "50.00");
+}
+
+// Several months compiled in one walk, asked out of order, each give what
+// their own compile gives, though females come and go between them.
+TEST_F(BreedAnalysisCompileTest, SeveralMonthsInOneWalkAsEachAlone)
+{
+    ewe(1, 2, d(2023, 10, 10));
+    addLambing(1, 1, d(2023, 10, 10), 0, "001", 0, 2);
+    weighing(1, d(2023, 10, 20), 610);
+    ewe(2, 3, d(2023, 6, 1), true, d(2024, 4, 1));
+    mating(2, 3, d(2023, 8, 20), d(2023, 9, 30), false);
+    mating(2, 3, d(2023, 10, 20), d(2023, 11, 30), true);
+    ewe(3, 2, d(2023, 5, 1));
+    mating(3, 2, d(2023, 8, 15));
+    addCycle(3, 2, d(2023, 9, 26), Time(), "001");
+    addCycle(3, 2, d(2023, 11, 5), Time(), "005");
+    leave(3, "013", d(2023, 11, 20));
+    ewe(4, 1, d(2023, 7, 1));
+    mating(4, 1, d(2023, 9, 1), d(2023, 10, 15), true);
+    leave(4, "011", d(2023, 12, 5));
+    addAnimal(5, "THEAVE-5", "001", d(2023, 9, 10));
+    addAnimal(6, "THEAVE-6", "001", d(2022, 8, 1));
+    changeAnimal(6, [](ADAMD::Record& a) { a.HRDNUMB = 2; });
+    addAnimal(7, "THEAVE-7", "001", d(2023, 10, 1));
+    leave(7, "011", d(2023, 10, 12));
+    addAnimal(8, "RAM-8", "002", d(2020, 1, 1));
+
+    const std::vector<Date> asked = {d(2024, 1, 15), d(2023, 9, 15), d(2023, 11, 15),
+                                     d(2023, 10, 15), d(2023, 12, 15), d(2024, 2, 15)};
+    const auto values = [](const HDHBA::Record& r) {
+        std::vector<SqlValue> out;
+        const TableDecl& decl = HDATA11A::decl();
+        for (std::size_t f = 0; f < decl.fields.size(); ++f)
+            for (int e = 0; e < decl.fields[f].elements(); ++e)
+                out.push_back(elementSqlValue(decl, &r, static_cast<int>(f), e));
+        return out;
+    };
+    const std::vector<std::vector<HDHBA::Record>> together = compileBreedAnalyses(ctx(), asked, progress);
+    ASSERT_EQ(together.size(), asked.size());
+    std::set<std::uint16_t> counted;
+    for (std::size_t m = 0; m < asked.size(); ++m) {
+        const std::vector<HDHBA::Record> alone = compileBreedAnalysis(ctx(), asked[m], progress);
+        ASSERT_EQ(together[m].size(), alone.size()) << m;
+        ASSERT_FALSE(alone.empty()) << m;
+        for (std::size_t i = 0; i < alone.size(); ++i) {
+            EXPECT_EQ(together[m][i].LASTDATE, breedAnalysisDates(asked[m]).last) << m;
+            EXPECT_EQ(values(together[m][i]), values(alone[i])) << m << " " << i;
+        }
+        counted.insert(alone.front().CNTFEMANIM);
+    }
+    // The months differ in whom they count.
+    EXPECT_GT(counted.size(), 2u);
 }
 
 }  // namespace

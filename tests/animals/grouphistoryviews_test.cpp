@@ -1,6 +1,6 @@
 // The group change histories of an animal: the rows of the animal alone,
-// newest first, with their groups; the caption; the form that only
-// deletes, one row at a time by its row id.
+// newest first, with their groups, a read that fails told; the caption; the
+// form that only deletes, one row at a time by its row id.
 #include <gtest/gtest.h>
 
 #include "animals/animalrecordsfixture.h"
@@ -8,6 +8,9 @@
 #include "dictionary/generated/ADATA01C.h"
 #include "dictionary/generated/ADATA01E.h"
 #include "dictionary/generated/ADATA01F.h"
+#include "dictionary/generated/HDATA06A.h"
+#include "runtime/procedurehalted.h"
+#include "support/refusedread.h"
 
 namespace vlk::test {
 namespace {
@@ -71,6 +74,25 @@ TEST_F(GroupHistoryTest, TheRowsAndTheCaption)
     EXPECT_TRUE(port_.messages().empty());
     EXPECT_FALSE(animals::groupHistoryCaption(ctx(), GroupKind::Production, 99, port_));
     EXPECT_EQ(port_.lastMessage().text.rfind("Unable to read Animal record:\r", 0), 0u);
+}
+
+// A read of the changes or of their groups that fails ends the view's
+// procedure, told with its table, never taken for no changes or for a group
+// no longer on file.
+TEST_F(GroupHistoryTest, AFailedReadIsToldNotTakenForNoRows)
+{
+    change(5, 1, Date::fromYmd(2023, 5, 1));
+    for (const TableDecl* refusedTable : {&dict::ADATA01E::decl(), &dict::HDATA06A::decl()}) {
+        port_.clear();
+        RefusedRead refused(ctx(), *refusedTable);
+        ASSERT_TRUE(refused.made());
+        EXPECT_THROW(animals::groupChangeRows(ctx(), GroupKind::Production, 5), ProcedureHalted);
+        ASSERT_FALSE(port_.messages().empty()) << refusedTable->label;
+        EXPECT_EQ(port_.lastMessage().text.rfind("Table: " + std::string(refusedTable->label) + "\r", 0), 0u)
+            << port_.lastMessage().text;
+        EXPECT_EQ(db().unansweredRead(), nullptr);
+    }
+    EXPECT_EQ(animals::groupChangeRows(ctx(), GroupKind::Production, 5).size(), 1u);
 }
 
 // Two changes alike in every value: the delete takes the one named and

@@ -70,21 +70,31 @@ void columns(ui::BrowseMember& def)
 
 std::string dateTextBreedAnalysis(Date d) { return formatPicture(static_cast<std::int64_t>(d.count()), "@d06"); }
 
-// One month compiled behind the progress window; false when cancelled.
-bool compileMonth(ui::ProcedureHost& host, DataContext& ctx, Date argument, QWidget* parent)
+// The month of `run[month]` compiled behind its progress window; false when
+// cancelled. The first month of a run of several works out every month's
+// records in one read of the flock, each month then stored in its own window.
+bool compileMonth(ui::ProcedureHost& host, DataContext& ctx, const std::vector<Date>& run, std::size_t month,
+                  std::vector<std::vector<HDHBA::Record>>& compiled, QWidget* parent)
 {
+    const Date argument = run[month];
     const QString caption = QStringLiteral("Compile the Flock/Breed Analysis Summary (%1)")
                                 .arg(qBreedAnalysis(dateTextBreedAnalysis(breedAnalysisDates(argument).last)));
     return compileInWindow(host, ctx, BreedAnalysisCompileProcedure, caption,
-                           [argument](DataContext& c, WorkerProgress& progress) {
-                               CmpFlockBreedAnalysisSummary(c, argument, progress);
+                           [&run, month, &compiled](DataContext& c, WorkerProgress& progress) {
+                               if (run.size() == 1) {
+                                   CmpFlockBreedAnalysisSummary(c, run.front(), progress);
+                                   return;
+                               }
+                               if (compiled.empty()) compiled = compileBreedAnalyses(c, run, progress);
+                               storeBreedAnalysis(c, breedAnalysisDates(run[month]).last, compiled[month]);
                            },
                            parent);
 }
 
 void compileToday(ui::MaintenanceBrowse& browse, ui::ProcedureHost& host)
 {
-    compileMonth(host, browse.context(), Date::today(), &browse);
+    std::vector<std::vector<HDHBA::Record>> compiled;
+    compileMonth(host, browse.context(), {Date::today()}, 0, compiled, &browse);
     browse.browse().refresh();
     browse.browse().setCurrentRow(0);
     browse.browse().setFocus();
@@ -105,8 +115,9 @@ void compileAtStartUp(ui::MaintenanceBrowse& browse, ui::ProcedureHost& host, Da
 {
     const std::vector<Date> dates =
         nothingStored(browse.context()) ? breedAnalysisCatchUpDates(start) : std::vector<Date>{start};
-    for (const Date argument : dates)
-        if (!compileMonth(host, browse.context(), argument, &browse)) return;
+    std::vector<std::vector<HDHBA::Record>> compiled;
+    for (std::size_t month = 0; month < dates.size(); ++month)
+        if (!compileMonth(host, browse.context(), dates, month, compiled, &browse)) return;
     GBL.AUTOCOMPANAL = 0;
     if (GBL.AUTOCOMPDISP == 1) host.startProcedure(QStringLiteral("BrwDispensaryStockHistory"), QStringLiteral("AutoComp"));
 }
