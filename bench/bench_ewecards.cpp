@@ -828,8 +828,10 @@ void BM_EweCardsPlainPrint(benchmark::State& state)
     std::size_t items = 0, pages = 0;
     for (auto _ : state) {
         const bench::PlainPages out = plainPrint(f);
-        items = out.items();
+        // Counted as the cards' pages are, without reading them back.
         pages = out.document().pageCount();
+        items = 0;
+        for (std::size_t p = 0; p < pages; ++p) items += out.document().pages.itemCount(p);
     }
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["items"] = static_cast<double>(items);
