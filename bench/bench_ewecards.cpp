@@ -4,9 +4,11 @@
 // examinations with their treatments), laid out into the page document,
 // against a print written by hand: the rows the cards print (the list's
 // work rows the cards walk among them) read once with plain SQLite, each
-// table in the order of the key the card walks, merged ewe by ewe, and laid
-// out on a page a ewe with the cards' bands (its ratio is the one held to
-// the goal); and against reading those rows alone.
+// table in the order of the key the card walks and only in the columns the
+// cards use of it, merged ewe by ewe, and laid out on a page a ewe with the
+// cards' bands (its ratio is the one held to the goal; a check run once
+// holds that it gives the cards' own pages and texts); and against reading
+// those rows alone, whole.
 //
 // The cards in the preview (page 1 after the run, Next to page 2, then page
 // 50,000 or the last typed in its page box) and saved as a PDF show what the
