@@ -8,7 +8,7 @@
 // cards use of it, merged ewe by ewe, and laid out on a page a ewe with the
 // cards' bands (its ratio is the one held to the goal; a check run once
 // holds that it gives the cards' own pages and texts); and against reading
-// those rows alone, whole.
+// those same columns alone.
 //
 // The cards in the preview (page 1 after the run, Next to page 2, then page
 // 50,000 or the last typed in its page box) and saved as a PDF show what the
@@ -225,33 +225,6 @@ struct Flock : bench::PlainDataSet<SilentPort> {
         scope.commit();
     }
 
-    void readAll(const TableDecl& decl, const std::string& order) { bench::readAllRows(plain, *db, decl, order); }
-    // The columns of the list's work rows the cards read, as a select list.
-    static std::string workColumns()
-    {
-        std::string list;
-        for (const std::string& name : reports::eweCardWorkFields()) {
-            const std::string column = name.substr(name.find(':') + 1);
-            if (list.find(" " + column + ",") != std::string::npos) continue;
-            list += " " + column + ",";
-        }
-        list.pop_back();
-        return list;
-    }
-    // The list's work rows, in the order the cards walk them.
-    void readWorkRows()
-    {
-        const TableSql& sql = db->tableSql(WRKTAB01_decl, ctx->workInstanceFor(WRKTAB01_decl));
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(plain, ("SELECT" + workColumns() + " FROM " + sql.qualifiedName() + " ORDER BY STRSORT, rowid").c_str(), -1,
-                           &st, nullptr);
-        std::vector<ColumnKind> kinds;
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            for (const Column& column : sql.columns())
-                if (column.name == sqlite3_column_name(st, c)) kinds.push_back(column.kind);
-        while (sqlite3_step(st) == SQLITE_ROW) bench::readTyped(st, kinds);
-        sqlite3_finalize(st);
-    }
 };
 
 Flock& flock()
@@ -337,26 +310,6 @@ void BM_EweCardsListAndPrintMemory(benchmark::State& state)
 }
 BENCHMARK(BM_EweCardsListAndPrintMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_EweCardsPlainRead(benchmark::State& state)
-{
-    Flock& f = flock();
-    ResidentWatch watch;
-    for (auto _ : state) {
-        f.readWorkRows();
-        f.readAll(ADATA01A_decl, "ANIMNUMB");
-        f.readAll(ADREP01A_decl, "ANIMNUMB, CALFDATE DESC, PROGIDEN DESC");
-        f.readAll(ADREP02A_decl, "ANIMNUMB, LACTNUMB DESC, OESDATE DESC, OESTIME DESC");
-        f.readAll(ADGRW01A_decl, "ANIMNUMB, MEASDATE DESC");
-        f.readAll(ADGRW02A_decl, "ANIMNUMB, MEASDATE DESC");
-        f.readAll(ADGRW03A_decl, "ANIMNUMB, EVALDATE DESC");
-        f.readAll(ADMED01A_decl, "ANIMNUMB, LACTNUMB DESC, AILDATE DESC");
-        f.readAll(ADMED01F_decl, "AILNUMB, EXAMDATE");
-        f.readAll(ADMED01B_decl, "AILNUMB, TREATDATE, TREATTIME");
-    }
-    state.counters["riseMiB"] = watch.riseMiB();
-    state.counters["peakMiB"] = peakResidentMiB();
-}
-BENCHMARK(BM_EweCardsPlainRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One table of the hand-written print, read along its order, only the
 // columns the cards use of it: its rows are taken while their first column
@@ -509,47 +462,75 @@ std::map<std::int64_t, std::pair<std::string, std::string>> readNumbered(sqlite3
     return out;
 }
 
+// The tables the cards print from, each read along the key the card walks
+// and only in the columns the cards use of it.
+struct CardTables {
+    Flock& f;
+    std::string table(const TableDecl& decl) const { return f.db->tableSql(decl).qualifiedName(); }
+    static bench::UsedColumns workColumns()
+    {
+        bench::UsedColumns used{{"ANIMNUMB"}};
+        for (const std::string& name : reports::eweCardWorkFields()) {
+            std::string column = name.substr(name.find(':') + 1);
+            if (std::find(used.names.begin(), used.names.end(), column) == used.names.end())
+                used.names.push_back(std::move(column));
+        }
+        return used;
+    }
+
+    Merged work{f.plain, f.db->tableSql(WRKTAB01_decl, f.ctx->workInstanceFor(WRKTAB01_decl)).qualifiedName(),
+                "STRSORT, rowid", workColumns()};
+    Merged master{f.plain, table(ADATA01A_decl), "ANIMNUMB",
+                  {{"ANIMNUMB", "LACTNUMB", "BLACKMARK1", "BLACKMARK2", "BLACKMARK3"}}};
+    Merged lambings{f.plain, table(ADREP01A_decl), "ANIMNUMB, CALFDATE DESC, PROGIDEN DESC",
+                    bandColumns(reports::eweCardLayout().band("lambing"), "ADREP",
+                                {"ANIMNUMB", "BRTSTATUS", "DYSTOKIA", "IMPREGNATION", "GENDER", "SIRENUMB", "PROGNUMB",
+                                 "Remarks"})};
+    Merged heats{f.plain, table(ADREP02A_decl), "ANIMNUMB, LACTNUMB DESC, OESDATE DESC, OESTIME DESC",
+                 bandColumns(reports::eweCardLayout().band("heat"), "ADOES",
+                             {"ANIMNUMB", "OESCODE", "IMPREGNATION", "UTERUSSTATUS", "SIRENUMB", "OESHOPRNUMB",
+                              "MATHOPRNUMB", "PDRESULT", "RECHECK", "OesRemarks", "MatRemarks", "PDRemarks"})};
+    Merged mass{f.plain, table(ADGRW01A_decl), "ANIMNUMB, MEASDATE DESC", {{"ANIMNUMB", "WEIGHT"}}};
+    Merged height{f.plain, table(ADGRW02A_decl), "ANIMNUMB, MEASDATE DESC", {{"ANIMNUMB", "HEIGHT"}}};
+    Merged score{f.plain, table(ADGRW03A_decl), "ANIMNUMB, EVALDATE DESC", {{"ANIMNUMB", "CONDSCORE"}}};
+    Merged ailments{f.plain, table(ADMED01A_decl), "ANIMNUMB, LACTNUMB DESC, AILDATE DESC",
+                    {{"ANIMNUMB", "AILNUMB", "LACTNUMB", "AILDATE", "AHNUMBER"}}};
+    Merged exams{f.plain, table(ADMED01F_decl), "AILNUMB, EXAMDATE",
+                 {{"AILNUMB", "EXAMDATE", "UTERUSSTS", "ROCLSTS", "ROFOLSTS", "ROVARYSTS", "LOCLSTS", "LOFOLSTS",
+                   "LOVARYSTS", "Remarks"}}};
+    Merged treatments{f.plain, table(ADMED01B_decl), "AILNUMB, TREATDATE, TREATTIME", {{"AILNUMB", "DPENNUMB", "DOSAGE"}}};
+
+    // Each table with the one it is, for the reads alone.
+    std::vector<std::pair<Merged*, const TableDecl*>> all()
+    {
+        return {{&work, &WRKTAB01_decl},       {&master, &ADATA01A_decl}, {&lambings, &ADREP01A_decl},
+                {&heats, &ADREP02A_decl},      {&mass, &ADGRW01A_decl},   {&height, &ADGRW02A_decl},
+                {&score, &ADGRW03A_decl},      {&ailments, &ADMED01A_decl}, {&exams, &ADMED01F_decl},
+                {&treatments, &ADMED01B_decl}};
+    }
+};
+
 // The cards by hand: every table read once along the key the card walks,
 // only the columns the cards use of it, merged ewe by ewe with the list's
 // work rows, and laid out on a page a ewe with the cards' bands.
 bench::PlainPages plainPrint(Flock& f)
 {
     const reports::ReportLayout& layout = reports::eweCardLayout();
-    const std::string workTable =
-        f.db->tableSql(WRKTAB01_decl, f.ctx->workInstanceFor(WRKTAB01_decl)).qualifiedName();
     const auto table = [&](const TableDecl& decl) { return f.db->tableSql(decl).qualifiedName(); };
     const reports::Band* lambingBand = layout.band("lambing");
     const reports::Band* heatBand = layout.band("heat");
     const reports::Band* headerBand = layout.band(reports::BandKind::PageHeader);
-    bench::UsedColumns workColumns;
-    for (const std::string& name : reports::eweCardWorkFields()) {
-        std::string column = name.substr(name.find(':') + 1);
-        if (std::find(workColumns.names.begin(), workColumns.names.end(), column) == workColumns.names.end())
-            workColumns.names.push_back(std::move(column));
-    }
-    std::rotate(workColumns.names.begin(),
-                std::find(workColumns.names.begin(), workColumns.names.end(), "ANIMNUMB"),
-                std::find(workColumns.names.begin(), workColumns.names.end(), "ANIMNUMB") + 1);
-    Merged work(f.plain, workTable, "STRSORT, rowid", workColumns);
-    Merged master(f.plain, table(ADATA01A_decl), "ANIMNUMB",
-                  {{"ANIMNUMB", "LACTNUMB", "BLACKMARK1", "BLACKMARK2", "BLACKMARK3"}});
-    Merged lambings(f.plain, table(ADREP01A_decl), "ANIMNUMB, CALFDATE DESC, PROGIDEN DESC",
-                    bandColumns(lambingBand, "ADREP",
-                                {"ANIMNUMB", "BRTSTATUS", "DYSTOKIA", "IMPREGNATION", "GENDER", "SIRENUMB", "PROGNUMB",
-                                 "Remarks"}));
-    Merged heats(f.plain, table(ADREP02A_decl), "ANIMNUMB, LACTNUMB DESC, OESDATE DESC, OESTIME DESC",
-                 bandColumns(heatBand, "ADOES",
-                             {"ANIMNUMB", "OESCODE", "IMPREGNATION", "UTERUSSTATUS", "SIRENUMB", "OESHOPRNUMB",
-                              "MATHOPRNUMB", "PDRESULT", "RECHECK", "OesRemarks", "MatRemarks", "PDRemarks"}));
-    Merged mass(f.plain, table(ADGRW01A_decl), "ANIMNUMB, MEASDATE DESC", {{"ANIMNUMB", "WEIGHT"}});
-    Merged height(f.plain, table(ADGRW02A_decl), "ANIMNUMB, MEASDATE DESC", {{"ANIMNUMB", "HEIGHT"}});
-    Merged score(f.plain, table(ADGRW03A_decl), "ANIMNUMB, EVALDATE DESC", {{"ANIMNUMB", "CONDSCORE"}});
-    Merged ailments(f.plain, table(ADMED01A_decl), "ANIMNUMB, LACTNUMB DESC, AILDATE DESC",
-                    {{"ANIMNUMB", "AILNUMB", "LACTNUMB", "AILDATE", "AHNUMBER"}});
-    Merged exams(f.plain, table(ADMED01F_decl), "AILNUMB, EXAMDATE",
-                 {{"AILNUMB", "EXAMDATE", "UTERUSSTS", "ROCLSTS", "ROFOLSTS", "ROVARYSTS", "LOCLSTS", "LOFOLSTS",
-                   "LOVARYSTS", "Remarks"}});
-    Merged treatments(f.plain, table(ADMED01B_decl), "AILNUMB, TREATDATE, TREATTIME", {{"AILNUMB", "DPENNUMB", "DOSAGE"}});
+    CardTables tables{f};
+    Merged& work = tables.work;
+    Merged& master = tables.master;
+    Merged& lambings = tables.lambings;
+    Merged& heats = tables.heats;
+    Merged& mass = tables.mass;
+    Merged& height = tables.height;
+    Merged& score = tables.score;
+    Merged& ailments = tables.ailments;
+    Merged& exams = tables.exams;
+    Merged& treatments = tables.treatments;
     // The codes, operators, activities and items, read once.
     const auto codes = readNumbered(f.plain, "SELECT SCNUMBER, SYSCODE, '' FROM " + table(GDSCDE99_decl));
     const auto userCodes = readNumbered(f.plain, "SELECT UCNUMBER, USERCODE, UCDESCRIP FROM " + table(GUSCDE99_decl));
@@ -839,6 +820,23 @@ void BM_EweCardsPlainPrint(benchmark::State& state)
     state.counters["items"] = static_cast<double>(items);
 }
 BENCHMARK(BM_EweCardsPlainPrint)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The rows the print by hand reads, read alone: each column by its type.
+void BM_EweCardsPlainRead(benchmark::State& state)
+{
+    Flock& f = flock();
+    ResidentWatch watch;
+    for (auto _ : state) {
+        CardTables tables{f};
+        for (const auto& [table, decl] : tables.all()) {
+            const std::vector<ColumnKind> kinds = table->used.kinds(*f.db, *decl);
+            for (; table->more; table->step()) bench::readTyped(table->st, kinds);
+        }
+    }
+    state.counters["riseMiB"] = watch.riseMiB();
+    state.counters["peakMiB"] = peakResidentMiB();
+}
+BENCHMARK(BM_EweCardsPlainRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A page's text as both prints give it: the texts of its items above the
 // footer in their order, without the blanks and line breaks where a text
