@@ -246,6 +246,17 @@ public:
     {
         return once(operators_, number, [&] { return operatorOf(ctx_, number); });
     }
+    // A comment's user code and its description, blank when not on file.
+    const std::pair<std::string, std::string>& comment(std::uint16_t number)
+    {
+        auto at = comments_.find(number);
+        if (at == comments_.end()) {
+            std::string description;
+            std::string code = common::userCodeOrBlank(ctx_, number, &description);
+            at = comments_.emplace(number, std::pair{std::move(code), std::move(description)}).first;
+        }
+        return at->second;
+    }
 
 private:
     template <class Key, class Read>
@@ -259,6 +270,7 @@ private:
     DataContext& ctx_;
     std::map<std::uint16_t, std::string> system_, user_, operators_;
     std::map<std::uint32_t, std::string> identity_, activities_, items_;
+    std::map<std::uint16_t, std::pair<std::string, std::string>> comments_;
 };
 
 // The records a block of cards print, read table by table for all their
@@ -326,12 +338,13 @@ public:
                 const ADAHS::Record* height, const ADACS::Record* score)
     {
         workFields_.apply(v_, &row);
+        static constexpr std::string_view kCode[] = {"LOC:CMT1CODE", "LOC:CMT2CODE", "LOC:CMT3CODE"};
+        static constexpr std::string_view kDescription[] = {"LOC:CMT1DESC", "LOC:CMT2DESC", "LOC:CMT3DESC"};
         const std::uint16_t marks[] = {animal.BLACKMARK1, animal.BLACKMARK2, animal.BLACKMARK3};
-        for (int i = 0; i < 3; ++i) {
-            std::string description;
-            const std::string code = common::userCodeOrBlank(ctx_, marks[i], &description);
-            v_.set("LOC:CMT" + std::to_string(i + 1) + "CODE", code);
-            v_.set("LOC:CMT" + std::to_string(i + 1) + "DESC", description);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const auto& [code, description] = look_.comment(marks[i]);
+            v_.set(kCode[i], code);
+            v_.set(kDescription[i], description);
         }
         v_.set("LOC:MASS", mass ? FieldValue(mass->WEIGHT) : FieldValue(std::int64_t{0}));
         v_.set("LOC:HEIGHT", std::int64_t{height ? height->HEIGHT : 0});

@@ -179,6 +179,9 @@ TEST_F(EweCard, FlagsWithoutSectionsOrAnEmptyHistoryGiveTheHeaderPageAlone)
     blackMark(1, 40);
     heat(1, 1, Date::fromYmd(2026, 10, 2), true);
     ewe(2, "EW-2", 0);
+    // Her comments: the first ewe's again, and one of her own.
+    userCode(41, "BLK", "LMP", "Limps");
+    blackMark(2, 41, 40);
     for (const EweCardSections& flags : {EweCardSections{0, 0, 1, 1, 1, 0}, kAll}) {
         HeadlessReportHost host;
         PrintAttentionsFDR(ctx(), host, 11, kEweCardToday, kEweCardToday, "A", "A", "A", flags, kEweCardToday);
@@ -186,6 +189,9 @@ TEST_F(EweCard, FlagsWithoutSectionsOrAnEmptyHistoryGiveTheHeaderPageAlone)
         ASSERT_EQ(doc.pageCount(), 2u);
         EXPECT_NE(findText(doc.pages[0], "Kicks at milking"), nullptr);
         EXPECT_NE(findText(doc.pages[0], "Comment-2:"), nullptr);
+        EXPECT_EQ(findText(doc.pages[0], "Limps"), nullptr);
+        EXPECT_NE(findText(doc.pages[1], "Kicks at milking"), nullptr);
+        EXPECT_NE(findText(doc.pages[1], "Limps"), nullptr);
         EXPECT_EQ(findText(doc.pages[0], "Reproduction Statistics") != nullptr, flags == kAll);
         // The second ewe has no history at all: her page is the header alone.
         EXPECT_EQ(findText(doc.pages[1], "Reproduction Statistics"), nullptr);
