@@ -30,8 +30,10 @@
 #include "reports/common/haltingreads.h"
 #include "reports/common/recordbinding.h"
 #include "runtime/fixedstring.h"
+#include "runtime/errormanager.h"
 #include "runtime/picture.h"
 #include "runtime/readscope.h"
+#include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 
@@ -311,6 +313,114 @@ std::vector<std::vector<typename Table::Record>> readOfEach(DataContext& ctx, Ke
     return out;
 }
 
+// The fields of `decl` the card's bands show (named "ADREP:CALFDATE" for
+// `prefix` "ADREP") and `more`: what a card reads of a table's records.
+std::vector<ReadField> cardReads(std::string_view prefix, const TableDecl& decl, std::initializer_list<ReadField> more)
+{
+    std::vector<ReadField> out(more);
+    for (const Band& band : eweCardLayout().bands)
+        for (const Control& c : band.controls) {
+            const std::string_view name = c.text;
+            if (c.kind != ControlKind::Field || name.size() <= prefix.size() || !name.starts_with(prefix) ||
+                name[prefix.size()] != ':')
+                continue;
+            if (const int field = findField(decl, name); field >= 0) out.push_back(FieldId{field});
+        }
+    return out;
+}
+
+// A history table of the ewes, read for the blocks of cards in turn by one
+// walk along `key` (the animal first) that reads only the fields the cards
+// use: where the list's ewes follow their numbers, as a list in the order
+// of their identities mostly does, each block's records are met in one pass
+// and the next block goes on from where the last one stopped. A block whose
+// ewes lie far apart would have the walk pass over more records than it
+// takes: from there its ewes are read by number as before, whole.
+template <class Table>
+class AnimalReads {
+public:
+    using Record = typename Table::Record;
+    AnimalReads(DataContext& ctx, KeyId key, std::uint32_t Record::*animal, const std::vector<ReadField>& fields)
+        : ctx_(ctx), table_(ctx, Table::decl()), key_(key), animal_(animal)
+    {
+        table_.readsOnly(fields);
+    }
+
+    // The records of each of `animals` in the key's order (`all`, else the
+    // first), by animal; a read that fails ends the report.
+    void ofEach(const std::vector<std::uint32_t>& animals, std::vector<std::vector<Record>>& out, bool all = true)
+    {
+        out.resize(animals.size());
+        for (auto& records : out) records.clear();
+        if (animals.empty()) return;
+        order_.clear();
+        for (std::size_t i = 0; i < animals.size(); ++i) order_.emplace_back(animals[i], i);
+        std::sort(order_.begin(), order_.end());
+        const std::uint32_t low = order_.front().first, high = order_.back().first;
+        // Going on is exact when no record of the block's first ewe lies
+        // behind the walk: every record before its current one is of a
+        // lower animal, and past its end there is none.
+        const bool goOn = (state_ == State::Current && low >= current_) || (state_ == State::Ended && low > current_);
+        if (!goOn) {
+            // From the records of the animal before the block's first: a
+            // component after the animal that descends starts at its end.
+            table_.clear();
+            record().*animal_ = low > 0 ? low - 1 : 0;
+            table_.setOrder(key_);
+            table_.setPosition(key_);
+            advance();
+        }
+        std::size_t at = 0, taken = 0, passed = 0;
+        for (; state_ == State::Current && current_ <= high; advance()) {
+            while (order_[at].first < current_) ++at;
+            if (order_[at].first != current_) {
+                if (++passed > taken + kPassedOver) return readRest(at, out, all);
+                continue;
+            }
+            ++taken;
+            for (std::size_t j = at; j < order_.size() && order_[j].first == current_; ++j)
+                if (all || out[order_[j].second].empty()) out[order_[j].second].push_back(record());
+        }
+    }
+
+private:
+    enum class State { Unplaced, Current, Ended };
+    // The records a walk may pass over beyond those it takes before the
+    // block's other ewes are read by number.
+    static constexpr std::size_t kPassedOver = 256;
+
+    Record& record() { return *static_cast<Record*>(table_.record()); }
+    void advance()
+    {
+        const int rc = table_.next();
+        if (rc == 0) {
+            state_ = State::Current;
+            current_ = record().*animal_;
+            return;
+        }
+        state_ = State::Ended;
+        if (rc != ErrorCode::NoRecord) readFailed(haltingReads(), table_, kProcedure, 2, rc);
+    }
+    // The block's ewes from `from` of the order on, read by number; the
+    // next block places the walk afresh.
+    void readRest(std::size_t from, std::vector<std::vector<Record>>& out, bool all)
+    {
+        std::vector<SqlValue> rest;
+        for (std::size_t j = from; j < order_.size(); ++j) rest.emplace_back(std::int64_t{order_[j].first});
+        auto each = readOfEach<Table>(ctx_, key_, rest, all);
+        for (std::size_t j = from; j < order_.size(); ++j) out[order_[j].second] = std::move(each[j - from]);
+        state_ = State::Unplaced;
+    }
+
+    DataContext& ctx_;
+    TableManager table_;
+    KeyId key_;
+    std::uint32_t Record::*animal_;
+    State state_ = State::Unplaced;
+    std::uint32_t current_ = 0;   // the animal of the walk's current record, or of its last
+    std::vector<std::pair<std::uint32_t, std::size_t>> order_;   // the block's animals, ascending
+};
+
 template <class Table>
 void readByAilment(DataContext& ctx, KeyId key, const std::vector<SqlValue>& ailments,
                    std::map<std::uint32_t, std::vector<typename Table::Record>>& into)
@@ -352,24 +462,26 @@ public:
     }
 
     // Reads what the block's cards print of the sections asked for.
-    static void read(DataContext& ctx, CardBlock& b, const EweCardSections& sections, Lookups& look)
+    void read(DataContext& ctx, CardBlock& b, const EweCardSections& sections)
     {
-        std::vector<SqlValue> animals;
-        for (const WRK1::Record& row : b.rows) animals.emplace_back(std::int64_t{row.ANIMNUMB});
-        b.master = readOfEach<ADATA01A>(ctx, ADAMD::ANIMNUMBK, animals, false);
-        b.mass = readOfEach<ADWGHT99>(ctx, ADAWSZ::ANIMNUMBMEASDATEDK, animals, false);
-        b.height = readOfEach<ADHGHT99>(ctx, ADAHSZ::ANIMNUMBMEASDATEDK, animals, false);
-        b.score = readOfEach<ADCDSC99>(ctx, ADACSZ::ANIMNUMBEVALDATEDK, animals, false);
+        Lookups& look = look_;
+        std::vector<std::uint32_t>& animals = animals_;
+        animals.clear();
+        for (const WRK1::Record& row : b.rows) animals.push_back(row.ANIMNUMB);
+        master_.ofEach(animals, b.master, false);
+        mass_.ofEach(animals, b.mass, false);
+        height_.ofEach(animals, b.height, false);
+        score_.ofEach(animals, b.score, false);
         b.lambings.assign(animals.size(), {});
         b.heats.assign(animals.size(), {});
         b.ailments.assign(animals.size(), {});
         b.ppe.clear();
         b.ova.clear();
         b.treatments.clear();
-        if (sections[0] == 1) b.lambings = readOfEach<ADREP01A>(ctx, ADREP::ANIMNUMBCALFDATEPROGIDENDK, animals);
-        if (sections[1] == 1) b.heats = readOfEach<ADREP02A>(ctx, ADOES::ANIMLACTNUMBOESDATETIME3DK, animals);
+        if (sections[0] == 1) lambingReads_.ofEach(animals, b.lambings);
+        if (sections[1] == 1) heatReads_.ofEach(animals, b.heats);
         if (sections[5] != 1) return;
-        b.ailments = readOfEach<ADMAHS99>(ctx, ADMEDZ::ANIMLACTNUMBAILDATEDK, animals);
+        ailmentReads_.ofEach(animals, b.ailments);
         std::vector<SqlValue> ppe, ova;
         for (const auto& ofEwe : b.ailments)
             for (const ADMED::Record& a : ofEwe) {
@@ -610,6 +722,28 @@ private:
     DataContext& ctx_;
     ReportVariables& v_;
     Lookups look_;
+    // What the cards read of each history table of the ewes: the fields
+    // they show and go by.
+    std::vector<std::uint32_t> animals_;
+    AnimalReads<ADATA01A> master_{ctx_, ADAMD::ANIMNUMBK, &ADAMD::Record::ANIMNUMB,
+                                  {ADAMD::ANIMNUMB, ADAMD::LACTNUMB, ADAMD::BLACKMARK1, ADAMD::BLACKMARK2,
+                                   ADAMD::BLACKMARK3}};
+    AnimalReads<ADWGHT99> mass_{ctx_, ADAWSZ::ANIMNUMBMEASDATEDK, &ADAWS::Record::ANIMNUMB, {ADAWS::WEIGHT}};
+    AnimalReads<ADHGHT99> height_{ctx_, ADAHSZ::ANIMNUMBMEASDATEDK, &ADAHS::Record::ANIMNUMB, {ADAHS::HEIGHT}};
+    AnimalReads<ADCDSC99> score_{ctx_, ADACSZ::ANIMNUMBEVALDATEDK, &ADACS::Record::ANIMNUMB, {ADACS::CONDSCORE}};
+    AnimalReads<ADREP01A> lambingReads_{
+        ctx_, ADREP::ANIMNUMBCALFDATEPROGIDENDK, &ADREP::Record::ANIMNUMB,
+        cardReads("ADREP", ADREP01A_decl,
+                  {ADREP::LACTNUMB, ADREP::CALFDATE, ADREP::BRTSTATUS, ADREP::DYSTOKIA, ADREP::IMPREGNATION,
+                   ADREP::GENDER, ADREP::SIRENUMB, ADREP::PROGNUMB, ADREP::Remarks})};
+    AnimalReads<ADREP02A> heatReads_{
+        ctx_, ADOES::ANIMLACTNUMBOESDATETIME3DK, &ADOES::Record::ANIMNUMB,
+        cardReads("ADOES", ADREP02A_decl,
+                  {ADOES::LACTNUMB, ADOES::OESDATE, ADOES::MATDATE, ADOES::PDDATE, ADOES::PDRESULT, ADOES::RECHECK,
+                   ADOES::OESCODE, ADOES::IMPREGNATION, ADOES::UTERUSSTATUS, ADOES::SIRENUMB, ADOES::OESHOPRNUMB,
+                   ADOES::MATHOPRNUMB, ADOES::OesRemarks, ADOES::MatRemarks, ADOES::PDRemarks})};
+    AnimalReads<ADMAHS99> ailmentReads_{ctx_, ADMEDZ::ANIMLACTNUMBAILDATEDK, &ADMED::Record::ANIMNUMB,
+                                        {ADMED::AILNUMB, ADMED::LACTNUMB, ADMED::AILDATE, ADMED::AHNUMBER}};
     RecordBinding workFields_{eweCardLayout(), "WRK1", WRKTAB01_decl};
     RecordBinding lambingFields_{eweCardLayout(), "ADREP", ADREP01A_decl};
     RecordBinding heatFields_{eweCardLayout(), "ADOES", ADREP02A_decl};
@@ -659,7 +793,7 @@ Response PrintAttentionsFDR(DataContext& ctx, ReportHost& host, std::uint8_t kin
         const auto print = [&] {
             // The block's reads take the data set's read lock once.
             ReadScope reading(rc.db());
-            EweCard::read(rc, block, sections, card.lookups());
+            card.read(rc, block, sections);
             for (std::size_t i = 0; i < block.rows.size(); ++i) {
                 const WRK1::Record& row = block.rows[i];
                 if (block.master[i].empty()) {

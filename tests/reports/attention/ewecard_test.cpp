@@ -313,6 +313,41 @@ TEST_F(EweCard, EveryCardOfAFlockLargerThanABlockShowsItsOwnEwe)
     }
 }
 
+// The history of each ewe, however the list's order and the ewes' numbers
+// fall: a list against its numbers' order, so that each block starts below
+// where the last one ended, and between two listed ewes an animal off the
+// list with so many heats that a block's reads give up passing over them.
+TEST_F(EweCard, EachCardShowsItsOwnEweWhateverTheOrderOfTheirNumbers)
+{
+    constexpr int kEwes = 70;
+    char iden[16];
+    const auto heatOf = [](int n) { return Date::fromYmd(2026, 10, 1).addDays(-n); };
+    for (int n = 1; n <= kEwes; ++n) {
+        std::snprintf(iden, sizeof iden, "EW-%03d", kEwes + 1 - n);
+        ewe(static_cast<std::uint32_t>(2 * n), iden, 1);
+        heat(static_cast<std::uint32_t>(2 * n), 1, heatOf(n), true);
+    }
+    add<dict::ADATA01A>([](auto& r) {
+        r.ANIMNUMB = 41;
+        r.HRDNUMB = 1;
+        r.IDENNUMB = "OFF-LIST";
+    });
+    for (int h = 0; h < 300; ++h) heat(41, 1, Date::fromYmd(2020, 1, 1).addDays(h), false);
+    PrintAttentionsFDR(ctx(), host_, 11, kEweCardToday, kEweCardToday, "A", "A", "A", {0, 1, 0, 0, 0, 0}, kEweCardToday);
+    const PageDocument& doc = previewed();
+    ASSERT_EQ(doc.pageCount(), static_cast<std::size_t>(kEwes));
+    for (int page = 1; page <= kEwes; ++page) {
+        // Page 1 is EW-001, ewe 70 (number 140).
+        const int n = kEwes + 1 - page;
+        std::snprintf(iden, sizeof iden, "EW-%03d", page);
+        EXPECT_NE(findText(doc.pages[static_cast<std::size_t>(page - 1)], iden), nullptr) << page;
+        std::vector<std::string> heatDates;
+        for (const TextItem* t : textsOf(doc.pages[static_cast<std::size_t>(page - 1)]))
+            if (t->x == 18 && t->y > 45 && t->y < 270 && t->text.size() == 8) heatDates.push_back(t->text);
+        EXPECT_EQ(heatDates, std::vector<std::string>{formatValue(std::int64_t{heatOf(n).count()}, "d05B")}) << page;
+    }
+}
+
 // Every item of two full cards, where it stands and how it reads, pinned as
 // it prints, so that a faster layout cannot change a card unnoticed.
 TEST_F(EweCard, AFullHistoryPrintsItemForItemAsPinned)
