@@ -329,13 +329,15 @@ std::vector<ReadField> cardReads(std::string_view prefix, const TableDecl& decl,
     return out;
 }
 
-// A history table of the ewes, read for the blocks of cards in turn by one
-// walk along `key` (the animal first) that reads only the fields the cards
-// use: where the list's ewes follow their numbers, as a list in the order
-// of their identities mostly does, each block's records are met in one pass
-// and the next block goes on from where the last one stopped. A block whose
-// ewes lie far apart would have the walk pass over more records than it
-// takes: from there its ewes are read by number as before, whole.
+// A history table of the ewes (or of their ailments), read for the blocks
+// of cards in turn by one walk along `key` (the animal or the ailment
+// first) that reads only the fields the cards use: where the list's ewes
+// follow their numbers, as a list in the order of their identities mostly
+// does, each block's records are met in one pass and the next block goes on
+// from where the last one stopped. A block whose ewes lie far apart would
+// have the walk pass over more records than it takes: from there its ewes
+// are read by number, whole, and after two such blocks in a row every
+// block is.
 template <class Table>
 class AnimalReads {
 public:
@@ -353,6 +355,12 @@ public:
         out.resize(animals.size());
         for (auto& records : out) records.clear();
         if (animals.empty()) return;
+        if (misses_ >= 2) {
+            std::vector<SqlValue> numbers;
+            for (const std::uint32_t a : animals) numbers.emplace_back(std::int64_t{a});
+            out = readOfEach<Table>(ctx_, key_, numbers, all);
+            return;
+        }
         order_.clear();
         for (std::size_t i = 0; i < animals.size(); ++i) order_.emplace_back(animals[i], i);
         std::sort(order_.begin(), order_.end());
@@ -381,6 +389,7 @@ public:
             for (std::size_t j = at; j < order_.size() && order_[j].first == current_; ++j)
                 if (all || out[order_[j].second].empty()) out[order_[j].second].push_back(record());
         }
+        misses_ = 0;
     }
 
 private:
@@ -410,6 +419,7 @@ private:
         auto each = readOfEach<Table>(ctx_, key_, rest, all);
         for (std::size_t j = from; j < order_.size(); ++j) out[order_[j].second] = std::move(each[j - from]);
         state_ = State::Unplaced;
+        ++misses_;
     }
 
     DataContext& ctx_;
@@ -418,16 +428,17 @@ private:
     std::uint32_t Record::*animal_;
     State state_ = State::Unplaced;
     std::uint32_t current_ = 0;   // the animal of the walk's current record, or of its last
+    int misses_ = 0;              // blocks in a row read by number
     std::vector<std::pair<std::uint32_t, std::size_t>> order_;   // the block's animals, ascending
 };
 
 template <class Table>
-void readByAilment(DataContext& ctx, KeyId key, const std::vector<SqlValue>& ailments,
+void readByAilment(AnimalReads<Table>& reads, const std::vector<std::uint32_t>& ailments,
                    std::map<std::uint32_t, std::vector<typename Table::Record>>& into)
 {
-    auto each = readOfEach<Table>(ctx, key, ailments);
-    for (std::size_t i = 0; i < ailments.size(); ++i)
-        into[static_cast<std::uint32_t>(std::get<std::int64_t>(ailments[i]))] = std::move(each[i]);
+    std::vector<std::vector<typename Table::Record>> each;
+    reads.ofEach(ailments, each);
+    for (std::size_t i = 0; i < ailments.size(); ++i) into[ailments[i]] = std::move(each[i]);
 }
 
 template <class Rec>
@@ -462,7 +473,7 @@ public:
     }
 
     // Reads what the block's cards print of the sections asked for.
-    void read(DataContext& ctx, CardBlock& b, const EweCardSections& sections)
+    void read(CardBlock& b, const EweCardSections& sections)
     {
         Lookups& look = look_;
         std::vector<std::uint32_t>& animals = animals_;
@@ -482,17 +493,17 @@ public:
         if (sections[1] == 1) heatReads_.ofEach(animals, b.heats);
         if (sections[5] != 1) return;
         ailmentReads_.ofEach(animals, b.ailments);
-        std::vector<SqlValue> ppe, ova;
+        std::vector<std::uint32_t> ppe, ova;
         for (const auto& ofEwe : b.ailments)
             for (const ADMED::Record& a : ofEwe) {
                 const std::string& category = look.activityCategory(a.AHNUMBER);
-                if (category == "PPE") ppe.emplace_back(std::int64_t{a.AILNUMB});
-                if (category == "OVA") ova.emplace_back(std::int64_t{a.AILNUMB});
+                if (category == "PPE") ppe.push_back(a.AILNUMB);
+                if (category == "OVA") ova.push_back(a.AILNUMB);
             }
-        readByAilment<ADMED01F>(ctx, ADPPE::AILNUMBEXAMDATEK, ppe, b.ppe);
-        readByAilment<ADMED01D>(ctx, ADOVA::AILNUMBEXAMDATEK, ova, b.ova);
+        readByAilment(ppeReads_, ppe, b.ppe);
+        readByAilment(ovaReads_, ova, b.ova);
         ppe.insert(ppe.end(), ova.begin(), ova.end());
-        readByAilment<ADMTRT99>(ctx, ADMTSZ::AILNUMBTREATDATETIMEK, ppe, b.treatments);
+        readByAilment(treatmentReads_, ppe, b.treatments);
     }
 
     Lookups& lookups() { return look_; }
@@ -744,6 +755,14 @@ private:
                    ADOES::MATHOPRNUMB, ADOES::OesRemarks, ADOES::MatRemarks, ADOES::PDRemarks})};
     AnimalReads<ADMAHS99> ailmentReads_{ctx_, ADMEDZ::ANIMLACTNUMBAILDATEDK, &ADMED::Record::ANIMNUMB,
                                         {ADMED::AILNUMB, ADMED::LACTNUMB, ADMED::AILDATE, ADMED::AHNUMBER}};
+    AnimalReads<ADMED01F> ppeReads_{ctx_, ADPPE::AILNUMBEXAMDATEK, &ADPPE::Record::AILNUMB,
+                                    {ADPPE::EXAMDATE, ADPPE::UTERUSSTS, ADPPE::ROCLSTS, ADPPE::ROFOLSTS,
+                                     ADPPE::ROVARYSTS, ADPPE::LOCLSTS, ADPPE::LOFOLSTS, ADPPE::LOVARYSTS, ADPPE::Remarks}};
+    AnimalReads<ADMED01D> ovaReads_{ctx_, ADOVA::AILNUMBEXAMDATEK, &ADOVA::Record::AILNUMB,
+                                    {ADOVA::EXAMDATE, ADOVA::UTERUSSTS, ADOVA::ROCLSTS, ADOVA::ROFOLSTS,
+                                     ADOVA::ROVARYSTS, ADOVA::LOCLSTS, ADOVA::LOFOLSTS, ADOVA::LOVARYSTS, ADOVA::Remarks}};
+    AnimalReads<ADMTRT99> treatmentReads_{ctx_, ADMTSZ::AILNUMBTREATDATETIMEK, &ADMTS::Record::AILNUMB,
+                                          {ADMTS::DPENNUMB, ADMTS::DOSAGE}};
     RecordBinding workFields_{eweCardLayout(), "WRK1", WRKTAB01_decl};
     RecordBinding lambingFields_{eweCardLayout(), "ADREP", ADREP01A_decl};
     RecordBinding heatFields_{eweCardLayout(), "ADOES", ADREP02A_decl};
@@ -793,7 +812,7 @@ Response PrintAttentionsFDR(DataContext& ctx, ReportHost& host, std::uint8_t kin
         const auto print = [&] {
             // The block's reads take the data set's read lock once.
             ReadScope reading(rc.db());
-            card.read(rc, block, sections);
+            card.read(block, sections);
             for (std::size_t i = 0; i < block.rows.size(); ++i) {
                 const WRK1::Record& row = block.rows[i];
                 if (block.master[i].empty()) {

@@ -23,6 +23,7 @@
 #include "reports/referencelistfixture.h"
 #include "reportengine/reportvalues.h"
 #include "reports/attention/ewecard.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
@@ -314,35 +315,42 @@ TEST_F(EweCard, EveryCardOfAFlockLargerThanABlockShowsItsOwnEwe)
 }
 
 // The history of each ewe, however the list's order and the ewes' numbers
-// fall: a list against its numbers' order, so that each block starts below
-// where the last one ended, and between two listed ewes an animal off the
-// list with so many heats that a block's reads give up passing over them.
+// fall: a list against its numbers' order, so that each block of cards
+// starts below where the last one ended, and within each of the first two
+// blocks an animal off the list with so many heats that the block's reads
+// give up passing over them (after which the third block is read by number).
 TEST_F(EweCard, EachCardShowsItsOwnEweWhateverTheOrderOfTheirNumbers)
 {
-    constexpr int kEwes = 70;
+    constexpr int kEwes = 150;
     char iden[16];
     const auto heatOf = [](int n) { return Date::fromYmd(2026, 10, 1).addDays(-n); };
+    // The fixture's rows in one transaction.
+    WriteScope rows(ctx());
     for (int n = 1; n <= kEwes; ++n) {
         std::snprintf(iden, sizeof iden, "EW-%03d", kEwes + 1 - n);
         ewe(static_cast<std::uint32_t>(2 * n), iden, 1);
         heat(static_cast<std::uint32_t>(2 * n), 1, heatOf(n), true);
     }
-    add<dict::ADATA01A>([](auto& r) {
-        r.ANIMNUMB = 41;
-        r.HRDNUMB = 1;
-        r.IDENNUMB = "OFF-LIST";
-    });
-    for (int h = 0; h < 300; ++h) heat(41, 1, Date::fromYmd(2020, 1, 1).addDays(h), false);
+    for (const std::uint32_t offList : {201u, 101u}) {
+        add<dict::ADATA01A>([&](auto& r) {
+            r.ANIMNUMB = offList;
+            r.HRDNUMB = 1;
+            r.IDENNUMB = "OFF-" + std::to_string(offList);
+        });
+        for (int h = 0; h < 300; ++h) heat(offList, 1, Date::fromYmd(2020, 1, 1).addDays(h), false);
+    }
+    ASSERT_EQ(rows.commit(), 0);
     PrintAttentionsFDR(ctx(), host_, 11, kEweCardToday, kEweCardToday, "A", "A", "A", {0, 1, 0, 0, 0, 0}, kEweCardToday);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), static_cast<std::size_t>(kEwes));
     for (int page = 1; page <= kEwes; ++page) {
-        // Page 1 is EW-001, ewe 70 (number 140).
+        // Page 1 is EW-001, the last ewe (number 300).
         const int n = kEwes + 1 - page;
+        const Page& shown = doc.pages[static_cast<std::size_t>(page - 1)];
         std::snprintf(iden, sizeof iden, "EW-%03d", page);
-        EXPECT_NE(findText(doc.pages[static_cast<std::size_t>(page - 1)], iden), nullptr) << page;
+        EXPECT_NE(findText(shown, iden), nullptr) << page;
         std::vector<std::string> heatDates;
-        for (const TextItem* t : textsOf(doc.pages[static_cast<std::size_t>(page - 1)]))
+        for (const TextItem* t : textsOf(shown))
             if (t->x == 18 && t->y > 45 && t->y < 270 && t->text.size() == 8) heatDates.push_back(t->text);
         EXPECT_EQ(heatDates, std::vector<std::string>{formatValue(std::int64_t{heatOf(n).count()}, "d05B")}) << page;
     }
