@@ -372,8 +372,11 @@ public:
         if (!goOn) {
             // From the records of the animal before the block's first: a
             // component after the animal that descends starts at its end.
+            // A walk that finds nothing from there has passed no animal
+            // beyond it.
             table_.clear();
-            record().*animal_ = low > 0 ? low - 1 : 0;
+            current_ = low > 0 ? low - 1 : 0;
+            record().*animal_ = current_;
             table_.setOrder(key_);
             table_.setPosition(key_);
             advance();
@@ -427,7 +430,9 @@ private:
     KeyId key_;
     std::uint32_t Record::*animal_;
     State state_ = State::Unplaced;
-    std::uint32_t current_ = 0;   // the animal of the walk's current record, or of its last
+    // The animal of the walk's current record; at its end, of its last
+    // record or of where it was placed.
+    std::uint32_t current_ = 0;
     int misses_ = 0;              // blocks in a row read by number
     std::vector<std::pair<std::uint32_t, std::size_t>> order_;   // the block's animals, ascending
 };

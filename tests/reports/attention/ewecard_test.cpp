@@ -356,6 +356,29 @@ TEST_F(EweCard, EachCardShowsItsOwnEweWhateverTheOrderOfTheirNumbers)
     }
 }
 
+// A first block of cards whose ewes come after every heat on file, then a
+// block of ewes below them with their heats: the second block's heats are
+// read, not taken for none because the first block's found nothing.
+TEST_F(EweCard, ABlockAfterOneThatFoundNothingReadsItsOwnEwes)
+{
+    constexpr int kEwes = 70;
+    char iden[16];
+    WriteScope rows(ctx());
+    for (int n = 1; n <= kEwes; ++n) {
+        std::snprintf(iden, sizeof iden, "EW-%03d", kEwes + 1 - n);
+        ewe(static_cast<std::uint32_t>(n), iden, 1);
+        if (n <= 6) heat(static_cast<std::uint32_t>(n), 1, Date::fromYmd(2026, 10, 1).addDays(-n), true);
+    }
+    ASSERT_EQ(rows.commit(), 0);
+    PrintAttentionsFDR(ctx(), host_, 11, kEweCardToday, kEweCardToday, "A", "A", "A", {0, 1, 0, 0, 0, 0}, kEweCardToday);
+    const PageDocument& doc = previewed();
+    ASSERT_EQ(doc.pageCount(), static_cast<std::size_t>(kEwes));
+    for (int page = 1; page <= kEwes; ++page)
+        EXPECT_EQ(findText(doc.pages[static_cast<std::size_t>(page - 1)], "Reproduction Statistics") != nullptr,
+                  page > kEwes - 6)
+            << page;
+}
+
 // Every item of two full cards, where it stands and how it reads, pinned as
 // it prints, so that a faster layout cannot change a card unnoticed.
 TEST_F(EweCard, AFullHistoryPrintsItemForItemAsPinned)
