@@ -19,8 +19,8 @@
 // species check once for the breed of ewe; the rows are written in blocks of
 // 256, each committed on its own, then the marked rows walked again for their
 // gaps. The twin walks the rows in the same orders, reads the columns the
-// replace uses of them and makes the same reads and writes through prepared
-// statements, committing as often.
+// replace uses of them, of the breeds and of the pedigrees, and makes the
+// same reads and writes through prepared statements, committing as often.
 //
 // Each side sets the rows back through its own connection before each of its
 // runs, so that neither starts with a page cache the other's writes made stale.
@@ -288,15 +288,21 @@ void BM_ReplaceSirePlain(benchmark::State& state)
     const bench::UsedColumns gaps{slots};
     bench::TypedRow changingRow(changing.kinds(*f.db, WRKTAB02_decl));
     bench::TypedRow gapRow(gaps.kinds(*f.db, WRKTAB02_decl));
-    bench::TypedRow breedRow(bench::rowidAndKinds(*f.db, GDATA01A_decl));
-    bench::TypedRow pedigreeRow(bench::rowidAndKinds(*f.db, ADATA01B_decl));
+    // Of the breeds the species check uses the species, of the pedigrees
+    // the inbreeding check the parents (and of a progeny record its animal).
+    const bench::UsedColumns species{{"SPECIECODE"}};
+    const bench::UsedColumns parents{{"SIRENUMB", "GDAMNUMB"}};
+    const bench::UsedColumns offspring{{"ANIMNUMB", "SIRENUMB", "GDAMNUMB"}};
+    bench::TypedRow breedRow(species.kinds(*f.db, GDATA01A_decl));
+    bench::TypedRow pedigreeRow(parents.kinds(*f.db, ADATA01B_decl));
+    bench::TypedRow progenyRow(offspring.kinds(*f.db, ADATA01B_decl));
     const std::string breeds = f.db->tableSql(GDATA01A_decl).qualifiedName();
     const std::string pedigrees = f.db->tableSql(ADATA01B_decl).qualifiedName();
     sqlite3_stmt* byNumber = prepare(changing.select(f.work, "ORDER BY INTNUMB, rowid"));
     sqlite3_stmt* marked = prepare(gaps.select(f.work, "WHERE SELECTED = 1 ORDER BY SELECTED, rowid"));
-    sqlite3_stmt* breed = prepare("SELECT rowid, * FROM " + breeds + " WHERE BRDCODE = ? LIMIT 1");
-    sqlite3_stmt* pedigree = prepare("SELECT rowid, * FROM " + pedigrees + " WHERE ANIMNUMB = ? LIMIT 1");
-    sqlite3_stmt* progeny = prepare("SELECT rowid, * FROM " + pedigrees + " WHERE GDAMNUMB = ? ORDER BY GDAMNUMB, rowid");
+    sqlite3_stmt* breed = prepare(species.select(breeds, "WHERE BRDCODE = ? LIMIT 1"));
+    sqlite3_stmt* pedigree = prepare(parents.select(pedigrees, "WHERE ANIMNUMB = ? LIMIT 1"));
+    sqlite3_stmt* progeny = prepare(offspring.select(pedigrees, "WHERE GDAMNUMB = ? ORDER BY GDAMNUMB, rowid"));
     std::string set = "UPDATE " + f.work + " SET ";
     for (int s = 1; s <= 4; ++s) set += "SIRENUMB" + std::to_string(s) + " = ?, SIREIDEN" + std::to_string(s) + " = ?, ";
     sqlite3_stmt* replace = prepare(set + "SELECTED = 1 WHERE rowid = ?");
@@ -380,7 +386,7 @@ void BM_ReplaceSirePlain(benchmark::State& state)
             sqlite3_bind_int64(pedigree, 1, w.animal);
             bench::readFirst(pedigree, pedigreeRow);
             sqlite3_bind_int64(progeny, 1, w.animal);
-            while (sqlite3_step(progeny) == SQLITE_ROW) pedigreeRow.read(progeny);
+            while (sqlite3_step(progeny) == SQLITE_ROW) progenyRow.read(progeny);
             sqlite3_reset(progeny);
             write(replace, c, w.rowid);
             ++changed;

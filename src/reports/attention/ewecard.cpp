@@ -30,8 +30,10 @@
 #include "reports/common/haltingreads.h"
 #include "reports/common/recordbinding.h"
 #include "runtime/fixedstring.h"
+#include "runtime/errormanager.h"
 #include "runtime/picture.h"
 #include "runtime/readscope.h"
+#include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 
@@ -246,6 +248,17 @@ public:
     {
         return once(operators_, number, [&] { return operatorOf(ctx_, number); });
     }
+    // A comment's user code and its description, blank when not on file.
+    const std::pair<std::string, std::string>& comment(std::uint16_t number)
+    {
+        auto at = comments_.find(number);
+        if (at == comments_.end()) {
+            std::string description;
+            std::string code = common::userCodeOrBlank(ctx_, number, &description);
+            at = comments_.emplace(number, std::pair{std::move(code), std::move(description)}).first;
+        }
+        return at->second;
+    }
 
 private:
     template <class Key, class Read>
@@ -259,6 +272,7 @@ private:
     DataContext& ctx_;
     std::map<std::uint16_t, std::string> system_, user_, operators_;
     std::map<std::uint32_t, std::string> identity_, activities_, items_;
+    std::map<std::uint16_t, std::pair<std::string, std::string>> comments_;
 };
 
 // The records a block of cards print, read table by table for all their
@@ -299,13 +313,137 @@ std::vector<std::vector<typename Table::Record>> readOfEach(DataContext& ctx, Ke
     return out;
 }
 
+// The fields of `decl` the card's bands show (named "ADREP:CALFDATE" for
+// `prefix` "ADREP") and `more`: what a card reads of a table's records.
+std::vector<ReadField> cardReads(std::string_view prefix, const TableDecl& decl, std::initializer_list<ReadField> more)
+{
+    std::vector<ReadField> out(more);
+    for (const Band& band : eweCardLayout().bands)
+        for (const Control& c : band.controls) {
+            const std::string_view name = c.text;
+            if (c.kind != ControlKind::Field || name.size() <= prefix.size() || !name.starts_with(prefix) ||
+                name[prefix.size()] != ':')
+                continue;
+            if (const int field = findField(decl, name); field >= 0) out.push_back(FieldId{field});
+        }
+    return out;
+}
+
+// A history table of the ewes (or of their ailments), read for the blocks
+// of cards in turn by one walk along `key` (the animal or the ailment
+// first) that reads only the fields the cards use: where the list's ewes
+// follow their numbers, as a list in the order of their identities mostly
+// does, each block's records are met in one pass and the next block goes on
+// from where the last one stopped. A block whose ewes lie far apart would
+// have the walk pass over more records than it takes: from there its ewes
+// are read by number, whole, and after two such blocks in a row every
+// block is.
 template <class Table>
-void readByAilment(DataContext& ctx, KeyId key, const std::vector<SqlValue>& ailments,
+class AnimalReads {
+public:
+    using Record = typename Table::Record;
+    AnimalReads(DataContext& ctx, KeyId key, std::uint32_t Record::*animal, const std::vector<ReadField>& fields)
+        : ctx_(ctx), table_(ctx, Table::decl()), key_(key), animal_(animal)
+    {
+        table_.readsOnly(fields);
+    }
+
+    // The records of each of `animals` in the key's order (`all`, else the
+    // first), by animal; a read that fails ends the report.
+    void ofEach(const std::vector<std::uint32_t>& animals, std::vector<std::vector<Record>>& out, bool all = true)
+    {
+        out.resize(animals.size());
+        for (auto& records : out) records.clear();
+        if (animals.empty()) return;
+        if (misses_ >= 2) {
+            std::vector<SqlValue> numbers;
+            for (const std::uint32_t a : animals) numbers.emplace_back(std::int64_t{a});
+            out = readOfEach<Table>(ctx_, key_, numbers, all);
+            return;
+        }
+        order_.clear();
+        for (std::size_t i = 0; i < animals.size(); ++i) order_.emplace_back(animals[i], i);
+        std::sort(order_.begin(), order_.end());
+        const std::uint32_t low = order_.front().first, high = order_.back().first;
+        // Going on is exact when no record of the block's first ewe lies
+        // behind the walk: every record before its current one is of a
+        // lower animal, and past its end there is none.
+        const bool goOn = (state_ == State::Current && low >= current_) || (state_ == State::Ended && low > current_);
+        if (!goOn) {
+            // From the records of the animal before the block's first: a
+            // component after the animal that descends starts at its end.
+            // A walk that finds nothing from there has passed no animal
+            // beyond it.
+            table_.clear();
+            current_ = low > 0 ? low - 1 : 0;
+            record().*animal_ = current_;
+            table_.setOrder(key_);
+            table_.setPosition(key_);
+            advance();
+        }
+        std::size_t at = 0, taken = 0, passed = 0;
+        for (; state_ == State::Current && current_ <= high; advance()) {
+            while (order_[at].first < current_) ++at;
+            if (order_[at].first != current_) {
+                if (++passed > taken + kPassedOver) return readRest(at, out, all);
+                continue;
+            }
+            ++taken;
+            for (std::size_t j = at; j < order_.size() && order_[j].first == current_; ++j)
+                if (all || out[order_[j].second].empty()) out[order_[j].second].push_back(record());
+        }
+        misses_ = 0;
+    }
+
+private:
+    enum class State { Unplaced, Current, Ended };
+    // The records a walk may pass over beyond those it takes before the
+    // block's other ewes are read by number.
+    static constexpr std::size_t kPassedOver = 256;
+
+    Record& record() { return *static_cast<Record*>(table_.record()); }
+    void advance()
+    {
+        const int rc = table_.next();
+        if (rc == 0) {
+            state_ = State::Current;
+            current_ = record().*animal_;
+            return;
+        }
+        state_ = State::Ended;
+        if (rc != ErrorCode::NoRecord) readFailed(haltingReads(), table_, kProcedure, 2, rc);
+    }
+    // The block's ewes from `from` of the order on, read by number; the
+    // next block places the walk afresh.
+    void readRest(std::size_t from, std::vector<std::vector<Record>>& out, bool all)
+    {
+        std::vector<SqlValue> rest;
+        for (std::size_t j = from; j < order_.size(); ++j) rest.emplace_back(std::int64_t{order_[j].first});
+        auto each = readOfEach<Table>(ctx_, key_, rest, all);
+        for (std::size_t j = from; j < order_.size(); ++j) out[order_[j].second] = std::move(each[j - from]);
+        state_ = State::Unplaced;
+        ++misses_;
+    }
+
+    DataContext& ctx_;
+    TableManager table_;
+    KeyId key_;
+    std::uint32_t Record::*animal_;
+    State state_ = State::Unplaced;
+    // The animal of the walk's current record; at its end, of its last
+    // record or of where it was placed.
+    std::uint32_t current_ = 0;
+    int misses_ = 0;              // blocks in a row read by number
+    std::vector<std::pair<std::uint32_t, std::size_t>> order_;   // the block's animals, ascending
+};
+
+template <class Table>
+void readByAilment(AnimalReads<Table>& reads, const std::vector<std::uint32_t>& ailments,
                    std::map<std::uint32_t, std::vector<typename Table::Record>>& into)
 {
-    auto each = readOfEach<Table>(ctx, key, ailments);
-    for (std::size_t i = 0; i < ailments.size(); ++i)
-        into[static_cast<std::uint32_t>(std::get<std::int64_t>(ailments[i]))] = std::move(each[i]);
+    std::vector<std::vector<typename Table::Record>> each;
+    reads.ofEach(ailments, each);
+    for (std::size_t i = 0; i < ailments.size(); ++i) into[ailments[i]] = std::move(each[i]);
 }
 
 template <class Rec>
@@ -326,12 +464,13 @@ public:
                 const ADAHS::Record* height, const ADACS::Record* score)
     {
         workFields_.apply(v_, &row);
+        static constexpr std::string_view kCode[] = {"LOC:CMT1CODE", "LOC:CMT2CODE", "LOC:CMT3CODE"};
+        static constexpr std::string_view kDescription[] = {"LOC:CMT1DESC", "LOC:CMT2DESC", "LOC:CMT3DESC"};
         const std::uint16_t marks[] = {animal.BLACKMARK1, animal.BLACKMARK2, animal.BLACKMARK3};
-        for (int i = 0; i < 3; ++i) {
-            std::string description;
-            const std::string code = common::userCodeOrBlank(ctx_, marks[i], &description);
-            v_.set("LOC:CMT" + std::to_string(i + 1) + "CODE", code);
-            v_.set("LOC:CMT" + std::to_string(i + 1) + "DESC", description);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const auto& [code, description] = look_.comment(marks[i]);
+            v_.set(kCode[i], code);
+            v_.set(kDescription[i], description);
         }
         v_.set("LOC:MASS", mass ? FieldValue(mass->WEIGHT) : FieldValue(std::int64_t{0}));
         v_.set("LOC:HEIGHT", std::int64_t{height ? height->HEIGHT : 0});
@@ -339,35 +478,37 @@ public:
     }
 
     // Reads what the block's cards print of the sections asked for.
-    static void read(DataContext& ctx, CardBlock& b, const EweCardSections& sections, Lookups& look)
+    void read(CardBlock& b, const EweCardSections& sections)
     {
-        std::vector<SqlValue> animals;
-        for (const WRK1::Record& row : b.rows) animals.emplace_back(std::int64_t{row.ANIMNUMB});
-        b.master = readOfEach<ADATA01A>(ctx, ADAMD::ANIMNUMBK, animals, false);
-        b.mass = readOfEach<ADWGHT99>(ctx, ADAWSZ::ANIMNUMBMEASDATEDK, animals, false);
-        b.height = readOfEach<ADHGHT99>(ctx, ADAHSZ::ANIMNUMBMEASDATEDK, animals, false);
-        b.score = readOfEach<ADCDSC99>(ctx, ADACSZ::ANIMNUMBEVALDATEDK, animals, false);
+        Lookups& look = look_;
+        std::vector<std::uint32_t>& animals = animals_;
+        animals.clear();
+        for (const WRK1::Record& row : b.rows) animals.push_back(row.ANIMNUMB);
+        master_.ofEach(animals, b.master, false);
+        mass_.ofEach(animals, b.mass, false);
+        height_.ofEach(animals, b.height, false);
+        score_.ofEach(animals, b.score, false);
         b.lambings.assign(animals.size(), {});
         b.heats.assign(animals.size(), {});
         b.ailments.assign(animals.size(), {});
         b.ppe.clear();
         b.ova.clear();
         b.treatments.clear();
-        if (sections[0] == 1) b.lambings = readOfEach<ADREP01A>(ctx, ADREP::ANIMNUMBCALFDATEPROGIDENDK, animals);
-        if (sections[1] == 1) b.heats = readOfEach<ADREP02A>(ctx, ADOES::ANIMLACTNUMBOESDATETIME3DK, animals);
+        if (sections[0] == 1) lambingReads_.ofEach(animals, b.lambings);
+        if (sections[1] == 1) heatReads_.ofEach(animals, b.heats);
         if (sections[5] != 1) return;
-        b.ailments = readOfEach<ADMAHS99>(ctx, ADMEDZ::ANIMLACTNUMBAILDATEDK, animals);
-        std::vector<SqlValue> ppe, ova;
+        ailmentReads_.ofEach(animals, b.ailments);
+        std::vector<std::uint32_t> ppe, ova;
         for (const auto& ofEwe : b.ailments)
             for (const ADMED::Record& a : ofEwe) {
                 const std::string& category = look.activityCategory(a.AHNUMBER);
-                if (category == "PPE") ppe.emplace_back(std::int64_t{a.AILNUMB});
-                if (category == "OVA") ova.emplace_back(std::int64_t{a.AILNUMB});
+                if (category == "PPE") ppe.push_back(a.AILNUMB);
+                if (category == "OVA") ova.push_back(a.AILNUMB);
             }
-        readByAilment<ADMED01F>(ctx, ADPPE::AILNUMBEXAMDATEK, ppe, b.ppe);
-        readByAilment<ADMED01D>(ctx, ADOVA::AILNUMBEXAMDATEK, ova, b.ova);
+        readByAilment(ppeReads_, ppe, b.ppe);
+        readByAilment(ovaReads_, ova, b.ova);
         ppe.insert(ppe.end(), ova.begin(), ova.end());
-        readByAilment<ADMTRT99>(ctx, ADMTSZ::AILNUMBTREATDATETIMEK, ppe, b.treatments);
+        readByAilment(treatmentReads_, ppe, b.treatments);
     }
 
     Lookups& lookups() { return look_; }
@@ -597,6 +738,36 @@ private:
     DataContext& ctx_;
     ReportVariables& v_;
     Lookups look_;
+    // What the cards read of each history table of the ewes: the fields
+    // they show and go by.
+    std::vector<std::uint32_t> animals_;
+    AnimalReads<ADATA01A> master_{ctx_, ADAMD::ANIMNUMBK, &ADAMD::Record::ANIMNUMB,
+                                  {ADAMD::ANIMNUMB, ADAMD::LACTNUMB, ADAMD::BLACKMARK1, ADAMD::BLACKMARK2,
+                                   ADAMD::BLACKMARK3}};
+    AnimalReads<ADWGHT99> mass_{ctx_, ADAWSZ::ANIMNUMBMEASDATEDK, &ADAWS::Record::ANIMNUMB, {ADAWS::WEIGHT}};
+    AnimalReads<ADHGHT99> height_{ctx_, ADAHSZ::ANIMNUMBMEASDATEDK, &ADAHS::Record::ANIMNUMB, {ADAHS::HEIGHT}};
+    AnimalReads<ADCDSC99> score_{ctx_, ADACSZ::ANIMNUMBEVALDATEDK, &ADACS::Record::ANIMNUMB, {ADACS::CONDSCORE}};
+    AnimalReads<ADREP01A> lambingReads_{
+        ctx_, ADREP::ANIMNUMBCALFDATEPROGIDENDK, &ADREP::Record::ANIMNUMB,
+        cardReads("ADREP", ADREP01A_decl,
+                  {ADREP::LACTNUMB, ADREP::CALFDATE, ADREP::BRTSTATUS, ADREP::DYSTOKIA, ADREP::IMPREGNATION,
+                   ADREP::GENDER, ADREP::SIRENUMB, ADREP::PROGNUMB, ADREP::Remarks})};
+    AnimalReads<ADREP02A> heatReads_{
+        ctx_, ADOES::ANIMLACTNUMBOESDATETIME3DK, &ADOES::Record::ANIMNUMB,
+        cardReads("ADOES", ADREP02A_decl,
+                  {ADOES::LACTNUMB, ADOES::OESDATE, ADOES::MATDATE, ADOES::PDDATE, ADOES::PDRESULT, ADOES::RECHECK,
+                   ADOES::OESCODE, ADOES::IMPREGNATION, ADOES::UTERUSSTATUS, ADOES::SIRENUMB, ADOES::OESHOPRNUMB,
+                   ADOES::MATHOPRNUMB, ADOES::OesRemarks, ADOES::MatRemarks, ADOES::PDRemarks})};
+    AnimalReads<ADMAHS99> ailmentReads_{ctx_, ADMEDZ::ANIMLACTNUMBAILDATEDK, &ADMED::Record::ANIMNUMB,
+                                        {ADMED::AILNUMB, ADMED::LACTNUMB, ADMED::AILDATE, ADMED::AHNUMBER}};
+    AnimalReads<ADMED01F> ppeReads_{ctx_, ADPPE::AILNUMBEXAMDATEK, &ADPPE::Record::AILNUMB,
+                                    {ADPPE::EXAMDATE, ADPPE::UTERUSSTS, ADPPE::ROCLSTS, ADPPE::ROFOLSTS,
+                                     ADPPE::ROVARYSTS, ADPPE::LOCLSTS, ADPPE::LOFOLSTS, ADPPE::LOVARYSTS, ADPPE::Remarks}};
+    AnimalReads<ADMED01D> ovaReads_{ctx_, ADOVA::AILNUMBEXAMDATEK, &ADOVA::Record::AILNUMB,
+                                    {ADOVA::EXAMDATE, ADOVA::UTERUSSTS, ADOVA::ROCLSTS, ADOVA::ROFOLSTS,
+                                     ADOVA::ROVARYSTS, ADOVA::LOCLSTS, ADOVA::LOFOLSTS, ADOVA::LOVARYSTS, ADOVA::Remarks}};
+    AnimalReads<ADMTRT99> treatmentReads_{ctx_, ADMTSZ::AILNUMBTREATDATETIMEK, &ADMTS::Record::AILNUMB,
+                                          {ADMTS::DPENNUMB, ADMTS::DOSAGE}};
     RecordBinding workFields_{eweCardLayout(), "WRK1", WRKTAB01_decl};
     RecordBinding lambingFields_{eweCardLayout(), "ADREP", ADREP01A_decl};
     RecordBinding heatFields_{eweCardLayout(), "ADOES", ADREP02A_decl};
@@ -646,7 +817,7 @@ Response PrintAttentionsFDR(DataContext& ctx, ReportHost& host, std::uint8_t kin
         const auto print = [&] {
             // The block's reads take the data set's read lock once.
             ReadScope reading(rc.db());
-            EweCard::read(rc, block, sections, card.lookups());
+            card.read(block, sections);
             for (std::size_t i = 0; i < block.rows.size(); ++i) {
                 const WRK1::Record& row = block.rows[i];
                 if (block.master[i].empty()) {

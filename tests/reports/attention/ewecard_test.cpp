@@ -23,6 +23,7 @@
 #include "reports/referencelistfixture.h"
 #include "reportengine/reportvalues.h"
 #include "reports/attention/ewecard.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
@@ -179,6 +180,9 @@ TEST_F(EweCard, FlagsWithoutSectionsOrAnEmptyHistoryGiveTheHeaderPageAlone)
     blackMark(1, 40);
     heat(1, 1, Date::fromYmd(2026, 10, 2), true);
     ewe(2, "EW-2", 0);
+    // Her comments: the first ewe's again, and one of her own.
+    userCode(41, "BLK", "LMP", "Limps");
+    blackMark(2, 41, 40);
     for (const EweCardSections& flags : {EweCardSections{0, 0, 1, 1, 1, 0}, kAll}) {
         HeadlessReportHost host;
         PrintAttentionsFDR(ctx(), host, 11, kEweCardToday, kEweCardToday, "A", "A", "A", flags, kEweCardToday);
@@ -186,6 +190,9 @@ TEST_F(EweCard, FlagsWithoutSectionsOrAnEmptyHistoryGiveTheHeaderPageAlone)
         ASSERT_EQ(doc.pageCount(), 2u);
         EXPECT_NE(findText(doc.pages[0], "Kicks at milking"), nullptr);
         EXPECT_NE(findText(doc.pages[0], "Comment-2:"), nullptr);
+        EXPECT_EQ(findText(doc.pages[0], "Limps"), nullptr);
+        EXPECT_NE(findText(doc.pages[1], "Kicks at milking"), nullptr);
+        EXPECT_NE(findText(doc.pages[1], "Limps"), nullptr);
         EXPECT_EQ(findText(doc.pages[0], "Reproduction Statistics") != nullptr, flags == kAll);
         // The second ewe has no history at all: her page is the header alone.
         EXPECT_EQ(findText(doc.pages[1], "Reproduction Statistics"), nullptr);
@@ -305,6 +312,71 @@ TEST_F(EweCard, EveryCardOfAFlockLargerThanABlockShowsItsOwnEwe)
                                      : std::vector<std::string>{formatValue(std::int64_t{heat.count()}, "d05B")})
             << n;
     }
+}
+
+// The history of each ewe, however the list's order and the ewes' numbers
+// fall: a list against its numbers' order, so that each block of cards
+// starts below where the last one ended, and within each of the first two
+// blocks an animal off the list with so many heats that the block's reads
+// give up passing over them (after which the third block is read by number).
+TEST_F(EweCard, EachCardShowsItsOwnEweWhateverTheOrderOfTheirNumbers)
+{
+    constexpr int kEwes = 150;
+    char iden[16];
+    const auto heatOf = [](int n) { return Date::fromYmd(2026, 10, 1).addDays(-n); };
+    // The fixture's rows in one transaction.
+    WriteScope rows(ctx());
+    for (int n = 1; n <= kEwes; ++n) {
+        std::snprintf(iden, sizeof iden, "EW-%03d", kEwes + 1 - n);
+        ewe(static_cast<std::uint32_t>(2 * n), iden, 1);
+        heat(static_cast<std::uint32_t>(2 * n), 1, heatOf(n), true);
+    }
+    for (const std::uint32_t offList : {201u, 101u}) {
+        add<dict::ADATA01A>([&](auto& r) {
+            r.ANIMNUMB = offList;
+            r.HRDNUMB = 1;
+            r.IDENNUMB = "OFF-" + std::to_string(offList);
+        });
+        for (int h = 0; h < 300; ++h) heat(offList, 1, Date::fromYmd(2020, 1, 1).addDays(h), false);
+    }
+    ASSERT_EQ(rows.commit(), 0);
+    PrintAttentionsFDR(ctx(), host_, 11, kEweCardToday, kEweCardToday, "A", "A", "A", {0, 1, 0, 0, 0, 0}, kEweCardToday);
+    const PageDocument& doc = previewed();
+    ASSERT_EQ(doc.pageCount(), static_cast<std::size_t>(kEwes));
+    for (int page = 1; page <= kEwes; ++page) {
+        // Page 1 is EW-001, the last ewe (number 300).
+        const int n = kEwes + 1 - page;
+        const Page& shown = doc.pages[static_cast<std::size_t>(page - 1)];
+        std::snprintf(iden, sizeof iden, "EW-%03d", page);
+        EXPECT_NE(findText(shown, iden), nullptr) << page;
+        std::vector<std::string> heatDates;
+        for (const TextItem* t : textsOf(shown))
+            if (t->x == 18 && t->y > 45 && t->y < 270 && t->text.size() == 8) heatDates.push_back(t->text);
+        EXPECT_EQ(heatDates, std::vector<std::string>{formatValue(std::int64_t{heatOf(n).count()}, "d05B")}) << page;
+    }
+}
+
+// A first block of cards whose ewes come after every heat on file, then a
+// block of ewes below them with their heats: the second block's heats are
+// read, not taken for none because the first block's found nothing.
+TEST_F(EweCard, ABlockAfterOneThatFoundNothingReadsItsOwnEwes)
+{
+    constexpr int kEwes = 70;
+    char iden[16];
+    WriteScope rows(ctx());
+    for (int n = 1; n <= kEwes; ++n) {
+        std::snprintf(iden, sizeof iden, "EW-%03d", kEwes + 1 - n);
+        ewe(static_cast<std::uint32_t>(n), iden, 1);
+        if (n <= 6) heat(static_cast<std::uint32_t>(n), 1, Date::fromYmd(2026, 10, 1).addDays(-n), true);
+    }
+    ASSERT_EQ(rows.commit(), 0);
+    PrintAttentionsFDR(ctx(), host_, 11, kEweCardToday, kEweCardToday, "A", "A", "A", {0, 1, 0, 0, 0, 0}, kEweCardToday);
+    const PageDocument& doc = previewed();
+    ASSERT_EQ(doc.pageCount(), static_cast<std::size_t>(kEwes));
+    for (int page = 1; page <= kEwes; ++page)
+        EXPECT_EQ(findText(doc.pages[static_cast<std::size_t>(page - 1)], "Reproduction Statistics") != nullptr,
+                  page > kEwes - 6)
+            << page;
 }
 
 // Every item of two full cards, where it stands and how it reads, pinned as
