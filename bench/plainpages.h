@@ -3,12 +3,14 @@
 // new page (header and footer placed) when it does not fit; every control
 // becomes an item of the page: a line, a box, a fixed text as it stands, a
 // field as the text the twin made of the value it read (an empty one places
-// nothing). No picture, measure or wrap: the least a layout costs, so that a
+// nothing); in the page footer the page number and the day's date. No picture, measure or wrap: the least a layout costs, so that a
 // report's print is weighed against reading and laying out its rows, not
 // against reading them alone.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -23,6 +25,11 @@ public:
         : layout_(layout), doc_(reports::PageDocument::a4(layout.orientation, layout.name)),
           header_(layout.band(reports::BandKind::PageHeader)), footer_(layout.band(reports::BandKind::PageFooter))
     {
+        const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+        char text[16];
+        std::snprintf(text, sizeof text, "%02u/%02u/%04d", static_cast<unsigned>(day.day()),
+                      static_cast<unsigned>(day.month()), static_cast<int>(day.year()));
+        today_ = text;
     }
 
     // Ends the page: the next band starts a new one.
@@ -39,12 +46,8 @@ public:
     }
 
     const reports::PageDocument& document() const { return doc_; }
-    std::size_t items() const
-    {
-        std::size_t n = 0;
-        for (const reports::Page& p : doc_.pages) n += p.items.size();
-        return n;
-    }
+    // Counted as they are placed: reading the pages back is no part of a print.
+    std::size_t items() const { return items_; }
 
 private:
     template <class HeaderText>
@@ -55,14 +58,20 @@ private:
         y_ = 0;
         if (header_) place(*header_, layout_.header.x, layout_.header.y, header);
         if (footer_)
-            place(*footer_, layout_.footer.x, layout_.footer.y,
-                  [&](std::size_t) { return std::to_string(doc_.pages.size()); });
+            place(*footer_, layout_.footer.x, layout_.footer.y, [&](std::size_t i) {
+                switch (footer_->controls[i].kind) {
+                case reports::ControlKind::PageNumber: return std::to_string(doc_.pages.size());
+                case reports::ControlKind::DateStamp: return today_;
+                default: return std::string();
+                }
+            });
     }
 
     template <class Text>
     void place(const reports::Band& band, double x, double y, Text&& text)
     {
         auto& items = doc_.pages.back().items;
+        const std::size_t before = items.size();
         for (std::size_t i = 0; i < band.controls.size(); ++i) {
             const reports::Control& c = band.controls[i];
             switch (c.kind) {
@@ -83,12 +92,15 @@ private:
             items.emplace_back(std::in_place_type<reports::TextItem>, x + c.x, y + c.y, c.width, 3.0, std::move(s),
                                c.font ? *c.font : layout_.font, reports::alignmentOf(c));
         }
+        items_ += items.size() - before;
     }
 
     const reports::ReportLayout& layout_;
     reports::PageDocument doc_;
     const reports::Band* header_;
     const reports::Band* footer_;
+    std::string today_;
+    std::size_t items_ = 0;
     bool open_ = false;
     double y_ = 0;
 };
