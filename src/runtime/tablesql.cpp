@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "runtime/database.h"
+#include "runtime/keysetrun.h"
 #include "runtime/storetable.h"
 
 namespace vlk {
@@ -628,30 +629,7 @@ std::vector<std::string> keysetSelects(const std::vector<std::string>& columns, 
 int runKeyset(const std::vector<sqlite3_stmt*>& queries, int limit, const std::function<void(sqlite3_stmt*)>& bind,
               const std::function<void(sqlite3_stmt*)>& row, int* rc)
 {
-    int count = 0;
-    for (sqlite3_stmt* st : queries) {
-        if (count >= limit) break;
-        if (!st) {
-            if (rc) *rc = SQLITE_ERROR;
-            return -1;
-        }
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        bind(st);
-        sqlite3_bind_int(st, sqlite3_bind_parameter_count(st), limit - count);
-        int step;
-        while ((step = Database::step(st)) == SQLITE_ROW) {
-            row(st);
-            ++count;
-        }
-        // Reset at once, so that no read lock outlives the query.
-        sqlite3_reset(st);
-        if (step != SQLITE_DONE) {
-            if (rc) *rc = step;
-            return -1;
-        }
-    }
-    return count;
+    return runKeysetPage(queries, limit, bind, [&](sqlite3_stmt* st, int) { row(st); }, rc);
 }
 
 std::uint64_t TableSql::writeStamp() const
