@@ -413,17 +413,21 @@ void RowFill::eachPlace(F&& f) const
     // in a loop of their own, which the processor follows without a guess
     // per column.
     const Place* const all = places_.data();
-    for (const Run& r : runs_)
-        withKind(r.kind, [&]<SlotKind Kind>() {
-            for (const Place* p = all + r.begin; p != all + r.end; ++p) f.template operator()<Kind>(*p);
+    for (const Run& r : runs_) {
+        const Place* const from = all + r.begin;
+        const Place* const to = all + r.end;
+        withKind(r.kind, [&f, from, to]<SlotKind Kind>() {
+            for (const Place* p = from; p != to; ++p) f.template operator()<Kind>(*p);
         });
+    }
 }
 
 void RowFill::read(sqlite3_stmt* st, int first, void* record) const
 {
     // Every row of every read passes here.
     char* base = static_cast<char*>(record);
-    eachPlace([&]<SlotKind Kind>(const Place& p) {
+    // Captured by value, so that they stay in registers across the calls.
+    eachPlace([st, first, base]<SlotKind Kind>(const Place& p) {
         fillSlot<Kind>(st, first + static_cast<int>(p.column), base + p.offset, p.places);
     });
 }
@@ -501,7 +505,7 @@ void RowFill::heldApart(const void* a, const void* b, std::vector<int>& apart) c
     apart.clear();
     const char* x = static_cast<const char*>(a);
     const char* y = static_cast<const char*>(b);
-    eachPlace([&]<SlotKind Kind>(const Place& p) {
+    eachPlace([x, y, &apart]<SlotKind Kind>(const Place& p) {
         if (!sameHeld<Kind>(x + p.offset, y + p.offset)) apart.push_back(static_cast<int>(p.column));
     });
     if (!perColumn_) std::sort(apart.begin(), apart.end());
@@ -511,7 +515,7 @@ void RowFill::copy(void* to, const void* from) const
 {
     char* x = static_cast<char*>(to);
     const char* y = static_cast<const char*>(from);
-    eachPlace([&]<SlotKind Kind>(const Place& p) {
+    eachPlace([x, y]<SlotKind Kind>(const Place& p) {
         const std::uint32_t at = p.offset;
         if constexpr (Kind == SlotKind::Text) {
             *reinterpret_cast<std::string*>(x + at) = *reinterpret_cast<const std::string*>(y + at);
@@ -613,7 +617,7 @@ void clearRecord(const TableDecl& decl, void* record)
 void RowFill::clear(void* record) const
 {
     char* base = static_cast<char*>(record);
-    eachPlace([&]<SlotKind Kind>(const Place& p) {
+    eachPlace([base]<SlotKind Kind>(const Place& p) {
         char* at = base + p.offset;
         if constexpr (Kind == SlotKind::Text) reinterpret_cast<std::string*>(at)->clear();
         else if constexpr (Kind == SlotKind::Decimal) *reinterpret_cast<Decimal*>(at) = Decimal::fromUnits(0, p.places);

@@ -59,6 +59,8 @@ bool sameColumn(const StoreTable& store, const TableDecl& decl, std::size_t i, c
 {
     const ColumnSlot& slot = store.columnSlots()[i];
     if (sameInSlot(slot, a, b)) return true;
+    // An integer, a date or a time is stored as held.
+    if (slot.kind < SlotKind::Float) return false;
     const Column& c = store.columns()[i];
     if (slot.kind == SlotKind::Text && c.field >= 0) {
         // Texts no longer in bytes than the field is in characters are
@@ -970,8 +972,8 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
                                  + " is too large for the field";
         return reportFailure(ErrorCode::InvalidValue, failMessage, showErrors, text);
     }
-    bool autoNumbered = false;
-    for (const KeyDecl& k : decl_.keys) autoNumbered = autoNumbered || (inserting && k.autoNumber);
+    const bool autoNumbered =
+        inserting && std::any_of(decl_.keys.begin(), decl_.keys.end(), [](const KeyDecl& k) { return k.autoNumber; });
     // Numbers taken as highest + 1 are taken inside the inserting transaction.
     // Its messages, like every message raised while it is open, are shown
     // after it has ended.

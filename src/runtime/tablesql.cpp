@@ -315,9 +315,14 @@ sqlite3_stmt* TableSql::updateOf(const std::vector<int>& changed)
     // changed in more ways than a few forms and batches write takes the
     // whole row again rather than keep ever more statements.
     constexpr std::size_t kMostShapes = 64;
+    // A form or a batch writes the same columns change after change.
+    if (lastUpdate_ && changed == lastUpdateShape_) return lastUpdate_;
     std::string shape;
     for (const int c : changed) shape.append(reinterpret_cast<const char*>(&c), sizeof c);
-    if (const auto it = updates_.find(shape); it != updates_.end()) return it->second;
+    if (const auto it = updates_.find(shape); it != updates_.end()) {
+        lastUpdateShape_ = changed;
+        return lastUpdate_ = it->second;
+    }
     if (updates_.size() >= kMostShapes) return nullptr;
     std::string sets;
     for (const int c : changed) sets += (sets.empty() ? "" : ", ") + sqlName(columns_[static_cast<std::size_t>(c)].name) + " = ?";
@@ -326,7 +331,8 @@ sqlite3_stmt* TableSql::updateOf(const std::vector<int>& changed)
     if (!st) return nullptr;
     prepared_.push_back(sql);
     updates_.emplace(std::move(shape), st);
-    return st;
+    lastUpdateShape_ = changed;
+    return lastUpdate_ = st;
 }
 
 sqlite3_stmt* TableSql::writingStatement(const std::string& sql)
