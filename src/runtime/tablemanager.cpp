@@ -21,11 +21,10 @@ namespace vlk {
 namespace {
 
 // A walk reads ahead 8 records, then 64, and eight times as many each time
-// it goes on the same way, up to as many as fill some 2 MiB of records (512
-// at least): a few reads cost a few records, and a long walk few queries.
-// Each query takes and leaves the database's locks, which costs as much as
-// reading dozens of short rows, so a long walk of few columns wants long
-// pages as much as one of whole rows.
+// it goes on the same way, up to 512: a few reads cost a few records, and a
+// long walk few queries. Each query takes and leaves the database's locks,
+// which costs as much as reading dozens of short rows: a walk told the few
+// fields it reads goes on up to as many records as fill some 2 MiB.
 constexpr int kFirstBatch = 8;
 constexpr int kBatch = 64;
 constexpr int kGrowth = 8;
@@ -33,7 +32,7 @@ constexpr int kLongestBatch = 512;
 constexpr int kMostBatch = 8192;
 constexpr std::size_t kBatchBytes = std::size_t{2} << 20;
 
-// The longest page of a walk over records of this layout.
+// The longest page of a walk told its fields over records of this layout.
 int longestBatch(const std::vector<ColumnSlot>& slots)
 {
     std::size_t bytes = 0;
@@ -779,11 +778,12 @@ int TableManager::fillBatch(bool forward)
     if (position_.mode == WalkPosition::Mode::From)
         page.rowid = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
     const bool goingOn = batchForward_ == forward && batchSize_ > 0;
-    if (longestBatch_ == 0) longestBatch_ = longestBatch(s.columnSlots());
-    const int limit = goingOn ? std::min(std::max(batchLimit_ * kGrowth, kBatch), longestBatch_) : kFirstBatch;
-    page.limit = limit;
     // A walk told what it reads reads that and its key alone.
     const std::shared_ptr<const ReadShape>& shape = narrowed(true) ? shapeFor(position_.key) : nullShape();
+    if (longestBatch_ == 0) longestBatch_ = longestBatch(s.columnSlots());
+    const int longest = shape ? longestBatch_ : kLongestBatch;
+    const int limit = goingOn ? std::min(std::max(batchLimit_ * kGrowth, kBatch), longest) : kFirstBatch;
+    page.limit = limit;
     if (shape) page.columns = &shape->columns;
     // Records filled with other columns hold values this walk would not
     // read over.

@@ -304,7 +304,7 @@ private:
     std::size_t batchNext_ = 0;
     std::size_t batchSize_ = 0;
     int batchLimit_ = 0;
-    int longestBatch_ = 0;   // the longest page, found on the first
+    int longestBatch_ = 0;   // the longest page of a walk told its fields, found on the first
     // The batch record the walk stands after, its key values not yet taken
     // into position_; -1 when position_ holds them.
     int positionRow_ = -1;
