@@ -358,28 +358,78 @@ void readSlots(sqlite3_stmt* st, int first, std::span<const ColumnSlot> slots, v
 
 RowFill::RowFill(std::span<const ColumnSlot> slots)
 {
-    static_assert(static_cast<std::size_t>(SlotKind::Text) + 1 == std::tuple_size_v<decltype(ends_)>);
-    for (std::size_t kind = 0; kind < ends_.size(); ++kind) {
+    // A few columns are taken in column order, each by its kind, as a loop
+    // written by hand for them would; many, a kind at a time.
+    perColumn_ = slots.size() <= kPerColumn;
+    constexpr std::size_t kinds = static_cast<std::size_t>(SlotKind::Text) + 1;
+    const auto place = [&](std::size_t c) {
+        places_.push_back({static_cast<std::uint32_t>(c), slots[c].offset, slots[c].length, slots[c].places,
+                           slots[c].digits, slots[c].kind});
+    };
+    if (perColumn_) {
+        for (std::size_t c = 0; c < slots.size(); ++c) place(c);
+        return;
+    }
+    for (std::size_t kind = 0; kind < kinds; ++kind) {
+        const auto begin = static_cast<std::uint32_t>(places_.size());
         for (std::size_t c = 0; c < slots.size(); ++c)
-            if (static_cast<std::size_t>(slots[c].kind) == kind)
-                places_.push_back({static_cast<std::uint32_t>(c), slots[c].offset, slots[c].places});
-        ends_[kind] = static_cast<std::uint32_t>(places_.size());
+            if (static_cast<std::size_t>(slots[c].kind) == kind) place(c);
+        const auto end = static_cast<std::uint32_t>(places_.size());
+        if (end > begin) runs_.push_back({static_cast<SlotKind>(kind), begin, end});
+    }
+}
+
+namespace {
+
+// Calls `f.template operator()<Kind>()` for the kind `kind`.
+template <class F>
+inline void withKind(SlotKind kind, F&& f)
+{
+    switch (kind) {
+    case SlotKind::Byte: f.template operator()<SlotKind::Byte>(); break;
+    case SlotKind::Short: f.template operator()<SlotKind::Short>(); break;
+    case SlotKind::UShort: f.template operator()<SlotKind::UShort>(); break;
+    case SlotKind::Long: f.template operator()<SlotKind::Long>(); break;
+    case SlotKind::ULong: f.template operator()<SlotKind::ULong>(); break;
+    case SlotKind::Date: f.template operator()<SlotKind::Date>(); break;
+    case SlotKind::Time: f.template operator()<SlotKind::Time>(); break;
+    case SlotKind::Float: f.template operator()<SlotKind::Float>(); break;
+    case SlotKind::Double: f.template operator()<SlotKind::Double>(); break;
+    case SlotKind::Decimal: f.template operator()<SlotKind::Decimal>(); break;
+    case SlotKind::Text: f.template operator()<SlotKind::Text>(); break;
+    }
+}
+
+}  // namespace
+
+template <class F>
+void RowFill::eachPlace(F&& f) const
+{
+    if (perColumn_) {
+        for (const Place& p : places_) withKind(p.kind, [&]<SlotKind Kind>() { f.template operator()<Kind>(p); });
+        return;
+    }
+    // A kind the columns do not hold costs nothing; each kind's columns go
+    // in a loop of their own, which the processor follows without a guess
+    // per column.
+    const Place* const all = places_.data();
+    for (const Run& r : runs_) {
+        const Place* const from = all + r.begin;
+        const Place* const to = all + r.end;
+        withKind(r.kind, [&f, from, to]<SlotKind Kind>() {
+            for (const Place* p = from; p != to; ++p) f.template operator()<Kind>(*p);
+        });
     }
 }
 
 void RowFill::read(sqlite3_stmt* st, int first, void* record) const
 {
-    // Every row of every read passes here: each kind's columns in a loop of
-    // their own, which the processor follows without a guess per column.
+    // Every row of every read passes here.
     char* base = static_cast<char*>(record);
-    std::size_t i = 0;
-    const auto each = [&]<SlotKind Kind>() {
-        for (const std::size_t end = ends_[static_cast<std::size_t>(Kind)]; i < end; ++i) {
-            const Place& p = places_[i];
-            fillSlot<Kind>(st, first + static_cast<int>(p.column), base + p.offset, p.places);
-        }
-    };
-    forEachSlotKind(each);
+    // Captured by value, so that they stay in registers across the calls.
+    eachPlace([st, first, base]<SlotKind Kind>(const Place& p) {
+        fillSlot<Kind>(st, first + static_cast<int>(p.column), base + p.offset, p.places);
+    });
 }
 
 void bindSlot(sqlite3_stmt* st, int index, const ColumnSlot& slot, const void* record)
@@ -452,56 +502,46 @@ bool sameInSlot(const ColumnSlot& slot, const void* a, const void* b)
 
 void RowFill::heldApart(const void* a, const void* b, std::vector<int>& apart) const
 {
-    // Each kind's columns in a loop of their own, as a row is filled.
     apart.clear();
     const char* x = static_cast<const char*>(a);
     const char* y = static_cast<const char*>(b);
-    std::size_t i = 0;
-    const auto each = [&]<SlotKind Kind>() {
-        for (const std::size_t end = ends_[static_cast<std::size_t>(Kind)]; i < end; ++i) {
-            const Place& p = places_[i];
-            if (!sameHeld<Kind>(x + p.offset, y + p.offset)) apart.push_back(static_cast<int>(p.column));
-        }
-    };
-    forEachSlotKind(each);
-    std::sort(apart.begin(), apart.end());
+    eachPlace([x, y, &apart]<SlotKind Kind>(const Place& p) {
+        if (!sameHeld<Kind>(x + p.offset, y + p.offset)) apart.push_back(static_cast<int>(p.column));
+    });
+    if (!perColumn_) std::sort(apart.begin(), apart.end());
 }
 
 void RowFill::copy(void* to, const void* from) const
 {
     char* x = static_cast<char*>(to);
     const char* y = static_cast<const char*>(from);
-    std::size_t i = 0;
-    const auto each = [&]<SlotKind Kind>() {
-        for (const std::size_t end = ends_[static_cast<std::size_t>(Kind)]; i < end; ++i) {
-            const std::uint32_t at = places_[i].offset;
-            if constexpr (Kind == SlotKind::Text) {
-                *reinterpret_cast<std::string*>(x + at) = *reinterpret_cast<const std::string*>(y + at);
-            } else if constexpr (Kind == SlotKind::Decimal) {
-                *reinterpret_cast<Decimal*>(x + at) = *reinterpret_cast<const Decimal*>(y + at);
-            } else if constexpr (Kind == SlotKind::Float) {
-                *reinterpret_cast<float*>(x + at) = *reinterpret_cast<const float*>(y + at);
-            } else if constexpr (Kind == SlotKind::Double) {
-                *reinterpret_cast<double*>(x + at) = *reinterpret_cast<const double*>(y + at);
-            } else if constexpr (Kind == SlotKind::Byte) {
-                *reinterpret_cast<std::uint8_t*>(x + at) = *reinterpret_cast<const std::uint8_t*>(y + at);
-            } else if constexpr (Kind == SlotKind::Short) {
-                *reinterpret_cast<std::int16_t*>(x + at) = *reinterpret_cast<const std::int16_t*>(y + at);
-            } else if constexpr (Kind == SlotKind::UShort) {
-                *reinterpret_cast<std::uint16_t*>(x + at) = *reinterpret_cast<const std::uint16_t*>(y + at);
-            } else if constexpr (Kind == SlotKind::Long) {
-                *reinterpret_cast<std::int32_t*>(x + at) = *reinterpret_cast<const std::int32_t*>(y + at);
-            } else if constexpr (Kind == SlotKind::ULong) {
-                *reinterpret_cast<std::uint32_t*>(x + at) = *reinterpret_cast<const std::uint32_t*>(y + at);
-            } else if constexpr (Kind == SlotKind::Date) {
-                *reinterpret_cast<Date*>(x + at) = *reinterpret_cast<const Date*>(y + at);
-            } else {
-                static_assert(Kind == SlotKind::Time);
-                *reinterpret_cast<Time*>(x + at) = *reinterpret_cast<const Time*>(y + at);
-            }
+    eachPlace([x, y]<SlotKind Kind>(const Place& p) {
+        const std::uint32_t at = p.offset;
+        if constexpr (Kind == SlotKind::Text) {
+            *reinterpret_cast<std::string*>(x + at) = *reinterpret_cast<const std::string*>(y + at);
+        } else if constexpr (Kind == SlotKind::Decimal) {
+            *reinterpret_cast<Decimal*>(x + at) = *reinterpret_cast<const Decimal*>(y + at);
+        } else if constexpr (Kind == SlotKind::Float) {
+            *reinterpret_cast<float*>(x + at) = *reinterpret_cast<const float*>(y + at);
+        } else if constexpr (Kind == SlotKind::Double) {
+            *reinterpret_cast<double*>(x + at) = *reinterpret_cast<const double*>(y + at);
+        } else if constexpr (Kind == SlotKind::Byte) {
+            *reinterpret_cast<std::uint8_t*>(x + at) = *reinterpret_cast<const std::uint8_t*>(y + at);
+        } else if constexpr (Kind == SlotKind::Short) {
+            *reinterpret_cast<std::int16_t*>(x + at) = *reinterpret_cast<const std::int16_t*>(y + at);
+        } else if constexpr (Kind == SlotKind::UShort) {
+            *reinterpret_cast<std::uint16_t*>(x + at) = *reinterpret_cast<const std::uint16_t*>(y + at);
+        } else if constexpr (Kind == SlotKind::Long) {
+            *reinterpret_cast<std::int32_t*>(x + at) = *reinterpret_cast<const std::int32_t*>(y + at);
+        } else if constexpr (Kind == SlotKind::ULong) {
+            *reinterpret_cast<std::uint32_t*>(x + at) = *reinterpret_cast<const std::uint32_t*>(y + at);
+        } else if constexpr (Kind == SlotKind::Date) {
+            *reinterpret_cast<Date*>(x + at) = *reinterpret_cast<const Date*>(y + at);
+        } else {
+            static_assert(Kind == SlotKind::Time);
+            *reinterpret_cast<Time*>(x + at) = *reinterpret_cast<const Time*>(y + at);
         }
-    };
-    forEachSlotKind(each);
+    });
 }
 
 void copySlot(const ColumnSlot& slot, void* to, const void* from)
@@ -576,26 +616,21 @@ void clearRecord(const TableDecl& decl, void* record)
 
 void RowFill::clear(void* record) const
 {
-    // Each kind's slots in a loop of their own, as a row is filled.
     char* base = static_cast<char*>(record);
-    std::size_t i = 0;
-    const auto each = [&]<SlotKind Kind>() {
-        for (const std::size_t end = ends_[static_cast<std::size_t>(Kind)]; i < end; ++i) {
-            char* at = base + places_[i].offset;
-            if constexpr (Kind == SlotKind::Text) reinterpret_cast<std::string*>(at)->clear();
-            else if constexpr (Kind == SlotKind::Decimal) *reinterpret_cast<Decimal*>(at) = Decimal::fromUnits(0, places_[i].places);
-            else if constexpr (Kind == SlotKind::Float) *reinterpret_cast<float*>(at) = 0;
-            else if constexpr (Kind == SlotKind::Double) *reinterpret_cast<double*>(at) = 0;
-            else if constexpr (Kind == SlotKind::Byte) *reinterpret_cast<std::uint8_t*>(at) = 0;
-            else if constexpr (Kind == SlotKind::Short) *reinterpret_cast<std::int16_t*>(at) = 0;
-            else if constexpr (Kind == SlotKind::UShort) *reinterpret_cast<std::uint16_t*>(at) = 0;
-            else if constexpr (Kind == SlotKind::Long) *reinterpret_cast<std::int32_t*>(at) = 0;
-            else if constexpr (Kind == SlotKind::ULong) *reinterpret_cast<std::uint32_t*>(at) = 0;
-            else if constexpr (Kind == SlotKind::Date) *reinterpret_cast<Date*>(at) = Date(0);
-            else *reinterpret_cast<Time*>(at) = Time(0);
-        }
-    };
-    forEachSlotKind(each);
+    eachPlace([base]<SlotKind Kind>(const Place& p) {
+        char* at = base + p.offset;
+        if constexpr (Kind == SlotKind::Text) reinterpret_cast<std::string*>(at)->clear();
+        else if constexpr (Kind == SlotKind::Decimal) *reinterpret_cast<Decimal*>(at) = Decimal::fromUnits(0, p.places);
+        else if constexpr (Kind == SlotKind::Float) *reinterpret_cast<float*>(at) = 0;
+        else if constexpr (Kind == SlotKind::Double) *reinterpret_cast<double*>(at) = 0;
+        else if constexpr (Kind == SlotKind::Byte) *reinterpret_cast<std::uint8_t*>(at) = 0;
+        else if constexpr (Kind == SlotKind::Short) *reinterpret_cast<std::int16_t*>(at) = 0;
+        else if constexpr (Kind == SlotKind::UShort) *reinterpret_cast<std::uint16_t*>(at) = 0;
+        else if constexpr (Kind == SlotKind::Long) *reinterpret_cast<std::int32_t*>(at) = 0;
+        else if constexpr (Kind == SlotKind::ULong) *reinterpret_cast<std::uint32_t*>(at) = 0;
+        else if constexpr (Kind == SlotKind::Date) *reinterpret_cast<Date*>(at) = Date(0);
+        else *reinterpret_cast<Time*>(at) = Time(0);
+    });
 }
 
 namespace {
@@ -608,6 +643,37 @@ void cutText(std::string& s, std::size_t n)
 }
 
 }  // namespace
+
+bool RowFill::normalise(void* record, std::size_t* failed) const
+{
+    char* base = static_cast<char*>(record);
+    const auto fits = [&](const Place& p) {
+        Decimal& d = *reinterpret_cast<Decimal*>(base + p.offset);
+        const auto fitted = d.tryFitted({p.digits, p.places});
+        if (!fitted) {
+            if (failed) *failed = p.column;
+            return false;
+        }
+        d = *fitted;
+        return true;
+    };
+    const auto cut = [&](const Place& p) { cutText(*reinterpret_cast<std::string*>(base + p.offset), p.length); };
+    if (perColumn_) {
+        for (const Place& p : places_)
+            if (p.kind == SlotKind::Text) cut(p);
+            else if (p.kind == SlotKind::Decimal && !fits(p)) return false;
+        return true;
+    }
+    // Only the texts and the decimals are looked at: the decimals come first,
+    // in column order, so the first that fails is named as
+    // normaliseRecord() names it.
+    for (const Run& r : runs_) {
+        for (std::uint32_t i = r.begin; i < r.end && r.kind == SlotKind::Text; ++i) cut(places_[i]);
+        for (std::uint32_t i = r.begin; i < r.end && r.kind == SlotKind::Decimal; ++i)
+            if (!fits(places_[i])) return false;
+    }
+    return true;
+}
 
 bool normaliseRecord(std::span<const ColumnSlot> slots, void* record, std::size_t* failedSlot)
 {

@@ -2,7 +2,6 @@
 // by-name access that reports and imports use.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -104,15 +103,36 @@ public:
     void copy(void* to, const void* from) const;
     // Blanks and zeroes the columns' slots, as clearRecord() does.
     void clear(void* record) const;
+    // Cuts the texts and rounds the decimals, as normaliseRecord() does over
+    // the same slots, looking at no other column; false, naming the column
+    // (counted from the first) in `failed`, when a decimal does not fit.
+    bool normalise(void* record, std::size_t* failed) const;
 
 private:
     struct Place {
         std::uint32_t column;   // counted from the first column read
         std::uint32_t offset;
-        std::uint8_t places;
+        std::uint32_t length;   // of a text
+        std::uint8_t places;    // of a decimal
+        std::uint8_t digits;
+        SlotKind kind;
     };
-    std::vector<Place> places_;   // by kind, in SlotKind order; in column order within a kind
-    std::array<std::uint32_t, 11> ends_{};   // where each kind's places end
+    // The places of one kind, [begin, end) of places_.
+    struct Run {
+        SlotKind kind;
+        std::uint32_t begin;
+        std::uint32_t end;
+    };
+    // Calls `f.template operator()<Kind>(place)` for each place.
+    template <class F>
+    void eachPlace(F&& f) const;
+    // Up to so many columns are taken in column order.
+    static constexpr std::size_t kPerColumn = 8;
+    bool perColumn_ = true;
+    // In column order when perColumn_; otherwise by kind, in SlotKind
+    // order, and in column order within a kind.
+    std::vector<Place> places_;
+    std::vector<Run> runs_;       // the kinds the columns hold, in SlotKind order, unless perColumn_
 };
 // The text is bound in place, so `record` must stand unchanged until the
 // statement has been stepped.

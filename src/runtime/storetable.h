@@ -43,6 +43,13 @@ struct WalkPage {
     // The columns read (indexes, ascending), the others left as the record
     // holds them; every column when null.
     const std::vector<int>* columns = nullptr;
+    // Room for the whole page, when the caller has it: the records each row
+    // is read into in turn and their rowids. A store that reads its rows
+    // straight into them asks `into` for none; one that does not asks it
+    // for every row.
+    void* const* records = nullptr;
+    std::int64_t* rowids = nullptr;
+    std::size_t room = 0;
 };
 
 // The name a cursor's query gives its table, by which a joined value's

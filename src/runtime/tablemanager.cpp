@@ -10,6 +10,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/database.h"
 #include "runtime/fixedstring.h"
+#include "runtime/keysetrun.h"
 #include "runtime/serverconnection.h"
 #include "runtime/servertable.h"
 #include "runtime/storetable.h"
@@ -19,12 +20,26 @@
 namespace vlk {
 namespace {
 
-// A walk reads ahead 8 records, then 64, and four times as many each time
+// A walk reads ahead 8 records, then 64, and eight times as many each time
 // it goes on the same way, up to 512: a few reads cost a few records, and a
-// long walk few queries.
+// long walk few queries. Each query takes and leaves the database's locks,
+// which costs as much as reading dozens of short rows: a walk told the few
+// fields it reads goes on up to as many records as fill some 2 MiB.
 constexpr int kFirstBatch = 8;
 constexpr int kBatch = 64;
+constexpr int kGrowth = 8;
 constexpr int kLongestBatch = 512;
+constexpr int kMostBatch = 8192;
+constexpr std::size_t kBatchBytes = std::size_t{2} << 20;
+
+// The longest page of a walk told its fields over records of this layout.
+int longestBatch(const std::vector<ColumnSlot>& slots)
+{
+    std::size_t bytes = 0;
+    for (const ColumnSlot& slot : slots) bytes = std::max<std::size_t>(bytes, slot.offset + sizeof(std::string));
+    const std::size_t rows = bytes ? kBatchBytes / bytes : kLongestBatch;
+    return static_cast<int>(std::clamp<std::size_t>(rows, kLongestBatch, kMostBatch));
+}
 
 // Resets a cached statement when the operation is done with it, so no read
 // lock outlives the call.
@@ -43,6 +58,8 @@ bool sameColumn(const StoreTable& store, const TableDecl& decl, std::size_t i, c
 {
     const ColumnSlot& slot = store.columnSlots()[i];
     if (sameInSlot(slot, a, b)) return true;
+    // An integer, a date or a time is stored as held.
+    if (slot.kind < SlotKind::Float) return false;
     const Column& c = store.columns()[i];
     if (slot.kind == SlotKind::Text && c.field >= 0) {
         // Texts no longer in bytes than the field is in characters are
@@ -277,12 +294,17 @@ int LocalTable::walk(const WalkPage& page, const std::function<void*(std::int64_
             for (const SqlValue& v : *page.values) bindSqlValue(st, index++, v);
         if (tiesOnRowid) sqlite3_bind_int64(st, index, page.rowid);
     };
-    const auto take = [&](sqlite3_stmt* st) {
-        void* record = into(sqlite3_column_int64(st, 0));
-        if (narrow) narrow->fill.read(st, 1, record);
-        else sql_.readRow(st, record);
-    };
-    return runKeyset(queries, page.limit, bind, take);
+    const RowFill& fill = narrow ? narrow->fill : sql_.rowFill();
+    if (page.records && page.room >= static_cast<std::size_t>(page.limit)) {
+        // Every row of a walk passes here: read straight into its place.
+        return runKeysetPage(queries, page.limit, bind, [&](sqlite3_stmt* st, int i) {
+            const auto at = static_cast<std::size_t>(i);
+            page.rowids[at] = sqlite3_column_int64(st, 0);
+            fill.read(st, 1, page.records[at]);
+        });
+    }
+    return runKeysetPage(queries, page.limit, bind,
+                         [&](sqlite3_stmt* st, int) { fill.read(st, 1, into(sqlite3_column_int64(st, 0))); });
 }
 
 StoreOutcome LocalTable::readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
@@ -756,28 +778,39 @@ int TableManager::fillBatch(bool forward)
     if (position_.mode == WalkPosition::Mode::From)
         page.rowid = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
     const bool goingOn = batchForward_ == forward && batchSize_ > 0;
-    const int limit = goingOn ? std::min(std::max(batchLimit_ * 4, kBatch), kLongestBatch) : kFirstBatch;
-    page.limit = limit;
     // A walk told what it reads reads that and its key alone.
     const std::shared_ptr<const ReadShape>& shape = narrowed(true) ? shapeFor(position_.key) : nullShape();
+    if (longestBatch_ == 0) longestBatch_ = longestBatch(s.columnSlots());
+    const int longest = shape ? longestBatch_ : kLongestBatch;
+    const int limit = goingOn ? std::min(std::max(batchLimit_ * kGrowth, kBatch), longest) : kFirstBatch;
+    page.limit = limit;
     if (shape) page.columns = &shape->columns;
     // Records filled with other columns hold values this walk would not
     // read over.
     if (shape != batchShape_) {
         batch_.clear();
+        batchRecords_.clear();
         batchRowids_.clear();
         batchShape_ = shape;
     }
+    // Room for the whole page, which the data folder's store reads into
+    // straight; a server's store asks for each row's record.
+    while (batch_.size() < static_cast<std::size_t>(limit)) {
+        batch_.push_back(makeRecord(decl_));
+        batchRecords_.push_back(batch_.back().get());
+        batchRowids_.push_back(0);
+    }
+    page.records = batchRecords_.data();
+    page.rowids = batchRowids_.data();
+    page.room = batch_.size();
     std::size_t count = 0;
     const auto into = [&](std::int64_t rowid) {
-        if (batch_.size() <= count) {
-            batch_.push_back(makeRecord(decl_));
-            batchRowids_.push_back(0);
-        }
         batchRowids_[count] = rowid;
         return batch_[count++].get();
     };
-    if (s.walk(page, into) < 0) return -1;
+    const int read = s.walk(page, into);
+    if (read < 0) return -1;
+    count = static_cast<std::size_t>(read);
     batchSize_ = count;
     batchLimit_ = limit;
     batchNext_ = 0;
@@ -785,21 +818,6 @@ int TableManager::fillBatch(bool forward)
     batchAtEnd_ = count < static_cast<std::size_t>(limit);
     batchWrites_ = s.writeStamp();
     return static_cast<int>(count);
-}
-
-void TableManager::handOver(std::size_t row)
-{
-    // The batch keeps the record as read until it is filled again: the walk's
-    // position is taken from it (settledPosition), and a change of the
-    // record is compared with it.
-    void* from = batch_[row].get();
-    // A record read narrow holds nothing else: only that is handed over.
-    if (batchShape_) batchShape_->fill.copy(record_.get(), from);
-    else decl_.copyRecord(record_.get(), from);
-    if (readShape_ != batchShape_) readShape_ = batchShape_;
-    asRead_ = from;
-    readRowid_ = batchRowids_[row];
-    readWrites_ = batchWrites_;
 }
 
 void TableManager::keepAsRead()
@@ -828,8 +846,17 @@ int TableManager::read(int step)
         if (n == 0) return ErrorCode::NoRecord;
     }
     const std::size_t i = batchNext_++;
-    handOver(i);
-    rowid_ = batchRowids_[i];
+    // The batch keeps the record as read until it is filled again: the walk's
+    // position is taken from it (settledPosition), and a change of the
+    // record is compared with it.
+    void* from = batchRecords_[i];
+    // A record read narrow holds nothing else: only that is handed over.
+    if (batchShape_) batchShape_->fill.copy(record_.get(), from);
+    else decl_.copyRecord(record_.get(), from);
+    if (readShape_ != batchShape_) readShape_ = batchShape_;
+    asRead_ = from;
+    rowid_ = readRowid_ = batchRowids_[i];
+    readWrites_ = batchWrites_;
     // The walk goes on after this record; its key values are taken from the
     // batch only when they are wanted (settledPosition).
     position_.mode = WalkPosition::Mode::After;
@@ -936,8 +963,8 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     StoreTable& s = store();
     // A change of a record read narrow writes only what it read.
     const ReadShape* narrow = inserting ? nullptr : readShape_.get();
-    if (std::size_t bad = 0;
-        !normaliseRecord(narrow ? std::span<const ColumnSlot>(narrow->held) : s.columnSlots(), record_.get(), &bad)) {
+    const RowFill& written = narrow ? narrow->fill : slotGroups(s);
+    if (std::size_t bad = 0; !written.normalise(record_.get(), &bad)) {
         if (narrow) bad = static_cast<std::size_t>(narrow->columns[bad]);
         const int badField = s.columns()[bad].field;
         const std::string text = "The value of " + std::string(decl_.prefix) + ":"
@@ -945,8 +972,8 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
                                  + " is too large for the field";
         return reportFailure(ErrorCode::InvalidValue, failMessage, showErrors, text);
     }
-    bool autoNumbered = false;
-    for (const KeyDecl& k : decl_.keys) autoNumbered = autoNumbered || (inserting && k.autoNumber);
+    const bool autoNumbered =
+        inserting && std::any_of(decl_.keys.begin(), decl_.keys.end(), [](const KeyDecl& k) { return k.autoNumber; });
     // Numbers taken as highest + 1 are taken inside the inserting transaction.
     // Its messages, like every message raised while it is open, are shown
     // after it has ended.
@@ -993,11 +1020,7 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
                 if (!sameColumn(s, decl_, static_cast<std::size_t>(i), record_.get(), base)) changed.push_back(i);
         } else if (!deleted) {
             // Most columns are held alike: only those held apart are compared as stored.
-            if (groupedSlots_ != &s.columnSlots()) {
-                slotGroups_.emplace(s.columnSlots());
-                groupedSlots_ = &s.columnSlots();
-            }
-            slotGroups_->heldApart(record_.get(), base, heldApart_);
+            written.heldApart(record_.get(), base, heldApart_);
             for (const int i : heldApart_)
                 if (!sameColumn(s, decl_, static_cast<std::size_t>(i), record_.get(), base)) changed.push_back(i);
         }
@@ -1054,6 +1077,15 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     }
     if (own && own->commit() != SQLITE_OK) return commitFailed(*own, failMessage, showErrors);
     return ErrorCode::None;
+}
+
+const RowFill& TableManager::slotGroups(const StoreTable& s)
+{
+    if (groupedSlots_ != &s.columnSlots()) {
+        slotGroups_.emplace(s.columnSlots());
+        groupedSlots_ = &s.columnSlots();
+    }
+    return *slotGroups_;
 }
 
 void* TableManager::storedRecord()

@@ -247,8 +247,6 @@ private:
     int keyComponents(int key) const;
     int read(int step);
     int fillBatch(bool forward);
-    // Makes the batch's record `row` the buffer's; the batch keeps it as read.
-    void handOver(std::size_t row);
     // The buffer as it was read or written, for a change to compare with.
     void keepAsRead();
     // The position with its key values, taken from the batch record it stands
@@ -301,10 +299,12 @@ private:
     WalkPosition position_;
     // Records read ahead along the walk, valid while nothing was written.
     std::vector<RecordPtr> batch_;
+    std::vector<void*> batchRecords_;   // batch_'s records, as a walk's page fills them
     std::vector<std::int64_t> batchRowids_;
     std::size_t batchNext_ = 0;
     std::size_t batchSize_ = 0;
     int batchLimit_ = 0;
+    int longestBatch_ = 0;   // the longest page of a walk told its fields, found on the first
     // The batch record the walk stands after, its key values not yet taken
     // into position_; -1 when position_ holds them.
     int positionRow_ = -1;
@@ -338,6 +338,7 @@ private:
     // change, again if the store's slots are others).
     std::optional<RowFill> slotGroups_;
     const std::vector<ColumnSlot>* groupedSlots_ = nullptr;
+    const RowFill& slotGroups(const StoreTable& s);
     std::vector<int> heldApart_;
     // The current record as read or last written: asRead_ (the batch's row
     // it was read from, or readCopy_) holds it while readRowid_ is rowid_

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "runtime/database.h"
+#include "runtime/keysetrun.h"
 #include "runtime/storetable.h"
 
 namespace vlk {
@@ -314,9 +315,14 @@ sqlite3_stmt* TableSql::updateOf(const std::vector<int>& changed)
     // changed in more ways than a few forms and batches write takes the
     // whole row again rather than keep ever more statements.
     constexpr std::size_t kMostShapes = 64;
+    // A form or a batch writes the same columns change after change.
+    if (lastUpdate_ && changed == lastUpdateShape_) return lastUpdate_;
     std::string shape;
     for (const int c : changed) shape.append(reinterpret_cast<const char*>(&c), sizeof c);
-    if (const auto it = updates_.find(shape); it != updates_.end()) return it->second;
+    if (const auto it = updates_.find(shape); it != updates_.end()) {
+        lastUpdateShape_ = changed;
+        return lastUpdate_ = it->second;
+    }
     if (updates_.size() >= kMostShapes) return nullptr;
     std::string sets;
     for (const int c : changed) sets += (sets.empty() ? "" : ", ") + sqlName(columns_[static_cast<std::size_t>(c)].name) + " = ?";
@@ -325,7 +331,8 @@ sqlite3_stmt* TableSql::updateOf(const std::vector<int>& changed)
     if (!st) return nullptr;
     prepared_.push_back(sql);
     updates_.emplace(std::move(shape), st);
-    return st;
+    lastUpdateShape_ = changed;
+    return lastUpdate_ = st;
 }
 
 sqlite3_stmt* TableSql::writingStatement(const std::string& sql)
@@ -628,30 +635,7 @@ std::vector<std::string> keysetSelects(const std::vector<std::string>& columns, 
 int runKeyset(const std::vector<sqlite3_stmt*>& queries, int limit, const std::function<void(sqlite3_stmt*)>& bind,
               const std::function<void(sqlite3_stmt*)>& row, int* rc)
 {
-    int count = 0;
-    for (sqlite3_stmt* st : queries) {
-        if (count >= limit) break;
-        if (!st) {
-            if (rc) *rc = SQLITE_ERROR;
-            return -1;
-        }
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        bind(st);
-        sqlite3_bind_int(st, sqlite3_bind_parameter_count(st), limit - count);
-        int step;
-        while ((step = Database::step(st)) == SQLITE_ROW) {
-            row(st);
-            ++count;
-        }
-        // Reset at once, so that no read lock outlives the query.
-        sqlite3_reset(st);
-        if (step != SQLITE_DONE) {
-            if (rc) *rc = step;
-            return -1;
-        }
-    }
-    return count;
+    return runKeysetPage(queries, limit, bind, [&](sqlite3_stmt* st, int) { row(st); }, rc);
 }
 
 std::uint64_t TableSql::writeStamp() const

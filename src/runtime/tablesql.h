@@ -238,6 +238,8 @@ private:
     std::vector<ColumnSlot> slots_;
     RowFill fill_;
     std::unordered_map<std::string, sqlite3_stmt*> updates_;
+    std::vector<int> lastUpdateShape_;      // the columns of the last updateOf()
+    sqlite3_stmt* lastUpdate_ = nullptr;    // and its statement
     std::unordered_map<std::string, sqlite3_stmt*> inserts_;
     std::vector<int> fieldColumn_;
     std::string selectList_;

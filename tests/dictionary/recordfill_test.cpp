@@ -3,6 +3,7 @@
 // by kind, so a place mixed up would put one field's value in another's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,6 +28,12 @@ namespace vlk::test {
 namespace {
 
 using namespace vlk::dict;
+
+// The text a text slot holds.
+const std::string& fieldOfSlot(const ColumnSlot& slot, const void* record)
+{
+    return *reinterpret_cast<const std::string*>(static_cast<const char*>(record) + slot.offset);
+}
 
 // A value of its own for column `c` of row `row`, other than a cleared
 // record's, inside what the slot holds.
@@ -165,6 +172,87 @@ TEST_F(RecordFill, TheColumnsHeldApartAreExactlyThoseThatDiffer)
         for (const int c : every) giveValue(slots[static_cast<std::size_t>(c)], changed.get(), c, 2);
         groups.heldApart(changed.get(), asRead.get(), apart);
         EXPECT_EQ(apart, every);
+    }
+}
+
+// A fill of a few columns (a read told its fields) takes them one by one in
+// column order where a fill of many takes them kind by kind: each copies,
+// compares, clears and normalises its own columns alone, and alike.
+TEST_F(RecordFill, AFewColumnsAreTakenAsManyAreAndNoOthers)
+{
+    Database& db = *db_;
+    DataContext& ctx = *ctx_;
+    const TableDecl& decl = WRKTAB02_decl;
+    const std::vector<ColumnSlot>& slots = db.tableSql(decl, ctx.workInstanceFor(decl)).columnSlots();
+    // A column of each kind the table holds, up to eight: the texts last.
+    std::vector<std::size_t> picked;
+    for (const SlotKind kind : {SlotKind::Byte, SlotKind::Short, SlotKind::UShort, SlotKind::Long, SlotKind::ULong,
+                                SlotKind::Date, SlotKind::Time, SlotKind::Float, SlotKind::Decimal, SlotKind::Text})
+        for (std::size_t c = 0; c < slots.size() && picked.size() < 8; ++c)
+            if (slots[c].kind == kind) {
+                picked.push_back(c);
+                break;
+            }
+    std::sort(picked.begin(), picked.end());
+    ASSERT_GE(picked.size(), 6u);
+    std::vector<ColumnSlot> few;
+    for (const std::size_t c : picked) few.push_back(slots[c]);
+    // The same columns, and others after them: more than eight.
+    std::vector<std::size_t> more = picked;
+    for (std::size_t c = 0; c < slots.size() && more.size() <= 8; ++c)
+        if (std::find(picked.begin(), picked.end(), c) == picked.end()) more.push_back(c);
+    std::vector<ColumnSlot> many;
+    for (const std::size_t c : more) many.push_back(slots[c]);
+    const RowFill narrow(few);
+    const RowFill wide(many);
+
+    RecordPtr cleared = makeRecord(decl);
+    RecordPtr given = makeRecord(decl);
+    for (std::size_t c = 0; c < slots.size(); ++c) giveValue(slots[c], given.get(), static_cast<int>(c), 0);
+    for (const RowFill* fill : {&narrow, &wide}) {
+        SCOPED_TRACE(fill == &narrow ? "a few" : "many");
+        const std::vector<std::size_t>& columns = fill == &narrow ? picked : more;
+        RecordPtr record = makeRecord(decl);
+        fill->copy(record.get(), given.get());
+        for (std::size_t c = 0; c < slots.size(); ++c) {
+            const bool taken = std::find(columns.begin(), columns.end(), c) != columns.end();
+            EXPECT_TRUE(sameInSlot(slots[c], record.get(), taken ? given.get() : cleared.get())) << "copied " << c;
+        }
+        std::vector<int> apart{-1};
+        fill->heldApart(record.get(), given.get(), apart);
+        EXPECT_TRUE(apart.empty());
+        // Another value in one of its columns, in each in turn; none in a
+        // column it does not hold.
+        for (std::size_t i = 0; i < few.size(); ++i) {
+            RecordPtr changed = makeRecord(decl);
+            fill->copy(changed.get(), given.get());
+            giveValue(few[i], changed.get(), static_cast<int>(picked[i]), 1);
+            fill->heldApart(changed.get(), given.get(), apart);
+            EXPECT_EQ(apart, std::vector<int>{static_cast<int>(i)}) << picked[i];
+        }
+        fill->heldApart(cleared.get(), given.get(), apart);
+        EXPECT_EQ(apart.size(), columns.size());
+        // A text longer than its field is cut, and a decimal of more digits
+        // than its field holds is refused, naming its column.
+        for (std::size_t i = 0; i < few.size(); ++i) {
+            if (few[i].kind == SlotKind::Text) {
+                storeSlotText(few[i], record.get(), std::string(few[i].length + 3, 'x'));
+                std::size_t failed = 99;
+                EXPECT_TRUE(fill->normalise(record.get(), &failed));
+                EXPECT_EQ(fieldOfSlot(few[i], record.get()).size(), few[i].length);
+            }
+            if (few[i].kind == SlotKind::Decimal) {
+                RecordPtr large = makeRecord(decl);
+                fill->copy(large.get(), given.get());
+                *reinterpret_cast<Decimal*>(static_cast<char*>(large.get()) + few[i].offset) =
+                    Decimal::fromUnits(999999999999999, 0);
+                std::size_t failed = 99;
+                EXPECT_FALSE(fill->normalise(large.get(), &failed));
+                EXPECT_EQ(failed, i);
+            }
+        }
+        fill->clear(record.get());
+        for (std::size_t c = 0; c < slots.size(); ++c) EXPECT_TRUE(sameInSlot(slots[c], record.get(), cleared.get())) << c;
     }
 }
 
