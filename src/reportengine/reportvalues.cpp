@@ -17,6 +17,11 @@ void ReportVariables::set(std::string_view name, FieldValue value)
     values_[static_cast<std::size_t>(slot(name))] = std::move(value);
 }
 
+void ReportVariables::setAt(int slot, FieldValue value)
+{
+    values_.at(static_cast<std::size_t>(slot)) = std::move(value);
+}
+
 FieldValue ReportVariables::get(std::string_view name) const
 {
     return value(slot(name));

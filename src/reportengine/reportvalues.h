@@ -33,6 +33,10 @@ class ReportVariables : public ReportValues {
 public:
     void set(std::string_view name, FieldValue value);
     FieldValue get(std::string_view name) const;
+    // Sets the variable of `slot` (from slot(), which hands out one for a
+    // name not yet set): a report that sets the same variables card after
+    // card finds each once rather than by its name every time.
+    void setAt(int slot, FieldValue value);
 
     int slot(std::string_view name) const override;
     FieldValue value(int slot) const override;

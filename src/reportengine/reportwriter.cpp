@@ -27,6 +27,24 @@ std::string trimmedRight(std::string s)
     return s;
 }
 
+// `s` without its spaces at either end, trimmed where it stands rather
+// than copied.
+std::string trimmedBoth(std::string s)
+{
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
+    return s;
+}
+
+// `s` on one print line: a break prints as one blank (CR LF as one too).
+// Most texts hold none and are handed back as they are.
+std::string onOneLine(std::string s)
+{
+    for (const char c : s)
+        if (c == '\r' || c == '\n') return oneLine(s);
+    return s;
+}
+
 Decimal asDecimal(const FieldValue& v)
 {
     if (const auto* d = std::get_if<Decimal>(&v)) return *d;
@@ -53,6 +71,11 @@ struct ReportWriter::Impl {
         int total = -1;             // Count, Sum: its accumulator
         bool fromLastRow = false;   // a group footer's field: the value of the group's last row
         std::string lastText;
+        // A fixed text as it prints, made once: every band placed prints the same.
+        std::string fixedLine;
+        // The whole number last shown through the picture, and its text.
+        mutable std::optional<std::int64_t> lastNumber;
+        mutable std::string lastNumberText;
     };
     struct PreparedBand {
         const Band* band = nullptr;
@@ -93,6 +116,7 @@ struct ReportWriter::Impl {
     bool pageOpen = false;
     double cursor = 0;   // mm used of the body on the open page
     std::uint32_t placedRows = 0;
+    std::vector<std::vector<std::string>> wrappedLines;
 
     Impl(const ReportLayout& l, const TextMeasure& m, std::vector<const ReportValues*> s, Date t)
         : layout(l), measure(m), sources(std::move(s)), today(t)
@@ -151,6 +175,7 @@ struct ReportWriter::Impl {
             p.cut = cutAtItsBox(c);
             if (c.kind == ControlKind::Field || c.kind == ControlKind::Sum) p.bound = bind(c.text);
             if (c.kind == ControlKind::Field && b.kind == BandKind::GroupFooter) p.fromLastRow = true;
+            if (c.kind == ControlKind::Text) p.fixedLine = oneLine(c.text);
             pb.grows = pb.grows || c.grows;
             if (c.kind == ControlKind::Count || c.kind == ControlKind::Sum) {
                 Total t;
@@ -211,10 +236,21 @@ struct ReportWriter::Impl {
             return trimmedRight(p.picture->width() > 0
                                     ? std::string(utf8Prefix(*text, static_cast<std::size_t>(p.picture->width())))
                                     : *text);
-        std::string s;
-        if (p.picture) s = std::visit([&](const auto& x) { return p.picture->format(x); }, v);
-        else s = plainText(v);
-        return isNumberPicture(p.picture) ? std::string(trimmed(s)) : trimmedRight(std::move(s));
+        const auto trim = [&](std::string s) {
+            return isNumberPicture(p.picture) ? trimmedBoth(std::move(s)) : trimmedRight(std::move(s));
+        };
+        // A whole number comes again band after band in a column (a
+        // lactation, a time, a zero shown blank): its text is made once
+        // while it does.
+        if (const auto* n = std::get_if<std::int64_t>(&v); n && p.picture) {
+            if (p.lastNumber && *p.lastNumber == *n) return p.lastNumberText;
+            std::string s = trim(p.picture->format(*n));
+            p.lastNumber = *n;
+            p.lastNumberText = s;
+            return s;
+        }
+        if (p.picture) return trim(std::visit([&](const auto& x) { return p.picture->format(x); }, v));
+        return trim(plainText(v));
     }
 
     // A value never runs into the next column: what passes its box is left off,
@@ -247,14 +283,14 @@ struct ReportWriter::Impl {
 
     // Places `band` with its top-left corner at (x, y) of the paper; returns
     // the height it took.
-    double emit(const PreparedBand& pb, double x, double y, const std::vector<std::vector<std::string>>* wrapped)
+    double emit(const PreparedBand& pb, double x, double y, std::vector<std::vector<std::string>>* wrapped)
     {
         auto& items = doc.pages.back().items;
         double height = pb.band->height;
         for (std::size_t i = 0; i < pb.controls.size(); ++i) {
             const Prepared& p = pb.controls[i];
             const Control& c = *p.control;
-            if (hidden(c)) continue;
+            if (!hiddenSets.empty() && hidden(c)) continue;
             const double w = c.width > 0 ? c.width : pb.width - c.x;
             if (c.kind == ControlKind::Line) {
                 items.emplace_back(LineItem{x + c.x, y + c.y, x + c.x2, y + c.y2});
@@ -266,21 +302,31 @@ struct ReportWriter::Impl {
             }
             const double h = c.height > 0 ? c.height : p.lineHeight;
             if (c.grows && wrapped) {
-                const auto& lines = (*wrapped)[i];
+                // The lines were wrapped for this placing alone: they go to the page as they are.
+                auto& lines = (*wrapped)[i];
                 for (std::size_t k = 0; k < lines.size(); ++k)
                     items.emplace_back(std::in_place_type<TextItem>, x + c.x,
-                                       y + c.y + static_cast<double>(k) * p.lineHeight, w, p.lineHeight, lines[k],
-                                       p.font, p.align);
+                                       y + c.y + static_cast<double>(k) * p.lineHeight, w, p.lineHeight,
+                                       std::move(lines[k]), p.font, p.align);
                 height = std::max(height, c.y + static_cast<double>(lines.size()) * p.lineHeight);
                 continue;
             }
+            if (c.kind == ControlKind::Text && !c.narrows) {
+                if (!p.fixedLine.empty())
+                    items.emplace_back(std::in_place_type<TextItem>, x + c.x, y + c.y, w, h, p.fixedLine, p.font,
+                                       p.align);
+                continue;
+            }
             // A print line holds no break: one typed into a name prints as one blank.
-            std::string s = oneLine(textOf(p));
+            std::string s = onOneLine(textOf(p));
             if (p.cut) s = fitted(std::move(s), w, p.font);
             if (s.empty()) continue;
-            FontSpec font = c.narrows ? narrowed(s, w, p.font) : p.font;
-            items.emplace_back(std::in_place_type<TextItem>, x + c.x, y + c.y, w, h, std::move(s), std::move(font),
-                               p.align);
+            if (c.narrows) {
+                FontSpec font = narrowed(s, w, p.font);
+                items.emplace_back(std::in_place_type<TextItem>, x + c.x, y + c.y, w, h, std::move(s), std::move(font),
+                                   p.align);
+            } else
+                items.emplace_back(std::in_place_type<TextItem>, x + c.x, y + c.y, w, h, std::move(s), p.font, p.align);
         }
         return height;
     }
@@ -324,7 +370,11 @@ struct ReportWriter::Impl {
 
     void place(const PreparedBand& pb)
     {
-        std::vector<std::vector<std::string>> wrapped(pb.grows ? pb.controls.size() : 0);
+        // The wrapped lines of a band's growing controls, kept from band to
+        // band so that a band placed row after row makes no list of them anew.
+        // Each growing control's lines are wrapped afresh before they are read.
+        std::vector<std::vector<std::string>>& wrapped = wrappedLines;
+        if (pb.grows && wrapped.size() < pb.controls.size()) wrapped.resize(pb.controls.size());
         double height = pb.band->height;
         for (std::size_t i = 0; pb.grows && i < pb.controls.size(); ++i) {
             const Prepared& p = pb.controls[i];

@@ -1,8 +1,11 @@
 #include "reports/attention/ewecard.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -160,22 +163,32 @@ std::vector<Band> examinationBands()
     return {examHead, exam};
 }
 
+// The card's variables, as its layout lists them, and where each stands
+// in that list: a card sets them by the slot each was found at once a run.
+constexpr std::string_view kVariables[] = {
+    "LOC:HEAD00", "LOC:HEAD01", "LOC:CMT1CODE", "LOC:CMT1DESC", "LOC:CMT2CODE", "LOC:CMT2DESC", "LOC:CMT3CODE",
+    "LOC:CMT3DESC", "LOC:MASS", "LOC:HEIGHT", "LOC:CONDSCORE", "LOC:BRTSTATUS", "LOC:DYSTOKIA", "LOC:IMPREGNATION",
+    "LOC:SIREIDEN", "LOC:GENDER", "LOC:PROGIDEN", "LOC:PROGSTATUS", "LOC:PROGOUTDATE", "LOC:REMARKS", "LOC:OESCODE",
+    "LOC:UTERUS", "LOC:SPOTTER", "LOC:INSEMINATOR", "LOC:PDRESULT", "LOC:SERVICES", "LOC:DAYSINLAMB", "LOC:EXALACT",
+    "LOC:EXATYPE", "LOC:EXADATE", "LOC:EXADAYS", "LOC:UTS", "LOC:RCL", "LOC:RFOL", "LOC:ROVA", "LOC:LCL", "LOC:LFOL",
+    "LOC:LOVA", "LOC:EXATEXT",
+};
+enum Variable : std::size_t {
+    Head00, Head01, Comment1Code, Comment1Description, Comment2Code, Comment2Description, Comment3Code,
+    Comment3Description, Mass, Height, ConditionScore, BirthStatus, Dystokia, Impregnation, SireIdentity, Gender,
+    ProgenyIdentity, ProgenyStatus, ProgenyOutDate, Remarks, OestrusCode, Uterus, Spotter, Inseminator, PdResult,
+    Services, DaysInLamb, ExamLactation, ExamType, ExamDate, ExamDays, UterusStatus, RightCl, RightFollicle,
+    RightOvary, LeftCl, LeftFollicle, LeftOvary, ExamText,
+    VariableCount
+};
+static_assert(std::size(kVariables) == VariableCount);
+
 ReportLayout makeLayout()
 {
     ReportLayout l = ReportLayout::a4(std::string(kProcedure));
     l.header = {10, 10, 185, 35};
     l.body = {10, 45, 185, 225};
-    l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:CMT1CODE", "LOC:CMT1DESC", "LOC:CMT2CODE", "LOC:CMT2DESC",
-                   "LOC:CMT3CODE", "LOC:CMT3DESC", "LOC:MASS", "LOC:HEIGHT", "LOC:CONDSCORE",
-                   // the lambing section
-                   "LOC:BRTSTATUS", "LOC:DYSTOKIA", "LOC:IMPREGNATION", "LOC:SIREIDEN", "LOC:GENDER",
-                   "LOC:PROGIDEN", "LOC:PROGSTATUS", "LOC:PROGOUTDATE", "LOC:REMARKS",
-                   // the heats
-                   "LOC:OESCODE", "LOC:UTERUS", "LOC:SPOTTER", "LOC:INSEMINATOR", "LOC:PDRESULT", "LOC:SERVICES",
-                   "LOC:DAYSINLAMB",
-                   // the examinations
-                   "LOC:EXALACT", "LOC:EXATYPE", "LOC:EXADATE", "LOC:EXADAYS", "LOC:UTS", "LOC:RCL", "LOC:RFOL",
-                   "LOC:ROVA", "LOC:LCL", "LOC:LFOL", "LOC:LOVA", "LOC:EXATEXT"};
+    l.variables.assign(std::begin(kVariables), std::end(kVariables));
     Band separator(BandKind::Detail, 2, {line(0, 1, 185, 1)}, -1, "DETAIL1");
     Band empty(BandKind::Detail, 2, {}, -1, "DETAIL2");
     l.bands = {cardHeader()};
@@ -458,23 +471,24 @@ public:
         : run_(run), ctx_(run.context()), v_(v), look_(run.context()), start_(start), currentExams_(currentExams),
           currentHeats_(currentHeats)
     {
+        for (std::size_t i = 0; i < VariableCount; ++i) slots_[i] = v_.slot(kVariables[i]);
     }
 
     void header(const WRK1::Record& row, const ADAMD::Record& animal, const ADAWS::Record* mass,
                 const ADAHS::Record* height, const ADACS::Record* score)
     {
         workFields_.apply(v_, &row);
-        static constexpr std::string_view kCode[] = {"LOC:CMT1CODE", "LOC:CMT2CODE", "LOC:CMT3CODE"};
-        static constexpr std::string_view kDescription[] = {"LOC:CMT1DESC", "LOC:CMT2DESC", "LOC:CMT3DESC"};
+        static constexpr Variable kCode[] = {Comment1Code, Comment2Code, Comment3Code};
+        static constexpr Variable kDescription[] = {Comment1Description, Comment2Description, Comment3Description};
         const std::uint16_t marks[] = {animal.BLACKMARK1, animal.BLACKMARK2, animal.BLACKMARK3};
         for (std::size_t i = 0; i < 3; ++i) {
             const auto& [code, description] = look_.comment(marks[i]);
-            v_.set(kCode[i], code);
-            v_.set(kDescription[i], description);
+            set(kCode[i], code);
+            set(kDescription[i], description);
         }
-        v_.set("LOC:MASS", mass ? FieldValue(mass->WEIGHT) : FieldValue(std::int64_t{0}));
-        v_.set("LOC:HEIGHT", std::int64_t{height ? height->HEIGHT : 0});
-        v_.set("LOC:CONDSCORE", score ? FieldValue(score->CONDSCORE) : FieldValue(std::int64_t{0}));
+        set(Mass, mass ? FieldValue(mass->WEIGHT) : FieldValue(std::int64_t{0}));
+        set(Height, std::int64_t{height ? height->HEIGHT : 0});
+        set(ConditionScore, score ? FieldValue(score->CONDSCORE) : FieldValue(std::int64_t{0}));
     }
 
     // Reads what the block's cards print of the sections asked for.
@@ -529,11 +543,11 @@ public:
             any = true;
             lambDates_.emplace(r.LACTNUMB, r.CALFDATE);
             lambingFields_.apply(v_, &r);
-            v_.set("LOC:BRTSTATUS", look_.system(r.BRTSTATUS));
-            v_.set("LOC:DYSTOKIA", look_.system(r.DYSTOKIA));
-            v_.set("LOC:IMPREGNATION", look_.system(r.IMPREGNATION));
-            v_.set("LOC:GENDER", look_.system(r.GENDER));
-            v_.set("LOC:SIREIDEN", look_.identity(r.SIRENUMB));
+            set(BirthStatus, look_.system(r.BRTSTATUS));
+            set(Dystokia, look_.system(r.DYSTOKIA));
+            set(Impregnation, look_.system(r.IMPREGNATION));
+            set(Gender, look_.system(r.GENDER));
+            set(SireIdentity, look_.identity(r.SIRENUMB));
             std::string progeny, status;
             std::int64_t out = 0;
             if (r.PROGNUMB != 0) {
@@ -549,10 +563,10 @@ public:
                     }
                 }
             }
-            v_.set("LOC:PROGIDEN", progeny);
-            v_.set("LOC:PROGSTATUS", status);
-            v_.set("LOC:PROGOUTDATE", out);
-            v_.set("LOC:REMARKS", std::string(clip(r.Remarks)));
+            set(ProgenyIdentity, std::move(progeny));
+            set(ProgenyStatus, std::move(status));
+            set(ProgenyOutDate, out);
+            set(Remarks, std::string(clip(r.Remarks)));
             run_.print("lambing");
         }
         if (any) run_.print("DETAIL1");
@@ -577,13 +591,13 @@ public:
             if (!r.MATDATE.isNull())
                 for (const ADOES::Record* o : records)
                     services += o->LACTNUMB == r.LACTNUMB && !o->MATDATE.isNull() && o->MATDATE <= r.MATDATE;
-            v_.set("LOC:SERVICES", services);
-            v_.set("LOC:OESCODE", look_.system(r.OESCODE));
-            v_.set("LOC:IMPREGNATION", look_.system(r.IMPREGNATION));
-            v_.set("LOC:UTERUS", look_.system(r.UTERUSSTATUS));
-            v_.set("LOC:SIREIDEN", look_.identity(r.SIRENUMB));
-            v_.set("LOC:SPOTTER", look_.operatorIdentity(r.OESHOPRNUMB));
-            v_.set("LOC:INSEMINATOR", look_.operatorIdentity(r.MATHOPRNUMB));
+            set(Services, services);
+            set(OestrusCode, look_.system(r.OESCODE));
+            set(Impregnation, look_.system(r.IMPREGNATION));
+            set(Uterus, look_.system(r.UTERUSSTATUS));
+            set(SireIdentity, look_.identity(r.SIRENUMB));
+            set(Spotter, look_.operatorIdentity(r.OESHOPRNUMB));
+            set(Inseminator, look_.operatorIdentity(r.MATHOPRNUMB));
             std::string result, days;
             const std::int32_t sinceHeat = start_ - r.OESDATE;
             const std::string inLamb = sinceHeat >= 0 && sinceHeat < 1000
@@ -607,13 +621,13 @@ public:
             } else if (!r.PDDATE.isNull()) {
                 result = r.PDRESULT != 0 ? "+" : r.RECHECK != 0 ? "R" : "-";
             }
-            v_.set("LOC:PDRESULT", result);
-            v_.set("LOC:DAYSINLAMB", days);
+            set(PdResult, std::move(result));
+            set(DaysInLamb, std::move(days));
             std::string remarks(clip(common::STRIPMEMOTEXT(1, r.OesRemarks, kNominatedSireTag)));
             appendLine(remarks, clip(r.MatRemarks));
             appendLine(remarks, clip(r.PDRemarks));
             if (remarks.size() >= 2 && remarks.back() == '\n') remarks.resize(remarks.size() - 2);
-            v_.set("LOC:REMARKS", remarks);
+            set(Remarks, std::move(remarks));
             run_.print("heat");
             if (i + 1 == records.size() || records[i + 1]->LACTNUMB != r.LACTNUMB) run_.print("DETAIL1");
         }
@@ -657,17 +671,17 @@ public:
         if (queue.empty()) return false;
         std::stable_sort(queue.begin(), queue.end(), [](const Exam& x, const Exam& y) { return x.date > y.date; });
         run_.print("examinationHeading");
-        static constexpr const char* kStatus[] = {"LOC:UTS", "LOC:RCL", "LOC:RFOL", "LOC:ROVA",
-                                                  "LOC:LCL", "LOC:LFOL", "LOC:LOVA"};
+        static constexpr Variable kStatus[] = {UterusStatus, RightCl, RightFollicle, RightOvary,
+                                               LeftCl,       LeftFollicle, LeftOvary};
         for (std::size_t i = 0; i < queue.size(); ++i) {
             const Exam& e = queue[i];
             if (i > 0 && queue[i - 1].lactation != e.lactation) run_.print("DETAIL1");
-            v_.set("LOC:EXALACT", std::int64_t{e.lactation});
-            v_.set("LOC:EXATYPE", e.type);
-            v_.set("LOC:EXADATE", std::int64_t{e.date.count()});
-            v_.set("LOC:EXADAYS", e.days);
-            for (std::size_t s = 0; s < e.statuses.size(); ++s) v_.set(kStatus[s], e.statuses[s]);
-            v_.set("LOC:EXATEXT", e.text);
+            set(ExamLactation, std::int64_t{e.lactation});
+            set(ExamType, e.type);
+            set(ExamDate, std::int64_t{e.date.count()});
+            set(ExamDays, e.days);
+            for (std::size_t s = 0; s < e.statuses.size(); ++s) set(kStatus[s], e.statuses[s]);
+            set(ExamText, e.text);
             run_.print("examination");
         }
         run_.print("DETAIL1");
@@ -675,6 +689,8 @@ public:
     }
 
 private:
+    void set(Variable variable, FieldValue value) { v_.setAt(slots_[variable], std::move(value)); }
+
     template <class Rec>
     static const Rec* onDate(const std::map<std::uint32_t, std::vector<Rec>>& byAilment, const ADMED::Record& a)
     {
@@ -737,6 +753,7 @@ private:
     HandDrivenRun& run_;
     DataContext& ctx_;
     ReportVariables& v_;
+    std::array<int, VariableCount> slots_{};
     Lookups look_;
     // What the cards read of each history table of the ewes: the fields
     // they show and go by.

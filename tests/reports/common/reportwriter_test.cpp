@@ -517,5 +517,42 @@ TEST(ReportWriter, CaptionSetsShowPerSectionFromTheNextPage)
     EXPECT_EQ(overprintingControls(l, standardTextMeasure()).size(), 2u);
 }
 
+// A number printed row after row in a column is made again whenever it
+// changes: each row shows its own value through the picture, a zero shown
+// blank leaves its cell empty, and the same value in another column is
+// that column's picture. A fixed text with a line break prints on one line
+// in every band placed.
+TEST(ReportWriter, NumbersAgainAndAgainInAColumnShowEachRowsOwnValue)
+{
+    ReportLayout l = ReportLayout::a4("Numbers");
+    l.variables = {"LOC:N"};
+    l.bands = {{BandKind::Detail,
+                4,
+                {field(5, 0, "LOC:N", "n02", 10), field(20, 0, "LOC:N", "n3B", 10),
+                 field(40, 0, "LOC:N", "d05B", 20), text(70, 0, "Fixed\r\ntext")}}};
+    ReportVariables vars;
+    ReportWriter writer(l, standardTextMeasure(), {&vars}, kToday);
+    const int slot = vars.slot("loc:n");
+    const std::int64_t values[] = {3, 3, 2, 0, 0, 3, 45000, 45000, 1};
+    for (const std::int64_t v : values) {
+        vars.setAt(slot, v);
+        writer.row();
+    }
+    const PageDocument doc = writer.finish();
+    const Page& page = doc.pages.at(0);
+    std::vector<std::string> twoDigits, blankZero, dates;
+    for (const std::int64_t v : values) {
+        twoDigits.emplace_back(trimmed(formatPicture(v, "@n02")));
+        if (v != 0) blankZero.emplace_back(trimmed(formatPicture(v, "@n3B")));
+        if (v != 0) dates.emplace_back(trimmed(formatPicture(v, "@d05B")));
+    }
+    EXPECT_EQ(twoDigits.front(), "03");
+    EXPECT_EQ(columnAt(page, 15), twoDigits);
+    EXPECT_EQ(columnAt(page, 30), blankZero);
+    EXPECT_EQ(columnAt(page, 50), dates);
+    EXPECT_EQ(countText(doc, "Fixed text"), static_cast<int>(std::size(values)));
+    EXPECT_EQ(std::get<std::int64_t>(vars.get("LOC:N")), 1);
+}
+
 }  // namespace
 }  // namespace vlk::reports
