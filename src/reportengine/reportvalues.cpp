@@ -89,6 +89,18 @@ const FieldValue* ReportVariables::held(int slot) const
     return &values_[static_cast<std::size_t>(slot)];
 }
 
+int RecordValues::slot(std::string_view name) const
+{
+    if (name.size() <= prefix_.size() || !name.starts_with(prefix_) || name[prefix_.size()] != ':') return -1;
+    return findField(decl_, name);
+}
+
+FieldValue RecordValues::value(int slot) const
+{
+    if (!record_ || slot < 0) return std::string();
+    return getFieldValue(decl_, record_, slot);
+}
+
 std::string plainText(const FieldValue& value)
 {
     struct Visitor {

@@ -28,10 +28,10 @@
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "reportengine/handdrivenreport.h"
+#include "reportengine/reportvalues.h"
 #include "reportengine/tableview.h"
 #include "reports/attention/attentionrules.h"
 #include "reports/common/haltingreads.h"
-#include "reports/common/recordbinding.h"
 #include "runtime/fixedstring.h"
 #include "runtime/errormanager.h"
 #include "runtime/picture.h"
@@ -306,6 +306,22 @@ struct CardBlock {
     std::map<std::uint32_t, std::vector<ADMTS::Record>> treatments;
 };
 
+// The records a card's bands bind the fields of: the list's row, the
+// lambing and the heat printed.
+struct CardRecords {
+    RecordValues work{"WRK1", WRKTAB01_decl};
+    RecordValues lambing{"ADREP", ADREP01A_decl};
+    RecordValues heat{"ADOES", ADREP02A_decl};
+
+    // The block the records stood in is let go of.
+    void forget()
+    {
+        work.show(nullptr);
+        lambing.show(nullptr);
+        heat.show(nullptr);
+    }
+};
+
 // The cards of one block: each table is met once for all its ewes, not
 // once a ewe.
 constexpr std::size_t kCardBlock = 64;
@@ -467,9 +483,10 @@ const Rec* firstOf(const std::vector<Rec>& records)
 
 class EweCard {
 public:
-    EweCard(HandDrivenRun& run, ReportVariables& v, Date start, bool currentExams, bool currentHeats)
-        : run_(run), ctx_(run.context()), v_(v), look_(run.context()), start_(start), currentExams_(currentExams),
-          currentHeats_(currentHeats)
+    EweCard(HandDrivenRun& run, ReportVariables& v, CardRecords& records, Date start, bool currentExams,
+            bool currentHeats)
+        : run_(run), ctx_(run.context()), v_(v), records_(records), look_(run.context()), start_(start),
+          currentExams_(currentExams), currentHeats_(currentHeats)
     {
         for (std::size_t i = 0; i < VariableCount; ++i) slots_[i] = v_.slot(kVariables[i]);
     }
@@ -477,7 +494,7 @@ public:
     void header(const WRK1::Record& row, const ADAMD::Record& animal, const ADAWS::Record* mass,
                 const ADAHS::Record* height, const ADACS::Record* score)
     {
-        workFields_.apply(v_, &row);
+        records_.work.show(&row);
         static constexpr Variable kCode[] = {Comment1Code, Comment2Code, Comment3Code};
         static constexpr Variable kDescription[] = {Comment1Description, Comment2Description, Comment3Description};
         const std::uint16_t marks[] = {animal.BLACKMARK1, animal.BLACKMARK2, animal.BLACKMARK3};
@@ -542,7 +559,7 @@ public:
             if (!any) run_.print("lambingHeading");
             any = true;
             lambDates_.emplace(r.LACTNUMB, r.CALFDATE);
-            lambingFields_.apply(v_, &r);
+            records_.lambing.show(&r);
             set(BirthStatus, look_.system(r.BRTSTATUS));
             set(Dystokia, look_.system(r.DYSTOKIA));
             set(Impregnation, look_.system(r.IMPREGNATION));
@@ -586,7 +603,7 @@ public:
         for (std::size_t i = 0; i < records.size(); ++i) {
             const ADOES::Record& r = *records[i];
             const bool newest = i == 0 || records[i - 1]->LACTNUMB != r.LACTNUMB;
-            heatFields_.apply(v_, &r);
+            records_.heat.show(&r);
             std::int64_t services = 0;
             if (!r.MATDATE.isNull())
                 for (const ADOES::Record* o : records)
@@ -753,6 +770,7 @@ private:
     HandDrivenRun& run_;
     DataContext& ctx_;
     ReportVariables& v_;
+    CardRecords& records_;
     std::array<int, VariableCount> slots_{};
     Lookups look_;
     // What the cards read of each history table of the ewes: the fields
@@ -785,9 +803,6 @@ private:
                                      ADOVA::ROVARYSTS, ADOVA::LOCLSTS, ADOVA::LOFOLSTS, ADOVA::LOVARYSTS, ADOVA::Remarks}};
     AnimalReads<ADMTRT99> treatmentReads_{ctx_, ADMTSZ::AILNUMBTREATDATETIMEK, &ADMTS::Record::AILNUMB,
                                           {ADMTS::DPENNUMB, ADMTS::DOSAGE}};
-    RecordBinding workFields_{eweCardLayout(), "WRK1", WRKTAB01_decl};
-    RecordBinding lambingFields_{eweCardLayout(), "ADREP", ADREP01A_decl};
-    RecordBinding heatFields_{eweCardLayout(), "ADOES", ADREP02A_decl};
     std::uint32_t lambDatesOf_ = 0;
     std::map<std::uint16_t, Date> lambDates_;
     Date start_;
@@ -824,10 +839,14 @@ Response PrintAttentionsFDR(DataContext& ctx, ReportHost& host, std::uint8_t kin
     ReportVariables& v = report.variables();
     v.set("LOC:HEAD00", eweCardTitle(kind));
     v.set("LOC:HEAD01", kind < 11 ? attentionWindowLine(first, second) : std::string());
+    CardRecords records;
+    report.addSource(records.work);
+    report.addSource(records.lambing);
+    report.addSource(records.heat);
     const std::int64_t animals = ctx.manager(WRKTAB01_decl).recordCount();
     return report.run(ctx, host, animals, [&](HandDrivenRun& run) {
         DataContext& rc = run.context();
-        EweCard card(run, v, first, clip(examinations) == "C", clip(reproduction) == "C");
+        EweCard card(run, v, records, first, clip(examinations) == "C", clip(reproduction) == "C");
         auto rows = rc.access<WRKTAB01>();
         CardBlock block;
         block.rows.reserve(kCardBlock);
@@ -855,6 +874,7 @@ Response PrintAttentionsFDR(DataContext& ctx, ReportHost& host, std::uint8_t kin
                 if (!printed) run.print("DETAIL2");
                 run.endPage();
             }
+            records.forget();
             block.rows.clear();
         };
         // The list's rows in their order, with only the fields the cards

@@ -2,6 +2,7 @@
 // groups, totals and page numbers, checked on the placed items.
 #include <gtest/gtest.h>
 
+#include "dictionary/generated/ADREP01A.h"
 #include "reportengine/reportwriter.h"
 #include "reportengine/textmetrics.h"
 #include "reportengine/textwrap.h"
@@ -552,6 +553,41 @@ TEST(ReportWriter, NumbersAgainAndAgainInAColumnShowEachRowsOwnValue)
     EXPECT_EQ(columnAt(page, 50), dates);
     EXPECT_EQ(countText(doc, "Fixed text"), static_cast<int>(std::size(values)));
     EXPECT_EQ(std::get<std::int64_t>(vars.get("LOC:N")), 1);
+}
+
+// A record's fields bound by name print from the record last shown, each
+// band from its own; a name the record's table does not hold, and every
+// other, goes on to the variables; with no record shown each field is an
+// empty value (a number picture shows it as zero).
+TEST(ReportWriter, ARecordsFieldsPrintFromTheRecordShown)
+{
+    ReportLayout l = ReportLayout::a4("Records");
+    l.variables = {"LOC:NAME"};
+    l.bands = {{BandKind::Detail,
+                4,
+                {field(5, 0, "ADREP:LACTNUMB", "n02", 10), field(20, 0, "ADREP:CALFDATE", "d06B", 20),
+                 field(50, 0, "ADREP:NOSUCH", "s8", 20), field(80, 0, "LOC:NAME", "s8", 20)}}};
+    dict::ADREP::Record first, second;
+    first.LACTNUMB = 1;
+    first.CALFDATE = Date::fromYmd(2024, 3, 5);
+    second.LACTNUMB = 2;
+    RecordValues lambing("ADREP", dict::ADREP01A_decl);
+    ReportVariables vars;
+    ReportWriter writer(l, standardTextMeasure(), {&lambing, &vars}, kToday);
+    vars.set("LOC:NAME", "Ewe");
+    vars.set("ADREP:NOSUCH", "Loc");
+    lambing.show(&first);
+    writer.row();
+    lambing.show(&second);
+    writer.row();
+    lambing.show(nullptr);
+    writer.row();
+    const PageDocument doc = writer.finish();
+    const Page& page = doc.pages.at(0);
+    EXPECT_EQ(columnAt(page, 15), (std::vector<std::string>{"01", "02", "00"}));
+    EXPECT_EQ(columnAt(page, 30), std::vector<std::string>{"05/03/2024"});
+    EXPECT_EQ(columnAt(page, 60), (std::vector<std::string>{"Loc", "Loc", "Loc"}));
+    EXPECT_EQ(columnAt(page, 90), (std::vector<std::string>{"Ewe", "Ewe", "Ewe"}));
 }
 
 }  // namespace
