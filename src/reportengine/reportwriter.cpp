@@ -60,6 +60,14 @@ struct ReportWriter::Impl {
         int source = -1;
         int slot = -1;
     };
+    // A whole number and its text through a field's picture.
+    struct ShownNumber {
+        std::int64_t value = 0;
+        bool made = false;
+        std::string text;
+    };
+    // How many texts of whole numbers a field keeps.
+    static constexpr std::size_t kShownNumbers = 64;
     struct Prepared {
         const Control* control = nullptr;
         Bound bound;
@@ -73,9 +81,9 @@ struct ReportWriter::Impl {
         std::string lastText;
         // A fixed text as it prints, made once: every band placed prints the same.
         std::string fixedLine;
-        // The whole number last shown through the picture, and its text.
-        mutable std::optional<std::int64_t> lastNumber;
-        mutable std::string lastNumberText;
+        // The texts of the whole numbers last shown through the picture, by
+        // the number: made when the field first needs one.
+        mutable std::vector<ShownNumber> shownNumbers;
     };
     struct PreparedBand {
         const Band* band = nullptr;
@@ -239,15 +247,18 @@ struct ReportWriter::Impl {
         const auto trim = [&](std::string s) {
             return isNumberPicture(p.picture) ? trimmedBoth(std::move(s)) : trimmedRight(std::move(s));
         };
-        // A whole number comes again band after band in a column (a
-        // lactation, a time, a zero shown blank): its text is made once
-        // while it does.
+        // The same whole numbers come again and again in a column (a
+        // lactation, the day a group was mated or weighed, a time, a zero
+        // shown blank): the text of each is kept, so that one met again
+        // costs no formatting.
         if (const auto* n = std::get_if<std::int64_t>(&v); n && p.picture) {
-            if (p.lastNumber && *p.lastNumber == *n) return p.lastNumberText;
-            std::string s = trim(p.picture->format(*n));
-            p.lastNumber = *n;
-            p.lastNumberText = s;
-            return s;
+            if (p.shownNumbers.empty()) p.shownNumbers.resize(kShownNumbers);
+            ShownNumber& kept = p.shownNumbers[(static_cast<std::uint64_t>(*n) * 0x9E3779B97F4A7C15ull) >> 58];
+            if (kept.made && kept.value == *n) return kept.text;
+            kept.text = trim(p.picture->format(*n));
+            kept.value = *n;
+            kept.made = true;
+            return kept.text;
         }
         if (p.picture) return trim(std::visit([&](const auto& x) { return p.picture->format(x); }, v));
         return trim(plainText(v));

@@ -534,13 +534,21 @@ TEST(ReportWriter, NumbersAgainAndAgainInAColumnShowEachRowsOwnValue)
     ReportVariables vars;
     ReportWriter writer(l, standardTextMeasure(), {&vars}, kToday);
     const int slot = vars.slot("loc:n");
-    const std::int64_t values[] = {3, 3, 2, 0, 0, 3, 45000, 45000, 1};
+    // More numbers than a column keeps the texts of, and then again.
+    std::vector<std::int64_t> values = {3, 3, 2, 0, 0, 3, 45000, 45000, 1};
+    for (int round = 0; round < 2; ++round)
+        for (std::int64_t v = 45000; v < 45080; ++v) values.push_back(round == 0 ? v : 2 * 45000 + 79 - v);
     for (const std::int64_t v : values) {
         vars.setAt(slot, v);
         writer.row();
     }
     const PageDocument doc = writer.finish();
-    const Page& page = doc.pages.at(0);
+    const auto column = [&](double x) {
+        std::vector<std::string> all;
+        for (const Page& page : doc.pages)
+            for (std::string& text : columnAt(page, x)) all.push_back(std::move(text));
+        return all;
+    };
     std::vector<std::string> twoDigits, blankZero, dates;
     for (const std::int64_t v : values) {
         twoDigits.emplace_back(trimmed(formatPicture(v, "@n02")));
@@ -548,11 +556,11 @@ TEST(ReportWriter, NumbersAgainAndAgainInAColumnShowEachRowsOwnValue)
         if (v != 0) dates.emplace_back(trimmed(formatPicture(v, "@d05B")));
     }
     EXPECT_EQ(twoDigits.front(), "03");
-    EXPECT_EQ(columnAt(page, 15), twoDigits);
-    EXPECT_EQ(columnAt(page, 30), blankZero);
-    EXPECT_EQ(columnAt(page, 50), dates);
-    EXPECT_EQ(countText(doc, "Fixed text"), static_cast<int>(std::size(values)));
-    EXPECT_EQ(std::get<std::int64_t>(vars.get("LOC:N")), 1);
+    EXPECT_EQ(column(15), twoDigits);
+    EXPECT_EQ(column(30), blankZero);
+    EXPECT_EQ(column(50), dates);
+    EXPECT_EQ(countText(doc, "Fixed text"), static_cast<int>(values.size()));
+    EXPECT_EQ(std::get<std::int64_t>(vars.get("LOC:N")), 45000);
 }
 
 // A record's fields bound by name print from the record last shown, each
