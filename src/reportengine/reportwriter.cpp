@@ -21,10 +21,30 @@ bool isNumberPicture(const std::optional<Picture>& p)
     return p && p->kind() == PictureKind::Number;
 }
 
+bool blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// `s` without its blanks at the end, cut where it stands.
+void trimRight(std::string& s)
+{
+    std::size_t end = s.size();
+    while (end > 0 && blank(s[end - 1])) --end;
+    s.resize(end);
+}
+
 std::string trimmedRight(std::string s)
 {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    trimRight(s);
     return s;
+}
+
+// `text` without its blanks at the end, as a text of its own.
+std::string trimmedRight(std::string_view text)
+{
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return std::string(text);
 }
 
 // `s` without its spaces at either end, trimmed where it stands rather
@@ -242,8 +262,8 @@ struct ReportWriter::Impl {
         // width: the blanks the picture pads it with would only be trimmed.
         if (const auto* text = std::get_if<std::string>(&v); text && p.picture && p.picture->kind() == PictureKind::String)
             return trimmedRight(p.picture->width() > 0
-                                    ? std::string(utf8Prefix(*text, static_cast<std::size_t>(p.picture->width())))
-                                    : *text);
+                                    ? utf8Prefix(*text, static_cast<std::size_t>(p.picture->width()))
+                                    : std::string_view(*text));
         const auto trim = [&](std::string s) {
             return isNumberPicture(p.picture) ? trimmedBoth(std::move(s)) : trimmedRight(std::move(s));
         };
@@ -266,13 +286,13 @@ struct ReportWriter::Impl {
 
     // A value never runs into the next column: what passes its box is left off,
     // whole characters at a time.
-    std::string fitted(std::string s, double width, const FontSpec& font) const
+    void fit(std::string& s, double width, const FontSpec& font) const
     {
         while (!s.empty() && measure.width(s, font) > width + 1e-6) {
             while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
             if (!s.empty()) s.pop_back();
         }
-        return trimmedRight(std::move(s));
+        trimRight(s);
     }
 
     // A value too wide for its box, in the largest size, to a tenth of a
@@ -330,7 +350,7 @@ struct ReportWriter::Impl {
             }
             // A print line holds no break: one typed into a name prints as one blank.
             std::string s = onOneLine(textOf(p));
-            if (p.cut) s = fitted(std::move(s), w, p.font);
+            if (p.cut) fit(s, w, p.font);
             if (s.empty()) continue;
             if (c.narrows) {
                 FontSpec font = narrowed(s, w, p.font);
@@ -414,7 +434,7 @@ struct ReportWriter::Impl {
         NamedBand& recent = namedBands[((reinterpret_cast<std::uintptr_t>(name.data()) >> 3) ^ name.size()) %
                                        namedBands.size()];
         if (recent.text == name.data() && recent.size == name.size() && recent.band
-            && equalKeyText(recent.band->band->name, name))
+            && (recent.band->band->name == name || equalKeyText(recent.band->band->name, name)))
             return recent.band;
         const Band* b = layout.band(name);
         const PreparedBand* found = b ? preparedOf(*b) : nullptr;
