@@ -86,8 +86,10 @@ struct ReportWriter::Impl {
         bool made = false;
         std::string text;
     };
-    // How many texts of whole numbers a field keeps.
-    static constexpr std::size_t kShownNumbers = 64;
+    // How many texts of whole numbers a field keeps: one a value of its
+    // hash's top bits.
+    static constexpr unsigned kShownNumberBits = 6;
+    static constexpr std::size_t kShownNumbers = std::size_t{1} << kShownNumberBits;
     struct Prepared {
         const Control* control = nullptr;
         Bound bound;
@@ -273,7 +275,8 @@ struct ReportWriter::Impl {
         // costs no formatting.
         if (const auto* n = std::get_if<std::int64_t>(&v); n && p.picture) {
             if (p.shownNumbers.empty()) p.shownNumbers.resize(kShownNumbers);
-            ShownNumber& kept = p.shownNumbers[(static_cast<std::uint64_t>(*n) * 0x9E3779B97F4A7C15ull) >> 58];
+            ShownNumber& kept =
+                p.shownNumbers[(static_cast<std::uint64_t>(*n) * 0x9E3779B97F4A7C15ull) >> (64 - kShownNumberBits)];
             if (kept.made && kept.value == *n) return kept.text;
             kept.text = trim(p.picture->format(*n));
             kept.value = *n;

@@ -288,10 +288,16 @@ private:
     std::map<std::uint16_t, std::pair<std::string, std::string>> comments_;
 };
 
+// The cards of one block: each table is met once for all its ewes, not
+// once a ewe.
+constexpr std::size_t kCardBlock = 64;
+
 // The records a block of cards print, read table by table for all their
 // ewes at once: by ewe in the block's order, each table's records in the
 // order its key walks them.
 struct CardBlock {
+    CardBlock() { rows.reserve(kCardBlock); }
+
     std::vector<WRK1::Record> rows;
     std::vector<std::vector<ADAMD::Record>> master;
     std::vector<std::vector<ADAWS::Record>> mass;
@@ -307,11 +313,16 @@ struct CardBlock {
 };
 
 // The records a card's bands bind the fields of: the list's row, the
-// lambing and the heat printed.
+// lambing and the heat printed, each a source of the report's values.
 struct CardRecords {
     RecordValues work{"WRK1", WRKTAB01_decl};
     RecordValues lambing{"ADREP", ADREP01A_decl};
     RecordValues heat{"ADOES", ADREP02A_decl};
+
+    explicit CardRecords(HandDrivenReport& report)
+    {
+        for (const RecordValues* source : {&work, &lambing, &heat}) report.addSource(*source);
+    }
 
     // The block the records stood in is let go of.
     void forget()
@@ -321,10 +332,6 @@ struct CardRecords {
         heat.show(nullptr);
     }
 };
-
-// The cards of one block: each table is met once for all its ewes, not
-// once a ewe.
-constexpr std::size_t kCardBlock = 64;
 
 // The records of `Table` whose first component of `key` is each of `values`
 // (`all`: every one, else the first), by value; a read that fails ends the
@@ -839,17 +846,13 @@ Response PrintAttentionsFDR(DataContext& ctx, ReportHost& host, std::uint8_t kin
     ReportVariables& v = report.variables();
     v.set("LOC:HEAD00", eweCardTitle(kind));
     v.set("LOC:HEAD01", kind < 11 ? attentionWindowLine(first, second) : std::string());
-    CardRecords records;
-    report.addSource(records.work);
-    report.addSource(records.lambing);
-    report.addSource(records.heat);
+    CardRecords records(report);
     const std::int64_t animals = ctx.manager(WRKTAB01_decl).recordCount();
     return report.run(ctx, host, animals, [&](HandDrivenRun& run) {
         DataContext& rc = run.context();
         EweCard card(run, v, records, first, clip(examinations) == "C", clip(reproduction) == "C");
         auto rows = rc.access<WRKTAB01>();
         CardBlock block;
-        block.rows.reserve(kCardBlock);
         const auto print = [&] {
             // The block's reads take the data set's read lock once.
             ReadScope reading(rc.db());
