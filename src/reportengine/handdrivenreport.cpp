@@ -1,5 +1,8 @@
 #include "reportengine/handdrivenreport.h"
 
+#include <utility>
+#include <vector>
+
 #include "reportengine/reportwriter.h"
 #include "reportengine/reportrun.h"
 #include "runtime/errormanager.h"
@@ -73,7 +76,9 @@ Response HandDrivenReport::print(DataContext& caller, ReportHost& host, std::int
 
     ProgressWindow progress(host, ProgressKind::ReportProgress, layout_.name);
     if (!caption_.title.empty() || !caption_.printTip.empty()) host.captionProgress(caption_);
-    ReportWriter writer(layout_, host.measure(), {&variables_}, today_);
+    std::vector<const ReportValues*> sources = sources_;
+    sources.push_back(&variables_);
+    ReportWriter writer(layout_, host.measure(), std::move(sources), today_);
     writer.keepPagesIn(pagesFolder(caller));
     HandDrivenRun run(ctx, variables_, writer, progress, total, today_, layout_.name, failed_);
     printed_ = false;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "reportengine/readfailure.h"
 #include "reportengine/reporthost.h"
@@ -88,6 +89,10 @@ public:
     HandDrivenReport(const ReportLayout& layout, ReadFailure failed) : layout_(layout), failed_(std::move(failed)) {}
 
     ReportVariables& variables() { return variables_; }
+    // A source of values asked before the variables for the names its
+    // controls bind (a RecordValues the loop points at each record); it
+    // must outlive run().
+    void addSource(const ReportValues& source) { sources_.push_back(&source); }
     const ReportLayout& layout() const { return layout_; }
     void setToday(Date today) { today_ = today; }
     // The window's own title and Print tip.
@@ -117,6 +122,7 @@ private:
     const ReportLayout& layout_;
     ReadFailure failed_;
     ReportVariables variables_;
+    std::vector<const ReportValues*> sources_;
     Date today_ = Date::today();
     ProgressCaption caption_;
     std::optional<ReportOptions> options_;

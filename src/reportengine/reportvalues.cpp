@@ -17,6 +17,11 @@ void ReportVariables::set(std::string_view name, FieldValue value)
     values_[static_cast<std::size_t>(slot(name))] = std::move(value);
 }
 
+void ReportVariables::setAt(int slot, FieldValue value)
+{
+    values_.at(static_cast<std::size_t>(slot)) = std::move(value);
+}
+
 FieldValue ReportVariables::get(std::string_view name) const
 {
     return value(slot(name));
@@ -82,6 +87,18 @@ const FieldValue* ReportVariables::held(int slot) const
 {
     if (slot < 0 || static_cast<std::size_t>(slot) >= values_.size()) return nullptr;
     return &values_[static_cast<std::size_t>(slot)];
+}
+
+int RecordValues::slot(std::string_view name) const
+{
+    if (name.size() <= prefix_.size() || !name.starts_with(prefix_) || name[prefix_.size()] != ':') return -1;
+    return findField(decl_, name);
+}
+
+FieldValue RecordValues::value(int slot) const
+{
+    if (!record_ || slot < 0) return std::string();
+    return getFieldValue(decl_, record_, slot);
 }
 
 std::string plainText(const FieldValue& value)

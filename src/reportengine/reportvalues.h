@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/recordio.h"
+#include "runtime/tabledecl.h"
 
 namespace vlk::reports {
 
@@ -33,6 +34,10 @@ class ReportVariables : public ReportValues {
 public:
     void set(std::string_view name, FieldValue value);
     FieldValue get(std::string_view name) const;
+    // Sets the variable of `slot` (from slot(), which hands out one for a
+    // name not yet set): a report that sets the same variables card after
+    // card finds each once rather than by its name every time.
+    void setAt(int slot, FieldValue value);
 
     int slot(std::string_view name) const override;
     FieldValue value(int slot) const override;
@@ -51,6 +56,28 @@ private:
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
     };
     mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> index_;
+};
+
+// The fields of one table's record that controls bind as "PREFIX:FIELD"
+// ("ADREP:CALFDATE" for `prefix` "ADREP"), read from the record last shown:
+// a hand-driven report that prints a band per record points at each in
+// turn rather than setting a variable of every field. Asked before the
+// report's variables, which take any name.
+class RecordValues : public ReportValues {
+public:
+    RecordValues(std::string_view prefix, const TableDecl& decl) : prefix_(prefix), decl_(decl) {}
+
+    // The record the bands print from until the next; it must stay where it
+    // is while they do. None shows every field as an empty text.
+    void show(const void* record) { record_ = record; }
+
+    int slot(std::string_view name) const override;
+    FieldValue value(int slot) const override;
+
+private:
+    std::string prefix_;
+    const TableDecl& decl_;
+    const void* record_ = nullptr;
 };
 
 // The value as text, for a break compare or a picture-less control.

@@ -21,9 +21,47 @@ bool isNumberPicture(const std::optional<Picture>& p)
     return p && p->kind() == PictureKind::Number;
 }
 
+bool blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// `s` without its blanks at the end, cut where it stands.
+void trimRight(std::string& s)
+{
+    std::size_t end = s.size();
+    while (end > 0 && blank(s[end - 1])) --end;
+    s.resize(end);
+}
+
 std::string trimmedRight(std::string s)
 {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    trimRight(s);
+    return s;
+}
+
+// `text` without its blanks at the end, as a text of its own.
+std::string trimmedRight(std::string_view text)
+{
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return std::string(text);
+}
+
+// `s` without its spaces at either end, trimmed where it stands rather
+// than copied.
+std::string trimmedBoth(std::string s)
+{
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
+    return s;
+}
+
+// `s` on one print line: a break prints as one blank (CR LF as one too).
+// Most texts hold none and are handed back as they are.
+std::string onOneLine(std::string s)
+{
+    for (const char c : s)
+        if (c == '\r' || c == '\n') return oneLine(s);
     return s;
 }
 
@@ -42,6 +80,16 @@ struct ReportWriter::Impl {
         int source = -1;
         int slot = -1;
     };
+    // A whole number and its text through a field's picture.
+    struct ShownNumber {
+        std::int64_t value = 0;
+        bool made = false;
+        std::string text;
+    };
+    // How many texts of whole numbers a field keeps: one a value of its
+    // hash's top bits.
+    static constexpr unsigned kShownNumberBits = 6;
+    static constexpr std::size_t kShownNumbers = std::size_t{1} << kShownNumberBits;
     struct Prepared {
         const Control* control = nullptr;
         Bound bound;
@@ -53,6 +101,11 @@ struct ReportWriter::Impl {
         int total = -1;             // Count, Sum: its accumulator
         bool fromLastRow = false;   // a group footer's field: the value of the group's last row
         std::string lastText;
+        // A fixed text as it prints, made once: every band placed prints the same.
+        std::string fixedLine;
+        // The texts of the whole numbers last shown through the picture, by
+        // the number: made when the field first needs one.
+        mutable std::vector<ShownNumber> shownNumbers;
     };
     struct PreparedBand {
         const Band* band = nullptr;
@@ -93,6 +146,7 @@ struct ReportWriter::Impl {
     bool pageOpen = false;
     double cursor = 0;   // mm used of the body on the open page
     std::uint32_t placedRows = 0;
+    std::vector<std::vector<std::string>> wrappedLines;
 
     Impl(const ReportLayout& l, const TextMeasure& m, std::vector<const ReportValues*> s, Date t)
         : layout(l), measure(m), sources(std::move(s)), today(t)
@@ -151,6 +205,7 @@ struct ReportWriter::Impl {
             p.cut = cutAtItsBox(c);
             if (c.kind == ControlKind::Field || c.kind == ControlKind::Sum) p.bound = bind(c.text);
             if (c.kind == ControlKind::Field && b.kind == BandKind::GroupFooter) p.fromLastRow = true;
+            if (c.kind == ControlKind::Text) p.fixedLine = oneLine(c.text);
             pb.grows = pb.grows || c.grows;
             if (c.kind == ControlKind::Count || c.kind == ControlKind::Sum) {
                 Total t;
@@ -209,23 +264,38 @@ struct ReportWriter::Impl {
         // width: the blanks the picture pads it with would only be trimmed.
         if (const auto* text = std::get_if<std::string>(&v); text && p.picture && p.picture->kind() == PictureKind::String)
             return trimmedRight(p.picture->width() > 0
-                                    ? std::string(utf8Prefix(*text, static_cast<std::size_t>(p.picture->width())))
-                                    : *text);
-        std::string s;
-        if (p.picture) s = std::visit([&](const auto& x) { return p.picture->format(x); }, v);
-        else s = plainText(v);
-        return isNumberPicture(p.picture) ? std::string(trimmed(s)) : trimmedRight(std::move(s));
+                                    ? utf8Prefix(*text, static_cast<std::size_t>(p.picture->width()))
+                                    : std::string_view(*text));
+        const auto trim = [&](std::string s) {
+            return isNumberPicture(p.picture) ? trimmedBoth(std::move(s)) : trimmedRight(std::move(s));
+        };
+        // The same whole numbers come again and again in a column (a
+        // lactation, the day a group was mated or weighed, a time, a zero
+        // shown blank): the text of each is kept, so that one met again
+        // costs no formatting.
+        if (const auto* n = std::get_if<std::int64_t>(&v); n && p.picture) {
+            if (p.shownNumbers.empty()) p.shownNumbers.resize(kShownNumbers);
+            ShownNumber& kept =
+                p.shownNumbers[(static_cast<std::uint64_t>(*n) * 0x9E3779B97F4A7C15ull) >> (64 - kShownNumberBits)];
+            if (kept.made && kept.value == *n) return kept.text;
+            kept.text = trim(p.picture->format(*n));
+            kept.value = *n;
+            kept.made = true;
+            return kept.text;
+        }
+        if (p.picture) return trim(std::visit([&](const auto& x) { return p.picture->format(x); }, v));
+        return trim(plainText(v));
     }
 
     // A value never runs into the next column: what passes its box is left off,
     // whole characters at a time.
-    std::string fitted(std::string s, double width, const FontSpec& font) const
+    void fit(std::string& s, double width, const FontSpec& font) const
     {
         while (!s.empty() && measure.width(s, font) > width + 1e-6) {
             while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
             if (!s.empty()) s.pop_back();
         }
-        return trimmedRight(std::move(s));
+        trimRight(s);
     }
 
     // A value too wide for its box, in the largest size, to a tenth of a
@@ -247,14 +317,14 @@ struct ReportWriter::Impl {
 
     // Places `band` with its top-left corner at (x, y) of the paper; returns
     // the height it took.
-    double emit(const PreparedBand& pb, double x, double y, const std::vector<std::vector<std::string>>* wrapped)
+    double emit(const PreparedBand& pb, double x, double y, std::vector<std::vector<std::string>>* wrapped)
     {
         auto& items = doc.pages.back().items;
         double height = pb.band->height;
         for (std::size_t i = 0; i < pb.controls.size(); ++i) {
             const Prepared& p = pb.controls[i];
             const Control& c = *p.control;
-            if (hidden(c)) continue;
+            if (!hiddenSets.empty() && hidden(c)) continue;
             const double w = c.width > 0 ? c.width : pb.width - c.x;
             if (c.kind == ControlKind::Line) {
                 items.emplace_back(LineItem{x + c.x, y + c.y, x + c.x2, y + c.y2});
@@ -266,21 +336,31 @@ struct ReportWriter::Impl {
             }
             const double h = c.height > 0 ? c.height : p.lineHeight;
             if (c.grows && wrapped) {
-                const auto& lines = (*wrapped)[i];
+                // The lines were wrapped for this placing alone: they go to the page as they are.
+                auto& lines = (*wrapped)[i];
                 for (std::size_t k = 0; k < lines.size(); ++k)
                     items.emplace_back(std::in_place_type<TextItem>, x + c.x,
-                                       y + c.y + static_cast<double>(k) * p.lineHeight, w, p.lineHeight, lines[k],
-                                       p.font, p.align);
+                                       y + c.y + static_cast<double>(k) * p.lineHeight, w, p.lineHeight,
+                                       std::move(lines[k]), p.font, p.align);
                 height = std::max(height, c.y + static_cast<double>(lines.size()) * p.lineHeight);
                 continue;
             }
+            if (c.kind == ControlKind::Text && !c.narrows) {
+                if (!p.fixedLine.empty())
+                    items.emplace_back(std::in_place_type<TextItem>, x + c.x, y + c.y, w, h, p.fixedLine, p.font,
+                                       p.align);
+                continue;
+            }
             // A print line holds no break: one typed into a name prints as one blank.
-            std::string s = oneLine(textOf(p));
-            if (p.cut) s = fitted(std::move(s), w, p.font);
+            std::string s = onOneLine(textOf(p));
+            if (p.cut) fit(s, w, p.font);
             if (s.empty()) continue;
-            FontSpec font = c.narrows ? narrowed(s, w, p.font) : p.font;
-            items.emplace_back(std::in_place_type<TextItem>, x + c.x, y + c.y, w, h, std::move(s), std::move(font),
-                               p.align);
+            if (c.narrows) {
+                FontSpec font = narrowed(s, w, p.font);
+                items.emplace_back(std::in_place_type<TextItem>, x + c.x, y + c.y, w, h, std::move(s), std::move(font),
+                                   p.align);
+            } else
+                items.emplace_back(std::in_place_type<TextItem>, x + c.x, y + c.y, w, h, std::move(s), p.font, p.align);
         }
         return height;
     }
@@ -324,7 +404,11 @@ struct ReportWriter::Impl {
 
     void place(const PreparedBand& pb)
     {
-        std::vector<std::vector<std::string>> wrapped(pb.grows ? pb.controls.size() : 0);
+        // The wrapped lines of a band's growing controls, kept from band to
+        // band so that a band placed row after row makes no list of them anew.
+        // Each growing control's lines are wrapped afresh before they are read.
+        std::vector<std::vector<std::string>>& wrapped = wrappedLines;
+        if (pb.grows && wrapped.size() < pb.controls.size()) wrapped.resize(pb.controls.size());
         double height = pb.band->height;
         for (std::size_t i = 0; pb.grows && i < pb.controls.size(); ++i) {
             const Prepared& p = pb.controls[i];
@@ -353,7 +437,7 @@ struct ReportWriter::Impl {
         NamedBand& recent = namedBands[((reinterpret_cast<std::uintptr_t>(name.data()) >> 3) ^ name.size()) %
                                        namedBands.size()];
         if (recent.text == name.data() && recent.size == name.size() && recent.band
-            && equalKeyText(recent.band->band->name, name))
+            && (recent.band->band->name == name || equalKeyText(recent.band->band->name, name)))
             return recent.band;
         const Band* b = layout.band(name);
         const PreparedBand* found = b ? preparedOf(*b) : nullptr;

@@ -1,5 +1,7 @@
 #include "reportengine/textwrap.h"
 
+#include <algorithm>
+
 namespace vlk::reports {
 
 namespace {
@@ -72,6 +74,13 @@ std::vector<std::string> wrapText(const std::string& text, double width, const F
                                   const TextMeasure& measure)
 {
     std::vector<std::string> out;
+    // A text of one paragraph, as most are, is wrapped as it stands, not
+    // copied out of itself first.
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; })) {
+        wrapParagraph(text, width, font, measure, out);
+        while (!out.empty() && out.back().empty()) out.pop_back();
+        return out;
+    }
     std::size_t start = 0;
     while (start <= text.size()) {
         // A walk for either line end: find_first_of would search the two

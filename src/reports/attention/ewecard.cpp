@@ -1,8 +1,11 @@
 #include "reports/attention/ewecard.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,10 +28,10 @@
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "reportengine/handdrivenreport.h"
+#include "reportengine/reportvalues.h"
 #include "reportengine/tableview.h"
 #include "reports/attention/attentionrules.h"
 #include "reports/common/haltingreads.h"
-#include "reports/common/recordbinding.h"
 #include "runtime/fixedstring.h"
 #include "runtime/errormanager.h"
 #include "runtime/picture.h"
@@ -160,22 +163,32 @@ std::vector<Band> examinationBands()
     return {examHead, exam};
 }
 
+// The card's variables, as its layout lists them, and where each stands
+// in that list: a card sets them by the slot each was found at once a run.
+constexpr std::string_view kVariables[] = {
+    "LOC:HEAD00", "LOC:HEAD01", "LOC:CMT1CODE", "LOC:CMT1DESC", "LOC:CMT2CODE", "LOC:CMT2DESC", "LOC:CMT3CODE",
+    "LOC:CMT3DESC", "LOC:MASS", "LOC:HEIGHT", "LOC:CONDSCORE", "LOC:BRTSTATUS", "LOC:DYSTOKIA", "LOC:IMPREGNATION",
+    "LOC:SIREIDEN", "LOC:GENDER", "LOC:PROGIDEN", "LOC:PROGSTATUS", "LOC:PROGOUTDATE", "LOC:REMARKS", "LOC:OESCODE",
+    "LOC:UTERUS", "LOC:SPOTTER", "LOC:INSEMINATOR", "LOC:PDRESULT", "LOC:SERVICES", "LOC:DAYSINLAMB", "LOC:EXALACT",
+    "LOC:EXATYPE", "LOC:EXADATE", "LOC:EXADAYS", "LOC:UTS", "LOC:RCL", "LOC:RFOL", "LOC:ROVA", "LOC:LCL", "LOC:LFOL",
+    "LOC:LOVA", "LOC:EXATEXT",
+};
+enum Variable : std::size_t {
+    Head00, Head01, Comment1Code, Comment1Description, Comment2Code, Comment2Description, Comment3Code,
+    Comment3Description, Mass, Height, ConditionScore, BirthStatus, Dystokia, Impregnation, SireIdentity, Gender,
+    ProgenyIdentity, ProgenyStatus, ProgenyOutDate, Remarks, OestrusCode, Uterus, Spotter, Inseminator, PdResult,
+    Services, DaysInLamb, ExamLactation, ExamType, ExamDate, ExamDays, UterusStatus, RightCl, RightFollicle,
+    RightOvary, LeftCl, LeftFollicle, LeftOvary, ExamText,
+    VariableCount
+};
+static_assert(std::size(kVariables) == VariableCount);
+
 ReportLayout makeLayout()
 {
     ReportLayout l = ReportLayout::a4(std::string(kProcedure));
     l.header = {10, 10, 185, 35};
     l.body = {10, 45, 185, 225};
-    l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:CMT1CODE", "LOC:CMT1DESC", "LOC:CMT2CODE", "LOC:CMT2DESC",
-                   "LOC:CMT3CODE", "LOC:CMT3DESC", "LOC:MASS", "LOC:HEIGHT", "LOC:CONDSCORE",
-                   // the lambing section
-                   "LOC:BRTSTATUS", "LOC:DYSTOKIA", "LOC:IMPREGNATION", "LOC:SIREIDEN", "LOC:GENDER",
-                   "LOC:PROGIDEN", "LOC:PROGSTATUS", "LOC:PROGOUTDATE", "LOC:REMARKS",
-                   // the heats
-                   "LOC:OESCODE", "LOC:UTERUS", "LOC:SPOTTER", "LOC:INSEMINATOR", "LOC:PDRESULT", "LOC:SERVICES",
-                   "LOC:DAYSINLAMB",
-                   // the examinations
-                   "LOC:EXALACT", "LOC:EXATYPE", "LOC:EXADATE", "LOC:EXADAYS", "LOC:UTS", "LOC:RCL", "LOC:RFOL",
-                   "LOC:ROVA", "LOC:LCL", "LOC:LFOL", "LOC:LOVA", "LOC:EXATEXT"};
+    l.variables.assign(std::begin(kVariables), std::end(kVariables));
     Band separator(BandKind::Detail, 2, {line(0, 1, 185, 1)}, -1, "DETAIL1");
     Band empty(BandKind::Detail, 2, {}, -1, "DETAIL2");
     l.bands = {cardHeader()};
@@ -275,10 +288,16 @@ private:
     std::map<std::uint16_t, std::pair<std::string, std::string>> comments_;
 };
 
+// The cards of one block: each table is met once for all its ewes, not
+// once a ewe.
+constexpr std::size_t kCardBlock = 64;
+
 // The records a block of cards print, read table by table for all their
 // ewes at once: by ewe in the block's order, each table's records in the
 // order its key walks them.
 struct CardBlock {
+    CardBlock() { rows.reserve(kCardBlock); }
+
     std::vector<WRK1::Record> rows;
     std::vector<std::vector<ADAMD::Record>> master;
     std::vector<std::vector<ADAWS::Record>> mass;
@@ -293,9 +312,26 @@ struct CardBlock {
     std::map<std::uint32_t, std::vector<ADMTS::Record>> treatments;
 };
 
-// The cards of one block: each table is met once for all its ewes, not
-// once a ewe.
-constexpr std::size_t kCardBlock = 64;
+// The records a card's bands bind the fields of: the list's row, the
+// lambing and the heat printed, each a source of the report's values.
+struct CardRecords {
+    RecordValues work{"WRK1", WRKTAB01_decl};
+    RecordValues lambing{"ADREP", ADREP01A_decl};
+    RecordValues heat{"ADOES", ADREP02A_decl};
+
+    explicit CardRecords(HandDrivenReport& report)
+    {
+        for (const RecordValues* source : {&work, &lambing, &heat}) report.addSource(*source);
+    }
+
+    // The block the records stood in is let go of.
+    void forget()
+    {
+        work.show(nullptr);
+        lambing.show(nullptr);
+        heat.show(nullptr);
+    }
+};
 
 // The records of `Table` whose first component of `key` is each of `values`
 // (`all`: every one, else the first), by value; a read that fails ends the
@@ -454,27 +490,29 @@ const Rec* firstOf(const std::vector<Rec>& records)
 
 class EweCard {
 public:
-    EweCard(HandDrivenRun& run, ReportVariables& v, Date start, bool currentExams, bool currentHeats)
-        : run_(run), ctx_(run.context()), v_(v), look_(run.context()), start_(start), currentExams_(currentExams),
-          currentHeats_(currentHeats)
+    EweCard(HandDrivenRun& run, ReportVariables& v, CardRecords& records, Date start, bool currentExams,
+            bool currentHeats)
+        : run_(run), ctx_(run.context()), v_(v), records_(records), look_(run.context()), start_(start),
+          currentExams_(currentExams), currentHeats_(currentHeats)
     {
+        for (std::size_t i = 0; i < VariableCount; ++i) slots_[i] = v_.slot(kVariables[i]);
     }
 
     void header(const WRK1::Record& row, const ADAMD::Record& animal, const ADAWS::Record* mass,
                 const ADAHS::Record* height, const ADACS::Record* score)
     {
-        workFields_.apply(v_, &row);
-        static constexpr std::string_view kCode[] = {"LOC:CMT1CODE", "LOC:CMT2CODE", "LOC:CMT3CODE"};
-        static constexpr std::string_view kDescription[] = {"LOC:CMT1DESC", "LOC:CMT2DESC", "LOC:CMT3DESC"};
+        records_.work.show(&row);
+        static constexpr Variable kCode[] = {Comment1Code, Comment2Code, Comment3Code};
+        static constexpr Variable kDescription[] = {Comment1Description, Comment2Description, Comment3Description};
         const std::uint16_t marks[] = {animal.BLACKMARK1, animal.BLACKMARK2, animal.BLACKMARK3};
         for (std::size_t i = 0; i < 3; ++i) {
             const auto& [code, description] = look_.comment(marks[i]);
-            v_.set(kCode[i], code);
-            v_.set(kDescription[i], description);
+            set(kCode[i], code);
+            set(kDescription[i], description);
         }
-        v_.set("LOC:MASS", mass ? FieldValue(mass->WEIGHT) : FieldValue(std::int64_t{0}));
-        v_.set("LOC:HEIGHT", std::int64_t{height ? height->HEIGHT : 0});
-        v_.set("LOC:CONDSCORE", score ? FieldValue(score->CONDSCORE) : FieldValue(std::int64_t{0}));
+        set(Mass, mass ? FieldValue(mass->WEIGHT) : FieldValue(std::int64_t{0}));
+        set(Height, std::int64_t{height ? height->HEIGHT : 0});
+        set(ConditionScore, score ? FieldValue(score->CONDSCORE) : FieldValue(std::int64_t{0}));
     }
 
     // Reads what the block's cards print of the sections asked for.
@@ -528,12 +566,12 @@ public:
             if (!any) run_.print("lambingHeading");
             any = true;
             lambDates_.emplace(r.LACTNUMB, r.CALFDATE);
-            lambingFields_.apply(v_, &r);
-            v_.set("LOC:BRTSTATUS", look_.system(r.BRTSTATUS));
-            v_.set("LOC:DYSTOKIA", look_.system(r.DYSTOKIA));
-            v_.set("LOC:IMPREGNATION", look_.system(r.IMPREGNATION));
-            v_.set("LOC:GENDER", look_.system(r.GENDER));
-            v_.set("LOC:SIREIDEN", look_.identity(r.SIRENUMB));
+            records_.lambing.show(&r);
+            set(BirthStatus, look_.system(r.BRTSTATUS));
+            set(Dystokia, look_.system(r.DYSTOKIA));
+            set(Impregnation, look_.system(r.IMPREGNATION));
+            set(Gender, look_.system(r.GENDER));
+            set(SireIdentity, look_.identity(r.SIRENUMB));
             std::string progeny, status;
             std::int64_t out = 0;
             if (r.PROGNUMB != 0) {
@@ -549,10 +587,10 @@ public:
                     }
                 }
             }
-            v_.set("LOC:PROGIDEN", progeny);
-            v_.set("LOC:PROGSTATUS", status);
-            v_.set("LOC:PROGOUTDATE", out);
-            v_.set("LOC:REMARKS", std::string(clip(r.Remarks)));
+            set(ProgenyIdentity, std::move(progeny));
+            set(ProgenyStatus, std::move(status));
+            set(ProgenyOutDate, out);
+            set(Remarks, std::string(clip(r.Remarks)));
             run_.print("lambing");
         }
         if (any) run_.print("DETAIL1");
@@ -572,18 +610,18 @@ public:
         for (std::size_t i = 0; i < records.size(); ++i) {
             const ADOES::Record& r = *records[i];
             const bool newest = i == 0 || records[i - 1]->LACTNUMB != r.LACTNUMB;
-            heatFields_.apply(v_, &r);
+            records_.heat.show(&r);
             std::int64_t services = 0;
             if (!r.MATDATE.isNull())
                 for (const ADOES::Record* o : records)
                     services += o->LACTNUMB == r.LACTNUMB && !o->MATDATE.isNull() && o->MATDATE <= r.MATDATE;
-            v_.set("LOC:SERVICES", services);
-            v_.set("LOC:OESCODE", look_.system(r.OESCODE));
-            v_.set("LOC:IMPREGNATION", look_.system(r.IMPREGNATION));
-            v_.set("LOC:UTERUS", look_.system(r.UTERUSSTATUS));
-            v_.set("LOC:SIREIDEN", look_.identity(r.SIRENUMB));
-            v_.set("LOC:SPOTTER", look_.operatorIdentity(r.OESHOPRNUMB));
-            v_.set("LOC:INSEMINATOR", look_.operatorIdentity(r.MATHOPRNUMB));
+            set(Services, services);
+            set(OestrusCode, look_.system(r.OESCODE));
+            set(Impregnation, look_.system(r.IMPREGNATION));
+            set(Uterus, look_.system(r.UTERUSSTATUS));
+            set(SireIdentity, look_.identity(r.SIRENUMB));
+            set(Spotter, look_.operatorIdentity(r.OESHOPRNUMB));
+            set(Inseminator, look_.operatorIdentity(r.MATHOPRNUMB));
             std::string result, days;
             const std::int32_t sinceHeat = start_ - r.OESDATE;
             const std::string inLamb = sinceHeat >= 0 && sinceHeat < 1000
@@ -607,13 +645,13 @@ public:
             } else if (!r.PDDATE.isNull()) {
                 result = r.PDRESULT != 0 ? "+" : r.RECHECK != 0 ? "R" : "-";
             }
-            v_.set("LOC:PDRESULT", result);
-            v_.set("LOC:DAYSINLAMB", days);
+            set(PdResult, std::move(result));
+            set(DaysInLamb, std::move(days));
             std::string remarks(clip(common::STRIPMEMOTEXT(1, r.OesRemarks, kNominatedSireTag)));
             appendLine(remarks, clip(r.MatRemarks));
             appendLine(remarks, clip(r.PDRemarks));
             if (remarks.size() >= 2 && remarks.back() == '\n') remarks.resize(remarks.size() - 2);
-            v_.set("LOC:REMARKS", remarks);
+            set(Remarks, std::move(remarks));
             run_.print("heat");
             if (i + 1 == records.size() || records[i + 1]->LACTNUMB != r.LACTNUMB) run_.print("DETAIL1");
         }
@@ -657,17 +695,17 @@ public:
         if (queue.empty()) return false;
         std::stable_sort(queue.begin(), queue.end(), [](const Exam& x, const Exam& y) { return x.date > y.date; });
         run_.print("examinationHeading");
-        static constexpr const char* kStatus[] = {"LOC:UTS", "LOC:RCL", "LOC:RFOL", "LOC:ROVA",
-                                                  "LOC:LCL", "LOC:LFOL", "LOC:LOVA"};
+        static constexpr Variable kStatus[] = {UterusStatus, RightCl, RightFollicle, RightOvary,
+                                               LeftCl,       LeftFollicle, LeftOvary};
         for (std::size_t i = 0; i < queue.size(); ++i) {
             const Exam& e = queue[i];
             if (i > 0 && queue[i - 1].lactation != e.lactation) run_.print("DETAIL1");
-            v_.set("LOC:EXALACT", std::int64_t{e.lactation});
-            v_.set("LOC:EXATYPE", e.type);
-            v_.set("LOC:EXADATE", std::int64_t{e.date.count()});
-            v_.set("LOC:EXADAYS", e.days);
-            for (std::size_t s = 0; s < e.statuses.size(); ++s) v_.set(kStatus[s], e.statuses[s]);
-            v_.set("LOC:EXATEXT", e.text);
+            set(ExamLactation, std::int64_t{e.lactation});
+            set(ExamType, e.type);
+            set(ExamDate, std::int64_t{e.date.count()});
+            set(ExamDays, e.days);
+            for (std::size_t s = 0; s < e.statuses.size(); ++s) set(kStatus[s], e.statuses[s]);
+            set(ExamText, e.text);
             run_.print("examination");
         }
         run_.print("DETAIL1");
@@ -675,6 +713,8 @@ public:
     }
 
 private:
+    void set(Variable variable, FieldValue value) { v_.setAt(slots_[variable], std::move(value)); }
+
     template <class Rec>
     static const Rec* onDate(const std::map<std::uint32_t, std::vector<Rec>>& byAilment, const ADMED::Record& a)
     {
@@ -737,6 +777,8 @@ private:
     HandDrivenRun& run_;
     DataContext& ctx_;
     ReportVariables& v_;
+    CardRecords& records_;
+    std::array<int, VariableCount> slots_{};
     Lookups look_;
     // What the cards read of each history table of the ewes: the fields
     // they show and go by.
@@ -768,9 +810,6 @@ private:
                                      ADOVA::ROVARYSTS, ADOVA::LOCLSTS, ADOVA::LOFOLSTS, ADOVA::LOVARYSTS, ADOVA::Remarks}};
     AnimalReads<ADMTRT99> treatmentReads_{ctx_, ADMTSZ::AILNUMBTREATDATETIMEK, &ADMTS::Record::AILNUMB,
                                           {ADMTS::DPENNUMB, ADMTS::DOSAGE}};
-    RecordBinding workFields_{eweCardLayout(), "WRK1", WRKTAB01_decl};
-    RecordBinding lambingFields_{eweCardLayout(), "ADREP", ADREP01A_decl};
-    RecordBinding heatFields_{eweCardLayout(), "ADOES", ADREP02A_decl};
     std::uint32_t lambDatesOf_ = 0;
     std::map<std::uint16_t, Date> lambDates_;
     Date start_;
@@ -807,13 +846,13 @@ Response PrintAttentionsFDR(DataContext& ctx, ReportHost& host, std::uint8_t kin
     ReportVariables& v = report.variables();
     v.set("LOC:HEAD00", eweCardTitle(kind));
     v.set("LOC:HEAD01", kind < 11 ? attentionWindowLine(first, second) : std::string());
+    CardRecords records(report);
     const std::int64_t animals = ctx.manager(WRKTAB01_decl).recordCount();
     return report.run(ctx, host, animals, [&](HandDrivenRun& run) {
         DataContext& rc = run.context();
-        EweCard card(run, v, first, clip(examinations) == "C", clip(reproduction) == "C");
+        EweCard card(run, v, records, first, clip(examinations) == "C", clip(reproduction) == "C");
         auto rows = rc.access<WRKTAB01>();
         CardBlock block;
-        block.rows.reserve(kCardBlock);
         const auto print = [&] {
             // The block's reads take the data set's read lock once.
             ReadScope reading(rc.db());
@@ -838,6 +877,7 @@ Response PrintAttentionsFDR(DataContext& ctx, ReportHost& host, std::uint8_t kin
                 if (!printed) run.print("DETAIL2");
                 run.endPage();
             }
+            records.forget();
             block.rows.clear();
         };
         // The list's rows in their order, with only the fields the cards

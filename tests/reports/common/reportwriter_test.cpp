@@ -2,6 +2,7 @@
 // groups, totals and page numbers, checked on the placed items.
 #include <gtest/gtest.h>
 
+#include "dictionary/generated/ADREP01A.h"
 #include "reportengine/reportwriter.h"
 #include "reportengine/textmetrics.h"
 #include "reportengine/textwrap.h"
@@ -515,6 +516,86 @@ TEST(ReportWriter, CaptionSetsShowPerSectionFromTheNextPage)
 
     l.bands[0].controls.push_back(text(2, 15, "Unnamed over both"));
     EXPECT_EQ(overprintingControls(l, standardTextMeasure()).size(), 2u);
+}
+
+// A number printed row after row in a column is made again whenever it
+// changes: each row shows its own value through the picture, a zero shown
+// blank leaves its cell empty, and the same value in another column is
+// that column's picture. A fixed text with a line break prints on one line
+// in every band placed.
+TEST(ReportWriter, NumbersAgainAndAgainInAColumnShowEachRowsOwnValue)
+{
+    ReportLayout l = ReportLayout::a4("Numbers");
+    l.variables = {"LOC:N"};
+    l.bands = {{BandKind::Detail,
+                4,
+                {field(5, 0, "LOC:N", "n02", 10), field(20, 0, "LOC:N", "n3B", 10),
+                 field(40, 0, "LOC:N", "d05B", 20), text(70, 0, "Fixed\r\ntext")}}};
+    ReportVariables vars;
+    ReportWriter writer(l, standardTextMeasure(), {&vars}, kToday);
+    const int slot = vars.slot("loc:n");
+    // More numbers than a column keeps the texts of, and then again.
+    std::vector<std::int64_t> values = {3, 3, 2, 0, 0, 3, 45000, 45000, 1};
+    for (int round = 0; round < 2; ++round)
+        for (std::int64_t v = 45000; v < 45080; ++v) values.push_back(round == 0 ? v : 2 * 45000 + 79 - v);
+    for (const std::int64_t v : values) {
+        vars.setAt(slot, v);
+        writer.row();
+    }
+    const PageDocument doc = writer.finish();
+    const auto column = [&](double x) {
+        std::vector<std::string> all;
+        for (const Page& page : doc.pages)
+            for (std::string& text : columnAt(page, x)) all.push_back(std::move(text));
+        return all;
+    };
+    std::vector<std::string> twoDigits, blankZero, dates;
+    for (const std::int64_t v : values) {
+        twoDigits.emplace_back(trimmed(formatPicture(v, "@n02")));
+        if (v != 0) blankZero.emplace_back(trimmed(formatPicture(v, "@n3B")));
+        if (v != 0) dates.emplace_back(trimmed(formatPicture(v, "@d05B")));
+    }
+    EXPECT_EQ(twoDigits.front(), "03");
+    EXPECT_EQ(column(15), twoDigits);
+    EXPECT_EQ(column(30), blankZero);
+    EXPECT_EQ(column(50), dates);
+    EXPECT_EQ(countText(doc, "Fixed text"), static_cast<int>(values.size()));
+    EXPECT_EQ(std::get<std::int64_t>(vars.get("LOC:N")), 45000);
+}
+
+// A record's fields bound by name print from the record last shown, each
+// band from its own; a name the record's table does not hold, and every
+// other, goes on to the variables; with no record shown each field is an
+// empty value (a number picture shows it as zero).
+TEST(ReportWriter, ARecordsFieldsPrintFromTheRecordShown)
+{
+    ReportLayout l = ReportLayout::a4("Records");
+    l.variables = {"LOC:NAME"};
+    l.bands = {{BandKind::Detail,
+                4,
+                {field(5, 0, "ADREP:LACTNUMB", "n02", 10), field(20, 0, "ADREP:CALFDATE", "d06B", 20),
+                 field(50, 0, "ADREP:NOSUCH", "s8", 20), field(80, 0, "LOC:NAME", "s8", 20)}}};
+    dict::ADREP::Record first, second;
+    first.LACTNUMB = 1;
+    first.CALFDATE = Date::fromYmd(2024, 3, 5);
+    second.LACTNUMB = 2;
+    RecordValues lambing("ADREP", dict::ADREP01A_decl);
+    ReportVariables vars;
+    ReportWriter writer(l, standardTextMeasure(), {&lambing, &vars}, kToday);
+    vars.set("LOC:NAME", "Ewe");
+    vars.set("ADREP:NOSUCH", "Loc");
+    lambing.show(&first);
+    writer.row();
+    lambing.show(&second);
+    writer.row();
+    lambing.show(nullptr);
+    writer.row();
+    const PageDocument doc = writer.finish();
+    const Page& page = doc.pages.at(0);
+    EXPECT_EQ(columnAt(page, 15), (std::vector<std::string>{"01", "02", "00"}));
+    EXPECT_EQ(columnAt(page, 30), std::vector<std::string>{"05/03/2024"});
+    EXPECT_EQ(columnAt(page, 60), (std::vector<std::string>{"Loc", "Loc", "Loc"}));
+    EXPECT_EQ(columnAt(page, 90), (std::vector<std::string>{"Ewe", "Ewe", "Ewe"}));
 }
 
 }  // namespace
