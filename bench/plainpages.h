@@ -11,8 +11,10 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "reportengine/pagedocument.h"
 #include "reportengine/reportlayout.h"
@@ -67,9 +69,19 @@ private:
             });
     }
 
+    // Each control's alignment, found once: a print by hand has it written in.
+    const std::vector<reports::HAlign>& alignments(const reports::Band& band)
+    {
+        auto [at, added] = alignments_.try_emplace(&band);
+        if (added)
+            for (const reports::Control& c : band.controls) at->second.push_back(reports::alignmentOf(c));
+        return at->second;
+    }
+
     template <class Text>
     void place(const reports::Band& band, double x, double y, Text&& text)
     {
+        const std::vector<reports::HAlign>& align = alignments(band);
         auto& items = doc_.pages.back().items;
         const std::size_t before = items.size();
         for (std::size_t i = 0; i < band.controls.size(); ++i) {
@@ -83,14 +95,14 @@ private:
                 continue;
             case reports::ControlKind::Text:
                 items.emplace_back(std::in_place_type<reports::TextItem>, x + c.x, y + c.y, c.width, 3.0, c.text,
-                                   c.font ? *c.font : layout_.font, reports::alignmentOf(c));
+                                   c.font ? *c.font : layout_.font, align[i]);
                 continue;
             default: break;
             }
             std::string s = text(i);
             if (s.empty()) continue;
             items.emplace_back(std::in_place_type<reports::TextItem>, x + c.x, y + c.y, c.width, 3.0, std::move(s),
-                               c.font ? *c.font : layout_.font, reports::alignmentOf(c));
+                               c.font ? *c.font : layout_.font, align[i]);
         }
         items_ += items.size() - before;
     }
@@ -99,6 +111,7 @@ private:
     reports::PageDocument doc_;
     const reports::Band* header_;
     const reports::Band* footer_;
+    std::map<const reports::Band*, std::vector<reports::HAlign>> alignments_;
     std::string today_;
     std::size_t items_ = 0;
     bool open_ = false;
