@@ -176,6 +176,15 @@ void ServerTable::startValues(std::size_t count)
     cutsUsed_ = 0;
 }
 
+const char* ServerTable::keptText(const std::string& s, std::uint32_t length)
+{
+    if (cutsUsed_ == cuts_.size()) cuts_.emplace_back();
+    std::string& kept = cuts_[cutsUsed_++];
+    if (s.size() > length) kept.assign(clip(assignString(s, length)));
+    else kept.assign(clip(s));
+    return kept.c_str();
+}
+
 const char* ServerTable::sentValue(const void* record, std::size_t column)
 {
     const ColumnSlot& slot = sentSlots_[column];
@@ -191,13 +200,8 @@ const char* ServerTable::sentValue(const void* record, std::size_t column)
         // Sent from the record where it holds the text as stored: no longer
         // than the field, and without trailing blanks.
         const std::string& s = *reinterpret_cast<const std::string*>(at);
-        const bool cut = s.size() > slot.length;
-        if (!cut && (s.empty() || s.back() != ' ')) return s.c_str();
-        if (cutsUsed_ == cuts_.size()) cuts_.emplace_back();
-        std::string& kept = cuts_[cutsUsed_++];
-        if (cut) kept.assign(clip(assignString(s, slot.length)));
-        else kept.assign(clip(s));
-        return kept.c_str();
+        if (s.size() <= slot.length && (s.empty() || s.back() != ' ')) return s.c_str();
+        return keptText(s, slot.length);
     }
     case SlotKind::Float: return number(static_cast<double>(*reinterpret_cast<const float*>(at)));
     case SlotKind::Double: return number(*reinterpret_cast<const double*>(at));

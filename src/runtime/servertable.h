@@ -201,6 +201,9 @@ private:
     // the next statement's startValues().
     void startValues(std::size_t count);
     const char* sentValue(const void* record, std::size_t column);
+    // A text cut to `length` and without trailing blanks, in cuts_ (kept
+    // apart: few texts need it).
+    [[gnu::noinline]] const char* keptText(const std::string& s, std::uint32_t length);
     std::vector<const char*> sent_;
     // The slots as their values are sent: a memo's length none.
     std::vector<ColumnSlot> sentSlots_;
