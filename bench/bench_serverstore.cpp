@@ -380,24 +380,33 @@ constexpr std::size_t kCompileBlock = 256;
 // Whole blocks: 20,480 rows at 100,000 animals, two blocks at the fewest.
 const std::size_t kCompileRows = kCompileBlock * std::clamp<std::size_t>(kAnimals / 1250, 2, 80);
 
-// A compile's rows of the report work table: a few of its 250 columns each.
-std::vector<WRK1::Record>& compileRows()
+// A compile's rows of the report work table, a few of its 250 columns each:
+// those of the block from row `at` on, made into `block` as a compile makes
+// them (CompileRows: its block's records cleared and filled again just
+// before the block is written, so that they are at hand as it is written).
+void makeCompileRows(std::size_t at, std::vector<WRK1::Record>& block)
 {
-    static std::vector<WRK1::Record> rows = [] {
-        std::vector<WRK1::Record> out(kCompileRows);
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            WRK1::Record& r = out[i];
-            r.INTNUMB = static_cast<std::uint32_t>(i % 50 + 1);
-            r.STRSORT = "G" + std::to_string(i % 50) + " " + iden(static_cast<int>(i));
-            r.ANIMNUMB = static_cast<std::uint32_t>(i + 1);
-            r.IDENNUMB = iden(static_cast<int>(i));
-            r.FLKNUMB = static_cast<std::uint16_t>(i % 7 + 1);
-            r.BRTDATE = Date::fromYmd(2020, 1 + static_cast<int>(i % 12), 1 + static_cast<int>(i % 28));
-            if (i % 3 == 0) r.NAME = "Name " + std::to_string(i);
-        }
-        return out;
-    }();
-    return rows;
+    block.resize(std::min(kCompileBlock, kCompileRows - at));
+    for (std::size_t n = 0; n < block.size(); ++n) {
+        const std::size_t i = at + n;
+        WRK1::Record& r = block[n];
+        r = WRK1::Record{};
+        r.INTNUMB = static_cast<std::uint32_t>(i % 50 + 1);
+        r.STRSORT = "G" + std::to_string(i % 50) + " " + iden(static_cast<int>(i));
+        r.ANIMNUMB = static_cast<std::uint32_t>(i + 1);
+        r.IDENNUMB = iden(static_cast<int>(i));
+        r.FLKNUMB = static_cast<std::uint16_t>(i % 7 + 1);
+        r.BRTDATE = Date::fromYmd(2020, 1 + static_cast<int>(i % 12), 1 + static_cast<int>(i % 28));
+        if (i % 3 == 0) r.NAME = "Name " + std::to_string(i);
+    }
+}
+
+// The next block's rows made, not timed.
+void makeUntimed(benchmark::State& state, std::size_t at, std::vector<WRK1::Record>& block)
+{
+    state.PauseTiming();
+    makeCompileRows(at, block);
+    state.ResumeTiming();
 }
 
 // The work table made, and emptied after each pass (not timed).
@@ -414,13 +423,14 @@ TableManager& emptyWorkTable(Fixture& f)
 void BM_SparseInsertServer(benchmark::State& state)
 {
     Fixture& f = fixture();
-    std::vector<WRK1::Record>& rows = compileRows();
+    std::vector<WRK1::Record> rows;
     TableManager& table = emptyWorkTable(f);
     std::vector<void*> block;
     for (auto _ : state) {
-        for (std::size_t at = 0; at < rows.size(); at += kCompileBlock) {
+        for (std::size_t at = 0; at < kCompileRows; at += kCompileBlock) {
+            makeUntimed(state, at, rows);
             block.clear();
-            for (std::size_t i = at; i < std::min(rows.size(), at + kCompileBlock); ++i) block.push_back(&rows[i]);
+            for (WRK1::Record& r : rows) block.push_back(&r);
             WriteScope scope(*f.workCtx, Writes::WorkOnly);
             SparseInsert insert(table);
             std::size_t refused = 0;
@@ -431,7 +441,7 @@ void BM_SparseInsertServer(benchmark::State& state)
         emptyWorkTable(f);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCompileRows));
 }
 BENCHMARK(BM_SparseInsertServer)->Unit(benchmark::kMillisecond);
 
@@ -442,7 +452,7 @@ BENCHMARK(BM_SparseInsertServer)->Unit(benchmark::kMillisecond);
 void BM_SparseInsertPlain(benchmark::State& state)
 {
     Fixture& f = fixture();
-    std::vector<WRK1::Record>& rows = compileRows();
+    std::vector<WRK1::Record> rows;
     emptyWorkTable(f);
     const std::string name =
         f.workDb->storeTable(WRKTAB01::decl(), f.workCtx->workInstanceFor(WRKTAB01::decl())).qualifiedName();
@@ -484,10 +494,11 @@ void BM_SparseInsertPlain(benchmark::State& state)
                                                : Takes::Name);
     std::vector<std::string> values;
     for (auto _ : state) {
-        for (std::size_t at = 0; at < rows.size(); at += kCompileBlock) {
+        for (std::size_t at = 0; at < kCompileRows; at += kCompileBlock) {
+            makeUntimed(state, at, rows);
             PQclear(PQexec(f.plain, "BEGIN"));
-            for (std::size_t from = at; from < std::min(rows.size(), at + kCompileBlock); from += 100) {
-                const std::size_t n = std::min<std::size_t>(100, std::min(rows.size(), at + kCompileBlock) - from);
+            for (std::size_t from = 0; from < rows.size(); from += 100) {
+                const std::size_t n = std::min<std::size_t>(100, rows.size() - from);
                 values.clear();
                 for (std::size_t i = from; i < from + n; ++i) {
                     const WRK1::Record& r = rows[i];
@@ -514,7 +525,7 @@ void BM_SparseInsertPlain(benchmark::State& state)
         emptyWorkTable(f);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCompileRows));
 }
 BENCHMARK(BM_SparseInsertPlain)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "runtime/database.h"
 #include "runtime/date.h"
@@ -111,23 +112,102 @@ int BulkInsert::flush()
 
 namespace {
 
-// Whether a slot of kind `Kind` at `at` holds what its column takes when the
-// insert leaves it out: 0, 0.0 or the empty text (a text of blanks alone is
-// stored as the empty text too, and is written).
-template <SlotKind Kind>
+// How a slot is looked at to tell whether it holds what its column takes
+// when the insert leaves it out: 0, 0.0 (of either sign) or the empty text
+// (a text of blanks alone is stored as the empty text too, and is written).
+// Slots of the same width are looked at alike, whatever their kind.
+enum class Held : std::uint8_t { Byte, Half, Word, Float, Double, Decimal, Text };
+constexpr std::size_t kHeldKinds = 7;
+
+constexpr Held heldAs(SlotKind kind)
+{
+    switch (kind) {
+    case SlotKind::Byte: return Held::Byte;
+    case SlotKind::Short:
+    case SlotKind::UShort: return Held::Half;
+    case SlotKind::Long:
+    case SlotKind::ULong:
+    case SlotKind::Date:
+    case SlotKind::Time: return Held::Word;
+    case SlotKind::Float: return Held::Float;
+    case SlotKind::Double: return Held::Double;
+    case SlotKind::Decimal: return Held::Decimal;
+    case SlotKind::Text: break;
+    }
+    return Held::Text;
+}
+
+static_assert(sizeof(Date) == 4 && sizeof(Time) == 4);
+
+template <class Bits>
+Bits bitsAt(const void* at)
+{
+    Bits bits;
+    std::memcpy(&bits, at, sizeof bits);
+    return bits;
+}
+
+// What the slot at `at` holds, as bits that are all 0 where it holds its
+// default: the bits of slots or-ed together are 0 when every one does.
+template <Held H>
+auto heldBits(const void* at)
+{
+    if constexpr (H == Held::Text) return static_cast<const std::string*>(at)->size();
+    else if constexpr (H == Held::Byte) return bitsAt<std::uint8_t>(at);
+    else if constexpr (H == Held::Half) return bitsAt<std::uint16_t>(at);
+    else if constexpr (H == Held::Word) return bitsAt<std::uint32_t>(at);
+    // The sign left out: -0.0 equals 0.0; any other value, NaN too, keeps a bit.
+    else if constexpr (H == Held::Float) return bitsAt<std::uint32_t>(at) & 0x7fff'ffffu;
+    else if constexpr (H == Held::Double) return bitsAt<std::uint64_t>(at) & 0x7fff'ffff'ffff'ffffu;
+    else return static_cast<std::uint64_t>(static_cast<const Decimal*>(at)->units());
+}
+
+template <Held H>
 bool holdsDefault(const void* at)
 {
-    if constexpr (Kind == SlotKind::Text) return static_cast<const std::string*>(at)->empty();
-    else if constexpr (Kind == SlotKind::Byte) return *static_cast<const std::uint8_t*>(at) == 0;
-    else if constexpr (Kind == SlotKind::Short) return *static_cast<const std::int16_t*>(at) == 0;
-    else if constexpr (Kind == SlotKind::UShort) return *static_cast<const std::uint16_t*>(at) == 0;
-    else if constexpr (Kind == SlotKind::Long) return *static_cast<const std::int32_t*>(at) == 0;
-    else if constexpr (Kind == SlotKind::ULong) return *static_cast<const std::uint32_t*>(at) == 0;
-    else if constexpr (Kind == SlotKind::Date) return static_cast<const Date*>(at)->count() == 0;
-    else if constexpr (Kind == SlotKind::Time) return static_cast<const Time*>(at)->count() == 0;
-    else if constexpr (Kind == SlotKind::Float) return *static_cast<const float*>(at) == 0;
-    else if constexpr (Kind == SlotKind::Double) return *static_cast<const double*>(at) == 0;
-    else return static_cast<const Decimal*>(at)->units() == 0;
+    return heldBits<H>(at) == 0;
+}
+
+// Calls `f.template operator()<H>()` for every way of looking, in order.
+template <class F>
+void forEachHeld(F&& f)
+{
+    f.template operator()<Held::Byte>();
+    f.template operator()<Held::Half>();
+    f.template operator()<Held::Word>();
+    f.template operator()<Held::Float>();
+    f.template operator()<Held::Double>();
+    f.template operator()<Held::Decimal>();
+    f.template operator()<Held::Text>();
+}
+
+// Whether any slot looked at as `H` at `places` holds other than its
+// default: each slot looked at without a branch, as most rows of a block
+// write none of the columns still open.
+template <Held H, class Place>
+bool anyWritten(const char* base, const Place* from, const Place* to)
+{
+    using Bits = decltype(heldBits<H>(base));
+    Bits a = 0, b = 0, c = 0, d = 0;
+    for (; to - from >= 8; from += 8) {
+        a |= heldBits<H>(base + from[0].offset);
+        b |= heldBits<H>(base + from[1].offset);
+        c |= heldBits<H>(base + from[2].offset);
+        d |= heldBits<H>(base + from[3].offset);
+        a |= heldBits<H>(base + from[4].offset);
+        b |= heldBits<H>(base + from[5].offset);
+        c |= heldBits<H>(base + from[6].offset);
+        d |= heldBits<H>(base + from[7].offset);
+    }
+    for (; from < to; ++from) a |= heldBits<H>(base + from->offset);
+    return (a | b | c | d) != 0;
+}
+
+// Only a text may be cut and a decimal refused: the slots a written record
+// is normalised in.
+bool normalisedIn(const ColumnSlot& slot)
+{
+    return slot.kind == SlotKind::Text || slot.kind == SlotKind::Decimal;
 }
 
 }  // namespace
@@ -137,13 +217,20 @@ SparseInsert::SparseInsert(TableManager& table) : table_(table)
     const TableDecl& decl = table.decl();
     const std::vector<ColumnSlot>& slots =
         table.context().db().tableSql(decl, table.context().workInstanceFor(decl)).columnSlots();
-    static_assert(static_cast<std::size_t>(SlotKind::Text) + 1 == std::tuple_size_v<decltype(ends_)>);
-    for (std::size_t kind = 0; kind < ends_.size(); ++kind) {
-        for (std::size_t c = 0; c < slots.size(); ++c)
-            if (static_cast<std::size_t>(slots[c].kind) == kind)
-                byKind_.push_back({static_cast<std::uint32_t>(c), slots[c].offset});
-        ends_[kind] = static_cast<std::uint32_t>(byKind_.size());
+    static_assert(kHeldKinds == std::tuple_size_v<decltype(ends_)>);
+    // Grouped by how they are looked at in one pass over the slots (a block
+    // of rows makes one of these): each group's count, then each column
+    // placed after the groups before it, in column order within its group.
+    std::array<std::uint32_t, kHeldKinds> next{};
+    for (const ColumnSlot& slot : slots) ++ends_[static_cast<std::size_t>(heldAs(slot.kind))];
+    for (std::size_t held = 0, at = 0; held < ends_.size(); ++held) {
+        next[held] = static_cast<std::uint32_t>(at);
+        at += ends_[held];
+        ends_[held] = static_cast<std::uint32_t>(at);
     }
+    byHeld_.resize(slots.size());
+    for (std::size_t c = 0; c < slots.size(); ++c)
+        byHeld_[next[static_cast<std::size_t>(heldAs(slots[c].kind))]++] = {static_cast<std::uint32_t>(c), slots[c].offset};
 }
 
 void SparseInsert::takeWritten(const std::vector<ColumnSlot>& slots, const void* record)
@@ -151,39 +238,40 @@ void SparseInsert::takeWritten(const std::vector<ColumnSlot>& slots, const void*
     const char* base = static_cast<const char*>(record);
     columns_.clear();
     std::size_t i = 0;
-    const auto each = [&]<SlotKind Kind>() {
-        for (const std::size_t end = ends_[static_cast<std::size_t>(Kind)]; i < end; ++i)
-            if (!holdsDefault<Kind>(base + byKind_[i].offset)) columns_.push_back(static_cast<int>(byKind_[i].column));
-    };
-    forEachSlotKind(each);
+    forEachHeld([&]<Held H>() {
+        for (const std::size_t end = ends_[static_cast<std::size_t>(H)]; i < end; ++i)
+            if (!holdsDefault<H>(base + byHeld_[i].offset)) columns_.push_back(static_cast<int>(byHeld_[i].column));
+    });
     // In column order, so that the same columns are always the same statement.
     std::sort(columns_.begin(), columns_.end());
-    written_.clear();
-    for (const int c : columns_) written_.push_back(slots[static_cast<std::size_t>(c)]);
+    normalised_.clear();
+    for (const int c : columns_)
+        if (normalisedIn(slots[static_cast<std::size_t>(c)])) normalised_.push_back(slots[static_cast<std::size_t>(c)]);
 }
 
 void SparseInsert::addWritten(const std::vector<ColumnSlot>& slots, const void* record)
 {
     const char* base = static_cast<const char*>(record);
     std::size_t begin = 0;
-    const auto each = [&]<SlotKind Kind>() {
-        const std::size_t kind = static_cast<std::size_t>(Kind);
-        std::size_t end = open_[kind];
-        for (std::size_t i = begin; i < end;) {
-            if (holdsDefault<Kind>(base + unwritten_[i].offset)) {
-                ++i;
-                continue;
+    forEachHeld([&]<Held H>() {
+        const std::size_t held = static_cast<std::size_t>(H);
+        std::size_t end = open_[held];
+        if (anyWritten<H>(base, unwritten_.data() + begin, unwritten_.data() + end)) {
+            for (std::size_t i = begin; i < end;) {
+                if (holdsDefault<H>(base + unwritten_[i].offset)) {
+                    ++i;
+                    continue;
+                }
+                // Written: no later record of the block looks at it again.
+                const std::uint32_t column = unwritten_[i].column;
+                columns_.push_back(static_cast<int>(column));
+                if (normalisedIn(slots[column])) normalised_.push_back(slots[column]);
+                unwritten_[i] = unwritten_[--end];
             }
-            // Written: no later record of the block looks at it again.
-            const std::uint32_t column = unwritten_[i].column;
-            columns_.push_back(static_cast<int>(column));
-            written_.push_back(slots[column]);
-            unwritten_[i] = unwritten_[--end];
+            open_[held] = static_cast<std::uint32_t>(end);
         }
-        open_[kind] = static_cast<std::uint32_t>(end);
-        begin = ends_[kind];
-    };
-    forEachSlotKind(each);
+        begin = ends_[held];
+    });
 }
 
 int SparseInsert::throughManager(const void* record)
@@ -220,15 +308,15 @@ int SparseInsert::add(std::span<void* const> records, std::size_t& refused)
         // The columns any record of the block writes, found as they come:
         // each record is normalised in those found so far, a column it
         // leaves at its default needing none.
-        unwritten_ = byKind_;
+        unwritten_ = byHeld_;
         open_ = ends_;
         columns_.clear();
-        written_.clear();
+        normalised_.clear();
         bool normalised = store.ensureCreated();
         for (std::size_t i = 0; i < records.size() && normalised; ++i) {
             addWritten(slots, records[i]);
             std::size_t bad = 0;
-            normalised = normaliseRecord(written_, records[i], &bad);
+            normalised = normaliseRecord(normalised_, records[i], &bad);
         }
         if (normalised) {
             std::sort(columns_.begin(), columns_.end());
@@ -273,7 +361,7 @@ int SparseInsert::add(void* record)
     const std::vector<ColumnSlot>& slots = sql.columnSlots();
     takeWritten(slots, record);
     // Only what is written is cut to its length; a default needs no cutting.
-    if (std::size_t bad = 0; !normaliseRecord(written_, record, &bad)) return throughManager(record);
+    if (std::size_t bad = 0; !normaliseRecord(normalised_, record, &bad)) return throughManager(record);
     sqlite3_stmt* st = sql.insertOf(columns_);
     if (!st) return throughManager(record);
     for (std::size_t i = 0; i < columns_.size(); ++i)

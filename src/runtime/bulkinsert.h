@@ -78,28 +78,29 @@ private:
     bool writesItself() const;
     int throughManager(const void* record);
     // The columns of `record` that hold other than the table's defaults, in
-    // column order, into columns_ and written_.
+    // column order, into columns_, and those of them a record is normalised
+    // in (texts, decimals) into normalised_.
     void takeWritten(const std::vector<ColumnSlot>& slots, const void* record);
     // The columns of `record` still in unwritten_ that hold other than the
-    // defaults: taken out of it, and added to columns_ and written_.
+    // defaults: taken out of it, and added to columns_ and normalised_.
     void addWritten(const std::vector<ColumnSlot>& slots, const void* record);
 
     TableManager& table_;
-    // The table's columns by the kind of slot that holds them, each with
-    // where it lives in a record, so that a record is looked over in one
-    // loop per kind; ends_ where each kind's end.
+    // The table's columns grouped by how their slots are looked at (slots of
+    // one width alike), each with where it lives in a record, so that a
+    // record is looked over in one loop per group; ends_ where each group ends.
     struct Place {
         std::uint32_t column;
         std::uint32_t offset;
     };
-    std::vector<Place> byKind_;
-    std::array<std::uint32_t, 11> ends_{};
-    // Of a block, the columns no record of it has written so far, by kind as
-    // in byKind_: those of a kind from the previous kind's end up to open_.
+    std::vector<Place> byHeld_;
+    std::array<std::uint32_t, 7> ends_{};
+    // Of a block, the columns no record of it has written so far, grouped as
+    // in byHeld_: those of a group from the previous group's end up to open_.
     std::vector<Place> unwritten_;
-    std::array<std::uint32_t, 11> open_{};
+    std::array<std::uint32_t, 7> open_{};
     std::vector<int> columns_;
-    std::vector<ColumnSlot> written_;
+    std::vector<ColumnSlot> normalised_;
 };
 
 // A record of `table`, held to be added with others.

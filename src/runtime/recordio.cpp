@@ -113,6 +113,8 @@ void storeSaturated(SlotKind kind, void* at, std::int64_t v)
     }
 }
 
+}  // namespace
+
 std::int64_t heldInteger(SlotKind kind, const void* at)
 {
     switch (kind) {
@@ -126,6 +128,8 @@ std::int64_t heldInteger(SlotKind kind, const void* at)
     default: return 0;
     }
 }
+
+namespace {
 
 void setInteger(const TableDecl& decl, void* record, int field, int element, std::int64_t v)
 {

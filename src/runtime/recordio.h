@@ -137,6 +137,9 @@ private:
 // The text is bound in place, so `record` must stand unchanged until the
 // statement has been stepped.
 void bindSlot(sqlite3_stmt* st, int index, const ColumnSlot& slot, const void* record);
+// The integer a slot of an integer kind (a date's and a time's count too)
+// holds; 0 for a slot of any other kind.
+std::int64_t heldInteger(SlotKind kind, const void* at);
 // Whether the two records hold the same value there, as held: a text with
 // its case and blanks.
 bool sameInSlot(const ColumnSlot& slot, const void* a, const void* b);

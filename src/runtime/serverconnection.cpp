@@ -568,24 +568,24 @@ bool ServerConnection::run(std::size_t statement, const std::vector<SqlValue>& b
         number.assign(textOf(v, buf));
         params_.push_back(number.c_str());
     }
-    return runParams(statement, row);
+    return runParams(statement, params_, row);
 }
 
 bool ServerConnection::runTexts(std::size_t statement, std::span<const char* const> texts,
                                 const std::function<void(const ServerRow&)>& row)
 {
     if (!ready() || !preparedHere(statement)) return false;
-    params_.assign(texts.begin(), texts.end());
-    return runParams(statement, row);
+    return runParams(statement, texts, row);
 }
 
-bool ServerConnection::runParams(std::size_t statement, const std::function<void(const ServerRow&)>& row)
+bool ServerConnection::runParams(std::size_t statement, std::span<const char* const> values,
+                                 const std::function<void(const ServerRow&)>& row)
 {
     const char* name = names_.at(statement).c_str();
-    const int count = static_cast<int>(params_.size());
+    const int count = static_cast<int>(values.size());
     PGresult* answer = nullptr;
-    if (!answered([&] { return PQsendQueryPrepared(conn_, name, count, params_.data(), nullptr, nullptr, 0); },
-                  [&] { return PQexecPrepared(conn_, name, count, params_.data(), nullptr, nullptr, 0); }, answer))
+    if (!answered([&] { return PQsendQueryPrepared(conn_, name, count, values.data(), nullptr, nullptr, 0); },
+                  [&] { return PQexecPrepared(conn_, name, count, values.data(), nullptr, nullptr, 0); }, answer))
         return false;
     const ResultPtr r(answer);
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;

@@ -328,8 +328,9 @@ private:
     std::string error_;
     std::string sqlState_;   // of the last statement that failed
     std::string firstFailure_;   // of the open transaction or read: what failed it
-    // Sends the statement with params_ and hands its rows to `row` (run()).
-    bool runParams(std::size_t statement, const std::function<void(const ServerRow&)>& row);
+    // Sends the statement with `values` and hands its rows to `row` (run()).
+    bool runParams(std::size_t statement, std::span<const char* const> values,
+                   const std::function<void(const ServerRow&)>& row);
     // The values of the statement being run, as sent (run()).
     std::vector<std::string> numberTexts_;
     std::vector<const char*> params_;

@@ -6,7 +6,10 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 
+#include "runtime/date.h"
+#include "runtime/decimal.h"
 #include "runtime/fixedstring.h"
 #include "runtime/serverconnection.h"
 #include "runtime/slotstore.h"
@@ -66,6 +69,10 @@ ServerTable::ServerTable(ServerConnection& conn, const TableDecl& decl, int work
     for (const Column& c : columns_) selectList_ += ", " + sqlName(c.name);
     const std::unique_ptr<void, void (*)(void*)> sample(decl_.newRecord(), decl_.deleteRecord);
     for (const Column& c : columns_) slots_.push_back(columnSlot(decl_, sample.get(), c.field, c.element));
+    // A memo is sent whole, a field's text cut to the field.
+    sentSlots_ = slots_;
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].field < 0) sentSlots_[i].length = std::numeric_limits<std::uint32_t>::max();
 }
 
 std::string ServerTable::ordered(const std::string& column, bool text)
@@ -143,18 +150,64 @@ SqlValue ServerTable::columnValue(const void* record, std::size_t column) const
     return std::string(clip(*static_cast<const std::string*>(decl_.memoAddress(const_cast<void*>(record), c.element))));
 }
 
-void ServerTable::columnText(const void* record, std::size_t column, std::string& out) const
+namespace {
+
+// The most a number's text takes, its ending NUL included: 20 digits and a
+// sign for an integer, 24 characters for the shortest text of a double.
+constexpr std::size_t kNumberText = 32;
+
+// A decimal as the units of its places; 0 where it overflows them.
+[[gnu::noinline]] std::int64_t sentUnits(const Decimal& d, int places)
 {
-    const Column& c = columns_[column];
-    if (c.field >= 0) return elementSqlText(decl_, record, c.field, c.element, out);
-    out.assign(clip(*static_cast<const std::string*>(decl_.memoAddress(const_cast<void*>(record), c.element))));
+    try {
+        return d.rounded(places).units();
+    } catch (const DecimalOverflow&) {
+        return 0;
+    }
 }
 
-std::vector<std::string>& ServerTable::textsFor(std::size_t count)
+}  // namespace
+
+void ServerTable::startValues(std::size_t count)
 {
-    if (texts_.size() < count) texts_.resize(count);
-    sentTexts_.resize(count);
-    return texts_;
+    sent_.resize(count);
+    if (numberRoom_.size() < count * kNumberText) numberRoom_.resize(count * kNumberText);
+    room_ = numberRoom_.data();
+    cutsUsed_ = 0;
+}
+
+const char* ServerTable::keptText(const std::string& s, std::uint32_t length)
+{
+    if (cutsUsed_ == cuts_.size()) cuts_.emplace_back();
+    std::string& kept = cuts_[cutsUsed_++];
+    if (s.size() > length) kept.assign(clip(assignString(s, length)));
+    else kept.assign(clip(s));
+    return kept.c_str();
+}
+
+const char* ServerTable::sentValue(const void* record, std::size_t column)
+{
+    const ColumnSlot& slot = sentSlots_[column];
+    const char* at = static_cast<const char*>(record) + slot.offset;
+    const auto number = [&](auto value) {
+        char* text = room_;
+        room_ = std::to_chars(text, text + kNumberText - 1, value).ptr;
+        *room_++ = '\0';
+        return text;
+    };
+    switch (slot.kind) {
+    case SlotKind::Text: {
+        // Sent from the record where it holds the text as stored: no longer
+        // than the field, and without trailing blanks.
+        const std::string& s = *reinterpret_cast<const std::string*>(at);
+        if (s.size() <= slot.length && (s.empty() || s.back() != ' ')) return s.c_str();
+        return keptText(s, slot.length);
+    }
+    case SlotKind::Float: return number(static_cast<double>(*reinterpret_cast<const float*>(at)));
+    case SlotKind::Double: return number(*reinterpret_cast<const double*>(at));
+    case SlotKind::Decimal: return number(sentUnits(*reinterpret_cast<const Decimal*>(at), slot.places));
+    default: return number(heldInteger(slot.kind, at));
+    }
 }
 
 std::vector<SqlValue> ServerTable::rowValues(const void* record) const
@@ -221,12 +274,9 @@ std::optional<std::int64_t> ServerTable::insert(const void* record)
     });
     std::int64_t rowid = 0;
     if (!st) return std::nullopt;
-    std::vector<std::string>& texts = textsFor(columns_.size());
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        columnText(record, i, texts[i]);
-        sentTexts_[i] = texts[i].c_str();
-    }
-    if (!conn_.runTexts(st->front(), sentTexts_, [&](const ServerRow& r) { rowid = r.integer(0); }))
+    startValues(columns_.size());
+    for (std::size_t i = 0; i < columns_.size(); ++i) sent_[i] = sentValue(record, i);
+    if (!conn_.runTexts(st->front(), sent_, [&](const ServerRow& r) { rowid = r.integer(0); }))
         return std::nullopt;
     if (rowid != 0) {
         noteWrite();
@@ -286,13 +336,28 @@ bool ServerTable::insertBlock(std::span<const void* const> records, const std::v
     while (done < records.size()) {
         const std::size_t left = records.size() - done;
         std::size_t rows = rowsBinding(bound.size());
+        const auto keyOf = [&](std::size_t n) {
+            std::string key = shape;
+            key.append(reinterpret_cast<const char*>(&n), sizeof n);
+            return key;
+        };
         if (left < rows) {
-            rows = 1;
-            while (rows * 2 <= left) rows *= 2;
+            // The rest of a block of some columns is one statement of its
+            // size while the table's statements leave room (a compile's
+            // blocks are of one size, so that its rest is made once); else,
+            // and where every column is bound, in powers of two, which the
+            // rests of any size share.
+            const bool ownSize = !shape.empty()
+                                 && (sparseInserts_.size() < kMostShapes / 2 || sparseInserts_.contains(keyOf(left)));
+            if (ownSize) {
+                rows = left;
+            } else {
+                rows = 1;
+                while (rows * 2 <= left) rows *= 2;
+            }
         }
         std::optional<std::size_t> st;
-        std::string key = shape;
-        key.append(reinterpret_cast<const char*>(&rows), sizeof rows);
+        std::string key = keyOf(rows);
         if (shape.empty()) {
             const auto* made = prepared(statementId(Op::InsertBlock, 0, true, static_cast<int>(rows)),
                                         [&] { return std::vector<std::string>{sql(rows)}; });
@@ -306,15 +371,11 @@ bool ServerTable::insertBlock(std::span<const void* const> records, const std::v
             return insertBlock(records.subspan(done), nullptr);
         }
         if (!st) return false;
-        std::vector<std::string>& texts = textsFor(rows * bound.size());
+        startValues(rows * inOrder.size());
         std::size_t at = 0;
         for (std::size_t r = 0; r < rows; ++r)
-            for (const int c : inOrder) {
-                columnText(records[done + r], static_cast<std::size_t>(c), texts[at]);
-                sentTexts_[at] = texts[at].c_str();
-                ++at;
-            }
-        if (!conn_.runTexts(*st, sentTexts_)) return false;
+            for (const int c : inOrder) sent_[at++] = sentValue(records[done + r], static_cast<std::size_t>(c));
+        if (!conn_.runTexts(*st, sent_)) return false;
         noteWrite();
         done += rows;
     }

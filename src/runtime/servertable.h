@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <span>
@@ -193,13 +194,25 @@ private:
     const Column& componentColumn(int key, int component) const;
     SqlValue columnValue(const void* record, std::size_t column) const;
     std::vector<SqlValue> rowValues(const void* record) const;
-    // The column's value as the text it is sent in, into `out`.
-    void columnText(const void* record, std::size_t column, std::string& out) const;
-    // Texts of `count` values for a statement, their room kept from one
-    // statement to the next; sent as sentTexts_ (pointers to them) holds them.
-    std::vector<std::string>& textsFor(std::size_t count);
-    std::vector<std::string> texts_;
-    std::vector<const char*> sentTexts_;
+    // The values of a statement, each the text it is sent in: startValues()
+    // readies room for `count` of them in sent_, and sentValue() makes each,
+    // a text sent from the record where it stands as stored, a number
+    // written into room kept from one statement to the next. They hold until
+    // the next statement's startValues().
+    void startValues(std::size_t count);
+    const char* sentValue(const void* record, std::size_t column);
+    // A text cut to `length` and without trailing blanks, in cuts_ (kept
+    // apart: few texts need it).
+    [[gnu::noinline]] const char* keptText(const std::string& s, std::uint32_t length);
+    std::vector<const char*> sent_;
+    // The slots as their values are sent: a memo's length none.
+    std::vector<ColumnSlot> sentSlots_;
+    std::vector<char> numberRoom_;
+    char* room_ = nullptr;
+    // Texts cut or clipped for sending, their room kept: a deque, so that
+    // one added does not move those already sent.
+    std::deque<std::string> cuts_;
+    std::size_t cutsUsed_ = 0;
     // A row whose columns are the rowid and then every column, into `record`.
     void readRow(const ServerRow& row, void* record) const;
     // A row whose columns are the rowid and then `columns`.

@@ -25,6 +25,7 @@
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
 #include "runtime/keysetcursor.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/serverconnection.h"
@@ -137,6 +138,18 @@ std::vector<Sheep> flock()
 }
 
 using test::testServer;
+
+// Every value of the record read back as `want` holds it.
+void expectSameSheep(const Sheep& back, const Sheep& want)
+{
+    EXPECT_EQ(back.numb, want.numb);
+    EXPECT_EQ(back.code, want.code);
+    EXPECT_EQ(back.name, want.name);
+    EXPECT_EQ(back.stamp, want.stamp);
+    EXPECT_EQ(back.mass.units(), want.mass.units());
+    EXPECT_EQ(back.weight, want.weight);
+    EXPECT_EQ(back.remarks, want.remarks);
+}
 
 class ServerStore : public ::testing::Test {
 protected:
@@ -568,13 +581,7 @@ TEST_F(ServerStore, AKeyWalkedOnBothStoresReturnsTheSameOrder)
     // A record reads back with the values it was written with.
     Sheep back;
     ASSERT_EQ(table.read(4, &back), StoreOutcome::Done);
-    const Sheep fourth = flock()[3];
-    EXPECT_EQ(back.name, fourth.name);
-    EXPECT_EQ(back.numb, fourth.numb);
-    EXPECT_EQ(back.stamp, fourth.stamp);
-    EXPECT_EQ(back.mass.units(), fourth.mass.units());
-    EXPECT_EQ(back.weight, fourth.weight);
-    EXPECT_EQ(back.remarks, fourth.remarks);
+    expectSameSheep(back, flock()[3]);
 }
 
 class BothStores : public ServerStore, public ::testing::WithParamInterface<StoreKind> {
@@ -1172,6 +1179,77 @@ TEST_F(ServerStore, RecordsInsertedInBlocksComeBackAsSingleOnes)
         EXPECT_EQ(back.code, sheep[i].code);
         EXPECT_EQ(back.name, sheep[i].name);
         EXPECT_EQ(back.weight, sheep[i].weight);
+    }
+}
+
+// Whether a record is inserted alone, in a block binding every column or in
+// one binding a few, each value is stored as the store keeps it: a text
+// without its trailing blanks and cut to its field (a memo whole), numbers
+// to their last bit, a decimal rounded to its places, a column left out empty.
+TEST_F(ServerStore, EveryWayOfInsertingStoresAValueAsTheStoreKeepsIt)
+{
+    auto conn = connect();
+    ASSERT_TRUE(conn);
+    ServerTable table(*conn, kSheep);
+    ASSERT_TRUE(table.create()) << conn->errorText();
+    const auto given = [](std::uint32_t numb) {
+        std::vector<Sheep> out(3);
+        out[0].name = "a name longer than twenty letters";
+        out[0].stamp = std::numeric_limits<std::int32_t>::min();
+        out[0].mass = Decimal::fromUnits(12345, 3);
+        out[0].weight = -0.1;
+        out[0].remarks = std::string(300, 'r') + "  ";
+        // Every other value of the second empty.
+        out[1].weight = -0.0;
+        out[2].name = "  ";
+        out[2].stamp = -1;
+        out[2].mass = Decimal::fromUnits(-5, 3);
+        out[2].weight = 1e300;
+        out[2].remarks = "x";
+        const std::string n = std::to_string(numb);
+        out[0].code = "A" + n + "   ";
+        out[1].code = "B" + n;
+        out[2].code = "C\u00e9" + n + " ";
+        for (std::size_t i = 0; i < out.size(); ++i) out[i].numb = numb + static_cast<std::uint32_t>(i);
+        out[2].numb = std::numeric_limits<std::uint32_t>::max() - numb;
+        return out;
+    };
+    const auto expected = [](Sheep s, bool all) {
+        s.code = std::string(clip(s.code));
+        s.name = std::string(clip(s.name.substr(0, std::min<std::size_t>(s.name.size(), 20))));
+        s.mass = s.mass.rounded(2);
+        s.remarks = std::string(clip(s.remarks));
+        if (!all) {
+            s.stamp = 0;
+            s.mass = Decimal::fromUnits(0, 2);
+            s.weight = 0;
+        }
+        return s;
+    };
+    ASSERT_TRUE(conn->begin());
+    std::vector<std::pair<Sheep, bool>> written;
+    for (const Sheep& s : given(1)) {
+        ASSERT_GT(table.insert(&s).value_or(0), 0) << conn->errorText();
+        written.emplace_back(s, true);
+    }
+    // The number, code, name and remarks only.
+    const std::vector<int> few = {0, 1, 2, 6};
+    for (const bool all : {true, false}) {
+        const std::vector<Sheep> block = given(all ? 10 : 20);
+        std::vector<const void*> records;
+        for (const Sheep& s : block) {
+            records.push_back(&s);
+            written.emplace_back(s, all);
+        }
+        ASSERT_TRUE(table.insertBlock(records, all ? nullptr : &few)) << conn->errorText();
+    }
+    ASSERT_TRUE(conn->commit()) << conn->errorText();
+    std::int64_t rowid = 0;
+    for (const auto& [s, all] : written) {
+        SCOPED_TRACE(s.code);
+        Sheep back;
+        ASSERT_EQ(table.read(++rowid, &back), StoreOutcome::Done);
+        expectSameSheep(back, expected(s, all));
     }
 }
 
