@@ -1381,8 +1381,23 @@ StoreOutcome ServerTable::scan(std::span<const FieldId> fields, const std::funct
         sql += ", " + sqlName(columns_[static_cast<std::size_t>(column)].name);
         slots.push_back(slots_[static_cast<std::size_t>(column)]);
     }
-    const auto st = conn_.statement(sql + " FROM " + qualified_ + " ORDER BY " + kRowid);
-    if (st && conn_.run(*st, {}, [&](const ServerRow& r) { each(ScanRow(r, slots)); })) return StoreOutcome::Done;
+    // A page at a time along the rowid: the server's answer to a statement is
+    // held whole by the client, so one statement over the table would take
+    // memory that grows with it.
+    constexpr int kScanPage = 2048;
+    const auto st = conn_.statement(sql + " FROM " + qualified_ + " WHERE " + kRowid + " > $1 ORDER BY " + kRowid +
+                                    " LIMIT " + std::to_string(kScanPage));
+    std::int64_t after = std::numeric_limits<std::int64_t>::min();
+    while (st) {
+        int rows = 0;
+        if (!conn_.run(*st, {SqlValue{after}}, [&](const ServerRow& r) {
+                after = r.integer(0);
+                ++rows;
+                each(ScanRow(r, slots));
+            }))
+            break;
+        if (rows < kScanPage) return StoreOutcome::Done;
+    }
     if (why) *why = conn_.errorText();
     return StoreOutcome::Failed;
 }

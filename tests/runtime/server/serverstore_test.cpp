@@ -884,6 +884,37 @@ TEST_P(BothStores, AScanHandsEveryRecordsFieldsAsStoredInTheOrderAdded)
     EXPECT_EQ(rows, expected);
 }
 
+// A scan over many pages of the server's answers hands each record once, in
+// the order added, as one over a few does.
+TEST_P(BothStores, AScanOfATableOfManyPagesHandsEachRecordOnceInOrder)
+{
+    const auto s = store();
+    constexpr std::size_t kMany = 5000;
+    std::vector<Sheep> sheep(kMany);
+    std::vector<const void*> records;
+    for (std::size_t i = 0; i < kMany; ++i) {
+        sheep[i].numb = static_cast<std::uint32_t>(i + 1);
+        sheep[i].code = "C" + std::to_string(i);
+        sheep[i].name = "Ewe " + std::to_string(i);
+        records.push_back(&sheep[i]);
+    }
+    ASSERT_TRUE(s->begin());
+    ASSERT_EQ(s->storeTable().insertRecords(records), StoreOutcome::Done);
+    ASSERT_TRUE(s->commit());
+    const FieldId fields[] = {FieldId{NAME}};
+    std::size_t rows = 0;
+    bool inOrder = true;
+    EXPECT_EQ(scanTable(s->storeTable(), kSheep, fields,
+                        [&](const ScanRow& r) {
+                            inOrder = inOrder && r.rowid() == static_cast<std::int64_t>(rows + 1) &&
+                                      r.text(0) == sheep[rows].name;
+                            ++rows;
+                        }),
+              0);
+    EXPECT_EQ(rows, kMany);
+    EXPECT_TRUE(inOrder);
+}
+
 // A bulk insert's block: added whole, or, when a unique key refuses one of
 // its records, not at all, the transaction going on.
 TEST_P(BothStores, ABlockOfRecordsIsAddedWholeOrNotAtAllAndTheTransactionGoesOn)
