@@ -47,13 +47,11 @@ std::string trimmedRight(std::string_view text)
     return std::string(text);
 }
 
-// `s` without its spaces at either end, trimmed where it stands rather
-// than copied.
+// `s` without its spaces at either end: handed back as it is when it has none.
 std::string trimmedBoth(std::string s)
 {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
-    return s;
+    const std::string_view t = trimmed(s);
+    return t.size() == s.size() ? std::move(s) : std::string(t);
 }
 
 // `s` on one print line: a break prints as one blank (CR LF as one too).

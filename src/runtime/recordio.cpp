@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -463,6 +464,24 @@ void bindSlot(sqlite3_stmt* st, int index, const ColumnSlot& slot, const void* r
 
 namespace {
 
+// The bytes a slot of a kind other than a text or a decimal takes: held
+// plainly, copied as bytes.
+template <SlotKind Kind>
+constexpr std::size_t plainBytes()
+{
+    if constexpr (Kind == SlotKind::Byte) return sizeof(std::uint8_t);
+    else if constexpr (Kind == SlotKind::Short || Kind == SlotKind::UShort) return sizeof(std::uint16_t);
+    else if constexpr (Kind == SlotKind::Long || Kind == SlotKind::ULong) return sizeof(std::uint32_t);
+    else if constexpr (Kind == SlotKind::Date) return sizeof(Date);
+    else if constexpr (Kind == SlotKind::Time) return sizeof(Time);
+    else if constexpr (Kind == SlotKind::Float) return sizeof(float);
+    else {
+        static_assert(Kind == SlotKind::Double);
+        return sizeof(double);
+    }
+}
+static_assert(std::is_trivially_copyable_v<Date> && std::is_trivially_copyable_v<Time>);
+
 // Whether two slots of a kind hold the same value, as held.
 template <SlotKind Kind>
 inline bool sameHeld(const void* x, const void* y)
@@ -525,25 +544,8 @@ void RowFill::copy(void* to, const void* from) const
             *reinterpret_cast<std::string*>(x + at) = *reinterpret_cast<const std::string*>(y + at);
         } else if constexpr (Kind == SlotKind::Decimal) {
             *reinterpret_cast<Decimal*>(x + at) = *reinterpret_cast<const Decimal*>(y + at);
-        } else if constexpr (Kind == SlotKind::Float) {
-            *reinterpret_cast<float*>(x + at) = *reinterpret_cast<const float*>(y + at);
-        } else if constexpr (Kind == SlotKind::Double) {
-            *reinterpret_cast<double*>(x + at) = *reinterpret_cast<const double*>(y + at);
-        } else if constexpr (Kind == SlotKind::Byte) {
-            *reinterpret_cast<std::uint8_t*>(x + at) = *reinterpret_cast<const std::uint8_t*>(y + at);
-        } else if constexpr (Kind == SlotKind::Short) {
-            *reinterpret_cast<std::int16_t*>(x + at) = *reinterpret_cast<const std::int16_t*>(y + at);
-        } else if constexpr (Kind == SlotKind::UShort) {
-            *reinterpret_cast<std::uint16_t*>(x + at) = *reinterpret_cast<const std::uint16_t*>(y + at);
-        } else if constexpr (Kind == SlotKind::Long) {
-            *reinterpret_cast<std::int32_t*>(x + at) = *reinterpret_cast<const std::int32_t*>(y + at);
-        } else if constexpr (Kind == SlotKind::ULong) {
-            *reinterpret_cast<std::uint32_t*>(x + at) = *reinterpret_cast<const std::uint32_t*>(y + at);
-        } else if constexpr (Kind == SlotKind::Date) {
-            *reinterpret_cast<Date*>(x + at) = *reinterpret_cast<const Date*>(y + at);
         } else {
-            static_assert(Kind == SlotKind::Time);
-            *reinterpret_cast<Time*>(x + at) = *reinterpret_cast<const Time*>(y + at);
+            std::memcpy(x + at, y + at, plainBytes<Kind>());
         }
     });
 }
