@@ -497,7 +497,10 @@ inline bool sameHeld(const void* x, const void* y)
         const auto& e = *static_cast<const Decimal*>(y);
         return d.units() == e.units() && d.places() == e.places();
     } else {
-        return heldInteger(Kind, x) == heldInteger(Kind, y);
+        // An integer (a date's and a time's count too) is the same value
+        // exactly where its bytes are the same: compared as they lie, with
+        // no turn through the kind's value.
+        return std::memcmp(x, y, plainBytes<Kind>()) == 0;
     }
 }
 
@@ -523,15 +526,72 @@ bool sameInSlot(const ColumnSlot& slot, const void* a, const void* b)
     return false;
 }
 
+namespace {
+
+// The unsigned integer as wide as a slot of an integer kind.
+template <SlotKind Kind>
+using IntegerBits = std::conditional_t<
+    plainBytes<Kind>() == 1, std::uint8_t,
+    std::conditional_t<plainBytes<Kind>() == 2, std::uint16_t,
+                       std::conditional_t<plainBytes<Kind>() == 4, std::uint32_t, std::uint64_t>>>;
+
+template <SlotKind Kind>
+constexpr bool heldAsInteger()
+{
+    return Kind != SlotKind::Text && Kind != SlotKind::Decimal && Kind != SlotKind::Float
+           && Kind != SlotKind::Double;
+}
+
+// Whether any slot of an integer kind at [from, to) differs between the
+// two records: their bits xor-ed and or-ed together, with no branch per
+// slot, as a change leaves nearly all of them alike.
+template <SlotKind Kind, class Place>
+bool anyIntegerApart(const char* x, const char* y, const Place* from, const Place* to)
+{
+    using Bits = IntegerBits<Kind>;
+    Bits a = 0, b = 0;
+    const auto bits = [](const char* at) {
+        Bits v;
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    };
+    for (; to - from >= 2; from += 2) {
+        a |= static_cast<Bits>(bits(x + from[0].offset) ^ bits(y + from[0].offset));
+        b |= static_cast<Bits>(bits(x + from[1].offset) ^ bits(y + from[1].offset));
+    }
+    if (from != to) a |= static_cast<Bits>(bits(x + from->offset) ^ bits(y + from->offset));
+    return (a | b) != 0;
+}
+
+}  // namespace
+
 void RowFill::heldApart(const void* a, const void* b, std::vector<int>& apart) const
 {
     apart.clear();
     const char* x = static_cast<const char*>(a);
     const char* y = static_cast<const char*>(b);
-    eachPlace([x, y, &apart]<SlotKind Kind>(const Place& p) {
-        if (!sameHeld<Kind>(x + p.offset, y + p.offset)) apart.push_back(static_cast<int>(p.column));
-    });
-    if (!perColumn_) std::sort(apart.begin(), apart.end());
+    const auto collect = [x, y, &apart]<SlotKind Kind>(const Place* from, const Place* to) {
+        for (const Place* p = from; p != to; ++p)
+            if (!sameHeld<Kind>(x + p->offset, y + p->offset)) apart.push_back(static_cast<int>(p->column));
+    };
+    if (perColumn_) {
+        for (const Place& p : places_)
+            withKind(p.kind, [&]<SlotKind Kind>() { collect.template operator()<Kind>(&p, &p + 1); });
+        return;
+    }
+    // A kind's columns are looked over in one loop; those of an integer
+    // kind are first told alike or not all together.
+    const Place* const all = places_.data();
+    for (const Run& r : runs_) {
+        const Place* const from = all + r.begin;
+        const Place* const to = all + r.end;
+        withKind(r.kind, [&]<SlotKind Kind>() {
+            if constexpr (heldAsInteger<Kind>())
+                if (!anyIntegerApart<Kind>(x, y, from, to)) return;
+            collect.template operator()<Kind>(from, to);
+        });
+    }
+    std::sort(apart.begin(), apart.end());
 }
 
 void RowFill::copy(void* to, const void* from) const
@@ -652,6 +712,16 @@ void cutText(std::string& s, std::size_t n)
 
 bool RowFill::normalise(void* record, std::size_t* failed) const
 {
+    return normalised(record, failed, true);
+}
+
+bool RowFill::roundDecimals(void* record, std::size_t* failed) const
+{
+    return normalised(record, failed, false);
+}
+
+bool RowFill::normalised(void* record, std::size_t* failed, bool texts) const
+{
     char* base = static_cast<char*>(record);
     const auto fits = [&](const Place& p) {
         Decimal& d = *reinterpret_cast<Decimal*>(base + p.offset);
@@ -666,7 +736,7 @@ bool RowFill::normalise(void* record, std::size_t* failed) const
     const auto cut = [&](const Place& p) { cutText(*reinterpret_cast<std::string*>(base + p.offset), p.length); };
     if (perColumn_) {
         for (const Place& p : places_)
-            if (p.kind == SlotKind::Text) cut(p);
+            if (p.kind == SlotKind::Text && texts) cut(p);
             else if (p.kind == SlotKind::Decimal && !fits(p)) return false;
         return true;
     }
@@ -674,7 +744,7 @@ bool RowFill::normalise(void* record, std::size_t* failed) const
     // in column order, so the first that fails is named as
     // normaliseRecord() names it.
     for (const Run& r : runs_) {
-        for (std::uint32_t i = r.begin; i < r.end && r.kind == SlotKind::Text; ++i) cut(places_[i]);
+        for (std::uint32_t i = r.begin; i < r.end && r.kind == SlotKind::Text && texts; ++i) cut(places_[i]);
         for (std::uint32_t i = r.begin; i < r.end && r.kind == SlotKind::Decimal; ++i)
             if (!fits(places_[i])) return false;
     }

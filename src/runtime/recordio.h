@@ -107,6 +107,8 @@ public:
     // the same slots, looking at no other column; false, naming the column
     // (counted from the first) in `failed`, when a decimal does not fit.
     bool normalise(void* record, std::size_t* failed) const;
+    // As normalise(), the decimals alone.
+    bool roundDecimals(void* record, std::size_t* failed) const;
 
 private:
     struct Place {
@@ -126,6 +128,7 @@ private:
     // Calls `f.template operator()<Kind>(place)` for each place.
     template <class F>
     void eachPlace(F&& f) const;
+    bool normalised(void* record, std::size_t* failed, bool texts) const;
     // Up to so many columns are taken in column order.
     static constexpr std::size_t kPerColumn = 8;
     bool perColumn_ = true;

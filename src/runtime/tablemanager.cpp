@@ -964,13 +964,28 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     // A change of a record read narrow writes only what it read.
     const ReadShape* narrow = inserting ? nullptr : readShape_.get();
     const RowFill& written = narrow ? narrow->fill : slotGroups(s);
-    if (std::size_t bad = 0; !written.normalise(record_.get(), &bad)) {
-        if (narrow) bad = static_cast<std::size_t>(narrow->columns[bad]);
+    const auto tooLarge = [&](std::size_t bad) {
         const int badField = s.columns()[bad].field;
         const std::string text = "The value of " + std::string(decl_.prefix) + ":"
                                  + std::string(decl_.fields[static_cast<std::size_t>(badField)].name)
                                  + " is too large for the field";
         return reportFailure(ErrorCode::InvalidValue, failMessage, showErrors, text);
+    };
+    // A change of a record read whole, its record as read at hand: only the
+    // texts held apart from it can be written, and only they are cut. Every
+    // decimal is rounded, and one that fits no decimal refuses the change,
+    // whether the change wrote it or not.
+    const bool apartFromRead = !inserting && !narrow && !storedRead && readRowid_ == rowid_
+                               && readWrites_ == s.writeStamp() && asRead_;
+    if (apartFromRead) {
+        if (std::size_t bad = 0; !written.roundDecimals(record_.get(), &bad)) return tooLarge(bad);
+        written.heldApart(record_.get(), asRead_, heldApart_);
+        for (const int i : heldApart_) {
+            const ColumnSlot& slot = s.columnSlots()[static_cast<std::size_t>(i)];
+            if (slot.kind == SlotKind::Text) normaliseRecord(std::span(&slot, 1), record_.get(), nullptr);
+        }
+    } else if (std::size_t bad = 0; !written.normalise(record_.get(), &bad)) {
+        return tooLarge(narrow ? static_cast<std::size_t>(narrow->columns[bad]) : bad);
     }
     const bool autoNumbered =
         inserting && std::any_of(decl_.keys.begin(), decl_.keys.end(), [](const KeyDecl& k) { return k.autoNumber; });
@@ -1020,7 +1035,13 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
                 if (!sameColumn(s, decl_, static_cast<std::size_t>(i), record_.get(), base)) changed.push_back(i);
         } else if (!deleted) {
             // Most columns are held alike: only those held apart are compared as stored.
-            written.heldApart(record_.get(), base, heldApart_);
+            if (!apartFromRead || base != asRead_) {
+                // The record as read no longer stands for the stored one:
+                // the whole record is cut and rounded, and compared with it.
+                if (apartFromRead)
+                    if (std::size_t bad = 0; !written.normalise(record_.get(), &bad)) return tooLarge(bad);
+                written.heldApart(record_.get(), base, heldApart_);
+            }
             for (const int i : heldApart_)
                 if (!sameColumn(s, decl_, static_cast<std::size_t>(i), record_.get(), base)) changed.push_back(i);
         }

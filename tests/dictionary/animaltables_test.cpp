@@ -310,6 +310,21 @@ TEST_F(AnimalTablesTest, ValuesAreCutOrRefusedAsTheirFieldsHoldThem)
     EXPECT_EQ(a->update(), ErrorCode::InvalidValue);
     ASSERT_EQ(fetchAnimal(1), 0);
     EXPECT_EQ(a.rec().RANDVALUE.toString(), "1234567.89");
+
+    // A change of the record as read cuts and rounds what it changes, and
+    // the buffer holds what was stored; a text changed only by a trailing
+    // blank is no change.
+    a.rec().IDENNUMB = "ZYXWVUTSRQPONMLK";
+    a.rec().Remarks = "A note ";
+    a.rec().RANDVALUE = *Decimal::parse("12.345");
+    ASSERT_EQ(a->update(), 0);
+    EXPECT_EQ(a.rec().IDENNUMB, "ZYXWVUTSRQPONM");
+    EXPECT_EQ(a.rec().Remarks, "A note");
+    a->clear();
+    ASSERT_EQ(fetchAnimal(1), 0);
+    EXPECT_EQ(a.rec().IDENNUMB, "ZYXWVUTSRQPONM");
+    EXPECT_EQ(a.rec().RANDVALUE.toString(), "12.35");
+    EXPECT_EQ(a.rec().Remarks, "A note");
 }
 
 TEST_F(AnimalTablesTest, WalksAlongKeysWithinRanges)
