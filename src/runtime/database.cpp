@@ -1058,8 +1058,14 @@ int Database::takeWriteLock(std::string_view schema)
 int Database::lockForWriting(std::string_view schema)
 {
     // A server's writers of the data set hold its lock from their begin.
-    if (server_) return SQLITE_OK;
-    return depth_ > 0 ? takeWriteLock(schema) : SQLITE_OK;
+    if (server_ || depth_ == 0) return SQLITE_OK;
+    // Once the data set's database is locked for writing, it stays locked to
+    // the transaction's end: a change after change does not ask again.
+    const bool main = schema == "main";
+    if (main && mainLockedIn_ == serial_ && !sqlite3_get_autocommit(db_)) return SQLITE_OK;
+    const int rc = takeWriteLock(schema);
+    if (rc == SQLITE_OK && main) mainLockedIn_ = serial_;
+    return rc;
 }
 
 int Database::commit()

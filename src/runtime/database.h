@@ -389,6 +389,9 @@ private:
     std::unordered_map<TableKey, std::unique_ptr<StoreTable>, TableKeyHash> stores_;
     int depth_ = 0;
     std::uint64_t serial_ = 0;
+    // The transaction (serial_) that has locked the data set's database for
+    // writing; 0: none yet.
+    std::uint64_t mainLockedIn_ = 0;
     std::uint64_t read_ = 0;   // the open read's number; 0: none
     std::uint64_t apartRead_ = 0;   // the reader connection's, inside a transaction
     // Ends the reader connection's read, if one is open.

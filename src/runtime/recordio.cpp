@@ -116,20 +116,6 @@ void storeSaturated(SlotKind kind, void* at, std::int64_t v)
 
 }  // namespace
 
-std::int64_t heldInteger(SlotKind kind, const void* at)
-{
-    switch (kind) {
-    case SlotKind::Byte: return *static_cast<const std::uint8_t*>(at);
-    case SlotKind::Short: return *static_cast<const std::int16_t*>(at);
-    case SlotKind::UShort: return *static_cast<const std::uint16_t*>(at);
-    case SlotKind::Long: return *static_cast<const std::int32_t*>(at);
-    case SlotKind::ULong: return *static_cast<const std::uint32_t*>(at);
-    case SlotKind::Date: return static_cast<const Date*>(at)->count();
-    case SlotKind::Time: return static_cast<const Time*>(at)->count();
-    default: return 0;
-    }
-}
-
 namespace {
 
 void setInteger(const TableDecl& decl, void* record, int field, int element, std::int64_t v)

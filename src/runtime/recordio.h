@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/date.h"
 #include "runtime/decimal.h"
 #include "runtime/picture.h"
 #include "runtime/tabledecl.h"
@@ -142,7 +143,19 @@ private:
 void bindSlot(sqlite3_stmt* st, int index, const ColumnSlot& slot, const void* record);
 // The integer a slot of an integer kind (a date's and a time's count too)
 // holds; 0 for a slot of any other kind.
-std::int64_t heldInteger(SlotKind kind, const void* at);
+inline std::int64_t heldInteger(SlotKind kind, const void* at)
+{
+    switch (kind) {
+    case SlotKind::Byte: return *static_cast<const std::uint8_t*>(at);
+    case SlotKind::Short: return *static_cast<const std::int16_t*>(at);
+    case SlotKind::UShort: return *static_cast<const std::uint16_t*>(at);
+    case SlotKind::Long: return *static_cast<const std::int32_t*>(at);
+    case SlotKind::ULong: return *static_cast<const std::uint32_t*>(at);
+    case SlotKind::Date: return static_cast<const Date*>(at)->count();
+    case SlotKind::Time: return static_cast<const Time*>(at)->count();
+    default: return 0;
+    }
+}
 // Whether the two records hold the same value there, as held: a text with
 // its case and blanks.
 bool sameInSlot(const ColumnSlot& slot, const void* a, const void* b);
