@@ -514,39 +514,16 @@ bool sameInSlot(const ColumnSlot& slot, const void* a, const void* b)
 
 namespace {
 
-// The unsigned integer as wide as a slot of an integer kind.
-template <SlotKind Kind>
-using IntegerBits = std::conditional_t<
-    plainBytes<Kind>() == 1, std::uint8_t,
-    std::conditional_t<plainBytes<Kind>() == 2, std::uint16_t,
-                       std::conditional_t<plainBytes<Kind>() == 4, std::uint32_t, std::uint64_t>>>;
-
-template <SlotKind Kind>
-constexpr bool heldAsInteger()
-{
-    return Kind != SlotKind::Text && Kind != SlotKind::Decimal && Kind != SlotKind::Float
-           && Kind != SlotKind::Double;
-}
-
-// Whether any slot of an integer kind at [from, to) differs between the
-// two records: their bits xor-ed and or-ed together, with no branch per
-// slot, as a change leaves nearly all of them alike.
+// Whether any slot at [from, to) of an integer kind (those before the
+// reals) differs between the two records: every slot looked at, with no
+// branch per slot, as a change leaves nearly all of them alike.
 template <SlotKind Kind, class Place>
 bool anyIntegerApart(const char* x, const char* y, const Place* from, const Place* to)
 {
-    using Bits = IntegerBits<Kind>;
-    Bits a = 0, b = 0;
-    const auto bits = [](const char* at) {
-        Bits v;
-        std::memcpy(&v, at, sizeof v);
-        return v;
-    };
-    for (; to - from >= 2; from += 2) {
-        a |= static_cast<Bits>(bits(x + from[0].offset) ^ bits(y + from[0].offset));
-        b |= static_cast<Bits>(bits(x + from[1].offset) ^ bits(y + from[1].offset));
-    }
-    if (from != to) a |= static_cast<Bits>(bits(x + from->offset) ^ bits(y + from->offset));
-    return (a | b) != 0;
+    static_assert(Kind < SlotKind::Float);
+    bool apart = false;
+    for (; from != to; ++from) apart |= !sameHeld<Kind>(x + from->offset, y + from->offset);
+    return apart;
 }
 
 }  // namespace
@@ -572,7 +549,7 @@ void RowFill::heldApart(const void* a, const void* b, std::vector<int>& apart) c
         const Place* const from = all + r.begin;
         const Place* const to = all + r.end;
         withKind(r.kind, [&]<SlotKind Kind>() {
-            if constexpr (heldAsInteger<Kind>())
+            if constexpr (Kind < SlotKind::Float)
                 if (!anyIntegerApart<Kind>(x, y, from, to)) return;
             collect.template operator()<Kind>(from, to);
         });
