@@ -162,6 +162,15 @@ PGresult* runPlain(PGconn* c, const char* name, const std::vector<std::string>& 
     return PQexecPrepared(c, name, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0);
 }
 
+// Queues a prepared statement on a connection in pipeline mode.
+void sendPlain(PGconn* c, const char* name, const std::vector<std::string>& params)
+{
+    std::vector<const char*> values;
+    for (const std::string& p : params) values.push_back(p.c_str());
+    if (!PQsendQueryPrepared(c, name, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0))
+        giveUp(std::string("a plain insert was not sent: ") + PQerrorMessage(c));
+}
+
 void preparePlain(PGconn* c, const char* name, const std::string& sql)
 {
     PQclear(PQexec(c, ("DEALLOCATE " + std::string(name)).c_str()));
@@ -447,8 +456,8 @@ BENCHMARK(BM_SparseInsertServer)->Unit(benchmark::kMillisecond);
 
 // The same rows in the same transactions, a hundred rows to a statement
 // binding the columns they write and naming every other column's empty
-// value, as the server store's block insert does (a work table on the
-// server has no column defaults).
+// value, a block's statements sent together, as the server store's block
+// insert does (a work table on the server has no column defaults).
 void BM_SparseInsertPlain(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -497,6 +506,9 @@ void BM_SparseInsertPlain(benchmark::State& state)
         for (std::size_t at = 0; at < kCompileRows; at += kCompileBlock) {
             makeUntimed(state, at, rows);
             PQclear(PQexec(f.plain, "BEGIN"));
+            // The block's statements sent together and waited for once.
+            if (!PQenterPipelineMode(f.plain)) giveUp("the plain connection takes no pipeline");
+            std::size_t statements = 0;
             for (std::size_t from = 0; from < rows.size(); from += 100) {
                 const std::size_t n = std::min<std::size_t>(100, rows.size() - from);
                 values.clear();
@@ -514,11 +526,21 @@ void BM_SparseInsertPlain(benchmark::State& state)
                         }
                     }
                 }
-                PGresult* res = runPlain(f.plain, n == 100 ? "s100" : "s56", values);
-                if (PQresultStatus(res) != PGRES_COMMAND_OK)
-                    giveUp(std::string("a plain insert failed: ") + PQresultErrorMessage(res));
-                PQclear(res);
+                sendPlain(f.plain, n == 100 ? "s100" : "s56", values);
+                ++statements;
             }
+            if (!PQpipelineSync(f.plain)) giveUp("the plain pipeline was not sent");
+            for (std::size_t i = 0; i < statements; ++i) {
+                while (PGresult* res = PQgetResult(f.plain)) {
+                    if (PQresultStatus(res) != PGRES_COMMAND_OK)
+                        giveUp(std::string("a plain insert failed: ") + PQresultErrorMessage(res));
+                    PQclear(res);
+                }
+            }
+            PGresult* sync = PQgetResult(f.plain);
+            if (PQresultStatus(sync) != PGRES_PIPELINE_SYNC) giveUp("the plain pipeline did not end");
+            PQclear(sync);
+            if (!PQexitPipelineMode(f.plain)) giveUp("the plain pipeline did not end");
             PQclear(PQexec(f.plain, "COMMIT"));
         }
         state.PauseTiming();

@@ -1053,11 +1053,8 @@ bool ServerConnection::commit()
     return true;
 }
 
-bool ServerConnection::guarded(const std::function<bool()>& write)
+bool ServerConnection::takenBack()
 {
-    if (depth_ == 0) return write();
-    if (!exec("SAVEPOINT vlk_write")) return false;
-    if (write()) return exec("RELEASE SAVEPOINT vlk_write");
     const std::string why = error_;
     const std::string state = sqlState_;
     exec("ROLLBACK TO SAVEPOINT vlk_write");
@@ -1067,6 +1064,105 @@ bool ServerConnection::guarded(const std::function<bool()>& write)
     error_ = why;
     sqlState_ = state;
     return false;
+}
+
+bool ServerConnection::guarded(const std::function<bool()>& write)
+{
+    if (depth_ == 0) return write();
+    if (!exec("SAVEPOINT vlk_write")) return false;
+    if (write()) return exec("RELEASE SAVEPOINT vlk_write");
+    return takenBack();
+}
+
+bool ServerConnection::guardedTexts(const std::function<bool(const SendTexts& send)>& write)
+{
+    const SendTexts oneByOne = [this](std::size_t statement, std::span<const char* const> texts) {
+        return runTexts(statement, texts);
+    };
+    if (depth_ == 0) return write(oneByOne);
+    if (!ready()) return false;
+    if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF || !PQenterPipelineMode(conn_))
+        return guarded([&] { return write(oneByOne); });
+    // Every statement is answered in the order sent, the savepoint first; a
+    // statement prepared in an earlier session is prepared again on the way.
+    std::size_t sent = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> preparing;  // answer, statement
+    const auto sendPlain = [&](const char* sql) {
+        if (!PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0)) return false;
+        ++sent;
+        return true;
+    };
+    bool queued = sendPlain("SAVEPOINT vlk_write");
+    queued = queued && write([&](std::size_t statement, std::span<const char* const> texts) {
+        const char* name = names_.at(statement).c_str();
+        if (preparedIn_[statement] != session_) {
+            if (!PQsendPrepare(conn_, name, sqls_[statement]->c_str(), 0, nullptr)) return false;
+            preparing.emplace_back(sent++, statement);
+        }
+        if (!PQsendQueryPrepared(conn_, name, static_cast<int>(texts.size()), texts.data(), nullptr, nullptr, 0))
+            return false;
+        ++sent;
+        return true;
+    });
+    queued = queued && sendPlain("RELEASE SAVEPOINT vlk_write");
+    if (!queued) noteFailure(nullptr);
+    const bool synced = PQpipelineSync(conn_) == 1;
+    const WriterWaitHook* hook = lockWaitHook();
+    bool refused = !queued || !synced;
+    bool savepointMade = false;
+    for (std::size_t i = 0; i < sent && synced && !broken(); ++i) {
+        PGresult* got = nullptr;
+        bool waited = true;
+        if (hook) {
+            WriterWait wait;
+            wait.lock = true;
+            waited = awaitTelling(*hook, wait, got);
+        } else {
+            while (PGresult* r = PQgetResult(conn_)) {
+                if (got) PQclear(got);
+                got = r;
+            }
+        }
+        const ResultPtr r(got);
+        const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (waited && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)) {
+            if (i == 0) savepointMade = true;
+            for (const auto& [answer, statement] : preparing)
+                if (answer == i) preparedIn_[statement] = session_;
+            continue;
+        }
+        // The first that failed is told; the server skips the rest.
+        if (refused) continue;
+        refused = true;
+        if (!waited) continue;
+        if (status == PGRES_PIPELINE_ABORTED) {
+            error_ = "a statement sent with others was not run";
+            sqlState_.clear();
+            keepFirstFailure();
+        } else {
+            noteFailure(r.get());
+        }
+    }
+    // Last the sync's answer, after which the connection takes statements
+    // one at a time again.
+    while (synced && !broken()) {
+        PGresult* got = PQgetResult(conn_);
+        if (!got) break;
+        const ExecStatusType status = PQresultStatus(got);
+        PQclear(got);
+        if (status == PGRES_PIPELINE_SYNC) break;
+    }
+    if (!PQexitPipelineMode(conn_) || lost()) {
+        if (!refused) noteFailure(nullptr);
+        failed("pipeline");
+        return false;
+    }
+    if (!refused) {
+        sqlState_.clear();
+        return true;
+    }
+    if (!savepointMade) return false;
+    return takenBack();
 }
 
 void ServerConnection::tookBack()

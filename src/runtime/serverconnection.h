@@ -167,6 +167,18 @@ public:
     // would otherwise refuse everything after it until the rollback. Its
     // answer, with errorText() as it failed.
     bool guarded(const std::function<bool()>& write);
+    // Sends a statement of a write with the texts of its values, copied out
+    // as it is sent: its answer as runTexts() answers.
+    using SendTexts = std::function<bool(std::size_t statement, std::span<const char* const> texts)>;
+    // As guarded() runs `write`, whose statements `write` hands to the
+    // sender it is given; inside a transaction they go to the server
+    // together with the savepoint and its release, and are waited for once
+    // (a pipeline), so that a block of statements costs the round trips it
+    // would cost unguarded. The statements must be prepared (statement()).
+    // The answer of the first that failed, or true; the write is taken back
+    // whole when one fails, and a wait for a lock is told and may be
+    // cancelled as any write's is.
+    bool guardedTexts(const std::function<bool(const SendTexts& send)>& write);
     // The last statement failed because a unique key holds its values.
     bool refusedAsDuplicate() const { return sqlState_ == "23505"; }
     // The last statement gave up waiting for a lock (lockLimit()).
@@ -258,6 +270,9 @@ private:
     bool beginOnSession(const char* sql);
     // Statement `statement` prepared on the session as it stands now.
     bool preparedHere(std::size_t statement);
+    // The open transaction taken back to the savepoint a guarded write made
+    // (guarded()), told as the write failed: false.
+    bool takenBack();
     // Prepares `sql` as `name` on the session; false, with errorText(), when
     // it does not compile or cannot be prepared now.
     bool prepareNamed(const std::string& name, const std::string& sql);

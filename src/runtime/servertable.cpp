@@ -303,21 +303,28 @@ bool ServerTable::insertBlock(std::span<const void* const> records, const std::v
     // Each set of columns is a statement of its own for each size of block;
     // a table filled in more shapes than a few binds every column again.
     constexpr std::size_t kMostShapes = 64;
+    std::vector<int> every(columns_.size());
+    for (std::size_t i = 0; i < every.size(); ++i) every[i] = static_cast<int>(i);
+    // The block's statements, each prepared before any is sent: the rows
+    // from `from` on, `rows` of them, binding `bound` (in column order).
+    struct Planned {
+        std::size_t statement;
+        std::size_t from;
+        std::size_t rows;
+        const std::vector<int>* bound;
+    };
+    std::vector<Planned> plan;
     std::string shape;
     if (columns && !columns->empty() && columns->size() < columns_.size())
         for (const int c : *columns) shape.append(reinterpret_cast<const char*>(&c), sizeof c);
-    std::vector<int> every;
-    if (shape.empty()) {
-        every.resize(columns_.size());
-        for (std::size_t i = 0; i < every.size(); ++i) every[i] = static_cast<int>(i);
+    std::vector<int> inOrder;
+    if (!shape.empty()) {
+        inOrder = *columns;
+        std::sort(inOrder.begin(), inOrder.end());
     }
-    const std::vector<int>& bound = shape.empty() ? every : *columns;
-    // Bound in the order the statement names the columns.
-    std::vector<int> inOrder(bound);
-    std::sort(inOrder.begin(), inOrder.end());
     // The columns not bound hold the empty value, named in the statement
     // (a work table has no defaults to fall back on).
-    const auto sql = [&](std::size_t rows) {
+    const auto sql = [&](std::size_t rows, const std::vector<int>& bound) {
         std::vector<bool> isBound(columns_.size(), false);
         for (const int c : bound) isBound[static_cast<std::size_t>(c)] = true;
         std::string cols;
@@ -332,8 +339,8 @@ bool ServerTable::insertBlock(std::span<const void* const> records, const std::v
         }
         return "INSERT INTO " + qualified_ + " (" + cols + ") VALUES " + values;
     };
-    std::size_t done = 0;
-    while (done < records.size()) {
+    for (std::size_t done = 0; done < records.size();) {
+        const std::vector<int>& bound = shape.empty() ? every : inOrder;
         const std::size_t left = records.size() - done;
         std::size_t rows = rowsBinding(bound.size());
         const auto keyOf = [&](std::size_t n) {
@@ -360,26 +367,34 @@ bool ServerTable::insertBlock(std::span<const void* const> records, const std::v
         std::string key = keyOf(rows);
         if (shape.empty()) {
             const auto* made = prepared(statementId(Op::InsertBlock, 0, true, static_cast<int>(rows)),
-                                        [&] { return std::vector<std::string>{sql(rows)}; });
+                                        [&] { return std::vector<std::string>{sql(rows, every)}; });
             if (made) st = made->front();
         } else if (const auto it = sparseInserts_.find(key); it != sparseInserts_.end()) {
             st = it->second;
         } else if (sparseInserts_.size() < kMostShapes) {
-            st = conn_.statement(sql(rows));
+            st = conn_.statement(sql(rows, inOrder));
             if (st) sparseInserts_.emplace(std::move(key), *st);
         } else {
-            return insertBlock(records.subspan(done), nullptr);
+            // The rest binds every column.
+            shape.clear();
+            continue;
         }
         if (!st) return false;
-        startValues(rows * inOrder.size());
-        std::size_t at = 0;
-        for (std::size_t r = 0; r < rows; ++r)
-            for (const int c : inOrder) sent_[at++] = sentValue(records[done + r], static_cast<std::size_t>(c));
-        if (!conn_.runTexts(*st, sent_)) return false;
-        noteWrite();
+        plan.push_back({*st, done, rows, &bound});
         done += rows;
     }
-    return true;
+    // Sent together: a block waits for the server once, whatever guards it.
+    return conn_.guardedTexts([&](const ServerConnection::SendTexts& send) {
+        for (const Planned& p : plan) {
+            startValues(p.rows * p.bound->size());
+            std::size_t at = 0;
+            for (std::size_t r = 0; r < p.rows; ++r)
+                for (const int c : *p.bound) sent_[at++] = sentValue(records[p.from + r], static_cast<std::size_t>(c));
+            if (!send(p.statement, sent_)) return false;
+            noteWrite();
+        }
+        return true;
+    });
 }
 
 std::string ServerTable::keyEquals(int key, int first) const
@@ -1406,7 +1421,7 @@ StoreOutcome ServerTable::insertRecords(std::span<const void* const> records, co
 {
     // A refused statement would end the open transaction: the block stands
     // in a savepoint, taken back whole when the server refuses it.
-    if (conn_.guarded([&] { return insertBlock(records, columns); })) return StoreOutcome::Done;
+    if (insertBlock(records, columns)) return StoreOutcome::Done;
     if (conn_.lost()) return StoreOutcome::Failed;
     return conn_.refusedAsDuplicate() ? StoreOutcome::Duplicate : failure();
 }

@@ -72,8 +72,10 @@ public:
     // Inserts the records in as few statements as their count allows (full
     // blocks of blockRows(), the rest in blocks of powers of two), as a
     // compile fills a work table, so that it waits for the server once per
-    // block; false when one fails. With `columns` (indexes, ascending) only
-    // those are bound, the others taking their defaults.
+    // block, its statements sent together; false when one fails, the block
+    // then taken back whole inside an open transaction. With `columns`
+    // (indexes, ascending) only those are bound, the others taking their
+    // defaults.
     bool insertBlock(std::span<const void* const> records, const std::vector<int>* columns = nullptr);
     // The rows of a full block, whose rows bind the columns and `extra` values more.
     std::size_t blockRows(std::size_t extra = 0) const;

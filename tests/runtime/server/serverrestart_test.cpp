@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/bulkinsert.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -124,6 +125,22 @@ protected:
         *static_cast<Ewe*>(t.record()) = Ewe{numb, name};
         return t.tryInsert();
     }
+    // Ten work rows numbered from `from` added in one write as a compile adds
+    // its rows (SparseInsert), their statements sent to the server together:
+    // 0, the insert's error code, or -1 when the write did not begin or end.
+    int addBlock(std::uint32_t from)
+    {
+        std::vector<Ewe> ewes;
+        for (std::uint32_t i = 0; i < 10; ++i) ewes.push_back(Ewe{from + i, "Block"});
+        std::vector<void*> records;
+        for (Ewe& e : ewes) records.push_back(&e);
+        WriteScope scope(*ctx_, Writes::WorkOnly);
+        if (!scope.started()) return -1;
+        SparseInsert insert(ctx_->manager(kWorkEwes));
+        std::size_t refused = 0;
+        const int rc = insert.add(records, refused);
+        return rc == 0 && scope.commit() != 0 ? -1 : rc;
+    }
     // The ewes as stored, read on the administrator's connection.
     std::int64_t stored(const std::string& where = "TRUE")
     {
@@ -179,6 +196,9 @@ TEST_F(ServerRestart, ASessionTheServerEndedIsMadeAgainAtTheNextReadWithItsState
 {
     auto cursor = browse();
     ASSERT_EQ(page(*cursor).size(), static_cast<std::size_t>(kEweCount));
+    // Work rows added a block at a time, whose statements the server is sent
+    // together: those prepared on the ended session are prepared again.
+    ASSERT_EQ(addBlock(101), 0) << db_->errorText();
     const SqlValue before = pid();
     endSession();
     // The browse reads the whole list again, the walk and the count too.
@@ -193,7 +213,9 @@ TEST_F(ServerRestart, ASessionTheServerEndedIsMadeAgainAtTheNextReadWithItsState
     int walked = 0;
     while (ewes.next() == 0) ++walked;
     EXPECT_EQ(walked, kEweCount);
-    EXPECT_EQ(ctx_->manager(kWorkEwes).recordCount(), kEweCount);
+    EXPECT_EQ(ctx_->manager(kWorkEwes).recordCount(), kEweCount + 10);
+    EXPECT_EQ(addBlock(111), 0) << db_->errorText();
+    EXPECT_EQ(ctx_->manager(kWorkEwes).recordCount(), kEweCount + 20);
     EXPECT_FALSE(db_->connectionLost());
 
     // Ended as the statement is sent, with no time to notice it before: that
@@ -492,6 +514,9 @@ TEST_F(ServerLockLimit, ASaveBlockedByAForeignTableLockGivesUpAfterTheLimitWithN
 TEST_F(ServerLockLimit, EveryStatementMeetingAForeignLockGivesUpAfterTheLimit)
 {
     db_->setBusyTimeout(2000);
+    // A block of work rows, its statements prepared before the lock is taken,
+    // so that the block itself meets it.
+    ASSERT_EQ(addBlock(60), 0) << db_->errorText();
     auto cursor = browse();
     ASSERT_EQ(page(*cursor).size(), static_cast<std::size_t>(kEweCount));
     const std::string tables = db_->server()->table(kEwes).qualifiedName() + ", "
@@ -518,6 +543,8 @@ TEST_F(ServerLockLimit, EveryStatementMeetingAForeignLockGivesUpAfterTheLimit)
         {"a count", [&] { return ctx_->manager(kEwes).recordCount() == -1 && db_->errorText() == "database is locked"; }},
         {"a row of the run's work tables",
          [&] { return add(kWorkEwes, 50, "Work") != 0 && ErrorManager::lastError().text == "database is locked"; }},
+        {"a block of the run's work rows, sent together",
+         [&] { return addBlock(80) == ErrorCode::IsLocked && ErrorManager::lastError().text == "database is locked"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -541,7 +568,8 @@ TEST_F(ServerLockLimit, EveryStatementMeetingAForeignLockGivesUpAfterTheLimit)
     other.join();
     EXPECT_EQ(page(*cursor).size(), static_cast<std::size_t>(kEweCount));
     EXPECT_FALSE(cursor->failed()) << cursor->failure();
-    EXPECT_EQ(ctx_->manager(kWorkEwes).recordCount(), kEweCount);
+    // The block before the lock alone: nothing of the one that met it.
+    EXPECT_EQ(ctx_->manager(kWorkEwes).recordCount(), kEweCount + 10);
 }
 
 // A writer of the program that holds a lock the save needs (the program's

@@ -916,7 +916,8 @@ TEST_P(BothStores, AScanOfATableOfManyPagesHandsEachRecordOnceInOrder)
 }
 
 // A bulk insert's block: added whole, or, when a unique key refuses one of
-// its records, not at all, the transaction going on.
+// its records, not at all, the transaction going on; also a block of several
+// statements refused in its last, which the server is sent together.
 TEST_P(BothStores, ABlockOfRecordsIsAddedWholeOrNotAtAllAndTheTransactionGoesOn)
 {
     const auto s = store();
@@ -937,6 +938,16 @@ TEST_P(BothStores, ABlockOfRecordsIsAddedWholeOrNotAtAllAndTheTransactionGoesOn)
     std::vector<const void*> refused = block(12, 19);
     refused.push_back(&twin);
     EXPECT_EQ(table.insertRecords(refused), StoreOutcome::Duplicate);
+    EXPECT_EQ(table.count(), 12);
+    std::vector<Sheep> many(250);
+    std::vector<const void*> longBlock;
+    for (std::size_t i = 0; i < many.size(); ++i) {
+        many[i].numb = static_cast<std::uint32_t>(1000 + i);
+        many[i].code = "m" + std::to_string(i);
+        longBlock.push_back(&many[i]);
+    }
+    longBlock.push_back(&twin);
+    EXPECT_EQ(table.insertRecords(longBlock), StoreOutcome::Duplicate);
     EXPECT_EQ(table.count(), 12);
     EXPECT_EQ(table.insertRecords(block(12, 20)), StoreOutcome::Done);
     ASSERT_TRUE(s->commit());
