@@ -114,10 +114,6 @@ void storeSaturated(SlotKind kind, void* at, std::int64_t v)
     }
 }
 
-}  // namespace
-
-namespace {
-
 void setInteger(const TableDecl& decl, void* record, int field, int element, std::int64_t v)
 {
     storeSaturated(slotKindOf(fieldOf(decl, field).type), decl.fieldAddress(record, field, element), v);

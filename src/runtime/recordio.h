@@ -69,23 +69,6 @@ ColumnSlot columnSlot(const TableDecl& decl, const void* sample, int field, int 
 // of more digits than any decimal holds reads as the largest decimal of its
 // sign: shown as # fill, refused when written back.
 void readSlots(sqlite3_stmt* st, int first, std::span<const ColumnSlot> slots, void* record);
-// Calls `f.template operator()<Kind>()` for every kind of slot, in the
-// order of SlotKind: a pass over a table's slots grouped by kind.
-template <class F>
-void forEachSlotKind(F&& f)
-{
-    f.template operator()<SlotKind::Byte>();
-    f.template operator()<SlotKind::Short>();
-    f.template operator()<SlotKind::UShort>();
-    f.template operator()<SlotKind::Long>();
-    f.template operator()<SlotKind::ULong>();
-    f.template operator()<SlotKind::Date>();
-    f.template operator()<SlotKind::Time>();
-    f.template operator()<SlotKind::Float>();
-    f.template operator()<SlotKind::Double>();
-    f.template operator()<SlotKind::Decimal>();
-    f.template operator()<SlotKind::Text>();
-}
 // A table's slots in the order a row fills them fastest: the columns of each
 // kind of slot together, so that a record is filled in one loop per kind
 // instead of a decision per column. Made once per table; a row fills a

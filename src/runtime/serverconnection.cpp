@@ -673,16 +673,21 @@ std::size_t ServerConnection::runTogether(std::span<const Together> runs)
             return ran;
         }
     }
+    if (!leftPipeline()) {
+        failed("pipeline");
+        ran = std::min(ran, runs.size() - 1);
+    }
+    return ran;
+}
+
+bool ServerConnection::leftPipeline()
+{
     while (PGresult* got = PQgetResult(conn_)) {
         const ExecStatusType status = PQresultStatus(got);
         PQclear(got);
         if (status == PGRES_PIPELINE_SYNC) break;
     }
-    if (!PQexitPipelineMode(conn_)) {
-        failed("pipeline");
-        ran = std::min(ran, runs.size() - 1);
-    }
-    return ran;
+    return PQexitPipelineMode(conn_) == 1;
 }
 
 std::optional<std::vector<SqlRow>> ServerConnection::query(std::string_view sql, const std::vector<SqlValue>& binds)
@@ -1143,16 +1148,7 @@ bool ServerConnection::guardedTexts(const std::function<bool(const SendTexts& se
             noteFailure(r.get());
         }
     }
-    // Last the sync's answer, after which the connection takes statements
-    // one at a time again.
-    while (synced && !broken()) {
-        PGresult* got = PQgetResult(conn_);
-        if (!got) break;
-        const ExecStatusType status = PQresultStatus(got);
-        PQclear(got);
-        if (status == PGRES_PIPELINE_SYNC) break;
-    }
-    if (!PQexitPipelineMode(conn_) || lost()) {
+    if (!synced || !leftPipeline() || lost()) {
         if (!refused) noteFailure(nullptr);
         failed("pipeline");
         return false;

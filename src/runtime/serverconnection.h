@@ -273,6 +273,9 @@ private:
     // The open transaction taken back to the savepoint a guarded write made
     // (guarded()), told as the write failed: false.
     bool takenBack();
+    // Reads what a pipeline still answers, up to its sync's answer, and
+    // leaves pipeline mode: false when the connection could not leave it.
+    bool leftPipeline();
     // Prepares `sql` as `name` on the session; false, with errorText(), when
     // it does not compile or cannot be prepared now.
     bool prepareNamed(const std::string& name, const std::string& sql);

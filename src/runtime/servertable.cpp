@@ -339,15 +339,16 @@ bool ServerTable::insertBlock(std::span<const void* const> records, const std::v
         }
         return "INSERT INTO " + qualified_ + " (" + cols + ") VALUES " + values;
     };
+    // A statement's key among those of some columns: the columns, then its rows.
+    const auto keyOf = [&](std::size_t n) {
+        std::string key = shape;
+        key.append(reinterpret_cast<const char*>(&n), sizeof n);
+        return key;
+    };
     for (std::size_t done = 0; done < records.size();) {
         const std::vector<int>& bound = shape.empty() ? every : inOrder;
         const std::size_t left = records.size() - done;
         std::size_t rows = rowsBinding(bound.size());
-        const auto keyOf = [&](std::size_t n) {
-            std::string key = shape;
-            key.append(reinterpret_cast<const char*>(&n), sizeof n);
-            return key;
-        };
         if (left < rows) {
             // The rest of a block of some columns is one statement of its
             // size while the table's statements leave room (a compile's
