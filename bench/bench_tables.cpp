@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "runtime/scripteduserport.h"
 #include "runtime/tablemanager.h"
 #include "runtime/tablesql.h"
+#include "runtime/readscope.h"
 #include "runtime/writescope.h"
 #include "animalfill.h"
 #include "benchfolder.h"
@@ -229,13 +231,17 @@ BENCHMARK_CAPTURE(BM_WalkPlain, flock, 2)->Unit(benchmark::kMillisecond);
 
 // A walk along the animal number told the fields its job reads (the flock,
 // identity and pregnancy status) against one statement selecting those
-// columns, read by their type.
-void BM_WalkNarrowEngine(benchmark::State& state)
+// columns, read by their type. The walk runs inside a read scope, as a
+// compile's or a report's walks do and as the twin's one statement holds
+// its read: it goes on past its first page on one statement of its own.
+void walkNarrow(benchmark::State& state, bool scoped)
 {
     Fixture& f = filled();
     TableManager a(*f.ctx, ADATA01A_decl);
     a.readsOnly({ADAMD::HRDNUMB, ADAMD::IDENNUMB, ADAMD::PREGSTATUS});
     for (auto _ : state) {
+        std::optional<ReadScope> scope;
+        if (scoped) scope.emplace(*f.db);
         a.setOrder(ADAMD::ANIMNUMBK);
         int n = 0;
         while (a.next() == 0) ++n;
@@ -243,7 +249,20 @@ void BM_WalkNarrowEngine(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
+
+void BM_WalkNarrowEngine(benchmark::State& state)
+{
+    walkNarrow(state, true);
+}
 BENCHMARK(BM_WalkNarrowEngine)->Unit(benchmark::kMillisecond);
+
+// The same walk outside any scope: a page at a time, each page's read lock
+// let go before the next, so that another station may write in between.
+void BM_WalkNarrowByPages(benchmark::State& state)
+{
+    walkNarrow(state, false);
+}
+BENCHMARK(BM_WalkNarrowByPages)->Unit(benchmark::kMillisecond);
 
 void BM_WalkNarrowPlain(benchmark::State& state)
 {

@@ -477,6 +477,8 @@ std::unique_ptr<Database> Database::open(const DatabasePaths& paths, OpenMode mo
 
 Database::~Database()
 {
+    // A walk still holding a statement reads its row while its table is known.
+    letGoHeld();
     // Closing ends an open transaction as a rollback would.
     if (depth_ > 0) transactionsClosed();
     endApartRead();
@@ -484,6 +486,7 @@ Database::~Database()
     tables_.clear();
     // The server takes back a transaction left open as the connection goes.
     server_.reset();
+    for (auto& [sql, h] : held_) sqlite3_finalize(h.st);
     for (auto& [sql, st] : statements_) sqlite3_finalize(st);
     for (auto& [sql, st] : readerStatements_) sqlite3_finalize(st);
     if (db_) sqlite3_close(db_);
@@ -825,9 +828,50 @@ void Database::dropWorkInstance(int workInstance)
     if (held > ImportPageCacheKiB) cacheOf(held);
 }
 
+sqlite3_stmt* Database::takeHeld(std::string_view sql, StatementHolder* holder)
+{
+    if (read_ == 0 || server_ || tTellingWaitOf == this) return nullptr;
+    HeldStatement& h = held_[std::string(sql)];
+    if (h.holder && h.holder != holder) return nullptr;
+    if (!h.st && sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &h.st,
+                                    nullptr)
+                     != SQLITE_OK) {
+        sqlite3_finalize(h.st);
+        h.st = nullptr;
+        return nullptr;
+    }
+    h.holder = holder;
+    return h.st;
+}
+
+void Database::giveBackHeld(sqlite3_stmt* st)
+{
+    for (auto& [sql, h] : held_) {
+        if (h.st != st) continue;
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        h.holder = nullptr;
+        return;
+    }
+}
+
+void Database::letGoHeld()
+{
+    // Each holder gives its statements back as it lets go.
+    std::vector<StatementHolder*> holders;
+    for (const auto& [sql, h] : held_)
+        if (h.holder && std::find(holders.begin(), holders.end(), h.holder) == holders.end()) holders.push_back(h.holder);
+    for (StatementHolder* holder : holders) holder->letGo();
+}
+
 void Database::forgetStatements(const std::vector<std::string>& sqls)
 {
     for (const std::string& sql : sqls) {
+        if (auto it = held_.find(sql); it != held_.end()) {
+            if (it->second.holder) it->second.holder->letGo();
+            sqlite3_finalize(it->second.st);
+            held_.erase(it);
+        }
         for (auto* cache : {&statements_, &readerStatements_}) {
             auto it = cache->find(sql);
             if (it == cache->end()) continue;
@@ -927,6 +971,8 @@ void Database::endOpenRead()
     // Its commit would be refused and the read left open unknown: its owner
     // ends it once the wait is over.
     if (read_ == 0 || tTellingWaitOf == this) return;
+    // A statement left stepping would hold the read lock past the read.
+    letGoHeld();
     read_ = 0;
     if (server_) {
         server_->endRead();

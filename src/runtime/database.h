@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "runtime/recordio.h"
+#include "runtime/statementholder.h"
 #include "runtime/storechoice.h"
 #include "runtime/tabledecl.h"
 #include "runtime/useraction.h"
@@ -301,6 +302,14 @@ public:
     void endRead(std::uint64_t number);
     // Ends whatever read is open.
     void endOpenRead();
+    // A statement of its own for `holder` to step across calls, prepared
+    // from `sql` on the connection's own database, while the read begun by
+    // beginRead() stays open: nullptr when no such read is open, or another
+    // holder has that statement now. Before the read ends, every holder is
+    // told to let go (StatementHolder::letGo), which gives it back.
+    sqlite3_stmt* takeHeld(std::string_view sql, StatementHolder* holder);
+    // The statement reset, its bindings cleared, free for the next holder.
+    void giveBackHeld(sqlite3_stmt* st);
     int transactionDepth() const { return depth_; }
     // Counts outermost transactions, so a WriteScope can tell that the one
     // it began has already been ended by someone else (the error handler).
@@ -374,6 +383,14 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> readerStatements_;
     DatabasePaths paths_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    // The statements handed to holders (takeHeld), kept when given back.
+    struct HeldStatement {
+        sqlite3_stmt* st = nullptr;
+        StatementHolder* holder = nullptr;
+    };
+    std::unordered_map<std::string, HeldStatement> held_;
+    // Tells every holder to let go of its statement.
+    void letGoHeld();
     struct TableKey {
         const TableDecl* decl;
         int instance;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,7 @@ namespace vlk {
 
 class Database;
 class ScanRow;
+class StatementHolder;
 class TableSql;
 
 enum class StoreOutcome : std::uint8_t {
@@ -50,6 +52,19 @@ struct WalkPage {
     void* const* records = nullptr;
     std::int64_t* rowids = nullptr;
     std::size_t room = 0;
+};
+
+// A walk read a row at a time across calls, on statements of its own held
+// while the connection's read stays open (StoreTable::holdWalk). Going, it
+// gives them back.
+class HeldRows {
+public:
+    virtual ~HeldRows() = default;
+    // The next row's columns into `record`, its rowid into `rowid`: 1, 0 at
+    // the walk's end, -1 when the read failed.
+    virtual int next(void* record, std::int64_t* rowid) = 0;
+    // The row the last next() read, again, into `record`.
+    virtual void current(void* record) = 0;
 };
 
 // The name a cursor's query gives its table, by which a joined value's
@@ -118,6 +133,11 @@ public:
     // Up to `page.limit` records along the walk, each read into the record
     // `into` hands for its rowid; the records read, or -1 when it fails.
     virtual int walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into) = 0;
+    // The walk from the page's position on, with no limit, read a row at a
+    // time inside the connection's open read: null when the store cannot
+    // hold one now (the walk then goes on by pages). `holder` is told to let
+    // go before the read ends.
+    virtual std::unique_ptr<HeldRows> holdWalk(const WalkPage&, StatementHolder*) { return nullptr; }
     // For each of `values`, the first record in `key`'s order whose first
     // component equals it (or, with `all`, every such record), read into
     // `into` and handed to `found` with the index of each value it equals.
@@ -203,6 +223,7 @@ public:
     std::optional<bool> duplicateOf(int key, const void* record, std::int64_t exceptRowid) override;
     std::optional<std::int64_t> maxOfKeyLast(int key, const void* record) override;
     int walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into) override;
+    std::unique_ptr<HeldRows> holdWalk(const WalkPage& page, StatementHolder* holder) override;
     StoreOutcome readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
                           const std::function<void(std::size_t index)>& found) override;
     std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix) override;

@@ -276,6 +276,23 @@ std::optional<std::int64_t> LocalTable::maxOfKeyLast(int key, const void* record
     return sqlite3_column_int64(st, 0);
 }
 
+namespace {
+
+// A walk's query bound at the page's place: the fixed components, then the
+// position's others and its rowid where the walk ties on it.
+void bindWalkPage(sqlite3_stmt* st, const WalkPage& page, bool tiesOnRowid)
+{
+    int index = 1;
+    if (page.fixed)
+        for (const SqlValue& v : *page.fixed) bindSqlValue(st, index++, v);
+    if (page.position == KeysetPosition::Start) return;
+    if (page.values)
+        for (const SqlValue& v : *page.values) bindSqlValue(st, index++, v);
+    if (tiesOnRowid) sqlite3_bind_int64(st, index, page.rowid);
+}
+
+}  // namespace
+
 int LocalTable::walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into)
 {
     const int fixed = page.fixed ? static_cast<int>(page.fixed->size()) : 0;
@@ -283,17 +300,8 @@ int LocalTable::walk(const WalkPage& page, const std::function<void*(std::int64_
         page.columns ? &sql_.walk(page.key, page.forward, fixed, page.position, *page.columns) : nullptr;
     const std::vector<sqlite3_stmt*>& queries =
         narrow ? narrow->queries : sql_.walk(page.key, page.forward, fixed, page.position);
-    const bool positioned = page.position != KeysetPosition::Start;
     const bool tiesOnRowid = sql_.walkTiesOnRowid(page.key, fixed);
-    const auto bind = [&](sqlite3_stmt* st) {
-        int index = 1;
-        if (page.fixed)
-            for (const SqlValue& v : *page.fixed) bindSqlValue(st, index++, v);
-        if (!positioned) return;
-        if (page.values)
-            for (const SqlValue& v : *page.values) bindSqlValue(st, index++, v);
-        if (tiesOnRowid) sqlite3_bind_int64(st, index, page.rowid);
-    };
+    const auto bind = [&](sqlite3_stmt* st) { bindWalkPage(st, page, tiesOnRowid); };
     const RowFill& fill = narrow ? narrow->fill : sql_.rowFill();
     if (page.records && page.room >= static_cast<std::size_t>(page.limit)) {
         // Every row of a walk passes here: read straight into its place.
@@ -305,6 +313,84 @@ int LocalTable::walk(const WalkPage& page, const std::function<void*(std::int64_
     }
     return runKeysetPage(queries, page.limit, bind,
                          [&](sqlite3_stmt* st, int) { fill.read(st, 1, into(sqlite3_column_int64(st, 0))); });
+}
+
+namespace {
+
+// A walk's queries held, run one after another as runKeysetPage runs them,
+// each to its end.
+class LocalHeldRows final : public HeldRows {
+public:
+    LocalHeldRows(Database& db, const RowFill& fill) : db_(db), fill_(fill) {}
+    ~LocalHeldRows() override
+    {
+        for (sqlite3_stmt* st : queries_) db_.giveBackHeld(st);
+    }
+    LocalHeldRows(const LocalHeldRows&) = delete;
+    LocalHeldRows& operator=(const LocalHeldRows&) = delete;
+
+    // False when another holds it.
+    bool take(sqlite3_stmt* query, StatementHolder* holder)
+    {
+        sqlite3_stmt* st = db_.takeHeld(sqlite3_sql(query), holder);
+        if (st) queries_.push_back(st);
+        return st != nullptr;
+    }
+    const std::vector<sqlite3_stmt*>& queries() const { return queries_; }
+
+    int next(void* record, std::int64_t* rowid) override
+    {
+        for (; at_ < queries_.size(); ++at_, stepped_ = false) {
+            sqlite3_stmt* st = queries_[at_];
+            // Only a query's first step takes its locks and may wait.
+            const int rc = stepped_ ? sqlite3_step(st) : Database::step(st);
+            stepped_ = true;
+            if (rc == SQLITE_ROW) {
+                *rowid = sqlite3_column_int64(st, 0);
+                fill_.read(st, 1, record);
+                return 1;
+            }
+            sqlite3_reset(st);
+            if (rc != SQLITE_DONE) return -1;
+        }
+        return 0;
+    }
+    void current(void* record) override
+    {
+        if (at_ < queries_.size()) fill_.read(queries_[at_], 1, record);
+    }
+
+private:
+    Database& db_;
+    const RowFill& fill_;
+    std::vector<sqlite3_stmt*> queries_;
+    std::size_t at_ = 0;
+    bool stepped_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<HeldRows> LocalTable::holdWalk(const WalkPage& page, StatementHolder* holder)
+{
+    // Only inside a read of the connection's own: a work-only transaction
+    // reads the data set apart, one short read a statement.
+    if (db_.transactionDepth() > 0) return nullptr;
+    const int fixed = page.fixed ? static_cast<int>(page.fixed->size()) : 0;
+    const TableSql::NarrowWalk* narrow =
+        page.columns ? &sql_.walk(page.key, page.forward, fixed, page.position, *page.columns) : nullptr;
+    const std::vector<sqlite3_stmt*>& queries =
+        narrow ? narrow->queries : sql_.walk(page.key, page.forward, fixed, page.position);
+    if (std::find(queries.begin(), queries.end(), nullptr) != queries.end()) return nullptr;
+    auto rows = std::make_unique<LocalHeldRows>(db_, narrow ? narrow->fill : sql_.rowFill());
+    for (sqlite3_stmt* query : queries)
+        if (!rows->take(query, holder)) return nullptr;
+    const bool tiesOnRowid = sql_.walkTiesOnRowid(page.key, fixed);
+    for (sqlite3_stmt* st : rows->queries()) {
+        bindWalkPage(st, page, tiesOnRowid);
+        // Every row left, however many.
+        sqlite3_bind_int64(st, sqlite3_bind_parameter_count(st), std::numeric_limits<std::int64_t>::max());
+    }
+    return rows;
 }
 
 StoreOutcome LocalTable::readEach(bool all, int key, const std::vector<SqlValue>& values, void* into,
@@ -528,6 +614,7 @@ SqlValue TableManager::componentValue(int key, int component) const
 
 int TableManager::fetch(KeyId key)
 {
+    settleHeld();
     std::int64_t rowid = 0;
     const std::shared_ptr<const ReadShape>& shape = narrowed(false) ? shapeFor(key.index) : nullShape();
     const StoreOutcome found = shape ? store().fetchNarrow(key.index, record_.get(), &rowid, shape->columns)
@@ -626,6 +713,7 @@ std::optional<std::vector<std::int64_t>> TableManager::rowidsWhere(int key, cons
 
 void TableManager::setOrder(KeyId key)
 {
+    settleHeld();
     positionRow_ = -1;
     position_ = WalkPosition{};
     position_.active = true;
@@ -701,6 +789,7 @@ const std::shared_ptr<const ReadShape>& TableManager::shapeFor(int key)
 
 void TableManager::setReads(std::span<const ReadField> fields, bool anyTable)
 {
+    settleHeld();
     readsAnyTable_ = anyTable;
     keyShapes_.clear();
     keyShapeMade_.clear();
@@ -722,6 +811,7 @@ void TableManager::setReads(std::span<const ReadField> fields, bool anyTable)
 
 void TableManager::setPosition(KeyId key)
 {
+    settleHeld();
     walkForUpdate_ = false;
     if (!position_.active || position_.key != key.index) setOrder(key);
     const int n = keyComponents(key.index);
@@ -765,26 +855,13 @@ int TableManager::fillBatch(bool forward)
     }
     // The rows about to be read over may hold the current record as read.
     if (asRead_ != readCopy_.get()) readRowid_ = 0;
-    WalkPage page;
-    page.key = position_.key;
-    page.forward = forward;
-    page.fixed = &position_.fixedValues;
-    page.position = position_.mode == WalkPosition::Mode::Start ? KeysetPosition::Start
-                    : position_.mode == WalkPosition::Mode::From ? KeysetPosition::From
-                                                                 : KeysetPosition::After;
-    page.values = &position_.values;
-    // From the key values: the first record holding them, whatever its rowid.
-    page.rowid = position_.rowid;
-    if (position_.mode == WalkPosition::Mode::From)
-        page.rowid = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
     const bool goingOn = batchForward_ == forward && batchSize_ > 0;
     // A walk told what it reads reads that and its key alone.
     const std::shared_ptr<const ReadShape>& shape = narrowed(true) ? shapeFor(position_.key) : nullShape();
     if (longestBatch_ == 0) longestBatch_ = longestBatch(s.columnSlots());
     const int longest = shape ? longestBatch_ : kLongestBatch;
     const int limit = goingOn ? std::min(std::max(batchLimit_ * kGrowth, kBatch), longest) : kFirstBatch;
-    page.limit = limit;
-    if (shape) page.columns = &shape->columns;
+    WalkPage page = pageFrom(forward, shape, limit);
     // Records filled with other columns hold values this walk would not
     // read over.
     if (shape != batchShape_) {
@@ -820,6 +897,102 @@ int TableManager::fillBatch(bool forward)
     return static_cast<int>(count);
 }
 
+WalkPage TableManager::pageFrom(bool forward, const std::shared_ptr<const ReadShape>& shape, int limit) const
+{
+    WalkPage page;
+    page.key = position_.key;
+    page.forward = forward;
+    page.fixed = &position_.fixedValues;
+    page.position = position_.mode == WalkPosition::Mode::Start ? KeysetPosition::Start
+                    : position_.mode == WalkPosition::Mode::From ? KeysetPosition::From
+                                                                 : KeysetPosition::After;
+    page.values = &position_.values;
+    // From the key values: the first record holding them, whatever its rowid.
+    page.rowid = position_.rowid;
+    if (position_.mode == WalkPosition::Mode::From)
+        page.rowid = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    page.limit = limit;
+    if (shape) page.columns = &shape->columns;
+    return page;
+}
+
+bool TableManager::holdOn(bool forward)
+{
+    // A walk that changes the records it stands on keeps its pages: a
+    // statement left stepping could meet a changed record again.
+    if (walkForUpdate_ || !store_) return false;
+    if (positionRow_ >= 0) {
+        position_ = settledPosition();
+        positionRow_ = -1;
+    }
+    held_ = store_->holdWalk(pageFrom(forward, batchShape_, 0), this);
+    heldOnRow_ = false;
+    return held_ != nullptr;
+}
+
+int TableManager::readHeld()
+{
+    std::int64_t rowid = 0;
+    const int got = held_->next(record_.get(), &rowid);
+    if (got > 0) {
+        heldOnRow_ = true;
+        heldRowid_ = rowid;
+        // The record as read stands in the held row until it is settled.
+        asRead_ = nullptr;
+        if (readShape_ != batchShape_) readShape_ = batchShape_;
+        rowid_ = readRowid_ = rowid;
+        readWrites_ = batchWrites_;
+        position_.mode = WalkPosition::Mode::After;
+        position_.rowid = rowid_;
+        return ErrorCode::None;
+    }
+    // The walk's end, or a read that failed: the last row read is the
+    // batch's record as read again, and the walk stands after it. It is read
+    // once more by its rowid, in the same read, for the held row is gone.
+    const bool onRow = heldOnRow_;
+    held_.reset();
+    heldOnRow_ = false;
+    if (onRow) {
+        StoreTable& s = *store_;
+        void* last = batch_.front().get();
+        const StoreOutcome again =
+            batchShape_ ? s.readNarrow(heldRowid_, last, batchShape_->columns) : s.read(heldRowid_, last);
+        if (again != StoreOutcome::Done) {
+            // Where the walk stands is not known any more.
+            position_.active = false;
+            batchSize_ = 0;
+            if (!asRead_) readRowid_ = 0;
+            return readFailed(ErrorCode::DataError);
+        }
+        batchRowids_.front() = heldRowid_;
+        batchSize_ = batchNext_ = 1;
+        positionRow_ = 0;
+        if (!asRead_) asRead_ = last;
+    }
+    batchAtEnd_ = got == 0;
+    if (got < 0) {
+        batchSize_ = 0;
+        return readFailed(ErrorCode::DataError);
+    }
+    return ErrorCode::NoRecord;
+}
+
+void TableManager::settleHeld()
+{
+    if (!held_) return;
+    if (heldOnRow_) {
+        void* row = batch_.front().get();
+        held_->current(row);
+        batchRowids_.front() = heldRowid_;
+        batchSize_ = batchNext_ = 1;
+        batchAtEnd_ = false;
+        positionRow_ = 0;
+        if (!asRead_) asRead_ = row;
+    }
+    held_.reset();
+    heldOnRow_ = false;
+}
+
 void TableManager::keepAsRead()
 {
     if (!readCopy_) readCopy_ = makeRecord(decl_);
@@ -834,12 +1007,17 @@ int TableManager::read(int step)
 {
     if (!position_.active) return ErrorCode::RecordNotAvailable;
     const bool forward = step > 0;
+    if (held_) {
+        if (batchForward_ == forward && batchWrites_ == store_->writeStamp()) return readHeld();
+        settleHeld();
+    }
     // The store is known once a batch was read: what the batch holds is
     // checked against its writes without asking it for the table again.
     const bool batchUsable =
         batchForward_ == forward && batchWrites_ == (store_ && batchSize_ > 0 ? *store_ : store()).writeStamp();
     if (!batchUsable || batchNext_ >= batchSize_) {
         if (batchUsable && batchSize_ > 0 && batchAtEnd_) return ErrorCode::NoRecord;
+        if (batchUsable && batchSize_ > 0 && holdOn(forward)) return readHeld();
         if (!batchUsable) batchSize_ = 0;
         const int n = fillBatch(forward);
         if (n < 0) return readFailed(ErrorCode::DataError);
@@ -956,6 +1134,7 @@ std::string TableManager::outsideItsScope() const
 
 int TableManager::write(bool inserting, bool showErrors, bool storedRead)
 {
+    settleHeld();
     const int failMessage = inserting ? Msg::AddError : Msg::PutError;
     if (!inserting && rowid_ == 0) return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "No current record");
     if (const std::string why = outsideItsScope(); !why.empty())
@@ -1347,8 +1526,9 @@ void TableManager::copyReadTo(void* into) const
     else decl_.copyRecord(into, record_.get());
 }
 
-TableState TableManager::saveState() const
+TableState TableManager::saveState()
 {
+    settleHeld();
     TableState state{makeRecord(decl_), rowid_, settledPosition(), readShape_};
     decl_.copyRecord(state.record.get(), record_.get());
     return state;
@@ -1356,6 +1536,7 @@ TableState TableManager::saveState() const
 
 void TableManager::restoreState(const TableState& state)
 {
+    settleHeld();
     decl_.copyRecord(record_.get(), state.record.get());
     rowid_ = state.rowid;
     readShape_ = state.readShape;

@@ -23,6 +23,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/recordio.h"
 #include "runtime/rowchange.h"
+#include "runtime/statementholder.h"
 #include "runtime/tabledecl.h"
 #include "runtime/writescope.h"
 
@@ -30,7 +31,9 @@ namespace vlk {
 
 class DataContext;
 class Database;
+class HeldRows;
 class StoreTable;
+struct WalkPage;
 enum class StoreOutcome : std::uint8_t;
 class TableSql;
 
@@ -76,7 +79,7 @@ struct ReadField {
 };
 
 
-class TableManager {
+class TableManager : private StatementHolder {
 public:
     TableManager(DataContext& context, const TableDecl& decl);
     ~TableManager();
@@ -184,7 +187,7 @@ public:
     // Every checked field in turn; stops at the first that fails.
     int validateRecord(bool handleErrors);
 
-    TableState saveState() const;
+    TableState saveState();
     void restoreState(const TableState& state);
     void copyRecordFrom(const void* other) { decl_.copyRecord(record_.get(), other); }
     // The current record's columns as read (every one of a record read
@@ -247,6 +250,19 @@ private:
     int keyComponents(int key) const;
     int read(int step);
     int fillBatch(bool forward);
+    // The page of the walk from its position on, `limit` rows.
+    WalkPage pageFrom(bool forward, const std::shared_ptr<const ReadShape>& shape, int limit) const;
+    // Inside an open read, a walk going on past its first page is read a
+    // row at a time on statements held for it (StoreTable::holdWalk), as
+    // one statement from its first row to its last: false when they cannot
+    // be held now.
+    bool holdOn(bool forward);
+    int readHeld();
+    // The walk held as if its row were the last of a page just read (the
+    // batch's first record), the statements given back. Whatever looks at
+    // the batch, the record as read or the walk's position settles first.
+    void settleHeld();
+    void letGo() override { settleHeld(); }
     // The buffer as it was read or written, for a change to compare with.
     void keepAsRead();
     // The position with its key values, taken from the batch record it stands
@@ -311,6 +327,11 @@ private:
     bool batchForward_ = true;
     bool batchAtEnd_ = false;
     std::uint64_t batchWrites_ = 0;
+    // The walk's statements held (holdOn); the row the manager's record was
+    // last read from stands in them (heldOnRow_), not in the batch.
+    std::unique_ptr<HeldRows> held_;
+    bool heldOnRow_ = false;
+    std::int64_t heldRowid_ = 0;   // of that row
     // The walk is walkForUpdate's: a change of the record it stands on keeps
     // the batch.
     bool walkForUpdate_ = false;

@@ -6,12 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/readscope.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/tablemanager.h"
 #include "runtime/tablesql.h"
 #include "runtime/writescope.h"
 #include "support/tempdir.h"
@@ -173,6 +175,88 @@ TEST_F(ReadScopeTest, InsideAWorkOnlyTransactionItHoldsTheReadsOfTheDataSetToget
         EXPECT_EQ(readParent(next + 1), 0);
         together.reset();
         scope.reset();
+    }
+}
+
+// Inside a scope a walk that goes on past its first page steps one
+// statement from row to row. Wherever the scope ends, the walk lets go of
+// it there and then, and goes on by pages from the row it stands on.
+TEST_F(ReadScopeTest, AWalkGoingOnInsideItHandsEachRowOnceWhereverItEndsAndHoldsNothingAfter)
+{
+    for (std::uint32_t n = 2; n <= 40; ++n) ASSERT_EQ(addParent(*ctx_, n), 0);
+    std::vector<std::uint32_t> stored;
+    for (std::uint32_t n = 1; n <= 40; ++n) stored.push_back(n);
+    std::uint32_t added = 100;
+    // The rows read inside the scope; past the last, the walk came to its
+    // end there. The other station then adds a row after them all.
+    for (const std::uint32_t inside : {3u, 12u, 39u, 40u, 41u, 60u}) {
+        SCOPED_TRACE(inside);
+        TableManager walk(*ctx_, TST01A::decl());
+        TableManager beside(*ctx_, TST01A::decl());
+        std::vector<std::uint32_t> seen, besideSeen;
+        const auto& rec = *static_cast<const TST01A::Record*>(walk.record());
+        const auto& besideRec = *static_cast<const TST01A::Record*>(beside.record());
+        bool ended = false;
+        {
+            ReadScope together(*reading_);
+            walk.setOrder(TSTA::NUMBK);
+            beside.setOrder(TSTA::NUMBK);
+            for (std::uint32_t i = 0; i < inside && !ended; ++i) {
+                ended = walk.next() != 0;
+                if (!ended) seen.push_back(rec.NUMB);
+                // A second walk along the same key, row for row beside it.
+                if (beside.next() == 0) besideSeen.push_back(besideRec.NUMB);
+            }
+        }
+        ASSERT_EQ(addParent(*other_, ++added), 0) << "the walk held the read lock past its scope";
+        while (walk.next() == 0) seen.push_back(rec.NUMB);
+        while (beside.next() == 0) besideSeen.push_back(besideRec.NUMB);
+        // A walk that came to its end stays there.
+        if (!ended) stored.push_back(added);
+        EXPECT_EQ(seen, stored);
+        if (ended) stored.push_back(added);
+        // Whether the walk beside, read by pages, meets the row added after
+        // depends on where its pages end; every row before is read once.
+        ASSERT_GE(besideSeen.size(), stored.size() - 1);
+        EXPECT_EQ(std::vector(besideSeen.begin(), besideSeen.begin() + static_cast<std::ptrdiff_t>(stored.size() - 1)),
+                  std::vector(stored.begin(), stored.end() - 1));
+        // From its end the walk turns back at its last row.
+        ASSERT_EQ(walk.previous(), 0);
+        EXPECT_EQ(rec.NUMB, seen[seen.size() - 2]);
+    }
+}
+
+// The row a held walk stands on is the record as read, whether the scope
+// ended on it or the walk came to its end: a change of it keeps what
+// another station changed meanwhile in the fields it leaves alone.
+TEST_F(ReadScopeTest, AChangeOfTheRowAHeldWalkStoodOnKeepsAnotherStationsChangeOfOtherFields)
+{
+    constexpr std::uint32_t kRows = 30;
+    for (std::uint32_t n = 2; n <= kRows; ++n) ASSERT_EQ(addParent(*ctx_, n), 0);
+    for (const std::uint32_t at : {20u, kRows}) {
+        TableManager walk(*ctx_, TST01A::decl());
+        auto& rec = *static_cast<TST01A::Record*>(walk.record());
+        {
+            ReadScope together(*reading_);
+            walk.setOrder(TSTA::NUMBK);
+            while (walk.next() == 0 && rec.NUMB != at) {
+            }
+            ASSERT_EQ(rec.NUMB, at);
+            // At the last row, the walk reads on to its end.
+            if (at == kRows) EXPECT_EQ(walk.next(), ErrorCode::NoRecord);
+        }
+        auto theirs = other_->access<TST01A>();
+        theirs->clear();
+        theirs.rec().NUMB = at;
+        ASSERT_EQ(theirs->fetch(TSTA::NUMBK), 0);
+        theirs.rec().CODE = "THEIRS" + std::to_string(at);
+        ASSERT_EQ(theirs->tryUpdate(), 0);
+        rec.KIND = "B";
+        ASSERT_EQ(walk.tryUpdate(), 0) << at;
+        ASSERT_EQ(readParent(at), 0);
+        const auto& stored = ctx_->access<TST01A>().rec();
+        EXPECT_EQ(stored.CODE, "THEIRS" + std::to_string(at)) << at;
+        EXPECT_EQ(stored.KIND, "B") << at;
     }
 }
 
