@@ -79,7 +79,7 @@ struct ReadField {
 };
 
 
-class TableManager : private StatementHolder {
+class TableManager final : private StatementHolder {
 public:
     TableManager(DataContext& context, const TableDecl& decl);
     ~TableManager();
