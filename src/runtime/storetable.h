@@ -249,6 +249,15 @@ public:
     StoreOutcome insertRecords(std::span<const void* const> records, const std::vector<int>* columns) override;
 
 private:
+    // A walk's queries for `page`, the fill that reads their rows and
+    // whether the walk ties on the rowid.
+    struct PageQueries {
+        const std::vector<sqlite3_stmt*>& queries;
+        const RowFill& fill;
+        bool tiesOnRowid;
+    };
+    PageQueries pageQueries(const WalkPage& page);
+
     Database& db_;
     TableSql& sql_;
 };

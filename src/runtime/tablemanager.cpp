@@ -293,16 +293,21 @@ void bindWalkPage(sqlite3_stmt* st, const WalkPage& page, bool tiesOnRowid)
 
 }  // namespace
 
-int LocalTable::walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into)
+LocalTable::PageQueries LocalTable::pageQueries(const WalkPage& page)
 {
     const int fixed = page.fixed ? static_cast<int>(page.fixed->size()) : 0;
-    const TableSql::NarrowWalk* narrow =
-        page.columns ? &sql_.walk(page.key, page.forward, fixed, page.position, *page.columns) : nullptr;
-    const std::vector<sqlite3_stmt*>& queries =
-        narrow ? narrow->queries : sql_.walk(page.key, page.forward, fixed, page.position);
     const bool tiesOnRowid = sql_.walkTiesOnRowid(page.key, fixed);
+    if (page.columns) {
+        const TableSql::NarrowWalk& narrow = sql_.walk(page.key, page.forward, fixed, page.position, *page.columns);
+        return {narrow.queries, narrow.fill, tiesOnRowid};
+    }
+    return {sql_.walk(page.key, page.forward, fixed, page.position), sql_.rowFill(), tiesOnRowid};
+}
+
+int LocalTable::walk(const WalkPage& page, const std::function<void*(std::int64_t rowid)>& into)
+{
+    const auto [queries, fill, tiesOnRowid] = pageQueries(page);
     const auto bind = [&](sqlite3_stmt* st) { bindWalkPage(st, page, tiesOnRowid); };
-    const RowFill& fill = narrow ? narrow->fill : sql_.rowFill();
     if (page.records && page.room >= static_cast<std::size_t>(page.limit)) {
         // Every row of a walk passes here: read straight into its place.
         return runKeysetPage(queries, page.limit, bind, [&](sqlite3_stmt* st, int i) {
@@ -375,16 +380,11 @@ std::unique_ptr<HeldRows> LocalTable::holdWalk(const WalkPage& page, StatementHo
     // Only inside a read of the connection's own: a work-only transaction
     // reads the data set apart, one short read a statement.
     if (db_.transactionDepth() > 0) return nullptr;
-    const int fixed = page.fixed ? static_cast<int>(page.fixed->size()) : 0;
-    const TableSql::NarrowWalk* narrow =
-        page.columns ? &sql_.walk(page.key, page.forward, fixed, page.position, *page.columns) : nullptr;
-    const std::vector<sqlite3_stmt*>& queries =
-        narrow ? narrow->queries : sql_.walk(page.key, page.forward, fixed, page.position);
+    const auto [queries, fill, tiesOnRowid] = pageQueries(page);
     if (std::find(queries.begin(), queries.end(), nullptr) != queries.end()) return nullptr;
-    auto rows = std::make_unique<LocalHeldRows>(db_, narrow ? narrow->fill : sql_.rowFill());
+    auto rows = std::make_unique<LocalHeldRows>(db_, fill);
     for (sqlite3_stmt* query : queries)
         if (!rows->take(query, holder)) return nullptr;
-    const bool tiesOnRowid = sql_.walkTiesOnRowid(page.key, fixed);
     for (sqlite3_stmt* st : rows->queries()) {
         bindWalkPage(st, page, tiesOnRowid);
         // Every row left, however many.
@@ -964,10 +964,7 @@ int TableManager::readHeld()
             if (!asRead_) readRowid_ = 0;
             return readFailed(ErrorCode::DataError);
         }
-        batchRowids_.front() = heldRowid_;
-        batchSize_ = batchNext_ = 1;
-        positionRow_ = 0;
-        if (!asRead_) asRead_ = last;
+        heldRowInBatch();
     }
     batchAtEnd_ = got == 0;
     if (got < 0) {
@@ -981,16 +978,20 @@ void TableManager::settleHeld()
 {
     if (!held_) return;
     if (heldOnRow_) {
-        void* row = batch_.front().get();
-        held_->current(row);
-        batchRowids_.front() = heldRowid_;
-        batchSize_ = batchNext_ = 1;
+        held_->current(batch_.front().get());
+        heldRowInBatch();
         batchAtEnd_ = false;
-        positionRow_ = 0;
-        if (!asRead_) asRead_ = row;
     }
     held_.reset();
     heldOnRow_ = false;
+}
+
+void TableManager::heldRowInBatch()
+{
+    batchRowids_.front() = heldRowid_;
+    batchSize_ = batchNext_ = 1;
+    positionRow_ = 0;
+    if (!asRead_) asRead_ = batch_.front().get();
 }
 
 void TableManager::keepAsRead()

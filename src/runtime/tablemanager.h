@@ -262,6 +262,9 @@ private:
     // batch's first record), the statements given back. Whatever looks at
     // the batch, the record as read or the walk's position settles first.
     void settleHeld();
+    // The held row, read into the batch's first record, as the one page
+    // row the walk stands on: the record as read unless another was kept.
+    void heldRowInBatch();
     void letGo() override { settleHeld(); }
     // The buffer as it was read or written, for a change to compare with.
     void keepAsRead();

@@ -243,7 +243,9 @@ TEST_F(ReadScopeTest, AChangeOfTheRowAHeldWalkStoodOnKeepsAnotherStationsChangeO
             }
             ASSERT_EQ(rec.NUMB, at);
             // At the last row, the walk reads on to its end.
-            if (at == kRows) EXPECT_EQ(walk.next(), ErrorCode::NoRecord);
+            if (at == kRows) {
+                EXPECT_EQ(walk.next(), ErrorCode::NoRecord);
+            }
         }
         auto theirs = other_->access<TST01A>();
         theirs->clear();
