@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -343,6 +344,45 @@ void readSlots(sqlite3_stmt* st, int first, std::span<const ColumnSlot> slots, v
     }
 }
 
+namespace {
+
+// The bytes a slot of an integer kind (a date's and a time's count too)
+// takes in a record; 0 for any other kind.
+std::size_t integerBytes(SlotKind kind)
+{
+    switch (kind) {
+    case SlotKind::Byte: return sizeof(std::uint8_t);
+    case SlotKind::Short:
+    case SlotKind::UShort: return sizeof(std::uint16_t);
+    case SlotKind::Long:
+    case SlotKind::ULong: return sizeof(std::uint32_t);
+    case SlotKind::Date: return sizeof(Date);
+    case SlotKind::Time: return sizeof(Time);
+    default: return 0;
+    }
+}
+
+// The bytes of a text's or a decimal's slot, and of a real's.
+std::size_t slotBytes(SlotKind kind)
+{
+    switch (kind) {
+    case SlotKind::Text: return sizeof(std::string);
+    case SlotKind::Decimal: return sizeof(Decimal);
+    case SlotKind::Float: return sizeof(float);
+    case SlotKind::Double: return sizeof(double);
+    default: return integerBytes(kind);
+    }
+}
+
+inline std::uint64_t wordAt(const char* at)
+{
+    std::uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+}
+
+}  // namespace
+
 RowFill::RowFill(std::span<const ColumnSlot> slots)
 {
     // A few columns are taken in column order, each by its kind, as a loop
@@ -363,7 +403,50 @@ RowFill::RowFill(std::span<const ColumnSlot> slots)
             if (static_cast<std::size_t>(slots[c].kind) == kind) place(c);
         const auto end = static_cast<std::uint32_t>(places_.size());
         if (end > begin) runs_.push_back({static_cast<SlotKind>(kind), begin, end});
+        if (static_cast<SlotKind>(kind) == SlotKind::Decimal) decimals_ = {SlotKind::Decimal, begin, end};
+        if (static_cast<SlotKind>(kind) == SlotKind::Text) texts_ = {SlotKind::Text, begin, end};
     }
+    for (std::uint32_t i = decimals_.begin; i < decimals_.end; ++i) {
+        // 0 for a field no decimal fits, which leaves each to tryFitted().
+        const Place& p = places_[i];
+        std::int64_t limit = 0;
+        if (p.digits >= 1 && p.digits <= Decimal::kMaxDigits && p.places <= p.digits) {
+            limit = 1;
+            for (int k = 0; k < p.digits; ++k) limit *= 10;
+        }
+        decimalLimits_.push_back(limit);
+    }
+    realRuns_ = static_cast<std::size_t>(
+        std::find_if(runs_.begin(), runs_.end(), [](const Run& r) { return r.kind >= SlotKind::Float; }) - runs_.begin());
+    // The words that hold the integer slots, in the record's order. No word
+    // reaches past the end of the last slot, so none reaches past the
+    // record: the last one is moved back where it would.
+    std::size_t recordEnd = 0;
+    for (const Place& p : places_) recordEnd = std::max<std::size_t>(recordEnd, p.offset + slotBytes(p.kind));
+    if (recordEnd < sizeof(std::uint64_t)) return;
+    std::map<std::size_t, std::vector<WordSlot>> words;
+    for (const Place& p : places_) {
+        const std::size_t n = integerBytes(p.kind);
+        if (n == 0) continue;
+        const std::size_t from = std::min(p.offset / sizeof(std::uint64_t) * sizeof(std::uint64_t),
+                                          recordEnd - sizeof(std::uint64_t));
+        // A slot no word holds whole (none, where each lies at its own
+        // alignment) leaves the integers to be looked over kind by kind.
+        if (p.offset + n > from + sizeof(std::uint64_t)) return;
+        unsigned char bytes[sizeof(std::uint64_t)] = {};
+        std::memset(bytes + (p.offset - from), 0xff, n);
+        WordSlot slot{0, p.column};
+        std::memcpy(&slot.mask, bytes, sizeof slot.mask);
+        words[from].push_back(slot);
+    }
+    for (const auto& [from, held] : words) {
+        Word word{static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(wordSlots_.size()), 0, 0};
+        for (const WordSlot& slot : held) word.mask |= slot.mask;
+        wordSlots_.insert(wordSlots_.end(), held.begin(), held.end());
+        word.end = static_cast<std::uint32_t>(wordSlots_.size());
+        integerWords_.push_back(word);
+    }
+    integersByWord_ = true;
 }
 
 namespace {
@@ -522,35 +605,71 @@ bool anyIntegerApart(const char* x, const char* y, const Place* from, const Plac
     return apart;
 }
 
+// The columns at [from, to), of one kind, whose slots the two records hold
+// apart: added to `apart`.
+template <SlotKind Kind, class Place>
+void placesApart(const char* x, const char* y, const Place* from, const Place* to, std::vector<int>& apart)
+{
+    for (; from != to; ++from)
+        if (!sameHeld<Kind>(x + from->offset, y + from->offset)) apart.push_back(static_cast<int>(from->column));
+}
+
+// As placesApart() for texts: two at a time told alike where both are empty
+// in both records, as most texts of a change are.
+template <class Place>
+void textsApart(const char* x, const char* y, const Place* from, const Place* to, std::vector<int>& apart)
+{
+    const auto size = [](const char* record, const Place* p) {
+        return reinterpret_cast<const std::string*>(record + p->offset)->size();
+    };
+    for (; to - from >= 2; from += 2) {
+        const std::size_t a = size(x, from), b = size(x, from + 1);
+        if ((a | b | size(y, from) | size(y, from + 1)) != 0) placesApart<SlotKind::Text>(x, y, from, from + 2, apart);
+    }
+    if (from != to) placesApart<SlotKind::Text>(x, y, from, to, apart);
+}
+
 }  // namespace
 
 void RowFill::heldApart(const void* a, const void* b, std::vector<int>& apart) const
 {
     apart.clear();
-    const char* x = static_cast<const char*>(a);
-    const char* y = static_cast<const char*>(b);
-    const auto collect = [x, y, &apart]<SlotKind Kind>(const Place* from, const Place* to) {
-        for (const Place* p = from; p != to; ++p)
-            if (!sameHeld<Kind>(x + p->offset, y + p->offset)) apart.push_back(static_cast<int>(p->column));
-    };
+    const char* const x = static_cast<const char*>(a);
+    const char* const y = static_cast<const char*>(b);
     if (perColumn_) {
         for (const Place& p : places_)
-            withKind(p.kind, [&]<SlotKind Kind>() { collect.template operator()<Kind>(&p, &p + 1); });
+            withKind(p.kind, [x, y, &p, &apart]<SlotKind Kind>() { placesApart<Kind>(x, y, &p, &p + 1, apart); });
         return;
     }
-    // A kind's columns are looked over in one loop; those of an integer
-    // kind are first told alike or not all together.
+    // A kind's columns are looked over in one loop; the integers, which a
+    // change leaves alike nearly always, are first told alike or not all
+    // together, a word of the record at a time (its other bytes left out).
+    if (integersByWord_) {
+        for (const Word& w : integerWords_) {
+            const std::uint64_t differ = (wordAt(x + w.offset) ^ wordAt(y + w.offset)) & w.mask;
+            if (differ == 0) continue;
+            for (std::uint32_t i = w.first; i < w.end; ++i)
+                if (differ & wordSlots_[i].mask) apart.push_back(static_cast<int>(wordSlots_[i].column));
+        }
+    }
     const Place* const all = places_.data();
-    for (const Run& r : runs_) {
+    for (std::size_t i = integersByWord_ ? realRuns_ : 0; i < runs_.size(); ++i) {
+        const Run& r = runs_[i];
         const Place* const from = all + r.begin;
         const Place* const to = all + r.end;
-        withKind(r.kind, [&]<SlotKind Kind>() {
-            if constexpr (Kind < SlotKind::Float)
-                if (!anyIntegerApart<Kind>(x, y, from, to)) return;
-            collect.template operator()<Kind>(from, to);
-        });
+        switch (r.kind) {
+        case SlotKind::Float: placesApart<SlotKind::Float>(x, y, from, to, apart); break;
+        case SlotKind::Double: placesApart<SlotKind::Double>(x, y, from, to, apart); break;
+        case SlotKind::Decimal: placesApart<SlotKind::Decimal>(x, y, from, to, apart); break;
+        case SlotKind::Text: textsApart(x, y, from, to, apart); break;
+        default:
+            withKind(r.kind, [x, y, from, to, &apart]<SlotKind Kind>() {
+                if constexpr (Kind < SlotKind::Float)
+                    if (anyIntegerApart<Kind>(x, y, from, to)) placesApart<Kind>(x, y, from, to, apart);
+            });
+        }
     }
-    std::sort(apart.begin(), apart.end());
+    if (apart.size() > 1) std::sort(apart.begin(), apart.end());
 }
 
 void RowFill::copy(void* to, const void* from) const
@@ -684,6 +803,11 @@ bool RowFill::normalised(void* record, std::size_t* failed, bool texts) const
     char* base = static_cast<char*>(record);
     const auto fits = [&](const Place& p) {
         Decimal& d = *reinterpret_cast<Decimal*>(base + p.offset);
+        // Most decimals are held in their field's places, and fit as they are.
+        if (!perColumn_) {
+            const std::int64_t limit = decimalLimits_[static_cast<std::size_t>(&p - places_.data()) - decimals_.begin];
+            if (d.places() == p.places && d.units() < limit && d.units() > -limit) return true;
+        }
         const auto fitted = d.tryFitted({p.digits, p.places});
         if (!fitted) {
             if (failed) *failed = p.column;
@@ -699,14 +823,13 @@ bool RowFill::normalised(void* record, std::size_t* failed, bool texts) const
             else if (p.kind == SlotKind::Decimal && !fits(p)) return false;
         return true;
     }
-    // Only the texts and the decimals are looked at: the decimals come first,
-    // in column order, so the first that fails is named as
-    // normaliseRecord() names it.
-    for (const Run& r : runs_) {
-        for (std::uint32_t i = r.begin; i < r.end && r.kind == SlotKind::Text && texts; ++i) cut(places_[i]);
-        for (std::uint32_t i = r.begin; i < r.end && r.kind == SlotKind::Decimal; ++i)
-            if (!fits(places_[i])) return false;
-    }
+    // Only the texts and the decimals are looked at: the decimals first, in
+    // column order, so the first that fails is named as normaliseRecord()
+    // names it.
+    for (std::uint32_t i = decimals_.begin; i < decimals_.end; ++i)
+        if (!fits(places_[i])) return false;
+    if (texts)
+        for (std::uint32_t i = texts_.begin; i < texts_.end; ++i) cut(places_[i]);
     return true;
 }
 

@@ -120,6 +120,29 @@ private:
     // order, and in column order within a kind.
     std::vector<Place> places_;
     std::vector<Run> runs_;       // the kinds the columns hold, in SlotKind order, unless perColumn_
+    std::size_t realRuns_ = 0;    // where the runs of kinds after the integers begin
+    Run decimals_{SlotKind::Decimal, 0, 0};   // of places_, unless perColumn_
+    Run texts_{SlotKind::Text, 0, 0};
+    // Of each decimal of decimals_, the units its field holds below: one of
+    // the field's places within them fits as it is.
+    std::vector<std::int64_t> decimalLimits_;
+    // Unless perColumn_: the words of a record that hold the integer slots
+    // (dates' and times' counts too), each with the bytes of it they take,
+    // so that two records are told alike in all of them a word at a time;
+    // a word's slots [first, end) of wordSlots_, each with its bytes.
+    struct Word {
+        std::uint32_t offset;
+        std::uint32_t first;
+        std::uint32_t end;
+        std::uint64_t mask;
+    };
+    struct WordSlot {
+        std::uint64_t mask;
+        std::uint32_t column;
+    };
+    std::vector<Word> integerWords_;
+    std::vector<WordSlot> wordSlots_;
+    bool integersByWord_ = false;
 };
 // The text is bound in place, so `record` must stand unchanged until the
 // statement has been stepped.

@@ -1113,14 +1113,15 @@ int TableManager::commitFailed(const WriteScope& own, int messageId, bool show)
     return reportFailure(read ? read->code : ErrorCode::IsLocked, messageId, show, {}, own.errorText());
 }
 
-bool TableManager::beginOwn(std::optional<WriteScope>& own, bool numbering)
+bool TableManager::beginOwn(std::unique_ptr<WriteScope>& own, bool numbering)
 {
     Database& db = context_.db();
     db.endOpenRead();
     if (numbering)
-        own.emplace(db, decl_.main().location == Location::Work ? Writes::WorkOnly : Writes::DataSet);
+        own = std::make_unique<WriteScope>(db, decl_.main().location == Location::Work ? Writes::WorkOnly
+                                                                                      : Writes::DataSet);
     else if (db.transactionDepth() == 0 && !store().inRunWorkStore())
-        own.emplace(db, Writes::SingleWrite);
+        own = std::make_unique<WriteScope>(db, Writes::SingleWrite);
     return !own || own->started();
 }
 
@@ -1138,8 +1139,9 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     settleHeld();
     const int failMessage = inserting ? Msg::AddError : Msg::PutError;
     if (!inserting && rowid_ == 0) return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "No current record");
-    if (const std::string why = outsideItsScope(); !why.empty())
-        return reportFailure(ErrorCode::DataError, failMessage, showErrors, why);
+    if (context_.db().transactionWrites() == Writes::WorkOnly)
+        if (const std::string why = outsideItsScope(); !why.empty())
+            return reportFailure(ErrorCode::DataError, failMessage, showErrors, why);
     StoreTable& s = store();
     // A change of a record read narrow writes only what it read.
     const ReadShape* narrow = inserting ? nullptr : readShape_.get();
@@ -1172,7 +1174,7 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     // Numbers taken as highest + 1 are taken inside the inserting transaction.
     // Its messages, like every message raised while it is open, are shown
     // after it has ended.
-    std::optional<WriteScope> own;
+    std::unique_ptr<WriteScope> own;
     if (!beginOwn(own, autoNumbered))
         return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, own->errorText());
     // What is read to be written back is read under the write lock.
@@ -1222,8 +1224,12 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
                     if (std::size_t bad = 0; !written.normalise(record_.get(), &bad)) return tooLarge(bad);
                 written.heldApart(record_.get(), base, heldApart_);
             }
+            // An integer, a date or a time held apart is stored apart.
+            const std::vector<ColumnSlot>& slots = s.columnSlots();
             for (const int i : heldApart_)
-                if (!sameColumn(s, decl_, static_cast<std::size_t>(i), record_.get(), base)) changed.push_back(i);
+                if (slots[static_cast<std::size_t>(i)].kind < SlotKind::Float
+                    || !sameColumn(s, decl_, static_cast<std::size_t>(i), record_.get(), base))
+                    changed.push_back(i);
         }
         // Nothing changed: a record still stored is left as it is.
         if (changed.empty() && !deleted) {
@@ -1248,7 +1254,7 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     std::int64_t insertedRowid = 0;
     const StoreOutcome outcome =
         inserting ? s.insert(record_.get(), &insertedRowid) : s.update(rowid_, record_.get(), changed);
-    if (outcome == StoreOutcome::Duplicate) {
+    if (outcome == StoreOutcome::Duplicate) [[unlikely]] {
         const int k = duplicateKey(inserting ? 0 : rowid_);
         const std::string desc = k >= 0 ? keyDescription(k) : std::string();
         ErrorManager::setLastError(ErrorCode::DuplicateKey, desc, decl_.main().label);
@@ -1374,7 +1380,7 @@ int TableManager::remove()
     if (rowid_ == 0) return ErrorCode::RecordNotAvailable;
     if (const std::string why = outsideItsScope(); !why.empty())
         return reportFailure(ErrorCode::DataError, Msg::DeleteError, false, why);
-    std::optional<WriteScope> own;
+    std::unique_ptr<WriteScope> own;
     if (!beginOwn(own, false)) return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     const StoreOutcome removed = store().remove(rowid_);
     if (removed == StoreOutcome::NoRecord) return ErrorCode::RecordNotAvailable;
@@ -1390,7 +1396,7 @@ std::int64_t TableManager::changeRows(const std::vector<ColumnChange>& changes, 
         reportFailure(ErrorCode::DataError, Msg::PutError, false, why);
         return -1;
     }
-    std::optional<WriteScope> own;
+    std::unique_ptr<WriteScope> own;
     if (!beginOwn(own, false)) {
         reportFailure(ErrorCode::IsLocked, Msg::PutError, false, {}, own->errorText());
         return -1;
@@ -1421,7 +1427,7 @@ int TableManager::removeMany(const std::function<StoreOutcome()>& remove)
 {
     if (const std::string why = outsideItsScope(); !why.empty())
         return reportFailure(ErrorCode::DataError, Msg::DeleteError, false, why);
-    std::optional<WriteScope> own;
+    std::unique_ptr<WriteScope> own;
     if (!beginOwn(own, false)) return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     if (const StoreOutcome removed = remove(); removed != StoreOutcome::Done)
         return reportFailure(errorCodeOf(removed), Msg::DeleteError, false);

@@ -282,8 +282,10 @@ private:
     // does rather than poll for the lock; it locks only the database it
     // writes. A write of the run's own work database waits for nobody.
     // `numbering` begins one (a savepoint) inside an open transaction too.
-    // False when it could not begin (own->errorText() says why).
-    bool beginOwn(std::optional<WriteScope>& own, bool numbering);
+    // False when it could not begin (own->errorText() says why). Held by
+    // pointer: most writes begin none, and an empty optional of a scope is
+    // cleared whole on every write.
+    bool beginOwn(std::unique_ptr<WriteScope>& own, bool numbering);
     // Why this table may not be written now: the open transaction said it
     // writes only work tables, so a write here would take the data set's
     // lock outside the writers' queue. Empty when it may.
@@ -294,12 +296,13 @@ private:
     int removeMany(const std::function<StoreOutcome()>& remove);
     int checkField(const CheckDecl& check, bool handleErrors);
     // dbText: the database's text read when the failure happened; empty: read now.
-    int reportFailure(int code, int messageId, bool show, std::string_view message = {},
-                      std::string_view dbText = {});
+    // The failures are kept out of the way of the writes that succeed (cold).
+    [[gnu::cold]] int reportFailure(int code, int messageId, bool show, std::string_view message = {},
+                                    std::string_view dbText = {});
     // A read that failed with `code`: the connection keeps it until someone
     // answers for it (Database::unansweredRead), whatever the caller makes
     // of the code. Answers `code`.
-    int readFailed(int code);
+    [[gnu::cold]] int readFailed(int code);
     // A read whose code is not a record found or missing is a failed one.
     int readAnswered(int code)
     {
@@ -307,7 +310,7 @@ private:
     }
     // The own transaction of a write that could not commit: a read failure
     // that refused it is told with the read's code.
-    int commitFailed(const WriteScope& own, int messageId, bool show);
+    [[gnu::cold]] int commitFailed(const WriteScope& own, int messageId, bool show);
 
     DataContext& context_;
     const TableDecl& decl_;

@@ -316,7 +316,11 @@ sqlite3_stmt* TableSql::updateOf(const std::vector<int>& changed)
     // whole row again rather than keep ever more statements.
     constexpr std::size_t kMostShapes = 64;
     // A form or a batch writes the same columns change after change.
-    if (lastUpdate_ && changed == lastUpdateShape_) return lastUpdate_;
+    // Told alike column by column: most changes write a column or two.
+    if (lastUpdate_ && changed.size() == lastUpdateShape_.size()
+        && std::equal(changed.begin(), changed.end(), lastUpdateShape_.begin(),
+                      [](int a, int b) { return a == b; }))
+        return lastUpdate_;
     std::string shape;
     for (const int c : changed) shape.append(reinterpret_cast<const char*>(&c), sizeof c);
     if (const auto it = updates_.find(shape); it != updates_.end()) {
