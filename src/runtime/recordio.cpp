@@ -346,32 +346,59 @@ void readSlots(sqlite3_stmt* st, int first, std::span<const ColumnSlot> slots, v
 
 namespace {
 
-// The bytes a slot of an integer kind (a date's and a time's count too)
-// takes in a record; 0 for any other kind.
-std::size_t integerBytes(SlotKind kind)
+// Calls `f.template operator()<Kind>()` for the kind `kind`.
+template <class F>
+inline void withKind(SlotKind kind, F&& f)
 {
     switch (kind) {
-    case SlotKind::Byte: return sizeof(std::uint8_t);
-    case SlotKind::Short:
-    case SlotKind::UShort: return sizeof(std::uint16_t);
-    case SlotKind::Long:
-    case SlotKind::ULong: return sizeof(std::uint32_t);
-    case SlotKind::Date: return sizeof(Date);
-    case SlotKind::Time: return sizeof(Time);
-    default: return 0;
+    case SlotKind::Byte: f.template operator()<SlotKind::Byte>(); break;
+    case SlotKind::Short: f.template operator()<SlotKind::Short>(); break;
+    case SlotKind::UShort: f.template operator()<SlotKind::UShort>(); break;
+    case SlotKind::Long: f.template operator()<SlotKind::Long>(); break;
+    case SlotKind::ULong: f.template operator()<SlotKind::ULong>(); break;
+    case SlotKind::Date: f.template operator()<SlotKind::Date>(); break;
+    case SlotKind::Time: f.template operator()<SlotKind::Time>(); break;
+    case SlotKind::Float: f.template operator()<SlotKind::Float>(); break;
+    case SlotKind::Double: f.template operator()<SlotKind::Double>(); break;
+    case SlotKind::Decimal: f.template operator()<SlotKind::Decimal>(); break;
+    case SlotKind::Text: f.template operator()<SlotKind::Text>(); break;
     }
 }
 
-// The bytes of a text's or a decimal's slot, and of a real's.
+// The bytes a slot of a kind other than a text or a decimal takes: held
+// plainly, copied as bytes.
+template <SlotKind Kind>
+constexpr std::size_t plainBytes()
+{
+    if constexpr (Kind == SlotKind::Byte) return sizeof(std::uint8_t);
+    else if constexpr (Kind == SlotKind::Short || Kind == SlotKind::UShort) return sizeof(std::uint16_t);
+    else if constexpr (Kind == SlotKind::Long || Kind == SlotKind::ULong) return sizeof(std::uint32_t);
+    else if constexpr (Kind == SlotKind::Date) return sizeof(Date);
+    else if constexpr (Kind == SlotKind::Time) return sizeof(Time);
+    else if constexpr (Kind == SlotKind::Float) return sizeof(float);
+    else {
+        static_assert(Kind == SlotKind::Double);
+        return sizeof(double);
+    }
+}
+static_assert(std::is_trivially_copyable_v<Date> && std::is_trivially_copyable_v<Time>);
+
+// The bytes a slot of `kind` takes in a record.
 std::size_t slotBytes(SlotKind kind)
 {
-    switch (kind) {
-    case SlotKind::Text: return sizeof(std::string);
-    case SlotKind::Decimal: return sizeof(Decimal);
-    case SlotKind::Float: return sizeof(float);
-    case SlotKind::Double: return sizeof(double);
-    default: return integerBytes(kind);
-    }
+    std::size_t n = 0;
+    withKind(kind, [&n]<SlotKind Kind>() {
+        if constexpr (Kind == SlotKind::Text) n = sizeof(std::string);
+        else if constexpr (Kind == SlotKind::Decimal) n = sizeof(Decimal);
+        else n = plainBytes<Kind>();
+    });
+    return n;
+}
+
+// Those of an integer kind (a date's and a time's count too); 0 for any other.
+std::size_t integerBytes(SlotKind kind)
+{
+    return kind < SlotKind::Float ? slotBytes(kind) : 0;
 }
 
 inline std::uint64_t wordAt(const char* at)
@@ -449,29 +476,6 @@ RowFill::RowFill(std::span<const ColumnSlot> slots)
     integersByWord_ = true;
 }
 
-namespace {
-
-// Calls `f.template operator()<Kind>()` for the kind `kind`.
-template <class F>
-inline void withKind(SlotKind kind, F&& f)
-{
-    switch (kind) {
-    case SlotKind::Byte: f.template operator()<SlotKind::Byte>(); break;
-    case SlotKind::Short: f.template operator()<SlotKind::Short>(); break;
-    case SlotKind::UShort: f.template operator()<SlotKind::UShort>(); break;
-    case SlotKind::Long: f.template operator()<SlotKind::Long>(); break;
-    case SlotKind::ULong: f.template operator()<SlotKind::ULong>(); break;
-    case SlotKind::Date: f.template operator()<SlotKind::Date>(); break;
-    case SlotKind::Time: f.template operator()<SlotKind::Time>(); break;
-    case SlotKind::Float: f.template operator()<SlotKind::Float>(); break;
-    case SlotKind::Double: f.template operator()<SlotKind::Double>(); break;
-    case SlotKind::Decimal: f.template operator()<SlotKind::Decimal>(); break;
-    case SlotKind::Text: f.template operator()<SlotKind::Text>(); break;
-    }
-}
-
-}  // namespace
-
 template <class F>
 void RowFill::eachPlace(F&& f) const
 {
@@ -528,24 +532,6 @@ void bindSlot(sqlite3_stmt* st, int index, const ColumnSlot& slot, const void* r
 }
 
 namespace {
-
-// The bytes a slot of a kind other than a text or a decimal takes: held
-// plainly, copied as bytes.
-template <SlotKind Kind>
-constexpr std::size_t plainBytes()
-{
-    if constexpr (Kind == SlotKind::Byte) return sizeof(std::uint8_t);
-    else if constexpr (Kind == SlotKind::Short || Kind == SlotKind::UShort) return sizeof(std::uint16_t);
-    else if constexpr (Kind == SlotKind::Long || Kind == SlotKind::ULong) return sizeof(std::uint32_t);
-    else if constexpr (Kind == SlotKind::Date) return sizeof(Date);
-    else if constexpr (Kind == SlotKind::Time) return sizeof(Time);
-    else if constexpr (Kind == SlotKind::Float) return sizeof(float);
-    else {
-        static_assert(Kind == SlotKind::Double);
-        return sizeof(double);
-    }
-}
-static_assert(std::is_trivially_copyable_v<Date> && std::is_trivially_copyable_v<Time>);
 
 // Whether two slots of a kind hold the same value, as held.
 template <SlotKind Kind>

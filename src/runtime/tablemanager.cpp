@@ -1125,12 +1125,15 @@ bool TableManager::beginOwn(std::unique_ptr<WriteScope>& own, bool numbering)
     return !own || own->started();
 }
 
-std::string TableManager::outsideItsScope() const
+bool TableManager::outsideItsScope() const
 {
     const Database& db = context_.db();
-    if (db.transactionDepth() == 0 || db.transactionWrites() != Writes::WorkOnly
-        || decl_.main().location == Location::Work)
-        return {};
+    return db.transactionDepth() > 0 && db.transactionWrites() == Writes::WorkOnly
+           && decl_.main().location != Location::Work;
+}
+
+std::string TableManager::whyOutsideItsScope() const
+{
     return std::string(decl_.main().label) + " is not a work table, and the transaction writes only work tables";
 }
 
@@ -1139,9 +1142,7 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     settleHeld();
     const int failMessage = inserting ? Msg::AddError : Msg::PutError;
     if (!inserting && rowid_ == 0) return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "No current record");
-    if (context_.db().transactionWrites() == Writes::WorkOnly)
-        if (const std::string why = outsideItsScope(); !why.empty())
-            return reportFailure(ErrorCode::DataError, failMessage, showErrors, why);
+    if (outsideItsScope()) return reportFailure(ErrorCode::DataError, failMessage, showErrors, whyOutsideItsScope());
     StoreTable& s = store();
     // A change of a record read narrow writes only what it read.
     const ReadShape* narrow = inserting ? nullptr : readShape_.get();
@@ -1378,8 +1379,7 @@ int TableManager::writeIfUnchanged(void* asRead, bool showErrors)
 int TableManager::remove()
 {
     if (rowid_ == 0) return ErrorCode::RecordNotAvailable;
-    if (const std::string why = outsideItsScope(); !why.empty())
-        return reportFailure(ErrorCode::DataError, Msg::DeleteError, false, why);
+    if (outsideItsScope()) return reportFailure(ErrorCode::DataError, Msg::DeleteError, false, whyOutsideItsScope());
     std::unique_ptr<WriteScope> own;
     if (!beginOwn(own, false)) return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     const StoreOutcome removed = store().remove(rowid_);
@@ -1392,8 +1392,8 @@ int TableManager::remove()
 
 std::int64_t TableManager::changeRows(const std::vector<ColumnChange>& changes, const RowsWhere& where)
 {
-    if (const std::string why = outsideItsScope(); !why.empty()) {
-        reportFailure(ErrorCode::DataError, Msg::PutError, false, why);
+    if (outsideItsScope()) {
+        reportFailure(ErrorCode::DataError, Msg::PutError, false, whyOutsideItsScope());
         return -1;
     }
     std::unique_ptr<WriteScope> own;
@@ -1425,8 +1425,7 @@ int TableManager::removeAll()
 
 int TableManager::removeMany(const std::function<StoreOutcome()>& remove)
 {
-    if (const std::string why = outsideItsScope(); !why.empty())
-        return reportFailure(ErrorCode::DataError, Msg::DeleteError, false, why);
+    if (outsideItsScope()) return reportFailure(ErrorCode::DataError, Msg::DeleteError, false, whyOutsideItsScope());
     std::unique_ptr<WriteScope> own;
     if (!beginOwn(own, false)) return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     if (const StoreOutcome removed = remove(); removed != StoreOutcome::Done)

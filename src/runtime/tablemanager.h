@@ -286,10 +286,11 @@ private:
     // pointer: most writes begin none, and an empty optional of a scope is
     // cleared whole on every write.
     bool beginOwn(std::unique_ptr<WriteScope>& own, bool numbering);
-    // Why this table may not be written now: the open transaction said it
-    // writes only work tables, so a write here would take the data set's
-    // lock outside the writers' queue. Empty when it may.
-    std::string outsideItsScope() const;
+    // Whether this table may not be written now: the open transaction said
+    // it writes only work tables, so a write here would take the data set's
+    // lock outside the writers' queue; whyOutsideItsScope() says so.
+    bool outsideItsScope() const;
+    std::string whyOutsideItsScope() const;
     int writeIfUnchanged(void* asRead, bool showErrors);
     // removeAll's and removeWhere's write: `remove` in the write's own
     // transaction where it needs one.
