@@ -139,14 +139,6 @@ constexpr Held heldAs(SlotKind kind)
 
 static_assert(sizeof(Date) == 4 && sizeof(Time) == 4);
 
-template <class Bits>
-Bits bitsAt(const void* at)
-{
-    Bits bits;
-    std::memcpy(&bits, at, sizeof bits);
-    return bits;
-}
-
 // What the slot at `at` holds, as bits that are all 0 where it holds its
 // default: the bits of slots or-ed together are 0 when every one does.
 template <Held H>

@@ -401,13 +401,6 @@ std::size_t integerBytes(SlotKind kind)
     return kind < SlotKind::Float ? slotBytes(kind) : 0;
 }
 
-inline std::uint64_t wordAt(const char* at)
-{
-    std::uint64_t w;
-    std::memcpy(&w, at, sizeof w);
-    return w;
-}
-
 }  // namespace
 
 RowFill::RowFill(std::span<const ColumnSlot> slots)
@@ -632,7 +625,8 @@ void RowFill::heldApart(const void* a, const void* b, std::vector<int>& apart) c
     // together, a word of the record at a time (its other bytes left out).
     if (integersByWord_) {
         for (const Word& w : integerWords_) {
-            const std::uint64_t differ = (wordAt(x + w.offset) ^ wordAt(y + w.offset)) & w.mask;
+            const std::uint64_t differ =
+                (bitsAt<std::uint64_t>(x + w.offset) ^ bitsAt<std::uint64_t>(y + w.offset)) & w.mask;
             if (differ == 0) continue;
             for (std::uint32_t i = w.first; i < w.end; ++i)
                 if (differ & wordSlots_[i].mask) apart.push_back(static_cast<int>(wordSlots_[i].column));

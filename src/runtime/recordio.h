@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -144,6 +145,15 @@ private:
     std::vector<WordSlot> wordSlots_;
     bool integersByWord_ = false;
 };
+// The bytes of a record at `at` as they lie, read as `Bits` (an unsigned
+// integer of their width) wherever they are aligned.
+template <class Bits>
+inline Bits bitsAt(const void* at)
+{
+    Bits bits;
+    std::memcpy(&bits, at, sizeof bits);
+    return bits;
+}
 // The text is bound in place, so `record` must stand unchanged until the
 // statement has been stepped.
 void bindSlot(sqlite3_stmt* st, int index, const ColumnSlot& slot, const void* record);
