@@ -15,6 +15,7 @@
 namespace vlk {
 
 class UserPort;
+struct TableDecl;
 
 // Severity levels a check or a message returns; 0 means all is well.
 enum class Level : int { Benign = 0, User = 1, Program = 2, Fatal = 3, Cancel = 4, Notify = 5 };
@@ -72,6 +73,13 @@ struct LastError {
     std::string file;
 };
 
+// The field of a table whose own check (messages 18 to 20) last refused a
+// write, and told so: none, a null table.
+struct RefusedCheck {
+    const TableDecl* table = nullptr;
+    int field = -1;
+};
+
 class ErrorManager {
 public:
     explicit ErrorManager(UserPort& port) : port_(&port) {}
@@ -84,6 +92,12 @@ public:
     // can type it again over the values now stored.
     void setChangedNote(std::string note) { changedNote_ = std::move(note); }
     const std::string& changedNote() const { return changedNote_; }
+
+    // A field check told its refusal: the window whose write it refused
+    // takes its user to the field (`table` is the main table of the check).
+    void noteRefusedCheck(const TableDecl& table, int field) { refusedCheck_ = {&table, field}; }
+    // The refusal noted since it was last taken, and none noted any more.
+    RefusedCheck takeRefusedCheck() { return std::exchange(refusedCheck_, {}); }
 
     // Shows message `id`. A notice returns Notify; a question returns Benign
     // for Yes and Cancel for No. An unknown number shows a plain notice.
@@ -104,6 +118,7 @@ public:
 private:
     UserPort* port_;
     std::string changedNote_;
+    RefusedCheck refusedCheck_;
 };
 
 }  // namespace vlk

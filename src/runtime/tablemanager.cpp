@@ -1522,6 +1522,7 @@ int TableManager::checkField(const CheckDecl& check, bool handleErrors)
         args.file = decl_.main().label;
         args.message = check.messageText;
         result = static_cast<int>(context_.errors().throwMessage(messageId, args));
+        if (result != 0) context_.errors().noteRefusedCheck(decl_.main(), check.field);
     }
     return result;
 }

@@ -278,6 +278,12 @@ void UpdateForm::focusRefusal(const RecordRefusal& refused)
     }
 }
 
+void UpdateForm::focusRefusedCheck()
+{
+    const RefusedCheck refused = ctx_.errors().takeRefusedCheck();
+    if (refused.table == &table_.decl().main() && refused.field >= 0) focusField(FieldId{refused.field});
+}
+
 void UpdateForm::apply(const std::function<void(DataContext&, void* record)>& change)
 {
     store();
@@ -402,6 +408,8 @@ void UpdateForm::accept()
     if (!accepted) return;
     store();
     const std::string typed = typedNote();
+    // Only a refusal of this write's own takes the user to its field.
+    ctx_.errors().takeRefusedCheck();
     if (def_.write) {
         writeOwn(typed);
         return;
@@ -417,7 +425,10 @@ void UpdateForm::accept()
     if (request_ == Request::Insert) {
         if (noting([&] { return insertRecord(ctx_, def_.member, rights_, refused); }) != 0) {
             // Told; the record stays as typed.
-            if (refused) focusRefusal(*refused);
+            if (refused)
+                focusRefusal(*refused);
+            else
+                focusRefusedCheck();
             return;
         }
         written_ = table_.currentRowid();
@@ -437,7 +448,10 @@ void UpdateForm::accept()
         return;
     }
     const int rc = noting([&] { return changeRecord(ctx_, def_.member, rights_, asRead_.get(), refused); });
-    if (refused) focusRefusal(*refused);
+    if (refused)
+        focusRefusal(*refused);
+    else if (rc != 0 && rc != ErrorCode::ChangedByOther)
+        focusRefusedCheck();
     if (rc == 0) {
         written_ = table_.currentRowid();
         keepWritten();
@@ -571,7 +585,11 @@ void UpdateForm::writeOwn(const std::string& typed)
             showStored(static_cast<bool>(def_.reopen));
         return;
     }
-    if (rc != 0) return;   // told; the form stays open as it stands
+    if (rc != 0) {
+        // Told; the form stays open as it stands.
+        focusRefusedCheck();
+        return;
+    }
     written_ = table_.currentRowid();
     response_ = Response::Completed;
     readAgainAsRead();

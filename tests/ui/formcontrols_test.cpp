@@ -189,6 +189,49 @@ private slots:
         }
     }
 
+    // A value the table's own check of a field refuses at OK, the field on
+    // another tab and never left (the record came with it): the refusal is
+    // told, and the form brings the field's tab forward with the focus in
+    // it, whether the kit writes the record or the window's own write does.
+    void aFieldTheTablesCheckRefusesIsBroughtIntoView_data()
+    {
+        QTest::addColumn<bool>("ownWrite");
+        QTest::newRow("the kit's insert") << false;
+        QTest::newRow("the window's own write") << true;
+    }
+    void aFieldTheTablesCheckRefusesIsBroughtIntoView()
+    {
+        QFETCH(bool, ownWrite);
+        FormDefinition def = dispensaryItems();
+        def.member.recordCheck = {};
+        def.prime = [](FormAccess& form) { static_cast<GUDID::Record*>(form.record())->REPUNITS = "X"; };
+        FormField units{GUDID::REPUNITS, QStringLiteral("Repeats .:"), QString()};
+        units.tab = QStringLiteral("&Repeats");
+        def.fields = {def.fields[0], units};
+        def.fields[0].tab = QStringLiteral("&Item");
+        if (ownWrite)
+            def.write = [](UpdateForm& f) {
+                TableManager& t = f.context().manager(GUSER02B::decl());
+                if (const int rc = t.validateRecord(true); rc != 0) return rc;
+                return t.insert();
+            };
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        QCOMPARE(form.tabs()->currentIndex(), 0);
+        form.editor(GUDID::DPENCODE)->setText(QStringLiteral("BADUNIT"));
+        set_->port.clear();
+        form.okButton()->click();
+        QVERIFY(form.response() != Response::Completed);
+        QCOMPARE(set_->port.messages().size(), std::size_t{1});
+        QCOMPARE(form.tabs()->currentIndex(), 1);
+        QCOMPARE(form.focusWidget(), form.editor(GUDID::REPUNITS));
+        QCOMPARE(itemRowid("BADUNIT"), std::int64_t{0});
+        // The value put right, OK writes it.
+        form.editor(GUDID::REPUNITS)->setText(QStringLiteral("W"));
+        form.okButton()->click();
+        QVERIFY2(form.response() == Response::Completed, set_->port.lastMessage().text.c_str());
+        QVERIFY(itemRowid("BADUNIT") != 0);
+    }
+
     // Choosing None empties and locks the interval and the number of repeats
     // (read-only, skipped, coloured); another unit opens them again. A record
     // check names the field OK goes back to.

@@ -247,6 +247,36 @@ private slots:
         });
     }
 
+    // A stored value the table's own check refuses (an udder status of none
+    // of its codes, as an import may leave it): OK tells so, and the form
+    // shows the field on its tab with the focus in it.
+    void aFieldTheTablesCheckRefusesIsShownOnItsTab()
+    {
+        registerAnimal("EWE-7", "Bella", "001");
+        {
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = animal("EWE-7").ANIMNUMB;
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            a.rec().RFQSTATUS = "X";
+            QCOMPARE(a->update(), 0);
+        }
+        select("EWE-7");
+        open(Request::Change, [&](UpdateForm& form) {
+            form.tabs()->setCurrentIndex(0);
+            set_->port.clear();
+            form.okButton()->click();
+            QVERIFY(form.response() != Response::Completed);
+            QCOMPARE(set_->port.messages().size(), std::size_t{1});
+            QVERIFY2(lastText().contains(QStringLiteral("Udder")), qPrintable(lastText()));
+            QWidget* right = form.optionButton(ADAMD::RFQSTATUS, QStringLiteral("A"));
+            QVERIFY(form.tabs()->currentWidget()->isAncestorOf(right));
+            QVERIFY(form.focusWidget() && form.focusWidget()->parentWidget() == right->parentWidget());
+            form.cancelButton()->click();
+        });
+        QCOMPARE(std::string(clip(animal("EWE-7").RFQSTATUS)), std::string("X"));
+    }
+
     // An identity another animal of the flock has: the refusal says so and
     // the focus goes to the identity, to be put right there.
     void aDuplicateIdentityGoesBackToTheIdentity()
