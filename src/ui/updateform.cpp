@@ -278,10 +278,13 @@ void UpdateForm::focusRefusal(const RecordRefusal& refused)
     }
 }
 
-void UpdateForm::focusRefusedCheck()
+void UpdateForm::focusRefusedCheck(const std::optional<RecordRefusal>& member)
 {
     const RefusedCheck refused = ctx_.errors().takeRefusedCheck();
-    if (refused.table == &table_.decl().main() && refused.field >= 0) focusField(FieldId{refused.field});
+    if (member)
+        focusRefusal(*member);
+    else if (refused.table == &table_.decl().main() && refused.field >= 0)
+        focusField(FieldId{refused.field});
 }
 
 void UpdateForm::apply(const std::function<void(DataContext&, void* record)>& change)
@@ -425,10 +428,7 @@ void UpdateForm::accept()
     if (request_ == Request::Insert) {
         if (noting([&] { return insertRecord(ctx_, def_.member, rights_, refused); }) != 0) {
             // Told; the record stays as typed.
-            if (refused)
-                focusRefusal(*refused);
-            else
-                focusRefusedCheck();
+            focusRefusedCheck(refused);
             return;
         }
         written_ = table_.currentRowid();
@@ -448,10 +448,7 @@ void UpdateForm::accept()
         return;
     }
     const int rc = noting([&] { return changeRecord(ctx_, def_.member, rights_, asRead_.get(), refused); });
-    if (refused)
-        focusRefusal(*refused);
-    else if (rc != 0 && rc != ErrorCode::ChangedByOther)
-        focusRefusedCheck();
+    focusRefusedCheck(refused);
     if (rc == 0) {
         written_ = table_.currentRowid();
         keepWritten();

@@ -173,9 +173,10 @@ public:
     // The field or memo a record check refused; a refusal without a warning
     // of its own says what the field wants.
     void focusRefusal(const RecordRefusal& refused);
-    // A write the table's own check of a field refused (told already): the
-    // field is brought into view with the focus in it.
-    void focusRefusedCheck();
+    // A write refused and told: the field that the member's check over the
+    // record names, or else the one the table's own check of a field
+    // refused, is brought into view with the focus in it.
+    void focusRefusedCheck(const std::optional<RecordRefusal>& member = std::nullopt);
     // What the user was shown so far, messages and windows (a lookup, a
     // question), to tell by refuseAt whether a refusal said anything.
     std::uint64_t told() const;
