@@ -88,7 +88,12 @@ bool BackupLaunch::programPresent(BackupAction action)
 
 bool BackupLaunch::aloneLoggedOn(BackupAction action)
 {
-    if (access_->loggedOnUsers().size() <= MostSessionsAllowed) return true;
+    const auto sessions = access_->loggedOnUsers();
+    if (!sessions) {
+        port_->message(access_->storageFailureText(), "Warning", Icon::Exclamation, Button::Ok);
+        return false;
+    }
+    if (sessions->size() <= MostSessionsAllowed) return true;
     const std::string indent = action == BackupAction::Backup ? "   " : "  ";
     port_->message("There is Other Network Users using the Program.\r\r" + indent +
                        "They must First Exit the Program before the\r" + std::string(word(action)) +

@@ -121,8 +121,10 @@ private:
         }
         AccessControl access(serverDataSet_ ? *serverDataSet_ : *programDb, {});
         if (!access.ready()) return access.storageFailureText();
+        const auto sessions = access.loggedOnUsers();
+        if (!sessions) return access.storageFailureText();
         std::string users;
-        for (const SessionInfo& s : access.loggedOnUsers())
+        for (const SessionInfo& s : *sessions)
             users += (users.empty() ? "" : ", ") + s.login + " on " + s.machine;
         if (users.empty()) return {};
         return "other users are using the program (" + users

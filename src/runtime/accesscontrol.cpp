@@ -755,15 +755,20 @@ bool AccessControl::heartbeat()
     return st.bind(1, sessionId_).bind(2, now()).run() && db_.changes() == 1 && tx.commit() == SQLITE_OK;
 }
 
-std::vector<SessionInfo> AccessControl::loggedOnUsers()
+std::optional<std::vector<SessionInfo>> AccessControl::loggedOnUsers()
 {
+    if (!ready_) return std::nullopt;
     std::vector<SessionInfo> sessions;
-    if (!ready_) return sessions;
     Statement st(db_, "SELECT id, login, machine, pid, started, heartbeat FROM " + table("ac_sessions")
                           + " WHERE heartbeat >= ?1 ORDER BY started, id");
     st.bind(1, now() - options_.sessionTimeoutSeconds);
-    while (st.step() == SQLITE_ROW)
+    int rc = SQLITE_ROW;
+    while ((rc = st.step()) == SQLITE_ROW)
         sessions.push_back({st.integer(0), st.text(1), st.text(2), st.integer(3), st.integer(4), st.integer(5)});
+    if (rc != SQLITE_DONE) {
+        storageError();
+        return std::nullopt;
+    }
     return sessions;
 }
 

@@ -196,8 +196,10 @@ public:
     // Keeps this program's session alive; false when it is gone (logged
     // out elsewhere, or its user deleted).
     bool heartbeat();
-    // Sessions whose heartbeat is within the timeout, oldest first.
-    std::vector<SessionInfo> loggedOnUsers();
+    // Sessions whose heartbeat is within the timeout, oldest first; nullopt
+    // when they cannot be read (storageFailureText() says why), which tells
+    // nothing of who else is logged on.
+    std::optional<std::vector<SessionInfo>> loggedOnUsers();
 
     // One entry per "|"-separated position; an empty list still has one.
     static std::size_t entryCount(std::string_view controlList);

@@ -444,8 +444,9 @@ StartOutcome ProgramRun::start()
             server && !startServerRun(*server, run_, userType_ == UserType::BuroUser, loggedRuns(*ctx_), &error))
             return stop("The data set in " + dataFolder_.string() + " cannot be opened:\r" + error);
         // Only while nobody else is logged on can a run in the log be told
-        // from one that crashed.
-        if (access_->loggedOnUsers().size() <= (loggedIn_ ? 1u : 0u))
+        // from one that crashed. Sessions that cannot be read may hide a
+        // station at work: what the runs left stays for a later start.
+        if (const auto sessions = access_->loggedOnUsers(); sessions && sessions->size() <= (loggedIn_ ? 1u : 0u))
             removeLeftoversOfCrashedRuns(*ctx_, env_.programFolder, dataFolder_, run_);
         recordFirstDataSet(*ctx_, flock_.empty() ? std::string("Not Defined") : flock_, dataFolder_.string());
         seedParameterRecords("Main");
@@ -477,7 +478,12 @@ void ProgramRun::remindOfBackup()
                       "", Icon::None, Button::Ok);
         return;
     }
-    if (access_->loggedOnUsers().size() > 1) {
+    const auto sessions = access_->loggedOnUsers();
+    if (!sessions) {
+        port_.message(access_->storageFailureText(), "Warning", Icon::Exclamation, Button::Ok);
+        return;
+    }
+    if (sessions->size() > 1) {
         port_.message("There is Other Network Users of the Program\r\r  They must First Exit the Program before the\r"
                       "Backup function can be Executed successfully.",
                       "Warning", Icon::Information, Button::Ok);

@@ -216,6 +216,22 @@ TEST_F(BackupLaunchTest, AnyOtherLoggedOnProgramRefusesIt)
     EXPECT_EQ(GBL.TERMINATE, 1);
 }
 
+// Sessions that cannot be read may hide another station at work: the
+// backup is refused with why, not started as if this one were alone.
+TEST_F(BackupLaunchTest, SessionsThatCannotBeReadRefuseIt)
+{
+    standIn();
+    ASSERT_EQ(db_->exec("DROP TABLE ac_sessions"), 0);
+    auto launch = launcher();
+    EXPECT_FALSE(launch.launch(BackupAction::Backup, BackupMethod::SingleFile));
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.lastMessage().text, access_->storageFailureText());
+    EXPECT_NE(port_.lastMessage().text.find("no such table"), std::string::npos) << port_.lastMessage().text;
+    EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
+    EXPECT_EQ(GBL.TERMINATE, 0);
+    EXPECT_FALSE(fs::exists(trace()));
+}
+
 TEST_F(BackupLaunchTest, AProgramThatCannotStartLeavesThisOneRunning)
 {
     const fs::path program = standIn();

@@ -506,6 +506,9 @@ TEST_F(AccessTest, AccessALockNobodyAnswersForIsAStorageFailureNotARefusal)
                                            + "\" could not be read or written: database is locked.");
     EXPECT_EQ(p.ac->currentLevel(), 2);
     EXPECT_EQ(p.ac->changePassword("clerk pw2", "clerk pw22"), R::StorageError);
+    // Sessions that cannot be read are not told as nobody logged on.
+    EXPECT_FALSE(p.ac->loggedOnUsers());
+    EXPECT_NE(p.ac->storageFailureText().find("database is locked"), std::string::npos);
     sqlite3_exec(outside, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(outside);
 
@@ -519,7 +522,7 @@ TEST_F(AccessTest, AccessSessionsOfSeveralProgramsAndTheirExpiry)
     Program a = startWithStaff();
     Program b = start(200);
     ASSERT_EQ(b.ac->logIn("clerk", "clerk pw2"), R::Ok);
-    auto sessions = a.ac->loggedOnUsers();
+    auto sessions = a.ac->loggedOnUsers().value();
     ASSERT_EQ(sessions.size(), 2u);
     EXPECT_EQ(sessions[0].login, kSuper);
     EXPECT_EQ(sessions[1].login, "clerk");
@@ -530,21 +533,21 @@ TEST_F(AccessTest, AccessSessionsOfSeveralProgramsAndTheirExpiry)
     now_ += 100;
     EXPECT_TRUE(a.ac->heartbeat());
     now_ += 100;
-    sessions = a.ac->loggedOnUsers();
+    sessions = a.ac->loggedOnUsers().value();
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_EQ(sessions[0].login, kSuper);
     EXPECT_EQ(sessions[0].lastHeartbeat, 1'000'100);
 
     // Logging on again replaces one's own session instead of adding one.
     ASSERT_EQ(a.ac->logIn("SUPER3", "manager pw3"), R::Ok);
-    sessions = a.ac->loggedOnUsers();
+    sessions = a.ac->loggedOnUsers().value();
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_EQ(sessions[0].login, "SUPER3");
     // The crashed program's row went with that log-in, so its heartbeat finds nothing.
     EXPECT_FALSE(b.ac->heartbeat());
 
     a.ac->logOut();
-    EXPECT_TRUE(a.ac->loggedOnUsers().empty());
+    EXPECT_TRUE(a.ac->loggedOnUsers().value().empty());
     EXPECT_FALSE(a.ac->heartbeat());
 }
 

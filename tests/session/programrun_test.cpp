@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "dictionary/generated/GDATA00B.h"
 #include "dictionary/generated/GDATA03A.h"
@@ -333,14 +334,15 @@ TEST_F(ProgramRunOnServerTest, TheProgramRunsOnTheServerAndItsWorkstationsSeeEac
     ASSERT_EQ(other.start(), StartOutcome::Ready) << otherPort.lastMessage().text;
     EXPECT_NE(other.run(), run->run());
     std::set<std::string> machines;
-    for (const SessionInfo& s : run->access().loggedOnUsers()) machines.insert(s.machine);
+    const std::vector<SessionInfo> sessions = run->access().loggedOnUsers().value();
+    for (const SessionInfo& s : sessions) machines.insert(s.machine);
     EXPECT_EQ(machines, (std::set<std::string>{"pc1", "pc2"}));
 
     // Each run's work tables go with it; the other's stay.
     ASSERT_TRUE(run->shutdown());
     EXPECT_FALSE(schemaThere(work));
     EXPECT_TRUE(schemaThere("vlk_work_" + std::to_string(other.run())));
-    ASSERT_EQ(other.access().loggedOnUsers().size(), 1u);
+    ASSERT_EQ(other.access().loggedOnUsers().value().size(), 1u);
     ASSERT_TRUE(other.shutdown());
 }
 
@@ -526,6 +528,23 @@ TEST_F(ProgramRunTest, AStartAloneRemovesWhatCrashedRunsLeft)
     EXPECT_TRUE(fs::exists(workDatabasePath(env_.programFolder, run->run())));
     auto log = run->context().access<GDATA00B>();
     EXPECT_EQ(log->recordCount(), 1);
+}
+
+// Sessions that cannot be read tell nothing of who else is at work: what
+// the runs in the log left stays.
+TEST_F(ProgramRunTest, AStartThatCannotReadWhoIsLoggedOnLeavesWhatCrashedRunsLeft)
+{
+    firstStart();
+    const fs::path crashedWork = workDatabasePath(env_.programFolder, 9);
+    auto programDb = Database::open({env_.programFolder / "velkora-program.db", {}, {}, false}, OpenMode::Existing);
+    ASSERT_TRUE(programDb);
+    ASSERT_EQ(programDb->exec("INSERT INTO GDATA00B (WFNUMB, WFUSER) VALUES (9, 'BOSS')"), 0);
+    test::writeFile(crashedWork, "work");
+
+    auto run = loggedIn();
+    ASSERT_EQ(programDb->exec("DROP TABLE ac_sessions"), 0);
+    ASSERT_EQ(run->start(), StartOutcome::Ready);
+    EXPECT_TRUE(fs::exists(crashedWork));
 }
 
 TEST_F(ProgramRunTest, AReadOnlyProgramFolderIsNamedWithTheCause)
@@ -759,6 +778,19 @@ TEST_F(BackupReminderAtShutdown, OtherUsersPreventTheBackup)
     ASSERT_TRUE(run->shutdown());
     EXPECT_EQ(port_.lastMessage().caption, "Warning");
     EXPECT_NE(port_.lastMessage().text.find("There is Other Network Users of the Program"), std::string::npos);
+    EXPECT_EQ(traced(), "");
+}
+
+// Sessions that cannot be read may hide another station: no backup starts.
+TEST_F(BackupReminderAtShutdown, SessionsThatCannotBeReadPreventTheBackup)
+{
+    env_.backupProgram = standIn("vlk99", 0);
+    auto run = overdueRun();
+    ASSERT_EQ(run->database().exec("DROP TABLE prg.ac_sessions"), 0);
+    port_.answer(Button::Yes);
+    run->shutdown();
+    EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
+    EXPECT_NE(port_.lastMessage().text.find("no such table"), std::string::npos) << port_.lastMessage().text;
     EXPECT_EQ(traced(), "");
 }
 

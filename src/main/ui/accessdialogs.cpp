@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <string_view>
 
 namespace vlk::main {
@@ -432,13 +433,15 @@ LogOnAgainDialog::LogOnAgainDialog(AccessControl& access, QWidget* parent) : Log
 
 LoggedOnUsersDialog::LoggedOnUsersDialog(AccessControl& access, QWidget* parent)
     : ui::ProcedureDialog("LoggedOnUsersDialog", {}, parent),
-      table_(listTable({tr("Login"), tr("Machine"), tr("Started"), tr("Last Heartbeat")}, this))
+      table_(listTable({tr("Login"), tr("Machine"), tr("Started"), tr("Last Heartbeat")}, this)),
+      message_(messageField(this))
 {
     setWindowTitle(tr("Logged On Users"));
-    const std::vector<SessionInfo> sessions = access.loggedOnUsers();
-    table_->setRowCount(static_cast<int>(sessions.size()));
+    // Sessions that cannot be read are said, not shown as nobody logged on.
+    const std::optional<std::vector<SessionInfo>> sessions = access.loggedOnUsers();
+    table_->setRowCount(sessions ? static_cast<int>(sessions->size()) : 0);
     for (int row = 0; row < table_->rowCount(); ++row) {
-        const SessionInfo& s = sessions[static_cast<std::size_t>(row)];
+        const SessionInfo& s = (*sessions)[static_cast<std::size_t>(row)];
         table_->setItem(row, 0, textItem(fromStd(s.login)));
         table_->setItem(row, 1, textItem(fromStd(s.machine)));
         table_->setItem(row, 2, textItem(timeText(s.started)));
@@ -447,6 +450,8 @@ LoggedOnUsersDialog::LoggedOnUsersDialog(AccessControl& access, QWidget* parent)
     table_->resizeColumnsToContents();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_);
+    layout->addWidget(message_);
+    if (!sessions) showMessage(message_, fromStd(access.storageFailureText()));
     layout->addWidget(closeOnly(this));
     ui::showColumnsWhole(*table_);
 }

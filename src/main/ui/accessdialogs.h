@@ -158,9 +158,11 @@ public:
     explicit LoggedOnUsersDialog(AccessControl& access, QWidget* parent = nullptr);
 
     QTableWidget* table() const { return table_; }
+    QLabel* message() const { return message_; }
 
 private:
     QTableWidget* table_;
+    QLabel* message_;
 };
 
 // The Ctrl+F8 rights editor of one window: per user one tick for every named

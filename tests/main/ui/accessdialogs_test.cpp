@@ -23,6 +23,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using vlk::AccessControl;
 using vlk::AccessResult;
@@ -409,7 +410,8 @@ private slots:
         Installation inst;
         const auto sessionLogins = [&] {
             QStringList logins;
-            for (const vlk::SessionInfo& s : inst.access->loggedOnUsers()) logins << QString::fromStdString(s.login);
+            const std::vector<vlk::SessionInfo> sessions = inst.access->loggedOnUsers().value();
+            for (const vlk::SessionInfo& s : sessions) logins << QString::fromStdString(s.login);
             return logins;
         };
         {
@@ -460,6 +462,20 @@ private slots:
             QVERIFY2(table->columnWidth(c) >= static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(c),
                      qPrintable(QString::number(c)));
         QVERIFY(!table->horizontalScrollBar()->isVisible());
+        QVERIFY(!dialog.message()->isVisible());
+    }
+
+    // Sessions that cannot be read are said, not listed as nobody logged on.
+    void loggedOnUsersThatCannotBeReadAreSaid()
+    {
+        Installation inst;
+        QCOMPARE(inst.db->exec("DROP TABLE prg.ac_sessions"), 0);
+        LoggedOnUsersDialog dialog(*inst.access);
+        dialog.show();
+        QCOMPARE(dialog.table()->rowCount(), 0);
+        QVERIFY(dialog.message()->isVisible());
+        QCOMPARE(dialog.message()->text(), QString::fromStdString(inst.access->storageFailureText()));
+        QVERIFY2(dialog.message()->text().contains(QStringLiteral("no such table")), qPrintable(dialog.message()->text()));
     }
 };
 
