@@ -303,10 +303,16 @@ std::string AccessControl::hash(std::string_view password) const
     return out;
 }
 
-bool AccessControl::hasUsers()
+bool AccessControl::hasUsers(bool* unread)
 {
     Statement st(db_, "SELECT 1 FROM " + table("ac_users") + " LIMIT 1");
-    return st.step() == SQLITE_ROW;
+    const int rc = st.step();
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) {
+        storageError();
+        if (unread) *unread = true;
+    }
+    return false;
 }
 
 std::optional<UserInfo> AccessControl::findUser(std::string_view login, bool* unread)
@@ -383,13 +389,16 @@ AccessResult AccessControl::createFirstUser(std::string_view login, std::string_
     login = normalLogin(login);
     if (!validLogin(login)) return AccessResult::InvalidLogin;
     if (!validPassword(password)) return AccessResult::InvalidPassword;
-    if (hasUsers()) return AccessResult::UsersExist;
+    bool unread = false;
+    if (hasUsers(&unread)) return AccessResult::UsersExist;
+    if (unread) return AccessResult::StorageError;
     const std::string h = hash(password);
     if (h.empty()) return storageError("out of memory");
     WriteScope tx(db_);
     if (!tx.started()) return transactionFailed();
     // Checked again inside the write lock: two programs may start the same fresh installation.
-    if (hasUsers()) return AccessResult::UsersExist;
+    if (hasUsers(&unread)) return AccessResult::UsersExist;
+    if (unread) return AccessResult::StorageError;
     Statement st(db_, "INSERT INTO " + table("ac_users") + " (login, name, level, pwhash) VALUES (?1, ?2, ?3, ?4)");
     st.bind(1, login).bind(2, name).bind(3, std::int64_t{kSupervisorLevel}).bind(4, h);
     if (!st.run()) return storageError();

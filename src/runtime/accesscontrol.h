@@ -141,8 +141,10 @@ public:
     std::string storageFailureText() const;
 
     // A new installation has no users: the caller asks for the first one
-    // (normally the super user) and creates it with createFirstUser.
-    bool hasUsers();
+    // (normally the super user) and creates it with createFirstUser. Users
+    // that cannot be read are no new installation: false, with `unread`
+    // set (storageFailureText() says why).
+    bool hasUsers(bool* unread = nullptr);
     // Only while there are no users; the first user gets level 3.
     AccessResult createFirstUser(std::string_view login, std::string_view name, std::string_view password);
 

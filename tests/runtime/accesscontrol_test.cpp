@@ -506,9 +506,14 @@ TEST_F(AccessTest, AccessALockNobodyAnswersForIsAStorageFailureNotARefusal)
                                            + "\" could not be read or written: database is locked.");
     EXPECT_EQ(p.ac->currentLevel(), 2);
     EXPECT_EQ(p.ac->changePassword("clerk pw2", "clerk pw22"), R::StorageError);
-    // Sessions that cannot be read are not told as nobody logged on.
+    // Sessions that cannot be read are not told as nobody logged on, nor
+    // users that cannot be read as a new installation's none.
     EXPECT_FALSE(p.ac->loggedOnUsers());
     EXPECT_NE(p.ac->storageFailureText().find("database is locked"), std::string::npos);
+    bool unread = false;
+    EXPECT_FALSE(p.ac->hasUsers(&unread));
+    EXPECT_TRUE(unread);
+    EXPECT_EQ(p.ac->createFirstUser("newboss", "Usurper", "long enough"), R::StorageError);
     sqlite3_exec(outside, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(outside);
 

@@ -23,6 +23,7 @@
 #include "devices/serialdevices.h"
 #include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
+#include "runtime/userport.h"
 #include "main/ui/logindialog.h"
 #include "main/ui/frame.h"
 #include "ui/filterwindow.h"
@@ -99,7 +100,14 @@ int runProgram(QApplication& app, ProgramOptions options)
     } openerReset;
 
     QString login;
-    if (!run.access().hasUsers()) {
+    bool usersUnread = false;
+    const bool hasUsers = run.access().hasUsers(&usersUnread);
+    // Users that cannot be read are no new installation: no first user is asked for.
+    if (usersUnread) {
+        port.message(run.access().storageFailureText(), "Velkora", Icon::Exclamation, Button::Ok);
+        return ExitFailure;
+    }
+    if (!hasUsers) {
         // A new installation: its first user is the super user, with a
         // password of the user's choosing.
         FirstUserDialog first(run.access());

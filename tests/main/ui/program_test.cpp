@@ -7,6 +7,7 @@
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/library.h"
 #include "session/programrun.h"
+#include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -181,6 +182,29 @@ private slots:
         QCOMPARE(rc, 0);
         QCOMPARE(session.dialogs, (QStringList{QStringLiteral("FirstUserDialog"), QStringLiteral("LoginDialog")}));
         QVERIFY(!fs::exists(root_.path() / "prog" / "DATA001"));
+    }
+
+    // Users that cannot be read are no new installation: the start says why
+    // and ends, asking for no first user.
+    void usersThatCannotBeReadAskForNoFirstUser()
+    {
+        Session first;
+        first.cancelLogin = true;
+        QCOMPARE(vlk::main::runProgram(*qApp, scripted(root_.path(), first, VLK00_PROGRAM)), 0);
+        {
+            auto program = vlk::Database::open({root_.path() / "prog" / "velkora-program.db", {}, {}, false},
+                                               vlk::OpenMode::Existing);
+            QVERIFY(program);
+            QCOMPARE(program->exec("ALTER TABLE ac_users RENAME TO ac_users_aside; "
+                                   "CREATE VIEW ac_users AS SELECT * FROM nothing_here"),
+                     0);
+        }
+        Session again;
+        QCOMPARE(vlk::main::runProgram(*qApp, scripted(root_.path(), again, VLK00_PROGRAM)), vlk::main::ExitFailure);
+        QCOMPARE(again.dialogs.size(), 1);
+        QVERIFY2(again.dialogs.front().startsWith(QStringLiteral("Velkora: The user database in the folder")),
+                 qPrintable(again.dialogs.join('|')));
+        QVERIFY2(again.dialogs.front().contains(QStringLiteral("no such table")), qPrintable(again.dialogs.front()));
     }
 
     void decliningTheDataFolderEndsNormally()
