@@ -164,12 +164,13 @@ ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const Exam
     const std::vector<BatchColumn> columns = {
         {"Dispensary Item", "Code", WRK8::DPENCODE, 6, "s6"},
         {"Dispensary Item", "Description", WRK8::DPENDESC, 30, "s68"},
-        {"Repeat", "Inter", WRK8::REPINTER, 5, "n5"},
+        // The item's interval, repeats and withdrawal are whole numbers to 65535.
+        {"Repeat", "Inter", WRK8::REPINTER, 6, "n6"},
         {"Repeat", "U", WRK8::REPUNITS, 2, "s1"},
-        {"Repeat", "No R", WRK8::NOREPEATS, 5, "n5"},
+        {"Repeat", "No R", WRK8::NOREPEATS, 6, "n6"},
         {"Follow-Up", "Date", WRK8::FUPDATE, 10, "d06B"},
         {"Follow-Up", "Time", WRK8::FUPTIME, 6, "t01B"},
-        {"WD", "Meat", WRK8::MEATWDRAW, 5, "n5"},
+        {"WD", "Meat", WRK8::MEATWDRAW, 6, "n6"},
         {"", "Dosage", WRK8::DOSAGE, 8, "n8.1"},
         {"Total", "Cost", WRK8::TRTCOST, 10, "n-10.2"},
         {"Treatment", "Remarks", ui::memoField(WRK8::Remarks), 40, "s255"},

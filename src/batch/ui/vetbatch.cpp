@@ -100,12 +100,13 @@ const std::vector<BatchColumn>& lineColumns()
     static const std::vector<BatchColumn> list = {
         {"Dispensary Item", "Code", WRK8::DPENCODE, 6, "s6"},
         {"", "Description", WRK8::DPENDESC, 24, "s68"},
-        {"Repeat", "Inter", WRK8::REPINTER, 5, "n3"},
+        // The item's interval, repeats and withdrawal are whole numbers to 65535.
+        {"Repeat", "Inter", WRK8::REPINTER, 6, "n6"},
         {"Repeat", "U", WRK8::REPUNITS, 2, "s1"},
-        {"Repeat", "No R", WRK8::NOREPEATS, 4, "n3"},
+        {"Repeat", "No R", WRK8::NOREPEATS, 6, "n6"},
         {"Follow-Up", "Date", WRK8::FUPDATE, 10, "d06B"},
         {"Follow-Up", "Time", WRK8::FUPTIME, 5, "t1"},
-        {"WD", "Meat", WRK8::MEATWDRAW, 4, "n3"},
+        {"WD", "Meat", WRK8::MEATWDRAW, 6, "n6"},
         {"", "Dosage", WRK8::DOSAGE, 8, "n_7.1"},
         {"Total", "Cost", WRK8::TRTCOST, 9, "n_9.2"},
         {"Udd", "Qtr", WRK8::TLOCCODE, 3, "s3"},

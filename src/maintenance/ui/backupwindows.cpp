@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -119,6 +120,8 @@ BackupWindow::BackupWindow(BackupFrame& frame, QWidget* parent)
     setObjectName(QStringLiteral("CreateVLKSBackup"));
     setWindowTitle(QStringLiteral("Backup Sheep Flock Data..."));
     destination_->setMaxLength(128);
+    // A folder's path is read whole, as a long text is in every form.
+    destination_->setMinimumWidth(destination_->fontMetrics().averageCharWidth() * 60);
     method_ = optionGroup(QStringLiteral(" Backup Method "), singleFile_, multipleVolumes_, this);
     volumeSize_ = optionGroup(QStringLiteral(" Max. Volume Size "), oneMegabyte_, twoMegabyte_, this);
     userType_ = optionGroup(QStringLiteral(" User Type "), singleUser_, buroUser_, this);

@@ -115,6 +115,11 @@ void RuledForm::rulesChanged()
     running_ = false;
 }
 
+bool RuledForm::wasLeft(FieldId field) const
+{
+    return left_ && left_ == editor(field);
+}
+
 void RuledForm::accept()
 {
     if (request() != Request::View && beforeOk_) {
@@ -130,7 +135,11 @@ bool RuledForm::eventFilter(QObject* watched, QEvent* event)
     // A code chosen through F4 counts as a field left.
     const bool chosen =
         event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4;
-    if ((event->type() == QEvent::FocusOut || chosen) && qobject_cast<QLineEdit*>(watched)) rulesChanged();
+    if ((event->type() == QEvent::FocusOut || chosen) && qobject_cast<QLineEdit*>(watched)) {
+        left_ = watched;
+        rulesChanged();
+        left_ = nullptr;
+    }
     return handled;
 }
 

@@ -39,6 +39,9 @@ public:
     bool refuse(FieldId field, const std::string& warning);
     // Runs the changed rule now.
     void rulesChanged();
+    // While the changed rule runs: whether it runs because `field` was left
+    // (or its code chosen through F4).
+    bool wasLeft(FieldId field) const;
 
     void accept() override;
 
@@ -50,6 +53,7 @@ private:
     Rule changed_;
     Check beforeOk_;
     bool running_ = false;
+    const QObject* left_ = nullptr;
     // The buttons of each option group, by field, locked with their field.
     std::map<int, std::vector<QRadioButton*>> options_;
 };

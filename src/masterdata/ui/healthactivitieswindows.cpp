@@ -117,7 +117,8 @@ void changed(RuledForm& form)
     if (!state->opened) return;
     GUAHA::Record r = fromForm(form);
     const QString category = form.text(GUAHA::AHACODE).trimmed();
-    if (category != state->categoryCode) {
+    // Leaving the category runs its rule even when it stands as it was.
+    if (category != state->categoryCode || form.wasLeft(GUAHA::AHACODE)) {
         state->categoryCode = category;
         categoryLeft(r, category.toStdString(), state->locks);
     }

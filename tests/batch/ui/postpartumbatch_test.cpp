@@ -15,6 +15,7 @@
 #include <string>
 
 #include "batch/ui/batchwindowset.h"
+#include "batch/ui/wholenumbercolumns.h"
 #include "batch/ui/examinationwindows.h"
 #include "common/ui/ticklistwindows.h"
 #include "dictionary/generated/ADATT01A.h"
@@ -244,6 +245,8 @@ private slots:
         });
         w->following(0).insertButton()->click();
         QCOMPARE(w->following(0).model().rowCount(), 1);
+        const QStringList narrow = test::narrowWholeNumberColumns(w->following(0).model());
+        QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(QStringLiteral(", "))));
         QVERIFY(test::screenshot(*w, "postpartumbatch-list.png"));
         Set::pageAnywhere(*w);
         QVERIFY(test::screenshot(*w, "postpartumbatch-particulars.png"));

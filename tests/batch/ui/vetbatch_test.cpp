@@ -15,6 +15,7 @@
 
 #include "batch/ui/recordbatchwindows.h"
 #include "batch/ui/batchwindowtest.h"
+#include "batch/ui/wholenumbercolumns.h"
 #include "batch/records/vetbatch.h"
 #include "batch/records/vetbatchfilter.h"
 #include "common/codes/codes.h"
@@ -30,6 +31,7 @@
 #include "dictionary/generated/WRKTAB08.h"
 #include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
+#include "runtime/tabledecl.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "support/flockbreedrow.h"
@@ -142,6 +144,7 @@ private slots:
         item.rec().DPENUNITS = Decimal::fromInt(50).rounded(1);
         item.rec().DOSAGE = Decimal::fromInt(2).rounded(1);
         item.rec().REPUNITS = "N";
+        item.rec().MEATWDRAW = 65535;   // the longest withdrawal an item takes
         QCOMPARE(item->insert(), 0);
         auto vet = ctx().access<GUSER06A>();
         vet->clear();
@@ -207,6 +210,17 @@ private slots:
         w->button(VetInsertItems)->click();
         activate(*w);
         QCOMPARE(w->list(VetLines)->model().rowCount(), 1);
+        // A line shows its item's whole numbers to 65535: interval, repeats, withdrawal.
+        {
+            const ui::BrowseModel& lines = w->list(VetLines)->model();
+            const QStringList narrow = test::narrowWholeNumberColumns(lines);
+            QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(QStringLiteral(", "))));
+            int meat = -1;
+            for (int c = 0; c < lines.columnCount(); ++c)
+                if (const FieldDecl* f = lines.columnField(c); f && f->name == "MEATWDRAW") meat = c;
+            QVERIFY(meat >= 0);
+            QCOMPARE(lines.text(0, meat).trimmed(), QStringLiteral("65,535"));
+        }
         QVERIFY(test::screenshot(*w, "vetbatch_treatment.png"));
 
         // Compile is refused while the lines of this batch stand.

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -129,6 +130,10 @@ private slots:
         auto* backup = openedWindow<BackupWindow>(*inst.frame, "CreateVLKSBackup");
         QVERIFY(backup);
         QCOMPARE(backup->destinationEdit()->text(), QString::fromStdString(inst.backups.string()));
+        // The folder is shown whole, not its last few letters.
+        QVERIFY(QTest::qWaitForWindowExposed(backup));
+        QVERIFY(backup->destinationEdit()->width() >
+                backup->destinationEdit()->fontMetrics().horizontalAdvance(backup->destinationEdit()->text()));
         QVERIFY(!backup->volumeSizeBox()->isEnabled());   // single file chosen
         backup->backupButton()->click();
         QTRY_VERIFY(inst.frame->children(QStringLiteral("CreateVLKSBackup")).isEmpty());

@@ -112,6 +112,17 @@ class DispensaryWindowsTest : public QObject {
         return items.rec().DPENUNITS;
     }
 
+    // The number of a health category's system code; 0 when it is not there.
+    std::uint16_t categoryNumber(const char* code)
+    {
+        auto c = ctx().access<GDATA02A>();
+        c->clear();
+        c.rec().CATEGORY = "AHAC";
+        c.rec().BRDCODE = "000";
+        c.rec().SYSCODE = code;
+        return c->fetch(GDSCD::CATEGORYBREEDSYSCODEK) == 0 ? c.rec().SCNUMBER : std::uint16_t{0};
+    }
+
     static void shoot(QWidget& window, const char* name)
     {
         const char* folder = std::getenv("VLK_SCREENSHOTS");
@@ -446,28 +457,52 @@ private slots:
         shoot(*activities, "healthactivities.png");
     }
 
+    // Leaving the category runs its rule even when it stands as it was: an
+    // activity of a category without criteria that holds some from an older
+    // data set (no repeat units, which the locked options cannot set, and a
+    // lactation limit) gets the neutral ones as its category is left, and
+    // then saves.
+    void leavingTheCategoryAsItStandsResetsItsCriteria()
+    {
+        const std::uint16_t mastitis = categoryNumber("MAS");
+        QVERIFY(mastitis != 0);
+        QCOMPARE(ctx().db().exec(test::onStore(
+                     ctx(), "INSERT INTO GUSER02A (AHNUMBER, AHACODE, ACTCODE, REPUNITS, REPCATEG, AGEUNIT, MAXLACTLEN) "
+                            "VALUES (1, " + std::to_string(mastitis) + ", 'MAS1', '', 'N', 'N', 300)")),
+                 0);
+        auto activities = browse("BrwAnimalHealthActivities");
+        QVERIFY(activities);
+        QCOMPARE(activities->model().rowCount(), 1);
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.editor(GUAHA::MAXLACTLEN)->text().trimmed(), QStringLiteral("300"));
+            typeAndLeave(form.editor(GUAHA::AHACODE), QStringLiteral("MAS"));
+            QCOMPARE(form.editor(GUAHA::MAXLACTLEN)->text().trimmed(), QStringLiteral("999"));
+            QVERIFY(form.optionButton(GUAHA::REPUNITS, QStringLiteral("N"))->isChecked());
+            typeAndLeave(form.editor(GUAHA::TREATGROUP), QStringLiteral("000"));
+            form.okButton()->click();
+        });
+        QCOMPARE(activities->run(Request::Change), Response::Completed);
+        auto stored = ctx().access<GUSER02A>();
+        stored->setOrder(GUAHA::AHNUMBERK);
+        QCOMPARE(stored->next(), 0);
+        QCOMPARE(std::string(clip(stored.rec().REPUNITS)), std::string("N"));
+        QCOMPARE(stored.rec().MAXLACTLEN, std::uint16_t{999});
+    }
+
     // The Category tab lists the activities by their category's code and,
     // within a category, by the activity code.
     void healthActivitiesByCategoryThenCode()
     {
-        const auto number = [&](const char* code) {
-            auto c = ctx().access<GDATA02A>();
-            c->clear();
-            c.rec().CATEGORY = "AHAC";
-            c.rec().BRDCODE = "000";
-            c.rec().SYSCODE = code;
-            return c->fetch(GDSCD::CATEGORYBREEDSYSCODEK) == 0 ? c.rec().SCNUMBER : std::uint16_t{0};
-        };
         const struct {
             int number;
             const char* category;
             const char* code;
         } added[] = {{1, "INO", "A1"}, {2, "FER", "Z9"}, {3, "FER", "B2"}};
         for (const auto& a : added) {
-            QVERIFY(number(a.category) != 0);
+            QVERIFY(categoryNumber(a.category) != 0);
             QCOMPARE(ctx().db().exec(test::onStore(
                          ctx(), "INSERT INTO GUSER02A (AHNUMBER, AHACODE, ACTCODE, REPUNITS, REPCATEG, AGEUNIT) "
-                                "VALUES (" + std::to_string(a.number) + ", " + std::to_string(number(a.category))
+                                "VALUES (" + std::to_string(a.number) + ", " + std::to_string(categoryNumber(a.category))
                                     + ", '" + a.code + "', 'N', 'N', 'N')")),
                      0);
         }
