@@ -159,12 +159,15 @@ void inlineEditAfter(ui::MaintenanceBrowse& w, QPushButton* after)
     row->insertWidget(row->indexOf(after) + 1, edit);
 }
 
-ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const ExaminationWindowKind& kind)
+namespace {
+
+// The columns of a treatment line; the item's interval, repeats and
+// withdrawal are whole numbers to 65535.
+std::vector<BatchColumn> treatmentColumns()
 {
-    const std::vector<BatchColumn> columns = {
+    return {
         {"Dispensary Item", "Code", WRK8::DPENCODE, 6, "s6"},
         {"Dispensary Item", "Description", WRK8::DPENDESC, 30, "s68"},
-        // The item's interval, repeats and withdrawal are whole numbers to 65535.
         {"Repeat", "Inter", WRK8::REPINTER, 6, "n6"},
         {"Repeat", "U", WRK8::REPUNITS, 2, "s1"},
         {"Repeat", "No R", WRK8::NOREPEATS, 6, "n6"},
@@ -177,8 +180,14 @@ ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const Exam
         {"", "", WRK8::DPENNUMB, 0, "n_7"},
         {"", "", WRK8::ANIMNUMB, 0, "n_7"},
     };
+}
+
+}  // namespace
+
+ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const ExaminationWindowKind& kind)
+{
     ui::BrowseMember def = examinationMember(
-        WRKTAB08::decl(), kind, columns,
+        WRKTAB08::decl(), kind, treatmentColumns(),
         {ui::BrowseOrder{QStringLiteral("Item"), WRK8::ANIMNUMBDPENCODEK, ui::LocatorKind::Step}});
     def.listTip = QStringLiteral("The Treatments of the Highlighted Animal");
     // A line's dose and remarks are typed in place, its cost following the dose.
