@@ -132,7 +132,13 @@ std::string readErrorTextOf(DataContext& ctx, int code, std::string_view dbText)
         }
         return ctx.db().errorText();
     }
-    default: return dbText.empty() ? ctx.db().errorText() : std::string(dbText);
+    default: {
+        // A write the table manager refused itself (a value too large for
+        // its field) has its text there; the database's says "not an error".
+        const LastError& last = ErrorManager::lastError();
+        if (dbText.empty() && last.code == code && !last.text.empty()) return last.text;
+        return dbText.empty() ? ctx.db().errorText() : std::string(dbText);
+    }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "dictionary/globals.h"
 #include "common/flockfixture.h"
 #include "runtime/database.h"
+#include "runtime/decimal.h"
 #include "runtime/storetable.h"
 #include "runtime/tablemanager.h"
 #include "runtime/useraction.h"
@@ -435,6 +436,25 @@ TEST_F(ErrorHandlerTest, ARefusedDuplicateEndsWithTheTextOfItsKey)
     EXPECT_GT(told.size(), std::string("Adding this record creates a duplicate entry for the key: ").size());
     EXPECT_EQ(port_.lastMessage().caption, "Fatal Data Access Error...");
     EXPECT_EQ(port_.lastMessage().text, "Table: ADATA01A\rError: " + told + "\rMessage: Unable to Add Animal record");
+}
+
+// A value its field cannot hold is refused by the table manager, not the
+// database: its text is the manager's, never the database's "not an error".
+TEST_F(ErrorHandlerTest, AValueTooLargeForItsFieldEndsWithTheManagersText)
+{
+    addAnimal(1, "ZA1");
+    auto animal = ctx().access<ADATA01A>();
+    animal->clear();
+    animal.rec().ANIMNUMB = 1;
+    ASSERT_EQ(animal->fetch(ADAMD::ANIMNUMBK), 0);
+    animal.rec().RANDVALUE = *Decimal::parse("10000000");
+    const int rc = animal->tryUpdate();
+    ASSERT_EQ(rc, ErrorCode::InvalidValue);
+    EXPECT_THROW(common::haltOnFailure(ctx(), rc, "UpdMasterRecords", 5, "ADATA01A", "Unable to Update Animal record"),
+                 common::ProcedureHalted);
+    EXPECT_EQ(port_.lastMessage().text,
+              "Table: ADATA01A\rError: The value of ADAMD:RANDVALUE is too large for the field"
+              "\rMessage: Unable to Update Animal record");
 }
 
 TEST_F(ErrorHandlerTest, FetchOrHaltReadsTheRecordOrEndsWithACleanBuffer)
