@@ -93,6 +93,9 @@ int runModal(QDialog& dialog)
     // other window would hold the tables locked while it waits, and is refused.
     if (!qobject_cast<QMessageBox*>(&dialog) && windowRefusedInsideTransaction()) return QDialog::Rejected;
     ++gModalsRun;
+    // A dialog opens wide enough to show its caption whole in its title bar
+    // (one whose place was kept opens as it was left).
+    if (!qobject_cast<QMessageBox*>(&dialog)) widenForCaption(dialog);
     if (driver()) {
         // Posted before exec so that it runs inside the dialog's own loop,
         // where a click ends exec as the user's click would.

@@ -14,6 +14,7 @@
 #include "ui/focushighlight.h"
 #include "ui/mainframe.h"
 #include "ui/procedureregistry.h"
+#include "ui/windowplacement.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -272,6 +273,23 @@ private slots:
             QCOMPARE(childWindow->windowTitle(), shown);
             QCOMPARE(child->windowTitle(), shown);
         }
+    }
+
+    // A dialog of few controls opens wide enough for its caption whole.
+    void aDialogRunOpensWideEnoughForItsCaption()
+    {
+        ProcedureDialog dialog("Captioned", {});
+        dialog.setWindowTitle(QStringLiteral("Change Operator of a Rather Long Name"));
+        (new QVBoxLayout(&dialog))->addWidget(new QLineEdit(&dialog));
+        QVERIFY(dialog.sizeHint().width() < vlk::ui::captionWidth(dialog));
+        int width = 0;
+        setModalDriver([&width](QDialog& d) {
+            width = d.width();
+            d.reject();
+        });
+        QCOMPARE(runModal(dialog), int(QDialog::Rejected));
+        QVERIFY2(width >= vlk::ui::captionWidth(dialog),
+                 qPrintable(QStringLiteral("%1 of %2").arg(width).arg(vlk::ui::captionWidth(dialog))));
     }
 
     // Anything else that escapes a handler is reported with the procedure's

@@ -112,7 +112,6 @@ int runProgram(QApplication& app, ProgramOptions options)
         // password of the user's choosing.
         FirstUserDialog first(run.access());
         first.setWindowTitle(QStringLiteral("Velkora - the Super User"));
-        ui::widenForCaption(first);
         if (ui::runModal(first) != QDialog::Accepted) return 0;
         login = first.createdLogin();
         run.adoptSuperUser(login.toStdString());
@@ -121,7 +120,6 @@ int runProgram(QApplication& app, ProgramOptions options)
         LoginDialog dialog(run.access());
         dialog.setWindowTitle(QString::fromStdString(std::string(clip(dict::GBL.AppNameDesc))) +
                               QStringLiteral(" | Velkora"));
-        ui::widenForCaption(dialog);
         if (!login.isEmpty()) dialog.setLogin(login);
         if (ui::runModal(dialog) != QDialog::Accepted) {
             run.shutdown();
