@@ -123,6 +123,13 @@ struct BrowseSpec {
     SortColours sortColours;
 };
 
+// A cell's own colours while its row is highlighted (a QColor each), which a
+// list's cell provider may give beside Qt::BackgroundRole and
+// Qt::ForegroundRole: a highlighted cell with its own background is drawn
+// in it, as a column's fixed colours are.
+inline constexpr int SelectedBackgroundRole = Qt::UserRole + 1;
+inline constexpr int SelectedForegroundRole = Qt::UserRole + 2;
+
 // A stored value as a list shows it: through the column's picture (none: as
 // stored), without surrounding blanks.
 QString cellText(const SqlValue& value, const FieldDecl& field, const std::optional<Picture>& picture);

@@ -84,9 +84,17 @@ protected:
         const ListFormat& format = view_.model().format();
         const auto c = static_cast<std::size_t>(index.column());
         if (c >= format.columns.size()) return;
+        const bool selected = (option->state & QStyle::State_Selected) != 0;
+        // A cell's own colours for its highlighted row come before its column's.
+        if (const QVariant own = index.data(SelectedBackgroundRole); selected && own.canConvert<QColor>()) {
+            option->state &= ~QStyle::State_Selected;
+            option->backgroundBrush = own.value<QColor>();
+            if (const QVariant text = index.data(SelectedForegroundRole); text.canConvert<QColor>())
+                option->palette.setColor(QPalette::Text, text.value<QColor>());
+            return;
+        }
         const std::array<long, 4>& colours = format.columns[c].cellColours;
         const auto colour = [](long bgr) { return colorFromBgr(static_cast<std::uint32_t>(bgr)); };
-        const bool selected = (option->state & QStyle::State_Selected) != 0;
         const long text = colours[selected ? 2 : 0];
         const long background = colours[selected ? 3 : 1];
         if (selected && background >= 0) {

@@ -148,11 +148,18 @@ void showUnits(DataContext& ctx, ui::BrowseModel& model, const ui::ListDefinitio
     const int column = list.columnOf(units);
     ui::installJoinedCells(ctx, model, list,
                            [column](const ui::BrowseModel& m, int row, int c, int role) -> std::optional<QVariant> {
-                               if (c != column || (role != Qt::BackgroundRole && role != Qt::ForegroundRole))
-                                   return std::nullopt;
+                               if (c != column) return std::nullopt;
+                               // White on magenta, and white on red while the row is highlighted.
+                               QColor shown;
+                               switch (role) {
+                               case Qt::BackgroundRole: shown = QColor(0xFF, 0x00, 0xFF); break;
+                               case ui::SelectedBackgroundRole: shown = QColor(0xFF, 0x00, 0x00); break;
+                               case Qt::ForegroundRole:
+                               case ui::SelectedForegroundRole: shown = QColor(Qt::white); break;
+                               default: return std::nullopt;
+                               }
                                if (!m.text(row, c).trimmed().startsWith(QLatin1Char('-'))) return std::nullopt;
-                               return role == Qt::BackgroundRole ? QVariant(QColor(0xFF, 0x00, 0xFF))
-                                                                 : QVariant(QColor(Qt::white));
+                               return QVariant(shown);
                            });
 }
 

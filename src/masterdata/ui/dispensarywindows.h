@@ -58,7 +58,8 @@ private:
     std::map<int, std::vector<QRadioButton*>> options_;
 };
 
-// Shows the list's joined fields, and its units below 0 in white on magenta.
+// Shows the list's joined fields, and its units below 0 in white on magenta
+// (white on red while the row is highlighted).
 void showUnits(DataContext& ctx, ui::BrowseModel& model, const ui::ListDefinition& list, FieldId units);
 
 // The purchase filter: true when the user pressed Print, with the choices

@@ -22,6 +22,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/storesql.h"
+#include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/lookupwindow.h"
 #include "ui/procedureregistry.h"
@@ -262,6 +263,29 @@ private slots:
     // The filter opens with both filters off and their fields locked; a
     // start date after the end date becomes the end date; Print hands the
     // choices over as the purchases print reads them.
+    // An item whose stock has gone below 0 shows its units in white on
+    // magenta, and in white on red while its row is highlighted.
+    void unitsBelowZeroStandOutHighlightedOrNot()
+    {
+        addItem(1, "NEG", -3);
+        addItem(2, "POS", 4);
+        auto items = browse("BrwDispensaryItems");
+        QVERIFY(items);
+        const BrowseModel& model = items->model();
+        QCOMPARE(model.rowCount(), 2);
+        int units = -1;
+        for (int c = 0; c < model.columnCount(); ++c)
+            if (model.data(model.index(0, c)).toString().trimmed() == QStringLiteral("-3.0")) units = c;
+        QVERIFY(units >= 0);
+        const QModelIndex below = model.index(0, units);
+        QCOMPARE(model.data(below, Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0x00, 0xFF));
+        QCOMPARE(model.data(below, Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+        QCOMPARE(model.data(below, ui::SelectedBackgroundRole).value<QColor>(), QColor(0xFF, 0x00, 0x00));
+        QCOMPARE(model.data(below, ui::SelectedForegroundRole).value<QColor>(), QColor(Qt::white));
+        for (const int role : {int(Qt::ForegroundRole), ui::SelectedBackgroundRole, ui::SelectedForegroundRole})
+            QVERIFY(!model.data(model.index(1, units), role).isValid());
+    }
+
     void purchaseFilter()
     {
         addItem(1, "OXY", 4);
