@@ -21,6 +21,10 @@ namespace {
 // The ring is shown in rows of this many slots.
 constexpr int kSlotsPerRow = 9;
 
+// A mass field holds up to 9999.9 kg, which every mass here shows whole.
+constexpr const char* kMassPicture = "@n_6.1";
+constexpr const char* kSlotPicture = "@n-_7.1b";
+
 QString shown(const Decimal& value, const char* picture)
 {
     return QString::fromStdString(formatPicture(value, picture));
@@ -69,10 +73,10 @@ ScaleMassWindow::ScaleMassWindow(ScaleMassReading& reading, QWidget* parent)
     top->addWidget(slot_);
     page->addLayout(top);
 
-    current_ = shownEntry(5, this);
+    current_ = shownEntry(6, this);
     current_->setToolTip(QStringLiteral("The last reading that reached the minimum mass"));
     current_->setAlignment(Qt::AlignRight);
-    final_ = shownEntry(5, this);
+    final_ = shownEntry(6, this);
     final_->setAlignment(Qt::AlignRight);
     final_->setToolTip(QStringLiteral("The settled readings' average"));
     auto* masses = new QHBoxLayout;
@@ -90,7 +94,7 @@ ScaleMassWindow::ScaleMassWindow(ScaleMassReading& reading, QWidget* parent)
     auto* grid = new QGridLayout(ring);
     grid->setHorizontalSpacing(2);
     for (int s = 0; s < kScaleSlots; ++s) {
-        QLabel* value = sunkenLabel(ring, QStringLiteral("-000.0"));
+        QLabel* value = sunkenLabel(ring, QStringLiteral("-0000.0"));
         value->setToolTip(QStringLiteral("Slot %1").arg(s + 1));
         auto* marker = new QLabel(ring);
         marker->setFont(value->font());
@@ -146,13 +150,13 @@ void ScaleMassWindow::showReading()
 {
     const ScaleReader* reader = reading_.reader();
     if (!reader) return;
-    current_->setText(shown(reader->currentMass(), "@n5.1"));
-    final_->setText(shown(reader->finalMass(), "@n5.1"));
+    current_->setText(shown(reader->currentMass(), kMassPicture));
+    final_->setText(shown(reader->finalMass(), kMassPicture));
     const Decimal empty = emptyScaleSlot();
     for (int s = 0; s < kScaleSlots; ++s) {
         const Decimal& value = reader->ring()[static_cast<std::size_t>(s)];
         // An empty slot's mark is no mass: it shows blank.
-        slots_[static_cast<std::size_t>(s)]->setText(value == empty ? QString() : shown(value, "@n-6.1b"));
+        slots_[static_cast<std::size_t>(s)]->setText(value == empty ? QString() : shown(value, kSlotPicture));
         markers_[static_cast<std::size_t>(s)]->setText(s + 1 == reader->slotCounter() ? QStringLiteral("*")
                                                                                        : QString());
     }

@@ -42,7 +42,9 @@ namespace {
 
 constexpr int kWeigher = 1;
 constexpr const char* kDatePicture = "@d06B";
-constexpr const char* kMassPicture = "@n5.1";
+// A mass holds up to 9999.9 kg and a variance as much either way: the cells
+// and columns show and take the field's whole range.
+constexpr const char* kMassPicture = "@n_6.1";
 
 // What the browse holds beside its rows: the call, the weigher chosen and
 // the buttons the rules send the focus to.
@@ -167,16 +169,16 @@ const std::vector<ui::HeadedColumn>& columns()
     static const std::vector<ui::HeadedColumn> list = {
         {"Identity", "Number", ADAMS::IDENNUMB, 14, "s14"},
         {"Previous Mass -2", "Date", ADAMS::PRVMEASDATE_2, 10, "d06B"},
-        {"Previous Mass -2", "Mass", ADAMS::PRVMASS_2, 6, "n5.1"},
+        {"Previous Mass -2", "Mass", ADAMS::PRVMASS_2, 6, "n_6.1"},
         {"Previous Mass -2", "ADG", ADAMS::PRVADG_2, 7, "n-7"},
         {"Previous Mass -1", "Date", ADAMS::PRVMEASDATE_1, 10, "d06B"},
-        {"Previous Mass -1", "Mass", ADAMS::PRVMASS_1, 6, "n5.1"},
+        {"Previous Mass -1", "Mass", ADAMS::PRVMASS_1, 6, "n_6.1"},
         {"Previous Mass -1", "ADG", ADAMS::PRVADG_1, 7, "n-7"},
         {"Imported Mass", "Date", ADAMS::NEWMEASDATE, 10, "d06B"},
-        {"Imported Mass", "Mass", ADAMS::NEWMASS, 6, "n5.1"},
+        {"Imported Mass", "Mass", ADAMS::NEWMASS, 6, "n_6.1"},
         {"Imported Mass", "ADG", ADAMS::NEWADG, 7, "n-7"},
         {"Imported Mass", "ADA", ADAMS::NEWADA, 7, "n-7"},
-        {"Imported Mass", "Var", ADAMS::VARIANCE, 6, "n-6.1"},
+        {"Imported Mass", "Var", ADAMS::VARIANCE, 7, "n-_7.1"},
         {"Imported Mass", "F", ADAMS::VARFLAG, 3, "n1"},
         {"", "Pt", ADAMS::POSTED, 3, "n1"},
         {"Flk", "No", ADAMS::HRDNUMB, 5, "n_5"},

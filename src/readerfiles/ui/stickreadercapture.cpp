@@ -52,6 +52,8 @@ const char* const kHeading[] = {"PD Results .:", "Weights .:", "Body Condition .
 const char* const kOperatorPrompt[] = {"PDE Inspector Iden. .:", "Weight Oper Iden .:", "BCS Oper Iden .:",
                                        "Famacha Oper Iden .:", "DAG Oper Iden .:"};
 
+// A mass holds up to 9999.9 kg: its columns show that whole, without a
+// thousands mark.
 const std::vector<ui::HeadedColumn>& columns()
 {
     static const std::vector<ui::HeadedColumn> list = {
@@ -62,7 +64,7 @@ const std::vector<ui::HeadedColumn>& columns()
         {"Imported Tru-Test Data", "Sibl", WRK2::MULTPROG, 4, "n1B"},
         {"Imported Tru-Test Data", "PS", WRK2::PREGSTS, 3, "s1"},
         {"Imported Tru-Test Data", "WT", WRK2::WGHTYPE, 3, "n1"},
-        {"Imported Tru-Test Data", "Mass", WRK2::WEIGHT, 6, "n5.1B"},
+        {"Imported Tru-Test Data", "Mass", WRK2::WEIGHT, 6, "n_6.1B"},
         {"Imported Tru-Test Data", "BCS", WRK2::CONDSCORE, 4, "n3.1B"},
         {"Imported Tru-Test Data", "Fam", WRK2::FAMACHA, 3, "n1B"},
         {"Imported Tru-Test Data", "DAG", WRK2::DAGSCORE, 3, "n1B"},
@@ -86,7 +88,7 @@ const std::vector<ui::HeadedColumn>& columns()
         {"Latest Mating", "Service Sire", WRK2::SRVSIREIDENNUMB, 14, "s14"},
         {"Previous Mass", "Date", WRK2::PRVWMDATE, 10, "d06B"},
         {"Previous Mass", "WT", WRK2::PRVWGHTYPE, 3, "s2"},
-        {"Previous Mass", "Wght", WRK2::PREVMASS, 6, "n5.1"},
+        {"Previous Mass", "Wght", WRK2::PREVMASS, 6, "n_6.1"},
         {"Previous Body Con", "Date", WRK2::PRVBCSEDATE, 10, "d06B"},
         {"Previous Body Con", "Scr", WRK2::PRVCONDSCORE, 4, "n3.1"},
         {"Previous Famacha", "Date", WRK2::PRVFAMEDATE, 10, "d06B"},

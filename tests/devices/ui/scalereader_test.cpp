@@ -158,6 +158,29 @@ private slots:
         QVERIFY(set.port.messages().empty());
     }
 
+    // The heaviest mass a mass field holds (9999.9 kg) is shown whole in the
+    // current mass, the ring and the final mass, not as hashes.
+    void aMassOfTheFieldsWholeRangeIsShown()
+    {
+        ScaleSet set;
+        Decimal mass;
+        test::driveModal<ScaleMassWindow>([&](ScaleMassWindow& w) {
+            for (int k = 1; k <= 12; ++k) {
+                set.device.send(loadtech("9999.9"));
+                QTRY_COMPARE(text(w.slotCounter()), QString::number(k));
+            }
+            QCOMPARE(w.currentMassEntry()->text().trimmed(), QString("9999.9"));
+            QCOMPARE(text(w.slotLabel(12)), QString("9999.9"));
+            const QLabel* slot = w.slotLabel(12);
+            QVERIFY(slot->fontMetrics().horizontalAdvance(slot->text()) <= slot->contentsRect().width());
+            set.device.send(loadtech("9999.9"));
+            QTRY_VERIFY(!w.isVisible());
+            QCOMPARE(w.finalMassEntry()->text().trimmed(), QString("9999.9"));
+        });
+        QVERIFY(devices::ReadScaleMassElectronicly(*set.ctx, mass, set.caller.get()));
+        QCOMPARE(mass, kg("9999.9"));
+    }
+
     void aPortThatCannotBeOpenedShowsNoWindow()
     {
         ScaleSet set;

@@ -427,6 +427,39 @@ private slots:
         QTest::keyClick(w->browse().table(), Qt::Key_Escape);   // the way out
         QVERIFY(!w || !w->isVisible());
     }
+
+    // The heaviest mass a row holds (9999.9) is shown in the list, not as
+    // "#####", with its variance; a change of the date alone keeps it, and it
+    // can be typed again.
+    void aMassOfTheFieldsWholeRangeIsShownAndKept()
+    {
+        scaleFile("HEAVY.CSV", "ANIMAL NUMBER,MASS\r\nEWE-4,9999.9\r\n");
+        QPointer<ui::MaintenanceBrowse> w = openBrowse(1, today().addDays(-1));
+        QVERIFY(w);
+        set_->port.clear();
+        if (w->model().rowCount() > 0) set_->port.answer(Button::Yes);
+        set_->port.answerFile(importFolder() / "HEAVY.CSV");
+        set_->port.answer(Button::No);   // not to the archive
+        button(*w, QStringLiteral("Import"))->click();
+        QCOMPARE(w->model().rowCount(), 1);
+        const auto cell = [&w](FieldId field) {
+            return w->model().data(w->model().index(0, w->member().columnOf(field))).toString().trimmed();
+        };
+        QCOMPARE(cell(ADAMS::NEWMASS), QStringLiteral("9999.9"));
+        QCOMPARE(cell(ADAMS::VARIANCE), QStringLiteral("9966.9"));   // over the 33.0 posted above
+
+        const auto picture = [](Date d) { return QString::fromStdString(Picture::parse("@d06B")->format(d)); };
+        set_->port.clear();
+        editRow(*w, 0, picture(today()), QString());
+        QVERIFY2(set_->port.messages().empty(), set_->port.messages().empty() ? "" : set_->port.lastMessage().text.c_str());
+        QCOMPARE(massRow("EWE-4")->NEWMEASDATE, today());
+        QCOMPARE(massRow("EWE-4")->NEWMASS.toString(), std::string("9999.9"));
+        editRow(*w, 0, QString(), QStringLiteral("9999.8"));
+        QVERIFY2(set_->port.messages().empty(), set_->port.messages().empty() ? "" : set_->port.lastMessage().text.c_str());
+        QCOMPARE(massRow("EWE-4")->NEWMASS.toString(), std::string("9999.8"));
+        w->closeButton()->click();
+        QVERIFY(!w || !w->isVisible());
+    }
 };
 
 }  // namespace vlk

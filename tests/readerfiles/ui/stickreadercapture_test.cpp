@@ -438,6 +438,36 @@ private slots:
         QTest::keyClick(w, Qt::Key_Escape);
     }
 
+    // The heaviest mass a reading or a weighing holds (9999.9 kg) is shown
+    // whole in the list, not as hashes.
+    void aMassOfTheFieldsWholeRangeIsShown()
+    {
+        {
+            auto weighing = ctx().access<ADGRW01A>();
+            weighing->clear();
+            weighing.rec().ANIMNUMB = 3;
+            weighing.rec().MEASDATE = Date::fromYmd(2026, 4, 16);   // the newest, after the first test's weighing
+            weighing.rec().WEIGHT = Decimal::fromUnits(99999, 1);
+            QCOMPARE(weighing->insert(), 0);
+        }
+        const auto file = write("HEAVY.CSV", "EID,VID,DATE,W-MASS\r\n982000000000003,EWE-3,17/04/2026,9999.9\r\n");
+        QPointer<ui::FilterWindow> w = open();
+        QVERIFY(w);
+        set_->port.answerFile(file);
+        w->button(CaptureImport)->click();
+        ui::ListPane& rows = *w->list(CaptureRows);
+        QCOMPARE(rows.model().rowCount(), 1);
+        const auto cell = [&rows](const char* field) {
+            for (int c = 0; c < rows.model().columnCount(); ++c)
+                if (const FieldDecl* f = rows.model().columnField(c); f && f->name == field)
+                    return rows.model().data(rows.model().index(0, c)).toString().trimmed();
+            return QStringLiteral("no column");
+        };
+        QCOMPARE(cell("WEIGHT"), QStringLiteral("9999.9"));
+        QCOMPARE(cell("PREVMASS"), QStringLiteral("9999.9"));
+        QTest::keyClick(w, Qt::Key_Escape);
+    }
+
     void badInputIsRefusedAndEveryWayOutLeaves()
     {
         const auto file = write("NOHEAD.CSV", "TAG,NAME,W-MASS\r\n982000000000001,EWE-1,40\r\n");
