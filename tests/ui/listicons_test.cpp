@@ -196,63 +196,47 @@ private slots:
     }
 
     // A column's own colours stand over the list's: the highlighted row's
-    // mark stays on white, its name on the highlight.
-    void aColumnsFixedColoursStandOverTheHighlight()
+    // mark stays on white, its name on the highlight. A cell's own colours
+    // for a highlighted row stand over both.
+    void aColumnsOrACellsOwnColoursStandOverTheHighlight()
     {
-        BrowseMember def = tables();
-        def.format = "45L(2)|M~Table Name~@s20@12L(12)|MI~TT~@n3@24L(12)|MI~Sel~@n3@E(,,,0FFFFFFH)";
-        MaintenanceBrowse browse(*set_->ctx, def, nullptr, {});
-        browse.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&browse));
-        QTableView* list = browse.browse().table();
-        list->setCurrentIndex(browse.model().index(0, 0));
-        list->selectRow(0);
-        const QImage shot = list->viewport()->grab().toImage();
-        const auto colourAt = [&](int column) {
-            const QRect cell = list->visualRect(browse.model().index(0, column));
-            return QColor(shot.pixel(cell.right() - 3, cell.center().y()));
-        };
-        // The style shades its highlight a little: near the palette's, far from white.
-        const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
-        const auto near = [](const QColor& a, const QColor& b) {
-            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
-        };
-        QCOMPARE(colourAt(2), QColor(Qt::white));
-        QVERIFY(near(colourAt(0), highlight));
-        QVERIFY(!near(colourAt(0), QColor(Qt::white)));
-    }
-
-    // A cell's own colours for a highlighted row stand over the highlight,
-    // and over its column's fixed ones; other cells of the row keep the
-    // highlight.
-    void aCellsOwnHighlightColoursStandOverTheHighlight()
-    {
-        BrowseMember def = tables();
-        def.icons.clear();
-        def.format = "45L(2)|M~Table Name~@s20@12L(12)|MI~TT~@n3@24L(12)|MI~Sel~@n3@E(,,,0FFFFFFH)";
-        def.cells = [](const BrowseModel&, int row, int column, int role) -> std::optional<QVariant> {
+        const auto ownRed = [](const BrowseModel&, int row, int column, int role) -> std::optional<QVariant> {
             if (row != 0 || column != 2) return std::nullopt;
             if (role == SelectedBackgroundRole) return QVariant(QColor(0xFF, 0x00, 0x00));
             if (role == SelectedForegroundRole) return QVariant(QColor(Qt::white));
             return std::nullopt;
         };
-        MaintenanceBrowse browse(*set_->ctx, def, nullptr, {});
-        browse.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&browse));
-        QTableView* list = browse.browse().table();
-        list->setCurrentIndex(browse.model().index(0, 0));
-        list->selectRow(0);
-        const QImage shot = list->viewport()->grab().toImage();
-        const auto colourAt = [&](int column) {
-            const QRect cell = list->visualRect(browse.model().index(0, column));
-            return QColor(shot.pixel(cell.right() - 3, cell.center().y()));
-        };
-        const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
-        const auto near = [](const QColor& a, const QColor& b) {
-            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
-        };
-        QCOMPARE(colourAt(2), QColor(0xFF, 0x00, 0x00));
-        QVERIFY(near(colourAt(1), highlight));
+        const struct {
+            bool cellsOwn;
+            QColor mark;
+        } cases[] = {{false, QColor(Qt::white)}, {true, QColor(0xFF, 0x00, 0x00)}};
+        for (const auto& c : cases) {
+            BrowseMember def = tables();
+            def.format = "45L(2)|M~Table Name~@s20@12L(12)|MI~TT~@n3@24L(12)|MI~Sel~@n3@E(,,,0FFFFFFH)";
+            if (c.cellsOwn) {
+                def.icons.clear();
+                def.cells = ownRed;
+            }
+            MaintenanceBrowse browse(*set_->ctx, def, nullptr, {});
+            browse.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&browse));
+            QTableView* list = browse.browse().table();
+            list->setCurrentIndex(browse.model().index(0, 0));
+            list->selectRow(0);
+            const QImage shot = list->viewport()->grab().toImage();
+            const auto colourAt = [&](int column) {
+                const QRect cell = list->visualRect(browse.model().index(0, column));
+                return QColor(shot.pixel(cell.right() - 3, cell.center().y()));
+            };
+            // The style shades its highlight a little: near the palette's, far from white.
+            const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+            const auto near = [](const QColor& a, const QColor& b) {
+                return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
+            };
+            QCOMPARE(colourAt(2), c.mark);
+            QVERIFY(near(colourAt(0), highlight));
+            QVERIFY(!near(colourAt(0), QColor(Qt::white)));
+        }
     }
 
     void anIconForAFieldTheListDoesNotShowIsRefused()
