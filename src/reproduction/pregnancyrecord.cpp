@@ -343,6 +343,25 @@ bool productionGroupRequired(const Ewe& ewe, std::uint32_t group)
     return group != 0 || (ewe.animal.LACTNUMB != 0 && (status == "G" || status == "R"));
 }
 
+void takeGroupDate(DiagnosisForm& form, bool production)
+{
+    if (form.validated || form.mode == DiagnosisMode::Final) return;
+    ADOES::Record& r = form.rec;
+    const ADAMD::Record& a = form.ewe.animal;
+    const std::uint32_t group = production ? r.PGNUMB : r.FGNUMB;
+    Date& date = production ? r.PGDATE : r.FGDATE;
+    if (group == 0) {
+        date = Date();
+        return;
+    }
+    // The ewe's own group: a capture's as it opened, a new diagnosis's as
+    // its date found it (none before).
+    std::uint32_t own = production ? form.openingProduction : form.openingFeeding;
+    if (form.mode == DiagnosisMode::Insert) own = r.PDDATE.isNull() ? 0 : (production ? a.PRODNUMB : a.FEEDNUMB);
+    if (!date.isNull() && group == own) return;
+    date = r.PDDATE;
+}
+
 void restoreOpeningGroups(DiagnosisForm& form)
 {
     if (form.mode != DiagnosisMode::Capture || form.validated) return;

@@ -127,6 +127,11 @@ DiagnosisField acceptMatingDate(const DiagnosisForm& form, UserPort& port);
 // registered ("G", "R").
 bool productionGroupRequired(const Ewe& ewe, std::uint32_t group);
 
+// A production (or feeding) group given by hand, before OK passed, on a new
+// diagnosis or a capture: it is dated from the diagnosis, unless it is the
+// ewe's own group and already dated; an emptied group loses its date.
+void takeGroupDate(DiagnosisForm& form, bool production);
+
 // Unticking a capture's result (before OK passed): each group that differs
 // from the ewe's at opening goes back to it, with her date of it (none
 // without a group).

@@ -26,6 +26,17 @@ RecommendationOutcome focusOn(Kind kind, int choice = 0)
     return {false, {kind, choice}};
 }
 
+// An empty field OK cannot pass is named, never just given the focus.
+RecommendationOutcome wanted(UserPort& port, Kind kind, int choice = 0)
+{
+    static constexpr const char* kChoices[] = {"1st", "2nd", "3rd", "4th"};
+    const std::string sire = choice > 0 ? std::string(kChoices[choice - 1]) + " Choice Sire" : std::string();
+    tellWarning(port, requiredText(kind == Kind::Date   ? std::string("Recommendation Date")
+                                   : kind == Kind::Sire ? sire + " Identity No"
+                                                        : "Recommendation Code of the " + sire));
+    return focusOn(kind, choice);
+}
+
 // The stored recommendation the form read, found by its key as read.
 int fetchAsRead(DataContext& ctx, const ADRES::Record& asRead)
 {
@@ -127,11 +138,11 @@ Decimal currentSemenPrice(DataContext& ctx, std::uint32_t sire)
 RecommendationOutcome recommendationOkChecks(DataContext& ctx, RecommendationForm& form, UserPort& port)
 {
     for (int choice = 2; choice <= 4; ++choice)
-        if (form.sire(choice) != 0 && form.code(choice) == 0) return focusOn(Kind::Code, choice);
-    if (form.rec.RECODATE.isNull()) return focusOn(Kind::Date);
+        if (form.sire(choice) != 0 && form.code(choice) == 0) return wanted(port, Kind::Code, choice);
+    if (form.rec.RECODATE.isNull()) return wanted(port, Kind::Date);
     if (!acceptRecommendationDate(form, port)) return focusOn(Kind::Date);
-    if (form.rec.SIRENUMB1 == 0) return focusOn(Kind::Sire, 1);
-    if (form.rec.RECOCODE1 == 0) return focusOn(Kind::Code, 1);
+    if (form.rec.SIRENUMB1 == 0) return wanted(port, Kind::Sire, 1);
+    if (form.rec.RECOCODE1 == 0) return wanted(port, Kind::Code, 1);
     for (int choice = 2; choice <= 4; ++choice)
         if (form.sire(choice) == 0) form.code(choice) = 0;
     for (int choice = 1; choice <= 4; ++choice) {

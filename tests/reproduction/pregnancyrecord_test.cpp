@@ -482,6 +482,49 @@ TEST_F(DiagnosisTest, AnOpenResultPutsBackTheGroupsOfTheOpening)
     EXPECT_EQ(form->rec.FGNUMB, 32u);
 }
 
+// A group given by hand is dated from the diagnosis, unless it is the ewe's
+// own and dated already; an emptied group loses its date; once OK passed, or
+// on a final diagnosis, nothing moves.
+TEST_F(DiagnosisTest, AGroupGivenByHandIsDatedFromTheDiagnosis)
+{
+    storedMating();
+    animal(kEwe, [](dict::ADAMD::Record& a) {
+        a.FEEDNUMB = 31;
+        a.FGDATE = Date::fromYmd(2024, 1, 20);
+    });
+    const Date diagnosed = Date::fromYmd(2024, 5, 1);
+    const Date typed = Date::fromYmd(2024, 4, 2);
+    auto capture = openDiagnosisChange(ctx(), Request::Change, kEwe, 1, port_);
+    ASSERT_TRUE(capture);
+    ASSERT_EQ(capture->mode, DiagnosisMode::Capture);
+    DiagnosisForm maiden = maidenPregnant();
+    const struct {
+        DiagnosisForm* form;
+        bool production;
+        std::uint32_t group;
+        Date date;  // as it stood when the group was left
+        Date dated;
+    } cases[] = {
+        {&*capture, true, 7, Date(), diagnosed},  {&*capture, false, 32, typed, diagnosed},
+        {&*capture, false, 31, typed, typed},     {&*capture, true, 0, typed, Date()},
+        {&maiden, false, 31, typed, typed},       {&maiden, false, 32, typed, maiden.rec.PDDATE},
+    };
+    capture->rec.PDDATE = diagnosed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.production << " " << c.group);
+        dict::ADOES::Record& r = c.form->rec;
+        (c.production ? r.PGNUMB : r.FGNUMB) = c.group;
+        (c.production ? r.PGDATE : r.FGDATE) = c.date;
+        takeGroupDate(*c.form, c.production);
+        EXPECT_EQ(c.production ? r.PGDATE : r.FGDATE, c.dated);
+    }
+    capture->validated = true;
+    capture->rec.PGNUMB = 7;
+    capture->rec.PGDATE = typed;
+    takeGroupDate(*capture, true);
+    EXPECT_EQ(capture->rec.PGDATE, typed);
+}
+
 // A capture of a stored mating: the ewe pregnant from the heat's date, the
 // sire's count, and her nominated-ewe row with the group's count, together.
 TEST_F(DiagnosisTest, ACaptureSetsTheEweAndHerBreedingGroup)

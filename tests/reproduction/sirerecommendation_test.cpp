@@ -94,26 +94,36 @@ TEST_F(RecommendationTest, ARefusedWriteLeavesTheRecommendationAsTypedForOkAgain
     expectNothingShownInTransaction();
 }
 
+// What is missing is named as the focus goes to it.
 TEST_F(RecommendationTest, OkPutsTheFocusOnWhatIsMissing)
 {
     struct Case {
         const char* what;
         std::function<void(RecommendationForm&)> change;
         RecommendationFocus focus;
+        const char* told;
     };
     const Case cases[] = {
-        {"no date", [](RecommendationForm& f) { f.rec.RECODATE = Date(); }, {Kind::Date, 0}},
-        {"no first sire", [](RecommendationForm& f) { f.rec.SIRENUMB1 = 0; }, {Kind::Sire, 1}},
-        {"no first code", [](RecommendationForm& f) { f.rec.RECOCODE1 = 0; }, {Kind::Code, 1}},
-        {"a fourth sire without a code", [](RecommendationForm& f) { f.rec.SIRENUMB4 = kRam2; }, {Kind::Code, 4}},
-        {"a ewe", [](RecommendationForm& f) { f.rec.SIRENUMB1 = kMaiden; }, {Kind::Sire, 1}},
+        {"no date", [](RecommendationForm& f) { f.rec.RECODATE = Date(); }, {Kind::Date, 0},
+         "A value is required for: Recommendation Date"},
+        {"no first sire", [](RecommendationForm& f) { f.rec.SIRENUMB1 = 0; }, {Kind::Sire, 1},
+         "A value is required for: 1st Choice Sire Identity No"},
+        {"no first code", [](RecommendationForm& f) { f.rec.RECOCODE1 = 0; }, {Kind::Code, 1},
+         "A value is required for: Recommendation Code of the 1st Choice Sire"},
+        {"a fourth sire without a code", [](RecommendationForm& f) { f.rec.SIRENUMB4 = kRam2; }, {Kind::Code, 4},
+         "A value is required for: Recommendation Code of the 4th Choice Sire"},
+        {"a ewe", [](RecommendationForm& f) { f.rec.SIRENUMB1 = kMaiden; }, {Kind::Sire, 1},
+         "The Selected Sire is not a Male Animal"},
     };
     for (const Case& c : cases) {
         RecommendationForm form = inserting();
         c.change(form);
+        const std::size_t before = port_.messages().size();
         const RecommendationOutcome outcome = recommendationOkChecks(ctx(), form, port_);
         EXPECT_FALSE(outcome.passed) << c.what;
         EXPECT_EQ(outcome.focus, c.focus) << c.what;
+        ASSERT_EQ(port_.messages().size(), before + 1) << c.what;
+        EXPECT_EQ(lastText(), c.told) << c.what;
     }
     EXPECT_EQ(stored(), 0);
 }

@@ -162,14 +162,26 @@ FormField inspectorField(const char* label, const char* tab)
     return op;
 }
 
+// A group given is dated from the diagnosis as it is left (the rule's).
+FormField diagnosisGroupField(FieldId field, const char* label, bool production, const char* tab)
+{
+    FormField group = groupField(field, label, "", production, tab);
+    group.leave = [production](UpdateForm& f) {
+        if (f.completing()) return true;
+        withForm<DiagnosisForm>(f, [production](DataContext&, DiagnosisForm& form) { takeGroupDate(form, production); });
+        return true;
+    };
+    return group;
+}
+
 void addGroups(std::vector<FormField>& fields, const char* tab)
 {
-    fields.push_back(groupField(ADOES::PGNUMB, "Production Group .:", "", true, tab));
+    fields.push_back(diagnosisGroupField(ADOES::PGNUMB, "Production Group .:", true, tab));
     FormField pgDate = recordField(ADOES::PGDATE, "Group Date .:", "", "@d06B", tab);
     pgDate.history = true;
     pgDate.sameRow = true;
     fields.push_back(std::move(pgDate));
-    fields.push_back(groupField(ADOES::FGNUMB, "Feeding Group .:", "", false, tab));
+    fields.push_back(diagnosisGroupField(ADOES::FGNUMB, "Feeding Group .:", false, tab));
     FormField fgDate = recordField(ADOES::FGDATE, "Group Date .:", "", "@d06B", tab);
     fgDate.history = true;
     fgDate.sameRow = true;

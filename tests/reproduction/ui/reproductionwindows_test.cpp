@@ -446,6 +446,13 @@ private slots:
             type(form, "PD Inspector .:", "PD");
             // Her production group is proposed; a pregnant ewe's ovaries are not examined.
             QCOMPARE(entry(form, "Production Group .:")->text(), QStringLiteral("PG5"));
+            // Another group typed in is dated from the diagnosis; her own
+            // again keeps that date.
+            form.editor(ADOES::PGDATE)->setText(QString());
+            type(form, "Production Group .:", "PG6");
+            QCOMPARE(form.editor(ADOES::PGDATE)->text(), dateText(diagnosed));
+            type(form, "Production Group .:", "PG5");
+            QCOMPARE(form.editor(ADOES::PGDATE)->text(), dateText(diagnosed));
             QVERIFY(!form.tabs()->isTabVisible(1));
             QVERIFY(test::screenshot(form, "reproduction-diagnosis.png"));
             form.okButton()->click();
