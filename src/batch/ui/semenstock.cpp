@@ -309,7 +309,8 @@ ui::BrowseMember BrwSemenStock(AccessControl* access, const std::filesystem::pat
                  ListField(1, ADSSH::SEMUSEDEF),  ListField(1, ADSSH::EMBRYOTRP), ListField(1, ADSSH::POSCONAI),
                  ListField(1, ADSSH::POSCONET),   WRK4::ANIMNUMB,                 WRK4::IDENNUMB};
     def.icons = {ui::ListIcon{WRK4::SELECT, {{1, ui::listMark(ui::ListMark::Tick)}}}};
-    def.orders = {BrowseOrder{QStringLiteral("Find by Identity Number .:"), WRK4::IDENNUMBK}};
+    def.orders = {BrowseOrder{QStringLiteral("Identity Number"), WRK4::IDENNUMBK, ui::LocatorKind::Entry,
+                              WRK4::IDENNUMB.index, {}, QStringLiteral("Find by Identity Number .:")}};
     def.insertTip = QStringLiteral("Insert a new Semen Stock - Header record");
     def.editTip = QStringLiteral("Edit the Semen Stock - Header record");
     def.deleteTip = QStringLiteral("Delete the Semen Stock - Header record");

@@ -95,6 +95,9 @@ private slots:
         QCOMPARE(storedHeader(10).SEMSTOCK, Decimal::fromUnits(1200, 2));
         QCOMPARE(std::string(clip(storedHeader(10).STRAWIDEN)), std::string("DOR-77"));
         QVERIFY(test::screenshot(*browse, "semenstock-browse.png"));
+        // The sires are found by what is typed in the identity's entry.
+        QVERIFY(browse->browse().locatorEntry());
+        QCOMPARE(browse->browse().locatorPrompt()->text(), QStringLiteral("Find by Identity Number .:"));
     }
 
     void aFemaleIsRefusedAsTheSire()
