@@ -489,7 +489,8 @@ void BrowseView::buildFrozen()
     table_->viewport()->stackUnder(frozen_);
     frozen_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(frozen_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        emit table_->customContextMenuRequested(table_->viewport()->mapFrom(frozen_->viewport(), at));
+        // The fixed list stands on the list, not in its viewport: mapped through the screen.
+        emit table_->customContextMenuRequested(table_->viewport()->mapFromGlobal(frozen_->viewport()->mapToGlobal(at)));
     });
     connect(frozen_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
     connect(frozen_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { headerClicked(c); });

@@ -25,6 +25,7 @@
 #include "support/tempdir.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -633,6 +634,16 @@ private slots:
         view.setCurrentRow(0);   // a row reached in the fixed column keeps the list where it was scrolled
         QCOMPARE(view.table()->horizontalScrollBar()->value(), sideways);
         QCOMPARE(fixed->selectionModel(), view.table()->selectionModel());
+        // A right click on the fixed column is the list's own, at the same place of the screen.
+        QPoint menuAt(-1, -1);
+        const auto menu = QObject::connect(view.table(), &QWidget::customContextMenuRequested,
+                                           [&menuAt](const QPoint& at) { menuAt = at; });
+        const QPoint inFixed = fixed->visualRect(lookup.model().index(0, 0)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, inFixed, fixed->viewport()->mapToGlobal(inFixed));
+        QApplication::sendEvent(fixed->viewport(), &click);
+        QObject::disconnect(menu);
+        QCOMPARE(view.table()->viewport()->mapToGlobal(menuAt), fixed->viewport()->mapToGlobal(inFixed));
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 
         // The description shows whole; narrowed by the user, it scrolls within its 200 units, from the
         // start to its end and no further.
