@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -227,6 +228,7 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
 
     entry_ = new QLineEdit(this);
     entry_->installEventFilter(this);
+    connect(entry_, &QLineEdit::textEdited, this, [this] { entryTyped_ = true; });
     prompt_ = new QLabel(orderPrompt(), this);
     prompt_->setBuddy(entry_);
     table_->viewport()->installEventFilter(this);
@@ -589,6 +591,13 @@ void BrowseView::setTab(int index)
     emit tabChanged(index);
 }
 
+void BrowseView::locateTyped()
+{
+    if (!entryTyped_) return;
+    entryTyped_ = false;
+    if (!entry_->text().isEmpty()) locate(entry_->text());
+}
+
 bool BrowseView::locate(const QString& text)
 {
     moving_ = true;
@@ -684,10 +693,18 @@ bool BrowseView::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // The entry is accepted here, not by the dialog's default button.
+            entryTyped_ = false;
             if (!entry_->text().isEmpty()) locate(entry_->text());
             table_->setFocus();
             return true;
         }
+    }
+    // What is typed is found as the entry is left by Tab or for a button, so
+    // that no button acts on another row than the one typed. A window that
+    // merely loses its turn leaves the entry as it is.
+    if (watched == entry_ && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) locateTyped();
     }
     return QWidget::eventFilter(watched, event);
 }

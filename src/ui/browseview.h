@@ -102,6 +102,8 @@ protected:
 private:
     friend class BrowseTable;
     bool tableKey(int key, const QString& text, Qt::KeyboardModifiers modifiers);
+    // Finds the row of what was typed in the entry since it last found one.
+    void locateTyped();
     void headerClicked(int column);
     void applyColumnWidths();
     void fitShownValues(int first, int last);
@@ -126,6 +128,8 @@ private:
     QTabBar* tabs_ = nullptr;
     BrowseTable* table_ = nullptr;
     QLineEdit* entry_ = nullptr;
+    // Typed in the entry since it last found a row.
+    bool entryTyped_ = false;
     QLabel* prompt_ = nullptr;
     QTableView* frozen_ = nullptr;
     QPushButton* failure_ = nullptr;

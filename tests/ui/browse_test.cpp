@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -369,6 +370,22 @@ private slots:
         entryView.locatorEntry()->setText("ac");
         QTest::keyClick(entryView.locatorEntry(), Qt::Key_Return);
         QCOMPARE(entryModel.text(entryView.currentRow(), 0), QString("AC"));
+        // Left by Tab, or for a button, the entry finds what was typed first,
+        // so that the button acts on that row; a window that loses its turn
+        // leaves the highlight where it is.
+        QPushButton button(QStringLiteral("Delete"));
+        button.show();
+        for (const Qt::FocusReason leaving : {Qt::TabFocusReason, Qt::MouseFocusReason, Qt::ActiveWindowFocusReason}) {
+            entryView.setCurrentRow(0);
+            entryView.locatorEntry()->setFocus();
+            entryView.locatorEntry()->clear();
+            QTest::keyClicks(entryView.locatorEntry(), "ba");
+            button.setFocus(leaving);
+            QFocusEvent out(QEvent::FocusOut, leaving);
+            QApplication::sendEvent(entryView.locatorEntry(), &out);
+            QCOMPARE(entryModel.text(entryView.currentRow(), 0),
+                     QString(leaving == Qt::ActiveWindowFocusReason ? "AA" : "BA"));
+        }
     }
 
     // A list of many fields finds one by its first characters typed in a
