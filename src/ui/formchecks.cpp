@@ -44,6 +44,13 @@ void UpdateForm::refuseAt(FieldId field, std::uint64_t toldBefore)
 
 std::string UpdateForm::nameOf(const Control& control) const
 {
+    // A field without a prompt of its own whose button stands for one (the
+    // mass and its "Mass" button) goes by the button.
+    if (control.def->label.trimmed().isEmpty() && control.def->button) {
+        QString text = control.def->button->text;
+        text.remove(QLatin1Char('&'));
+        if (!text.trimmed().isEmpty()) return fieldName(text.trimmed().toStdString());
+    }
     // A field sharing a row, or under its row's prompt, goes by that prompt.
     const QString* prompt = nullptr;
     for (const Control& c : controls_) {

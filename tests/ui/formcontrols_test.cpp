@@ -400,6 +400,22 @@ private slots:
         QVERIFY(itemRowid("VAC2") != 0);
     }
 
+    // A field without a prompt of its own whose button stands for one is
+    // named by the button, not by the prompt of the field before it.
+    void aFieldWithoutAPromptGoesByItsButton()
+    {
+        FormDefinition def = dosages();
+        def.fields[3].label.clear();
+        def.fields[3].button = FieldButton{QStringLiteral("&Days"), QStringLiteral("Count the days"), [](UpdateForm&) {}};
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.editor(GUDID::DPENCODE)->setText(QStringLiteral("VAC2"));
+        form.editor(GUDID::MEATWDRAW)->setText(QStringLiteral("x"));
+        form.okButton()->click();
+        QCOMPARE(QString::fromStdString(set_->port.lastMessage().text),
+                 QStringLiteral("Days takes a whole number from 0 to 65535, not \"x\""));
+        QCOMPARE(form.response(), Response::Cancelled);
+    }
+
     // A note stands across its row before the field it names, between that
     // field and the one before it, and takes no part in the tab order.
     void aNoteStandsBeforeItsField()
