@@ -62,7 +62,7 @@ constexpr EvaluationMember kMembers[] = {
       "Unable the read Height Measurement System Code record"}},
     {Evaluation::Mass, "UpdWeightStatistics", &ADGRW01A_decl, &ADWGHT99_decl, ADAWS::ANIMNUMBMEASDATEK,
      ADAWS::ANIMNUMBMEASDATEDK, ADAWS::ANIMNUMB, ADAWS::MEASDATE, ADAWS::WEIGHT, ADAWS::HOPRNUMB, ADAWS::USERNAME,
-     ADAWS::USERDATE, ADAWS::USERTIME, "@n5.1", "012", DefaultOperator::Growth,
+     ADAWS::USERDATE, ADAWS::USERTIME, "@n_6.1", "012", DefaultOperator::Growth,
      {"Measuring Date .:", "Date on which the animal was weight", "", "Mass of the animal {Kg}",
       "Mass of the animal {Kg}", "Any remarks with regard to the mass of the animal",
       "Flock operator identification code", "Flock operator name", "Add a Mass Record for: ",

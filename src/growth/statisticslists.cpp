@@ -71,7 +71,8 @@ constexpr PopupItem kFeedingGroup{"View Feeding Group History", "ViewFeedingGrou
 // BrwGrowthStats.
 constexpr StatisticsColumn kMassColumns[] = {
     date("Measuring", "Date", ADGRW01A_decl, ADAWS::MEASDATE),
-    value("Weigh", "Mass", ADGRW01A_decl, ADAWS::WEIGHT, "@n5.1", 22, Align::Right),
+    // A mass holds up to 9999.9 kg.
+    value("Weigh", "Mass", ADGRW01A_decl, ADAWS::WEIGHT, "@n_6.1", 26, Align::Right),
     value("Weigh", "Typ", ADGRW01A_decl, ADAWS::WGHTYPE, "@n2", 12, Align::Right),
     value("Gram/Day", "ADG", ADGRW01A_decl, ADAWS::ADG, "@n-7B", 28, Align::Right),
     value("Gram/Day", "ADA", ADGRW01A_decl, ADAWS::ADA, "@n-7B", 28, Align::Right),
@@ -202,7 +203,7 @@ constexpr StatisticsBrowse kParasiteBrowse{"BrwInternalParisitesStats",
 // ViewGrowthStatistics.
 constexpr StatisticsColumn kMassViewColumns[] = {
     date("Measuring", "Date", ADGRW01A_decl, ADAWS::MEASDATE),
-    value({}, "Mass", ADGRW01A_decl, ADAWS::WEIGHT, "@n5.1", 22, Align::Right),
+    value({}, "Mass", ADGRW01A_decl, ADAWS::WEIGHT, "@n_6.1", 26, Align::Right),
     value("Grams/Day", "ADG", ADGRW01A_decl, ADAWS::ADG, "@n-7", 28, Align::Right),
     value("Grams/Day", "ADA", ADGRW01A_decl, ADAWS::ADA, "@n-7", 28, Align::Right),
     operatorIden("Flock Operator"),

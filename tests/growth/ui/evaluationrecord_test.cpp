@@ -15,6 +15,7 @@
 #include "dictionary/generated/ADGRW10A.h"
 #include "growth/ui/growthwindows.h"
 #include "growth/ui/growthwindowset.h"
+#include "runtime/decimal.h"
 #include "runtime/scripteduserport.h"
 #include "support/otherstation.h"
 #include "support/otherstationsave.h"
@@ -205,6 +206,23 @@ private slots:
             form.cancelButton()->click();
         });
         QCOMPARE(response, Response::Cancelled);
+    }
+
+    // A stored mass is shown in the field's whole range, to 9999.9 kg.
+    void aMassOfTheFieldsMostIsShownWhole()
+    {
+        auto masses = ctx().access<ADGRW01A>();
+        masses->clear();
+        masses.rec().ANIMNUMB = GrowthWindows::kLamb;
+        masses.rec().MEASDATE = GrowthWindows::born();
+        masses.rec().WEIGHT = Decimal::fromUnits(99999, 1);
+        QCOMPARE(masses->insert(), 0);
+        QString shown;
+        run(growth::Evaluation::Mass, Request::Change, [&](UpdateForm& form) {
+            shown = form.editor(ADAWS::WEIGHT)->text().trimmed();
+            form.cancelButton()->click();
+        }, masses->currentRowid());
+        QCOMPARE(shown, QStringLiteral("9999.9"));
     }
 };
 

@@ -241,7 +241,7 @@ private slots:
         m->clear();
         m.rec().ANIMNUMB = GrowthWindows::kLamb;
         m.rec().MEASDATE = GrowthWindows::born();
-        m.rec().WEIGHT = Decimal::fromDouble(4.2, 1);
+        m.rec().WEIGHT = Decimal::fromUnits(99999, 1);   // the field's most, shown whole
         *static_cast<std::string*>(ADGRW01A::decl().memoAddress(&m.rec(), 0)) = "Born a twin";
         QCOMPARE(m->insert(), 0);
         GBL.ANIMNUMB = GrowthWindows::kLamb;
@@ -253,6 +253,7 @@ private slots:
         QCOMPARE(view->windowTitle(), QStringLiteral("View Growth Statistics for: L-02"));
         QCOMPARE(view->listCount(), std::size_t{3});
         QCOMPARE(cell(view->list(0), 0, ADAWS::ADG), QStringLiteral("0"));
+        QCOMPARE(cell(view->list(0), 0, ADAWS::WEIGHT), QStringLiteral("9999.9"));
         QCOMPARE(view->memoBox(0, MemoId{0})->toPlainText(), QStringLiteral("Born a twin"));
         QMenu* menu = rightClick(view->list(0));
         QVERIFY(menu);
