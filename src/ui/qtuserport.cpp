@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,22 @@
 
 namespace vlk::ui {
 namespace {
+
+// Where a file or folder dialog opens: the place asked for where it stands
+// (a file to save may be new in a folder that stands), otherwise the nearest
+// folder above it that stands, without a name taken from the path.
+QString dialogStart(const std::filesystem::path& asked, bool newFileAllowed)
+{
+    std::error_code ec;
+    if (asked.empty() || std::filesystem::exists(asked, ec)) return fromPath(asked);
+    if (newFileAllowed && asked.has_parent_path() && std::filesystem::is_directory(asked.parent_path(), ec))
+        return fromPath(asked);
+    for (std::filesystem::path up = asked.parent_path(); !up.empty(); up = up.parent_path()) {
+        if (std::filesystem::is_directory(up, ec)) return fromPath(up);
+        if (up == up.root_path()) break;
+    }
+    return {};
+}
 
 bool onGuiThread()
 {
@@ -371,7 +389,7 @@ std::optional<std::filesystem::path> QtUserPort::chooseFile(std::string_view cap
     std::optional<std::filesystem::path> chosen;
     onGui(this, [&] {
         ProgressWindow::Hold hold;
-        QFileDialog dialog(dialogParent(), qtCaption, fromPath(startFolder), qtFilter);
+        QFileDialog dialog(dialogParent(), qtCaption, dialogStart(startFolder, forSaving), qtFilter);
         dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (runModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -388,7 +406,7 @@ std::optional<std::filesystem::path> QtUserPort::chooseFolder(std::string_view c
     std::optional<std::filesystem::path> chosen;
     onGui(this, [&] {
         ProgressWindow::Hold hold;
-        QFileDialog dialog(dialogParent(), qtCaption, fromPath(startFolder));
+        QFileDialog dialog(dialogParent(), qtCaption, dialogStart(startFolder, false));
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         if (runModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

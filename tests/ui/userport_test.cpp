@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QLabel>
 #include <QMessageBox>
@@ -373,6 +374,37 @@ private slots:
 
         vlk::ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
         QVERIFY(!port.chooseFolder("Backup folder", dir.path().toStdString()));
+
+        // A folder that does not stand opens the nearest one above it that
+        // does, with no name taken from the path; a new file to save is
+        // offered in a folder that stands.
+        const QString missing = dir.filePath(QStringLiteral("gone/IMPORT"));
+        const struct {
+            QString asked;
+            bool saving;
+            QString folder, name;
+        } cases[] = {{missing, false, dir.path(), QString()},
+                     {dir.filePath(QStringLiteral("new.csv")), true, dir.path(), QStringLiteral("new.csv")}};
+        for (const auto& c : cases) {
+            QString folder, name;
+            vlk::ui::setModalDriver([&](QDialog& dialog) {
+                auto* files = qobject_cast<QFileDialog*>(&dialog);
+                QVERIFY(files);
+                folder = files->directory().absolutePath();
+                name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+                dialog.reject();
+            });
+            QVERIFY(!port.chooseFile("Import from", c.asked.toStdString(), "CSV files|*.csv", c.saving));
+            QCOMPARE(folder, QDir(c.folder).absolutePath());
+            QCOMPARE(name, c.name);
+        }
+        QString folder;
+        vlk::ui::setModalDriver([&](QDialog& dialog) {
+            folder = qobject_cast<QFileDialog*>(&dialog)->directory().absolutePath();
+            dialog.reject();
+        });
+        QVERIFY(!port.chooseFolder("Import folder", missing.toStdString()));
+        QCOMPARE(folder, QDir(dir.path()).absolutePath());
     }
 
     // While a transaction is open no window but a message runs: a dialog (a
