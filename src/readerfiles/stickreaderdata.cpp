@@ -184,6 +184,10 @@ std::optional<ADAMD::Record> matchAnimal(DataContext& ctx, BlockCommits& blocks,
         } else if (clip(a.rec().IDENNUMB) != clip(r.vid)) {
             identity = a.rec().IDENNUMB;
             message = "The VLK VID is not the same as the Tru-Test VID (" + r.vid + ")";
+        } else if (!trimmed(r.date).empty() && readDayMonthYear(r.date).isNull()) {
+            // A date given that is no day (31/02) is refused, not taken as none.
+            identity = a.rec().IDENNUMB;
+            message = "The Date Recorded is not a Valid Date (dd/mm/yyyy): " + r.date;
         } else {
             found = a.rec();
         }

@@ -47,22 +47,24 @@ TEST_F(StickReaderData, PregnancyResultsGiveTheirStatusOrTheInvalidWarning)
 
 TEST_F(StickReaderData, RefusedReadingsGoToTheErrorLogAndTheRestAreImported)
 {
-    const auto r = import("EID,VID,W-MASS,C.SCORE\r\n"
-                          ",EWE-10,40,3\r\n"
-                          "982 000111,EWE-10,40,3\r\n"
-                          "999,EWE-99,40,3\r\n"
-                          "982000222,EWE-10,40,3\r\n"
-                          "982000111,EWE-10,41.5,\r\n"
-                          "982000111,EWE-10,42,3.5\r\n");
+    const auto r = import("EID,VID,W-MASS,C.SCORE,DATE\r\n"
+                          ",EWE-10,40,3,\r\n"
+                          "982 000111,EWE-10,40,3,\r\n"
+                          "999,EWE-99,40,3,\r\n"
+                          "982000222,EWE-10,40,3,\r\n"
+                          "982000111,EWE-10,40,3,31/02/2027\r\n"
+                          "982000111,EWE-10,41.5,,\r\n"
+                          "982000111,EWE-10,42,3.5,\r\n");
     ASSERT_TRUE(r.headingsFound);
-    EXPECT_EQ(r.counts.read, 6);
+    EXPECT_EQ(r.counts.read, 7);
     EXPECT_EQ(r.counts.imported, 2);
-    EXPECT_EQ(r.counts.skipped, 4);
+    EXPECT_EQ(r.counts.skipped, 5);
     const std::vector<std::pair<std::string, std::string>> expected{
         {"EWE-10", "A RFID Number was Not Supplied"},
         {"EWE-10", "The RFID Tag Number is not Numeric: 982 000111"},
         {"", "Cannot Locate an Animal with EID Number: 999 (EWE-99)"},
         {"RAM-20", "The VLK VID is not the same as the Tru-Test VID (EWE-10)"},
+        {"EWE-10", "The Date Recorded is not a Valid Date (dd/mm/yyyy): 31/02/2027"},
     };
     EXPECT_EQ(errorRows(), expected);
     const auto rows = workRows();
