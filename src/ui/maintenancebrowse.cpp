@@ -536,10 +536,14 @@ QPushButton* MaintenanceBrowse::addBelowSheetButton(const QString& text, const Q
     return button;
 }
 
-void MaintenanceBrowse::needsRows(QPushButton* button)
+void MaintenanceBrowse::needsRows(QPushButton* button, const ListPane* of)
 {
-    const auto follow = [this, button] { button->setEnabled(main_->model().rowCount() > 0); };
-    BrowseModel* model = &main_->model();
+    const BrowseModel* model = of ? &of->model() : &main_->model();
+    // The rights the button is protected by stand over its rows.
+    const auto follow = [this, button, model] {
+        button->setEnabled(model->rowCount() > 0);
+        main_->applyRights();
+    };
     connect(model, &QAbstractItemModel::modelReset, button, follow);
     connect(model, &QAbstractItemModel::rowsInserted, button, follow);
     connect(model, &QAbstractItemModel::rowsRemoved, button, follow);

@@ -326,8 +326,9 @@ public:
     QPushButton* addButton(int at, const QString& text, const QString& tip,
                            std::function<void(const Highlighted&)> work);
     // A button whose work needs a highlighted row (a print of the highlighted
-    // record): enabled only while the main list has rows.
-    void needsRows(QPushButton* button);
+    // record): enabled only while the main list (or list `of`) has rows, and
+    // the rights it is protected by allow it.
+    void needsRows(QPushButton* button, const ListPane* of = nullptr);
     // A row of the member's buttons above the row of buttons (at the left),
     // made at the first call: for windows whose buttons would not fit one row.
     QHBoxLayout* upperButtonRow();

@@ -104,12 +104,15 @@ Poster poster()
 
 // A button of the window's own, governed by `entry` of its control list;
 // its work runs on a context of its own, so the lists' buffers stay as they are.
-QPushButton* ownButton(ui::MaintenanceBrowse& browse, QHBoxLayout& row, const char* text, const char* tip,
-                       const char* entry, std::function<BreedingList(DataContext&)> work)
+// A button of the window's own whose work needs a highlighted row of `rowsOf`
+// (a group, a sub-group): greyed while that list is empty.
+QPushButton* ownButton(ui::MaintenanceBrowse& browse, ui::ListPane& rowsOf, QHBoxLayout& row, const char* text,
+                       const char* tip, const char* entry, std::function<BreedingList(DataContext&)> work)
 {
     QPushButton* b = ui::browseButton(QIcon(), QString::fromUtf8(text), QString::fromUtf8(tip), &browse);
     row.addWidget(b);
     browse.protectControl(b, entry);
+    browse.needsRows(b, &rowsOf);
     browse.procedure().on(b, &QPushButton::clicked, [&browse, b, work = std::move(work)] {
         if (!b->isEnabled() || b->isHidden()) return;
         DataContext own(browse.context().db(), browse.context().errors());
@@ -245,13 +248,15 @@ ui::FollowingList nomineeList(Nominee side, AccessControl* access)
 void dress(ui::MaintenanceBrowse& browse, AccessControl* access)
 {
     QHBoxLayout& subs = *browse.followingButtonRow(SubGroups);
-    ownButton(browse, subs, "Post Mating Records", "Create Mating Records for Nominated Breeding Ewes", "Post Button",
+    ui::ListPane& subGroups = browse.following(SubGroups);
+    ownButton(browse, subGroups, subs, "Post Mating Records", "Create Mating Records for Nominated Breeding Ewes",
+              "Post Button",
               [&browse, access](DataContext& work) {
                   const std::uint32_t sub = highlightedSubGroup(browse);
                   if (sub == 0) return BreedingList::SubGroups;
                   return postMatingRecords(work, *access, sub, postingChoices(browse, work), poster());
               });
-    ownButton(browse, subs, "Un-Post Mating Records", "Remove the Posted Mating Records", "Un-Post Button",
+    ownButton(browse, subGroups, subs, "Un-Post Mating Records", "Remove the Posted Mating Records", "Un-Post Button",
               [&browse, access](DataContext& work) {
                   const std::uint32_t sub = highlightedSubGroup(browse);
                   if (sub == 0) return BreedingList::Groups;
@@ -262,7 +267,7 @@ void dress(ui::MaintenanceBrowse& browse, AccessControl* access)
         ui::ListPane& list = browse.following(sires ? Sires : Ewes);
         QHBoxLayout& row = *browse.followingButtonRow(sires ? Sires : Ewes);
         QPushButton* batch = ownButton(
-            browse, row, "Batch",
+            browse, subGroups, row, "Batch",
             sires ? "Nominate the Selected Male Animals for the Sub-Breeding Group"
                   : "Nominate the Selected Female Animals for the Sub-Breeding Group",
             sires ? "Batch Insert Sire Button" : "Batch Insert Ewe Button",
@@ -279,12 +284,15 @@ void dress(ui::MaintenanceBrowse& browse, AccessControl* access)
         row.insertWidget(row.indexOf(list.insertButton()), batch);
     }
     QHBoxLayout& groups = *browse.buttonRow();
-    ownButton(browse, groups, "Update Inbreeding", "Update the Inbreeding Statistics for the Nominated Animals",
+    ui::ListPane& breedingGroups = browse.mainList();
+    ownButton(browse, breedingGroups, groups, "Update Inbreeding",
+              "Update the Inbreeding Statistics for the Nominated Animals",
               "Update Inbreeding Button", [&browse, access](DataContext& work) {
                   if (const std::uint32_t group = highlightedGroup(browse)) runUpdateInbreeding(work, *access, group);
                   return BreedingList::Sires;
               });
-    ownButton(browse, groups, "Update Lambing Statistics", "Update the Lambing Statistics of the Breeding Group",
+    ownButton(browse, breedingGroups, groups, "Update Lambing Statistics",
+              "Update the Lambing Statistics of the Breeding Group",
               "Update Lambing Statistics Button", [&browse, access](DataContext& work) {
                   if (const std::uint32_t group = highlightedGroup(browse))
                       UpdateGroupLambingStatistics(work, *access, group);

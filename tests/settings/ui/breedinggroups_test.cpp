@@ -8,11 +8,14 @@
 #include "common/ui/multianimalwindows.h"
 #include "common/ui/selanimals.h"
 #include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/HDATA04A.h"
+#include "dictionary/generated/HDATA04B.h"
 #include "dictionary/generated/HDATA04C.h"
 #include "dictionary/generated/HDATA04D.h"
 #include "dictionary/globals.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
 #include "settings/breedinggroups.h"
 #include "settings/nominatedanimals.h"
 #include "support/formfocus.h"
@@ -469,6 +472,41 @@ private slots:
 
     // Each of the fourteen characters guards its own control: refused, that
     // control alone is hidden and disabled; the first keeps the window shut.
+    // The window's own buttons wait for what they work on: the group's for a
+    // breeding group, the posting's and the batch nominations' for a sub-group.
+    void theOwnButtonsAreGreyedWithoutTheirGroup()
+    {
+        const auto own = [](MaintenanceBrowse& b) {
+            std::vector<QPushButton*> buttons{GroupWindows::button(b, QStringLiteral("Post Mating Records")),
+                                              GroupWindows::button(b, QStringLiteral("Un-Post Mating Records")),
+                                              GroupWindows::button(b, QStringLiteral("Update Inbreeding")),
+                                              GroupWindows::button(b, QStringLiteral("Update Lambing Statistics"))};
+            for (QPushButton* p : b.findChildren<QPushButton*>())
+                if (p->text() == QStringLiteral("Batch")) buttons.push_back(p);
+            return buttons;
+        };
+        {
+            auto browse = w_->open("BrwBreedingGroups");
+            QVERIFY(browse);
+            const auto buttons = own(*browse);
+            QCOMPARE(buttons.size(), std::size_t{6});
+            for (QPushButton* b : buttons) QVERIFY2(b && b->isEnabled(), qPrintable(b ? b->text() : QString()));
+        }
+        for (const TableDecl* table : {&HDATA04B::decl(), &HDATA04A::decl()}) {
+            TableManager& m = ctx().manager(*table);
+            for (;;) {
+                m.clear();
+                m.setPhysicalOrder();
+                if (m.next() != 0) break;
+                QCOMPARE(m.remove(), 0);
+            }
+        }
+        auto browse = w_->open("BrwBreedingGroups");
+        QVERIFY(browse);
+        QCOMPARE(browse->model().rowCount(), 0);
+        for (QPushButton* b : own(*browse)) QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
+    }
+
     void theFourteenRights()
     {
         auto users = test::ownerAndClerk(ctx().db());
