@@ -210,8 +210,8 @@ std::vector<SummaryBand> averageBands()
         {67,
          {{21, 125, 60}, {49, 109, 76}},
          {
-          {1, {{"Average Days Lactating on Last day of the Month", 2}}, {{"HDHBA:AVGDLLASTD", 173, "n3"}}},
-          {5, {{"Average Days Lactating at 1st Service during Service Period", 2}}, {{"HDHBA:AVGDL1SEVSP", 173, "n3"}}},
+          {1, {{"Average Days Lactating on Last day of the Month", 2}}, {{"HDHBA:AVGDLLASTD", 171, "n6"}}},
+          {5, {{"Average Days Lactating at 1st Service during Service Period", 2}}, {{"HDHBA:AVGDL1SEVSP", 171, "n6"}}},
           {9, {{"Average Age at Lambing of 1st Lactation Animals", 2}}, {{"HDHBA:AVGAGELAM1LAC", 173, "n4.1"}}},
           {13, {{"Average Age at Lambing of Expected 1st Lactation Animals", 2}}, {{"HDHBA:AVGAGELAMEXP1LAC", 173, "n4.1"}}},
           {17, {{"2nd Lact", 126}, {"3rd Lact", 141}, {"4+ Lact", 157}, {"2+ Lact", 172}}, {}},
@@ -372,10 +372,11 @@ const std::vector<std::vector<DefinitionLine>>& definitionBands()
 
 // The room a stored value's picture takes, so that it ends where the
 // column's figures end. Counts print through "n6", which holds every count a
-// flock can store (65,535); four places would print a flock of 2,000 as "####".
-// Only the theave mortalities by age keep four: their long caption leaves the
-// first column no more room, and no flock loses 10,000 theaves of one age in
-// a month.
+// flock can store (65,535); four places would print a flock of 2,000 as
+// "####". The average days lactating take six as well, their figures still
+// ending where three ended. Only the theave mortalities by age keep four:
+// their long caption leaves the first column no more room, and no flock
+// loses 10,000 theaves of one age in a month.
 double widthOf(std::string_view picture)
 {
     if (picture.starts_with("d")) return 18;

@@ -71,8 +71,8 @@ TEST_F(FlockBreedAnalysis, SummaryPrintsTheStoredMonthAsStored)
     EXPECT_EQ(countText(doc, "61.4"), 1);
 }
 
-// A count prints whole up to the largest a month can store: a flock of 2,000
-// ewes and 65,535 females, never "####".
+// A count or a day average prints whole up to the largest a month can store:
+// a flock of 2,000 ewes and 65,535 females, never "####".
 TEST_F(FlockBreedAnalysis, SummaryPrintsEveryCountWholeToItsLargest)
 {
     addMonth([](dict::HDHBA::Record& r) {
@@ -80,6 +80,7 @@ TEST_F(FlockBreedAnalysis, SummaryPrintsEveryCountWholeToItsLargest)
         r.CNTEIHRD = 2000;
         r.CNTNUMBSEVSPFEM = 12345;
         r.CNTT181T365 = 1000;
+        r.AVGDLLASTD = 1010;   // ewes whose drying off was never recorded
     });
     ASSERT_EQ(PrintFlockBreedAnalysisSummary(ctx(), host_, 0, "000", kMonthEnd, kBreedAnalysisToday), Response::Completed);
     const PageDocument& doc = previewed();
@@ -88,6 +89,7 @@ TEST_F(FlockBreedAnalysis, SummaryPrintsEveryCountWholeToItsLargest)
     EXPECT_EQ(countText(doc, "2,000"), 2);   // in the females and as the ewes' total
     EXPECT_EQ(countText(doc, "12,345"), 1);
     EXPECT_EQ(countText(doc, "1,000"), 1);
+    EXPECT_EQ(valueAfter(doc.pages[1], "Average Days Lactating on Last day of the Month"), "1,010");
     for (const auto& p : doc.pages)
         for (const auto& item : p.items)
             if (const auto* t = std::get_if<TextItem>(&item)) {
