@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <variant>
 
 #include "reports/captionvalues.h"
 #include "dictionary/generated/HDATA11A.h"
