@@ -54,14 +54,7 @@ TEST_F(ReadyForMating, EveryRowPrintsAndCountsWithZeroFiguresBlank)
 // never recorded has lactated a thousand days and more.
 TEST_F(ReadyForMating, DaysLactatingPrintWholeToFourFigures)
 {
-    {
-        auto w = ctx().access<dict::WRKTAB01>();
-        w->clear();
-        w.rec().STRSORT = "E-1";
-        w.rec().IDENNUMB = "E-1";
-        w.rec().DAYSLACTAT = 9999;
-        ASSERT_EQ(w->insert(), 0);
-    }
+    addWork1("E-1", "E-1", "", 0, [](dict::WRK1::Record& r) { r.DAYSLACTAT = 9999; });
     const std::array<Date, 2> dates{Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 3, 2)};
     ASSERT_EQ(PrintReadyForMatingAnimals(ctx(), host_, {}, dates, kReadyForMatingToday), Response::Completed);
     EXPECT_EQ(valueAfter(previewed().pages.at(0), "E-1"), "9999");
