@@ -21,7 +21,8 @@ namespace {
 // and its picture, and where it stands. A column without a field only heads
 // the space or the remarks below. Days lactating and days in lamb print
 // four figures without a separator ("n_4B"), so that a ewe never dried off
-// or a service never diagnosed shows its thousand days rather than "###".
+// or a service never diagnosed shows its thousand days rather than "###";
+// days to drying off and to lambing likewise with their sign ("n-_5B").
 struct Col {
     const char* upper;
     const char* lower;
@@ -173,8 +174,8 @@ std::vector<Control> currentHeading(double x, double firstFrom, double firstTo, 
 
 constexpr Col kDTL[] = {
     {"Exp", "Lamb Date", "WRK1:EXPLAMBDATE", "d05B", 1},
-    {"Days to", "Dry", "WRK1:DAYSTOWEAN", "n-4B", 14, 16},
-    {nullptr, "Lamb", "WRK1:DAYSTOLAMB", "n-4", 23},
+    {"Days to", "Dry", "WRK1:DAYSTOWEAN", "n-_5B", 14, 16},
+    {nullptr, "Lamb", "WRK1:DAYSTOLAMB", "n-_5", 23},
     {nullptr, "Identity No.", "WRK1:IDENNUMB", "s14", 32},
     {"Prod", "Group", "WRK1:PRODGROUP", "s8", 57},
     {"Srv", "Cde", "WRK1:SYSCODE02", "s3", 72},
@@ -208,8 +209,8 @@ constexpr Col kDTW[] = {
     {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 80},
     {nullptr, "DL", "WRK1:DAYSLACTAT", "n_4B", 88},
     {nullptr, "DiL", "WRK1:DAYSINLAMB", "n_4B", 97},
-    {"Days to", "Wean", "WRK1:DAYSTOWEAN", "n-4B", 107},
-    {nullptr, "Lamb", "WRK1:DAYSTOLAMB", "n-4B", 118},
+    {"Days to", "Wean", "WRK1:DAYSTOWEAN", "n-_5B", 107},
+    {nullptr, "Lamb", "WRK1:DAYSTOLAMB", "n-_5B", 118},
     {"Prv", "Dys", "WRK1:SYSCODE01", "s3", 131},
     {"Frt", "Sts", "WRK1:FERTSTATUS", "s1", 141},
     // The heading over both quarters is placed by shapeOf(), clear of the page's edge.
