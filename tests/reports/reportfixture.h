@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,9 @@ inline std::size_t lineCount(const reports::Page& page)
 class ReportTest : public FlockTest {
 protected:
     // A row of the report work table.
+    // A work-table row with its sort, identity and remarks, and what `fill` sets besides.
     void addWork1(const std::string& sort, const std::string& iden, const std::string& remarks = {},
-                  std::uint32_t animal = 0)
+                  std::uint32_t animal = 0, const std::function<void(dict::WRK1::Record&)>& fill = {})
     {
         auto w = ctx().access<dict::WRKTAB01>();
         w->clear();
@@ -69,6 +71,7 @@ protected:
         w.rec().IDENNUMB = iden;
         w.rec().Remarks = remarks;
         w.rec().ANIMNUMB = animal;
+        if (fill) fill(w.rec());
         ASSERT_EQ(w->insert(), 0) << iden;
     }
 

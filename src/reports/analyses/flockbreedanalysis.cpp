@@ -65,32 +65,32 @@ std::vector<SummaryBand> herdBands()
         {25,
          {{9, 142, 42}},
          {
-          {1, {{"Total Number of Female Animals", 2}}, {{"HDHBA:CNTFEMANIM", 172, "n4"}}},
+          {1, {{"Total Number of Female Animals", 2}}, {{"HDHBA:CNTFEMANIM", 172, "n6"}}},
           {5, {{"Open", 143}, {"Pregnant", 157}, {"Females", 172}}, {}},
-          {9, {{"Number of Ewes in Flock", 2}}, {{"HDHBA:CNTOPNEIHRD", 142, "n4"}, {"HDHBA:CNTPRGEIHRD", 157, "n4"}, {"HDHBA:CNTEIHRD", 172, "n4"}}},
-          {13, {{"Number of Ewes Lactating", 2}}, {{"HDHBA:CNTOPNEL", 142, "n4"}, {"HDHBA:CNTPRGEL", 157, "n4"}, {"HDHBA:CNTEL", 172, "n4"}}},
-          {17, {{"Number of Dry Ewes", 2}}, {{"HDHBA:CNTOPNDE", 142, "n4"}, {"HDHBA:CNTPRGDE", 157, "n4"}, {"HDHBA:CNTDE", 172, "n4"}}},
-          {21, {{"Number of Theaves above 365 Days", 2}}, {{"HDHBA:CNTOPNT365P", 142, "n4"}, {"HDHBA:CNTPRGT365P", 157, "n4"}, {"HDHBA:CNTT365P", 172, "n4"}}},
+          {9, {{"Number of Ewes in Flock", 2}}, {{"HDHBA:CNTOPNEIHRD", 142, "n6"}, {"HDHBA:CNTPRGEIHRD", 157, "n6"}, {"HDHBA:CNTEIHRD", 172, "n6"}}},
+          {13, {{"Number of Ewes Lactating", 2}}, {{"HDHBA:CNTOPNEL", 142, "n6"}, {"HDHBA:CNTPRGEL", 157, "n6"}, {"HDHBA:CNTEL", 172, "n6"}}},
+          {17, {{"Number of Dry Ewes", 2}}, {{"HDHBA:CNTOPNDE", 142, "n6"}, {"HDHBA:CNTPRGDE", 157, "n6"}, {"HDHBA:CNTDE", 172, "n6"}}},
+          {21, {{"Number of Theaves above 365 Days", 2}}, {{"HDHBA:CNTOPNT365P", 142, "n6"}, {"HDHBA:CNTPRGT365P", 157, "n6"}, {"HDHBA:CNTT365P", 172, "n6"}}},
          }},
         {18,
          {{5, 109, 75}},
          {
           {1, {{"1st Lact", 109}, {"2nd Lact", 126}, {"3rd Lact", 141}, {"4+ Lact", 158}, {"Total", 174}}, {}},
-          {5, {{"Number of Ewes in Flock (Lactating and Dry)", 2}}, {{"HDHBA:CNT1LACE", 109, "n4"}, {"HDHBA:CNT2LACE", 126, "n4"}, {"HDHBA:CNT3LACE", 142, "n4"}, {"HDHBA:CNT4PLACE", 157, "n4"}, {"HDHBA:CNTEIHRD", 172, "n4"}}},
-          {9, {{"Number of Lambings during Analysis Month", 2}}, {{"HDHBA:CNT1LACLAMAM", 109, "n4"}, {"HDHBA:CNT2LACLAMAM", 126, "n4"}, {"HDHBA:CNT3LACLAMAM", 142, "n4"}, {"HDHBA:CNT4PLACLAMAM", 157, "n4"}, {"HDHBA:CNTLAMAM", 172, "n4"}}},
-          {13, {{"Number of Still Births during Analysis Month", 2}}, {{"HDHBA:CNT1LACSBRSAM", 109, "n4"}, {"HDHBA:CNT2LACSBRSAM", 126, "n4"}, {"HDHBA:CNT3LACSBRSAM", 142, "n4"}, {"HDHBA:CNT4PLACSBRSAM", 157, "n4"}, {"HDHBA:CNTSBRSAM", 172, "n4"}}},
+          {5, {{"Number of Ewes in Flock (Lactating and Dry)", 2}}, {{"HDHBA:CNT1LACE", 109, "n6"}, {"HDHBA:CNT2LACE", 126, "n6"}, {"HDHBA:CNT3LACE", 142, "n6"}, {"HDHBA:CNT4PLACE", 157, "n6"}, {"HDHBA:CNTEIHRD", 172, "n6"}}},
+          {9, {{"Number of Lambings during Analysis Month", 2}}, {{"HDHBA:CNT1LACLAMAM", 109, "n6"}, {"HDHBA:CNT2LACLAMAM", 126, "n6"}, {"HDHBA:CNT3LACLAMAM", 142, "n6"}, {"HDHBA:CNT4PLACLAMAM", 157, "n6"}, {"HDHBA:CNTLAMAM", 172, "n6"}}},
+          {13, {{"Number of Still Births during Analysis Month", 2}}, {{"HDHBA:CNT1LACSBRSAM", 109, "n6"}, {"HDHBA:CNT2LACSBRSAM", 126, "n6"}, {"HDHBA:CNT3LACSBRSAM", 142, "n6"}, {"HDHBA:CNT4PLACSBRSAM", 157, "n6"}, {"HDHBA:CNTSBRSAM", 172, "n6"}}},
          }},
         {33,
          {{5, 52, 132}, {21, 140, 44}},
          {
           {1, {{"0-10", 53}, {"11-20", 63}, {"21-30", 75}, {"31-60", 87}, {"61-90", 99}, {"91-120", 112}, {"121-150", 125}, {"151-180", 140}, {"181-270", 155}, {"271-365", 172}}, {}},
-          {5, {{"Number of Theaves at Age", 2}}, {{"HDHBA:CNTT0T10", 51, "n4"}, {"HDHBA:CNTT11T20", 62, "n4"}, {"HDHBA:CNTT21T30", 74, "n4"}, {"HDHBA:CNTT31T60", 86, "n4"}, {"HDHBA:CNTT61T90", 98, "n4"}, {"HDHBA:CNTT91T120", 111, "n4"}, {"HDHBA:CNTT121T150", 126, "n4"}, {"HDHBA:CNTT151T180", 141, "n4"}, {"HDHBA:CNTT181T270", 155, "n4"}, {"HDHBA:CNTT271T365", 172, "n4"}}},
+          {5, {{"Number of Theaves at Age", 2}}, {{"HDHBA:CNTT0T10", 51, "n6"}, {"HDHBA:CNTT11T20", 62, "n6"}, {"HDHBA:CNTT21T30", 74, "n6"}, {"HDHBA:CNTT31T60", 86, "n6"}, {"HDHBA:CNTT61T90", 98, "n6"}, {"HDHBA:CNTT91T120", 111, "n6"}, {"HDHBA:CNTT121T150", 126, "n6"}, {"HDHBA:CNTT151T180", 141, "n6"}, {"HDHBA:CNTT181T270", 155, "n6"}, {"HDHBA:CNTT271T365", 172, "n6"}}},
           {9, {{"Theave Mortalities during Analysis Month", 2}}, {{"HDHBA:CNTTMORAM0T10", 51, "n4"}, {"HDHBA:CNTTMORAM11T20", 62, "n4"}, {"HDHBA:CNTTMORAM21T30", 74, "n4"}, {"HDHBA:CNTTMORAM31T60", 86, "n4"}, {"HDHBA:CNTTMORAM61T90", 98, "n4"}, {"HDHBA:CNTTMORAM91T120", 111, "n4"}, {"HDHBA:CNTTMORAM121T150", 126, "n4"}, {"HDHBA:CNTTMORAM151T180", 141, "n4"}, {"HDHBA:CNTTMORAM181T270", 155, "n4"}, {"HDHBA:CNTTMORAM271T365", 172, "n4"}}},
-          {13, {{"Theave Mortalities at Age 366+ during Analysis Month", 2}}, {{"HDHBA:CNTTMORAM366P", 172, "n4"}}},
+          {13, {{"Theave Mortalities at Age 366+ during Analysis Month", 2}}, {{"HDHBA:CNTTMORAM366P", 172, "n6"}}},
           {17, {{"0-90", 143}, {"91-180", 156}, {"181-365", 172}}, {}},
-          {21, {{"Number of Theaves at Age", 2}}, {{"HDHBA:CNTT0T90", 141, "n4"}, {"HDHBA:CNTT91T180", 155, "n4"}, {"HDHBA:CNTT181T365", 172, "n4"}}},
-          {25, {{"Number of Theaves 0 to 365 Days", 2}}, {{"HDHBA:CNTT0T365", 172, "n4"}}},
-          {29, {{"Total Number of Theaves", 2}}, {{"HDHBA:CNTT", 172, "n4"}}},
+          {21, {{"Number of Theaves at Age", 2}}, {{"HDHBA:CNTT0T90", 141, "n6"}, {"HDHBA:CNTT91T180", 155, "n6"}, {"HDHBA:CNTT181T365", 172, "n6"}}},
+          {25, {{"Number of Theaves 0 to 365 Days", 2}}, {{"HDHBA:CNTT0T365", 172, "n6"}}},
+          {29, {{"Total Number of Theaves", 2}}, {{"HDHBA:CNTT", 172, "n6"}}},
          }},
     };
 }
@@ -102,54 +102,54 @@ std::vector<SummaryBand> breedingBands()
         {18,
          {},
          {
-          {1, {{"Number of Ewes that reached VWP + 40 days in Month, 2 Months before the Analysis Month", 2}}, {{"HDHBA:CNTEVWPP40AM", 172, "n4"}}},
-          {5, {{"Number of Ewes that reached VWP + 40 days in Month, 2 Months before the Analysis Month - NOT SERVICED", 2}}, {{"HDHBA:CNTEVWPP40AMNS", 172, "n4"}}},
-          {9, {{"Number of Ewes that reached VWP + 80 days in Month, 2 Months before the Analysis Month", 2}}, {{"HDHBA:CNTEVWPP80AM", 172, "n4"}}},
-          {13, {{"Number of Ewes that reached VWP + 80 days in Month, 2 Months before the Analysis Month - NOT in LAMB", 2}}, {{"HDHBA:CNTEVWPP80AMNILAM", 172, "n4"}}},
+          {1, {{"Number of Ewes that reached VWP + 40 days in Month, 2 Months before the Analysis Month", 2}}, {{"HDHBA:CNTEVWPP40AM", 172, "n6"}}},
+          {5, {{"Number of Ewes that reached VWP + 40 days in Month, 2 Months before the Analysis Month - NOT SERVICED", 2}}, {{"HDHBA:CNTEVWPP40AMNS", 172, "n6"}}},
+          {9, {{"Number of Ewes that reached VWP + 80 days in Month, 2 Months before the Analysis Month", 2}}, {{"HDHBA:CNTEVWPP80AM", 172, "n6"}}},
+          {13, {{"Number of Ewes that reached VWP + 80 days in Month, 2 Months before the Analysis Month - NOT in LAMB", 2}}, {{"HDHBA:CNTEVWPP80AMNILAM", 172, "n6"}}},
          }},
         {34,
          {{5, 142, 42}},
          {
           {1, {{"Ewes", 143}, {"Theaves", 157}, {"Females", 172}}, {}},
-          {5, {{"Number of Animals with 1st Service during Service Period", 2}}, {{"HDHBA:CNTE1SEVSP", 142, "n4"}, {"HDHBA:CNTT1SEVSP", 157, "n4"}, {"HDHBA:CNTFEM1SEVSP", 172, "n4"}}},
-          {9, {{"Number of Animals Pregnant from 1st Service during Service Period", 2}}, {{"HDHBA:CNTEPRG1SEVSP", 142, "n4"}, {"HDHBA:CNTTPRG1SEVSP", 157, "n4"}, {"HDHBA:CNTFEMPRG1SEVSP", 172, "n4"}}},
-          {13, {{"Number of Services during Service Period", 2}}, {{"HDHBA:CNTNUMBSEVSPE", 142, "n4"}, {"HDHBA:CNTNUMBSEVSPT", 157, "n4"}, {"HDHBA:CNTNUMBSEVSPFEM", 172, "n4"}}},
-          {17, {{"Number of Pregnancies during Service Period", 2}}, {{"HDHBA:CNTNUMBPRGPSE", 142, "n4"}, {"HDHBA:CNTNUMBPRGPST", 157, "n4"}, {"HDHBA:CNTNUMBPRGPSFEM", 172, "n4"}}},
-          {21, {{"Number of Resorptions during Service Period", 2}}, {{"HDHBA:CNTNUMBRPTSME", 142, "n4"}, {"HDHBA:CNTNUMBRPTSMT", 157, "n4"}, {"HDHBA:CNTNUMBRPTSMFEM", 172, "n4"}}},
-          {25, {{"Number of Abortion Heats and Abortion Lambings during Analysis Month", 2}}, {{"HDHBA:CNTABRHLAMAME", 142, "n4"}, {"HDHBA:CNTABRHLAMAMT", 157, "n4"}, {"HDHBA:CNTABRHLAMAM", 172, "n4"}}},
-          {29, {{"Number of Animals PD'd at Last Vet Visit", 2}}, {{"HDHBA:CNTEPDLVV", 142, "n4"}, {"HDHBA:CNTTPDLVV", 157, "n4"}, {"HDHBA:CNTFEMPDLVV", 172, "n4"}}},
+          {5, {{"Number of Animals with 1st Service during Service Period", 2}}, {{"HDHBA:CNTE1SEVSP", 142, "n6"}, {"HDHBA:CNTT1SEVSP", 157, "n6"}, {"HDHBA:CNTFEM1SEVSP", 172, "n6"}}},
+          {9, {{"Number of Animals Pregnant from 1st Service during Service Period", 2}}, {{"HDHBA:CNTEPRG1SEVSP", 142, "n6"}, {"HDHBA:CNTTPRG1SEVSP", 157, "n6"}, {"HDHBA:CNTFEMPRG1SEVSP", 172, "n6"}}},
+          {13, {{"Number of Services during Service Period", 2}}, {{"HDHBA:CNTNUMBSEVSPE", 142, "n6"}, {"HDHBA:CNTNUMBSEVSPT", 157, "n6"}, {"HDHBA:CNTNUMBSEVSPFEM", 172, "n6"}}},
+          {17, {{"Number of Pregnancies during Service Period", 2}}, {{"HDHBA:CNTNUMBPRGPSE", 142, "n6"}, {"HDHBA:CNTNUMBPRGPST", 157, "n6"}, {"HDHBA:CNTNUMBPRGPSFEM", 172, "n6"}}},
+          {21, {{"Number of Resorptions during Service Period", 2}}, {{"HDHBA:CNTNUMBRPTSME", 142, "n6"}, {"HDHBA:CNTNUMBRPTSMT", 157, "n6"}, {"HDHBA:CNTNUMBRPTSMFEM", 172, "n6"}}},
+          {25, {{"Number of Abortion Heats and Abortion Lambings during Analysis Month", 2}}, {{"HDHBA:CNTABRHLAMAME", 142, "n6"}, {"HDHBA:CNTABRHLAMAMT", 157, "n6"}, {"HDHBA:CNTABRHLAMAM", 172, "n6"}}},
+          {29, {{"Number of Animals PD'd at Last Vet Visit", 2}}, {{"HDHBA:CNTEPDLVV", 142, "n6"}, {"HDHBA:CNTTPDLVV", 157, "n6"}, {"HDHBA:CNTFEMPDLVV", 172, "n6"}}},
          }},
         {18,
          {},
          {
-          {1, {{"Number of Theaves that reached 16 Months(487 days) during Analysis Month", 2}}, {{"HDHBA:CNTT16MTHAM", 172, "n4"}}},
-          {5, {{"Number of Theaves NOT Serviced at 16 Months(487 days)", 2}}, {{"HDHBA:CNTTNSEV16MTH", 172, "n4"}}},
-          {9, {{"Number of Theaves that reached 18 Months(548 days) during Analysis Month", 2}}, {{"HDHBA:CNTT18MTHAM", 172, "n4"}}},
-          {13, {{"Number of Theaves NOT Pregnant at 18 Months(548 days)", 2}}, {{"HDHBA:CNTTNPRG18MTH", 172, "n4"}}},
+          {1, {{"Number of Theaves that reached 16 Months(487 days) during Analysis Month", 2}}, {{"HDHBA:CNTT16MTHAM", 172, "n6"}}},
+          {5, {{"Number of Theaves NOT Serviced at 16 Months(487 days)", 2}}, {{"HDHBA:CNTTNSEV16MTH", 172, "n6"}}},
+          {9, {{"Number of Theaves that reached 18 Months(548 days) during Analysis Month", 2}}, {{"HDHBA:CNTT18MTHAM", 172, "n6"}}},
+          {13, {{"Number of Theaves NOT Pregnant at 18 Months(548 days)", 2}}, {{"HDHBA:CNTTNPRG18MTH", 172, "n6"}}},
          }},
         {50,
          {},
          {
-          {1, {{"Number of 1st Lactation Lambings of animals older than 24 Months during Analysis Month", 2}}, {{"HDHBA:CNT1LACLAM24PAM", 172, "n4"}}},
-          {5, {{"Number of Theaves that would be older than 24 months at Lambing", 2}}, {{"HDHBA:CNTTTOLAM24P", 172, "n4"}}},
-          {9, {{"Number of Ewe Cullings during Previous Year", 2}}, {{"HDHBA:CNTECULLPRVY", 172, "n4"}}},
-          {13, {{"Number of Ewe Cullings during Analysis Month", 2}}, {{"HDHBA:CNTECULLAM", 172, "n4"}}},
-          {17, {{"Number of Theave Cullings during Previous Year", 2}}, {{"HDHBA:CNTTCULLPRVY", 172, "n4"}}},
-          {21, {{"Number of Theave Cullings during Analysis Month", 2}}, {{"HDHBA:CNTTCULLAM", 172, "n4"}}},
-          {25, {{"Number of Ewe Mortalities during Previous Year", 2}}, {{"HDHBA:CNTEMORPRVY", 172, "n4"}}},
-          {29, {{"Number of Ewe Mortalities during Analysis Month", 2}}, {{"HDHBA:CNTEMORAM", 172, "n4"}}},
-          {33, {{"Number of Theave Mortalities during Previous Year", 2}}, {{"HDHBA:CNTTMORPRVY", 172, "n4"}}},
-          {37, {{"Number of Theave Mortalities during Analysis Month", 2}}, {{"HDHBA:CNTTMORAM", 172, "n4"}}},
-          {41, {{"Number of Ewes that Lambed during Month, 2 Months before Analysis Month", 2}}, {{"HDHBA:CNTELAMAMMIN2", 172, "n4"}}},
-          {45, {{"Number of Ewes without a Heat or Mating within 50 days after Lambing during the Month, 2 Months before Analysis Month", 2}}, {{"HDHBA:CNTENHMI50AMMIN2", 172, "n4"}}},
+          {1, {{"Number of 1st Lactation Lambings of animals older than 24 Months during Analysis Month", 2}}, {{"HDHBA:CNT1LACLAM24PAM", 172, "n6"}}},
+          {5, {{"Number of Theaves that would be older than 24 months at Lambing", 2}}, {{"HDHBA:CNTTTOLAM24P", 172, "n6"}}},
+          {9, {{"Number of Ewe Cullings during Previous Year", 2}}, {{"HDHBA:CNTECULLPRVY", 172, "n6"}}},
+          {13, {{"Number of Ewe Cullings during Analysis Month", 2}}, {{"HDHBA:CNTECULLAM", 172, "n6"}}},
+          {17, {{"Number of Theave Cullings during Previous Year", 2}}, {{"HDHBA:CNTTCULLPRVY", 172, "n6"}}},
+          {21, {{"Number of Theave Cullings during Analysis Month", 2}}, {{"HDHBA:CNTTCULLAM", 172, "n6"}}},
+          {25, {{"Number of Ewe Mortalities during Previous Year", 2}}, {{"HDHBA:CNTEMORPRVY", 172, "n6"}}},
+          {29, {{"Number of Ewe Mortalities during Analysis Month", 2}}, {{"HDHBA:CNTEMORAM", 172, "n6"}}},
+          {33, {{"Number of Theave Mortalities during Previous Year", 2}}, {{"HDHBA:CNTTMORPRVY", 172, "n6"}}},
+          {37, {{"Number of Theave Mortalities during Analysis Month", 2}}, {{"HDHBA:CNTTMORAM", 172, "n6"}}},
+          {41, {{"Number of Ewes that Lambed during Month, 2 Months before Analysis Month", 2}}, {{"HDHBA:CNTELAMAMMIN2", 172, "n6"}}},
+          {45, {{"Number of Ewes without a Heat or Mating within 50 days after Lambing during the Month, 2 Months before Analysis Month", 2}}, {{"HDHBA:CNTENHMI50AMMIN2", 172, "n6"}}},
          }},
         {20,
          {{13, 109, 76}},
          {
-          {1, {{"Number of Theaves with Mass at 1st Service", 2}}, {{"HDHBA:CNTTMASS1SEV", 172, "n4"}}},
-          {5, {{"Number of 1st Lambings with Mass at 1st Lambing", 2}}, {{"HDHBA:CNT1LAMMASSLAM", 172, "n4"}}},
+          {1, {{"Number of Theaves with Mass at 1st Service", 2}}, {{"HDHBA:CNTTMASS1SEV", 172, "n6"}}},
+          {5, {{"Number of 1st Lambings with Mass at 1st Lambing", 2}}, {{"HDHBA:CNT1LAMMASSLAM", 172, "n6"}}},
           {9, {{"1st Lact", 109}, {"2nd Lact", 126}, {"3rd Lact", 141}, {"4+ Lact", 158}, {"Total", 174}}, {}},
-          {13, {{"Number of Ewes with a Mass", 2}}, {{"HDHBA:CNT1LACEMASS", 109, "n4"}, {"HDHBA:CNT2LACEMASS", 126, "n4"}, {"HDHBA:CNT3LACEMASS", 141, "n4"}, {"HDHBA:CNT4PLACEMASS", 158, "n4"}, {"HDHBA:CNTEMASS", 172, "n4"}}},
+          {13, {{"Number of Ewes with a Mass", 2}}, {{"HDHBA:CNT1LACEMASS", 109, "n6"}, {"HDHBA:CNT2LACEMASS", 126, "n6"}, {"HDHBA:CNT3LACEMASS", 141, "n6"}, {"HDHBA:CNT4PLACEMASS", 158, "n6"}, {"HDHBA:CNTEMASS", 172, "n6"}}},
          }},
     };
 }
@@ -198,27 +198,27 @@ std::vector<SummaryBand> averageBands()
         {35,
          {},
          {
-          {1, {{"Average Ewes Lactating for Analysis Month", 2}}, {{"HDHBA:CALAVGELAM", 172, "n4"}}},
-          {5, {{"Average 1st Lactation Ewes Lactating for Analysis Month", 2}}, {{"HDHBA:CALAVG1LACELAM", 172, "n4"}}},
-          {9, {{"Average Dry Ewes for Analysis Month", 2}}, {{"HDHBA:CALAVGDEAM", 172, "n4"}}},
-          {13, {{"Average Females in Lamb for Analysis Month", 2}}, {{"HDHBA:CALAVGFEMILAMAM", 172, "n4"}}},
-          {17, {{"Average Theaves above 12 Months Not Pregnant for the Analysis Month", 2}}, {{"HDHBA:CALAVGTNPAM", 172, "n4"}}},
-          {21, {{"Average Theaves in Lamb for Analysis Month", 2}}, {{"HDHBA:CALAVGTILAMAM", 172, "n4"}}},
-          {25, {{"Average Lactating Ewes in Lamb for Analysis Month", 2}}, {{"HDHBA:CALAVGLACEILAMAM", 172, "n4"}}},
-          {29, {{"Average 1st Lactating Ewes in Lamb for Analysis Month", 2}}, {{"HDHBA:CALAVG1LACEILAMAM", 172, "n4"}}},
+          {1, {{"Average Ewes Lactating for Analysis Month", 2}}, {{"HDHBA:CALAVGELAM", 172, "n6"}}},
+          {5, {{"Average 1st Lactation Ewes Lactating for Analysis Month", 2}}, {{"HDHBA:CALAVG1LACELAM", 172, "n6"}}},
+          {9, {{"Average Dry Ewes for Analysis Month", 2}}, {{"HDHBA:CALAVGDEAM", 172, "n6"}}},
+          {13, {{"Average Females in Lamb for Analysis Month", 2}}, {{"HDHBA:CALAVGFEMILAMAM", 172, "n6"}}},
+          {17, {{"Average Theaves above 12 Months Not Pregnant for the Analysis Month", 2}}, {{"HDHBA:CALAVGTNPAM", 172, "n6"}}},
+          {21, {{"Average Theaves in Lamb for Analysis Month", 2}}, {{"HDHBA:CALAVGTILAMAM", 172, "n6"}}},
+          {25, {{"Average Lactating Ewes in Lamb for Analysis Month", 2}}, {{"HDHBA:CALAVGLACEILAMAM", 172, "n6"}}},
+          {29, {{"Average 1st Lactating Ewes in Lamb for Analysis Month", 2}}, {{"HDHBA:CALAVG1LACEILAMAM", 172, "n6"}}},
          }},
         {67,
          {{21, 125, 60}, {49, 109, 76}},
          {
-          {1, {{"Average Days Lactating on Last day of the Month", 2}}, {{"HDHBA:AVGDLLASTD", 173, "n3"}}},
-          {5, {{"Average Days Lactating at 1st Service during Service Period", 2}}, {{"HDHBA:AVGDL1SEVSP", 173, "n3"}}},
+          {1, {{"Average Days Lactating on Last day of the Month", 2}}, {{"HDHBA:AVGDLLASTD", 171, "n6"}}},
+          {5, {{"Average Days Lactating at 1st Service during Service Period", 2}}, {{"HDHBA:AVGDL1SEVSP", 171, "n6"}}},
           {9, {{"Average Age at Lambing of 1st Lactation Animals", 2}}, {{"HDHBA:AVGAGELAM1LAC", 173, "n4.1"}}},
           {13, {{"Average Age at Lambing of Expected 1st Lactation Animals", 2}}, {{"HDHBA:AVGAGELAMEXP1LAC", 173, "n4.1"}}},
           {17, {{"2nd Lact", 126}, {"3rd Lact", 141}, {"4+ Lact", 157}, {"2+ Lact", 172}}, {}},
-          {21, {{"Average Days Dry", 2}}, {{"HDHBA:AVGDC2LAC", 128, "n4"}, {"HDHBA:AVGDC3LAC", 142, "n4"}, {"HDHBA:AVGDC4PLAC", 158, "n4"}, {"HDHBA:AVGDC2PLAC", 172, "n4"}}},
-          {25, {{"Average Inter-Lamb Period", 2}}, {{"HDHBA:AVGILP2LAC", 128, "n4"}, {"HDHBA:AVGILP3LAC", 142, "n4"}, {"HDHBA:AVGILP4PLAC", 158, "n4"}, {"HDHBA:AVGILP2PLAC", 172, "n4"}}},
-          {29, {{"Average Inter-Lamb Period based on Expected Lamb Date for Ewes", 2}}, {{"HDHBA:AVGILPEXPLAME", 172, "n4"}}},
-          {33, {{"Average Open Days of Ewes Currently Confirmed Pregnant", 2}}, {{"HDHBA:AVGOPNECONFPRG", 172, "n4"}}},
+          {21, {{"Average Days Dry", 2}}, {{"HDHBA:AVGDC2LAC", 128, "n6"}, {"HDHBA:AVGDC3LAC", 142, "n6"}, {"HDHBA:AVGDC4PLAC", 158, "n6"}, {"HDHBA:AVGDC2PLAC", 172, "n6"}}},
+          {25, {{"Average Inter-Lamb Period", 2}}, {{"HDHBA:AVGILP2LAC", 128, "n6"}, {"HDHBA:AVGILP3LAC", 142, "n6"}, {"HDHBA:AVGILP4PLAC", 158, "n6"}, {"HDHBA:AVGILP2PLAC", 172, "n6"}}},
+          {29, {{"Average Inter-Lamb Period based on Expected Lamb Date for Ewes", 2}}, {{"HDHBA:AVGILPEXPLAME", 172, "n6"}}},
+          {33, {{"Average Open Days of Ewes Currently Confirmed Pregnant", 2}}, {{"HDHBA:AVGOPNECONFPRG", 172, "n6"}}},
           {37, {{"Average Mass of Theaves at 1st Service", 2}}, {{"HDHBA:AVGMASST1SEV", 172, "n5.1"}}},
           {41, {{"Average Mass of Theaves at Lambing", 2}}, {{"HDHBA:AVGMASSTLAM", 171, "n5.1"}}},
           {45, {{"1st Lact", 110}, {"2nd Lact", 125}, {"3rd Lact", 140}, {"4+ Lact", 156}, {"Total", 174}}, {}},
@@ -371,13 +371,18 @@ const std::vector<std::vector<DefinitionLine>>& definitionBands()
 }
 
 // The room a stored value's picture takes, so that it ends where the
-// column's figures end.
+// column's figures end. Counts print through "n6", which holds every count a
+// flock can store (65,535); four places would print a flock of 2,000 as
+// "####". The average days lactating take six as well, their figures still
+// ending where three ended. Only the theave mortalities by age keep four:
+// their long caption leaves the first column no more room, and no flock
+// loses 10,000 theaves of one age in a month.
 double widthOf(std::string_view picture)
 {
     if (picture.starts_with("d")) return 18;
     if (picture == "n6.2") return 13;
     if (picture == "n5.1") return 11;
-    if (picture == "n4" || picture == "n4.1") return 10;
+    if (picture == "n6" || picture == "n4" || picture == "n4.1") return 10;
     return 8;
 }
 

@@ -49,6 +49,11 @@ void titleControls(Band& header, bool landscape)
     header.controls.push_back(line(0, 24, landscape ? kLandscape : kPortrait, 24));
 }
 
+// An average of days: six places, so that ewes whose drying off was never
+// recorded print their thousand days and more whole rather than as "###";
+// its figures end where the three places of the layout ended.
+constexpr const char* kAverageDays = "n6B";
+
 // A count ("n6B") and its percentage ("n3B") beside it.
 void countAndShare(Band& band, double y, double countX, double shareX, const std::string& count,
                    const std::string& share)
@@ -163,7 +168,7 @@ void theaveRows(Band& page)
     c.push_back(text(2, 70, "Number of Barren Theaves"));
     countAndShare(page, 70, 162, 172, "LOC:NOBARRTHEAVES", element("LAR:THEAVEPER", 5));
     c.push_back(text(2, 77, "Average Days in Lamb (Theaves)"));
-    c.push_back(field(166, 77, "LOC:AVGDILTHEAVES", "n3B", 6));
+    c.push_back(field(162, 77, "LOC:AVGDILTHEAVES", kAverageDays, 10));
 }
 
 // The ewes by lactation: elements 2 to 4, then the total.
@@ -184,12 +189,13 @@ void eweRows(Band& page)
                           element(kEweRows[r].share, n));
         }
     }
-    const double avgX[] = {89, 114, 136, 163};
+    const double avgX[] = {85, 110, 132, 159};
     const std::pair<double, const char*> averages[] = {{142, "LAR:AVGLACTEWEDL"}, {147, "LAR:AVGLACTEWESDIL"}};
     c.push_back(text(2, 142, "Average Days Lactating"));
     c.push_back(text(2, 147, "Average Days in Lamb (Lactating Ewes)"));
     for (const auto& [y, array] : averages)
-        for (int i = 0; i < 4; ++i) c.push_back(field(avgX[i], y, element(array, i < 3 ? i + 2 : 1), "n3B", 6));
+        for (int i = 0; i < 4; ++i)
+            c.push_back(field(avgX[i], y, element(array, i < 3 ? i + 2 : 1), kAverageDays, 10));
     c.push_back(text(2, 152, "Average Lactation Number (Lactating & Dry Ewes)"));
     c.push_back(field(163, 152, "LOC:AVGLACTNUMB", "n4.1B", 8));
 }

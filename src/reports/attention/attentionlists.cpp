@@ -19,7 +19,10 @@ namespace {
 // A column of a member's row: its heading (an upper and a lower line; a
 // heading over several columns stands with the first of them), the field
 // and its picture, and where it stands. A column without a field only heads
-// the space or the remarks below.
+// the space or the remarks below. Days lactating and days in lamb print
+// four figures without a separator ("n_4B"), so that a ewe never dried off
+// or a service never diagnosed shows its thousand days rather than "###";
+// days to drying off and to lambing likewise with their sign ("n-_5B").
 struct Col {
     const char* upper;
     const char* lower;
@@ -171,8 +174,8 @@ std::vector<Control> currentHeading(double x, double firstFrom, double firstTo, 
 
 constexpr Col kDTL[] = {
     {"Exp", "Lamb Date", "WRK1:EXPLAMBDATE", "d05B", 1},
-    {"Days to", "Dry", "WRK1:DAYSTOWEAN", "n-4B", 14, 16},
-    {nullptr, "Lamb", "WRK1:DAYSTOLAMB", "n-4", 23},
+    {"Days to", "Dry", "WRK1:DAYSTOWEAN", "n-_5B", 14, 16},
+    {nullptr, "Lamb", "WRK1:DAYSTOLAMB", "n-_5", 23},
     {nullptr, "Identity No.", "WRK1:IDENNUMB", "s14", 32},
     {"Prod", "Group", "WRK1:PRODGROUP", "s8", 57},
     {"Srv", "Cde", "WRK1:SYSCODE02", "s3", 72},
@@ -204,10 +207,10 @@ constexpr Col kDTW[] = {
     {nullptr, "Breed Grp", "WRK1:BRD_GROUP", "s14", 39},
     {nullptr, "P Grp", "WRK1:PRODGROUP", "s8", 64},
     {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 80},
-    {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 88},
-    {nullptr, "DiL", "WRK1:DAYSINLAMB", "n4B", 97},
-    {"Days to", "Wean", "WRK1:DAYSTOWEAN", "n-4B", 107},
-    {nullptr, "Lamb", "WRK1:DAYSTOLAMB", "n-4B", 118},
+    {nullptr, "DL", "WRK1:DAYSLACTAT", "n_4B", 88},
+    {nullptr, "DiL", "WRK1:DAYSINLAMB", "n_4B", 97},
+    {"Days to", "Wean", "WRK1:DAYSTOWEAN", "n-_5B", 107},
+    {nullptr, "Lamb", "WRK1:DAYSTOLAMB", "n-_5B", 118},
     {"Prv", "Dys", "WRK1:SYSCODE01", "s3", 131},
     {"Frt", "Sts", "WRK1:FERTSTATUS", "s1", 141},
     // The heading over both quarters is placed by shapeOf(), clear of the page's edge.
@@ -216,7 +219,7 @@ constexpr Col kDTW[] = {
 };
 constexpr Col kPD1Condensed[] = {
     {nullptr, "Identity No.", "WRK1:IDENNUMB", "s14", 1},
-    {"Est", "DiL", "WRK1:DAYSINLAMB", "n3B", 28},
+    {"Est", "DiL", "WRK1:DAYSINLAMB", "n_4B", 28},
     {nullptr, "AI's", "WRK1:NOSERVICES", "n2", 37},
     {"Expected", "Lamb Date", "WRK1:EXPLAMBDATE", "d05B", 44},
     {nullptr, "ILP", "WRK1:INTLAMBPER", "n_4B", 60},
@@ -238,7 +241,7 @@ constexpr Col kPD1Condensed[] = {
 };
 constexpr Col kPD1Shortened[] = {
     {nullptr, "Identity No.", "WRK1:IDENNUMB", "s14", 1},
-    {"Est", "DiL", "WRK1:DAYSINLAMB", "n3", 24},
+    {"Est", "DiL", "WRK1:DAYSINLAMB", "n_4", 24},
     {"No.", "AI's", "WRK1:NOSERVICES", "n2", 32},
     {nullptr, "PD Results/Notes", nullptr, nullptr, 38},
     {nullptr, "P Grp", "WRK1:PRODGROUP", "s8", 102},
@@ -253,7 +256,7 @@ constexpr Col kHOD[] = {
     {nullptr, "Identity No.", "WRK1:IDENNUMB", "s14", 1},
     {nullptr, "P Grp", "WRK1:PRODGROUP", "s8", 28},
     {"Theave", "Age", "WRK1:AGEATLAMB", "n3B", 45},
-    {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 54},
+    {nullptr, "DL", "WRK1:DAYSLACTAT", "n_4B", 54},
     {"Last", "Lamb Date", "WRK1:LAMBDATE", "d05B", 65},
     {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 81},
     {nullptr, "Mass", "WRK1:WEIGHT", "n4.1B", 89},
@@ -271,7 +274,7 @@ constexpr Col kHOD[] = {
 constexpr Col kD4B[] = {
     {nullptr, "Identity No.", "WRK1:IDENNUMB", "s14", 1},
     {"Heif", "Age", "WRK1:AGEATLAMB", "n3B", 28},
-    {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 37},
+    {nullptr, "DL", "WRK1:DAYSLACTAT", "n_4B", 37},
     {"Last", "Lamb Date", "WRK1:LAMBDATE", "d05B", 48},
     {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 64},
     {nullptr, "Mass", "WRK1:WEIGHT", "n4.1B", 72},
@@ -291,7 +294,7 @@ constexpr Col kNIL[] = {
     {nullptr, "Identity No.", "WRK1:IDENNUMB", "s14", 1},
     {nullptr, "P Grp", "WRK1:PRODGROUP", "s8", 28},
     {"Theave", "Age", "WRK1:AGEATLAMB", "n3B", 45},
-    {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 54},
+    {nullptr, "DL", "WRK1:DAYSLACTAT", "n_4B", 54},
     {"Last", "Lamb Date", "WRK1:LAMBDATE", "d05B", 65},
     {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 81},
     {nullptr, "Mass", "WRK1:WEIGHT", "n4.1B", 89},
@@ -313,7 +316,7 @@ constexpr Col k21D[] = {
     {nullptr, "Age", "WRK1:AGEATLAMB", "n3B", 42},
     {nullptr, "Lamb Date", "WRK1:LAMBDATE", "d05B", 49},
     {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 63, 64},
-    {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 70},
+    {nullptr, "DL", "WRK1:DAYSLACTAT", "n_4B", 70},
     {"Prev", "Dyst", "WRK1:SYSCODE01", "s3", 79},
     {"No.", "AI's", "WRK1:NOSERVICES", "n3", 86},
     {"Last", "Heat", "WRK1:OESDATE", "d05B", 93},
@@ -329,7 +332,7 @@ constexpr Col kFER[] = {
     {nullptr, "Age", "WRK1:AGEATLAMB", "n5B", 56, 57},
     {nullptr, "Lamb Date", "WRK1:LAMBDATE", "d05B", 66},
     {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 81},
-    {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 87},
+    {nullptr, "DL", "WRK1:DAYSLACTAT", "n_4B", 87},
     {nullptr, "Dyst", "WRK1:SYSCODE01", "s3", 96},
     {"Fert", "Sts", "WRK1:FERTSTATUS", "s1", 104},
     {"Activity", "Due Date", "WRK1:STRDUEDATE", "d05B", 109, 110},
@@ -367,7 +370,7 @@ constexpr Col kFUM[] = {
     {nullptr, "Age", "WRK1:AGEATLAMB", "n3B", 55, 55.5},
     {nullptr, "Lamb Date", "WRK1:LAMBDATE", "d05B", 62},
     {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 76, 77},
-    {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 84},
+    {nullptr, "DL", "WRK1:DAYSLACTAT", "n_4B", 84},
     {nullptr, "Dyst", "WRK1:SYSCODE01", "s3", 93},
     {"Fert", "Sts", "WRK1:FERTSTATUS", "s1", 100},
     {"Treatment", "Due Date", "WRK1:STRDUEDATE", "d05B", 105, 106},
@@ -381,7 +384,7 @@ constexpr Col kMED[] = {
     {"Heif", "Age", "WRK1:AGEATLAMB", "n3B", 53, 54.5},
     {"Last", "Lamb Date", "WRK1:LAMBDATE", "d05B", 61},
     {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 75, 76},
-    {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 83},
+    {nullptr, "DL", "WRK1:DAYSLACTAT", "n_4B", 83},
     {nullptr, "Dyst", "WRK1:SYSCODE01", "s3", 93},
     {"Fert", "Sts", "WRK1:FERTSTATUS", "s1", 102},
     {nullptr, "Notes", nullptr, nullptr, 110},
@@ -392,7 +395,7 @@ constexpr Col kMAS[] = {
     {"Last", "Lamb Date", "WRK1:LAMBDATE", "d05B", 41},
     {"Mastitis", "Date", "WRK1:PRJWEANDATE", "d05B", 55, 56},
     {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 69},
-    {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 74},
+    {nullptr, "DL", "WRK1:DAYSLACTAT", "n_4B", 74},
     {"Fert", "Sts", "WRK1:FERTSTATUS", "s1", 83},
     {nullptr, "Right Udd", "WRK1:RWFIELD01", "s8", 92},
     {nullptr, "Left Udd", "WRK1:RWFIELD03", "s8", 117},
@@ -421,9 +424,9 @@ constexpr Col kPGV[] = {
     {nullptr, "P Grp", "WRK1:PRODGROUP", "s8", 37},
     {nullptr, "LN", "WRK1:LACTNUMB", "n2", 51},
     {nullptr, "Lamb Date", "WRK1:LAMBDATE", "d05B", 58},
-    {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 71, 72.5},
+    {nullptr, "DL", "WRK1:DAYSLACTAT", "n_4B", 71, 72.5},
     {"Preg", "Sts", "WRK1:PREGSTATUS", "s1", 84},
-    {nullptr, "DiL", "WRK1:DAYSINLAMB", "n3B", 89},
+    {nullptr, "DiL", "WRK1:DAYSINLAMB", "n_4B", 89},
     {"Fert", "Sts", "WRK1:FERTSTATUS", "s1", 98},
     {nullptr, "Serv. Sire", "WRK1:BULLIDEN", "s14", 104},
     {"Imp", "Code", "WRK1:SYSCODE02", "s3", 129},
@@ -435,9 +438,9 @@ constexpr Col kFGV[] = {
     {nullptr, "F Grp", "WRK1:PRODGROUP", "s8", 36},
     {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 52},
     {nullptr, "Lamb Date", "WRK1:LAMBDATE", "d05B", 59},
-    {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 74},
+    {nullptr, "DL", "WRK1:DAYSLACTAT", "n_4B", 74},
     {"Preg", "Sts", "WRK1:PREGSTATUS", "s1", 83},
-    {nullptr, "DiL", "WRK1:DAYSINLAMB", "n3B", 89},
+    {nullptr, "DiL", "WRK1:DAYSINLAMB", "n_4B", 89},
     {"Fert", "Sts", "WRK1:FERTSTATUS", "s1", 97},
     {nullptr, "Serv. Sire", "WRK1:BULLIDEN", "s14", 103},
     {"Imp", "Code", "WRK1:SYSCODE02", "s3", 129},
@@ -448,10 +451,10 @@ constexpr Col kCOM[] = {
     {nullptr, "P Grp", "WRK1:PRODGROUP", "s8", 26},
     {nullptr, "LN", "WRK1:LACTNUMB", "n2", 40},
     {nullptr, "Lamb Date", "WRK1:LAMBDATE", "d05B", 46},
-    {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 62},
+    {nullptr, "DL", "WRK1:DAYSLACTAT", "n_4B", 62},
     {"Proj", "Dry Date", "WRK1:PRJWEANDATE", "d05B", 71},
     {"Preg", "Sts", "WRK1:PREGSTATUS", "s1", 87},
-    {nullptr, "DiL", "WRK1:DAYSINLAMB", "n3B", 92},
+    {nullptr, "DiL", "WRK1:DAYSINLAMB", "n_4B", 92},
     {"Fert", "Sts", "WRK1:FERTSTATUS", "s1", 101},
     {nullptr, "Mass", "WRK1:WEIGHT", "n5.1", 106},
     {nullptr, "C.S.", "WRK1:CONDSCORE", "n3.1", 119},
@@ -474,7 +477,7 @@ constexpr Col kUAR[] = {
     {nullptr, "Age", "WRK1:AGEATLAMB", "n3B", 106},
     {nullptr, "Lamb Date", "WRK1:LAMBDATE", "d05B", 114},
     {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 129},
-    {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 136},
+    {nullptr, "DL", "WRK1:DAYSLACTAT", "n_4B", 136},
     {nullptr, "Dyst", "WRK1:SYSCODE01", "s3", 146},
     {"Fert", "Sts", "WRK1:FERTSTATUS", "s1", 153},
 };

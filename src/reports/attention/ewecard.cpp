@@ -74,7 +74,7 @@ Band cardHeader()
         text(39, 13, "DOB:"), field(47, 13, "WRK1:BRTDATE", "d05B", 19),
         text(67, 13, "Dam:"), field(76, 13, "WRK1:DAMIDEN", "s14", 25.5),
         text(102, 13, "Sire:"), field(110, 13, "WRK1:SIREIDEN", "s14", 25.5),
-        text(167, 13, "DL:"), field(173, 13, "WRK1:DAYSLACTAT", "n3B", 8),
+        text(167, 13, "DL:"), field(173, 13, "WRK1:DAYSLACTAT", "n_4B", 8),
         text(3, 17, "Comment-1:"), field(22, 17, "LOC:CMT1CODE", "s3", 5.5), field(28, 17, "LOC:CMT1DESC", "s68", 72),
         text(102, 17, "Production Group:"), field(129, 17, "WRK1:PRODGROUP", "s8", 22.5),
         text(152, 17, "Lactation No .:"), field(173, 17, "WRK1:LACTNUMB", "n3B", 8),

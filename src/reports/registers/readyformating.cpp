@@ -21,7 +21,9 @@ constexpr HeadedColumn kReadyForMatingColumns[] = {
     {"", 0, "Biological Sire", 41, "WRK1:SIREIDEN", 41, "s14", 24},
     {"Lamb Date", 67, "or Age", 69, "WRK1:DATEAGE", 66, "s8", 14},
     {"", 0, "LN", 82, "WRK1:LACTNUMB", 81, "n2B", 7},
-    {"", 0, "DL", 90, "WRK1:DAYSLACTAT", 89, "n4B", 6},
+    // Days lactating without a separator, so that four figures (a ewe never
+    // dried off) fit where "1,059" would print as "####".
+    {"", 0, "DL", 90, "WRK1:DAYSLACTAT", 89, "n_4B", 6},
     {"No", 97, "Srv", 96, "WRK1:NOSERVICES", 95, "n2B", 8},
     {"", 0, "Mass", 105, "WRK1:WEIGHT", 104, "n5.1B", 8},
     {"Latest", 110, "BCS", 118, "WRK1:CONDSCORE", 118, "n3.1B", 9},

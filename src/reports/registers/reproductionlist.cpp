@@ -39,13 +39,15 @@ constexpr Cell kFirstRow[] = {
     {143, 10, "WRK1:DAYSLACTAT", "n6B", HAlign::Right}, {167, 10, "WRK1:WEIGHT", "n5.1B", HAlign::Right},
     {178, 7, "WRK1:CONDSCORE", "n3.1B", HAlign::Right},
 };
+// Days in lamb without a separator: four figures (a service never diagnosed)
+// fit where "###" would print.
 constexpr Cell kSecondRow[] = {
     {1, 8, "WRK1:LACTNUMB", "n2", HAlign::Left},        {9, 23, "WRK1:SIREIDEN", "s14"},
     {32, 14, "WRK1:VWPENDDATE", "d05B"},                {46, 15, "WRK1:FEEDGROUP", "s8"},
     {61, 16, "WRK1:SIREIDEN1", "s8"},                   {77, 17, "WRK1:SIREIDEN2", "s8"},
     {94, 14, "WRK1:SIREIDEN3", "s8"},                   {110, 6, "WRK1:PREGSTATUS", "s1", HAlign::Centre},
     {116, 14, "WRK1:OESDATE2", "d05B"},                 {130, 13, "WRK1:EXPLAMBDATE", "d05B"},
-    {143, 4, "WRK1:LACTSTATUS", "s1", HAlign::Centre},  {147, 8, "WRK1:DAYSINLAMB", "n3B", HAlign::Right},
+    {143, 4, "WRK1:LACTSTATUS", "s1", HAlign::Centre},  {147, 8, "WRK1:DAYSINLAMB", "n_4B", HAlign::Right},
     {155, 30, "WRK1:BULLIDEN", "s14"},
 };
 
@@ -143,7 +145,7 @@ constexpr Cell kListSecondRow[] = {
     {61, 15, "WRK1:SIREIDEN1", "s8"},                   {77, 16, "WRK1:SIREIDEN2", "s8"},
     {94, 13, "WRK1:SIREIDEN3", "s8"},                   {110, 5, "WRK1:PREGSTATUS", "s1", HAlign::Centre},
     {116, 13, "WRK1:OESDATE2", "d05B"},                 {130, 13, "WRK1:EXPLAMBDATE", "d05B"},
-    {143, 4, "WRK1:LACTSTATUS", "s1", HAlign::Centre},  {147, 10, "WRK1:DAYSINLAMB", "n3B", HAlign::Right},
+    {143, 4, "WRK1:LACTSTATUS", "s1", HAlign::Centre},  {147, 10, "WRK1:DAYSINLAMB", "n_4B", HAlign::Right},
     {158, 27, "WRK1:BULLIDEN", "s10"},
 };
 

@@ -142,7 +142,11 @@ ColumnPlaces placeColumns(const UserDefinedPrint& print, const TextMeasure& meas
     };
     for (std::size_t i = 0; i < n; ++i) {
         const UserDefinedColumn& c = print.columns[i];
-        grid[i] = ax(4.0 * slotChars(c));
+        // The next column starts the print width on, also where the width
+        // is 0 or past 80 and the picture holds 80: a width of 0 takes only
+        // the room its texts need, not 80 characters that push the columns
+        // after it off the page.
+        grid[i] = ax(4.0 * c.width);
         widen(i, cutHeading(c.heading1, c.width));
         widen(i, cutHeading(c.heading2, c.width));
         if (i < print.totals.size()) widen(i, print.totals[i]);

@@ -2,6 +2,9 @@
 // stored, and the definitions' fixed page.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <variant>
+
 #include "reports/captionvalues.h"
 #include "dictionary/generated/HDATA11A.h"
 #include "reports/reportfixture.h"
@@ -17,7 +20,8 @@ const Date kMonthEnd = Date::fromYmd(2026, 11, 30);
 
 class FlockBreedAnalysis : public ReportTest {
 protected:
-    void addAnalysis()
+    // The month of all flocks and breeds, with what `fill` stores in it.
+    void addMonth(const std::function<void(dict::HDHBA::Record&)>& fill)
     {
         auto a = ctx().access<dict::HDATA11A>();
         a->clear();
@@ -25,12 +29,18 @@ protected:
         r.ANANUMB = 1;
         r.BRDCODE = "000";
         r.LASTDATE = kMonthEnd;
-        r.MFSTDATE = Date::fromYmd(2026, 11, 1);
-        r.CNTEIHRD = 250;
-        r.CNTEL = 180;
-        r.PEREL = *Decimal::parse("72.00");
-        r.AVGMASSE = *Decimal::parse("61.4");
+        fill(r);
         ASSERT_EQ(a->insert(), 0);
+    }
+    void addAnalysis()
+    {
+        addMonth([](dict::HDHBA::Record& r) {
+            r.MFSTDATE = Date::fromYmd(2026, 11, 1);
+            r.CNTEIHRD = 250;
+            r.CNTEL = 180;
+            r.PEREL = *Decimal::parse("72.00");
+            r.AVGMASSE = *Decimal::parse("61.4");
+        });
     }
 };
 
@@ -60,6 +70,32 @@ TEST_F(FlockBreedAnalysis, SummaryPrintsTheStoredMonthAsStored)
     EXPECT_NE(findText(second, "Flock/Breed Analysis Summary"), nullptr);
     EXPECT_EQ(countText(doc, "250"), 2);   // in the females and as the ewes' total
     EXPECT_EQ(countText(doc, "61.4"), 1);
+}
+
+// A count or a day average prints whole up to the largest a month can store:
+// a flock of 2,000 ewes and 65,535 females, never "####".
+TEST_F(FlockBreedAnalysis, SummaryPrintsEveryCountWholeToItsLargest)
+{
+    addMonth([](dict::HDHBA::Record& r) {
+        r.CNTFEMANIM = 65535;
+        r.CNTEIHRD = 2000;
+        r.CNTNUMBSEVSPFEM = 12345;
+        r.CNTT181T365 = 1000;
+        r.AVGDLLASTD = 1010;   // ewes whose drying off was never recorded
+    });
+    ASSERT_EQ(PrintFlockBreedAnalysisSummary(ctx(), host_, 0, "000", kMonthEnd, kBreedAnalysisToday), Response::Completed);
+    const PageDocument& doc = previewed();
+    const Page& page = doc.pages[0];
+    EXPECT_EQ(valueAfter(page, "Total Number of Female Animals"), "65,535");
+    EXPECT_EQ(countText(doc, "2,000"), 2);   // in the females and as the ewes' total
+    EXPECT_EQ(countText(doc, "12,345"), 1);
+    EXPECT_EQ(countText(doc, "1,000"), 1);
+    EXPECT_EQ(valueAfter(doc.pages[1], "Average Days Lactating on Last day of the Month"), "1,010");
+    for (const auto& p : doc.pages)
+        for (const auto& item : p.items)
+            if (const auto* t = std::get_if<TextItem>(&item)) {
+                EXPECT_EQ(t->text.find('#'), std::string::npos) << t->text;
+            }
 }
 
 TEST_F(FlockBreedAnalysis, AMissingMonthIsToldAndNothingPrints)

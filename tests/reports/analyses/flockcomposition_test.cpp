@@ -98,6 +98,25 @@ TEST_F(FlockComposition, SummaryPrintsEachCountBesideItsShareOfItsOwnBase)
     EXPECT_EQ(valueAfter(page, "Average Lactation Number (Lactating & Dry Ewes)"), "2.3");
 }
 
+// Averages of days print whole past three figures, where three ended: ewes
+// whose drying off was never recorded lactate a thousand days and more.
+TEST_F(FlockComposition, AveragesOfDaysPrintWholePastThreeFigures)
+{
+    addSnapshot(0, "000", 1);
+    auto s = ctx().access<dict::HDATA03A>();
+    s->clear();
+    s.rec().COMPNUMB = 1;
+    ASSERT_EQ(s->fetch(dict::HDSNP::COMPNUMBK), 0);
+    s.rec().AVGLACTEWEDL = {1100, 1010, 1020, 65535};
+    s.rec().AVGDILTHEAVES = 1000;
+    ASSERT_EQ(s->update(), 0);
+    ASSERT_EQ(PrintFlockCompositionSummary(ctx(), host_, 0, "000", kCompiled, kFlockCompositionToday), Response::Completed);
+    const Page& page = previewed().pages[0];
+    const Rows rows = bodyRows(page, 35, 270);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Average Days Lactating | 1,010 | 1,020 | 65,535 | 1,100"), rows.end());
+    EXPECT_EQ(valueAfter(page, "Average Days in Lamb (Theaves)"), "1,000");
+}
+
 TEST_F(FlockComposition, AMissingSnapshotFlockOrBreedIsToldAndNothingPrints)
 {
     addSnapshot(7, "DOR", 1);   // flock 7 is not in the flock table

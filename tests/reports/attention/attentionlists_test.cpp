@@ -472,6 +472,28 @@ TEST_F(AttentionFamily, EachMemberPrintsItsPageModel)
     }
 }
 
+// Days lactating and in lamb, and days to drying off and to lambing, print
+// whole to four figures on every list that carries them: a ewe never dried
+// off, a service never diagnosed, a lambing date long past.
+TEST_F(AttentionFamily, DaysLactatingAndInLambPrintWholeToFourFigures)
+{
+    addWork1("ZA1", "ZA1", "", 0, [](dict::WRK1::Record& r) {
+        r.DAYSLACTAT = 1059;
+        r.DAYSINLAMB = 9999;
+        r.DAYSTOWEAN = -1100;
+        r.DAYSTOLAMB = -1200;
+    });
+    for (const M member : {M::PD1Condensed, M::PD1Shortened, M::HOD, M::NIL, M::D21, M::D4B, M::DTL, M::DTW,
+                           M::FER, M::FUM, M::MED, M::MAS, M::PGV, M::FGV, M::COM, M::UAR}) {
+        HeadlessReportHost host;
+        SCOPED_TRACE(std::string(procedureName(member)));
+        ASSERT_EQ(PrintAttentionList(ctx(), host, member, {0, 2, kStart, kEnd, "Heat"}, kDay), Response::Completed);
+        const Page& page = host.previewed()->pages.at(0);
+        EXPECT_TRUE(findText(page, "1059") || findText(page, "9999") || findText(page, "-1100"));
+        for (const TextItem* t : textsOf(page)) EXPECT_EQ(t->text.find('#'), std::string::npos) << t->text;
+    }
+}
+
 TEST_F(AttentionFamily, TheShortenedPdListPrintsNoRemarksAndCountsItsRows)
 {
     addRow("ZA1", "check the udder", 1, 0);

@@ -50,6 +50,16 @@ TEST_F(ReadyForMating, EveryRowPrintsAndCountsWithZeroFiguresBlank)
     EXPECT_EQ(valueAfter(page, "Records Printed .:"), "2");   // an animal of two rows counts twice
 }
 
+// Days lactating print whole to four figures: a ewe whose drying off was
+// never recorded has lactated a thousand days and more.
+TEST_F(ReadyForMating, DaysLactatingPrintWholeToFourFigures)
+{
+    addWork1("E-1", "E-1", "", 0, [](dict::WRK1::Record& r) { r.DAYSLACTAT = 9999; });
+    const std::array<Date, 2> dates{Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 3, 2)};
+    ASSERT_EQ(PrintReadyForMatingAnimals(ctx(), host_, {}, dates, kReadyForMatingToday), Response::Completed);
+    EXPECT_EQ(valueAfter(previewed().pages.at(0), "E-1"), "9999");
+}
+
 TEST_F(ReadyForMating, AnEmptyTableSaysSo)
 {
     EXPECT_EQ(PrintReadyForMatingAnimals(ctx(), host_, {}, {}, kReadyForMatingToday), Response::Cancelled);

@@ -88,6 +88,18 @@ TEST_F(ReproductionList, TheHandDrivenListPrintsTwoLinesAndRemarksPerFemale)
     EXPECT_EQ(valueAfter(page, "Records Printed:"), "2");
 }
 
+// Days in lamb print whole to four figures on both lists: a service never
+// diagnosed counts a thousand days and more.
+TEST_F(ReproductionList, DaysInLambPrintWholeToFourFigures)
+{
+    addWork1("E-1", "E-1", "", 0, [](dict::WRK1::Record& r) { r.DAYSINLAMB = 9999; });
+    ASSERT_EQ(PrintReproductionList(ctx(), host_, 0, 1, kReproductionListToday), Response::Completed);
+    EXPECT_NE(findText(previewed().pages.at(0), "9999"), nullptr);
+    HeadlessReportHost standard;
+    ASSERT_EQ(PrintReproductionListStandard(ctx(), standard, 0, 1, kReproductionListToday), Response::Completed);
+    EXPECT_NE(findText(standard.previewed()->pages.at(0), "9999"), nullptr);
+}
+
 TEST_F(ReproductionList, AnEmptyHandDrivenListStillShowsItsCountOfNone)
 {
     EXPECT_EQ(PrintReproductionList(ctx(), host_, 0, 1, kReproductionListToday), Response::Completed);

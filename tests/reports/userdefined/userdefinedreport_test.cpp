@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "dictionary/seed.h"
@@ -118,6 +119,27 @@ TEST_F(UserDefinedReport, AColumnPrintsInTheReportsSizeAndCutsOnlyBeyondItsWidth
     }
     EXPECT_EQ(countText(doc, "MER"), 2);   // "MERINO" cut to the column's three
     EXPECT_FALSE(findText(page, "MERINO"));
+}
+
+// A column of print width 0 takes the room its values need, not 80
+// characters: the columns after it stay on the page, in the report's size.
+TEST_F(UserDefinedReport, AColumnOfWidthNoneTakesOnlyWhatItsValuesNeed)
+{
+    const PageDocument& doc = print(3, {{"Born", "", 0, false}, {"Mass", "kg", 8, true}, {"Name", "", 65, false}},
+                                    {"24/04/2023", "5/07/2022", "30/06/2022"});
+    EXPECT_EQ(doc.orientation, Orientation::Portrait);
+    const Page& page = doc.pages.at(0);
+    const TextItem* born = findText(page, "24/04/2023");
+    const TextItem* mass = findText(page, "Mass");
+    const TextItem* name = findText(page, "Name");
+    ASSERT_TRUE(born && mass && name);
+    EXPECT_GT(mass->x, born->x + born->width);
+    EXPECT_LT(mass->x, born->x + born->width + 10);
+    EXPECT_DOUBLE_EQ(name->font.pointSize, 8.0);
+    for (const auto& item : page.items)
+        if (const auto* t = std::get_if<TextItem>(&item)) {
+            EXPECT_LE(t->x + t->width, 10 + 185.0 + 1e-6) << t->text;   // the page's body
+        }
 }
 
 TEST_F(UserDefinedReport, AWideLayoutPrintsOnTheLandscapePageOfTheSettings)
