@@ -189,8 +189,16 @@ void sizeEntry(QLineEdit* edit, const FormField& f, const FieldDecl* field, bool
         const FieldDecl* code = f.lookup->storesNumber && f.lookup->lookup.table
                                     ? &declOf(*f.lookup->lookup.table, f.lookup->lookup.codeField())
                                     : field;
-        if (code && isText(*code))
-            edit->setMinimumWidth(entryWidth(*edit, std::min<int>(static_cast<int>(code->textLength()), 20), false));
+        if (code && isText(*code)) {
+            const int chars = std::min<int>(static_cast<int>(code->textLength()), 20);
+            edit->setMinimumWidth(entryWidth(*edit, chars, false));
+            // A code of wide letters or figures ("007", "MMM") keeps room for
+            // itself once it is shown, however the description beside it grows.
+            QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, chars] {
+                const int wanted = entryWidth(*edit, chars, false);
+                if (wanted > edit->minimumWidth()) edit->setMinimumWidth(wanted);
+            });
+        }
     }
     if (!field) return;
     // A field refused when longer takes what is typed or pasted whole, so

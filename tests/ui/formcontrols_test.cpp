@@ -490,6 +490,13 @@ private slots:
             QLineEdit* entry = form.editor(field);
             QVERIFY2(entry->width() >= entryWidth(*entry, code, false), qPrintable(QString::number(code)));
         }
+        // A code of letters wider than most shows whole once it stands there.
+        QLineEdit* entry = form.editor(GUDID::DPENCODE);
+        entry->setText(QStringLiteral("MMMMMM"));
+        form.resize(form.minimumSizeHint());
+        QCoreApplication::processEvents();
+        QVERIFY2(entry->width() >= entryWidth(*entry, 6, false),
+                 qPrintable(QStringLiteral("%1 of %2").arg(entry->width()).arg(entryWidth(*entry, 6, false))));
     }
 
     // A field kept in capitals takes what is typed in capitals and stores it so.
