@@ -3,6 +3,9 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 
@@ -58,6 +61,7 @@ RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request,
     const QPoint origin = table->viewport()->mapToGlobal(QPoint(0, top));
     setGeometry(origin.x(), origin.y(), table->viewport()->width(), rowHeight);
 
+    std::vector<bool> edited(static_cast<std::size_t>(std::max(view.model().columnCount(), 0)));
     for (const FormField& f : def_.form.fields) {
         auto* edit = new QLineEdit(this);
         edit->setToolTip(f.tip);
@@ -65,6 +69,29 @@ RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request,
         edit->setGeometry(table->columnViewportPosition(column), 0, table->columnWidth(column), rowHeight);
         edit->installEventFilter(this);
         cells_.push_back({&f, edit, f.picture.empty() ? std::nullopt : Picture::parse(f.picture)});
+        if (column >= 0 && column < static_cast<int>(edited.size())) edited[static_cast<std::size_t>(column)] = true;
+    }
+    // The row's other cells stay in sight as the list shows them, so that the
+    // user sees whose row is being changed.
+    if (request_ != Request::Insert && view.currentRow() >= 0) {
+        const QAbstractItemModel& model = view.model();
+        const int row = view.currentRow();
+        const int indent = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+        for (int column = 0; column < static_cast<int>(edited.size()); ++column) {
+            if (edited[static_cast<std::size_t>(column)] || table->isColumnHidden(column)) continue;
+            const QModelIndex at = model.index(row, column);
+            auto* shown = new QLabel(model.data(at, Qt::DisplayRole).toString(), this);
+            // A column shown as a mark keeps its mark.
+            if (const QVariant mark = model.data(at, Qt::DecorationRole); mark.canConvert<QIcon>()) {
+                const QIcon icon = mark.value<QIcon>();
+                if (!icon.isNull()) shown->setPixmap(icon.pixmap(table->iconSize().isValid() ? table->iconSize()
+                                                                                             : QSize(rowHeight - 4, rowHeight - 4)));
+            }
+            shown->setAlignment(Qt::Alignment(model.data(at, Qt::TextAlignmentRole).toInt()) | Qt::AlignVCenter);
+            shown->setContentsMargins(indent, 0, indent, 0);
+            shown->setGeometry(table->columnViewportPosition(column), 0, table->columnWidth(column), rowHeight);
+            rowShown_.push_back(shown);
+        }
     }
     load();
     updateOpen();

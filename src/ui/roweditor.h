@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 
+class QLabel;
 class QTimer;
 
 #include <cstdint>
@@ -56,6 +57,8 @@ public:
     QLineEdit* cell(FieldId field) const;
     // Some cell of the row takes the focus as it stands.
     bool anyOpen();
+    // The row's other cells, as the list shows them, beside the entries.
+    const std::vector<QLabel*>& rowShown() const { return rowShown_; }
 
     Response response() const { return response_; }
     // The row written, 0 when none was.
@@ -119,6 +122,7 @@ private:
     TableManager& table_;
     RecordPtr asRead_;
     std::vector<Cell> cells_;
+    std::vector<QLabel*> rowShown_;
     Response response_ = Response::Cancelled;
     std::int64_t written_ = 0;
     bool closing_ = false;

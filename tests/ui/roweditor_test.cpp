@@ -17,6 +17,7 @@
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QtTest>
@@ -210,6 +211,19 @@ private slots:
         model.setHeaderSort(1, Qt::AscendingOrder);
         QCOMPARE(model.text(0, 0), QStringLiteral("C"));
         QCOMPARE(model.text(1, 0), QStringLiteral("B"));
+
+        // Changed in place, the row's other cells stay in sight over their columns.
+        list->browse().setCurrentRow(1);
+        QStringList shown;
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            for (const QLabel* l : row.rowShown()) {
+                shown << l->text();
+                if (l->text() == model.text(1, 0)) QCOMPARE(l->x(), table->columnViewportPosition(0));
+            }
+            QTest::keyClick(row.cell(memoField(GUSAG::Remarks)), Qt::Key_Escape);
+        });
+        QCOMPARE(list->run(Request::Change), Response::Cancelled);
+        QCOMPARE(shown, (QStringList{model.text(1, 0), model.text(1, 2)}));
     }
 
     // A memo's cell: its breaks shown and kept while the line is as shown,
