@@ -68,8 +68,9 @@ Band planHeaderBand()
         field(135, 18, "GUPPHZ:ANTLAMPERC", "n6.2", 11).inSet(kHeaderSet),
         field(148, 18, "GUPPHZ:NUTORDDAYS", "n3", 6).inSet(kHeaderSet),
         field(156, 18, "GUPPHZ:HTHORDDAYS", "n3", 6).inSet(kHeaderSet),
-        field(163, 18, "GUPPHZ:MATEPERIOD", "n5", 9).inSet(kHeaderSet),
-        field(174, 18, "GUPPHZ:RESTPERIOD", "n5", 10).inSet(kHeaderSet),
+        // The periods are whole numbers of days to 65535, as the template prints them.
+        field(163, 18, "GUPPHZ:MATEPERIOD", "n6", 10).inSet(kHeaderSet),
+        field(174, 18, "GUPPHZ:RESTPERIOD", "n6", 10).inSet(kHeaderSet),
         line(0, 23, kProjectPlanWidth, 23),
     };
     return header;

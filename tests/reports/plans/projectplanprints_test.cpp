@@ -136,6 +136,8 @@ TEST_F(ProjectPlanPrints, StockControlActivitiesPrintStockRowsSummedAndCostedOnc
         r.PROJNAME = "Autumn lambing   ";
         r.ANTLAMPERC = dec("150.00", 2);
         r.STRDATE = Date::fromYmd(2026, 12, 1);
+        r.MATEPERIOD = 65535;   // the periods' most, printed whole
+        r.RESTPERIOD = 65535;
     });
     activity("1.00", "Flush the ewes", "    ");
     everyRow("1.00", "999.000", "9.0");
@@ -155,6 +157,7 @@ TEST_F(ProjectPlanPrints, StockControlActivitiesPrintStockRowsSummedAndCostedOnc
     const Page& plan = doc.pages[0];
     EXPECT_NE(findText(plan, "Intensive Lambing System Project Plan Information"), nullptr);
     EXPECT_EQ(rows(plan)[1], "Autumn lambing | Project Start Date .: | 01/12/2026");
+    EXPECT_EQ(countText(doc, "65,535"), 4);   // both periods, in the header of each page
     EXPECT_EQ(countText(doc, "Act No."), 4);
     const std::vector<std::string> expected = {
         "Act No. | Over-All Activity Description | Due Date | OvA | Nut | Hth | Gen | NSO | DSO",
