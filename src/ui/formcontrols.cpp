@@ -488,6 +488,8 @@ void UpdateForm::applyRules()
 void UpdateForm::showColours(Control& c, const FieldLook& look)
 {
     QPalette palette = c.normal;
+    // A field shown only that the rules lock looks locked, on aqua.
+    if (look.locked) palette.setColor(QPalette::Base, kLockedColour);
     if (look.background.isValid()) palette.setColor(QPalette::Base, look.background);
     if (look.foreground.isValid()) palette.setColor(QPalette::Text, look.foreground);
     c.edit->setPalette(palette);

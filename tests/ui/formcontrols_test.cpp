@@ -400,6 +400,25 @@ private slots:
         QVERIFY(itemRowid("VAC2") != 0);
     }
 
+    // A field shown only stays on white unless the rules lock it: then it is
+    // on aqua, as every locked field is.
+    void aFieldShownOnlyThatTheRulesLockIsOnAqua()
+    {
+        FormDefinition def = dosages();
+        def.fields[2].displayOnly = true;
+        def.fields[3].displayOnly = true;
+        def.looks = [](UpdateForm&, const FormField& f) {
+            FieldLook look;
+            look.locked = f.field.index == GUDID::DOSAGE.index;
+            return look;
+        };
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QCOMPARE(form.editor(GUDID::DOSAGE)->palette().color(QPalette::Base), kLockedBase);
+        QVERIFY(form.editor(GUDID::MEATWDRAW)->palette().color(QPalette::Base) != kLockedBase);
+        form.cancelButton()->click();
+    }
+
     // A field without a prompt of its own whose button stands for one is
     // named by the button, not by the prompt of the field before it.
     void aFieldWithoutAPromptGoesByItsButton()
