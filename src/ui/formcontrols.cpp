@@ -28,6 +28,7 @@
 #include "runtime/userport.h"
 #include "ui/browseview.h"
 #include "ui/dialogparts.h"
+#include "ui/focushighlight.h"
 #include "ui/formparts.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
@@ -441,6 +442,12 @@ void UpdateForm::applyRules()
 {
     if (applyingRules_) return;
     applyingRules_ = true;
+    // The rules give the fields their colours: the highlighted one takes its
+    // own look back first and is highlighted again after, so that the
+    // highlight stays on it over its new colours.
+    FocusHighlightClass& highlight = procedure().highlightFocus();
+    QWidget* const lit = highlight.CurrentControl();
+    if (lit) highlight.ResetHighlight();
     const TableDecl& decl = *def_.member.table;
     for (Control& c : controls_) {
         // A field shown only, or locked by the request, still takes the
@@ -482,6 +489,7 @@ void UpdateForm::applyRules()
         applyLook(c, enabled, look);
     }
     showTabs();
+    if (lit) highlight.SetHighlight(lit);
     applyingRules_ = false;
 }
 

@@ -419,6 +419,31 @@ private slots:
         form.cancelButton()->click();
     }
 
+    // The form's rules, run as the user types, leave the focus highlight on
+    // the field being typed in.
+    void theHighlightStaysOnTheFieldTypedInAsTheRulesRun()
+    {
+        FormDefinition def = dosages();
+        def.looks = [](UpdateForm& f, const FormField& field) {
+            FieldLook look;
+            if (field.field.index == GUDID::MEATWDRAW.index && !f.editor(GUDID::DOSAGE)->text().trimmed().isEmpty())
+                look.background = QColor(Qt::yellow);
+            return look;
+        };
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QLineEdit* dosage = form.editor(GUDID::DOSAGE);
+        dosage->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        const QColor lit(128, 255, 128);
+        QCOMPARE(dosage->palette().color(QPalette::Base), lit);
+        QTest::keyClicks(dosage, QStringLiteral("5"));
+        QCOMPARE(dosage->palette().color(QPalette::Base), lit);
+        QCOMPARE(form.editor(GUDID::MEATWDRAW)->palette().color(QPalette::Base), QColor(Qt::yellow));
+        form.cancelButton()->click();
+    }
+
     // A field without a prompt of its own whose button stands for one is
     // named by the button, not by the prompt of the field before it.
     void aFieldWithoutAPromptGoesByItsButton()
