@@ -277,7 +277,7 @@ bool runPosting(ui::MaintenanceBrowse& browse, GroupKind kind)
              })});
     if (kind == GroupKind::Production) {
         box.lines.push_back(
-            {FilterCell::checkBox(kWhereIsOption, QStringLiteral(" Update Where-is-Animal"))
+            {FilterCell::checkBox(kWhereIsOption, QStringLiteral(" Update Where-is-Animal Codes :->"))
                  .onClick([&s](ui::FilterWindow& w, bool on) {
                      s.posting.updateWhereIs = on;
                      if (!on) s.posting.whereIs = {};
@@ -286,8 +286,8 @@ bool runPosting(ui::MaintenanceBrowse& browse, GroupKind kind)
                  })
                  .spanning(3)});
         box.lines.push_back(
-            {FilterCell::label(QStringLiteral("Where-is-Animal .:")),
-             FilterCell::entry(kWhereIsCode, 3).inCapitals().onLeave([&ctx, &s](ui::FilterWindow& w) {
+            {FilterCell::label(QStringLiteral("WisA Code .:")),
+             FilterCell::entry(kWhereIsCode, 3).inCapitals().tipped(QStringLiteral("The user code")).onLeave([&ctx, &s](ui::FilterWindow& w) {
                  if (codeLeft(w, ctx, GroupKind::WhereIs, kWhereIsCode, s.posting.whereIs)) w.redisplay();
              }),
              FilterCell::display(kWhereIsName)});

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -73,6 +74,14 @@ class GroupBatchWindowTest : public QObject {
             if (w.windowTitle().startsWith(QStringLiteral("Post the new"))) {
                 QVERIFY(test::screenshot(w, "groupbatchpost.png"));
                 const bool group = !w.windowTitle().endsWith(QStringLiteral("Where-is-Animal"));
+                if (w.windowTitle().contains(QStringLiteral("Production Group"))) {
+                    // The where-is-animal option and code under their own words.
+                    QVERIFY(test::entryOf(w, QStringLiteral("WisA Code .:")));
+                    bool option = false;
+                    for (const QCheckBox* b : w.findChildren<QCheckBox*>())
+                        option = option || b->text() == QStringLiteral(" Update Where-is-Animal Codes :->");
+                    QVERIFY(option);
+                }
                 test::typeAndLeave(test::entryOf(w, group ? QStringLiteral("New Group .:") : QStringLiteral("New WisA Code .:")), code);
                 test::typeAndLeave(test::entryOf(w, group ? QStringLiteral("New Group Date .:") : QStringLiteral("New WisA Date .:")), date);
             } else {
