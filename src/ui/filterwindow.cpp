@@ -887,10 +887,7 @@ void FilterWindow::focusMoved(QWidget* old, QWidget* now)
                 // Checked by the click's action, or as the button is let go without one.
                 unchecked_.insert(old);
                 deferred_ = static_cast<QLineEdit*>(old);
-                connect(
-                    pressed, &QAbstractButton::released, this,
-                    [this] { QMetaObject::invokeMethod(this, [this] { checkDeferred(); }, Qt::QueuedConnection); },
-                    Qt::SingleShotConnection);
+                checkWhenLetGo(pressed, [this] { checkDeferred(); });
             } else {
                 leaveEntry(old, *left);
             }

@@ -718,10 +718,7 @@ bool MaintenanceBrowse::eventFilter(QObject* watched, QEvent* event)
             // mouse let go elsewhere) the check runs as the button is let go.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (QAbstractButton* pressed = pressedButton(QApplication::focusWidget(), reason))
-                connect(
-                    pressed, &QAbstractButton::released, this,
-                    [this, check] { QMetaObject::invokeMethod(this, check, Qt::QueuedConnection); },
-                    Qt::SingleShotConnection);
+                checkWhenLetGo(pressed, check);
             else
                 QMetaObject::invokeMethod(this, check, Qt::QueuedConnection);
         }

@@ -2,10 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiSubWindow>
+#include <QMetaObject>
 #include <QMessageBox>
 #include <QPointer>
 #include <QShortcut>
@@ -320,6 +322,35 @@ constexpr const char* ChecksAsItClicks = "vlkChecksAsItClicks";
 void ProcedureDialog::checksAsItClicks(QAbstractButton* button)
 {
     if (button) button->setProperty(ChecksAsItClicks, true);
+}
+
+namespace {
+
+// Waits on a pressed button for the mouse to be let go, then queues its
+// check on the window and goes.
+class LetGoCheck : public QObject {
+public:
+    LetGoCheck(QObject* window, std::function<void()> check) : QObject(window), check_(std::move(check)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            QMetaObject::invokeMethod(parent(), check_, Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> check_;
+};
+
+}  // namespace
+
+void ProcedureDialog::checkWhenLetGo(QAbstractButton* pressed, std::function<void()> check)
+{
+    pressed->installEventFilter(new LetGoCheck(this, std::move(check)));
 }
 
 QAbstractButton* ProcedureDialog::pressedButton(QWidget* now, Qt::FocusReason reason)

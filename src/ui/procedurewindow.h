@@ -280,6 +280,9 @@ public:
     // click's action: run as the button is pressed, its message or lookup
     // would take the click.
     static QAbstractButton* pressedButton(QWidget* now, Qt::FocusReason reason);
+    // `check` of the field left for `pressed`, run once the button is let go
+    // (after its click, when there is one), wherever the mouse is let go.
+    void checkWhenLetGo(QAbstractButton* pressed, std::function<void()> check);
 
 private:
     ProcedureWindow* procedure_;

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -158,7 +157,6 @@ void UpdateForm::buildButtons(AccessControl* access)
     // Pressed, OK takes the focus before its click checks every field: a
     // field's check as it is left, with its question, would take the click.
     checksAsItClicks(ok_);
-    ok_->installEventFilter(this);
     procedure().on(ok_, &QPushButton::clicked, [this] { accept(); });
     connect(cancel_, &QPushButton::clicked, this, &UpdateForm::reject);
     setWayOut(cancel_);
@@ -760,6 +758,7 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (QAbstractButton* pressed = pressedButton(QApplication::focusWidget(), reason); pressed == ok_) {
                 leftForOk_ = static_cast<int>(&c - controls_.data());
+                checkWhenLetGo(ok_, [this] { checkLeftForOk(); });
                 break;
             }
             c.edit->setModified(false);
@@ -773,10 +772,6 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
         for (Control& c : controls_)
             if (c.edit == watched && c.def->enter) procedure().guard([&] { c.def->enter(*this); });
     }
-    // OK let go: after its click, if any, the field left for it is checked
-    // unless the click checked it.
-    if (watched == ok_ && event->type() == QEvent::MouseButtonRelease && leftForOk_ >= 0)
-        QMetaObject::invokeMethod(this, [this] { checkLeftForOk(); }, Qt::QueuedConnection);
     return ProcedureDialog::eventFilter(watched, event);
 }
 
