@@ -307,8 +307,6 @@ std::optional<bool> UpdateForm::acceptLookup(Control& control, bool asTyped)
 bool UpdateForm::acceptAll()
 {
     if (accepting_) return false;
-    // Every field is checked here, the one left for OK among them.
-    leftForOk_ = -1;
     accepting_ = true;
     bool passed = true;
     for (Control& c : controls_) {

@@ -1,10 +1,7 @@
 #include "ui/updateform.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,8 +10,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <utility>
 
 #include "runtime/accesscontrol.h"
 #include "runtime/answeredbefore.h"
@@ -154,9 +149,6 @@ void UpdateForm::buildButtons(AccessControl* access)
         cancel_->setDefault(true);
     else
         ok_->setDefault(true);
-    // Pressed, OK takes the focus before its click checks every field: a
-    // field's check as it is left, with its question, would take the click.
-    checksAsItClicks(ok_);
     procedure().on(ok_, &QPushButton::clicked, [this] { accept(); });
     connect(cancel_, &QPushButton::clicked, this, &UpdateForm::reject);
     setWayOut(cancel_);
@@ -755,12 +747,6 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
             // A leave hook runs on every leave, typed into or not.
             if (!c.edit->isModified() && !c.def->check && !c.def->describe && !c.def->leave && !c.def->tableCheck)
                 break;
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (QAbstractButton* pressed = pressedButton(QApplication::focusWidget(), reason); pressed == ok_) {
-                leftForOk_ = static_cast<int>(&c - controls_.data());
-                checkWhenLetGo(ok_, [this] { checkLeftForOk(); });
-                break;
-            }
             c.edit->setModified(false);
             accepting_ = true;
             procedure().guard([&] { acceptField(c); });
@@ -773,17 +759,6 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
             if (c.edit == watched && c.def->enter) procedure().guard([&] { c.def->enter(*this); });
     }
     return ProcedureDialog::eventFilter(watched, event);
-}
-
-void UpdateForm::checkLeftForOk()
-{
-    const int left = std::exchange(leftForOk_, -1);
-    if (left < 0 || procedure().closing() || !isVisible()) return;
-    Control& c = controls_[static_cast<std::size_t>(left)];
-    c.edit->setModified(false);
-    accepting_ = true;
-    procedure().guard([&] { acceptField(c); });
-    accepting_ = false;
 }
 
 Response runUpdateForm(DataContext& ctx, const FormDefinition& def, std::int64_t rowid, AccessControl* access,

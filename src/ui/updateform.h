@@ -398,11 +398,6 @@ private:
     int added_ = 0;
     bool accepting_ = false;
     bool completing_ = false;
-    // The field left for OK as OK was pressed: its check waits for OK's
-    // click, which checks every field, or for OK let go without a click.
-    int leftForOk_ = -1;
-    // The check of the field left for OK, when OK was let go without a click.
-    void checkLeftForOk();
     bool applyingRules_ = false;
     std::vector<MemoControl> memos_;
     struct ListControl {

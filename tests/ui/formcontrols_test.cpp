@@ -419,46 +419,6 @@ private slots:
         form.cancelButton()->click();
     }
 
-    // A field whose check asks a question, left by pressing OK: the question
-    // is asked by OK's own checks as it clicks, so that the answer goes on to
-    // save rather than taking the click; OK let go elsewhere checks the field
-    // as it is let go.
-    void aFieldLeftForOkIsCheckedByOksClick()
-    {
-        for (const bool clicked : {true, false}) {
-            FormDefinition def = dosages();
-            int asked = 0;
-            def.fields[2].leave = [&asked](UpdateForm& f) {
-                ++asked;
-                return f.context().errors().port().message("Accept the dose?", "Warning", Icon::Question,
-                                                           Button::Yes | Button::No, Button::No) == Button::Yes;
-            };
-            UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
-            form.show();
-            QApplication::setActiveWindow(&form);
-            form.editor(GUDID::DPENCODE)->setText(clicked ? QStringLiteral("OKC1") : QStringLiteral("OKC2"));
-            QLineEdit* dose = form.editor(GUDID::DOSAGE);
-            dose->setFocus(Qt::OtherFocusReason);
-            dose->selectAll();
-            QTest::keyClicks(dose, QStringLiteral("2.5"));
-            set_->port.answer(Button::Yes);
-            QPushButton* ok = form.okButton();
-            QTest::mousePress(ok, Qt::LeftButton);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ok));
-            QCOMPARE(asked, 0);
-            if (clicked) {
-                QTest::mouseRelease(ok, Qt::LeftButton);
-            } else {
-                QTest::mouseRelease(ok, Qt::LeftButton, {}, QPoint(-5, -5));
-            }
-            QCoreApplication::processEvents();
-            QVERIFY2(asked == 1, clicked ? "clicked" : "let go elsewhere");
-            QCOMPARE(form.response(), clicked ? Response::Completed : Response::Cancelled);
-            QCOMPARE(itemRowid(clicked ? "OKC1" : "OKC2") != 0, clicked);
-            if (!clicked) form.cancelButton()->click();
-        }
-    }
-
     // The form's rules, run as the user types, leave the focus highlight on
     // the field being typed in.
     void theHighlightStaysOnTheFieldTypedInAsTheRulesRun()
