@@ -197,6 +197,24 @@ WRK2::Record groupBatchRow(DataContext& ctx, GroupKind kind, const ADAMD::Record
     return rowOf(ctx, partsOf(kind), a, today, procedure, femaleGenders(ctx));
 }
 
+std::optional<std::string> addTypedGroupAnimal(DataContext& ctx, GroupKind kind, std::uint16_t flock,
+                                               std::string_view identity)
+{
+    const std::string_view procedure = groupMember(kind).procedure;
+    return listTypedAnimal(
+        ctx, flock, identity, ListedInWorkFileText,
+        [&](const ADAMD::Record& a) {
+            WRK2::Record w = groupBatchRow(ctx, kind, a, Date::today(), procedure);
+            w.FAMACHA = 0;
+            w.FAMEVDATE = Date();
+            w.DAGSCORE = 0;
+            w.DAGEVDATE = Date();
+            w.SELECTED = 1;
+            return w;
+        },
+        procedure, 23);
+}
+
 std::uint32_t compileGroupBatch(DataContext& ctx, GroupKind kind, const GroupFilter& f,
                                 const std::function<void(int)>& progress)
 {

@@ -68,4 +68,12 @@ dict::WRK2::Record tagBatchRow(DataContext& ctx, const dict::ADAMD::Record& a, D
 dict::WRK2::Record groupBatchRow(DataContext& ctx, GroupKind kind, const dict::ADAMD::Record& a, Date today,
                                  std::string_view procedure);
 
+// The animal of that flock and identity typed into the member's list (Insert
+// Nominated Animals): its row as the compile builds it, without the FAMACHA
+// and DAG scores, added selected; or the refusal (not on file, listed
+// already, not active).
+inline constexpr std::string_view ListedInWorkFileText = "There is already a Work File Record for this Animal";
+std::optional<std::string> addTypedGroupAnimal(DataContext& ctx, GroupKind kind, std::uint16_t flock,
+                                               std::string_view identity);
+
 }  // namespace vlk::batch

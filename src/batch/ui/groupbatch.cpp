@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,8 +15,10 @@
 
 #include "batch/groups/flockbatch.h"
 #include "batch/groups/groupbatch.h"
+#include "batch/groups/groupbatchfilter.h"
 #include "batch/groups/tagbatch.h"
 #include "batch/frame/reprobatch.h"
+#include "batch/ui/batchcolumns.h"
 #include "batch/ui/batchlist.h"
 #include "batch/ui/groupbatchfilter.h"
 #include "batch/ui/groupbatchwindows.h"
@@ -130,23 +133,31 @@ std::vector<ui::BrowseOrder> orders(GroupKind kind)
     std::vector<ui::BrowseOrder> list = {ui::BrowseOrder{QStringLiteral("Identity No"), WRK2::STRSORTK,
                                                          ui::LocatorKind::Entry, WRK2::STRSORT.index, {},
                                                          QStringLiteral("Find By Identity Number .:")}};
+    const auto add = [&list](std::initializer_list<ui::BrowseOrder> tabs) { list.insert(list.end(), tabs); };
+    const std::initializer_list<ui::BrowseOrder> status = {
+        tab("Age", WRK2::BRTDATEK), tab("Lamb Date", WRK2::LAMBDATEK), tab("Lactation", WRK2::LACTIDENNUMBK),
+        tab("Days Lact", WRK2::DLIDENNUMBDK), tab("DiL", WRK2::DILIDENNUMBDK)};
     if (kind == GroupKind::WhereIs) {
-        list.push_back(tab("WisA Code", WRK2::WISACODEIDENNUMBK));
-        list.push_back(tab("WisA Date", WRK2::WISADATEIDENNUMBK));
+        // Every group the animal stands in, then its status and scores.
+        add({tab("WisA Code", WRK2::WISACODEIDENNUMBK), tab("WisA Date", WRK2::WISADATEIDENNUMBK),
+             tab("Breed Group", WRK2::BRD_GROUPIDENNUMBK), tab("Breed Date", WRK2::BGRPDATEIDENNUMBK),
+             tab("Sub-Brd Group", WRK2::SUBGRPCDEIDENNUMBK), tab("Prod Group", WRK2::PRODGROUPIDENNUMBK),
+             tab("Prod Date", WRK2::PRODDATEIDENNUMBK), tab("Feed Group", WRK2::FEEDGROUPIDENNUMBK),
+             tab("Feed Date", WRK2::FEEDDATEIDENNUMBK)});
+        add(status);
+        add({tab("Cond Score", WRK2::CONDSCOREIDENNUMBK), tab("Famacha", WRK2::FAMACHAIDENNUMBK),
+             tab("DAG Score", WRK2::DAGSCOREIDENNUMBK)});
+        return list;
     }
-    if (kind == GroupKind::Feeding) {
-        list.push_back(tab("Feed Group", WRK2::FEEDGROUPIDENNUMBK));
-        list.push_back(tab("Feed Date", WRK2::FEEDDATEIDENNUMBK));
-    } else {
-        list.push_back(tab("Prod Group", WRK2::PRODGROUPIDENNUMBK));
-        list.push_back(tab("Prod Date", WRK2::PRODDATEIDENNUMBK));
-    }
-    for (auto& t : {tab("Breed Group", WRK2::BRD_GROUPIDENNUMBK), tab("Age", WRK2::BRTDATEK),
-                    tab("Lamb Date", WRK2::LAMBDATEK), tab("Lactation", WRK2::LACTIDENNUMBK),
-                    tab("Days Lact", WRK2::DLIDENNUMBDK), tab("DiL", WRK2::DILIDENNUMBDK),
-                    tab("Cond Score", WRK2::CONDSCOREIDENNUMBK)})
-        list.push_back(t);
-    if (kind != GroupKind::WhereIs) list.push_back(tab("Mass", WRK2::MASSIDENNUMBK));
+    // The member's own group and date, the status, then the measures.
+    if (kind == GroupKind::Feeding)
+        add({tab("Feed Group", WRK2::FEEDGROUPIDENNUMBK), tab("Feed Date", WRK2::FEEDDATEIDENNUMBK)});
+    else
+        add({tab("Prod Group", WRK2::PRODGROUPIDENNUMBK), tab("Prod Date", WRK2::PRODDATEIDENNUMBK)});
+    add(status);
+    add({tab("Mass", WRK2::MASSIDENNUMBK), tab("Cond Score", WRK2::CONDSCOREIDENNUMBK),
+         tab("Famacha", WRK2::FAMACHAIDENNUMBK), tab("DAG Score", WRK2::DAGSCOREIDENNUMBK),
+         tab("Height", WRK2::HEIGHTIDENNUMBK)});
     return list;
 }
 
@@ -356,6 +367,12 @@ ui::BrowseMember groupBatchMember(GroupKind kind)
     window.post = [kind](ui::MaintenanceBrowse& browse) { return runPosting(browse, kind); };
     window.print = [kind](ui::MaintenanceBrowse& browse) { printChanges(browse, kind); };
     ui::BrowseMember def = batchWindowMember(std::move(window));
+    if (kind == GroupKind::Production)
+        typedAnimalRows(def, TypedAnimalRules{QStringLiteral("Insert Nominated Animals"), QStringLiteral("No."), {},
+                                              [](DataContext& ctx, std::uint16_t flock, const std::string& identity) {
+                                                  return addTypedGroupAnimal(ctx, GroupKind::Production, flock,
+                                                                             identity);
+                                              }});
     if (kind != GroupKind::WhereIs)
         def.memos.push_back(ui::MemoField{WRK2::Remarks, QStringLiteral("Remarks"),
                                           QStringLiteral("The remarks of the animal's attention entry")});

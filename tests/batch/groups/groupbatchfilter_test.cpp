@@ -4,8 +4,10 @@
 #include "batch/groups/groupbatchfilter.h"
 
 #include "batch/batchrowsfixture.h"
+#include "common/selection/worktables.h"
 #include "dictionary/generated/ADATT01A.h"
 #include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADGRW08A.h"
 
 namespace vlk::test {
 namespace {
@@ -116,6 +118,43 @@ TEST_F(GroupBatchFilterTest, TheTagRowsCarryBreedAndTagAsCompiled)
     EXPECT_EQ(clip(ram.BRDCODE), "DOR");
     EXPECT_EQ(clip(ram.ELTNUMB), "982000123456789");
     EXPECT_EQ(clip(ram.ELTNUMB_ORIG), "982000123456789");
+}
+
+// Insert Nominated Animals: an animal typed in comes in selected, built as
+// the compile builds it but for its FAMACHA and DAG scores; one already
+// listed, not on file in that flock or no longer in the flock is refused.
+TEST_F(GroupBatchFilterTest, AnAnimalTypedInComesInSelectedOrIsRefusedWithItsReason)
+{
+    auto f = ctx().access<dict::ADGRW08A>();
+    f->clear();
+    f.rec().ANIMNUMB = 2;
+    f.rec().EVALDATE = Date::fromYmd(2024, 4, 1);
+    f.rec().FAMACHA = 3;
+    ASSERT_EQ(f->insert(), 0);
+    compileGroupBatch(ctx(), GroupKind::Production, {});
+    ASSERT_EQ(row(2).FAMACHA, 3);   // the compile carries it
+    common::EMPTYWORKTABLE02(ctx(), "test");
+
+    EXPECT_EQ(addTypedGroupAnimal(ctx(), GroupKind::Production, 1, "EWE-A"), std::nullopt);
+    const dict::WRK2::Record ewe = row(2);
+    EXPECT_EQ(ewe.SELECTED, 1);
+    EXPECT_EQ(clip(ewe.PRODGROUP), "PG3");
+    EXPECT_EQ(ewe.PGNUMB, 3u);
+    EXPECT_EQ(ewe.FAMACHA, 0);
+    EXPECT_EQ(ewe.FAMEVDATE, Date());
+
+    changeAnimal(3, [this](auto& a) { a.INHRDSTATUS = codeNumber("CANC", "002"); });
+    ASSERT_NE(codeNumber("CANC", "002"), 0);
+    struct Case {
+        std::uint16_t flock;
+        const char* identity;
+        std::string_view refusal;
+    };
+    for (const Case c : {Case{1, "EWE-A", ListedInWorkFileText}, Case{2, "EWE-B", NoSuchAnimalText},
+                         Case{1, "NOBODY", NoSuchAnimalText}, Case{1, "RAM-C", "This is not an Active Animal"}})
+        EXPECT_EQ(addTypedGroupAnimal(ctx(), GroupKind::Production, c.flock, c.identity), std::string(c.refusal))
+            << c.identity;
+    EXPECT_EQ(rows(), (Rows{"EWE-A"}));
 }
 
 }  // namespace

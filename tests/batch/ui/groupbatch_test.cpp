@@ -32,6 +32,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "batchwindowfixture.h"
+#include "typedanimal.h"
 #include "support/flockbreedrow.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
@@ -46,6 +47,7 @@
 #include "ui/procedureregistry.h"
 #include "ui/reportpainter.h"
 #include "ui/reportpreview.h"
+#include "ui/roweditor.h"
 
 namespace vlk {
 
@@ -251,6 +253,46 @@ private slots:
         set_->port.answer(Button::No);
         w->closeButton()->click();
         QCOMPARE(set_->port.lastMessage().text, std::string(batch::groupMember(batch::GroupKind::WhereIs).printQuestion));
+    }
+
+    // Insert Nominated Animals, on the production groups' window alone: a
+    // ewe typed in comes in selected and counted; typed again she is
+    // refused with the reason, and Escape drops the line.
+    void aEweTypedInComesInSelectedAndCounted()
+    {
+        {
+            auto feeding = open("BatchUpdateFeedGroups");
+            QVERIFY(feeding);
+            QVERIFY(!feeding->insertButton() || !feeding->insertButton()->isVisibleTo(feeding.get()));
+        }
+        auto w = open("BatchUpdateProdGroups");
+        QVERIFY(w && w->insertButton());
+        w->show();
+        QCOMPARE(w->insertButton()->toolTip(), QStringLiteral("Insert Nominated Animals"));
+        QCOMPARE(w->model().rowCount(), 0);
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            test::typeAnimalIn(row, QStringLiteral("nobody"));
+            QCOMPARE(set_->port.lastMessage().text, std::string("Unable to read Master Animal record for this Animal"));
+            QCOMPARE(row.focusWidget(), row.cell(WRK2::IDENNUMB));
+            test::typeAnimalIn(row, QStringLiteral("ewe-12"));
+        });
+        w->insertButton()->click();
+        QCOMPARE(w->model().rowCount(), 1);
+        QCOMPARE(counter(*w, 0), QStringLiteral("1"));
+        QCOMPARE(counter(*w, 1), QStringLiteral("1"));
+        QCOMPARE(w->model().text(0, 0).trimmed(), QStringLiteral("EWE-12"));
+
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            test::typeAnimalIn(row, QStringLiteral("EWE-12"));
+            QCOMPARE(set_->port.lastMessage().text, std::string("There is already a Work File Record for this Animal"));
+            QTest::keyClick(row.cell(WRK2::IDENNUMB), Qt::Key_Escape);
+        });
+        w->insertButton()->click();
+        QCOMPARE(w->model().rowCount(), 1);
+        QCOMPARE(counter(*w, 1), QStringLiteral("1"));
+        w->closeButton()->click();
     }
 };
 

@@ -27,6 +27,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "batch/ui/batchwindowset.h"
+#include "batch/ui/typedanimal.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
@@ -169,25 +170,18 @@ private slots:
         QVERIFY(w && w->insertButton());
         w->show();
         QCOMPARE(w->insertButton()->toolTip(), QStringLiteral("Add Nominated Animals to Batch Update Mating List"));
-        const auto typeIn = [](QLineEdit* cell, const QString& text) {
-            cell->selectAll();
-            cell->insert(text);
-        };
         test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
             QTRY_VERIFY(row.isActiveWindow());
             QLineEdit* identity = row.cell(WRK2::IDENNUMB);
             QLineEdit* flock = row.cell(WRK2::FLKNUMB);
             QVERIFY(identity && flock);
-            typeIn(identity, QStringLiteral("nobody"));
-            QTest::keyClick(identity, Qt::Key_Return);
+            test::typeAnimalIn(row, QStringLiteral("nobody"));
             QCOMPARE(port().lastMessage().text, std::string("Unable to read Master Animal record for this Animal"));
             QCOMPARE(row.focusWidget(), identity);
-            typeIn(identity, QStringLiteral("ram-50"));
-            QTest::keyClick(identity, Qt::Key_Return);
+            test::typeAnimalIn(row, QStringLiteral("ram-50"));
             QCOMPARE(port().lastMessage().text, std::string("This is not a Female Animal"));
             QCOMPARE(row.response(), Response::Cancelled);
-            typeIn(identity, QStringLiteral("ewe-12"));
-            QTest::keyClick(identity, Qt::Key_Return);
+            test::typeAnimalIn(row, QStringLiteral("ewe-12"));
         });
         w->insertButton()->click();
         QCOMPARE(w->model().rowCount(), 1);
@@ -197,8 +191,7 @@ private slots:
 
         test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
             QTRY_VERIFY(row.isActiveWindow());
-            typeIn(row.cell(WRK2::IDENNUMB), QStringLiteral("EWE-12"));
-            QTest::keyClick(row.cell(WRK2::IDENNUMB), Qt::Key_Return);
+            test::typeAnimalIn(row, QStringLiteral("EWE-12"));
             QCOMPARE(port().lastMessage().text, std::string("There is already a Work File Record for this Animal"));
             QTest::keyClick(row.cell(WRK2::IDENNUMB), Qt::Key_Escape);
         });

@@ -15,6 +15,7 @@
 
 #include "batch/ui/recordbatchwindows.h"
 #include "batch/ui/batchwindowtest.h"
+#include "batch/ui/typedanimal.h"
 #include "batch/ui/wholenumbercolumns.h"
 #include "batch/records/vetbatch.h"
 #include "batch/records/vetbatchfilter.h"
@@ -297,17 +298,11 @@ private slots:
         activate(*w);
         ui::ListPane* animals = w->list(VetAnimals);
         QCOMPARE(animals->insertButton()->toolTip(), QStringLiteral("Add Individual Animals to the Batch Veterinary List"));
-        const auto typeIn = [](ui::RowEditor& row, const QString& text) {
-            QLineEdit* identity = row.cell(WRK2::IDENNUMB);
-            identity->selectAll();
-            identity->insert(text);
-            QTest::keyClick(identity, Qt::Key_Return);
-        };
         test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
             QTRY_VERIFY(row.isActiveWindow());
-            typeIn(row, QStringLiteral("shp-105"));
+            test::typeAnimalIn(row, QStringLiteral("shp-105"));
             QCOMPARE(set_->port.lastMessage().text, std::string("This is not an Active Animal"));
-            typeIn(row, QStringLiteral("shp-102"));
+            test::typeAnimalIn(row, QStringLiteral("shp-102"));
         });
         animals->insertButton()->click();
         QCOMPARE(animals->model().rowCount(), 1);
@@ -315,7 +310,7 @@ private slots:
         QCOMPARE(w->text(VetSelected), QStringLiteral("1"));
         test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
             QTRY_VERIFY(row.isActiveWindow());
-            typeIn(row, QStringLiteral("SHP-102"));
+            test::typeAnimalIn(row, QStringLiteral("SHP-102"));
             QCOMPARE(set_->port.lastMessage().text, std::string("There is already a Veterinary record for this Animal"));
             QTest::keyClick(row.cell(WRK2::IDENNUMB), Qt::Key_Escape);
         });
