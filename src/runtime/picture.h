@@ -55,6 +55,20 @@ public:
     bool allowsNegative() const { return sign_; }
     bool grouping() const { return grouping_; }
 
+    // The same picture as wide as the value needs: a list that must show a
+    // number whole shows one wider than its picture through it.
+    Picture wholeWidth() const
+    {
+        Picture whole = *this;
+        whole.width_ = 0;
+        return whole;
+    }
+    // True when `shown` is the fill of a number that did not fit.
+    bool overflowed(std::string_view shown) const
+    {
+        return kind_ == PictureKind::Number && !shown.empty() && shown.find_first_not_of('#') == std::string_view::npos;
+    }
+
     std::string format(std::int64_t value) const;
     std::string format(const Decimal& value) const;
     std::string format(double value) const;

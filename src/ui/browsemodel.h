@@ -131,7 +131,8 @@ inline constexpr int SelectedBackgroundRole = Qt::UserRole + 1;
 inline constexpr int SelectedForegroundRole = Qt::UserRole + 2;
 
 // A stored value as a list shows it: through the column's picture (none: as
-// stored), without surrounding blanks.
+// stored), a number too wide for the picture shown whole, without
+// surrounding blanks.
 QString cellText(const SqlValue& value, const FieldDecl& field, const std::optional<Picture>& picture);
 
 class BrowseModel : public QAbstractTableModel {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "runtime/picture.h"
+#include "runtime/recordio.h"
 #include "runtime/tabledecl.h"
 
 namespace vlk::ui {
@@ -90,7 +91,19 @@ int textCharacters(const ListColumn& column, const FieldDecl* field)
         return characters > LongestCode ? characters : 0;
     }
     const auto picture = Picture::parse(column.picture);
-    return picture && picture->kind() == PictureKind::String && picture->width() > LongestCode ? picture->width() : 0;
+    if (!picture) return 0;
+    if (picture->kind() == PictureKind::Number) {
+        // A number its picture cannot hold shows whole (cellText): the
+        // column widens to it as to a long text.
+        const auto held = field ? heldRange(*field) : std::nullopt;
+        if (!held) return 0;
+        int widest = 0;
+        for (const Decimal& end : {held->low, held->high})
+            if (picture->overflowed(picture->format(end)))
+                widest = std::max(widest, static_cast<int>(picture->wholeWidth().format(end).size()));
+        return widest;
+    }
+    return picture->kind() == PictureKind::String && picture->width() > LongestCode ? picture->width() : 0;
 }
 
 void widenToShownValues(QTableView& table, const std::vector<int>& characters, int first, int last, int padding,

@@ -30,9 +30,10 @@ int columnWidth(const ListColumn& column, const QString& heading, const QFontMet
 
 // For a column showing a text longer than a code (a name, a description),
 // the characters it shows: its picture's, or with none those of `field`, the
-// text field it shows (null when unknown); 0 for any other column. No
-// picture gives such a column its widest value: it widens to the values
-// the list shows as they are read (`widenToShownValues`).
+// text field it shows (null when unknown); for a number whose picture cannot
+// hold every value of `field`, the characters of the widest shown whole; 0
+// for any other column. No picture gives such a column its widest value: it
+// widens to the values the list shows as they are read (`widenToShownValues`).
 int textCharacters(const ListColumn& column, const FieldDecl* field);
 
 // Widens each column of `table` with `characters` (textCharacters, by

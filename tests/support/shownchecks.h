@@ -257,7 +257,8 @@ inline QStringList flockShownWithASeparator(const QWidget& window)
 
 // The values a window's lists cut: a cell of a shown column, in the rows the
 // list shows, whose text is wider than its column leaves it (the cell's own
-// margins either side), and a column cut at the list's edge where the list
+// margins either side), a cell that shows only the "#" fill of a number too
+// wide for its picture, and a column cut at the list's edge where the list
 // cannot scroll sideways to it. Each named by the column's heading.
 inline QStringList valuesCut(const QWidget& window)
 {
@@ -284,6 +285,9 @@ inline QStringList valuesCut(const QWidget& window)
                 const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table->font());
                 if (metrics.horizontalAdvance(text) + margins > header->sectionSize(c))
                     cut << QStringLiteral("%1 \"%2\" in %3 px").arg(heading, text).arg(header->sectionSize(c));
+                // A number too wide for its picture shows whole, never as its fill.
+                if (text.count(QLatin1Char('#')) == text.size())
+                    cut << QStringLiteral("%1 shows \"%2\"").arg(heading, text);
             }
         }
     }

@@ -850,6 +850,37 @@ private slots:
         QVERIFY(held.table()->columnWidth(1) < held.table()->fontMetrics().horizontalAdvance(QString(68, QLatin1Char('W'))));
     }
 
+    // A whole number wider than its column's picture shows whole, never as
+    // "#", and its column widens to it as the rows are read; a decimal and
+    // a number that fits keep their picture.
+    void aNumberWiderThanItsPictureShowsWhole()
+    {
+        DataSet ds;
+        addAnimals(*ds.db, 3);
+        const std::string animals = ds.db->storeTable(dict::ADATA01A::decl(), 0).qualifiedName();
+        QVERIFY2(ds.db->query("UPDATE " + animals + " SET \"LACTNUMB\" = CASE WHEN \"ANIMNUMB\" = 2 THEN 65535 ELSE 3 END"),
+                 ds.db->errorText().c_str());
+        BrowseSpec spec;
+        spec.format = ListFormat::parse("60L(2)|M~Ident~@s14@12R(2)|M~L~@n2@80L(2)|M~Name~@s65@");
+        spec.queue = {BrowseField(ADAMD::IDENNUMB), BrowseField(ADAMD::LACTNUMB), BrowseField(ADAMD::NAME)};
+        spec.orders = {BrowseOrder{"Ident", ADAMD::IDENNUMBK}};
+        BrowseModel model(ds.ctx->manager(ADATA01A_decl), spec);
+        BrowseView view(model);
+        view.resize(400, 300);
+        view.show();
+        QCOMPARE(model.text(0, 1), QStringLiteral("3"));
+        QCOMPARE(model.text(1, 1), QStringLiteral("65,535"));   // grouped as the picture groups
+        QTableView* table = view.table();
+        const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        QVERIFY2(table->columnWidth(1) >= table->fontMetrics().horizontalAdvance(QStringLiteral("65,535")) + margins,
+                 qPrintable(QString::number(table->columnWidth(1))));
+
+        const FieldDecl& lact = dict::ADATA01A::decl().fields[static_cast<std::size_t>(ADAMD::LACTNUMB.index)];
+        QCOMPARE(cellText(SqlValue{std::int64_t{65535}}, lact, Picture::parse("@n_3")), QStringLiteral("65535"));
+        QCOMPARE(cellText(SqlValue{std::int64_t{12345}}, lact, Picture::parse("@n6")), QStringLiteral("12,345"));
+        QCOMPARE(cellText(SqlValue{std::int64_t{0}}, lact, Picture::parse("@n2B")), QString());
+    }
+
     // A column wider than its list scrolls sideways to its end, though it is
     // the list's only column.
     void aColumnWiderThanItsListScrollsToItsEnd()
