@@ -105,7 +105,8 @@ ui::BrowseMember stockHistoryBrowse(AccessControl* access, const std::filesystem
     def.procedure = kProcedure;
     def.caption = QStringLiteral("Browse Dispensary Item Stock History");
     def.listTip = def.caption;
-    def.widthDlu = 520;
+    // Wide enough for the snapshot's dates and every column of its lines.
+    def.widthDlu = 660;
     def.heightDlu = 240;
     def.format = "[45C|M~ Date~@d06b@]|M~Stock~";
     def.queue = {GUDSH::STOCKDATE};

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -389,6 +390,10 @@ private slots:
         QCOMPARE(lines->model().rowCount(), 2);
         QCOMPARE(lines->model().data(lines->model().index(0, 0)).toString(), QStringLiteral("AAA"));
         shoot(*history, "stockhistory.png");
+        // As it first opens, every column of the lines stands in view, "Total Value" the last.
+        history->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(lines->table()->horizontalScrollBar()->maximum(), 0);
 
         port().answer(Button::Yes);
         QCOMPARE(history->run(Request::Delete), Response::Completed);
