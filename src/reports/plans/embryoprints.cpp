@@ -71,7 +71,7 @@ ReportLayout landscape(const char* name, double headerHeight, double bodyHeight)
 std::vector<Control> embryoLine(const double (&at)[18])
 {
     return {
-        field(at[0], 0, "WRKA:EMBNUMB", "n7", 12),        field(at[1], 0, "WRKA:CANE", "s8", 14),
+        field(at[0], 0, "WRKA:EMBNUMB", "n7", 12),        field(at[1], 0, "WRKA:CANE", "s8", 14).narrowedToFit(),
         field(at[2], 0, "WRKA:BDAMIDEN", "s14", 25),      field(at[3], 0, "WRKA:SIREIDEN1", "s14", 24),
         field(at[4], 0, "WRKA:EMBCATEGORY", "s2", 5),     field(at[5], 0, "WRKA:EMBQUALITY", "s5", 10),
         field(at[6], 0, "WRKA:FLUSHDATE", "d06B", 16),    field(at[7], 0, "WRKA:EMBRYOAGE", "n3", 6),

@@ -111,6 +111,25 @@ TEST_F(EmbryoPrints, TransferRegisterJoinsEachEmbryosRecordCodesAndOperator)
     EXPECT_NE(findText(page, "(Filtered Report; Surrogate Dam; Transfer Date)"), nullptr);
 }
 
+// A cane of its eight widest characters prints whole on both registers,
+// clear of the biological dam beside it.
+TEST_F(EmbryoPrints, ACaneOfEightCharactersPrintsWhole)
+{
+    listed({11, "DAM-A", "", "F1", "C1", "MMMMMMMM", Date::fromYmd(2026, 3, 1), {}});
+    const std::array<std::uint8_t, 11> none{};
+    for (const bool transferred : {true, false}) {
+        EXPECT_EQ(transferred ? PrintEmbryoStockTransfered(ctx(), host_, 2, 0, none, kEmbryoPrintsToday)
+                              : PrintEmbryoStockFlask(ctx(), host_, 2, 0, none, kEmbryoPrintsToday),
+                  Response::Completed);
+        const Page& page = previewed().pages.at(0);
+        const TextItem* cane = findText(page, "MMMMMMMM");
+        ASSERT_NE(cane, nullptr) << transferred;
+        const TextItem* dam = findText(page, "DAM-A");
+        ASSERT_NE(dam, nullptr);
+        EXPECT_LT(cane->x + host_.measure().width(cane->text, cane->font), dam->x) << transferred;
+    }
+}
+
 TEST_F(EmbryoPrints, TheNineOrdersReadTheirKeysTheDatesNewestFirst)
 {
     listed({3, "DAM-C", "SUR-A", "F2", "C1", "K1", Date::fromYmd(2026, 1, 1), Date::fromYmd(2026, 6, 1)});
