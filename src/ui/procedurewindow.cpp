@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiSubWindow>
@@ -351,6 +352,21 @@ private:
 void ProcedureDialog::checkWhenLetGo(QAbstractButton* pressed, std::function<void()> check)
 {
     pressed->installEventFilter(new LetGoCheck(this, std::move(check)));
+}
+
+void ProcedureDialog::finishPressTakenByCheck(QWidget* now, Qt::FocusReason reason, bool passed)
+{
+    auto* button = qobject_cast<QAbstractButton*>(now);
+    if (reason != Qt::MouseFocusReason || !button) return;
+    QPointer<QAbstractButton> pressed(button);
+    QMetaObject::invokeMethod(
+        this,
+        [this, pressed, passed] {
+            if (!pressed || !pressed->isDown() || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+            pressed->setDown(false);
+            if (passed && pressed->isEnabled() && pressed->isVisible() && !procedure().closing()) pressed->click();
+        },
+        Qt::QueuedConnection);
 }
 
 QAbstractButton* ProcedureDialog::pressedButton(QWidget* now, Qt::FocusReason reason)

@@ -283,6 +283,13 @@ public:
     // `check` of the field left for `pressed`, run once the button is let go
     // (after its click, when there is one), wherever the mouse is let go.
     void checkWhenLetGo(QAbstractButton* pressed, std::function<void()> check);
+    // A press of the mouse on `pressed` (any button, `reason` the focus
+    // change's) as the check of the field it leaves asks its question: the
+    // mouse is let go in the question, so the button never sees it and would
+    // stay down. Once the press is through, the button is let go and, when
+    // `passed`, clicked, as the user meant. Nothing for another change, nor
+    // while the mouse is still held (its release clicks as ever).
+    void finishPressTakenByCheck(QWidget* now, Qt::FocusReason reason, bool passed);
 
 private:
     ProcedureWindow* procedure_;

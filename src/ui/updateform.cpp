@@ -1,5 +1,7 @@
 #include "ui/updateform.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -748,9 +750,14 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
             if (!c.edit->isModified() && !c.def->check && !c.def->describe && !c.def->leave && !c.def->tableCheck)
                 break;
             c.edit->setModified(false);
+            QWidget* now = QApplication::focusWidget();
             accepting_ = true;
-            procedure().guard([&] { acceptField(c); });
+            bool passed = false;
+            procedure().guard([&] { passed = acceptField(c); });
             accepting_ = false;
+            // OK (or another button) pressed to leave the field: a question
+            // its check asked took the mouse's release.
+            finishPressTakenByCheck(now, static_cast<QFocusEvent*>(event)->reason(), passed);
             break;
         }
     }

@@ -14,9 +14,11 @@
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "support/systemcodelookup.h"
+#include "ui/procedurewindow.h"
 #include "ui/windowplacement.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -398,6 +400,49 @@ private slots:
         form.okButton()->click();
         QVERIFY2(form.response() == Response::Completed, set_->port.lastMessage().text.c_str());
         QVERIFY(itemRowid("VAC2") != 0);
+    }
+
+    // A field whose check asks its question as OK's press leaves it: the
+    // mouse is let go in the question, so OK never sees it. Answered Yes,
+    // the form goes on to store, as OK meant; answered No, OK is let go
+    // and the form stays open, nothing stored.
+    void aQuestionAskedAsOkIsPressedLetsOkGoOn()
+    {
+        for (const bool yes : {true, false}) {
+            FormDefinition def = dosages();
+            // Asked once, as the forms' questions are: OK's own checks take the answer given.
+            auto answered = std::make_shared<std::optional<bool>>();
+            def.fields[2].leave = [answered](UpdateForm& f) {
+                if (!*answered) {
+                    QDialog question(&f);
+                    *answered = ui::runModal(question) == QDialog::Accepted;
+                }
+                return **answered;
+            };
+            UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+            form.show();
+            QApplication::setActiveWindow(&form);
+            form.editor(GUDID::DPENCODE)->setText(yes ? QStringLiteral("ASK1") : QStringLiteral("ASK2"));
+            QLineEdit* dose = form.editor(GUDID::DOSAGE);
+            dose->setFocus(Qt::OtherFocusReason);
+            dose->selectAll();
+            QTest::keyClicks(dose, QStringLiteral("2.5"));
+            QPushButton* ok = form.okButton();
+            int asked = 0;
+            ui::setModalDriver([&](QDialog& question) {
+                ++asked;
+                QTest::mouseRelease(&question, Qt::LeftButton);   // let go over the question
+                question.done(yes ? QDialog::Accepted : QDialog::Rejected);
+            });
+            QTest::mousePress(ok, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            ui::setModalDriver({});
+            QCOMPARE(asked, 1);
+            QVERIFY(!ok->isDown());
+            QCOMPARE(form.response(), yes ? Response::Completed : Response::Cancelled);
+            QCOMPARE(itemRowid(yes ? "ASK1" : "ASK2") != 0, yes);
+            if (!yes) form.cancelButton()->click();
+        }
     }
 
     // A field shown only stays on white unless the rules lock it: then it is
