@@ -214,6 +214,16 @@ std::string shownValue(const SqlValue& value, const FieldDecl& field, const Pict
     return picture ? picture->format(std::string_view(digits)) : digits;
 }
 
+std::string shownWhole(const SqlValue& value, const FieldDecl& field, const Picture* picture)
+{
+    std::string shown = shownValue(value, field, picture);
+    if (picture && picture->overflowed(shown)) {
+        const Picture whole = picture->wholeWidth();
+        shown = shownValue(value, field, &whole);
+    }
+    return shown;
+}
+
 std::string sqlText(const SqlValue& value)
 {
     if (const auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);

@@ -32,6 +32,9 @@ std::string sqlText(const SqlValue& value);
 // reals to six significant digits). Whatever a restored or damaged row holds
 // is shown, never thrown: a decimal too large for its type keeps its digits.
 std::string shownValue(const SqlValue& value, const FieldDecl& field, const Picture* picture);
+// The same as a window shows it: a number too wide for `picture` shows whole
+// through the picture as wide as it needs, never as its "#" fill.
+std::string shownWhole(const SqlValue& value, const FieldDecl& field, const Picture* picture);
 
 // A field element's value by name: dates and times as their counts.
 using FieldValue = std::variant<std::int64_t, double, Decimal, std::string>;

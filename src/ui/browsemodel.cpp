@@ -569,13 +569,9 @@ QString cellText(const SqlValue& value, const FieldDecl& fd, const std::optional
 {
     // Fixed texts and pictures come padded with blanks, which the list does not show.
     // A cell is one line: a line break stored in a name shows as one blank.
-    std::string text = oneLine(shownValue(value, fd, picture ? &*picture : nullptr));
     // A list shows every number its field holds: one wider than the picture
     // shows whole, and its column widens to it as the rows are read.
-    if (picture && picture->overflowed(text)) {
-        const Picture whole = picture->wholeWidth();
-        text = shownValue(value, fd, &whole);
-    }
+    const std::string text = oneLine(shownWhole(value, fd, picture ? &*picture : nullptr));
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     const std::size_t last = text.find_last_not_of(' ');

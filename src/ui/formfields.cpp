@@ -65,7 +65,7 @@ QString fieldText(const TableDecl& decl, const void* record, FieldId field, cons
 {
     if (!picture || memoNamed(field.index) >= 0) return fieldText(decl, record, field);
     const SqlValue value = elementSqlValue(decl, record, field.index, 0);
-    const std::string shown = shownValue(value, declOf(decl, field), picture);
+    const std::string shown = shownWhole(value, declOf(decl, field), picture);
     // A text is shown without the blanks its picture pads it with, so that an
     // entry as long as the picture still takes what is typed after the text.
     if (std::holds_alternative<std::string>(value)) return onOneLine(QString::fromStdString(std::string(clip(shown))));

@@ -402,6 +402,37 @@ private slots:
         QVERIFY(itemRowid("VAC2") != 0);
     }
 
+    // A stored number wider than its field's picture shows whole, never as
+    // "#"; OK then says what the field takes, and keeps the record as stored.
+    void aStoredNumberWiderThanThePictureShowsWhole()
+    {
+        FormDefinition def = dosages();
+        def.fields[3].picture = "@n3";
+        {
+            UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+            form.editor(GUDID::DPENCODE)->setText(QStringLiteral("WIDE"));
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        }
+        const std::int64_t rowid = itemRowid("WIDE");
+        {
+            auto item = ctx().access<GUSER02B>();
+            QCOMPARE(item->fetchRowid(rowid), 0);
+            item.rec().MEATWDRAW = 65535;
+            QCOMPARE(item->update(), 0);
+        }
+        UpdateForm form(ctx(), def, Request::Change, rowid, nullptr);
+        QCOMPARE(form.editor(GUDID::MEATWDRAW)->text(), QStringLiteral("65,535"));   // grouped as its picture groups
+        form.okButton()->click();
+        QCOMPARE(form.response(), Response::Cancelled);
+        QVERIFY2(set_->port.lastMessage().text.find("from 0 to 999, not \"65,535\"") != std::string::npos,
+                 set_->port.lastMessage().text.c_str());
+        form.cancelButton()->click();
+        auto item = ctx().access<GUSER02B>();
+        QCOMPARE(item->fetchRowid(rowid), 0);
+        QCOMPARE(int(item.rec().MEATWDRAW), 65535);
+    }
+
     // A field whose check asks its question as OK's press leaves it: the
     // mouse is let go in the question, so OK never sees it. Answered Yes,
     // the form goes on to store, as OK meant; answered No, OK is let go
