@@ -261,6 +261,46 @@ private slots:
                  port().lastMessage().text.c_str());
     }
 
+    // Packaging figures of a thousand or more stand on the form with their
+    // separators ("1,200"), as the form shows them once left: a purchase of
+    // them is stored, and a change of it is stored again.
+    void packagingFiguresOfAThousandOrMoreAreTakenAsShown()
+    {
+        addItem(7, "BIG", 5);
+        auto items = browse("BrwDispensaryItems");
+        QVERIFY(items);
+        QPushButton* buy = buttonTipped(*items, QStringLiteral("Add a new Dispensary Item Purchase record"));
+        QPushButton* change = buttonTipped(*items, QStringLiteral("Edit the Highlighted Dispensary Item Purchase record"));
+        QVERIFY(buy && change);
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.editor(GUDIP::PURDATE)->setText(QStringLiteral("01/03/2026"));
+            form.editor(GUDIP::NUMBPACK)->setText(QStringLiteral("1,200"));
+            form.editor(GUDIP::PACKUNITS)->setText(QStringLiteral("1"));
+            form.editor(GUDIP::UNITSIZE)->setText(QStringLiteral("1"));
+            form.editor(GUDIP::TOTCOST)->setText(QStringLiteral("2,400.00"));
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(form.editor(GUDIP::TOTCOST), &out);
+            QCOMPARE(form.editor(GUDIP::UNITPRICE)->text(), QStringLiteral("2.0000"));
+            form.okButton()->click();
+            if (form.isVisible()) form.reject();
+        });
+        buy->click();
+        QCOMPARE(stockOf("BIG"), Decimal::fromInt(1205));
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.editor(GUDIP::NUMBPACK)->text().trimmed(), QStringLiteral("1,200"));
+            form.editor(GUDIP::UNITSIZE)->setText(QStringLiteral("1,000"));
+            form.okButton()->click();
+            if (form.isVisible()) form.reject();
+        });
+        change->click();
+        auto purchases = ctx().access<GUSER02C>();
+        purchases->setOrder(GUDIP::DPENNUMBPURDATEK);
+        QCOMPARE(purchases->next(), 0);
+        QCOMPARE(purchases.rec().NUMBPACK, 1200);
+        QCOMPARE(purchases.rec().PACKUNITS, 1);
+        QCOMPARE(purchases.rec().UNITSIZE, 1000);
+    }
+
     // The filter opens with both filters off and their fields locked; a
     // start date after the end date becomes the end date; Print hands the
     // choices over as the purchases print reads them.
