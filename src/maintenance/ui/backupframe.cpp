@@ -6,6 +6,7 @@
 #include "runtime/picture.h"
 #include "ui/focushighlight.h"
 #include "ui/icons.h"
+#include "ui/windowplacement.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -86,25 +87,28 @@ void BackupFrame::tick()
     }
 }
 
+// Each window opens with its caption whole, however few its controls.
+QWidget* BackupFrame::openWhole(QWidget* window, const QString& procedure)
+{
+    if (!window) return nullptr;
+    ui::widenForCaption(*window);
+    openChild(window, procedure);
+    return window;
+}
+
 QWidget* BackupFrame::openBackup()
 {
-    QWidget* window = makeBackupWindow(*this);
-    if (window) openChild(window, QStringLiteral("CreateVLKSBackup"));
-    return window;
+    return openWhole(makeBackupWindow(*this), QStringLiteral("CreateVLKSBackup"));
 }
 
 QWidget* BackupFrame::openRestore()
 {
-    QWidget* window = makeRestoreWindow(*this);
-    if (window) openChild(window, QStringLiteral("RestoreVLKSTables"));
-    return window;
+    return openWhole(makeRestoreWindow(*this), QStringLiteral("RestoreVLKSTables"));
 }
 
 QWidget* BackupFrame::openRemove()
 {
-    QWidget* window = makeRemoveWindow(*this);
-    if (window) openChild(window, QStringLiteral("RemoveBackupFiles"));
-    return window;
+    return openWhole(makeRemoveWindow(*this), QStringLiteral("RemoveBackupFiles"));
 }
 
 }  // namespace vlk::maintenance

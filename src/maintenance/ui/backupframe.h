@@ -31,6 +31,7 @@ public:
     static QString statusDate();
 
 private:
+    QWidget* openWhole(QWidget* window, const QString& procedure);
     void tick();
 
     BackupProgram& program_;

@@ -214,6 +214,22 @@ ui::FormDefinition itemForm()
 
 // ---- purchases ----
 
+// ---- purchases ----
+
+// A packaging figure as the form shows it, read through its picture: once
+// left, 1200 stands as "1,200". False for text the picture cannot read.
+bool readPackaging(GUDIP::Record& purchase, FieldId figure, const QString& text)
+{
+    static const Picture picture = *Picture::parse("@n6");
+    return ui::setFieldText(GUSER02C::decl(), &purchase, figure, text, &picture);
+}
+
+std::uint16_t packagingFigure(const GUDIP::Record& purchase, FieldId figure)
+{
+    if (figure.index == GUDIP::NUMBPACK.index) return purchase.NUMBPACK;
+    return figure.index == GUDIP::PACKUNITS.index ? purchase.PACKUNITS : purchase.UNITSIZE;
+}
+
 ui::FormDefinition purchaseForm(std::uint32_t item)
 {
     ui::FormDefinition def;
@@ -247,14 +263,17 @@ ui::FormDefinition purchaseForm(std::uint32_t item)
         return false;
     };
     // A purchase is never stored with a zero package count, package size or unit size.
-    auto notZero = [](ui::FormAccess&, const QString& text) -> std::optional<std::string> {
-        if (text.trimmed().toInt() == 0) return std::string();
-        return std::nullopt;
+    const auto notZero = [](FieldId id) {
+        return [id](ui::FormAccess&, const QString& text) -> std::optional<std::string> {
+            GUDIP::Record figures{};
+            if (!readPackaging(figures, id, text) || packagingFigure(figures, id) == 0) return std::string();
+            return std::nullopt;
+        };
     };
     ui::FormField packs = field(GUDIP::NUMBPACK, "No Packages .:", "Number of packages/boxes", "@n6");
     ui::FormField units = field(GUDIP::PACKUNITS, "Package Units .:", "Number of units per package/box", "@n6");
     ui::FormField size = field(GUDIP::UNITSIZE, "Unit Size .:", "Size of each unit in the package", "@n6");
-    for (ui::FormField* f : {&packs, &units, &size}) f->check = notZero;
+    for (ui::FormField* f : {&packs, &units, &size}) f->check = notZero(f->field);
     ui::FormField price = field(GUDIP::UNITPRICE, "Unit Price .:", "Price per unit purchased", "@n-12.4");
     price.displayOnly = true;
     ui::FormField cost = field(GUDIP::TOTCOST, "Total Cost .:", "Total cost of the purchase transaction", "@n-11.2");
@@ -263,7 +282,7 @@ ui::FormDefinition purchaseForm(std::uint32_t item)
         // The packaging figures as they stand on the form, left or not.
         GUDIP::Record p = *static_cast<const GUDIP::Record*>(form.record());
         for (FieldId f : {GUDIP::NUMBPACK, GUDIP::PACKUNITS, GUDIP::UNITSIZE})
-            ui::setFieldText(GUSER02C::decl(), &p, f, form.editor(f)->text());
+            readPackaging(p, f, form.editor(f)->text());
         if (!computeUnitPrice(p))
             form.editor(GUDIP::UNITPRICE)
                 ->setText(QString::fromStdString(formatPicture(p.UNITPRICE, "@n-12.4")).trimmed());

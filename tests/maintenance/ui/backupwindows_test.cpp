@@ -17,6 +17,7 @@
 #include "runtime/scripteduserport.h"
 #include "runtime/windowsettings.h"
 #include "ui/procedurewindow.h"
+#include "ui/windowplacement.h"
 #include "ui/qtuserport.h"
 #include "support/datasetrow.h"
 #include "support/qtransactionguard.h"
@@ -30,6 +31,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -251,6 +255,28 @@ private slots:
         const auto backup = readWindowPlacement(ownPlaces, "CreateVLKSBackup");
         QVERIFY(backup);
         QCOMPARE(QPoint(backup->x, backup->y), QPoint(30, 40));
+    }
+
+    // Every window of the File menu opens with its caption whole, the
+    // Restore window's two small option groups included.
+    void everyWindowOpensWithItsCaptionWhole()
+    {
+        Installation inst("");
+        QVERIFY(QTest::qWaitForWindowExposed(inst.frame.get()));
+        QMenu* file = inst.frame->menuBar()->findChildren<QMenu*>().value(0);
+        QVERIFY(file);
+        int opened = 0;
+        for (QAction* action : file->actions()) {
+            if (action->isSeparator() || action->text() == QStringLiteral("E&xit")) continue;
+            action->trigger();
+            QMdiSubWindow* child = inst.frame->mdiArea()->subWindowList(QMdiArea::CreationOrder).value(opened);
+            QVERIFY2(child, qPrintable(action->text()));
+            ++opened;
+            QVERIFY(QTest::qWaitForWindowExposed(child));
+            QVERIFY2(child->widget()->width() >= ui::captionWidth(*child->widget()),
+                     qPrintable(child->widget()->windowTitle()));
+        }
+        QCOMPARE(opened, 3);
     }
 
     void restoreIsRefusedBelowTheSupervisorLevel()

@@ -39,6 +39,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 
@@ -123,6 +124,17 @@ class DispensaryWindowsTest : public QObject {
         c.rec().BRDCODE = "000";
         c.rec().SYSCODE = code;
         return c->fetch(GDSCD::CATEGORYBREEDSYSCODEK) == 0 ? c.rec().SCNUMBER : std::uint16_t{0};
+    }
+
+    // A purchase of 1 March 2026 typed into its form: the package count, the
+    // units a package, the unit size and the total cost, the cost then left.
+    static void fillPurchase(UpdateForm& form, const std::array<const char*, 4>& figures)
+    {
+        form.editor(GUDIP::PURDATE)->setText(QStringLiteral("01/03/2026"));
+        const FieldId fields[] = {GUDIP::NUMBPACK, GUDIP::PACKUNITS, GUDIP::UNITSIZE, GUDIP::TOTCOST};
+        for (std::size_t i = 0; i < figures.size(); ++i) form.editor(fields[i])->setText(QString::fromUtf8(figures[i]));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(form.editor(GUDIP::TOTCOST), &out);
     }
 
     static void shoot(QWidget& window, const char* name)
@@ -211,14 +223,8 @@ private slots:
             QCOMPARE(QString::fromStdString(port().lastMessage().caption), QStringLiteral("Warning"));
             QCOMPARE(date->text(), QString());
             QCOMPARE(form.focusWidget(), static_cast<QWidget*>(date));
-            form.editor(GUDIP::PURDATE)->setText(QStringLiteral("01/03/2026"));
-            form.editor(GUDIP::NUMBPACK)->setText(QStringLiteral("2"));
-            form.editor(GUDIP::PACKUNITS)->setText(QStringLiteral("10"));
-            form.editor(GUDIP::UNITSIZE)->setText(QStringLiteral("50"));
-            form.editor(GUDIP::TOTCOST)->setText(QStringLiteral("150.00"));
             // Leaving the total cost shows the unit price.
-            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-            QApplication::sendEvent(form.editor(GUDIP::TOTCOST), &out);
+            fillPurchase(form, {"2", "10", "50", "150.00"});
             QCOMPARE(form.editor(GUDIP::UNITPRICE)->text(), QStringLiteral("0.1500"));
             shoot(form, "purchase-form.png");
             form.okButton()->click();
@@ -259,6 +265,40 @@ private slots:
         QVERIFY2(QString::fromStdString(port().lastMessage().text)
                      .startsWith(QString::fromStdString(kUnreadablePurchaseItem) + QLatin1Char('\r')),
                  port().lastMessage().text.c_str());
+    }
+
+    // Packaging figures of a thousand or more stand on the form with their
+    // separators ("1,200"), as the form shows them once left: a purchase of
+    // them is stored, and a change of it is stored again.
+    void packagingFiguresOfAThousandOrMoreAreTakenAsShown()
+    {
+        addItem(7, "BIG", 5);
+        auto items = browse("BrwDispensaryItems");
+        QVERIFY(items);
+        QPushButton* buy = buttonTipped(*items, QStringLiteral("Add a new Dispensary Item Purchase record"));
+        QPushButton* change = buttonTipped(*items, QStringLiteral("Edit the Highlighted Dispensary Item Purchase record"));
+        QVERIFY(buy && change);
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            fillPurchase(form, {"1,200", "1", "1", "2,400.00"});
+            QCOMPARE(form.editor(GUDIP::UNITPRICE)->text(), QStringLiteral("2.0000"));
+            form.okButton()->click();
+            if (form.isVisible()) form.reject();
+        });
+        buy->click();
+        QCOMPARE(stockOf("BIG"), Decimal::fromInt(1205));
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.editor(GUDIP::NUMBPACK)->text().trimmed(), QStringLiteral("1,200"));
+            form.editor(GUDIP::UNITSIZE)->setText(QStringLiteral("1,000"));
+            form.okButton()->click();
+            if (form.isVisible()) form.reject();
+        });
+        change->click();
+        auto purchases = ctx().access<GUSER02C>();
+        purchases->setOrder(GUDIP::DPENNUMBPURDATEK);
+        QCOMPARE(purchases->next(), 0);
+        QCOMPARE(purchases.rec().NUMBPACK, 1200);
+        QCOMPARE(purchases.rec().PACKUNITS, 1);
+        QCOMPARE(purchases.rec().UNITSIZE, 1000);
     }
 
     // The filter opens with both filters off and their fields locked; a
