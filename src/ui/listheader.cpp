@@ -84,7 +84,9 @@ int columnWidth(const ListColumn& column, const QString& heading, const QFontMet
 
 int textCharacters(const ListColumn& column, const FieldDecl* field)
 {
-    if (column.width == 0 || column.picture == IdentityPicture) return 0;
+    // An identity's column starts as wide as its structure's widest; a code
+    // of as many characters (a breeding group's) widens to what it holds.
+    if (column.width == 0) return 0;
     if (column.picture.empty()) {
         const bool text = field && (field->type == FieldType::STRING || field->type == FieldType::CSTRING);
         const int characters = text ? static_cast<int>(field->textLength()) : 0;

@@ -881,6 +881,31 @@ private slots:
         QCOMPARE(cellText(SqlValue{std::int64_t{0}}, lact, Picture::parse("@n2B")), QString());
     }
 
+    // A code as long as an identity (a breeding group's fourteen characters,
+    // shown through the identity's picture) widens to the code it holds.
+    void aCodeOfAnIdentitysLengthShowsWhole()
+    {
+        DataSet ds;
+        addAnimals(*ds.db, 3);
+        const std::string animals = ds.db->storeTable(dict::ADATA01A::decl(), 0).qualifiedName();
+        QVERIFY2(ds.db->query("UPDATE " + animals + " SET \"IDENNUMB\" = 'WWWWWWWWWWWWW' || \"ANIMNUMB\""),
+                 ds.db->errorText().c_str());
+        BrowseSpec spec;
+        spec.format = ListFormat::parse("[60L(2)|M~Code~C(0)@s14@120L(2)|M~Group Desc~C(0)S(160)@s68@]|M~Breeding Group~"
+                                        "[45R(2)|M~Start~C(0)@d06B@]|M~Breeding Period~");
+        spec.queue = {BrowseField(ADAMD::IDENNUMB), BrowseField(ADAMD::NAME), BrowseField(ADAMD::BRTDATE)};
+        spec.orders = {BrowseOrder{"Code", ADAMD::IDENNUMBK}};
+        BrowseModel model(ds.ctx->manager(ADATA01A_decl), spec);
+        BrowseView view(model);
+        view.resize(800, 300);
+        view.show();
+        QTableView* table = view.table();
+        const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        QCOMPARE(model.text(0, 0), QStringLiteral("WWWWWWWWWWWWW1"));
+        QVERIFY2(table->columnWidth(0) >= table->fontMetrics().horizontalAdvance(model.text(0, 0)) + margins,
+                 qPrintable(QString::number(table->columnWidth(0))));
+    }
+
     // A column wider than its list scrolls sideways to its end, though it is
     // the list's only column.
     void aColumnWiderThanItsListScrollsToItsEnd()

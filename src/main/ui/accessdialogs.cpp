@@ -148,7 +148,11 @@ OperatorFormDialog::OperatorFormDialog(AccessControl& access, Mode mode, const U
     auto* form = new QFormLayout;
     form->addRow(tr("&Login:"), login_);
     form->addRow(tr("&Name:"), name_);
-    form->addRow(tr("Le&vel:"), level_);
+    // The box only takes a level in its range: its prompt says which.
+    form->addRow(tr("Le&vel (%1 to %2):").arg(AccessControl::kLowestLevel).arg(AccessControl::kSupervisorLevel), level_);
+    level_->setToolTip(tr("The operator's level, from %1 to %2 (%2: the supervisor)")
+                           .arg(AccessControl::kLowestLevel)
+                           .arg(AccessControl::kSupervisorLevel));
     form->addRow(tr("&Password:"), password_);
     form->addRow(tr("&Repeat password:"), repeat_);
     form->setRowVisible(name_, mode != Mode::Password);

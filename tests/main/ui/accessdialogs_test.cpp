@@ -265,8 +265,16 @@ private slots:
         browse.show();
         QCOMPARE(browse.table()->rowCount(), 2);
 
-        script.steps.push_back([](QDialog& d) { fillForm(d, "TEMP", "Temporary", 1, "temp password"); });
+        QString levelPrompt;
+        script.steps.push_back([&levelPrompt](QDialog& d) {
+            // The level's box takes 1 to 3 alone; its prompt says so, as it drops a 9.
+            auto& form = dynamic_cast<OperatorFormDialog&>(d);
+            for (QLabel* label : form.findChildren<QLabel*>())
+                if (label->text().startsWith(QStringLiteral("Le&vel"))) levelPrompt = label->text();
+            fillForm(d, "TEMP", "Temporary", 1, "temp password");
+        });
         browse.insertButton()->click();
+        QCOMPARE(levelPrompt, QStringLiteral("Le&vel (1 to 3):"));
         QCOMPARE(browse.table()->rowCount(), 3);
         QCOMPARE(browse.selectedLogin(), QStringLiteral("TEMP"));
 
