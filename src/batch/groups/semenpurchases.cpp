@@ -14,7 +14,6 @@
 #include "reproduction/semenstock.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
-#include "runtime/recordio.h"
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
@@ -32,13 +31,6 @@ struct BookingSteps {
     std::uint16_t headerAdd, headerRead, headerWrite, detailWrite, detailAdd;
 };
 
-// Whether `field` of `table` holds `value`.
-bool holds(const TableDecl& table, FieldId field, const Decimal& value)
-{
-    const auto range = heldRange(table.fields[static_cast<std::size_t>(field.index)]);
-    return !range || (value >= range->low && value <= range->high);
-}
-
 // Told before a booking writes: straws that the sire's canister or header
 // could not hold would otherwise fail its write, losing all that was typed.
 std::optional<std::string> stockRefusal(DataContext& ctx, std::uint32_t sire, const std::string& flask,
@@ -50,8 +42,8 @@ std::optional<std::string> stockRefusal(DataContext& ctx, std::uint32_t sire, co
     detail.rec().FLASK = flask;
     detail.rec().CANISTER = canister;
     const Decimal inCanister = detail->fetch(ADSSD::ANIMNUMBFLASKCANISTERK) == 0 ? detail.rec().SEMSTOCK + straws : straws;
-    if (!holds(ADCSS01B_decl, ADSSD::SEMSTOCK, inCanister) ||
-        !holds(ADCSS01A_decl, ADSSH::SEMSTOCK, semenDetailStock(ctx, sire) + straws))
+    if (!semenFieldHolds(ADCSS01B_decl, ADSSD::SEMSTOCK, inCanister) ||
+        !semenFieldHolds(ADCSS01A_decl, ADSSH::SEMSTOCK, semenDetailStock(ctx, sire) + straws))
         return std::string(StockOverflowText);
     return std::nullopt;
 }
@@ -66,10 +58,10 @@ std::optional<std::string> supplierRefusal(DataContext& ctx, const ADSPU::Record
     if (s->fetch(ADSSA::AGTANIMNUMBK) != 0) s->clear();
     const Decimal ordered = Decimal::fromInt(p.QNTORDERED);
     const ADSSA::Record& r = s.rec();
-    if (!holds(ADCSS02A_decl, ADSSA::TOTSEMPURCH, r.TOTSEMPURCH + ordered) ||
-        !holds(ADCSS02A_decl, ADSSA::TOTSEMOUTSTD,
+    if (!semenFieldHolds(ADCSS02A_decl, ADSSA::TOTSEMPURCH, r.TOTSEMPURCH + ordered) ||
+        !semenFieldHolds(ADCSS02A_decl, ADSSA::TOTSEMOUTSTD,
                r.TOTSEMOUTSTD + Decimal::fromInt(p.QNTORDERED - p.QNTDELIVERED)) ||
-        !holds(ADCSS02A_decl, ADSSA::TOTSEMCOST, r.TOTSEMCOST + p.SEMPRICE * ordered))
+        !semenFieldHolds(ADCSS02A_decl, ADSSA::TOTSEMCOST, r.TOTSEMCOST + p.SEMPRICE * ordered))
         return std::string(SupplierOverflowText);
     return std::nullopt;
 }
