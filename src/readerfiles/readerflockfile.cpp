@@ -74,8 +74,13 @@ std::string readerDictionaryRefusal(std::string_view code, std::string_view vers
 std::string readerEid(std::string_view tag)
 {
     const std::string t(trimmed(tag));
-    if (!isAllDigits(t) || t.find_first_not_of('0') == std::string::npos) return {};
-    return common::LEFTPADSTRING(t, "0", 15);
+    const std::size_t figures = t.find_first_not_of('0');
+    if (!isAllDigits(t) || figures == std::string::npos) return {};
+    // The tag's number, not its first 15 characters: a cut would give
+    // another tag's number, or only the zeros it was stored with.
+    const std::string number = t.substr(figures);
+    if (number.size() > ReaderEidFigures) return {};
+    return common::LEFTPADSTRING(number, "0", ReaderEidFigures);
 }
 
 ReaderFlockExport exportReaderFlockFile(DataContext& ctx, const std::filesystem::path& file,

@@ -5,6 +5,7 @@
 // temporary file, so a refused or failed export leaves the old file whole.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -50,8 +51,11 @@ struct ReaderFlockExport {
 ReaderFlockExport exportReaderFlockFile(DataContext& ctx, const std::filesystem::path& file,
                                         const ReaderFlockFilter& filter, Date today);
 
-// The EID column: the tag padded with zeros to 15 digits (a longer tag keeps
-// its first 15), empty unless it is a number above 0.
+// The figures of the reader's EID column.
+inline constexpr std::size_t ReaderEidFigures = 15;
+
+// The EID column: the tag's number padded with zeros to 15 figures; empty
+// unless it is a number above 0 of at most 15 figures.
 std::string readerEid(std::string_view tag);
 
 }  // namespace vlk::readerfiles

@@ -1,6 +1,7 @@
 #include "readerfiles/readerflockfile.h"
 
 #include <fstream>
+#include <utility>
 
 #include "readerfiles/readerfixture.h"
 
@@ -47,9 +48,17 @@ TEST_F(ReaderFlockFile, HeadingAndOneLinePerTaggedAnimalEndingInAComma)
 
 TEST_F(ReaderFlockFile, EidsAsTheReaderTakesThem)
 {
-    EXPECT_EQ(readerfiles::readerEid("1234"), "000000000001234");
-    EXPECT_EQ(readerfiles::readerEid("982000123456789012345678"), "982000123456789");
-    for (const char* none : {"0", "000", "", "98A"}) EXPECT_EQ(readerfiles::readerEid(none), "") << none;
+    const std::pair<const char*, const char*> cases[] = {
+        {"1234", "000000000001234"},
+        {"982000123456789", "982000123456789"},
+        // A number stored with more zeros before it keeps its value.
+        {"000000000000000000000001", "000000000000001"},
+        {"000000982000123456789", "982000123456789"},
+        // More than 15 figures of its own: no 15-figure form, so none rather
+        // than the first 15, which would name another tag.
+        {"982000123456789012345678", ""},
+        {"0", ""}, {"000", ""}, {"", ""}, {"98A", ""}};
+    for (const auto& [stored, written] : cases) EXPECT_EQ(readerfiles::readerEid(stored), written) << stored;
 }
 
 TEST_F(ReaderFlockFile, GroupWithACommaStaysInItsColumn)

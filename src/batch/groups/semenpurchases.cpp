@@ -31,6 +31,41 @@ struct BookingSteps {
     std::uint16_t headerAdd, headerRead, headerWrite, detailWrite, detailAdd;
 };
 
+// Told before a booking writes: straws that the sire's canister or header
+// could not hold would otherwise fail its write, losing all that was typed.
+std::optional<std::string> stockRefusal(DataContext& ctx, std::uint32_t sire, const std::string& flask,
+                                        const std::string& canister, const Decimal& straws)
+{
+    auto detail = ctx.access<ADCSS01B>();
+    detail->clear();
+    detail.rec().ANIMNUMB = sire;
+    detail.rec().FLASK = flask;
+    detail.rec().CANISTER = canister;
+    const Decimal inCanister = detail->fetch(ADSSD::ANIMNUMBFLASKCANISTERK) == 0 ? detail.rec().SEMSTOCK + straws : straws;
+    if (!semenFieldHolds(ADCSS01B_decl, ADSSD::SEMSTOCK, inCanister) ||
+        !semenFieldHolds(ADCSS01A_decl, ADSSH::SEMSTOCK, semenDetailStock(ctx, sire) + straws))
+        return std::string(StockOverflowText);
+    return std::nullopt;
+}
+
+// The same for the order added to the supplier figures of the sire and agent.
+std::optional<std::string> supplierRefusal(DataContext& ctx, const ADSPU::Record& p)
+{
+    auto s = ctx.access<ADCSS02A>();
+    s->clear();
+    s.rec().AGTNUMB = p.AGTNUMB;
+    s.rec().ANIMNUMB = p.ANIMNUMB;
+    if (s->fetch(ADSSA::AGTANIMNUMBK) != 0) s->clear();
+    const Decimal ordered = Decimal::fromInt(p.QNTORDERED);
+    const ADSSA::Record& r = s.rec();
+    if (!semenFieldHolds(ADCSS02A_decl, ADSSA::TOTSEMPURCH, r.TOTSEMPURCH + ordered) ||
+        !semenFieldHolds(ADCSS02A_decl, ADSSA::TOTSEMOUTSTD,
+               r.TOTSEMOUTSTD + Decimal::fromInt(p.QNTORDERED - p.QNTDELIVERED)) ||
+        !semenFieldHolds(ADCSS02A_decl, ADSSA::TOTSEMCOST, r.TOTSEMCOST + p.SEMPRICE * ordered))
+        return std::string(SupplierOverflowText);
+    return std::nullopt;
+}
+
 // Inside the caller's scope: `straws` go into the sire's detail of that
 // flask and canister (a new one when he has none there), and his header,
 // added first when he has none, takes the sum of his details as stored.
@@ -157,6 +192,12 @@ std::optional<RecordRefusal> purchaseRefusal(DataContext& ctx, ADSPU::Record& p,
     if (auto refusal = purchaseDateRefusal(p.PURCDATE, Date::today())) return RecordRefusal{ADSPU::PURCDATE, *refusal};
     if (booking && (clip(booking->flask).empty() || clip(booking->canister).empty()))
         return RecordRefusal{FieldId{-1}, "A Flask and a Canister Identity are required for a new Purchase"};
+    if (booking) {
+        if (auto refusal = stockRefusal(ctx, p.ANIMNUMB, booking->flask, booking->canister,
+                                        Decimal::fromUnits(p.QNTDELIVERED * 100, 2)))
+            return RecordRefusal{ADSPU::QNTDELIVERED, *refusal};
+        if (auto refusal = supplierRefusal(ctx, p)) return RecordRefusal{ADSPU::QNTORDERED, *refusal};
+    }
     return std::nullopt;
 }
 
@@ -309,6 +350,8 @@ int bookLateDelivery(DataContext& ctx, AccessControl& access, LateDelivery& d)
     common::haltUnlessStarted(scope, ctx, procedure, 5, "ADCSS01A,ADCSS01B,ADCSS02A");
     // Deleted or changed since the form opened: nothing is booked.
     if (auto refusal = lateDeliveryRefusal(ctx, d.asRead)) return warn(*refusal);
+    if (auto refusal = stockRefusal(ctx, d.asRead.ANIMNUMB, d.flask, d.canister, Decimal::fromUnits(d.straws * 100, 2)))
+        return warn(*refusal);
     // The buffer is the form's: a refusal leaves it as the user typed it.
     auto purchase = ctx.access<ADCSS03A>();
     const ADSPU::Record typed = purchase.rec();

@@ -51,6 +51,12 @@ inline constexpr std::string_view HeaderGoneText =
     "The Semen Stock Header record of this Sire no longer exists.\rThe late delivery cannot be booked:\r"
     "add the Stock Header record again first.";
 
+inline constexpr std::string_view StockOverflowText =
+    "The Semen Stock of this Sire cannot hold the Straws Delivered:\rit would be more than 99,999.99 Straws.";
+inline constexpr std::string_view SupplierOverflowText =
+    "The Semen Supplier figures of this Sire and Agent cannot hold this Purchase:\r"
+    "they would be more than their fields take.";
+
 // The browse's rights: Access, Insert, Edit and Delete.
 RightsList semenPurchaseRights();
 

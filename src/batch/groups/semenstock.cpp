@@ -12,6 +12,7 @@
 #include "reproduction/reproductioncycle.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/recordio.h"
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
@@ -124,8 +125,13 @@ FormMember semenStockDetailMember()
     rights.entries = KitEntries{"DetInsert", "DetEdit", "DetDelete", ""};
     m.rights = rights;
     m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
-    m.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
-        stampSemenRecord(*static_cast<ADSSD::Record*>(record));
+    m.recordCheck = [](DataContext& ctx, void* record) -> std::optional<RecordRefusal> {
+        auto& detail = *static_cast<ADSSD::Record*>(record);
+        // The header takes the sum of the canisters as its write: one it
+        // cannot hold would fail that write after the canister's.
+        if (!semenFieldHolds(ADCSS01A_decl, ADSSH::SEMSTOCK, semenDetailStock(ctx, detail.ANIMNUMB, &detail)))
+            return RecordRefusal{ADSSD::SEMSTOCK, std::string(HeaderStockOverflowText)};
+        stampSemenRecord(detail);
         return std::nullopt;
     };
     m.insert = [](DataContext& ctx, void* record) { return writeDetail(ctx, record, nullptr); };
@@ -133,15 +139,22 @@ FormMember semenStockDetailMember()
     return m;
 }
 
-Decimal semenDetailStock(DataContext& ctx, std::uint32_t sire)
+Decimal semenDetailStock(DataContext& ctx, std::uint32_t sire, const ADSSD::Record* with)
 {
-    Decimal sum = Decimal::fromUnits(0, 2);
+    Decimal sum = with ? with->SEMSTOCK : Decimal::fromUnits(0, 2);
     auto details = ctx.access<ADSDTL99>();
     details->clear();
     details.rec().ANIMNUMB = sire;
     details->setRange(ADSSDZ::ANIMNUMBFLASKCANISTERK, 1);
-    while (details->next() == 0) sum = sum + details.rec().SEMSTOCK;
+    while (details->next() == 0)
+        if (!with || with->STKNUMB == 0 || details.rec().STKNUMB != with->STKNUMB) sum = sum + details.rec().SEMSTOCK;
     return sum;
+}
+
+bool semenFieldHolds(const TableDecl& table, FieldId field, const Decimal& value)
+{
+    const auto range = heldRange(table.fields[static_cast<std::size_t>(field.index)]);
+    return !range || (value >= range->low && value <= range->high);
 }
 
 int setHeaderStock(DataContext& ctx, std::uint32_t sire)

@@ -10,11 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/generated/ADCSS01B.h"
 #include "dictionary/globals.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 #include "runtime/decimal.h"
 #include "runtime/formmember.h"
+#include "runtime/tabledecl.h"
 
 namespace vlk::batch {
 
@@ -23,6 +25,9 @@ inline constexpr std::string_view SemenStockHeaderProcedure = "UpdSemenStockHead
 inline constexpr std::string_view SemenStockDetailProcedure = "UpdSemenStockDetail";
 inline constexpr std::string_view SemenUsedEntry = "SemenUsed";
 inline constexpr std::string_view NotAMaleText = "The Selected Animal is not a Male Animal";
+inline constexpr std::string_view HeaderStockOverflowText =
+    "The Semen Stock Header of this Sire cannot hold the Stock of all his Canisters:\r"
+    "it would be outside -99,999.99 to 99,999.99 Straws.";
 
 // Which headers the stock list holds: every header, the active breeding
 // sires and the sires with stock, or only the sires with stock.
@@ -56,8 +61,12 @@ RightsList semenStockHeaderRights();
 // The sire entry's check: nothing for a male on file, otherwise the refusal.
 std::optional<std::string> semenSireRefusal(DataContext& ctx, std::uint32_t animal);
 
-// The sum of the sire's detail stocks, read through the detail alias.
-Decimal semenDetailStock(DataContext& ctx, std::uint32_t sire);
+// The sum of the sire's detail stocks, read through the detail alias;
+// `with`: that detail as it would be stored, in place of its stored stock.
+Decimal semenDetailStock(DataContext& ctx, std::uint32_t sire, const dict::ADSSD::Record* with = nullptr);
+
+// Whether a number field of a stock or supplier record holds `value`.
+bool semenFieldHolds(const TableDecl& table, FieldId field, const Decimal& value);
 // Inside the caller's scope: the header as stored now takes the sum of its
 // details. 0, or the write's code; a sire without a header is left alone.
 int setHeaderStock(DataContext& ctx, std::uint32_t sire);

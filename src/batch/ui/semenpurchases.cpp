@@ -137,6 +137,9 @@ ui::FormField sireField(const Window& w)
                 w->booking->canister = stock.details == 1 ? stock.canister : std::string();
             });
         }
+        // A sire without stock has his straws typed next: Tab chose its next
+        // field while they were still locked.
+        if (w->inserts() && !stockOf(w, form).header) form.focusField(kStrawIdentity);
         return true;
     };
     return f;

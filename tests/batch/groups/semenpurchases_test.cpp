@@ -252,6 +252,35 @@ TEST_F(SemenPurchasesTest, AFailureInTheBookingLeavesNoStockSupplierOrPurchase)
     nothingWritten();
 }
 
+TEST_F(SemenPurchasesTest, StrawsTheStockOrSupplierCannotHoldAreRefusedWithNothingBooked)
+{
+    ASSERT_EQ(purchase(65535, 65535, 1000, "F1"), 0);
+    const auto unchanged = [&](const char* what) {
+        EXPECT_EQ(header().SEMSTOCK, money(6553500)) << what;
+        EXPECT_EQ(detail("F1").SEMSTOCK, money(6553500)) << what;
+        EXPECT_EQ(supplier().TOTSEMPURCH, Decimal::fromInt(65535)) << what;
+        EXPECT_EQ(count(ADCSS01B_decl), 1) << what;
+        EXPECT_EQ(count(ADCSS03A_decl), 1) << what;
+    };
+    // A second lot would take the canister, then the header, past their 99,999.99 straws.
+    EXPECT_NE(purchase(65535, 65535, 1000, "F1"), 0);
+    EXPECT_EQ(port_.lastMessage().text, StockOverflowText);
+    unchanged("same canister");
+    EXPECT_NE(purchase(65535, 65535, 1000, "F2"), 0);
+    EXPECT_EQ(port_.lastMessage().text, StockOverflowText);
+    unchanged("new canister");
+    // The supplier's total cost is at its 9,999,999.99.
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADCSS02A SET TOTSEMCOST = 999999999")), 0);
+    EXPECT_NE(purchase(1, 0, 1000, "F1"), 0);
+    EXPECT_EQ(port_.lastMessage().text, SupplierOverflowText);
+    unchanged("supplier");
+    // A late delivery that the canister cannot hold books nothing either.
+    ASSERT_EQ(db().exec(test::onStore(ctx(), "UPDATE ADCSS03A SET QNTDELIVERED = 0, QNTOUTSTANDING = 65535")), 0);
+    EXPECT_NE(deliver(late(65535, Date::fromYmd(2026, 12, 2))), 0);
+    EXPECT_EQ(port_.lastMessage().text, StockOverflowText);
+    unchanged("late delivery");
+}
+
 TEST_F(SemenPurchasesTest, AnOrderOfNoStrawsKeepsTheAveragePrice)
 {
     ASSERT_EQ(purchase(0, 0, 1000, "F1"), 0);

@@ -158,6 +158,26 @@ TEST_F(SemenStockTest, TheHeaderStockIsTakenFromTheDetailsAsStoredNotFromTheForm
     EXPECT_EQ(header(10).SEMSTOCK, straws(13));
 }
 
+TEST_F(SemenStockTest, CanistersWhoseSumTheHeaderCannotHoldAreRefusedWithAWarning)
+{
+    addAnimal(10, "RAM10");
+    ASSERT_EQ(addHeader(ctx(), 10), 0);
+    ASSERT_EQ(addDetail(ctx(), 10, "F1", 90000).first, 0);
+    // A new canister, then a changed one, that would take the header past 99,999.99 straws.
+    port_.clear();
+    EXPECT_NE(addDetail(ctx(), 10, "F2", 10000).first, 0);
+    EXPECT_EQ(port_.lastMessage().text, HeaderStockOverflowText);
+    ASSERT_EQ(addDetail(ctx(), 10, "F2", 9999).first, 0);
+    ADSSD::Record asRead = openDetail(ctx(), 2);
+    ctx().access<ADCSS01B>().rec().SEMSTOCK = straws(10000);
+    port_.clear();
+    EXPECT_NE(changeRecord(ctx(), detailMember_, WindowRights{nullptr, detailMember_.rights}, &asRead), 0);
+    EXPECT_EQ(port_.lastMessage().text, HeaderStockOverflowText);
+    EXPECT_EQ(openDetail(ctx(), 2).SEMSTOCK, straws(9999));
+    EXPECT_EQ(header(10).SEMSTOCK, straws(99999));
+    EXPECT_EQ(ctx().access<ADCSS01B>()->recordCount(), 2);
+}
+
 TEST_F(SemenStockTest, DeletingAHeaderTakesItsDetailsAndLeavesTheList)
 {
     addAnimal(10, "RAM10");

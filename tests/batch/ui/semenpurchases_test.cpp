@@ -391,6 +391,26 @@ private slots:
         browse->run(Request::Insert);
     }
 
+    // Tab from the sire goes on to his straws when he has no stock yet, and
+    // past them to the agent when his header already names them.
+    void tabFromTheSireGoesToWhatIsTypedNext()
+    {
+        auto browse = open();
+        QVERIFY(browse);
+        const auto tabFromTheSire = [&](FieldId next) {
+            test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
+                test::typeKeys(form.editor(kSire), QStringLiteral("RAM10"));
+                QTest::keyClick(form.editor(kSire), Qt::Key_Tab);
+                QTRY_VERIFY(form.editor(next)->hasFocus());
+                form.cancelButton()->click();
+            });
+            browse->run(Request::Insert);
+        };
+        tabFromTheSire(kStrawIdentity);
+        book(10, 4);
+        tabFromTheSire(ADSPU::AGTNUMB);
+    }
+
     // Escape leaves a new purchase unwritten; a delete warns first and takes
     // the purchase alone, the stock staying as it is.
     void escapeAndDeleteBookNothing()
