@@ -58,6 +58,16 @@ class EweFamilyWindowTest : public QObject {
         if (window) frame.openChild(window, QStringLiteral("PrtEweFamilyInformation"));
         return window;
     }
+    // A ewe family of flock 1.
+    void addFamily(std::uint32_t number, const char* name)
+    {
+        auto f = ctx().access<ADATA01C>();
+        f->clear();
+        f.rec().CFAMNUMB = number;
+        f.rec().HRDNUMB = 1;
+        f.rec().FAMILY = name;
+        QCOMPARE(f->insert(), 0);
+    }
     // Flock 1 with the family ROSE of three live ewes, and the layout EWES
     // of the master animal category: identity and name.
     void rose()
@@ -67,12 +77,7 @@ class EweFamilyWindowTest : public QObject {
         h.rec().HRDNUMB = 1;
         h.rec().HERDNAME = "Home Flock";
         if (h->insert() != 0) QCOMPARE(h->update(), 0);
-        auto f = ctx().access<ADATA01C>();
-        f->clear();
-        f.rec().CFAMNUMB = 5;
-        f.rec().HRDNUMB = 1;
-        f.rec().FAMILY = "ROSE";
-        QCOMPARE(f->insert(), 0);
+        addFamily(5, "ROSE");
         for (std::uint32_t n = 1; n <= 3; ++n) {
             auto a = ctx().access<ADATA01A>();
             a->clear();
@@ -156,12 +161,7 @@ private slots:
     // the press left it.
     void aRefusedRunPutsTheFocusInTheEntryToMend()
     {
-        auto f = ctx().access<ADATA01C>();
-        f->clear();
-        f.rec().CFAMNUMB = 6;
-        f.rec().HRDNUMB = 1;
-        f.rec().FAMILY = "EMPTY";
-        QCOMPARE(f->insert(), 0);
+        addFamily(6, "EMPTY");
         struct Case {
             const char* name;
             bool exporting;
