@@ -87,8 +87,10 @@ ReportLayout makePedigreeReportLayout()
         const double shift = b.x == 84 ? 1 : 0;   // the grandparents' boxes
         if (b.label) detail.controls.push_back(text(b.labelX, b.labelY, b.label, 16));
         detail.controls.push_back(box(b.x, b.y, b.width, b.height));
-        detail.controls.push_back(field(x0, b.firstRow, var(b, "IDENNUMB"), "s14", 23));
-        detail.controls.push_back(field(x0 + 23, b.firstRow, var(b, "REGNUMB"), "s12", 19));
+        // Identities, registration numbers and names in capitals need more
+        // room than their boxes give: narrowed, not cut.
+        detail.controls.push_back(field(x0, b.firstRow, var(b, "IDENNUMB"), "s14", 23).narrowedToFit());
+        detail.controls.push_back(field(x0 + 23, b.firstRow, var(b, "REGNUMB"), "s12", 19).narrowedToFit());
         detail.controls.push_back(field(x0 + 42, b.firstRow, var(b, "BRTDATE"), "d05B", 13));
         detail.controls.push_back(field(x0 + 55, b.firstRow, var(b, "BRDCODE"), "s3", 7 + shift));
         detail.controls.push_back(field(x0 + 62 + shift, b.firstRow, var(b, "HBSECTION"), "s10", 18 - shift));
