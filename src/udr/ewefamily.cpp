@@ -30,11 +30,13 @@ bool live(std::string_view code) { return code == "000" || code == "001"; }
 
 // The layout of the master animal category with its columns; none, told,
 // for a layout of another category or without columns.
-std::vector<ReportColumn> columnsOf(DataContext& ctx, const EweFamilyChoice& choice, bool exporting)
+std::vector<ReportColumn> columnsOf(DataContext& ctx, const EweFamilyChoice& choice, bool exporting,
+                                    EweFamilyRefusal* refused)
 {
     if (layoutCategoryCode(ctx, choice.category) != "001") {
         warn(ctx, std::string("Only Category \"001\" User Defind Reports can be used to ") +
                       (exporting ? "Export" : "Print") + " Ewe Family Information");
+        if (refused) *refused = EweFamilyRefusal::Layout;
         return {};
     }
     return layoutColumns(ctx, choice.layout);
@@ -42,7 +44,8 @@ std::vector<ReportColumn> columnsOf(DataContext& ctx, const EweFamilyChoice& cho
 
 // The family's animals collected; false when the user stopped the
 // collection, or, told, when there are none.
-bool collected(DataContext& ctx, const EweFamilyChoice& choice, const EweFamilyCollector& collect)
+bool collected(DataContext& ctx, const EweFamilyChoice& choice, const EweFamilyCollector& collect,
+               EweFamilyRefusal* refused)
 {
     WorkerProgress inPlace;
     const std::optional<std::uint64_t> count =
@@ -52,6 +55,7 @@ bool collected(DataContext& ctx, const EweFamilyChoice& choice, const EweFamilyC
     common::EMPTYWORKTABLE09(ctx, EweFamilyProcedure);
     warn(ctx, "There is not any Animal Records Linked to the Ewe Family: " + std::string(clip(choice.familyName)),
          "Wrning");
+    if (refused) *refused = EweFamilyRefusal::Family;
     return false;
 }
 
@@ -137,10 +141,10 @@ std::uint64_t collectEweFamily(DataContext& ctx, const EweFamilyChoice& choice, 
 }
 
 Response printEweFamily(DataContext& ctx, reports::ReportHost& host, const EweFamilyChoice& choice,
-                        const EweFamilyCollector& collect)
+                        const EweFamilyCollector& collect, EweFamilyRefusal* refused)
 {
-    std::vector<ReportColumn> columns = columnsOf(ctx, choice, false);
-    if (columns.empty() || !collected(ctx, choice, collect)) return Response::Cancelled;
+    std::vector<ReportColumn> columns = columnsOf(ctx, choice, false, refused);
+    if (columns.empty() || !collected(ctx, choice, collect, refused)) return Response::Cancelled;
     const Response printed = printAnimalList(ctx, host, EweFamilyPrint, choice.layout, std::move(columns),
                                              std::string(EweFamilyPrint.heading) + std::string(clip(choice.familyName)));
     common::EMPTYWORKTABLE09(ctx, EweFamilyProcedure);
@@ -149,12 +153,12 @@ Response printEweFamily(DataContext& ctx, reports::ReportHost& host, const EweFa
 
 std::optional<std::uint64_t> exportEweFamily(DataContext& ctx, reports::ReportHost& host,
                                              const EweFamilyChoice& choice, const std::filesystem::path& dataFolder,
-                                             const EweFamilyCollector& collect)
+                                             const EweFamilyCollector& collect, EweFamilyRefusal* refused)
 {
-    std::vector<ReportColumn> columns = columnsOf(ctx, choice, true);
+    std::vector<ReportColumn> columns = columnsOf(ctx, choice, true, refused);
     if (columns.empty()) return std::nullopt;
     // A family without animals is told before any question about the file.
-    if (!collected(ctx, choice, collect)) return std::nullopt;
+    if (!collected(ctx, choice, collect, refused)) return std::nullopt;
     const auto written = exportListToFolder(ctx, host, EweFamilyExport, std::move(columns), choice.layoutIdentity,
                                             dataFolder, EweFamilyProcedure);
     common::EMPTYWORKTABLE09(ctx, EweFamilyProcedure);

@@ -60,11 +60,15 @@ using EweFamilyCollector = std::function<std::optional<std::uint64_t>(const EweF
 // The system code of the layout's category ("001"), blank for none.
 std::string layoutCategoryCode(DataContext& ctx, std::uint16_t category);
 
+// The entry a refused print or export sends the user back to: the layout
+// for one of another category, the family for one without animals.
+enum class EweFamilyRefusal { None, Layout, Family };
+
 // Print: a layout of another category, one without columns or a family
 // without animals is told and prints nothing; else the animals are printed
 // under "Related Information for the Ewe Family: " and the family's name.
 Response printEweFamily(DataContext& ctx, reports::ReportHost& host, const EweFamilyChoice& choice,
-                        const EweFamilyCollector& collect = {});
+                        const EweFamilyCollector& collect = {}, EweFamilyRefusal* refused = nullptr);
 
 // Export: the same checks, the export folder (made when the user agrees),
 // the file of the layout's identity (replaced only when the user agrees and
@@ -72,6 +76,7 @@ Response printEweFamily(DataContext& ctx, reports::ReportHost& host, const EweFa
 // when it stopped before writing.
 std::optional<std::uint64_t> exportEweFamily(DataContext& ctx, reports::ReportHost& host,
                                              const EweFamilyChoice& choice, const std::filesystem::path& dataFolder,
-                                             const EweFamilyCollector& collect = {});
+                                             const EweFamilyCollector& collect = {},
+                                             EweFamilyRefusal* refused = nullptr);
 
 }  // namespace vlk::udr

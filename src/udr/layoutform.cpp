@@ -287,20 +287,22 @@ void pruneColumns(DataContext& ctx)
 
 namespace {
 
-std::uint16_t lineOf(int widths, int columns)
+// Counted wider than a column's width: fifty columns of 65535 characters
+// each must not wrap to a line that seems to fit the page.
+std::uint32_t lineOf(std::uint32_t widths, std::uint32_t columns)
 {
-    return static_cast<std::uint16_t>(columns >= 2 ? widths + columns - 1 : widths);
+    return columns >= 2 ? widths + columns - 1 : widths;
 }
 
 }  // namespace
 
-std::uint16_t printLineWidth(DataContext& ctx)
+std::uint32_t printLineWidth(DataContext& ctx)
 {
     auto w = ctx.access<WRK02TAB>();
     w->clear();
     w->setOrder(WRK2Z::SEQNUMBK);
-    int widths = 0;
-    int columns = 0;
+    std::uint32_t widths = 0;
+    std::uint32_t columns = 0;
     for (; w->next() == 0; ++columns) widths += w.rec().PRTWIDTH;
     return lineOf(widths, columns);
 }
@@ -315,14 +317,14 @@ std::string layoutWidthWarning(DataContext& ctx)
            + "\rwill be cut off at the edge of the page when the Report is printed.";
 }
 
-std::uint16_t storedPrintLineWidth(DataContext& ctx, std::uint32_t layout)
+std::uint32_t storedPrintLineWidth(DataContext& ctx, std::uint32_t layout)
 {
     auto c = ctx.access<GUSRDD99>();
     c->clear();
     c.rec().REPNUMB = layout;
     c->setRange(GUSRDZ::REPSEQNUMBK, 1);
-    int widths = 0;
-    int columns = 0;
+    std::uint32_t widths = 0;
+    std::uint32_t columns = 0;
     for (; c->next() == 0; ++columns) widths += c.rec().PRTWIDTH;
     return lineOf(widths, columns);
 }

@@ -81,8 +81,8 @@ void renumberColumns(DataContext& ctx);
 void pruneColumns(DataContext& ctx);
 // The characters of a print line: the widths and one space between columns,
 // of the work list or of a stored layout's columns (read through GUSRDD99).
-std::uint16_t printLineWidth(DataContext& ctx);
-std::uint16_t storedPrintLineWidth(DataContext& ctx, std::uint32_t layout);
+std::uint32_t printLineWidth(DataContext& ctx);
+std::uint32_t storedPrintLineWidth(DataContext& ctx, std::uint32_t layout);
 // What OK tells, before it keeps them, of columns wider than the landscape
 // page of the settings: the print line's characters and how many the page
 // holds. Empty when they fit.

@@ -193,6 +193,22 @@ TEST_F(LayoutForms, TheWorkListTakesFiftyColumnsEachOnceAndKeepsItsPositions)
     EXPECT_EQ(workList().size(), 50u);
 }
 
+// Columns as wide as a width goes add up to a line past 65535 characters:
+// the total the form and the browse show, and the warning OK gives, count
+// it whole rather than wrapped to a line that seems to fit.
+TEST_F(LayoutForms, APrintLineWiderThanAColumnsWidthGoesIsCountedWhole)
+{
+    LayoutForm form = openLayoutForm(ctx(), Request::Insert);
+    form.header.REPIDEN = "WIDE";
+    ASSERT_EQ(acceptLayoutCategory(ctx(), form, "001"), CategoryStep::Accepted);
+    include("ADATA01A", "IDENNUMB", 14);
+    include("ADATA01A", "NAME", 65535);
+    EXPECT_EQ(printLineWidth(ctx()), 65550u);
+    EXPECT_NE(layoutWidthWarning(ctx()).find("is 65550 characters wide"), std::string::npos);
+    ASSERT_EQ(saveLayout(ctx(), form, nullptr), 0);
+    EXPECT_EQ(storedPrintLineWidth(ctx(), form.header.REPNUMB), 65550u);
+}
+
 // A flock column the user includes as the catalogue offers it prints every
 // flock number whole, five figures without a comma.
 TEST_F(LayoutForms, AFlockColumnIncludedAsTheCatalogueOffersItPrintsEveryFlockWhole)

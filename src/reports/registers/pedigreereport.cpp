@@ -72,7 +72,8 @@ ReportLayout makePedigreeReportLayout()
     Band header(BandKind::PageHeader, 12);
     header.controls = {
         field(0, 1, "LOC:HEAD00", "s70", kPedigreeReportWidth).withFont(titleFont()).centred(),
-        field(2, 7, "LOC:HEAD01", "s70", 127).withFont(bold),
+        // An identity and a name in capitals need more than 127 mm: narrowed, not cut.
+        field(2, 7, "LOC:HEAD01", "s70", 127).withFont(bold).narrowedToFit(),
         // Right-aligned so that its end stands where the header ends: the
         // longest option's text needs more than the 55 mm from x 210.
         field(131, 7, "LOC:HEAD02", "s70", kPedigreeReportWidth - 131).aligned(HAlign::Right),
@@ -86,12 +87,14 @@ ReportLayout makePedigreeReportLayout()
         const double shift = b.x == 84 ? 1 : 0;   // the grandparents' boxes
         if (b.label) detail.controls.push_back(text(b.labelX, b.labelY, b.label, 16));
         detail.controls.push_back(box(b.x, b.y, b.width, b.height));
-        detail.controls.push_back(field(x0, b.firstRow, var(b, "IDENNUMB"), "s14", 23));
-        detail.controls.push_back(field(x0 + 23, b.firstRow, var(b, "REGNUMB"), "s12", 19));
+        // Identities, registration numbers and names in capitals need more
+        // room than their boxes give: narrowed, not cut.
+        detail.controls.push_back(field(x0, b.firstRow, var(b, "IDENNUMB"), "s14", 23).narrowedToFit());
+        detail.controls.push_back(field(x0 + 23, b.firstRow, var(b, "REGNUMB"), "s12", 19).narrowedToFit());
         detail.controls.push_back(field(x0 + 42, b.firstRow, var(b, "BRTDATE"), "d05B", 13));
         detail.controls.push_back(field(x0 + 55, b.firstRow, var(b, "BRDCODE"), "s3", 7 + shift));
         detail.controls.push_back(field(x0 + 62 + shift, b.firstRow, var(b, "HBSECTION"), "s10", 18 - shift));
-        detail.controls.push_back(field(x0, b.nameRow, var(b, "NAME"), "s48", 65));
+        detail.controls.push_back(field(x0, b.nameRow, var(b, "NAME"), "s48", 65).narrowedToFit());
         detail.controls.push_back(field(x0 + 71 + shift, b.nameRow, var(b, "COUNTRY"), "s3", 8 - shift));
         for (std::size_t i = 0; i < b.body.size() && b.body[i] != 0; ++i) {
             l.variables.push_back(bodyVar(b, i));

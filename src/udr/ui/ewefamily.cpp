@@ -227,6 +227,13 @@ void display(FilterWindow& w, const State& s)
         if (kStatuses[i] == s->choice.status) w.setChoice(Status, i);
 }
 
+// A refused print or export puts the focus in the entry to mend.
+void backTo(FilterWindow& w, EweFamilyRefusal refused)
+{
+    if (refused == EweFamilyRefusal::Layout) w.focus(LayoutIdentity);
+    if (refused == EweFamilyRefusal::Family) w.focus(Family);
+}
+
 ui::FilterDefinition familyWindow(const State& s, std::filesystem::path settings)
 {
     ui::FilterDefinition def;
@@ -250,12 +257,16 @@ ui::FilterDefinition familyWindow(const State& s, std::filesystem::path settings
     def.display = [s](FilterWindow& w) { display(w, s); };
     def.run = [s](FilterWindow& w) {
         ui::QtReportHost host(s->ctx.errors().port(), w.definition().settingsFile, &w);
-        printEweFamily(s->ctx, host, s->choice, onWorker(w, s));
+        EweFamilyRefusal refused = EweFamilyRefusal::None;
+        printEweFamily(s->ctx, host, s->choice, onWorker(w, s), &refused);
+        backTo(w, refused);
         return false;
     };
     def.secondRun = [s](FilterWindow& w) {
         ui::QtReportHost host(s->ctx.errors().port(), w.definition().settingsFile, &w);
-        exportEweFamily(s->ctx, host, s->choice, runFolder(1), onWorker(w, s));
+        EweFamilyRefusal refused = EweFamilyRefusal::None;
+        exportEweFamily(s->ctx, host, s->choice, runFolder(1), onWorker(w, s), &refused);
+        backTo(w, refused);
         return false;
     };
     return def;

@@ -162,6 +162,42 @@ TEST_F(PedigreeReport, TwoEqualSharesShowTheSiresBreed)
     EXPECT_NE(findText(page, "3-Generations with Un-Official Lactation data"), nullptr);
 }
 
+// A name of the field's whole length, in capitals and in its widest
+// letters, and an identity and registration number of theirs in capitals:
+// each box prints as much of them as its pictures hold, and the heading its
+// whole line, each in its room (a smaller size where the letters need more
+// than the box).
+TEST_F(PedigreeReport, ALongestNamePrintsWholeInItsRoom)
+{
+    animal(1, "ZAF2021ABC1234", "001");
+    std::uint32_t sort = 0;
+    for (const std::string& name : {std::string("BERGVLEI MAGNIFICENT DOUBLE TROUBLE SUPREME CHAMPION OF THE KAROO"),
+                                   std::string(65, 'W')}) {
+        ASSERT_EQ(name.size(), 65u);
+        auto a = ctx().access<dict::ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 1;
+        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        a.rec().NAME = name;
+        ASSERT_EQ(a->update(), 0);
+        ctx().access<dict::WRKTAB09>()->removeAll();
+        row(std::to_string(++sort), 1, "ZAF2021ABC1234", name);
+        Print3GenPedigreeReport(ctx(), host_, LactationOption::Unofficial, kPedigreeReportToday);
+        const Page& page = previewed().pages.at(0);
+        std::string heading = ("ZAF2021ABC1234 - " + name).substr(0, 70);
+        while (heading.back() == ' ') heading.pop_back();
+        const struct {
+            std::string text;
+            double room;
+        } printed[] = {{name.substr(0, 48), 65}, {heading, 127}, {"ZAF2021ABC1234", 23}, {"RZAF2021ABC1", 19}};
+        for (const auto& [text, room] : printed) {
+            const TextItem* t = findText(page, text);
+            ASSERT_NE(t, nullptr) << text;
+            EXPECT_LE(host_.measure().width(t->text, t->font), room + 0.01) << text;
+        }
+    }
+}
+
 // An animal without a pedigree record stands alone on its page; a recorded
 // parent whose master record is gone leaves its box empty, while the
 // parents its own pedigree record names still print.

@@ -1,6 +1,7 @@
 // Print Ewe Family Information as a frame's child: while it collects the
 // family's animals its message line says whose; its Close leaves at the
 // first press, with a family not on file typed and no lookup opened.
+#include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -57,6 +58,16 @@ class EweFamilyWindowTest : public QObject {
         if (window) frame.openChild(window, QStringLiteral("PrtEweFamilyInformation"));
         return window;
     }
+    // A ewe family of flock 1.
+    void addFamily(std::uint32_t number, const char* name)
+    {
+        auto f = ctx().access<ADATA01C>();
+        f->clear();
+        f.rec().CFAMNUMB = number;
+        f.rec().HRDNUMB = 1;
+        f.rec().FAMILY = name;
+        QCOMPARE(f->insert(), 0);
+    }
     // Flock 1 with the family ROSE of three live ewes, and the layout EWES
     // of the master animal category: identity and name.
     void rose()
@@ -66,12 +77,7 @@ class EweFamilyWindowTest : public QObject {
         h.rec().HRDNUMB = 1;
         h.rec().HERDNAME = "Home Flock";
         if (h->insert() != 0) QCOMPARE(h->update(), 0);
-        auto f = ctx().access<ADATA01C>();
-        f->clear();
-        f.rec().CFAMNUMB = 5;
-        f.rec().HRDNUMB = 1;
-        f.rec().FAMILY = "ROSE";
-        QCOMPARE(f->insert(), 0);
+        addFamily(5, "ROSE");
         for (std::uint32_t n = 1; n <= 3; ++n) {
             auto a = ctx().access<ADATA01A>();
             a->clear();
@@ -148,6 +154,45 @@ private slots:
                  qPrintable(lines.join(QLatin1Char('|'))));
         QCOMPARE(window->text(Message), QString());
         QCOMPARE(window->progressBar()->value(), 0);
+    }
+
+    // A print or export refused for its layout (none chosen) or for a
+    // family without animals puts the focus back in that entry, wherever
+    // the press left it.
+    void aRefusedRunPutsTheFocusInTheEntryToMend()
+    {
+        addFamily(6, "EMPTY");
+        struct Case {
+            const char* name;
+            bool exporting;
+            QString family;
+            QString layout;
+            int back;
+            const char* told;
+        };
+        const Case cases[] = {
+            {"print, no layout", false, {}, {}, LayoutIdentity, "Only Category"},
+            {"export, no layout", true, {}, {}, LayoutIdentity, "Only Category"},
+            {"print, no animals", false, QStringLiteral("EMPTY"), QStringLiteral("EWES"), Family, "There is not any"},
+        };
+        for (const Case& c : cases) {
+            ui::MainFrame frame;
+            test::QtProcedureHost host(*set_);
+            ui::FilterWindow* window = openIn(frame, host);
+            QVERIFY(window);
+            test::typeInto(window->entry(FlockNumber), QStringLiteral("1"));
+            test::leaveFor(window->entry(FlockNumber), window->entry(Family));
+            test::typeInto(window->entry(Family), c.family);
+            test::leaveFor(window->entry(Family), window->entry(LayoutIdentity));
+            test::typeInto(window->entry(LayoutIdentity), c.layout);
+            test::leaveFor(window->entry(LayoutIdentity), window->entry(FlockNumber));
+            QCOMPARE(QApplication::focusWidget(), window->entry(FlockNumber));
+            set_->port.clear();
+            c.exporting ? window->secondRunPressed() : window->runPressed();
+            QCoreApplication::processEvents();
+            QVERIFY2(!set_->port.messages().empty() && set_->port.lastMessage().text.rfind(c.told, 0) == 0, c.name);
+            QVERIFY2(QApplication::focusWidget() == window->entry(c.back), c.name);
+        }
     }
 
     // A family not on file typed, Close is pressed: the window closes at
