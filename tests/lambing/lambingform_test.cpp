@@ -318,6 +318,22 @@ TEST_F(LambingFormTest, TheRegistrationLocksTheKeyFieldsAndARecordOnlyLambIsClea
         EXPECT_TRUE(form.state(f).locked) << static_cast<int>(f);
 }
 
+TEST_F(LambingFormTest, ABlankRegistrationIsRefusedAndStaysOpenToBeTyped)
+{
+    addMating(kMating, matingDay(), kRam);
+    LambingForm form = atLambDate();
+    ASSERT_TRUE(acceptProgenyFlock(ctx(), windows_, form, port_).passed);
+    type(form.LOC.GEN, "001");
+    ASSERT_TRUE(acceptGender(ctx(), windows_, form, port_).passed);
+    // Left blank, the registration is not fixed on the form: OK asks for it.
+    type(form.LOC.REQ, "");
+    EXPECT_EQ(acceptRequiredRegistration(ctx(), windows_, form, port_).focus, LambField::ReqCode);
+    for (const LambField f : {LambField::Gender, LambField::ReqCode}) EXPECT_FALSE(form.state(f).locked);
+    type(form.LOC.REQ, "002");
+    ASSERT_TRUE(acceptRequiredRegistration(ctx(), windows_, form, port_).passed) << lastText();
+    EXPECT_TRUE(form.state(LambField::ReqCode).locked);
+}
+
 TEST_F(LambingFormTest, TattooPartsMustFitTheLambDate)
 {
     LambingForm form = atLambDate(lambDay(), false);
