@@ -329,6 +329,8 @@ FieldOutcome acceptRequiredRegistration(DataContext& ctx, LambingWindows& window
     const std::string typed = threeDigits(loc.REQ.code);
     if (!typed.empty() && typed != "003" && r.PROGHRDNUMB == 0) return FieldOutcome::refuse(LambField::ProgenyFlock);
     if (clip(loc.GEN.code).empty()) return FieldOutcome::refuse(LambField::Gender);
+    // A blank status is asked for here: taken, it would lock the six key fields with it left empty.
+    if (typed.empty()) return FieldOutcome::refuse(LambField::ReqCode);
     if (!lookUpCode(ctx, windows, form, LambField::ReqCode)) return FieldOutcome::refuse(LambField::ReqCode);
     if (!form.inserting() || loc.OKCHECKED) return {};
     const std::string code(clip(loc.REQ.code));

@@ -668,7 +668,8 @@ FieldOutcome acceptProgenyBorn(DataContext& ctx, LambingForm& form)
     }
     auto l = ctx.access<ADREP01A>();
     l.rec().PROGBORN = form.rec.PROGBORN;
-    if (l->validateField(ADREP::PROGBORN.index + 1, false) != 0) return FieldOutcome::refuse(LambField::ProgenyBorn);
+    // A count past the table's range is told with that range, not refused without a word.
+    if (l->validateField(ADREP::PROGBORN.index + 1, true) != 0) return FieldOutcome::refuse(LambField::ProgenyBorn);
     return {};
 }
 

@@ -272,19 +272,23 @@ TEST_F(LambingFormTest, TheMatingsFlockBringsTheLambsDefaultsWithoutItsFieldLeft
     EXPECT_TRUE(port_.messages().empty()) << lastText();
 }
 
-TEST_F(LambingFormTest, ProgenyBornOpensTheMultipleLambsAndKeepsItsRange)
+TEST_F(LambingFormTest, ProgenyBornOpensTheMultipleLambsAndTellsItsRange)
 {
     addMating(kMating, matingDay(), kRam);
     LambingForm form = atLambDate();
     EXPECT_TRUE(form.state(LambField::MultiLambs).hidden);
     form.rec.PROGBORN = 0;
     EXPECT_EQ(acceptProgenyBorn(ctx(), form).focus, LambField::ProgenyBorn);
+    EXPECT_TRUE(port_.messages().empty());
+    // A count past the table's range says which range it is.
     form.rec.PROGBORN = 11;
     EXPECT_FALSE(acceptProgenyBorn(ctx(), form).passed);
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_NE(lastText().find("0 .. 10"), std::string::npos) << lastText();
     form.rec.PROGBORN = 2;
     EXPECT_TRUE(acceptProgenyBorn(ctx(), form).passed);
     EXPECT_FALSE(form.state(LambField::MultiLambs).hidden);
-    EXPECT_TRUE(port_.messages().empty());
+    EXPECT_EQ(port_.messages().size(), 1u);
 }
 
 TEST_F(LambingFormTest, TheRegistrationLocksTheKeyFieldsAndARecordOnlyLambIsCleared)
@@ -312,6 +316,22 @@ TEST_F(LambingFormTest, TheRegistrationLocksTheKeyFieldsAndARecordOnlyLambIsClea
     for (const LambField f : {LambField::LambDate, LambField::ProgenyBorn, LambField::ProgenyFlock,
                               LambField::MatingDate, LambField::Gender, LambField::ReqCode})
         EXPECT_TRUE(form.state(f).locked) << static_cast<int>(f);
+}
+
+TEST_F(LambingFormTest, ABlankRegistrationIsRefusedAndStaysOpenToBeTyped)
+{
+    addMating(kMating, matingDay(), kRam);
+    LambingForm form = atLambDate();
+    ASSERT_TRUE(acceptProgenyFlock(ctx(), windows_, form, port_).passed);
+    type(form.LOC.GEN, "001");
+    ASSERT_TRUE(acceptGender(ctx(), windows_, form, port_).passed);
+    // Left blank, the registration is not fixed on the form: OK asks for it.
+    type(form.LOC.REQ, "");
+    EXPECT_EQ(acceptRequiredRegistration(ctx(), windows_, form, port_).focus, LambField::ReqCode);
+    for (const LambField f : {LambField::Gender, LambField::ReqCode}) EXPECT_FALSE(form.state(f).locked);
+    type(form.LOC.REQ, "002");
+    ASSERT_TRUE(acceptRequiredRegistration(ctx(), windows_, form, port_).passed) << lastText();
+    EXPECT_TRUE(form.state(LambField::ReqCode).locked);
 }
 
 TEST_F(LambingFormTest, TattooPartsMustFitTheLambDate)
