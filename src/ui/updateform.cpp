@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
+#include <QMetaObject>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -762,8 +764,18 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (event->type() == QEvent::FocusIn) {
-        for (Control& c : controls_)
-            if (c.edit == watched && c.def->enter) procedure().guard([&] { c.def->enter(*this); });
+        for (Control& c : controls_) {
+            if (c.edit != watched || !c.def->enter) continue;
+            const QString before = c.edit->text();
+            procedure().guard([&] { c.def->enter(*this); });
+            // A field that filled itself as it was entered (today's date) is
+            // taken whole by what is typed, wherever the click put the cursor:
+            // selected once the click that gave it the focus is through.
+            if (c.edit->text() != before)
+                QMetaObject::invokeMethod(
+                    c.edit, [edit = QPointer<QLineEdit>(c.edit)] { if (edit && edit->hasFocus()) edit->selectAll(); },
+                    Qt::QueuedConnection);
+        }
     }
     return ProcedureDialog::eventFilter(watched, event);
 }

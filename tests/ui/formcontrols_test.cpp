@@ -402,6 +402,29 @@ private slots:
         QVERIFY(itemRowid("VAC2") != 0);
     }
 
+    // A field that fills itself as it is entered, clicked into: what it was
+    // filled with is selected, so that a date typed takes its place whole.
+    void aFieldFilledAsItIsEnteredIsTakenWholeByWhatIsTyped()
+    {
+        FormDefinition def = dosages();
+        def.fields[4].enter = [](UpdateForm& f) {
+            QLineEdit* review = f.editor(QStringLiteral("Review Date .:"));
+            if (review->text().trimmed().isEmpty()) review->setText(QStringLiteral("02/01/2027"));
+        };
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.editor(GUDID::DPENCODE)->setFocus(Qt::OtherFocusReason);
+        QLineEdit* review = form.editor(QStringLiteral("Review Date .:"));
+        QVERIFY(review);
+        QTest::mouseClick(review, Qt::LeftButton, {}, QPoint(review->width() / 2, review->height() / 2));
+        QCoreApplication::processEvents();
+        QCOMPARE(review->selectedText(), QStringLiteral("02/01/2027"));
+        QTest::keyClicks(review, QStringLiteral("16/06/2024"));
+        QCOMPARE(review->text(), QStringLiteral("16/06/2024"));
+        form.cancelButton()->click();
+    }
+
     // A stored number wider than its field's picture shows whole, never as
     // "#"; OK then says what the field takes, and keeps the record as stored.
     void aStoredNumberWiderThanThePictureShowsWhole()

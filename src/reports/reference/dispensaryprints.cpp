@@ -44,7 +44,8 @@ ReportLayout makeStockLayout()
         field(5, 0, "LOC:DPENCODE", "s6", 15),
         field(20, 0, "LOC:DPENDESC", "s45", 84),
         field(109, 0, "LOC:MEATWDRAW", "n6b", 12),
-        field(127, 0, "LOC:DOSAGE", "n7.1b", 12),
+        // Up to the 99,999.9 an item takes, narrowed to fit the column where it must.
+        field(127, 0, "LOC:DOSAGE", "n8.1b", 12).narrowedToFit(),
         field(139, 0, "LOC:DPENUNITS", "n-12.1b", 20),
         field(161, 0, "LOC:ROWVALUE", "n-15.2b", 24),
     };

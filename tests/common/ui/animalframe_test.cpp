@@ -397,8 +397,12 @@ private slots:
                 a->clear();
                 a.rec().ANIMNUMB = number;
                 QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
-                if (number == 3) a.rec().TATNUMB = "WWWWWWWWWWWW";
-                else a.rec().NAME = std::string(65, 'M');
+                if (number == 3) {
+                    a.rec().TATNUMB = "WWWWWWWWWWWW";
+                    a.rec().NUMBSIBL = 120;   // past its two figures
+                } else {
+                    a.rec().NAME = std::string(65, 'M');
+                }
                 QCOMPARE(a->update(), 0);
             }
             auto pedigree = ctx().access<ADATA01B>();
@@ -438,6 +442,7 @@ private slots:
             }
         }
         QCOMPARE(tattoo->text(), QStringLiteral("WWWWWWWWWWWW"));
+        QCOMPARE(frame->panelField(QStringLiteral("No Birth Siblings - 1 of .:"))->text(), QStringLiteral("120"));
         QCOMPARE(frame->panelField(QStringLiteral("Sire Identity .:"))->text(), QStringLiteral("R-02  ") + QString(65, u'M'));
         QVERIFY(mainFrame.closeChildren());
     }

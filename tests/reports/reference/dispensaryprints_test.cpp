@@ -56,6 +56,29 @@ TEST_F(DispensaryPrints, StockAsOnADateWithItsTotal)
     EXPECT_EQ(countText(doc, "17/12/2026"), 1);
 }
 
+// The largest default dosage an item's form takes prints whole, before
+// the stock beside it.
+TEST_F(DispensaryPrints, TheLargestDosagePrintsWhole)
+{
+    add<dict::WRKTAB09>([](auto& r) {
+        r.STRSORT = "BIG";
+        r.DPENCODE = "BIG";
+        r.DPENDESC = "Bulk lick";
+        r.MEATWDRAW = 65535;
+        r.DOSAGE = Decimal::fromUnits(999999, 1);
+        r.DPENUNITS = Decimal::fromInt(5);
+    });
+    ASSERT_EQ(PrintDispensaryStock(ctx(), host_, Date::fromYmd(2026, 11, 30), Date::fromYmd(2026, 12, 17)),
+              Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    const TextItem* dosage = findText(page, "99,999.9");
+    ASSERT_NE(dosage, nullptr);
+    const TextItem* units = findText(page, "5.0");
+    ASSERT_NE(units, nullptr);
+    EXPECT_LT(dosage->x + host_.measure().width(dosage->text, dosage->font), units->x);
+    EXPECT_NE(findText(page, "65,535"), nullptr);
+}
+
 // A code of six capitals prints whole and ends before its description
 // starts ("IVOMEC" once ran into "Ivermectin").
 TEST_F(DispensaryPrints, ACodeOfSixCapitalsStandsApartFromItsDescription)
