@@ -53,8 +53,10 @@ ReportLayout makeStockLayout()
         line(0, 19, kPortrait, 19),
     };
     Band detail(BandKind::Detail, 4);
-    detail.controls = {field(1, 0, "ADAMD:IDENNUMB", "s14", 25), field(27, 0, "ADSSH:STRAWIDEN", "s20", 34),
-                       field(62, 0, "ADSSH:STRAWCOLOUR", "s20", 34)};
+    // Texts of their widest characters print whole, narrowed to their columns.
+    detail.controls = {field(1, 0, "ADAMD:IDENNUMB", "s14", 25).narrowedToFit(),
+                       field(27, 0, "ADSSH:STRAWIDEN", "s20", 34).narrowedToFit(),
+                       field(62, 0, "ADSSH:STRAWCOLOUR", "s20", 34).narrowedToFit()};
     Band totals(BandKind::ClosingFooter, 6);
     totals.controls = {line(0, 0, kPortrait, 0), text(76, 1, "Report Totals .:"), line(0, 5, kPortrait, 5)};
     for (const Column& c : kStockColumns) {

@@ -70,15 +70,25 @@ ReportLayout landscape(const char* name, double headerHeight, double bodyHeight)
 // (the two registers differ by a millimetre here and there).
 std::vector<Control> embryoLine(const double (&at)[18])
 {
+    // The texts print whole, in a size that fits their columns where their
+    // widest characters need more room than the register gives them.
     return {
-        field(at[0], 0, "WRKA:EMBNUMB", "n7", 12),        field(at[1], 0, "WRKA:CANE", "s8", 14).narrowedToFit(),
-        field(at[2], 0, "WRKA:BDAMIDEN", "s14", 25),      field(at[3], 0, "WRKA:SIREIDEN1", "s14", 24),
-        field(at[4], 0, "WRKA:EMBCATEGORY", "s2", 5),     field(at[5], 0, "WRKA:EMBQUALITY", "s5", 10),
-        field(at[6], 0, "WRKA:FLUSHDATE", "d06B", 16),    field(at[7], 0, "WRKA:EMBRYOAGE", "n3", 6),
-        field(at[8], 0, "WRKA:FLASK", "s10", 17),         field(at[9], 0, "WRKA:CANISTER", "s3", 7),
-        field(at[10], 0, "ADFLD:PLUGCOLOUR", "s12", 20),  field(at[11], 0, "ADFLD:STRAWCOLOUR", "s12", 20),
-        field(at[12], 0, "WRKA:FFOPRIDEN", "s6", 11),     field(at[13], 0, "WRKA:FFPERIOD", "t01B", 9),
-        field(at[14], 0, "GDSCDC:SYSCODE", "s3", 6),      field(at[15], 0, "GDSCDD:SYSCODE", "s3", 6),
+        field(at[0], 0, "WRKA:EMBNUMB", "n7", 12),
+        field(at[1], 0, "WRKA:CANE", "s8", 14).narrowedToFit(),
+        field(at[2], 0, "WRKA:BDAMIDEN", "s14", 25).narrowedToFit(),
+        field(at[3], 0, "WRKA:SIREIDEN1", "s14", 24).narrowedToFit(),
+        field(at[4], 0, "WRKA:EMBCATEGORY", "s2", 5).narrowedToFit(),
+        field(at[5], 0, "WRKA:EMBQUALITY", "s5", 10).narrowedToFit(),
+        field(at[6], 0, "WRKA:FLUSHDATE", "d06B", 16),
+        field(at[7], 0, "WRKA:EMBRYOAGE", "n3", 6),
+        field(at[8], 0, "WRKA:FLASK", "s10", 17).narrowedToFit(),
+        field(at[9], 0, "WRKA:CANISTER", "s3", 7).narrowedToFit(),
+        field(at[10], 0, "ADFLD:PLUGCOLOUR", "s12", 20).narrowedToFit(),
+        field(at[11], 0, "ADFLD:STRAWCOLOUR", "s12", 20).narrowedToFit(),
+        field(at[12], 0, "WRKA:FFOPRIDEN", "s6", 11).narrowedToFit(),
+        field(at[13], 0, "WRKA:FFPERIOD", "t01B", 9),
+        field(at[14], 0, "GDSCDC:SYSCODE", "s3", 6).narrowedToFit(),
+        field(at[15], 0, "GDSCDD:SYSCODE", "s3", 6).narrowedToFit(),
         field(at[16], 0, "ADFLD:PRICE", "n-10.2B", at[17]),
     };
 }

@@ -80,6 +80,29 @@ TEST_F(SemenStockPrints, StockRowsJoinTheirHeaderAndTotalWithTheSignKept)
     EXPECT_EQ(findText(page, "ST-1")->y, findText(page, "RAM-B")->y);
 }
 
+// A straw identity and colour of their twenty widest characters print
+// whole, the identity clear of the colour beside it.
+TEST_F(SemenStockPrints, AStrawIdentityAndColourOfTheirWidestCharactersPrintWhole)
+{
+    addAnimal(1, "RAM-A");
+    stock(1, std::string(20, 'W'), Decimal::fromInt(4), 0);
+    {
+        auto s = ctx().access<dict::ADCSS01A>();
+        s->clear();
+        s.rec().ANIMNUMB = 1;
+        ASSERT_EQ(s->fetch(dict::ADSSH::ANIMNUMBK), 0);
+        s.rec().STRAWCOLOUR = std::string(20, 'M');
+        ASSERT_EQ(s->update(), 0);
+    }
+    listed(1, "RAM-A");
+    ASSERT_EQ(PrintSemenStockStatistics(ctx(), host_, 1, kSemenStockToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    const TextItem* straw = findText(page, std::string(20, 'W'));
+    const TextItem* colour = findText(page, std::string(20, 'M'));
+    ASSERT_TRUE(straw && colour);
+    EXPECT_LT(straw->x + host_.measure().width(straw->text, straw->font), colour->x);
+}
+
 TEST(SemenFemaleShare, IsRoundedToHundredthsAndZeroWithoutLiveProgeny)
 {
     EXPECT_EQ(femaleShare(0, 0), Decimal::fromUnits(0, 2));

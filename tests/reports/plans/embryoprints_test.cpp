@@ -111,22 +111,27 @@ TEST_F(EmbryoPrints, TransferRegisterJoinsEachEmbryosRecordCodesAndOperator)
     EXPECT_NE(findText(page, "(Filtered Report; Surrogate Dam; Transfer Date)"), nullptr);
 }
 
-// A cane of its eight widest characters prints whole on both registers,
-// clear of the biological dam beside it.
-TEST_F(EmbryoPrints, ACaneOfEightCharactersPrintsWhole)
+// A cane, a flask and a canister of their widest characters print whole on
+// both registers, each clear of the column after it.
+TEST_F(EmbryoPrints, ACaneFlaskAndCanisterOfTheirWidestCharactersPrintWhole)
 {
-    listed({11, "DAM-A", "", "F1", "C1", "MMMMMMMM", Date::fromYmd(2026, 3, 1), {}});
+    listed({11, "DAM-A", "", "WWWWWWWWWW", "MMM", "MMMMMMMM", Date::fromYmd(2026, 3, 1), {}});
     const std::array<std::uint8_t, 11> none{};
     for (const bool transferred : {true, false}) {
         EXPECT_EQ(transferred ? PrintEmbryoStockTransfered(ctx(), host_, 2, 0, none, kEmbryoPrintsToday)
                               : PrintEmbryoStockFlask(ctx(), host_, 2, 0, none, kEmbryoPrintsToday),
                   Response::Completed);
         const Page& page = previewed().pages.at(0);
+        const auto endOf = [this](const TextItem& t) { return t.x + host_.measure().width(t.text, t.font); };
         const TextItem* cane = findText(page, "MMMMMMMM");
-        ASSERT_NE(cane, nullptr) << transferred;
         const TextItem* dam = findText(page, "DAM-A");
-        ASSERT_NE(dam, nullptr);
-        EXPECT_LT(cane->x + host_.measure().width(cane->text, cane->font), dam->x) << transferred;
+        const TextItem* flask = findText(page, "WWWWWWWWWW");
+        const TextItem* canister = findText(page, "MMM");
+        ASSERT_TRUE(cane && dam && flask && canister) << transferred;
+        EXPECT_LT(endOf(*cane), dam->x) << transferred;
+        EXPECT_LT(endOf(*flask), canister->x) << transferred;
+        // The plug colour's column follows the canister's, 7 mm on.
+        EXPECT_LE(endOf(*canister), canister->x + 7) << transferred;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "dictionary/generated/GUSER21B.h"
 #include "dictionary/generated/GUSER21C.h"
 #include "dictionary/generated/GUSER21D.h"
+#include "dictionary/generated/HDATA04A.h"
 #include "reports/referencelistfixture.h"
 #include "reports/plans/planstocksummary.h"
 #include "reports/plans/projectplanprints.h"
@@ -259,6 +260,49 @@ TEST_F(ProjectPlanPrints, TheTemplateRulesOffEveryActivityButTheFirstAndItsLater
     // Rules: under each activity line, above the second section, between the
     // activities, under the second activity; the header's two and the footer's.
     EXPECT_EQ(lineCount(page), 4u + 2u + 1u);
+}
+
+// A plan's and a template's code, name and breeding group of their widest
+// characters print whole in the header, each clear of the next.
+TEST_F(ProjectPlanPrints, TheHeadersCodeNameAndBreedingGroupPrintWhole)
+{
+    // A plan's name holds 45 characters, a template's 68.
+    const std::string code(8, 'W'), planName(45, 'M'), templateName(68, 'M'), group(14, 'W');
+    add<dict::HDATA04A>([&](auto& r) {
+        r.GROUPNUMB = 5;
+        r.GROUPCODE = group;
+    });
+    add<dict::GUSER20A>([&](auto& r) {
+        r.PROJNUMB = 7;
+        r.PROJCODE = code;
+        r.PROJNAME = planName;
+        r.BGRPNUMB = 5;
+    });
+    activity("1.00", "Flush the ewes");
+    add<dict::GUSER21A>([&](auto& r) {
+        r.PROJNUMB = 3;
+        r.PROJCODE = code;
+        r.PROJNAME = templateName;
+    });
+    const auto endOf = [this](const TextItem& t) { return t.x + host_.measure().width(t.text, t.font); };
+    for (const bool plan : {true, false}) {
+        ASSERT_EQ(plan ? Print_ILS_ProjectPlan(ctx(), host_, 7, kProjectPlanToday)
+                       : Print_ILS_ProjectPlanTemplate(ctx(), host_, 3, kProjectPlanToday),
+                  Response::Completed);
+        const Page& page = previewed().pages.at(0);
+        const TextItem* shownCode = findText(page, code);
+        ASSERT_NE(shownCode, nullptr) << plan;
+        // The name on the code's line (the plan's heading shows it too).
+        const TextItem* shownName = nullptr;
+        for (const TextItem* t : textsOf(page))
+            if (t->text == (plan ? planName : templateName) && t->y == shownCode->y) shownName = t;
+        ASSERT_NE(shownName, nullptr) << plan;
+        EXPECT_LT(endOf(*shownCode), shownName->x) << plan;
+        if (!plan) continue;
+        const TextItem* shownGroup = findText(page, group);
+        ASSERT_NE(shownGroup, nullptr);
+        EXPECT_LT(endOf(*shownName), shownGroup->x);
+    }
 }
 
 }  // namespace
