@@ -68,6 +68,14 @@ public:
     {
         return kind_ == PictureKind::Number && !shown.empty() && shown.find_first_not_of('#') == std::string_view::npos;
     }
+    // `value` as a window shows it: through the picture, or as wide as it
+    // needs where the picture would show its "#" fill.
+    template <class V>
+    std::string formatWhole(const V& value) const
+    {
+        std::string shown = format(value);
+        return overflowed(shown) ? wholeWidth().format(value) : shown;
+    }
 
     std::string format(std::int64_t value) const;
     std::string format(const Decimal& value) const;

@@ -898,14 +898,7 @@ void FilterWindow::focusMoved(QWidget* old, QWidget* now)
                 auto* line = qobject_cast<QLineEdit*>(now);
                 const QString before = line ? line->text() : QString();
                 entered->enter(*this);
-                // A value proposed as the entry is entered stands selected: what is typed replaces it.
-                // Selected again once the click that brought the focus has placed its cursor.
-                if (line && line->hasFocus() && line->text() != before) {
-                    line->selectAll();
-                    QMetaObject::invokeMethod(
-                        line, [line = QPointer<QLineEdit>(line)] { if (line && line->hasFocus()) line->selectAll(); },
-                        Qt::QueuedConnection);
-                }
+                selectProposed(line, before);
             }
     });
 }

@@ -100,9 +100,10 @@ int textCharacters(const ListColumn& column, const FieldDecl* field)
         const auto held = field ? heldRange(*field) : std::nullopt;
         if (!held) return 0;
         int widest = 0;
-        for (const Decimal& end : {held->low, held->high})
-            if (picture->overflowed(picture->format(end)))
-                widest = std::max(widest, static_cast<int>(picture->wholeWidth().format(end).size()));
+        for (const Decimal& end : {held->low, held->high}) {
+            const int chars = static_cast<int>(picture->formatWhole(end).size());
+            if (picture->width() > 0 && chars > picture->width()) widest = std::max(widest, chars);
+        }
         return widest;
     }
     return picture->kind() == PictureKind::String && picture->width() > LongestCode ? picture->width() : 0;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMetaObject>
 #include <QMessageBox>
@@ -366,6 +367,15 @@ void ProcedureDialog::finishPressTakenByCheck(QWidget* now, Qt::FocusReason reas
             pressed->setDown(false);
             if (passed && pressed->isEnabled() && pressed->isVisible() && !procedure().closing()) pressed->click();
         },
+        Qt::QueuedConnection);
+}
+
+void ProcedureDialog::selectProposed(QLineEdit* line, const QString& before)
+{
+    if (!line || !line->hasFocus() || line->text() == before) return;
+    line->selectAll();
+    QMetaObject::invokeMethod(
+        line, [line = QPointer<QLineEdit>(line)] { if (line && line->hasFocus()) line->selectAll(); },
         Qt::QueuedConnection);
 }
 

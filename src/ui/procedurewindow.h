@@ -35,6 +35,7 @@
 #include "runtime/useraction.h"
 
 class QAbstractButton;
+class QLineEdit;
 class QShortcut;
 
 namespace vlk {
@@ -290,6 +291,10 @@ public:
     // `passed`, clicked, as the user meant. Nothing for another change, nor
     // while the mouse is still held (its release clicks as ever).
     void finishPressTakenByCheck(QWidget* now, Qt::FocusReason reason, bool passed);
+    // An entry whose text its entering proposed (it read `before`) stands
+    // selected, so that what is typed replaces it; selected again once the
+    // click that brought the focus has placed its cursor.
+    static void selectProposed(QLineEdit* line, const QString& before);
 
 private:
     ProcedureWindow* procedure_;

@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QPointer>
-#include <QMetaObject>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -769,12 +767,8 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
             const QString before = c.edit->text();
             procedure().guard([&] { c.def->enter(*this); });
             // A field that filled itself as it was entered (today's date) is
-            // taken whole by what is typed, wherever the click put the cursor:
-            // selected once the click that gave it the focus is through.
-            if (c.edit->text() != before)
-                QMetaObject::invokeMethod(
-                    c.edit, [edit = QPointer<QLineEdit>(c.edit)] { if (edit && edit->hasFocus()) edit->selectAll(); },
-                    Qt::QueuedConnection);
+            // taken whole by what is typed, wherever the click put the cursor.
+            selectProposed(c.edit, before);
         }
     }
     return ProcedureDialog::eventFilter(watched, event);

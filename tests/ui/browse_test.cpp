@@ -113,6 +113,31 @@ struct AnimalBrowse {
     }
 };
 
+// Three animals changed by `set` (an SQL SET clause), listed through `spec`
+// and shown; whether a cell's text stands whole in its column.
+struct ChangedAnimals {
+    BrowseModel model;
+    BrowseView view;
+    ChangedAnimals(DataSet& ds, const std::string& set, BrowseSpec spec)
+        : model((prepare(ds, set), ds.ctx->manager(ADATA01A_decl)), std::move(spec)), view(model)
+    {
+        view.resize(800, 300);
+        view.show();
+    }
+    static void prepare(DataSet& ds, const std::string& set)
+    {
+        addAnimals(*ds.db, 3);
+        const std::string animals = ds.db->storeTable(dict::ADATA01A::decl(), 0).qualifiedName();
+        QVERIFY2(ds.db->query("UPDATE " + animals + " SET " + set), ds.db->errorText().c_str());
+    }
+    bool whole(int row, int column) const
+    {
+        QTableView* table = view.table();
+        const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        return table->columnWidth(column) >= table->fontMetrics().horizontalAdvance(model.text(row, column)) + margins;
+    }
+};
+
 BrowseSpec workSpec()
 {
     BrowseSpec spec;
@@ -856,24 +881,14 @@ private slots:
     void aNumberWiderThanItsPictureShowsWhole()
     {
         DataSet ds;
-        addAnimals(*ds.db, 3);
-        const std::string animals = ds.db->storeTable(dict::ADATA01A::decl(), 0).qualifiedName();
-        QVERIFY2(ds.db->query("UPDATE " + animals + " SET \"LACTNUMB\" = CASE WHEN \"ANIMNUMB\" = 2 THEN 65535 ELSE 3 END"),
-                 ds.db->errorText().c_str());
         BrowseSpec spec;
         spec.format = ListFormat::parse("60L(2)|M~Ident~@s14@12R(2)|M~L~@n2@80L(2)|M~Name~@s65@");
         spec.queue = {BrowseField(ADAMD::IDENNUMB), BrowseField(ADAMD::LACTNUMB), BrowseField(ADAMD::NAME)};
         spec.orders = {BrowseOrder{"Ident", ADAMD::IDENNUMBK}};
-        BrowseModel model(ds.ctx->manager(ADATA01A_decl), spec);
-        BrowseView view(model);
-        view.resize(400, 300);
-        view.show();
-        QCOMPARE(model.text(0, 1), QStringLiteral("3"));
-        QCOMPARE(model.text(1, 1), QStringLiteral("65,535"));   // grouped as the picture groups
-        QTableView* table = view.table();
-        const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
-        QVERIFY2(table->columnWidth(1) >= table->fontMetrics().horizontalAdvance(QStringLiteral("65,535")) + margins,
-                 qPrintable(QString::number(table->columnWidth(1))));
+        ChangedAnimals shown(ds, "\"LACTNUMB\" = CASE WHEN \"ANIMNUMB\" = 2 THEN 65535 ELSE 3 END", std::move(spec));
+        QCOMPARE(shown.model.text(0, 1), QStringLiteral("3"));
+        QCOMPARE(shown.model.text(1, 1), QStringLiteral("65,535"));   // grouped as the picture groups
+        QVERIFY2(shown.whole(1, 1), qPrintable(QString::number(shown.view.table()->columnWidth(1))));
 
         const FieldDecl& lact = dict::ADATA01A::decl().fields[static_cast<std::size_t>(ADAMD::LACTNUMB.index)];
         QCOMPARE(cellText(SqlValue{std::int64_t{65535}}, lact, Picture::parse("@n_3")), QStringLiteral("65535"));
@@ -886,24 +901,14 @@ private slots:
     void aCodeOfAnIdentitysLengthShowsWhole()
     {
         DataSet ds;
-        addAnimals(*ds.db, 3);
-        const std::string animals = ds.db->storeTable(dict::ADATA01A::decl(), 0).qualifiedName();
-        QVERIFY2(ds.db->query("UPDATE " + animals + " SET \"IDENNUMB\" = 'WWWWWWWWWWWWW' || \"ANIMNUMB\""),
-                 ds.db->errorText().c_str());
         BrowseSpec spec;
         spec.format = ListFormat::parse("[60L(2)|M~Code~C(0)@s14@120L(2)|M~Group Desc~C(0)S(160)@s68@]|M~Breeding Group~"
                                         "[45R(2)|M~Start~C(0)@d06B@]|M~Breeding Period~");
         spec.queue = {BrowseField(ADAMD::IDENNUMB), BrowseField(ADAMD::NAME), BrowseField(ADAMD::BRTDATE)};
         spec.orders = {BrowseOrder{"Code", ADAMD::IDENNUMBK}};
-        BrowseModel model(ds.ctx->manager(ADATA01A_decl), spec);
-        BrowseView view(model);
-        view.resize(800, 300);
-        view.show();
-        QTableView* table = view.table();
-        const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
-        QCOMPARE(model.text(0, 0), QStringLiteral("WWWWWWWWWWWWW1"));
-        QVERIFY2(table->columnWidth(0) >= table->fontMetrics().horizontalAdvance(model.text(0, 0)) + margins,
-                 qPrintable(QString::number(table->columnWidth(0))));
+        ChangedAnimals shown(ds, "\"IDENNUMB\" = 'WWWWWWWWWWWWW' || \"ANIMNUMB\"", std::move(spec));
+        QCOMPARE(shown.model.text(0, 0), QStringLiteral("WWWWWWWWWWWWW1"));
+        QVERIFY2(shown.whole(0, 0), qPrintable(QString::number(shown.view.table()->columnWidth(0))));
     }
 
     // A column wider than its list scrolls sideways to its end, though it is

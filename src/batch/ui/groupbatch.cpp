@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QString>
 
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,8 +132,10 @@ std::vector<ui::BrowseOrder> orders(GroupKind kind)
     std::vector<ui::BrowseOrder> list = {ui::BrowseOrder{QStringLiteral("Identity No"), WRK2::STRSORTK,
                                                          ui::LocatorKind::Entry, WRK2::STRSORT.index, {},
                                                          QStringLiteral("Find By Identity Number .:")}};
-    const auto add = [&list](std::initializer_list<ui::BrowseOrder> tabs) { list.insert(list.end(), tabs); };
-    const std::initializer_list<ui::BrowseOrder> status = {
+    const auto add = [&list](const std::vector<ui::BrowseOrder>& tabs) {
+        list.insert(list.end(), tabs.begin(), tabs.end());
+    };
+    const std::vector<ui::BrowseOrder> status = {
         tab("Age", WRK2::BRTDATEK), tab("Lamb Date", WRK2::LAMBDATEK), tab("Lactation", WRK2::LACTIDENNUMBK),
         tab("Days Lact", WRK2::DLIDENNUMBDK), tab("DiL", WRK2::DILIDENNUMBDK)};
     if (kind == GroupKind::WhereIs) {

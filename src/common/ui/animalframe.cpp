@@ -875,10 +875,8 @@ PanelField shownField(QString label, const ShownText& text, int chars, QString t
 QString pictured(const char* picture, const auto& value)
 {
     const auto p = Picture::parse(picture);
-    std::string shown = p->format(value);
     // A number past the picture (a ewe's 120th sibling through "n2B") shows whole, as in the lists.
-    if (p->overflowed(shown)) shown = p->wholeWidth().format(value);
-    return QString::fromStdString(std::string(clip(trimmed(shown))));
+    return QString::fromStdString(std::string(clip(trimmed(p->formatWhole(value)))));
 }
 
 // A field showing `value` through `picture`, with room for the picture's width.
