@@ -67,7 +67,8 @@ std::vector<std::pair<QWidget*, QWidget*>> pairsOf(const QGridLayout& grid)
         int row = 0, column = 0, rows = 0, columns = 0;
         grid.getItemPosition(i, &row, &column, &rows, &columns);
         QWidget* w = grid.itemAt(i)->widget();
-        if (!w || rows != 1 || columns != 1) return {};
+        // Only a field spans, over the pairs beside it (layPairs).
+        if (!w || rows != 1 || (columns != 1 && (column % 2 != 1 || columns % 2 != 1))) return {};
         placed.push_back({row, column, w});
     }
     std::sort(placed.begin(), placed.end(),
@@ -95,21 +96,78 @@ int pairColumns(const QGridLayout& grid)
     return columns;
 }
 
-// The pairs laid again, `columns` to a row, the fields taking the width.
-void layPairs(QGridLayout& grid, const std::vector<std::pair<QWidget*, QWidget*>>& pairs, int columns)
+// The width a widget asks for at the least.
+int leastWidth(const QWidget& w) { return std::max(w.minimumWidth(), w.minimumSizeHint().width()); }
+
+int median(std::vector<int> values)
 {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// The pairs' room each, in pairs of a row: one, but for a field more than
+// twice as wide as most (a parent's identity with his name), which takes the
+// room of as many pairs beside it as it needs, so that one long value does not
+// make every column of the grid as wide as itself.
+std::vector<int> pairSlots(const QGridLayout& grid, const std::vector<std::pair<QWidget*, QWidget*>>& pairs,
+                           int columns)
+{
+    std::vector<int> rooms(pairs.size(), 1);
+    if (columns < 2 || pairs.size() < 3) return rooms;
+    std::vector<int> prompts, fields;
+    for (const auto& [prompt, field] : pairs) {
+        prompts.push_back(leastWidth(*prompt));
+        fields.push_back(leastWidth(*field));
+    }
+    const int field = median(fields);
+    const int spacing = std::max(0, grid.horizontalSpacing());
+    const int slot = median(prompts) + field + 2 * spacing;
+    if (field <= 0 || slot <= 0) return rooms;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const int wide = leastWidth(*pairs[i].second);
+        if (wide <= 2 * field) continue;
+        rooms[i] = std::min(columns, 1 + (wide - field + slot - 1) / slot);
+    }
+    return rooms;
+}
+
+// The pairs laid again, `columns` to a row, the fields taking the width; a
+// field far wider than most spans the pairs' room beside it, starting a row
+// of its own when the row it would end has no room for it. False when each
+// already stood where it goes.
+bool layPairs(QGridLayout& grid, const std::vector<std::pair<QWidget*, QWidget*>>& pairs, int columns)
+{
+    struct Place {
+        int row, column, span;
+    };
+    const std::vector<int> rooms = pairSlots(grid, pairs, columns);
+    std::vector<Place> places;
+    bool moved = false;
+    for (std::size_t i = 0, at = 0; i < pairs.size(); ++i) {
+        const auto taken = static_cast<std::size_t>(rooms[i]);
+        const auto across = static_cast<std::size_t>(columns);
+        if (at % across + taken > across) at += across - at % across;
+        places.push_back({static_cast<int>(at / across), static_cast<int>(at % across) * 2, 2 * rooms[i] - 1});
+        at += taken;
+        int row = 0, column = 0, rows = 0, span = 0;
+        const int index = grid.indexOf(pairs[i].second);
+        if (index >= 0) grid.getItemPosition(index, &row, &column, &rows, &span);
+        if (index < 0 || row != places.back().row || column != places.back().column + 1 || span != places.back().span)
+            moved = true;
+    }
+    if (!moved) return false;
     for (const auto& [prompt, field] : pairs) {
         grid.removeWidget(prompt);
         grid.removeWidget(field);
     }
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const int row = static_cast<int>(i) / columns;
-        const int column = static_cast<int>(i) % columns * 2;
-        grid.addWidget(pairs[i].first, row, column);
-        grid.addWidget(pairs[i].second, row, column + 1);
+        grid.addWidget(pairs[i].first, places[i].row, places[i].column);
+        grid.addWidget(pairs[i].second, places[i].row, places[i].column + 1, 1, places[i].span);
     }
     for (int c = 0; c < std::max(grid.columnCount(), 2 * columns); ++c)
         grid.setColumnStretch(c, c % 2 == 1 && c < 2 * columns ? 1 : 0);
+    return true;
 }
 
 // The scroll area a part that gives way stands in once it scrolled: as wide
@@ -136,6 +194,13 @@ bool widenGivingWay(QWidget& contents, QWidget& window, const QSize& space)
         if (!grid) continue;
         const auto pairs = pairsOf(*grid);
         int columns = pairColumns(*grid);
+        // Fields that have grown or shrunk since span the pairs beside them or
+        // give that room back.
+        if (!pairs.empty() && layPairs(*grid, pairs, columns)) {
+            fitGivingWay(*part);
+            relayOut(contents, window);
+            changed = true;
+        }
         for (int wide = neededSize(window, contents).width(); columns > 1 && wide > space.width();) {
             layPairs(*grid, pairs, columns - 1);
             fitGivingWay(*part);
@@ -623,7 +688,13 @@ bool takeDenserLayout(QWidget& contents, QWidget& window, const QSize& space)
 void addPair(QGridLayout& grid, QWidget& prompt, QWidget& field, int columns)
 {
     columns = std::max({1, columns, denser::pairColumns(grid)});
-    const int at = grid.count() / 2;
+    // After the room the pairs take, a field spanning others' included.
+    int at = 0;
+    for (int i = 0; i < grid.count(); ++i) {
+        int row = 0, column = 0, rows = 0, span = 0;
+        grid.getItemPosition(i, &row, &column, &rows, &span);
+        at = std::max(at, row * columns + (column + span + 1) / 2);
+    }
     grid.addWidget(&prompt, at / columns, at % columns * 2);
     grid.addWidget(&field, at / columns, at % columns * 2 + 1);
     grid.setColumnStretch(at % columns * 2 + 1, 1);

@@ -42,6 +42,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <tuple>
+
 using vlk::ui::MainFrame;
 using vlk::ui::ProcedureDialog;
 
@@ -128,6 +130,42 @@ struct ListDialog {
         layout->addWidget(new QPushButton(QStringLiteral("Close")));
         vlk::ui::showColumnsWhole(*table);
         dialog.finishOpening();
+    }
+};
+
+// A frame's child holding a panel that gives way (a grid of prompts and
+// fields, as an animal's panel is), a list of `listHeight` below it and an
+// Insert button under the list.
+struct PanelChild {
+    ProcedureDialog* dialog;
+    QGroupBox* panel;
+    QGridLayout* grid;
+    QTableView* list;
+    QPushButton* insert;
+    QMdiSubWindow* child = nullptr;
+
+    PanelChild(MainFrame& frame, const char* name, int listHeight)
+        : dialog(new ProcedureDialog(name, {})),
+          panel(new QGroupBox(dialog)),
+          grid(new QGridLayout(panel)),
+          list(new QTableView(dialog)),
+          insert(new QPushButton(QStringLiteral("&Insert"), dialog))
+    {
+        vlk::ui::givesWay(*panel);
+        list->setMinimumHeight(listHeight);
+        auto* layout = new QVBoxLayout(dialog);
+        layout->addWidget(panel);
+        layout->addWidget(list, 1);
+        layout->addWidget(insert);
+        dialog->finishOpening();
+        child = frame.openChild(dialog, QString::fromUtf8(name));
+    }
+
+    // Whether the panel stands in the scroll area it gives way into.
+    bool scrolls() const
+    {
+        return panel->parentWidget() && panel->parentWidget()->parentWidget() &&
+               panel->parentWidget()->parentWidget()->objectName() == QStringLiteral("givingWay");
     }
 };
 
@@ -236,19 +274,8 @@ private slots:
         for (const bool wide : {true, false}) {
             MainFrame frame;
             QVERIFY(shown(frame, wide ? QSize(1000, 600) : QSize(300, 600)));
-            auto* dialog = new ProcedureDialog("Growing", {});
-            auto* panel = new QGroupBox(dialog);
-            auto* grid = new QGridLayout(panel);
-            vlk::ui::givesWay(*panel);
-            auto* list = new QTableView(dialog);
-            list->setMinimumHeight(120);
-            auto* insert = new QPushButton(QStringLiteral("&Insert"), dialog);
-            auto* layout = new QVBoxLayout(dialog);
-            layout->addWidget(panel);
-            layout->addWidget(list, 1);
-            layout->addWidget(insert);
-            dialog->finishOpening();
-            QMdiSubWindow* child = frame.openChild(dialog, QStringLiteral("Growing"));
+            PanelChild made(frame, "Growing", 120);
+            auto [dialog, panel, grid, list, insert, child] = made;
             QVERIFY(QTest::qWaitForWindowExposed(child));
 
             QList<QLineEdit*> fields;
@@ -265,9 +292,7 @@ private slots:
             QVERIFY(frame.mdiArea()->viewport()->rect().contains(child->geometry()));
             QVERIFY2(list->height() >= 120, qPrintable(QString::number(list->height())));
             QVERIFY(!within(*list, *dialog).intersects(within(*insert, *dialog)));
-            const bool scrolls = panel->parentWidget() && panel->parentWidget()->parentWidget() &&
-                                 panel->parentWidget()->parentWidget()->objectName() == QStringLiteral("givingWay");
-            QCOMPARE(scrolls, !wide);
+            QCOMPARE(made.scrolls(), !wide);
             if (!wide) continue;
             add();
             QCoreApplication::processEvents();
@@ -296,18 +321,8 @@ private slots:
         for (const QSize area : {QSize(1000, 600), QSize(1000, 300)}) {
             MainFrame frame;
             QVERIFY(shown(frame, area));
-            auto* dialog = new ProcedureDialog("GrowingValues", {});
-            auto* panel = new QGroupBox(dialog);
-            auto* grid = new QGridLayout(panel);
-            vlk::ui::givesWay(*panel);
-            auto* list = new QTableView(dialog);
-            list->setMinimumHeight(60);
-            auto* layout = new QVBoxLayout(dialog);
-            layout->addWidget(panel);
-            layout->addWidget(list, 1);
-            layout->addWidget(new QPushButton(QStringLiteral("&Insert"), dialog));
-            dialog->finishOpening();
-            QMdiSubWindow* child = frame.openChild(dialog, QStringLiteral("GrowingValues"));
+            const PanelChild made(frame, "GrowingValues", 60);
+            auto [dialog, panel, grid, list, insert, child] = made;
             QVERIFY(QTest::qWaitForWindowExposed(child));
             QList<QLabel*> labels;
             QList<QLineEdit*> fields;
@@ -338,6 +353,48 @@ private slots:
                 QVERIFY2(seen.right() < dialog->width(), qPrintable(at));
                 if (auto* view = panel->parentWidget(); view && view != dialog)
                     QVERIFY2(fields[i]->mapTo(view, QPoint(fields[i]->width(), 0)).x() <= view->width(), qPrintable(at));
+            }
+        }
+    }
+
+    // A field far wider than its fellows (a parent's identity with his name)
+    // spans the room of the pairs beside it, so that the panel keeps its many
+    // columns and shows every field without scrolling, the pairs still in
+    // order row by row and none over another.
+    void aFieldFarWiderThanItsFellowsSpansThePairsBesideIt()
+    {
+        MainFrame frame;
+        QVERIFY(shown(frame, QSize(1000, 420)));
+        const PanelChild made(frame, "WideValue", 60);
+        auto [dialog, panel, grid, list, insert, child] = made;
+        QVERIFY(QTest::qWaitForWindowExposed(child));
+        QList<QLineEdit*> fields;
+        for (int i = 0; i < 50; ++i) {
+            fields << new QLineEdit(panel);
+            fields.back()->setMinimumWidth(60);
+            vlk::ui::addPair(*grid, *new QLabel(QStringLiteral("Value %1 .:").arg(i), panel), *fields.back(), 1);
+        }
+        const int wide = 12;
+        fields[wide]->setMinimumWidth(600);
+        panel->updateGeometry();
+        vlk::ui::fitWindow(*dialog, vlk::ui::roomOf(*dialog));
+        QCoreApplication::processEvents();
+        const auto placeOf = [&](QLineEdit* field) {
+            int row = 0, column = 0, rows = 0, span = 0;
+            grid->getItemPosition(grid->indexOf(field), &row, &column, &rows, &span);
+            return std::tuple(row, column, span);
+        };
+        QVERIFY(!made.scrolls());
+        QVERIFY2(std::get<2>(placeOf(fields[wide])) > 1, qPrintable(QString::number(std::get<2>(placeOf(fields[wide])))));
+        QVERIFY(frame.mdiArea()->viewport()->rect().contains(child->geometry()));
+        for (int i = 0; i < fields.size(); ++i) {
+            QVERIFY2(fields[i]->width() >= fields[i]->minimumWidth(), qPrintable(QString::number(i)));
+            QVERIFY2(dialog->rect().contains(within(*fields[i], *dialog)), qPrintable(QString::number(i)));
+            if (i > 0) {
+                const auto [row, column, span] = placeOf(fields[i]);
+                const auto [before, beforeColumn, beforeSpan] = placeOf(fields[i - 1]);
+                QVERIFY2(std::pair(row, column) > std::pair(before, beforeColumn + beforeSpan - 1), qPrintable(QString::number(i)));
+                QVERIFY2(!within(*fields[i], *dialog).intersects(within(*fields[i - 1], *dialog)), qPrintable(QString::number(i)));
             }
         }
     }
