@@ -20,6 +20,7 @@
 #include "readerfiles/blockcommits.h"
 #include "readerfiles/headedcsv.h"
 #include "readerfiles/importerrorlog.h"
+#include "readerfiles/stickreaderposting.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
@@ -36,11 +37,28 @@ namespace {
 
 constexpr std::string_view kProc = kStickReaderProcedure;
 
-Decimal oneDecimal(std::string_view text, int digits)
+// A reading's value with one decimal; an empty one is 0. One that is no number,
+// or more than its field holds, is no reading: rather than taken as 0, its
+// category of the row is refused with what was read.
+Decimal oneDecimal(WRK2::Record& row, ReaderCategory category, std::string_view what, std::string_view text,
+                   int digits)
 {
+    const Decimal none = Decimal::fromUnits(0, 1);
+    if (text.empty()) return none;
+    const std::string read(text);
     const auto d = Decimal::parse(text);
-    if (!d) return Decimal::fromUnits(0, 1);
-    return d->tryFitted({digits, 1}).value_or(Decimal::fromUnits(0, 1));
+    if (!d) {
+        recordRejection(row, category, "The " + std::string(what) + " Read is not a Number (" + read + ")");
+        return none;
+    }
+    const auto fitted = d->tryFitted({digits, 1});
+    if (!fitted) {
+        const std::string most = std::string(static_cast<std::size_t>(digits - 1), '9') + ".9";
+        recordRejection(row, category,
+                        "The " + std::string(what) + " Read (" + read + ") is out of Range (-" + most + " to " + most + ")");
+        return none;
+    }
+    return *fitted;
 }
 
 void warn(WRK2::Record& row, StickReaderCounts& counts, const std::string& text)
@@ -217,8 +235,6 @@ void addWorkRow(DataContext& ctx, BlockCommits& blocks, const HeadedCsvFile& f, 
     row.EVALDATE = readDayMonthYear(r.date);
     row.MULTPROG = static_cast<std::uint8_t>(readWhole(r.pd).value_or(0));
     row.WGHTYPE = static_cast<std::uint8_t>(readWhole(r.type).value_or(0));
-    row.WEIGHT = oneDecimal(r.mass, 5);
-    row.CONDSCORE = oneDecimal(r.score, 3);
     row.FAMACHA = static_cast<std::uint8_t>(readWhole(r.famacha).value_or(0));
     row.DAGSCORE = static_cast<std::uint8_t>(readWhole(r.dag).value_or(0));
     if (f.has("PD RESULT")) diagnosis(ctx, animal, row, r.pd, counts);
@@ -234,6 +250,8 @@ void addWorkRow(DataContext& ctx, BlockCommits& blocks, const HeadedCsvFile& f, 
     row.BCS_SELECT = f.has("C.SCORE") ? 1 : 0;
     row.FAM_SELECT = f.has("FAMACHA") ? 1 : 0;
     row.DAG_SELECT = f.has("DAG SCORE") ? 1 : 0;
+    row.WEIGHT = oneDecimal(row, ReaderCategory::Weight, "Mass", r.mass, 5);
+    row.CONDSCORE = oneDecimal(row, ReaderCategory::Condition, "Body Condition Score", r.score, 3);
     blocks.hold(work.manager(), 5, "WRKTAB02", "Unable to Add Work Table record");
     ++counts.imported;
 }

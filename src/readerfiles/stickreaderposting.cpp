@@ -72,13 +72,7 @@ struct Posting {
 
     void reject(const std::string& message)
     {
-        const Flags f = flagsOf(category);
-        std::string memo(clip(row.Rejections));
-        memo = memo.empty() ? message : memo + "\r\n" + message;
-        row.Rejections = memo.substr(0, 1000);
-        row.*f.marks.selected = 0;
-        row.*f.marks.posted = 0;
-        row.*f.marks.error = static_cast<std::uint8_t>(category);
+        recordRejection(row, category, message);
         failed = true;
     }
 };
@@ -391,6 +385,17 @@ void postScores(Posting& p, const ReaderOperators& ops, const PostingStamp& stam
 }
 
 }  // namespace
+
+void recordRejection(WRK2::Record& row, ReaderCategory category, const std::string& message)
+{
+    const ReaderMarks m = readerMarks(category);
+    std::string memo(clip(row.Rejections));
+    memo = memo.empty() ? message : memo + "\r\n" + message;
+    row.Rejections = memo.substr(0, 1000);
+    row.*m.selected = 0;
+    row.*m.posted = 0;
+    row.*m.error = static_cast<std::uint8_t>(category);
+}
 
 ReaderMarks readerMarks(ReaderCategory c)
 {

@@ -33,6 +33,11 @@ struct ReaderMarks {
 };
 ReaderMarks readerMarks(ReaderCategory category);
 
+// Refuses `category` of the row: the message goes on a line of its own after
+// the row's earlier ones (the memo cut to its 1,000 characters), the category is
+// neither selected nor posted, and its error flag names it.
+void recordRejection(dict::WRK2::Record& row, ReaderCategory category, const std::string& message);
+
 struct ReaderOperators {
     std::uint16_t inspector = 0;   // pregnancy diagnoses
     std::uint16_t weigher = 0;

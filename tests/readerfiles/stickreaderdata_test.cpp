@@ -80,6 +80,43 @@ TEST_F(StickReaderData, RefusedReadingsGoToTheErrorLogAndTheRestAreImported)
     EXPECT_EQ(rows[0].FAM_SELECT, 0);
 }
 
+// A mass or score that is no number, or more than its field holds, is not taken
+// as 0: that reading is refused on the row, the row's other readings stand.
+TEST_F(StickReaderData, AReadingItsFieldCannotHoldRefusesItsOwnCategory)
+{
+    struct Case {
+        const char* mass;
+        const char* score;
+        const char* rejection;
+        std::uint8_t weightError, conditionError;
+    };
+    const Case cases[] = {
+        {"12345.6", "3", "The Mass Read (12345.6) is out of Range (-9999.9 to 9999.9)", 2, 0},
+        {"9999.9", "3", "", 0, 0},
+        {"40kg", "3", "The Mass Read is not a Number (40kg)", 2, 0},
+        {"40", "123", "The Body Condition Score Read (123) is out of Range (-99.9 to 99.9)", 0, 3},
+        {"ABCDEFGHI", "x", "The Mass Read is not a Number (ABCDEFG)\r\nThe Body Condition Score Read is not a Number (x)", 2,
+         3},
+    };
+    for (const Case& c : cases) {
+        const auto r = import(std::string("EID,VID,W-MASS,C.SCORE,FAMACHA,DATE\r\n982000111,EWE-10,") + c.mass + "," +
+                              c.score + ",2,01/03/2026\r\n");
+        EXPECT_EQ(r.counts.imported, 1) << c.mass;
+        EXPECT_EQ(r.counts.warnings, 0) << c.mass;   // the count is of pregnancy warnings
+        const auto rows = workRows();
+        ASSERT_EQ(rows.size(), 1u) << c.mass;
+        const auto& row = rows[0];
+        EXPECT_EQ(row.Rejections, c.rejection) << c.mass;
+        EXPECT_EQ(row.WGHWARNERR, c.weightError) << c.mass;
+        EXPECT_EQ(row.WGH_SELECT, c.weightError ? 0 : 1) << c.mass;
+        EXPECT_EQ(row.BCSWARNERR, c.conditionError) << c.mass;
+        EXPECT_EQ(row.BCS_SELECT, c.conditionError ? 0 : 1) << c.mass;
+        if (c.weightError) EXPECT_EQ(row.WEIGHT.toString(), "0.0") << c.mass;
+        EXPECT_EQ(row.FAM_SELECT, 1) << c.mass;
+        EXPECT_EQ(row.FAMACHA, 2) << c.mass;
+    }
+}
+
 TEST_F(StickReaderData, WithoutBothHeadingsNothingIsRead)
 {
     for (const char* text : {"EID,DATE\r\n982000111,01/03/2026\r\n", "EID NUMBER,VID\r\n982000111,EWE-10\r\n", ""}) {
