@@ -311,6 +311,8 @@ Response ListPane::editInPlace(Request request, std::int64_t rowid, std::int64_t
     // under or above it; abandoning that one keeps what was written.
     while (response == Response::Completed && onward.step != 0) {
         showRecord(written);
+        // What the window counts follows each row written, not only the last.
+        if (ran) ran(Response::Completed);
         std::int64_t next = 0;
         if (request != Request::Insert || onward.step < 0) {
             const int row = view_->currentRow() + onward.step;

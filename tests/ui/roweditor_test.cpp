@@ -394,11 +394,22 @@ private slots:
     // under it is edited.
     void tabPastTheLastCellGoesOnToAFurtherRow()
     {
-        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), counters(), nullptr, {}));
+        // The window's count of the rows follows each row written, while the next is typed.
+        BrowseMember def = counters();
+        def.summaries = {{QStringLiteral("Years .:"), [](DataContext& ctx, const void*) {
+                              auto c = ctx.access<HDATA01E>();
+                              c->clear();
+                              int n = 0;
+                              for (c->setOrder(HDSEQ::FLKNUMBYEARDK); c->next() == 0;) ++n;
+                              return QString::number(n);
+                          }}};
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), def, nullptr, {}));
         list->show();
         int rows = 0;
+        std::vector<QString> counted;
         test::driveModal<RowEditor>([&](RowEditor& row) {
             ++rows;
+            counted.push_back(list->summary(0, 0)->text());
             QLineEdit* number = row.cell(HDSEQ::SEQNUMB);
             if (rows == 3) return QTest::keyClick(number, Qt::Key_Escape);
             type(row.cell(HDSEQ::YEAR), QString::number(2023 + rows));
@@ -408,6 +419,7 @@ private slots:
         });
         QCOMPARE(list->run(Request::Insert), Response::Completed);
         QCOMPARE(rows, 3);
+        QCOMPARE(counted, (std::vector<QString>{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
         QCOMPARE(counter(2024), std::optional<std::uint32_t>(1));
         QCOMPARE(counter(2025), std::optional<std::uint32_t>(2));
         QCOMPARE(list->model().rowCount(), 2);

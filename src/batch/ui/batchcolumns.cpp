@@ -58,11 +58,20 @@ void typedAnimalRows(ui::BrowseMember& def, TypedAnimalRules rules)
             return std::pair{found.refusal, found.flock};
         };
 
+    // The identity last accepted and the flock it found (0: two flocks hold it).
+    struct Found {
+        QString identity;
+        std::uint16_t flock = 0;
+    };
+    auto found = std::make_shared<Found>();
+
     ui::FormField identity{WRK2::IDENNUMB, QStringLiteral("Number"), QStringLiteral("Animal's identity number")};
-    identity.check = [kept](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
+    identity.check = [kept, found](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
+        *found = Found{};
         if (upper(text).isEmpty()) return std::string();
         const auto [refusal, flock] = kept->identity(form.context(), upper(text).toStdString());
         if (refusal) return refusal;
+        *found = Found{upper(text), flock};
         form.setText(WRK2::IDENNUMB, upper(text));
         form.setText(WRK2::FLKNUMB, QString::number(flock));
         // One animal of that identity: its flock is known and nothing is left to type.
@@ -71,6 +80,10 @@ void typedAnimalRows(ui::BrowseMember& def, TypedAnimalRules rules)
     };
     ui::FormField flock{WRK2::FLKNUMB, kept->flockHeader, QStringLiteral("The animal's flock number")};
     flock.picture = "@n_5";
+    // The flock of an identity that one flock alone holds is passed and takes no typing.
+    flock.openWhile = [found](ui::FormAccess& form) {
+        return found->flock == 0 || upper(form.text(WRK2::IDENNUMB)) != found->identity;
+    };
     flock.check = [](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
         if (upper(form.text(WRK2::IDENNUMB)).isEmpty()) {
             form.moveTo(WRK2::IDENNUMB);

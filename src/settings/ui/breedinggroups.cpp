@@ -136,6 +136,8 @@ ui::FollowingList subGroupList(AccessControl* access)
     m.listTip = QStringLiteral("Browsing Sub-Breeding Groups");
     // The groups, sires and ewes sort by a header click; the sub-groups keep their codes' order.
     m.headerSort = false;
+    // A group's few sub-groups take less of the height than the groups over them.
+    f.stretch = 2;
     m.format = "[60L(2)|M~Code~C(0)@s14@120L(2)|M~Description~C(0)S(160)@s68@]|M~Sub-Breeding Group(s)~"
                "[26R(2)|M~Sires~C(0)@n5@26R(2)|M~Ewes~C(0)@n5@]|M~Nominated~"
                "[26R(2)|M~Preg~C(0)@n5B@26R(2)|M~Expec~C(0)@n5B@]|M~PD Results~"
@@ -213,8 +215,8 @@ ui::FollowingList nomineeList(Nominee side, AccessControl* access)
                                 : following(HDATA04D::decl(), 4, HDBGE::SUBGRPNUM, HDSBG::SUBGRPNUM);
     f.follows = SubGroups;
     f.tab = QString::fromUtf8(kSidesTab);
-    // The nominations and their messages take the room of two lists.
-    f.stretch = 2;
+    // The nominations and their messages take the largest share of the height.
+    f.stretch = 4;
     f.heading = sires ? QStringLiteral("Nominated Breeding Sires") : QStringLiteral("Nominated Breeding Ewes");
     ui::BrowseMember& m = f.member;
     m.listTip = f.heading;
@@ -311,6 +313,8 @@ ui::BrowseMember BrwBreedingGroups(AccessControl* access, const std::filesystem:
     def.listTip = QStringLiteral("Browsing Breeding Groups");
     def.widthDlu = 620;
     def.heightDlu = 420;
+    // The groups, above their sub-groups and nominations, show rows enough to choose among.
+    def.listShare = 3;
     def.format = "[60L(2)|M~Code~C(0)@s14@120L(2)|M~Group Desc~C(0)S(160)@s68@]|M~Breeding Group~"
                  "[45R(2)|M~Start~C(0)@d06B@45R(2)|M~End~C(0)@d06B@]|M~Breeding Period~"
                  "[26R(2)|M~Sires~C(0)@n5@26R(2)|M~Ewes~C(0)@n5@]|M~Nominated~"

@@ -28,6 +28,7 @@
 #include "ui/icons.h"
 #include "ui/listpane.h"
 #include "ui/qtreporthost.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::settings {
 
@@ -142,6 +143,9 @@ QPushButton* rowButton(ui::MaintenanceBrowse& browse, const char* text, const ch
 
 void dress(ui::MaintenanceBrowse& browse, AccessControl* access, const std::filesystem::path& settings)
 {
+    // The breed's lists stand side by side on their tab, each showing its columns whole.
+    for (const ListIndex list : {Breeds, PrefixesSuffixes, Marks})
+        ui::showColumnsWhole(*browse.following(list).browse().table());
     browse.following(Breeds).editButton()->setText(QStringLiteral("Edit General"));
     const std::vector<QPushButton*> buttons{
         rowButton(browse, "Edit Standards", "Edit Flock/Breed Parameter Information", UpdFlockBreedStandards, access,

@@ -256,8 +256,9 @@ private slots:
     }
 
     // Insert Nominated Animals, on the production groups' window alone: a
-    // ewe typed in comes in selected and counted; typed again she is
-    // refused with the reason, and Escape drops the line.
+    // ewe typed in comes in selected and counted, her flock passed over once
+    // her identity finds it; typed again she is refused with the reason, and
+    // Escape drops the line.
     void aEweTypedInComesInSelectedAndCounted()
     {
         {
@@ -270,14 +271,24 @@ private slots:
         w->show();
         QCOMPARE(w->insertButton()->toolTip(), QStringLiteral("Insert Nominated Animals"));
         QCOMPARE(w->model().rowCount(), 0);
+        int lines = 0;
         test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
             QTRY_VERIFY(row.isActiveWindow());
+            // The line completed, a further one opens under it.
+            if (++lines == 2) return QTest::keyClick(row.cell(WRK2::IDENNUMB), Qt::Key_Escape);
             test::typeAnimalIn(row, QStringLiteral("nobody"));
             QCOMPARE(set_->port.lastMessage().text, std::string("Unable to read Master Animal record for this Animal"));
             QCOMPARE(row.focusWidget(), row.cell(WRK2::IDENNUMB));
-            test::typeAnimalIn(row, QStringLiteral("ewe-12"));
+            // Tab out of the identity: one flock holds her, so its cell takes no typing and the line completes.
+            QLineEdit* identity = row.cell(WRK2::IDENNUMB);
+            identity->selectAll();
+            identity->insert(QStringLiteral("ewe-12"));
+            QTest::keyClick(identity, Qt::Key_Tab);
+            QCOMPARE(row.cell(WRK2::FLKNUMB)->text().trimmed(), QStringLiteral("1"));
+            QVERIFY(!row.cell(WRK2::FLKNUMB)->isEnabled());
         });
         w->insertButton()->click();
+        QCOMPARE(lines, 2);
         QCOMPARE(w->model().rowCount(), 1);
         QCOMPARE(counter(*w, 0), QStringLiteral("1"));
         QCOMPARE(counter(*w, 1), QStringLiteral("1"));

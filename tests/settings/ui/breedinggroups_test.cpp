@@ -507,6 +507,25 @@ private slots:
         for (QPushButton* b : own(*browse)) QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
     }
 
+    // On a 1366x768 screen each of the four lists shows rows enough to choose among.
+    void eachListShowsSeveralRows()
+    {
+        auto browse = w_->open("BrwBreedingGroups");
+        QVERIFY(browse);
+        browse->show();
+        QVERIFY(QTest::qWaitForWindowExposed(browse.get()));
+        std::vector<BrowseView*> lists{&browse->browse()};
+        for (std::size_t i = 0; i < browse->followingCount(); ++i) lists.push_back(&browse->following(i).browse());
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            const QTableView* table = lists[i]->table();
+            QVERIFY2(table->viewport()->height() >= 4 * lists[i]->rowHeight(),
+                     qPrintable(QStringLiteral("list %1: %2 of %3 pixels")
+                                    .arg(i)
+                                    .arg(table->viewport()->height())
+                                    .arg(4 * lists[i]->rowHeight())));
+        }
+    }
+
     void theFourteenRights()
     {
         auto users = test::ownerAndClerk(ctx().db());

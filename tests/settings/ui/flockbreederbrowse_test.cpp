@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -405,6 +406,16 @@ private slots:
         QCOMPARE(suffix->next(), 0);
         QCOMPARE(clip(suffix.rec().PSINDICATOR), std::string_view("S"));
         QCOMPARE(clip(suffix.rec().PRESUFFIX), std::string_view("Vlakte"));
+
+        // On a 1366x768 screen the breed's three lists stand side by side, each showing its columns whole.
+        browse->show();
+        browse->listTabs()->setCurrentIndex(browse->listTabs()->count() - 1);
+        QCOMPARE(browse->listTabs()->tabText(browse->listTabs()->currentIndex()), QStringLiteral("Breed"));
+        QVERIFY(QTest::qWaitForWindowExposed(browse.get()));
+        for (const int list : {int(Breeds), int(Prefixes), int(Marks)}) {
+            const QTableView* table = browse->following(static_cast<std::size_t>(list)).browse().table();
+            QTRY_VERIFY2(table->horizontalScrollBar()->maximum() == 0, qPrintable(QString::number(list)));
+        }
 
         bool printed = false;
         test::driveModal<ReportPreview>([&](ReportPreview& preview) {
