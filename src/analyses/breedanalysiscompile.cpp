@@ -471,29 +471,31 @@ void countTheave(Entry& e, const Context& c, const Female& f, const Services& s,
     bump(r.CNTABRHLAMAMT, h.abortions);
 }
 
-// Her standing on the last day and her days of the month.
+// Her standing on the last day and her days of the month. A ewe is either
+// lactating or dry: one not lactating now is dry on every day of the month,
+// so that the flock's open and pregnant ewes add up to its ewes.
 void countEweState(Entry& e, const Context& c, const Female& f, Date conception)
 {
     HDHBA::Record& r = e.r;
     const BreedAnalysisDates& d = c.dates;
     bump(r.CNTEIHRD);
     const bool pregnant = pregnantOn(f, conception, d.last);
-    if (f.lactating) {
-        if (f.lastLambing > d.last) {
-            bump(r.CNTDE);
-            bump(pregnant ? r.CNTPRGDE : r.CNTOPNDE);
-        } else {
-            bump(r.CNTEL);
-            if (!f.lastLambing.isNull()) bump(r.SUMDLLSTDAY, d.last - f.lastLambing);
-            bump(pregnant ? r.CNTPRGEL : r.CNTOPNEL);
-        }
+    if (f.lactating && !(f.lastLambing > d.last)) {
+        bump(r.CNTEL);
+        if (!f.lastLambing.isNull()) bump(r.SUMDLLSTDAY, d.last - f.lastLambing);
+        bump(pregnant ? r.CNTPRGEL : r.CNTOPNEL);
+    } else {
+        bump(r.CNTDE);
+        bump(pregnant ? r.CNTPRGDE : r.CNTOPNDE);
     }
     e.ewesInMilk = true;
     for (int i = 0; i < d.days; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const Date day = d.monthFirst.addDays(i);
         const bool inLamb = pregnantOn(f, conception, day);
-        if (day >= f.lastLambing) {
+        if (!f.lactating) {
+            ++e.dry[k];
+        } else if (day >= f.lastLambing) {
             ++e.lactating[k];
             if (inLamb) ++e.lactatingInLamb[k];
             if (f.lactation == 1) {

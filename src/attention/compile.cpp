@@ -389,11 +389,9 @@ std::optional<CompileResult> CompileForm::compile(const Ask& ask, Refusal* refus
             if (vetVisits[i].lastVisit != asRead_[i].lastVisit) changed.push_back(vetVisits[i]);
         }
     }
-    CompileHooks withAsk = hooks;
-    if (!withAsk.ask) {
-        withAsk.ask = [&ask](std::string_view text, std::string_view caption) { return ask(text, caption, false); };
-    }
-    return compileAttentionList(ctx_, choices, withAsk, changed);
+    // The rules ask their own questions, as warnings (compileAttentionList's
+    // default), not through the window's question.
+    return compileAttentionList(ctx_, choices, hooks, changed);
 }
 
 }  // namespace vlk::attention

@@ -249,7 +249,8 @@ public:
     // Compile's checks; a refusal is a warning and the focus it leaves.
     std::optional<Refusal> check() const;
     // Compile: the checks, the question whether the VET visit dates were
-    // updated, then the run. Nothing when a check or the question stops it.
+    // updated (through `ask`), then the run, whose rules ask theirs through
+    // `hooks`. Nothing when a check or the question stops it.
     std::optional<CompileResult> compile(const Ask& ask, Refusal* refused = nullptr, const CompileHooks& hooks = {});
 
 private:

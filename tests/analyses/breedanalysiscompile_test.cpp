@@ -192,8 +192,14 @@ TEST_F(BreedAnalysisCompileTest, SmallFlockWorkedByHand)
     EXPECT_EQ(r.CNTEL, 4u);
     EXPECT_EQ(r.CNTPRGEL, 1u);
     EXPECT_EQ(r.CNTOPNEL, 3u);
+    // E9, not lactating, is dry: the open and pregnant ewes add up to the ewes.
+    EXPECT_EQ(r.CNTDE, 1u);
+    EXPECT_EQ(r.CNTOPNDE, 1u);
+    EXPECT_EQ(r.CNTPRGDE, 0u);
     EXPECT_EQ(r.CNTPRGEIHRD, 1u);
-    EXPECT_EQ(r.CNTOPNEIHRD, 3u);
+    EXPECT_EQ(r.CNTOPNEIHRD, 4u);
+    EXPECT_EQ(r.CNTOPNEIHRD + r.CNTPRGEIHRD, r.CNTEIHRD);
+    EXPECT_EQ(r.PERED.toString(), "14.29");
     EXPECT_EQ(r.CNT1LACE, 1u);
     EXPECT_EQ(r.CNT2LACE, 3u);
     EXPECT_EQ(r.CNT3LACE, 1u);
@@ -233,13 +239,13 @@ TEST_F(BreedAnalysisCompileTest, SmallFlockWorkedByHand)
     EXPECT_EQ(r.AVGILP2PLAC, 380u);
     EXPECT_EQ(r.AVGMASS2LACE.toString(), "60.0");
 
-    // Days of the month: ewes lactating 31 × 3 + 22 (E1 from the 10th) + 31
-    // (E9, whatever her status) = 146 / 31; E1 dry 9 days; E2 in lamb throughout.
-    EXPECT_EQ(r.CALAVGELAM, 5u);
-    EXPECT_EQ(r.CALAVG1LACELAM, 1u);
-    EXPECT_EQ(r.CALAVGDEAM, 0u);
+    // Days of the month: ewes lactating 31 × 3 + 22 (E1 from the 10th)
+    // = 115 / 31; dry E1's 9 days and E9's 31 = 40 / 31; E2 in lamb throughout.
+    EXPECT_EQ(r.CALAVGELAM, 4u);
+    EXPECT_EQ(r.CALAVG1LACELAM, 0u);
+    EXPECT_EQ(r.CALAVGDEAM, 1u);
     EXPECT_EQ(r.CALAVGFEMILAMAM, 1u);
-    EXPECT_EQ(r.PERPRGFEM.toString(), "20.00");
+    EXPECT_EQ(r.PERPRGFEM.toString(), "25.00");
     EXPECT_EQ(r.PERT.toString(), "28.57");
 
     // Culls and deaths.

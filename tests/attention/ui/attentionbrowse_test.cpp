@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "attention/attentionbrowse.h"
@@ -218,6 +219,30 @@ private slots:
         p.rec().BRDCODE = "DOP";
         QCOMPARE(p->fetch(HDHBT::FLKNUMBBRDCODEK), 0);
         QCOMPARE(p.rec().LASTVETDATE, last);
+    }
+
+    // A rule's own question, asked as Compile runs, is a warning (its
+    // exclamation), whereas the window's questions as options are ticked ask.
+    void theIrregularCycleQuestionOfACompileIsAWarning()
+    {
+        Flock t;
+        bool compiled = false;
+        test::driveModal<attention::CompileWindow>([&](attention::CompileWindow& w) {
+            w.tick(10)->click();
+            w.setDate(attention::CompileWindow::kEnd, Date::today().addDays(30));
+            t.set.port.answer(Button::No);
+            compiled = w.runPressed();
+        });
+        QVERIFY(attention::CmpAttentionList(t.ctx(), {}, nullptr));
+        QVERIFY(compiled);
+        const auto shown = t.set.port.messages();
+        const auto asked = std::find_if(shown.begin(), shown.end(), [](const auto& m) {
+            return m.text.rfind("The Attention Window End Date is a Date in the Future...", 0) == 0;
+        });
+        QVERIFY(asked != shown.end());
+        QCOMPARE(asked->caption, std::string("Warning - Irregular Cycles or Missed Heats"));
+        QCOMPARE(asked->icon, Icon::Exclamation);
+        QCOMPARE(asked->defaultButton, unsigned(Button::No));
     }
 
     void theUserEntryFormRefusesAnAnimalOutOfTheFlockAndLeavesACompiledEntrysPeriodAlone()
