@@ -114,7 +114,6 @@ constexpr StatisticsBrowse kGrowthBrowse{"BrwGrowthStats",
                                          kGrowthPanes,
                                          kGrowthViews,
                                          AliveTest::Numeric,
-                                         true,
                                          true};
 
 // BrwRuminantStats.
@@ -156,8 +155,7 @@ constexpr StatisticsBrowse kRuminantBrowse{"BrwRuminantStats",
                                            kRuminantPanes,
                                            kRuminantViews,
                                            AliveTest::Numeric,
-                                           true,
-                                           false};
+                                           true};
 
 // BrwInternalParisitesStats: its buttons carry no tips and no rights.
 constexpr StatisticsColumn kDischargeColumns[] = {
@@ -197,7 +195,6 @@ constexpr StatisticsBrowse kParasiteBrowse{"BrwInternalParisitesStats",
                                            kParasitePanes,
                                            kParasiteViews,
                                            AliveTest::Codes,
-                                           false,
                                            false};
 
 // ViewGrowthStatistics.
@@ -396,17 +393,6 @@ bool mayCallForm(const StatisticsBrowse&, const StatisticsPane& pane, Request re
     if (openedToView) return false;
     const std::string_view entry = entryOf(pane.rights, request);
     return entry.empty() || rights.allowed(entry);
-}
-
-std::optional<PanelValue> panelValueAfterForm(DataContext& ctx, Evaluation evaluation, std::uint32_t animal)
-{
-    if (evaluation != Evaluation::Mass && evaluation != Evaluation::ConditionScore) return std::nullopt;
-    const auto rows = statisticsRows(ctx, evaluation, animal);
-    PanelValue panel{evaluation == Evaluation::Mass ? PanelValue::Which::LatestMass
-                                                    : PanelValue::Which::LatestConditionScore,
-                     std::nullopt};
-    if (!rows.empty()) panel.value = rows.front().value;
-    return panel;
 }
 
 std::vector<StatisticsRow> statisticsRows(DataContext& ctx, Evaluation evaluation, std::uint32_t animal)

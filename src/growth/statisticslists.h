@@ -84,9 +84,6 @@ struct StatisticsBrowse {
     std::span<const PopupItem> views;   // the pop-up's views, after each pane's graphs
     AliveTest alive;
     bool headerSort;                    // kept per list under the procedure
-    // After a form only the panel's value it changed is read again
-    // (panelValueAfterForm); otherwise the whole panel is.
-    bool panelValueOnly;
 };
 
 const StatisticsBrowse& growthStatisticsBrowse();
@@ -114,15 +111,6 @@ InsertCheck insertCheck(DataContext& ctx, const StatisticsBrowse& browse, const 
 // rights of its entry, and never from a browse opened to view.
 bool mayCallForm(const StatisticsBrowse& browse, const StatisticsPane& pane, Request request,
                  const WindowRights& rights, bool openedToView);
-
-// The status panel's value a form may have changed, read again after it:
-// the newest mass after the mass form, the newest score after the condition
-// score form (nullopt: blank, no such record left); no value for the others.
-struct PanelValue {
-    enum class Which : std::uint8_t { LatestMass, LatestConditionScore } which;
-    std::optional<Decimal> value;
-};
-std::optional<PanelValue> panelValueAfterForm(DataContext& ctx, Evaluation evaluation, std::uint32_t animal);
 
 // A row of a list: the record's fields and its operator's code and name
 // (blank for none or one not on file).

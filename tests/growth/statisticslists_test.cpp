@@ -118,24 +118,6 @@ TEST_F(StatisticsTest, AListShowsTheAnimalsRowsNewestFirstWithTheirOperators)
     EXPECT_TRUE(statisticsRows(ctx(), Evaluation::Height, kLamb).empty());
 }
 
-// After the mass or condition score form the panel shows the newest record
-// again, whatever the form did; after the others it is left alone.
-TEST_F(StatisticsTest, ThePanelTakesTheNewestMassOrScoreAfterItsForm)
-{
-    addWeighing(kEwe, lambed().addDays(30), "58.5");
-    addWeighing(kEwe, lambed().addDays(10), "60.0");  // entered later, dated earlier
-    const auto mass = panelValueAfterForm(ctx(), Evaluation::Mass, kEwe);
-    ASSERT_TRUE(mass);
-    EXPECT_EQ(mass->which, PanelValue::Which::LatestMass);
-    EXPECT_EQ(mass->value, kg("58.5"));
-
-    const auto none = panelValueAfterForm(ctx(), Evaluation::ConditionScore, kEwe);
-    ASSERT_TRUE(none);
-    EXPECT_EQ(none->which, PanelValue::Which::LatestConditionScore);
-    EXPECT_FALSE(none->value);
-    EXPECT_FALSE(panelValueAfterForm(ctx(), Evaluation::Height, kEwe));
-}
-
 TEST_F(StatisticsTest, AViewOpensOnItsAnimalAndNamesItsFamily)
 {
     EXPECT_FALSE(openStatisticsView(ctx(), 0, port_));

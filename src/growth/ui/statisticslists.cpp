@@ -142,14 +142,6 @@ common::AnimalFrameDefinition statisticsFrame(const StatisticsBrowse& browse, Ac
         def.lists.push_back(std::move(list));
     }
     const StatisticsBrowse* shown = &browse;
-    if (browse.panelValueOnly)
-        def.panelAfterForm = [shown](common::AnimalFrame& f, std::size_t list) {
-            const auto panel = panelValueAfterForm(f.context(), shown->panes[list].evaluation, f.shown().number);
-            if (!panel) return;
-            const Decimal value = panel->value.value_or(Decimal());
-            f.showPanelField(panel->which == PanelValue::Which::LatestMass ? common::latestMassField(value)
-                                                                           : common::latestScoreField(value));
-        };
     def.mayInsert = [shown](common::AnimalFrame& f, std::size_t list) {
         DataContext& ctx = f.context();
         return insertCheck(ctx, *shown, shown->panes[list], f.shown().number, ctx.errors().port()) ==

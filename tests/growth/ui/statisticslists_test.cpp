@@ -120,10 +120,10 @@ private slots:
         QCOMPARE(cell(masses, 1, ADAWS::ADA), QStringLiteral("268"));
         QCOMPARE(cell(masses, 2, ADAWS::WGHTYPE), QStringLiteral("1"));
         QCOMPARE(cell(masses, 2, ADAWS::ADG), QString());
-        // A form reads the panel's latest mass again, nothing else of it:
-        // the previous mass stays as the lamb was shown, without one.
+        // After each form the whole panel is the lamb's anew: the previous
+        // mass is the weighing before the newest, as the list has it.
         QCOMPARE(frame.panelField(QStringLiteral("Latest Mass .:"))->text(), QStringLiteral("36.0"));
-        QCOMPARE(frame.panelField(QStringLiteral("Prev. Mass .:"))->text(), QString());
+        QCOMPARE(frame.panelField(QStringLiteral("Prev. Mass .:"))->text(), QStringLiteral("31.0"));
         QVERIFY(masses.editButton()->isEnabled());
         QVERIFY(test::screenshot(frame, "growthstatistics.png"));
 
