@@ -60,7 +60,10 @@ PanelWindow::PanelWindow(PanelWindowDefinition def, std::filesystem::path settin
         if (b.text) {
             parts.text = new QPlainTextEdit(box);
             parts.text->setReadOnly(true);
-            parts.text->setLineWrapMode(QPlainTextEdit::NoWrap);
+            // A line longer than the box goes on below rather than behind a
+            // scroll bar across (an animal's name, her lactation status).
+            parts.text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            parts.text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             parts.text->setMinimumHeight(parts.text->fontMetrics().lineSpacing() * b.textLines + 8);
             parts.text->setMinimumWidth(parts.text->fontMetrics().averageCharWidth() * b.textWidth);
             inside->addWidget(parts.text);

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QtTest>
 
@@ -67,6 +68,14 @@ private slots:
                             [&](QLabel* l) { return l->text() == "Animal" && l->buddy() == window.line(0); }));
         QVERIFY(std::any_of(labels.begin(), labels.end(),
                             [](QLabel* l) { return l->text() == "Great-grandparents ->"; }));
+        // A line longer than its box shows whole, on as many rows as it takes.
+        const QString line = QStringLiteral("Lactation Status: Lactating - Lact. No.: 4 ").repeated(3);
+        window.text(1)->setPlainText(line);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.text(1)->fontMetrics().horizontalAdvance(line) > window.text(1)->viewport()->width());
+        QCOMPARE(window.text(1)->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(window.text(1)->document()->size().height() > 1);
         window.button(0)->click();
         QCOMPARE(pressed, 1);
         QCOMPARE(window.closeButton()->toolTip(), QStringLiteral("Close the View Window"));
