@@ -161,7 +161,7 @@ void UpdateForm::showField(Control& control)
     control.edit->setText(onOneLine(text));
     control.edit->setCursorPosition(0);
     // Room for the text it shows now as well (capitals wider than its picture's average letters).
-    control.edit->setMinimumWidth(std::max(control.edit->minimumWidth(), entryWidth(*control.edit, 0, false)));
+    widenToShow(*control.edit);
 }
 
 void UpdateForm::showNumbered(Control& control)

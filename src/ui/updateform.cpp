@@ -372,6 +372,7 @@ void UpdateForm::load()
             c.edit->setText(onOneLine(c.def->held->get(*this)));
         else
             c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
+        widenToShow(*c.edit);
         if (c.def->describe) {
             const auto text = c.def->describe(*this, c.edit->text());
             c.description->setText(onOneLine(text.value_or(QString())));

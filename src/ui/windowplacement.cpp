@@ -304,6 +304,13 @@ int entryWidth(const QLineEdit& edit, int chars, bool figures)
     return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inside, metrics.height()), &edit).width();
 }
 
+void widenToShow(QLineEdit& edit)
+{
+    const int most = entryWidth(edit, 120, false);
+    const int wanted = std::min(entryWidth(edit, 0, false), most);
+    if (wanted > edit.minimumWidth()) edit.setMinimumWidth(wanted);
+}
+
 int captionWidth(const QWidget& window)
 {
     // Title bars draw their caption in bold; the icon and the three buttons

@@ -70,6 +70,11 @@ void keepRowsWhileThereIsRoom(QWidget& list, int height);
 // text it shows now.
 int entryWidth(const QLineEdit& edit, int chars, bool figures);
 
+// Widens `edit` to show the text it holds now whole (a folder's long path,
+// capitals wider than the average letter), up to some 120 average letters,
+// as much as a window at its widest holds; never narrows it.
+void widenToShow(QLineEdit& edit);
+
 // The width a window's title bar takes to show its caption whole, with its
 // icon and buttons beside it.
 int captionWidth(const QWidget& window);

@@ -609,6 +609,30 @@ private slots:
         QVERIFY(shownExample->minimumWidth() >= entryWidth(*shownExample, 0, false));
     }
 
+    // A stored text wider than the room its field's length gives (a long
+    // folder path, a description in capitals) shows whole as the form opens.
+    void aStoredTextWiderThanItsFieldsRoomShowsWhole()
+    {
+        const QString wide(68, QLatin1Char('W'));
+        FormDefinition def = dispensaryItems();
+        def.fields.push_back(FormField{GUDID::DPENDESC, QStringLiteral("Description .:"), QString()});
+        {
+            UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+            form.editor(GUDID::DPENCODE)->setText(QStringLiteral("WIDE"));
+            form.editor(GUDID::DPENDESC)->setText(wide);
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        }
+        UpdateForm form(ctx(), def, Request::Change, itemRowid("WIDE"), nullptr);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QLineEdit* description = form.editor(GUDID::DPENDESC);
+        QCOMPARE(description->text(), wide);
+        QVERIFY2(description->width() >= entryWidth(*description, 0, false),
+                 qPrintable(QStringLiteral("%1 of %2").arg(description->width()).arg(entryWidth(*description, 0, false))));
+        form.cancelButton()->click();
+    }
+
     // The entry of a code looked up keeps room for the code beside however
     // long a description; a number looked up by its code has room for the code.
     void aCodeLookedUpKeepsRoomForItsCode()
