@@ -75,6 +75,8 @@ private slots:
             test::leaveFor(form.editor(ui::heldField(0)), form.editor(ADSSH::STRAWIDEN));
             test::typeInto(form.editor(ADSSH::STRAWIDEN), QStringLiteral("DOR-77"));
             test::typeInto(form.editor(ADSSH::STRAWCOLOUR), QStringLiteral("BLUE"));
+            // The total used is taken in the field's whole range, to the hundredth.
+            test::typeInto(form.editor(ADSSH::SEMUSED), QStringLiteral("1234567.25"));
             QVERIFY(test::screenshot(form, "semenstock-header-form.png"));
             form.okButton()->click();
         });
@@ -93,6 +95,7 @@ private slots:
         QCOMPARE(details.run(Request::Insert), Response::Completed);
         QCOMPARE(details.browse().model().rowCount(), 1);
         QCOMPARE(storedHeader(10).SEMSTOCK, Decimal::fromUnits(1200, 2));
+        QCOMPARE(storedHeader(10).SEMUSED, Decimal::fromUnits(123456725, 2));
         QCOMPARE(std::string(clip(storedHeader(10).STRAWIDEN)), std::string("DOR-77"));
         QVERIFY(test::screenshot(*browse, "semenstock-browse.png"));
         // The sires are found by what is typed in the identity's entry.
