@@ -264,6 +264,8 @@ std::function<void(ui::MaintenanceBrowse&)> filterButton(std::shared_ptr<SemenSt
             buildSemenStockList(browse.context(), *mode);
             browse.setWindowTitle(ui::fromUtf8(semenStockCaption(*mode)));
             browse.browse().refresh();
+            // The work rows were built anew: the first may keep its rowid for another sire.
+            browse.followAnew();
         };
         QPushButton* filter = browse.addButton(-1, QStringLiteral("Filtered"), QStringLiteral("Filter the list"),
                                                [mode, build](const ui::Highlighted&) {

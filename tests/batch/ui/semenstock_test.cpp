@@ -162,6 +162,43 @@ private slots:
         QVERIFY2(page.contains(QStringLiteral("Active Breeding Sires and/or Animals with Semen Stock")), qPrintable(page));
         QVERIFY2(page.contains(QStringLiteral("RAM10")), qPrintable(page));
     }
+
+    // The list built anew by the filter: the canisters under it are those of
+    // the sire now highlighted, not of the one it listed before.
+    void theCanistersFollowTheSireAFilterHighlights()
+    {
+        QVERIFY(w_->addAnimal(30, "RAM30"));
+        const auto sire = [this](std::uint32_t number, std::int64_t straws, const char* flask) {
+            auto h = set_->ctx->access<ADCSS01A>();
+            h->clear();
+            h.rec().ANIMNUMB = number;
+            h.rec().SEMSTOCK = Decimal::fromUnits(straws, 2);
+            QCOMPARE(h->insert(), 0);
+            auto d = set_->ctx->access<ADCSS01B>();
+            d->clear();
+            d.rec().STKNUMB = number;
+            d.rec().ANIMNUMB = number;
+            d.rec().FLASK = flask;
+            d.rec().CANISTER = "A";
+            d.rec().SEMSTOCK = Decimal::fromUnits(straws, 2);
+            QCOMPARE(d->insert(), 0);
+        };
+        sire(10, 0, "EMPTY");
+        sire(30, 500, "FULL");
+        auto browse = open();
+        QVERIFY(browse);
+        ui::ListPane& details = browse->following(0);
+        const auto flask = [&details] {
+            return details.browse().model().data(details.browse().model().index(0, 0)).toString().trimmed();
+        };
+        QCOMPARE(browse->model().rowCount(), 1);   // RAM30 alone has stock
+        QCOMPARE(flask(), QStringLiteral("FULL"));
+        for (auto* b : browse->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Filtered")) b->click();
+        QCOMPARE(browse->model().rowCount(), 2);
+        QCOMPARE(browse->model().data(browse->model().index(0, 0)).toString().trimmed(), QStringLiteral("RAM10"));
+        QCOMPARE(flask(), QStringLiteral("EMPTY"));
+    }
 };
 
 }  // namespace vlk
