@@ -75,7 +75,8 @@ std::optional<ADFLH::Record> latestFlushing(DataContext& ctx, std::uint32_t dam,
     return std::nullopt;
 }
 
-bool tooOld(UserPort& port, std::uint8_t age)
+// The age is told in the days between the dates, also where the record keeps no more than 255.
+bool tooOld(UserPort& port, std::int32_t age)
 {
     return !askWarning(port, "The Embryos are already " + std::to_string(age) + " days old, are you sure about the Dates",
                        Icon::Exclamation);
@@ -155,7 +156,7 @@ HeaderFocus acceptFlushDate(DataContext&, HeaderForm& form, UserPort& port, Date
         return HeaderFocus::FlushDate;
     }
     r.EMBRYOAGE = embryoAge(r.FLUSHDATE, r.INSEMDATE);
-    if (r.FLUSHDATE - r.INSEMDATE > 10 && tooOld(port, r.EMBRYOAGE)) return HeaderFocus::FlushDate;
+    if (r.FLUSHDATE - r.INSEMDATE > 10 && tooOld(port, r.FLUSHDATE - r.INSEMDATE)) return HeaderFocus::FlushDate;
     return HeaderFocus::None;
 }
 
@@ -219,7 +220,7 @@ HeaderFocus acceptDam(DataContext& ctx, HeaderForm& form, UserPort& port, Date)
         return HeaderFocus::FlushDate;
     }
     r.EMBRYOAGE = embryoAge(r.FLUSHDATE, r.INSEMDATE);
-    if (r.FLUSHDATE - r.INSEMDATE > static_cast<std::int32_t>(p.MAXEMBAGE) && tooOld(port, r.EMBRYOAGE))
+    if (r.FLUSHDATE - r.INSEMDATE > static_cast<std::int32_t>(p.MAXEMBAGE) && tooOld(port, r.FLUSHDATE - r.INSEMDATE))
         return HeaderFocus::FlushDate;
     return HeaderFocus::None;
 }

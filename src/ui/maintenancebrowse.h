@@ -370,6 +370,10 @@ public:
     Response run(Request request);
     // Positions on the record `rowid`, reading the list again.
     void showRecord(std::int64_t rowid);
+    // The following lists take the highlighted record again: for a main list
+    // whose rows were built anew, where the highlighted row may keep its
+    // rowid and stand for another record.
+    void followAnew() { follow(true); }
     // The member's marks at work on the highlighted row: `mark` is given its
     // rowid (0 when the list is empty), and the list is read again on it.
     void mark(const std::function<void(std::int64_t rowid)>& mark);

@@ -76,6 +76,11 @@ TEST_F(FlushingHeaderTest, TheDamTakesHerSiresAndTheFlushDateIsChecked)
     port_.answer(Button::No);
     EXPECT_EQ(acceptFlushDate(ctx(), form, port_, today()), HeaderFocus::FlushDate);
     EXPECT_EQ(port_.lastMessage().text, "The Embryos are already 11 days old, are you sure about the Dates");
+    // A mistyped year is told in its whole days, not in what the record's age keeps.
+    form.rec.FLUSHDATE = day().addDays(400);
+    port_.answer(Button::No);
+    EXPECT_EQ(acceptFlushDate(ctx(), form, port_, day().addDays(500)), HeaderFocus::FlushDate);
+    EXPECT_EQ(port_.lastMessage().text, "The Embryos are already 400 days old, are you sure about the Dates");
 }
 
 TEST_F(FlushingHeaderTest, ADamWithoutASynchronisationMatingOrALaterFlushingIsRefused)

@@ -225,6 +225,26 @@ private slots:
         QVERIFY(purchases.editButton()->isEnabled());
     }
 
+    // A main row built anew for another record under the same rowid: the
+    // list under it shows that record's rows once told to follow again.
+    void aRowBuiltAnewIsFollowedAgain()
+    {
+        MaintenanceBrowse browse(ctx(), dispensary(), nullptr, {});
+        ListPane& purchases = browse.following(0);
+        QCOMPARE(purchases.model().rowCount(), 2);
+        {
+            auto t = ctx().access<GUSER02B>();
+            t.rec().DPENNUMB = 1;
+            QCOMPARE(t->fetch(GUDID::DPENNUMBK), 0);
+            t.rec().DPENNUMB = 3;
+            QCOMPARE(t->update(), 0);
+        }
+        browse.browse().refresh();
+        browse.followAnew();
+        QCOMPARE(purchases.model().rowCount(), 0);
+        QVERIFY(!purchases.editButton()->isEnabled());
+    }
+
     // The main list's share of the height: twice the list under it gives it
     // the taller table.
     void theMainListTakesItsShareOfTheHeight()

@@ -311,7 +311,8 @@ std::vector<ui::FormField> purchaseFields(const Window& w)
     ui::FormField outstanding{ADSPU::QNTOUTSTANDING, QStringLiteral("Quantity Outstanding .:"), QString()};
     outstanding.picture = "@n6";
     outstanding.displayOnly = true;
-    ui::FormField price = pictured(ADSPU::SEMPRICE, "Semen Price .:", "Semen price {Per Unit/Straw}", "@n-11.2");
+    // As wide as the supplier's prices: the field holds millions.
+    ui::FormField price = pictured(ADSPU::SEMPRICE, "Semen Price .:", "Semen price {Per Unit/Straw}", "@n-12.2");
     std::vector<ui::FormField> fields = {
         sireField(w),
         held(kStrawIdentity, "Straw Identity .:", "Semen straw identity number", 20, &PurchaseBooking::strawIdentity, w,
@@ -458,7 +459,7 @@ ui::BrowseMember BrwSemenPurchases(AccessControl* access, const std::filesystem:
                  "[14C|M~BS~C(0)@n1@]|M~A~"
                  "40L(2)|M~Supplier~C(0)@s6@"
                  "[45R(2)|M~Ordered~C(0)@n6@45R(2)|M~Delivered~C(0)@n6@50R(2)|M~Outstanding~C(0)@n6@]|M~Semen Quantities~"
-                 "[55R(2)|M~Unit Price~C(0)@n-11.2@]|M~Semen~"
+                 "[55R(2)|M~Unit Price~C(0)@n-12.2@]|M~Semen~"
                  "[50R(2)|M~Purchase~C(0)@d06B@50R(2)|M~Deliver~C(0)@d06B@]|M~Dates~";
     def.joins = {ListJoin{&ADATA01A::decl(), ADAMD::ANIMNUMBK, ADSPU::ANIMNUMB},
                  ListJoin{&GUSER03A::decl(), GUSAG::AGTNUMBK, ADSPU::AGTNUMB}};

@@ -124,8 +124,9 @@ ui::FormDefinition headerForm()
     def.insertCaption = QStringLiteral("Add a new Semen Stock record");
     def.changeCaption = QStringLiteral("Edit the Semen Stock record");
     def.formRights = semenStockHeaderRights();
+    // Matings use straws in hundredths, so the total is typed and kept to the hundredth.
     ui::FormField used = pictured(ADSSH::SEMUSED, "Semen Used .:", "Total number of semen straws used of the sire",
-                                  "@n10.1");
+                                  "@n12.2");
     used.rightsEntry = std::string(SemenUsedEntry);
     def.fields = {semenSireField(ADCSS01A::decl(), ADSSH::ANIMNUMB),
                   pictured(ADSSH::STRAWIDEN, "Straw Identity .:", "Semen straw identity number", "@s20"),
@@ -263,6 +264,8 @@ std::function<void(ui::MaintenanceBrowse&)> filterButton(std::shared_ptr<SemenSt
             buildSemenStockList(browse.context(), *mode);
             browse.setWindowTitle(ui::fromUtf8(semenStockCaption(*mode)));
             browse.browse().refresh();
+            // The work rows were built anew: the first may keep its rowid for another sire.
+            browse.followAnew();
         };
         QPushButton* filter = browse.addButton(-1, QStringLiteral("Filtered"), QStringLiteral("Filter the list"),
                                                [mode, build](const ui::Highlighted&) {

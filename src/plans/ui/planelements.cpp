@@ -123,8 +123,8 @@ ui::FormDefinition UpdNutritionActivityElements()
                                   "Add a New Feeding/Nutrition Element", "Edit the Feeding/Nutrition Element");
     def.fields = parentFields<GUPPN::Record>(GUPPN::PROJNUMB, GUPPN::ACTNUMB);
     def.fields.push_back(materialField(GUPPN::MATNUMB));
-    def.fields.push_back(entry(GUPPN::GRANIMDAY, "Gram/Anim/Day .:", "@n5", "Gram per Animal per Day"));
-    def.fields.push_back(entry(GUPPN::DURATION, "Feeding Duration .:", "@n5", "Number of days on Nutrition Material"));
+    def.fields.push_back(entry(GUPPN::GRANIMDAY, "Gram/Anim/Day .:", "@n6", "Gram per Animal per Day"));
+    def.fields.push_back(entry(GUPPN::DURATION, "Feeding Duration .:", "@n6", "Number of days on Nutrition Material"));
     def.fields.push_back(targetField(GUPPN::GENDER, "Nutrition for Gender"));
     def.memos = {ui::remarksMemo(GUPPN::Remarks, QString::fromUtf8(kRemarksTip), true)};
     def.prime = primeRow<GUPPN::Record>;

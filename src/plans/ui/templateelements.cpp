@@ -121,8 +121,8 @@ ui::FormDefinition UpdNutritionTemplateElements()
                                          "Add a New Feeding/Nutrition Element", "Edit the Feeding/Nutrition Element");
     def.fields = parentFields<GUPNR::Record>(GUPNR::PROJNUMB, GUPNR::ACTNUMB);
     def.fields.push_back(materialField(GUPNR::MATNUMB));
-    def.fields.push_back(entry(GUPNR::GRANIMDAY, "Gram/Anim/Day .:", "@n5", "Gram per Animal per Day"));
-    def.fields.push_back(entry(GUPNR::DURATION, "Feeding Duration .:", "@n5", "Number of days on Nutrition Material"));
+    def.fields.push_back(entry(GUPNR::GRANIMDAY, "Gram/Anim/Day .:", "@n6", "Gram per Animal per Day"));
+    def.fields.push_back(entry(GUPNR::DURATION, "Feeding Duration .:", "@n6", "Number of days on Nutrition Material"));
     def.fields.push_back(targetField(GUPNR::GENDER, "Nutrition for Gender"));
     def.memos = {ui::remarksMemo(GUPNR::Remarks, QStringLiteral("Any remarks partaining to the activity"), true)};
     def.prime = primeElement<GUPNR::Record>;

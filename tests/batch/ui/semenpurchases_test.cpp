@@ -287,6 +287,8 @@ private slots:
             test::leaveFor(form.editor(ADSPU::AGTNUMB), form.editor(ADSPU::QNTORDERED));
             test::typeInto(form.editor(ADSPU::QNTORDERED), QStringLiteral("2"));
             test::typeInto(form.editor(ADSPU::QNTDELIVERED), QStringLiteral("2"));
+            // A price past a million is typed whole: the field holds it.
+            test::typeInto(form.editor(ADSPU::SEMPRICE), QStringLiteral("4999990.00"));
             test::typeInto(form.editor(ADSPU::PURCDATE), day(Date::today()));
             test::leaveFor(form.editor(ADSPU::PURCDATE), form.editor(kFlask));
             set_->port.clear();
@@ -299,6 +301,12 @@ private slots:
         QCOMPARE(browse->run(Request::Insert), Response::Completed);
         QCOMPARE(int(reproduction::readAnimal(ctx(), 10)->ACTSTATUS), 1);
         QCOMPARE(headerStock(), Decimal::fromUnits(300, 2));
+        auto s = ctx().access<ADCSS02A>();
+        s->clear();
+        s.rec().AGTNUMB = 1;
+        s.rec().ANIMNUMB = 10;
+        QCOMPARE(s->fetch(ADSSA::AGTANIMNUMBK), 0);
+        QCOMPARE(s.rec().CURSEMPRICE, Decimal::fromUnits(499999000, 2));
     }
 
     // The pick list: cancelled, the flask and canister are typed again; a

@@ -75,6 +75,8 @@ private slots:
             test::leaveFor(form.editor(ui::heldField(0)), form.editor(ADSSH::STRAWIDEN));
             test::typeInto(form.editor(ADSSH::STRAWIDEN), QStringLiteral("DOR-77"));
             test::typeInto(form.editor(ADSSH::STRAWCOLOUR), QStringLiteral("BLUE"));
+            // The total used is taken in the field's whole range, to the hundredth.
+            test::typeInto(form.editor(ADSSH::SEMUSED), QStringLiteral("1234567.25"));
             QVERIFY(test::screenshot(form, "semenstock-header-form.png"));
             form.okButton()->click();
         });
@@ -93,6 +95,7 @@ private slots:
         QCOMPARE(details.run(Request::Insert), Response::Completed);
         QCOMPARE(details.browse().model().rowCount(), 1);
         QCOMPARE(storedHeader(10).SEMSTOCK, Decimal::fromUnits(1200, 2));
+        QCOMPARE(storedHeader(10).SEMUSED, Decimal::fromUnits(123456725, 2));
         QCOMPARE(std::string(clip(storedHeader(10).STRAWIDEN)), std::string("DOR-77"));
         QVERIFY(test::screenshot(*browse, "semenstock-browse.png"));
         // The sires are found by what is typed in the identity's entry.
@@ -158,6 +161,45 @@ private slots:
         const QString page = test::pdfPageText(pdf, 1);
         QVERIFY2(page.contains(QStringLiteral("Active Breeding Sires and/or Animals with Semen Stock")), qPrintable(page));
         QVERIFY2(page.contains(QStringLiteral("RAM10")), qPrintable(page));
+    }
+
+    // The list built anew by the filter: the canisters under it are those of
+    // the sire now highlighted, not of the one it listed before.
+    void theCanistersFollowTheSireAFilterHighlights()
+    {
+        QVERIFY(w_->addAnimal(30, "RAM30"));
+        const auto sire = [this](std::uint32_t number, std::int64_t straws, const char* flask) {
+            auto h = set_->ctx->access<ADCSS01A>();
+            h->clear();
+            h.rec().ANIMNUMB = number;
+            h.rec().SEMSTOCK = Decimal::fromUnits(straws, 2);
+            QCOMPARE(h->insert(), 0);
+            auto d = set_->ctx->access<ADCSS01B>();
+            d->clear();
+            d.rec().STKNUMB = number;
+            d.rec().ANIMNUMB = number;
+            d.rec().FLASK = flask;
+            d.rec().CANISTER = "A";
+            d.rec().SEMSTOCK = Decimal::fromUnits(straws, 2);
+            QCOMPARE(d->insert(), 0);
+        };
+        sire(10, 0, "EMPTY");
+        sire(30, 500, "FULL");
+        auto browse = open();
+        QVERIFY(browse);
+        ui::ListPane& details = browse->following(0);
+        const auto flask = [&details] {
+            return details.browse().model().data(details.browse().model().index(0, 0)).toString().trimmed();
+        };
+        QCOMPARE(browse->model().rowCount(), 1);   // RAM30 alone has stock
+        QCOMPARE(flask(), QStringLiteral("FULL"));
+        for (auto* b : browse->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Filtered")) b->click();
+        QCOMPARE(browse->model().rowCount(), 2);
+        // Which row keeps the highlight depends on the store; the canisters are the highlighted sire's.
+        const int row = browse->browse().currentRow();
+        const QString highlighted = browse->model().data(browse->model().index(row, 0)).toString().trimmed();
+        QCOMPARE(flask(), highlighted == QStringLiteral("RAM10") ? QStringLiteral("EMPTY") : QStringLiteral("FULL"));
     }
 };
 

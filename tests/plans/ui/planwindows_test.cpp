@@ -167,8 +167,9 @@ private slots:
             test::typeInto(form.editor(GUPNR::MATNUMB), QStringLiteral("LUC"));
             test::leaveFor(form.editor(GUPNR::MATNUMB), form.editor(GUPNR::GRANIMDAY));
             QCOMPARE(form.description(GUPNR::MATNUMB)->text(), QStringLiteral("Lucerne"));
-            test::typeInto(form.editor(GUPNR::GRANIMDAY), QStringLiteral("250"));
-            test::typeInto(form.editor(GUPNR::DURATION), QStringLiteral("14"));
+            // Both figures are taken to the top of their fields.
+            test::typeInto(form.editor(GUPNR::GRANIMDAY), QStringLiteral("65535"));
+            test::typeInto(form.editor(GUPNR::DURATION), QStringLiteral("65535"));
             form.optionButton(GUPNR::GENDER, QStringLiteral("1"))->click();
             QVERIFY(test::screenshot(form, "plan-template-nutrition.png"));
             form.okButton()->click();
@@ -181,6 +182,13 @@ private slots:
         browse->listTabs()->setCurrentIndex(0);
         QCOMPARE(browse->following(Nutrition).run(Request::Insert), Response::Completed);
         QCOMPARE(browse->following(Nutrition).model().rowCount(), 1);
+        {
+            auto n = ctx().access<GUSER21C>();
+            n->setPhysicalOrder();
+            QCOMPARE(n->next(), 0);
+            QCOMPARE(n.rec().GRANIMDAY, 65535);
+            QCOMPARE(n.rec().DURATION, 65535);
+        }
 
         // A health element: the item's default dosage comes with its code.
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
