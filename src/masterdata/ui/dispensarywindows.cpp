@@ -214,8 +214,6 @@ ui::FormDefinition itemForm()
 
 // ---- purchases ----
 
-// ---- purchases ----
-
 // A packaging figure as the form shows it, read through its picture: once
 // left, 1200 stands as "1,200". False for text the picture cannot read.
 bool readPackaging(GUDIP::Record& purchase, FieldId figure, const QString& text)
