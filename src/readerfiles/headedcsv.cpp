@@ -31,9 +31,17 @@ std::string takeValue(std::string_view raw, std::size_t width)
     return std::string(utf8Prefix(trimmed(raw), width));
 }
 
+std::string unreadableFileText(std::string_view error)
+{
+    return "The File Selected for Import cannot be Read to its End, so Nothing was Imported:\r\r" +
+           std::string(error);
+}
+
 bool HeadedCsvFile::open(const std::filesystem::path& path)
 {
     openError_.clear();
+    path_ = path;
+    records_ = 0;
     if (!reader_.open(path)) {
         openError_ = reader_.error();
         return false;
@@ -44,6 +52,9 @@ bool HeadedCsvFile::open(const std::filesystem::path& path)
 void HeadedCsvFile::setData(std::string_view bytes)
 {
     openError_.clear();
+    path_.clear();
+    data_ = bytes;
+    records_ = 0;
     reader_.setData(bytes);
 }
 
@@ -76,9 +87,32 @@ bool HeadedCsvFile::has(std::string_view heading) const
     return std::ranges::any_of(map_, [&](const auto& m) { return m.first == heading; });
 }
 
+bool HeadedCsvFile::readRestThrough()
+{
+    if (!openError_.empty()) return false;
+    const std::size_t at = records_;
+    const auto fields = fields_;
+    std::vector<std::string> rest;
+    while (reader_.next(rest)) {
+    }
+    if (reader_.failed()) return false;
+    if (path_.empty()) {
+        reader_.setData(data_);
+    } else if (!reader_.open(path_)) {
+        return false;
+    }
+    for (records_ = 0; records_ < at;) {
+        if (!reader_.next(rest)) return false;
+        ++records_;
+    }
+    fields_ = fields;
+    return true;
+}
+
 bool HeadedCsvFile::next()
 {
     if (!openError_.empty() || !reader_.next(fields_)) return false;
+    ++records_;
     if (search_.columns > 0 && fields_.size() > search_.columns) fields_.resize(search_.columns);
     if (search_.fieldChars > 0)
         for (std::string& f : fields_) f = std::string(utf8Prefix(f, search_.fieldChars));

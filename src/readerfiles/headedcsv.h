@@ -49,6 +49,10 @@ public:
     // The next data record; false at the end or at a line the CSV reader
     // cannot read (failed(), error()).
     bool next();
+    // Reads the rest of the file through and starts again where it stood, so
+    // that an import refuses a file it cannot read to its end before it
+    // changes anything: false, with error(), at a record that cannot be read.
+    bool readRestThrough();
     // The value under a heading; empty when the file has no such column.
     std::string value(std::string_view heading, std::size_t width) const;
     // The value of a column counted from 0, as value() takes it.
@@ -61,11 +65,18 @@ public:
 
 private:
     CsvReader reader_;
+    std::filesystem::path path_;
+    std::string data_;          // the bytes set instead of a file
+    std::size_t records_ = 0;   // read since the file was opened
     HeadingSearch search_;
     std::vector<std::pair<std::string, std::size_t>> map_;
     std::vector<std::string> fields_;
     std::string openError_;
 };
+
+// What a user is told of a file that an import refused because a record of
+// it cannot be read (`error` says which line and why).
+std::string unreadableFileText(std::string_view error);
 
 // A value as the old fields took it: leading and trailing blanks removed, then
 // cut to `width` characters.

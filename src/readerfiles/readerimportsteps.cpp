@@ -20,7 +20,10 @@ void tellReaderReading(UserPort& port, const ReaderReading& reading, const std::
         port.notify(reading.fileError.empty() ? reading.noHeadings : reading.fileError, "Warning...", Icon::Warning);
         return;
     }
-    if (!reading.fileError.empty()) port.notify(reading.fileError, "Warning...", Icon::Warning);
+    if (!reading.fileError.empty()) {
+        port.notify(reading.fileError, "Warning...", Icon::Warning);
+        return;
+    }
     port.notify(reading.statistics, "Import Statistics...");
     if (reading.skipped > 0 && port.askYesNo("Must the Error Log Records be Printed?", "Warning/Question...", false) &&
         printLog)

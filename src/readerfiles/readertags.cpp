@@ -88,24 +88,11 @@ void takeRow(DataContext& ctx, HeadedCsvFile& f, ReaderTagImport& result)
     ++result.counts.skipped;
 }
 
-// Every tag cleared and the file's tags written in one scope: the whole file
-// is read through first, and a file that cannot be read to its end (then or
-// now) changes nothing.
-void replaceEveryTag(DataContext& ctx, const std::filesystem::path& file, ReaderTagImport& result,
+// Every tag cleared and the file's tags written in one scope, so that a file
+// that fails now (changed since it was read through) changes nothing.
+void replaceEveryTag(DataContext& ctx, HeadedCsvFile& f, ReaderTagImport& result,
                      const std::function<void(int)>& progress)
 {
-    {
-        HeadedCsvFile check;
-        if (!openTagFile(check, file, result)) return;
-        while (check.next()) {
-        }
-        if (check.failed()) {
-            result.fileError = check.error();
-            return;
-        }
-    }
-    HeadedCsvFile f;
-    if (!openTagFile(f, file, result)) return;
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, kReaderTagsProc, 1, kTables);
     clearEveryTag(ctx);
@@ -115,7 +102,7 @@ void replaceEveryTag(DataContext& ctx, const std::filesystem::path& file, Reader
         takeRow(ctx, f, result);
     }
     if (f.failed()) {
-        result.fileError = f.error();
+        result.fileError = unreadableFileText(f.error());
         result.counts = {};
         return;  // rolled back: every tag as it was
     }
@@ -131,10 +118,16 @@ ReaderTagImport importReaderTags(DataContext& ctx, const std::filesystem::path& 
     HeadedCsvFile f;
     if (!openTagFile(f, file, result)) return result;
     result.headingsFound = true;
+    // The whole file is read through first: one that cannot be read to its
+    // end changes no tag, with either option.
+    if (!f.readRestThrough()) {
+        result.fileError = unreadableFileText(f.error());
+        return result;
+    }
     const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
     common::EMPTYWORKTABLE01(ctx, kReaderTagsProc);
     if (clearAll) {
-        replaceEveryTag(ctx, file, result, progress);
+        replaceEveryTag(ctx, f, result, progress);
     } else {
         BlockCommits blocks(ctx, Writes::DataSet, kReaderTagsProc, 3, 4, kTables, kBlock);
         while (f.next()) {
@@ -143,7 +136,7 @@ ReaderTagImport importReaderTags(DataContext& ctx, const std::filesystem::path& 
             takeRow(ctx, f, result);
         }
         blocks.finish();
-        if (f.failed()) result.fileError = f.error();
+        if (f.failed()) result.fileError = unreadableFileText(f.error());
     }
     if (progress) progress(0);
     return result;

@@ -30,14 +30,15 @@ struct ReaderTagImport {
     bool headingsFound = false;
     ReaderTagCounts counts;
     std::string fileError;
-    // Moved to the archive only when rows were read and fewer skipped than updated.
-    bool archivable() const { return counts.read > 0 && counts.skipped < counts.updated; }
+    // Moved to the archive only when it was read to its end, rows were read
+    // and fewer skipped than updated.
+    bool archivable() const { return fileError.empty() && counts.read > 0 && counts.skipped < counts.updated; }
 };
 
-// `clearAll` ('D'): once the whole file was read through, every animal's tag
-// is cleared and the file's tags written in one scope, so a file that is
-// refused or fails changes nothing. Otherwise rows are committed in blocks
-// of 128 (the first 127).
+// The whole file is read through first, so a file that cannot be read to its
+// end changes nothing. `clearAll` ('D'): every animal's tag is cleared and the
+// file's tags written in one scope. Otherwise rows are committed in blocks of
+// 128 (the first 127).
 ReaderTagImport importReaderTags(DataContext& ctx, const std::filesystem::path& file, bool clearAll,
                                  const std::function<void(int)>& progress = {});
 

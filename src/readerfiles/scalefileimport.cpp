@@ -45,7 +45,7 @@ ScaleFileRun runScaleFileImport(DataContext& ctx, UserPort& port, reports::Repor
                                "Comma Separator Value (*.CSV) File|*.CSV", false);
     if (!run.file) return run;
     {
-        // The rows read so far are committed as they go: the import runs to the end.
+        // The file is read through first; its rows are then committed as they go.
         ProgressScope progress(port, scale == Scale::Rudd ? "Import Mass Data From Rudd Scale Equipment"
                                                           : "Import Mass Data From LMI Scale Equipment",
                                256, false);
@@ -57,7 +57,11 @@ ScaleFileRun runScaleFileImport(DataContext& ctx, UserPort& port, reports::Repor
         warn(port, r.fileError.empty() ? scaleNotAFile(scale) : std::string_view(r.fileError));
         return run;
     }
-    if (!r.fileError.empty()) warn(port, r.fileError);
+    if (!r.fileError.empty()) {
+        // Read through before anything changed: nothing was imported.
+        warn(port, r.fileError);
+        return run;
+    }
     // An error log that cannot be counted is no log without errors.
     if (common::countOrHalt(ctx.access<dict::WRKTAB01>().manager(), scaleProcedure(scale), 6,
                             "Unable to Read Work Table record")

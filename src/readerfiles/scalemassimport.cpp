@@ -274,6 +274,12 @@ ScaleImport importScaleMasses(DataContext& ctx, Scale scale, const std::filesyst
         return result;
     }
     result.headerFound = true;
+    // A file that cannot be read to its end leaves the masses of the last
+    // import as they stand.
+    if (!f.readRestThrough()) {
+        result.fileError = unreadableFileText(f.error());
+        return result;
+    }
     const PageCacheHold caches = ctx.db().holdPageCaches(Database::ImportPageCacheKiB);
     common::EMPTYWORKTABLE01(ctx, proc);
     BlockCommits blocks(ctx, Writes::DataSet, proc, 3, 4, kMassImportTables, kMassBlock);
@@ -300,7 +306,7 @@ ScaleImport importScaleMasses(DataContext& ctx, Scale scale, const std::filesyst
         addImportError(blocks, ctx, {result.rows, identity, refusal, sort}, proc, 8, 8);
     }
     blocks.finish();
-    if (f.failed()) result.fileError = f.error();
+    if (f.failed()) result.fileError = unreadableFileText(f.error());
     if (progress) progress(0);
     return result;
 }

@@ -33,7 +33,9 @@ struct ScaleImport {
 };
 
 // Every earlier imported row is deleted once the file's header was accepted
-// (an empty file counts as one). Blocks of 256 rows are committed.
+// (an empty file counts as one) and the file was read through to its end
+// (one that cannot be is refused with fileError, nothing changed). Blocks of
+// 256 rows are committed.
 ScaleImport importScaleMasses(DataContext& ctx, Scale scale, const std::filesystem::path& file, Date weighDate,
                               Date today, const std::function<void(int)>& progress = {});
 

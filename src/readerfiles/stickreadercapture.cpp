@@ -233,7 +233,7 @@ ReaderImportRun runStickReaderImport(DataContext& ctx, UserPort& port, const Han
                       });
     // The reader's log lives only until its statistics were told.
     common::EMPTYWORKTABLE01(ctx, kStickReaderProcedure);
-    if (r.counts.read > 0 && r.counts.imported > r.counts.skipped)
+    if (r.fileError.empty() && r.counts.read > 0 && r.counts.imported > r.counts.skipped)
         run.archive = archiveReaderFile(port, *run.file, folders.archive);
     return run;
 }

@@ -291,6 +291,11 @@ StickReaderImport importStickReaderData(DataContext& ctx, const std::filesystem:
         return result;
     }
     result.headingsFound = true;
+    // A file that cannot be read to its end imports no reading at all.
+    if (!f.readRestThrough()) {
+        result.fileError = unreadableFileText(f.error());
+        return result;
+    }
     const std::uint16_t ewes = common::GetIntSystemCodeData(ctx, "GENC", "000", "001");
     BlockCommits blocks(ctx, Writes::WorkOnly, kProc, 1, 2, "WRKTAB01,WRK02TAB", static_cast<int>(kReaderBlock));
     while (f.next()) {
@@ -304,7 +309,7 @@ StickReaderImport importStickReaderData(DataContext& ctx, const std::filesystem:
             ++result.counts.skipped;
     }
     blocks.finish();
-    if (f.failed()) result.fileError = f.error();
+    if (f.failed()) result.fileError = unreadableFileText(f.error());
     if (progress) progress(0);
     return result;
 }

@@ -36,7 +36,7 @@ struct StickReaderImport {
     bool headingsFound = false;
     StickReaderCounts counts;
     // Set when the file could not be opened or a line of it could not be read
-    // (the rows before it are kept).
+    // (the file is read through first: nothing of it is imported then).
     std::string fileError;
 };
 

@@ -57,20 +57,27 @@ TEST_F(ReaderTags, ClearingAllFirstLetsTheFileHandTagsOn)
     EXPECT_EQ(errorRows().at(0).second, "Duplicate Electronic (RFID Tag) Number: 982000111 (EWE-11)");
 }
 
-// Removing every tag stands only with a file read to its end: a line the
-// reader cannot read, even after rows it took, leaves every tag as it was.
-TEST_F(ReaderTags, RemovingAllWithAFileThatFailsChangesNothing)
+// Tags stand only with a file read to its end: a line the reader cannot
+// read, even a block of rows after the rows it could take, leaves every tag
+// as it was with either option, and says why.
+TEST_F(ReaderTags, AFileThatFailsChangesNothing)
 {
-    const ReaderTagImport r =
-        tags("VID,EID\r\nEWE-11,982000333\r\nEWE-10,982000444\r\nEWE-12,98\"2\r\nEWE-11,982000555\r\n", true);
-    EXPECT_TRUE(r.headingsFound);
-    EXPECT_FALSE(r.fileError.empty());
-    EXPECT_EQ(r.counts.updated, 0);
-    EXPECT_FALSE(r.archivable());
-    EXPECT_EQ(tagOf(kEwe), "982000111");
-    EXPECT_EQ(tagOf(kRam), "982000222");
-    EXPECT_EQ(tagOf(kMaiden), "");
-    EXPECT_TRUE(errorRows().empty());
+    std::string text = "VID,EID\r\nEWE-11,982000333\r\nEWE-10,982000444\r\n";
+    for (int i = 0; i < 200; ++i) text += "EWE-11,982000333\r\n";
+    text += "EWE-12,98\"2\r\nEWE-11,982000555\r\n";
+    for (const bool clearAll : {false, true}) {
+        const ReaderTagImport r = tags(text, clearAll);
+        EXPECT_TRUE(r.headingsFound) << clearAll;
+        EXPECT_NE(r.fileError.find("Nothing was Imported"), std::string::npos) << r.fileError;
+        EXPECT_NE(r.fileError.find("line 204"), std::string::npos) << r.fileError;
+        EXPECT_EQ(r.counts.read, 0u);
+        EXPECT_EQ(r.counts.updated, 0u);
+        EXPECT_FALSE(r.archivable());
+        EXPECT_EQ(tagOf(kEwe), "982000111") << clearAll;
+        EXPECT_EQ(tagOf(kRam), "982000222");
+        EXPECT_EQ(tagOf(kMaiden), "") << clearAll;
+        EXPECT_TRUE(errorRows().empty());
+    }
 }
 
 TEST_F(ReaderTags, HeadingsInCapitalsAmongTheFirstFiveOnly)

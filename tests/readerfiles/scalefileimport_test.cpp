@@ -96,6 +96,37 @@ TEST_F(ScaleFileImport, TheFileIsReadTheErrorsPrintedAndTheFileArchived)
     EXPECT_EQ(first, "ANIMAL NUMBER,MASS\r");
 }
 
+// A file that cannot be read to its end, even after a block of rows the
+// import could take, is refused with the line at fault: the masses of the
+// last import stay for review, nothing is counted or archived.
+TEST_F(ScaleFileImport, AFileThatFailsHalfWayLeavesTheLastImport)
+{
+    port_.answerFile(write("FIRST.CSV", "ANIMAL NUMBER,MASS\r\nEWE-11,50\r\n"));
+    port_.answer(Button::No);
+    run();
+    ASSERT_EQ(massRows(), 1u);
+    port_.clear();
+    std::string text = "ANIMAL NUMBER,MASS\r\n";
+    for (int i = 0; i < 300; ++i) text += "EWE-10,44.1\r\n";
+    text += "EWE-12,4\"4\r\n";
+    const auto file = write("LMI.CSV", text);
+    port_.answerFile(file);
+    const auto r = run();
+    EXPECT_EQ(r.import.rows, 0u);
+    ASSERT_EQ(massRows(), 1u);
+    auto rows = ctx().access<dict::ADGRW01B>();
+    rows->clear();
+    rows->setPhysicalOrder();
+    ASSERT_EQ(rows->next(), 0);
+    EXPECT_EQ(std::string(clip(rows.rec().IDENNUMB)), "EWE-11");
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_NE(texts()[0].find("Nothing was Imported"), std::string::npos) << texts()[0];
+    EXPECT_NE(texts()[0].find("line 302"), std::string::npos) << texts()[0];
+    EXPECT_FALSE(host_.previewed());
+    EXPECT_FALSE(r.archiveAsked);
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
 // An error log that cannot be counted is said and ends the import: it is
 // never taken for a log without errors, with a count of rows told as if all
 // went well. The refusal starts as the import's progress closes, so the rows

@@ -80,6 +80,22 @@ TEST_F(StickReaderData, RefusedReadingsGoToTheErrorLogAndTheRestAreImported)
     EXPECT_EQ(rows[0].FAM_SELECT, 0);
 }
 
+// A file that cannot be read to its end imports no reading, even after a
+// block of rows it could take, and says which line is at fault.
+TEST_F(StickReaderData, AFileThatFailsHalfWayImportsNothing)
+{
+    std::string text = "EID,VID,W-MASS\r\n";
+    for (int i = 0; i < 100; ++i) text += "982000111,EWE-10,40\r\n";
+    text += "982000111,EWE-10,4\"0\r\n982000111,EWE-10,41\r\n";
+    const auto r = import(text);
+    EXPECT_TRUE(r.headingsFound);
+    EXPECT_NE(r.fileError.find("Nothing was Imported"), std::string::npos) << r.fileError;
+    EXPECT_NE(r.fileError.find("line 102"), std::string::npos) << r.fileError;
+    EXPECT_EQ(r.counts.read, 0u);
+    EXPECT_TRUE(workRows().empty());
+    EXPECT_TRUE(errorRows().empty());
+}
+
 // A mass or score that is no number, or more than its field holds, is not taken
 // as 0: that reading is refused on the row, the row's other readings stand.
 TEST_F(StickReaderData, AReadingItsFieldCannotHoldRefusesItsOwnCategory)
