@@ -483,10 +483,12 @@ ReaderPosting postReaderCategory(DataContext& ctx, ReaderCategory category, cons
             postScores(p, operators, stamp);
         }
         if (!p.failed) {
+            // The row's messages are those of its other categories, refused
+            // before (a refused category is never selected again): they stay
+            // beside the marks they explain.
             row.*f.marks.posted = 1;
             row.*f.marks.selected = 0;
             row.*f.marks.error = 0;
-            row.Rejections = std::string();
             ++result.posted;
         } else {
             ++result.rejected;

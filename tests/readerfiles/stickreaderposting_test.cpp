@@ -146,7 +146,9 @@ TEST_F(StickReaderPosting, ScoresOutOfRangeAreRefusedAndEveryCategoryPostsOnItsO
     EXPECT_EQ(rows[0].DAG_POSTED, 1);
     EXPECT_EQ(rows[0].BCSWARNERR, 3);
     EXPECT_EQ(rows[0].FAMWARNERR, 4);
-    EXPECT_EQ(rows[0].Rejections, "");   // a posting empties the row's messages
+    // The posting leaves the reasons of the categories it did not post beside their marks.
+    EXPECT_EQ(rows[0].Rejections,
+              "The Body Condition Score is out of Range ( 0.0)\r\nThe Famacha Score is out of Range ( 6)");
 
     import("EID,VID,DATE,C.SCORE\r\n982000111,EWE-10,15/04/2026,3.5\r\n982000111,EWE-10,15/04/2026,3\r\n");
     const ReaderPosting r = post(ReaderCategory::Condition);
