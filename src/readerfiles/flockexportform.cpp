@@ -135,11 +135,19 @@ bool tickFlockExportFilter(DataContext& ctx, FlockExportForm& form, FlockExportF
     return true;
 }
 
-void acceptExportFlock(DataContext& ctx, FlockExportForm& form, std::uint16_t flock)
+EntryOutcome acceptExportFlock(DataContext& ctx, FlockExportForm& form, std::uint16_t flock)
 {
+    if (flock == 0) {
+        form.flock = 0;
+        form.flockName = "Include Animals regardless of Flock Number";
+        return {};
+    }
+    // A number of no flock would export nothing under another flock's name.
+    const auto name = flockName(ctx, flock);
+    if (!name) return {EntryOutcome::Lookup, {}};
     form.flock = flock;
-    if (flock == 0) form.flockName = "Include Animals regardless of Flock Number";
-    else if (const auto name = flockName(ctx, flock)) form.flockName = *name;
+    form.flockName = *name;
+    return {};
 }
 
 EntryOutcome acceptExportBreed(DataContext& ctx, FlockExportForm& form, std::string_view code)

@@ -50,7 +50,9 @@ struct EntryOutcome {
     enum Kind { Taken, Lookup, Refused } kind = Taken;
     std::string warning;
 };
-void acceptExportFlock(DataContext& ctx, FlockExportForm& form, std::uint16_t flock);
+// 0 takes every flock; another number must be a flock on file, else the
+// flock look-up is asked for (and the number and name stay as they were).
+EntryOutcome acceptExportFlock(DataContext& ctx, FlockExportForm& form, std::uint16_t flock);
 EntryOutcome acceptExportBreed(DataContext& ctx, FlockExportForm& form, std::string_view code);
 EntryOutcome acceptExportGender(DataContext& ctx, FlockExportForm& form, std::string_view code);
 EntryOutcome acceptExportEquipment(DataContext& ctx, FlockExportForm& form, std::string_view name);

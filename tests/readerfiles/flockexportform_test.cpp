@@ -36,7 +36,13 @@ TEST_F(FlockExportForms, EntriesTakeTheirCodesOrAskForTheLookup)
     FlockExportForm form = openFlockExportForm(ctx());
     EXPECT_EQ(acceptExportBreed(ctx(), form, "DOP").kind, EntryOutcome::Taken);
     EXPECT_EQ(acceptExportBreed(ctx(), form, "SAM").kind, EntryOutcome::Lookup);   // not a breed of flock 1
-    acceptExportFlock(ctx(), form, 0);
+    // A number of no flock is not taken under the name of the flock shown before.
+    EXPECT_EQ(acceptExportFlock(ctx(), form, 4464).kind, EntryOutcome::Lookup);
+    EXPECT_EQ(form.flock, 1);
+    EXPECT_EQ(form.flockName, "Bergvlei");
+    EXPECT_EQ(acceptExportFlock(ctx(), form, 1).kind, EntryOutcome::Taken);
+    EXPECT_EQ(acceptExportFlock(ctx(), form, 0).kind, EntryOutcome::Taken);
+    EXPECT_EQ(form.flock, 0);
     EXPECT_EQ(form.flockName, "Include Animals regardless of Flock Number");
     const EntryOutcome unused = acceptExportBreed(ctx(), form, "AFO");   // a breed no flock keeps
     EXPECT_EQ(unused.kind, EntryOutcome::Refused);

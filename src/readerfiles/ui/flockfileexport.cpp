@@ -47,6 +47,7 @@ private:
     static ui::FilterBox exportBox(FlockFileExportWindow* self);
     void display();
     void ticked(FlockExportFilter f, bool on);
+    void flockLeft(bool lookupAtOnce);
     void breedLeft(bool lookupAtOnce);
     void genderLeft(bool lookupAtOnce);
     void equipmentLeft(bool lookupAtOnce);
@@ -69,10 +70,11 @@ ui::FilterBox FlockFileExportWindow::filtersBox(FlockFileExportWindow* self)
         });
     };
     box.lines.push_back({tick(ByFlock, " Flock Number"), FilterCell::label(QStringLiteral("Flock # .:")),
-                         FilterCell::entry(FlockEntry, 5).through("@n_5").onLeave([self](ui::FilterWindow& w) {
-                             acceptExportFlock(*self->ctx_, self->form_, static_cast<std::uint16_t>(w.number(FlockEntry).value_or(0)));
-                             w.redisplay();
-                         }),
+                         FilterCell::entry(FlockEntry, 5)
+                             .through("@n_5")
+                             .holding(0, 65535)
+                             .onLeave([self](ui::FilterWindow&) { self->flockLeft(false); })
+                             .onLookup([self](ui::FilterWindow&) { self->flockLeft(true); }),
                          FilterCell::label({}, FlockName).roomFor(QString::fromLatin1(kAllFlocks.data(), static_cast<qsizetype>(kAllFlocks.size())))});
     box.lines.push_back({tick(ByBreed, " Breed Code"), FilterCell::label(QStringLiteral("Breed Code .:")),
                          FilterCell::entry(BreedEntry, 3).inCapitals()
@@ -158,6 +160,23 @@ void FlockFileExportWindow::ticked(FlockExportFilter f, bool on)
     if (on && f == ByWhereIsAnimal) common::SelMultipleWhereIsAnimal(*ctx_, this);
     redisplay();
     if (!taken) focus(tickOf(ByFlock));
+}
+
+void FlockFileExportWindow::flockLeft(bool lookupAtOnce)
+{
+    const EntryOutcome r =
+        lookupAtOnce ? EntryOutcome{EntryOutcome::Lookup, {}}
+                     : acceptExportFlock(*ctx_, form_, static_cast<std::uint16_t>(number(FlockEntry).value_or(0)));
+    if (r.kind == EntryOutcome::Lookup) {
+        if (const auto c = common::chooseRecordFor(*ctx_, this, common::RecordLookup::Flock, {})) {
+            acceptExportFlock(*ctx_, form_, static_cast<std::uint16_t>(c->number));
+        } else {
+            redisplay();
+            focus(FlockEntry);
+            return;
+        }
+    }
+    redisplay();
 }
 
 void FlockFileExportWindow::breedLeft(bool lookupAtOnce)

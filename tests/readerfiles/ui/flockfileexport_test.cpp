@@ -23,10 +23,12 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
+#include "support/modaldriver.h"
 #include "support/screenshot.h"
 #include "support/windowtestset.h"
 #include "readerfiles/ui/readerwindows.h"
 #include "ui/filterwindow.h"
+#include "ui/lookupwindow.h"
 #include "ui/procedureregistry.h"
 
 namespace vlk {
@@ -98,6 +100,44 @@ private slots:
         bool told = false;
         for (const auto& m : set_->port.messages()) told = told || m.caption == "Export Statistics...";
         QVERIFY(told);
+    }
+
+    // The flock entry takes a flock on file: a number past 65535 is refused
+    // with the range, one of no flock opens the flocks to choose from, and
+    // neither is taken under the name shown before.
+    void theFlockEntryTakesAFlockOnFile()
+    {
+        QPointer<ui::FilterWindow> w = open();
+        QVERIFY(w);
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->tick(1)->click();
+        QLineEdit* flock = w->entry(11);
+        QVERIFY(flock->isEnabled());
+        const QString shown = flock->text();
+        const QString name = w->text(12);
+        flock->setFocus();
+        flock->setText(QStringLiteral("70000"));
+        set_->port.clear();
+        w->entry(21)->setFocus();
+        QCoreApplication::processEvents();
+        QVERIFY(!set_->port.messages().empty());
+        QVERIFY(set_->port.lastMessage().text.find("65535") != std::string::npos);
+        QCOMPARE(w->text(12), name);
+
+        QString offered;
+        test::driveModal<ui::LookupWindow>([&offered](ui::LookupWindow& picker) { offered = picker.windowTitle(); });
+        flock->setFocus();
+        flock->setText(QStringLiteral("4464"));
+        set_->port.clear();
+        w->entry(21)->setFocus();
+        QCoreApplication::processEvents();
+        ui::setModalDriver({});
+        QVERIFY(!offered.isEmpty());
+        QCOMPARE(flock->text(), shown);
+        QCOMPARE(w->text(12), name);
+        w->cancelButton()->click();
+        QVERIFY(!w || !w->isVisible());
     }
 
     // Without a reader named, Export says so and the window stays open.
