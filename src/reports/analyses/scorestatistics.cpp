@@ -106,7 +106,7 @@ ReportLayout makeScoreStatisticsLayout(const Member& m)
               field(50, 0, "WRK2:PRODGROUP", "s8", 14), field(64, 0, "WRK2:FEEDGROUP", "s8", 14),
               field(78, 0, "WRK2:WISACODE", "s3", 7), field(85, 0, "WRK2:AGE", "s5", 10),
               field(95, 0, work(m.previousDate), "d06B", 18), field(113, 0, work(m.previous), m.scorePicture, 10),
-              field(123, 0, work(m.latestDate), "d06B", 18), field(141, 0, work(m.latest), m.latestPicture, 10),
+              field(125, 0, work(m.latestDate), "d06B", 16), field(141, 0, work(m.latest), m.latestPicture, 10),
               field(153, 0, work(m.variance), m.variancePicture, 12)},
              -1, "row");
     for (const std::string& name : bandFieldNames(row, WRKTAB02::decl())) l.variables.push_back(name);

@@ -2,6 +2,9 @@
 // statistics over the scores it took, the change only where both scores are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "reports/captionvalues.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "reports/referencelistfixture.h"
@@ -65,6 +68,39 @@ TEST_F(ScoreStatistics, BodyConditionColumnsOverTheScoresEachTook)
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Maximums .: | 1:01 | 3.0 | 3.5 | 0.5"), rows.end());
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Averages .: | 1:00 | 2.8 | 2.8 | 1.0"), rows.end());
     EXPECT_EQ(valueAfter(page, "Number of Animals .:"), "4");
+}
+
+// A row's figures stand apart as printed: a previous score is never run into
+// the latest score's date beside it ("3.620/12/2026").
+TEST_F(ScoreStatistics, ARowsFiguresStandApart)
+{
+    addCondition("E100001", 900, "3.6", "2.5", "1.1");
+    {
+        auto w = ctx().access<dict::WRKTAB02>();
+        w->clear();
+        w->setPhysicalOrder();
+        ASSERT_EQ(w->next(), 0);
+        w.rec().PRVBCSEDATE = Date::fromYmd(2024, 5, 5);
+        w.rec().BCSEVDATE = Date::fromYmd(2026, 12, 20);
+        ASSERT_EQ(w->update(), 0);
+    }
+    ASSERT_EQ(PrintBodyConditionStatistics(ctx(), host_, kScoreStatisticsToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    const TextItem* identity = findText(page, "E100001");
+    ASSERT_NE(identity, nullptr);
+    std::vector<std::pair<double, double>> inks;   // left and right of each text's ink on the row
+    for (const TextItem* t : textsOf(page)) {
+        if (std::abs(t->y - identity->y) > 0.01 || t->text.empty()) continue;
+        const double w = host_.measure().width(t->text, t->font);
+        const double left = t->align == HAlign::Right    ? t->x + t->width - w
+                            : t->align == HAlign::Centre ? t->x + (t->width - w) / 2
+                                                         : t->x;
+        inks.emplace_back(left, left + w);
+    }
+    ASSERT_GE(inks.size(), 6u);
+    std::sort(inks.begin(), inks.end());
+    for (std::size_t i = 1; i < inks.size(); ++i)
+        EXPECT_GE(inks[i].first - inks[i - 1].second, 1.0) << "the texts " << i - 1 << " and " << i << " touch";
 }
 
 TEST_F(ScoreStatistics, FamachaChangesAverageToAWholeScore)
