@@ -94,6 +94,15 @@ TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::p
         done.fileError = reader.error();
         return done;
     }
+    // Read through first: a file that cannot be read to its end puts none
+    // of its tags in the list, however many lines came before the fault.
+    std::vector<std::string> fields;
+    while (reader.next(fields)) {
+    }
+    if (reader.failed() || !reader.open(file)) {
+        done.fileError = reader.error();
+        return done;
+    }
     auto rows = ctx.access<WRKTAB02>();
     std::optional<WriteScope> block;
     const auto begin = [&](std::uint16_t step) {
@@ -102,7 +111,6 @@ TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::p
     };
     begin(3);
     std::uint32_t inBlock = 0;
-    std::vector<std::string> fields;
     while (reader.next(fields)) {
         if (++inBlock == kBlock) {
             common::commitOrHalt(*block, ctx, TagImportProcedure, 4, "WRK02TAB");

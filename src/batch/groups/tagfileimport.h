@@ -35,7 +35,7 @@ struct TagImport {
     std::uint32_t received = 0;  // every line read
     std::uint32_t recorded = 0;  // rows added
     std::vector<TagImportError> log;  // by identity
-    std::string fileError;       // the file could not be read (from that line on)
+    std::string fileError;       // the file could not be read to its end: nothing of it was recorded
 };
 
 // The caller's WRKTAB02 emptied and filled from the file, committed every

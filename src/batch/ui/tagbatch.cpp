@@ -157,9 +157,11 @@ bool importTags(ui::MaintenanceBrowse& browse, bool& changesPosted)
                                       "Comma Separator Value (*.CSV) File|*.CSV", false);
     if (!file) return false;
     const TagImport done = ImportAgridentAPR600CSVFile(ctx, *file);
-    if (!done.fileError.empty())
-        port.message("The Tag Numbers File could not be read:\r" + done.fileError, "Warning", Icon::Exclamation,
-                     Button::Ok);
+    if (!done.fileError.empty()) {
+        port.message("The Tag Numbers File could not be read:\r" + done.fileError + "\r\rNothing was Imported.",
+                     "Warning", Icon::Exclamation, Button::Ok);
+        return true;
+    }
     port.message("Import Records Received\t= " + std::to_string(done.received) + "\rImport Records Recorded\t= " +
                      std::to_string(done.recorded) + "\rRejected Records\t\t= " + std::to_string(done.log.size()),
                  "Warning", Icon::Exclamation, Button::Ok);

@@ -80,6 +80,19 @@ TEST_F(TagFileImportTest, ALongFileIsCommittedInBlocksAndRecordedWhole)
     EXPECT_EQ(ctx().access<dict::WRKTAB02>()->recordCount(), 250);
 }
 
+// A file that cannot be read to its end, even after a block of good lines,
+// puts none of its tags in the list and says the line at fault.
+TEST_F(TagFileImportTest, AFileThatFailsHalfWayRecordsNothing)
+{
+    std::string lines;
+    for (int n = 0; n < 150; ++n) lines += "1,,,98200" + std::to_string(1000 + n) + ",EWE-2\n";
+    lines += "1,,,98\"2,EWE-2\n1,,,982009999,EWE-2\n";
+    const TagImport done = import(lines);
+    EXPECT_NE(done.fileError.find("line 151"), std::string::npos) << done.fileError;
+    EXPECT_EQ(done.recorded, 0u);
+    EXPECT_EQ(ctx().access<dict::WRKTAB02>()->recordCount(), 0);
+}
+
 // The imported file goes to the archive folder on Yes, replacing a file of
 // its name there; it is not offered where there is no archive folder apart.
 TEST_F(TagFileImportTest, TheImportedFileMovesToTheArchiveFolderOnYes)
