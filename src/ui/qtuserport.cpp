@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QThread>
+#include <QTreeView>
 
 #include <algorithm>
 #include <array>
@@ -41,6 +43,21 @@ QString dialogStart(const std::filesystem::path& asked, bool newFileAllowed)
         if (up == up.root_path()) break;
     }
     return {};
+}
+
+// The stock file dialog gives a file's size, type and date columns a fixed
+// width that cuts their texts ("2 Jan 2...0:31:43"): each takes the room its
+// longest text needs, however many files its folder lists.
+void detailsWhole(QFileDialog& dialog)
+{
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!details) return;
+    for (int column = 1; column <= 3; ++column)
+        details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    // Wide enough that they stand beside the name, not behind a scroll bar.
+    const QScreen* screen = dialog.screen();
+    const int room = screen ? screen->availableGeometry().width() : 900;
+    dialog.resize(std::max(dialog.width(), std::min(900, room)), dialog.height());
 }
 
 bool onGuiThread()
@@ -392,6 +409,7 @@ std::optional<std::filesystem::path> QtUserPort::chooseFile(std::string_view cap
         QFileDialog dialog(dialogParent(), qtCaption, dialogStart(startFolder, forSaving), qtFilter);
         dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        detailsWhole(dialog);
         if (runModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = toPath(dialog.selectedFiles().constFirst());
     });
@@ -409,6 +427,7 @@ std::optional<std::filesystem::path> QtUserPort::chooseFolder(std::string_view c
         QFileDialog dialog(dialogParent(), qtCaption, dialogStart(startFolder, false));
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
+        detailsWhole(dialog);
         if (runModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = toPath(dialog.selectedFiles().constFirst());
     });

@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
@@ -352,6 +355,37 @@ private slots:
         QVERIFY(progress->isVisible());
         port.progressFinish();
         QVERIFY(!port.progressDialog());
+    }
+
+    // A file's size, type and date stand whole in the dialog's columns, with
+    // no scroll bar across to reach them.
+    void theFileDialogShowsEachFilesDetailsWhole()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const char* name : {"TAGS_GOOD.CSV", "A LIFETIME EXPORT OF THE STICK READER.CSV"}) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(18000, 'x'));
+        }
+        QtUserPort port;
+        bool checked = false;
+        vlk::ui::setModalDriver([&](QDialog& dialog) {
+            auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(details);
+            QTRY_VERIFY(details->model() && details->model()->rowCount(details->rootIndex()) == 2);
+            dialog.show();
+            QCoreApplication::processEvents();
+            for (int column = 1; column <= 3; ++column)
+                QTRY_VERIFY2(details->header()->sectionSize(column) >= static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column),
+                             qPrintable(QStringLiteral("column %1 cuts its texts").arg(column)));
+            QTRY_COMPARE(details->horizontalScrollBar()->maximum(), 0);
+            checked = true;
+            dialog.reject();
+        });
+        QVERIFY(!port.chooseFile("Import from", dir.path().toStdString(), "CSV files|*.CSV", false));
+        vlk::ui::setModalDriver({});
+        QVERIFY(checked);
     }
 
     void chooseFileReturnsTheChosenFileOrNothing()
