@@ -375,6 +375,9 @@ public:
     void setShaded(int id, bool shaded);
     // The focus to the control, on its tab; checks nothing.
     void focus(int id);
+    // How the entry last left was left (Tab, Shift+Tab, a click...), so that
+    // a leave rule may send Tab on to a control the value has just opened.
+    Qt::FocusReason leftBy() const { return leftBy_; }
 
     // The editor's values into the controls (the definition's display).
     void redisplay();

@@ -548,6 +548,29 @@ private slots:
         QCOMPARE(w.text(Sire), QStringLiteral("AB1"));
     }
 
+    // A leave rule knows whether its entry was left by Tab, Shift+Tab or
+    // otherwise, so that Tab may go on to a control the value opened.
+    void aLeaveRuleKnowsHowItsEntryWasLeft()
+    {
+        std::vector<Qt::FocusReason> left;
+        Window t([&left](FilterDefinition& def) {
+            for (FilterBox& box : def.boxes)
+                for (FilterLine& line : box.lines)
+                    for (FilterCell& cell : line)
+                        if (cell.id == From)
+                            cell = cell.onLeave([&left](FilterWindow& w) { left.push_back(w.leftBy()); });
+        });
+        FilterWindow& w = *t.w;
+        t.focus(From);
+        QTest::keyClick(w.entry(From), Qt::Key_Tab);
+        t.focus(From);
+        QTest::keyClick(w.entry(From), Qt::Key_Backtab);
+        t.focus(From);
+        t.focus(To);
+        QCOMPARE(left, (std::vector<Qt::FocusReason>{Qt::TabFocusReason, Qt::BacktabFocusReason,
+                                                     Qt::OtherFocusReason}));
+    }
+
     // In a frame's child a press on a Cancel that takes no focus hands the
     // focus to the child's frame: the entry half typed is left unchecked,
     // and the window closes at the first press.

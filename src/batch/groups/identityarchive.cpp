@@ -1,5 +1,6 @@
 #include "batch/groups/identityarchive.h"
 
+#include <cctype>
 #include <map>
 
 #include "common/codes/codes.h"
@@ -57,7 +58,9 @@ std::optional<std::string> archivedIdentity(std::string_view identity, char lett
                                             int birthYear)
 {
     const std::string_view id = trimmed(identity);
-    if (id.empty() || id.front() != letter) return std::nullopt;
+    // Identity numbers are keyed without regard to case, and so is the letter.
+    const auto upper = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
+    if (id.empty() || upper(id.front()) != upper(letter)) return std::nullopt;
     if (id.find("-" + std::string(year)) != std::string_view::npos) return std::nullopt;
     if (id.size() > ArchivableIdentityLength) return std::nullopt;
     if (archiveYear(std::to_string(birthYear)) != year) return std::nullopt;

@@ -295,6 +295,15 @@ private:
             return;
         }
         redisplay();
+        // Tab goes on to the first field the reason opened, which was
+        // closed as the focus left it.
+        if (field == HistCancellation && leftBy() == Qt::TabFocusReason && c_.cancellation.number != 0) {
+            const CaptureFields open = fieldsOf(c_);
+            focus(open.mortality  ? HistCategory
+                  : open.transfer ? HistTransfer
+                  : open.culling  ? HistCulling
+                                  : HistCompile);
+        }
     }
     void codeLookup(int field)
     {

@@ -200,6 +200,8 @@ private:
         identity.check = [this](ui::FormAccess& f, const QString& typed) { return identityLeft(f, typed); };
         ui::FormField flock{WRK2::FLKNUMB, QStringLiteral("No."), QStringLiteral("The ewe's flock number")};
         flock.picture = "@n_5";
+        // Open only while the identity left the ewe unsettled (two flocks hold it).
+        flock.openWhile = [](ui::FormAccess& f) { return static_cast<WRK2::Record*>(f.record())->INTNUMB == 0; };
         flock.check = [this](ui::FormAccess& f, const QString& typed) { return flockLeft(f, typed); };
         form.fields = {identity, flock};
         for (int slot = 1; slot <= 4; ++slot) {

@@ -26,6 +26,7 @@ TEST(IdentityArchive, QualifyingNumbersTakeTheYear)
         {"B123456789", 1997, nullptr},        // ten characters leave no room
         {"B0303-1997", 1997, nullptr},        // archived already
         {"A0303", 1997, nullptr},
+        {"b0303", 1997, "b0303-1997"},        // the letter as identities are keyed, whatever its case
         {"B0303", 1998, nullptr},
         {"", 1997, nullptr},
     };
@@ -33,6 +34,7 @@ TEST(IdentityArchive, QualifyingNumbersTakeTheYear)
         const auto got = archivedIdentity(c.identity, 'B', "1997", c.born);
         EXPECT_EQ(got.value_or("-"), c.archived ? c.archived : "-") << c.identity;
     }
+    EXPECT_EQ(archivedIdentity("B0303", 'b', "1997", 1997).value_or("-"), "B0303-1997");
     EXPECT_EQ(archiveYear("97"), "0097");
     EXPECT_EQ(archiveYear("1997"), "1997");
     EXPECT_EQ(archivedIdentity("B0303", 'B', archiveYear("97"), 1997), std::nullopt);

@@ -263,6 +263,28 @@ private slots:
         QVERIFY(w->text(HistCancellation).isEmpty());   // the capture cleared for the next batch
         w->close();
     }
+
+    // Tab out of an accepted cancellation reason goes on to the first field
+    // the reason opens (the Compile button when it opens none), not past them.
+    void tabFromTheReasonGoesToTheFieldsItOpens()
+    {
+        const struct {
+            const char* code;
+            int next;
+        } cases[] = {{"11", HistCategory}, {"12", HistTransfer}, {"13", HistCulling}, {"14", HistCompile}};
+        for (const auto& c : cases) {
+            auto w = test::openBatch(set_->host, "BatchUpdateHistorical");
+            QVERIFY(w);
+            QVERIFY(test::activate(*w));
+            QLineEdit* reason = w->entry(HistCancellation);
+            reason->setFocus();
+            QCoreApplication::processEvents();
+            QTest::keyClicks(reason, QString::fromLatin1(c.code));
+            QTest::keyClick(reason, Qt::Key_Tab);
+            QTRY_VERIFY2(QApplication::focusWidget() == w->control(c.next), c.code);
+            w->close();
+        }
+    }
 };
 
 }  // namespace vlk

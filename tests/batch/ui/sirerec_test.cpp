@@ -203,6 +203,33 @@ private slots:
         QCOMPARE(set_->port.lastMessage().text, std::string(NoSireRecCodeText));
         w->close();
     }
+
+    // A ewe typed in whose identity one flock alone holds: her flock cell is
+    // closed, so Tab out of the identity goes on to her first sire.
+    void aTypedEwePassesHerFlockCell()
+    {
+        auto w = open();
+        QVERIFY(w);
+        activate(*w);
+        ui::ListPane* rows = w->list(SireRecRows);
+        bool driven = false;
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            driven = true;
+            QLineEdit* identity = row.cell(WRK2::IDENNUMB);
+            identity->setFocus();
+            identity->selectAll();
+            identity->insert(QStringLiteral("ewe-2"));
+            QTest::keyClick(identity, Qt::Key_Tab);
+            QCOMPARE(row.cell(WRK2::FLKNUMB)->text().trimmed(), QStringLiteral("1"));
+            QVERIFY(!row.cell(WRK2::FLKNUMB)->isEnabled());
+            QTRY_COMPARE(row.focusWidget(), row.cell(WRK2::SIREIDEN1));
+            QTest::keyClick(row.focusWidget(), Qt::Key_Escape);
+        });
+        rows->insertButton()->click();
+        QVERIFY(driven);
+        w->close();
+    }
 };
 
 }  // namespace vlk
