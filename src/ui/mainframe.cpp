@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -107,6 +108,19 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event)
             else if (mdi_->subWindowList(QMdiArea::StackingOrder).constLast() != child)
                 child->raise();
             break;
+        }
+    }
+    // Enter on a button that has the keyboard focus presses it, as Space
+    // does, in every window: the windows keep Enter from pressing a button
+    // the focus is not on, and Qt leaves such a button deaf to Enter.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat() &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && button->hasFocus() &&
+            button->isEnabled() && !button->autoDefault() && !button->isDefault()) {
+            button->click();
+            return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);

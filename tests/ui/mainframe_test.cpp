@@ -76,6 +76,46 @@ private slots:
         QTRY_VERIFY(frame.menuBar()->isEnabled());
     }
 
+    // Enter on the button the focus is on presses it, as Space does, where
+    // the window keeps its buttons from Enter pressed elsewhere; Enter in an
+    // entry presses none, and a greyed button stays unpressed.
+    void enterPressesTheButtonTheFocusIsOn()
+    {
+        MainFrame frame;
+        frame.show();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        auto* window = new QWidget;
+        auto* layout = new QVBoxLayout(window);
+        auto* entry = new QLineEdit(window);
+        auto* post = new QPushButton(QStringLiteral("&Post"), window);
+        auto* greyed = new QPushButton(QStringLiteral("Print"), window);
+        for (QWidget* w : {static_cast<QWidget*>(entry), static_cast<QWidget*>(post), static_cast<QWidget*>(greyed)})
+            layout->addWidget(w);
+        post->setAutoDefault(false);
+        greyed->setAutoDefault(false);
+        int posted = 0, printed = 0;
+        connect(post, &QPushButton::clicked, this, [&posted] { ++posted; });
+        connect(greyed, &QPushButton::clicked, this, [&printed] { ++printed; });
+        frame.openChild(window, QStringLiteral("BatchUpdateWhereIsAnimal"));
+
+        entry->setFocus();
+        QTRY_VERIFY(entry->hasFocus());
+        QTest::keyClick(entry, Qt::Key_Return);
+        QCOMPARE(posted, 0);
+        post->setFocus();
+        QTRY_VERIFY(post->hasFocus());
+        QTest::keyClick(post, Qt::Key_Return);
+        QCOMPARE(posted, 1);
+        QTest::keyClick(post, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(posted, 2);
+        greyed->setFocus();
+        QTRY_VERIFY(greyed->hasFocus());
+        greyed->setEnabled(false);
+        QTest::keyClick(greyed, Qt::Key_Return);
+        QCOMPARE(printed, 0);
+    }
+
     // Every child closes as its own Close would and is gone at once; one
     // that stays open keeps itself and the children after it.
     void closingEveryChild()
