@@ -140,6 +140,11 @@ FormMember responsibilityMember()
     m.table = &GUSER06B_decl;
     m.procedure = "UpdResponsibilities";
     m.rights = operatorRights();
+    m.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
+        if (static_cast<const GUHOR::Record*>(record)->RESPCODE == 0)
+            return RecordRefusal{GUHOR::RESPCODE, std::string(ResponsibilityBlankWarning)};
+        return std::nullopt;
+    };
     return m;
 }
 

@@ -34,6 +34,9 @@ inline constexpr std::string_view DelRspEntry = "DelRspBtn";
 // be left blank.
 inline constexpr std::string_view OperatorIdenBlankWarning = "The Flock Operator Iden cannot be blank";
 inline constexpr std::string_view OperatorNameBlankWarning = "The Flock Operator Name cannot be blank";
+// A responsibility row names one: a new one left without a code is refused
+// (a change left blank keeps the one it holds).
+inline constexpr std::string_view ResponsibilityBlankWarning = "The Responsibility Code cannot be blank";
 
 FormMember flockOperatorMember();
 FormMember responsibilityMember();

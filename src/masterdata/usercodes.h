@@ -37,7 +37,7 @@ std::vector<ReferenceSearch> userCodeReferences(std::string_view category);
 ReferenceResult ChkUserCodeRefInt(DataContext& ctx, std::uint16_t number, std::string_view code,
                                   std::string_view category);
 
-// Numbered through GUSCDE99 inside the write, the code stored in its
+// Numbered through GUSCDE99 inside the write, the code (never blank) stored in its
 // category's form, asking about the other data sets when there are several.
 FormMember userCodeMember();
 

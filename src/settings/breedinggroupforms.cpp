@@ -7,6 +7,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "settings/breedinggroups.h"
+#include "settings/grouplimits.h"
 #include "settings/nominations.h"
 
 namespace vlk::settings {
@@ -46,6 +47,10 @@ FormMember breedingGroupMember()
                                           HDBGTZ::GROUPNUMBK, HDBGT::GROUPNUMB, "Unable to Read Last Record");
     m.rights = breedingGroupRights();
     m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
+    m.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
+        if (!clip(static_cast<const HDBGT::Record*>(record)->GROUPCODE).empty()) return std::nullopt;
+        return RecordRefusal{HDBGT::GROUPCODE, std::string(GroupCodeBlankText)};
+    };
     return m;
 }
 
@@ -54,6 +59,10 @@ FormMember subBreedingGroupMember()
     FormMember m = common::numberedMember(HDATA04B::decl(), std::string(SubBreedingGroupProcedure), ZHDATA04B::decl(),
                                           HDSBGZ::SUBGRPNUMK, HDSBG::SUBGRPNUM, "Unable to Read Last Record");
     m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
+    m.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
+        if (!clip(static_cast<const HDSBG::Record*>(record)->SUBGRPCDE).empty()) return std::nullopt;
+        return RecordRefusal{HDSBG::SUBGRPCDE, std::string(SubGroupCodeBlankText)};
+    };
     return m;
 }
 

@@ -26,6 +26,10 @@ namespace vlk::settings {
 inline constexpr std::string_view BreedingGroupProcedure = "UpdBreedingGroups";
 inline constexpr std::string_view SubBreedingGroupProcedure = "UpdSubBreedingGroups";
 
+// A group or sub-group saved without its code is refused (the production and
+// feeding groups' text for the group; a code another holds is blanked on insert).
+inline constexpr std::string_view SubGroupCodeBlankText = "The Sub-Group Code cannot be blank";
+
 // The browse's rights govern the group form (its header buttons).
 FormMember breedingGroupMember();
 FormMember subBreedingGroupMember();

@@ -8,6 +8,7 @@
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/HDATA07A.h"
 #include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
 #include "settings/grouplimits.h"
 
 namespace vlk::settings {
@@ -49,6 +50,7 @@ FormMember feedingGroupMember()
     m.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
         auto& r = *static_cast<HDFGT::Record*>(record);
         if (auto refusal = firstRefusedLimit({
+                {clip(r.GROUPCODE).empty(), HDFGT::GROUPCODE, GroupCodeBlankText},
                 {r.MINAGE > r.MAXAGE, HDFGT::MINAGE, MinAgeText},
                 {ageWithoutUnit(r.AGEUNIT, r.MINAGE, r.MAXAGE), HDFGT::MINAGE, AgeUnitText},
                 {r.MINLACT > r.MAXLACT, HDFGT::MINLACT, MinLactText},

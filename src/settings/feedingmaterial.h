@@ -21,6 +21,8 @@ namespace vlk::settings {
 inline constexpr std::string_view FeedingMaterialProcedure = "BrwFeedingMaterial";
 inline constexpr std::string_view FeedMaterialProcedure = "UpdFeedMaterial";
 
+// A material is chosen by its code: one saved without it is refused.
+inline constexpr std::string_view MaterialCodeBlankWarning = "The Feeding Material Identification Code cannot be blank";
 inline constexpr std::string_view EditPurchaseWarning =
     "Editing the Purchase Record do NOT Alter the Available Tonnage\r   or Price List record... They have to be "
     "altered Manually.";

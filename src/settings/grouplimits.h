@@ -13,6 +13,8 @@
 
 namespace vlk::settings {
 
+// A group is chosen by its code: a group without one is refused first.
+inline constexpr std::string_view GroupCodeBlankText = "The Group Code cannot be blank";
 inline constexpr std::string_view MinAgeText = "Minimum Age cannot be bigger than Maximum Age";
 inline constexpr std::string_view AgeUnitText = "The Age Unit cannot be \"Not Applicable\" when an age limit is defined";
 inline constexpr std::string_view MinLactNoText =

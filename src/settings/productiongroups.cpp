@@ -54,6 +54,7 @@ FormMember productionGroupMember()
     m.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
         auto& r = *static_cast<HDPGT::Record*>(record);
         if (auto refusal = firstRefusedLimit({
+                {clip(r.GROUPCODE).empty(), HDPGT::GROUPCODE, GroupCodeBlankText},
                 {r.MINAGE > r.MAXAGE, HDPGT::MINAGE, MinAgeText},
                 {ageWithoutUnit(r.AGEUNIT, r.MINAGE, r.MAXAGE), HDPGT::MINAGE, AgeUnitText},
                 {r.MINLACTNO > r.MAXLACTNO, HDPGT::MINLACTNO, MinLactNoText},

@@ -31,6 +31,7 @@ namespace {
 // The texts the program shows, word for word.
 const std::string kOperatorIdenBlankWarning = "The Flock Operator Iden cannot be blank";
 const std::string kOperatorNameBlankWarning = "The Flock Operator Name cannot be blank";
+const std::string kResponsibilityBlankWarning = "The Responsibility Code cannot be blank";
 
 using namespace vlk::dict;
 
@@ -190,6 +191,38 @@ TEST_F(OperatorsTest, anOperatorWithoutHisIdentifierOrNameIsRefused)
         EXPECT_EQ(port_.lastMessage().text, c.warning);
         EXPECT_EQ(port_.lastMessage().caption, "Warning");
         EXPECT_EQ(o->recordCount(), 0);
+    }
+}
+
+// A responsibility row without its code names no responsibility: refused
+// with a warning, nothing stored; with one it is stored.
+TEST_F(OperatorsTest, aResponsibilityWithoutItsCodeIsRefused)
+{
+    addOperator(1, "JV");
+    const auto duty = addResponsibilityCode(61001, "R01");
+    const FormMember member = responsibilityMember();
+    const WindowRights rights(nullptr, member.rights);
+    auto r = ctx().access<GUSER06B>();
+    for (const std::uint16_t code : {std::uint16_t{0}, duty}) {
+        SCOPED_TRACE(code);
+        r->clear();
+        r.rec().HOPRNUMB = 1;
+        r.rec().RESPCODE = code;
+        const auto before = port_.messages().size();
+        std::optional<RecordRefusal> refused;
+        const int rc = insertRecord(ctx(), member, rights, refused);
+        if (code != 0) {
+            EXPECT_EQ(rc, 0);
+            EXPECT_EQ(held(1), std::set<std::uint16_t>{duty});
+            continue;
+        }
+        EXPECT_NE(rc, 0);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->field.index, GUHOR::RESPCODE.index);
+        ASSERT_EQ(port_.messages().size(), before + 1);
+        EXPECT_EQ(port_.lastMessage().text, kResponsibilityBlankWarning);
+        EXPECT_EQ(port_.lastMessage().caption, "Warning");
+        EXPECT_TRUE(held(1).empty());
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include "common/flockfixture.h"
 #include "dictionary/generated/tables.h"
+#include "masterdata/feedingpartners.h"
+#include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::test {
@@ -136,6 +138,45 @@ TEST_F(SellerBuyerTest, APartyTheHistoryNamesIsRefusedAndAFreeOneGoes)
     EXPECT_EQ(deleteRecord(ctx(), buyers_, WindowRights(nullptr, {}), freeBuyer), Response::Completed);
     EXPECT_EQ(port_.messages().size(), 1u);
     EXPECT_FALSE(exists<GUSER04A>(freeBuyer));
+}
+
+// A seller, buyer or feeding-material partner saved without its code is
+// refused with a warning that names the code, before anything is written;
+// with a code it is stored.
+TEST_F(SellerBuyerTest, APartnerWithoutItsCodeIsRefused)
+{
+    struct Case {
+        FormMember member;
+        FieldId code;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {sellerMember(), GUSEL::SELLERCODE, "The Seller Code cannot be blank"},
+        {buyerMember(), GUBUY::BUYERCODE, "The Buyer Code cannot be blank"},
+        {feedingPartnerMember(FeedingPartner::Supplier), GUSUP::SUPCODE,
+         "The Feeding Material Supplier Code cannot be blank"},
+        {feedingPartnerMember(FeedingPartner::Buyer), GUFMB::BUYCODE, "The Feeding Material Buyer Code cannot be blank"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        const TableDecl& table = *c.member.table;
+        TableManager& manager = ctx().manager(table);
+        for (const char* code : {"", "   "}) {
+            manager.clear();
+            setFieldValue(table, manager.record(), c.code.index, 0, FieldValue(std::string(code)));
+            std::optional<RecordRefusal> refused;
+            EXPECT_NE(insertRecord(ctx(), c.member, WindowRights(nullptr, {}), refused), 0);
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(refused->field.index, c.code.index);
+            EXPECT_EQ(port_.lastMessage().text, c.warning);
+            EXPECT_EQ(port_.lastMessage().caption, "Warning");
+            EXPECT_EQ(manager.recordCount(), 0);
+        }
+        manager.clear();
+        setFieldValue(table, manager.record(), c.code.index, 0, FieldValue(std::string("X1")));
+        EXPECT_EQ(insertRecord(ctx(), c.member, WindowRights(nullptr, {})), 0) << port_.lastMessage().text;
+        EXPECT_EQ(manager.recordCount(), 1);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,27 @@ TEST_F(UserCodeTest, TheFirstCodeIsNumberOneAndTheCodeIsStoredAsItsCategoryWants
     t.rec().USERCODE = "005";
     EXPECT_NE(insertRecord(ctx(), member_, WindowRights(nullptr, {})), 0);
     addCode("BLK", "5");
+}
+
+// A code left blank, in a rating's category too, is refused with a warning
+// before anything is written.
+TEST_F(UserCodeTest, ABlankCodeIsRefusedWithAWarning)
+{
+    auto t = ctx().access<GUSER01A>();
+    for (const char* category : {"ATT", "CR2"}) {
+        SCOPED_TRACE(category);
+        t->clear();
+        t.rec().CATEGORY = category;
+        t.rec().USERCODE = "  ";
+        t.rec().UCDESCRIP = "No code";
+        std::optional<RecordRefusal> refused;
+        EXPECT_NE(insertRecord(ctx(), member_, WindowRights(nullptr, {}), refused), 0);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->field.index, GUUCD::USERCODE.index);
+        EXPECT_EQ(port_.lastMessage().text, "The User Code cannot be blank");
+        EXPECT_EQ(port_.lastMessage().caption, "Warning");
+        EXPECT_EQ(t->recordCount(), 0);
+    }
 }
 
 // The code stays as typed when the data set refuses its write, and is

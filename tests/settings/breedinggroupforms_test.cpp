@@ -17,6 +17,10 @@ TEST_F(GroupsTest, BreedingGroupCodesAreUniqueAndGroupsNumberedInTheirWrite)
     const FormMember member = breedingGroupMember();
     auto g = ctx().access<HDATA04A>();
     g->clear();
+    // Without its code (as a duplicate leaves it): refused, nothing stored.
+    EXPECT_NE(insertRecord(ctx(), member, allowed(member)), 0);
+    EXPECT_EQ(port_.lastMessage().text, "The Group Code cannot be blank");
+    EXPECT_EQ(rowsOf<HDATA04A>(), 0);
     g.rec().GROUPCODE = "BG24";
     ASSERT_EQ(insertRecord(ctx(), member, allowed(member)), 0);
     EXPECT_EQ(g.rec().GROUPNUMB, 1u);
@@ -54,6 +58,9 @@ TEST_F(GroupsTest, SubGroupCodesAreUniqueOverAllGroups)
     s.rec().SUBGRPCDE = "RAMS-A";
     EXPECT_FALSE(acceptSubGroupCode(ctx(), s.rec(), {}, true));
     EXPECT_EQ(port_.lastMessage().text, "There is Already a Sub-Breeding Group with this Code (RAMS-A)");
+    EXPECT_TRUE(clip(s.rec().SUBGRPCDE).empty());
+    EXPECT_NE(insertRecord(ctx(), member, allowed(member)), 0);
+    EXPECT_EQ(port_.lastMessage().text, "The Sub-Group Code cannot be blank");
     s.rec().SUBGRPCDE = "RAMS-B";
     EXPECT_TRUE(acceptSubGroupCode(ctx(), s.rec(), {}, true));
     ASSERT_EQ(insertRecord(ctx(), member, allowed(member)), 0);

@@ -334,6 +334,13 @@ TEST_F(FeedingMaterial, TheMaterialFormsRulesAndItsDelete)
     ASSERT_EQ(insertPurchase(purchase("3", "1000.00")), 0);
     const FormMember member = feedMaterialMember();
     auto materials = ctx().access<GUSER16A>();
+    // A material without its code: told, nothing stored.
+    const auto before = materials->recordCount();
+    materials->clear();
+    materials.rec().MATDESC = "No code";
+    EXPECT_NE(insertRecord(ctx(), member, WindowRights(nullptr, member.rights)), 0);
+    EXPECT_EQ(port_.lastMessage().text, "The Feeding Material Identification Code cannot be blank");
+    EXPECT_EQ(materials->recordCount(), before);
     materials->clear();
     materials.rec().MATNUMB = 1;
     ASSERT_EQ(materials->fetch(GUFMI::MATNUMBK), 0);

@@ -21,6 +21,7 @@ namespace vlk::test {
 namespace {
 
 // The texts the program shows, word for word.
+const std::string kGroupCodeBlankText = "The Group Code cannot be blank";
 const std::string kAgeUnitText = "The Age Unit cannot be \"Not Applicable\" when an age limit is defined";
 const std::string kMinAgeText = "Minimum Age cannot be bigger than Maximum Age";
 const std::string kMinCondScoreText = "Minimum Condition Score cannot be bigger than Maximum Condition Score";
@@ -73,6 +74,7 @@ TEST_F(ProductionGroups, LimitsAreRefusedInTheirOrderBeforeAnythingIsWritten)
         std::function<void(HDPGT::Record&)> fill;
         std::string_view message;
     } cases[] = {
+        {[](HDPGT::Record& r) { r.GROUPCODE = " "; r.MINAGE = tenths(50); }, kGroupCodeBlankText},
         {[](HDPGT::Record& r) { r.MINAGE = tenths(50); }, kMinAgeText},
         {[](HDPGT::Record& r) { r.MAXAGE = tenths(120); }, kAgeUnitText},
         {[](HDPGT::Record& r) { r.MINLACTNO = 3; r.MINMASS = tenths(10); }, kMinLactNoText},
@@ -181,6 +183,8 @@ TEST_F(GroupsTest, FeedingGroupsHaveNoLactationNumberAndGuardTheirDefaults)
     const FormMember member = feedingGroupMember();
     auto g = ctx().access<HDATA07A>();
     primeFeedingGroup(g.rec());
+    EXPECT_NE(insertRecord(ctx(), member, allowed(member)), 0);
+    EXPECT_EQ(port_.lastMessage().text, kGroupCodeBlankText);
     g.rec().GROUPCODE = "FG1";
     g.rec().MAXAGE = tenths(10);
     EXPECT_NE(insertRecord(ctx(), member, allowed(member)), 0);

@@ -57,6 +57,7 @@ namespace {
 // The texts the program shows, word for word.
 const std::string kLocationNotNumericWarning = "The Tag Reader Location must be a Numeric Number";
 const std::string kOperatorIdenBlankWarning = "The Flock Operator Iden cannot be blank";
+const std::string kResponsibilityBlankWarning = "The Responsibility Code cannot be blank";
 const std::string kOperatorNameBlankWarning = "The Flock Operator Name cannot be blank";
 const std::string kPastVisitDateWarning = "A Scheduled or Planned Veterinary Surgeon Visit Date cannot be a Date in the Past";
 const std::string kReaderNotNumericWarning = "The Tag Reader Sequence Number must be Numeric";
@@ -509,6 +510,11 @@ private slots:
             QCOMPARE(form->added(), 1);
             QCOMPARE(code->text(), QString());
             QCOMPARE(form->description(GUHOR::RESPCODE)->text(), QString());
+            // OK with the code left empty: told, no row without a responsibility.
+            form->okButton()->click();
+            QCOMPARE(lastText(), QString::fromStdString(kResponsibilityBlankWarning));
+            QCOMPARE(form->added(), 1);
+            QVERIFY(form->isVisible());
             type(code, QStringLiteral("6"));
             form->okButton()->click();
             QCOMPARE(form->added(), 2);
