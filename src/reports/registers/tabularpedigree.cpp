@@ -1,4 +1,5 @@
 #include "reports/registers/tabularpedigree.h"
+#include "reports/common/wholecolumns.h"
 
 #include <array>
 #include <optional>
@@ -230,7 +231,7 @@ ReportLayout make11GLayout()
 
 const ReportLayout& tabular11GPedigreeListLayout()
 {
-    static const ReportLayout layout = make11GLayout();
+    static const ReportLayout layout = withWholeColumns(make11GLayout());
     return layout;
 }
 
@@ -254,13 +255,13 @@ std::string pedigreeFilterText(PedigreeFilterFlags flags)
 
 const ReportLayout& tabularPedigreeListLayout()
 {
-    static const ReportLayout layout = makeTabularPedigreeLayout(false);
+    static const ReportLayout layout = withWholeColumns(makeTabularPedigreeLayout(false));
     return layout;
 }
 
 const ReportLayout& tabularSirePedigreeListLayout()
 {
-    static const ReportLayout layout = makeTabularPedigreeLayout(true);
+    static const ReportLayout layout = withWholeColumns(makeTabularPedigreeLayout(true));
     return layout;
 }
 

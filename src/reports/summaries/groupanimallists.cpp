@@ -1,4 +1,5 @@
 #include "reports/summaries/groupanimallists.h"
+#include "reports/common/wholecolumns.h"
 
 #include <array>
 #include <span>
@@ -161,7 +162,8 @@ const ReportLayout& layoutOf(std::size_t member)
 {
     static const std::array<ReportLayout, 6> layouts = [] {
         std::array<ReportLayout, 6> all;
-        for (std::size_t i = 0; i < kGroupListMembers.size(); ++i) all[i] = makeGroupListLayout(kGroupListMembers[i]);
+        for (std::size_t i = 0; i < kGroupListMembers.size(); ++i)
+            all[i] = withWholeColumns(makeGroupListLayout(kGroupListMembers[i]));
         return all;
     }();
     return layouts[member];
