@@ -6,9 +6,10 @@
 
 namespace vlk::reports {
 
-bool cutsAColumnOfItsCharacters(const ReportLayout& layout, const Control& c, const TextMeasure& measure)
+bool cutsOrSpillsItsColumn(const ReportLayout& layout, const Control& c, const TextMeasure& measure)
 {
-    if (!cutAtItsBox(c) || c.width <= 0) return false;
+    const bool spills = c.whole && c.kind == ControlKind::Field && !c.grows && !c.narrows;
+    if (!(cutAtItsBox(c) || spills) || c.width <= 0) return false;
     const auto picture = Picture::parse(c.picture);
     if (!picture || picture->kind() != PictureKind::String || picture->width() <= 0) return false;
     const std::string figures(static_cast<std::size_t>(picture->width()), '8');
@@ -20,7 +21,10 @@ ReportLayout withWholeColumns(ReportLayout layout)
     const TextMeasure& measure = standardTextMeasure();
     for (Band& band : layout.bands)
         for (Control& c : band.controls)
-            if (cutsAColumnOfItsCharacters(layout, c, measure)) c = c.narrowedToFit();
+            if (cutsOrSpillsItsColumn(layout, c, measure)) {
+                c = c.narrowedToFit();
+                c.whole = false;
+            }
     return layout;
 }
 

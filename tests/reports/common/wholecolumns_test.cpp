@@ -1,5 +1,5 @@
 // The registers, lists and analyses give a text column that has room for its
-// picture's characters all of them, in capitals too.
+// picture's characters all of them, in capitals too, inside the column.
 #include <gtest/gtest.h>
 
 #include "reports/analyses/fertilityanalysis.h"
@@ -45,16 +45,20 @@ TEST(WholeColumns, AColumnWithRoomForItsCharactersNarrowsAndAShortenedOneStillCu
     l.bands = {Band(BandKind::Detail, 4,
                     {field(1, 0, "WRK1:IDENNUMB", "s14", 23), field(25, 0, "WRK1:SCDESC01", "s68", 57),
                      field(83, 0, "WRK1:WEIGHT", "n5.1B", 10), field(95, 0, "WRK1:FEEDGROUP", "s8", 0),
-                     field(110, 0, "WRK1:PRODGROUP", "s8", 14).printedWhole()})};
+                     field(110, 0, "WRK1:PRODGROUP", "s8", 14).printedWhole(),
+                     field(130, 0, "WRK1:SYSCODE01", "s3", 4).printedWhole()})};
     const ReportLayout made = withWholeColumns(l);
     const std::vector<Control>& c = made.bands[0].controls;
     EXPECT_TRUE(c[0].narrows);    // fourteen figures fit its 23 mm
     EXPECT_FALSE(c[1].narrows);   // a description shown in its first 57 mm
     EXPECT_FALSE(c[2].narrows);   // a number takes the room its picture gives
     EXPECT_FALSE(c[3].narrows);   // to the band's edge
-    EXPECT_FALSE(c[4].narrows);   // printed whole past its box
-    EXPECT_FALSE(cutsAColumnOfItsCharacters(made, c[0], standardTextMeasure()));
-    EXPECT_TRUE(cutsAColumnOfItsCharacters(l, l.bands[0].controls[0], standardTextMeasure()));
+    EXPECT_TRUE(c[4].narrows);    // printed past its box over the next column no more
+    EXPECT_FALSE(c[4].whole);
+    EXPECT_FALSE(c[5].narrows);   // three figures need more than its 4 mm: whole as figures
+    EXPECT_TRUE(c[5].whole);
+    EXPECT_FALSE(cutsOrSpillsItsColumn(made, c[0], standardTextMeasure()));
+    EXPECT_TRUE(cutsOrSpillsItsColumn(l, l.bands[0].controls[0], standardTextMeasure()));
 }
 
 // No register, list or analysis of the Reports menu cuts such a column: a
@@ -84,7 +88,7 @@ TEST(WholeColumns, NoRegisterListOrAnalysisCutsAColumnWithRoomForItsCharacters)
     for (const ReportLayout* l : layouts)
         for (const Band& b : l->bands)
             for (const Control& c : b.controls)
-                EXPECT_FALSE(cutsAColumnOfItsCharacters(*l, c, standardTextMeasure()))
+                EXPECT_FALSE(cutsOrSpillsItsColumn(*l, c, standardTextMeasure()))
                     << l->name << ": " << b.name << ": " << c.text;
 }
 
