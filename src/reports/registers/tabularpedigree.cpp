@@ -65,7 +65,9 @@ Band pedigreeRow(bool grouped)
         field(136, 0, "WRK2:LACTNUMB", "n2", 6),
         field(142, 0, "WRK2:DAYSLACTAT", "n5B", 9),
         field(152, 0, "WRK2:RFQSTATUS", "s1", 4).centred(),
-        field(157, 0, "WRK2:DAYSINLAMB", "n3B", 6),
+        // Four figures without a separator: a service never diagnosed
+        // reaches its thousand days in lamb.
+        field(156, 0, "WRK2:DAYSINLAMB", "n_4B", 7),
         field(at(164, 165), 0, "WRK2:EXPLAMBDATE", "d05B", at(14, 15)),
         field(at(178, 180), 0, "WRK2:SRVSIREIDENNUMB", "s13", at(92, 90)),
     };
@@ -82,7 +84,7 @@ Band groupFooter()
         countTotal(25, 1, "n13", 25).aligned(HAlign::Left),
         field(107, 1, "LOC:FOOT01", "s20", 34),
         field(142, 1, "LOC:GRPAVGDL", "n5B", 9),
-        field(157, 1, "LOC:GRPAVGDIL", "n3B", 6),
+        field(156, 1, "LOC:GRPAVGDIL", "n_4B", 7),
         line(0, 5, kTabularPedigreeWidth, 5),
     };
     return groupEnd;

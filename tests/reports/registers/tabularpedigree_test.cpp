@@ -91,6 +91,19 @@ TEST_F(TabularPedigree, EachDamsFooterHasItsOwnAveragesAndTheReportAllOfThem)
     EXPECT_EQ(lineOf(page, averages), (std::vector<std::string>{"173", "60"}));
 }
 
+// Days in lamb of a service never diagnosed print their four figures on
+// the row and in the dam's footer, never as "###".
+TEST_F(TabularPedigree, AThousandDaysInLambPrintWhole)
+{
+    addAnimalRow("A-1", "S-1", "D-1", 0, "P", 1234, true);
+    EXPECT_EQ(PrintTabularSirePedigreeList(ctx(), host_, 0, 'D', flags_, kTabularPedigreeToday), Response::Completed);
+    const PageDocument& doc = previewed();
+    EXPECT_EQ(countText(doc, "1234"), 2);   // the row and the dam's average
+    EXPECT_EQ(countText(doc, "###"), 0);
+    EXPECT_EQ(lineOf(doc.pages.at(0), findText(doc.pages.at(0), "Report Averages:")),
+              (std::vector<std::string>{"1,234"}));
+}
+
 TEST_F(TabularPedigree, TheElevenGenerationListPrintsTheMaternalLineInTwoLines)
 {
     {
