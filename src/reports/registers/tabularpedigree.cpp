@@ -54,12 +54,14 @@ Band pedigreeRow(bool grouped)
 {
     auto at = [grouped](double plain, double shifted) { return grouped ? shifted : plain; };
     Band row(BandKind::Detail, 4);
+    // Identities in their fourteen characters, narrowed to their columns
+    // where they need more room.
     row.controls = {
-        field(1, 0, "WRK2:IDENNUMB", "s13", 23),
-        field(24, 0, "WRK2:SIREIDENNUMB", "s13", 23),
-        field(47, 0, "WRK2:BDAMIDENNUMB", "s13", at(23, 24)),
-        field(at(70, 71), 0, "WRK2:MATSIREIDENNUMB", "s13", 23),
-        field(at(93, 94), 0, "WRK2:MDSIREIDENNUMB", "s13", 23),
+        field(1, 0, "WRK2:IDENNUMB", "s14", 23),
+        field(24, 0, "WRK2:SIREIDENNUMB", "s14", 23),
+        field(47, 0, "WRK2:BDAMIDENNUMB", "s14", at(23, 24)),
+        field(at(70, 71), 0, "WRK2:MATSIREIDENNUMB", "s14", 23),
+        field(at(93, 94), 0, "WRK2:MDSIREIDENNUMB", "s14", 23),
         field(at(116, 117), 0, "WRK2:PRODGROUP", "s6", at(13, 12)),
         field(129, 0, "WRK2:FLKNUMB", "n_5", 6).aligned(HAlign::Left),
         field(136, 0, "WRK2:LACTNUMB", "n2", 6),
@@ -69,7 +71,7 @@ Band pedigreeRow(bool grouped)
         // reaches its thousand days in lamb.
         field(156, 0, "WRK2:DAYSINLAMB", "n_4B", 7),
         field(at(164, 165), 0, "WRK2:EXPLAMBDATE", "d05B", at(14, 15)),
-        field(at(178, 180), 0, "WRK2:SRVSIREIDENNUMB", "s13", at(92, 90)),
+        field(at(178, 180), 0, "WRK2:SRVSIREIDENNUMB", "s14", at(92, 90)),
     };
     return row;
 }

@@ -104,6 +104,20 @@ TEST_F(TabularPedigree, AThousandDaysInLambPrintWhole)
               (std::vector<std::string>{"1,234"}));
 }
 
+// Identities of fourteen characters, capitals too, print whole in their
+// columns: the animal, its sire and its dam.
+TEST_F(TabularPedigree, IdentitiesOfFourteenCharactersPrintWhole)
+{
+    addAnimalRow("ZA2024-0001234", std::string(14, 'W'), std::string(14, 'M'), 0, "N", 0);
+    EXPECT_EQ(PrintTabularPedigreeList(ctx(), host_, 0, flags_, kTabularPedigreeToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    for (const std::string& identity : {std::string("ZA2024-0001234"), std::string(14, 'W'), std::string(14, 'M')}) {
+        const TextItem* t = findText(page, identity);
+        ASSERT_NE(t, nullptr) << identity;
+        EXPECT_LE(t->x + host_.measure().width(t->text, t->font), t->x + t->width + 1e-6) << identity;
+    }
+}
+
 TEST_F(TabularPedigree, TheElevenGenerationListPrintsTheMaternalLineInTwoLines)
 {
     {
