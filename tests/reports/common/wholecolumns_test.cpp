@@ -50,6 +50,9 @@ TEST(WholeColumns, AColumnWithRoomForItsCharactersNarrowsAndAShortenedOneStillCu
     const ReportLayout made = withWholeColumns(l);
     const std::vector<Control>& c = made.bands[0].controls;
     EXPECT_TRUE(c[0].narrows);    // fourteen figures fit its 23 mm
+    // and it keeps a millimetre before the next column, room for its figures left
+    EXPECT_DOUBLE_EQ(c[0].width, 22);
+    EXPECT_GE(c[0].width, standardTextMeasure().width(std::string(14, '8'), made.font));
     EXPECT_FALSE(c[1].narrows);   // a description shown in its first 57 mm
     EXPECT_FALSE(c[2].narrows);   // a number takes the room its picture gives
     EXPECT_FALSE(c[3].narrows);   // to the band's edge

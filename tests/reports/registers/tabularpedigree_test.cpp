@@ -105,7 +105,8 @@ TEST_F(TabularPedigree, AThousandDaysInLambPrintWhole)
 }
 
 // Identities of fourteen characters, capitals too, print whole in their
-// columns: the animal, its sire and its dam.
+// columns, the animal, its sire and its dam, each a millimetre clear of the
+// column 23 mm after it.
 TEST_F(TabularPedigree, IdentitiesOfFourteenCharactersPrintWhole)
 {
     addAnimalRow("ZA2024-0001234", std::string(14, 'W'), std::string(14, 'M'), 0, "N", 0);
@@ -114,7 +115,7 @@ TEST_F(TabularPedigree, IdentitiesOfFourteenCharactersPrintWhole)
     for (const std::string& identity : {std::string("ZA2024-0001234"), std::string(14, 'W'), std::string(14, 'M')}) {
         const TextItem* t = findText(page, identity);
         ASSERT_NE(t, nullptr) << identity;
-        EXPECT_LE(t->x + host_.measure().width(t->text, t->font), t->x + t->width + 1e-6) << identity;
+        EXPECT_LE(t->x + host_.measure().width(t->text, t->font), t->x + 22 + 1e-6) << identity;
     }
 }
 
