@@ -221,7 +221,10 @@ void fillService(const LatestService& s, WRK1::Record& w)
     w.MATDATE = s.matingDate;
     w.SYSCODE01 = s.impregnation;
     w.ANIMNUMB = s.sire;
-    w.BULLIDEN = s.sireIdentity.substr(0, 8);
+    // Whole: the register's column prints its first eight characters, its
+    // summary of the sires all of them, so that sires whose identities begin
+    // alike (a flock's prefix and year) stand apart there.
+    w.BULLIDEN = s.sireIdentity;
     w.NAME = s.sireName;
     w.HOPRIDEN = s.inseminator;
     w.BDAMIDEN = s.donor;

@@ -32,6 +32,8 @@ TEST(GroupListAges, MonthsUntilLambingOrPuberty)
         {731, 0, "24.0m", "24.0m"},
         {732, 0, "24.0m", "2:00"},
         {732, 1, "2:00", "2:00"},
+        {3044, 0, "100m", "8:04"},   // 100.0 months: whole months keep their "m" in five places
+        {3053, 0, "100m", "8:04"},
     };
     for (const Case& c : cases) {
         const Date born = kGroupListsToday.addDays(-c.days);

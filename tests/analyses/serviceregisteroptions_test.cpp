@@ -55,7 +55,7 @@ protected:
 };
 
 // Two services and three heats give "2/3"; the latest service names the
-// sire (cut to eight characters), the inseminator and the date; only the
+// sire (whole, for the sire summary), the inseminator and the date; only the
 // straws of the semen services count; an embryo flushing's insemination
 // ("007") is no service; sort field 3 keys on the services in six figures.
 TEST_F(ServiceRegisterTest, TheLatestServiceAndTheCountsOfTheLactation)
@@ -80,7 +80,7 @@ TEST_F(ServiceRegisterTest, TheLatestServiceAndTheCountsOfTheLactation)
     ASSERT_EQ(compileServiceRegister(ctx(), o, today, progress).rows, 1u);
     const WRK1::Record r = work1().at(0);
     EXPECT_EQ(r.SERVHEAT, "2/3");
-    EXPECT_EQ(r.BULLIDEN, "ABCDEFGH");
+    EXPECT_EQ(r.BULLIDEN, "ABCDEFGHIJ");
     EXPECT_EQ(r.STRSORT, "000002-EWE-1");
     EXPECT_EQ(r.DAYSLACTAT, today - Date::fromYmd(2024, 1, 10));
     EXPECT_EQ(r.DAYSOPEN, today - Date::fromYmd(2024, 1, 10));   // open: up to today

@@ -1,4 +1,5 @@
 #include "reports/analyses/fertilityanalysis.h"
+#include "reports/common/wholecolumns.h"
 
 #include <array>
 #include <optional>
@@ -517,13 +518,13 @@ void setTotals(DataContext& ctx, ReportVariables& v, const std::vector<HDHFA::Re
 
 const ReportLayout& flockFertilityAnalysisLayout()
 {
-    static const ReportLayout layout = makeAnalysisLayout();
+    static const ReportLayout layout = withWholeColumns(makeAnalysisLayout());
     return layout;
 }
 
 const ReportLayout& flockFertilityStipulationsLayout()
 {
-    static const ReportLayout layout = makeStipulationsLayout();
+    static const ReportLayout layout = withWholeColumns(makeStipulationsLayout());
     return layout;
 }
 

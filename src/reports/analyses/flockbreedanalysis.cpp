@@ -1,4 +1,5 @@
 #include "reports/analyses/flockbreedanalysis.h"
+#include "reports/common/wholecolumns.h"
 
 #include <string>
 #include <vector>
@@ -442,13 +443,13 @@ ReportLayout makeDefinitionsLayout()
 
 const ReportLayout& flockBreedAnalysisSummaryLayout()
 {
-    static const ReportLayout layout = makeSummaryLayout();
+    static const ReportLayout layout = withWholeColumns(makeSummaryLayout());
     return layout;
 }
 
 const ReportLayout& flockBreedAnalysisDefinitionsLayout()
 {
-    static const ReportLayout layout = makeDefinitionsLayout();
+    static const ReportLayout layout = withWholeColumns(makeDefinitionsLayout());
     return layout;
 }
 

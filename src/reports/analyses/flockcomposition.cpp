@@ -1,4 +1,5 @@
 #include "reports/analyses/flockcomposition.h"
+#include "reports/common/wholecolumns.h"
 
 #include <algorithm>
 #include <array>
@@ -399,13 +400,13 @@ struct SireLine {
 
 const ReportLayout& flockCompositionSummaryLayout()
 {
-    static const ReportLayout layout = makeSummaryLayout();
+    static const ReportLayout layout = withWholeColumns(makeSummaryLayout());
     return layout;
 }
 
 const ReportLayout& flockCompositionSireProgenyLayout()
 {
-    static const ReportLayout layout = makeSireProgenyLayout();
+    static const ReportLayout layout = withWholeColumns(makeSireProgenyLayout());
     return layout;
 }
 

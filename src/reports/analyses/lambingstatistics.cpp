@@ -1,4 +1,5 @@
 #include "reports/analyses/lambingstatistics.h"
+#include "reports/common/wholecolumns.h"
 
 #include <string>
 
@@ -127,13 +128,13 @@ std::string lambingDateText(Date d)
 
 const ReportLayout& interLambingStatisticsLayout()
 {
-    static const ReportLayout layout = makeLambingStatisticsLayout(false);
+    static const ReportLayout layout = withWholeColumns(makeLambingStatisticsLayout(false));
     return layout;
 }
 
 const ReportLayout& progenyWeanedLayout()
 {
-    static const ReportLayout layout = makeLambingStatisticsLayout(true);
+    static const ReportLayout layout = withWholeColumns(makeLambingStatisticsLayout(true));
     return layout;
 }
 

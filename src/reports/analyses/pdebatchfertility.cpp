@@ -1,4 +1,5 @@
 #include "reports/analyses/pdebatchfertility.h"
+#include "reports/common/wholecolumns.h"
 
 #include <algorithm>
 #include <span>
@@ -822,7 +823,7 @@ std::uint32_t activityOrWarn(DataContext& ctx)
 
 const ReportLayout& pdeBatchFertilityLayout()
 {
-    static const ReportLayout layout = makePdeFertilityLayout();
+    static const ReportLayout layout = withWholeColumns(makePdeFertilityLayout());
     return layout;
 }
 

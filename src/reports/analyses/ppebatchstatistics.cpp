@@ -1,4 +1,5 @@
 #include "reports/analyses/ppebatchstatistics.h"
+#include "reports/common/wholecolumns.h"
 
 #include <string>
 #include <vector>
@@ -67,7 +68,7 @@ void setPpeHeading(ReportVariables& vars, Date start, std::optional<Date> end, D
 
 const ReportLayout& ppeBatchStatisticsLayout()
 {
-    static const ReportLayout layout = makePpeStatisticsLayout();
+    static const ReportLayout layout = withWholeColumns(makePpeStatisticsLayout());
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/analyses/recordupdatestatistics.h"
+#include "reports/common/wholecolumns.h"
 
 #include <string>
 
@@ -51,7 +52,7 @@ std::string updateDateText(Date d)
 
 const ReportLayout& recordUpdateStatisticsLayout()
 {
-    static const ReportLayout layout = makeRecordUpdateLayout();
+    static const ReportLayout layout = withWholeColumns(makeRecordUpdateLayout());
     return layout;
 }
 

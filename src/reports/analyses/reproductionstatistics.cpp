@@ -1,4 +1,5 @@
 #include "reports/analyses/reproductionstatistics.h"
+#include "reports/common/wholecolumns.h"
 
 #include <algorithm>
 #include <string>
@@ -230,7 +231,7 @@ Decimal outcomeShare(std::uint32_t count, std::uint32_t services)
 
 const ReportLayout& reproductionStatisticsLayout()
 {
-    static const ReportLayout layout = makeLayout();
+    static const ReportLayout layout = withWholeColumns(makeLayout());
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/analyses/scorestatistics.h"
+#include "reports/common/wholecolumns.h"
 
 #include <string>
 
@@ -201,19 +202,19 @@ Response printMember(DataContext& ctx, ReportHost& host, const Member& m, const 
 
 const ReportLayout& bodyConditionStatisticsLayout()
 {
-    static const ReportLayout layout = makeScoreStatisticsLayout(kBodyCondition);
+    static const ReportLayout layout = withWholeColumns(makeScoreStatisticsLayout(kBodyCondition));
     return layout;
 }
 
 const ReportLayout& famachaStatisticsLayout()
 {
-    static const ReportLayout layout = makeScoreStatisticsLayout(kFamacha);
+    static const ReportLayout layout = withWholeColumns(makeScoreStatisticsLayout(kFamacha));
     return layout;
 }
 
 const ReportLayout& soilingStatisticsLayout()
 {
-    static const ReportLayout layout = makeScoreStatisticsLayout(kSoiling);
+    static const ReportLayout layout = withWholeColumns(makeScoreStatisticsLayout(kSoiling));
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/analyses/semenstockprints.h"
+#include "reports/common/wholecolumns.h"
 
 #include <string>
 #include <vector>
@@ -222,13 +223,13 @@ bool separatorAfter(std::uint32_t lines)
 
 const ReportLayout& semenStockStatisticsLayout()
 {
-    static const ReportLayout layout = makeStockLayout();
+    static const ReportLayout layout = withWholeColumns(makeStockLayout());
     return layout;
 }
 
 const ReportLayout& semenStockPerSireLayout()
 {
-    static const ReportLayout layout = makePerSireLayout();
+    static const ReportLayout layout = withWholeColumns(makePerSireLayout());
     return layout;
 }
 

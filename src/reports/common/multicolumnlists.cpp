@@ -1,4 +1,5 @@
 #include "reports/common/multicolumnlists.h"
+#include "reports/common/wholecolumns.h"
 
 #include <array>
 #include <string>
@@ -93,13 +94,13 @@ int linesPerColumn(DataContext& ctx, bool landscape)
 
 const ReportLayout& stockmanListLayout()
 {
-    static const ReportLayout layout = makeStockmanLayout();
+    static const ReportLayout layout = withWholeColumns(makeStockmanLayout());
     return layout;
 }
 
 const ReportLayout& conGrowthWeighListLayout()
 {
-    static const ReportLayout layout = makeWeighLayout();
+    static const ReportLayout layout = withWholeColumns(makeWeighLayout());
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/notifications/cancellationtransferforms.h"
+#include "reports/common/wholecolumns.h"
 
 #include <cctype>
 #include <cstdio>
@@ -215,13 +216,13 @@ std::string registryNumber(std::string_view registration)
 
 const ReportLayout& cancellationNotificationsLayout()
 {
-    static const ReportLayout layout = makeLayout(kCancellations);
+    static const ReportLayout layout = withWholeColumns(makeLayout(kCancellations));
     return layout;
 }
 
 const ReportLayout& transferNotificationsLayout()
 {
-    static const ReportLayout layout = makeLayout(kTransfers);
+    static const ReportLayout layout = withWholeColumns(makeLayout(kTransfers));
     return layout;
 }
 

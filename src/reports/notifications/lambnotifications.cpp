@@ -1,4 +1,5 @@
 #include "reports/notifications/lambnotifications.h"
+#include "reports/common/wholecolumns.h"
 
 #include <algorithm>
 #include <string_view>
@@ -499,13 +500,13 @@ std::uint8_t printLambs(DataContext& ctx, ReportHost& host, const LambNotificati
 
 const ReportLayout& lambNotificationPortraitLayout()
 {
-    static const ReportLayout layout = makePortrait();
+    static const ReportLayout layout = withWholeColumns(makePortrait());
     return layout;
 }
 
 const ReportLayout& lambNotificationLandscapeLayout()
 {
-    static const ReportLayout layout = makeLandscape();
+    static const ReportLayout layout = withWholeColumns(makeLandscape());
     return layout;
 }
 

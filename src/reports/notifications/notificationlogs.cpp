@@ -1,4 +1,5 @@
 #include "reports/notifications/notificationlogs.h"
+#include "reports/common/wholecolumns.h"
 
 #include "dictionary/generated/WRKTAB02.h"
 #include "reportengine/viewreport.h"
@@ -90,13 +91,13 @@ std::string titleOf(const char* log, const NotificationLogRequest& r)
 
 const ReportLayout& notificationExportLogLayout()
 {
-    static const ReportLayout layout = makeLayout(true);
+    static const ReportLayout layout = withWholeColumns(makeLayout(true));
     return layout;
 }
 
 const ReportLayout& notificationImportLogLayout()
 {
-    static const ReportLayout layout = makeLayout(false);
+    static const ReportLayout layout = withWholeColumns(makeLayout(false));
     return layout;
 }
 

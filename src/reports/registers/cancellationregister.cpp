@@ -1,4 +1,5 @@
 #include "reports/registers/cancellationregister.h"
+#include "reports/common/wholecolumns.h"
 
 #include <array>
 #include <map>
@@ -256,7 +257,7 @@ void printSummaries(HandDrivenRun& run, const CancellationTotals& t, std::uint32
 
 const ReportLayout& cancellationRegisterLayout()
 {
-    static const ReportLayout layout = makeCancellationRegisterLayout();
+    static const ReportLayout layout = withWholeColumns(makeCancellationRegisterLayout());
     return layout;
 }
 

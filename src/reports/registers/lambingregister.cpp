@@ -1,4 +1,5 @@
 #include "reports/registers/lambingregister.h"
+#include "reports/common/wholecolumns.h"
 
 #include <array>
 
@@ -114,7 +115,7 @@ std::string lactationLabel(std::uint16_t cls)
 
 const ReportLayout& lambingRegisterLayout()
 {
-    static const ReportLayout layout = makeLambingRegisterLayout();
+    static const ReportLayout layout = withWholeColumns(makeLambingRegisterLayout());
     return layout;
 }
 

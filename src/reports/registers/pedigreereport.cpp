@@ -1,4 +1,5 @@
 #include "reports/registers/pedigreereport.h"
+#include "reports/common/wholecolumns.h"
 
 #include <array>
 #include <string>
@@ -194,7 +195,7 @@ void fillBox(DataContext& ctx, ReportVariables& v, const PedigreeBox& b, std::si
 
 const ReportLayout& pedigreeReportLayout()
 {
-    static const ReportLayout layout = makePedigreeReportLayout();
+    static const ReportLayout layout = withWholeColumns(makePedigreeReportLayout());
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/registers/readyformating.h"
+#include "reports/common/wholecolumns.h"
 
 #include <string>
 
@@ -66,7 +67,7 @@ std::string shown(std::int64_t value, const char* picture)
 
 const ReportLayout& readyForMatingLayout()
 {
-    static const ReportLayout layout = makeReadyForMatingLayout();
+    static const ReportLayout layout = withWholeColumns(makeReadyForMatingLayout());
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/registers/reproductionlist.h"
+#include "reports/common/wholecolumns.h"
 
 #include <array>
 #include <span>
@@ -178,7 +179,7 @@ ReportLayout makeListLayout()
 
 const ReportLayout& reproductionListLayout()
 {
-    static const ReportLayout layout = makeListLayout();
+    static const ReportLayout layout = withWholeColumns(makeListLayout());
     return layout;
 }
 
@@ -211,7 +212,7 @@ Response PrintReproductionList(DataContext& ctx, ReportHost& host, std::uint16_t
 
 const ReportLayout& reproductionListStandardLayout()
 {
-    static const ReportLayout layout = makeReproductionListLayout();
+    static const ReportLayout layout = withWholeColumns(makeReproductionListLayout());
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/registers/serviceregisters.h"
+#include "reports/common/wholecolumns.h"
 
 #include <algorithm>
 #include <map>
@@ -370,13 +371,13 @@ Response printRegister(DataContext& ctx, ReportHost& host, const Family& family,
 
 const ReportLayout& serviceRegisterPregLayout()
 {
-    static const ReportLayout layout = makeServiceRegisterLayout("PrintServiceRegisterPreg", kPregColumns, true);
+    static const ReportLayout layout = withWholeColumns(makeServiceRegisterLayout("PrintServiceRegisterPreg", kPregColumns, true));
     return layout;
 }
 
 const ReportLayout& serviceRegisterOpenLayout()
 {
-    static const ReportLayout layout = makeServiceRegisterLayout("PrintServiceRegisterOpen", kOpenColumns, false);
+    static const ReportLayout layout = withWholeColumns(makeServiceRegisterLayout("PrintServiceRegisterOpen", kOpenColumns, false));
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/registers/tabularpedigree.h"
+#include "reports/common/wholecolumns.h"
 
 #include <array>
 #include <optional>
@@ -53,20 +54,24 @@ Band pedigreeRow(bool grouped)
 {
     auto at = [grouped](double plain, double shifted) { return grouped ? shifted : plain; };
     Band row(BandKind::Detail, 4);
+    // Identities in their fourteen characters, narrowed to their columns
+    // where they need more room.
     row.controls = {
-        field(1, 0, "WRK2:IDENNUMB", "s13", 23),
-        field(24, 0, "WRK2:SIREIDENNUMB", "s13", 23),
-        field(47, 0, "WRK2:BDAMIDENNUMB", "s13", at(23, 24)),
-        field(at(70, 71), 0, "WRK2:MATSIREIDENNUMB", "s13", 23),
-        field(at(93, 94), 0, "WRK2:MDSIREIDENNUMB", "s13", 23),
+        field(1, 0, "WRK2:IDENNUMB", "s14", 23),
+        field(24, 0, "WRK2:SIREIDENNUMB", "s14", 23),
+        field(47, 0, "WRK2:BDAMIDENNUMB", "s14", at(23, 24)),
+        field(at(70, 71), 0, "WRK2:MATSIREIDENNUMB", "s14", 23),
+        field(at(93, 94), 0, "WRK2:MDSIREIDENNUMB", "s14", 23),
         field(at(116, 117), 0, "WRK2:PRODGROUP", "s6", at(13, 12)),
         field(129, 0, "WRK2:FLKNUMB", "n_5", 6).aligned(HAlign::Left),
         field(136, 0, "WRK2:LACTNUMB", "n2", 6),
         field(142, 0, "WRK2:DAYSLACTAT", "n5B", 9),
         field(152, 0, "WRK2:RFQSTATUS", "s1", 4).centred(),
-        field(157, 0, "WRK2:DAYSINLAMB", "n3B", 6),
+        // Four figures without a separator: a service never diagnosed
+        // reaches its thousand days in lamb.
+        field(156, 0, "WRK2:DAYSINLAMB", "n_4B", 7),
         field(at(164, 165), 0, "WRK2:EXPLAMBDATE", "d05B", at(14, 15)),
-        field(at(178, 180), 0, "WRK2:SRVSIREIDENNUMB", "s13", at(92, 90)),
+        field(at(178, 180), 0, "WRK2:SRVSIREIDENNUMB", "s14", at(92, 90)),
     };
     return row;
 }
@@ -81,7 +86,7 @@ Band groupFooter()
         countTotal(25, 1, "n13", 25).aligned(HAlign::Left),
         field(107, 1, "LOC:FOOT01", "s20", 34),
         field(142, 1, "LOC:GRPAVGDL", "n5B", 9),
-        field(157, 1, "LOC:GRPAVGDIL", "n3B", 6),
+        field(156, 1, "LOC:GRPAVGDIL", "n_4B", 7),
         line(0, 5, kTabularPedigreeWidth, 5),
     };
     return groupEnd;
@@ -230,7 +235,7 @@ ReportLayout make11GLayout()
 
 const ReportLayout& tabular11GPedigreeListLayout()
 {
-    static const ReportLayout layout = make11GLayout();
+    static const ReportLayout layout = withWholeColumns(make11GLayout());
     return layout;
 }
 
@@ -254,13 +259,13 @@ std::string pedigreeFilterText(PedigreeFilterFlags flags)
 
 const ReportLayout& tabularPedigreeListLayout()
 {
-    static const ReportLayout layout = makeTabularPedigreeLayout(false);
+    static const ReportLayout layout = withWholeColumns(makeTabularPedigreeLayout(false));
     return layout;
 }
 
 const ReportLayout& tabularSirePedigreeListLayout()
 {
-    static const ReportLayout layout = makeTabularPedigreeLayout(true);
+    static const ReportLayout layout = withWholeColumns(makeTabularPedigreeLayout(true));
     return layout;
 }
 

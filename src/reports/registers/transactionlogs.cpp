@@ -1,4 +1,5 @@
 #include "reports/registers/transactionlogs.h"
+#include "reports/common/wholecolumns.h"
 
 #include <utility>
 
@@ -219,7 +220,7 @@ ReportLayout makeDataExchangeErrorLog()
 template <ReportLayout (*make)()>
 const ReportLayout& once()
 {
-    static const ReportLayout layout = make();
+    static const ReportLayout layout = withWholeColumns(make());
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/summaries/dispensaryusage.h"
+#include "reports/common/wholecolumns.h"
 
 #include <algorithm>
 #include <map>
@@ -358,7 +359,7 @@ Decimal dispensaryUnitCost(const Decimal& price)
 
 const ReportLayout& dispensaryUsageLayout()
 {
-    static const ReportLayout layout = makeDispensaryUsageLayout();
+    static const ReportLayout layout = withWholeColumns(makeDispensaryUsageLayout());
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/summaries/extgrowthweighlist.h"
+#include "reports/common/wholecolumns.h"
 
 #include <vector>
 
@@ -72,7 +73,7 @@ std::string weighListFilterLine(const WeighListFilters& f)
 
 const ReportLayout& extGrowthWeighListLayout()
 {
-    static const ReportLayout layout = makeWeighListLayout();
+    static const ReportLayout layout = withWholeColumns(makeWeighListLayout());
     return layout;
 }
 

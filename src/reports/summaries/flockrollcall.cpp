@@ -1,4 +1,5 @@
 #include "reports/summaries/flockrollcall.h"
+#include "reports/common/wholecolumns.h"
 
 #include <algorithm>
 #include <array>
@@ -89,7 +90,7 @@ int rollCallLines(DataContext& ctx)
 
 const ReportLayout& flockRollCallLayout()
 {
-    static const ReportLayout layout = makeRollCallLayout();
+    static const ReportLayout layout = withWholeColumns(makeRollCallLayout());
     return layout;
 }
 

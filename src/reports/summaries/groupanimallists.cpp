@@ -1,4 +1,5 @@
 #include "reports/summaries/groupanimallists.h"
+#include "reports/common/wholecolumns.h"
 
 #include <array>
 #include <span>
@@ -50,8 +51,10 @@ constexpr GroupListColumn kGroupEwe[] = {
     {80, "", "L", "LACTSTS", "s1"},           {85, "", "RQ", "RFQSTATUS", "s1"},
     {91, "", "LQ", "LFQSTATUS", "s1"},        {96, "", "Age", "AGE", "s5"},
     {108, "Lambing", "Date", "LAMBDATE", "d05b"}, {123, "Lact", "No", "LACTNUMB", "n2"},
-    {129, "Days", "Lact", "DAYSLACTAT", "n3b"}, {137, "Mating", "Date", "MATDATE", "d05b"},
-    {151, "", "DiL", "DAYSINLAMB", "n3b"},    {159, "Weight", "Date", "MMEASDATE", "d05b"},
+    // Days in four figures without a separator: a ewe never dried off or a
+    // service never diagnosed reaches a thousand days.
+    {129, "Days", "Lact", "DAYSLACTAT", "n_4b"}, {137, "Mating", "Date", "MATDATE", "d05b"},
+    {151, "", "DiL", "DAYSINLAMB", "n_4b"},    {159, "Weight", "Date", "MMEASDATE", "d05b"},
     {174, "", "Mass", "WEIGHT", "n5.1b"},     {184, "", "ADG", "ADG", "n-7"},
     {197, "", "ADA", "ADA", "n-7"},           {210, "Condition", "Date", "BCSEVDATE", "d05b"},
     {224, "", "Scr", "CONDSCORE", "n5.1b"},   {235, "Famacha", "Date", "FAMEVDATE", "d05b"},
@@ -161,7 +164,8 @@ const ReportLayout& layoutOf(std::size_t member)
 {
     static const std::array<ReportLayout, 6> layouts = [] {
         std::array<ReportLayout, 6> all;
-        for (std::size_t i = 0; i < kGroupListMembers.size(); ++i) all[i] = makeGroupListLayout(kGroupListMembers[i]);
+        for (std::size_t i = 0; i < kGroupListMembers.size(); ++i)
+            all[i] = withWholeColumns(makeGroupListLayout(kGroupListMembers[i]));
         return all;
     }();
     return layouts[member];

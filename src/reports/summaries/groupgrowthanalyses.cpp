@@ -1,4 +1,5 @@
 #include "reports/summaries/groupgrowthanalyses.h"
+#include "reports/common/wholecolumns.h"
 
 #include <vector>
 
@@ -155,19 +156,19 @@ std::string groupGrowthFilterLine(DataContext& ctx, const GroupGrowthFilter& f)
 
 const ReportLayout& groupMassAnalysisLayout()
 {
-    static const ReportLayout layout = makeGroupGrowthLayout(kMass);
+    static const ReportLayout layout = withWholeColumns(makeGroupGrowthLayout(kMass));
     return layout;
 }
 
 const ReportLayout& groupHeightAnalysisLayout()
 {
-    static const ReportLayout layout = makeGroupGrowthLayout(kHeight);
+    static const ReportLayout layout = withWholeColumns(makeGroupGrowthLayout(kHeight));
     return layout;
 }
 
 const ReportLayout& groupADGAnalysisLayout()
 {
-    static const ReportLayout layout = makeGroupGrowthLayout(kADG);
+    static const ReportLayout layout = withWholeColumns(makeGroupGrowthLayout(kADG));
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/summaries/groupsummaries.h"
+#include "reports/common/wholecolumns.h"
 
 #include <memory>
 #include <string>
@@ -293,19 +294,19 @@ Decimal averageOf(const Decimal& sum, std::int64_t count, int places)
 
 const ReportLayout& productionGroupSummaryLayout()
 {
-    static const ReportLayout layout = makeGroupSummaryLayout(kProduction);
+    static const ReportLayout layout = withWholeColumns(makeGroupSummaryLayout(kProduction));
     return layout;
 }
 
 const ReportLayout& feedingGroupSummaryLayout()
 {
-    static const ReportLayout layout = makeGroupSummaryLayout(kFeeding);
+    static const ReportLayout layout = withWholeColumns(makeGroupSummaryLayout(kFeeding));
     return layout;
 }
 
 const ReportLayout& whereisAnimalSummaryLayout()
 {
-    static const ReportLayout layout = makeWhereisLayout();
+    static const ReportLayout layout = withWholeColumns(makeWhereisLayout());
     return layout;
 }
 

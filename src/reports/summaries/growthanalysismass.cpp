@@ -1,4 +1,5 @@
 #include "reports/summaries/growthanalysismass.h"
+#include "reports/common/wholecolumns.h"
 
 #include <algorithm>
 #include <array>
@@ -197,13 +198,13 @@ std::string growthAnalysisFilterLine(const GrowthAnalysisFilter& f)
 
 const ReportLayout& growthAnalysisMassLayout()
 {
-    static const ReportLayout layout = makeMassAnalysisLayout(kMassAnalysis);
+    static const ReportLayout layout = withWholeColumns(makeMassAnalysisLayout(kMassAnalysis));
     return layout;
 }
 
 const ReportLayout& growthAnalysisProgenyLayout()
 {
-    static const ReportLayout layout = makeMassAnalysisLayout(kProgenyAnalysis);
+    static const ReportLayout layout = withWholeColumns(makeMassAnalysisLayout(kProgenyAnalysis));
     return layout;
 }
 

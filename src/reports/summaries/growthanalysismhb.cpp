@@ -1,4 +1,5 @@
 #include "reports/summaries/growthanalysismhb.h"
+#include "reports/common/wholecolumns.h"
 
 #include <memory>
 #include <vector>
@@ -140,7 +141,7 @@ std::string growthAnalysisMHBFilterLine(const GrowthMHBFilter& f)
 
 const ReportLayout& growthAnalysisMHBLayout()
 {
-    static const ReportLayout layout = makeMhbLayout();
+    static const ReportLayout layout = withWholeColumns(makeMhbLayout());
     return layout;
 }
 

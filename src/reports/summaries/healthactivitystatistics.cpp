@@ -1,4 +1,5 @@
 #include "reports/summaries/healthactivitystatistics.h"
+#include "reports/common/wholecolumns.h"
 
 #include <string>
 
@@ -68,7 +69,7 @@ ReportLayout makeHealthStatisticsLayout()
 
 const ReportLayout& healthActivityStatisticsLayout()
 {
-    static const ReportLayout layout = makeHealthStatisticsLayout();
+    static const ReportLayout layout = withWholeColumns(makeHealthStatisticsLayout());
     return layout;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/summaries/hooftrimming.h"
+#include "reports/common/wholecolumns.h"
 
 #include <vector>
 
@@ -206,13 +207,13 @@ std::string hoofTrimmingFilterLine(DataContext& ctx, const HoofTrimmingFilter& f
 
 const ReportLayout& hoofTrimmingDetailLayout()
 {
-    static const ReportLayout layout = makeDetailLayout();
+    static const ReportLayout layout = withWholeColumns(makeDetailLayout());
     return layout;
 }
 
 const ReportLayout& hoofTrimmingSummaryLayout()
 {
-    static const ReportLayout layout = makeHoofTrimmingSummaryLayout();
+    static const ReportLayout layout = withWholeColumns(makeHoofTrimmingSummaryLayout());
     return layout;
 }
 

@@ -340,6 +340,25 @@ TEST_F(PDEBatchFertility, TheReportPutsTheDissectionsAndTheFindingsOnPagesOfThei
               nullptr);
 }
 
+// A sire's identity of fourteen capitals prints whole in its column of the
+// sire analysis, inside its column and so clear of the services beside it.
+TEST_F(PDEBatchFertility, ASiresIdentityOfItsWidestCharactersStaysInItsColumn)
+{
+    batch();
+    const std::string wide(14, 'W');
+    addAnimal(101, wide, "002");
+    heat(1, 2, {.heat = d(6, 20), .mating = d(6, 20), .sire = 101});
+    host_.userPrints(false);
+    EXPECT_EQ(PrtPDEBatchFertilityAnalysis(ctx(), host_, kPD, std::nullopt, kPdeBatchToday), 1);
+    const Page& sires = previewed().pages.at(1);
+    const TextItem* identity = findText(sires, wide);
+    ASSERT_NE(identity, nullptr);
+    // Its column ends before the services of the flock begin.
+    const double end = identity->x + host_.measure().width(identity->text, identity->font);
+    EXPECT_LE(end, identity->x + identity->width + 1e-6);
+    EXPECT_LE(identity->x + identity->width, identity->x - 1 + 35);   // the services' column, 35 mm into the body
+}
+
 TEST_F(PDEBatchFertility, TheCompileNamesItsPassAndStopsOnCancel)
 {
     batch();

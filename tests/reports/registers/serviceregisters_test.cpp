@@ -169,6 +169,23 @@ TEST_F(ServiceRegisters, TheLongestSortLinesPrintWhole)
     }
 }
 
+// An identity of fourteen capitals and a sire's code of eight print whole
+// in their columns, each clear of the column after it, on both registers.
+TEST_F(ServiceRegisters, IdentitiesOfTheirWidestCharactersPrintWholeInTheirColumns)
+{
+    const std::string ewe(14, 'W');
+    add(ewe, 1, "P", 7, "MWWMWWMW");
+    for (const bool pregnant : {true, false}) {
+        const Page& page = print(pregnant, "D").pages.at(0);
+        const TextItem* identity = findText(page, ewe);
+        const TextItem* sire = findText(page, "MWWMWWMW");
+        ASSERT_TRUE(identity && sire) << pregnant;
+        const auto endOf = [this](const TextItem& t) { return t.x + host_.measure().width(t.text, t.font); };
+        EXPECT_LE(endOf(*identity), identity->x + identity->width + 1e-6) << pregnant;
+        EXPECT_LE(endOf(*sire), sire->x + sire->width + 1e-6) << pregnant;
+    }
+}
+
 TEST_F(ServiceRegisters, TheHeadingNamesTheFlockAndOnlyTheDirectionForAnUnknownSort)
 {
     {

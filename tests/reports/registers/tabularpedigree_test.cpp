@@ -91,6 +91,34 @@ TEST_F(TabularPedigree, EachDamsFooterHasItsOwnAveragesAndTheReportAllOfThem)
     EXPECT_EQ(lineOf(page, averages), (std::vector<std::string>{"173", "60"}));
 }
 
+// Days in lamb of a service never diagnosed print their four figures on
+// the row and in the dam's footer, never as "###".
+TEST_F(TabularPedigree, AThousandDaysInLambPrintWhole)
+{
+    addAnimalRow("A-1", "S-1", "D-1", 0, "P", 1234, true);
+    EXPECT_EQ(PrintTabularSirePedigreeList(ctx(), host_, 0, 'D', flags_, kTabularPedigreeToday), Response::Completed);
+    const PageDocument& doc = previewed();
+    EXPECT_EQ(countText(doc, "1234"), 2);   // the row and the dam's average
+    EXPECT_EQ(countText(doc, "###"), 0);
+    EXPECT_EQ(lineOf(doc.pages.at(0), findText(doc.pages.at(0), "Report Averages:")),
+              (std::vector<std::string>{"1,234"}));
+}
+
+// Identities of fourteen characters, capitals too, print whole in their
+// columns, the animal, its sire and its dam, each a millimetre clear of the
+// column 23 mm after it.
+TEST_F(TabularPedigree, IdentitiesOfFourteenCharactersPrintWhole)
+{
+    addAnimalRow("ZA2024-0001234", std::string(14, 'W'), std::string(14, 'M'), 0, "N", 0);
+    EXPECT_EQ(PrintTabularPedigreeList(ctx(), host_, 0, flags_, kTabularPedigreeToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    for (const std::string& identity : {std::string("ZA2024-0001234"), std::string(14, 'W'), std::string(14, 'M')}) {
+        const TextItem* t = findText(page, identity);
+        ASSERT_NE(t, nullptr) << identity;
+        EXPECT_LE(t->x + host_.measure().width(t->text, t->font), t->x + 22 + 1e-6) << identity;
+    }
+}
+
 TEST_F(TabularPedigree, TheElevenGenerationListPrintsTheMaternalLineInTwoLines)
 {
     {

@@ -168,7 +168,8 @@ TEST_F(FlockRollCall, AFailedReadEndsTheRegisterRatherThanPrintingAShortOne)
 
 // Every item of a two-page register, where it stands and how it reads,
 // pinned as it prints, so that a faster layout cannot change a page
-// unnoticed. A group too long for its column is cut at the box.
+// unnoticed. A group longer than its picture prints its first fourteen
+// characters; a text column keeps a millimetre before the next one.
 TEST_F(FlockRollCall, TheRegisterPrintsItemForItemAsPinned)
 {
     setLines(3);
@@ -185,7 +186,7 @@ TEST_F(FlockRollCall, TheRegisterPrintsItemForItemAsPinned)
     PrintFlockRollCallRegister(ctx(), host_, 1, kRollCallToday);
     const PageDocument& doc = previewed();
     ASSERT_EQ(doc.pageCount(), 2u);
-    EXPECT_EQ(documentDigest(doc), 17979440480168761859ull) << describeDocument(doc);
+    EXPECT_EQ(documentDigest(doc), 5521229688355338219ull) << describeDocument(doc);
 }
 
 }  // namespace

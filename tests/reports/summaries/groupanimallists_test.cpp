@@ -18,7 +18,8 @@ const Date kGroupAnimalListsToday = Date::fromYmd(2026, 12, 19);
 
 class GroupAnimalLists : public ReportTest {
 protected:
-    void addEwe(const std::string& group, const std::string& iden, const std::string& breakOn)
+    void addEwe(const std::string& group, const std::string& iden, const std::string& breakOn,
+                std::uint16_t daysLactating = 0, std::uint16_t daysInLamb = 0)
     {
         auto w = ctx().access<dict::WRKTAB02>();
         w->clear();
@@ -29,6 +30,8 @@ protected:
         r.PGDESC = "Group " + group;
         r.IDENNUMB = iden;
         r.PRODDATE = Date::fromYmd(2026, 3, 4);
+        r.DAYSLACTAT = daysLactating;
+        r.DAYSINLAMB = daysInLamb;
         ASSERT_EQ(w->insert(), 0);
     }
     void addRam(const std::string& group, const std::string& sub, const std::string& iden)
@@ -60,6 +63,18 @@ TEST_F(GroupAnimalLists, EachGroupStartsAPageUnderItsHeaderAndEndsWithItsCount)
     EXPECT_EQ(valueAfter(doc.pages[0], "Number of Animals .:"), "2");
     EXPECT_EQ(valueAfter(doc.pages[1], "Number of Animals .:"), "1");
     EXPECT_NE(findText(doc.pages[0], "04/03/26"), nullptr);   // the female lists' short year
+}
+
+// A ewe never dried off and a service never diagnosed print their thousand
+// days whole, never as "###".
+TEST_F(GroupAnimalLists, AThousandDaysLactatingAndInLambPrintWhole)
+{
+    addEwe("PG1", "E1", "PG1", 1015, 1100);
+    EXPECT_EQ(PrintProductionGroup_Ewe_List(ctx(), host_, kGroupAnimalListsToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    EXPECT_NE(findText(page, "1015"), nullptr);
+    EXPECT_NE(findText(page, "1100"), nullptr);
+    EXPECT_EQ(countText(previewed(), "###"), 0);
 }
 
 TEST_F(GroupAnimalLists, SubGroupsSharingACodeInTurnPrintAsOneGroup)
