@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -326,7 +327,21 @@ void widenForCaption(QWidget& window)
     if (window.testAttribute(Qt::WA_Resized)) return;
     if (window.layout()) window.layout()->activate();
     const QSize hint = window.sizeHint();
-    const int wanted = captionWidth(window);
+    int wanted = captionWidth(window);
+    // A tab widget asks for little room for its tabs, and hides those past
+    // its width behind scroll arrows: the window widens, within its room, so
+    // that every tab of its top sheet stands in view.
+    for (const QTabWidget* sheet : window.findChildren<QTabWidget*>()) {
+        if (!sheet->usesScrollButtons() || sheet->window() != &window) continue;
+        const QWidget* holder = sheet->parentWidget();
+        if (holder && holder->parentWidget() && qobject_cast<const QTabWidget*>(holder->parentWidget()->parentWidget()))
+            continue;   // a sheet on a page of another sheet
+        const int tabs = sheet->tabBar()->sizeHint().width();
+        const int beside = hint.width() - sheet->sizeHint().width();
+        const QRect room = roomOf(window);
+        const int most = room.isValid() ? room.width() - decorationOf(window, true).width() : tabs + beside;
+        wanted = std::max(wanted, std::min(beside + tabs + 2 * sheet->style()->pixelMetric(QStyle::PM_DefaultFrameWidth), most));
+    }
     if (hint.isValid() && hint.width() < wanted) window.resize(wanted, hint.height());
 }
 

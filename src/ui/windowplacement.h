@@ -78,8 +78,9 @@ void widenToShow(QLineEdit& edit);
 // The width a window's title bar takes to show its caption whole, with its
 // icon and buttons beside it.
 int captionWidth(const QWidget& window);
-// Opens `window` no narrower than its caption needs (its own width when that
-// is wider); a window already given a size keeps it.
+// Opens `window` no narrower than its caption needs, nor than its sheet's
+// tabs need to stand in view within its room (its own width when that is
+// wider); a window already given a size keeps it.
 void widenForCaption(QWidget& window);
 
 // The width `table` takes to show its shown columns whole as they stand

@@ -38,6 +38,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -189,6 +190,34 @@ private slots:
     {
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
         vlk::ui::setModalDriver({});
+    }
+
+    // A sheet of tabs wider than the fields below them: the window opens wide
+    // enough for every tab to stand in view, not behind scroll arrows; a
+    // sheet of more tabs than the screen holds opens the window as wide as
+    // the screen, and no wider.
+    void aWindowOpensWideEnoughForItsSheetsTabs()
+    {
+        for (const int count : {5, 40}) {
+            TallForm form(3);
+            form.tabs->setUsesScrollButtons(true);
+            form.tabs->setTabText(0, QStringLiteral("Defaults - 1"));
+            form.tabs->setTabText(1, QStringLiteral("Defaults - 2"));
+            for (int i = 2; i < count; ++i)
+                form.tabs->addTab(new QWidget, QStringLiteral("Defaults - %1").arg(i + 1));
+            vlk::ui::widenForCaption(form.dialog);
+            form.dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form.dialog));
+            const QTabBar* bar = form.tabs->tabBar();
+            const QRect room = screenRoom();
+            QVERIFY(form.dialog.frameGeometry().width() <= room.width());
+            if (count == 5) {
+                for (int i = 0; i < count; ++i)
+                    QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(QString::number(i)));
+            } else {
+                QVERIFY(form.dialog.frameGeometry().width() >= room.width() - 16);
+            }
+        }
     }
 
     // A form taller than the screen opens within it: the tab's page scrolls,
