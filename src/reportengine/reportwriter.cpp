@@ -110,6 +110,7 @@ struct ReportWriter::Impl {
         std::vector<Prepared> controls;
         double width = 0;
         bool grows = false;   // a control of it wraps
+        bool rulesOnly = true;   // nothing but lines (a table's closing rule), or nothing at all
     };
     struct Total {
         int resetGroup = -1;   // started again with this group; -1: the whole report
@@ -205,6 +206,7 @@ struct ReportWriter::Impl {
             if (c.kind == ControlKind::Field && b.kind == BandKind::GroupFooter) p.fromLastRow = true;
             if (c.kind == ControlKind::Text) p.fixedLine = oneLine(c.text);
             pb.grows = pb.grows || c.grows;
+            pb.rulesOnly = pb.rulesOnly && c.kind == ControlKind::Line;
             if (c.kind == ControlKind::Count || c.kind == ControlKind::Sum) {
                 Total t;
                 t.resetGroup = b.kind == BandKind::GroupFooter || b.kind == BandKind::GroupHeader ? b.group : -1;
@@ -416,6 +418,23 @@ struct ReportWriter::Impl {
             height = std::max(height, p.control->y + static_cast<double>(wrapped[i].size()) * p.lineHeight);
         }
         if (!pageOpen) openPage();
+        // A band of rules alone closes the rows above it: with too little
+        // room left it is drawn in that room, its lines no lower than the
+        // body's foot, and fills the page, rather than opening a page that
+        // would hold nothing but it (a spacer with nothing to draw, likewise).
+        if (pb.rulesOnly && cursor > 0 && cursor + height > layout.body.height + 1e-6) {
+            const double foot = layout.body.y + layout.body.height;
+            auto& items = doc.pages.back().items;
+            for (const Prepared& p : pb.controls) {
+                const Control& c = *p.control;
+                if (!hiddenSets.empty() && hidden(c)) continue;
+                const double top = layout.body.y + cursor;
+                items.emplace_back(LineItem{layout.body.x + c.x, std::min(top + c.y, foot), layout.body.x + c.x2,
+                                            std::min(top + c.y2, foot)});
+            }
+            cursor = layout.body.height;
+            return;
+        }
         // A band taller than the whole body is placed on a page of its own
         // rather than moved on for ever.
         if (cursor > 0 && cursor + height > layout.body.height + 1e-6) {

@@ -4,10 +4,11 @@
 // footers and headers that the row's break values call for, then the detail
 // bands. A hand-driven report prints named bands with print() and ends pages
 // itself with endPage(). Either way a band that does not fit the body's room
-// left goes to the next page, the page header (with the values of the row
-// that opens the page) and the page footer are printed on every page, and
-// finish() closes the open groups, prints the closing footer once and hands
-// back the document.
+// left goes to the next page, but for a band of lines alone (a table's
+// closing rule): it stays with the rows it closes, drawn in the room left.
+// The page header (with the values of the row that opens the page) and the
+// page footer are printed on every page, and finish() closes the open
+// groups, prints the closing footer once and hands back the document.
 #pragma once
 
 #include <cstdint>

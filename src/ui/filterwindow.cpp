@@ -258,9 +258,13 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
     case FilterCellKind::Tick:
     case FilterCellKind::CheckBox: {
         auto* box = new QCheckBox(cell.text, parent);
+        // A condition's tick clicked checks the entry it took the focus from
+        // after its hook, as it was typed: the entries the tick closes (the
+        // range it switches off) are not checked at all.
+        if (cell.kind == FilterCellKind::Tick) checksAsItClicks(box);
         if (cell.clicked)
             connect(box, &QCheckBox::clicked, this, [this, &cell](bool on) {
-                if (!closed_) procedure().guard([&] { cell.clicked(*this, on); });
+                if (!closed_) procedure().guard([&] { keepingTyped(cell, [&] { cell.clicked(*this, on); }); });
             });
         if (cell.toggled)
             connect(box, &QCheckBox::toggled, this, [this, &cell](bool on) {

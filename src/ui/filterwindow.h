@@ -28,7 +28,10 @@
 //   default one unless the definition makes it so. A press of the mouse on
 //   one of those buttons leaves the entry's check to the button's click, so
 //   that a click checks each entry once, as its key does (without a click,
-//   the entry is checked as the button is let go);
+//   the entry is checked as the button is let go). A condition's tick
+//   clicked with the mouse checks the entry it took the focus from once its
+//   hook has run, as a button that checks nothing keeps what was typed: an
+//   entry its hook closed (the range it switched off) is not checked;
 // - a box's button that checks nothing and an option group's choice leave
 //   every entry typed in since its check as it was typed, whatever their
 //   hooks show, but the entries the cell names as those it sets

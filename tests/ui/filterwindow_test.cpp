@@ -510,6 +510,53 @@ private slots:
         QVERIFY(frame.closeChildren());
     }
 
+    // A tick clicked while an entry holds what its check refuses: the tick
+    // acts first, the entry keeping what was typed whatever the hook shows,
+    // and the entry is then checked, unless the tick closed it (the range it
+    // switches off), so that a refused value never keeps its filter from
+    // being switched off.
+    void aTickThatClosesARefusedEntryDoesNotCheckIt()
+    {
+        enum : int { Lambed = 60 };
+        Window t([](FilterDefinition& def) {
+            def.boxes[0].lines.push_back({FilterCell::tick(Lambed, QStringLiteral(" Lambed")).onClick(
+                [](FilterWindow& w, bool) {
+                    w.setText(Code, QStringLiteral("DOR"));   // a redisplay of what the editor holds
+                })});
+        });
+        FilterWindow& w = *t.w;
+        const auto click = [&w](int tick) {
+            QTest::mouseClick(w.tick(tick), Qt::LeftButton, {}, QPoint(6, w.tick(tick)->height() / 2));
+            QCoreApplication::processEvents();
+        };
+        click(Breed);
+        QTRY_VERIFY(w.entry(Code)->hasFocus());
+        QTest::keyClicks(w.entry(Code), QStringLiteral("zz"));
+        QTest::mouseClick(w.entry(From), Qt::LeftButton);
+        QCOMPARE(t.said(), std::vector<std::string>{"leave code zz"});
+        QVERIFY(w.entry(Code)->hasFocus());
+
+        // Switched off, again and again: nothing more is checked or told.
+        for (int time = 0; time < 3; ++time) {
+            click(Breed);
+            QCOMPARE(w.ticked(Breed), time == 1);
+            QCOMPARE(w.entry(Code)->isReadOnly(), time != 1);
+            QCoreApplication::processEvents();
+            QCOMPARE(t.said(), std::vector<std::string>{"leave code zz"});
+            QCOMPARE(t.editor.port.messages().size(), std::size_t{1});
+        }
+
+        // A tick that leaves the entry open checks it after its hook, as typed.
+        click(Breed);
+        QTRY_VERIFY(w.entry(Code)->hasFocus());
+        click(Lambed);
+        QVERIFY(w.ticked(Lambed));
+        QTRY_COMPARE(t.said(), (std::vector<std::string>{"leave code zz", "leave code zz"}));
+        QCOMPARE(t.editor.port.messages().size(), std::size_t{2});
+        QCOMPARE(w.text(Code), QStringLiteral("zz"));
+        QVERIFY(w.entry(Code)->hasFocus());
+    }
+
     void anEntryIsCheckedWhenLeftButNotForCancel()
     {
         Window t;

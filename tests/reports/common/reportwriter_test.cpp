@@ -401,6 +401,47 @@ TEST(ReportWriter, BandsPrintByTheirNamesWhateverTextHoldsThem)
     EXPECT_EQ(writer.rowsPrinted(), 12u);
 }
 
+// A table's closing rule stays on the page of the table's last row: where
+// the room left is too little for its band, it is drawn in that room (at
+// the body's foot at the lowest) and the page is full, so that the page the
+// loop ends next is the last, with no page holding the rule alone. An empty
+// spacer band there takes no page either.
+TEST(ReportWriter, AClosingRuleStaysWithTheRowsItCloses)
+{
+    struct Case {
+        double filled;   // mm of the body taken before the rule
+        double ruleAt;   // where the rule is drawn on the first page
+    };
+    for (const Case& c : {Case{200, 231}, Case{237, 268}, Case{238.5, 269.5}, Case{239.5, 270}, Case{240, 270}}) {
+        SCOPED_TRACE(c.filled);
+        ReportLayout l = ReportLayout::a4("Closing");
+        l.bands = {
+            {BandKind::Detail, c.filled, {text(1, 0, "table")}, -1, "table"},
+            {BandKind::Detail, 3, {line(0, 1, 185, 1)}, -1, "rule"},
+            {BandKind::Detail, 4, {}, -1, "space"},
+            {BandKind::Detail, 5, {text(1, 0, "next")}, -1, "next"},
+        };
+        ReportWriter writer(l, standardTextMeasure(), {}, kToday);
+        writer.print("table");
+        writer.print("rule");
+        writer.print("space");
+        writer.endPage();
+        writer.print("next");
+        const PageDocument doc = writer.finish();
+        ASSERT_EQ(doc.pageCount(), 2u);
+        ASSERT_EQ(test::lineCount(doc.pages[0]), 1u);
+        for (const auto& item : doc.pages[0].items)
+            if (const auto* rule = std::get_if<LineItem>(&item)) {
+                EXPECT_DOUBLE_EQ(rule->y1, c.ruleAt);
+                EXPECT_DOUBLE_EQ(rule->y2, c.ruleAt);
+                EXPECT_DOUBLE_EQ(rule->x1, 10.0);
+                EXPECT_DOUBLE_EQ(rule->x2, 195.0);
+            }
+        EXPECT_EQ(test::lineCount(doc.pages[1]), 0u);
+        EXPECT_DOUBLE_EQ(findText(doc.pages[1], "next")->y, 30.0);
+    }
+}
+
 TEST(ReportWriter, PagePicturesAndAnEmptyRun)
 {
     ReportLayout layout = ReportLayout::a4("Hand");
