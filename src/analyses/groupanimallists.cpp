@@ -61,15 +61,10 @@ std::string cut5(std::string text)
     return text;
 }
 
-// Months with one decimal and "m"; from 100 months on the five places the
-// lists give an age hold whole months with their "m" ("100m"), rather than
-// "100.3" without it.
+// Months with one decimal and "m" in the five places the lists give an age.
 std::string monthsText(Date birth, Date today)
 {
-    const std::string months(clip(common::CALCANIMALSAGE(0, birth, today, 1)));
-    if (months.empty()) return {};
-    if (months.size() + 1 <= 5) return months + "m";
-    return cut5(std::string(clip(common::CALCANIMALSAGE(0, birth, today, 0))) + "m");
+    return common::monthsAgeText(birth, today, 1, 5);
 }
 
 // A group's, a feeding group's or a where-is code's code, description (the

@@ -17,11 +17,7 @@ std::string animalAgeText(DataContext& ctx, const ADAMD::Record& animal, Date to
                           std::uint8_t monthDecimals, std::string_view procedure, std::uint16_t step)
 {
     if (animal.LACTNUMB > 0) return common::CALCANIMALSAGE(1, animal.BRTDATE, today);
-    // The rows hold five characters: an age of 100 months or more shows its
-    // whole months, so that the "m" stays.
-    std::string months = common::CALCANIMALSAGE(0, animal.BRTDATE, today, monthDecimals);
-    if (months.size() > kAgeTextChars - 1) months = common::CALCANIMALSAGE(0, animal.BRTDATE, today, 0);
-    months += "m";
+    const std::string months = common::monthsAgeText(animal.BRTDATE, today, monthDecimals, kAgeTextChars);
     if (animal.GENDER == ewes) return months;
     auto params = ctx.access<HDHBRB99>();
     params->clear();

@@ -293,6 +293,7 @@ struct MemoField {
     // Empty: the definition's memo tab.
     QString tab{};
     bool history = false;             // the history key restores the last written text
+    int lines = 2;                    // the lines its box under a list shows whole, two at the least
 };
 
 // The page of a list's sheet of memos to show for its highlighted record (its

@@ -759,7 +759,8 @@ void addressBlock(BrowseMember& def, const AddressFields& fields, QString remark
          historyField(fields.email, QStringLiteral("E-Mail Address .:"), QStringLiteral("Electronic mail address"))});
     def.form.memoTab = QStringLiteral("Address && Remarks");
     def.form.memos = {
-        MemoField{fields.postal, QStringLiteral("Postal Address .:"), QStringLiteral("Postal Address"), {}, memoHistory},
+        // An address of a post box or a farm, a district, a province and its code shows whole.
+        MemoField{fields.postal, QStringLiteral("Postal Address .:"), QStringLiteral("Postal Address"), {}, memoHistory, 5},
         remarksMemo(fields.remarks, std::move(remarksTip), memoHistory)};
     def.memos = def.form.memos;
     if (!listRemarksTip.isEmpty()) def.memos[1].tip = std::move(listRemarksTip);

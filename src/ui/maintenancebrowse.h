@@ -462,7 +462,8 @@ struct AddressFields {
 // The address block of a record: its telephone, cell and fax numbers and
 // e-mail address after the form's fields, each with its history; the postal
 // address and remarks on the form's "Address && Remarks" tab and under the
-// browse's list (there with `listRemarksTip`, when given, as the remarks' tip).
+// browse's list (there with `listRemarksTip`, when given, as the remarks' tip;
+// the address in five lines).
 void addressBlock(BrowseMember& def, const AddressFields& fields, QString remarksTip, bool memoHistory,
                   QString listRemarksTip = {});
 

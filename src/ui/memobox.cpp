@@ -1,6 +1,7 @@
 #include "ui/memobox.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetricsF>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "runtime/datacontext.h"
@@ -67,11 +69,13 @@ MemoBoxes::MemoBoxes(DataContext& ctx, const TableDecl& table, std::vector<MemoF
         box->setToolTip(memo.tip);
         // The focus stays on the list.
         box->setFocusPolicy(Qt::NoFocus);
-        // Two lines at the least, however little room the window has.
-        const int twoLines = 2 * box->fontMetrics().lineSpacing() + 2 * box->frameWidth() +
-                             2 * static_cast<int>(box->document()->documentMargin());
-        box->setMaximumHeight(std::max(list.dluY(40), twoLines));
-        box->setMinimumHeight(twoLines);
+        // The memo's lines (two at the least), however little room the window has.
+        const int shown =
+            static_cast<int>(std::ceil(std::max(2, memo.lines) * QFontMetricsF(box->font()).lineSpacing() +
+                                       2 * box->document()->documentMargin())) +
+            2 * box->frameWidth() + 1;
+        box->setMaximumHeight(std::max(list.dluY(40), shown));
+        box->setMinimumHeight(shown);
         if (across && into == form)
             across->addWidget(box);
         else

@@ -72,7 +72,8 @@ TEST_F(PostedMassAnalysis, OneDayPastPubertyShowsYearsAndMonthsAndThePrintEmptie
 }
 
 // A maiden's age in months keeps its "m" in the row's five characters: one
-// place below 100 months, whole months from there.
+// place below 100 months, whole months from there; without a birth date the
+// row has no age.
 TEST_F(PostedMassAnalysis, AMaidensAgeInMonthsKeepsItsMark)
 {
     post(kMaiden, "EWE-11");
@@ -80,6 +81,7 @@ TEST_F(PostedMassAnalysis, AMaidensAgeInMonthsKeepsItsMark)
         {Date::fromYmd(2018, 1, 1), "99.0m"},
         {Date::fromYmd(2016, 7, 17), "116m"},
         {Date::fromYmd(2016, 1, 1), "123m"},
+        {Date(), ""},   // no birth date, no age: never a lone "m"
     };
     for (const auto& [born, shown] : cases) {
         animal(kMaiden, [born = born](dict::ADAMD::Record& r) { r.BRTDATE = born; });

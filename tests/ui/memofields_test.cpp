@@ -21,7 +21,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
@@ -52,6 +54,18 @@ FormDefinition companies()
     def.memos = {{GUSAG::PosAddr, QStringLiteral("Postal Address .:"), QStringLiteral("Postal Address"), {}, true},
                  {GUSAG::Remarks, QStringLiteral("Remarks .:"), QStringLiteral("Any remarks"), {}, false}};
     def.memoTab = QStringLiteral("Address && Remarks");
+    return def;
+}
+
+// The agents' list over `def`'s form and memos.
+BrowseMember agentList(BrowseMember def)
+{
+    def.table = &GUSER03A::decl();
+    def.procedure = "BrwSemenSupplierAgent";
+    def.caption = QStringLiteral("Browse Semen Supplier/Agent Records");
+    def.format = "35L(2)|M~Agent~@s6@120L(2)|M~Company Name~@s45@";
+    def.queue = {GUSAG::SEMAGENT, GUSAG::COMPNAME, GUSAG::AGTNUMB};
+    def.orders = {BrowseOrder{QStringLiteral("Semen Agent"), GUSAG::SEMAGENTK}};
     return def;
 }
 
@@ -226,6 +240,23 @@ private slots:
         pressHistoryKey(form.memoEditor(GUSAG::PosAddr));
         QVERIFY(form.memoEditor(GUSAG::PosAddr)->toPlainText().isEmpty());
         form.cancelButton()->click();
+
+        // Under the list an address of five lines shows whole, the remarks in two lines at the least.
+        auto t = ctx().access<GUSER03A>();
+        t->clear();
+        t.rec().SEMAGENT = "D1";
+        QCOMPARE(t->fetch(GUSAG::SEMAGENTK), 0);
+        t.rec().PosAddr = "PO Box 1\nRietfontein\nBeaufort-Wes\nWes-Kaap\n6970";
+        QCOMPARE(t->update(), 0);
+        MaintenanceBrowse browse(ctx(), agentList(def), nullptr, {});
+        browse.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browse));
+        QPlainTextEdit* address = browse.memoBox(GUSAG::PosAddr);
+        QVERIFY(address);
+        QCOMPARE(address->document()->blockCount(), 5);
+        QVERIFY(address->minimumHeight() >= 5 * address->fontMetrics().lineSpacing());
+        QTRY_COMPARE(address->verticalScrollBar()->maximum(), 0);
+        QVERIFY(browse.memoBox(GUSAG::Remarks)->minimumHeight() >= 2 * address->fontMetrics().lineSpacing());
     }
 
     // A memo naming a tab goes there, beside the fields that name it.
@@ -289,13 +320,7 @@ private slots:
             t.rec().Remarks = remarks;
             QCOMPARE(t->insert(), 0);
         }
-        BrowseMember def;
-        def.table = &GUSER03A::decl();
-        def.procedure = "BrwSemenSupplierAgent";
-        def.caption = QStringLiteral("Browse Semen Supplier/Agent Records");
-        def.format = "35L(2)|M~Agent~@s6@120L(2)|M~Company Name~@s45@";
-        def.queue = {GUSAG::SEMAGENT, GUSAG::COMPNAME, GUSAG::AGTNUMB};
-        def.orders = {BrowseOrder{QStringLiteral("Semen Agent"), GUSAG::SEMAGENTK}};
+        BrowseMember def = agentList({});
         def.form = companies();
         def.memos = {{GUSAG::Remarks, QStringLiteral("Remarks .:"), QStringLiteral("Any remarks")}};
         MaintenanceBrowse browse(ctx(), def, nullptr, {});
@@ -341,13 +366,7 @@ private slots:
             t.rec().PosAddr = std::string("Address of ") + code;
             QCOMPARE(t->insert(), 0);
         }
-        BrowseMember def;
-        def.table = &GUSER03A::decl();
-        def.procedure = "BrwSemenSupplierAgent";
-        def.caption = QStringLiteral("Browse Semen Supplier/Agent Records");
-        def.format = "35L(2)|M~Agent~@s6@120L(2)|M~Company Name~@s45@";
-        def.queue = {GUSAG::SEMAGENT, GUSAG::COMPNAME, GUSAG::AGTNUMB};
-        def.orders = {BrowseOrder{QStringLiteral("Semen Agent"), GUSAG::SEMAGENTK}};
+        BrowseMember def = agentList({});
         def.form = companies();
         def.updates = false;
         def.memos = {{GUSAG::Remarks, QStringLiteral("Remarks .:"), QString(), QStringLiteral("Remarks")},

@@ -61,6 +61,14 @@ std::string CALCANIMALSAGE(std::uint8_t yearsAndMonths, Date birth, Date asOf, s
     return monthsText(asOf - birth, decimals);
 }
 
+std::string monthsAgeText(Date birth, Date asOf, std::uint8_t decimals, std::size_t width)
+{
+    std::string months = CALCANIMALSAGE(0, birth, asOf, decimals);
+    if (months.empty()) return {};
+    if (months.size() + 1 > width) months = CALCANIMALSAGE(0, birth, asOf, 0);
+    return assignString(months + "m", width);
+}
+
 std::string CONVERTDATES_CCYYMM(std::uint8_t yearsAndMonths, std::uint32_t days)
 {
     if (yearsAndMonths == 0) return monthsText(days, 0);

@@ -1,6 +1,8 @@
 #include "common/ui/flocklookups.h"
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 
 #include "common/ui/lookupcall.h"
 #include "dictionary/generated/GDATA01A.h"
@@ -13,6 +15,9 @@
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA07A.h"
 #include "dictionary/globals.h"
+#include "ui/browseview.h"
+#include "ui/lookupwindow.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::common {
 
@@ -50,6 +55,15 @@ LookupDefinition SelFlock()
     def.dress = [](ui::LookupWindow& w, DataContext&) {
         w.selectButton()->setToolTip(QStringLiteral("Select the Highlighted Flock/Breeder record"));
         w.selectButton()->setStatusTip(w.selectButton()->toolTip());
+        // The flocks and their breeds stand side by side, each as wide as its
+        // columns at their full widths (a flock's name of its whole forty
+        // characters); the last column then stretches as the window does.
+        for (QTableView* list : {w.browse().table(), w.detail() ? w.detail()->table() : nullptr}) {
+            if (!list) continue;
+            list->horizontalHeader()->setStretchLastSection(false);
+            ui::showColumnsWhole(*list);
+            list->horizontalHeader()->setStretchLastSection(true);
+        }
     };
     return def;
 }

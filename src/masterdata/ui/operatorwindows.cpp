@@ -4,9 +4,11 @@
 #include "masterdata/ui/operatorwindows.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include <string>
 
@@ -28,6 +30,7 @@
 #include "ui/listpane.h"
 #include "ui/procedureregistry.h"
 #include "ui/ticklist.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::masterdata {
 
@@ -287,7 +290,17 @@ ui::BrowseMember BrwFlockOperators(AccessControl* access)
     def.form = operatorForm();
     def.memos = def.form.memos;
     def.following = {responsibilityList()};
-    def.dress = [access](ui::MaintenanceBrowse& browse) { dressBatchButton(browse, access); };
+    def.dress = [access](ui::MaintenanceBrowse& browse) {
+        dressBatchButton(browse, access);
+        // The list of responsibilities is as wide as its code and its
+        // description at their full widths, so that a description of its
+        // whole 68 characters shows under the operators without scrolling
+        // sideways; the description then stretches as the window does.
+        QTableView& duties = *browse.following(0).browse().table();
+        duties.horizontalHeader()->setStretchLastSection(false);
+        ui::showColumnsWhole(duties);
+        duties.horizontalHeader()->setStretchLastSection(true);
+    };
     return def;
 }
 

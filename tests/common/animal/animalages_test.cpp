@@ -54,6 +54,32 @@ TEST(AnimalAges, AgeOnADate)
     }
 }
 
+// A list's five places keep the "m": whole months once the decimal would
+// push it out, and nothing at all without an age.
+TEST(AnimalAges, MonthsInAListColumnKeepTheirMark)
+{
+    const Date today = d(2026, 4, 1);
+    const struct {
+        std::int32_t days;
+        std::uint8_t decimals;
+        std::size_t width;
+        std::string expected;
+    } cases[] = {
+        {228, 1, 5, "7.5m"},
+        {3013, 1, 5, "99.0m"},
+        {3044, 1, 5, "100m"},
+        {3053, 1, 5, "100m"},
+        {3053, 0, 5, "100m"},
+        {3053, 1, 6, "100.3m"},
+        {3044, 2, 6, "100m"},
+        {30440, 1, 5, "1000m"},
+        {-1, 1, 5, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(monthsAgeText(today.addDays(-c.days), today, c.decimals, c.width), c.expected) << c.days;
+    EXPECT_EQ(monthsAgeText(Date(), today, 1), "");
+}
+
 TEST(AnimalAges, AgeOfADayCount)
 {
     const struct {

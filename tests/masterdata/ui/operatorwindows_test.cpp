@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <cstdlib>
@@ -610,6 +611,32 @@ private slots:
 
     // The browses' own entries: a refused button is hidden (the readers'
     // also disabled) and its work is not done either.
+    // The operators and their responsibilities open showing their columns
+    // whole: a responsibility's description needs no sideways scrolling.
+    void theListsShowTheirColumnsWhole()
+    {
+        auto o = ctx().access<GUSER06A>();
+        o->clear();
+        o.rec().HOPRNUMB = 1;
+        o.rec().HOPRIDEN = "JS";
+        o.rec().HOPRNAME = "John Smith";
+        QCOMPARE(o->insert(), 0);
+        auto r = ctx().access<GUSER06B>();
+        for (const char* code : {"005", "006"}) {
+            r->clear();
+            r.rec().HOPRNUMB = 1;
+            r.rec().RESPCODE = responsibility(code);
+            QCOMPARE(r->insert(), 0);
+        }
+        auto browse = open("BrwFlockOperators");
+        QVERIFY(browse);
+        browse->show();
+        QVERIFY(QTest::qWaitForWindowExposed(browse.get()));
+        QCOMPARE(browse->following(0).browse().model().rowCount(), 2);
+        QTRY_COMPARE(browse->browse().table()->horizontalScrollBar()->maximum(), 0);
+        QTRY_COMPARE(browse->following(0).browse().table()->horizontalScrollBar()->maximum(), 0);
+    }
+
     void refusedButtonsAreHiddenAndDoNothing()
     {
         auto access = test::ownerAndClerk(ctx().db());
