@@ -58,14 +58,14 @@ FormMember feedingPartnerMember(FeedingPartner side)
                                               GUSUPZ::SUPNUMBK, GUSUP::SUPNUMB, "Unable to read GUSER15AZ Table");
         m.references = feedingPartnerSearches(side);
         m.rights = standardRights("BrwFeedingMaterialSuppliers");
-        m.recordCheck = blankCodeRefused(GUSER15A::decl(), GUSUP::SUPCODE, "Feeding Material Supplier Code");
+        m.recordCheck = blankCodeRefused(GUSER15A::decl(), GUSUP::SUPCODE, "The Feeding Material Supplier Code cannot be blank");
         return withDataSetQuestion(std::move(m), side);
     }
     FormMember m = common::numberedMember(GUSER15B::decl(), "UpdFeedingMaterialBuyers", GUSER15BZ::decl(),
                                           GUFMBZ::BUYNUMBK, GUFMB::BUYNUMB, "Unable to read GUSER15BZ Table");
     m.references = feedingPartnerSearches(side);
     m.rights = standardRights("BrwFeedingMaterialBuyers");
-    m.recordCheck = blankCodeRefused(GUSER15B::decl(), GUFMB::BUYCODE, "Feeding Material Buyer Code");
+    m.recordCheck = blankCodeRefused(GUSER15B::decl(), GUFMB::BUYCODE, "The Feeding Material Buyer Code cannot be blank");
     return withDataSetQuestion(std::move(m), side);
 }
 

@@ -9,7 +9,6 @@
 #include "dictionary/generated/GUSER04A.h"
 #include "dictionary/generated/GUSER05A.h"
 #include "runtime/fixedstring.h"
-#include "runtime/recordio.h"
 
 namespace vlk::masterdata {
 
@@ -20,16 +19,6 @@ std::string severalDataSetsQuestion(std::string_view thing)
     return "Did you make sure that the " + std::string(thing) +
            " is NOT\rReferenced in one of the other Data Sets...?\r\rAre you sure you want to delete the "
            "highlighted record?";
-}
-
-RecordCheck blankCodeRefused(const TableDecl& table, FieldId code, std::string_view thing)
-{
-    return [&table, code, warning = "The " + std::string(thing) + " cannot be blank"](
-               DataContext&, void* record) -> std::optional<RecordRefusal> {
-        const std::string* text = fieldText(table, record, code.index);
-        if (text && !clip(*text).empty()) return std::nullopt;
-        return RecordRefusal{code, warning};
-    };
 }
 
 namespace {
@@ -55,7 +44,7 @@ FormMember sellerMember()
     m.severalDataSetsQuestion = severalDataSetsQuestion("Seller");
     m.secondDeleteQuestion = std::string(SellerSecondDeleteQuestion);
     m.rights = standardRights("BrwSellerInformation");
-    m.recordCheck = blankCodeRefused(GUSER05A::decl(), GUSEL::SELLERCODE, "Seller Code");
+    m.recordCheck = blankCodeRefused(GUSER05A::decl(), GUSEL::SELLERCODE, "The Seller Code cannot be blank");
     return m;
 }
 
@@ -67,7 +56,7 @@ FormMember buyerMember()
     m.dataSetTable = &GDATA00A::decl();
     m.severalDataSetsQuestion = severalDataSetsQuestion("Buyer");
     m.rights = standardRights("BrwBuyerInformation");
-    m.recordCheck = blankCodeRefused(GUSER04A::decl(), GUBUY::BUYERCODE, "Buyer Code");
+    m.recordCheck = blankCodeRefused(GUSER04A::decl(), GUBUY::BUYERCODE, "The Buyer Code cannot be blank");
     return m;
 }
 

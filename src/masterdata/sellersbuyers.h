@@ -20,11 +20,6 @@ namespace vlk::masterdata {
 // Data Sets...?" and the short question after it.
 std::string severalDataSetsQuestion(std::string_view thing);
 
-// The check of a partner or code whose code field `code` is chosen by: left
-// blank, the record is refused with "The <thing> cannot be blank".
-using RecordCheck = decltype(FormMember::recordCheck);
-RecordCheck blankCodeRefused(const TableDecl& table, FieldId code, std::string_view thing);
-
 // The question the sellers' delete asks after "Confirm Delete...".
 inline constexpr std::string_view SellerSecondDeleteQuestion =
     "Are you sure you want to delete the highlighted record?";

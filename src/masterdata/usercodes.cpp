@@ -163,7 +163,7 @@ FormMember userCodeMember()
     m.dataSetTable = &GDATA00A::decl();
     m.severalDataSetsQuestion = severalDataSetsQuestion("User Code");
     m.rights = standardRights("BrwUserCodes");
-    m.recordCheck = blankCodeRefused(GUSER01A::decl(), GUUCD::USERCODE, "User Code");
+    m.recordCheck = blankCodeRefused(GUSER01A::decl(), GUUCD::USERCODE, "The User Code cannot be blank");
     m.insert = [](DataContext& ctx, void* record) { return writeStoredCode(ctx, record, nullptr); };
     m.change = [](DataContext& ctx, void* record, void* asRead) { return writeStoredCode(ctx, record, asRead); };
     m.referencedBy = [](DataContext& ctx, const void* record) {

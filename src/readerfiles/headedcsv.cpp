@@ -41,7 +41,6 @@ bool HeadedCsvFile::open(const std::filesystem::path& path)
 {
     openError_.clear();
     path_ = path;
-    records_ = 0;
     if (!reader_.open(path)) {
         openError_ = reader_.error();
         return false;
@@ -54,7 +53,6 @@ void HeadedCsvFile::setData(std::string_view bytes)
     openError_.clear();
     path_.clear();
     data_ = bytes;
-    records_ = 0;
     reader_.setData(bytes);
 }
 
@@ -87,32 +85,28 @@ bool HeadedCsvFile::has(std::string_view heading) const
     return std::ranges::any_of(map_, [&](const auto& m) { return m.first == heading; });
 }
 
-bool HeadedCsvFile::readRestThrough()
+bool HeadedCsvFile::readsThrough()
 {
     if (!openError_.empty()) return false;
-    const std::size_t at = records_;
-    const auto fields = fields_;
-    std::vector<std::string> rest;
-    while (reader_.next(rest)) {
-    }
-    if (reader_.failed()) return false;
+    // A reader of its own, so that this one stays where it stands.
+    CsvReader check;
     if (path_.empty()) {
-        reader_.setData(data_);
-    } else if (!reader_.open(path_)) {
+        check.setData(data_);
+    } else if (!check.open(path_)) {
+        openError_ = check.error();
         return false;
     }
-    for (records_ = 0; records_ < at;) {
-        if (!reader_.next(rest)) return false;
-        ++records_;
+    std::vector<std::string> fields;
+    while (check.next(fields)) {
     }
-    fields_ = fields;
-    return true;
+    if (!check.failed()) return true;
+    openError_ = check.error();
+    return false;
 }
 
 bool HeadedCsvFile::next()
 {
     if (!openError_.empty() || !reader_.next(fields_)) return false;
-    ++records_;
     if (search_.columns > 0 && fields_.size() > search_.columns) fields_.resize(search_.columns);
     if (search_.fieldChars > 0)
         for (std::string& f : fields_) f = std::string(utf8Prefix(f, search_.fieldChars));

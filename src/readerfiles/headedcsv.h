@@ -49,10 +49,10 @@ public:
     // The next data record; false at the end or at a line the CSV reader
     // cannot read (failed(), error()).
     bool next();
-    // Reads the rest of the file through and starts again where it stood, so
+    // Reads the whole file through, leaving the records where they stand, so
     // that an import refuses a file it cannot read to its end before it
     // changes anything: false, with error(), at a record that cannot be read.
-    bool readRestThrough();
+    bool readsThrough();
     // The value under a heading; empty when the file has no such column.
     std::string value(std::string_view heading, std::size_t width) const;
     // The value of a column counted from 0, as value() takes it.
@@ -67,7 +67,6 @@ private:
     CsvReader reader_;
     std::filesystem::path path_;
     std::string data_;          // the bytes set instead of a file
-    std::size_t records_ = 0;   // read since the file was opened
     HeadingSearch search_;
     std::vector<std::pair<std::string, std::size_t>> map_;
     std::vector<std::string> fields_;

@@ -120,7 +120,7 @@ ReaderTagImport importReaderTags(DataContext& ctx, const std::filesystem::path& 
     result.headingsFound = true;
     // The whole file is read through first: one that cannot be read to its
     // end changes no tag, with either option.
-    if (!f.readRestThrough()) {
+    if (!f.readsThrough()) {
         result.fileError = unreadableFileText(f.error());
         return result;
     }

@@ -276,7 +276,7 @@ ScaleImport importScaleMasses(DataContext& ctx, Scale scale, const std::filesyst
     result.headerFound = true;
     // A file that cannot be read to its end leaves the masses of the last
     // import as they stand.
-    if (!f.readRestThrough()) {
+    if (!f.readsThrough()) {
         result.fileError = unreadableFileText(f.error());
         return result;
     }

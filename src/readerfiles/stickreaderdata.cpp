@@ -292,7 +292,7 @@ StickReaderImport importStickReaderData(DataContext& ctx, const std::filesystem:
     }
     result.headingsFound = true;
     // A file that cannot be read to its end imports no reading at all.
-    if (!f.readRestThrough()) {
+    if (!f.readsThrough()) {
         result.fileError = unreadableFileText(f.error());
         return result;
     }

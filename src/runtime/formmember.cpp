@@ -215,6 +215,17 @@ bool listKeysAllowed(bool levelTest, int currentLevel)
     return !levelTest || currentLevel == AccessControl::kSupervisorLevel;
 }
 
+std::function<std::optional<RecordRefusal>(DataContext&, void* record)> blankCodeRefused(const TableDecl& table,
+                                                                                         FieldId code,
+                                                                                         std::string warning)
+{
+    return [&table, code, warning = std::move(warning)](DataContext&, void* record) -> std::optional<RecordRefusal> {
+        const std::string* text = fieldText(table, record, code.index);
+        if (text && !clip(*text).empty()) return std::nullopt;
+        return RecordRefusal{code, warning};
+    };
+}
+
 std::optional<std::int64_t> nextNumber(DataContext& ctx, const FormMember& member)
 {
     TableManager& alias = ctx.manager(*member.numberAlias);

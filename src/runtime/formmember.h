@@ -269,6 +269,13 @@ bool openAllowed(DataContext& ctx, const WindowRights& rights);
 inline constexpr std::string_view ShortDeleteQuestion = "Are you sure you want to delete the highlighted record?";
 inline constexpr std::string_view ConfirmDeleteCaption = "Confirm Delete...";
 
+// A record check that refuses the record while its text field `code` is
+// blank, with `warning` at that field: a record a code names is never saved
+// without one.
+std::function<std::optional<RecordRefusal>(DataContext&, void* record)> blankCodeRefused(const TableDecl& table,
+                                                                                         FieldId code,
+                                                                                         std::string warning);
+
 // The highest stored number + 1, 1 for an empty table; nullopt (the failure
 // reported through the context's error manager) when the table cannot be read.
 std::optional<std::int64_t> nextNumber(DataContext& ctx, const FormMember& member);

@@ -47,10 +47,7 @@ FormMember breedingGroupMember()
                                           HDBGTZ::GROUPNUMBK, HDBGT::GROUPNUMB, "Unable to Read Last Record");
     m.rights = breedingGroupRights();
     m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
-    m.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
-        if (!clip(static_cast<const HDBGT::Record*>(record)->GROUPCODE).empty()) return std::nullopt;
-        return RecordRefusal{HDBGT::GROUPCODE, std::string(GroupCodeBlankText)};
-    };
+    m.recordCheck = blankCodeRefused(HDATA04A::decl(), HDBGT::GROUPCODE, std::string(GroupCodeBlankText));
     return m;
 }
 
@@ -59,10 +56,7 @@ FormMember subBreedingGroupMember()
     FormMember m = common::numberedMember(HDATA04B::decl(), std::string(SubBreedingGroupProcedure), ZHDATA04B::decl(),
                                           HDSBGZ::SUBGRPNUMK, HDSBG::SUBGRPNUM, "Unable to Read Last Record");
     m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
-    m.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
-        if (!clip(static_cast<const HDSBG::Record*>(record)->SUBGRPCDE).empty()) return std::nullopt;
-        return RecordRefusal{HDSBG::SUBGRPCDE, std::string(SubGroupCodeBlankText)};
-    };
+    m.recordCheck = blankCodeRefused(HDATA04B::decl(), HDSBG::SUBGRPCDE, std::string(SubGroupCodeBlankText));
     return m;
 }
 

@@ -32,10 +32,7 @@ FormMember feedMaterialMember()
     FormMember m = common::numberedMember(GUSER16A::decl(), std::string(FeedMaterialProcedure), GUSER16AZ::decl(),
                                           GUFMIZ::MATNUMBK, GUFMI::MATNUMB, "Unable to Read Last Record");
     m.rights = feedingMaterialRights();
-    m.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
-        if (!clip(static_cast<const GUFMI::Record*>(record)->MATCODE).empty()) return std::nullopt;
-        return RecordRefusal{GUFMI::MATCODE, std::string(MaterialCodeBlankWarning)};
-    };
+    m.recordCheck = blankCodeRefused(GUSER16A::decl(), GUFMI::MATCODE, std::string(MaterialCodeBlankWarning));
     return m;
 }
 

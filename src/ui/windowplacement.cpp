@@ -377,6 +377,15 @@ void showColumnsWhole(QTableView& table)
     table.setMinimumWidth(std::max(wanted, table.minimumWidth()));
 }
 
+void showColumnsWholeAtTheirWidths(QTableView& table)
+{
+    QHeaderView& header = *table.horizontalHeader();
+    const bool stretches = header.stretchLastSection();
+    header.setStretchLastSection(false);
+    showColumnsWhole(table);
+    header.setStretchLastSection(stretches);
+}
+
 void givesWay(QWidget& part)
 {
     part.setProperty(GivesWayProperty, true);

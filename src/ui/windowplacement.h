@@ -92,6 +92,10 @@ int columnsWidth(const QTableView& table);
 // room less its borders and its layout's margins, beyond which it scrolls.
 // Call it once the columns are sized and the window is laid out.
 void showColumnsWhole(QTableView& table);
+// As showColumnsWhole(), counting a stretching last column at the width it
+// was given (its declared full width) rather than at its contents': the list
+// opens showing that column whole, and it stretches from there.
+void showColumnsWholeAtTheirWidths(QTableView& table);
 
 // Moves `window` back inside `room` (the top-left corner first), shrinking
 // it to the room when it is larger.

@@ -1,6 +1,5 @@
 #include "common/ui/flocklookups.h"
 
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 
@@ -58,12 +57,8 @@ LookupDefinition SelFlock()
         // The flocks and their breeds stand side by side, each as wide as its
         // columns at their full widths (a flock's name of its whole forty
         // characters); the last column then stretches as the window does.
-        for (QTableView* list : {w.browse().table(), w.detail() ? w.detail()->table() : nullptr}) {
-            if (!list) continue;
-            list->horizontalHeader()->setStretchLastSection(false);
-            ui::showColumnsWhole(*list);
-            list->horizontalHeader()->setStretchLastSection(true);
-        }
+        for (QTableView* list : {w.browse().table(), w.detail() ? w.detail()->table() : nullptr})
+            if (list) ui::showColumnsWholeAtTheirWidths(*list);
     };
     return def;
 }

@@ -4,7 +4,6 @@
 #include "masterdata/ui/operatorwindows.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
@@ -296,10 +295,7 @@ ui::BrowseMember BrwFlockOperators(AccessControl* access)
         // description at their full widths, so that a description of its
         // whole 68 characters shows under the operators without scrolling
         // sideways; the description then stretches as the window does.
-        QTableView& duties = *browse.following(0).browse().table();
-        duties.horizontalHeader()->setStretchLastSection(false);
-        ui::showColumnsWhole(duties);
-        duties.horizontalHeader()->setStretchLastSection(true);
+        ui::showColumnsWholeAtTheirWidths(*browse.following(0).browse().table());
     };
     return def;
 }
