@@ -387,7 +387,13 @@ void BrowseView::growForColumns()
     const int frame = window->isWindow() ? window->frameGeometry().width() - window->width() : 0;
     // Twice at most: a layout may share the width it gains with a neighbour.
     for (int step = 0; step < 2; ++step) {
-        const int shortBy = columnsWidth(*table_) - table_->width();
+        // A stretching last column never narrows below the width it was
+        // given, however little its values need: what the columns stand out
+        // past the list is short too.
+        const QScrollBar& rows = *table_->verticalScrollBar();
+        const int past = table_->horizontalHeader()->length() - table_->viewport()->width() +
+                         (rows.isVisible() ? 0 : rows.sizeHint().width());
+        const int shortBy = std::max(columnsWidth(*table_) - table_->width(), past);
         const int wide = std::min(window->width() + std::max(shortBy, 0), room.width() - frame);
         if (shortBy <= 0 || wide <= window->width()) break;
         window->resize(wide, window->height());

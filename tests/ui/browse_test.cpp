@@ -656,6 +656,7 @@ private slots:
         // until it does, the list's own first column stands there.
         QCOMPARE(view.fixedColumns(), 1);
         QVERIFY(!view.frozenTable());
+        QApplication::processEvents();   // the window grown for its columns, then narrowed by its user
         lookup.resize(150, 200);
         QApplication::processEvents();
         QVERIFY(view.table()->horizontalScrollBar()->maximum() > 0);
@@ -873,6 +874,42 @@ private slots:
         QVERIFY2(held.table()->columnWidth(1) >= held.table()->fontMetrics().horizontalAdvance(later) + margins,
                  qPrintable(later));
         QVERIFY(held.table()->columnWidth(1) < held.table()->fontMetrics().horizontalAdvance(QString(68, QLatin1Char('W'))));
+    }
+
+    // A list whose values widen a column once it stands, its columns just
+    // fitting, grows its window to show them all rather than scroll
+    // sideways: its stretching last column keeps the width it was given,
+    // however little its values need.
+    void aListWhoseValuesWidenGrowsItsWindowForEveryColumn()
+    {
+        DataSet ds;
+        addAnimals(*ds.db, 300);
+        const std::string animals = ds.db->storeTable(dict::ADATA01A::decl(), 0).qualifiedName();
+        QVERIFY2(ds.db->query("UPDATE " + animals + " SET \"NAME\" = 'Hillside Wonderful Merino Ewe Mother' WHERE "
+                              "\"ANIMNUMB\" = 290"),
+                 ds.db->errorText().c_str());
+        BrowseSpec spec;
+        spec.format = ListFormat::parse("60L(2)|M~Ident~@s14@60L(2)|M~Name~@s65@120L(2)|M~Born~@d06B@");
+        spec.queue = {BrowseField(ADAMD::IDENNUMB), BrowseField(ADAMD::NAME), BrowseField(ADAMD::BRTDATE)};
+        spec.orders = {BrowseOrder{"Number", ADAMD::ANIMNUMBK}};
+        BrowseModel model(ds.ctx->manager(ADATA01A_decl), std::move(spec));
+        model.setPageSize(20);
+        BrowseView view(model);
+        view.resize(200, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableView* table = view.table();
+        const int columns = table->horizontalHeader()->length();
+        view.resize(view.width() + columns - table->viewport()->width(), 300);
+        QApplication::processEvents();
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        const int before = view.width();
+
+        model.toLast();
+        QApplication::processEvents();
+        QVERIFY(view.width() > before);
+        QVERIFY2(table->horizontalHeader()->length() <= table->viewport()->width(),
+                 qPrintable(QStringLiteral("columns %1 in %2").arg(table->horizontalHeader()->length()).arg(table->viewport()->width())));
     }
 
     // A whole number wider than its column's picture shows whole, never as
