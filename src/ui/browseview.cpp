@@ -405,6 +405,21 @@ void BrowseView::growForColumns()
 void BrowseView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A frame's child is activated among its siblings without the frame
+    // itself changing activation: the child's own activation reads the list
+    // again, as the window's does.
+    QWidget* child = parentWidget();
+    while (child && !qobject_cast<QMdiSubWindow*>(child) && !child->isWindow()) child = child->parentWidget();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(child); sub && sub != watchedChild_) {
+        if (watchedChild_) disconnect(watchedChild_, &QMdiSubWindow::windowStateChanged, this, nullptr);
+        watchedChild_ = sub;
+        if (sub->windowState() & Qt::WindowActive) activatedOnce_ = true;   // the opening
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((before & Qt::WindowActive) || !(now & Qt::WindowActive)) return;
+            if (activatedOnce_) refresh();
+            activatedOnce_ = true;
+        });
+    }
     // Once the window has laid the list out.
     if (widenedUnseen_)
         QMetaObject::invokeMethod(

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QWidget>
 
 #include <filesystem>
@@ -145,6 +147,7 @@ private:
     int control_ = 1;
     bool moving_ = false;
     bool activatedOnce_ = false;
+    QPointer<QMdiSubWindow> watchedChild_;   // the frame's child the list stands in
     bool widenedUnseen_ = false;   // a column widened before the list was shown
 };
 

@@ -31,6 +31,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -355,6 +357,39 @@ private slots:
         while (model.canFetchBefore()) model.fetchBefore();
         QCOMPARE(model.rowCount(), 7);
         QCOMPARE(model.text(0, 1), QString("c"));
+    }
+
+    // A list in a frame's child reads its rows again when the child is
+    // activated among its siblings: a row another child changed meanwhile
+    // shows as it is now, not as it was read when the list was last active.
+    void aFramesChildReadsItsListAgainWhenActivated()
+    {
+        DataSet ds;
+        ds.addWork("AA", "first", 1);
+        ds.addWork("BB", "second", 2);
+        BrowseModel model(ds.ctx->manager(WRKTAB09_decl), workSpec());
+        QMdiArea area;
+        auto* view = new BrowseView(model);
+        QMdiSubWindow* listChild = area.addSubWindow(view);
+        QMdiSubWindow* otherChild = area.addSubWindow(new QLineEdit);
+        area.show();
+        area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        area.setActiveSubWindow(listChild);
+        QCOMPARE(model.text(0, 1), QString("first"));
+
+        area.setActiveSubWindow(otherChild);
+        {
+            auto w = ds.ctx->access<WRKTAB09>();
+            w->clear();
+            w.rec().GROUPCODE = "AA";
+            QCOMPARE(w->fetch(WRK9::GROUPCODEK), 0);
+            w.rec().GROUPDESC = "sold";
+            QCOMPARE(w->update(), 0);
+        }
+        QCOMPARE(model.text(0, 1), QString("first"));   // not active: not read
+        area.setActiveSubWindow(listChild);
+        QCOMPARE(model.text(0, 1), QString("sold"));
     }
 
     void locatorsFindTheFirstRowAtOrAfterIgnoringCase()
