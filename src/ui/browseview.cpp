@@ -385,9 +385,13 @@ void BrowseView::growForColumns()
     const QRect room = roomOf(*window);
     if (!room.isValid()) return;
     const int frame = window->isWindow() ? window->frameGeometry().width() - window->width() : 0;
-    // Twice at most: a layout may share the width it gains with a neighbour.
-    for (int step = 0; step < 2; ++step) {
-        const int shortBy = columnsWidth(*table_) - table_->width();
+    // Three times at most: a layout may share the width it gains with a
+    // neighbour, and a scroll bar that comes with more rows takes its own.
+    for (int step = 0; step < 3; ++step) {
+        int shortBy = columnsWidth(*table_) - table_->width();
+        // The header may hold a section wider than its column asks for (a
+        // group's heading over narrow columns): what it still hides.
+        if (shortBy <= 0) shortBy = table_->horizontalHeader()->length() - table_->viewport()->width();
         const int wide = std::min(window->width() + std::max(shortBy, 0), room.width() - frame);
         if (shortBy <= 0 || wide <= window->width()) break;
         window->resize(wide, window->height());
