@@ -38,6 +38,7 @@
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
+#include "ui/lookupwindow.h"
 #include "ui/mainframe.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
@@ -491,6 +492,38 @@ private slots:
             w.reject();
         });
         QCOMPARE(browse->run(Request::Insert), Response::Cancelled);
+    }
+
+    // OK pressed straight from a category code the system does not know
+    // opens its look-up once: left unchosen, the layout is not stored and
+    // the form waits in the code with no second look-up on the same press.
+    void okAsksOnceForAnUnknownCategory()
+    {
+        Host host(*set_);
+        auto browse = open("BrwGenUserDefReports", host);
+        QVERIFY(browse);
+        int lookups = 0;
+        int lookupsAtOk = -1;
+        bool stayed = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (dynamic_cast<ui::LookupWindow*>(&dialog)) {
+                ++lookups;
+                return;   // left unchosen
+            }
+            auto* w = dynamic_cast<LayoutWindow*>(&dialog);
+            if (!w) return;
+            w->setText(LayoutIdentity, QStringLiteral("NOCAT"));
+            test::typeKeys(w->entry(LayoutCode), QStringLiteral("99"));
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("OKBTN")), Qt::LeftButton);
+            lookupsAtOk = lookups;
+            stayed = w->isVisible();
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->entry(LayoutCode)));
+            w->reject();
+        });
+        QCOMPARE(browse->run(Request::Insert), Response::Cancelled);
+        QCOMPARE(lookupsAtOk, 1);
+        QVERIFY(stayed);
+        QCOMPARE(ctx().access<GUSER07A>()->recordCount(), 0);
     }
 
     // In the frame, a new layout of long field names: the browse's column
