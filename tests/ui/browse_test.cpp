@@ -657,6 +657,8 @@ private slots:
         // until it does, the list's own first column stands there.
         QCOMPARE(view.fixedColumns(), 1);
         QVERIFY(!view.frozenTable());
+        // Narrowed by the user once the list has widened its window for its rows.
+        QApplication::processEvents();
         lookup.resize(150, 200);
         QApplication::processEvents();
         QVERIFY(view.table()->horizontalScrollBar()->maximum() > 0);
