@@ -385,11 +385,13 @@ void BrowseView::growForColumns()
     const QRect room = roomOf(*window);
     if (!room.isValid()) return;
     const int frame = window->isWindow() ? window->frameGeometry().width() - window->width() : 0;
-    // Twice at most: a layout may share the width it gains with a neighbour.
-    for (int step = 0; step < 2; ++step) {
+    // Three times at most: a layout may share the width it gains with a
+    // neighbour, and a scroll bar that comes with more rows takes its own.
+    for (int step = 0; step < 3; ++step) {
         // A stretching last column never narrows below the width it was
-        // given, however little its values need: what the columns stand out
-        // past the list is short too.
+        // given, however little its values need, and a group's heading may
+        // hold a section wider than its column asks for: what the columns
+        // stand out past the list is short too.
         const QScrollBar& rows = *table_->verticalScrollBar();
         const int past = table_->horizontalHeader()->length() - table_->viewport()->width() +
                          (rows.isVisible() ? 0 : rows.sizeHint().width());

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QTableView>
 #include <QSignalSpy>
@@ -691,7 +692,8 @@ private slots:
         // until it does, the list's own first column stands there.
         QCOMPARE(view.fixedColumns(), 1);
         QVERIFY(!view.frozenTable());
-        QApplication::processEvents();   // the window grown for its columns, then narrowed by its user
+        // Narrowed by the user once the list has widened its window for its rows.
+        QApplication::processEvents();
         lookup.resize(150, 200);
         QApplication::processEvents();
         QVERIFY(view.table()->horizontalScrollBar()->maximum() > 0);
@@ -945,6 +947,40 @@ private slots:
         QVERIFY(view.width() > before);
         QVERIFY2(table->horizontalHeader()->length() <= table->viewport()->width(),
                  qPrintable(QStringLiteral("columns %1 in %2").arg(table->horizontalHeader()->length()).arg(table->viewport()->width())));
+    }
+
+    // A list whose rows need more room than its window gives widens the
+    // window while its screen has room, until no column hides behind a
+    // sideways scroll bar: also where a group's heading holds its narrow
+    // last columns wider than their values ask and the rows bring a
+    // scroll bar of their own.
+    void theWindowWidensUntilEveryColumnShows()
+    {
+        DataSet ds;
+        addAnimals(*ds.db, 40);
+        const std::string animals = ds.db->storeTable(dict::ADATA01A::decl(), 0).qualifiedName();
+        QVERIFY2(ds.db->query("UPDATE " + animals + " SET \"NAME\" = 'Hillside Wonderful Merino Ewe Mother Of Many'"),
+                 ds.db->errorText().c_str());
+        BrowseSpec spec;
+        spec.format = ListFormat::parse("20R(2)|M~Seq~@n3@80L(2)|M~Name~@s65@24R(2)|M~Flock~@n5@"
+                                        "[14C(2)|M~Fld~@n3@24R(2)|M~Width~@n5@]|M~The Sort Key of the Column~");
+        spec.queue = {BrowseField(ADAMD::ANIMNUMB), BrowseField(ADAMD::NAME), BrowseField(ADAMD::HRDNUMB),
+                      BrowseField(ADAMD::HRDNUMB), BrowseField(ADAMD::ANIMNUMB)};
+        spec.orders = {BrowseOrder{"Number", ADAMD::ANIMNUMBK}};
+        BrowseModel model(ds.ctx->manager(ADATA01A_decl), spec);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* view = new BrowseView(model);
+        layout->addWidget(view);
+        window.resize(200, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QTableView* table = view->table();
+        QTRY_VERIFY(table->verticalScrollBar()->isVisible());
+        QTRY_VERIFY2(table->horizontalScrollBar()->maximum() == 0,
+                     qPrintable(QStringLiteral("%1 of %2 shown in a window %3 wide")
+                                    .arg(table->viewport()->width()).arg(table->horizontalHeader()->length())
+                                    .arg(window.width())));
     }
 
     // A whole number wider than its column's picture shows whole, never as

@@ -4,11 +4,13 @@
 // on the right, with its moves and the width of a print line. OK writes the
 // header and the columns; Cancel leaves without a question, storing nothing.
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QStringList>
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/ui/codelookups.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -221,6 +223,9 @@ void LayoutWindow::categoryLeft()
             step = acceptLayoutCategory(ctx_, form_, form_.code);
         } else {
             chooseLayoutCategory(form_, std::nullopt);
+            // Until the events of the press or key that left the field are done.
+            categoryDeclined_ = true;
+            QMetaObject::invokeMethod(this, [this] { categoryDeclined_ = false; }, Qt::QueuedConnection);
         }
     }
     redisplay();
@@ -282,8 +287,11 @@ bool LayoutWindow::ok()
     form_.okPressed = true;
     // The category is accepted once more: found again, or chosen, but no longer warned of, primed or pruned.
     if (acceptLayoutCategory(ctx_, form_, text(LayoutCode).toStdString()) == CategoryStep::Missing) {
-        categoryLeft();
-        if (form_.header.REPCATEG == 0) return false;
+        if (!std::exchange(categoryDeclined_, false)) categoryLeft();
+        if (form_.header.REPCATEG == 0) {
+            focus(LayoutCode);
+            return false;
+        }
     }
     // Told, and kept all the same: the print cuts the last columns at the page's edge.
     if (const std::string wide = layoutWidthWarning(ctx_); !wide.empty())

@@ -116,6 +116,9 @@ private:
     TypedValues typed_;
     Response response_ = Response::Cancelled;
     std::int64_t written_ = 0;
+    // The category's look-up has just been left unchosen, in the check that
+    // the press of OK ran as it left the field: OK asks no second time.
+    bool categoryDeclined_ = false;
 };
 Response runLayoutForm(DataContext& ctx, AccessControl* access, Request request, std::int64_t rowid,
                        const std::filesystem::path& settingsFile, QWidget* parent, std::int64_t* written);

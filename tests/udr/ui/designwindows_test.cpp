@@ -4,6 +4,8 @@
 // columns, opens both again and finds them as saved.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QRadioButton>
@@ -31,10 +33,13 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/tempdir.h"
 #include "udr/ui/udrwindows.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
+#include "ui/lookupwindow.h"
+#include "ui/mainframe.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/updateform.h"
@@ -487,6 +492,102 @@ private slots:
             w.reject();
         });
         QCOMPARE(browse->run(Request::Insert), Response::Cancelled);
+    }
+
+    // OK pressed straight from a category code the system does not know
+    // opens its look-up once: left unchosen, the layout is not stored and
+    // the form waits in the code with no second look-up on the same press.
+    void okAsksOnceForAnUnknownCategory()
+    {
+        Host host(*set_);
+        auto browse = open("BrwGenUserDefReports", host);
+        QVERIFY(browse);
+        int lookups = 0;
+        int lookupsAtOk = -1;
+        bool stayed = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (dynamic_cast<ui::LookupWindow*>(&dialog)) {
+                ++lookups;
+                return;   // left unchosen
+            }
+            auto* w = dynamic_cast<LayoutWindow*>(&dialog);
+            if (!w) return;
+            w->setText(LayoutIdentity, QStringLiteral("NOCAT"));
+            test::typeKeys(w->entry(LayoutCode), QStringLiteral("99"));
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("OKBTN")), Qt::LeftButton);
+            lookupsAtOk = lookups;
+            stayed = w->isVisible();
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->entry(LayoutCode)));
+            w->reject();
+        });
+        QCOMPARE(browse->run(Request::Insert), Response::Cancelled);
+        QCOMPARE(lookupsAtOk, 1);
+        QVERIFY(stayed);
+        QCOMPARE(ctx().access<GUSER07A>()->recordCount(), 0);
+    }
+
+    // In the frame, a new layout of long field names: the browse's column
+    // list shows them and every column after them, the window widening for
+    // them while the frame has room, no column behind a sideways scroll bar.
+    void theColumnListWidensTheBrowseForANewLayoutsLongFieldNames()
+    {
+        struct FrameHost : test::QtProcedureHost {
+            using QtProcedureHost::QtProcedureHost;
+            ui::MainFrame* frame = nullptr;
+            std::filesystem::path windowSettingsFile() const override { return frame->windowSettingsFile(); }
+            QWidget* hostWidget() override { return frame; }
+        };
+        test::TempDir dir("designwindows");
+        ui::MainFrame frame;
+        frame.setWindowSettingsFile(dir.path() / "TWB_VLK_001.INI");
+        frame.resize(1366, 738);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        FrameHost host(*set_);
+        host.frame = &frame;
+        using Field = std::pair<const char*, const char*>;
+        const auto layout = [](const char* identity, const char* code, std::vector<Field> fields) {
+            return [=](LayoutWindow& w) {
+                w.setText(LayoutIdentity, QString::fromLatin1(identity));
+                w.setText(LayoutCode, QString::fromLatin1(code));
+                w.categoryLeft();
+                for (const auto& [table, field] : fields) {
+                    QVERIFY(highlight(*w.list(LayoutTables), WRK5::TABDESC, QString::fromLatin1(table)));
+                    QVERIFY(highlight(*w.list(LayoutFields), WRK6::DESCRIPTION, QString::fromLatin1(field)));
+                    w.include();
+                }
+                QVERIFY(w.runPressed());
+            };
+        };
+        auto owned = open("BrwGenUserDefReports", host);
+        QVERIFY(owned);
+        auto* browse = owned.get();
+        QMdiSubWindow* child = frame.openChild(owned.release(), QStringLiteral("BrwGenUserDefReports"));
+        QCoreApplication::processEvents();
+        test::driveModal<LayoutWindow>(
+            layout("EWES", "1", {{"The animal master table", "Flock number of the animal"},
+                                 {"The animal master table", "Identity number"}}));
+        QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        QCoreApplication::processEvents();
+        const int before = child->width();
+        const char* master = "The animal master table";
+        const char* weighings = "The weighings";
+        test::driveModal<LayoutWindow>(layout("WEIGHINGS", "18",
+                                              {{master, "Identity number"}, {master, "Animal's name"},
+                                               {master, "Birth date"}, {weighings, "Date on which the animal was weighed"},
+                                               {weighings, "Mass of the animal (kg)"},
+                                               {weighings, "Average daily gain since the previous weighing (g/day)"},
+                                               {weighings, "Weigh Type/Category"},
+                                               {weighings, "Flock operator who weighed - Operator Name"},
+                                               {"Calculated Report Fields", "Age in Days"}}));
+        QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        ui::ListPane& columns = browse->following(0);
+        QTRY_COMPARE(columns.model().rowCount(), 9);
+        const QTableView* table = columns.browse().table();
+        QTRY_VERIFY2(table->horizontalScrollBar()->maximum() == 0,
+                     qPrintable(QStringLiteral("%1 of %2 shown in a window %3 wide, %4 before")
+                                    .arg(table->viewport()->width()).arg(table->horizontalHeader()->length())
+                                    .arg(child->width()).arg(before)));
     }
 };
 
