@@ -15,6 +15,7 @@
 #include "health/followup.h"
 #include "health/mastitis.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
 #include "runtime/writescope.h"
 
 namespace vlk::health {
@@ -377,10 +378,29 @@ ActivityField acceptOperator(DataContext& ctx, HealthActivityForm& form, Operato
     return refused(port, refusal, ovary ? ActivityField::OvaryOperator : ActivityField::PostPartumOperator);
 }
 
-ActivityField pickTreatments(DataContext& ctx, HealthActivityForm& form, const std::vector<std::uint32_t>& items)
+namespace {
+
+ActivityField treatmentsWanting(const HealthActivityForm& form)
 {
     if (form.treatmentDate.isNull()) return ActivityField::AilmentDate;
     if (form.treatmentTime.isNull()) return ActivityField::TreatmentTime;
+    return ActivityField::None;
+}
+
+}  // namespace
+
+ActivityField treatmentsWant(const HealthActivityForm& form, UserPort& port)
+{
+    const ActivityField wanted = treatmentsWanting(form);
+    if (wanted == ActivityField::None) return wanted;
+    port.message(requiredText(wanted == ActivityField::AilmentDate ? "Ailment Date" : "Treatment Time"), "Warning",
+                 Icon::Exclamation, Button::Ok);
+    return wanted;
+}
+
+ActivityField pickTreatments(DataContext& ctx, HealthActivityForm& form, const std::vector<std::uint32_t>& items)
+{
+    if (const ActivityField wanted = treatmentsWanting(form); wanted != ActivityField::None) return wanted;
     if (items.empty()) return ActivityField::None;
     std::vector<TreatmentRow> rows;
     rows.reserve(items.size());

@@ -149,6 +149,9 @@ ActivityField acceptOperator(DataContext& ctx, HealthActivityForm& form, Operato
 // udder half); none ticked keeps them. Without a treatment date or time the
 // focus goes there and nothing else happens.
 ActivityField pickTreatments(DataContext& ctx, HealthActivityForm& form, const std::vector<std::uint32_t>& items);
+// Before the items are offered: the treatments' date (the ailment's) and time
+// they still want, told under "Warning"; None when both are given.
+ActivityField treatmentsWant(const HealthActivityForm& form, UserPort& port);
 // Editing a row in place: the dosage reprices it; the udder half is the
 // "UQTC" code typed (nullopt when that code is not on file, the lookup's
 // turn; an empty code is refused with the category's warning); remarks as

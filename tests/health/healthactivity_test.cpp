@@ -320,7 +320,19 @@ TEST_F(HealthActivityTest, OkRefusesTheFieldsThatAreStillWrong)
     form.treatmentTime = Time();
     EXPECT_EQ(pickTreatments(ctx(), form, {1}), ActivityField::TreatmentTime);
     EXPECT_TRUE(form.treatments.empty());
+    // The button that offers the items says what they still want instead of only moving the focus.
+    EXPECT_EQ(treatmentsWant(form, port_), ActivityField::TreatmentTime);
+    EXPECT_EQ(lastText(), "A value is required for: Treatment Time");
+    EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
+    const Date treatedOn = form.treatmentDate;
+    form.treatmentDate = Date();
+    EXPECT_EQ(treatmentsWant(form, port_), ActivityField::AilmentDate);
+    EXPECT_EQ(lastText(), "A value is required for: Ailment Date");
+    form.treatmentDate = treatedOn;
+    const std::size_t told = port_.messages().size();
     form.treatmentTime = Time::fromHms(9, 0);
+    EXPECT_EQ(treatmentsWant(form, port_), ActivityField::None);
+    EXPECT_EQ(port_.messages().size(), told);
     ASSERT_EQ(pickTreatments(ctx(), form, {2}), ActivityField::None);
     ASSERT_EQ(pickTreatments(ctx(), form, {}), ActivityField::None);  // nothing ticked keeps them
     ASSERT_EQ(form.treatments.size(), 1u);

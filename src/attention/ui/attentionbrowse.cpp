@@ -200,7 +200,8 @@ void dress(ui::MaintenanceBrowse& browse, ui::ProcedureHost& host, const std::sh
                 ui::showFilterState(*state->filterButton, state->filters.filtered());
                 browse.model().setConditions(filterConditions(state->filters.inForce(state->codes)));
             }
-            browse.showRecord(0);
+            // From its first row, a page of it held: looking for a record to show would read the whole list.
+            reloadFromTop(browse);
             browse.browse().table()->setFocus();
         });
 }

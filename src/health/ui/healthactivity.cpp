@@ -223,14 +223,16 @@ std::vector<FormField> examFields(bool ovary)
 void pickItems(UpdateForm& f)
 {
     withState<ActivityForm>(f, [&](DataContext& ctx, ActivityForm& s) {
-        std::vector<std::uint32_t> items;
-        // Without the day and time of the treatments nothing is offered.
-        if (!s.treatmentDate.isNull() && !s.treatmentTime.isNull()) {
-            GQU.DPITEM.clear();
-            if (common::SelMultipleDispensaryItem(ctx, "|N|H|D|W|M|Y|", &f) == Response::Completed)
-                for (const DpItemRow& row : GQU.DPITEM) items.push_back(row.DPENNUMB);
-            GQU.DPITEM.clear();
+        // Without the day and time of the treatments nothing is offered: the user is told which is wanted.
+        if (const ActivityField wanted = treatmentsWant(s, ctx.errors().port()); wanted != ActivityField::None) {
+            settled(f, wanted);
+            return;
         }
+        std::vector<std::uint32_t> items;
+        GQU.DPITEM.clear();
+        if (common::SelMultipleDispensaryItem(ctx, "|N|H|D|W|M|Y|", &f) == Response::Completed)
+            for (const DpItemRow& row : GQU.DPITEM) items.push_back(row.DPENNUMB);
+        GQU.DPITEM.clear();
         if (const ActivityField focus = pickTreatments(ctx, s, items); focus != ActivityField::None)
             settled(f, focus);
     });

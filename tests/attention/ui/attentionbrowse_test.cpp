@@ -399,6 +399,46 @@ private slots:
         QVERIFY(driven);
     }
 
+    void aFilterShowsTheListFromItsFirstRowWithAPageOfItHeld()
+    {
+        Flock t;
+        // More user entries than a page of the list, the latest due first on the opening tab.
+        constexpr int kEntries = 300;
+        auto e = t.ctx().access<ADATT01A>();
+        for (int n = 0; n < kEntries; ++n) {
+            e->clear();
+            e.rec().ANIMNUMB = kEwe;
+            e.rec().UATTCODE = 1;
+            e.rec().STRDUEDATE = Date::today().addDays(n);
+            if (e->insert() != 0) qFatal("entry");
+        }
+        auto browse = t.open();
+        QVERIFY(browse);
+        const int page = browse->model().rowCount();
+        QVERIFY(page > 0 && page < kEntries);
+        browse->browse().setCurrentRow(5);
+        QPushButton* filter = buttonOf(*browse, QStringLiteral("Set Filter"));
+        QVERIFY(filter);
+        const QString latest = QString::fromStdString(
+            Picture::parse("@d6")->format(std::int64_t{Date::today().addDays(kEntries - 1).count()}));
+
+        // The dialog cancelled, then the user entries chosen: each time the
+        // list stands on its first row without every entry read into it.
+        test::driveModal<common::AttentionFilterDialog>([](common::AttentionFilterDialog&) {});
+        filter->click();
+        QVERIFY(browse->model().rowCount() < kEntries);
+        QCOMPARE(browse->browse().currentRow(), 0);
+        test::driveModal<common::AttentionFilterDialog>([&](common::AttentionFilterDialog& d) {
+            d.optionBox(30)->click();
+            d.runPressed();
+        });
+        filter->click();
+        QCOMPARE(filter->text(), QStringLiteral("Filtered"));
+        QVERIFY(browse->model().rowCount() < kEntries);
+        QCOMPARE(browse->browse().currentRow(), 0);
+        QCOMPARE(browse->model().data(browse->model().index(0, 0)).toString(), latest);
+    }
+
     void aUserWithAccessAloneSeesNoProtectedButton()
     {
         Flock t;
