@@ -558,9 +558,22 @@ StartOutcome ProgramRun::switchDataSet(const DataSetChoice& choice, const std::f
     std::string recorded = chosen.string();
     while (recorded.size() > 1 && recorded.back() == '/') recorded.pop_back();
     closeFrameTables();
+    // The upgrade programs find the chosen folder through the program
+    // settings, so the choice is recorded first; a data set that cannot be
+    // opened there is not the one the next start opens.
+    const CurrentDataSet previous = readCurrentDataSet(env_.programFolder);
     dataFolder_ = recorded;
     flock_ = clipped(choice.name);
     recordCurrentDataSet(env_.programFolder, flock_, dataFolder_, choice.number);
+    const StartOutcome outcome = openSwitchedDataSet();
+    if (outcome == StartOutcome::Stopped)
+        recordCurrentDataSet(env_.programFolder, previous.flock, previous.dataFolder, previous.number);
+    return outcome;
+}
+
+StartOutcome ProgramRun::openSwitchedDataSet()
+{
+    std::error_code ec;
     if (!fs::exists(dataSettingsPath(dataFolder_), ec))
         createDataSettings(dataFolder_, env_.programFolder, flock_, DataFolderOrigin::DataSetSwitch);
     fillFolderGlobals();

@@ -130,7 +130,8 @@ public:
     // runs once the folder has passed, before anything of the data set in
     // use closes: it ends what still works on it, and false gives the switch
     // up. Refused: nothing has changed. Stopped: the upgrade failed; the
-    // program must end.
+    // program must end, and the program settings name the data set in use
+    // before the switch again.
     StartOutcome switchDataSet(const DataSetChoice& choice, const std::function<bool()>& leaveDataSet = {});
 
     const RunEnvironment& environment() const { return env_; }
@@ -162,6 +163,8 @@ private:
     std::unique_ptr<Database> openOnStore(const DatabasePaths& paths, OpenMode mode, std::uint32_t workRun,
                                           std::string* error);
     StartOutcome upgrade(UpgradeCaller caller);
+    // The rest of a switch once the choice is recorded.
+    StartOutcome openSwitchedDataSet();
     bool openFrameTables(std::string* error);
     void closeFrameTables();
     // Closes the databases and deletes the run's work database.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 
 #include "runtime/fixedstring.h"
@@ -91,6 +92,10 @@ CurrentDataSet readCurrentDataSet(const fs::path& programFolder)
     const std::string dataPath = readIniEntry(file, "DATASET", "DataPath");
     current.dataFolder = dataPath.empty() ? programFolder : fs::path(dataPath);
     current.flock = readIniEntry(file, "DATASET", "Flock");
+    const std::string number = clipped(readIniEntry(file, "DATASET", "LastUsed"));
+    std::uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec == std::errc() && end == number.data() + number.size()) current.number = value;
     return current;
 }
 

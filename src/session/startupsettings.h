@@ -49,6 +49,7 @@ bool ensureProgramSettings(const std::filesystem::path& programFolder);
 struct CurrentDataSet {
     std::filesystem::path dataFolder;   // the program folder when none is recorded
     std::string flock;                  // empty when none is recorded
+    std::uint32_t number = 0;           // LastUsed; 0 when none is recorded
 };
 CurrentDataSet readCurrentDataSet(const std::filesystem::path& programFolder);
 

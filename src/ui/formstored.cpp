@@ -122,17 +122,24 @@ std::string UpdateForm::typedNote() const
 {
     QStringList lines;
     QString prompt;
+    bool promptOfAChoice = false;
     for (std::size_t i = 0; i < controls_.size() && i < shownFields_.size(); ++i) {
         const Control& c = controls_[i];
-        // A field without a prompt of its own goes with the one before it.
-        if (!c.def->label.isEmpty()) prompt = promptName(c.def->label);
+        // A field without a prompt of its own goes with the one before it,
+        // unless that one is a choice among options: a value beside a
+        // choice (a mass under its weigh type) is named by its own tip.
+        if (!c.def->label.isEmpty()) {
+            prompt = promptName(c.def->label);
+            promptOfAChoice = !c.def->options.empty();
+        }
         // A field the form filled in is not named, nor one the user typed
         // back to what was shown; one the form locked after the user typed
         // it still is.
         if (displayOnly(*c.def) || !c.touched) continue;
         const QString value = shownValue(c);
         if (value == shownFields_[i]) continue;
-        const QString name = prompt.isEmpty() ? promptName(c.def->tip) : prompt;
+        const bool ownTip = c.def->label.isEmpty() && promptOfAChoice && !c.def->tip.isEmpty();
+        const QString name = prompt.isEmpty() || ownTip ? promptName(c.def->tip) : prompt;
         lines << QStringLiteral("%1: %2").arg(name, value.isEmpty() ? QStringLiteral("(blank)") : value);
     }
     for (std::size_t i = 0; i < memos_.size() && i < shownMemos_.size(); ++i) {

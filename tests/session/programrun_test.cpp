@@ -853,6 +853,32 @@ TEST_F(ProgramRunTest, SwitchRefusedLeavesTheDataSetAsItWas)
     EXPECT_TRUE(run->shutdown());
 }
 
+// A chosen folder whose data set cannot be made ends the program, but the
+// next start opens the data set that was in use, not the folder that failed.
+TEST_F(ProgramRunTest, SwitchThatCannotOpenTheChosenDataSetLeavesTheNextStartOnTheOneInUse)
+{
+    firstStart();
+    const fs::path settings = env_.programFolder / "VLK_PRG.INI";
+    const std::string flock = readIniEntry(settings, "DATASET", "Flock");
+    env_.programs.structure = standIn("vlk00", 3);
+    auto run = loggedIn();
+    ASSERT_EQ(run->start(), StartOutcome::Ready);
+    const fs::path north = dir_.path() / "north";
+    fs::create_directories(north);
+    EXPECT_EQ(run->switchDataSet({2, "North", north.string()}), StartOutcome::Stopped);
+    EXPECT_NE(port_.lastMessage().text.find("was not upgraded"), std::string::npos);
+    EXPECT_EQ(readIniEntry(settings, "DATASET", "Flock"), flock);
+    EXPECT_EQ(readIniEntry(settings, "DATASET", "DataPath"), dataFolder().string());
+    EXPECT_EQ(readIniEntry(settings, "DATASET", "LastUsed"), "1");
+    run.reset();
+
+    env_.programs.structure = standIn("vlk00", 0);
+    auto again = loggedIn();
+    ASSERT_EQ(again->start(), StartOutcome::Ready);
+    EXPECT_EQ(again->dataFolder(), dataFolder());
+    EXPECT_TRUE(again->shutdown());
+}
+
 // What still works on the data set in use is ended only once the chosen
 // folder has passed, and when it cannot be the switch is given up whole.
 TEST_F(ProgramRunTest, SwitchGoesOnOnlyOnceTheDataSetInUseIsLeft)

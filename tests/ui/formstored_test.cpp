@@ -323,6 +323,31 @@ private slots:
         QCOMPARE(std::string(clip(stored(ctx()).COMPNAME)), std::string("Theirs"));
     }
 
+    // An entry without a prompt of its own beside a choice (a mass under its
+    // weigh type) is named by its tip, not as the choice before it.
+    void anEntryWithoutAPromptBesideAChoiceIsNamedByItsTip()
+    {
+        FormDefinition def = agents(false);
+        FormField kind{GUSAG::SEMAGENT, QStringLiteral("Agent Kind .:"), QString()};
+        kind.options = {{QStringLiteral("A"), QStringLiteral("Agent")}, {QStringLiteral("B"), QStringLiteral("Breeder")}};
+        FormField phone{GUSAG::TELNUMBER, QString(), QStringLiteral("Telephone number")};
+        def.fields.insert(def.fields.begin() + 2, {kind, phone});
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            test::typeInto(form.editor(GUSAG::TELNUMBER), QStringLiteral("012 345"));
+            test::leaveFor(form.editor(GUSAG::TELNUMBER), form.okButton());
+            secondSaves();
+            set_->port.clear();
+            form.okButton()->click();
+            QCOMPARE(set_->port.lastMessage().text,
+                     changedText() + "\r\rWhat you had typed:\rTelephone number: 012 345");
+            form.cancelButton()->click();
+        });
+        ctx().GLOBALREQUEST = Request::Change;
+        runUpdateForm(ctx(), def, rowid_, nullptr, {}, nullptr);
+    }
+
     // A one-line entry stores a pasted line break as one blank, and the memo
     // beside it keeps its own lines.
     void aLineBreakPastedIntoAOneLineEntryIsStoredAsOneBlank()

@@ -31,8 +31,8 @@ using ui::showMessage;
 
 namespace {
 
-
-
+// The characters of an operator's name the form shows without scrolling.
+constexpr int kNameChars = 40;
 
 QDialogButtonBox* closeOnly(QDialog* dialog)
 {
@@ -142,6 +142,8 @@ OperatorFormDialog::OperatorFormDialog(AccessControl& access, Mode mode, const U
     login_->setText(fromStd(user.login));
     login_->setReadOnly(mode != Mode::Insert);
     name_->setText(fromStd(user.name));
+    // A full name is read whole, as the browse shows it.
+    name_->setMinimumWidth(ui::entryWidth(*name_, kNameChars, false));
     level_->setRange(AccessControl::kLowestLevel, AccessControl::kSupervisorLevel);
     level_->setValue(user.level);
 
@@ -243,6 +245,9 @@ OperatorBrowseDialog::OperatorBrowseDialog(AccessControl& access, QWidget* paren
       buttons_(closeOnly(this))
 {
     setWindowTitle(tr("Browse Operators"));
+    // Its columns take their contents' widths: a stretched last one would
+    // keep a width of its own beyond them.
+    table_->horizontalHeader()->setStretchLastSection(false);
     auto* actions = new QHBoxLayout;
     for (QPushButton* button : {insert_, change_, delete_, password_}) {
         button->setAutoDefault(false);
@@ -291,6 +296,9 @@ void OperatorBrowseDialog::refresh(const QString& login)
         table_->setItem(row, 2, level);
     }
     if (!selectLogin(login) && table_->rowCount() > 0) table_->selectRow(0);
+    // A long name shows on its line, and the list as wide as its columns.
+    table_->resizeColumnsToContents();
+    ui::showColumnsWhole(*table_);
     updateButtons();
 }
 

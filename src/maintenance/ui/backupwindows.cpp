@@ -13,6 +13,7 @@
 #include "runtime/userport.h"
 #include "ui/focushighlight.h"
 #include "ui/procedurewindow.h"
+#include "ui/windowplacement.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -26,10 +27,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -351,7 +354,13 @@ RemoveBackupFilesWindow::RemoveBackupFilesWindow(BackupFrame& frame, QWidget* pa
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->verticalHeader()->hide();
-    list_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // An archive's name is read whole before it is removed: the list opens
+    // as wide as this data set's names, and widens for any longer one found.
+    list_->setWordWrap(false);
+    const std::string typical = backupArchiveName('S', dataFolderName(frame.program().dataFolder().string()),
+                                                  Date::fromYmd(2000, 12, 28), 88);
+    list_->setColumnWidth(0, list_->fontMetrics().horizontalAdvance(QString::fromStdString(typical)) +
+                                 2 * list_->style()->pixelMetric(QStyle::PM_HeaderMargin));
 
     auto* cancel = button(QStringLiteral("Cancel"), {}, this);
     connect(folder_, &QLineEdit::editingFinished, this, [this] {
@@ -391,6 +400,7 @@ RemoveBackupFilesWindow::RemoveBackupFilesWindow(BackupFrame& frame, QWidget* pa
     layout->addWidget(list_);
     layout->addLayout(buttons);
     procedure_->highlightFocus();
+    ui::showColumnsWhole(*list_);
 }
 
 bool RemoveBackupFilesWindow::folderAccepted()
@@ -422,6 +432,14 @@ void RemoveBackupFilesWindow::compileList()
         list_->setItem(row, 3, size);
     }
     count_->setText(QString::number(listed_.size()));
+    if (listed_.empty()) return;
+    const auto* view = static_cast<const QAbstractItemView*>(list_);
+    for (int c = 0; c < list_->columnCount(); ++c)
+        list_->setColumnWidth(c, std::max(list_->columnWidth(c), view->sizeHintForColumn(c)));
+    ui::showColumnsWhole(*list_);
+    // The list's room grows with it, inside the frame as on its own.
+    QWidget* room = parentWidget() ? parentWidget() : this;
+    if (const int wanted = room->minimumSizeHint().width(); room->width() < wanted) room->resize(wanted, room->height());
 }
 
 void RemoveBackupFilesWindow::removeListed()

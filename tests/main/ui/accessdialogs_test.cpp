@@ -353,6 +353,32 @@ private slots:
         QVERIFY(script.steps.empty());
     }
 
+    // A farmer's full name shows on one line in the list and whole in its form.
+    void operatorsShowTheirFullNamesWhole()
+    {
+        Installation inst;
+        const QString longName = QStringLiteral("Johannes Hendrik van der Merwe");
+        QCOMPARE(inst.access->createUser("JH", longName.toStdString(), 1, "farm password"), AccessResult::Ok);
+        OperatorBrowseDialog browse(*inst.access);
+        browse.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browse));
+        QTableWidget* table = browse.table();
+        const int row = rowOf(table, QStringLiteral("JH"));
+        QVERIFY(row >= 0);
+        QCOMPARE(cell(table, row, 1), longName);
+        for (int c = 0; c < table->columnCount(); ++c)
+            QVERIFY2(table->columnWidth(c) >= static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(c),
+                     qPrintable(QString::number(c)));
+        QVERIFY(!table->horizontalScrollBar()->isVisible());
+
+        OperatorFormDialog form(*inst.access, OperatorFormDialog::Mode::Change,
+                                {"JH", longName.toStdString(), 1}, &browse);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY2(form.nameEdit()->width() >= form.nameEdit()->fontMetrics().horizontalAdvance(longName),
+                 qPrintable(QString::number(form.nameEdit()->width())));
+    }
+
     void operatorBrowseRefusesALevel2User()
     {
         Installation inst;

@@ -33,6 +33,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
+#include <QScrollBar>
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -363,6 +364,37 @@ private slots:
         QTest::keyClick(remove->dateEdit(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), remove->folderEdit());
         QCOMPARE(remove->list()->rowCount(), 2);   // the list stays until the next compile
+    }
+
+    // The archives to be removed are named whole: the data set's own at
+    // opening, and a longer name once it is listed.
+    void theOldArchivesAreListedWithTheirWholeNames()
+    {
+        Installation inst("");
+        const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 60);
+        const char* names[] = {"SF-VLK-DATA001-2026-01-01-01.ZIP", "SF-VLK-BERGVLEI_STUD_NORTH_CAMP-2026-01-01-01.ZIP"};
+        for (const char* name : names) {
+            test::writeFile(inst.backups / name, "x");
+            fs::last_write_time(inst.backups / name, old);
+        }
+        inst.frame->show();
+        inst.frame->openRemove();
+        auto* remove = openedWindow<RemoveBackupFilesWindow>(*inst.frame, "RemoveBackupFiles");
+        QVERIFY(remove);
+        QVERIFY(QTest::qWaitForWindowExposed(inst.frame.get()));
+        QTableWidget* list = remove->list();
+        const QFontMetrics metrics = list->fontMetrics();
+        QVERIFY2(list->columnWidth(0) > metrics.horizontalAdvance(QString::fromLatin1(names[0])),
+                 qPrintable(QString::number(list->columnWidth(0))));
+
+        remove->compileButton()->click();
+        QCOMPARE(list->rowCount(), 2);
+        QCoreApplication::processEvents();
+        for (int c = 0; c < list->columnCount(); ++c)
+            QVERIFY2(list->columnWidth(c) >= static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(c),
+                     qPrintable(QString::number(c)));
+        QVERIFY(list->columnWidth(0) > metrics.horizontalAdvance(QString::fromLatin1(names[1])));
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
     }
 
     void removalDeletesOnlyTheListedOldArchives()
