@@ -114,13 +114,19 @@ std::optional<std::string> debitSemen(DataContext& ctx, const SemenUse& use, con
     return std::nullopt;
 }
 
-void countEmbryoTransfer(DataContext& ctx, std::uint32_t sire, std::string_view procedure)
+void countEmbryoTransfer(DataContext& ctx, std::uint32_t sire, std::string_view procedure, bool undone)
 {
     auto header = ctx.access<ADCSS01A>();
     header->clear();
     header.rec().ANIMNUMB = sire;
     if (sire == 0 || header->fetch(ADSSH::ANIMNUMBK) != 0) return;
-    ++header.rec().EMBRYOTRP;
+    std::uint16_t& transfers = header.rec().EMBRYOTRP;
+    if (!undone)
+        ++transfers;
+    else if (transfers > 0)
+        --transfers;
+    else
+        return;
     common::haltOnFailure(ctx, header->tryUpdate(), procedure, 34, ADCSS01A_decl.label,
                           "Unable to Update Semen Stock Header record");
 }
