@@ -9,6 +9,7 @@
 #include "dictionary/globals.h"
 #include "embryo/flushingcounts.h"
 #include "reproduction/reproductioncycle.h"
+#include "reproduction/semenstock.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
@@ -101,7 +102,11 @@ void clearTransferMating(DataContext& ctx, const ADFLD::Record& embryo, std::str
     row->clear();
     row.rec().EMBNUMB = embryo.EMBNUMB;
     row->setRange(ADOES::EMBNUMBK, 1);
+    const std::uint16_t transfer = reproduction::codeNumberOf(ctx, "IMPC", "004");
     while (row->next() == 0) {
+        // The transfer the sire's semen stock counted goes with its mating.
+        if (row.rec().IMPREGNATION == transfer && !row.rec().MATDATE.isNull())
+            reproduction::countEmbryoTransfer(ctx, row.rec().SIRENUMB, procedure, true);
         reproduction::clearMating(row.rec());
         common::haltOnFailure(ctx, row->tryUpdate(), procedure, 11, ADREP02A_decl.label,
                               "Unable to Update Mating record");

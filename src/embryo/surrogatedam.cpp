@@ -12,6 +12,7 @@
 #include "dictionary/globals.h"
 #include "reproduction/matingchecks.h"
 #include "reproduction/reproductioncycle.h"
+#include "reproduction/semenstock.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -219,6 +220,8 @@ std::optional<std::string> completeSurrogateHeat(DataContext& ctx, std::uint32_t
     r.MATUSERTIME = Time::now();
     common::haltOnFailure(ctx, row->tryUpdate(), procedure, step + 1, ADREP02A_decl.label,
                           "Unable to Update Mating record");
+    // The sire's semen stock counts the transfer as its recount would.
+    reproduction::countEmbryoTransfer(ctx, r.SIRENUMB, procedure);
     return std::nullopt;
 }
 

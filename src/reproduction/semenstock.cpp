@@ -90,17 +90,19 @@ std::optional<std::string> debitSemen(DataContext& ctx, const SemenUse& use, con
     common::haltOnFailure(ctx, row->fetch(ADSSD::STKNUMBK), procedure, 30, ADCSS01B_decl.label,
                           "Unable to Read Semen Stock - Detail record");
     if (row.rec().SEMSTOCK < use.straws) return std::string(NotEnoughInCanisterText);
-    row.rec().SEMSTOCK = row.rec().SEMSTOCK - use.straws;
-    common::haltOnFailure(ctx, row->tryUpdate(), procedure, 31, ADCSS01B_decl.label,
-                          "Unable to Update Semen Stock - Detail record");
-
     auto header = ctx.access<ADCSS01A>();
     header->clear();
     header.rec().ANIMNUMB = use.sire;
     common::haltOnFailure(ctx, header->fetch(ADSSH::ANIMNUMBK), procedure, 32, ADCSS01A_decl.label,
                           "Unable to Read Semen Stock - Header record");
     ADSSH::Record& h = header.rec();
+    // Both refusals come before either write: a batch that goes on with its
+    // next ewe keeps the canister and the sire's stock in step.
     if (h.SEMSTOCK < use.straws) return std::string(NotEnoughForSireText);
+
+    row.rec().SEMSTOCK = row.rec().SEMSTOCK - use.straws;
+    common::haltOnFailure(ctx, row->tryUpdate(), procedure, 31, ADCSS01B_decl.label,
+                          "Unable to Update Semen Stock - Detail record");
     h.SEMSTOCK = h.SEMSTOCK - use.straws;
     h.SEMUSED = h.SEMUSED + use.straws;
     if (codeIn(use.impregnation, {"007"})) h.SEMUSEDEF = h.SEMUSEDEF + use.straws;
@@ -114,13 +116,19 @@ std::optional<std::string> debitSemen(DataContext& ctx, const SemenUse& use, con
     return std::nullopt;
 }
 
-void countEmbryoTransfer(DataContext& ctx, std::uint32_t sire, std::string_view procedure)
+void countEmbryoTransfer(DataContext& ctx, std::uint32_t sire, std::string_view procedure, bool undone)
 {
     auto header = ctx.access<ADCSS01A>();
     header->clear();
     header.rec().ANIMNUMB = sire;
     if (sire == 0 || header->fetch(ADSSH::ANIMNUMBK) != 0) return;
-    ++header.rec().EMBRYOTRP;
+    std::uint16_t& transfers = header.rec().EMBRYOTRP;
+    if (!undone)
+        ++transfers;
+    else if (transfers > 0)
+        --transfers;
+    else
+        return;
     common::haltOnFailure(ctx, header->tryUpdate(), procedure, 34, ADCSS01A_decl.label,
                           "Unable to Update Semen Stock Header record");
 }

@@ -68,8 +68,9 @@ struct SemenUse {
 std::optional<std::string> debitSemen(DataContext& ctx, const SemenUse& use, const dict::HDHBT::Record& params,
                                       std::string_view procedure, std::vector<std::string>& notices);
 
-// An embryo transfer ("004") counted on the sire's header, when he has one.
-void countEmbryoTransfer(DataContext& ctx, std::uint32_t sire, std::string_view procedure);
+// An embryo transfer ("004") counted on the sire's header, when he has one;
+// a transfer undone is taken off again (never below none).
+void countEmbryoTransfer(DataContext& ctx, std::uint32_t sire, std::string_view procedure, bool undone = false);
 // A positive diagnosis counted on the sire's header: inseminations ("003",
 // "006", "008") and embryo transfers ("004"); other codes count nothing.
 void countPositiveConception(DataContext& ctx, std::uint32_t sire, std::string_view impregnation,

@@ -3,6 +3,7 @@
 // scope, the transfer of a frozen embryo, and the undoing of a transfer.
 #include "embryo/embryodetail.h"
 
+#include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/WRKTAB10.h"
 #include "embryo/embryostock.h"
 #include "embryo/embryotransfer.h"
@@ -169,6 +170,60 @@ TEST_F(EmbryoDetailTest, AFreshTransferCompletesTheSurrogatesHeatAndRecountsTheH
     dict::ADFLH::Record twoSires = header(1);
     twoSires.SIRENUMB2 = kRamB;
     EXPECT_EQ(matingSire(twoSires), 0u);
+}
+
+// The sire's semen stock counts each transfer into a surrogate as the
+// usage recount does, fresh or frozen, and takes it off when it is undone.
+TEST_F(EmbryoDetailTest, TheSiresSemenStockCountsTheTransfersOfHisEmbryos)
+{
+    {
+        auto h = ctx().access<dict::ADCSS01A>();
+        h->clear();
+        h.rec().ANIMNUMB = kRamA;
+        ASSERT_EQ(h->insert(), 0);
+    }
+    const auto transfers = [this] {
+        auto h = ctx().access<dict::ADSHDR99>();
+        h->clear();
+        h.rec().ANIMNUMB = kRamA;
+        EXPECT_EQ(h->fetch(dict::ADSSHZ::ANIMNUMBK), 0);
+        return static_cast<int>(h.rec().EMBRYOTRP);
+    };
+    surrogateHeat(50, kSurrogate, 180);
+    EmbryoForm fresh = freshEmbryo(kSurrogate);
+    ASSERT_EQ(embryoOkChecks(ctx(), fresh, port_, today()), EmbryoFocus::None) << port_.lastMessage().text;
+    ASSERT_EQ(saveEmbryo(ctx(), fresh, nullptr, port_), 0);
+    EXPECT_EQ(transfers(), 1);
+
+    // A frozen embryo into the second surrogate the day after the flushing.
+    const auto transferFrozen = [this](std::uint32_t number) {
+        auto form = openTransferForm(ctx(), number, port_);
+        if (!form) return -1;
+        form->rec.TRPDATE = day().addDays(1);
+        form->rec.TRPTIME = hour(9);
+        form->rec.SDAMNUMB = kSurrogate2;
+        form->rec.THOPRNUMB = 1;
+        EXPECT_EQ(transferOkChecks(ctx(), *form, port_, today()), EmbryoFocus::None) << port_.lastMessage().text;
+        return saveTransfer(ctx(), *form, port_, false);
+    };
+    addEmbryo(2, 1);
+    surrogateHeat(60, kSurrogate2, 150);
+    ASSERT_EQ(transferFrozen(2), 0);
+    EXPECT_EQ(transfers(), 2);
+
+    port_.answer(Button::Yes);
+    ASSERT_TRUE(removeTransfer(ctx(), 2, nullptr, port_));
+    EXPECT_EQ(transfers(), 1);
+    port_.answer(Button::Yes);
+    ASSERT_TRUE(deleteEmbryo(ctx(), embryoRow(1), nullptr, port_));
+    EXPECT_EQ(transfers(), 0);
+
+    // A flushing of two sires names none on the mating, and counts on neither.
+    addFlushing(2, day(), 3, kRamA, kRamB);
+    addEmbryo(3, 2);
+    surrogateHeat(61, kSurrogate2, 140);
+    ASSERT_EQ(transferFrozen(3), 0);
+    EXPECT_EQ(transfers(), 0);
 }
 
 TEST_F(EmbryoDetailTest, AHeatMatedMeanwhileLeavesEmbryoHeatAndHeaderAsTheyWere)

@@ -318,12 +318,7 @@ TEST_F(MatingTest, ARefusedWriteLeavesTheMatingAsTypedForOkAgain)
                        ASSERT_EQ(d->fetch(dict::ADSSD::STKNUMBK), 0);
                        d.rec().SEMSTOCK = straws(500);
                        ASSERT_EQ(d->update(), 0);
-                       auto h = ctx().access<dict::ADCSS01A>();
-                       h->clear();
-                       h.rec().ANIMNUMB = kRam;
-                       ASSERT_EQ(h->fetch(dict::ADSSH::ANIMNUMBK), 0);
-                       h.rec().SEMSTOCK = straws(500);
-                       ASSERT_EQ(h->update(), 0);
+                       setHeaderStock(kRam, straws(500));
                    }});
     const auto saved = row(form.rec.OESNUMB);
     ASSERT_TRUE(saved);

@@ -166,6 +166,16 @@ protected:
             ASSERT_EQ(d->insert(), 0);
         }
     }
+    // The straws the sire's stock header holds, set as other work left them.
+    void setHeaderStock(std::uint32_t sire, Decimal stock)
+    {
+        auto h = ctx().access<dict::ADCSS01A>();
+        h->clear();
+        h.rec().ANIMNUMB = sire;
+        ASSERT_EQ(h->fetch(dict::ADSSH::ANIMNUMBK), 0);
+        h.rec().SEMSTOCK = stock;
+        ASSERT_EQ(h->update(), 0);
+    }
     dict::ADSSH::Record header(std::uint32_t sire)
     {
         auto h = ctx().access<dict::ADSHDR99>();

@@ -97,6 +97,19 @@ TEST_F(SemenStockTest, AFlushingDonorsStrawsCountTwiceAndALimitedSireReordersSoo
     // No canister chosen: nothing is debited.
     EXPECT_TRUE(debit({kRam, 0, straws(100), "001"}, refusal).empty());
     EXPECT_EQ(header(kRam).SEMSTOCK, straws(850));
+
+    // A sire's stock short of what his canister holds: refused with both
+    // untouched, also where the refusal's scope is committed (a batch goes on).
+    {
+        setHeaderStock(kRam, straws(100));
+        std::vector<std::string> unused;
+        WriteScope scope(ctx());
+        refusal = debitSemen(ctx(), {kRam, 1, straws(200), "003"}, params(), "PostMatings", unused);
+        EXPECT_EQ(scope.commit(), 0);
+    }
+    EXPECT_EQ(refusal, std::string(NotEnoughForSireText));
+    EXPECT_EQ(canister(1), straws(850));
+    EXPECT_EQ(header(kRam).SEMSTOCK, straws(100));
 }
 
 }  // namespace

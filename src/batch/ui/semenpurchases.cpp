@@ -285,7 +285,7 @@ ui::FormField canisterField(const Window& w)
             });
         };
         if (w->late) {
-            if (!reproduction::askWarning(form.context().errors().port(), UseOtherFlaskQuestion)) return true;
+            if (!form.context().errors().port().askYesNo(UseOtherFlaskQuestion, "Warning/Question", false)) return true;
             if (pickFlaskCanister(w, form)) return true;
             reEnter();
             form.focusField(kCanister);

@@ -471,6 +471,8 @@ private slots:
             set_->port.answer(Button::No);
             test::leaveFor(form.editor(kCanister), form.editor(ADSPU::QNTDELIVERED));
             QCOMPARE(set_->port.messages().front().text, std::string(batch::UseOtherFlaskQuestion));
+            QCOMPARE(set_->port.messages().front().caption, std::string("Warning/Question"));
+            QCOMPARE(set_->port.messages().front().icon, Icon::Question);
             form.okButton()->click();
             QCOMPARE(form.response(), Response::Completed);
         });
