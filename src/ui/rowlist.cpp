@@ -1,5 +1,7 @@
 #include "ui/rowlist.h"
 
+#include "ui/windowplacement.h"
+
 #include <QAbstractTableModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -159,6 +161,14 @@ RowListView::RowListView(UpdateForm& form, const RowList& def, QWidget* parent) 
         });
     }
     layout->addLayout(buttons);
+}
+
+void RowListView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (widened_) return;
+    widened_ = true;
+    showColumnsWholeAtTheirWidths(*table_);
 }
 
 void RowListView::reload()

@@ -24,8 +24,15 @@ public:
     // Edits row `row` in place, from its first editable cell.
     void editRow(int row);
 
+protected:
+    // Shown the first time, the list is made as wide as its columns at the
+    // widths they were given, as far as its window's room allows: the form
+    // grows to show them all rather than scroll sideways.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QTableView* table_ = nullptr;
+    bool widened_ = false;
     RowListModel* model_ = nullptr;
 };
 

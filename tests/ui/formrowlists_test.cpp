@@ -18,6 +18,7 @@
 #include "ui/maintenancebrowse.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -296,6 +297,29 @@ private slots:
         QCOMPARE(form.state<Kept>().rows[0], QStringLiteral("new"));
         QTRY_VERIFY(openCell(rows));
         QCOMPARE(rows->model()->index(0, 0).data(Qt::EditRole).toString(), QStringLiteral("  "));
+    }
+
+    // A list of the form's rows with more columns than the form's own
+    // fields need opens wide enough to show every column at the width it
+    // was given, with no scroll to the side, where the screen has room.
+    void theFormsOwnRowsOpenShowingEveryColumn()
+    {
+        FormDefinition def = flockWithLists();
+        RowList& rows = *def.rows;
+        rows.columns.clear();
+        for (int c = 0; c < 6; ++c)
+            rows.columns.push_back(RowColumn{QStringLiteral("Group"), QStringLiteral("Column %1").arg(c), 6});
+        rows.columns.push_back(RowColumn{QStringLiteral("Treatment"), QStringLiteral("Remarks"), 20, true});
+        rows.text = [](UpdateForm&, int, int) { return QString(); };
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTableView* list = form.rowList();
+        test::showTabOf(list);
+        QApplication::processEvents();
+        QVERIFY2(list->horizontalHeader()->length() <= list->viewport()->width(),
+                 qPrintable(QStringLiteral("columns %1 in %2, form %3").arg(list->horizontalHeader()->length())
+                                .arg(list->viewport()->width()).arg(form.width())));
     }
 };
 
