@@ -83,27 +83,6 @@ int committed(DataContext& ctx, WriteScope& scope, const TableDecl& table)
     return ErrorCode::IsLocked;
 }
 
-// The record as the user typed it, which a write that was not stored hands
-// back whole (its number and whatever the member's own write put in), so
-// that OK can be pressed again. A Restrict rule's refusal is the exception:
-// its linking fields were reset to what is stored, and the message says so.
-class TypedRecord {
-public:
-    explicit TypedRecord(TableManager& table) : table_(table), typed_(makeRecord(table.decl()))
-    {
-        table.decl().copyRecord(typed_.get(), table.record());
-    }
-    void restore(int rc) const
-    {
-        if (rc == ErrorCode::Restricted) return;
-        table_.copyRecordFrom(typed_.get());
-    }
-
-private:
-    TableManager& table_;
-    RecordPtr typed_;
-};
-
 // The save's questions asked again inside its scope, each answered as the
 // user answered it before: false when it came to one it had not asked
 // before (what that is about changed meanwhile), told once the scope ended.
@@ -295,6 +274,18 @@ std::optional<RecordRefusal> checkRecord(DataContext& ctx, const FormMember& mem
     if (refusal && !refusal->message.empty())
         ctx.errors().port().message(refusal->message, refusal->caption, Icon::Exclamation, Button::Ok);
     return refusal;
+}
+
+TypedRecord::TypedRecord(TableManager& table)
+    : table_(table), typed_(table.decl().newRecord(), table.decl().deleteRecord)
+{
+    table.decl().copyRecord(typed_.get(), table.record());
+}
+
+void TypedRecord::restore(int rc) const
+{
+    if (rc == ErrorCode::Restricted) return;
+    table_.copyRecordFrom(typed_.get());
 }
 
 int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights)

@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,7 @@
 namespace vlk {
 
 class AccessControl;
+class TableManager;
 class UserPort;
 
 // What a reference check finds: nothing (0) or a reference (3).
@@ -298,6 +300,22 @@ std::optional<RecordRefusal> checkRecord(DataContext& ctx, const FormMember& mem
 // manager's update). After a write `asRead` holds what was written.
 int changeUnlessChanged(DataContext& ctx, const FormMember& member, void* asRead,
                         const std::function<int()>& write = {});
+
+// The record in a table's buffer as the user typed it, which a write that
+// was not stored hands back whole (its number, a stamp of the user, whatever
+// the member's or the form's own write put in), so that OK can be pressed
+// again and the form shows nothing as stored that was not. A Restrict
+// rule's refusal is the exception: its linking fields were reset to what is
+// stored, and the message says so.
+class TypedRecord {
+public:
+    explicit TypedRecord(TableManager& table);
+    void restore(int rc) const;
+
+private:
+    TableManager& table_;
+    std::unique_ptr<void, void (*)(void*)> typed_;
+};
 
 // Inserts the record in `member.table`'s buffer of `ctx` with its number
 // taken in the same write scope. 0, or the failure's code (told to the user

@@ -531,6 +531,7 @@ void UpdateForm::writeOwn(const std::string& typed)
     int rc = 0;
     bool keptByKit = false;
     bool refusedInScope = false;
+    std::optional<TypedRecord> asTyped;
     {
         const ChangedNote note(ctx_.errors(), typed);
         // The checks' questions, kept for the scope to answer them again.
@@ -557,6 +558,9 @@ void UpdateForm::writeOwn(const std::string& typed)
             // The write's own questions are no replay's to answer.
             asked->endReplay();
         });
+        // What the write puts in the form's record (a stamp of the user, a
+        // number) stands only once it is stored.
+        asTyped.emplace(table_);
         try {
             rc = def_.write(*this);
             // One that began none refused on what it read (a single write
@@ -573,6 +577,7 @@ void UpdateForm::writeOwn(const std::string& typed)
         }
     }
     if (refusedInScope) {
+        asTyped->restore(ErrorCode::Cancelled);
         def_.checks(*this, ChecksPass::Refused);
         return;
     }
@@ -586,7 +591,8 @@ void UpdateForm::writeOwn(const std::string& typed)
         return;
     }
     if (rc != 0) {
-        // Told; the form stays open as it stands.
+        // Told; the form stays open as the user typed it.
+        asTyped->restore(rc);
         focusRefusedCheck();
         return;
     }

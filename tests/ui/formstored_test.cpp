@@ -529,6 +529,66 @@ private slots:
         test::forgiveTouchedBeforeScope();
     }
 
+    void aRefusedWriteOfItsOwnLeavesNoStampInTheForm_data()
+    {
+        QTest::addColumn<bool>("inserting");
+        QTest::addColumn<bool>("inScope");
+        QTest::newRow("a new record, the write refusing") << true << false;
+        QTest::newRow("a change, the write refusing") << false << false;
+        QTest::newRow("a change, the checks refusing inside the scope") << false << true;
+    }
+    // A form's own write stamps the record in the form's buffer with the
+    // user and then is refused (a field check of the table, the checks run
+    // again inside its scope): nothing is stored, and the form, read again
+    // as its rules read it after a field is left, shows the stamp as stored
+    // (none for a new record) beside what the user typed.
+    void aRefusedWriteOfItsOwnLeavesNoStampInTheForm()
+    {
+        QFETCH(bool, inserting);
+        QFETCH(bool, inScope);
+        {
+            auto t = ctx().access<GUSER03A>();
+            t->clear();
+            t.rec().AGTNUMB = 1;
+            QCOMPARE(t->fetch(GUSAG::AGTNUMBK), 0);
+            t.rec().EMAIL = "nel@stored";
+            QCOMPARE(t->update(), 0);
+        }
+        FormDefinition def = agents(false);
+        FormField stamp{GUSAG::EMAIL, QStringLiteral("Last Modified by .:"), QString()};
+        stamp.displayOnly = true;
+        def.fields.push_back(stamp);
+        def.write = [inScope](UpdateForm& f) {
+            DataContext& ctx = f.context();
+            auto& buffer = *static_cast<GUSAG::Record*>(f.record());
+            buffer.EMAIL = "admin";
+            if (!inScope) {
+                ctx.errors().port().message("Refused", "Warning", Icon::Exclamation, Button::Ok);
+                return int{ErrorCode::Cancelled};
+            }
+            WriteScope scope(ctx);
+            return int{ErrorCode::DataError};
+        };
+        def.checks = [inScope](UpdateForm& f, ChecksPass pass) {
+            if (pass == ChecksPass::Refused) f.refresh();
+            return !(inScope && pass == ChecksPass::InScope);
+        };
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            typeInto(form, "Company &Name .:", "Mine");
+            form.okButton()->click();
+            QVERIFY(form.isVisible());
+            form.refresh();
+            QCOMPARE(form.editor(GUSAG::EMAIL)->text(), inserting ? QString() : QStringLiteral("nel@stored"));
+            QCOMPARE(form.editor(GUSAG::COMPNAME)->text(), QStringLiteral("Mine"));
+            form.cancelButton()->click();
+        });
+        ctx().GLOBALREQUEST = inserting ? Request::Insert : Request::Change;
+        QCOMPARE(runUpdateForm(ctx(), def, inserting ? 0 : rowid_, nullptr, {}, nullptr), Response::Cancelled);
+        QCOMPARE(std::string(clip(stored(ctx()).COMPNAME)), std::string("Ours"));
+    }
+
     void theCompareComesBeforeAnyCheckThatReadsTheRecord_data()
     {
         byTheKitAndByAWriteOfItsOwn();
