@@ -430,8 +430,11 @@ int BrowseModel::readAround(const Row& anchor, bool inclusive)
     auto after = readPage(true, inclusive ? Position::From : Position::After, at, pageSize_);
     if (readFailed_) return unread();
     const bool moreAfter = static_cast<int>(after.size()) == pageSize_;
-    // Half a page before, so the row found is not stuck at the top edge.
-    const int beforeLimit = pageSize_ / 2;
+    // Half a page before, so the row found is not stuck at the top edge;
+    // near the end of the list as many as make a whole page, as a jump to
+    // the end holds, so that a list taller than the rows after the place
+    // still has rows above it to scroll through.
+    const int beforeLimit = std::max(pageSize_ / 2, pageSize_ - static_cast<int>(after.size()));
     auto before = readPage(false, Position::After, at, beforeLimit);
     if (readFailed_) return unread();
     const bool moreBefore = static_cast<int>(before.size()) == beforeLimit;

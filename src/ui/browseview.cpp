@@ -572,11 +572,26 @@ void BrowseView::moveTo(int row)
 
 void BrowseView::scrolled(int value)
 {
-    // Scrolling against the top of what was read reads the page before, keeping the place.
-    if (moving_ || value != table_->verticalScrollBar()->minimum() || !model_.canFetchBefore()) return;
+    // Scrolling against the top of what was read (or the rows read again
+    // standing in the list's height) reads the page before.
+    if (moving_ || value != table_->verticalScrollBar()->minimum()) return;
+    readBefore();
+}
+
+void BrowseView::readBefore()
+{
+    if (!model_.canFetchBefore()) return;
+    QScrollBar& bar = *table_->verticalScrollBar();
+    const int at = bar.value();
     moving_ = true;
     const int added = model_.fetchBefore();
-    if (added > 0) table_->verticalScrollBar()->setValue(added);
+    // The rows shown keep their place, the scroll bar's range laid out for
+    // the rows added before they are scrolled past (the list lays itself out
+    // only later, and the range it has until then would stop the handle short).
+    if (added > 0) {
+        table_->doItemsLayout();
+        bar.setValue(at + added);
+    }
     moving_ = false;
 }
 
@@ -706,11 +721,8 @@ bool BrowseView::eventFilter(QObject* watched, QEvent* event)
     // The wheel at the top of what was read moves no scroll bar, so it would never read further up.
     if (watched == table_->viewport() && event->type() == QEvent::Wheel
         && static_cast<QWheelEvent*>(event)->angleDelta().y() > 0
-        && table_->verticalScrollBar()->value() == table_->verticalScrollBar()->minimum() && model_.canFetchBefore()) {
-        moving_ = true;
-        const int added = model_.fetchBefore();
-        if (added > 0) table_->verticalScrollBar()->setValue(added);
-        moving_ = false;
+        && table_->verticalScrollBar()->value() == table_->verticalScrollBar()->minimum()) {
+        readBefore();
     }
     if (watched == entry_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

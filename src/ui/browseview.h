@@ -123,6 +123,8 @@ private:
     QString orderPrompt() const;
     void moveTo(int row);
     void scrolled(int value);
+    // Reads the page before the first row held, the rows shown standing where they stood.
+    void readBefore();
     // Shows or hides readFailure() as the model's last read went.
     void showReadFailure();
 

@@ -393,6 +393,54 @@ private slots:
         QCOMPARE(model.text(0, 1), QString("sold"));
     }
 
+    void aListReadAgainStandsWhereItsRowsStand_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("a short list") << 300;
+        QTest::newRow("a list of more rows than half a page") << 700;
+    }
+    // Found near its end, or read again at its last row (a form opened from
+    // it closed, its window activated again), a long list shows its last
+    // rows with rows above them to scroll up to, the current one in sight
+    // and the scroll bar's handle at the bottom; scrolled up against the
+    // first row held, it reads the rows before and stands where it stood,
+    // the handle no longer at the top.
+    void aListReadAgainStandsWhereItsRowsStand()
+    {
+        QFETCH(int, height);
+        DataSet ds;
+        addAnimals(*ds.db, 2000);
+        AnimalBrowse shown(ds);
+        BrowseModel& model = shown.model;
+        BrowseView& view = shown.view;
+        view.resize(400, height);
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableView& table = *view.table();
+        QScrollBar& bar = *table.verticalScrollBar();
+        // Found near the end from the top: rows above it to scroll up to.
+        QVERIFY(view.locate("1995"));
+        QCoreApplication::processEvents();
+        QCOMPARE(intAt(model, view.currentRow(), 0), 1995);
+        QVERIFY(bar.maximum() > 0);
+        table.setFocus();
+        QTest::keyClick(&table, Qt::Key_End, Qt::ControlModifier);
+        view.refresh();
+        QCoreApplication::processEvents();
+        QCOMPARE(intAt(model, view.currentRow(), 0), 2000);
+        QCOMPARE(table.rowAt(table.viewport()->height() - 1), view.currentRow());
+        QVERIFY(bar.maximum() > 0);
+        QCOMPARE(bar.value(), bar.maximum());
+
+        const std::int64_t top = intAt(model, 0, 0);
+        QVERIFY(model.canFetchBefore());
+        const int held = model.rowCount();
+        bar.setValue(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(model.rowCount(), held + model.pageSize());
+        QCOMPARE(intAt(model, table.rowAt(0), 0), top);
+        QCOMPARE(bar.value(), model.pageSize());
+    }
+
     void locatorsFindTheFirstRowAtOrAfterIgnoringCase()
     {
         DataSet ds;
